@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/db/backend.h"
+
+#include <QString>
+
+namespace vexa::platform {
+
+/// Where and how to reach one firm database. For SQLite `database` is the
+/// file's path and the login fields are unused.
+struct ConnectionSettings
+{
+    Backend backend = Backend::Sqlite;
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 10;
+};
+
+} // namespace vexa::platform

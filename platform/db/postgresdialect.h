@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/db/sqldialect.h"
+
+namespace vexa::platform {
+
+/// PostgreSQL: a firm database created with the ICU locale tr-TR and the
+/// citext extension, so text columns compare and sort as Turkish_CI_AS does.
+class PostgresDialect final : public SqlDialect
+{
+public:
+    Backend backend() const override { return Backend::Postgres; }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    void configure(QSqlDatabase &db, const ConnectionSettings &settings) const override;
+    void prepareConnection(Database &db) const override;
+    QString columnType(QChar tip, int size) const override;
+    bool tableExists(Database &db, const QString &table) const override;
+    QStringList columns(Database &db, const QString &table) const override;
+    bool isConnectionLost(const QSqlError &error) const override;
+
+    /// The statement that creates a firm database with the Turkish rules.
+    static QString createDatabaseSql(const QString &name);
+    /// Creates the extension and the portable functions in the connected
+    /// database; run by the schema upgrade and by firm creation.
+    static void installServerObjects(Database &db);
+};
+
+} // namespace vexa::platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/db/sqlparam.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+namespace vexa::platform {
+
+class Database;
+
+/// A prepared statement on a Database: `:NAME` placeholders bound as typed
+/// values, forward-only results, field look-up by name ignoring case.
+///
+///     Query q(db, "SELECT ADI FROM KART WHERE KODU = :KODU");
+///     q.bind("KODU", kod).exec();
+///     while (q.next()) names << q.text("ADI");
+class Query
+{
+public:
+    explicit Query(Database &db);
+    Query(Database &db, const QString &sql);
+
+    void prepare(const QString &sql);
+    /// Binds a value; the name may be given with or without its colon.
+    Query &bind(const QString &name, const QVariant &value);
+    Query &bind(const SqlParams &params);
+    /// Runs the statement; throws DbError.
+    Query &exec();
+    Query &exec(const SqlParams &params);
+
+    bool next();
+    bool isActive() const { return m_query.isActive(); }
+    int fieldCount() const { return m_record.count(); }
+    QString fieldName(int i) const { return m_record.fieldName(i); }
+    int indexOf(const QString &field) const { return m_record.indexOf(field); }
+    const QSqlRecord &record() const { return m_record; }
+
+    QVariant value(int i) const;
+    /// The field's value; throws DbError for a field the result lacks.
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const { return value(field).toString(); }
+    double number(const QString &field) const { return value(field).toDouble(); }
+    qint64 integer(const QString &field) const { return value(field).toLongLong(); }
+    QDateTime dateTime(const QString &field) const { return toDateTime(value(field)); }
+
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+    QString sql() const { return m_sql; }
+
+    /// A date-time from what a driver returns (SQLite returns ISO text).
+    static QDateTime toDateTime(const QVariant &value);
+
+private:
+    Database &m_db;
+    QSqlQuery m_query;
+    QSqlRecord m_record;
+    QString m_sql;
+    SqlParams m_bound;
+    bool m_prepared = false;
+};
+
+} // namespace vexa::platform

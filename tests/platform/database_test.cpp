@@ -1,0 +1,138 @@
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+#include "tests/support/backendtest.h"
+
+using namespace vexa::platform;
+using vexa::testing::BackendTest;
+
+namespace {
+
+class DatabaseTest : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        const QString text = db().dialect().columnType(QLatin1Char('V'), 20);
+        db().exec(QStringLiteral("CREATE TABLE T (KOD %1 NOT NULL PRIMARY KEY, ADI %1, TUTAR %2, TARIH %3)")
+                      .arg(text, db().dialect().columnType(QLatin1Char('F'), 0),
+                           db().dialect().columnType(QLatin1Char('D'), 0)));
+    }
+
+    int rows() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(); }
+    void insert(const QString &kod)
+    {
+        db().exec(QStringLiteral("INSERT INTO T (KOD, ADI) VALUES (:KOD, :KOD)"), {{QStringLiteral("KOD"), kod}});
+    }
+};
+
+TEST_P(DatabaseTest, BindsTypedValuesAndReadsFieldsIgnoringCase)
+{
+    const QDateTime when(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
+    db().exec(QStringLiteral("INSERT INTO T (KOD, ADI, TUTAR, TARIH) VALUES (:KOD, :ADI, :TUTAR, :TARIH)"),
+              {{QStringLiteral("KOD"), QStringLiteral("A'1")},
+               {QStringLiteral("ADI"), QStringLiteral("Şeker; DROP TABLE T")},
+               {QStringLiteral("TUTAR"), 1234.5},
+               {QStringLiteral("TARIH"), when}});
+    Query q(db(), QStringLiteral("SELECT KOD, ADI, TUTAR, TARIH FROM T WHERE KOD = :KOD"));
+    q.bind(QStringLiteral(":KOD"), QStringLiteral("A'1")).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(QStringLiteral("adi")), QStringLiteral("Şeker; DROP TABLE T"));
+    EXPECT_DOUBLE_EQ(q.number(QStringLiteral("Tutar")), 1234.5);
+    EXPECT_EQ(q.dateTime(QStringLiteral("TARIH")), when);
+    EXPECT_THROW(q.value(QStringLiteral("YOK")), DbError);
+}
+
+TEST_P(DatabaseTest, OutermostScopeCommitsAndFailureLeavesNothing)
+{
+    {
+        Transaction tx(db());
+        insert(QStringLiteral("A"));
+        tx.commit();
+    }
+    EXPECT_EQ(rows(), 1);
+    try {
+        Transaction tx(db());
+        insert(QStringLiteral("B"));
+        insert(QStringLiteral("A")); // duplicate key
+        tx.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_P(DatabaseTest, InnerFailureRollsBackToItsSavepointAndOuterWorkCommits)
+{
+    Transaction outer(db());
+    insert(QStringLiteral("A"));
+    try {
+        Transaction inner(db());
+        EXPECT_TRUE(inner.isNested());
+        insert(QStringLiteral("B"));
+        insert(QStringLiteral("A"));
+        inner.commit();
+    } catch (const DbError &) {
+    }
+    insert(QStringLiteral("C"));
+    outer.commit();
+    Query q(db(), QStringLiteral("SELECT KOD FROM T ORDER BY KOD"));
+    q.exec();
+    QStringList codes;
+    while (q.next())
+        codes << q.text(QStringLiteral("KOD"));
+    EXPECT_EQ(codes, QStringList({QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+TEST_P(DatabaseTest, NestedCommitDoesNotEndTheCallersTransaction)
+{
+    {
+        Transaction outer(db());
+        {
+            Transaction inner(db());
+            insert(QStringLiteral("A"));
+            inner.commit();
+        }
+        EXPECT_EQ(db().transactionDepth(), 1);
+        // outer leaves without commit
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_P(DatabaseTest, TryExecSurvivesAFailingStatementInsideATransaction)
+{
+    Transaction tx(db());
+    insert(QStringLiteral("A"));
+    QString error;
+    EXPECT_FALSE(db().tryExec(QStringLiteral("INSERT INTO YOK_TABLO (A) VALUES (1)"), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    insert(QStringLiteral("B"));
+    tx.commit();
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_P(DatabaseTest, CatalogueKnowsTablesAndColumns)
+{
+    EXPECT_TRUE(db().dialect().tableExists(db(), QStringLiteral("t")));
+    EXPECT_FALSE(db().dialect().tableExists(db(), QStringLiteral("YOK")));
+    EXPECT_EQ(db().dialect().columns(db(), QStringLiteral("T")),
+              QStringList({QStringLiteral("KOD"), QStringLiteral("ADI"), QStringLiteral("TUTAR"), QStringLiteral("TARIH")}));
+}
+
+VEXA_INSTANTIATE_BACKENDS(DatabaseTest);
+
+TEST(DatabaseOpen, MissingSqliteFileIsAnErrorAndStaysClosed)
+{
+    Database db;
+    ConnectionSettings s;
+    s.database = QStringLiteral("/nonexistent/folder/firma.db");
+    EXPECT_THROW(db.open(s), DbError);
+    EXPECT_FALSE(db.isOpen());
+}
+
+} // namespace

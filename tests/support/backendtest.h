@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/backend.h"
+#include "platform/db/database.h"
+#include "tests/support/firmdatabase.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vexa::testing {
+
+/// Base of a database test that runs once on SQLite and once on PostgreSQL.
+/// Each test gets a fresh firm database in `db()`.
+class BackendTest : public ::testing::TestWithParam<platform::Backend>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == platform::Backend::Postgres && !FirmDatabase::postgresConfigured())
+            GTEST_SKIP() << "no PostgreSQL test cluster (VEXA_TEST_PGHOST unset)";
+        m_firm = std::make_unique<FirmDatabase>(GetParam());
+    }
+    void TearDown() override { m_firm.reset(); }
+
+    platform::Database &db() { return m_firm->db(); }
+    FirmDatabase &firm() { return *m_firm; }
+    bool isPostgres() const { return GetParam() == platform::Backend::Postgres; }
+
+private:
+    std::unique_ptr<FirmDatabase> m_firm;
+};
+
+inline std::string backendName(const ::testing::TestParamInfo<platform::Backend> &info)
+{
+    return info.param == platform::Backend::Postgres ? "Postgres" : "Sqlite";
+}
+
+} // namespace vexa::testing
+
+#define VEXA_INSTANTIATE_BACKENDS(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                         \
+                             ::testing::Values(::vexa::platform::Backend::Sqlite,                     \
+                                               ::vexa::platform::Backend::Postgres),                  \
+                             ::vexa::testing::backendName)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/connectionsettings.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vexa::platform {
+class Database;
+}
+
+namespace vexa::testing {
+
+/// A fresh firm database for one test, on either backend, dropped when the
+/// object goes. PostgreSQL tests reach the private test cluster named by
+/// VEXA_TEST_PGHOST, VEXA_TEST_PGPORT and VEXA_TEST_PGUSER.
+class FirmDatabase
+{
+public:
+    explicit FirmDatabase(platform::Backend backend);
+    ~FirmDatabase();
+
+    /// Settings that open another connection on the same database.
+    platform::ConnectionSettings settings() const { return m_settings; }
+    platform::Database &db() { return *m_db; }
+
+    static bool postgresConfigured();
+    /// Settings for the cluster's maintenance database.
+    static platform::ConnectionSettings postgresAdminSettings();
+
+private:
+    platform::ConnectionSettings m_settings;
+    std::unique_ptr<platform::Database> m_db;
+    QTemporaryDir m_dir;
+};
+
+} // namespace vexa::testing
