@@ -17,6 +17,8 @@ struct ConnectionSettings
     QString user;
     QString password;
     int connectTimeoutSeconds = 10;
+    /// SQLite only: open the file read-only (the system-definition file).
+    bool readOnly = false;
 };
 
 } // namespace vexa::platform

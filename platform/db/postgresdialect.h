@@ -14,6 +14,7 @@ public:
     void configure(QSqlDatabase &db, const ConnectionSettings &settings) const override;
     void prepareConnection(Database &db) const override;
     QString columnType(QChar tip, int size) const override;
+    bool supportsIncludedIndexColumns() const override { return true; }
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
     bool isConnectionLost(const QSqlError &error) const override;

@@ -55,9 +55,9 @@ Query &Query::exec()
     // statement without placeholders runs directly.
     bool ok;
     if (m_bound.isEmpty()) {
-        ok = m_query.exec(m_sql);
+        ok = m_query.exec(m_db.dialect().nativeSql(m_sql));
     } else {
-        ok = m_prepared || m_query.prepare(m_sql);
+        ok = m_prepared || m_query.prepare(m_db.dialect().nativeSql(m_sql));
         m_prepared = ok;
         if (ok) {
             const SqlDialect &dialect = m_db.dialect();

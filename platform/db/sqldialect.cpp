@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 
 namespace vexa::platform {
 
@@ -22,6 +23,47 @@ QVariant SqlDialect::toDriver(const QVariant &value) const
     default:
         return value;
     }
+}
+
+QString SqlDialect::identifier(const QString &name)
+{
+    // PostgreSQL's reserved key words (also those that may name only a
+    // function or type) and the key words SQLite takes for nothing else.
+    static const QSet<QString> reserved{
+        QStringLiteral("ADD"), QStringLiteral("ALL"), QStringLiteral("ALTER"), QStringLiteral("ANALYSE"),
+        QStringLiteral("ANALYZE"), QStringLiteral("AND"), QStringLiteral("ANY"), QStringLiteral("ARRAY"),
+        QStringLiteral("AS"), QStringLiteral("ASC"), QStringLiteral("ASYMMETRIC"), QStringLiteral("AUTHORIZATION"),
+        QStringLiteral("AUTOINCREMENT"), QStringLiteral("BETWEEN"), QStringLiteral("BINARY"), QStringLiteral("BOTH"),
+        QStringLiteral("CASE"), QStringLiteral("CAST"), QStringLiteral("CHECK"), QStringLiteral("COLLATE"),
+        QStringLiteral("COLLATION"), QStringLiteral("COLUMN"), QStringLiteral("COMMIT"),
+        QStringLiteral("CONCURRENTLY"), QStringLiteral("CONSTRAINT"), QStringLiteral("CREATE"),
+        QStringLiteral("CROSS"), QStringLiteral("CURRENT_CATALOG"), QStringLiteral("CURRENT_DATE"),
+        QStringLiteral("CURRENT_ROLE"), QStringLiteral("CURRENT_SCHEMA"), QStringLiteral("CURRENT_TIME"),
+        QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("CURRENT_USER"), QStringLiteral("DEFAULT"),
+        QStringLiteral("DEFERRABLE"), QStringLiteral("DELETE"), QStringLiteral("DESC"), QStringLiteral("DISTINCT"),
+        QStringLiteral("DO"), QStringLiteral("DROP"), QStringLiteral("ELSE"), QStringLiteral("END"),
+        QStringLiteral("ESCAPE"), QStringLiteral("EXCEPT"), QStringLiteral("EXISTS"), QStringLiteral("FALSE"),
+        QStringLiteral("FETCH"), QStringLiteral("FOR"), QStringLiteral("FOREIGN"), QStringLiteral("FREEZE"),
+        QStringLiteral("FROM"), QStringLiteral("FULL"), QStringLiteral("GRANT"), QStringLiteral("GROUP"),
+        QStringLiteral("HAVING"), QStringLiteral("ILIKE"), QStringLiteral("IN"), QStringLiteral("INDEX"),
+        QStringLiteral("INITIALLY"), QStringLiteral("INNER"), QStringLiteral("INSERT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("INTO"), QStringLiteral("IS"), QStringLiteral("ISNULL"), QStringLiteral("JOIN"),
+        QStringLiteral("LATERAL"), QStringLiteral("LEADING"), QStringLiteral("LEFT"), QStringLiteral("LIKE"),
+        QStringLiteral("LIMIT"), QStringLiteral("LOCALTIME"), QStringLiteral("LOCALTIMESTAMP"),
+        QStringLiteral("NATURAL"), QStringLiteral("NOT"), QStringLiteral("NOTHING"), QStringLiteral("NOTNULL"),
+        QStringLiteral("NULL"), QStringLiteral("OFFSET"), QStringLiteral("ON"), QStringLiteral("ONLY"),
+        QStringLiteral("OR"), QStringLiteral("ORDER"), QStringLiteral("OUTER"), QStringLiteral("OVERLAPS"),
+        QStringLiteral("PLACING"), QStringLiteral("PRIMARY"), QStringLiteral("REFERENCES"),
+        QStringLiteral("RETURNING"), QStringLiteral("RIGHT"), QStringLiteral("SELECT"),
+        QStringLiteral("SESSION_USER"), QStringLiteral("SET"), QStringLiteral("SIMILAR"), QStringLiteral("SOME"),
+        QStringLiteral("SYMMETRIC"), QStringLiteral("SYSTEM_USER"), QStringLiteral("TABLE"),
+        QStringLiteral("TABLESAMPLE"), QStringLiteral("THEN"), QStringLiteral("TO"), QStringLiteral("TRAILING"),
+        QStringLiteral("TRANSACTION"), QStringLiteral("TRUE"), QStringLiteral("UNION"), QStringLiteral("UNIQUE"),
+        QStringLiteral("UPDATE"), QStringLiteral("USER"), QStringLiteral("USING"), QStringLiteral("VALUES"),
+        QStringLiteral("VARIADIC"), QStringLiteral("VERBOSE"), QStringLiteral("WHEN"), QStringLiteral("WHERE"),
+        QStringLiteral("WINDOW"), QStringLiteral("WITH"),
+    };
+    return reserved.contains(name.toUpper()) ? QLatin1Char('"') + name.toUpper() + QLatin1Char('"') : name;
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::create(Backend backend)

@@ -36,10 +36,21 @@ public:
 
     virtual QString beginTransactionSql() const { return QStringLiteral("BEGIN"); }
 
+    /// The portable statement as this server's parser takes it.
+    virtual QString nativeSql(const QString &sql) const { return sql; }
+
     /// The declared type of a dictionary column: `tip` is the dictionary's
     /// type letter (V C F I D T R B), `size` the length of V and C.
     /// Returns an empty text for an unknown letter.
     virtual QString columnType(QChar tip, int size) const = 0;
+
+    /// True when CREATE INDEX takes an INCLUDE (...) list of non-key columns.
+    virtual bool supportsIncludedIndexColumns() const { return false; }
+
+    /// A table or column name as it must stand in SQL on both servers: a
+    /// reserved word of either (YSAHA's column NOTNULL) in double quotes, any
+    /// other name as it is. Names are upper case, which quoting keeps.
+    static QString identifier(const QString &name);
 
     virtual bool tableExists(Database &db, const QString &table) const = 0;
     /// The table's real columns in their order, names in upper case.

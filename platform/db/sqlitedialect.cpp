@@ -29,17 +29,27 @@ void SqliteDialect::configure(QSqlDatabase &db, const ConnectionSettings &settin
 {
     // mode=rw: a missing file is an error, never a new empty firm.
     QUrl url = QUrl::fromLocalFile(QFileInfo(settings.database).absoluteFilePath());
-    url.setQuery(QStringLiteral("mode=rw"));
+    url.setQuery(settings.readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1%2")
+                             .arg(BusyTimeoutMs)
+                             .arg(settings.readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
 }
 
 void SqliteDialect::prepareConnection(Database &db) const
 {
     QSqlDatabase handle = db.handle();
     registerSqliteFunctions(handle);
+    // A read-only connection may not change the journal mode.
+    if (db.settings().readOnly)
+        return;
     db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+QString SqliteDialect::nativeSql(const QString &sql) const
+{
+    return sqliteNativeSql(sql);
 }
 
 QString SqliteDialect::columnType(QChar tip, int size) const

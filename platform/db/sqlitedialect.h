@@ -20,6 +20,7 @@ public:
     void configure(QSqlDatabase &db, const ConnectionSettings &settings) const override;
     void prepareConnection(Database &db) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString nativeSql(const QString &sql) const override;
     QString columnType(QChar tip, int size) const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;

@@ -14,11 +14,15 @@ namespace vexa::testing {
 class BackendTest : public ::testing::TestWithParam<platform::Backend>
 {
 protected:
+    /// What each test's firm database holds; a suite that needs the full
+    /// schema of the system-definition file returns Content::Schema.
+    virtual FirmDatabase::Content content() const { return FirmDatabase::Content::Empty; }
+
     void SetUp() override
     {
         if (GetParam() == platform::Backend::Postgres && !FirmDatabase::postgresConfigured())
             GTEST_SKIP() << "no PostgreSQL test cluster (VEXA_TEST_PGHOST unset)";
-        m_firm = std::make_unique<FirmDatabase>(GetParam());
+        m_firm = std::make_unique<FirmDatabase>(GetParam(), content());
     }
     void TearDown() override { m_firm.reset(); }
 

@@ -15,10 +15,17 @@ namespace vexa::testing {
 /// A fresh firm database for one test, on either backend, dropped when the
 /// object goes. PostgreSQL tests reach the private test cluster named by
 /// VEXA_TEST_PGHOST, VEXA_TEST_PGPORT and VEXA_TEST_PGUSER.
+///
+/// With Content::Schema the database holds the full schema of the compiled
+/// system-definition file (tables, dictionary, SERVIS row), copied from a
+/// template that the first test of a run builds: a file in the build folder
+/// for SQLite, a template database for PostgreSQL.
 class FirmDatabase
 {
 public:
-    explicit FirmDatabase(platform::Backend backend);
+    enum class Content { Empty, Schema };
+
+    explicit FirmDatabase(platform::Backend backend, Content content = Content::Empty);
     ~FirmDatabase();
 
     /// Settings that open another connection on the same database.
@@ -28,6 +35,8 @@ public:
     static bool postgresConfigured();
     /// Settings for the cluster's maintenance database.
     static platform::ConnectionSettings postgresAdminSettings();
+    /// The compiled system-definition file of the build.
+    static QString systemDefinitionFile();
 
 private:
     platform::ConnectionSettings m_settings;

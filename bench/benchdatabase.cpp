@@ -1,0 +1,68 @@
+#include "bench/benchdatabase.h"
+
+#include "platform/db/postgresdialect.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace vexa::bench {
+
+using platform::Backend;
+using platform::ConnectionSettings;
+using platform::Database;
+
+bool BenchDatabase::postgresConfigured()
+{
+    return !qEnvironmentVariableIsEmpty("VEXA_TEST_PGHOST");
+}
+
+ConnectionSettings BenchDatabase::postgresAdminSettings()
+{
+    ConnectionSettings s;
+    s.backend = Backend::Postgres;
+    s.host = qEnvironmentVariable("VEXA_TEST_PGHOST");
+    s.port = qEnvironmentVariableIntValue("VEXA_TEST_PGPORT");
+    s.user = qEnvironmentVariable("VEXA_TEST_PGUSER", QStringLiteral("vexa"));
+    s.database = QStringLiteral("postgres");
+    return s;
+}
+
+BenchDatabase::BenchDatabase(Backend backend)
+{
+    if (backend == Backend::Sqlite) {
+        m_settings.backend = Backend::Sqlite;
+        m_settings.database = m_dir.filePath(QStringLiteral("bench.db"));
+        QFile file(m_settings.database);
+        file.open(QIODevice::WriteOnly);
+        file.close();
+        m_db.open(m_settings);
+        return;
+    }
+    m_settings = postgresAdminSettings();
+    const QString name = QStringLiteral("bench_%1").arg(QCoreApplication::applicationPid());
+    {
+        Database admin;
+        admin.open(m_settings);
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        admin.exec(platform::PostgresDialect::createDatabaseSql(name));
+    }
+    m_settings.database = name;
+    m_db.open(m_settings);
+    platform::PostgresDialect::installServerObjects(m_db);
+}
+
+BenchDatabase::~BenchDatabase()
+{
+    m_db.close();
+    if (m_settings.backend != Backend::Postgres)
+        return;
+    try {
+        Database admin;
+        admin.open(postgresAdminSettings());
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
+    } catch (...) {
+        // The cluster is private and thrown away after the run.
+    }
+}
+
+} // namespace vexa::bench

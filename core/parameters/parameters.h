@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace vexa::core {
+
+class Session;
+
+/// Firm-wide parameter `key` of PARL, matched ignoring case. Empty text when
+/// no row matches, otherwise PARDATA unchanged (a null QVariant when it is
+/// null). Every call reads the database.
+QVariant ParlOku(Session &session, const QString &key);
+
+/// Per-user setting of PARL2: `user` empty (after trimming) means the current
+/// user. Group and key are matched ignoring case, the user exactly. Results
+/// as ParlOku.
+QVariant Parl2Oku(Session &session, const QString &user, const QString &group, const QString &key);
+/// Writes the current user's setting in one transaction; an existing row
+/// takes the group and key in this call's letter case.
+void Parl2Yaz(Session &session, const QString &group, const QString &key, const QString &value);
+/// Deletes the current user's setting, or the whole group when `key` is empty
+/// after trimming.
+void Parl2Sil(Session &session, const QString &group, const QString &key);
+
+/// A parameter value as text; null gives empty (never null) text.
+QString parameterText(const QVariant &value);
+/// The value as a whole number; anything else (empty, null, "1.5", "abc")
+/// throws UserError naming `key`.
+int parameterIntStrict(const QVariant &value, const QString &key);
+/// The value as a whole number; anything else gives 0.
+int parameterIntLenient(const QVariant &value);
+
+} // namespace vexa::core

@@ -1,0 +1,191 @@
+#include "framework/messages/tfu4fmsg.h"
+
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace vexa::framework {
+
+namespace {
+
+constexpr int ClientWidth = 425;
+constexpr int ClientHeight = 180;
+constexpr int TextWidth = 323;
+constexpr int UpperHeight = 100;
+constexpr int ButtonTop = 110;
+constexpr int RaiseAgainMs = 1000;
+
+struct ButtonPlace
+{
+    QPushButton *button;
+    const char *caption;
+    int result;
+    bool escape;
+    int left;
+};
+
+} // namespace
+
+Tfu4fmsg::Tfu4fmsg(const core::Session *session, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint)
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("fu4fmsg"));
+    setFixedSize(ClientWidth, ClientHeight);
+
+    // The upper part takes no clicks but keeps its normal look, which a
+    // disabled Qt widget would not.
+    auto *upper = new QWidget(this);
+    upper->setGeometry(0, 0, ClientWidth, UpperHeight);
+    upper->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Image1 = new QLabel(upper);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(13, 22, 64, 64);
+
+    Memo1 = new QTextEdit(upper);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(ClientWidth - TextWidth, 0, TextWidth, UpperHeight);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setAcceptRichText(false);
+    Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    QFont bold = Memo1->font();
+    bold.setBold(true);
+    Memo1->setFont(bold);
+
+    const auto makeButton = [this](const char *name, int icon) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->resize(81, 37);
+        button->hide();
+        if (m_session && icon < m_session->pngResim24.size())
+            button->setIcon(QPixmap::fromImage(m_session->pngResim24[icon]));
+        connect(button, &QPushButton::clicked, this, [this, button] { done(m_results.value(button)); });
+        return button;
+    };
+    btnTamam = makeButton("btnTamam", 2);
+    btnEvet = makeButton("btnEvet", 2);
+    btnHayir = makeButton("btnHayir", 0);
+    btnIptal = makeButton("btnIptal", 86);
+    setTabOrder(btnTamam, btnEvet);
+    setTabOrder(btnEvet, btnHayir);
+    setTabOrder(btnHayir, btnIptal);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &Tfu4fmsg::Timer1Timer);
+
+    if (m_session) {
+        QPalette text = Memo1->palette();
+        text.setColor(QPalette::Text, core::toQColor(m_session->YaziRengi));
+        Memo1->setPalette(text);
+    }
+}
+
+void Tfu4fmsg::reject()
+{
+    done(core::mesajSonucu::Iptal);
+}
+
+void Tfu4fmsg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Tfu4fmsg::keyPressEvent(QKeyEvent *event)
+{
+    // Esc presses the kind's Esc button; without one it does nothing (only
+    // the title-bar button closes such a box).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_escButton)
+            m_escButton->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tfu4fmsg::FormShow()
+{
+    if (m_session) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, core::toQColor(m_session->IcerikRengi));
+        colours.setColor(QPalette::Base, core::toQColor(m_session->IcerikRengi));
+        setPalette(colours);
+        setAutoFillBackground(true);
+    }
+
+    QList<ButtonPlace> places;
+    switch (FMsgTip) {
+    case int(core::MesajTipi::EvetHayir):
+        places = {{btnEvet, "&Evet", core::mesajSonucu::Evet, false, 180},
+                  {btnHayir, "&Hayır", core::mesajSonucu::Hayir, true, 280}};
+        break;
+    case int(core::MesajTipi::Tamam):
+        places = {{btnTamam, "&Tamam", core::mesajSonucu::Tamam, true, 200}};
+        break;
+    case int(core::MesajTipi::EvetHayirIptal):
+        places = {{btnEvet, "&Evet", core::mesajSonucu::Evet, false, 100},
+                  {btnHayir, "&Hayır", core::mesajSonucu::Hayir, false, 200},
+                  {btnIptal, "&Vazgeç", core::mesajSonucu::Iptal, true, 300}};
+        break;
+    case int(core::MesajTipi::TamamIptal):
+        places = {{btnEvet, "&Tamam", core::mesajSonucu::Tamam, false, 180},
+                  {btnHayir, "&Vazgeç", core::mesajSonucu::Iptal, true, 280}};
+        break;
+    default:
+        break;
+    }
+    for (QPushButton *button : {btnTamam, btnEvet, btnHayir, btnIptal})
+        button->hide();
+    m_escButton = nullptr;
+    for (const ButtonPlace &p : std::as_const(places)) {
+        p.button->setText(QString::fromUtf8(p.caption));
+        p.button->move(p.left, ButtonTop);
+        p.button->show();
+        m_results.insert(p.button, p.result);
+        if (p.escape)
+            m_escButton = p.button;
+    }
+    for (QPushButton *button : {btnTamam, btnEvet, btnHayir, btnIptal}) {
+        if (button->isVisible()) {
+            button->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+
+    if (const QScreen *desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    Timer1->stop();
+    Timer1->setInterval(RaiseAgainMs);
+    Timer1->start();
+    bringToFront();
+}
+
+void Tfu4fmsg::Timer1Timer()
+{
+    Timer1->stop();
+    bringToFront();
+}
+
+void Tfu4fmsg::bringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+} // namespace vexa::framework

@@ -1,0 +1,625 @@
+#include "platform/data/dataset.h"
+
+#include "platform/data/fieldvalue.h"
+#include "platform/db/turkishtext.h"
+#include "platform/usererror.h"
+
+#include <algorithm>
+
+namespace vexa::platform {
+
+using Kind = DatasetChange::Kind;
+
+struct Dataset::Subscription::Listeners
+{
+    std::vector<std::pair<int, std::shared_ptr<Listener>>> entries;
+    int nextId = 1;
+
+    bool contains(int id) const
+    {
+        return std::any_of(entries.begin(), entries.end(), [id](const auto &e) { return e.first == id; });
+    }
+};
+
+Dataset::Subscription::Subscription(std::weak_ptr<Listeners> listeners, int id)
+    : m_listeners(std::move(listeners))
+    , m_id(id)
+{
+}
+
+Dataset::Subscription::Subscription(Subscription &&other) noexcept
+    : m_listeners(std::move(other.m_listeners))
+    , m_id(std::exchange(other.m_id, 0))
+{
+}
+
+Dataset::Subscription &Dataset::Subscription::operator=(Subscription &&other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_listeners = std::move(other.m_listeners);
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+Dataset::Subscription::~Subscription()
+{
+    reset();
+}
+
+void Dataset::Subscription::reset()
+{
+    if (const std::shared_ptr<Listeners> listeners = m_listeners.lock()) {
+        auto &entries = listeners->entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(), [this](const auto &e) { return e.first == m_id; }),
+                      entries.end());
+    }
+    m_listeners.reset();
+    m_id = 0;
+}
+
+QVariant *Dataset::RowStore::append(quint64 id)
+{
+    values.resize(values.size() + qsizetype(width));
+    ids.push_back(id);
+    return row(count() - 1);
+}
+
+void Dataset::RowStore::insert(int index, quint64 id)
+{
+    values.insert(qsizetype(index) * qsizetype(width), qsizetype(width), QVariant());
+    ids.insert(ids.begin() + index, id);
+}
+
+void Dataset::RowStore::erase(int index)
+{
+    values.remove(qsizetype(index) * qsizetype(width), qsizetype(width));
+    ids.erase(ids.begin() + index);
+}
+
+void Dataset::RowStore::clear()
+{
+    values = QList<QVariant>();
+    std::vector<quint64>().swap(ids);
+}
+
+Dataset::Dataset()
+    : m_listeners(std::make_shared<Subscription::Listeners>())
+{
+}
+
+Dataset::~Dataset() = default;
+
+Field &Dataset::addField(const QString &name, FieldType type, int size)
+{
+    if (isActive())
+        throw UserError(QStringLiteral("Açık bir veri kümesine alan eklenemez (%1)").arg(name));
+    if (findField(name))
+        throw UserError(QStringLiteral("%1 alanı zaten var").arg(name));
+    m_fields.push_back(std::unique_ptr<Field>(new Field(*this, fieldCount(), name, type, size)));
+    return *m_fields.back();
+}
+
+void Dataset::clearFields()
+{
+    if (isActive())
+        throw UserError(QStringLiteral("Açık bir veri kümesinin alanları silinemez"));
+    m_fields.clear();
+}
+
+Field *Dataset::findField(const QString &name) const
+{
+    for (const std::unique_ptr<Field> &f : m_fields) {
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    }
+    return nullptr;
+}
+
+Field &Dataset::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw UserError(QStringLiteral("%1 alanı bulunamadı").arg(name));
+    return *f;
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    try {
+        openCursor();
+    } catch (...) {
+        m_rows.clear();
+        throw;
+    }
+    m_state = State::Browse;
+    m_cursor = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    m_rows.width = m_fields.size();
+    m_modified = false;
+    notify(Kind::Reset);
+    if (const auto handler = m_events.afterOpen)
+        handler(*this);
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    m_state = State::Inactive;
+    m_buffer.clear();
+    m_rows.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_modified = false;
+    closeCursor();
+    notify(Kind::Reset);
+}
+
+void Dataset::first()
+{
+    checkBrowseMode();
+    moveTo(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Dataset::last()
+{
+    checkBrowseMode();
+    moveTo(m_rows.count() - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void Dataset::next()
+{
+    checkBrowseMode();
+    if (m_eof)
+        return;
+    if (m_cursor + 1 < recordCount()) {
+        moveTo(m_cursor + 1);
+    } else {
+        m_bof = false;
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    checkBrowseMode();
+    if (m_bof)
+        return;
+    if (m_cursor > 0) {
+        moveTo(m_cursor - 1);
+    } else {
+        m_eof = false;
+        m_bof = true;
+    }
+}
+
+void Dataset::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    if (recNo >= 1 && recNo <= recordCount())
+        moveTo(recNo - 1);
+}
+
+void Dataset::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    if (m_rows.empty()) {
+        insert();
+        return;
+    }
+    checkCanModify();
+    if (const auto handler = m_events.beforeEdit)
+        handler(*this);
+    const QVariant *row = m_rows.row(m_cursor);
+    m_buffer.assign(row, row + m_rows.width);
+    m_state = State::Edit;
+    m_modified = false;
+    notify(Kind::StateChanged, recNo());
+}
+
+void Dataset::insert()
+{
+    startInsert(false);
+}
+
+void Dataset::append()
+{
+    startInsert(true);
+}
+
+void Dataset::startInsert(bool atEnd)
+{
+    checkBrowseMode();
+    checkCanModify();
+    const int index = atEnd || m_rows.empty() ? recordCount() : m_cursor;
+    notify(Kind::RowAboutToBeInserted, index + 1);
+    m_rows.width = m_fields.size();
+    m_rows.insert(index, m_nextRowId++);
+    notify(Kind::RowInserted, index + 1);
+    m_buffer.assign(m_fields.size(), QVariant());
+    m_state = State::Insert;
+    // The new record is current even where the cursor's number stays.
+    m_cursor = index;
+    m_bof = m_eof = false;
+    notify(Kind::Scrolled, recNo());
+    notify(Kind::StateChanged, recNo());
+    try {
+        if (const auto handler = m_events.onNewRecord)
+            handler(*this);
+    } catch (...) {
+        m_state = State::Browse;
+        m_buffer.clear();
+        removeRow(index);
+        notify(Kind::StateChanged, recNo());
+        throw;
+    }
+    m_modified = false;
+}
+
+void Dataset::post()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    checkCanModify();
+    updateRecord();
+    const WriteKind kind = m_state == State::Insert ? WriteKind::Insert : WriteKind::Modify;
+    runWrite([this, kind] {
+        if (const auto handler = m_events.beforePost)
+            handler(*this);
+        writeRow(kind);
+    });
+    if (!isEditing())
+        return; // BeforePost ended the edit itself
+    std::move(m_buffer.begin(), m_buffer.end(), m_rows.row(m_cursor));
+    m_buffer.clear();
+    m_state = State::Browse;
+    m_modified = false;
+    notify(Kind::StateChanged, recNo());
+    notify(Kind::RowChanged, recNo());
+    if (const auto handler = m_events.afterPost)
+        handler(*this);
+}
+
+void Dataset::cancel()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    const bool wasInsert = m_state == State::Insert;
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_modified = false;
+    if (wasInsert)
+        removeRow(m_cursor);
+    else
+        notify(Kind::RowChanged, recNo());
+    notify(Kind::StateChanged, recNo());
+    if (const auto handler = m_events.afterCancel)
+        handler(*this);
+}
+
+void Dataset::deleteRecord()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw UserError(QStringLiteral("Boş veri kümesinde kayıt silinemez"));
+    checkCanModify();
+    runWrite([this] {
+        if (const auto handler = m_events.beforeDelete)
+            handler(*this);
+        writeRow(WriteKind::Delete);
+    });
+    const bool wasEditing = isEditing();
+    m_state = State::Browse;
+    m_buffer.clear();
+    m_modified = false;
+    removeRow(m_cursor);
+    if (wasEditing)
+        notify(Kind::StateChanged, recNo());
+    if (const auto handler = m_events.afterDelete)
+        handler(*this);
+}
+
+void Dataset::updateRecord()
+{
+    if (!isEditing())
+        throw UserError(QStringLiteral("Veri kümesi düzeltme ya da ekleme durumunda değil"));
+    notify(Kind::UpdateRecord, recNo());
+}
+
+bool Dataset::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
+{
+    if (fields.size() != values.size())
+        throw UserError(QStringLiteral("Aranan alan ve değer sayıları farklı (%1)").arg(fields.join(QLatin1Char(';'))));
+    checkBrowseMode();
+
+    struct Key
+    {
+        int field;
+        bool text;
+        QString textValue;
+        QVariant value;
+    };
+    const bool caseInsensitive = options.testFlag(LocateOption::CaseInsensitive);
+    const bool partial = options.testFlag(LocateOption::PartialKey);
+    const auto textOf = [caseInsensitive](const QVariant &v) {
+        const QString t = v.toString();
+        return caseInsensitive ? turkish::toUpper(t) : t;
+    };
+
+    std::vector<Key> keys;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const Field &f = fieldByName(fields[i]);
+        if (fieldvalue::isText(f.type())) {
+            keys.push_back({f.index(), true, textOf(values[i]), {}});
+            continue;
+        }
+        const std::optional<QVariant> converted = fieldvalue::convert(values[i], f.type());
+        if (!converted)
+            return false;
+        keys.push_back({f.index(), false, {}, *converted});
+    }
+
+    const auto matches = [&](const QVariant *row) {
+        for (const Key &key : keys) {
+            const QVariant &stored = row[key.field];
+            if (key.text) {
+                const QString t = textOf(stored);
+                if (partial ? !t.startsWith(key.textValue) : t != key.textValue)
+                    return false;
+            } else if (stored.isNull() != key.value.isNull() || (!stored.isNull() && stored != key.value)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int i = 0; i < recordCount(); ++i) {
+        if (matches(m_rows.row(i))) {
+            moveTo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::locate(const QString &field, const QVariant &value, LocateOptions options)
+{
+    return locate(QStringList{field}, QVariantList{value}, options);
+}
+
+Bookmark Dataset::bookmark() const
+{
+    if (m_cursor < 0)
+        return Bookmark();
+    return Bookmark{m_rows.ids[std::size_t(m_cursor)], m_cursor};
+}
+
+bool Dataset::gotoBookmark(const Bookmark &bookmark)
+{
+    checkBrowseMode();
+    const int index = findRow(bookmark);
+    if (index < 0)
+        return false;
+    moveTo(index);
+    return true;
+}
+
+int Dataset::findRow(const Bookmark &bookmark) const
+{
+    if (!bookmark.isValid())
+        return -1;
+    const std::vector<quint64> &ids = m_rows.ids;
+    if (bookmark.hint >= 0 && bookmark.hint < recordCount() && ids[std::size_t(bookmark.hint)] == bookmark.id)
+        return bookmark.hint;
+    const auto it = std::find(ids.begin(), ids.end(), bookmark.id);
+    return it == ids.end() ? -1 : int(it - ids.begin());
+}
+
+void Dataset::disableControls()
+{
+    ++m_disabled;
+}
+
+void Dataset::enableControls()
+{
+    Q_ASSERT(m_disabled > 0);
+    if (m_disabled == 0 || --m_disabled > 0)
+        return;
+    if (std::exchange(m_heldBack, false))
+        notify(Kind::Reset);
+}
+
+Dataset::Subscription Dataset::subscribe(Listener listener)
+{
+    const int id = m_listeners->nextId++;
+    m_listeners->entries.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
+    return Subscription(m_listeners, id);
+}
+
+QVariant Dataset::valueAt(int recNo, int field) const
+{
+    const int index = recNo - 1;
+    if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
+        return QVariant();
+    if (index == m_cursor && isEditing())
+        return m_buffer[std::size_t(field)];
+    return m_rows.row(index)[field];
+}
+
+std::span<QVariant> Dataset::addLoadedRow()
+{
+    // Fields may have been added by openCursor() just before.
+    m_rows.width = m_fields.size();
+    return std::span<QVariant>(m_rows.append(m_nextRowId++), m_rows.width);
+}
+
+void Dataset::reloadRows()
+{
+    checkBrowseMode();
+    QVariantList keyValues;
+    std::vector<int> keyFields;
+    for (const std::unique_ptr<Field> &f : m_fields) {
+        if (f->isKey()) {
+            keyFields.push_back(f->index());
+            keyValues << f->value();
+        }
+    }
+    const bool byKey = !keyFields.empty() && m_cursor >= 0;
+    const int oldIndex = m_cursor;
+
+    RowStore previous;
+    std::swap(previous, m_rows);
+    m_rows.width = m_fields.size();
+    try {
+        openCursor();
+    } catch (...) {
+        std::swap(previous, m_rows);
+        throw;
+    }
+
+    int index = -1;
+    if (byKey) {
+        for (int i = 0; i < recordCount() && index < 0; ++i) {
+            const QVariant *row = m_rows.row(i);
+            bool same = true;
+            for (std::size_t k = 0; k < keyFields.size() && same; ++k)
+                same = row[keyFields[k]] == keyValues[qsizetype(k)];
+            if (same)
+                index = i;
+        }
+    }
+    if (index < 0 && !m_rows.empty())
+        index = std::clamp(oldIndex, 0, recordCount() - 1);
+    m_cursor = index;
+    m_bof = m_eof = m_rows.empty();
+    notify(Kind::Reset);
+}
+
+const QVariant &Dataset::currentValue(int field) const
+{
+    if (isEditing())
+        return m_buffer[std::size_t(field)];
+    return storedValue(field);
+}
+
+const QVariant &Dataset::storedValue(int field) const
+{
+    static const QVariant null;
+    if (m_cursor < 0)
+        return null;
+    return m_rows.row(m_cursor)[field];
+}
+
+void Dataset::assign(Field &field, const QVariant &value)
+{
+    checkActive();
+    if (!isEditing())
+        throw UserError(QStringLiteral("Veri kümesi düzeltme ya da ekleme durumunda değil (%1)").arg(field.label()));
+    if (field.isReadOnly())
+        throw UserError(QStringLiteral("%1 alanı değiştirilemez").arg(field.label()));
+    std::optional<QVariant> converted = fieldvalue::convert(value, field.type());
+    if (!converted)
+        throw UserError(QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(value.toString(), field.label()));
+    if (field.size() > 0 && converted->toString().size() > field.size())
+        converted = QVariant(converted->toString().left(field.size()));
+
+    QVariant &slot = m_buffer[std::size_t(field.index())];
+    const QVariant previous = std::exchange(slot, *converted);
+    if (const auto handler = field.onChange()) {
+        try {
+            handler(field);
+        } catch (...) {
+            // The buffer may have been reset by the handler (a cancel), so
+            // restore only while the same edit is still going on.
+            if (isEditing())
+                m_buffer[std::size_t(field.index())] = previous;
+            throw;
+        }
+    }
+    m_modified = true;
+    notify(Kind::FieldChanged, recNo(), &field);
+}
+
+void Dataset::notify(DatasetChange::Kind kind, int recNo, const Field *field)
+{
+    if (m_listeners->entries.empty())
+        return;
+    if (m_disabled > 0) {
+        m_heldBack = true;
+        return;
+    }
+    const DatasetChange change{kind, recNo, field};
+    // A listener may unsubscribe itself or another one while we call.
+    const auto entries = m_listeners->entries;
+    for (const auto &[id, listener] : entries) {
+        if (m_listeners->contains(id))
+            (*listener)(change);
+    }
+}
+
+void Dataset::notifyLayout()
+{
+    notify(Kind::LayoutChanged);
+}
+
+void Dataset::checkActive() const
+{
+    if (!isActive())
+        throw UserError(QStringLiteral("Veri kümesi kapalı"));
+}
+
+void Dataset::checkBrowseMode()
+{
+    checkActive();
+    if (!isEditing())
+        return;
+    updateRecord();
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void Dataset::checkCanModify() const
+{
+    if (!canModify())
+        throw UserError(QStringLiteral("Bu veri kümesi salt okunur"));
+}
+
+void Dataset::removeRow(int index)
+{
+    notify(Kind::RowAboutToBeRemoved, index + 1);
+    m_rows.erase(index);
+    // The record that took the removed one's place, or the new last one.
+    m_cursor = m_rows.empty() ? -1 : std::min(index, recordCount() - 1);
+    m_bof = m_eof = m_rows.empty();
+    notify(Kind::RowRemoved, index + 1);
+    notify(Kind::Scrolled, recNo());
+}
+
+void Dataset::moveTo(int index)
+{
+    m_bof = m_eof = false;
+    if (index == m_cursor)
+        return;
+    m_cursor = index;
+    notify(Kind::Scrolled, recNo());
+}
+
+} // namespace vexa::platform

@@ -1,0 +1,219 @@
+#pragma once
+
+#include "platform/data/bookmark.h"
+#include "platform/data/datasetchange.h"
+#include "platform/data/datasetevents.h"
+#include "platform/data/field.h"
+#include "platform/data/fieldtype.h"
+#include "platform/data/locateoptions.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace vexa::platform {
+
+/// Named, typed fields over rows, a cursor, the browse/edit/insert states
+/// and the events that forms bind, as the original's dataset classes gave
+/// them. Rows are held compactly: one vector of values per row, which the
+/// fields index; the record being edited has a separate buffer, so cancel
+/// restores the row and `Field::oldValue()` is the row as stored.
+///
+/// Events (DatasetEvents) are single handlers; grids and data-aware widgets
+/// follow through `subscribe` (DatasetChange). Both are plain callbacks, and
+/// an Abort thrown from a `before…` handler, `onNewRecord` or a field's
+/// change handler cancels the operation and reaches the caller.
+///
+/// Misuse that the original's datasets reported (an unknown field, a closed
+/// dataset, assigning while browsing) throws UserError.
+class Dataset
+{
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    using Listener = std::function<void(const DatasetChange &)>;
+
+    /// Keeps a listener subscribed while it lives; safe to outlive the dataset.
+    class Subscription
+    {
+    public:
+        Subscription() = default;
+        Subscription(Subscription &&other) noexcept;
+        Subscription &operator=(Subscription &&other) noexcept;
+        ~Subscription();
+        void reset();
+
+    private:
+        friend class Dataset;
+        struct Listeners;
+        Subscription(std::weak_ptr<Listeners> listeners, int id);
+        std::weak_ptr<Listeners> m_listeners;
+        int m_id = 0;
+    };
+
+    virtual ~Dataset();
+    Dataset(const Dataset &) = delete;
+    Dataset &operator=(const Dataset &) = delete;
+
+    /// Adds a field; only while the dataset is closed. Names are unique
+    /// ignoring case. The reference stays valid until the fields are cleared.
+    Field &addField(const QString &name, FieldType type, int size = 0);
+    void clearFields();
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) { return *m_fields[std::size_t(index)]; }
+    const Field &field(int index) const { return *m_fields[std::size_t(index)]; }
+    /// The field of that name, ignoring case, or nullptr.
+    Field *findField(const QString &name) const;
+    /// The field of that name, ignoring case; throws UserError when missing.
+    Field &fieldByName(const QString &name) const;
+
+    void open();
+    /// Drops the rows and any edit in progress (no events run).
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    /// True once a field of the record being edited was assigned.
+    bool isModified() const { return m_modified; }
+    /// Whether rows may be edited, inserted and deleted at all.
+    virtual bool canModify() const { return true; }
+
+    // The cursor. Moving while editing first posts a modified record and
+    // cancels an unmodified one, as the original did.
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    /// The current record, 1-based as in the original; 0 when there is none.
+    int recNo() const { return m_cursor + 1; }
+    /// Moves to a record; numbers outside 1..recordCount() are ignored.
+    void setRecNo(int recNo);
+    /// The rows, counting a new record not yet posted.
+    int recordCount() const { return m_rows.count(); }
+    bool isEmpty() const { return m_rows.empty(); }
+
+    /// Starts editing the current record; on an empty dataset starts a new
+    /// one instead. Nothing happens when already editing.
+    void edit();
+    /// Starts a new record before the current one.
+    void insert();
+    /// Starts a new record after the last one.
+    void append();
+    /// Writes the record being edited. BeforePost may refuse it (Abort), and
+    /// so may the write; either leaves the dataset editing, with the edits.
+    void post();
+    /// Drops the edits (a new record disappears).
+    void cancel();
+    /// Deletes the current record; in insert state it cancels the new one.
+    void deleteRecord();
+    /// Asks the controls bound to the dataset to store what they are
+    /// editing; post() does this first.
+    void updateRecord();
+
+    /// Moves to the first record whose fields equal the values (see
+    /// LocateOption); the cursor stays when none does. A value that does not
+    /// convert to its field's type matches nothing.
+    bool locate(const QStringList &fields, const QVariantList &values, LocateOptions options = {});
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
+
+    Bookmark bookmark() const;
+    /// Returns to the bookmarked record; false when it is gone.
+    bool gotoBookmark(const Bookmark &bookmark);
+
+    /// Holds back every notification until the matching enableControls();
+    /// the last one sends one Reset when anything was held back. Nests.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+    DatasetEvents &events() { return m_events; }
+    const DatasetEvents &events() const { return m_events; }
+
+    [[nodiscard]] Subscription subscribe(Listener listener);
+
+    /// A field's value in any record (1-based), as grids read it: the edit
+    /// buffer for the record being edited.
+    QVariant valueAt(int recNo, int field) const;
+
+protected:
+    enum class WriteKind { Insert, Modify, Delete };
+
+    Dataset();
+
+    /// Fills the rows on open and on reloadRows() (through addLoadedRow); may
+    /// add fields when the dataset has none.
+    virtual void openCursor() {}
+    /// Runs after close() dropped the rows.
+    virtual void closeCursor() {}
+    /// Writes the change of the current record where the rows come from.
+    /// While it runs, Field::value() gives the record's new values and
+    /// Field::oldValue() the values as read.
+    virtual void writeRow(WriteKind kind) { Q_UNUSED(kind); }
+    /// Runs `work` (BeforePost or BeforeDelete, then writeRow) as one unit.
+    virtual void runWrite(const std::function<void()> &work) { work(); }
+
+    /// Appends a row of nulls, one per field, for openCursor() to fill.
+    std::span<QVariant> addLoadedRow();
+    /// Reads the rows again and returns to the same record: the one with the
+    /// same key field values when the dataset has key fields, else the same
+    /// record number. A failure keeps the rows as they were.
+    void reloadRows();
+
+private:
+    friend class Field;
+    /// Every row's values in one vector, `width` values a row in field
+    /// order, and a parallel vector of row ids for bookmarks. No allocation
+    /// per row.
+    struct RowStore
+    {
+        std::size_t width = 0;
+        // QList moves its relocatable QVariants by memcpy when it grows.
+        QList<QVariant> values;
+        std::vector<quint64> ids;
+
+        int count() const { return int(ids.size()); }
+        bool empty() const { return ids.empty(); }
+        QVariant *row(int index) { return values.data() + qsizetype(index) * qsizetype(width); }
+        const QVariant *row(int index) const { return values.constData() + qsizetype(index) * qsizetype(width); }
+        QVariant *append(quint64 id);
+        void insert(int index, quint64 id);
+        void erase(int index);
+        void clear();
+    };
+
+    const QVariant &currentValue(int field) const;
+    const QVariant &storedValue(int field) const;
+    void assign(Field &field, const QVariant &value);
+    void notify(DatasetChange::Kind kind, int recNo = 0, const Field *field = nullptr);
+    void notifyLayout();
+    void checkActive() const;
+    void checkBrowseMode();
+    void checkCanModify() const;
+    void startInsert(bool atEnd);
+    void removeRow(int index);
+    void moveTo(int index);
+    int findRow(const Bookmark &bookmark) const;
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    RowStore m_rows;
+    std::vector<QVariant> m_buffer;
+    int m_cursor = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_modified = false;
+    State m_state = State::Inactive;
+    quint64 m_nextRowId = 1;
+    int m_disabled = 0;
+    bool m_heldBack = false;
+    DatasetEvents m_events;
+    std::shared_ptr<Subscription::Listeners> m_listeners;
+};
+
+} // namespace vexa::platform

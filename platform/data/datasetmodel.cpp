@@ -1,0 +1,152 @@
+#include "platform/data/datasetmodel.h"
+
+#include "platform/data/displayformatter.h"
+
+namespace vexa::platform {
+
+using Kind = DatasetChange::Kind;
+
+DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_dataset(dataset)
+{
+    rebuildColumns();
+    m_rows = m_dataset.recordCount();
+    m_subscription = m_dataset.subscribe([this](const DatasetChange &change) { follow(change); });
+}
+
+DatasetModel::~DatasetModel() = default;
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    const Field *field = index.isValid() && index.row() < m_rows ? fieldOfColumn(index.column()) : nullptr;
+    if (!field)
+        return QVariant();
+    const QVariant value = m_dataset.valueAt(recordOfRow(index.row()), field->index());
+    switch (role) {
+    case Qt::DisplayRole:
+        return DisplayFormatter::displayText(*field, value);
+    case Qt::EditRole:
+        return value;
+    case Qt::CheckStateRole:
+        if (field->type() != FieldType::Boolean)
+            return QVariant();
+        return value.toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (field->type() == FieldType::Float || field->type() == FieldType::Integer)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    const Field *field = fieldOfColumn(section);
+    return field ? QVariant(field->label()) : QVariant();
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+const Field *DatasetModel::fieldOfColumn(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()) || m_columns[std::size_t(column)] >= m_dataset.fieldCount())
+        return nullptr;
+    return &m_dataset.field(m_columns[std::size_t(column)]);
+}
+
+int DatasetModel::columnOfField(const Field &field) const
+{
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c] == field.index())
+            return int(c);
+    }
+    return -1;
+}
+
+int DatasetModel::currentRow() const
+{
+    return m_dataset.isActive() ? rowOfRecord(m_dataset.recNo()) : -1;
+}
+
+void DatasetModel::setCurrentRow(int row)
+{
+    m_dataset.setRecNo(recordOfRow(row));
+}
+
+void DatasetModel::follow(const DatasetChange &change)
+{
+    const int row = rowOfRecord(change.recNo);
+    switch (change.kind) {
+    case Kind::Reset:
+    case Kind::LayoutChanged:
+        reset();
+        break;
+    case Kind::RowAboutToBeInserted:
+        beginInsertRows(QModelIndex(), row, row);
+        break;
+    case Kind::RowInserted:
+        ++m_rows;
+        endInsertRows();
+        break;
+    case Kind::RowAboutToBeRemoved:
+        beginRemoveRows(QModelIndex(), row, row);
+        break;
+    case Kind::RowRemoved:
+        --m_rows;
+        endRemoveRows();
+        break;
+    case Kind::RowChanged:
+        if (!m_columns.empty())
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        break;
+    case Kind::FieldChanged:
+        if (const int column = change.field ? columnOfField(*change.field) : -1; column >= 0)
+            Q_EMIT dataChanged(index(row, column), index(row, column));
+        break;
+    case Kind::Scrolled:
+        Q_EMIT currentRowChanged(currentRow());
+        break;
+    case Kind::StateChanged:
+    case Kind::UpdateRecord:
+        break;
+    }
+}
+
+void DatasetModel::reset()
+{
+    beginResetModel();
+    rebuildColumns();
+    m_rows = m_dataset.recordCount();
+    endResetModel();
+    Q_EMIT currentRowChanged(currentRow());
+}
+
+void DatasetModel::rebuildColumns()
+{
+    m_columns.clear();
+    for (int i = 0; i < m_dataset.fieldCount(); ++i) {
+        if (m_dataset.field(i).isVisible())
+            m_columns.push_back(i);
+    }
+}
+
+} // namespace vexa::platform

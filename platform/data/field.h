@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/data/fieldtype.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace vexa::platform {
+
+class Dataset;
+
+/// One named, typed column of a dataset. A field holds no value of its own:
+/// it reads and writes its dataset's current record (the edit buffer while the
+/// dataset edits), so a dataset of any size has one Field per column.
+///
+/// Assigning converts the value to the field's type (see fieldvalue::convert)
+/// and runs the field's change handler; a handler that throws (Abort, to
+/// refuse the value) leaves the field as it was. Reading a value as another
+/// type converts it the same way. A value that does not convert throws
+/// UserError.
+class Field
+{
+public:
+    using ChangeHandler = std::function<void(Field &)>;
+
+    Field(const Field &) = delete;
+    Field &operator=(const Field &) = delete;
+
+    const QString &name() const { return m_name; }
+    FieldType type() const { return m_type; }
+    /// The largest length of a text field (0: no limit); longer text is cut.
+    int size() const { return m_size; }
+    int index() const { return m_index; }
+    Dataset &dataset() const { return *m_dataset; }
+
+    /// The caption of the field in grids and messages; its name when unset.
+    QString label() const { return m_label.isEmpty() ? m_name : m_label; }
+    void setLabel(const QString &label);
+    bool isRequired() const { return m_required; }
+    void setRequired(bool required) { m_required = required; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    /// Part of the primary key of the rows' table.
+    bool isKey() const { return m_key; }
+    void setKey(bool key) { m_key = key; }
+    /// Whether grids show the field as a column.
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+    /// A number pattern such as ",0.00" (see DisplayFormatter).
+    const QString &displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &format);
+
+    /// The current value (the edit buffer's while editing), as stored.
+    QVariant value() const;
+    /// The value when the record was last read or posted (null for a new record).
+    QVariant oldValue() const;
+    bool isNull() const;
+
+    QString asString() const;
+    double asFloat() const;
+    qint64 asInteger() const;
+    QDateTime asDateTime() const;
+    bool asBoolean() const;
+
+    /// Assigns the value converted to the field's type; the dataset must be
+    /// editing. Throws UserError for a value that does not convert, a
+    /// read-only field or a dataset that is not editing.
+    void setValue(const QVariant &value);
+    void clear() { setValue(QVariant()); }
+
+    void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
+    const ChangeHandler &onChange() const { return m_onChange; }
+
+private:
+    friend class Dataset;
+    Field(Dataset &dataset, int index, const QString &name, FieldType type, int size);
+    /// The current value converted to `type`; throws UserError when it does not convert.
+    QVariant converted(FieldType type) const;
+
+    Dataset *m_dataset;
+    int m_index;
+    QString m_name;
+    FieldType m_type;
+    int m_size;
+    QString m_label;
+    QString m_displayFormat;
+    bool m_required = false;
+    bool m_readOnly = false;
+    bool m_key = false;
+    bool m_visible = true;
+    ChangeHandler m_onChange;
+};
+
+} // namespace vexa::platform

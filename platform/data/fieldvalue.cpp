@@ -1,0 +1,225 @@
+#include "platform/data/fieldvalue.h"
+
+#include "platform/db/query.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+namespace vexa::platform::fieldvalue {
+
+namespace {
+
+bool isIntegerType(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(int id)
+{
+    return id == QMetaType::Double || id == QMetaType::Float;
+}
+
+QString floatText(double value)
+{
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QString dateTimeText(const QDateTime &value)
+{
+    if (!value.isValid())
+        return QString();
+    if (value.time() == QTime(0, 0))
+        return value.toString(QStringLiteral("dd.MM.yyyy"));
+    return value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+std::optional<double> parseNumber(QString text)
+{
+    // With a comma present the text is Turkish: "." groups thousands.
+    if (text.contains(QLatin1Char(','))) {
+        text.remove(QLatin1Char('.'));
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QDateTime parseDateTime(const QString &text)
+{
+    const QDateTime iso = Query::toDateTime(text);
+    if (iso.isValid())
+        return iso;
+    for (const char *format : {"dd.MM.yyyy HH:mm:ss.zzz", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy"}) {
+        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
+        if (dt.isValid())
+            return dt;
+    }
+    return QDateTime();
+}
+
+/// The text of any value as it comes, by its own type.
+QString textOf(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    if (isFloatType(id))
+        return floatText(value.toDouble());
+    if (id == QMetaType::QDateTime || id == QMetaType::QDate)
+        return dateTimeText(Query::toDateTime(value));
+    if (id == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (id == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+} // namespace
+
+bool normalize(QVariant &value, FieldType type)
+{
+    if (!value.isValid() || value.isNull()) {
+        value = QVariant();
+        return true;
+    }
+    const int id = value.metaType().id();
+    const bool isString = id == QMetaType::QString;
+    if (isString && !isText(type) && type != FieldType::Blob && value.toString().trimmed().isEmpty()) {
+        value = QVariant();
+        return true;
+    }
+
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        if (!isString)
+            value = textOf(value);
+        return true;
+    case FieldType::Float:
+        if (id == QMetaType::Double)
+            return true;
+        if (isFloatType(id) || isIntegerType(id) || id == QMetaType::Bool) {
+            value = value.toDouble();
+            return true;
+        }
+        if (isString) {
+            if (const std::optional<double> number = parseNumber(value.toString().trimmed())) {
+                value = *number;
+                return true;
+            }
+        }
+        return false;
+    case FieldType::Integer:
+        if (id == QMetaType::LongLong)
+            return true;
+        if (isIntegerType(id) || id == QMetaType::Bool) {
+            value = value.toLongLong();
+            return true;
+        }
+        if (isFloatType(id)) {
+            const double number = value.toDouble();
+            if (!std::isfinite(number))
+                return false;
+            value = qlonglong(std::llround(number));
+            return true;
+        }
+        if (isString) {
+            bool ok = false;
+            const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+            if (ok) {
+                value = number;
+                return true;
+            }
+        }
+        return false;
+    case FieldType::DateTime:
+        if (id == QMetaType::QDateTime)
+            return true;
+        if (id == QMetaType::QDate) {
+            value = value.toDate().startOfDay();
+            return true;
+        }
+        if (isString) {
+            const QDateTime dt = parseDateTime(value.toString().trimmed());
+            if (dt.isValid()) {
+                value = dt;
+                return true;
+            }
+        }
+        return false;
+    case FieldType::Boolean:
+        if (id == QMetaType::Bool)
+            return true;
+        if (isIntegerType(id) || isFloatType(id)) {
+            value = value.toDouble() != 0;
+            return true;
+        }
+        if (isString) {
+            const QString text = value.toString().trimmed().toLower();
+            if (text == QLatin1String("true") || text == QLatin1String("1")) {
+                value = true;
+                return true;
+            }
+            if (text == QLatin1String("false") || text == QLatin1String("0")) {
+                value = false;
+                return true;
+            }
+        }
+        return false;
+    case FieldType::Blob:
+        if (id == QMetaType::QByteArray)
+            return true;
+        if (isString) {
+            value = value.toString().toUtf8();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+std::optional<QVariant> convert(const QVariant &value, FieldType type)
+{
+    QVariant result = value;
+    if (!normalize(result, type))
+        return std::nullopt;
+    return result;
+}
+
+QString text(const QVariant &stored, FieldType type)
+{
+    if (!stored.isValid() || stored.isNull())
+        return QString();
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return stored.toString();
+    case FieldType::Float:
+        return floatText(stored.toDouble());
+    case FieldType::DateTime:
+        return dateTimeText(stored.toDateTime());
+    default:
+        return textOf(stored);
+    }
+}
+
+} // namespace vexa::platform::fieldvalue

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, into build-bench/ or $VEXA_BENCH_BUILD_DIR,
+# so the development build is left alone) and runs them on SQLite and on a
+# private PostgreSQL cluster that lives in a temporary folder for the run.
+# Prints each dataset walk's time as a multiple of the bare QSqlQuery walk.
+# Arguments go to the benchmark program, e.g. --benchmark_filter=Sqlite.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VEXA_BENCH_BUILD_DIR:-$root/build-bench}
+bash "$root/scripts/install.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vexa_bench
+
+pgdir=$(mktemp -d /tmp/vexa-pg.XXXXXX)
+chmod 755 "$pgdir"
+trap 'bash "$root/scripts/pgcluster.sh" stop "$pgdir"; rm -rf "$pgdir"' EXIT
+port=$(( 20000 + RANDOM % 20000 ))
+bash "$root/scripts/pgcluster.sh" start "$pgdir" "$port"
+export VEXA_TEST_PGHOST=127.0.0.1 VEXA_TEST_PGPORT=$port VEXA_TEST_PGUSER=vexa
+
+out="$build/bench-results.json"
+"$build/bench/vexa_bench" --benchmark_out="$out" --benchmark_out_format=json "$@"
+
+echo
+echo "Median time as a multiple of the bare QSqlQuery walk:"
+jq -r '
+  [.benchmarks[] | select(.aggregate_name == "median")
+   | {name: .run_name, time: .real_time}
+   | . + {kind: (.name | split("/")[1]), backend: (.name | split("/")[2])}]
+  | group_by(.backend)[]
+  | (map(select(.kind == "BareQSqlQuery"))[0].time) as $bare
+  | .[] | select(.kind != "BareQSqlQuery")
+  | "  \(.backend): \(.kind) \(.time * 100 | round / 100) ms / \($bare * 100 | round / 100) ms = \(.time / $bare * 100 | round / 100)"
+' "$out"

@@ -1,0 +1,176 @@
+#include "shell/schema/dictionarycopy.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+#include "shell/schema/systemdefinition.h"
+#include "shell/schema/upgradelog.h"
+
+#include <QHash>
+#include <QVariantMap>
+
+namespace vexa::shell {
+
+using platform::Query;
+
+namespace {
+
+using Rows = QList<QVariantMap>;
+
+struct CopiedTable
+{
+    QString name;
+    QStringList columns;
+};
+
+/// The tables in the order of the copy, with the columns it carries.
+const QList<CopiedTable> &copiedTables()
+{
+    static const QList<CopiedTable> tables{
+        {QStringLiteral("YIND"),
+         {QStringLiteral("PRJKOD"), QStringLiteral("IKOD"), QStringLiteral("IADI"), QStringLiteral("DOSYA"),
+          QStringLiteral("PK"), QStringLiteral("FK"), QStringLiteral("IUNIQUE")}},
+        {QStringLiteral("YINDFIELD"),
+         {QStringLiteral("INDFLDNO"), QStringLiteral("PRJKOD"), QStringLiteral("IKOD"), QStringLiteral("ALANADI"),
+          QStringLiteral("IORDER"), QStringLiteral("DOSYA")}},
+        {QStringLiteral("YDOSYAL"),
+         {QStringLiteral("PRJKOD"), QStringLiteral("DOSYA"), QStringLiteral("ADI"), QStringLiteral("DPAR"),
+          QStringLiteral("DSART"), QStringLiteral("LOBJ"), QStringLiteral("FOBJ"), QStringLiteral("LOGDOSYA"),
+          QStringLiteral("RLTNDOSYA")}},
+        {QStringLiteral("YSAHA"),
+         {QStringLiteral("DOSYA"), QStringLiteral("SIRA"), QStringLiteral("DSART"), QStringLiteral("PDOSYA"),
+          QStringLiteral("PSAHA"), QStringLiteral("AUTOINC"), QStringLiteral("NOTNULL"), QStringLiteral("RAPOR"),
+          QStringLiteral("FORM"), QStringLiteral("LISTE"), QStringLiteral("SADI"), QStringLiteral("SACIK"),
+          QStringLiteral("TIP"), QStringLiteral("BOY")}},
+    };
+    return tables;
+}
+
+QString columnList(const QStringList &columns)
+{
+    QStringList names;
+    for (const QString &c : columns)
+        names << platform::SqlDialect::identifier(c);
+    return names.join(QLatin1Char(','));
+}
+
+Rows readRows(platform::Database &db, const CopiedTable &table)
+{
+    Rows rows;
+    Query q(db, QStringLiteral("SELECT %1 FROM %2").arg(columnList(table.columns), table.name));
+    q.exec();
+    while (q.next()) {
+        QVariantMap row;
+        for (const QString &c : table.columns)
+            row.insert(c, q.value(c));
+        rows << row;
+    }
+    return rows;
+}
+
+struct HistoryColumn
+{
+    int sira;
+    const char *sadi;
+    const char *sacik;
+    const char *tip;
+    int boy;
+    const char *notNull;
+};
+
+// How the dictionary describes the six leading columns of a history table.
+const HistoryColumn historyColumns[] = {
+    {1, "LOGREFNO", "Log Ref.No", "F", 8, "E"},        {2, "LOGREFNOUST", "Log Üst.Ref.No", "F", 8, "E"},
+    {3, "LOGUSER", "Kullanıcı Adı", "V", 10, "E"},     {4, "LOGTARIH", "İşlem Tarihi", "D", 8, "E"},
+    {5, "LOGTIP", "İşlem Kodu", "V", 1, "E"},          {6, "LOGACIK", "İşlem Açıklaması", "T", 16, "H"},
+};
+
+/// The YDOSYAL and YSAHA rows of the history tables, derived from the rows
+/// of the tables they record.
+void addHistoryRows(Rows &tables, Rows &columns)
+{
+    QStringList logged;
+    const Rows originals = tables;
+    for (const QVariantMap &row : originals) {
+        if (row.value(QStringLiteral("LOGDOSYA")).toString() != QLatin1String("E"))
+            continue;
+        const QString dosya = row.value(QStringLiteral("DOSYA")).toString();
+        const QString historyName = dosya + QLatin1String("_LOG");
+        logged << dosya;
+        QVariantMap history = row;
+        history[QStringLiteral("DOSYA")] = historyName;
+        history[QStringLiteral("LOGDOSYA")] = QStringLiteral("H");
+        history[QStringLiteral("RLTNDOSYA")] = QString();
+        tables << history;
+        for (const HistoryColumn &c : historyColumns)
+            columns << QVariantMap{{QStringLiteral("DOSYA"), historyName},
+                                   {QStringLiteral("SIRA"), QVariant(c.sira)},
+                                   {QStringLiteral("DSART"), QVariant(QString())},
+                                   {QStringLiteral("PDOSYA"), QVariant(QString())},
+                                   {QStringLiteral("PSAHA"), QVariant(QString())},
+                                   {QStringLiteral("AUTOINC"), QVariant(QStringLiteral("H"))},
+                                   {QStringLiteral("NOTNULL"), QVariant(QString::fromLatin1(c.notNull))},
+                                   {QStringLiteral("RAPOR"), QVariant(QStringLiteral("E"))},
+                                   {QStringLiteral("FORM"), QVariant(QStringLiteral("E"))},
+                                   {QStringLiteral("LISTE"), QVariant(QStringLiteral("E"))},
+                                   {QStringLiteral("SADI"), QVariant(QString::fromLatin1(c.sadi))},
+                                   {QStringLiteral("SACIK"), QVariant(QString::fromUtf8(c.sacik))},
+                                   {QStringLiteral("TIP"), QVariant(QString::fromLatin1(c.tip))},
+                                   {QStringLiteral("BOY"), QVariant(c.boy)}};
+    }
+    const Rows originalColumns = columns;
+    for (const QVariantMap &row : originalColumns) {
+        const QString dosya = row.value(QStringLiteral("DOSYA")).toString();
+        if (!logged.contains(dosya))
+            continue;
+        QVariantMap history = row;
+        history[QStringLiteral("DOSYA")] = QString(dosya + QLatin1String("_LOG"));
+        history[QStringLiteral("SIRA")] = row.value(QStringLiteral("SIRA")).toInt() + 6;
+        columns << history;
+    }
+}
+
+} // namespace
+
+DictionaryCopy::DictionaryCopy(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log)
+    : m_firm(firm)
+    , m_file(definition)
+    , m_log(log)
+{
+}
+
+void DictionaryCopy::copyTableDictionary()
+{
+    QHash<QString, Rows> rows;
+    for (const CopiedTable &table : copiedTables())
+        rows.insert(table.name, readRows(m_file.db(), table));
+    if (!rows.value(QStringLiteral("YDOSYAL")).isEmpty() && !rows.value(QStringLiteral("YSAHA")).isEmpty())
+        addHistoryRows(rows[QStringLiteral("YDOSYAL")], rows[QStringLiteral("YSAHA")]);
+
+    platform::Transaction tx(m_firm);
+    for (const CopiedTable &table : copiedTables()) {
+        const Rows &fileRows = rows.value(table.name);
+        if (table.name == QLatin1String("YSAHA"))
+            m_log.LogEkle(QStringLiteral("YSAHA (Kayıt Sayısı: %1)")
+                              .arg(m_firm.scalar(QStringLiteral("SELECT COUNT(*) FROM YSAHA")).toLongLong()));
+        if (fileRows.isEmpty())
+            continue;
+        m_firm.exec(QLatin1String("DELETE FROM ") + table.name);
+        QStringList placeholders;
+        for (const QString &c : table.columns)
+            placeholders << QLatin1Char(':') + c;
+        Query insert(m_firm, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(table.name, columnList(table.columns), placeholders.join(QLatin1Char(','))));
+        for (const QVariantMap &row : fileRows) {
+            for (const QString &c : table.columns)
+                insert.bind(c, row.value(c));
+            insert.exec();
+        }
+    }
+    m_log.LogEkle(QStringLiteral("YDOSYAL (Kayıt Sayısı: %1)")
+                      .arg(m_firm.scalar(QStringLiteral("SELECT COUNT(*) FROM YDOSYAL")).toLongLong()));
+    tx.commit();
+}
+
+} // namespace vexa::shell

@@ -1,0 +1,47 @@
+#include "shell/schema/systemdefinition.h"
+
+#include "platform/db/dberror.h"
+#include "shell/schema/schemaversion.h"
+#include "shell/schema/sqlname.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace vexa::shell {
+
+SystemDefinition::SystemDefinition(const QString &path)
+{
+    platform::ConnectionSettings settings;
+    settings.backend = platform::Backend::Sqlite;
+    settings.database = path;
+    settings.readOnly = true;
+    m_db.open(settings);
+}
+
+QString SystemDefinition::besideProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(SystemDefinitionFileName));
+}
+
+QVariant SystemDefinition::SistemDegerAl(const QString &table, const QString &field, const QString &condition,
+                                         const platform::SqlParams &params)
+{
+    QString sql = QStringLiteral("SELECT %1 AS FLD FROM %2").arg(sqlname::checked(field), sqlname::checked(table));
+    if (!condition.isEmpty())
+        sql += QLatin1String(" WHERE ") + condition;
+    return m_db.scalar(sql, params);
+}
+
+int SystemDefinition::SistemKayitSay(const QString &table, const QString &condition, const platform::SqlParams &params)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) AS CNT FROM %1").arg(sqlname::checked(table));
+    if (!condition.isEmpty())
+        sql += QLatin1String(" WHERE ") + condition;
+    try {
+        return m_db.scalar(sql, params).toInt();
+    } catch (const platform::DbError &) {
+        return -1;
+    }
+}
+
+} // namespace vexa::shell

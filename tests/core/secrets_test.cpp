@@ -1,0 +1,131 @@
+#include "core/security/passwordhash.h"
+#include "core/security/secretbox.h"
+#include "core/security/tsecurity.h"
+#include "core/session/installationsettings.h"
+#include "platform/usererror.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vexa::core;
+using vexa::platform::UserError;
+
+TEST(SecretBox, SealsWithAFreshNonceAndOpensBack)
+{
+    const SecretBox box(SecretBox::newKey());
+    const QString cases[] = {QString(), QStringLiteral("s3cret"), QStringLiteral("Çok gizli şifre ğüİı")};
+    for (const QString &plain : cases) {
+        const QString sealed = box.seal(plain);
+        EXPECT_TRUE(sealed.startsWith(QLatin1String("v1:"))) << qPrintable(sealed);
+        EXPECT_TRUE(SecretBox::isSealed(sealed));
+        EXPECT_NE(box.seal(plain), sealed) << "the nonce must differ every time";
+        EXPECT_EQ(box.open(sealed), plain);
+    }
+}
+
+TEST(SecretBox, RefusesChangedTextsAndOtherKeys)
+{
+    const SecretBox box(SecretBox::newKey());
+    const QString sealed = box.seal(QStringLiteral("parola"));
+    QByteArray raw = QByteArray::fromBase64(sealed.mid(3).toLatin1());
+    raw[raw.size() - 1] = char(raw[raw.size() - 1] ^ 1);
+    const QString tampered = QLatin1String("v1:") + QString::fromLatin1(raw.toBase64());
+
+    const QString refused[] = {tampered, sealed.left(sealed.size() - 8), QStringLiteral("v1:"),
+                               QStringLiteral("v1:!!!"), QStringLiteral("A1B2")};
+    for (const QString &text : refused)
+        EXPECT_THROW(box.open(text), UserError) << qPrintable(text);
+    EXPECT_THROW(SecretBox(SecretBox::newKey()).open(sealed), UserError);
+    EXPECT_THROW(SecretBox(QByteArray(16, 'k')), UserError);
+}
+
+TEST(PasswordHash, VerifiesOnlyTheSamePassword)
+{
+    const QString hash = hashPassword(QStringLiteral("Şifre123"), HashCost::Minimum);
+    EXPECT_FALSE(hash.contains(QStringLiteral("Şifre123")));
+    EXPECT_NE(hashPassword(QStringLiteral("Şifre123"), HashCost::Minimum), hash) << "each hash has its own salt";
+    EXPECT_TRUE(verifyPassword(hash, QStringLiteral("Şifre123")));
+    const QString wrong[] = {QStringLiteral("şifre123"), QStringLiteral("Şifre12"), QString()};
+    for (const QString &password : wrong)
+        EXPECT_FALSE(verifyPassword(hash, password)) << qPrintable(password);
+    EXPECT_FALSE(verifyPassword(QStringLiteral("not a hash"), QStringLiteral("Şifre123")));
+}
+
+TEST(PasswordHash, InteractiveCostIsTheDefault)
+{
+    const QString hash = hashPassword(QStringLiteral("x"));
+    EXPECT_TRUE(hash.startsWith(QLatin1String("$argon2id$"))) << qPrintable(hash);
+    EXPECT_TRUE(verifyPassword(hash, QStringLiteral("x")));
+}
+
+class InstallationSettingsTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("config/vexa.ini")); }
+    QString stored(const QString &key) const { return QSettings(path(), QSettings::IniFormat).value(key).toString(); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(InstallationSettingsTest, KeepsTheLoginPasswordSealedInAFileOnlyItsOwnerReads)
+{
+    vexa::platform::ConnectionSettings login;
+    login.backend = vexa::platform::Backend::Postgres;
+    login.host = QStringLiteral("db.example");
+    login.port = 6543;
+    login.database = QStringLiteral("firma");
+    login.user = QStringLiteral("vexa");
+    login.password = QStringLiteral("Gizli-Parola");
+    InstallationSettings(path()).setConnection(login);
+
+    QFile file(path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("Gizli-Parola"));
+    EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(SecretBox::isSealed(stored(QStringLiteral("Database/Password"))));
+
+    const auto read = InstallationSettings(path()).connection();
+    EXPECT_EQ(read.backend, vexa::platform::Backend::Postgres);
+    EXPECT_EQ(read.host, QStringLiteral("db.example"));
+    EXPECT_EQ(read.port, 6543);
+    EXPECT_EQ(read.database, QStringLiteral("firma"));
+    EXPECT_EQ(read.user, QStringLiteral("vexa"));
+    EXPECT_EQ(read.password, QStringLiteral("Gizli-Parola"));
+}
+
+TEST_F(InstallationSettingsTest, CreatesTheSecretKeyOnceAndReadsOlderScrambledTexts)
+{
+    InstallationSettings settings(path());
+    const QString first = settings.encipherSecret(QStringLiteral("posta"));
+    const QString key = stored(QStringLiteral("Security/SecretKey"));
+    EXPECT_EQ(QByteArray::fromBase64(key.toLatin1()).size(), SecretBox::KeySize);
+    settings.encipherSecret(QStringLiteral("servis"));
+    EXPECT_EQ(stored(QStringLiteral("Security/SecretKey")), key);
+    EXPECT_EQ(InstallationSettings(path()).decipherSecret(first), QStringLiteral("posta"));
+
+    const QString older = TSecurity(1021, 3301).Encrypt(QStringLiteral("eski"), 777);
+    EXPECT_THROW(settings.decipherSecret(older), UserError) << "no key set configured";
+    settings.setScramblerKeys({1021, 3301, 777});
+    EXPECT_EQ(InstallationSettings(path()).decipherSecret(older), QStringLiteral("eski"));
+    EXPECT_EQ(settings.decipherSecret(QString()), QString());
+}
+
+TEST_F(InstallationSettingsTest, RefusesASecretSealedByAnotherInstallation)
+{
+    const QString sealed = InstallationSettings(m_dir.filePath(QStringLiteral("other.ini"))).encipherSecret(QStringLiteral("x"));
+    InstallationSettings settings(path());
+    settings.encipherSecret(QStringLiteral("y"));
+    EXPECT_THROW(settings.decipherSecret(sealed), UserError);
+}
+
+TEST_F(InstallationSettingsTest, RejectsAnUnknownBackend)
+{
+    {
+        QSettings raw(path(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("Database/Backend"), QStringLiteral("oracle"));
+    }
+    EXPECT_THROW(InstallationSettings(path()).connection(), UserError);
+}

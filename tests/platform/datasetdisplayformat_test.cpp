@@ -1,0 +1,78 @@
+#include "platform/data/displayformatter.h"
+#include "platform/data/memorydataset.h"
+
+#include <gtest/gtest.h>
+
+using namespace vexa::platform;
+
+namespace {
+
+TEST(DatasetDisplayFormat, NumbersFollowTheFormatWithTurkishSeparators)
+{
+    const struct
+    {
+        double value;
+        const char *format;
+        const char *text;
+    } cases[] = {
+        {1234.5, ",0.00", "1.234,50"},
+        {1234.5, ",0.000", "1.234,500"},
+        {1234567.891, ",0.00", "1.234.567,89"},
+        {1234.5, ",0", "1.235"},
+        {1234.5, ",0.", "1.235"},
+        {1234.5, "0.00", "1234,50"},
+        {1234.5, "#.##", "1234,5"},
+        {0.5, "#.##", ",5"},
+        {0.0, "#", ""},
+        {0.0, ",0.00", "0,00"},
+        {-1234.5, ",0.00", "-1.234,50"},
+        {-0.001, ",0.00", "0,00"},
+        {2.675, "0.00", "2,68"},
+        {1.005, "0.00", "1,01"},
+        {999.995, ",0.00", "1.000,00"},
+        {0.05, "0.0", "0,1"},
+        {0.045, "0.0", "0,0"},
+        {0.0004, "0.00", "0,00"},
+        {123.0, "000000", "000123"},
+        {1234.5, "#,##0.00 TL", "1.234,50 TL"},
+        {1234.5, "'Tutar: ',0.00", "Tutar: 1.234,50"},
+        {-5.0, ",0.00;(,0.00)", "-5,00"},
+        {1e15, ",0", "1.000.000.000.000.000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
+        EXPECT_EQ(DisplayFormatter::formatNumber(c.value, QLatin1String(c.format)), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(DisplayFormatter::formatNumber(qint64(9007199254740993), QStringLiteral(",0")),
+              QStringLiteral("9.007.199.254.740.993"));
+    EXPECT_EQ(DisplayFormatter::formatNumber(qint64(-42), QStringLiteral(",0.00")), QStringLiteral("-42,00"));
+}
+
+TEST(DatasetDisplayFormat, FieldsShowTheirTextWithoutAFormat)
+{
+    MemoryDataset ds;
+    Field &tutar = ds.addField(QStringLiteral("TUTAR"), FieldType::Float);
+    Field &adet = ds.addField(QStringLiteral("ADET"), FieldType::Integer);
+    Field &tarih = ds.addField(QStringLiteral("TARIH"), FieldType::DateTime);
+    Field &aktif = ds.addField(QStringLiteral("AKTIF"), FieldType::Boolean);
+    Field &adi = ds.addField(QStringLiteral("ADI"), FieldType::Text, 10);
+
+    EXPECT_EQ(DisplayFormatter::displayText(tutar, 1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(DisplayFormatter::displayText(adet, qlonglong(1234)), QStringLiteral("1234"));
+    EXPECT_EQ(DisplayFormatter::displayText(tarih, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 450))),
+              QStringLiteral("05.03.2026 14:07:09"));
+    EXPECT_EQ(DisplayFormatter::displayText(aktif, true), QString());
+    EXPECT_EQ(DisplayFormatter::displayText(adi, QStringLiteral("Şeker")), QStringLiteral("Şeker"));
+    EXPECT_EQ(DisplayFormatter::displayText(tutar, QVariant()), QString());
+
+    tutar.setDisplayFormat(QStringLiteral(",0.00"));
+    adet.setDisplayFormat(QStringLiteral(",0"));
+    tarih.setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(DisplayFormatter::displayText(tutar, 1234.5), QStringLiteral("1.234,50"));
+    EXPECT_EQ(DisplayFormatter::displayText(adet, qlonglong(1234)), QStringLiteral("1.234"));
+    EXPECT_EQ(DisplayFormatter::displayText(tarih, QDateTime(QDate(2026, 3, 5), QTime(14, 7))),
+              QStringLiteral("05.03.2026"));
+    EXPECT_EQ(DisplayFormatter::displayText(tutar, QVariant()), QString());
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "core/messages/scriptedmessages.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "shell/schema/firmschema.h"
+#include "shell/schema/schemaupgrade.h"
+#include "shell/schema/schemaversion.h"
+#include "shell/schema/systemdefinition.h"
+#include "shell/schema/upgradelog.h"
+#include "tests/support/backendtest.h"
+
+using namespace vexa;
+using vexa::testing::BackendTest;
+using vexa::testing::FirmDatabase;
+
+namespace {
+
+/// Checks a firm database against the project's system-definition file.
+class FirmCheck
+{
+public:
+    explicit FirmCheck(platform::Database &db)
+        : m_db(db)
+        , m_definition(FirmDatabase::systemDefinitionFile())
+    {
+    }
+
+    /// The tables the upgrade would rebuild.
+    QStringList outOfDate()
+    {
+        shell::UpgradeLog log;
+        shell::SchemaUpgrade schema(m_db, m_definition, log);
+        EXPECT_TRUE(schema.SemaGuncelle());
+        return schema.tblnames();
+    }
+
+    QStringList fileTables()
+    {
+        QStringList tables;
+        platform::Query q(m_definition.db(), QStringLiteral("SELECT DOSYA FROM YDOSYAL ORDER BY DOSYA"));
+        q.exec();
+        while (q.next())
+            tables << q.text(QStringLiteral("DOSYA"));
+        return tables;
+    }
+
+    std::string servis()
+    {
+        platform::Query q(m_db, QStringLiteral("SELECT VERSNO, URUNKODU FROM SERVIS"));
+        q.exec();
+        QStringList rows;
+        while (q.next())
+            rows << q.text(QStringLiteral("VERSNO")).trimmed() + QLatin1Char('|') + q.text(QStringLiteral("URUNKODU"));
+        return rows.join(QLatin1Char('\n')).toStdString();
+    }
+
+    shell::SystemDefinition &definition() { return m_definition; }
+
+private:
+    platform::Database &m_db;
+    shell::SystemDefinition m_definition;
+};
+
+const std::string Stamp = std::string(shell::SchemaVersion) + "|" + shell::ProductCode;
+
+class FirmSchemaTest : public BackendTest
+{
+protected:
+    core::ScriptedMessages messages;
+};
+
+TEST_P(FirmSchemaTest, BuildsACompleteFirmFromTheSystemDefinition)
+{
+    FirmCheck check(db());
+    shell::UpgradeLog log;
+    shell::FirmSchema::build(db(), check.definition(), log);
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+
+    for (const QString &table : check.fileTables())
+        EXPECT_TRUE(db().dialect().tableExists(db(), table)) << qPrintable(table);
+    EXPECT_EQ(check.servis(), Stamp);
+    EXPECT_TRUE(check.outOfDate().isEmpty()) << "the copied dictionary matches the file";
+
+    db().exec(QStringLiteral("UPDATE SERVIS SET VERSNO = '8.1900.01', FIRMAADI = 'Deneme'"));
+    shell::FirmSchema::markVersion(db());
+    EXPECT_EQ(check.servis(), Stamp) << "the row is updated, not appended";
+}
+
+VEXA_INSTANTIATE_BACKENDS(FirmSchemaTest);
+
+/// The fixture's firm with the full schema, copied from its template.
+class TemplateFirmTest : public BackendTest
+{
+protected:
+    FirmDatabase::Content content() const override { return FirmDatabase::Content::Schema; }
+};
+
+TEST_P(TemplateFirmTest, HoldsTheFullSchemaAndItsOwnCopy)
+{
+    FirmCheck check(db());
+    EXPECT_EQ(check.servis(), Stamp);
+    EXPECT_TRUE(check.outOfDate().isEmpty());
+    db().exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI) VALUES ('99', 'Yönetici')"));
+
+    FirmDatabase other(GetParam(), FirmDatabase::Content::Schema);
+    EXPECT_EQ(other.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN")).toInt(), 0) << "each test gets its own copy";
+}
+
+VEXA_INSTANTIATE_BACKENDS(TemplateFirmTest);
+
+} // namespace
