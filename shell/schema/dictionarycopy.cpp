@@ -173,4 +173,36 @@ void DictionaryCopy::copyTableDictionary()
     tx.commit();
 }
 
+void DictionaryCopy::copyMissingParameters()
+{
+    const QStringList fileColumns = m_file.db().dialect().columns(m_file.db(), QStringLiteral("PARL"));
+    const QStringList firmColumns = m_firm.dialect().columns(m_firm, QStringLiteral("PARL"));
+    QStringList columns;
+    for (const QString &c : firmColumns)
+        if (fileColumns.contains(c))
+            columns << c;
+    const CopiedTable parl{QStringLiteral("PARL"), columns};
+    const Rows fileRows = readRows(m_file.db(), parl);
+
+    QStringList placeholders;
+    for (const QString &c : columns)
+        placeholders << QLatin1Char(':') + c;
+    platform::Transaction tx(m_firm);
+    Query exists(m_firm, QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD = :PARKOD"));
+    Query insert(m_firm, QStringLiteral("INSERT INTO PARL (%1) VALUES (%2)")
+                             .arg(columnList(columns), placeholders.join(QLatin1Char(','))));
+    int added = 0;
+    for (const QVariantMap &row : fileRows) {
+        exists.bind(QStringLiteral("PARKOD"), row.value(QStringLiteral("PARKOD"))).exec();
+        if (exists.next() && exists.value(0).toInt() > 0)
+            continue;
+        for (const QString &c : columns)
+            insert.bind(c, row.value(c));
+        insert.exec();
+        ++added;
+    }
+    m_log.LogEkle(QStringLiteral("PARL (Eklenen Kayıt Sayısı: %1)").arg(added));
+    tx.commit();
+}
+
 } // namespace vexa::shell

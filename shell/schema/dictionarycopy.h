@@ -22,6 +22,10 @@ public:
     /// of the tables with LOGDOSYA "E". Throws DbError.
     void copyTableDictionary();
 
+    /// Adds the file's PARL rows whose key the firm lacks; the firm's own
+    /// values are never changed. Throws DbError.
+    void copyMissingParameters();
+
 private:
     platform::Database &m_firm;
     SystemDefinition &m_file;

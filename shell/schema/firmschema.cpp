@@ -13,7 +13,9 @@ void FirmSchema::build(platform::Database &firm, SystemDefinition &definition, U
 {
     if (!SchemaUpgrade(firm, definition, log).SemaGuncelle())
         throw platform::Abort();
-    DictionaryCopy(firm, definition, log).copyTableDictionary();
+    DictionaryCopy copy(firm, definition, log);
+    copy.copyTableDictionary();
+    copy.copyMissingParameters();
     markVersion(firm);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
+#include "shell/schema/dictionarycopy.h"
 #include "shell/schema/firmschema.h"
 #include "shell/schema/schemaupgrade.h"
 #include "shell/schema/schemaversion.h"
@@ -80,6 +81,16 @@ TEST_P(FirmSchemaTest, BuildsACompleteFirmFromTheSystemDefinition)
         EXPECT_TRUE(db().dialect().tableExists(db(), table)) << qPrintable(table);
     EXPECT_EQ(check.servis(), Stamp);
     EXPECT_TRUE(check.outOfDate().isEmpty()) << "the copied dictionary matches the file";
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'CAR_DEC'")).toString(),
+              QStringLiteral("2"))
+        << "the session's settings come with the firm";
+
+    db().exec(QStringLiteral("UPDATE PARL SET PARDATA = '3' WHERE PARKOD = 'CAR_DEC'"));
+    shell::DictionaryCopy(db(), check.definition(), log).copyMissingParameters();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'CAR_DEC'")).toString(),
+              QStringLiteral("3"))
+        << "a firm's own value is kept";
 
     db().exec(QStringLiteral("UPDATE SERVIS SET VERSNO = '8.1900.01', FIRMAADI = 'Deneme'"));
     shell::FirmSchema::markVersion(db());

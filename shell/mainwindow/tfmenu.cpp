@@ -1,0 +1,45 @@
+#include "shell/mainwindow/tfmenu.h"
+
+#include "core/session/session.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QStatusBar>
+
+namespace vexa::shell {
+
+struct Tfmenu::Private
+{
+    core::Session &session;
+    QMdiArea *mdi = nullptr;
+};
+
+Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
+    : QMainWindow(parent)
+    , d(std::make_unique<Private>(Private{session}))
+{
+    setWindowTitle(QString::fromUtf8(ApplicationTitle));
+    setObjectName(QStringLiteral("fmenu"));
+    d->mdi = new QMdiArea(this);
+    d->mdi->setObjectName(QStringLiteral("mdiArea"));
+    d->mdi->setViewMode(QMdiArea::TabbedView);
+    d->mdi->setTabsClosable(true);
+    d->mdi->setTabsMovable(true);
+    setCentralWidget(d->mdi);
+
+    auto *firm = new QLabel(session.AktifFirma, this);
+    auto *user = new QLabel(session.KullaniciKodu, this);
+    auto *date = new QLabel(QLocale(QLocale::Turkish, QLocale::Turkey).toString(session.Bugun, QLocale::ShortFormat), this);
+    for (QLabel *label : {firm, user, date})
+        statusBar()->addPermanentWidget(label);
+    resize(1200, 800);
+}
+
+Tfmenu::~Tfmenu() = default;
+
+QMdiArea *Tfmenu::mdiArea() const
+{
+    return d->mdi;
+}
+
+} // namespace vexa::shell

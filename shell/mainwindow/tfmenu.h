@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+class QMdiArea;
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::shell {
+
+/// The main window: module windows open as tabbed children of its MDI area.
+class Tfmenu : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *ApplicationTitle = "Vexa Bilgi Yönetim Sistemleri";
+
+    explicit Tfmenu(core::Session &session, QWidget *parent = nullptr);
+    ~Tfmenu() override;
+
+    QMdiArea *mdiArea() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::shell

@@ -1,0 +1,52 @@
+#include "shell/startup/demofirm.h"
+
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "shell/schema/firmschema.h"
+#include "shell/schema/systemdefinition.h"
+#include "shell/schema/upgradelog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vexa::shell {
+
+QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinitionFile)
+{
+    const QString path = QDir(dataFolder).filePath(QLatin1String(FileName));
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(dataFolder);
+    // Built under a temporary name, so a start broken off midway leaves no
+    // half-made firm behind to be taken for a complete one.
+    const QString building = path + QLatin1String(".new");
+    QFile::remove(building);
+    {
+        QFile file(building);
+        if (!file.open(QIODevice::WriteOnly))
+            throw platform::DbError(platform::DbError::Kind::Connection,
+                                    QStringLiteral("%1 oluşturulamadı: %2").arg(building, file.errorString()));
+    }
+    try {
+        platform::ConnectionSettings settings;
+        settings.backend = platform::Backend::Sqlite;
+        settings.database = building;
+        platform::Database firm;
+        firm.open(settings);
+        SystemDefinition definition(systemDefinitionFile);
+        UpgradeLog log;
+        FirmSchema::build(firm, definition, log);
+        firm.close();
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+    for (const char *suffix : {"-wal", "-shm"})
+        QFile::remove(building + QLatin1String(suffix));
+    if (!QFile::rename(building, path))
+        throw platform::DbError(platform::DbError::Kind::Connection, QStringLiteral("%1 oluşturulamadı").arg(path));
+    return path;
+}
+
+} // namespace vexa::shell
