@@ -27,7 +27,7 @@ namespace {
 constexpr int RowCount = 100000;
 constexpr int RowsPerInsert = 500;
 
-const QString SelectSql = QStringLiteral("SELECT KODU, ADI, TUTAR, FIYAT, ADET, ADI AS TARIH FROM BENCH ORDER BY KODU");
+const QString SelectSql = QStringLiteral("SELECT KODU, ADI, TUTAR, FIYAT, ADET, TARIH FROM BENCH ORDER BY KODU");
 
 void createRows(Database &db)
 {
@@ -82,7 +82,7 @@ void bareQSqlQuery(benchmark::State &state, Database *db)
             benchmark::DoNotOptimize(q.value(2).toDouble());
             benchmark::DoNotOptimize(q.value(3).toDouble());
             benchmark::DoNotOptimize(q.value(4).toLongLong());
-            benchmark::DoNotOptimize(q.value(5).toString());
+            benchmark::DoNotOptimize(Query::toDateTime(q.value(5)));
             ++rows;
         }
         checkRows(state, rows);
@@ -102,7 +102,7 @@ void queryDataset(benchmark::State &state, Database *db, Fields fields)
             ds.addField(QStringLiteral("TUTAR"), FieldType::Float);
             ds.addField(QStringLiteral("FIYAT"), FieldType::Float);
             ds.addField(QStringLiteral("ADET"), FieldType::Integer);
-            ds.addField(QStringLiteral("TARIH"), FieldType::Text);
+            ds.addField(QStringLiteral("TARIH"), FieldType::DateTime);
         }
         ds.setSql(SelectSql);
         ds.open();
@@ -119,7 +119,7 @@ void queryDataset(benchmark::State &state, Database *db, Fields fields)
             benchmark::DoNotOptimize(tutar.asFloat());
             benchmark::DoNotOptimize(fiyat.asFloat());
             benchmark::DoNotOptimize(adet.asInteger());
-            benchmark::DoNotOptimize(tarih.asString());
+            benchmark::DoNotOptimize(tarih.asDateTime());
             ++rows;
         }
         checkRows(state, rows);

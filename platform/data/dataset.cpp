@@ -61,26 +61,27 @@ void Dataset::Subscription::reset()
 
 QVariant *Dataset::RowStore::append(quint64 id)
 {
-    values.resize(values.size() + qsizetype(width));
+    values.resize(values.size() + width);
     ids.push_back(id);
     return row(count() - 1);
 }
 
 void Dataset::RowStore::insert(int index, quint64 id)
 {
-    values.insert(qsizetype(index) * qsizetype(width), qsizetype(width), QVariant());
+    values.insert(values.begin() + std::ptrdiff_t(std::size_t(index) * width), width, QVariant());
     ids.insert(ids.begin() + index, id);
 }
 
 void Dataset::RowStore::erase(int index)
 {
-    values.remove(qsizetype(index) * qsizetype(width), qsizetype(width));
+    const auto first = values.begin() + std::ptrdiff_t(std::size_t(index) * width);
+    values.erase(first, first + std::ptrdiff_t(width));
     ids.erase(ids.begin() + index);
 }
 
 void Dataset::RowStore::clear()
 {
-    values = QList<QVariant>();
+    std::vector<QVariant>().swap(values);
     std::vector<quint64>().swap(ids);
 }
 

@@ -20,9 +20,10 @@ namespace vexa::platform {
 
 /// Named, typed fields over rows, a cursor, the browse/edit/insert states
 /// and the events that forms bind, as the original's dataset classes gave
-/// them. Rows are held compactly: one vector of values per row, which the
-/// fields index; the record being edited has a separate buffer, so cancel
-/// restores the row and `Field::oldValue()` is the row as stored.
+/// them. Rows are held compactly: the values of all rows in one vector, a
+/// row's values in field order, which the fields index; the record being
+/// edited has a separate buffer, so cancel restores the row and
+/// `Field::oldValue()` is the row as stored.
 ///
 /// Events (DatasetEvents) are single handlers; grids and data-aware widgets
 /// follow through `subscribe` (DatasetChange). Both are plain callbacks, and
@@ -174,14 +175,13 @@ private:
     struct RowStore
     {
         std::size_t width = 0;
-        // QList moves its relocatable QVariants by memcpy when it grows.
-        QList<QVariant> values;
+        std::vector<QVariant> values;
         std::vector<quint64> ids;
 
         int count() const { return int(ids.size()); }
         bool empty() const { return ids.empty(); }
-        QVariant *row(int index) { return values.data() + qsizetype(index) * qsizetype(width); }
-        const QVariant *row(int index) const { return values.constData() + qsizetype(index) * qsizetype(width); }
+        QVariant *row(int index) { return values.data() + std::size_t(index) * width; }
+        const QVariant *row(int index) const { return values.data() + std::size_t(index) * width; }
         QVariant *append(quint64 id);
         void insert(int index, quint64 id);
         void erase(int index);

@@ -119,7 +119,7 @@ TEST_P(DataModule, DovizTablosuYazReadsTheCurrenciesWhenTheSessionHasNone)
 
 TEST_P(DataModule, ServisAlanOkuReadsOnlyRealColumnsOfServis)
 {
-    db().exec(QStringLiteral("INSERT INTO SERVIS (FIRMAADI, VERSNO) VALUES ('Deneme Ltd.', NULL)"));
+    db().exec(QStringLiteral("UPDATE SERVIS SET FIRMAADI = 'Deneme Ltd.', VERSNO = NULL"));
     EXPECT_EQ(ServisAlanOku(session(), QStringLiteral("firmaadi")), QStringLiteral("Deneme Ltd."));
     EXPECT_EQ(ServisAlanOku(session(), QStringLiteral("VERSNO")), QString());
     const QString refused[] = {QStringLiteral("YOKALAN"), QStringLiteral("FIRMAADI FROM KULLAN --"), QStringLiteral("1"),

@@ -3,7 +3,6 @@
 #include "core/messages/scriptedmessages.h"
 #include "core/session/datamodule.h"
 #include "core/session/session.h"
-#include "platform/db/sqldialect.h"
 #include "tests/support/backendtest.h"
 
 #include <QStringList>
@@ -12,24 +11,20 @@
 
 namespace vexa::testing {
 
-/// A firm database with the few firm tables the session routines read, and a
-/// Session connected to it through its installation settings, with the
-/// message boxes scripted.
+/// A firm database with the full schema, and a Session connected to it
+/// through its installation settings, with the message boxes scripted.
 class SessionTest : public BackendTest
 {
 protected:
+    FirmDatabase::Content content() const override { return FirmDatabase::Content::Schema; }
+
     void SetUp() override
     {
         BackendTest::SetUp();
         if (IsSkipped())
             return;
-        createTable(QStringLiteral("PARL"), {QStringLiteral("PARKOD V 30"), QStringLiteral("PARDATA V 255")});
-        createTable(QStringLiteral("PARL2"), {QStringLiteral("KNO V 10"), QStringLiteral("PARGRP V 30"),
-                                              QStringLiteral("PARKOD V 30"), QStringLiteral("PARDATA V 255")});
-        createTable(QStringLiteral("DOVIZ"), {QStringLiteral("DOVKOD V 3"), QStringLiteral("DOVADI V 30")});
-        createTable(QStringLiteral("SERVIS"), {QStringLiteral("FIRMAADI V 100"), QStringLiteral("VERSNO C 15")});
-        createTable(QStringLiteral("KULLAN"), {QStringLiteral("KNO V 10"), QStringLiteral("ADI V 50")});
-
+        // Each test states the parameters it reads; none comes from the template.
+        db().exec(QStringLiteral("DELETE FROM PARL"));
         m_session = newSession();
         m_session->KullaniciKodu = QStringLiteral("7");
     }
@@ -53,8 +48,10 @@ protected:
 
     core::Session &session() { return *m_session; }
 
+    /// Sets a firm parameter, replacing the value the firm was created with.
     void setParameter(const QString &key, const QVariant &value)
     {
+        db().exec(QStringLiteral("DELETE FROM PARL WHERE PARKOD = :PARKOD"), {{QStringLiteral("PARKOD"), key}});
         db().exec(QStringLiteral("INSERT INTO PARL (PARKOD, PARDATA) VALUES (:PARKOD, :PARDATA)"),
                   {{QStringLiteral("PARKOD"), key}, {QStringLiteral("PARDATA"), value}});
     }
@@ -62,17 +59,6 @@ protected:
     core::ScriptedMessages messages;
 
 private:
-    /// Columns as "NAME TYPE SIZE" with the dictionary's type letters.
-    void createTable(const QString &table, const QStringList &columns)
-    {
-        QStringList defs;
-        for (const QString &column : columns) {
-            const QStringList p = column.split(QLatin1Char(' '));
-            defs << p[0] + QLatin1Char(' ') + db().dialect().columnType(p[1][0], p[2].toInt());
-        }
-        db().exec(QLatin1String("CREATE TABLE ") + table + QLatin1String(" (") + defs.join(QLatin1String(", ")) + QLatin1Char(')'));
-    }
-
     QTemporaryDir m_config;
     int m_sessions = 0;
     std::unique_ptr<core::Session> m_session;

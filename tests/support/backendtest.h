@@ -3,6 +3,7 @@
 #include "platform/db/backend.h"
 #include "platform/db/database.h"
 #include "tests/support/firmdatabase.h"
+#include "tests/support/qtprinters.h"
 
 #include <gtest/gtest.h>
 #include <memory>
