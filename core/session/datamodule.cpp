@@ -1,5 +1,6 @@
 #include "core/session/datamodule.h"
 
+#include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
@@ -66,22 +67,6 @@ bool isIdentifier(const QString &name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
-}
-
-/// Whether `code` already exists as `keyColumn` of `table`; when it does the
-/// user is told so. The code check of the field dictionary takes this over.
-bool kodMevcutKontrol(Session &session, const QString &table, const QString &keyColumn, const QString &code)
-{
-    if (code.isEmpty())
-        return false;
-    Q_ASSERT(isIdentifier(table) && isIdentifier(keyColumn));
-    const QVariant count = session.DBConn.scalar(
-        QLatin1String("SELECT COUNT(*) AS CNT FROM ") + table + QLatin1String(" WHERE ") + keyColumn + QLatin1String(" = :XPARAM"),
-        {{QStringLiteral("XPARAM"), code}});
-    if (count.toInt() == 0)
-        return false;
-    MesajGoster(code + QLatin1String("\n\n Kod mevcut"), QString(), MesajTipi::Tamam);
-    return true;
 }
 
 QDir iconFolder(const QString &folder, const QString &fallback)
@@ -248,7 +233,9 @@ QList<WindowsColor> RenkListesiDoldur(const Session &s)
 
 void kullanKNOChange(Session &session, const QString &newCode)
 {
-    if (kodMevcutKontrol(session, QStringLiteral("KULLAN"), QStringLiteral("KNO"), newCode))
+    QString taken;
+    KodKontrol(session, QStringLiteral("KULLAN"), QStringLiteral("KNO"), {}, QString(), nullptr, QStringLiteral("1"), newCode, taken);
+    if (taken == QLatin1String("1"))
         throw platform::Abort();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/historylayouts.h"
 #include "core/session/installationsettings.h"
 #include "core/session/windowscolor.h"
 #include "platform/db/database.h"
@@ -77,6 +78,14 @@ public:
     QList<QImage> pngResim24_2;
     QList<QImage> pngResim24_2N;
     QList<QImage> imgResim16;
+
+    /// The table shapes the record history has read, per connection.
+    HistoryLayouts historyLayouts;
+
+    /// This running program's row in the table of running programs
+    /// (YOTURUM), made when it registers at start-up; its record locks carry
+    /// it. Empty until then.
+    QString sessionId;
 
 private:
     InstallationSettings m_installation;

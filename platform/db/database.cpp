@@ -19,6 +19,12 @@ QString nextConnectionName()
     return QStringLiteral("vexa_%1").arg(serial.fetchAndAddRelaxed(1));
 }
 
+quint64 nextOpenSerial()
+{
+    static QAtomicInteger<quint64> serial;
+    return ++serial;
+}
+
 QString savepointName(int depth)
 {
     return QStringLiteral("VX_SP%1").arg(depth);
@@ -40,6 +46,7 @@ void Database::open(const ConnectionSettings &settings)
 {
     close();
     m_settings = settings;
+    m_openSerial = nextOpenSerial();
     m_dialect = SqlDialect::create(settings.backend);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
@@ -62,6 +69,8 @@ void Database::open(const ConnectionSettings &settings)
 void Database::close()
 {
     m_depth = 0;
+    // Kept statements belong to the connection and go before it.
+    m_keptQueries.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -143,6 +152,14 @@ void Database::retrying(const std::function<void()> &work)
         reconnect();
         work();
     }
+}
+
+Query &Database::keptQuery(const QString &sql)
+{
+    std::unique_ptr<Query> &kept = m_keptQueries[sql];
+    if (!kept)
+        kept = std::make_unique<Query>(*this, sql);
+    return *kept;
 }
 
 QDateTime Database::serverNow()

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QSqlDatabase;
@@ -14,6 +15,7 @@ namespace vexa::platform {
 
 class SqlDialect;
 class DbError;
+class Query;
 
 /// One connection to a firm database. Owns the QtSql connection and its
 /// dialect, keeps the depth of the open transaction scopes, and reopens the
@@ -40,6 +42,9 @@ public:
     const SqlDialect &dialect() const;
     QSqlDatabase handle() const;
     QString connectionName() const { return m_name; }
+    /// Changes at every open (a reconnect too) and is unique in the process,
+    /// so a cache of what was read over the connection can tell it is stale.
+    quint64 openSerial() const { return m_openSerial; }
 
     /// Runs one statement; throws DbError.
     void exec(const QString &sql, const SqlParams &params = {});
@@ -59,6 +64,13 @@ public:
     /// The server's clock (SQLite: the clock of the machine holding the file).
     QDateTime serverNow();
 
+    /// A statement prepared once and kept while the connection stays open,
+    /// for the few statements run for every record (the key counter), so
+    /// that none is compiled (and on PostgreSQL prepared and released) per
+    /// run. The caller binds, runs and reads it, and calls finish() before
+    /// it returns.
+    Query &keptQuery(const QString &sql);
+
     int transactionDepth() const { return m_depth; }
 
 private:
@@ -75,6 +87,8 @@ private:
     QString m_name;
     int m_depth = 0;
     int m_savepointSerial = 0;
+    quint64 m_openSerial = 0;
+    std::map<QString, std::unique_ptr<Query>> m_keptQueries;
 };
 
 } // namespace vexa::platform

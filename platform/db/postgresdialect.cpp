@@ -12,16 +12,6 @@
 
 namespace vexa::platform {
 
-namespace {
-
-bool isIdentifier(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
-} // namespace
-
 void PostgresDialect::configure(QSqlDatabase &db, const ConnectionSettings &settings) const
 {
     db.setHostName(settings.host);
@@ -91,7 +81,7 @@ bool PostgresDialect::isConnectionLost(const QSqlError &error) const
 
 QString PostgresDialect::createDatabaseSql(const QString &name)
 {
-    if (!isIdentifier(name))
+    if (!SqlDialect::isIdentifier(name))
         throw DbError(DbError::Kind::Statement, QStringLiteral("Geçersiz veritabanı adı: %1").arg(name));
     return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
                           "LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C'")

@@ -18,6 +18,10 @@ public:
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
     bool isConnectionLost(const QSqlError &error) const override;
+    QString dropTableSql(const QString &table) const override
+    {
+        return QLatin1String("DROP TABLE ") + table + QLatin1String(" CASCADE");
+    }
 
     /// The statement that creates a firm database with the Turkish rules.
     static QString createDatabaseSql(const QString &name);

@@ -48,6 +48,9 @@ public:
     QDateTime dateTime(const QString &field) const { return toDateTime(value(field)); }
 
     int rowsAffected() const { return m_query.numRowsAffected(); }
+    /// Ends the result, so that a statement kept for later runs holds
+    /// nothing (on SQLite, no open write) until then.
+    void finish() { m_query.finish(); }
     QString sql() const { return m_sql; }
 
     /// A date-time from what a driver returns (SQLite returns ISO text).

@@ -1,6 +1,7 @@
 #include "platform/db/sqlcondition.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
 
 #include <QAtomicInt>
 #include <QRegularExpression>
@@ -22,8 +23,10 @@ QString SqlCondition::nextParamName()
 
 void SqlCondition::checkIdentifier(const QString &name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
-    if (!re.match(name).hasMatch())
+    const QStringList parts = name.split(QLatin1Char('.'));
+    const bool plain = parts.size() <= 2
+        && std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) { return SqlDialect::isIdentifier(part); });
+    if (!plain)
         throw DbError(DbError::Kind::Statement, QStringLiteral("Geçersiz alan adı: %1").arg(name));
 }
 

@@ -1,10 +1,12 @@
 #include "platform/db/sqldialect.h"
 
+#include "platform/db/dberror.h"
 #include "platform/db/postgresdialect.h"
 #include "platform/db/sqlitedialect.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace vexa::platform {
@@ -13,13 +15,18 @@ SqlDialect::~SqlDialect() = default;
 
 QVariant SqlDialect::toDriver(const QVariant &value) const
 {
+    // An invalid date or date-time is NULL; Qt 6 does not count it as null.
     switch (value.metaType().id()) {
-    case QMetaType::QDateTime:
-        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
-                              : QVariant(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-    case QMetaType::QDate:
-        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
-                              : QVariant(value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1String(" 00:00:00.000"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                            : QVariant(QMetaType(QMetaType::QString));
+    }
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1String(" 00:00:00.000"))
+                           : QVariant(QMetaType(QMetaType::QString));
+    }
     default:
         return value;
     }
@@ -64,6 +71,19 @@ QString SqlDialect::identifier(const QString &name)
         QStringLiteral("WINDOW"), QStringLiteral("WITH"),
     };
     return reserved.contains(name.toUpper()) ? QLatin1Char('"') + name.toUpper() + QLatin1Char('"') : name;
+}
+
+bool SqlDialect::isIdentifier(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return pattern.match(name).hasMatch();
+}
+
+QString SqlDialect::checkedIdentifier(const QString &name)
+{
+    if (!isIdentifier(name))
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Geçersiz tablo veya alan adı: %1").arg(name));
+    return identifier(name);
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::create(Backend backend)

@@ -51,6 +51,13 @@ public:
     /// reserved word of either (YSAHA's column NOTNULL) in double quotes, any
     /// other name as it is. Names are upper case, which quoting keeps.
     static QString identifier(const QString &name);
+    /// True for a plain name: a letter or _, then letters, digits and _, at
+    /// most 63 characters (PostgreSQL's limit).
+    static bool isIdentifier(const QString &name);
+    /// `name` checked as a plain name (else DbError, so that no name taken
+    /// from data brings SQL of its own into a statement) and made ready to
+    /// stand in SQL with `identifier`.
+    static QString checkedIdentifier(const QString &name);
 
     virtual bool tableExists(Database &db, const QString &table) const = 0;
     /// The table's real columns in their order, names in upper case.
@@ -60,6 +67,10 @@ public:
     /// wall-clock ISO text ("yyyy-MM-dd HH:mm:ss.zzz") on both servers, so no
     /// driver applies a time-zone shift to a business date.
     virtual QVariant toDriver(const QVariant &value) const;
+
+    /// Drops a table together with the views that read it; the upgrade
+    /// creates every view again once the tables stand.
+    virtual QString dropTableSql(const QString &table) const { return QLatin1String("DROP TABLE ") + table; }
 
     /// True when the error means the connection itself is gone.
     virtual bool isConnectionLost(const QSqlError &error) const = 0;

@@ -15,16 +15,6 @@
 
 namespace vexa::platform {
 
-namespace {
-
-bool isIdentifier(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
-} // namespace
-
 void SqliteDialect::configure(QSqlDatabase &db, const ConnectionSettings &settings) const
 {
     // mode=rw: a missing file is an error, never a new empty firm.
@@ -79,7 +69,7 @@ bool SqliteDialect::tableExists(Database &db, const QString &table) const
 
 QStringList SqliteDialect::columns(Database &db, const QString &table) const
 {
-    if (!isIdentifier(table))
+    if (!SqlDialect::isIdentifier(table))
         throw DbError(DbError::Kind::Statement, QStringLiteral("Geçersiz tablo adı: %1").arg(table));
     QStringList names;
     Query q(db, QStringLiteral("SELECT name FROM pragma_table_info('%1') ORDER BY cid").arg(table));

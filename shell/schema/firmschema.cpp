@@ -1,5 +1,6 @@
 #include "shell/schema/firmschema.h"
 
+#include "core/rights/rightsviews.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
@@ -16,6 +17,7 @@ void FirmSchema::build(platform::Database &firm, SystemDefinition &definition, U
     DictionaryCopy copy(firm, definition, log);
     copy.copyTableDictionary();
     copy.copyMissingParameters();
+    core::createRightsViews(firm);
     markVersion(firm);
 }
 

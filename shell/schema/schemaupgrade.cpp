@@ -9,7 +9,6 @@
 #include "platform/usererror.h"
 #include "shell/schema/dictionarytable.h"
 #include "shell/schema/schemaversion.h"
-#include "shell/schema/sqlname.h"
 #include "shell/schema/systemdefinition.h"
 #include "shell/schema/upgradelog.h"
 
@@ -183,7 +182,7 @@ void SchemaUpgrade::SistemTabloKontrol(const QString &table, QString &messages, 
     const QVariant others = m_file.db().scalar(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE VERSNO IS NULL OR URUNKODU IS NULL "
                        "OR VERSNO <> :VERSNO OR URUNKODU <> :URUNKODU")
-            .arg(sqlname::checked(table)),
+            .arg(platform::SqlDialect::checkedIdentifier(table)),
         {{QStringLiteral("VERSNO"), QString::fromLatin1(SchemaVersion)},
          {QStringLiteral("URUNKODU"), QString::fromLatin1(ProductCode)}});
     if (others.toInt() > 0) {
@@ -221,7 +220,7 @@ void SchemaUpgrade::TabloFarkKontrol(const QString &table, const QString &logDos
 bool SchemaUpgrade::TabloOlustur(const QString &dictionaryTable, const QString &table, TableRole role)
 {
     const QString target = role == TableRole::History ? table + QLatin1String("_LOG") : table;
-    const QString targetSql = sqlname::checked(target);
+    const QString targetSql = platform::SqlDialect::checkedIdentifier(target);
     const QStringList statements =
         TableDdl::statements(DictionaryTable::read(m_file.db(), dictionaryTable), target, role, m_firm.dialect());
 
@@ -234,7 +233,7 @@ bool SchemaUpgrade::TabloOlustur(const QString &dictionaryTable, const QString &
             m_log.LogEkle(target + QStringLiteral(" -> TEMPTABLE (Hata oluştu)"));
             return false;
         }
-        m_firm.exec(QLatin1String("DROP TABLE ") + targetSql);
+        m_firm.exec(m_firm.dialect().dropTableSql(targetSql));
         const QVariant saved = m_firm.scalar(QLatin1String("SELECT COUNT(*) FROM ") + ScratchTable);
         m_log.LogEkle(QStringLiteral("%1 -> TEMPTABLE (Kayıt Sayısı: %2)").arg(target).arg(saved.toLongLong()));
     }
@@ -252,13 +251,13 @@ bool SchemaUpgrade::TabloOlustur(const QString &dictionaryTable, const QString &
 bool SchemaUpgrade::VeriGeriYukle(const QString &source, const QString &target)
 {
     m_log.showLabel(source + QLatin1String(" -> ") + target);
-    const QString sourceSql = sqlname::checked(source);
-    const QString targetSql = sqlname::checked(target);
+    const QString sourceSql = platform::SqlDialect::checkedIdentifier(source);
+    const QString targetSql = platform::SqlDialect::checkedIdentifier(target);
     const QStringList targetColumns = m_firm.dialect().columns(m_firm, target);
     QStringList common;
     for (const QString &column : m_firm.dialect().columns(m_firm, source))
         if (targetColumns.contains(column, Qt::CaseInsensitive))
-            common << sqlname::checked(column);
+            common << platform::SqlDialect::checkedIdentifier(column);
 
     int copied = 0;
     if (!common.isEmpty()) {

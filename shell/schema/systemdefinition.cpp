@@ -1,8 +1,8 @@
+#include "platform/db/sqldialect.h"
 #include "shell/schema/systemdefinition.h"
 
 #include "platform/db/dberror.h"
 #include "shell/schema/schemaversion.h"
-#include "shell/schema/sqlname.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +26,7 @@ QString SystemDefinition::besideProgram()
 QVariant SystemDefinition::SistemDegerAl(const QString &table, const QString &field, const QString &condition,
                                          const platform::SqlParams &params)
 {
-    QString sql = QStringLiteral("SELECT %1 AS FLD FROM %2").arg(sqlname::checked(field), sqlname::checked(table));
+    QString sql = QStringLiteral("SELECT %1 AS FLD FROM %2").arg(platform::SqlDialect::checkedIdentifier(field), platform::SqlDialect::checkedIdentifier(table));
     if (!condition.isEmpty())
         sql += QLatin1String(" WHERE ") + condition;
     return m_db.scalar(sql, params);
@@ -34,7 +34,7 @@ QVariant SystemDefinition::SistemDegerAl(const QString &table, const QString &fi
 
 int SystemDefinition::SistemKayitSay(const QString &table, const QString &condition, const platform::SqlParams &params)
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) AS CNT FROM %1").arg(sqlname::checked(table));
+    QString sql = QStringLiteral("SELECT COUNT(*) AS CNT FROM %1").arg(platform::SqlDialect::checkedIdentifier(table));
     if (!condition.isEmpty())
         sql += QLatin1String(" WHERE ") + condition;
     try {

@@ -3,7 +3,6 @@
 #include "platform/db/sqldialect.h"
 #include "platform/usererror.h"
 #include "shell/schema/dictionarytable.h"
-#include "shell/schema/sqlname.h"
 
 namespace vexa::shell {
 
@@ -30,7 +29,7 @@ QString columnLine(const platform::SqlDialect &dialect, const QString &table, co
     if (type.isEmpty())
         throw platform::UserError(
             QStringLiteral("%1 tablosunun %2 alanının tipi geçersiz: %3").arg(table, name, tip));
-    return sqlname::checked(name) + QLatin1Char(' ') + type + (notNull ? QStringLiteral(" NOT NULL") : QString());
+    return platform::SqlDialect::checkedIdentifier(name) + QLatin1Char(' ') + type + (notNull ? QStringLiteral(" NOT NULL") : QString());
 }
 
 /// The key columns of an index; PostgreSQL takes no sort order inside a
@@ -41,7 +40,7 @@ QStringList keyColumns(const DictionaryTable::Key &key, bool withOrder)
     for (const DictionaryTable::KeyColumn &c : key.columns) {
         if (c.iorder == QLatin1String("I"))
             continue;
-        QString column = sqlname::checked(c.alanAdi);
+        QString column = platform::SqlDialect::checkedIdentifier(c.alanAdi);
         if (withOrder)
             column += c.iorder == QLatin1String("D") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
         list << column;
@@ -54,7 +53,7 @@ QStringList includedColumns(const DictionaryTable::Key &key)
     QStringList list;
     for (const DictionaryTable::KeyColumn &c : key.columns)
         if (c.iorder == QLatin1String("I"))
-            list << sqlname::checked(c.alanAdi);
+            list << platform::SqlDialect::checkedIdentifier(c.alanAdi);
     return list;
 }
 
@@ -63,7 +62,7 @@ QStringList includedColumns(const DictionaryTable::Key &key)
 QStringList TableDdl::statements(const DictionaryTable &table, const QString &target, TableRole role,
                                  const platform::SqlDialect &dialect)
 {
-    const QString name = sqlname::checked(target);
+    const QString name = platform::SqlDialect::checkedIdentifier(target);
     QStringList parts;
     if (role == TableRole::History)
         for (const PrefixColumn &c : historyPrefix)
@@ -73,10 +72,10 @@ QStringList TableDdl::statements(const DictionaryTable &table, const QString &ta
 
     QStringList indexes;
     if (role == TableRole::History) {
-        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (LOGREFNO)").arg(sqlname::checked(QLatin1String("PK_") + target));
+        parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (LOGREFNO)").arg(platform::SqlDialect::checkedIdentifier(QLatin1String("PK_") + target));
     } else {
         for (const DictionaryTable::Key &key : table.keys) {
-            const QString ikod = sqlname::checked(key.ikod);
+            const QString ikod = platform::SqlDialect::checkedIdentifier(key.ikod);
             const bool created = key.fk == QLatin1String("T");
             if (key.pk == QLatin1String("T")) {
                 parts << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(ikod, keyColumns(key, false).join(QLatin1Char(',')));

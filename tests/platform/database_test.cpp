@@ -48,6 +48,13 @@ TEST_P(DatabaseTest, BindsTypedValuesAndReadsFieldsIgnoringCase)
     EXPECT_THROW(q.value(QStringLiteral("YOK")), DbError);
 }
 
+TEST_P(DatabaseTest, InvalidDatesAreBoundAsNull)
+{
+    db().exec(QStringLiteral("INSERT INTO T (KOD, TARIH) VALUES ('A', :D)"), {{QStringLiteral("D"), QDate()}});
+    db().exec(QStringLiteral("INSERT INTO T (KOD, TARIH) VALUES ('B', :D)"), {{QStringLiteral("D"), QDateTime()}});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE TARIH IS NULL")).toInt(), 2);
+}
+
 TEST_P(DatabaseTest, OutermostScopeCommitsAndFailureLeavesNothing)
 {
     {

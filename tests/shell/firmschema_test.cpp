@@ -97,6 +97,20 @@ TEST_P(FirmSchemaTest, BuildsACompleteFirmFromTheSystemDefinition)
     EXPECT_EQ(check.servis(), Stamp) << "the row is updated, not appended";
 }
 
+TEST_P(FirmSchemaTest, RebuildingATableThatAViewReadsKeepsTheView)
+{
+    FirmCheck check(db());
+    shell::UpgradeLog log;
+    shell::FirmSchema::build(db(), check.definition(), log);
+    ASSERT_TRUE(db().dialect().tableExists(db(), QStringLiteral("YETKI_FUNC")));
+
+    shell::SchemaUpgrade schema(db(), check.definition(), log);
+    EXPECT_TRUE(schema.TabloOlustur(QStringLiteral("YETKI"), QStringLiteral("YETKI"), shell::TableRole::Data));
+    shell::FirmSchema::build(db(), check.definition(), log);
+    EXPECT_TRUE(db().dialect().tableExists(db(), QStringLiteral("YETKI_FUNC")));
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+}
+
 VEXA_INSTANTIATE_BACKENDS(FirmSchemaTest);
 
 /// The fixture's firm with the full schema, copied from its template.

@@ -8,6 +8,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace vexa::platform {
+
+inline void PrintTo(Backend backend, std::ostream *out)
+{
+    *out << (backend == Backend::Postgres ? "Postgres" : "Sqlite");
+}
+
+} // namespace vexa::platform
+
 namespace vexa::testing {
 
 /// Base of a database test that runs once on SQLite and once on PostgreSQL.

@@ -1,0 +1,139 @@
+// Keys per second from NoAl against the statement it runs, run bare, on
+// SQLite and on PostgreSQL; every key in its own autocommit statement, as a
+// form takes it. The bare statement runs prepared once and executed for
+// every key (the least a client can do; NoAl keeps its statement prepared on
+// the connection), and prepared anew for every key (as a statement run once
+// through the driver costs). The plain increment without NoAl's lift to the
+// key table's largest key shows what that lift costs.
+//
+//     vexa_counters_bench --benchmark_enable_random_interleaving=true
+//
+// Interleaving spreads SQLite's periodic WAL checkpoints over all variants.
+
+#include "bench/benchdatabase.h"
+#include "core/counters/keys.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace vexa::platform;
+using vexa::bench::BenchDatabase;
+
+namespace {
+
+constexpr int KeyRows = 1000;
+
+const QString PlainSql = QStringLiteral("UPDATE NOLAR SET FLAGNO = FLAGNO + 1 WHERE FLAG = :FLAG RETURNING FLAGNO");
+// The statement NoAl runs for the key table BENCHKEYS.
+const QString NoAlSql = QStringLiteral("UPDATE NOLAR SET FLAGNO = COALESCE((SELECT MAX(REFNO) FROM BENCHKEYS "
+                                       "WHERE REFNO > COALESCE(NOLAR.FLAGNO, 0)), NOLAR.FLAGNO, 0) + 1 "
+                                       "WHERE FLAG = :FLAG RETURNING FLAGNO");
+
+void createTables(Database &db)
+{
+    const SqlDialect &d = db.dialect();
+    db.exec(QStringLiteral("CREATE TABLE NOLAR (FLAG %1 NOT NULL PRIMARY KEY, FLAGNO %2)")
+                .arg(d.columnType(QLatin1Char('V'), 50), d.columnType(QLatin1Char('F'), 0)));
+    db.exec(QStringLiteral("CREATE TABLE BENCHKEYS (REFNO %1 NOT NULL PRIMARY KEY, ACIKLAMA %2)")
+                .arg(d.columnType(QLatin1Char('F'), 0), d.columnType(QLatin1Char('V'), 50)));
+    Query insert(db, QStringLiteral("INSERT INTO BENCHKEYS (REFNO, ACIKLAMA) VALUES (:REFNO, :ACIKLAMA)"));
+    Transaction tx(db);
+    for (int i = 1; i <= KeyRows; ++i)
+        insert.bind(QStringLiteral("REFNO"), double(i))
+            .bind(QStringLiteral("ACIKLAMA"), QStringLiteral("satır %1").arg(i))
+            .exec();
+    tx.commit();
+    for (const char *flag : {"ONCE", "EACH", "PLAIN"})
+        db.exec(QStringLiteral("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0)"),
+                {{QStringLiteral("FLAG"), QString(QLatin1String(flag))}});
+}
+
+bool runBare(benchmark::State &state, QSqlQuery &q, const QString &flag)
+{
+    q.bindValue(QStringLiteral(":FLAG"), flag);
+    if (!q.exec() || !q.next()) {
+        state.SkipWithError(q.lastError().text().toUtf8().constData());
+        return false;
+    }
+    benchmark::DoNotOptimize(q.value(0).toDouble());
+    q.finish();
+    return true;
+}
+
+void preparedOnce(benchmark::State &state, Database *db, const QString *sql, const char *flag)
+{
+    QSqlQuery q(db->handle());
+    q.prepare(*sql);
+    for (auto _ : state)
+        if (!runBare(state, q, QLatin1String(flag)))
+            return;
+    state.SetItemsProcessed(state.iterations());
+}
+
+void preparedEachTime(benchmark::State &state, Database *db)
+{
+    for (auto _ : state) {
+        QSqlQuery q(db->handle());
+        q.prepare(NoAlSql);
+        if (!runBare(state, q, QStringLiteral("EACH")))
+            return;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void noAl(benchmark::State &state, Database *db)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            vexa::core::NoAlConn(*db, QStringLiteral("BENCHREFNO"), QStringLiteral("BENCHKEYS"), QStringLiteral("REFNO")));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void registerFor(const char *backend, Database &db)
+{
+    const std::string suffix = std::string("/") + backend;
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("Keys/NoAl" + suffix).c_str(), noAl, &db),
+             benchmark::RegisterBenchmark(("Keys/BarePreparedOnce" + suffix).c_str(), preparedOnce, &db, &NoAlSql, "ONCE"),
+             benchmark::RegisterBenchmark(("Keys/BarePreparedEachTime" + suffix).c_str(), preparedEachTime, &db),
+             benchmark::RegisterBenchmark(("Keys/PlainIncrementPreparedOnce" + suffix).c_str(), preparedOnce, &db,
+                                          &PlainSql, "PLAIN"),
+         }) {
+        b->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    std::vector<std::unique_ptr<BenchDatabase>> databases;
+    databases.push_back(std::make_unique<BenchDatabase>(Backend::Sqlite));
+    createTables(databases.back()->db());
+    registerFor("Sqlite", databases.back()->db());
+    if (BenchDatabase::postgresConfigured()) {
+        databases.push_back(std::make_unique<BenchDatabase>(Backend::Postgres));
+        createTables(databases.back()->db());
+        registerFor("Postgres", databases.back()->db());
+    } else {
+        std::fprintf(stderr, "VEXA_TEST_PGHOST is unset: PostgreSQL is left out\n");
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

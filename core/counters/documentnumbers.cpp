@@ -1,0 +1,157 @@
+#include "core/counters/documentnumbers.h"
+
+#include "core/counters/checkedname.h"
+#include "core/parameters/parameters.h"
+#include "core/session/session.h"
+#include "core/system/personnel.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+
+namespace vexa::core {
+
+using platform::Database;
+using platform::SqlCondition;
+using platform::Transaction;
+
+namespace {
+
+/// The formats of a document-number prefix. In a pattern Y stands for the
+/// year's last two digits, A for the month, G for the day and B for the
+/// user's region; any other character stands for itself.
+struct PrefixFormat
+{
+    const char *value;
+    const char *pattern;
+};
+
+constexpr PrefixFormat prefixFormats[] = {
+    {"YYAAGG-99", "YAG-"},
+    {"GGAAYY-99", "GAY-"},
+    {"YYAA-99", "YA-"},
+    {"YY-99", "Y-"},
+    {"YY.TT.BK-99", "Y.TE.B-"},
+    {"BK-99", "B-"},
+    {"BK.YYAA-99", "B.YA-"},
+};
+
+/// BOLGEKOD of the current user's personnel record; empty without one.
+QString regionCode(Session &session)
+{
+    const QString personnel = PersKoduAl(session);
+    if (personnel.isEmpty())
+        return QString();
+    return session.DBConn
+        .scalar(QStringLiteral("SELECT BOLGEKOD FROM PERS WHERE PKODU = :PKODU"), {{QStringLiteral("PKODU"), personnel}})
+        .toString();
+}
+
+QString prefixOf(Session &session, const QString &format)
+{
+    for (const PrefixFormat &f : prefixFormats) {
+        if (format != QLatin1String(f.value))
+            continue;
+        QString prefix;
+        for (const char *p = f.pattern; *p; ++p) {
+            switch (*p) {
+            case 'Y': prefix += session.Bugun.toString(QStringLiteral("yy")); break;
+            case 'A': prefix += session.Bugun.toString(QStringLiteral("MM")); break;
+            case 'G': prefix += session.Bugun.toString(QStringLiteral("dd")); break;
+            case 'B': prefix += regionCode(session); break;
+            default: prefix += QLatin1Char(*p); break;
+            }
+        }
+        return prefix;
+    }
+    return QString();
+}
+
+/// The zero-fill width of the running number: a parameter for three tables.
+int numberWidth(Session &session, const QString &table)
+{
+    static const struct {
+        const char *table;
+        const char *parameter;
+    } widths[] = {{"TEKLIF", "TEKEVRCHRSAY"}, {"FIYATTALEP", "FTAEVRCHRSAY"}, {"MHFISM", "MHEVRCHRSAY"}};
+    for (const auto &w : widths)
+        if (table.compare(QLatin1String(w.table), Qt::CaseInsensitive) == 0)
+            return parameterIntLenient(ParlOku(session, QLatin1String(w.parameter)));
+    return 0;
+}
+
+/// Locks the numbering of `table` for the open transaction: one NOLAR row
+/// per table, written so that PostgreSQL holds its row lock until the
+/// transaction ends (SQLite's writer lock already serialises).
+void lockNumbering(Database &db, const QString &table)
+{
+    db.exec(QStringLiteral("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) "
+                           "ON CONFLICT (FLAG) DO UPDATE SET FLAGNO = NOLAR.FLAGNO"),
+            {{QStringLiteral("FLAG"), QString(QLatin1String("EVRAKNO:") + table.toUpper())}});
+}
+
+/// One more than the largest running number of `column` among the rows
+/// that meet `condition`: the text after the first "-" (the whole value
+/// without one) when it is made of 1 to 18 digits.
+qint64 nextRunningNumber(Database &db, const QString &table, const QString &column, const SqlCondition &condition)
+{
+    const QString t = checkedName(table);
+    const QString c = checkedName(column);
+    const QString tail = QLatin1String("SUBSTRING(") + c + QLatin1String(", CHARINDEX('-', ") + c
+        + QLatin1String(") + 1, LEN(") + c + QLatin1String("))");
+    // Portable in place of T-SQL's '%[^0-9]%': without its digits the text is empty.
+    QString nonDigits = tail;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        nonDigits =
+            QLatin1String("REPLACE(") + nonDigits + QLatin1String(", '") + QLatin1Char(digit) + QLatin1String("', '')");
+    const QString sql = QLatin1String("SELECT MAX(CASE WHEN LEN(") + tail + QLatin1String(") BETWEEN 1 AND 18 AND ")
+        + nonDigits + QLatin1String(" = '' THEN CAST(") + tail + QLatin1String(" AS BIGINT) END) AS NEVRAKNO FROM ") + t
+        + condition.where();
+
+    Transaction tx(db);
+    lockNumbering(db, table);
+    const qint64 largest = db.scalar(sql, condition.params()).toLongLong();
+    tx.commit();
+    return largest + 1;
+}
+
+} // namespace
+
+QString EvrakNoAl(Session &session, const QString &formatKey, const QString &table, const QString &column)
+{
+    const QString prefix =
+        formatKey.trimmed().isEmpty() ? QString() : prefixOf(session, parameterText(ParlOku(session, formatKey)));
+    const int width = numberWidth(session, table);
+    const qint64 next = nextRunningNumber(session.DBConn, table, column, SqlCondition());
+    return prefix + QString::number(next).rightJustified(width, QLatin1Char('0'));
+}
+
+QString EvrakNoSiraAl(Session &session, const QString &prefix, const QString &table, const SqlCondition &condition)
+{
+    const QString column = QStringLiteral("EVRAKNO");
+    return QString::number(
+        nextRunningNumber(session.DBConn, table, column, condition && SqlCondition::startsWith(column, prefix)));
+}
+
+bool EvrakNoMukerrer(Database &db, const QString &number, const QString &kind, const QString &table,
+                     const QString &keyColumn, double keyValue)
+{
+    const QString trimmed = number.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("XXXXXXXXXX")))
+        return false;
+    const QString t = checkedName(table);
+    const QString k = checkedName(keyColumn);
+    Transaction tx(db);
+    lockNumbering(db, table);
+    const int count = db.scalar(QLatin1String("SELECT COUNT(*) AS CNT FROM ") + t
+                                    + QLatin1String(" WHERE EVRAKNO = :EVRAKNO AND FISTURU = :FISTURU AND ") + k
+                                    + QLatin1String(" <> :ANAHTAR"),
+                                {{QStringLiteral("EVRAKNO"), number},
+                                 {QStringLiteral("FISTURU"), kind},
+                                 {QStringLiteral("ANAHTAR"), keyValue}})
+                          .toInt();
+    tx.commit();
+    return count > 0;
+}
+
+} // namespace vexa::core

@@ -1,0 +1,51 @@
+#include "core/counters/keys.h"
+
+#include "core/counters/checkedname.h"
+#include "core/session/session.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QScopeGuard>
+#include <optional>
+
+namespace vexa::core {
+
+using platform::Database;
+using platform::Query;
+
+double NoAlConn(Database &db, const QString &counter, const QString &table, const QString &column)
+{
+    const QString t = checkedName(table);
+    const QString c = checkedName(column);
+    // One statement: the row lock of the UPDATE serialises the workstations
+    // and RETURNING reads the value back under it. The subquery reads only
+    // keys above the counter, which an index on the column finds at once.
+    const QString sql = QLatin1String("UPDATE NOLAR SET FLAGNO = COALESCE((SELECT MAX(") + c + QLatin1String(") FROM ") + t
+        + QLatin1String(" WHERE ") + c + QLatin1String(" > COALESCE(NOLAR.FLAGNO, 0)), NOLAR.FLAGNO, 0) + 1 "
+                                         "WHERE FLAG = :FLAG RETURNING FLAGNO");
+    const auto take = [&db, &sql, &counter]() -> std::optional<double> {
+        // Kept prepared: a key costs one run of the statement.
+        Query &next = db.keptQuery(sql);
+        const auto finish = qScopeGuard([&next] { next.finish(); });
+        next.bind(QStringLiteral("FLAG"), counter).exec();
+        if (!next.next())
+            return std::nullopt;
+        return next.value(0).toDouble();
+    };
+    if (const std::optional<double> key = take())
+        return *key;
+    // A new counter. Two workstations may get here at once; the key on FLAG
+    // keeps one row, the second insert does nothing, and both then increment.
+    db.exec(QStringLiteral("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) ON CONFLICT (FLAG) DO NOTHING"),
+            {{QStringLiteral("FLAG"), counter}});
+    if (const std::optional<double> key = take())
+        return *key;
+    throw platform::DbError(platform::DbError::Kind::Statement, QStringLiteral("%1 sayacı okunamadı").arg(counter), sql);
+}
+
+double NoAl(Session &session, const QString &counter, const QString &table, const QString &column)
+{
+    return NoAlConn(session.DBConn, counter, table, column);
+}
+
+} // namespace vexa::core

@@ -1,0 +1,121 @@
+#include "core/dictionary/fielddictionary.h"
+
+#include "core/dictionary/tabledictionary.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "platform/abort.h"
+#include "platform/data/dataset.h"
+
+#include <optional>
+
+namespace vexa::core {
+
+using platform::FieldType;
+
+namespace {
+
+bool isQuotationTable(const QString &table)
+{
+    return table.compare(QLatin1String("TEKLIF"), Qt::CaseInsensitive) == 0
+        || table.compare(QLatin1String("TEKHAR"), Qt::CaseInsensitive) == 0;
+}
+
+int floatDecimals(const Session &s, const QString &table, const QString &column)
+{
+    static const QStringList rates{QStringLiteral("DOVKUR"), QStringLiteral("EURODOVKUR"), QStringLiteral("USDDOVKUR"),
+                                   QStringLiteral("STERLINDOVKUR"), QStringLiteral("YENDOVKUR")};
+    const QString name = column.trimmed().toUpper();
+    if (name == QLatin1String("MIKTAR"))
+        return s.StkMikDec;
+    if (rates.contains(name))
+        return s.CarDovDec;
+    if (name == QLatin1String("FIYAT"))
+        return isQuotationTable(table) ? s.BFiyatDecTek : s.BFiyatDec;
+    return isQuotationTable(table) ? s.CarDecTeklif : s.CarDec;
+}
+
+const NumberFormats WholeNumber{QStringLiteral(",0"), QStringLiteral("#")};
+
+std::optional<FieldType> fieldType(QChar tip)
+{
+    switch (tip.unicode()) {
+    case 'V':
+    case 'C':
+        return FieldType::Text;
+    case 'F':
+        return FieldType::Float;
+    case 'I':
+        return FieldType::Integer;
+    case 'D':
+        return FieldType::DateTime;
+    case 'T':
+        return FieldType::Memo;
+    case 'R':
+        return FieldType::Blob;
+    case 'B':
+        return FieldType::Boolean;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+NumberFormats floatFormats(const Session &session, const QString &table, const QString &column, bool key)
+{
+    if (key)
+        return WholeNumber;
+    const int n = floatDecimals(session, table, column);
+    return {QStringLiteral(",0.") + QString(n, QLatin1Char('0')), QStringLiteral("#.") + QString(n, QLatin1Char('#'))};
+}
+
+void AlanlariOlusturConn(const Session &session, const QString &table, platform::Dataset &dataset, platform::Database &db)
+{
+    dataset.close();
+    const TableDictionary dictionary = TableDictionary::read(db, table);
+    for (const TableDictionary::Column &c : dictionary.columns()) {
+        const std::optional<FieldType> type = fieldType(c.tip);
+        if (!type)
+            continue;
+        platform::Field &f = dataset.addField(c.name, *type, *type == FieldType::Text ? c.size : 0);
+        f.setLabel(c.label.trimmed().isEmpty() ? c.name : c.label);
+        f.setRequired(c.required);
+        const bool key = dictionary.isKey(c.name);
+        f.setKey(key);
+        if (*type == FieldType::Float)
+            f.setDisplayFormat(floatFormats(session, dictionary.table(), c.name, key).display);
+        else if (*type == FieldType::Integer)
+            f.setDisplayFormat(WholeNumber.display);
+    }
+}
+
+void AlanlariOlustur(Session &session, const QString &table, platform::Dataset &dataset)
+{
+    AlanlariOlusturConn(session, table, dataset, session.DBConn);
+}
+
+void BosAlanKontrol(platform::Dataset &dataset, const SelectColumn &selectColumn)
+{
+    for (int i = 0; i < dataset.fieldCount(); ++i) {
+        const platform::Field &f = dataset.field(i);
+        if (!f.isRequired() || !f.asString().trimmed().isEmpty())
+            continue;
+        if (selectColumn)
+            selectColumn(f);
+        UyariGoster(f.label() + QStringLiteral(" alanı boş geçilemez"));
+        if (dataset.controlsDisabled())
+            dataset.enableControls();
+        throw platform::Abort();
+    }
+}
+
+platform::SqlCondition PkWhereAl(Session &session, const QString &table, const platform::Dataset &dataset)
+{
+    const TableDictionary dictionary = TableDictionary::read(session.DBConn, table);
+    platform::SqlCondition condition;
+    for (const QString &key : dictionary.keyColumns())
+        condition = condition && platform::SqlCondition::equals(dictionary.sqlColumn(key), dataset.fieldByName(key).value());
+    return condition;
+}
+
+} // namespace vexa::core

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/db/sqlcondition.h"
+
+#include <QString>
+#include <functional>
+
+namespace vexa::platform {
+class Database;
+class Dataset;
+class Field;
+} // namespace vexa::platform
+
+namespace vexa::core {
+
+class Session;
+
+/// The number patterns of a numeric field (see DisplayFormatter): what it
+/// shows and what its editor accepts.
+struct NumberFormats
+{
+    QString display;
+    QString edit;
+};
+
+/// The patterns of a floating-point column of `table`: none of decimals
+/// for a key column, else MIKTAR StkMikDec, the rate columns CarDovDec,
+/// FIYAT of TEKLIF/TEKHAR BFiyatDecTek and elsewhere BFiyatDec, any other
+/// column of TEKLIF/TEKHAR CarDecTeklif and everything else CarDec. n
+/// decimals give ",0." and "#." followed by n "0" and n "#".
+NumberFormats floatFormats(const Session &session, const QString &table, const QString &column, bool key);
+
+/// Closes `dataset` and adds one field per dictionary column of `table` in
+/// YSAHA order: V and C text of size BOY, F float, I integer, D date-time,
+/// T memo, R blob, B boolean; any other letter gives no field. Each takes
+/// its label (SACIK, or the name), required flag (NOTNULL "E"), key flag and
+/// number formats. Fields already there stay, so a second call fails on the
+/// duplicate names (UserError). Database errors throw DbError.
+void AlanlariOlusturConn(const Session &session, const QString &table, platform::Dataset &dataset, platform::Database &db);
+/// The same on the session's connection.
+void AlanlariOlustur(Session &session, const QString &table, platform::Dataset &dataset);
+
+/// Makes a grid's column(s) bound to the field the selected one; the grid is
+/// a widget of the framework, so the core only calls back.
+using SelectColumn = std::function<void(const platform::Field &)>;
+
+/// The required-field check of a save: the first required field whose text
+/// is blank selects its grid column (when a grid is given), warns label +
+/// " alanı boş geçilemez", re-enables the dataset's controls and throws
+/// Abort. A field holding 0 is filled.
+void BosAlanKontrol(platform::Dataset &dataset, const SelectColumn &selectColumn = {});
+
+/// The key condition of the dataset's current row: each primary-key column
+/// of `table` equal to the row's value (bound). Empty when the dictionary
+/// gives the table no key.
+platform::SqlCondition PkWhereAl(Session &session, const QString &table, const platform::Dataset &dataset);
+
+} // namespace vexa::core

@@ -1,0 +1,175 @@
+#include "core/dictionary/valuelookup.h"
+
+#include "core/dictionary/definitionforms.h"
+#include "core/dictionary/tabledictionary.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "platform/data/fieldvalue.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+
+#include <QRegularExpression>
+#include <optional>
+
+namespace vexa::core {
+
+using platform::FieldType;
+using platform::SqlCondition;
+
+namespace {
+
+FieldType valueType(QChar tip)
+{
+    switch (tip.unicode()) {
+    case 'F':
+        return FieldType::Float;
+    case 'I':
+        return FieldType::Integer;
+    case 'D':
+        return FieldType::DateTime;
+    case 'B':
+        return FieldType::Boolean;
+    case 'R':
+        return FieldType::Blob;
+    default:
+        return FieldType::Text;
+    }
+}
+
+/// An allowed DegerAl expression as SQL, and the type of its value.
+struct Expression
+{
+    QString sql;
+    FieldType type;
+};
+
+Expression checkedExpression(const TableDictionary &dictionary, const QString &expression)
+{
+    static const QRegularExpression aggregate(
+        QStringLiteral("^\\s*(COUNT|SUM|MAX|MIN|AVG)\\s*\\(\\s*(\\*|[A-Za-z_][A-Za-z0-9_]*)\\s*\\)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = aggregate.match(expression);
+    if (!m.hasMatch()) {
+        if (!platform::SqlDialect::isIdentifier(expression.trimmed()))
+            throw platform::DbError(platform::DbError::Kind::Statement,
+                                    QStringLiteral("Desteklenmeyen ifade: %1").arg(expression));
+        return {dictionary.sqlColumn(expression), valueType(dictionary.column(expression)->tip)};
+    }
+    const QString function = m.captured(1).toUpper();
+    const QString argument = m.captured(2);
+    if (argument == QLatin1String("*")) {
+        if (function != QLatin1String("COUNT"))
+            throw platform::DbError(platform::DbError::Kind::Statement,
+                                    QStringLiteral("Desteklenmeyen ifade: %1").arg(expression));
+        return {QStringLiteral("COUNT(*)"), FieldType::Integer};
+    }
+    const QString column = dictionary.sqlColumn(argument);
+    const FieldType columnType = valueType(dictionary.column(argument)->tip);
+    const FieldType type = function == QLatin1String("COUNT") ? FieldType::Integer
+        : function == QLatin1String("AVG")                    ? FieldType::Float
+                                                              : columnType;
+    return {function + QLatin1Char('(') + column + QLatin1Char(')'), type};
+}
+
+int countRows(Session &session, const TableDictionary &dictionary, const QString &keyColumn,
+              const SqlCondition &filter, const QString &code)
+{
+    const QString key = dictionary.sqlColumn(keyColumn);
+    // A code that the key column's type cannot hold names no row.
+    const std::optional<QVariant> value = platform::fieldvalue::convert(code, valueType(dictionary.column(keyColumn)->tip));
+    if (!value)
+        return 0;
+    const SqlCondition condition = SqlCondition(key + QLatin1String(" = :XPARAM"), {{QStringLiteral("XPARAM"), *value}}) && filter;
+    return session.DBConn
+        .scalar(QLatin1String("SELECT COUNT(*) AS CNT FROM ") + dictionary.sqlTable() + condition.where(), condition.params())
+        .toInt();
+}
+
+/// The default value of the new record; nullopt when the check ends with a
+/// warning instead.
+std::optional<QString> newRecordDefault(Session &session, const QString &table, const SqlCondition &filter,
+                                        const QString &extra, const QString &code)
+{
+    const auto filterNames = [&](const char *column) {
+        return filter.sql().contains(QLatin1String(column), Qt::CaseInsensitive);
+    };
+    const auto joinedWithExtra = [&](const char *column, const char *missing) -> std::optional<QString> {
+        if (!filterNames(column))
+            return code;
+        if (extra.trimmed().isEmpty()) {
+            UyariGoster(QString::fromUtf8(missing));
+            return std::nullopt;
+        }
+        return code + QLatin1Char(';') + extra;
+    };
+
+    if (table == QLatin1String("TEKNIKT")) {
+        if (extra.trimmed().isEmpty())
+            return code;
+        platform::Query q(session.DBConn, QStringLiteral("SELECT ADRES, SEMT, ILCE, SEHIR, TELEFON FROM KART WHERE KODU = :KODU"));
+        q.bind(QStringLiteral("KODU"), extra).exec();
+        const bool found = q.next();
+        const auto part = [&](const char *column) { return found ? q.text(QLatin1String(column)) : QString(); };
+        return QStringList{extra, code, part("ADRES"), part("SEMT"), part("SEHIR"), part("TELEFON")}.join(QLatin1Char(';'));
+    }
+    if (table == QLatin1String("SEMT") || table == QLatin1String("ILCE"))
+        return joinedWithExtra("SEHIR", "Şehir girilmemiş");
+    if (table == QLatin1String("KARTADRES"))
+        return joinedWithExtra("KODU", "Cari Kodu girilmemiş");
+    if (table == QLatin1String("STOKLOT"))
+        return joinedWithExtra("STOKKOD", "Stok kodu girilmemiş");
+    return code;
+}
+
+} // namespace
+
+QString DegerAlConn(const QString &table, const QString &expression, const SqlCondition &condition, platform::Database &db)
+{
+    const TableDictionary dictionary = TableDictionary::read(db, table);
+    const QString from = dictionary.sqlTable();
+    const Expression e = checkedExpression(dictionary, expression);
+    platform::Query q(db, QLatin1String("SELECT ") + e.sql + QLatin1String(" AS FLD FROM ") + from + condition.where()
+                              + QLatin1String(" LIMIT 1"));
+    q.exec(condition.params());
+    if (!q.next())
+        return QString();
+    QVariant value = q.value(0);
+    if (e.type == FieldType::DateTime)
+        value = platform::Query::toDateTime(value);
+    const std::optional<QVariant> stored = platform::fieldvalue::convert(value, e.type);
+    return stored ? platform::fieldvalue::text(*stored, e.type) : value.toString();
+}
+
+QString DegerAl(Session &session, const QString &table, const QString &expression, const SqlCondition &condition)
+{
+    return DegerAlConn(table, expression, condition, session.DBConn);
+}
+
+void KodKontrol(Session &session, const QString &table, const QString &keyColumn, const SqlCondition &filter,
+                const QString &extra, QObject *sender, const QString &mode, const QString &code, QString &result)
+{
+    if (code.isEmpty())
+        return;
+    const TableDictionary dictionary = TableDictionary::read(session.DBConn, table);
+    const int count = countRows(session, dictionary, keyColumn, filter, code);
+
+    if (mode != QLatin1String("0")) {
+        if (count != 0) {
+            result = QStringLiteral("1");
+            MesajGoster(code + QLatin1String("\n\n Kod mevcut"), QString(), MesajTipi::Tamam);
+        }
+        return;
+    }
+    if (count != 0)
+        return;
+    result = QStringLiteral("0");
+    if (MesajGoster(code + QStringLiteral("\n\n Kod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"), MesajTipi::EvetHayir)
+        != mesajSonucu::Evet)
+        return;
+    if (const std::optional<QString> defaultValue = newRecordDefault(session, table, filter, extra, code))
+        TanimFormuAc(session, table, filter, *defaultValue, QString(), sender);
+}
+
+} // namespace vexa::core

@@ -1,0 +1,190 @@
+#include "core/history/recordhistory.h"
+
+#include "core/counters/keys.h"
+#include "core/session/session.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+
+#include <QDateTime>
+#include <QVariantHash>
+
+namespace vexa::core {
+
+using platform::Database;
+using platform::Query;
+using platform::SqlCondition;
+
+namespace {
+
+/// One row as read, by upper-case column name.
+using Row = QVariantHash;
+
+bool isLogged(Database &db, const QString &table)
+{
+    return db.scalar(QStringLiteral("SELECT LOGDOSYA FROM YDOSYAL WHERE DOSYA = :DOSYA"), {{QStringLiteral("DOSYA"), table}})
+               .toString()
+        == QLatin1String("E");
+}
+
+bool isTable(const QString &table, const char *name)
+{
+    return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+/// The header's key as a condition on the columns named `prefix` + key
+/// column; empty for a table without a key.
+SqlCondition keyCondition(const Row &row, const QStringList &keyColumns, const QString &prefix = {})
+{
+    SqlCondition key;
+    for (const QString &column : keyColumns)
+        key = key && SqlCondition::equals(prefix + column, row.value(column.toUpper()));
+    return key;
+}
+
+/// Writes the history rows of one call, with one user and one time stamp
+/// for every row it writes.
+class HistoryWriter
+{
+public:
+    HistoryWriter(Session &session, Database &db, const QString &logTip)
+        : m_session(session)
+        , m_db(db)
+        , m_logTip(logTip)
+        , m_when(db.serverNow())
+    {
+    }
+
+    /// Logs the rows of a table the dictionary marks for history, and their
+    /// children.
+    void log(const QString &table, const SqlCondition &condition, const SqlCondition &childCondition, double parent,
+             const QString &note)
+    {
+        const HistoryLayouts::Layout layout = m_session.historyLayouts.layout(m_db, table);
+        const QStringList childTables = markedChildren(table);
+        const bool stockLines = isTable(table, "IRSM") && isLogged(m_db, QStringLiteral("STOKHAR"));
+        const QList<Row> rows = read(table, condition, layout.keyColumns);
+        if (rows.isEmpty())
+            return;
+
+        const QString history = table + QLatin1String("_LOG");
+        Query insert(m_db, insertSql(history, layout.copied));
+        for (const Row &row : rows) {
+            const double logRefNo =
+                NoAlConn(m_db, table + QLatin1String("_LOGREFNO"), history, QStringLiteral("LOGREFNO"));
+            insert.bind(QStringLiteral("LOGREFNO"), logRefNo)
+                .bind(QStringLiteral("LOGREFNOUST"), parent)
+                .bind(QStringLiteral("LOGUSER"), m_session.KullaniciKodu)
+                .bind(QStringLiteral("LOGTARIH"), m_when)
+                .bind(QStringLiteral("LOGTIP"), m_logTip)
+                .bind(QStringLiteral("LOGACIK"), isTable(table, "TEKLIF") ? row.value(QStringLiteral("REVACIK")) : QVariant(note));
+            for (const QString &column : layout.copied)
+                insert.bind(column, row.value(column.toUpper()));
+            insert.exec();
+
+            const SqlCondition key = keyCondition(row, layout.keyColumns);
+            const SqlCondition ofThisHeader =
+                key.isEmpty() ? (childCondition.isEmpty() ? condition : childCondition) : childCondition && key;
+            for (const QString &child : childTables)
+                log(child, ofThisHeader, {}, logRefNo, QStringLiteral(""));
+            // Stock lines carry their waybill's key in IFISNO.
+            if (stockLines && !key.isEmpty())
+                log(QStringLiteral("STOKHAR"), keyCondition(row, layout.keyColumns, QStringLiteral("I")), {}, logRefNo,
+                    QStringLiteral(""));
+        }
+    }
+
+private:
+    /// The child tables of `table` that keep a history: each decides by its
+    /// own mark.
+    QStringList markedChildren(const QString &table)
+    {
+        Query q(m_db, QStringLiteral("SELECT DOSYA FROM YDOSYAL WHERE RLTNDOSYA = :RLTNDOSYA AND LOGDOSYA = 'E'\n"
+                                     "ORDER BY DOSYA"));
+        q.bind(QStringLiteral("RLTNDOSYA"), table).exec();
+        QStringList tables;
+        while (q.next()) {
+            const QString child = q.text(QStringLiteral("DOSYA")).trimmed();
+            SqlCondition::checkIdentifier(child);
+            tables << child;
+        }
+        return tables;
+    }
+
+    QList<Row> read(const QString &table, const SqlCondition &condition, const QStringList &keyColumns)
+    {
+        QString sql = QLatin1String("SELECT * FROM ") + table + condition.where();
+        QStringList order;
+        for (const QString &column : keyColumns)
+            order << platform::SqlDialect::identifier(column);
+        if (!order.isEmpty())
+            sql += QLatin1String(" ORDER BY ") + order.join(QLatin1Char(','));
+        Query q(m_db, sql);
+        q.exec(condition.params());
+        QList<Row> rows;
+        while (q.next()) {
+            Row row;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row.insert(q.fieldName(i).toUpper(), q.value(i));
+            rows << row;
+        }
+        return rows;
+    }
+
+    static QString insertSql(const QString &history, const QStringList &copied)
+    {
+        QStringList columns = HistoryLayouts::leadingColumns();
+        QStringList placeholders;
+        for (const QString &c : columns)
+            placeholders << QLatin1Char(':') + c;
+        for (const QString &c : copied) {
+            columns << platform::SqlDialect::identifier(c);
+            placeholders << QLatin1Char(':') + c;
+        }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(history, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+    }
+
+    Session &m_session;
+    Database &m_db;
+    QString m_logTip;
+    QDateTime m_when;
+};
+
+} // namespace
+
+bool KayitLoglaConn(Session &session, Database &connection, const QString &table, const SqlCondition &condition,
+                    const SqlCondition &childCondition, const QString &logTip, double logRefNoUst,
+                    const NoteQuestion &askNote)
+{
+    SqlCondition::checkIdentifier(table);
+    // Without a condition every row of the table would be copied.
+    if (condition.isEmpty())
+        throw platform::DbError(platform::DbError::Kind::Statement,
+                                QStringLiteral("%1 kayıt geçmişi için şart verilmedi").arg(table));
+    if (!isLogged(connection, table))
+        return false;
+    // Without a question the note is empty text, as the history lists show it.
+    QString note = QStringLiteral("");
+    if (askNote) {
+        const std::optional<QString> answer =
+            askNote(QStringLiteral("Revizyon Açıklaması"), QStringLiteral("Revizyon açıklaması giriniz"));
+        if (!answer || answer->trimmed().isEmpty())
+            return false;
+        note = *answer;
+    }
+    platform::Transaction tx(connection);
+    HistoryWriter(session, connection, logTip).log(table, condition, childCondition, logRefNoUst, note);
+    tx.commit();
+    return true;
+}
+
+bool KayitLogla(Session &session, const QString &table, const SqlCondition &condition, const SqlCondition &childCondition,
+                const QString &logTip, double logRefNoUst, const NoteQuestion &askNote)
+{
+    return KayitLoglaConn(session, session.DBConn, table, condition, childCondition, logTip, logRefNoUst, askNote);
+}
+
+} // namespace vexa::core

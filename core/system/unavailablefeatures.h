@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::core {
+
+// Features that rest on services of another operating system (self-
+// registering component libraries, a mail client's contact folders through
+// automation). Linux has no counterpart: each call tells the user so and
+// fails, and its caller goes on as after any refused step.
+
+/// Would register (`mode` 1) or unregister (`mode` 0) a component library;
+/// shows "Kitaplık kaydı bu sistemde kullanılamaz" and returns false.
+bool DllKaydet(const QString &libraryPath, int mode);
+
+/// Would copy the e-mail addresses of the accounts in `accounts` to the mail
+/// client's contacts; shows "Kişi listesine aktarma bu sistemde
+/// kullanılamaz" and returns false.
+bool OutlookKisiEkle(const platform::Dataset &accounts);
+
+} // namespace vexa::core

@@ -1,0 +1,61 @@
+#include "framework/desktop/desktoproutines.h"
+
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QUrl>
+
+namespace vexa::framework {
+
+void DosyaAc(const QString &folder, const QString &fileName)
+{
+    const QString path = QDir(folder.trimmed()).filePath(fileName.trimmed());
+    // The desktop's opener runs detached and reports nothing about a file it
+    // cannot find, so a missing file is caught here.
+    if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        core::UyariGoster(QStringLiteral("Dosya açılamıyor"));
+}
+
+void ResimAta(const core::Session &session, int index, QWidget *control)
+{
+    if (index < 0 || index >= session.imgResim16.size())
+        return;
+    const QPixmap picture = QPixmap::fromImage(session.imgResim16.at(index));
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setIcon(picture);
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setPixmap(picture);
+}
+
+void PopupGoster(QWidget *button, QMenu *menu)
+{
+    if (!menu || !button)
+        return;
+    menu->popup(button->mapToGlobal(QPoint(0, button->height() + 2)));
+}
+
+bool PencereOneGetir(QWidget *window)
+{
+    if (!window)
+        return false;
+    QWidget *top = window->window();
+    if (top->isMinimized())
+        top->setWindowState((top->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    if (top->isActiveWindow())
+        return true;
+    top->raise();
+    top->activateWindow();
+    // The window system answers the request through an event.
+    QCoreApplication::processEvents();
+    return top->isActiveWindow();
+}
+
+} // namespace vexa::framework

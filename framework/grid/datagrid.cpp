@@ -1,0 +1,483 @@
+#include "framework/grid/datagrid.h"
+
+#include "framework/grid/gridlevel.h"
+#include "framework/widgets/controlevent.h"
+#include "platform/data/datasetmodel.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFont>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace vexa::framework {
+
+using platform::Dataset;
+using platform::DatasetChange;
+using platform::DatasetModel;
+
+namespace {
+
+/// The rows a level shows: its records in groups, with a group header row
+/// before and a group footer row after each group when the level is grouped.
+/// Record cells come from the DatasetModel over the level's dataset.
+class LevelModel : public QAbstractTableModel
+{
+public:
+    enum class RowKind { Record, GroupHeader, GroupFooter };
+
+    explicit LevelModel(GridLevel &level, QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_level(level)
+        , m_source(level.dataset(), this)
+    {
+        connect(&m_source, &QAbstractItemModel::modelReset, this, &LevelModel::rebuild);
+        connect(&m_source, &QAbstractItemModel::rowsInserted, this, &LevelModel::rebuild);
+        connect(&m_source, &QAbstractItemModel::rowsRemoved, this, &LevelModel::rebuild);
+        connect(&m_source, &QAbstractItemModel::dataChanged, this, &LevelModel::followChange);
+        if (GridLevel *master = level.master()) {
+            m_masterSubscription = master->dataset().subscribe([this](const DatasetChange &change) {
+                using Kind = DatasetChange::Kind;
+                if (change.kind == Kind::Reset || change.kind == Kind::Scrolled || change.kind == Kind::RowChanged
+                    || change.kind == Kind::RowInserted || change.kind == Kind::RowRemoved)
+                    rebuild();
+            });
+        }
+        rebuild();
+    }
+
+    GridLevel &level() const { return m_level; }
+    DatasetModel &source() { return m_source; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_level.columnCount();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return QVariant();
+        const Row &row = m_rows[std::size_t(index.row())];
+        if (row.kind == RowKind::Record) {
+            const platform::Field *field = m_level.fieldOf(index.column());
+            const int column = field ? m_source.columnOfField(*field) : -1;
+            return column < 0 ? QVariant()
+                              : m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), role);
+        }
+        if (role == Qt::FontRole) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        if (role == Qt::BackgroundRole)
+            return QApplication::palette().alternateBase();
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        const GridLevel::Group &group = m_groups[std::size_t(row.group)];
+        if (row.kind == RowKind::GroupHeader)
+            return index.column() == 0 ? QVariant(m_level.captionOf(m_level.groupColumn()) + QStringLiteral(": ")
+                                                  + group.text)
+                                       : QVariant();
+        const SummaryKind kind = m_level.column(index.column()).groupFooter;
+        return m_level.summaryText(index.column(), m_level.summary(index.column(), group.records, kind));
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section >= m_level.columnCount())
+            return QVariant();
+        if (role == Qt::DisplayRole)
+            return m_level.captionOf(section);
+        return QVariant();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        if (m_rows[std::size_t(index.row())].kind != RowKind::Record)
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    }
+
+    int rowOfRecord(int recNo) const
+    {
+        return recNo > 0 && recNo < int(m_rowOfRecord.size()) ? m_rowOfRecord[std::size_t(recNo)] : -1;
+    }
+    int recordOfRow(int row) const
+    {
+        return row >= 0 && row < rowCount() && m_rows[std::size_t(row)].kind == RowKind::Record
+                   ? m_rows[std::size_t(row)].recNo
+                   : 0;
+    }
+
+    void rebuild()
+    {
+        beginResetModel();
+        m_groups = m_level.groups();
+        m_rows.clear();
+        const bool grouped = m_level.groupColumn() >= 0;
+        const bool footers = grouped && m_level.hasGroupFooter();
+        for (std::size_t g = 0; g < m_groups.size(); ++g) {
+            if (grouped)
+                m_rows.push_back(Row{RowKind::GroupHeader, 0, int(g)});
+            for (int recNo : m_groups[g].records)
+                m_rows.push_back(Row{RowKind::Record, recNo, int(g)});
+            if (footers)
+                m_rows.push_back(Row{RowKind::GroupFooter, 0, int(g)});
+        }
+        m_rowOfRecord.assign(std::size_t(m_level.dataset().recordCount()) + 1, -1);
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            if (m_rows[r].kind == RowKind::Record)
+                m_rowOfRecord[std::size_t(m_rows[r].recNo)] = int(r);
+        }
+        endResetModel();
+    }
+
+private:
+    /// A changed value moves no row of an ungrouped top level; anywhere else
+    /// it may regroup rows or move them to another master record.
+    void followChange(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+    {
+        if (m_level.master() || m_level.groupColumn() >= 0 || columnCount() == 0) {
+            rebuild();
+            return;
+        }
+        const int first = rowOfRecord(DatasetModel::recordOfRow(topLeft.row()));
+        const int last = rowOfRecord(DatasetModel::recordOfRow(bottomRight.row()));
+        if (first >= 0 && last >= 0)
+            Q_EMIT dataChanged(index(first, 0), index(last, columnCount() - 1));
+    }
+
+    struct Row
+    {
+        RowKind kind;
+        int recNo;
+        int group;
+    };
+
+    GridLevel &m_level;
+    DatasetModel m_source;
+    std::vector<GridLevel::Group> m_groups;
+    std::vector<Row> m_rows;
+    /// The row of each record number (index 0 unused), -1 for a record not shown.
+    std::vector<int> m_rowOfRecord;
+    Dataset::Subscription m_masterSubscription;
+};
+
+/// Draws a cell's text as HTML.
+class RichTextDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString html = item.text;
+        item.text.clear();
+        QStyle *style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        QTextDocument document;
+        document.setDefaultFont(item.font);
+        document.setHtml(html);
+        painter->save();
+        painter->translate(item.rect.topLeft());
+        painter->setClipRect(QRect(QPoint(0, 0), item.rect.size()));
+        document.drawContents(painter);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QTextDocument document;
+        document.setDefaultFont(option.font);
+        document.setHtml(index.data(Qt::DisplayRole).toString());
+        return QSize(int(document.idealWidth()), int(document.size().height()));
+    }
+};
+
+/// A header row that follows the table's sections: one section per run of
+/// columns (bands) or per column (footer), sized and scrolled with them.
+class HeaderStrip : public QHeaderView
+{
+public:
+    HeaderStrip(QTableView &table, QWidget *parent)
+        : QHeaderView(Qt::Horizontal, parent)
+        , m_table(table)
+    {
+        setModel(&m_texts);
+        setSectionResizeMode(QHeaderView::Fixed);
+        setSectionsClickable(false);
+        setStretchLastSection(false);
+        setViewportMargins(table.frameWidth(), 0, table.frameWidth(), 0);
+        connect(table.horizontalHeader(), &QHeaderView::sectionResized, this, &HeaderStrip::layoutSections);
+        connect(table.horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { setOffset(m_table.horizontalHeader()->offset()); });
+    }
+
+    /// Sections as runs of columns, each with its text.
+    void setSections(std::vector<std::pair<int, int>> runs, const QStringList &texts)
+    {
+        m_runs = std::move(runs);
+        m_texts.clear();
+        m_texts.setColumnCount(int(m_runs.size()));
+        for (int s = 0; s < int(m_runs.size()); ++s)
+            m_texts.setHorizontalHeaderItem(s, new QStandardItem(texts.value(s)));
+        layoutSections();
+    }
+
+    void setText(int section, const QString &text, Qt::Alignment alignment)
+    {
+        if (QStandardItem *item = m_texts.horizontalHeaderItem(section)) {
+            item->setText(text);
+            item->setTextAlignment(alignment);
+        }
+    }
+
+    QString text(int section) const
+    {
+        const QStandardItem *item = m_texts.horizontalHeaderItem(section);
+        return item ? item->text() : QString();
+    }
+
+private:
+    void layoutSections()
+    {
+        const QHeaderView *header = m_table.horizontalHeader();
+        for (int s = 0; s < int(m_runs.size()); ++s) {
+            int width = 0;
+            for (int c = m_runs[std::size_t(s)].first; c < m_runs[std::size_t(s)].second; ++c)
+                width += header->sectionSize(c);
+            resizeSection(s, width);
+        }
+        setOffset(header->offset());
+    }
+
+    QTableView &m_table;
+    QStandardItemModel m_texts;
+    std::vector<std::pair<int, int>> m_runs;
+};
+
+/// The view of one level with its band header and footer.
+struct Pane
+{
+    GridLevel *level = nullptr;
+    QWidget *box = nullptr;
+    QTableView *table = nullptr;
+    LevelModel *model = nullptr;
+    HeaderStrip *bands = nullptr;
+    HeaderStrip *footer = nullptr;
+    bool syncing = false;
+};
+
+} // namespace
+
+struct DataGrid::Private
+{
+    DataGrid *self;
+    GridLevel *top = nullptr;
+    QSplitter *splitter = nullptr;
+    std::vector<std::unique_ptr<Pane>> panes;
+    RichTextDelegate *richText = nullptr;
+
+    Pane *paneOf(const GridLevel &level) const
+    {
+        for (const auto &pane : panes) {
+            if (pane->level == &level)
+                return pane.get();
+        }
+        return nullptr;
+    }
+
+    void build();
+    void addPane(GridLevel &level);
+    void setUpColumns(Pane &pane);
+    void updateFooter(Pane &pane);
+    void showCurrent(Pane &pane);
+    void moveDataset(Pane &pane, int row);
+};
+
+void DataGrid::Private::build()
+{
+    // The views go before the panes their connections point at.
+    delete splitter;
+    panes.clear();
+    splitter = new QSplitter(Qt::Vertical, self);
+    self->layout()->addWidget(splitter);
+    for (GridLevel *level = top; level; level = level->detail())
+        addPane(*level);
+}
+
+void DataGrid::Private::addPane(GridLevel &level)
+{
+    auto pane = std::make_unique<Pane>();
+    Pane *p = pane.get();
+    p->level = &level;
+    p->box = new QWidget(splitter);
+    auto *layout = new QVBoxLayout(p->box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    p->table = new QTableView(p->box);
+    p->table->setObjectName(level.name());
+    p->table->verticalHeader()->hide();
+    p->table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    p->table->setSelectionMode(QAbstractItemView::SingleSelection);
+    p->model = new LevelModel(level, p->table);
+    p->table->setModel(p->model);
+    p->bands = new HeaderStrip(*p->table, p->box);
+    p->footer = new HeaderStrip(*p->table, p->box);
+    layout->addWidget(p->bands);
+    layout->addWidget(p->table);
+    layout->addWidget(p->footer);
+
+    QObject::connect(p->model, &QAbstractItemModel::modelReset, p->table, [this, p] {
+        updateFooter(*p);
+        showCurrent(*p);
+    });
+    QObject::connect(p->model, &QAbstractItemModel::dataChanged, p->table, [this, p] { updateFooter(*p); });
+    QObject::connect(&p->model->source(), &DatasetModel::currentRowChanged, p->table, [this, p] { showCurrent(*p); });
+    QObject::connect(p->table->selectionModel(), &QItemSelectionModel::currentRowChanged, p->table,
+                     [this, p](const QModelIndex &current) { moveDataset(*p, current.row()); });
+    QObject::connect(qApp, &QApplication::focusChanged, p->table,
+                     [table = p->table, level = p->level](QWidget *, QWidget *now) {
+                         if (now == table)
+                             level->setFocused();
+                     });
+    panes.push_back(std::move(pane));
+    setUpColumns(*p);
+    showCurrent(*p);
+}
+
+void DataGrid::Private::setUpColumns(Pane &pane)
+{
+    GridLevel &level = *pane.level;
+    std::vector<std::pair<int, int>> runs;
+    QStringList captions;
+    for (int c = 0; c < level.columnCount();) {
+        const GridColumn &column = level.column(c);
+        pane.table->setColumnHidden(c, !column.visible);
+        if (column.width > 0)
+            pane.table->setColumnWidth(c, column.width);
+        pane.table->setItemDelegateForColumn(c, column.kind == ColumnKind::RichText ? richText : nullptr);
+        ++c;
+    }
+    for (int c = 0; c < level.columnCount();) {
+        const auto band = std::find_if(level.bands().begin(), level.bands().end(), [c](const GridBand &b) {
+            return b.firstColumn == c && b.columnCount > 0;
+        });
+        const int end = band == level.bands().end() ? c + 1 : std::min(c + band->columnCount, level.columnCount());
+        runs.emplace_back(c, end);
+        captions << (band == level.bands().end() ? QString() : band->caption);
+        c = end;
+    }
+    pane.bands->setSections(runs, captions);
+    pane.bands->setVisible(!level.bands().empty());
+
+    runs.clear();
+    for (int c = 0; c < level.columnCount(); ++c)
+        runs.emplace_back(c, c + 1);
+    pane.footer->setSections(runs, QStringList());
+    pane.footer->setVisible(level.hasFooter());
+    pane.model->rebuild();
+}
+
+void DataGrid::Private::updateFooter(Pane &pane)
+{
+    const GridLevel &level = *pane.level;
+    if (!level.hasFooter())
+        return;
+    const std::vector<int> records = level.records();
+    for (int c = 0; c < level.columnCount(); ++c) {
+        const QVariant value = level.summary(c, records, level.column(c).footer);
+        const Qt::Alignment alignment = value.isNull() ? Qt::AlignLeft | Qt::AlignVCenter
+                                                       : Qt::AlignRight | Qt::AlignVCenter;
+        pane.footer->setText(c, level.summaryText(c, value), alignment);
+    }
+}
+
+void DataGrid::Private::showCurrent(Pane &pane)
+{
+    const Dataset &dataset = pane.level->dataset();
+    const int row = dataset.isActive() ? pane.model->rowOfRecord(dataset.recNo()) : -1;
+    if (row == pane.table->currentIndex().row())
+        return;
+    pane.syncing = true;
+    const int column = std::max(pane.table->currentIndex().column(), 0);
+    pane.table->setCurrentIndex(row < 0 ? QModelIndex() : pane.model->index(row, column));
+    pane.syncing = false;
+}
+
+void DataGrid::Private::moveDataset(Pane &pane, int row)
+{
+    if (pane.syncing)
+        return;
+    const int recNo = pane.model->recordOfRow(row);
+    if (recNo > 0 && recNo != pane.level->dataset().recNo())
+        runControlEvent([&] { pane.level->focusRecord(recNo); });
+    else
+        pane.level->setFocused();
+    showCurrent(pane);
+}
+
+DataGrid::DataGrid(QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>())
+{
+    d->self = this;
+    d->richText = new RichTextDelegate(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+DataGrid::~DataGrid()
+{
+    delete d->splitter;
+}
+
+void DataGrid::setLevel(GridLevel *top)
+{
+    d->top = top;
+    d->build();
+}
+
+GridLevel *DataGrid::level() const { return d->top; }
+
+void DataGrid::rebuild()
+{
+    d->build();
+}
+
+QTableView *DataGrid::view(const GridLevel &level) const
+{
+    const Pane *pane = d->paneOf(level);
+    return pane ? pane->table : nullptr;
+}
+
+QString DataGrid::footerText(const GridLevel &level, int column) const
+{
+    const Pane *pane = d->paneOf(level);
+    return pane ? pane->footer->text(column) : QString();
+}
+
+bool DataGrid::isFooterVisible(const GridLevel &level) const
+{
+    const Pane *pane = d->paneOf(level);
+    return pane && !pane->footer->isHidden();
+}
+
+} // namespace vexa::framework

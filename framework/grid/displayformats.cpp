@@ -1,0 +1,57 @@
+#include "framework/grid/displayformats.h"
+
+#include "core/session/session.h"
+#include "platform/data/dataset.h"
+
+namespace vexa::framework {
+
+using platform::FieldType;
+
+QString numberFormat(int decimals)
+{
+    return QStringLiteral(",0.") + QString(qMax(decimals, 0), QLatin1Char('0'));
+}
+
+int decimalsForField(const core::Session &session, const QString &fieldName)
+{
+    static const QStringList quantities{QStringLiteral("MIKTAR"), QStringLiteral("ALISMIKTAR"),
+                                        QStringLiteral("SATISMIKTAR")};
+    static const QStringList rates{QStringLiteral("DOVKUR"), QStringLiteral("USDDOVKUR"),
+                                   QStringLiteral("EURODOVKUR"), QStringLiteral("STERLINDOVKUR"),
+                                   QStringLiteral("YENDOVKUR")};
+    if (quantities.contains(fieldName))
+        return session.StkMikDec;
+    if (rates.contains(fieldName))
+        return session.CarDovDec;
+    if (fieldName == QLatin1String("FIYAT"))
+        return session.BFiyatDec;
+    return session.CarDec;
+}
+
+namespace {
+
+template<typename FloatDecimals>
+void applyFormats(platform::Dataset &dataset, FloatDecimals floatDecimals)
+{
+    for (int i = 0; i < dataset.fieldCount(); ++i) {
+        platform::Field &field = dataset.field(i);
+        if (field.type() == FieldType::Float)
+            field.setDisplayFormat(numberFormat(floatDecimals(field.name())));
+        else if (field.type() == FieldType::Integer)
+            field.setDisplayFormat(QStringLiteral(",0"));
+    }
+}
+
+} // namespace
+
+void MiktarFormatAyarla(platform::Dataset &dataset, const core::Session &session)
+{
+    applyFormats(dataset, [&](const QString &) { return session.StkMikDec; });
+}
+
+void FormatAyarlaUni(platform::Dataset &dataset, const core::Session &session)
+{
+    applyFormats(dataset, [&](const QString &name) { return decimalsForField(session, name); });
+}
+
+} // namespace vexa::framework

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::framework {
+
+/// What a footer or group footer shows for a column.
+enum class SummaryKind { None, Sum, Count, Min, Max, Average };
+
+/// How a column's cells are drawn: as the formatter's text, or as HTML.
+enum class ColumnKind { Plain, RichText };
+
+/// One column of a grid level, bound to a dataset field by name. Alignment
+/// and display text come from the field (DatasetModel, DisplayFormatter);
+/// the column only adds what a list design says about it.
+struct GridColumn
+{
+    QString fieldName;
+    /// Empty: the field's label.
+    QString caption;
+    /// In pixels; 0 leaves the view's default.
+    int width = 0;
+    bool visible = true;
+    ColumnKind kind = ColumnKind::Plain;
+    SummaryKind footer = SummaryKind::None;
+    SummaryKind groupFooter = SummaryKind::None;
+    /// Number pattern of both summaries (",0.00"); empty: the field's display format.
+    QString summaryFormat;
+};
+
+} // namespace vexa::framework

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "framework/grid/gridband.h"
+#include "framework/grid/gridcolumn.h"
+#include "platform/data/dataset.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace vexa::framework {
+
+/// One level of a grid, without a window: a dataset, the columns that show
+/// its fields, bands, an optional grouping column, footer summaries and an
+/// optional detail level whose records belong to a master record by a pair
+/// of link fields. The grid widget draws levels; the grid search walks them.
+///
+/// Records are the dataset's 1-based record numbers. The records of a detail
+/// level are those whose detail field equals the master record's master
+/// field, in dataset order; what a detail level shows are the records of the
+/// master level's current record. The focused level is kept by the top level
+/// for the whole tree. The datasets must outlive the levels.
+class GridLevel
+{
+public:
+    enum class NameMatch { Exact, IgnoreCase };
+
+    /// The records of a group: rows whose grouping column shows one text.
+    struct Group
+    {
+        QString text;
+        std::vector<int> records;
+    };
+
+    GridLevel(const QString &name, platform::Dataset &dataset);
+    ~GridLevel();
+    GridLevel(const GridLevel &) = delete;
+    GridLevel &operator=(const GridLevel &) = delete;
+
+    const QString &name() const;
+    platform::Dataset &dataset() const;
+
+    GridColumn &addColumn(const QString &fieldName, const QString &caption = QString(), int width = 0);
+    int columnCount() const;
+    GridColumn &column(int index);
+    const GridColumn &column(int index) const;
+    /// The first column bound to the field, -1 when none.
+    int findColumn(const QString &fieldName, NameMatch match = NameMatch::Exact) const;
+    /// Removes every column, bands and grouping included.
+    void clearColumns();
+    /// The caption shown for a column: its own, else its field's label.
+    QString captionOf(int column) const;
+    /// The dataset field of a column, or nullptr when the dataset lacks it.
+    platform::Field *fieldOf(int column) const;
+
+    void addBand(const GridBand &band);
+    const std::vector<GridBand> &bands() const;
+
+    /// Groups the shown records by a column (-1: no grouping).
+    void setGroupColumn(int column);
+    int groupColumn() const;
+    /// The shown records in groups, in order of first appearance; one group
+    /// holding every record when the level is not grouped.
+    std::vector<Group> groups() const;
+
+    /// The records the level shows: all of its dataset's, or for a detail
+    /// level those of the master's current record.
+    std::vector<int> records() const;
+    /// The summary of a column over records, by the column's footer kind
+    /// (`kind` chooses another, e.g. the group footer's); null for None or
+    /// a column without a field. Count counts non-null values.
+    QVariant summary(int column, const std::vector<int> &records, SummaryKind kind) const;
+    /// A summary as text, through the column's summary format.
+    QString summaryText(int column, const QVariant &value) const;
+    /// The text a cell shows, through the one formatter.
+    QString displayText(int column, int recNo) const;
+    /// Whether any column has a footer, or a group footer, summary.
+    bool hasFooter() const;
+    bool hasGroupFooter() const;
+
+    /// Adds the detail level (replacing one there was). Its records of a
+    /// master record are those whose `detailField` equals `masterField`.
+    GridLevel &setDetail(const QString &name, platform::Dataset &dataset, const QString &masterField,
+                         const QString &detailField);
+    GridLevel *detail() const;
+    GridLevel *master() const;
+    /// The records of this (detail) level that belong to a master record;
+    /// every record at the top level.
+    std::vector<int> recordsOf(int masterRecNo) const;
+
+    /// The level whose record has the focus in the whole tree (the top one
+    /// until another is focused).
+    GridLevel *focusedLevel() const;
+    /// Focuses a record: the master's record first when it is given, then
+    /// this level's; the datasets' cursors move, and this level gets the focus.
+    void focusRecord(int recNo, int masterRecNo = 0);
+    /// Makes this level the focused one without moving a cursor.
+    void setFocused();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::framework

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::platform {
+class Database;
+}
+
+namespace vexa::framework {
+
+class GridLevel;
+
+/// What a list builder hands back to the form that runs the list: the
+/// design's title and the SELECT column list (empty: select "*").
+struct ListSetup
+{
+    QString title;
+    QString columnList;
+};
+
+/// The plain data grid's list: the design's columns added after the grid's
+/// own (nullptr: only the outputs), summed columns marked with a footer sum
+/// for the grid report; a "_LOG" code gives the history list of its table.
+ListSetup GridListeAyarla(platform::Database &db, GridLevel *grid, const QString &code);
+
+/// The grid view's list: the columns go into `table` when it is given, else
+/// into `banded`; summed columns get footer and group-footer sums in the
+/// design's format, "T" columns show rich text. A design without columns
+/// gives the dictionary's columns of the table.
+ListSetup CxGridListeAyarla(platform::Database &db, GridLevel *table, GridLevel *banded, const QString &code);
+
+/// The first column bound to `field` exactly, -1 when none.
+int GridKolonBul(const GridLevel &grid, const QString &field);
+/// The same, comparing upper-cased names.
+int CxGridKolonBul(const GridLevel &view, const QString &field);
+/// The same as GridKolonBul for a banded view.
+int CxBandedKolonBul(const GridLevel &view, const QString &field);
+/// Removes every column of the view.
+void CxGridKolonSil(GridLevel &view);
+
+} // namespace vexa::framework

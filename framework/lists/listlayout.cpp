@@ -1,0 +1,240 @@
+#include "framework/lists/listlayout.h"
+
+#include "core/text/textroutines.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/usererror.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace vexa::framework {
+
+namespace {
+
+const QString HistorySuffix = QStringLiteral("_LOG");
+
+/// How a computed column's expression is made: `pattern` with %1 the list's
+/// table and %2 the column's name.
+struct Computed
+{
+    const char *pattern;
+    bool plainOnly = false;
+};
+
+const QHash<QString, Computed> &computedColumns()
+{
+    static const QHash<QString, Computed> columns{
+        {QStringLiteral("XFIRMA"), {"(select FIRMA from KART where KART.KODU=%1.KODU) as %2"}},
+        {QStringLiteral("XYETKILIFIRMA"), {"(select FIRMA from KART X where X.KODU=%1.USTKODU) as %2"}},
+        {QStringLiteral("XADSOYAD"), {"(select ADSOYAD from PERS where PERS.PKODU=%1.PKODU) as %2"}},
+        {QStringLiteral("XSTOKADI"), {"(select CINSI from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
+        {QStringLiteral("XDEPOADI"), {"(select DEPOADI from DEPO where DEPO.DEPOKOD=%1.DEPOKOD) as %2"}},
+        {QStringLiteral("XKDEPOADI"), {"(select DEPOADI from DEPO where DEPO.DEPOKOD=%1.DEPOKODK) as %2"}},
+        {QStringLiteral("XSTOKBAKIYE"),
+         {"(select XSTOKBAKIYE from STOKDURUM_VIEW where STOKDURUM_VIEW.STOKKOD=STOK.STOKKOD) as %2"}},
+        {QStringLiteral("XSTOKBAKIYE2"),
+         {"(select COALESCE(SUM(case when H.GC='G' then H.MIKTAR2 end),0)-COALESCE(SUM(case when H.GC='C' then "
+          "H.MIKTAR2 end),0) from STOKHAR H where H.STOKKOD=STOK.STOKKOD) as %2"}},
+        {QStringLiteral("XLOTBAKIYE"),
+         {"(select COALESCE(SUM(case when H.GC='G' then H.MIKTAR*H.BCARPAN end),0)-COALESCE(SUM(case when "
+          "H.GC='C' then H.MIKTAR*H.BCARPAN end),0) from STOKHAR H where H.STOKKOD=STOKLOT.STOKKOD and "
+          "H.LOTNO=STOKLOT.LOTNO) as %2"}},
+        {QStringLiteral("XKOMPLEURUNADI"),
+         {"(select ACIKLAMA from OKOD where OKOD.FALAN='BRULOR' and OKOD.OKOD=%1.UKODU) as %2"}},
+        {QStringLiteral("XKOMPLEURUNAD2"),
+         {"(select ACIKLAMA from OKOD where OKOD.FALAN='BRULOR' and OKOD.OKOD=%1.KOMPLEURNO) as %2"}},
+        {QStringLiteral("XMASADI"), {"(select MASADI from KASAMASRAF where KASAMASRAF.MASKOD=%1.MASKOD) as %2"}},
+        {QStringLiteral("XREVADET"),
+         {"(select count(*) from TEKLIF_LOG X where X.FISNO=%1.FISNO and X.LOGTIP='R') as %2", true}},
+        {QStringLiteral("XMARKA"), {"(select MARKA from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
+        {QStringLiteral("XUKODU"), {"(select UKODU from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
+        {QStringLiteral("XUALTKODU"), {"(select UALTKODU from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
+        {QStringLiteral("XARZTUTARTL"),
+         {"(select sum(XXX) from (select ((select SATFIYAT from STOK X where X.STOKKOD=H.STOKKOD)*H.MIKTAR*"
+          "H.BCARPAN) as XXX from STOKHAR_ARZ H where H.AFIS=ARZ.AFIS) AA) as XARZTUTARTL"}},
+        {QStringLiteral("XUKODUT"), {"(select UKODU from TEKNIKT where TEKNIKT.SISNO=%1.SISNO) as XUKODUT"}},
+        {QStringLiteral("XSERINO"), {"(select SERINO from TEKNIKT where TEKNIKT.SISNO=%1.SISNO) as XSERINO"}},
+        {QStringLiteral("XMHFISADI"), {"(select FISKOD from STKFISTIP where FISNO=MHFISM.FISTURU) AS XMHFISADI"}},
+        {QStringLiteral("XPRJKOD"), {"(select PRJKOD from TEKPROJE where TEKPROJE.PRJNO=%1.PRJNO) as %2"}},
+        {QStringLiteral("XCARIFISAD"), {"(select FISKOD from STKFISTIP where FISNO=CARIHARM.FISTURU) AS XCARIFISAD"}},
+        {QStringLiteral("XBANKFISAD"),
+         {"(select FISKOD from STKFISTIP where FISNO=BANKAHARM.FISTURU) AS XBANKFISAD", true}},
+        {QStringLiteral("XCARIBAKIYE"),
+         {"(select CAST(COALESCE(SUM(case when C.BA='A' then C.TUTARTL end),0)-COALESCE(SUM(case when C.BA='B' "
+          "then C.TUTARTL end),0) AS DECIMAL(20,2)) from CARIHAR C where C.KODU=%1.KODU) as XCARIBAKIYE"}},
+        // A balance below zero is a debit, whatever its size.
+        {QStringLiteral("XCB"),
+         {"(select case when XBA>=0 then '(A) '||CAST(XBA as VARCHAR(15)) else '(B) '||CAST(XBA*-1 as "
+          "VARCHAR(15)) end from (select ABAKIYE-BBAKIYE AS XBA from KARTDURUM_VIEW X where X.KODU=%1.KODU) "
+          "AA) as XCB"}},
+    };
+    return columns;
+}
+
+const QString HistoryLead = QStringLiteral(
+    ",LOGREFNO,LOGUSER,LOGTARIH,(case when LOGTIP='I' then 'Yeni Kayıt' when LOGTIP='U' then 'Düzeltme' when "
+    "LOGTIP='D' then 'Kayıt İptal' end) as LOGTIP");
+
+/// The four history columns, in their order.
+QList<ListColumn> historyColumns()
+{
+    const auto column = [](const char *field, const QString &caption, int width) {
+        ListColumn c;
+        c.field = QLatin1String(field);
+        c.caption = caption;
+        c.width = width;
+        return c;
+    };
+    return {column("LOGREFNO", QStringLiteral("Log Ref.No"), 75),
+            column("LOGUSER", QStringLiteral("İşlemi Yapan"), 100),
+            column("LOGTARIH", QStringLiteral("İşlem Tarihi"), 120),
+            column("LOGTIP", QStringLiteral("İşl.Tipi"), 50)};
+}
+
+/// Every `table` + "." that starts a name, replaced by `history` + ".";
+/// a longer name ending in the table's name is left alone.
+QString qualifyWithHistory(const QString &list, const QString &table, const QString &history)
+{
+    static const QString pattern = QStringLiteral("(?<![A-Za-z0-9_])%1\\.");
+    return QString(list).replace(QRegularExpression(pattern.arg(QRegularExpression::escape(table))),
+                                 history + QLatin1Char('.'));
+}
+
+} // namespace
+
+ListLayoutBuilder::ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history,
+                                     const QSet<QString> &tableColumns)
+    : m_grid(grid)
+    , m_history(history)
+    , m_designCode(code.toUpper())
+    , m_tableColumns(tableColumns)
+{
+    m_isHistory = grid == ListGrid::Plain && m_designCode.endsWith(HistorySuffix);
+    if (m_isHistory)
+        m_designCode.chop(HistorySuffix.size());
+    m_baseTable = m_designCode.mid(2);
+}
+
+QString ListLayoutBuilder::computedColumn(const QString &saha, const QString &table, ListGrid grid)
+{
+    const auto it = computedColumns().constFind(saha);
+    if (it == computedColumns().constEnd() || (it->plainOnly && grid != ListGrid::Plain))
+        return QString();
+    QString pattern = QLatin1String(it->pattern);
+    return pattern.replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), saha);
+}
+
+QString ListLayoutBuilder::expressionAlias(const QString &saha)
+{
+    const QString text = saha.trimmed();
+    if (!text.startsWith(QLatin1Char('(')) || text.contains(QLatin1Char(';')) || text.contains(QLatin1String("--"))
+        || text.contains(QLatin1String("/*")))
+        return QString();
+    // The first parenthesis must close the expression, so that the alias
+    // names the whole of it and the text stays one column.
+    int depth = 0;
+    bool quoted = false;
+    qsizetype close = -1;
+    for (qsizetype i = 0; i < text.size() && close < 0; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('('))
+            ++depth;
+        else if (!quoted && c == QLatin1Char(')') && --depth == 0)
+            close = i;
+    }
+    if (close < 0)
+        return QString();
+    static const QRegularExpression tail(QStringLiteral("^\\s+AS\\s+([A-Za-z_][A-Za-z0-9_]*)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = tail.match(text.mid(close + 1));
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+ListColumn ListLayoutBuilder::column(const ListDesignRow &row, const QString &table) const
+{
+    ListColumn c;
+    c.caption = row.sadi;
+    c.width = row.boy;
+    c.summed = !row.toplam.trimmed().isEmpty();
+    c.richText = row.tip == QLatin1String("T");
+    if (c.summed && !row.getdec.isNull()) {
+        const int decimals = row.getdec.toInt();
+        c.sumFormat = QStringLiteral(",0");
+        if (decimals > 0)
+            c.sumFormat += QLatin1Char('.') + core::KarakterTekrar(QLatin1Char('0'), decimals);
+    }
+
+    c.expression = computedColumn(row.saha, table, m_grid);
+    if (!c.expression.isEmpty()) {
+        c.field = row.saha;
+        return c;
+    }
+    const QString alias = expressionAlias(row.saha);
+    if (!alias.isEmpty()) {
+        c.field = alias;
+    } else {
+        const bool known = m_tableColumns.isEmpty() ? platform::SqlDialect::isIdentifier(row.saha)
+                                                    : m_tableColumns.contains(row.saha.toUpper());
+        if (!known)
+            throw platform::UserError(QStringLiteral("Liste tasarımında geçersiz alan: %1 (%2)").arg(row.saha, m_designCode));
+        c.field = row.saha;
+    }
+    c.expression = row.saha;
+    return c;
+}
+
+ListLayout ListLayoutBuilder::build(const QList<ListDesignRow> &rows) const
+{
+    ListLayout layout;
+    layout.table = m_isHistory ? m_baseTable + HistorySuffix : m_baseTable;
+    QString list;
+    if (m_isHistory && m_history == HistoryColumns::Lead && !rows.isEmpty()) {
+        layout.columns = historyColumns();
+        list = HistoryLead;
+    }
+    for (const ListDesignRow &row : rows) {
+        if (row.isHeader()) {
+            layout.title = row.sadi;
+            layout.descending = row.lsira == 1;
+            continue;
+        }
+        const ListColumn c = column(row, layout.table);
+        list += QLatin1Char(',') + c.expression;
+        layout.columns << c;
+    }
+    list.remove(0, 1);
+    layout.columnList = m_isHistory ? qualifyWithHistory(list, m_baseTable, layout.table) : list;
+    return layout;
+}
+
+ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history)
+{
+    const auto dictionaryColumns = [&db](const QString &table) {
+        QStringList columns;
+        platform::Query q(db, QStringLiteral("SELECT SADI FROM YSAHA WHERE DOSYA = :DOSYA ORDER BY SIRA"));
+        q.bind(QStringLiteral("DOSYA"), table).exec();
+        while (q.next())
+            columns << q.text(QStringLiteral("SADI"));
+        return columns;
+    };
+    QSet<QString> tableColumns;
+    for (const QString &column : dictionaryColumns(ListLayoutBuilder(code, grid, history, {}).baseTable()))
+        tableColumns.insert(column.toUpper());
+    const ListLayoutBuilder builder(code, grid, history, tableColumns);
+    ListLayout layout = builder.build(ListDesign::read(db, builder.designCode()).rows);
+
+    if (grid == ListGrid::View && layout.columnList.isEmpty()) {
+        layout.columns.clear();
+        for (const QString &name : dictionaryColumns(core::StrDegistir(code.toUpper(), QStringLiteral("L_"), QString()))) {
+            ListColumn c;
+            c.caption = c.field = name;
+            layout.columns << c;
+        }
+    }
+    return layout;
+}
+
+} // namespace vexa::framework

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "framework/lists/listdesign.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace vexa::platform {
+class Database;
+}
+
+namespace vexa::framework {
+
+/// Which of the two list builders asks: the plain data grid knows a few
+/// more computed columns and the history lists; the grid view falls back to
+/// the dictionary's columns when a design gives none.
+enum class ListGrid { Plain, View };
+
+/// Whether the four history columns lead a "_LOG" list. They are added only
+/// when the caller builds a grid, as in the column list of its statement.
+enum class HistoryColumns { Omit, Lead };
+
+/// One column of a list: what the grid shows and what the statement selects.
+struct ListColumn
+{
+    QString caption;
+    /// The result column the grid column is bound to.
+    QString field;
+    /// The text in the statement's column list; empty for a column that the
+    /// dictionary supplied (the statement then selects "*").
+    QString expression;
+    int width = 0;
+    /// Summed in the footer (the plain grid's report totals it).
+    bool summed = false;
+    /// Display format of the footer sums: ",0" and the design's decimals;
+    /// empty keeps the grid's own format.
+    QString sumFormat;
+    bool richText = false;
+};
+
+/// A list design turned into grid columns and the SELECT column list.
+struct ListLayout
+{
+    QString title;
+    /// The list's table: the code without "L_", the history table for a
+    /// "_LOG" code.
+    QString table;
+    QList<ListColumn> columns;
+    /// Comma-separated, no leading comma; empty means "*".
+    QString columnList;
+    /// LSIRA of the design's header row.
+    bool descending = false;
+};
+
+/// Turns design rows into a ListLayout. A design's SAHA reaches the
+/// statement only when it is a column of the list's table (dictionary
+/// columns when the dictionary knows the table, any plain identifier when
+/// it does not), one of the computed columns, or "(expression) AS alias"
+/// without statement separators or comments; anything else throws
+/// platform::UserError. Pure, so the SQL it writes is golden-tested.
+class ListLayoutBuilder
+{
+public:
+    /// `code` is the list code as the caller gives it; `tableColumns` the
+    /// dictionary columns of the list's base table (upper case, may be empty).
+    ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history, const QSet<QString> &tableColumns);
+
+    /// The code whose design is read: upper case, "_LOG" removed.
+    QString designCode() const { return m_designCode; }
+    /// The base table, whose dictionary columns the builder needs.
+    QString baseTable() const { return m_baseTable; }
+
+    ListLayout build(const QList<ListDesignRow> &rows) const;
+
+    /// The expression of a computed column name (exact, case-sensitive), or
+    /// empty text when `saha` is none for this grid.
+    static QString computedColumn(const QString &saha, const QString &table, ListGrid grid);
+    /// The alias of "(expression) AS alias" in upper case, or empty text
+    /// when `saha` is not of that safe form.
+    static QString expressionAlias(const QString &saha);
+
+private:
+    ListColumn column(const ListDesignRow &row, const QString &table) const;
+
+    ListGrid m_grid;
+    HistoryColumns m_history;
+    bool m_isHistory = false;
+    QString m_designCode;
+    QString m_baseTable;
+    QSet<QString> m_tableColumns;
+};
+
+/// Reads the design of `code` and builds its layout; for the grid view a
+/// design without columns gives the dictionary's columns of the table
+/// (YSAHA in SIRA order) and an empty column list.
+ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history);
+
+} // namespace vexa::framework

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+namespace vexa::core {
+class Session;
+}
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::framework {
+
+/// The output a print list produces.
+enum class TDokumTipleri { dtForm, dtExcel, dtWord };
+
+/// What a document form hands the print list ("Rapor Listesi"): the design
+/// code and kind, the document's datasets and the output options. The
+/// datasets and the sending form belong to the caller and outlive the call.
+struct PrintListRequest
+{
+    QString FRkodu;
+    /// "F" form designs, "R" report designs.
+    QString FcSecDiz;
+    platform::Dataset *FDSetDetail = nullptr;
+    platform::Dataset *FDSetMaster = nullptr;
+    /// A dataset the output engines position on a key (usually the account).
+    platform::Dataset *FLocateDataSetName = nullptr;
+    QString FLocateDataSetKeyField;
+    QVariant FLocateDataSetKeyValue;
+    QPointer<QWidget> FSenderForm;
+    TDokumTipleri FDokumTipi = TDokumTipleri::dtForm;
+    QString FcDefBelgeAdi;
+    double FnMasterFisNo = 0;
+    bool FlMultiRecord = false;
+    double FnPrjNo = 0;
+};
+
+/// Shows the print list for a request and returns when the user closed it.
+using PrintListOpener = std::function<void(core::Session &, const PrintListRequest &)>;
+
+/// The print list comes with the printing subsystem, which registers its
+/// opener at start-up; until then there is none. Registering an empty
+/// function removes it.
+void setPrintListOpener(PrintListOpener opener);
+bool hasPrintListOpener();
+
+/// The print button of a document form: gives the firm the shipped designs
+/// of the request's code and kind when it has no header row of them yet
+/// (RaporSatirAktar), then shows the print list modally. Without a
+/// registered print list it warns "Rapor listesi kullanılamıyor", copies
+/// nothing and returns false.
+bool RaporListesiAc(core::Session &session, const PrintListRequest &request);
+
+} // namespace vexa::framework

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/widgets/datacontrol.h"
+
+#include <QLineEdit>
+
+namespace vexa::framework {
+
+/// The data-aware line edit. Number fields are right-aligned and shown with
+/// the field's display format, or with fixed decimals when set; the text is
+/// written to the field when editing finishes.
+class DbEdit : public QLineEdit, public DataControl
+{
+public:
+    explicit DbEdit(QWidget *parent = nullptr);
+    ~DbEdit() override;
+
+    /// Decimals of a number field's text; -1 (the default): the field's format.
+    void setDecimals(int decimals);
+    int decimals() const { return m_decimals; }
+
+protected:
+    void applyReadOnly(bool readOnly) override;
+
+private:
+    void showValue(const QVariant &value) override;
+    void storePending() override;
+
+    int m_decimals = -1;
+    bool m_dirty = false;
+};
+
+} // namespace vexa::framework

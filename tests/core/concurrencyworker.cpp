@@ -1,0 +1,121 @@
+// One workstation of the concurrency tests: connects to the firm, says
+// "ready", waits for "go" on its input so that all workstations start
+// together, then takes keys, document numbers or a record lock and writes
+// each result on a line of its own.
+//
+//     core_concurrency_worker MODE COUNT USER BACKEND DATABASE [HOST PORT LOGIN]
+//
+// MODE "keys": COUNT keys of counter SHREFNO for STOKHAR.REFNO.
+// MODE "numbers": COUNT quotations, each saved in its own transaction with
+// its document number (format TEKEVRFMT) and key.
+// MODE "lock": the lock of quotation 125; "granted", or "refused" and the
+// warning shown.
+
+#include "core/counters/documentnumbers.h"
+#include "core/counters/keys.h"
+#include "core/locks/recordlocks.h"
+#include "core/messages/scriptedmessages.h"
+#include "core/session/session.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+using namespace vexa;
+
+namespace {
+
+void takeKeys(core::Session &s, int count, QTextStream &out)
+{
+    for (int i = 0; i < count; ++i)
+        out << QString::number(core::NoAl(s, QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO")),
+                               'f', 0)
+            << '\n';
+}
+
+void saveQuotations(core::Session &s, int count, QTextStream &out)
+{
+    for (int i = 0; i < count; ++i) {
+        platform::Transaction tx(s.DBConn);
+        const QString number =
+            core::EvrakNoAl(s, QStringLiteral("TEKEVRFMT"), QStringLiteral("TEKLIF"), QStringLiteral("EVRAKNO"));
+        const double key = core::NoAl(s, QStringLiteral("TEKLIFFISNO"), QStringLiteral("TEKLIF"), QStringLiteral("FISNO"));
+        s.DBConn.exec(QStringLiteral("INSERT INTO TEKLIF (FISNO, EVRAKNO) VALUES (:FISNO, :EVRAKNO)"),
+                      {{QStringLiteral("FISNO"), key}, {QStringLiteral("EVRAKNO"), number}});
+        tx.commit();
+        out << number << '\n';
+    }
+}
+
+void lockQuotation(core::Session &s, QTextStream &out)
+{
+    core::ScriptedMessages messages;
+    platform::MemoryDataset quotation;
+    quotation.addField(QStringLiteral("FISNO"), platform::FieldType::Float);
+    quotation.open();
+    quotation.append();
+    quotation.fieldByName(QStringLiteral("FISNO")).setValue(125);
+    quotation.post();
+    if (core::KayitKilitle(s, QStringLiteral("TEKLIF"), quotation, {QStringLiteral("FISNO")}))
+        out << "granted\n";
+    else
+        out << "refused " << messages.lastText().replace(QLatin1Char('\n'), QLatin1Char('|')) << '\n';
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6 && args.size() != 9) {
+        std::fprintf(stderr, "usage: %s MODE COUNT USER BACKEND DATABASE [HOST PORT LOGIN]\n", argv[0]);
+        return 2;
+    }
+    platform::ConnectionSettings settings;
+    settings.backend = args[4] == QLatin1String("postgres") ? platform::Backend::Postgres : platform::Backend::Sqlite;
+    settings.database = args[5];
+    if (args.size() == 9) {
+        settings.host = args[6];
+        settings.port = args[7].toInt();
+        settings.user = args[8];
+    }
+    try {
+        QTemporaryDir config;
+        core::Session s(config.filePath(QStringLiteral("vexa.ini")));
+        s.DBConn.open(settings);
+        s.KullaniciKodu = args[3];
+        s.Bugun = QDate(2024, 3, 5);
+
+        QTextStream out(stdout);
+        out << "ready" << Qt::endl;
+        std::string go;
+        std::getline(std::cin, go);
+
+        const QString mode = args[1];
+        if (mode == QLatin1String("keys"))
+            takeKeys(s, args[2].toInt(), out);
+        else if (mode == QLatin1String("numbers"))
+            saveQuotations(s, args[2].toInt(), out);
+        else if (mode == QLatin1String("lock"))
+            lockQuotation(s, out);
+        else
+            throw std::runtime_error("unknown mode");
+        out.flush();
+    } catch (const platform::DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.details()));
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

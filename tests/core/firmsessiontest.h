@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/messages/scriptedmessages.h"
+#include "core/session/session.h"
+#include "platform/db/sqldialect.h"
+#include "tests/support/backendtest.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vexa::testing {
+
+/// A firm with the full schema and a session of user "7" on its own
+/// connection; `newSession` opens more, one per workstation. Message boxes
+/// are scripted.
+class FirmSessionTest : public BackendTest
+{
+protected:
+    FirmDatabase::Content content() const override { return FirmDatabase::Content::Schema; }
+
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_session = newSession(QStringLiteral("7"));
+    }
+
+    void TearDown() override
+    {
+        m_session.reset();
+        BackendTest::TearDown();
+    }
+
+    std::unique_ptr<core::Session> newSession(const QString &user)
+    {
+        auto s = std::make_unique<core::Session>(m_config.filePath(QStringLiteral("vexa%1.ini").arg(m_sessions++)));
+        s->DBConn.open(firm().settings());
+        s->KullaniciKodu = user;
+        s->Bugun = QDate(2024, 3, 5);
+        return s;
+    }
+
+    core::Session &session() { return *m_session; }
+
+    /// A table made anew, columns as "NAME TYPE SIZE, …" with the
+    /// dictionary's type letters; "key" after a column makes it the primary
+    /// key.
+    void createTable(const QString &name, const QString &columns)
+    {
+        db().exec(QLatin1String("DROP TABLE IF EXISTS ") + name);
+        QStringList defs;
+        for (const QString &column : columns.split(QStringLiteral(", "))) {
+            const QStringList p = column.split(QLatin1Char(' '));
+            defs << p[0] + QLatin1Char(' ') + db().dialect().columnType(p[1][0], p[2].toInt())
+                    + (p.value(3) == QLatin1String("key") ? QStringLiteral(" PRIMARY KEY") : QString());
+        }
+        db().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QLatin1String(", "))));
+    }
+
+    void setParameter(const QString &key, const QVariant &value)
+    {
+        db().exec(QStringLiteral("DELETE FROM PARL WHERE PARKOD = :PARKOD"), {{QStringLiteral("PARKOD"), key}});
+        db().exec(QStringLiteral("INSERT INTO PARL (PARKOD, PARDATA) VALUES (:PARKOD, :PARDATA)"),
+                  {{QStringLiteral("PARKOD"), key}, {QStringLiteral("PARDATA"), value}});
+    }
+
+    core::ScriptedMessages messages;
+
+private:
+    QTemporaryDir m_config;
+    int m_sessions = 0;
+    std::unique_ptr<core::Session> m_session;
+};
+
+} // namespace vexa::testing

@@ -1,0 +1,210 @@
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "platform/data/memorydataset.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using framework::DataGrid;
+using framework::GridLevel;
+using framework::SummaryKind;
+using platform::FieldType;
+
+namespace {
+
+/// Invoice lines by city, and payments per line as a detail level.
+class GridTest : public ::testing::Test
+{
+protected:
+    GridTest()
+    {
+        lines.addField(QStringLiteral("NO"), FieldType::Integer);
+        lines.addField(QStringLiteral("SEHIR"), FieldType::Text, 20);
+        lines.addField(QStringLiteral("TUTAR"), FieldType::Float).setDisplayFormat(QStringLiteral(",0.00"));
+        lines.addField(QStringLiteral("NOT"), FieldType::Memo);
+        lines.open();
+        addLine(1, "Ankara", 10, "<b>acil</b>");
+        addLine(2, "İzmir", 1000.5, "");
+        addLine(3, "Ankara", 30, "");
+        payments.addField(QStringLiteral("SATIR"), FieldType::Integer);
+        payments.addField(QStringLiteral("ODENEN"), FieldType::Float);
+        payments.open();
+        for (const auto &[line, paid] : {std::pair{1, 4.0}, {3, 10.0}, {3, 20.0}}) {
+            payments.append();
+            payments.field(0).setValue(line);
+            payments.field(1).setValue(paid);
+            payments.post();
+        }
+        top.addColumn(QStringLiteral("NO"), QStringLiteral("Sıra"), 40);
+        top.addColumn(QStringLiteral("SEHIR"), QStringLiteral("Şehir"), 120);
+        framework::GridColumn &amount = top.addColumn(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 90);
+        amount.footer = SummaryKind::Sum;
+        amount.groupFooter = SummaryKind::Sum;
+        top.addColumn(QStringLiteral("NOT")).kind = framework::ColumnKind::RichText;
+        top.addBand(framework::GridBand{QStringLiteral("Satır"), 0, 2});
+        GridLevel &detail = top.setDetail(QStringLiteral("Odemeler"), payments, QStringLiteral("NO"),
+                                          QStringLiteral("SATIR"));
+        detail.addColumn(QStringLiteral("ODENEN")).footer = SummaryKind::Sum;
+    }
+
+    void addLine(int no, const char *city, double amount, const char *note)
+    {
+        lines.append();
+        lines.field(0).setValue(no);
+        lines.field(1).setValue(QString::fromUtf8(city));
+        lines.field(2).setValue(amount);
+        lines.field(3).setValue(QString::fromLatin1(note));
+        lines.post();
+    }
+
+    QString cell(const GridLevel &level, int row, int column)
+    {
+        QAbstractItemModel *model = grid.view(level)->model();
+        return model->data(model->index(row, column)).toString();
+    }
+
+    platform::MemoryDataset lines;
+    platform::MemoryDataset payments;
+    GridLevel top{QStringLiteral("Satirlar"), lines};
+    DataGrid grid;
+};
+
+TEST_F(GridTest, ColumnsTakeCaptionsWidthsAndTheFormattersText)
+{
+    grid.setLevel(&top);
+    QTableView *view = grid.view(top);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Şehir"));
+    EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("NOT"));
+    EXPECT_EQ(view->columnWidth(1), 120);
+    EXPECT_EQ(cell(top, 1, 2), QStringLiteral("1.000,50"));
+    EXPECT_EQ(view->model()->data(view->model()->index(1, 2), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_NE(view->itemDelegateForColumn(3), nullptr);
+    EXPECT_EQ(view->itemDelegateForColumn(2), nullptr);
+}
+
+TEST_F(GridTest, TheViewFollowsTheCursorAndMovesIt)
+{
+    grid.setLevel(&top);
+    QTableView *view = grid.view(top);
+    lines.setRecNo(2);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    view->setCurrentIndex(view->model()->index(0, 1));
+    EXPECT_EQ(lines.recNo(), 1);
+    lines.append();
+    EXPECT_EQ(view->currentIndex().row(), 3);
+    lines.cancel();
+    EXPECT_EQ(view->model()->rowCount(), 3);
+}
+
+TEST_F(GridTest, FooterSumsFollowPostsAndDeletes)
+{
+    grid.setLevel(&top);
+    EXPECT_TRUE(grid.isFooterVisible(top));
+    EXPECT_EQ(grid.footerText(top, 2), QStringLiteral("1.040,50"));
+    EXPECT_EQ(grid.footerText(top, 1), QString());
+    lines.setRecNo(1);
+    lines.edit();
+    lines.fieldByName(QStringLiteral("TUTAR")).setValue(110);
+    lines.post();
+    EXPECT_EQ(grid.footerText(top, 2), QStringLiteral("1.140,50"));
+    lines.deleteRecord();
+    EXPECT_EQ(grid.footerText(top, 2), QStringLiteral("1.030,50"));
+}
+
+TEST_F(GridTest, SummaryKinds)
+{
+    const std::vector<int> all = top.records();
+    const struct
+    {
+        SummaryKind kind;
+        const char *text;
+    } cases[] = {
+        {SummaryKind::Sum, "1.040,50"}, {SummaryKind::Count, "3"},     {SummaryKind::Min, "10,00"},
+        {SummaryKind::Max, "1.000,50"}, {SummaryKind::Average, "346,83"}, {SummaryKind::None, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(top.summaryText(2, top.summary(2, all, c.kind)), QString::fromUtf8(c.text)) << int(c.kind);
+    top.column(2).summaryFormat = QStringLiteral(",0.");
+    EXPECT_EQ(top.summaryText(2, top.summary(2, all, SummaryKind::Sum)), QStringLiteral("1.041"));
+}
+
+TEST_F(GridTest, GroupedRowsCarryGroupFooterSums)
+{
+    top.setGroupColumn(1);
+    grid.setLevel(&top);
+    QAbstractItemModel *model = grid.view(top)->model();
+    // Ankara: header, lines 1 and 3, footer; İzmir: header, line 2, footer.
+    ASSERT_EQ(model->rowCount(), 7);
+    EXPECT_EQ(cell(top, 0, 0), QStringLiteral("Şehir: Ankara"));
+    EXPECT_EQ(cell(top, 2, 0), QStringLiteral("3"));
+    EXPECT_EQ(cell(top, 3, 2), QStringLiteral("40,00"));
+    EXPECT_EQ(cell(top, 6, 2), QStringLiteral("1.000,50"));
+    EXPECT_FALSE(model->flags(model->index(3, 2)).testFlag(Qt::ItemIsSelectable));
+
+    lines.setRecNo(3);
+    EXPECT_EQ(grid.view(top)->currentIndex().row(), 2);
+    lines.edit();
+    lines.fieldByName(QStringLiteral("SEHIR")).setValue(QStringLiteral("İzmir"));
+    lines.post();
+    ASSERT_EQ(model->rowCount(), 7);
+    EXPECT_EQ(cell(top, 2, 2), QStringLiteral("10,00"));
+    EXPECT_EQ(cell(top, 6, 2), QStringLiteral("1.030,50"));
+    EXPECT_EQ(grid.view(top)->currentIndex().row(), 5);
+}
+
+TEST_F(GridTest, TheDetailLevelShowsTheMastersRecords)
+{
+    grid.setLevel(&top);
+    GridLevel &detail = *top.detail();
+    QTableView *view = grid.view(detail);
+    ASSERT_NE(view, nullptr);
+    lines.setRecNo(3);
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(grid.footerText(detail, 0), QStringLiteral("30"));
+    lines.setRecNo(2);
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    lines.setRecNo(1);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    EXPECT_EQ(payments.recNo(), 1);
+    EXPECT_EQ(top.focusedLevel(), &detail);
+}
+
+TEST_F(GridTest, BandsSpanTheirColumns)
+{
+    grid.setLevel(&top);
+    grid.show();
+    const auto headers = grid.findChildren<QHeaderView *>();
+    const auto band = std::find_if(headers.begin(), headers.end(), [](QHeaderView *h) {
+        return h->model() && h->model()->headerData(0, Qt::Horizontal).toString() == QStringLiteral("Satır");
+    });
+    ASSERT_NE(band, headers.end());
+    EXPECT_EQ((*band)->count(), 3);
+    EXPECT_EQ((*band)->sectionSize(0), 160);
+    grid.view(top)->setColumnWidth(0, 60);
+    EXPECT_EQ((*band)->sectionSize(0), 180);
+}
+
+TEST(GridLevel, ColumnFinders)
+{
+    platform::MemoryDataset dataset;
+    dataset.addField(QStringLiteral("STOKKOD"), FieldType::Text);
+    GridLevel level(QStringLiteral("L"), dataset);
+    level.addColumn(QStringLiteral("CINSI"));
+    level.addColumn(QStringLiteral("STOKKOD"));
+    level.addColumn(QStringLiteral("STOKKOD"));
+    using Match = GridLevel::NameMatch;
+    EXPECT_EQ(level.findColumn(QStringLiteral("STOKKOD")), 1);
+    EXPECT_EQ(level.findColumn(QStringLiteral("stokkod")), -1);
+    EXPECT_EQ(level.findColumn(QStringLiteral("stokkod"), Match::IgnoreCase), 1);
+    EXPECT_EQ(level.findColumn(QStringLiteral("cinsi"), Match::IgnoreCase), 0);
+    EXPECT_EQ(level.findColumn(QStringLiteral("X"), Match::IgnoreCase), -1);
+    level.clearColumns();
+    EXPECT_EQ(level.columnCount(), 0);
+}
+
+} // namespace
