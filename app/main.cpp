@@ -1,3 +1,5 @@
+#include "core/locks/recordlocks.h"
+#include "core/locks/workstationsession.h"
 #include "core/messages/messageservice.h"
 #include "core/session/datamodule.h"
 #include "core/session/session.h"
@@ -39,6 +41,7 @@ bool startSession(core::Session &session)
     core::IkonSeti24Yukle(session, QString());
     core::IkonSeti16Yukle(session, QString());
     core::RenkleriAyarla(session);
+    core::KilitleriTemizle(session);
     return true;
 }
 
@@ -72,6 +75,11 @@ int main(int argc, char *argv[])
     shell::Tfmenu window(session);
     window.show();
     const int result = app.exec();
+    try {
+        core::endWorkstationSession(session);
+    } catch (const platform::DbError &) {
+        // The next start of any workstation finds this program ended by its heartbeat.
+    }
     core::setMessageService(nullptr);
     return result;
 }

@@ -2,14 +2,15 @@
 # Builds the benchmarks (Release, into build-bench/ or $VEXA_BENCH_BUILD_DIR,
 # so the development build is left alone) and runs them on SQLite and on a
 # private PostgreSQL cluster that lives in a temporary folder for the run.
-# Prints each dataset walk's time as a multiple of the bare QSqlQuery walk.
-# Arguments go to the benchmark program, e.g. --benchmark_filter=Sqlite.
+# Prints each dataset walk's time as a multiple of the bare QSqlQuery walk,
+# then the keys per second of NoAl against the bare statement it runs.
+# Arguments go to the dataset benchmark, e.g. --benchmark_filter=Sqlite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXA_BENCH_BUILD_DIR:-$root/build-bench}
 bash "$root/scripts/install.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vexa_bench
+cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench
 
 pgdir=$(mktemp -d /tmp/vexa-pg.XXXXXX)
 chmod 755 "$pgdir"
@@ -32,3 +33,8 @@ jq -r '
   | .[] | select(.kind != "BareQSqlQuery")
   | "  \(.backend): \(.kind) \(.time * 100 | round / 100) ms / \($bare * 100 | round / 100) ms = \(.time / $bare * 100 | round / 100)"
 ' "$out"
+
+echo
+echo "Keys from NoAl against the bare counter statement:"
+"$build/bench/vexa_counters_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true

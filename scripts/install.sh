@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev
   postgresql-15 postgresql-contrib
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth jq
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #include "core/counters/documentnumbers.h"
 
-#include "core/counters/checkedname.h"
+#include "platform/db/sqldialect.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "core/system/personnel.h"
@@ -95,8 +95,8 @@ void lockNumbering(Database &db, const QString &table)
 /// without one) when it is made of 1 to 18 digits.
 qint64 nextRunningNumber(Database &db, const QString &table, const QString &column, const SqlCondition &condition)
 {
-    const QString t = checkedName(table);
-    const QString c = checkedName(column);
+    const QString t = platform::SqlDialect::checkedIdentifier(table.toUpper());
+    const QString c = platform::SqlDialect::checkedIdentifier(column.toUpper());
     const QString tail = QLatin1String("SUBSTRING(") + c + QLatin1String(", CHARINDEX('-', ") + c
         + QLatin1String(") + 1, LEN(") + c + QLatin1String("))");
     // Portable in place of T-SQL's '%[^0-9]%': without its digits the text is empty.
@@ -139,8 +139,8 @@ bool EvrakNoMukerrer(Database &db, const QString &number, const QString &kind, c
     const QString trimmed = number.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("XXXXXXXXXX")))
         return false;
-    const QString t = checkedName(table);
-    const QString k = checkedName(keyColumn);
+    const QString t = platform::SqlDialect::checkedIdentifier(table.toUpper());
+    const QString k = platform::SqlDialect::checkedIdentifier(keyColumn.toUpper());
     Transaction tx(db);
     lockNumbering(db, table);
     const int count = db.scalar(QLatin1String("SELECT COUNT(*) AS CNT FROM ") + t

@@ -1,6 +1,7 @@
 #include "core/counters/keys.h"
 
-#include "core/counters/checkedname.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -15,8 +16,8 @@ using platform::Query;
 
 double NoAlConn(Database &db, const QString &counter, const QString &table, const QString &column)
 {
-    const QString t = checkedName(table);
-    const QString c = checkedName(column);
+    const QString t = platform::SqlDialect::checkedIdentifier(table.toUpper());
+    const QString c = platform::SqlDialect::checkedIdentifier(column.toUpper());
     // One statement: the row lock of the UPDATE serialises the workstations
     // and RETURNING reads the value back under it. The subquery reads only
     // keys above the counter, which an index on the column finds at once.

@@ -1,6 +1,5 @@
 #include "core/dictionary/tabledictionary.h"
 
-#include "core/counters/checkedname.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -49,7 +48,7 @@ QString TableDictionary::sqlTable() const
 {
     if (!isKnown())
         throw DbError(DbError::Kind::Statement, QStringLiteral("Sözlükte bulunmayan tablo: %1").arg(m_table));
-    return checkedName(m_table);
+    return platform::SqlDialect::checkedIdentifier(m_table.toUpper());
 }
 
 QString TableDictionary::sqlColumn(const QString &name) const
@@ -57,7 +56,7 @@ QString TableDictionary::sqlColumn(const QString &name) const
     const Column *c = column(name);
     if (!c)
         throw DbError(DbError::Kind::Statement, QStringLiteral("Sözlükte bulunmayan alan: %1.%2").arg(m_table, name.trimmed()));
-    return checkedName(c->name);
+    return platform::SqlDialect::checkedIdentifier(c->name.toUpper());
 }
 
 } // namespace vexa::core

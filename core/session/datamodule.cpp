@@ -63,12 +63,6 @@ void loadCurrencies(Session &s)
     s.DovAd4 = text(s, "DOVAD4");
 }
 
-bool isIdentifier(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-
 QDir iconFolder(const QString &folder, const QString &fallback)
 {
     return QDir(folder.trimmed().isEmpty() ? QDir::current().filePath(fallback) : folder);
@@ -160,7 +154,7 @@ QString ServisAlanOku(Session &session, const QString &column)
 {
     // The statement names the column as the catalogue spells it, never as given.
     const QStringList columns = session.DBConn.dialect().columns(session.DBConn, QStringLiteral("SERVIS"));
-    const qsizetype i = isIdentifier(column.trimmed()) ? columns.indexOf(column.trimmed().toUpper()) : -1;
+    const qsizetype i = platform::SqlDialect::isIdentifier(column.trimmed()) ? columns.indexOf(column.trimmed().toUpper()) : -1;
     if (i < 0)
         throw DbError(DbError::Kind::Statement, QStringLiteral("SERVIS tablosunda %1 sütunu yok").arg(column));
     Query q(session.DBConn, QLatin1String("SELECT ") + columns[i] + QLatin1String(" FROM SERVIS"));

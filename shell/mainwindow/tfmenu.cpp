@@ -1,10 +1,13 @@
 #include "shell/mainwindow/tfmenu.h"
 
+#include "core/locks/workstationsession.h"
 #include "core/session/session.h"
+#include "platform/db/dberror.h"
 
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace vexa::shell {
 
@@ -33,6 +36,20 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     for (QLabel *label : {firm, user, date})
         statusBar()->addPermanentWidget(label);
     resize(1200, 800);
+
+    // The keep-alive: proves to the other workstations that this program
+    // still runs, so its record locks are not taken for leftovers.
+    auto *keepAlive = new QTimer(this);
+    keepAlive->setObjectName(QStringLiteral("tmrKeepAlive"));
+    keepAlive->setInterval(KeepAliveMinutes * 60 * 1000);
+    connect(keepAlive, &QTimer::timeout, this, [this] {
+        try {
+            core::refreshWorkstationSession(d->session);
+        } catch (const platform::DbError &) {
+            // A lost connection is reopened by the next operation that needs it.
+        }
+    });
+    keepAlive->start();
 }
 
 Tfmenu::~Tfmenu() = default;

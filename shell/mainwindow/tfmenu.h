@@ -18,6 +18,7 @@ class Tfmenu : public QMainWindow
 
 public:
     static constexpr const char *ApplicationTitle = "Vexa Bilgi Yönetim Sistemleri";
+    static constexpr int KeepAliveMinutes = 5;
 
     explicit Tfmenu(core::Session &session, QWidget *parent = nullptr);
     ~Tfmenu() override;

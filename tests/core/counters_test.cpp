@@ -8,7 +8,7 @@
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 #include "tests/core/concurrentworkstations.h"
-#include "tests/core/firmsessiontest.h"
+#include "tests/core/sessiontest.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -23,12 +23,12 @@ using vexa::platform::Transaction;
 
 namespace {
 
-class Keys : public vexa::testing::FirmSessionTest
+class Keys : public vexa::testing::SessionTest
 {
 protected:
     void SetUp() override
     {
-        FirmSessionTest::SetUp();
+        SessionTest::SetUp();
         if (IsSkipped())
             return;
         createTable(QStringLiteral("STOKHAR"), QStringLiteral("REFNO F 8 key, STOKKOD V 20"));
@@ -136,12 +136,12 @@ TEST_P(Keys, FourWorkstationsNeverGetTheSameKey)
 VEXA_INSTANTIATE_BACKENDS(Keys);
 
 /// Quotations TEKLIF and opportunities of kinds, with the region of user 7.
-class DocumentNumbers : public vexa::testing::FirmSessionTest
+class DocumentNumbers : public vexa::testing::SessionTest
 {
 protected:
     void SetUp() override
     {
-        FirmSessionTest::SetUp();
+        SessionTest::SetUp();
         if (IsSkipped())
             return;
         for (const char *table : {"TEKLIF", "FIYATTALEP", "MHFISM", "SIPM"})
@@ -295,7 +295,7 @@ TEST_P(DocumentNumbers, FourWorkstationsSavingAtOnceNeverShareANumber)
 
 VEXA_INSTANTIATE_BACKENDS(DocumentNumbers);
 
-class TimedNames : public vexa::testing::FirmSessionTest
+class TimedNames : public vexa::testing::SessionTest
 {
 };
 

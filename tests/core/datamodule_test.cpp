@@ -18,6 +18,13 @@ namespace {
 class DataModule : public vexa::testing::SessionTest
 {
 protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (!IsSkipped())
+            clearParameters();
+    }
+
     void setDecimals(const char *carDec)
     {
         setParameter(QStringLiteral("CAR_DEC"), QLatin1String(carDec));

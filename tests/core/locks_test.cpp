@@ -7,7 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "tests/core/concurrentworkstations.h"
-#include "tests/core/firmsessiontest.h"
+#include "tests/core/sessiontest.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -25,12 +25,12 @@ const QString InUse = QStringLiteral("Kayıt şu an kullanımdadır.\nKullanıc�
 
 /// A quotation record on which the forms would stand: FISNO, and the key
 /// pair KODU, SISNO of a device.
-class RecordLocks : public vexa::testing::FirmSessionTest
+class RecordLocks : public vexa::testing::SessionTest
 {
 protected:
     void SetUp() override
     {
-        FirmSessionTest::SetUp();
+        SessionTest::SetUp();
         if (IsSkipped())
             return;
         record.addField(QStringLiteral("FISNO"), FieldType::Float);
@@ -187,7 +187,7 @@ VEXA_INSTANTIATE_BACKENDS(RecordLocks);
 
 /// The start-up clean-up among the programs of users 7 and 8: rows of
 /// YOTURUM and YKILIT written as other programs would have left them.
-class LockCleanUp : public vexa::testing::FirmSessionTest
+class LockCleanUp : public vexa::testing::SessionTest
 {
 protected:
     /// A program's row: on this machine or another, with a process id, its

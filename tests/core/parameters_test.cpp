@@ -12,6 +12,13 @@ namespace {
 class Parameters : public vexa::testing::SessionTest
 {
 protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (!IsSkipped())
+            clearParameters();
+    }
+
     void setUserParameter(const QString &user, const QString &group, const QString &key, const QString &value)
     {
         db().exec(QStringLiteral("INSERT INTO PARL2 (KNO, PARGRP, PARKOD, PARDATA) VALUES (:KNO, :PARGRP, :PARKOD, :PARDATA)"),

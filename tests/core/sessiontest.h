@@ -3,6 +3,7 @@
 #include "core/messages/scriptedmessages.h"
 #include "core/session/datamodule.h"
 #include "core/session/session.h"
+#include "platform/db/sqldialect.h"
 #include "tests/support/backendtest.h"
 
 #include <QStringList>
@@ -11,8 +12,9 @@
 
 namespace vexa::testing {
 
-/// A firm database with the full schema, and a Session connected to it
-/// through its installation settings, with the message boxes scripted.
+/// A firm database with the full schema, a Session of user "7" connected to
+/// it through its installation settings (working date 5 March 2024), and the
+/// message boxes scripted.
 class SessionTest : public BackendTest
 {
 protected:
@@ -23,10 +25,7 @@ protected:
         BackendTest::SetUp();
         if (IsSkipped())
             return;
-        // Each test states the parameters it reads; none comes from the template.
-        db().exec(QStringLiteral("DELETE FROM PARL"));
-        m_session = newSession();
-        m_session->KullaniciKodu = QStringLiteral("7");
+        m_session = newSession(QStringLiteral("7"));
     }
 
     void TearDown() override
@@ -36,17 +35,33 @@ protected:
     }
 
     /// A session of its own (another workstation), connected to the firm.
-    std::unique_ptr<core::Session> newSession()
+    std::unique_ptr<core::Session> newSession(const QString &user)
     {
-        auto s = std::make_unique<core::Session>(
-            m_config.filePath(QStringLiteral("vexa%1.ini").arg(m_sessions++)));
+        auto s = std::make_unique<core::Session>(m_config.filePath(QStringLiteral("vexa%1.ini").arg(m_sessions++)));
         s->installation().setConnection(firm().settings());
         const platform::ConnectionSettings c = firm().settings();
         EXPECT_TRUE(core::VeritabaniBaglan(*s, QStringLiteral("TEST"), c.host, c.database)) << qPrintable(messages.lastText());
+        s->KullaniciKodu = user;
+        s->Bugun = QDate(2024, 3, 5);
         return s;
     }
 
     core::Session &session() { return *m_session; }
+
+    /// A table made anew, columns as "NAME TYPE SIZE, …" with the
+    /// dictionary's type letters; "key" after a column makes it the primary
+    /// key.
+    void createTable(const QString &name, const QString &columns)
+    {
+        db().exec(QLatin1String("DROP TABLE IF EXISTS ") + name);
+        QStringList defs;
+        for (const QString &column : columns.split(QStringLiteral(", "))) {
+            const QStringList p = column.split(QLatin1Char(' '));
+            defs << p[0] + QLatin1Char(' ') + db().dialect().columnType(p[1][0], p[2].toInt())
+                    + (p.value(3) == QLatin1String("key") ? QStringLiteral(" PRIMARY KEY") : QString());
+        }
+        db().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QLatin1String(", "))));
+    }
 
     /// Sets a firm parameter, replacing the value the firm was created with.
     void setParameter(const QString &key, const QVariant &value)
@@ -55,6 +70,10 @@ protected:
         db().exec(QStringLiteral("INSERT INTO PARL (PARKOD, PARDATA) VALUES (:PARKOD, :PARDATA)"),
                   {{QStringLiteral("PARKOD"), key}, {QStringLiteral("PARDATA"), value}});
     }
+
+    /// Removes the parameters the firm was created with, for tests that
+    /// state every parameter they read.
+    void clearParameters() { db().exec(QStringLiteral("DELETE FROM PARL")); }
 
     core::ScriptedMessages messages;
 

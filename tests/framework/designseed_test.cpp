@@ -4,7 +4,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "tests/core/firmsessiontest.h"
+#include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,13 @@ using framework::PrintListRequest;
 
 namespace {
 
-class DesignSeed : public vexa::testing::FirmSessionTest
+class DesignSeed : public vexa::testing::SessionTest
 {
 protected:
     void TearDown() override
     {
         framework::setPrintListOpener({});
-        FirmSessionTest::TearDown();
+        SessionTest::TearDown();
     }
     /// One shipped row; positions left NULL unless given.
     void ship(double key, const QString &rkodu, const QString &secdiz, const QString &sectip, const QString &sadi,

@@ -4,7 +4,7 @@
 
 #include "platform/data/querydataset.h"
 #include "platform/usererror.h"
-#include "tests/core/firmsessiontest.h"
+#include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +183,7 @@ TEST(ListLayoutBuilder, OnlySafeDesignTextReachesTheStatement)
 
 /// The design tables on a real firm, and a few tables of other subsystems
 /// standing in for what the computed columns read.
-class ListLayoutDb : public vexa::testing::FirmSessionTest
+class ListLayoutDb : public vexa::testing::SessionTest
 {
 protected:
     void insertRow(const QString &table, double rapharno, const QString &rkodu, const QString &rapno,

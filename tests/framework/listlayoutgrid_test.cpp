@@ -2,7 +2,7 @@
 #include "framework/lists/gridlistlayout.h"
 
 #include "platform/data/memorydataset.h"
-#include "tests/core/firmsessiontest.h"
+#include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using framework::SummaryKind;
 
 namespace {
 
-class ListGridLayout : public vexa::testing::FirmSessionTest
+class ListGridLayout : public vexa::testing::SessionTest
 {
 protected:
     void design(const QString &rkodu, const QList<QStringList> &rows)

@@ -6,7 +6,7 @@
 #include "framework/widgets/dblookupedit.h"
 #include "framework/widgets/editorfactory.h"
 #include "platform/data/memorydataset.h"
-#include "tests/core/firmsessiontest.h"
+#include "tests/core/sessiontest.h"
 
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -51,12 +51,12 @@ const Item TicketScreen[] = {
     {"0014", "dbedit", "GIZLI", "P", "", "3;ışık"},
 };
 
-class ScreenBuild : public vexa::testing::FirmSessionTest
+class ScreenBuild : public vexa::testing::SessionTest
 {
 protected:
     void SetUp() override
     {
-        FirmSessionTest::SetUp();
+        SessionTest::SetUp();
         if (IsSkipped())
             return;
         session().KullaniciKodu = QStringLiteral("7");
