@@ -69,8 +69,9 @@ void Database::open(const ConnectionSettings &settings)
 void Database::close()
 {
     m_depth = 0;
-    // Kept statements belong to the connection and go before it.
-    m_keptQueries.clear();
+    // Kept statements let go of the connection before it closes.
+    for (auto &kept : m_keptQueries)
+        kept.second->release();
     if (!QSqlDatabase::contains(m_name))
         return;
     {

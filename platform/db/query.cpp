@@ -10,9 +10,23 @@ namespace vexa::platform {
 
 Query::Query(Database &db)
     : m_db(db)
-    , m_query(db.handle())
 {
+    rebind();
+}
+
+void Query::rebind()
+{
+    m_query = QSqlQuery(m_db.handle());
     m_query.setForwardOnly(true);
+    m_prepared = false;
+    m_openSerial = m_db.openSerial();
+}
+
+void Query::release()
+{
+    m_query = QSqlQuery();
+    m_prepared = false;
+    m_openSerial = 0;
 }
 
 Query::Query(Database &db, const QString &sql)
@@ -49,22 +63,38 @@ Query &Query::bind(const SqlParams &params)
     return *this;
 }
 
-Query &Query::exec()
+bool Query::run()
 {
+    if (m_openSerial != m_db.openSerial())
+        rebind();
     // PostgreSQL cannot prepare DDL and other utility statements, so a
     // statement without placeholders runs directly.
-    bool ok;
-    if (m_bound.isEmpty()) {
-        ok = m_query.exec(m_db.dialect().nativeSql(m_sql));
-    } else {
-        ok = m_prepared || m_query.prepare(m_db.dialect().nativeSql(m_sql));
-        m_prepared = ok;
-        if (ok) {
-            const SqlDialect &dialect = m_db.dialect();
-            for (const SqlParam &p : std::as_const(m_bound))
-                m_query.bindValue(QLatin1Char(':') + p.name, dialect.toDriver(p.value));
-            ok = m_query.exec();
+    if (m_bound.isEmpty())
+        return m_query.exec(m_db.dialect().nativeSql(m_sql));
+    m_prepared = m_prepared || m_query.prepare(m_db.dialect().nativeSql(m_sql));
+    if (!m_prepared)
+        return false;
+    const SqlDialect &dialect = m_db.dialect();
+    for (const SqlParam &p : std::as_const(m_bound))
+        m_query.bindValue(QLatin1Char(':') + p.name, dialect.toDriver(p.value));
+    return m_query.exec();
+}
+
+Query &Query::exec()
+{
+    bool ok = run();
+    if (!ok && m_db.transactionDepth() == 0 && m_db.dialect().isConnectionLost(m_query.lastError())) {
+        // The server dropped the connection between two operations: repeat
+        // the statement once on a fresh one. Inside a transaction the work
+        // went with the connection and only the caller can redo it.
+        const QSqlError lost = m_query.lastError();
+        release();
+        try {
+            m_db.reconnect();
+        } catch (const DbError &) {
+            throw DbError::fromSqlError(lost, m_sql, m_bound, true);
         }
+        ok = run();
     }
     if (!ok) {
         const QSqlError error = m_query.lastError();

@@ -51,18 +51,25 @@ public:
     /// Ends the result, so that a statement kept for later runs holds
     /// nothing (on SQLite, no open write) until then.
     void finish() { m_query.finish(); }
+    /// Lets go of the driver's statement before its connection closes; the
+    /// next exec() prepares it again on the connection then open.
+    void release();
     QString sql() const { return m_sql; }
 
     /// A date-time from what a driver returns (SQLite returns ISO text).
     static QDateTime toDateTime(const QVariant &value);
 
 private:
+    bool run();
+    void rebind();
+
     Database &m_db;
     QSqlQuery m_query;
     QSqlRecord m_record;
     QString m_sql;
     SqlParams m_bound;
     bool m_prepared = false;
+    quint64 m_openSerial = 0;
 };
 
 } // namespace vexa::platform

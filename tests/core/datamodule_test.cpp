@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
 
 using namespace vexa::core;
 using vexa::platform::DbError;
@@ -193,15 +195,18 @@ TEST(DataModulePostgres, AFailedLoginNeverShowsThePassword)
     vexa::platform::ConnectionSettings login = vexa::testing::FirmDatabase::postgresAdminSettings();
     login.password = password;
 
-    struct Case { const char *what; QString host; int port; QString database; };
+    struct Case { const char *what; QString host; int port; QString database; QString user = {}; };
     const Case cases[] = {
         {"unknown database", login.host, login.port, QStringLiteral("vexa_olmayan_db")},
         {"unreachable port", login.host, 1, login.database},
         {"unknown server", QStringLiteral("sunucu.invalid"), login.port, login.database},
+        {"wrong password", login.host, login.port, login.database, QStringLiteral("vexa_sifreli")},
     };
     for (const Case &c : cases) {
         Session s(dir.filePath(QStringLiteral("vexa.ini")));
         vexa::platform::ConnectionSettings settings = login;
+        if (!c.user.isEmpty())
+            settings.user = c.user;
         settings.port = c.port;
         s.installation().setConnection(settings);
         messages.clear();
@@ -219,6 +224,22 @@ TEST(DataModulePostgres, AFailedLoginNeverShowsThePassword)
             EXPECT_FALSE(e.details().contains(password)) << c.what << ": " << qPrintable(e.details());
         }
     }
+}
+
+TEST(DataModulePostgres, TheRightPasswordOpensTheConnection)
+{
+    if (!vexa::testing::FirmDatabase::postgresConfigured())
+        GTEST_SKIP() << "no PostgreSQL test cluster";
+    QTemporaryDir dir;
+    ScriptedMessages messages;
+    vexa::platform::ConnectionSettings login = vexa::testing::FirmDatabase::postgresAdminSettings();
+    login.user = QStringLiteral("vexa_sifreli");
+    login.password = QStringLiteral("dogru-sifre");
+    Session s(dir.filePath(QStringLiteral("vexa.ini")));
+    s.installation().setConnection(login);
+    EXPECT_TRUE(VeritabaniBaglan(s, QStringLiteral("TEST"), login.host, login.database)) << qPrintable(messages.lastText());
+    const QString stored = QSettings(s.installation().filePath(), QSettings::IniFormat).value(QStringLiteral("Database/Password")).toString();
+    EXPECT_FALSE(stored.contains(login.password)) << "the settings keep the password sealed";
 }
 
 TEST(DataModuleColours, RenkleriAyarlaDerivesFromTheContentColourWithCarries)

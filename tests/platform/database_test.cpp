@@ -133,6 +133,58 @@ TEST_P(DatabaseTest, CatalogueKnowsTablesAndColumns)
 
 VEXA_INSTANTIATE_BACKENDS(DatabaseTest);
 
+/// The server ends a workstation's connection (a restart, an administrator,
+/// a network drop) between two operations.
+class PostgresLostConnection : public BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Backend::Sqlite)
+            GTEST_SKIP() << "an SQLite file has no connection to lose";
+        BackendTest::SetUp();
+    }
+
+    void dropConnection()
+    {
+        const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        Database admin;
+        admin.open(vexa::testing::FirmDatabase::postgresAdminSettings());
+        admin.exec(QStringLiteral("SELECT pg_terminate_backend(:PID)"), {{QStringLiteral("PID"), pid}});
+    }
+};
+
+TEST_P(PostgresLostConnection, StatementOutsideATransactionRunsAgainOnAFreshConnection)
+{
+    Query kept(db(), QStringLiteral("SELECT :X AS X"));
+    kept.bind(QStringLiteral("X"), 1).exec();
+    dropConnection();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT 2")).toInt(), 2);
+    dropConnection();
+    kept.bind(QStringLiteral("X"), 3).exec();
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.value(0).toInt(), 3);
+}
+
+TEST_P(PostgresLostConnection, TransactionCutOffIsReportedAndTheOperationCanBeRepeated)
+{
+    db().exec(QStringLiteral("CREATE TABLE L (A INTEGER)"));
+    int runs = 0;
+    db().retrying([&] {
+        Transaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO L (A) VALUES (1)"));
+        if (++runs == 1)
+            dropConnection();
+        db().exec(QStringLiteral("INSERT INTO L (A) VALUES (2)"));
+        tx.commit();
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), 2) << "the cut-off run left nothing";
+}
+
+VEXA_INSTANTIATE_BACKENDS(PostgresLostConnection);
+
 TEST(DatabaseOpen, MissingSqliteFileIsAnErrorAndStaysClosed)
 {
     Database db;
