@@ -185,6 +185,29 @@ TEST_P(PostgresLostConnection, TransactionCutOffIsReportedAndTheOperationCanBeRe
 
 VEXA_INSTANTIATE_BACKENDS(PostgresLostConnection);
 
+TEST(QueryDateTime, ReadsTheTextFormsDriversReturn)
+{
+    const QDateTime full(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
+    const struct { const char *text; QDateTime expected; } cases[] = {
+        {"2026-12-15 23:59:58.120", full},
+        {"2026-12-15T23:59:58.120", full},
+        {"2026-12-15 23:59:58", QDateTime(QDate(2026, 12, 15), QTime(23, 59, 58))},
+        {"2026-12-15 23:59", QDateTime(QDate(2026, 12, 15), QTime(23, 59))},
+        {"2026-12-15", QDate(2026, 12, 15).startOfDay()},
+        {"2024-02-29 00:00:00.000", QDate(2024, 2, 29).startOfDay()},
+        {"2026-02-29", QDateTime()},
+        {"2026-12-15 24:00", QDateTime()},
+        {"2026-12-15 23:59:58.1", QDateTime()},
+        {"2026-12-15 23:59:58.120x", QDateTime()},
+        {"15.12.2026", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Query::toDateTime(QString::fromLatin1(c.text)), c.expected) << c.text;
+    EXPECT_EQ(Query::toDateTime(QVariant(full)), full);
+    EXPECT_FALSE(Query::toDateTime(QVariant()).isValid());
+}
+
 TEST(DatabaseOpen, MissingSqliteFileIsAnErrorAndStaysClosed)
 {
     Database db;
