@@ -69,6 +69,7 @@ void Database::open(const ConnectionSettings &settings)
 void Database::close()
 {
     m_depth = 0;
+    m_idleStatements.clear();
     // Kept statements let go of the connection before it closes.
     for (auto &kept : m_keptQueries)
         kept.second->release();
@@ -153,6 +154,25 @@ void Database::retrying(const std::function<void()> &work)
         reconnect();
         work();
     }
+}
+
+bool Database::takeIdleStatement(const QString &sql, QSqlQuery &into)
+{
+    const auto idle = m_idleStatements.find(sql);
+    if (idle == m_idleStatements.end())
+        return false;
+    into = std::move(idle->second);
+    m_idleStatements.erase(idle);
+    return true;
+}
+
+void Database::keepIdleStatement(const QString &sql, QSqlQuery &&statement)
+{
+    constexpr std::size_t MaxIdleStatements = 128;
+    if (m_idleStatements.size() >= MaxIdleStatements)
+        m_idleStatements.erase(m_idleStatements.begin());
+    statement.finish();
+    m_idleStatements.insert_or_assign(sql, std::move(statement));
 }
 
 Query &Database::keptQuery(const QString &sql)

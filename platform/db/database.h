@@ -3,6 +3,7 @@
 #include "platform/db/connectionsettings.h"
 #include "platform/db/sqlparam.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
 #include <map>
@@ -81,6 +82,9 @@ private:
     void rollbackScope();
     void runControl(const QString &sql);
     void noteError(const DbError &error);
+    bool takeIdleStatement(const QString &sql, QSqlQuery &into);
+    void keepIdleStatement(const QString &sql, QSqlQuery &&statement);
+    void dropIdleStatements() { m_idleStatements.clear(); }
 
     ConnectionSettings m_settings;
     std::unique_ptr<SqlDialect> m_dialect;
@@ -89,6 +93,9 @@ private:
     int m_savepointSerial = 0;
     quint64 m_openSerial = 0;
     std::map<QString, std::unique_ptr<Query>> m_keptQueries;
+    // Prepared statements that finished Query objects left behind, by their
+    // SQL: PostgreSQL would otherwise PREPARE and DEALLOCATE every statement.
+    std::map<QString, QSqlQuery> m_idleStatements;
 };
 
 } // namespace vexa::platform

@@ -4,7 +4,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
+#include <utility>
 
 namespace vexa::platform {
 
@@ -12,6 +14,32 @@ Query::Query(Database &db)
     : m_db(db)
 {
     rebind();
+}
+
+Query::Query(Query &&other) noexcept
+    : m_db(other.m_db)
+    , m_query(std::move(other.m_query))
+    , m_record(std::move(other.m_record))
+    , m_sql(std::move(other.m_sql))
+    , m_bound(std::move(other.m_bound))
+    , m_prepared(std::exchange(other.m_prepared, false))
+    , m_preparedSql(std::move(other.m_preparedSql))
+    , m_openSerial(std::exchange(other.m_openSerial, 0))
+{
+}
+
+Query::~Query()
+{
+    giveBackStatement();
+}
+
+bool Query::giveBackStatement()
+{
+    const bool given = m_prepared && m_openSerial == m_db.openSerial() && m_db.isOpen();
+    if (given)
+        m_db.keepIdleStatement(m_preparedSql, std::move(m_query));
+    m_prepared = false;
+    return given;
 }
 
 void Query::rebind()
@@ -37,6 +65,8 @@ Query::Query(Database &db, const QString &sql)
 
 void Query::prepare(const QString &sql)
 {
+    if (giveBackStatement())
+        rebind();
     m_sql = sql;
     m_bound.clear();
     m_record = QSqlRecord();
@@ -68,10 +98,23 @@ bool Query::run()
     if (m_openSerial != m_db.openSerial())
         rebind();
     // PostgreSQL cannot prepare DDL and other utility statements, so a
-    // statement without placeholders runs directly.
-    if (m_bound.isEmpty())
+    // statement without placeholders runs directly. A change of the schema
+    // voids what was prepared before it (PostgreSQL refuses a cached plan
+    // whose result changed).
+    if (m_bound.isEmpty()) {
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(m_sql).hasMatch())
+            m_db.dropIdleStatements();
         return m_query.exec(m_db.dialect().nativeSql(m_sql));
-    m_prepared = m_prepared || m_query.prepare(m_db.dialect().nativeSql(m_sql));
+    }
+    if (!m_prepared) {
+        m_preparedSql = m_db.dialect().nativeSql(m_sql);
+        if (m_db.takeIdleStatement(m_preparedSql, m_query))
+            m_prepared = true;
+        else
+            m_prepared = m_query.prepare(m_preparedSql);
+    }
     if (!m_prepared)
         return false;
     const SqlDialect &dialect = m_db.dialect();

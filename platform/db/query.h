@@ -23,6 +23,10 @@ class Query
 public:
     explicit Query(Database &db);
     Query(Database &db, const QString &sql);
+    ~Query();
+    Query(Query &&other) noexcept;
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
 
     void prepare(const QString &sql);
     /// Binds a value; the name may be given with or without its colon.
@@ -62,6 +66,9 @@ public:
 private:
     bool run();
     void rebind();
+    /// Hands a prepared statement to the connection for the next Query of
+    /// the same SQL; true when it did.
+    bool giveBackStatement();
 
     Database &m_db;
     QSqlQuery m_query;
@@ -69,6 +76,7 @@ private:
     QString m_sql;
     SqlParams m_bound;
     bool m_prepared = false;
+    QString m_preparedSql;
     quint64 m_openSerial = 0;
 };
 
