@@ -1,5 +1,6 @@
 #include "framework/grid/datagrid.h"
 
+#include "core/messages/messageservice.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/datasetmodel.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
@@ -101,6 +103,8 @@ public:
             return QVariant();
         if (role == Qt::DisplayRole)
             return m_level.captionOf(section);
+        if (role == Qt::FontRole && m_level.column(section).titleFont)
+            return *m_level.column(section).titleFont;
         return QVariant();
     }
 
@@ -110,7 +114,31 @@ public:
             return Qt::NoItemFlags;
         if (m_rows[std::size_t(index.row())].kind != RowKind::Record)
             return Qt::ItemIsEnabled;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+        const platform::Field *field = m_level.fieldOf(index.column());
+        const bool editable = m_level.options().allowEdit && field && !field->isReadOnly()
+                              && m_level.dataset().canModify();
+        return editable ? flags | Qt::ItemIsEditable : flags;
+    }
+
+    /// A cell's change goes to its record's field; a browsing dataset
+    /// starts editing only when the level's options say auto-edit.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+            return false;
+        Dataset &dataset = m_level.dataset();
+        const int recNo = recordOfRow(index.row());
+        if (recNo < 1 || (!dataset.isEditing() && !m_level.options().autoEdit))
+            return false;
+        platform::Field *field = m_level.fieldOf(index.column());
+        return runControlEvent([&] {
+            if (dataset.recNo() != recNo)
+                dataset.setRecNo(recNo);
+            if (!dataset.isEditing())
+                dataset.edit();
+            field->setValue(value);
+        });
     }
 
     int rowOfRecord(int recNo) const
@@ -176,6 +204,64 @@ private:
     /// The row of each record number (index 0 unused), -1 for a record not shown.
     std::vector<int> m_rowOfRecord;
     Dataset::Subscription m_masterSubscription;
+};
+
+/// The keys that add and delete records in a level's view, as far as the
+/// level's options allow them. New records come only at the top level: a
+/// detail record would need the master's key before it shows.
+class RecordKeys : public QObject
+{
+public:
+    RecordKeys(QTableView &table, LevelModel &model)
+        : QObject(&table)
+        , m_table(table)
+        , m_model(model)
+    {
+        table.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_table || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        GridLevel &level = m_model.level();
+        const GridViewOptions &options = level.options();
+        Dataset &dataset = level.dataset();
+        if (!dataset.isActive() || !dataset.canModify())
+            return false;
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier && options.allowDelete) {
+            if (!dataset.isEmpty()
+                && (!options.confirmDelete
+                    || core::MesajGoster(QStringLiteral("Kayıt silinsin mi?"), QStringLiteral("Onay"),
+                                         core::MesajTipi::EvetHayir)
+                           == core::mesajSonucu::Evet))
+                runControlEvent([&] { dataset.deleteRecord(); });
+            return true;
+        }
+        if (level.master() || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (key->key() == Qt::Key_Insert && options.allowInsert) {
+            runControlEvent([&] { dataset.insert(); });
+            return true;
+        }
+        if (key->key() == Qt::Key_Down && options.allowAppend && dataset.state() != Dataset::State::Insert
+            && onLastRecord()) {
+            runControlEvent([&] { dataset.append(); });
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool onLastRecord() const
+    {
+        const std::vector<int> shown = m_model.level().records();
+        return shown.empty() || m_model.recordOfRow(m_table.currentIndex().row()) == shown.back();
+    }
+
+    QTableView &m_table;
+    LevelModel &m_model;
 };
 
 /// Draws a cell's text as HTML.
@@ -334,11 +420,14 @@ void DataGrid::Private::addPane(GridLevel &level)
     layout->setSpacing(0);
     p->table = new QTableView(p->box);
     p->table->setObjectName(level.name());
-    p->table->verticalHeader()->hide();
+    p->table->verticalHeader()->setVisible(level.options().indicator);
     p->table->setSelectionBehavior(QAbstractItemView::SelectRows);
     p->table->setSelectionMode(QAbstractItemView::SingleSelection);
     p->model = new LevelModel(level, p->table);
     p->table->setModel(p->model);
+    new RecordKeys(*p->table, *p->model);
+    if (!level.colors().isEmpty())
+        p->box->setPalette(level.colors().applied(p->box->palette()));
     p->bands = new HeaderStrip(*p->table, p->box);
     p->footer = new HeaderStrip(*p->table, p->box);
     layout->addWidget(p->bands);

@@ -14,7 +14,9 @@ class GridLevel;
 /// widths from the level's columns, a band header when the level has bands,
 /// a footer with the columns' summaries, group header and group footer rows
 /// when the level is grouped, and rich-text columns drawn as HTML. Each view
-/// follows its dataset's cursor and moves it. The levels must outlive the grid.
+/// follows its dataset's cursor and moves it, takes the level's colours and
+/// column title fonts, and lets the user edit, add and delete records as the
+/// level's options allow. The levels must outlive the grid.
 class DataGrid : public QWidget
 {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     /// Shows a level tree (nullptr shows nothing).
     void setLevel(GridLevel *top);
     GridLevel *level() const;
-    /// Takes up changed columns, bands or grouping of the levels.
+    /// Takes up changed columns, bands, grouping, colours or options of the levels.
     void rebuild();
 
     /// The view showing a level, or nullptr.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <optional>
 
 namespace vexa::framework {
 
@@ -26,6 +28,11 @@ struct GridColumn
     SummaryKind groupFooter = SummaryKind::None;
     /// Number pattern of both summaries (",0.00"); empty: the field's display format.
     QString summaryFormat;
+    /// The font of the column's title; none: the header's own.
+    std::optional<QFont> titleFont;
+    /// "X": the grid report totals the column. The plain list grid has no
+    /// footer, so this mark, not a footer summary, carries a design's sum.
+    QString sumMark;
 };
 
 } // namespace vexa::framework

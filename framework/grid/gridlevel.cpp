@@ -20,6 +20,8 @@ struct GridLevel::Private
     std::vector<GridColumn> columns;
     std::vector<GridBand> bands;
     int groupColumn = -1;
+    GridColors colors;
+    GridViewOptions options;
     GridLevel *master = nullptr;
     std::unique_ptr<GridLevel> detail;
     QString masterField;
@@ -84,6 +86,11 @@ Field *GridLevel::fieldOf(int column) const
 {
     return d->dataset->findField(this->column(column).fieldName);
 }
+
+void GridLevel::setColors(const GridColors &colors) { d->colors = colors; }
+const GridColors &GridLevel::colors() const { return d->colors; }
+GridViewOptions &GridLevel::options() { return d->options; }
+const GridViewOptions &GridLevel::options() const { return d->options; }
 
 void GridLevel::addBand(const GridBand &band) { d->bands.push_back(band); }
 const std::vector<GridBand> &GridLevel::bands() const { return d->bands; }

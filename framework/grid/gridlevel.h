@@ -2,6 +2,8 @@
 
 #include "framework/grid/gridband.h"
 #include "framework/grid/gridcolumn.h"
+#include "framework/grid/gridviewoptions.h"
+#include "framework/widgets/gridcolors.h"
 #include "platform/data/dataset.h"
 
 #include <QString>
@@ -53,6 +55,13 @@ public:
     QString captionOf(int column) const;
     /// The dataset field of a column, or nullptr when the dataset lacks it.
     platform::Field *fieldOf(int column) const;
+
+    /// The colours the level's view is painted with (empty: the grid's).
+    void setColors(const GridColors &colors);
+    const GridColors &colors() const;
+    /// What a user may do in the level's view.
+    GridViewOptions &options();
+    const GridViewOptions &options() const;
 
     void addBand(const GridBand &band);
     const std::vector<GridBand> &bands() const;

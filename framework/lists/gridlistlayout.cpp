@@ -2,41 +2,75 @@
 
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/listlayout.h"
+#include "framework/widgets/gridcolors.h"
+
+#include "core/session/session.h"
 
 namespace vexa::framework {
 
 namespace {
 
+QFont plainTitleFont()
+{
+    QFont font;
+    font.setPointSize(9);
+    font.setBold(true);
+    return font;
+}
+
 void addColumns(GridLevel &level, const ListLayout &layout, ListGrid grid)
 {
+    const QFont titleFont = plainTitleFont();
     for (const ListColumn &c : layout.columns) {
         GridColumn &column = level.addColumn(c.field, c.caption, c.width);
+        if (grid == ListGrid::Plain) {
+            column.titleFont = titleFont;
+            if (c.summed)
+                column.sumMark = QStringLiteral("X");
+            continue;
+        }
         if (c.summed) {
             column.footer = SummaryKind::Sum;
-            if (grid == ListGrid::View) {
-                column.groupFooter = SummaryKind::Sum;
-                column.summaryFormat = c.sumFormat;
-            }
+            column.groupFooter = SummaryKind::Sum;
+            column.summaryFormat = c.sumFormat;
         }
-        if (grid == ListGrid::View && c.richText)
+        if (c.richText)
             column.kind = ColumnKind::RichText;
     }
 }
 
+void prepareView(GridLevel *view)
+{
+    if (!view)
+        return;
+    GridViewOptions &options = view->options();
+    options.autoEdit = true;
+    options.indicator = true;
+    options.allowEdit = true;
+    options.allowInsert = true;
+    options.allowAppend = true;
+    options.allowDelete = true;
+    options.confirmDelete = false;
+}
+
 } // namespace
 
-ListSetup GridListeAyarla(platform::Database &db, GridLevel *grid, const QString &code)
+ListSetup GridListeAyarla(core::Session &session, GridLevel *grid, const QString &code)
 {
     const ListLayout layout =
-        readListLayout(db, code, ListGrid::Plain, grid ? HistoryColumns::Lead : HistoryColumns::Omit);
-    if (grid)
+        readListLayout(session.DBConn, code, ListGrid::Plain, grid ? HistoryColumns::Lead : HistoryColumns::Omit);
+    if (grid) {
+        GridRenkAyarla(session, grid);
         addColumns(*grid, layout, ListGrid::Plain);
+    }
     return {layout.title, layout.columnList};
 }
 
-ListSetup CxGridListeAyarla(platform::Database &db, GridLevel *table, GridLevel *banded, const QString &code)
+ListSetup CxGridListeAyarla(core::Session &session, GridLevel *table, GridLevel *banded, const QString &code)
 {
-    const ListLayout layout = readListLayout(db, code, ListGrid::View, HistoryColumns::Omit);
+    const ListLayout layout = readListLayout(session.DBConn, code, ListGrid::View, HistoryColumns::Omit);
+    prepareView(table);
+    prepareView(banded);
     if (GridLevel *target = table ? table : banded)
         addColumns(*target, layout, ListGrid::View);
     return {layout.title, layout.columnList};

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-namespace vexa::platform {
-class Database;
+namespace vexa::core {
+class Session;
 }
 
 namespace vexa::framework {
@@ -18,16 +18,20 @@ struct ListSetup
     QString columnList;
 };
 
-/// The plain data grid's list: the design's columns added after the grid's
-/// own (nullptr: only the outputs), summed columns marked with a footer sum
-/// for the grid report; a "_LOG" code gives the history list of its table.
-ListSetup GridListeAyarla(platform::Database &db, GridLevel *grid, const QString &code);
+/// The plain data grid's list (nullptr: only the outputs): the grid takes the
+/// session's grid colours, the design's columns are added after its own with
+/// bold 9-point titles, and summed columns carry the sum mark "X" for the
+/// grid report (a plain grid has no footer); a "_LOG" code gives the history
+/// list of its table.
+ListSetup GridListeAyarla(core::Session &session, GridLevel *grid, const QString &code);
 
-/// The grid view's list: the columns go into `table` when it is given, else
-/// into `banded`; summed columns get footer and group-footer sums in the
-/// design's format, "T" columns show rich text. A design without columns
-/// gives the dictionary's columns of the table.
-ListSetup CxGridListeAyarla(platform::Database &db, GridLevel *table, GridLevel *banded, const QString &code);
+/// The grid view's list: each view given may be edited, added to and
+/// deleted from without confirmation, with auto-edit and a row indicator;
+/// the columns go into `table` when it is given, else into `banded`; summed
+/// columns get footer and group-footer sums in the design's format, "T"
+/// columns show rich text. A design without columns gives the dictionary's
+/// columns of the table.
+ListSetup CxGridListeAyarla(core::Session &session, GridLevel *table, GridLevel *banded, const QString &code);
 
 /// The first column bound to `field` exactly, -1 when none.
 int GridKolonBul(const GridLevel &grid, const QString &field);

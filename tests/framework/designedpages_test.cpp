@@ -82,7 +82,7 @@ TEST_P(DesignedPages, ListGridAndEntryPageShowTheSameRecord)
 
     platform::QueryDataset users(db());
     framework::GridLevel level(QStringLiteral("tvKullan"), users);
-    const framework::ListSetup setup = framework::GridListeAyarla(db(), &level, QStringLiteral("L_KULLAN"));
+    const framework::ListSetup setup = framework::GridListeAyarla(session(), &level, QStringLiteral("L_KULLAN"));
     users.setSql(QStringLiteral("SELECT %1 FROM KULLAN ORDER BY KNO").arg(setup.columnList));
     framework::openListQuery(users);
     ASSERT_EQ(users.recordCount(), 3);

@@ -1,9 +1,11 @@
+#include "core/messages/scriptedmessages.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "platform/data/memorydataset.h"
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -187,6 +189,76 @@ TEST_F(GridTest, BandsSpanTheirColumns)
     EXPECT_EQ((*band)->sectionSize(0), 160);
     grid.view(top)->setColumnWidth(0, 60);
     EXPECT_EQ((*band)->sectionSize(0), 180);
+}
+
+TEST_F(GridTest, TheDefaultViewIsAReadOnlyListWithoutIndicator)
+{
+    grid.setLevel(&top);
+    QTableView *view = grid.view(top);
+    EXPECT_TRUE(view->verticalHeader()->isHidden());
+    EXPECT_FALSE(view->model()->flags(view->model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(view->model()->setData(view->model()->index(0, 1), QStringLiteral("Bursa")));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(lines.recordCount(), 3);
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Browse);
+}
+
+TEST_F(GridTest, AutoEditLetsACellStartEditingTheRecord)
+{
+    top.options().allowEdit = true;
+    grid.setLevel(&top);
+    QAbstractItemModel *model = grid.view(top)->model();
+    ASSERT_TRUE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->setData(model->index(1, 1), QStringLiteral("Bursa"))) << "a browsing record needs auto-edit";
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Browse);
+
+    top.options().autoEdit = true;
+    ASSERT_TRUE(model->setData(model->index(1, 1), QStringLiteral("Bursa")));
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Edit);
+    EXPECT_EQ(lines.recNo(), 2);
+    lines.post();
+    EXPECT_EQ(lines.valueAt(2, 1).toString(), QStringLiteral("Bursa"));
+
+    lines.field(1).setReadOnly(true);
+    EXPECT_FALSE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, KeysAddAndDeleteRecordsAsTheOptionsAllow)
+{
+    core::ScriptedMessages messages;
+    top.options().indicator = true;
+    top.options().allowDelete = true;
+    top.options().allowInsert = true;
+    top.options().allowAppend = true;
+    grid.setLevel(&top);
+    QTableView *view = grid.view(top);
+    EXPECT_FALSE(view->verticalHeader()->isHidden());
+
+    lines.setRecNo(2);
+    messages.answer(core::mesajSonucu::Hayir);
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(lines.recordCount(), 3) << "deleting asks by default";
+
+    top.options().confirmDelete = false;
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(lines.valueAt(2, 0).toInt(), 3);
+
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Insert);
+    lines.cancel();
+
+    lines.setRecNo(1);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Browse) << "Down appends only on the last record";
+    EXPECT_EQ(lines.recNo(), 2);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Insert);
+    EXPECT_EQ(lines.recordCount(), 3);
 }
 
 TEST(GridLevel, ColumnFinders)

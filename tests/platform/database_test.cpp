@@ -123,6 +123,26 @@ TEST_P(DatabaseTest, TryExecSurvivesAFailingStatementInsideATransaction)
     EXPECT_EQ(rows(), 2);
 }
 
+TEST_P(DatabaseTest, AStatementPreparedBeforeATableWasRebuiltSeesTheNewTable)
+{
+    const QString sql = QStringLiteral("SELECT * FROM R WHERE A = :A");
+    db().exec(QStringLiteral("CREATE TABLE R (A INTEGER)"));
+    db().exec(QStringLiteral("INSERT INTO R (A) VALUES (1)"));
+    for (int round = 0; round < 2; ++round) {
+        Query q(db(), sql);
+        q.bind(QStringLiteral("A"), 1).exec();
+        EXPECT_EQ(q.fieldCount(), 1);
+    }
+    db().exec(QStringLiteral("DROP TABLE R"));
+    db().exec(QStringLiteral("CREATE TABLE R (A INTEGER, B INTEGER)"));
+    db().exec(QStringLiteral("INSERT INTO R (A, B) VALUES (1, 2)"));
+    Query q(db(), sql);
+    q.bind(QStringLiteral("A"), 1).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.fieldCount(), 2);
+    EXPECT_EQ(q.value(QStringLiteral("B")).toInt(), 2);
+}
+
 TEST_P(DatabaseTest, CatalogueKnowsTablesAndColumns)
 {
     EXPECT_TRUE(db().dialect().tableExists(db(), QStringLiteral("t")));
