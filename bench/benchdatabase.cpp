@@ -4,6 +4,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace vexa::bench {
 
@@ -63,6 +67,31 @@ BenchDatabase::~BenchDatabase()
     } catch (...) {
         // The cluster is private and thrown away after the run.
     }
+}
+
+int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
+                      const std::function<void(const char *backend, platform::Database &)> &registerFor)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    std::vector<std::unique_ptr<BenchDatabase>> databases;
+    databases.push_back(std::make_unique<BenchDatabase>(platform::Backend::Sqlite));
+    prepare(databases.back()->db());
+    registerFor("Sqlite", databases.back()->db());
+    if (BenchDatabase::postgresConfigured()) {
+        databases.push_back(std::make_unique<BenchDatabase>(platform::Backend::Postgres));
+        prepare(databases.back()->db());
+        registerFor("Postgres", databases.back()->db());
+    } else {
+        std::fprintf(stderr, "VEXA_TEST_PGHOST is unset: PostgreSQL is left out\n");
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace vexa::bench

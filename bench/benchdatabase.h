@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 
 #include <QTemporaryDir>
+#include <functional>
 
 namespace vexa::bench {
 
@@ -31,5 +32,11 @@ private:
     platform::ConnectionSettings m_settings;
     platform::Database m_db;
 };
+
+/// The main of a benchmark program: makes a database on SQLite and, when the
+/// test cluster is named, on PostgreSQL; `prepare` fills each, `registerFor`
+/// registers the benchmarks of each under the backend's name.
+int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
+                      const std::function<void(const char *backend, platform::Database &)> &registerFor);
 
 } // namespace vexa::bench

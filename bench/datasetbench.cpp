@@ -10,14 +10,10 @@
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <vector>
 
 using namespace vexa::platform;
 using vexa::bench::BenchDatabase;
@@ -145,24 +141,5 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-
-    std::vector<std::unique_ptr<BenchDatabase>> databases;
-    databases.push_back(std::make_unique<BenchDatabase>(Backend::Sqlite));
-    createRows(databases.back()->db());
-    registerFor("Sqlite", databases.back()->db());
-    if (BenchDatabase::postgresConfigured()) {
-        databases.push_back(std::make_unique<BenchDatabase>(Backend::Postgres));
-        createRows(databases.back()->db());
-        registerFor("Postgres", databases.back()->db());
-    } else {
-        std::fprintf(stderr, "VEXA_TEST_PGHOST is unset: PostgreSQL is left out\n");
-    }
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor);
 }

@@ -36,6 +36,9 @@ int floatDecimals(const Session &s, const QString &table, const QString &column)
 
 const NumberFormats WholeNumber{QStringLiteral(",0"), QStringLiteral("#")};
 
+
+} // namespace
+
 std::optional<FieldType> fieldType(QChar tip)
 {
     switch (tip.unicode()) {
@@ -58,8 +61,6 @@ std::optional<FieldType> fieldType(QChar tip)
         return std::nullopt;
     }
 }
-
-} // namespace
 
 NumberFormats floatFormats(const Session &session, const QString &table, const QString &column, bool key)
 {

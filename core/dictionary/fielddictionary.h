@@ -2,8 +2,11 @@
 
 #include "platform/db/sqlcondition.h"
 
+#include "platform/data/fieldtype.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace vexa::platform {
 class Database;
@@ -14,6 +17,10 @@ class Field;
 namespace vexa::core {
 
 class Session;
+
+/// The dataset field type of a dictionary type letter (V C F I D T R B);
+/// none for any other letter, which makes no field.
+std::optional<platform::FieldType> fieldType(QChar tip);
 
 /// The number patterns of a numeric field (see DisplayFormatter): what it
 /// shows and what its editor accepts.

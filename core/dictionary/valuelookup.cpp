@@ -1,6 +1,7 @@
 #include "core/dictionary/valuelookup.h"
 
 #include "core/dictionary/definitionforms.h"
+#include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
@@ -20,24 +21,6 @@ using platform::SqlCondition;
 
 namespace {
 
-FieldType valueType(QChar tip)
-{
-    switch (tip.unicode()) {
-    case 'F':
-        return FieldType::Float;
-    case 'I':
-        return FieldType::Integer;
-    case 'D':
-        return FieldType::DateTime;
-    case 'B':
-        return FieldType::Boolean;
-    case 'R':
-        return FieldType::Blob;
-    default:
-        return FieldType::Text;
-    }
-}
-
 /// An allowed DegerAl expression as SQL, and the type of its value.
 struct Expression
 {
@@ -55,7 +38,7 @@ Expression checkedExpression(const TableDictionary &dictionary, const QString &e
         if (!platform::SqlDialect::isIdentifier(expression.trimmed()))
             throw platform::DbError(platform::DbError::Kind::Statement,
                                     QStringLiteral("Desteklenmeyen ifade: %1").arg(expression));
-        return {dictionary.sqlColumn(expression), valueType(dictionary.column(expression)->tip)};
+        return {dictionary.sqlColumn(expression), fieldType(dictionary.column(expression)->tip).value_or(FieldType::Text)};
     }
     const QString function = m.captured(1).toUpper();
     const QString argument = m.captured(2);
@@ -66,7 +49,7 @@ Expression checkedExpression(const TableDictionary &dictionary, const QString &e
         return {QStringLiteral("COUNT(*)"), FieldType::Integer};
     }
     const QString column = dictionary.sqlColumn(argument);
-    const FieldType columnType = valueType(dictionary.column(argument)->tip);
+    const FieldType columnType = fieldType(dictionary.column(argument)->tip).value_or(FieldType::Text);
     const FieldType type = function == QLatin1String("COUNT") ? FieldType::Integer
         : function == QLatin1String("AVG")                    ? FieldType::Float
                                                               : columnType;
@@ -78,7 +61,7 @@ int countRows(Session &session, const TableDictionary &dictionary, const QString
 {
     const QString key = dictionary.sqlColumn(keyColumn);
     // A code that the key column's type cannot hold names no row.
-    const std::optional<QVariant> value = platform::fieldvalue::convert(code, valueType(dictionary.column(keyColumn)->tip));
+    const std::optional<QVariant> value = platform::fieldvalue::convert(code, fieldType(dictionary.column(keyColumn)->tip).value_or(FieldType::Text));
     if (!value)
         return 0;
     const SqlCondition condition = SqlCondition(key + QLatin1String(" = :XPARAM"), {{QStringLiteral("XPARAM"), *value}}) && filter;
