@@ -25,6 +25,27 @@ void PostgresDialect::configure(QSqlDatabase &db, const ConnectionSettings &sett
 void PostgresDialect::prepareConnection(Database &db) const
 {
     db.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    refreshCollation(db);
+}
+
+void PostgresDialect::refreshCollation(Database &db)
+{
+    // The server's ICU library changed its Turkish rules since the indexes
+    // were built (an operating-system upgrade): an index ordered under the
+    // old rules silently misses rows, so they are rebuilt before any work.
+    Query q(db, QStringLiteral("SELECT datname, datcollversion, pg_database_collation_actual_version(oid) AS ACTUAL "
+                               "FROM pg_database WHERE datname = current_database()"));
+    q.exec();
+    if (!q.next() || q.value(1).isNull() || q.value(2).isNull() || q.value(1).toString() == q.value(2).toString())
+        return;
+    const QString name = QLatin1Char('"') + q.value(0).toString().replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    try {
+        db.exec(QLatin1String("REINDEX DATABASE ") + name);
+        db.exec(QLatin1String("ALTER DATABASE ") + name + QLatin1String(" REFRESH COLLATION VERSION"));
+    } catch (const DbError &e) {
+        throw DbError(DbError::Kind::Statement,
+                      QStringLiteral("Veritabanının Türkçe sıralama kuralları değişmiş; dizinler yenilenemedi: %1").arg(e.text()));
+    }
 }
 
 QString PostgresDialect::columnType(QChar tip, int) const

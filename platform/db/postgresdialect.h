@@ -25,6 +25,9 @@ public:
 
     /// The statement that creates a firm database with the Turkish rules.
     static QString createDatabaseSql(const QString &name);
+    /// Rebuilds the indexes when the server's Turkish rules changed since
+    /// they were built, and records the new version.
+    static void refreshCollation(Database &db);
     /// Creates the extension and the portable functions in the connected
     /// database; run by the schema upgrade and by firm creation.
     static void installServerObjects(Database &db);

@@ -35,6 +35,11 @@ void SqliteDialect::prepareConnection(Database &db) const
         return;
     db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // An index ordered under other rules silently misses rows.
+    if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() != TextCollationVersion) {
+        db.exec(QStringLiteral("REINDEX TURKCE"));
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(TextCollationVersion));
+    }
 }
 
 QString SqliteDialect::nativeSql(const QString &sql) const

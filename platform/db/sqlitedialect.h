@@ -12,6 +12,9 @@ class SqliteDialect final : public SqlDialect
 public:
     /// The collation that every text column is declared with.
     static constexpr const char *TextCollation = "TURKCE";
+    /// The version of TURKCE's rules, kept in the file's user_version: a file
+    /// whose indexes were built under other rules is reindexed when opened.
+    static constexpr int TextCollationVersion = 1;
     /// Milliseconds a connection waits for another one's write lock.
     static constexpr int BusyTimeoutMs = 15000;
 

@@ -2,6 +2,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
+#include "platform/db/sqlitedialect.h"
 #include "platform/db/transaction.h"
 #include "tests/support/backendtest.h"
 
@@ -149,6 +150,22 @@ TEST_P(DatabaseTest, CatalogueKnowsTablesAndColumns)
     EXPECT_FALSE(db().dialect().tableExists(db(), QStringLiteral("YOK")));
     EXPECT_EQ(db().dialect().columns(db(), QStringLiteral("T")),
               QStringList({QStringLiteral("KOD"), QStringLiteral("ADI"), QStringLiteral("TUTAR"), QStringLiteral("TARIH")}));
+}
+
+TEST_P(DatabaseTest, IndexesBuiltUnderOtherTurkishRulesAreRebuiltOnOpen)
+{
+    db().exec(QStringLiteral("CREATE INDEX IX_T_ADI ON T (ADI)"));
+    const QString outdated = isPostgres() ? QStringLiteral("UPDATE pg_database SET datcollversion = '0.0' WHERE datname = current_database()")
+                                          : QStringLiteral("PRAGMA user_version = 0");
+    const QString version = isPostgres() ? QStringLiteral("SELECT datcollversion = pg_database_collation_actual_version(oid) "
+                                                          "FROM pg_database WHERE datname = current_database()")
+                                         : QStringLiteral("SELECT user_version = %1 FROM pragma_user_version")
+                                               .arg(SqliteDialect::TextCollationVersion);
+    EXPECT_TRUE(db().scalar(version).toBool());
+    db().exec(outdated);
+    EXPECT_FALSE(db().scalar(version).toBool());
+    db().reconnect();
+    EXPECT_TRUE(db().scalar(version).toBool()) << "the indexes were rebuilt and the rules' version recorded";
 }
 
 VEXA_INSTANTIATE_BACKENDS(DatabaseTest);
