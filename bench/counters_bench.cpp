@@ -10,7 +10,7 @@
 //
 // Interleaving spreads SQLite's periodic WAL checkpoints over all variants.
 
-#include "bench/benchdatabase.h"
+#include "bench/benchmain.h"
 #include "core/counters/keys.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -22,7 +22,6 @@
 
 
 using namespace vexa::platform;
-using vexa::bench::BenchDatabase;
 
 namespace {
 

@@ -4,7 +4,7 @@
 // memory first, so its time covers the fetch, the conversion to the fields'
 // types and the walk.
 
-#include "bench/benchdatabase.h"
+#include "bench/benchmain.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -16,7 +16,6 @@
 
 
 using namespace vexa::platform;
-using vexa::bench::BenchDatabase;
 
 namespace {
 

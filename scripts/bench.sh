@@ -8,16 +8,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXA_BENCH_BUILD_DIR:-$root/build-bench}
-bash "$root/scripts/install.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench
-
-pgdir=$(mktemp -d /tmp/vexa-pg.XXXXXX)
-chmod 755 "$pgdir"
-trap 'bash "$root/scripts/pgcluster.sh" stop "$pgdir"; rm -rf "$pgdir"' EXIT
-port=$(( 20000 + RANDOM % 20000 ))
-bash "$root/scripts/pgcluster.sh" start "$pgdir" "$port"
-export VEXA_TEST_PGHOST=127.0.0.1 VEXA_TEST_PGPORT=$port VEXA_TEST_PGUSER=vexa
+if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
+  bash "$root/scripts/install.sh"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench
+  # Once more, inside a private cluster.
+  exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
+fi
 
 out="$build/bench-results.json"
 "$build/bench/vexa_bench" --benchmark_out="$out" --benchmark_out_format=json "$@"

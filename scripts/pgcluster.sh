@@ -1,19 +1,31 @@
 #!/usr/bin/env bash
-# pgcluster.sh start DIR PORT | stop DIR
+# pgcluster.sh start DIR PORT | stop DIR | run COMMAND [ARG...]
 # A private PostgreSQL cluster for the tests, on 127.0.0.1 only, data in DIR:
 # trust login for user "vexa", and a password login for user "vexa_sifreli"
 # (password "dogru-sifre") so that tests can fail a login for real. Runs the
 # server as "postgres" when started as root, since the server refuses to run
-# as root.
+# as root. "run" starts a cluster in a temporary folder on a free port, runs
+# the command with VEXA_TEST_PGHOST, VEXA_TEST_PGPORT and VEXA_TEST_PGUSER
+# naming it, and stops it afterwards, also when the command fails.
 set -euo pipefail
 pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
-cmd=$1 dir=$2
+cmd=$1
 as_owner() {
   if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 case $cmd in
+  run)
+    shift
+    dir=$(mktemp -d /tmp/vexa-pg.XXXXXX)
+    chmod 755 "$dir"
+    trap 'bash "$0" stop "$dir"; rm -rf "$dir"' EXIT
+    port=$(( 20000 + RANDOM % 20000 ))
+    bash "$0" start "$dir" "$port"
+    export VEXA_TEST_PGHOST=127.0.0.1 VEXA_TEST_PGPORT=$port VEXA_TEST_PGUSER=vexa
+    "$@"
+    ;;
   start)
-    port=$3
+    dir=$2 port=$3
     mkdir -p "$dir"
     [[ $(id -u) -eq 0 ]] && chown postgres "$dir"
     as_owner "$pgbin/initdb" -D "$dir/data" -U vexa --auth=trust -E UTF8 --locale=C >"$dir/initdb.log"
@@ -28,6 +40,7 @@ case $cmd in
       -c "CREATE ROLE vexa_sifreli LOGIN PASSWORD 'dogru-sifre'" >/dev/null
     ;;
   stop)
+    dir=$2
     [[ -d "$dir/data" ]] && as_owner "$pgbin/pg_ctl" -D "$dir/data" -m immediate stop >/dev/null 2>&1 || true
     ;;
 esac

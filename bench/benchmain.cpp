@@ -1,0 +1,40 @@
+#include "bench/benchmain.h"
+
+#include "tests/support/firmdatabase.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace vexa::bench {
+
+using testing::FirmDatabase;
+
+int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
+                      const std::function<void(const char *backend, platform::Database &)> &registerFor)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    std::vector<std::unique_ptr<FirmDatabase>> databases;
+    databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Sqlite));
+    prepare(databases.back()->db());
+    registerFor("Sqlite", databases.back()->db());
+    if (FirmDatabase::postgresConfigured()) {
+        databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Postgres));
+        prepare(databases.back()->db());
+        registerFor("Postgres", databases.back()->db());
+    } else {
+        std::fprintf(stderr, "VEXA_TEST_PGHOST is unset: PostgreSQL is left out\n");
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace vexa::bench
