@@ -175,13 +175,6 @@ VEXA_INSTANTIATE_BACKENDS(DatabaseTest);
 class PostgresLostConnection : public BackendTest
 {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Backend::Sqlite)
-            GTEST_SKIP() << "an SQLite file has no connection to lose";
-        BackendTest::SetUp();
-    }
-
     void dropConnection()
     {
         const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
@@ -220,7 +213,8 @@ TEST_P(PostgresLostConnection, TransactionCutOffIsReportedAndTheOperationCanBeRe
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), 2) << "the cut-off run left nothing";
 }
 
-VEXA_INSTANTIATE_BACKENDS(PostgresLostConnection);
+// An SQLite file has no connection to lose.
+INSTANTIATE_TEST_SUITE_P(Backends, PostgresLostConnection, ::testing::Values(Backend::Postgres), vexa::testing::backendName);
 
 TEST(QueryDateTime, ReadsTheTextFormsDriversReturn)
 {
