@@ -16,9 +16,8 @@ namespace vexa::framework {
 class DataGrid;
 class GridLevel;
 
-/// The session's grid colours: cell background (`IcerikRengi`; the
-/// original's gradient ran from that colour to itself, so it is a plain
-/// background), fixed cells such as headers (`GridSabitRengi`) and the text
+/// The session's grid colours: cell background (`IcerikRengi`; a gradient
+/// from that colour to itself is a plain background), fixed cells such as headers (`GridSabitRengi`) and the text
 /// of titles and cells (`YaziRengi`). An invalid colour leaves the view's own.
 struct GridColors
 {

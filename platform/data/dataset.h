@@ -19,8 +19,7 @@
 namespace vexa::platform {
 
 /// Named, typed fields over rows, a cursor, the browse/edit/insert states
-/// and the events that forms bind, as the original's dataset classes gave
-/// them. Rows are held compactly: the values of all rows in one vector, a
+/// and the events that forms bind. Rows are held compactly: the values of all rows in one vector, a
 /// row's values in field order, which the fields index; the record being
 /// edited has a separate buffer, so cancel restores the row and
 /// `Field::oldValue()` is the row as stored.
@@ -30,8 +29,8 @@ namespace vexa::platform {
 /// an Abort thrown from a `before…` handler, `onNewRecord` or a field's
 /// change handler cancels the operation and reaches the caller.
 ///
-/// Misuse that the original's datasets reported (an unknown field, a closed
-/// dataset, assigning while browsing) throws UserError.
+/// Misuse (an unknown field, a closed dataset, assigning while browsing)
+/// throws UserError.
 class Dataset
 {
 public:
@@ -85,14 +84,14 @@ public:
     virtual bool canModify() const { return true; }
 
     // The cursor. Moving while editing first posts a modified record and
-    // cancels an unmodified one, as the original did.
+    // cancels an unmodified one, which the forms rely on.
     void first();
     void last();
     void next();
     void prior();
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    /// The current record, 1-based as in the original; 0 when there is none.
+    /// The current record, 1-based; 0 when there is none.
     int recNo() const { return m_cursor + 1; }
     /// Moves to a record; numbers outside 1..recordCount() are ignored.
     void setRecNo(int recNo);

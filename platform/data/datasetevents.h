@@ -6,8 +6,7 @@ namespace vexa::platform {
 
 class Dataset;
 
-/// The handlers a form binds to a dataset, one per event as in the original
-/// design. A `before…` handler or `onNewRecord` that throws Abort cancels the
+/// The handlers a form binds to a dataset, one per event. A `before…` handler or `onNewRecord` that throws Abort cancels the
 /// operation: the dataset stays as it was and the Abort reaches the caller,
 /// whose event dispatcher swallows it silently. The struct is copyable so
 /// that code filling a dataset itself can save, clear and restore the

@@ -9,8 +9,8 @@ class Field;
 
 /// The one place where field values become display text, for grids and
 /// data-aware labels alike. Numbers follow the field's display format with
-/// Turkish separators (thousands ".", decimals ","); a format is the
-/// original's number pattern:
+/// Turkish separators (thousands ".", decimals ","); a format is a
+/// number pattern of the designs:
 ///
 ///     ,0.00   1.234,50     ",": group thousands; "0": a digit always shown
 ///     #.##    1234,5       "#": a digit shown when needed

@@ -66,7 +66,7 @@ protected:
     QStringList log;
 };
 
-TEST_F(DatasetEditingTest, CursorWalksForwardAndBackWithTheOriginalsFlags)
+TEST_F(DatasetEditingTest, CursorWalksForwardAndBackWithEofAndBofFlags)
 {
     EXPECT_TRUE(ds.bof());
     EXPECT_FALSE(ds.eof());
@@ -171,7 +171,7 @@ TEST_F(DatasetEditingTest, DeleteMovesToTheNextRecordOrTheNewLast)
     EXPECT_THROW(ds.deleteRecord(), UserError);
 }
 
-TEST_F(DatasetEditingTest, EventsRunInTheOriginalsOrder)
+TEST_F(DatasetEditingTest, EventsRunInTheirFixedOrder)
 {
     logEvents();
     ds.edit();
