@@ -19,8 +19,14 @@ case $cmd in
     dir=$(mktemp -d /tmp/vexa-pg.XXXXXX)
     chmod 755 "$dir"
     trap 'bash "$0" stop "$dir"; rm -rf "$dir"' EXIT
-    port=$(( 20000 + RANDOM % 20000 ))
-    bash "$0" start "$dir" "$port"
+    # A random port may be taken: try a few.
+    for attempt in 1 2 3 4 5; do
+      port=$(( 20000 + RANDOM % 20000 ))
+      if bash "$0" start "$dir" "$port" 2>/dev/null; then break; fi
+      bash "$0" stop "$dir"
+      rm -rf "$dir/data"
+      [[ $attempt -eq 5 ]] && { echo "no PostgreSQL test cluster could be started" >&2; exit 1; }
+    done
     export VEXA_TEST_PGHOST=127.0.0.1 VEXA_TEST_PGPORT=$port VEXA_TEST_PGUSER=vexa
     "$@"
     ;;
