@@ -24,26 +24,11 @@ struct CopiedTable
     QStringList columns;
 };
 
-/// The tables in the order of the copy, with the columns it carries.
-const QList<CopiedTable> &copiedTables()
+/// The dictionary tables in the order of the copy.
+const QStringList &dictionaryTables()
 {
-    static const QList<CopiedTable> tables{
-        {QStringLiteral("YIND"),
-         {QStringLiteral("PRJKOD"), QStringLiteral("IKOD"), QStringLiteral("IADI"), QStringLiteral("DOSYA"),
-          QStringLiteral("PK"), QStringLiteral("FK"), QStringLiteral("IUNIQUE")}},
-        {QStringLiteral("YINDFIELD"),
-         {QStringLiteral("INDFLDNO"), QStringLiteral("PRJKOD"), QStringLiteral("IKOD"), QStringLiteral("ALANADI"),
-          QStringLiteral("IORDER"), QStringLiteral("DOSYA")}},
-        {QStringLiteral("YDOSYAL"),
-         {QStringLiteral("PRJKOD"), QStringLiteral("DOSYA"), QStringLiteral("ADI"), QStringLiteral("DPAR"),
-          QStringLiteral("DSART"), QStringLiteral("LOBJ"), QStringLiteral("FOBJ"), QStringLiteral("LOGDOSYA"),
-          QStringLiteral("RLTNDOSYA")}},
-        {QStringLiteral("YSAHA"),
-         {QStringLiteral("DOSYA"), QStringLiteral("SIRA"), QStringLiteral("DSART"), QStringLiteral("PDOSYA"),
-          QStringLiteral("PSAHA"), QStringLiteral("AUTOINC"), QStringLiteral("NOTNULL"), QStringLiteral("RAPOR"),
-          QStringLiteral("FORM"), QStringLiteral("LISTE"), QStringLiteral("SADI"), QStringLiteral("SACIK"),
-          QStringLiteral("TIP"), QStringLiteral("BOY")}},
-    };
+    static const QStringList tables{QStringLiteral("YIND"), QStringLiteral("YINDFIELD"), QStringLiteral("YDOSYAL"),
+                                    QStringLiteral("YSAHA")};
     return tables;
 }
 
@@ -53,6 +38,27 @@ QString columnList(const QStringList &columns)
     for (const QString &c : columns)
         names << platform::SqlDialect::identifier(c);
     return names.join(QLatin1Char(','));
+}
+
+/// `table` with the columns that both the file and the firm have, in the
+/// firm's order (the file's VERSNO and URUNKODU stay behind).
+CopiedTable sharedColumns(platform::Database &file, platform::Database &firm, const QString &table)
+{
+    const QStringList fileColumns = file.dialect().columns(file, table);
+    CopiedTable copied{table, {}};
+    for (const QString &c : firm.dialect().columns(firm, table))
+        if (fileColumns.contains(c))
+            copied.columns << c;
+    return copied;
+}
+
+Query insertStatement(platform::Database &db, const CopiedTable &table)
+{
+    QStringList placeholders;
+    for (const QString &c : table.columns)
+        placeholders << QLatin1Char(':') + c;
+    return Query(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table.name, columnList(table.columns), placeholders.join(QLatin1Char(','))));
 }
 
 Rows readRows(platform::Database &db, const CopiedTable &table)
@@ -142,14 +148,17 @@ DictionaryCopy::DictionaryCopy(platform::Database &firm, SystemDefinition &defin
 
 void DictionaryCopy::copyTableDictionary()
 {
+    QList<CopiedTable> tables;
     QHash<QString, Rows> rows;
-    for (const CopiedTable &table : copiedTables())
-        rows.insert(table.name, readRows(m_file.db(), table));
+    for (const QString &name : dictionaryTables()) {
+        tables << sharedColumns(m_file.db(), m_firm, name);
+        rows.insert(name, readRows(m_file.db(), tables.last()));
+    }
     if (!rows.value(QStringLiteral("YDOSYAL")).isEmpty() && !rows.value(QStringLiteral("YSAHA")).isEmpty())
         addHistoryRows(rows[QStringLiteral("YDOSYAL")], rows[QStringLiteral("YSAHA")]);
 
     platform::Transaction tx(m_firm);
-    for (const CopiedTable &table : copiedTables()) {
+    for (const CopiedTable &table : std::as_const(tables)) {
         const Rows &fileRows = rows.value(table.name);
         if (table.name == QLatin1String("YSAHA"))
             m_log.LogEkle(QStringLiteral("YSAHA (Kayıt Sayısı: %1)")
@@ -157,11 +166,7 @@ void DictionaryCopy::copyTableDictionary()
         if (fileRows.isEmpty())
             continue;
         m_firm.exec(QLatin1String("DELETE FROM ") + table.name);
-        QStringList placeholders;
-        for (const QString &c : table.columns)
-            placeholders << QLatin1Char(':') + c;
-        Query insert(m_firm, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(table.name, columnList(table.columns), placeholders.join(QLatin1Char(','))));
+        Query insert = insertStatement(m_firm, table);
         for (const QVariantMap &row : fileRows) {
             for (const QString &c : table.columns)
                 insert.bind(c, row.value(c));
@@ -175,28 +180,18 @@ void DictionaryCopy::copyTableDictionary()
 
 void DictionaryCopy::copyMissingParameters()
 {
-    const QStringList fileColumns = m_file.db().dialect().columns(m_file.db(), QStringLiteral("PARL"));
-    const QStringList firmColumns = m_firm.dialect().columns(m_firm, QStringLiteral("PARL"));
-    QStringList columns;
-    for (const QString &c : firmColumns)
-        if (fileColumns.contains(c))
-            columns << c;
-    const CopiedTable parl{QStringLiteral("PARL"), columns};
+    const CopiedTable parl = sharedColumns(m_file.db(), m_firm, QStringLiteral("PARL"));
     const Rows fileRows = readRows(m_file.db(), parl);
 
-    QStringList placeholders;
-    for (const QString &c : columns)
-        placeholders << QLatin1Char(':') + c;
     platform::Transaction tx(m_firm);
     Query exists(m_firm, QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD = :PARKOD"));
-    Query insert(m_firm, QStringLiteral("INSERT INTO PARL (%1) VALUES (%2)")
-                             .arg(columnList(columns), placeholders.join(QLatin1Char(','))));
+    Query insert = insertStatement(m_firm, parl);
     int added = 0;
     for (const QVariantMap &row : fileRows) {
         exists.bind(QStringLiteral("PARKOD"), row.value(QStringLiteral("PARKOD"))).exec();
         if (exists.next() && exists.value(0).toInt() > 0)
             continue;
-        for (const QString &c : columns)
+        for (const QString &c : parl.columns)
             insert.bind(c, row.value(c));
         insert.exec();
         ++added;
