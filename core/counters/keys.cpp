@@ -1,12 +1,11 @@
 #include "core/counters/keys.h"
 
-#include "platform/db/dberror.h"
-#include "platform/db/sqldialect.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
 
-#include <QScopeGuard>
 #include <optional>
 
 namespace vexa::core {
@@ -25,9 +24,8 @@ double NoAlConn(Database &db, const QString &counter, const QString &table, cons
         + QLatin1String(" WHERE ") + c + QLatin1String(" > COALESCE(NOLAR.FLAGNO, 0)), NOLAR.FLAGNO, 0) + 1 "
                                          "WHERE FLAG = :FLAG RETURNING FLAGNO");
     const auto take = [&db, &sql, &counter]() -> std::optional<double> {
-        // Kept prepared: a key costs one run of the statement.
-        Query &next = db.keptQuery(sql);
-        const auto finish = qScopeGuard([&next] { next.finish(); });
+        // The connection keeps the statement prepared between keys.
+        Query next(db, sql);
         next.bind(QStringLiteral("FLAG"), counter).exec();
         if (!next.next())
             return std::nullopt;

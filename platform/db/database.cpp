@@ -69,10 +69,8 @@ void Database::open(const ConnectionSettings &settings)
 void Database::close()
 {
     m_depth = 0;
+    // Prepared statements go before their connection.
     m_idleStatements.clear();
-    // Kept statements let go of the connection before it closes.
-    for (auto &kept : m_keptQueries)
-        kept.second->release();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -173,14 +171,6 @@ void Database::keepIdleStatement(const QString &sql, QSqlQuery &&statement)
         m_idleStatements.erase(m_idleStatements.begin());
     statement.finish();
     m_idleStatements.insert_or_assign(sql, std::move(statement));
-}
-
-Query &Database::keptQuery(const QString &sql)
-{
-    std::unique_ptr<Query> &kept = m_keptQueries[sql];
-    if (!kept)
-        kept = std::make_unique<Query>(*this, sql);
-    return *kept;
 }
 
 QDateTime Database::serverNow()

@@ -65,13 +65,6 @@ public:
     /// The server's clock (SQLite: the clock of the machine holding the file).
     QDateTime serverNow();
 
-    /// A statement prepared once and kept while the connection stays open,
-    /// for the few statements run for every record (the key counter), so
-    /// that none is compiled (and on PostgreSQL prepared and released) per
-    /// run. The caller binds, runs and reads it, and calls finish() before
-    /// it returns.
-    Query &keptQuery(const QString &sql);
-
     int transactionDepth() const { return m_depth; }
 
 private:
@@ -92,7 +85,6 @@ private:
     int m_depth = 0;
     int m_savepointSerial = 0;
     quint64 m_openSerial = 0;
-    std::map<QString, std::unique_ptr<Query>> m_keptQueries;
     // Prepared statements that finished Query objects left behind, by their
     // SQL: PostgreSQL would otherwise PREPARE and DEALLOCATE every statement.
     std::map<QString, QSqlQuery> m_idleStatements;

@@ -55,9 +55,6 @@ public:
     /// Ends the result, so that a statement kept for later runs holds
     /// nothing (on SQLite, no open write) until then.
     void finish() { m_query.finish(); }
-    /// Lets go of the driver's statement before its connection closes; the
-    /// next exec() prepares it again on the connection then open.
-    void release();
     QString sql() const { return m_sql; }
 
     /// A date-time from what a driver returns (SQLite returns ISO text).
@@ -66,6 +63,9 @@ public:
 private:
     bool run();
     void rebind();
+    /// Lets go of the driver's statement; the next run prepares it again on
+    /// the connection then open.
+    void release();
     /// Hands a prepared statement to the connection for the next Query of
     /// the same SQL; true when it did.
     bool giveBackStatement();
