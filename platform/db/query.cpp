@@ -13,7 +13,6 @@ namespace vexa::platform {
 Query::Query(Database &db)
     : m_db(db)
 {
-    rebind();
 }
 
 Query::Query(Query &&other) noexcept
@@ -35,18 +34,24 @@ Query::~Query()
 
 bool Query::giveBackStatement()
 {
-    const bool given = m_prepared && m_openSerial == m_db.openSerial() && m_db.isOpen();
-    if (given)
+    const bool given = m_prepared && ownsStatement() && m_db.isOpen();
+    if (given) {
         m_db.keepIdleStatement(m_preparedSql, std::move(m_query));
+        m_openSerial = 0;
+    }
     m_prepared = false;
     return given;
 }
 
-void Query::rebind()
+bool Query::ownsStatement() const
+{
+    return m_openSerial != 0 && m_openSerial == m_db.openSerial();
+}
+
+void Query::newStatement()
 {
     m_query = QSqlQuery(m_db.handle());
     m_query.setForwardOnly(true);
-    m_prepared = false;
     m_openSerial = m_db.openSerial();
 }
 
@@ -66,7 +71,7 @@ Query::Query(Database &db, const QString &sql)
 void Query::prepare(const QString &sql)
 {
     if (giveBackStatement())
-        rebind();
+        m_query = QSqlQuery();
     m_sql = sql;
     m_bound.clear();
     m_record = QSqlRecord();
@@ -95,8 +100,10 @@ Query &Query::bind(const SqlParams &params)
 
 bool Query::run()
 {
-    if (m_openSerial != m_db.openSerial())
-        rebind();
+    // The driver's statement is made when first needed, or taken from the
+    // connection's prepared ones; one of a closed connection is useless.
+    if (!ownsStatement())
+        m_prepared = false;
     // PostgreSQL cannot prepare DDL and other utility statements, so a
     // statement without placeholders runs directly. A change of the schema
     // voids what was prepared before it (PostgreSQL refuses a cached plan
@@ -106,14 +113,21 @@ bool Query::run()
                                             QRegularExpression::CaseInsensitiveOption);
         if (ddl.match(m_sql).hasMatch())
             m_db.dropIdleStatements();
+        if (!ownsStatement())
+            newStatement();
         return m_query.exec(m_db.dialect().nativeSql(m_sql));
     }
     if (!m_prepared) {
-        m_preparedSql = m_db.dialect().nativeSql(m_sql);
-        if (m_db.takeIdleStatement(m_preparedSql, m_query))
+        // Kept by the text as written: the server's form follows from it.
+        m_preparedSql = m_sql;
+        if (m_db.takeIdleStatement(m_preparedSql, m_query)) {
+            m_openSerial = m_db.openSerial();
             m_prepared = true;
-        else
-            m_prepared = m_query.prepare(m_preparedSql);
+        } else {
+            if (!ownsStatement())
+                newStatement();
+            m_prepared = m_query.prepare(m_db.dialect().nativeSql(m_sql));
+        }
     }
     if (!m_prepared)
         return false;

@@ -62,7 +62,8 @@ public:
 
 private:
     bool run();
-    void rebind();
+    bool ownsStatement() const;
+    void newStatement();
     /// Lets go of the driver's statement; the next run prepares it again on
     /// the connection then open.
     void release();
