@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   libsodium-dev
   libcurl4-openssl-dev
-  postgresql-15 postgresql-contrib
+  postgresql-15 postgresql-contrib libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq
 )

@@ -64,6 +64,18 @@ void QueryDataset::refresh()
 
 void QueryDataset::openCursor()
 {
+    if (!hasReadOnlyScope()) {
+        readRows();
+        return;
+    }
+    // Every row is read before the scope ends, so nothing goes with it.
+    Transaction readOnly(m_db, TransactionAccess::ReadOnly, m_readTimeLimit);
+    readRows();
+    readOnly.rollback();
+}
+
+void QueryDataset::readRows()
+{
     Query q(m_db, m_sql);
     q.exec(m_params);
     const QSqlRecord &record = q.record();

@@ -4,6 +4,7 @@
 #include "platform/data/rowupdater.h"
 #include "platform/db/sqlparam.h"
 
+#include <chrono>
 #include <memory>
 
 namespace vexa::platform {
@@ -38,12 +39,20 @@ public:
     RowUpdater *updater() const { return m_updater.get(); }
     bool canModify() const override { return m_updater != nullptr; }
 
+    /// Reads, at every open() and refresh(), in a read-only transaction of
+    /// its own whose statements may each run `timeLimit` at most (inside a
+    /// caller's transaction: under a savepoint of it). A statement that
+    /// comes from a design, not from the program, reads this way.
+    void setReadOnlyScope(std::chrono::milliseconds timeLimit) { m_readTimeLimit = timeLimit; }
+    bool hasReadOnlyScope() const { return m_readTimeLimit.count() > 0; }
+
     /// Runs the statement again and stays on the same record where it can
     /// (see Dataset::reloadRows); a pending edit is posted first.
     void refresh();
 
 protected:
     void openCursor() override;
+    void readRows();
     void closeCursor() override;
     void writeRow(WriteKind kind) override;
     void runWrite(const std::function<void()> &work) override;
@@ -54,6 +63,7 @@ private:
     SqlParams m_params;
     std::unique_ptr<RowUpdater> m_updater;
     bool m_fieldsFromResult = false;
+    std::chrono::milliseconds m_readTimeLimit{0};
 };
 
 } // namespace vexa::platform

@@ -19,6 +19,9 @@ struct ConnectionSettings
     int connectTimeoutSeconds = 10;
     /// SQLite only: open the file read-only (the system-definition file).
     bool readOnly = false;
+    /// SQLite only: make a new file (missing or empty) and mark it as this
+    /// program's; without it only a file this program made is opened.
+    bool createFile = false;
 };
 
 } // namespace vexa::platform

@@ -48,6 +48,7 @@ void Database::open(const ConnectionSettings &settings)
     m_settings = settings;
     m_openSerial = nextOpenSerial();
     m_dialect = SqlDialect::create(settings.backend);
+    m_dialect->checkBeforeOpen(settings);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
         m_dialect->configure(db, settings);
@@ -55,7 +56,7 @@ void Database::open(const ConnectionSettings &settings)
             const QSqlError error = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw DbError::fromSqlError(error, QString(), {}, true);
+            throw DbError::fromSqlError(error, QString(), {}, DbError::Kind::Connection);
         }
     }
     try {
@@ -64,11 +65,14 @@ void Database::open(const ConnectionSettings &settings)
         close();
         throw;
     }
+    // A file made now is opened as any other firm file from here on.
+    m_settings.createFile = false;
 }
 
 void Database::close()
 {
     m_depth = 0;
+    m_reopenPending = false;
     // Prepared statements go before their connection.
     m_idleStatements.clear();
     if (!QSqlDatabase::contains(m_name))
@@ -117,22 +121,33 @@ int Database::execCount(const QString &sql, const SqlParams &params)
 
 bool Database::tryExec(const QString &sql, const SqlParams &params, QString *error)
 {
-    const bool guarded = m_depth > 0;
     const QString savepoint = QStringLiteral("VX_TRY");
-    if (guarded)
-        runControl(QLatin1String("SAVEPOINT ") + savepoint);
-    try {
-        exec(sql, params);
-    } catch (const DbError &e) {
-        if (error)
-            *error = e.text();
-        if (guarded && !e.connectionLost())
-            runControl(QLatin1String("ROLLBACK TO SAVEPOINT ") + savepoint);
-        return false;
+    // A statement gone stale is prepared afresh and tried once more.
+    for (int attempt = 0;; ++attempt) {
+        const bool guarded = m_depth > 0;
+        if (guarded)
+            runControl(QLatin1String("SAVEPOINT ") + savepoint);
+        try {
+            exec(sql, params);
+        } catch (const DbError &e) {
+            const bool lost = e.connectionLost();
+            if (guarded && !lost)
+                runControl(QLatin1String("ROLLBACK TO SAVEPOINT ") + savepoint);
+            if (e.kind() == DbError::Kind::SchemaChanged && attempt == 0) {
+                if (guarded)
+                    runControl(QLatin1String("RELEASE SAVEPOINT ") + savepoint);
+                continue;
+            }
+            if (error)
+                *error = e.text();
+            if (guarded && !lost)
+                runControl(QLatin1String("RELEASE SAVEPOINT ") + savepoint);
+            return false;
+        }
+        if (guarded)
+            runControl(QLatin1String("RELEASE SAVEPOINT ") + savepoint);
+        return true;
     }
-    if (guarded)
-        runControl(QLatin1String("RELEASE SAVEPOINT ") + savepoint);
-    return true;
 }
 
 QVariant Database::scalar(const QString &sql, const SqlParams &params)
@@ -144,14 +159,168 @@ QVariant Database::scalar(const QString &sql, const SqlParams &params)
 
 void Database::retrying(const std::function<void()> &work)
 {
+    const bool outermost = m_depth == 0;
     try {
         work();
     } catch (const DbError &e) {
-        if (!e.connectionLost() || m_depth > 0)
+        if (!outermost || !e.isRetryable())
             throw;
-        reconnect();
+        Q_ASSERT(m_depth == 0);
+        ensureOpen();
         work();
     }
+}
+
+QDateTime Database::serverNow()
+{
+    return Query::toDateTime(scalar(QStringLiteral("SELECT GETDATE() AS BUGUN")));
+}
+
+Database::Scope Database::beginScope(TransactionAccess access, std::chrono::milliseconds timeLimit)
+{
+    ensureOpen();
+    if (m_depth > 0) {
+        runControl(QLatin1String("SAVEPOINT ") + savepointName(m_depth));
+        return {m_transactionSerial, m_depth++};
+    }
+    const QString begin = m_dialect->beginTransactionSql(access);
+    try {
+        runControl(begin);
+    } catch (const DbError &e) {
+        // Nothing had begun, so nothing was lost: begin on the new connection.
+        if (!e.connectionLost() || !isOpen())
+            throw;
+        runControl(begin);
+    }
+    ++m_transactionSerial;
+    m_depth = 1;
+    m_lostWithConnection = false;
+    try {
+        m_dialect->transactionBegun(*this, access, timeLimit);
+    } catch (const DbError &e) {
+        if (!e.connectionLost())
+            abandonTransaction();
+        throw;
+    }
+    return {m_transactionSerial, 0};
+}
+
+bool Database::isAlive(const Scope &scope) const
+{
+    return scope.transaction == m_transactionSerial && m_depth > scope.level;
+}
+
+void Database::commitScope()
+{
+    Q_ASSERT(m_depth > 0);
+    try {
+        if (m_depth > 1) {
+            runControl(QLatin1String("RELEASE SAVEPOINT ") + savepointName(m_depth - 1));
+            --m_depth;
+            return;
+        }
+        // PostgreSQL answers COMMIT of a transaction that a failed statement
+        // aborted with a silent ROLLBACK: the caller must hear of it.
+        if (m_dialect->serverTransaction(handle()) == SqlDialect::ServerTransaction::Failed)
+            throw DbError(DbError::Kind::Statement,
+                          QStringLiteral("İşlem sırasında bir komut başarısız oldu; işlem geri alındı"),
+                          QStringLiteral("COMMIT"));
+        runControl(QStringLiteral("COMMIT"));
+    } catch (const DbError &e) {
+        // A refused COMMIT (a deferred check) or RELEASE ends the whole
+        // transaction: PostgreSQL has rolled it back, SQLite would keep it
+        // open with its locks.
+        if (!e.connectionLost())
+            abandonTransaction();
+        throw;
+    }
+    endTransaction();
+}
+
+void Database::rollbackScope()
+{
+    Q_ASSERT(m_depth > 0);
+    const bool nested = m_depth > 1;
+    try {
+        if (nested) {
+            const QString savepoint = savepointName(m_depth - 1);
+            runControl(QLatin1String("ROLLBACK TO SAVEPOINT ") + savepoint);
+            runControl(QLatin1String("RELEASE SAVEPOINT ") + savepoint);
+            --m_depth;
+            return;
+        }
+        runControl(QStringLiteral("ROLLBACK"));
+    } catch (const DbError &e) {
+        if (!e.connectionLost())
+            abandonTransaction();
+        // A transaction that ended beneath a failed ROLLBACK is what was
+        // asked for; the callers of a savepoint hear that their work is gone.
+        if (nested)
+            throw;
+        return;
+    }
+    endTransaction();
+}
+
+void Database::runControl(const QString &sql)
+{
+    QSqlQuery q(handle());
+    if (q.exec(sql))
+        return;
+    const QSqlError error = q.lastError();
+    const DbError::Kind kind = m_dialect->classify(handle(), error);
+    q = QSqlQuery();
+    if (kind == DbError::Kind::Connection)
+        recoverLostConnection();
+    throw DbError::fromSqlError(error, sql, {}, kind);
+}
+
+void Database::abandonTransaction()
+{
+    m_lostWithConnection = false;
+    if (m_dialect->serverTransaction(handle()) != SqlDialect::ServerTransaction::None) {
+        QSqlQuery q(handle());
+        if (!q.exec(QStringLiteral("ROLLBACK"))) {
+            // Only a new connection is sure to hold no transaction.
+            q = QSqlQuery();
+            recoverLostConnection();
+            m_lostWithConnection = false;
+            return;
+        }
+    }
+    endTransaction();
+}
+
+void Database::endTransaction()
+{
+    m_depth = 0;
+    m_dialect->transactionEnded(*this);
+}
+
+void Database::recoverLostConnection()
+{
+    const bool inTransaction = m_depth > 0;
+    m_depth = 0;
+    m_lostWithConnection = inTransaction;
+    try {
+        reconnect();
+    } catch (const DbError &) {
+        m_reopenPending = true;
+    }
+}
+
+void Database::ensureOpen()
+{
+    if (m_reopenPending) {
+        reconnect();
+        m_reopenPending = false;
+    }
+}
+
+void Database::noteSchemaChange()
+{
+    ++m_schemaSerial;
+    m_idleStatements.clear();
 }
 
 bool Database::takeIdleStatement(const QString &sql, QSqlQuery &into)
@@ -171,56 +340,6 @@ void Database::keepIdleStatement(const QString &sql, QSqlQuery &&statement)
         m_idleStatements.erase(m_idleStatements.begin());
     statement.finish();
     m_idleStatements.insert_or_assign(sql, std::move(statement));
-}
-
-QDateTime Database::serverNow()
-{
-    return Query::toDateTime(scalar(QStringLiteral("SELECT GETDATE() AS BUGUN")));
-}
-
-void Database::beginScope()
-{
-    if (m_depth == 0)
-        runControl(m_dialect->beginTransactionSql());
-    else
-        runControl(QLatin1String("SAVEPOINT ") + savepointName(m_depth));
-    ++m_depth;
-}
-
-void Database::commitScope()
-{
-    Q_ASSERT(m_depth > 0);
-    if (m_depth == 1)
-        runControl(QStringLiteral("COMMIT"));
-    else
-        runControl(QLatin1String("RELEASE SAVEPOINT ") + savepointName(m_depth - 1));
-    --m_depth;
-}
-
-void Database::rollbackScope()
-{
-    Q_ASSERT(m_depth > 0);
-    --m_depth;
-    if (m_depth == 0) {
-        runControl(QStringLiteral("ROLLBACK"));
-    } else {
-        runControl(QLatin1String("ROLLBACK TO SAVEPOINT ") + savepointName(m_depth));
-        runControl(QLatin1String("RELEASE SAVEPOINT ") + savepointName(m_depth));
-    }
-}
-
-void Database::runControl(const QString &sql)
-{
-    QSqlQuery q(handle());
-    if (!q.exec(sql))
-        throw DbError::fromSqlError(q.lastError(), sql, {}, m_dialect->isConnectionLost(q.lastError()));
-}
-
-void Database::noteError(const DbError &error)
-{
-    // A lost connection ends whatever transaction was open on it.
-    if (error.connectionLost())
-        m_depth = 0;
 }
 
 } // namespace vexa::platform

@@ -2,9 +2,11 @@
 
 #include "platform/db/connectionsettings.h"
 #include "platform/db/sqlparam.h"
+#include "platform/db/transactionaccess.h"
 
 #include <QSqlQuery>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +22,8 @@ class Query;
 
 /// One connection to a firm database. Owns the QtSql connection and its
 /// dialect, keeps the depth of the open transaction scopes, and reopens the
-/// connection when the server dropped it.
+/// connection when the server dropped it: whatever failed, the connection
+/// is usable afterwards (or closed, and opened again by the next statement).
 class Database
 {
 public:
@@ -58,8 +61,11 @@ public:
     /// The first column of the first row, or an invalid QVariant without rows.
     QVariant scalar(const QString &sql, const SqlParams &params = {});
 
-    /// Runs `work`; when the connection turns out to be lost outside any
-    /// transaction, reconnects once and runs it again.
+    /// Runs `work`, and once more from its start when it failed for a reason
+    /// that a fresh start may cure (a lost connection, a stale statement;
+    /// DbError::isRetryable). Only when called outside every transaction
+    /// scope: inside one, the error goes on to the caller, whose scope it
+    /// has ended.
     void retrying(const std::function<void()> &work);
 
     /// The server's clock (SQLite: the clock of the machine holding the file).
@@ -70,21 +76,48 @@ public:
 private:
     friend class Transaction;
     friend class Query;
-    void beginScope();
+
+    /// Names one transaction scope: the transaction it belongs to and the
+    /// depth it was opened at.
+    struct Scope
+    {
+        quint64 transaction = 0;
+        int level = 0;
+    };
+    Scope beginScope(TransactionAccess access, std::chrono::milliseconds timeLimit);
+    /// False once the scope's transaction has ended beneath it.
+    bool isAlive(const Scope &scope) const;
+    /// Whether the transaction of a dead scope went with a lost connection.
+    bool lostWithConnection() const { return m_lostWithConnection; }
     void commitScope();
     void rollbackScope();
     void runControl(const QString &sql);
-    void noteError(const DbError &error);
+    /// Ends the open transaction after a failure, in whatever state the
+    /// server left it, so that the connection is usable again.
+    void abandonTransaction();
+    void endTransaction();
+    /// The server dropped the connection: its transaction and prepared
+    /// statements are gone. Opens a new one; when that fails too, the next
+    /// statement tries again.
+    void recoverLostConnection();
+    void ensureOpen();
+
+    /// Counts the schema changes made over this connection; a statement
+    /// prepared before the last one is prepared again.
+    quint64 schemaSerial() const { return m_schemaSerial; }
+    void noteSchemaChange();
     bool takeIdleStatement(const QString &sql, QSqlQuery &into);
     void keepIdleStatement(const QString &sql, QSqlQuery &&statement);
-    void dropIdleStatements() { m_idleStatements.clear(); }
 
     ConnectionSettings m_settings;
     std::unique_ptr<SqlDialect> m_dialect;
     QString m_name;
     int m_depth = 0;
-    int m_savepointSerial = 0;
+    quint64 m_transactionSerial = 0;
+    bool m_lostWithConnection = false;
+    bool m_reopenPending = false;
     quint64 m_openSerial = 0;
+    quint64 m_schemaSerial = 0;
     // Prepared statements that finished Query objects left behind, by their
     // SQL: PostgreSQL would otherwise PREPARE and DEALLOCATE every statement.
     std::map<QString, QSqlQuery> m_idleStatements;

@@ -5,8 +5,7 @@
 
 namespace vexa::platform {
 
-DbError::DbError(Kind kind, const QString &driverText, const QString &statement,
-                 const SqlParams &params)
+DbError::DbError(Kind kind, const QString &driverText, const QString &statement, const SqlParams &params)
     : std::runtime_error(driverText.toStdString())
     , m_kind(kind)
     , m_driverText(driverText)
@@ -15,16 +14,22 @@ DbError::DbError(Kind kind, const QString &driverText, const QString &statement,
 {
 }
 
-DbError DbError::fromSqlError(const QSqlError &error, const QString &statement,
-                              const SqlParams &params, bool connectionLost)
+DbError DbError::fromSqlError(const QSqlError &error, const QString &statement, const SqlParams &params, Kind kind)
 {
     QStringList parts;
     if (!error.databaseText().isEmpty())
         parts << error.databaseText().trimmed();
     if (!error.driverText().isEmpty() && !error.databaseText().contains(error.driverText()))
         parts << error.driverText().trimmed();
-    return DbError(connectionLost ? Kind::Connection : Kind::Statement, parts.join(QLatin1String(": ")),
-                   statement, params);
+    return DbError(kind, parts.join(QLatin1String(": ")), statement, params);
+}
+
+QString DbError::text() const
+{
+    // The servers word a cancelled statement in their own ways.
+    if (m_kind == Kind::TimeLimit)
+        return QStringLiteral("Sorgu süre sınırını aştı ve durduruldu");
+    return m_driverText;
 }
 
 QString DbError::details() const

@@ -3,12 +3,15 @@
 #include "platform/db/connectionsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/nullorder.h"
 #include "platform/db/postgresfunctions.h"
 #include "platform/db/query.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <libpq-fe.h>
 
 namespace vexa::platform {
 
@@ -86,18 +89,86 @@ QStringList PostgresDialect::columns(Database &db, const QString &table) const
     return names;
 }
 
-bool PostgresDialect::isConnectionLost(const QSqlError &error) const
+namespace {
+
+PGconn *connectionOf(const QSqlDatabase &handle)
 {
-    if (error.type() == QSqlError::ConnectionError)
-        return true;
-    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
-    static const char *const markers[] = {"server closed the connection", "no connection to the server",
-                                          "terminating connection", "could not receive data",
-                                          "connection to server", "SSL connection has been closed"};
-    for (const char *m : markers)
-        if (text.contains(QLatin1String(m), Qt::CaseInsensitive))
-            return true;
+    const QVariant v = handle.driver() ? handle.driver()->handle() : QVariant();
+    // The driver's variant names the struct behind the typedef.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(v.constData());
+}
+
+} // namespace
+
+QString PostgresDialect::beginTransactionSql(TransactionAccess access) const
+{
+    return access == TransactionAccess::ReadOnly ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN");
+}
+
+void PostgresDialect::transactionBegun(Database &db, TransactionAccess, std::chrono::milliseconds limit) const
+{
+    // SET takes no parameters; the number is ours. It ends with the transaction.
+    if (limit.count() > 0)
+        db.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(qint64(limit.count())));
+}
+
+SqlDialect::ServerTransaction PostgresDialect::serverTransaction(const QSqlDatabase &handle) const
+{
+    PGconn *conn = connectionOf(handle);
+    switch (conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN) {
+    case PQTRANS_INTRANS:
+    case PQTRANS_ACTIVE:
+        return ServerTransaction::Open;
+    case PQTRANS_INERROR:
+        return ServerTransaction::Failed;
+    default:
+        return ServerTransaction::None;
+    }
+}
+
+bool PostgresDialect::forwardOnlyResults() const
+{
+    // The driver reads a forward-only result row by row from the connection,
+    // and any other statement run meanwhile ends that result after the row
+    // in hand. The whole result comes at once otherwise.
     return false;
+}
+
+SqlDialect::ExecOutcome PostgresDialect::execPrepared(QSqlQuery &statement, bool reused) const
+{
+    if (statement.exec())
+        return ExecOutcome::Done;
+    // feature_not_supported is what the server answers a kept plan whose
+    // result changed with its table ("cached plan must not change result
+    // type"); a statement prepared just now has no plan to be stale.
+    const bool stale = reused && statement.lastError().nativeErrorCode() == QLatin1String("0A000");
+    return stale ? ExecOutcome::Stale : ExecOutcome::Failed;
+}
+
+DbError::Kind PostgresDialect::classify(const QSqlDatabase &handle, const QSqlError &error) const
+{
+    // The server's own SQLSTATE decides: class 08 is a connection failure,
+    // 57P01 to 57P03 an ended or unavailable server, 57014 a cancelled
+    // statement. Without one the failure happened in the client library,
+    // and the connection's state tells whether it is still there.
+    const QString state = error.nativeErrorCode();
+    if (state.size() == 5) {
+        if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+            || state == QLatin1String("57P03"))
+            return DbError::Kind::Connection;
+        if (state == QLatin1String("57014"))
+            return DbError::Kind::TimeLimit;
+        return DbError::Kind::Statement;
+    }
+    PGconn *conn = connectionOf(handle);
+    return !conn || PQstatus(conn) != CONNECTION_OK ? DbError::Kind::Connection : DbError::Kind::Statement;
+}
+
+QString PostgresDialect::nativeSql(const QString &sql) const
+{
+    return withNullOrderOfSqlServer(sql);
 }
 
 QString PostgresDialect::createDatabaseSql(const QString &name)

@@ -13,11 +13,18 @@ public:
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     void configure(QSqlDatabase &db, const ConnectionSettings &settings) const override;
     void prepareConnection(Database &db) const override;
+    QString beginTransactionSql(TransactionAccess access) const override;
+    void transactionBegun(Database &db, TransactionAccess access, std::chrono::milliseconds limit) const override;
+    ServerTransaction serverTransaction(const QSqlDatabase &handle) const override;
+    bool failedStatementAbortsTransaction() const override { return true; }
+    bool forwardOnlyResults() const override;
+    ExecOutcome execPrepared(QSqlQuery &statement, bool reused) const override;
+    DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const override;
+    QString nativeSql(const QString &sql) const override;
     QString columnType(QChar tip, int size) const override;
     bool supportsIncludedIndexColumns() const override { return true; }
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
-    bool isConnectionLost(const QSqlError &error) const override;
     QString dropTableSql(const QString &table) const override
     {
         return QLatin1String("DROP TABLE ") + table + QLatin1String(" CASCADE");

@@ -111,8 +111,10 @@ QStringList postgresFunctionStatements()
     // resolve. Each body is a single SELECT, so the planner inlines it and folds
     // a constant date part away.
     return {
+        // The statement's own time, as SQL Server gives it; LOCALTIMESTAMP would
+        // be the start of the transaction.
         QStringLiteral("CREATE OR REPLACE FUNCTION GETDATE() RETURNS TIMESTAMP(3) LANGUAGE SQL STABLE "
-                       "AS 'SELECT CAST(LOCALTIMESTAMP AS TIMESTAMP(3))'"),
+                       "AS 'SELECT CAST(statement_timestamp() AS TIMESTAMP(3))'"),
         // ISNULL of a CITEXT column stays CITEXT, so it keeps comparing as Turkish text.
         QStringLiteral("CREATE OR REPLACE FUNCTION ISNULL(a ANYCOMPATIBLE, b ANYCOMPATIBLE) RETURNS ANYCOMPATIBLE "
                        "LANGUAGE SQL IMMUTABLE AS 'SELECT COALESCE(a, b)'"),

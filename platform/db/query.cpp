@@ -24,6 +24,7 @@ Query::Query(Query &&other) noexcept
     , m_prepared(std::exchange(other.m_prepared, false))
     , m_preparedSql(std::move(other.m_preparedSql))
     , m_openSerial(std::exchange(other.m_openSerial, 0))
+    , m_schemaSerial(other.m_schemaSerial)
 {
 }
 
@@ -51,7 +52,7 @@ bool Query::ownsStatement() const
 void Query::newStatement()
 {
     m_query = QSqlQuery(m_db.handle());
-    m_query.setForwardOnly(true);
+    m_query.setForwardOnly(m_db.dialect().forwardOnlyResults());
     m_openSerial = m_db.openSerial();
 }
 
@@ -98,66 +99,80 @@ Query &Query::bind(const SqlParams &params)
     return *this;
 }
 
-bool Query::run()
+Query::Outcome Query::run()
 {
     // The driver's statement is made when first needed, or taken from the
-    // connection's prepared ones; one of a closed connection is useless.
-    if (!ownsStatement())
+    // connection's prepared ones; one of a closed connection is useless, and
+    // one prepared before a schema change of this connection may not fit.
+    if (!ownsStatement() || m_schemaSerial != m_db.schemaSerial())
         m_prepared = false;
+    const SqlDialect &dialect = m_db.dialect();
     // PostgreSQL cannot prepare DDL and other utility statements, so a
-    // statement without placeholders runs directly. A change of the schema
-    // voids what was prepared before it (PostgreSQL refuses a cached plan
-    // whose result changed).
+    // statement without placeholders runs directly.
     if (m_bound.isEmpty()) {
         static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-        if (ddl.match(m_sql).hasMatch())
-            m_db.dropIdleStatements();
         if (!ownsStatement())
             newStatement();
-        return m_query.exec(m_db.dialect().nativeSql(m_sql));
+        if (!m_query.exec(dialect.nativeSql(m_sql)))
+            return Outcome::Failed;
+        if (ddl.match(m_sql).hasMatch())
+            m_db.noteSchemaChange();
+        return Outcome::Done;
     }
+    bool reused = m_prepared;
     if (!m_prepared) {
         // Kept by the text as written: the server's form follows from it.
         m_preparedSql = m_sql;
         if (m_db.takeIdleStatement(m_preparedSql, m_query)) {
             m_openSerial = m_db.openSerial();
-            m_prepared = true;
+            reused = true;
         } else {
-            if (!ownsStatement())
-                newStatement();
-            m_prepared = m_query.prepare(m_db.dialect().nativeSql(m_sql));
+            newStatement();
+            if (!m_query.prepare(dialect.nativeSql(m_sql)))
+                return Outcome::Failed;
         }
+        m_prepared = true;
+        m_schemaSerial = m_db.schemaSerial();
     }
-    if (!m_prepared)
-        return false;
-    const SqlDialect &dialect = m_db.dialect();
     for (const SqlParam &p : std::as_const(m_bound))
         m_query.bindValue(QLatin1Char(':') + p.name, dialect.toDriver(p.value));
-    return m_query.exec();
+    switch (dialect.execPrepared(m_query, reused)) {
+    case SqlDialect::ExecOutcome::Done: return Outcome::Done;
+    case SqlDialect::ExecOutcome::Stale: return Outcome::Stale;
+    case SqlDialect::ExecOutcome::Failed: break;
+    }
+    return Outcome::Failed;
 }
 
 Query &Query::exec()
 {
-    bool ok = run();
-    if (!ok && m_db.transactionDepth() == 0 && m_db.dialect().isConnectionLost(m_query.lastError())) {
-        // The server dropped the connection between two operations: repeat
-        // the statement once on a fresh one. Inside a transaction the work
-        // went with the connection and only the caller can redo it.
-        const QSqlError lost = m_query.lastError();
-        release();
-        try {
-            m_db.reconnect();
-        } catch (const DbError &) {
-            throw DbError::fromSqlError(lost, m_sql, m_bound, true);
-        }
-        ok = run();
-    }
-    if (!ok) {
+    m_db.ensureOpen();
+    for (int attempt = 0;; ++attempt) {
+        const bool inTransaction = m_db.transactionDepth() > 0;
+        const Outcome outcome = run();
+        if (outcome == Outcome::Done)
+            break;
         const QSqlError error = m_query.lastError();
-        DbError e = DbError::fromSqlError(error, m_sql, m_bound, m_db.dialect().isConnectionLost(error));
-        m_db.noteError(e);
-        throw e;
+        if (outcome == Outcome::Stale) {
+            // Dropped, never kept again: the next run prepares it afresh.
+            // That may be now, unless the failure spoilt the transaction.
+            release();
+            if (attempt == 0 && (!inTransaction || !m_db.dialect().failedStatementAbortsTransaction()))
+                continue;
+            throw DbError::fromSqlError(error, m_sql, m_bound, DbError::Kind::SchemaChanged);
+        }
+        const DbError::Kind kind = m_db.dialect().classify(m_db.handle(), error);
+        if (kind == DbError::Kind::Connection) {
+            // Outside a transaction the statement runs once more on a fresh
+            // connection. Inside one the work went with the connection and
+            // only the caller can redo it.
+            release();
+            m_db.recoverLostConnection();
+            if (attempt == 0 && !inTransaction && m_db.isOpen())
+                continue;
+        }
+        throw DbError::fromSqlError(error, m_sql, m_bound, kind);
     }
     m_record = m_query.record();
     return *this;
@@ -171,7 +186,12 @@ Query &Query::exec(const SqlParams &params)
 
 bool Query::next()
 {
-    return m_query.next();
+    if (m_query.next())
+        return true;
+    const QSqlError error = m_query.lastError();
+    if (error.isValid() && m_query.isActive())
+        throw DbError::fromSqlError(error, m_sql, m_bound, m_db.dialect().classify(m_db.handle(), error));
+    return false;
 }
 
 QVariant Query::value(int i) const

@@ -13,7 +13,9 @@ namespace vexa::platform {
 class Database;
 
 /// A prepared statement on a Database: `:NAME` placeholders bound as typed
-/// values, forward-only results, field look-up by name ignoring case.
+/// values, results read in order, field look-up by name ignoring case. A
+/// result stays readable while other statements run on the connection, so
+/// a walk may update what it walks.
 ///
 ///     Query q(db, "SELECT ADI FROM KART WHERE KODU = :KODU");
 ///     q.bind("KODU", kod).exec();
@@ -36,6 +38,8 @@ public:
     Query &exec();
     Query &exec(const SqlParams &params);
 
+    /// The next row; false after the last. A failure while reading rows
+    /// throws DbError, never ends the walk as if the rows had run out.
     bool next();
     bool isActive() const { return m_query.isActive(); }
     int fieldCount() const { return m_record.count(); }
@@ -61,7 +65,8 @@ public:
     static QDateTime toDateTime(const QVariant &value);
 
 private:
-    bool run();
+    enum class Outcome { Done, Failed, Stale };
+    Outcome run();
     bool ownsStatement() const;
     void newStatement();
     /// Lets go of the driver's statement; the next run prepares it again on
@@ -79,6 +84,7 @@ private:
     bool m_prepared = false;
     QString m_preparedSql;
     quint64 m_openSerial = 0;
+    quint64 m_schemaSerial = 0;
 };
 
 } // namespace vexa::platform

@@ -27,6 +27,13 @@ QVariant SqlDialect::toDriver(const QVariant &value) const
         return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1String(" 00:00:00.000"))
                            : QVariant(QMetaType(QMetaType::QString));
     }
+    case QMetaType::QString: {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == u' ')
+            --end;
+        return end == text.size() ? value : QVariant(text.left(end));
+    }
     default:
         return value;
     }
@@ -75,7 +82,8 @@ QString SqlDialect::identifier(const QString &name)
 
 bool SqlDialect::isIdentifier(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    // \z, not $: a $ would also match before a final line break.
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}\\z"));
     return pattern.match(name).hasMatch();
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "platform/db/backend.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transactionaccess.h"
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 
 class QSqlDatabase;
 class QSqlError;
+class QSqlQuery;
 
 namespace vexa::platform {
 
@@ -29,12 +33,40 @@ public:
     virtual Backend backend() const = 0;
     virtual QString driverName() const = 0;
 
+    /// Refuses, with DbError and before anything is opened, a target that
+    /// must not be opened with these settings.
+    virtual void checkBeforeOpen(const ConnectionSettings &) const {}
     /// Sets host, database, options on a connection not yet opened.
     virtual void configure(QSqlDatabase &db, const ConnectionSettings &settings) const = 0;
     /// Runs once on each freshly opened connection (pragmas, registered functions).
     virtual void prepareConnection(Database &db) const = 0;
 
-    virtual QString beginTransactionSql() const { return QStringLiteral("BEGIN"); }
+    virtual QString beginTransactionSql(TransactionAccess access) const = 0;
+    /// Runs after the outermost transaction began: what its access needs
+    /// beyond BEGIN, and a time limit for each of its statements (none when
+    /// `limit` is zero).
+    virtual void transactionBegun(Database &db, TransactionAccess access, std::chrono::milliseconds limit) const = 0;
+    /// Runs after the outermost transaction ended, however it ended.
+    virtual void transactionEnded(Database &) const {}
+
+    /// What the server holds on the connection.
+    enum class ServerTransaction { None, Open, Failed };
+    virtual ServerTransaction serverTransaction(const QSqlDatabase &handle) const = 0;
+    /// True when a failed statement leaves the transaction unusable until it
+    /// is rolled back (to a savepoint).
+    virtual bool failedStatementAbortsTransaction() const = 0;
+
+    /// Whether results are read forward only. Either way a result stays
+    /// readable while other statements run on the connection.
+    virtual bool forwardOnlyResults() const = 0;
+    enum class ExecOutcome { Done, Failed, Stale };
+    /// Runs a prepared statement. Stale: the statement outlived a change of
+    /// its tables and must be prepared again; `reused` tells one prepared
+    /// for an earlier run.
+    virtual ExecOutcome execPrepared(QSqlQuery &statement, bool reused) const = 0;
+    /// What a failed statement's error means (Statement, Connection or
+    /// TimeLimit).
+    virtual DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const = 0;
 
     /// The portable statement as this server's parser takes it.
     virtual QString nativeSql(const QString &sql) const { return sql; }
@@ -65,15 +97,14 @@ public:
 
     /// The value as the driver should receive it. Date-times travel as
     /// wall-clock ISO text ("yyyy-MM-dd HH:mm:ss.zzz") on both servers, so no
-    /// driver applies a time-zone shift to a business date.
+    /// driver applies a time-zone shift to a business date. Texts lose their
+    /// trailing blanks: stored text never ends in one, so that 'ABC' and
+    /// 'ABC ' are one value and one key, as on SQL Server.
     virtual QVariant toDriver(const QVariant &value) const;
 
     /// Drops a table together with the views that read it; the upgrade
     /// creates every view again once the tables stand.
     virtual QString dropTableSql(const QString &table) const { return QLatin1String("DROP TABLE ") + table; }
-
-    /// True when the error means the connection itself is gone.
-    virtual bool isConnectionLost(const QSqlError &error) const = 0;
 };
 
 } // namespace vexa::platform

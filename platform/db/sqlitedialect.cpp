@@ -6,20 +6,102 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlitefunctions.h"
 
-#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
+#include <QtEndian>
+#include <sqlite3.h>
+#include <utility>
 
 namespace vexa::platform {
+
+/// What the connection's callbacks share with the dialect.
+struct SqliteDialect::Watch
+{
+    /// Set while a prepared statement runs: SQLite compiles nothing then
+    /// unless it prepares the statement again for a changed schema, which
+    /// the driver cannot follow (it keeps the old column count).
+    bool guarding = false;
+    bool refusedRecompile = false;
+    bool queryOnly = false;
+    bool limited = false;
+    std::chrono::steady_clock::time_point deadline;
+};
+
+namespace {
+
+sqlite3 *connectionOf(const QSqlDatabase &handle)
+{
+    const QVariant v = handle.driver() ? handle.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+int authorize(void *watch, int, const char *, const char *, const char *, const char *)
+{
+    auto *w = static_cast<SqliteDialect::Watch *>(watch);
+    if (!w->guarding)
+        return SQLITE_OK;
+    w->refusedRecompile = true;
+    return SQLITE_DENY;
+}
+
+int checkDeadline(void *watch)
+{
+    const auto *w = static_cast<const SqliteDialect::Watch *>(watch);
+    return w->limited && std::chrono::steady_clock::now() > w->deadline ? 1 : 0;
+}
+
+DbError openRefusal(const QString &path, const QString &why)
+{
+    return DbError(DbError::Kind::Connection, QStringLiteral("%1 %2").arg(QDir::toNativeSeparators(path), why));
+}
+
+} // namespace
+
+SqliteDialect::SqliteDialect()
+    : m_watch(std::make_unique<Watch>())
+{
+}
+
+SqliteDialect::~SqliteDialect() = default;
+
+void SqliteDialect::checkBeforeOpen(const ConnectionSettings &settings) const
+{
+    // Decided from the file's header alone, before SQLite opens the file:
+    // opening it would already switch a file of another program to WAL.
+    const QFileInfo info(settings.database);
+    if (settings.createFile) {
+        if (info.exists() && info.size() > 0)
+            throw openRefusal(settings.database, QStringLiteral("zaten var; yeni firma dosyası oluşturulamadı"));
+        return;
+    }
+    if (!info.exists())
+        throw openRefusal(settings.database, QStringLiteral("bulunamadı"));
+    QFile file(settings.database);
+    if (!file.open(QIODevice::ReadOnly))
+        throw openRefusal(settings.database, QStringLiteral("okunamadı: ") + file.errorString());
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        throw openRefusal(settings.database, QStringLiteral("bir veritabanı dosyası değil; dosyaya dokunulmadı"));
+    const quint32 applicationId = qFromBigEndian<quint32>(header.constData() + 68);
+    if (!settings.readOnly && applicationId != ApplicationId)
+        throw openRefusal(settings.database, QStringLiteral("bu programın firma dosyası değil; dosyaya dokunulmadı"));
+}
 
 void SqliteDialect::configure(QSqlDatabase &db, const ConnectionSettings &settings) const
 {
     // mode=rw: a missing file is an error, never a new empty firm.
     QUrl url = QUrl::fromLocalFile(QFileInfo(settings.database).absoluteFilePath());
-    url.setQuery(settings.readOnly ? QStringLiteral("mode=ro") : QStringLiteral("mode=rw"));
+    url.setQuery(settings.readOnly     ? QStringLiteral("mode=ro")
+                 : settings.createFile ? QStringLiteral("mode=rwc")
+                                       : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1%2")
                              .arg(BusyTimeoutMs)
@@ -30,15 +112,91 @@ void SqliteDialect::prepareConnection(Database &db) const
 {
     QSqlDatabase handle = db.handle();
     registerSqliteFunctions(handle);
+    if (sqlite3 *connection = connectionOf(handle))
+        sqlite3_set_authorizer(connection, authorize, m_watch.get());
     // A read-only connection may not change the journal mode.
     if (db.settings().readOnly)
         return;
+    // Marked before the switch to WAL, so that the mark stands in the file's
+    // own header, where the next open reads it.
+    if (db.settings().createFile)
+        db.exec(QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
     db.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     db.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // An index ordered under other rules silently misses rows.
     if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() != TextCollationVersion) {
         db.exec(QStringLiteral("REINDEX TURKCE"));
         db.exec(QStringLiteral("PRAGMA user_version = %1").arg(TextCollationVersion));
+    }
+}
+
+QString SqliteDialect::beginTransactionSql(TransactionAccess access) const
+{
+    // A writer takes the write lock at once, so two never deadlock upgrading
+    // their read locks; a reader takes none and never waits for a writer.
+    return access == TransactionAccess::ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+void SqliteDialect::transactionBegun(Database &db, TransactionAccess access, std::chrono::milliseconds limit) const
+{
+    if (access == TransactionAccess::ReadOnly) {
+        db.exec(QStringLiteral("PRAGMA query_only = 1"));
+        m_watch->queryOnly = true;
+    }
+    sqlite3 *connection = connectionOf(db.handle());
+    if (limit.count() <= 0 || !connection)
+        return;
+    // SQLite has no statement time-out of its own: the connection asks
+    // every thousand steps whether the deadline has passed.
+    m_watch->limited = true;
+    m_watch->deadline = std::chrono::steady_clock::now() + limit;
+    sqlite3_progress_handler(connection, 1000, checkDeadline, m_watch.get());
+}
+
+void SqliteDialect::transactionEnded(Database &db) const
+{
+    if (std::exchange(m_watch->queryOnly, false))
+        db.exec(QStringLiteral("PRAGMA query_only = 0"));
+    if (!std::exchange(m_watch->limited, false))
+        return;
+    if (sqlite3 *connection = connectionOf(db.handle()))
+        sqlite3_progress_handler(connection, 0, nullptr, nullptr);
+}
+
+SqlDialect::ServerTransaction SqliteDialect::serverTransaction(const QSqlDatabase &handle) const
+{
+    sqlite3 *connection = connectionOf(handle);
+    return connection && sqlite3_get_autocommit(connection) == 0 ? ServerTransaction::Open : ServerTransaction::None;
+}
+
+SqlDialect::ExecOutcome SqliteDialect::execPrepared(QSqlQuery &statement, bool) const
+{
+    m_watch->guarding = true;
+    m_watch->refusedRecompile = false;
+    const bool done = statement.exec();
+    m_watch->guarding = false;
+    if (done)
+        return ExecOutcome::Done;
+    return std::exchange(m_watch->refusedRecompile, false) ? ExecOutcome::Stale : ExecOutcome::Failed;
+}
+
+DbError::Kind SqliteDialect::classify(const QSqlDatabase &, const QSqlError &error) const
+{
+    // The driver gives SQLite's extended result code; its low byte is the
+    // primary code.
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    if (!numeric)
+        return DbError::Kind::Statement;
+    switch (code) {
+    case SQLITE_INTERRUPT:
+        return DbError::Kind::TimeLimit;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        // The file went away beneath the connection (a network share).
+        return DbError::Kind::Connection;
+    default:
+        return DbError::Kind::Statement;
     }
 }
 
@@ -82,11 +240,6 @@ QStringList SqliteDialect::columns(Database &db, const QString &table) const
     while (q.next())
         names << q.value(0).toString().toUpper();
     return names;
-}
-
-bool SqliteDialect::isConnectionLost(const QSqlError &) const
-{
-    return false;
 }
 
 } // namespace vexa::platform

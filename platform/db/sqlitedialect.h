@@ -2,11 +2,14 @@
 
 #include "platform/db/sqldialect.h"
 
+#include <memory>
+
 namespace vexa::platform {
 
 /// SQLite: a firm in one file. WAL mode with a busy time-out, write
 /// transactions begun IMMEDIATE, Turkish text rules through a registered
-/// collation and registered functions.
+/// collation and registered functions. One dialect object serves one
+/// connection and keeps what SQLite lets a connection watch.
 class SqliteDialect final : public SqlDialect
 {
 public:
@@ -17,17 +20,34 @@ public:
     static constexpr int TextCollationVersion = 1;
     /// Milliseconds a connection waits for another one's write lock.
     static constexpr int BusyTimeoutMs = 15000;
+    /// The file header's application id of this program's files ("VEXA").
+    static constexpr quint32 ApplicationId = 0x56455841;
+
+    SqliteDialect();
+    ~SqliteDialect() override;
 
     Backend backend() const override { return Backend::Sqlite; }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    void checkBeforeOpen(const ConnectionSettings &settings) const override;
     void configure(QSqlDatabase &db, const ConnectionSettings &settings) const override;
     void prepareConnection(Database &db) const override;
-    QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString beginTransactionSql(TransactionAccess access) const override;
+    void transactionBegun(Database &db, TransactionAccess access, std::chrono::milliseconds limit) const override;
+    void transactionEnded(Database &db) const override;
+    ServerTransaction serverTransaction(const QSqlDatabase &handle) const override;
+    bool failedStatementAbortsTransaction() const override { return false; }
+    bool forwardOnlyResults() const override { return true; }
+    ExecOutcome execPrepared(QSqlQuery &statement, bool reused) const override;
+    DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const override;
     QString nativeSql(const QString &sql) const override;
     QString columnType(QChar tip, int size) const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
-    bool isConnectionLost(const QSqlError &error) const override;
+
+    struct Watch;
+
+private:
+    std::unique_ptr<Watch> m_watch;
 };
 
 } // namespace vexa::platform

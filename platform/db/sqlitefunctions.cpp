@@ -2,6 +2,7 @@
 
 #include "platform/db/datepart.h"
 #include "platform/db/sqlitedialect.h"
+#include "platform/db/sqllexer.h"
 #include "platform/db/turkishtext.h"
 #include "platform/db/utf8.h"
 
@@ -425,60 +426,37 @@ QString sqliteNativeSql(const QString &sql)
                      [&sql](const QString &name) { return sql.contains(name, Qt::CaseInsensitive); }))
         return sql;
 
-    const qsizetype n = sql.size();
-    const auto skipTo = [&sql, n](qsizetype from, QStringView closing) {
-        const qsizetype at = sql.indexOf(closing, from);
-        return at < 0 ? n : at + closing.size();
+    const SqlTokens tokens = tokenizeSql(sql);
+    const auto opensCall = [&tokens](qsizetype i) {
+        for (++i; i < tokens.size() && tokens[i].kind == SqlToken::Kind::Space; ++i) {
+        }
+        return i < tokens.size() && tokens[i].kind == SqlToken::Kind::Open;
     };
     QString out;
-    out.reserve(n + 32);
+    out.reserve(sql.size() + 32);
     QList<bool> closesIsNull; // one entry per open bracket
     bool isNullOpens = false;
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql[i];
-        qsizetype end = i + 1;
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? u']' : c;
-            for (;;) {
-                end = skipTo(end, QStringView(&close, 1));
-                if (c == u'[' || end >= n || sql[end] != close)
-                    break;
-                ++end; // a doubled quote stays inside the literal
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const SqlToken &t = tokens[i];
+        const QStringView text = t.text(sql);
+        if (t.kind == SqlToken::Kind::Word && opensCall(i)) {
+            if (text.compare(names[0], Qt::CaseInsensitive) == 0) {
+                out += QLatin1String("COALESCE");
+                isNullOpens = true;
+                continue;
             }
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            end = skipTo(i, u"\n");
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            end = skipTo(i + 2, u"*/");
-        } else if (c.isLetter() || c == u'_') {
-            while (end < n && (sql[end].isLetterOrNumber() || sql[end] == u'_' || sql[end] == u'$'))
-                ++end;
-            qsizetype next = end;
-            while (next < n && sql[next].isSpace())
-                ++next;
-            const QStringView word = QStringView(sql).sliced(i, end - i);
-            if (next < n && sql[next] == u'(') {
-                if (word.compare(names[0], Qt::CaseInsensitive) == 0) {
-                    out += QLatin1String("COALESCE");
-                    isNullOpens = true;
-                    i = end;
-                    continue;
-                }
-                if (word.compare(names[1], Qt::CaseInsensitive) == 0 || word.compare(names[2], Qt::CaseInsensitive) == 0) {
-                    out += QLatin1Char('"') + word.toString().toUpper() + QLatin1Char('"');
-                    i = end;
-                    continue;
-                }
+            if (text.compare(names[1], Qt::CaseInsensitive) == 0 || text.compare(names[2], Qt::CaseInsensitive) == 0) {
+                out += QLatin1Char('"') + text.toString().toUpper() + QLatin1Char('"');
+                continue;
             }
-        } else if (c == u'(') {
+        } else if (t.kind == SqlToken::Kind::Open) {
             closesIsNull.append(isNullOpens);
             isNullOpens = false;
-        } else if (c == u')' && !closesIsNull.isEmpty() && closesIsNull.takeLast()) {
+        } else if (t.kind == SqlToken::Kind::Close && !closesIsNull.isEmpty() && closesIsNull.takeLast()) {
             out += QLatin1String(") COLLATE ") + QLatin1String(SqliteDialect::TextCollation);
-            i = end;
             continue;
         }
-        out += QStringView(sql).sliced(i, end - i);
-        i = end;
+        out += text;
     }
     return out;
 }

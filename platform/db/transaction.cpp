@@ -1,14 +1,19 @@
 #include "platform/db/transaction.h"
 
-#include "platform/db/database.h"
+#include "platform/db/dberror.h"
 
 namespace vexa::platform {
 
-Transaction::Transaction(Database &db)
+Transaction::Transaction(Database &db, TransactionAccess access)
+    : Transaction(db, access, std::chrono::milliseconds(0))
+{
+}
+
+Transaction::Transaction(Database &db, TransactionAccess access, std::chrono::milliseconds timeLimit)
     : m_db(db)
     , m_nested(db.transactionDepth() > 0)
 {
-    m_db.beginScope();
+    m_scope = m_db.beginScope(access, timeLimit);
 }
 
 Transaction::~Transaction()
@@ -18,7 +23,7 @@ Transaction::~Transaction()
     try {
         rollback();
     } catch (...) {
-        // The connection is gone; its transaction went with it.
+        // The transaction is gone either way; the connection stays usable.
     }
 }
 
@@ -27,6 +32,12 @@ void Transaction::commit()
     if (!m_open)
         return;
     m_open = false;
+    if (!m_db.isAlive(m_scope)) {
+        if (m_db.lostWithConnection())
+            throw DbError(DbError::Kind::Connection,
+                          QStringLiteral("Veritabanı bağlantısı koptu; işlem geri alındı"));
+        throw DbError(DbError::Kind::Statement, QStringLiteral("İşlem yarıda kaldı ve geri alındı"));
+    }
     m_db.commitScope();
 }
 
@@ -35,7 +46,7 @@ void Transaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    if (m_db.transactionDepth() > 0)
+    if (m_db.isAlive(m_scope))
         m_db.rollbackScope();
 }
 

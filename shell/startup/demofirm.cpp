@@ -32,6 +32,7 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
         platform::ConnectionSettings settings;
         settings.backend = platform::Backend::Sqlite;
         settings.database = building;
+        settings.createFile = true;
         platform::Database firm;
         firm.open(settings);
         SystemDefinition definition(systemDefinitionFile);

@@ -6,6 +6,14 @@
 #include "platform/db/transaction.h"
 #include "tests/support/backendtest.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
 using namespace vexa::platform;
 using vexa::testing::BackendTest;
 
@@ -144,6 +152,220 @@ TEST_P(DatabaseTest, AStatementPreparedBeforeATableWasRebuiltSeesTheNewTable)
     EXPECT_EQ(q.value(QStringLiteral("B")).toInt(), 2);
 }
 
+TEST_P(DatabaseTest, AStatementKeptByAnotherWorkstationFollowsATableRebuild)
+{
+    const QString sql = QStringLiteral("SELECT * FROM R WHERE A = :A");
+    db().exec(QStringLiteral("CREATE TABLE R (A INTEGER, B INTEGER)"));
+    db().exec(QStringLiteral("INSERT INTO R (A, B) VALUES (1, 2)"));
+    Database other;
+    other.open(firm().settings());
+    const auto read = [&other, &sql] {
+        Query q(other, sql);
+        q.bind(QStringLiteral("A"), 1).exec();
+        QStringList row;
+        while (q.next())
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row << q.fieldName(i).toUpper() + QLatin1Char('=') + q.value(i).toString();
+        return row.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(read(), QStringLiteral("A=1 B=2"));
+    EXPECT_EQ(read(), QStringLiteral("A=1 B=2")) << "the second run uses the kept statement";
+
+    db().exec(QStringLiteral("DROP TABLE R"));
+    db().exec(QStringLiteral("CREATE TABLE R (A INTEGER, B INTEGER, C INTEGER)"));
+    db().exec(QStringLiteral("INSERT INTO R (A, B, C) VALUES (1, 2, 3)"));
+    EXPECT_EQ(read(), QStringLiteral("A=1 B=2 C=3"));
+
+    db().exec(QStringLiteral("DROP TABLE R"));
+    db().exec(QStringLiteral("CREATE TABLE R (A INTEGER)"));
+    db().exec(QStringLiteral("INSERT INTO R (A) VALUES (1)"));
+    // Inside a transaction SQLite prepares the statement again in place;
+    // on PostgreSQL the failure ended the transaction, so the operation runs
+    // again from its start.
+    int runs = 0;
+    QString seen;
+    other.retrying([&] {
+        ++runs;
+        Transaction tx(other);
+        seen = read();
+        tx.commit();
+    });
+    EXPECT_EQ(seen, QStringLiteral("A=1"));
+    EXPECT_EQ(runs, isPostgres() ? 2 : 1);
+    EXPECT_EQ(read(), QStringLiteral("A=1")) << "the stale statement was not kept";
+}
+
+TEST_P(DatabaseTest, ALiveQueryRunAgainAfterASchemaChangeIsPreparedAgain)
+{
+    db().exec(QStringLiteral("CREATE TABLE R (A INTEGER)"));
+    db().exec(QStringLiteral("INSERT INTO R (A) VALUES (1)"));
+    Query q(db(), QStringLiteral("SELECT * FROM R WHERE A = :A"));
+    q.bind(QStringLiteral("A"), 1).exec();
+    EXPECT_EQ(q.fieldCount(), 1);
+    db().exec(QStringLiteral("ALTER TABLE R ADD COLUMN B INTEGER"));
+    db().exec(QStringLiteral("UPDATE R SET B = 7"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.fieldCount(), 2);
+    EXPECT_EQ(q.value(QStringLiteral("B")).toInt(), 7);
+}
+
+TEST_P(DatabaseTest, AWalkMayRunOtherStatementsAndUpdateWhatItWalks)
+{
+    for (const char *kod : {"A", "B", "C", "D", "E"})
+        insert(QString::fromLatin1(kod));
+    Transaction tx(db());
+    Query walk(db(), QStringLiteral("SELECT KOD FROM T ORDER BY KOD"));
+    walk.exec();
+    QStringList walked;
+    while (walk.next()) {
+        walked << walk.text(QStringLiteral("KOD"));
+        db().exec(QStringLiteral("UPDATE T SET TUTAR = :N WHERE KOD = :KOD"),
+                  {{QStringLiteral("N"), walked.size()}, {QStringLiteral("KOD"), walked.last()}});
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+    }
+    tx.commit();
+    EXPECT_EQ(walked, QStringList({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT SUM(TUTAR) FROM T")).toInt(), 15);
+}
+
+TEST_P(DatabaseTest, ARefusedCommitEndsTheTransaction)
+{
+    if (!isPostgres())
+        db().exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    db().exec(QStringLiteral("CREATE TABLE P (ID INTEGER PRIMARY KEY)"));
+    db().exec(QStringLiteral("CREATE TABLE C (ID INTEGER, P INTEGER REFERENCES P (ID) DEFERRABLE INITIALLY DEFERRED)"));
+    {
+        Transaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO C (ID, P) VALUES (1, 99)"));
+        EXPECT_THROW(tx.commit(), DbError) << "the deferred check refuses the COMMIT";
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM C")).toInt(), 0);
+    // Another workstation can write at once: no transaction was left open.
+    Database other;
+    other.open(firm().settings());
+    other.exec(QStringLiteral("INSERT INTO T (KOD) VALUES ('X')"));
+    Transaction next(db());
+    insert(QStringLiteral("Y"));
+    next.commit();
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_P(DatabaseTest, AFailedStatementInsideATransactionFailsItsCommit)
+{
+    Transaction tx(db());
+    insert(QStringLiteral("A"));
+    EXPECT_THROW(insert(QStringLiteral("A")), DbError);
+    // PostgreSQL has aborted the transaction and would answer COMMIT with a
+    // silent ROLLBACK; SQLite keeps the first row.
+    if (isPostgres())
+        EXPECT_THROW(tx.commit(), DbError);
+    else
+        tx.commit();
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(rows(), isPostgres() ? 0 : 1);
+    insert(QStringLiteral("B"));
+}
+
+TEST_P(DatabaseTest, TrailingBlanksMakeNoOtherValueOrKey)
+{
+    insert(QStringLiteral("ABC  "));
+    for (const char *typed : {"ABC", "abc ", "ABC     "})
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE KOD = :K"), {{QStringLiteral("K"), QString::fromLatin1(typed)}})
+                      .toInt(),
+                  1)
+            << typed;
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT KOD FROM T")).toString(), QStringLiteral("ABC"));
+    EXPECT_THROW(insert(QStringLiteral("ABC")), DbError) << "one key";
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE ADI = :A"), {{QStringLiteral("A"), QStringLiteral(" ABC")}})
+                  .toInt(),
+              0)
+        << "leading blanks count";
+}
+
+TEST_P(DatabaseTest, NullsSortFirstAscendingAndLastDescending)
+{
+    insert(QStringLiteral("A"));
+    insert(QStringLiteral("B"));
+    db().exec(QStringLiteral("INSERT INTO T (KOD, ADI, TUTAR) VALUES ('C', 'x', 1), ('D', 'y', 2)"));
+    const struct { const char *sql; const char *order; } cases[] = {
+        {"SELECT KOD FROM T ORDER BY TUTAR, KOD", "ABCD"},
+        {"SELECT KOD FROM T ORDER BY TUTAR ASC, KOD DESC", "BACD"},
+        {"SELECT KOD FROM T ORDER BY TUTAR DESC, KOD", "DCAB"},
+        {"SELECT KOD FROM (SELECT KOD, TUTAR FROM T ORDER BY TUTAR DESC LIMIT 3) X ORDER BY TUTAR, KOD", "ACD"},
+        {"SELECT KOD FROM T ORDER BY COALESCE(TUTAR, NULL) DESC, KOD", "DCAB"},
+        {"SELECT KOD FROM T ORDER BY TUTAR NULLS LAST, KOD", "CDAB"},
+        {"SELECT KOD FROM T WHERE ADI <> 'ORDER BY' ORDER BY TUTAR DESC, KOD", "DCAB"},
+        {"SELECT KOD FROM (SELECT KOD, ROW_NUMBER() OVER (ORDER BY TUTAR DESC, KOD) AS N FROM T) X ORDER BY N", "DCAB"},
+    };
+    for (const auto &c : cases) {
+        Query q(db(), QString::fromLatin1(c.sql));
+        q.exec();
+        QString order;
+        while (q.next())
+            order += q.text(QStringLiteral("KOD"));
+        EXPECT_EQ(order, QString::fromLatin1(c.order)) << c.sql;
+    }
+}
+
+TEST_P(DatabaseTest, GetDateIsTheTimeOfEachStatementInsideATransaction)
+{
+    Transaction tx(db());
+    const QDateTime first = db().serverNow();
+    QThread::msleep(30);
+    const QDateTime second = db().serverNow();
+    tx.commit();
+    EXPECT_GE(first.msecsTo(second), 20);
+}
+
+TEST_P(DatabaseTest, AReadOnlyScopeRefusesWritesAndStopsAStatementAtItsTimeLimit)
+{
+    {
+        Transaction read(db(), TransactionAccess::ReadOnly);
+        EXPECT_THROW(insert(QStringLiteral("A")), DbError);
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    insert(QStringLiteral("B")) /* a read-only scope leaves nothing behind */;
+    {
+        Transaction read(db(), TransactionAccess::ReadOnly, std::chrono::milliseconds(300));
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            db().scalar(QStringLiteral("WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 1000000000) "
+                                       "SELECT COUNT(*) FROM N"));
+            ADD_FAILURE() << "the statement ran to its end";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::TimeLimit) << e.details().toStdString();
+            EXPECT_EQ(e.text(), QStringLiteral("Sorgu süre sınırını aştı ve durduruldu"));
+        }
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("WITH RECURSIVE N(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM N WHERE X < 200000) "
+                                         "SELECT COUNT(*) FROM N"))
+                  .toInt(),
+              200000)
+        << "the limit went with its scope";
+}
+
+TEST_P(DatabaseTest, AReaderDoesNotWaitForAnotherWorkstationsWriteLock)
+{
+    insert(QStringLiteral("A"));
+    Database writer;
+    writer.open(firm().settings());
+    Transaction writing(writer);
+    writer.exec(QStringLiteral("INSERT INTO T (KOD) VALUES ('B')"));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        Transaction read(db(), TransactionAccess::ReadOnly);
+        EXPECT_EQ(rows(), 1) << "the other workstation's row is not yet committed";
+    }
+    EXPECT_LT(timer.elapsed(), 2000);
+    writing.commit();
+    EXPECT_EQ(rows(), 2);
+}
+
 TEST_P(DatabaseTest, CatalogueKnowsTablesAndColumns)
 {
     EXPECT_TRUE(db().dialect().tableExists(db(), QStringLiteral("t")));
@@ -175,6 +397,17 @@ VEXA_INSTANTIATE_BACKENDS(DatabaseTest);
 class PostgresLostConnection : public BackendTest
 {
 protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec(QStringLiteral("CREATE TABLE T (KOD %1 PRIMARY KEY)").arg(db().dialect().columnType(QLatin1Char('V'), 40)));
+    }
+    void insert(const QString &kod)
+    {
+        db().exec(QStringLiteral("INSERT INTO T (KOD) VALUES (:KOD)"), {{QStringLiteral("KOD"), kod}});
+    }
     void dropConnection()
     {
         const QVariant pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
@@ -213,6 +446,92 @@ TEST_P(PostgresLostConnection, TransactionCutOffIsReportedAndTheOperationCanBeRe
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), 2) << "the cut-off run left nothing";
 }
 
+TEST_P(PostgresLostConnection, ControlStatementsFindTheLossAndLeaveAUsableConnection)
+{
+    db().exec(QStringLiteral("CREATE TABLE L (A INTEGER)"));
+    dropConnection();
+    {
+        // BEGIN finds the idle connection gone: nothing had begun, so it
+        // begins on a new one.
+        Transaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO L (A) VALUES (1)"));
+        tx.commit();
+    }
+    {
+        Transaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO L (A) VALUES (2)"));
+        dropConnection();
+        try {
+            tx.commit();
+            ADD_FAILURE() << "COMMIT on a dropped connection reported success";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.connectionLost()) << e.details().toStdString();
+        }
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), 1);
+    {
+        Transaction outer(db());
+        dropConnection();
+        try {
+            Transaction inner(db());
+            ADD_FAILURE() << "SAVEPOINT on a dropped connection reported success";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.connectionLost());
+        }
+        EXPECT_THROW(outer.commit(), DbError) << "the outer scope went with the connection";
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), 1);
+}
+
+TEST_P(PostgresLostConnection, ACommitCutOffIsRunAgainByRetrying)
+{
+    db().exec(QStringLiteral("CREATE TABLE L (A INTEGER)"));
+    int runs = 0;
+    db().retrying([&] {
+        Transaction tx(db());
+        db().exec(QStringLiteral("INSERT INTO L (A) VALUES (1)"));
+        if (++runs == 1)
+            dropConnection();
+        tx.commit();
+    });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), 1);
+}
+
+TEST_P(PostgresLostConnection, RetryingInsideAScopeLeavesTheLossToItsCaller)
+{
+    db().exec(QStringLiteral("CREATE TABLE L (A INTEGER)"));
+    int runs = 0;
+    Transaction outer(db());
+    EXPECT_THROW(db().retrying([&] {
+        ++runs;
+        db().exec(QStringLiteral("INSERT INTO L (A) VALUES (1)"));
+        dropConnection();
+        db().exec(QStringLiteral("INSERT INTO L (A) VALUES (2)"));
+    }),
+                 DbError);
+    EXPECT_EQ(runs, 1) << "the work must not run again outside the caller's transaction";
+    EXPECT_THROW(outer.commit(), DbError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM L")).toInt(), 0);
+}
+
+TEST_P(PostgresLostConnection, AnErrorWhoseTextReadsLikeALossIsAStatementError)
+{
+    Transaction tx(db());
+    insert(QStringLiteral("terminating connection"));
+    try {
+        insert(QStringLiteral("terminating connection"));
+        ADD_FAILURE() << "the duplicate key went in";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Statement) << e.details().toStdString();
+    }
+    EXPECT_EQ(db().transactionDepth(), 1) << "the transaction is still open on the server";
+    tx.rollback();
+    insert(QStringLiteral("A"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+}
+
 // An SQLite file has no connection to lose.
 INSTANTIATE_TEST_SUITE_P(Backends, PostgresLostConnection, ::testing::Values(Backend::Postgres), vexa::testing::backendName);
 
@@ -246,6 +565,78 @@ TEST(DatabaseOpen, MissingSqliteFileIsAnErrorAndStaysClosed)
     s.database = QStringLiteral("/nonexistent/folder/firma.db");
     EXPECT_THROW(db.open(s), DbError);
     EXPECT_FALSE(db.isOpen());
+}
+
+/// A file this program did not make is refused before SQLite touches it.
+TEST(DatabaseOpen, AFileThatIsNoFirmOfThisProgramIsRefusedAndLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString foreign = dir.filePath(QStringLiteral("baska.db"));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        other.setDatabaseName(foreign);
+        ASSERT_TRUE(other.open());
+        QSqlQuery(other).exec(QStringLiteral("CREATE TABLE NOTLAR (A TEXT)"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    const auto write = [&dir](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString files[] = {foreign, write("bos.db", {}), write("metin.db", QByteArray(4096, 'x'))};
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray hash = QCryptographicHash::hash(before.readAll(), QCryptographicHash::Sha256);
+        before.close();
+        Database db;
+        ConnectionSettings s;
+        s.database = path;
+        try {
+            db.open(s);
+            ADD_FAILURE() << "opened";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.connectionLost());
+            EXPECT_TRUE(e.text().contains(QStringLiteral("dokunulmadı"))) << e.text().toStdString();
+        }
+        EXPECT_FALSE(db.isOpen());
+        QFile after(path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QCryptographicHash::hash(after.readAll(), QCryptographicHash::Sha256), hash);
+        EXPECT_FALSE(QFile::exists(path + QLatin1String("-wal")));
+    }
+}
+
+TEST(DatabaseOpen, ANewFirmFileIsMarkedAndOpensAgainAsOurs)
+{
+    QTemporaryDir dir;
+    ConnectionSettings s;
+    s.database = dir.filePath(QStringLiteral("yeni.db"));
+    s.createFile = true;
+    {
+        Database db;
+        db.open(s);
+        db.exec(QStringLiteral("CREATE TABLE A (X INTEGER)"));
+    }
+    Database again;
+    EXPECT_THROW(again.open(s), DbError) << "a new file is never made over an existing one";
+    s.createFile = false;
+    again.open(s);
+    EXPECT_TRUE(again.isOpen());
+    again.reconnect();
+    EXPECT_TRUE(again.isOpen());
+}
+
+TEST(SqlIdentifier, TakesPlainNamesOnly)
+{
+    EXPECT_TRUE(SqlDialect::isIdentifier(QStringLiteral("KODU")));
+    EXPECT_TRUE(SqlDialect::isIdentifier(QStringLiteral("_A1")));
+    for (const char *bad : {"KODU\n", "KODU\r\n", "1A", "A B", "A;", "", "A-B"})
+        EXPECT_FALSE(SqlDialect::isIdentifier(QString::fromLatin1(bad))) << bad;
 }
 
 } // namespace

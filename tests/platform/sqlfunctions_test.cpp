@@ -181,7 +181,7 @@ TEST_P(SqlFunctionsTest, TakeTextAndDateColumns)
     EXPECT_EQ(q.integer(QStringLiteral("L")), 6);
     EXPECT_EQ(q.text(QStringLiteral("SOL")), QStringLiteral("An"));
     EXPECT_EQ(q.integer(QStringLiteral("K")), 3);
-    EXPECT_EQ(q.text(QStringLiteral("ADI")), QStringLiteral("Ankara  "));
+    EXPECT_EQ(q.text(QStringLiteral("ADI")), QStringLiteral("Ankara")) << "stored without its trailing blanks";
     EXPECT_EQ(q.dateTime(QStringLiteral("SONRA")), QDateTime(QDate(2026, 2, 28), QTime(9, 30, 0, 5)));
     EXPECT_EQ(q.integer(QStringLiteral("GUN")), 29);
     EXPECT_EQ(q.integer(QStringLiteral("YIL")), 2026);

@@ -151,7 +151,9 @@ TEST_P(TurkishTextTest, OrderIsTurkishAndTheSameOnBothBackends)
     QStringList names;
     while (q.next())
         names << q.text(QStringLiteral("ADI"));
-    EXPECT_EQ(names, TurkishOrder);
+    QStringList stored = TurkishOrder;
+    stored.first() = QString(); // a text of blanks is stored empty
+    EXPECT_EQ(names, stored);
 }
 
 TEST_P(TurkishTextTest, UniqueIndexTreatsCasePairsAsTheSameText)

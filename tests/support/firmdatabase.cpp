@@ -51,13 +51,6 @@ void buildSchema(Database &db)
     shell::FirmSchema::build(db, definition, log);
 }
 
-void createEmptyFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(qPrintable(QStringLiteral("cannot create %1").arg(path)));
-}
-
 /// The template file of this test program, built under a lock file so that
 /// test processes running side by side build it once.
 QString sqliteTemplate()
@@ -77,11 +70,11 @@ QString sqliteTemplate()
         return path;
     const QString part = path + QLatin1String(".part");
     QFile::remove(part);
-    createEmptyFile(part);
     {
         Database db;
         ConnectionSettings settings;
         settings.database = part;
+        settings.createFile = true;
         db.open(settings);
         buildSchema(db);
         // A copy of the main file alone must be complete.
@@ -159,10 +152,12 @@ FirmDatabase::FirmDatabase(Backend backend, Content content)
         if (content == Content::Schema) {
             if (!QFile::copy(sqliteTemplate(), m_settings.database))
                 throw std::runtime_error("cannot copy the template firm database");
+            m_db->open(m_settings);
         } else {
-            createEmptyFile(m_settings.database);
+            ConnectionSettings create = m_settings;
+            create.createFile = true;
+            m_db->open(create);
         }
-        m_db->open(m_settings);
         return;
     }
     m_settings = postgresAdminSettings();

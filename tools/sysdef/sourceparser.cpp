@@ -13,7 +13,7 @@ const QRegularExpression &identifierPattern()
 {
     // Upper case keeps names apart from the format's lower-case keywords;
     // 63 characters is the longest name PostgreSQL keeps whole.
-    static const QRegularExpression re(QStringLiteral("^[A-Z_][A-Z0-9_]{0,62}$"));
+    static const QRegularExpression re(QStringLiteral("^[A-Z_][A-Z0-9_]{0,62}\\z"));
     return re;
 }
 

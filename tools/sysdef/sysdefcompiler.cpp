@@ -370,6 +370,7 @@ void SysdefCompiler::write(const QString &path) const
         Database db;
         platform::ConnectionSettings settings;
         settings.database = temporary;
+        settings.createFile = true;
         db.open(settings);
         {
             platform::Transaction tx(db);
