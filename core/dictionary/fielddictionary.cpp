@@ -83,10 +83,13 @@ void AlanlariOlusturConn(const Session &session, const QString &table, platform:
         f.setRequired(c.required);
         const bool key = dictionary.isKey(c.name);
         f.setKey(key);
-        if (*type == FieldType::Float)
-            f.setDisplayFormat(floatFormats(session, dictionary.table(), c.name, key).display);
-        else if (*type == FieldType::Integer)
-            f.setDisplayFormat(WholeNumber.display);
+        if (*type == FieldType::Float || *type == FieldType::Integer) {
+            const NumberFormats formats = *type == FieldType::Float
+                                              ? floatFormats(session, dictionary.table(), c.name, key)
+                                              : WholeNumber;
+            f.setDisplayFormat(formats.display);
+            f.setEditFormat(formats.edit);
+        }
     }
 }
 

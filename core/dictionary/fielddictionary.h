@@ -23,7 +23,7 @@ class Session;
 std::optional<platform::FieldType> fieldType(QChar tip);
 
 /// The number patterns of a numeric field (see DisplayFormatter): what it
-/// shows and what its editor accepts.
+/// shows and the text its editors start from (see EditText).
 struct NumberFormats
 {
     QString display;
@@ -41,8 +41,9 @@ NumberFormats floatFormats(const Session &session, const QString &table, const Q
 /// YSAHA order: V and C text of size BOY, F float, I integer, D date-time,
 /// T memo, R blob, B boolean; any other letter gives no field. Each takes
 /// its label (SACIK, or the name), required flag (NOTNULL "E"), key flag and
-/// number formats. Fields already there stay, so a second call fails on the
-/// duplicate names (UserError). Database errors throw DbError.
+/// number formats, display and edit (integers ",0" and "#"). Fields already
+/// there stay, so a second call fails on the duplicate names (UserError).
+/// Database errors throw DbError.
 void AlanlariOlusturConn(const Session &session, const QString &table, platform::Dataset &dataset, platform::Database &db);
 /// The same on the session's connection.
 void AlanlariOlustur(Session &session, const QString &table, platform::Dataset &dataset);

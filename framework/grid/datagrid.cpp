@@ -4,6 +4,8 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/datasetmodel.h"
+#include "platform/data/edittext.h"
+#include "platform/data/fieldvalue.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -76,8 +78,14 @@ public:
         if (row.kind == RowKind::Record) {
             const platform::Field *field = m_level.fieldOf(index.column());
             const int column = field ? m_source.columnOfField(*field) : -1;
-            return column < 0 ? QVariant()
-                              : m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), role);
+            if (column < 0)
+                return QVariant();
+            const QVariant data = m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), role);
+            // A number is edited as text, so the cell editor is a line edit
+            // that reads and writes Turkish numbers by the edit format.
+            if (role == Qt::EditRole && platform::fieldvalue::isNumber(field->type()))
+                return platform::EditText::text(*field, data);
+            return data;
         }
         if (role == Qt::FontRole) {
             QFont font;
@@ -122,7 +130,10 @@ public:
     }
 
     /// A cell's change goes to its record's field; a browsing dataset
-    /// starts editing only when the level's options say auto-edit.
+    /// starts editing only when the level's options say auto-edit. Typed
+    /// text is read (EditText) before the record moves or starts editing, so
+    /// a refused text changes nothing; an editor closed on the text it was
+    /// given writes nothing, as the edit text may round the stored value.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
@@ -131,13 +142,18 @@ public:
         const int recNo = recordOfRow(index.row());
         if (recNo < 1 || (!dataset.isEditing() && !m_level.options().autoEdit))
             return false;
+        if (value == data(index, Qt::EditRole))
+            return true;
         platform::Field *field = m_level.fieldOf(index.column());
         return runControlEvent([&] {
+            const QVariant typed = value.typeId() == QMetaType::QString
+                                       ? platform::EditText::value(*field, value.toString())
+                                       : value;
             if (dataset.recNo() != recNo)
                 dataset.setRecNo(recNo);
             if (!dataset.isEditing())
                 dataset.edit();
-            field->setValue(value);
+            field->setValue(typed);
         });
     }
 

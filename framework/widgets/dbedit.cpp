@@ -2,18 +2,15 @@
 
 #include "framework/grid/displayformats.h"
 #include "platform/data/displayformatter.h"
+#include "platform/data/edittext.h"
 #include "platform/data/field.h"
+#include "platform/data/fieldvalue.h"
+
+#include <QFocusEvent>
 
 namespace vexa::framework {
 
 using platform::FieldType;
-
-namespace {
-bool isNumber(const platform::Field *field)
-{
-    return field && (field->type() == FieldType::Float || field->type() == FieldType::Integer);
-}
-} // namespace
 
 DbEdit::DbEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -34,14 +31,17 @@ void DbEdit::setDecimals(int decimals)
 void DbEdit::showValue(const QVariant &value)
 {
     const platform::Field *field = link().field();
-    const bool number = isNumber(field);
+    const bool number = field && platform::fieldvalue::isNumber(field->type());
     setAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     setMaxLength(field && field->type() == FieldType::Text && field->size() > 0 ? field->size() : 32767);
     QString text;
     if (field && !value.isNull()) {
-        text = number && m_decimals >= 0 ? platform::DisplayFormatter::formatNumber(value.toDouble(),
-                                                                                  numberFormat(m_decimals))
-                                         : platform::DisplayFormatter::displayText(*field, value);
+        if (m_focused && !link().isReadOnly())
+            text = platform::EditText::text(*field, value);
+        else if (number && m_decimals >= 0)
+            text = platform::DisplayFormatter::formatNumber(value.toDouble(), numberFormat(m_decimals));
+        else
+            text = platform::DisplayFormatter::displayText(*field, value);
     }
     setText(text);
     m_dirty = false;
@@ -52,9 +52,25 @@ void DbEdit::storePending()
     if (!m_dirty)
         return;
     m_dirty = false;
-    const platform::Field *field = link().field();
-    const bool asText = field && (field->type() == FieldType::Text || field->type() == FieldType::Memo);
-    link().write(text().isEmpty() && !asText ? QVariant() : QVariant(text()));
+    link().writeText(text());
+}
+
+void DbEdit::focusInEvent(QFocusEvent *event)
+{
+    m_focused = true;
+    if (!m_dirty)
+        link().refresh();
+    QLineEdit::focusInEvent(event);
+}
+
+void DbEdit::focusOutEvent(QFocusEvent *event)
+{
+    // A context menu takes the focus only for a moment: the edit text stays.
+    if (event->reason() != Qt::PopupFocusReason)
+        m_focused = false;
+    QLineEdit::focusOutEvent(event); // editingFinished writes what was typed
+    if (!m_dirty)
+        link().refresh();
 }
 
 void DbEdit::applyReadOnly(bool readOnly)

@@ -7,8 +7,9 @@
 namespace vexa::framework {
 
 /// The data-aware line edit. Number fields are right-aligned and shown with
-/// the field's display format, or with fixed decimals when set; the text is
-/// written to the field when editing finishes.
+/// the field's display format, or with fixed decimals when set; while the
+/// edit has the focus and may change the field it shows the field's edit text
+/// (EditText). The text is written to the field when editing finishes.
 class DbEdit : public QLineEdit, public DataControl
 {
 public:
@@ -21,6 +22,8 @@ public:
 
 protected:
     void applyReadOnly(bool readOnly) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void showValue(const QVariant &value) override;
@@ -28,6 +31,7 @@ private:
 
     int m_decimals = -1;
     bool m_dirty = false;
+    bool m_focused = false;
 };
 
 } // namespace vexa::framework

@@ -3,6 +3,7 @@
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/datacontrol.h"
 #include "platform/data/dataset.h"
+#include "platform/data/edittext.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -121,6 +122,16 @@ const EditorColors &FieldLink::colors() const { return d->colors; }
 
 bool FieldLink::write(const QVariant &value)
 {
+    return assign([&](const platform::Field &) { return value; });
+}
+
+bool FieldLink::writeText(const QString &text)
+{
+    return assign([&](const platform::Field &f) { return platform::EditText::value(f, text); });
+}
+
+bool FieldLink::assign(const std::function<QVariant(const platform::Field &)> &valueOf)
+{
     platform::Field *f = field();
     if (!f || isReadOnly()) {
         refresh();
@@ -128,6 +139,7 @@ bool FieldLink::write(const QVariant &value)
     }
     d->writing = true;
     const bool written = runControlEvent([&] {
+        const QVariant value = valueOf(*f);
         if (!d->dataset->isEditing())
             d->dataset->edit();
         f->setValue(value);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace vexa::platform {
@@ -27,7 +28,9 @@ class DataControl;
 /// write() is the control's event: it puts a browsing dataset into Edit and
 /// assigns. A refused value (Abort) is silent, a value the field rejects
 /// (UserError) is shown as a warning; either way the control shows the
-/// field's value again.
+/// field's value again. writeText() does the same with what a user typed
+/// (EditText), read before anything changes, so a text that is not a value
+/// of the field leaves even a browsing dataset browsing.
 class FieldLink
 {
 public:
@@ -55,10 +58,13 @@ public:
 
     /// Assigns the value to the field; false when it was refused.
     bool write(const QVariant &value);
+    /// Assigns a typed text to the field; false when it was refused.
+    bool writeText(const QString &text);
     /// Shows the field again and re-applies the read-only state and colours.
     void refresh();
 
 private:
+    bool assign(const std::function<QVariant(const platform::Field &)> &valueOf);
     void applyState();
 
     struct Private;

@@ -1,6 +1,7 @@
 #include "platform/data/field.h"
 
 #include "platform/data/dataset.h"
+#include "platform/data/edittext.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/usererror.h"
 
@@ -30,6 +31,12 @@ void Field::setVisible(bool visible)
 void Field::setDisplayFormat(const QString &format)
 {
     m_displayFormat = format;
+    m_dataset->notifyLayout();
+}
+
+void Field::setEditFormat(const QString &format)
+{
+    m_editFormat = format;
     m_dataset->notifyLayout();
 }
 
@@ -64,6 +71,11 @@ QString Field::asString() const
     return fieldvalue::text(m_dataset->currentValue(m_index), m_type);
 }
 
+QString Field::text() const
+{
+    return EditText::text(*this, m_dataset->currentValue(m_index));
+}
+
 double Field::asFloat() const
 {
     if (m_type == FieldType::Float)
@@ -95,6 +107,11 @@ bool Field::asBoolean() const
 void Field::setValue(const QVariant &value)
 {
     m_dataset->assign(*this, value);
+}
+
+void Field::setText(const QString &text)
+{
+    setValue(EditText::value(*this, text));
 }
 
 } // namespace vexa::platform

@@ -19,7 +19,9 @@ class Dataset;
 /// and runs the field's change handler; a handler that throws (Abort, to
 /// refuse the value) leaves the field as it was. Reading a value as another
 /// type converts it the same way. A value that does not convert throws
-/// UserError.
+/// UserError. Values from programs and drivers go through setValue (whose
+/// text may be "1234.5"); what a user typed goes through setText, which reads
+/// Turkish numbers by the edit format as every editor does.
 class Field
 {
 public:
@@ -51,6 +53,10 @@ public:
     /// A number pattern such as ",0.00" (see DisplayFormatter).
     const QString &displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format);
+    /// The number pattern of the text a user edits, such as "#.##" (see
+    /// EditText); empty: the plain text.
+    const QString &editFormat() const { return m_editFormat; }
+    void setEditFormat(const QString &format);
 
     /// The current value (the edit buffer's while editing), as stored.
     QVariant value() const;
@@ -59,6 +65,9 @@ public:
     bool isNull() const;
 
     QString asString() const;
+    /// The current value as a user edits it: numbers in the edit format
+    /// with Turkish separators (EditText::text).
+    QString text() const;
     double asFloat() const;
     qint64 asInteger() const;
     QDateTime asDateTime() const;
@@ -69,6 +78,10 @@ public:
     /// read-only field or a dataset that is not editing.
     void setValue(const QVariant &value);
     void clear() { setValue(QVariant()); }
+    /// Assigns what a user typed (EditText::value): numbers are Turkish,
+    /// "2.500" is 2500. A text that is not a value of the field throws
+    /// UserError and changes nothing.
+    void setText(const QString &text);
 
     void setOnChange(ChangeHandler handler) { m_onChange = std::move(handler); }
     const ChangeHandler &onChange() const { return m_onChange; }
@@ -86,6 +99,7 @@ private:
     int m_size;
     QString m_label;
     QString m_displayFormat;
+    QString m_editFormat;
     bool m_required = false;
     bool m_readOnly = false;
     bool m_key = false;

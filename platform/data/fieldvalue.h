@@ -37,5 +37,11 @@ inline bool isText(FieldType type)
     return type == FieldType::Text || type == FieldType::Memo;
 }
 
+/// True for the types whose values are numbers (float and integer).
+inline bool isNumber(FieldType type)
+{
+    return type == FieldType::Float || type == FieldType::Integer;
+}
+
 } // namespace fieldvalue
 } // namespace vexa::platform

@@ -1,8 +1,10 @@
 #include "core/dictionary/fielddictionary.h"
+#include "core/dictionary/generatedsql.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "platform/data/statementupdater.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "tests/core/dictionarytest.h"
@@ -42,14 +44,15 @@ TEST_P(DictionaryFields, EachKnownTypeLetterGivesItsFieldInColumnOrder)
         bool required;
         bool key;
         const char *format;
+        const char *editFormat;
     };
     const Expected expected[] = {
-        {"KODU", FieldType::Text, 30, "Kod", true, true, ""},
-        {"MIKTAR", FieldType::Float, 0, "MIKTAR", false, false, ",0.000"},
-        {"ADET", FieldType::Integer, 0, "Adet", false, false, ",0"},
-        {"TARIH", FieldType::DateTime, 0, "TARIH", false, false, ""},
-        {"NOTLAR", FieldType::Memo, 0, "NOTLAR", false, false, ""},
-        {"RESIM", FieldType::Blob, 0, "RESIM", false, false, ""},
+        {"KODU", FieldType::Text, 30, "Kod", true, true, "", ""},
+        {"MIKTAR", FieldType::Float, 0, "MIKTAR", false, false, ",0.000", "#.###"},
+        {"ADET", FieldType::Integer, 0, "Adet", false, false, ",0", "#"},
+        {"TARIH", FieldType::DateTime, 0, "TARIH", false, false, "", ""},
+        {"NOTLAR", FieldType::Memo, 0, "NOTLAR", false, false, "", ""},
+        {"RESIM", FieldType::Blob, 0, "RESIM", false, false, "", ""},
     };
     for (int i = 0; i < 6; ++i) {
         const auto &f = ds.field(i);
@@ -62,6 +65,7 @@ TEST_P(DictionaryFields, EachKnownTypeLetterGivesItsFieldInColumnOrder)
         EXPECT_EQ(f.isRequired(), e.required);
         EXPECT_EQ(f.isKey(), e.key);
         EXPECT_EQ(f.displayFormat(), QLatin1String(e.format));
+        EXPECT_EQ(f.editFormat(), QLatin1String(e.editFormat));
     }
     EXPECT_EQ(floatFormats(session(), QStringLiteral("TSTALAN"), QStringLiteral("MIKTAR"), false).edit, QStringLiteral("#.###"));
 
@@ -110,6 +114,7 @@ TEST_P(DictionaryFields, FloatDecimalsFollowTheColumnNameAndTable)
         SCOPED_TRACE(std::string(c.table) + "." + c.column);
         MemoryDataset &ds = QLatin1String(c.table) == QLatin1String("TEKHAR") ? tekhar : siph;
         EXPECT_EQ(ds.fieldByName(QLatin1String(c.column)).displayFormat(), QLatin1String(c.display));
+        EXPECT_EQ(ds.fieldByName(QLatin1String(c.column)).editFormat(), QLatin1String(c.edit));
         EXPECT_EQ(floatFormats(s, QLatin1String(c.table), QLatin1String(c.column), ds.fieldByName(QLatin1String(c.column)).isKey()).edit,
                   QLatin1String(c.edit));
     }
@@ -118,6 +123,7 @@ TEST_P(DictionaryFields, FloatDecimalsFollowTheColumnNameAndTable)
     MemoryDataset none;
     AlanlariOlustur(s, QStringLiteral("SIPH"), none);
     EXPECT_EQ(none.fieldByName(QStringLiteral("TUTAR")).displayFormat(), QStringLiteral(",0."));
+    EXPECT_EQ(none.fieldByName(QStringLiteral("TUTAR")).editFormat(), QStringLiteral("#."));
     EXPECT_EQ(floatFormats(s, QStringLiteral("SIPH"), QStringLiteral("TUTAR"), false).edit, QStringLiteral("#."));
 }
 
@@ -133,6 +139,45 @@ TEST_P(DictionaryFields, DictionaryFieldsReadTheTableThroughAQueryDataset)
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.fieldByName(QStringLiteral("TUTAR")).asFloat(), 12.5);
     EXPECT_EQ(q.fieldByName(QStringLiteral("KODU")).asString(), QStringLiteral("A"));
+}
+
+TEST_P(DictionaryFields, TypedNumbersFollowTheSessionsDecimalsAndReachTheTable)
+{
+    session().StkMikDec = 3;
+    session().CarDec = 2;
+    defineTable(QStringLiteral("TSTSAYI"),
+                {{QStringLiteral("KODU"), QLatin1Char('V'), 10}, {QStringLiteral("MIKTAR"), QLatin1Char('F'), 8},
+                 {QStringLiteral("TUTAR"), QLatin1Char('F'), 8}, {QStringLiteral("ADET"), QLatin1Char('I'), 4}},
+                {QStringLiteral("KODU")});
+    db().exec(QStringLiteral("INSERT INTO TSTSAYI (KODU, MIKTAR, TUTAR, ADET) VALUES ('A', 1.5, 0.125, 3)"));
+    vexa::platform::QueryDataset q(session().DBConn);
+    q.setSql(QStringLiteral("SELECT KODU, MIKTAR, TUTAR, ADET FROM TSTSAYI"));
+    AlanlariOlustur(session(), QStringLiteral("TSTSAYI"), q);
+    q.setUpdater(UpdateSQLOlustur(session(), QStringLiteral("TSTSAYI")).updater());
+    q.open();
+    vexa::platform::Field &miktar = q.fieldByName(QStringLiteral("MIKTAR"));
+    vexa::platform::Field &tutar = q.fieldByName(QStringLiteral("TUTAR"));
+    vexa::platform::Field &adet = q.fieldByName(QStringLiteral("ADET"));
+    EXPECT_EQ(miktar.text(), QStringLiteral("1,5"));
+    EXPECT_EQ(tutar.text(), QStringLiteral(",13"));
+    EXPECT_EQ(adet.text(), QStringLiteral("3"));
+
+    q.edit();
+    EXPECT_THROW(adet.setText(QStringLiteral("1,5")), vexa::platform::UserError);
+    EXPECT_FALSE(q.isModified());
+    miktar.setText(QStringLiteral("2.500"));
+    tutar.setText(QStringLiteral("1.234,567"));
+    adet.setText(QStringLiteral("1.234"));
+    EXPECT_EQ(miktar.text(), QStringLiteral("2500"));
+    EXPECT_EQ(tutar.text(), QStringLiteral("1234,57"));
+    q.post();
+
+    vexa::platform::Query check(db(), QStringLiteral("SELECT MIKTAR, TUTAR, ADET FROM TSTSAYI"));
+    check.exec();
+    ASSERT_TRUE(check.next());
+    EXPECT_EQ(check.number(QStringLiteral("MIKTAR")), 2500.0);
+    EXPECT_EQ(check.number(QStringLiteral("TUTAR")), 1234.567) << "the typed decimals are kept";
+    EXPECT_EQ(check.value(QStringLiteral("ADET")).toLongLong(), 1234);
 }
 
 TEST_P(DictionaryFields, TheFirstBlankRequiredFieldSelectsItsColumnWarnsAndAborts)

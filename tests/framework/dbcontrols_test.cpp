@@ -12,7 +12,9 @@
 #include "core/messages/scriptedmessages.h"
 #include "platform/abort.h"
 #include "platform/data/memorydataset.h"
+#include "tests/support/qtprinters.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -150,6 +152,42 @@ TEST_F(DbControlsTest, NumberEditsShowTheFieldsDecimals)
     QTest::keyClick(&edit, Qt::Key_Delete);
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_TRUE(value("MIKTAR").isNull());
+}
+
+TEST_F(DbControlsTest, AFocusedNumberEditTypesTurkishNumbersByTheEditFormat)
+{
+    core::ScriptedMessages messages;
+    dataset.fieldByName(QStringLiteral("MIKTAR")).setEditFormat(QStringLiteral("#.###"));
+    dataset.fieldByName(QStringLiteral("SEVIYE")).setEditFormat(QStringLiteral("#"));
+    auto &quantity = make<framework::DbEdit>(ControlKind::Edit, "MIKTAR");
+    auto &level = make<framework::DbEdit>(ControlKind::Edit, "SEVIYE");
+    EXPECT_EQ(quantity.text(), QStringLiteral("1.234,500"));
+    parent.show();
+    QApplication::setActiveWindow(&parent);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    quantity.setFocus();
+    EXPECT_EQ(quantity.text(), QStringLiteral("1234,5")) << "the edit format while focused";
+    const auto type = [](framework::DbEdit &edit, const char *text) {
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromUtf8(text));
+        QTest::keyClick(&edit, Qt::Key_Return);
+    };
+
+    type(quantity, "2.5");
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("MIKTAR alanına girilen \"2.5\" bir sayı değil"));
+    EXPECT_EQ(dataset.state(), Dataset::State::Browse) << "a refused text changes nothing";
+    EXPECT_EQ(value("MIKTAR"), QVariant(1234.5));
+    EXPECT_EQ(quantity.text(), QStringLiteral("1234,5"));
+
+    type(quantity, "2.500");
+    EXPECT_EQ(value("MIKTAR"), QVariant(2500.0));
+    EXPECT_EQ(quantity.text(), QStringLiteral("2500"));
+    type(level, "1.234");
+    EXPECT_EQ(value("SEVIYE"), QVariant(qlonglong(1234)));
+    EXPECT_EQ(quantity.text(), QStringLiteral("2.500,000")) << "the display format without the focus";
+    EXPECT_EQ(messages.shown().size(), 1);
 }
 
 TEST_F(DbControlsTest, EveryKindShowsAndWritesItsField)

@@ -2,8 +2,10 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "platform/data/memorydataset.h"
+#include "tests/support/qtprinters.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -223,6 +225,52 @@ TEST_F(GridTest, AutoEditLetsACellStartEditingTheRecord)
 
     lines.field(1).setReadOnly(true);
     EXPECT_FALSE(model->flags(model->index(1, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(GridTest, CellsEditTurkishNumbersByTheEditFormat)
+{
+    core::ScriptedMessages messages;
+    lines.fieldByName(QStringLiteral("NO")).setEditFormat(QStringLiteral("#"));
+    lines.fieldByName(QStringLiteral("TUTAR")).setEditFormat(QStringLiteral("#.##"));
+    top.options().allowEdit = true;
+    top.options().autoEdit = true;
+    grid.setLevel(&top);
+    grid.show();
+    QTableView *view = grid.view(top);
+    QAbstractItemModel *model = view->model();
+
+    const QModelIndex amount = model->index(1, 2);
+    view->setCurrentIndex(amount);
+    view->edit(amount);
+    auto *editor = view->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr) << "a number is edited as text";
+    EXPECT_EQ(editor->text(), QStringLiteral("1000,5"));
+    editor->setText(QStringLiteral("2.500"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits queued
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("TUTAR")).value(), QVariant(2500.0));
+    lines.post();
+    EXPECT_EQ(cell(top, 1, 2), QStringLiteral("2.500,00"));
+
+    EXPECT_FALSE(model->setData(model->index(0, 2), QStringLiteral("2.5")));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("TUTAR alanına girilen \"2.5\" bir sayı değil"));
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Browse) << "a refused text changes nothing";
+    EXPECT_EQ(lines.recNo(), 2);
+    EXPECT_EQ(lines.valueAt(1, 2), QVariant(10.0));
+
+    lines.setRecNo(3);
+    lines.edit();
+    lines.fieldByName(QStringLiteral("TUTAR")).setValue(30.125);
+    lines.post();
+    EXPECT_EQ(model->data(model->index(2, 2), Qt::EditRole), QVariant(QStringLiteral("30,13")));
+    EXPECT_TRUE(model->setData(model->index(2, 2), QStringLiteral("30,13")));
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Browse) << "an editor closed unchanged writes nothing";
+    EXPECT_EQ(lines.valueAt(3, 2), QVariant(30.125));
+
+    EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("1.234")));
+    EXPECT_EQ(lines.valueAt(1, 0), QVariant(qlonglong(1234)));
+    EXPECT_EQ(messages.shown().size(), 1);
 }
 
 TEST_F(GridTest, KeysAddAndDeleteRecordsAsTheOptionsAllow)

@@ -1,0 +1,122 @@
+#include "platform/data/edittext.h"
+
+#include "platform/data/displayformatter.h"
+#include "platform/data/field.h"
+#include "platform/data/fieldvalue.h"
+#include "platform/usererror.h"
+
+#include <QLocale>
+#include <optional>
+
+namespace vexa::platform {
+
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+/// The parts of a Turkish number text.
+struct TurkishNumber
+{
+    bool negative = false;
+    QString integerDigits;
+    QString decimals;
+};
+
+std::optional<TurkishNumber> readTurkish(QStringView text)
+{
+    TurkishNumber n;
+    qsizetype i = 0;
+    if (i < text.size() && text[i] == QLatin1Char('-')) {
+        n.negative = true;
+        ++i;
+    }
+    // A "." follows one to three digits, or a group of three, and three
+    // digits follow it; "2.5" is refused rather than read as 25 or 2,5.
+    bool grouped = false;
+    int groupLength = 0;
+    for (; i < text.size() && text[i] != QLatin1Char(','); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('.')) {
+            if (groupLength == 0 || groupLength > 3 || (grouped && groupLength != 3))
+                return std::nullopt;
+            grouped = true;
+            groupLength = 0;
+        } else if (isDigit(c)) {
+            n.integerDigits += c;
+            ++groupLength;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && groupLength != 3)
+        return std::nullopt;
+    if (i < text.size()) {
+        for (++i; i < text.size(); ++i) {
+            if (!isDigit(text[i]))
+                return std::nullopt;
+            n.decimals += text[i];
+        }
+    }
+    if (n.integerDigits.isEmpty() && n.decimals.isEmpty())
+        return std::nullopt;
+    return n;
+}
+
+QVariant numberValue(const Field &field, const QString &text)
+{
+    const auto refused = [&](const QString &what) {
+        return UserError(QStringLiteral("%1 alanına girilen \"%2\" %3 değil").arg(field.label(), text, what));
+    };
+    const std::optional<TurkishNumber> n = readTurkish(text);
+    if (!n)
+        throw refused(QStringLiteral("bir sayı"));
+    const QString sign = n->negative ? QStringLiteral("-") : QString();
+    const QString integerDigits = n->integerDigits.isEmpty() ? QStringLiteral("0") : n->integerDigits;
+    bool ok = false;
+    if (field.type() == FieldType::Integer) {
+        const qlonglong value = QLocale::c().toLongLong(sign + integerDigits, &ok);
+        if (!ok || n->decimals.count(QLatin1Char('0')) != n->decimals.size())
+            throw refused(QStringLiteral("bir tam sayı"));
+        return value;
+    }
+    const QString decimals = n->decimals.isEmpty() ? QString() : QLatin1Char('.') + n->decimals;
+    const double value = QLocale::c().toDouble(sign + integerDigits + decimals, &ok);
+    if (!ok)
+        throw refused(QStringLiteral("bir sayı"));
+    // "-0" stores 0, not a negative zero.
+    return value + 0.0;
+}
+
+} // namespace
+
+QString EditText::text(const Field &field, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const QString &format = field.editFormat();
+    if (format.isEmpty() || !fieldvalue::isNumber(field.type()))
+        return fieldvalue::text(value, field.type());
+    if (field.type() == FieldType::Integer)
+        return DisplayFormatter::formatNumber(qint64(value.toLongLong()), format);
+    return DisplayFormatter::formatNumber(value.toDouble(), format);
+}
+
+QVariant EditText::value(const Field &field, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (fieldvalue::isText(field.type()))
+        return text;
+    if (trimmed.isEmpty())
+        return QVariant();
+    if (fieldvalue::isNumber(field.type()))
+        return numberValue(field, trimmed);
+    const std::optional<QVariant> converted = fieldvalue::convert(trimmed, field.type());
+    if (!converted)
+        throw UserError(QStringLiteral("%1 alanına girilen \"%2\" uygun değil").arg(field.label(), trimmed));
+    return *converted;
+}
+
+} // namespace vexa::platform

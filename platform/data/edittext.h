@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace vexa::platform {
+
+class Field;
+
+/// The text a user edits and what it stores, for every editor alike (grid
+/// cells, data-aware edits, Field::text and Field::setText), so that a number
+/// reads and types the same everywhere, whatever the machine's locale.
+///
+/// A number's text follows the field's edit format (a DisplayFormatter
+/// pattern, "#.###" for three decimals) with Turkish separators; without an
+/// edit format it is the field's plain text ("1234,5"). Typed numbers are
+/// Turkish: "." groups thousands (groups of exactly three digits), "," starts
+/// the decimals, an optional "-" leads:
+///
+///     "2.500"     2500
+///     "1.234,5"   1234.5
+///     ",5"        0.5
+///     "2.5"       refused: "." must be followed by three digits
+///     "1234.5"    refused
+///
+/// Decimals beyond the format's are kept as typed: rounding is the rules'
+/// business, not the editor's. An integer field takes no decimals but zeros.
+/// Blank text is null for every type but text. Other types read and write
+/// their text as fieldvalue gives and converts it.
+class EditText
+{
+public:
+    /// The text an editor of the field starts from; empty for null.
+    static QString text(const Field &field, const QVariant &value);
+    /// The value the field stores for a typed text; throws UserError, naming
+    /// the field, for a text that is not a value of the field's type.
+    static QVariant value(const Field &field, const QString &text);
+};
+
+} // namespace vexa::platform
