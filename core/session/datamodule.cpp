@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <numeric>
+#include <optional>
 
 namespace vexa::core {
 
@@ -63,9 +64,27 @@ void loadCurrencies(Session &s)
     s.DovAd4 = text(s, "DOVAD4");
 }
 
-QDir iconFolder(const QString &folder, const QString &fallback)
+/// The folder to load an icon set from: `folder`, or when that is empty the
+/// set called `name` beside the program, else in a data folder (the user's,
+/// then the installed ones). None when it lacks the first image, which
+/// leaves the images as they are.
+std::optional<QDir> iconFolder(const Session &session, const QString &folder, const QString &name)
 {
-    return QDir(folder.trimmed().isEmpty() ? QDir::current().filePath(fallback) : folder);
+    QStringList candidates;
+    if (!folder.trimmed().isEmpty()) {
+        candidates << folder;
+    } else {
+        if (!session.ExeYolu.isEmpty())
+            candidates << session.ExeYolu + name;
+        for (const QString &place : QStandardPaths::standardLocations(QStandardPaths::AppDataLocation))
+            candidates << QDir(place).filePath(name);
+    }
+    for (const QString &candidate : candidates) {
+        const QDir dir(candidate);
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("0.png"))))
+            return dir;
+    }
+    return std::nullopt;
 }
 
 QList<int> upTo(int count)
@@ -86,11 +105,6 @@ QList<QImage> loadIcons(const QDir &dir, const QList<int> &numbers)
             images.append(image);
     }
     return images;
-}
-
-bool holdsFirstIcon(const QDir &dir)
-{
-    return QFileInfo::exists(dir.filePath(QStringLiteral("0.png")));
 }
 
 QString madeFolder(const QString &path)
@@ -186,20 +200,20 @@ void DovizTablosuYaz(Session &s)
 void IkonSeti24Yukle(Session &session, const QString &folder)
 {
     static const QList<int> selected = {37, 38, 39, 40, 41, 0, 1, 85, 87, 86, 10, 11, 43, 13};
-    const QDir dir = iconFolder(folder, QStringLiteral("iconset24"));
-    if (!holdsFirstIcon(dir))
+    const std::optional<QDir> dir = iconFolder(session, folder, QStringLiteral("iconset24"));
+    if (!dir)
         return;
-    session.pngResim24 = loadIcons(dir, upTo(204));
-    session.pngResim24_2 = loadIcons(dir, selected);
+    session.pngResim24 = loadIcons(*dir, upTo(204));
+    session.pngResim24_2 = loadIcons(*dir, selected);
     session.pngResim24_2N = session.pngResim24_2;
 }
 
 void IkonSeti16Yukle(Session &session, const QString &folder)
 {
-    const QDir dir = iconFolder(folder, QStringLiteral("iconset16"));
-    if (!holdsFirstIcon(dir))
+    const std::optional<QDir> dir = iconFolder(session, folder, QStringLiteral("iconset16"));
+    if (!dir)
         return;
-    session.imgResim16 = loadIcons(dir, upTo(84));
+    session.imgResim16 = loadIcons(*dir, upTo(84));
 }
 
 void RenkleriAyarla(Session &s)

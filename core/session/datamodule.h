@@ -37,12 +37,13 @@ QString ServisAlanOku(Session &session, const QString &column);
 void DovizTablosuYaz(Session &session);
 
 /// Replaces the 24-pixel icon lists from the PNG files "0.png" … "203.png"
-/// of `folder` (empty: "iconset24" in the working folder). Without "0.png"
-/// nothing changes; a missing or unreadable file is skipped, so the later
-/// images move one index down.
+/// of `folder`; an empty folder means the first "iconset24" that holds
+/// "0.png" beside the program (ExeYolu), in the user's data folder or in an
+/// installed data folder. Without "0.png" nothing changes; a missing or
+/// unreadable file is skipped, so the later images move one index down.
 void IkonSeti24Yukle(Session &session, const QString &folder);
-/// The same for `imgResim16`: "0.png" … "83.png" of `folder` (empty:
-/// "iconset16").
+/// The same for `imgResim16`: "0.png" … "83.png" of `folder` (empty: the
+/// first "iconset16", looked up the same way).
 void IkonSeti16Yukle(Session &session, const QString &folder);
 
 /// Derives the grid and toolbar colours from IcerikRengi and sets the

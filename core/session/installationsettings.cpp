@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -30,11 +31,30 @@ const QString PostgresName = QStringLiteral("postgres");
 
 constexpr int DefaultPostgresPort = 5432;
 
+QString readError(const QSettings &settings, const QString &path)
+{
+    // Qt reads a section's lines when the section is first used: all of
+    // them now, so that a bad line anywhere is found before anything is
+    // read from the file or written over it.
+    settings.allKeys();
+    const QString file = QDir::toNativeSeparators(path);
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return QString();
+    case QSettings::FormatError:
+        return QStringLiteral("Kurulum ayarları dosyasında yazım hatası var; dosya değiştirilmedi: %1").arg(file);
+    case QSettings::AccessError:
+        break;
+    }
+    return QStringLiteral("Kurulum ayarları dosyası okunamadı; dosya değiştirilmedi: %1").arg(file);
+}
+
 } // namespace
 
 InstallationSettings::InstallationSettings(const QString &filePath)
     : m_path(filePath.isEmpty() ? defaultFilePath() : filePath)
     , m_settings(std::make_unique<QSettings>(m_path, QSettings::IniFormat))
+    , m_readError(readError(*m_settings, m_path))
 {
 }
 
@@ -45,56 +65,62 @@ QString InstallationSettings::defaultFilePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1String("/vexa.ini");
 }
 
-platform::ConnectionSettings InstallationSettings::connection() const
+platform::ConnectionSettings InstallationSettings::connection()
 {
     platform::ConnectionSettings s;
-    const QString backend = m_settings->value(BackendKey, SqliteName).toString().trimmed().toLower();
+    const QString backend = settings().value(BackendKey, SqliteName).toString().trimmed().toLower();
     if (backend == PostgresName)
         s.backend = platform::Backend::Postgres;
     else if (backend == SqliteName)
         s.backend = platform::Backend::Sqlite;
     else
         throw platform::UserError(QStringLiteral("Kurulum ayarlarında bilinmeyen veritabanı türü: %1").arg(backend));
-    s.host = m_settings->value(ServerKey).toString();
-    s.port = m_settings->value(PortKey, DefaultPostgresPort).toInt();
-    s.database = m_settings->value(DatabaseKey).toString();
-    s.user = m_settings->value(UserKey).toString();
-    s.password = decipherSecret(m_settings->value(PasswordKey).toString());
+    s.host = settings().value(ServerKey).toString();
+    s.port = settings().value(PortKey, DefaultPostgresPort).toInt();
+    s.database = settings().value(DatabaseKey).toString();
+    s.user = settings().value(UserKey).toString();
+    const QString stored = settings().value(PasswordKey).toString();
+    s.password = decipherSecret(stored);
+    // A password typed in by hand stays in the open no longer than this read.
+    if (!stored.isEmpty() && !SecretBox::isSealed(stored) && !isScrambled(stored)) {
+        settings().setValue(PasswordKey, encipherSecret(s.password));
+        write();
+    }
     return s;
 }
 
 void InstallationSettings::setConnection(const platform::ConnectionSettings &s)
 {
-    m_settings->setValue(BackendKey, s.backend == platform::Backend::Postgres ? PostgresName : SqliteName);
-    m_settings->setValue(ServerKey, s.host);
-    m_settings->setValue(PortKey, s.port);
-    m_settings->setValue(DatabaseKey, s.database);
-    m_settings->setValue(UserKey, s.user);
-    m_settings->setValue(PasswordKey, encipherSecret(s.password));
+    settings().setValue(BackendKey, s.backend == platform::Backend::Postgres ? PostgresName : SqliteName);
+    settings().setValue(ServerKey, s.host);
+    settings().setValue(PortKey, s.port);
+    settings().setValue(DatabaseKey, s.database);
+    settings().setValue(UserKey, s.user);
+    settings().setValue(PasswordKey, encipherSecret(s.password));
     write();
 }
 
 std::optional<ScramblerKeys> InstallationSettings::scramblerKeys() const
 {
-    if (!m_settings->contains(Constant1Key) || !m_settings->contains(Constant2Key) || !m_settings->contains(StartKeyKey))
+    if (!settings().contains(Constant1Key) || !settings().contains(Constant2Key) || !settings().contains(StartKeyKey))
         return std::nullopt;
-    return ScramblerKeys{quint16(m_settings->value(Constant1Key).toUInt()),
-                         quint16(m_settings->value(Constant2Key).toUInt()),
-                         quint16(m_settings->value(StartKeyKey).toUInt())};
+    return ScramblerKeys{quint16(settings().value(Constant1Key).toUInt()),
+                         quint16(settings().value(Constant2Key).toUInt()),
+                         quint16(settings().value(StartKeyKey).toUInt())};
 }
 
 void InstallationSettings::setScramblerKeys(const ScramblerKeys &keys)
 {
-    m_settings->setValue(Constant1Key, keys.constant1);
-    m_settings->setValue(Constant2Key, keys.constant2);
-    m_settings->setValue(StartKeyKey, keys.startKey);
+    settings().setValue(Constant1Key, keys.constant1);
+    settings().setValue(Constant2Key, keys.constant2);
+    settings().setValue(StartKeyKey, keys.startKey);
     write();
 }
 
 QString InstallationSettings::encipherSecret(const QString &plain)
 {
-    if (!m_settings->contains(SecretKeyKey)) {
-        m_settings->setValue(SecretKeyKey, QString::fromLatin1(SecretBox::newKey().toBase64()));
+    if (!settings().contains(SecretKeyKey)) {
+        settings().setValue(SecretKeyKey, QString::fromLatin1(SecretBox::newKey().toBase64()));
         write();
     }
     return SecretBox(secretKey()).seal(plain);
@@ -104,26 +130,38 @@ QString InstallationSettings::decipherSecret(const QString &stored) const
 {
     if (SecretBox::isSealed(stored))
         return SecretBox(secretKey()).open(stored);
-    if (stored.isEmpty())
-        return QString();
-    const std::optional<ScramblerKeys> keys = scramblerKeys();
-    if (!keys)
-        throw platform::UserError(QStringLiteral("Kurulum ayarlarında eski şifre anahtarları yok"));
-    return TSecurity(keys->constant1, keys->constant2).Decrypt(stored, keys->startKey);
+    if (!isScrambled(stored))
+        return stored;
+    const ScramblerKeys keys = *scramblerKeys();
+    return TSecurity(keys.constant1, keys.constant2).Decrypt(stored, keys.startKey);
+}
+
+bool InstallationSettings::isScrambled(const QString &stored) const
+{
+    static const QRegularExpression hexPairs(QStringLiteral("^(?:[0-9A-F]{2})+\\z"));
+    return hexPairs.match(stored).hasMatch() && scramblerKeys().has_value();
+}
+
+QSettings &InstallationSettings::settings() const
+{
+    if (!m_readError.isEmpty())
+        throw platform::UserError(m_readError);
+    return *m_settings;
 }
 
 QByteArray InstallationSettings::secretKey() const
 {
-    return QByteArray::fromBase64(m_settings->value(SecretKeyKey).toString().toLatin1());
+    return QByteArray::fromBase64(settings().value(SecretKeyKey).toString().toLatin1());
 }
 
 void InstallationSettings::write()
 {
     // Restricted before the write as well, so the secret never sits in a
     // file others can read (the atomic save keeps an existing file's mode).
+    QSettings &file = settings();
     restrictToOwner();
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
+    file.sync();
+    if (file.status() != QSettings::NoError)
         throw platform::UserError(QStringLiteral("Kurulum ayarları yazılamadı: %1").arg(m_path));
     restrictToOwner();
 }

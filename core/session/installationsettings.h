@@ -15,7 +15,9 @@ namespace vexa::core {
 /// owner only: the database connection (password stored sealed), the secret
 /// key that seals stored secrets, and the scrambler key set that reads the
 /// texts older installations stored. The file lives in the user's config
-/// folder unless a path is given.
+/// folder unless a path is given. A file that cannot be read as written
+/// (a syntax error, no read permission) is never read in part nor written
+/// over: every access throws UserError naming it.
 class InstallationSettings
 {
 public:
@@ -29,9 +31,10 @@ public:
     QString filePath() const { return m_path; }
 
     /// Backend, server, port, database and login, the password deciphered.
-    /// Throws UserError for an unknown backend or a password that cannot be
-    /// deciphered.
-    platform::ConnectionSettings connection() const;
+    /// A password typed into the file by hand is replaced there by its
+    /// sealed form at once. Throws UserError for an unknown backend, a
+    /// password that cannot be deciphered or a file that cannot be written.
+    platform::ConnectionSettings connection();
     /// Stores the connection, sealing the password.
     void setConnection(const platform::ConnectionSettings &settings);
 
@@ -41,17 +44,28 @@ public:
     /// The sealed form of `plain` for storage; creates the secret key on
     /// first use.
     QString encipherSecret(const QString &plain);
-    /// Reads a stored secret: a sealed text with the secret key, any other
-    /// text with the scrambler key set. Throws UserError when it cannot.
+    /// Reads a stored secret: a sealed text with the secret key, an older
+    /// installation's scrambled text with its key set (isScrambled()), any
+    /// other text as it stands, a password typed in by hand. Throws
+    /// UserError when a sealed text cannot be opened.
     QString decipherSecret(const QString &stored) const;
 
 private:
+    /// True for a text that the older scrambler wrote, as far as its shape
+    /// tells: hexadecimal pairs in upper case, in an installation that holds
+    /// the key set. Only such an installation has texts of its scrambler.
+    bool isScrambled(const QString &stored) const;
+    /// The settings as read from the file; throws UserError naming the file
+    /// when it could not be read as written.
+    QSettings &settings() const;
     QByteArray secretKey() const;
     void write();
     void restrictToOwner() const;
 
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
+    /// Why the file could not be read when it was opened; empty when it was.
+    QString m_readError;
 };
 
 } // namespace vexa::core

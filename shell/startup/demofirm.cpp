@@ -12,9 +12,24 @@
 
 namespace vexa::shell {
 
+namespace {
+
+QString demoPath(const QString &dataFolder)
+{
+    return QDir::cleanPath(QDir(dataFolder).absoluteFilePath(QLatin1String(DemoFirm::FileName)));
+}
+
+} // namespace
+
+bool DemoFirm::isNamedBy(const platform::ConnectionSettings &connection, const QString &dataFolder)
+{
+    return connection.backend == platform::Backend::Sqlite
+        && QDir::cleanPath(QDir(dataFolder).absoluteFilePath(connection.database)) == demoPath(dataFolder);
+}
+
 QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinitionFile)
 {
-    const QString path = QDir(dataFolder).filePath(QLatin1String(FileName));
+    const QString path = demoPath(dataFolder);
     if (QFileInfo::exists(path))
         return path;
     QDir().mkpath(dataFolder);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace vexa::core;
@@ -324,17 +325,63 @@ TEST_F(IconSets, AFolderWithoutTheFirstImageChangesNothing)
     EXPECT_EQ(m_session.imgResim16.size(), 2);
 }
 
-TEST_F(IconSets, AnEmptyFolderNameMeansTheIconSetInTheWorkingFolder)
+/// An environment variable set for the guard's lifetime.
+class ScopedEnvironment
 {
-    QDir(m_dir.path()).mkdir(QStringLiteral("iconset16"));
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    image.save(m_dir.filePath(QStringLiteral("iconset16/0.png")));
+public:
+    ScopedEnvironment(const char *name, const QString &value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_previous(qgetenv(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_previous;
+};
+
+TEST_F(IconSets, AnEmptyFolderNameMeansTheSetBesideTheProgramElseInADataFolderNeverTheWorkingFolder)
+{
+    const ScopedEnvironment userData("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home")));
+    const ScopedEnvironment installedData("XDG_DATA_DIRS", m_dir.filePath(QStringLiteral("installed")));
+    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    ASSERT_EQ(dataFolders.size(), 2);
+    m_session.ExeYolu = m_dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
+    const auto placeSet = [](const QString &folder, int images) {
+        const QDir dir(QDir(folder).filePath(QStringLiteral("iconset16")));
+        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+        QImage image(1, 1, QImage::Format_RGB32);
+        for (int n = 0; n < images; ++n)
+            ASSERT_TRUE(image.save(dir.filePath(QString::number(n) + QLatin1String(".png"))));
+    };
+
     const QString previous = QDir::currentPath();
-    QDir::setCurrent(m_dir.path());
-    IkonSeti16Yukle(m_session, QStringLiteral("  "));
+    placeSet(m_dir.filePath(QStringLiteral("work")), 5);
+    QDir::setCurrent(m_dir.filePath(QStringLiteral("work")));
+    // Each place holds a set of its own size and takes precedence over the ones before it.
+    const struct { const char *where; QString folder; int images; } places[] = {
+        {"installed data folder", dataFolders[1], 2},
+        {"user's data folder", dataFolders[0], 3},
+        {"beside the program", m_session.ExeYolu, 4},
+    };
+    IkonSeti16Yukle(m_session, QString());
+    EXPECT_TRUE(m_session.imgResim16.isEmpty()) << "the working folder's set was loaded";
+    for (const auto &place : places) {
+        placeSet(place.folder, place.images);
+        IkonSeti16Yukle(m_session, QStringLiteral("  "));
+        EXPECT_EQ(m_session.imgResim16.size(), place.images) << place.where;
+    }
     QDir::setCurrent(previous);
-    EXPECT_EQ(m_session.imgResim16.size(), 1);
 }
 
 TEST(SessionFolders, WorkAndSystemFoldersLiveInTheDataFolder)

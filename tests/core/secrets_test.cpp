@@ -4,6 +4,7 @@
 #include "core/session/installationsettings.h"
 #include "platform/usererror.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -107,7 +108,7 @@ TEST_F(InstallationSettingsTest, CreatesTheSecretKeyOnceAndReadsOlderScrambledTe
     EXPECT_EQ(InstallationSettings(path()).decipherSecret(first), QStringLiteral("posta"));
 
     const QString older = TSecurity(1021, 3301).Encrypt(QStringLiteral("eski"), 777);
-    EXPECT_THROW(settings.decipherSecret(older), UserError) << "no key set configured";
+    EXPECT_EQ(settings.decipherSecret(older), older) << "without a key set no text is scrambled";
     settings.setScramblerKeys({1021, 3301, 777});
     EXPECT_EQ(InstallationSettings(path()).decipherSecret(older), QStringLiteral("eski"));
     EXPECT_EQ(settings.decipherSecret(QString()), QString());
@@ -128,4 +129,70 @@ TEST_F(InstallationSettingsTest, RejectsAnUnknownBackend)
         raw.setValue(QStringLiteral("Database/Backend"), QStringLiteral("oracle"));
     }
     EXPECT_THROW(InstallationSettings(path()).connection(), UserError);
+}
+
+TEST_F(InstallationSettingsTest, APasswordTypedByHandIsAcceptedOnceAndSealedAtOnce)
+{
+    const ScramblerKeys keys{1021, 3301, 777};
+    const QString scrambled = TSecurity(keys.constant1, keys.constant2).Encrypt(QStringLiteral("eski"), keys.startKey);
+    const struct { const char *what; QString stored; bool keySet; QString password; bool sealedAfter; } cases[] = {
+        {"words", QStringLiteral("Gizli-Parola ğüş"), false, QStringLiteral("Gizli-Parola ğüş"), true},
+        {"digits", QStringLiteral("1234"), false, QStringLiteral("1234"), true},
+        {"the scrambler's shape without its key set", scrambled, false, scrambled, true},
+        {"lower-case hexadecimal beside a key set", QStringLiteral("c0ffee"), true, QStringLiteral("c0ffee"), true},
+        {"an odd number of digits beside a key set", QStringLiteral("12345"), true, QStringLiteral("12345"), true},
+        {"an older installation's text", scrambled, true, QStringLiteral("eski"), false},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path());
+        {
+            QSettings raw(path(), QSettings::IniFormat);
+            raw.setValue(QStringLiteral("Database/Password"), c.stored);
+            if (c.keySet) {
+                raw.setValue(QStringLiteral("Security/ScramblerConstant1"), keys.constant1);
+                raw.setValue(QStringLiteral("Security/ScramblerConstant2"), keys.constant2);
+                raw.setValue(QStringLiteral("Security/ScramblerStartKey"), keys.startKey);
+            }
+        }
+        EXPECT_EQ(InstallationSettings(path()).connection().password, c.password) << c.what;
+        const QString after = stored(QStringLiteral("Database/Password"));
+        EXPECT_EQ(SecretBox::isSealed(after), c.sealedAfter) << c.what << ": " << qPrintable(after);
+        if (!c.sealedAfter) {
+            EXPECT_EQ(after, c.stored) << c.what;
+        }
+        EXPECT_EQ(InstallationSettings(path()).connection().password, c.password) << c.what << ", read again";
+    }
+}
+
+TEST_F(InstallationSettingsTest, AFileThatCannotBeReadAsWrittenIsReportedWithItsPathAndLeftUntouched)
+{
+    const struct { const char *name; QByteArray text; } broken[] = {
+        {"section.ini", "[Database\nBackend=sqlite\nName=firma.vexa\nPassword=gizli\n"},
+        {"key.ini", "[Database]\nBackend=sqlite\nName firma.vexa\nPassword=gizli\n"},
+    };
+    vexa::platform::ConnectionSettings login;
+    login.database = QStringLiteral("demo.vexa");
+    for (const auto &c : broken) {
+        const QString path = m_dir.filePath(QLatin1String(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        const QFileDevice::Permissions permissions = file.permissions();
+
+        InstallationSettings settings(path);
+        try {
+            settings.connection();
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const UserError &e) {
+            EXPECT_TRUE(e.text().contains(QDir::toNativeSeparators(path))) << qPrintable(e.text());
+        }
+        EXPECT_THROW(settings.setConnection(login), UserError) << c.name;
+        EXPECT_THROW(settings.encipherSecret(QStringLiteral("x")), UserError) << c.name;
+        EXPECT_THROW(settings.setScramblerKeys({1, 2, 3}), UserError) << c.name;
+
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.text) << c.name;
+        EXPECT_EQ(file.permissions(), permissions) << c.name;
+    }
 }
