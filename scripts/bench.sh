@@ -3,7 +3,8 @@
 # so the development build is left alone) and runs them on SQLite and on a
 # private PostgreSQL cluster that lives in a temporary folder for the run.
 # Prints each dataset walk's time as a multiple of the bare QSqlQuery walk,
-# then the keys per second of NoAl against the bare statement it runs.
+# then the keys per second of NoAl and each key's time as a multiple of the
+# bare statement it runs.
 # Arguments go to the dataset benchmark, e.g. --benchmark_filter=Sqlite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,22 +17,30 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
 
-out="$build/bench-results.json"
-"$build/bench/vexa_bench" --benchmark_out="$out" --benchmark_out_format=json "$@"
+# Prints, per backend, each benchmark's median time in file $1 as a multiple
+# of the bare one of its backend, the variant named $2.
+ratios() {
+  jq -r --arg bare "$2" '
+    [.benchmarks[] | select(.aggregate_name == "median")
+     | {time: .real_time, unit: .time_unit, kind: (.run_name | split("/")[1]), backend: (.run_name | split("/")[2])}]
+    | group_by(.backend)[]
+    | (map(select(.kind == $bare))[0].time) as $b
+    | .[] | select(.kind != $bare)
+    | "  \(.backend): \(.kind) \(.time * 100 | round / 100) \(.unit) / \($b * 100 | round / 100) \(.unit) = \(.time / $b * 100 | round / 100)"
+  ' "$1"
+}
 
+walks="$build/bench-results.json"
+"$build/bench/vexa_bench" --benchmark_out="$walks" --benchmark_out_format=json "$@"
 echo
 echo "Median time as a multiple of the bare QSqlQuery walk:"
-jq -r '
-  [.benchmarks[] | select(.aggregate_name == "median")
-   | {name: .run_name, time: .real_time}
-   | . + {kind: (.name | split("/")[1]), backend: (.name | split("/")[2])}]
-  | group_by(.backend)[]
-  | (map(select(.kind == "BareQSqlQuery"))[0].time) as $bare
-  | .[] | select(.kind != "BareQSqlQuery")
-  | "  \(.backend): \(.kind) \(.time * 100 | round / 100) ms / \($bare * 100 | round / 100) ms = \(.time / $bare * 100 | round / 100)"
-' "$out"
+ratios "$walks" BareQSqlQuery
 
+keys="$build/bench-counters.json"
 echo
 echo "Keys from NoAl against the bare counter statement:"
 "$build/bench/vexa_counters_bench" --benchmark_enable_random_interleaving=true --benchmark_repetitions=3 \
-  --benchmark_report_aggregates_only=true
+  --benchmark_report_aggregates_only=true --benchmark_out="$keys" --benchmark_out_format=json
+echo
+echo "Median time per key as a multiple of the bare statement prepared once:"
+ratios "$keys" BarePreparedOnce

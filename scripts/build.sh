@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Vexa into build/ (or $VEXA_BUILD_DIR).
+# Configures and builds Vexa into build/ (or $VEXA_BUILD_DIR): every target,
+# or only the targets named as arguments (e.g. `build.sh vexa`).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXA_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${VEXA_BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${VEXA_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+cmake --build "$build" -j"$(nproc)" ${1:+--target "$@"}
