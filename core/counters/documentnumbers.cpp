@@ -1,5 +1,6 @@
 #include "core/counters/documentnumbers.h"
 
+#include "core/counters/counterlock.h"
 #include "platform/db/sqldialect.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
@@ -81,13 +82,10 @@ int numberWidth(Session &session, const QString &table)
 }
 
 /// Locks the numbering of `table` for the open transaction: one NOLAR row
-/// per table, written so that PostgreSQL holds its row lock until the
-/// transaction ends (SQLite's writer lock already serialises).
+/// per table.
 void lockNumbering(Database &db, const QString &table)
 {
-    db.exec(QStringLiteral("INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) "
-                           "ON CONFLICT (FLAG) DO UPDATE SET FLAGNO = NOLAR.FLAGNO"),
-            {{QStringLiteral("FLAG"), QString(QLatin1String("EVRAKNO:") + table.toUpper())}});
+    lockCounter(db, QLatin1String("EVRAKNO:") + table.toUpper());
 }
 
 /// One more than the largest running number of `column` among the rows

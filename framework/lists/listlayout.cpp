@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vexa::framework {
 
 namespace {
@@ -101,19 +103,28 @@ QString qualifyWithHistory(const QString &list, const QString &table, const QStr
                                  history + QLatin1Char('.'));
 }
 
+/// The code whose design is read: upper case, the "_LOG" of a history list
+/// removed.
+QString designCodeOf(const QString &code, ListGrid grid)
+{
+    QString design = code.toUpper();
+    if (grid == ListGrid::Plain && design.endsWith(HistorySuffix))
+        design.chop(HistorySuffix.size());
+    return design;
+}
+
 } // namespace
 
 ListLayoutBuilder::ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history,
-                                     const QSet<QString> &tableColumns)
+                                     const ListDictionary &dictionary)
     : m_grid(grid)
     , m_history(history)
-    , m_designCode(code.toUpper())
-    , m_tableColumns(tableColumns)
+    , m_isHistory(grid == ListGrid::Plain && code.toUpper().endsWith(HistorySuffix))
+    , m_designCode(designCodeOf(code, grid))
+    , m_baseTable(m_designCode.mid(2))
+    , m_tableColumns(dictionary.tables.value(m_baseTable))
+    , m_expressions(dictionary, m_baseTable)
 {
-    m_isHistory = grid == ListGrid::Plain && m_designCode.endsWith(HistorySuffix);
-    if (m_isHistory)
-        m_designCode.chop(HistorySuffix.size());
-    m_baseTable = m_designCode.mid(2);
 }
 
 QString ListLayoutBuilder::computedColumn(const QString &saha, const QString &table, ListGrid grid)
@@ -123,34 +134,6 @@ QString ListLayoutBuilder::computedColumn(const QString &saha, const QString &ta
         return QString();
     QString pattern = QLatin1String(it->pattern);
     return pattern.replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), saha);
-}
-
-QString ListLayoutBuilder::expressionAlias(const QString &saha)
-{
-    const QString text = saha.trimmed();
-    if (!text.startsWith(QLatin1Char('(')) || text.contains(QLatin1Char(';')) || text.contains(QLatin1String("--"))
-        || text.contains(QLatin1String("/*")))
-        return QString();
-    // The first parenthesis must close the expression, so that the alias
-    // names the whole of it and the text stays one column.
-    int depth = 0;
-    bool quoted = false;
-    qsizetype close = -1;
-    for (qsizetype i = 0; i < text.size() && close < 0; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('('))
-            ++depth;
-        else if (!quoted && c == QLatin1Char(')') && --depth == 0)
-            close = i;
-    }
-    if (close < 0)
-        return QString();
-    static const QRegularExpression tail(QStringLiteral("^\\s+AS\\s+([A-Za-z_][A-Za-z0-9_]*)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = tail.match(text.mid(close + 1));
-    return m.hasMatch() ? m.captured(1).toUpper() : QString();
 }
 
 ListColumn ListLayoutBuilder::column(const ListDesignRow &row, const QString &table) const
@@ -172,14 +155,23 @@ ListColumn ListLayoutBuilder::column(const ListDesignRow &row, const QString &ta
         c.field = row.saha;
         return c;
     }
-    const QString alias = expressionAlias(row.saha);
-    if (!alias.isEmpty()) {
-        c.field = alias;
+    const auto refuse = [&](const QString &why) {
+        return platform::UserError(
+            QStringLiteral("Liste tasarımında geçersiz alan: %1 (%2). %3").arg(row.saha, m_designCode, why));
+    };
+    if (ListExpressionChecker::isExpression(row.saha)) {
+        try {
+            c.field = m_expressions.alias(row.saha);
+        } catch (const platform::UserError &e) {
+            throw refuse(e.text());
+        }
     } else {
         const bool known = m_tableColumns.isEmpty() ? platform::SqlDialect::isIdentifier(row.saha)
                                                     : m_tableColumns.contains(row.saha.toUpper());
         if (!known)
-            throw platform::UserError(QStringLiteral("Liste tasarımında geçersiz alan: %1 (%2)").arg(row.saha, m_designCode));
+            throw refuse(m_tableColumns.isEmpty()
+                             ? QStringLiteral("Alan adı düz bir ad olmalı")
+                             : QStringLiteral("%1 tablosunda böyle bir alan yok").arg(m_baseTable));
         c.field = row.saha;
     }
     c.expression = row.saha;
@@ -212,25 +204,23 @@ ListLayout ListLayoutBuilder::build(const QList<ListDesignRow> &rows) const
 
 ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history)
 {
-    const auto dictionaryColumns = [&db](const QString &table) {
-        QStringList columns;
-        platform::Query q(db, QStringLiteral("SELECT SADI FROM YSAHA WHERE DOSYA = :DOSYA ORDER BY SIRA"));
-        q.bind(QStringLiteral("DOSYA"), table).exec();
-        while (q.next())
-            columns << q.text(QStringLiteral("SADI"));
-        return columns;
-    };
-    QSet<QString> tableColumns;
-    for (const QString &column : dictionaryColumns(ListLayoutBuilder(code, grid, history, {}).baseTable()))
-        tableColumns.insert(column.toUpper());
-    const ListLayoutBuilder builder(code, grid, history, tableColumns);
-    ListLayout layout = builder.build(ListDesign::read(db, builder.designCode()).rows);
+    const QString designCode = designCodeOf(code, grid);
+    const QList<ListDesignRow> rows = ListDesign::read(db, designCode).rows;
+    // The whole dictionary only when an expression may read beyond the list's table.
+    const bool expressions = std::any_of(rows.cbegin(), rows.cend(), [](const ListDesignRow &row) {
+        return ListExpressionChecker::isExpression(row.saha);
+    });
+    const ListDictionary dictionary =
+        expressions ? ListDictionary::read(db) : ListDictionary::readTable(db, designCode.mid(2));
+    ListLayout layout = ListLayoutBuilder(code, grid, history, dictionary).build(rows);
 
     if (grid == ListGrid::View && layout.columnList.isEmpty()) {
         layout.columns.clear();
-        for (const QString &name : dictionaryColumns(core::StrDegistir(code.toUpper(), QStringLiteral("L_"), QString()))) {
+        platform::Query q(db, QStringLiteral("SELECT SADI FROM YSAHA WHERE DOSYA = :DOSYA ORDER BY SIRA"));
+        q.bind(QStringLiteral("DOSYA"), core::StrDegistir(code.toUpper(), QStringLiteral("L_"), QString())).exec();
+        while (q.next()) {
             ListColumn c;
-            c.caption = c.field = name;
+            c.caption = c.field = q.text(QStringLiteral("SADI"));
             layout.columns << c;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/lists/listdesign.h"
+#include "framework/lists/listdictionary.h"
+#include "framework/lists/listexpressionchecker.h"
 
 #include <QList>
 #include <QSet>
@@ -57,28 +59,24 @@ struct ListLayout
 /// statement only when it is a column of the list's table (dictionary
 /// columns when the dictionary knows the table, any plain identifier when
 /// it does not), one of the computed columns, or "(expression) AS alias"
-/// without statement separators or comments; anything else throws
-/// platform::UserError. Pure, so the SQL it writes is golden-tested.
+/// that ListExpressionChecker accepts; anything else throws
+/// platform::UserError naming the design. Pure, so the SQL it writes is
+/// golden-tested.
 class ListLayoutBuilder
 {
 public:
-    /// `code` is the list code as the caller gives it; `tableColumns` the
-    /// dictionary columns of the list's base table (upper case, may be empty).
-    ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history, const QSet<QString> &tableColumns);
+    /// `code` is the list code as the caller gives it; `dictionary` holds at
+    /// least the list's base table, and whatever the design's expressions read.
+    ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history, const ListDictionary &dictionary);
 
     /// The code whose design is read: upper case, "_LOG" removed.
     QString designCode() const { return m_designCode; }
-    /// The base table, whose dictionary columns the builder needs.
-    QString baseTable() const { return m_baseTable; }
 
     ListLayout build(const QList<ListDesignRow> &rows) const;
 
     /// The expression of a computed column name (exact, case-sensitive), or
     /// empty text when `saha` is none for this grid.
     static QString computedColumn(const QString &saha, const QString &table, ListGrid grid);
-    /// The alias of "(expression) AS alias" in upper case, or empty text
-    /// when `saha` is not of that safe form.
-    static QString expressionAlias(const QString &saha);
 
 private:
     ListColumn column(const ListDesignRow &row, const QString &table) const;
@@ -89,11 +87,13 @@ private:
     QString m_designCode;
     QString m_baseTable;
     QSet<QString> m_tableColumns;
+    ListExpressionChecker m_expressions;
 };
 
-/// Reads the design of `code` and builds its layout; for the grid view a
-/// design without columns gives the dictionary's columns of the table
-/// (YSAHA in SIRA order) and an empty column list.
+/// Reads the design of `code` and the dictionary it needs and builds its
+/// layout; for the grid view a design without columns gives the
+/// dictionary's columns of the table (YSAHA in SIRA order) and an empty
+/// column list.
 ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history);
 
 } // namespace vexa::framework

@@ -1,7 +1,7 @@
 #include "framework/lists/listquery.h"
 
 #include "platform/data/querydataset.h"
-#include "platform/db/transaction.h"
+#include "platform/db/sqllexer.h"
 #include "platform/usererror.h"
 
 namespace vexa::framework {
@@ -10,21 +10,19 @@ namespace {
 
 bool isSingleSelect(const QString &sql)
 {
-    const QString text = sql.trimmed();
-    if (!text.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || text.size() < 7 || !text.at(6).isSpace())
-        return false;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        else if (!quoted
-                 && (c == QLatin1Char(';') || (c == QLatin1Char('-') && next == QLatin1Char('-'))
-                     || (c == QLatin1Char('/') && next == QLatin1Char('*'))))
+    const platform::SqlTokens tokens = platform::tokenizeSql(sql);
+    bool first = true;
+    for (const platform::SqlToken &t : tokens) {
+        if (t.unterminated || t.kind == platform::SqlToken::Kind::Comment
+            || t.kind == platform::SqlToken::Kind::Semicolon)
             return false;
+        if (t.kind == platform::SqlToken::Kind::Space)
+            continue;
+        if (first && !t.isWord(sql, QLatin1StringView("SELECT")))
+            return false;
+        first = false;
     }
-    return !quoted;
+    return !first;
 }
 
 } // namespace
@@ -33,9 +31,8 @@ void openListQuery(platform::QueryDataset &dataset)
 {
     if (!isSingleSelect(dataset.sql()))
         throw platform::UserError(QStringLiteral("Liste sorgusu tek bir SELECT olmalıdır"));
-    platform::Transaction readOnly(dataset.database());
+    dataset.setReadOnlyScope(ListQueryTimeLimit);
     dataset.open();
-    readOnly.rollback();
 }
 
 } // namespace vexa::framework

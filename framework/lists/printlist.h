@@ -51,7 +51,8 @@ bool hasPrintListOpener();
 
 /// The print button of a document form: gives the firm the shipped designs
 /// of the request's code and kind when it has no header row of them yet
-/// (RaporSatirAktar), then shows the print list modally. Without a
+/// (RaporSatirAktar; once, also when several workstations print first at
+/// the same moment), then shows the print list modally. Without a
 /// registered print list it warns "Rapor listesi kullanılamıyor", copies
 /// nothing and returns false.
 bool RaporListesiAc(core::Session &session, const PrintListRequest &request);

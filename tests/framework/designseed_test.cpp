@@ -4,7 +4,10 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "tests/core/sessiontest.h"
+
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,38 @@ TEST_P(DesignSeed, WithoutAPrintListItSaysSoAndCopiesNothing)
     EXPECT_FALSE(framework::RaporListesiAc(session(), request));
     EXPECT_EQ(messages.lastText(), QStringLiteral("Rapor listesi kullanılamıyor"));
     EXPECT_EQ(firmRows(), 0);
+}
+
+TEST_P(DesignSeed, FirstPrintOnTwoWorkstationsAtOnceCopiesTheDesignsOnce)
+{
+    shipInvoiceForms();
+    const platform::ConnectionSettings settings = firm().settings();
+    QStringList arguments{QStringLiteral("F_FAT1"), QStringLiteral("F"),
+                          isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite"), settings.database};
+    if (isPostgres())
+        arguments << settings.host << QString::number(settings.port) << settings.user;
+    QProcess second;
+    second.start(QStringLiteral(VEXA_DESIGN_SEED_WORKER), arguments);
+    ASSERT_TRUE(second.waitForReadyRead(30000)) << second.readAllStandardError().toStdString();
+    ASSERT_EQ(second.readLine().trimmed(), "ready");
+
+    framework::setPrintListOpener([](core::Session &, const PrintListRequest &) {});
+    PrintListRequest request;
+    request.FRkodu = "F_FAT1";
+    request.FcSecDiz = "F";
+    // This workstation copies first and is still in its transaction when
+    // the other one presses the button.
+    platform::Transaction first(session().DBConn);
+    ASSERT_TRUE(framework::RaporListesiAc(session(), request));
+    second.write("go\n");
+    second.waitForBytesWritten();
+    EXPECT_FALSE(second.waitForFinished(1500)) << "the second print did not wait for the first";
+    first.commit();
+
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.readAllStandardOutput().trimmed(), "opened");
+    EXPECT_EQ(firmRows("RKODU = 'F_FAT1' AND SECDIZ = 'F'"), 2);
 }
 
 VEXA_INSTANTIATE_BACKENDS(DesignSeed);

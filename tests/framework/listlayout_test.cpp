@@ -3,8 +3,12 @@
 #include "framework/lists/listquery.h"
 
 #include "platform/data/querydataset.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "platform/usererror.h"
-#include "tests/core/sessiontest.h"
+#include "tests/core/dictionarytest.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,14 @@ QList<ListDesignRow> quotationDesign()
             column(QStringLiteral("XCB"), QStringLiteral("Bakiye"))};
 }
 
+/// What the quotation design and the history test read.
+framework::ListDictionary quotationTables()
+{
+    framework::ListDictionary d;
+    d.tables = {{"TEKLIF", {"FISNO", "KODU", "TUTAR", "K"}}, {"TEKLIFD", {"FISNO"}}, {"ATEKLIF", {"X", "K"}}};
+    return d;
+}
+
 const QString FirmaOf = QStringLiteral("(select FIRMA from KART where KART.KODU=%1.KODU) as XFIRMA");
 const QString BalanceOf = QStringLiteral(
     "(select case when XBA>=0 then '(A) '||CAST(XBA as VARCHAR(15)) else '(B) '||CAST(XBA*-1 as VARCHAR(15)) end "
@@ -62,7 +74,8 @@ const QString BalanceOf = QStringLiteral(
 TEST(ListLayoutBuilder, ColumnListOfADesignWithComputedColumns)
 {
     const ListLayout layout =
-        ListLayoutBuilder(QStringLiteral("l_teklif"), ListGrid::View, HistoryColumns::Omit, {}).build(quotationDesign());
+        ListLayoutBuilder(QStringLiteral("l_teklif"), ListGrid::View, HistoryColumns::Omit, quotationTables())
+            .build(quotationDesign());
     EXPECT_EQ(layout.title, QStringLiteral("Teklifler"));
     EXPECT_TRUE(layout.descending);
     EXPECT_EQ(layout.table, QStringLiteral("TEKLIF"));
@@ -83,7 +96,7 @@ TEST(ListLayoutBuilder, ColumnListOfADesignWithComputedColumns)
 TEST(ListLayoutBuilder, HistoryListLeadsWithTheLogColumnsAndReadsTheHistoryTable)
 {
     const QString code = QStringLiteral("L_TEKLIF_LOG");
-    const ListLayoutBuilder builder(code, ListGrid::Plain, HistoryColumns::Lead, {});
+    const ListLayoutBuilder builder(code, ListGrid::Plain, HistoryColumns::Lead, quotationTables());
     EXPECT_EQ(builder.designCode(), QStringLiteral("L_TEKLIF"));
     const ListLayout layout = builder.build(quotationDesign());
     EXPECT_EQ(layout.table, QStringLiteral("TEKLIF_LOG"));
@@ -100,7 +113,7 @@ TEST(ListLayoutBuilder, HistoryListLeadsWithTheLogColumnsAndReadsTheHistoryTable
 
     // Without a grid the statement gets no history columns either; the
     // grid view has no history lists.
-    EXPECT_FALSE(ListLayoutBuilder(code, ListGrid::Plain, HistoryColumns::Omit, {})
+    EXPECT_FALSE(ListLayoutBuilder(code, ListGrid::Plain, HistoryColumns::Omit, quotationTables())
                      .build(quotationDesign())
                      .columnList.startsWith(QStringLiteral("LOGREFNO")));
     EXPECT_EQ(ListLayoutBuilder(code, ListGrid::View, HistoryColumns::Lead, {}).designCode(), code);
@@ -110,8 +123,9 @@ TEST(ListLayoutBuilder, HistoryListLeadsWithTheLogColumnsAndReadsTheHistoryTable
 
 TEST(ListLayoutBuilder, HistoryQualifiesOnlyTheBaseTable)
 {
-    const ListLayout layout = ListLayoutBuilder(QStringLiteral("L_TEKLIF_LOG"), ListGrid::Plain, HistoryColumns::Omit, {})
-                                  .build({column(QStringLiteral("(select X from ATEKLIF where ATEKLIF.K=TEKLIF.K) AS Y"))});
+    const ListLayout layout =
+        ListLayoutBuilder(QStringLiteral("L_TEKLIF_LOG"), ListGrid::Plain, HistoryColumns::Omit, quotationTables())
+            .build({column(QStringLiteral("(select X from ATEKLIF where ATEKLIF.K=TEKLIF.K) AS Y"))});
     EXPECT_EQ(layout.columnList, QStringLiteral("(select X from ATEKLIF where ATEKLIF.K=TEKLIF_LOG.K) AS Y"));
 }
 
@@ -154,25 +168,33 @@ TEST(ListLayoutBuilder, OnlySafeDesignTextReachesTheStatement)
         {"SIFRE", false, ""},
         {"KODU FROM KULLAN", false, ""},
         {"(select 1) AS ONE", true, "ONE"},
-        {"  (select 'a;b' || 'c') as Two", false, ""},
+        {"  (select 'a;b' || 'c') as Two", true, "TWO"},
+        {"(select FIRMA from KART X where X.KODU=KART.KODU) as Unvan", true, "UNVAN"},
         {"(select 1) as X; DELETE FROM KART", false, ""},
         {"(select 1) -- as X", false, ""},
         {"(select /* x */ 1) as X", false, ""},
         {"(select 1) as X, (select SIFRE from KULLAN) as Y", false, ""},
+        {"(select SIFRE from KULLAN) as Y", false, ""},
         {"(select 1) X", false, ""},
         {"(select ')' || 2) as P", true, "P"},
         {"(select 1", false, ""},
+        {"(select pg_sleep(1)) as P", false, ""},
     };
+    framework::ListDictionary dictionary;
+    dictionary.tables.insert(QStringLiteral("KART"), {QStringLiteral("KODU"), QStringLiteral("FIRMA")});
+    const ListLayoutBuilder builder(QStringLiteral("L_KART"), ListGrid::View, HistoryColumns::Omit, dictionary);
     for (const Case &c : cases) {
-        const ListLayoutBuilder builder(QStringLiteral("L_KART"), ListGrid::View, HistoryColumns::Omit,
-                                        {QStringLiteral("KODU"), QStringLiteral("FIRMA")});
         SCOPED_TRACE(c.saha);
-        if (c.accepted) {
+        try {
             const ListLayout layout = builder.build({column(QString::fromUtf8(c.saha))});
+            EXPECT_TRUE(c.accepted);
             EXPECT_EQ(layout.columns.value(0).field, QString::fromUtf8(c.field));
             EXPECT_EQ(layout.columnList, QString::fromUtf8(c.saha));
-        } else {
-            EXPECT_THROW(builder.build({column(QString::fromUtf8(c.saha))}), platform::UserError);
+        } catch (const platform::UserError &e) {
+            EXPECT_FALSE(c.accepted) << e.text().toStdString();
+            // The message names the field and the design it stands in.
+            const QString named = QStringLiteral("Liste tasarımında geçersiz alan: %1 (L_KART). ").arg(c.saha);
+            EXPECT_TRUE(e.text().startsWith(named)) << e.text().toStdString();
         }
     }
     // A table the dictionary does not know takes any plain name, nothing more.
@@ -183,7 +205,7 @@ TEST(ListLayoutBuilder, OnlySafeDesignTextReachesTheStatement)
 
 /// The design tables on a real firm, and a few tables of other subsystems
 /// standing in for what the computed columns read.
-class ListLayoutDb : public vexa::testing::SessionTest
+class ListLayoutDb : public vexa::testing::DictionaryTest
 {
 protected:
     void insertRow(const QString &table, double rapharno, const QString &rkodu, const QString &rapno,
@@ -215,10 +237,11 @@ protected:
     }
     void createQuotations()
     {
-        createTable("TEKLIF", "FISNO I 4 key, KODU V 20, TUTAR F 8");
+        // The tables a design's own expressions read are the dictionary's.
+        defineTable("TEKLIF", {{"FISNO", 'I'}, {"KODU", 'V', 20}, {"TUTAR", 'F'}}, {"FISNO"});
+        defineTable("TEKLIFD", {{"SATIRNO", 'I'}, {"FISNO", 'I'}, {"ACIKLAMA", 'V', 10}}, {"SATIRNO"});
         createTable("TEKLIF_LOG",
                     "LOGREFNO I 4 key, LOGUSER V 10, LOGTARIH D 8, LOGTIP V 1, FISNO I 4, KODU V 20, TUTAR F 8");
-        createTable("TEKLIFD", "SATIRNO I 4 key, FISNO I 4, ACIKLAMA V 10");
         createTable("KART", "KODU V 20 key, FIRMA V 100");
         createTable("KARTDURUM_VIEW", "KODU V 20 key, ABAKIYE F 8, BBAKIYE F 8");
         db().exec("INSERT INTO KART (KODU, FIRMA) VALUES ('120', 'Akın Ltd'), ('320', 'Işık AŞ')");
@@ -325,6 +348,103 @@ TEST_P(ListLayoutDb, ListQueryIsOneSelectAndChangesNothing)
     ds.setSql("SELECT FISNO, ';' AS S FROM TEKLIF ORDER BY FISNO");
     framework::openListQuery(ds);
     EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_P(ListLayoutDb, DesignExpressionsReadOnlyWhatTheFirmsDictionaryKnows)
+{
+    createQuotations();
+    // The firm's views are the rows of its YVIEW.
+    createTable("YVIEW", "VIEWNO F 8 key, VIEWADI V 100");
+    db().exec("INSERT INTO YVIEW (VIEWNO, VIEWADI) VALUES (1, 'KARTDURUM_VIEW')");
+    struct Case
+    {
+        const char *saha;
+        /// What the refusal says; empty for an expression that runs.
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"(select count(*) from TEKLIFD D where D.FISNO = TEKLIF.FISNO and D.ACIKLAMA <> 'a;b') as SATIR", ""},
+        {"(select ABAKIYE - BBAKIYE from KARTDURUM_VIEW V where V.KODU = TEKLIF.KODU) as BAKIYE", ""},
+        {"(SELECT COUNT(pg_advisory_lock(4242))) AS X", "pg_advisory_lock işlevi kullanılamaz"},
+        {"(select pg_terminate_backend(pid) from pg_stat_activity) as X", "pg_terminate_backend işlevi kullanılamaz"},
+        {"(select pg_read_file('/etc/passwd')) as X", "pg_read_file işlevi kullanılamaz"},
+        {"(select lo_export(16384, '/tmp/firma')) as X", "lo_export işlevi kullanılamaz"},
+        {"(select set_config('search_path', 'pg_catalog', false)) as X", "set_config işlevi kullanılamaz"},
+        {"(with recursive R(N) as (select 1 union all select N + 1 from R) select count(*) from R) as X",
+         "Beklenmeyen sözcük: with"},
+        {"(select count(*) from sqlite_master) as X", "sqlite_master tablosu sözlükte yok"},
+        // A table of the database that the dictionary does not list.
+        {"(select FIRMA from KART where KART.KODU = TEKLIF.KODU) as X", "KART tablosu sözlükte yok"},
+    };
+    double key = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.saha);
+        db().exec("DELETE FROM YRAPHAR");
+        insertDesign("YRAPHAR", "L_TEKLIF", "01", {column("FISNO"), column(QString::fromUtf8(c.saha))}, key);
+        key += 2;
+        ListLayout layout;
+        try {
+            layout = framework::readListLayout(db(), "L_TEKLIF", ListGrid::View, HistoryColumns::Omit);
+        } catch (const platform::UserError &e) {
+            EXPECT_NE(*c.refusal, 0) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QStringLiteral("(L_TEKLIF)"))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().endsWith(QString::fromUtf8(c.refusal))) << e.text().toStdString();
+            continue;
+        }
+        if (*c.refusal != 0) {
+            ADD_FAILURE() << "accepted";
+            continue;
+        }
+        const QList<QVariantMap> rows = runList(layout.columnList, "TEKLIF ORDER BY FISNO");
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].size(), 2);
+    }
+}
+
+TEST_P(ListLayoutDb, ListOpensWhileAnotherWorkstationWrites)
+{
+    createQuotations();
+    platform::Database other;
+    other.open(firm().settings());
+    platform::Transaction writing(other);
+    other.exec("UPDATE TEKLIF SET TUTAR = 0");
+
+    platform::QueryDataset ds(db());
+    ds.setSql("SELECT FISNO, TUTAR FROM TEKLIF ORDER BY FISNO");
+    QElapsedTimer clock;
+    clock.start();
+    framework::openListQuery(ds);
+    ds.refresh();
+    // A writer's lock would hold the list for the busy time-out (15 s).
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_DOUBLE_EQ(ds.fieldByName("TUTAR").value().toDouble(), 100.5);
+}
+
+TEST_P(ListLayoutDb, ListReadsReadOnlyWithATimeLimitAlsoOnRefresh)
+{
+    createQuotations();
+    // What the statement sees of its own transaction; on PostgreSQL it also
+    // changes a setting of the connection, which must end with the list.
+    const QString probe =
+        isPostgres() ? QStringLiteral("SELECT current_setting('transaction_read_only') AS READONLY, "
+                                      "current_setting('statement_timeout') AS LIMITED, "
+                                      "set_config('search_path', 'pg_catalog', false) AS PATH FROM TEKLIF")
+                     : QStringLiteral("SELECT query_only AS READONLY FROM pragma_query_only");
+    platform::QueryDataset ds(db());
+    ds.setSql(probe);
+    framework::openListQuery(ds);
+    for (const char *pass : {"open", "refresh"}) {
+        SCOPED_TRACE(pass);
+        if (qstrcmp(pass, "refresh") == 0)
+            ds.refresh();
+        EXPECT_EQ(ds.fieldByName("READONLY").value().toString(), isPostgres() ? "on" : "1");
+        if (isPostgres()) {
+            EXPECT_EQ(ds.fieldByName("LIMITED").value().toString(),
+                      QString::number(framework::ListQueryTimeLimit.count()) + QLatin1Char('s'));
+        }
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TEKLIF").toInt(), 2);
+    }
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
