@@ -1,11 +1,11 @@
 #include "core/counters/documentnumbers.h"
 
 #include "core/counters/counterlock.h"
-#include "platform/db/sqldialect.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "core/system/personnel.h"
 #include "platform/db/database.h"
+#include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
 #include <QDate>
