@@ -2,6 +2,7 @@
 
 #include "platform/data/fieldvalue.h"
 #include "platform/db/turkishtext.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 
 #include <algorithm>
@@ -95,9 +96,9 @@ Dataset::~Dataset() = default;
 Field &Dataset::addField(const QString &name, FieldType type, int size)
 {
     if (isActive())
-        throw UserError(QStringLiteral("Açık bir veri kümesine alan eklenemez (%1)").arg(name));
+        throw LogicError(QStringLiteral("Açık bir veri kümesine alan eklenemez (%1)").arg(name));
     if (findField(name))
-        throw UserError(QStringLiteral("%1 alanı zaten var").arg(name));
+        throw LogicError(QStringLiteral("%1 alanı zaten var").arg(name));
     m_fields.push_back(std::unique_ptr<Field>(new Field(*this, fieldCount(), name, type, size)));
     return *m_fields.back();
 }
@@ -105,7 +106,7 @@ Field &Dataset::addField(const QString &name, FieldType type, int size)
 void Dataset::clearFields()
 {
     if (isActive())
-        throw UserError(QStringLiteral("Açık bir veri kümesinin alanları silinemez"));
+        throw LogicError(QStringLiteral("Açık bir veri kümesinin alanları silinemez"));
     m_fields.clear();
 }
 
@@ -122,7 +123,7 @@ Field &Dataset::fieldByName(const QString &name) const
 {
     Field *f = findField(name);
     if (!f)
-        throw UserError(QStringLiteral("%1 alanı bulunamadı").arg(name));
+        throw LogicError(QStringLiteral("%1 alanı bulunamadı").arg(name));
     return *f;
 }
 
@@ -270,9 +271,7 @@ void Dataset::startInsert(bool atEnd)
 
 void Dataset::post()
 {
-    checkActive();
-    if (!isEditing())
-        return;
+    checkEditing();
     checkCanModify();
     updateRecord();
     const WriteKind kind = m_state == State::Insert ? WriteKind::Insert : WriteKind::Modify;
@@ -319,7 +318,7 @@ void Dataset::deleteRecord()
         return;
     }
     if (m_rows.empty())
-        throw UserError(QStringLiteral("Boş veri kümesinde kayıt silinemez"));
+        throw LogicError(QStringLiteral("Boş veri kümesinde kayıt silinemez"));
     checkCanModify();
     runWrite([this] {
         if (const auto handler = m_events.beforeDelete)
@@ -339,15 +338,14 @@ void Dataset::deleteRecord()
 
 void Dataset::updateRecord()
 {
-    if (!isEditing())
-        throw UserError(QStringLiteral("Veri kümesi düzeltme ya da ekleme durumunda değil"));
+    checkEditing();
     notify(Kind::UpdateRecord, recNo());
 }
 
 bool Dataset::locate(const QStringList &fields, const QVariantList &values, LocateOptions options)
 {
     if (fields.size() != values.size())
-        throw UserError(QStringLiteral("Aranan alan ve değer sayıları farklı (%1)").arg(fields.join(QLatin1Char(';'))));
+        throw LogicError(QStringLiteral("Aranan alan ve değer sayıları farklı (%1)").arg(fields.join(QLatin1Char(';'))));
     checkBrowseMode();
 
     struct Key
@@ -439,8 +437,9 @@ void Dataset::disableControls()
 
 void Dataset::enableControls()
 {
-    Q_ASSERT(m_disabled > 0);
-    if (m_disabled == 0 || --m_disabled > 0)
+    if (m_disabled == 0)
+        throw LogicError(QStringLiteral("enableControls() disableControls() olmadan çağrıldı"));
+    if (--m_disabled > 0)
         return;
     if (std::exchange(m_heldBack, false))
         notify(Kind::Reset);
@@ -529,11 +528,9 @@ const QVariant &Dataset::storedValue(int field) const
 
 void Dataset::assign(Field &field, const QVariant &value)
 {
-    checkActive();
-    if (!isEditing())
-        throw UserError(QStringLiteral("Veri kümesi düzeltme ya da ekleme durumunda değil (%1)").arg(field.label()));
+    checkEditing(&field);
     if (field.isReadOnly())
-        throw UserError(QStringLiteral("%1 alanı değiştirilemez").arg(field.label()));
+        throw LogicError(QStringLiteral("%1 alanı değiştirilemez").arg(field.label()));
     std::optional<QVariant> converted = fieldvalue::convert(value, field.type());
     if (!converted)
         throw UserError(QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(value.toString(), field.label()));
@@ -582,7 +579,16 @@ void Dataset::notifyLayout()
 void Dataset::checkActive() const
 {
     if (!isActive())
-        throw UserError(QStringLiteral("Veri kümesi kapalı"));
+        throw LogicError(QStringLiteral("Veri kümesi kapalı"));
+}
+
+void Dataset::checkEditing(const Field *field) const
+{
+    checkActive();
+    if (isEditing())
+        return;
+    const QString text = QStringLiteral("Veri kümesi düzeltme ya da ekleme durumunda değil");
+    throw LogicError(field ? text + QStringLiteral(" (%1)").arg(field->name()) : text);
 }
 
 void Dataset::checkBrowseMode()
@@ -600,7 +606,12 @@ void Dataset::checkBrowseMode()
 void Dataset::checkCanModify() const
 {
     if (!canModify())
-        throw UserError(QStringLiteral("Bu veri kümesi salt okunur"));
+        throw LogicError(QStringLiteral("Bu veri kümesi salt okunur"));
+}
+
+void Dataset::throwFieldIndex(int index) const
+{
+    throw LogicError(QStringLiteral("Alan sırası %1 geçersiz (veri kümesinde %2 alan var)").arg(index).arg(fieldCount()));
 }
 
 void Dataset::removeRow(int index)

@@ -29,8 +29,10 @@ namespace vexa::platform {
 /// an Abort thrown from a `before…` handler, `onNewRecord` or a field's
 /// change handler cancels the operation and reaches the caller.
 ///
-/// Misuse (an unknown field, a closed dataset, assigning while browsing)
-/// throws UserError.
+/// Misuse is a programming mistake and throws LogicError: an unknown field
+/// name or index, a closed dataset, assigning or posting while browsing,
+/// changing a read-only dataset or field, deleting from an empty dataset.
+/// What a user can cause (a value that does not convert) throws UserError.
 class Dataset
 {
 public:
@@ -65,11 +67,11 @@ public:
     Field &addField(const QString &name, FieldType type, int size = 0);
     void clearFields();
     int fieldCount() const { return int(m_fields.size()); }
-    Field &field(int index) { return *m_fields[std::size_t(index)]; }
-    const Field &field(int index) const { return *m_fields[std::size_t(index)]; }
+    Field &field(int index) { return *m_fields[checkedFieldIndex(index)]; }
+    const Field &field(int index) const { return *m_fields[checkedFieldIndex(index)]; }
     /// The field of that name, ignoring case, or nullptr.
     Field *findField(const QString &name) const;
-    /// The field of that name, ignoring case; throws UserError when missing.
+    /// The field of that name, ignoring case; throws LogicError when missing.
     Field &fieldByName(const QString &name) const;
 
     void open();
@@ -106,12 +108,14 @@ public:
     void insert();
     /// Starts a new record after the last one.
     void append();
-    /// Writes the record being edited. BeforePost may refuse it (Abort), and
-    /// so may the write; either leaves the dataset editing, with the edits.
+    /// Writes the record being edited (only while editing). BeforePost may
+    /// refuse it (Abort), and so may the write; either leaves the dataset
+    /// editing, with the edits.
     void post();
     /// Drops the edits (a new record disappears).
     void cancel();
-    /// Deletes the current record; in insert state it cancels the new one.
+    /// Deletes the current record (the dataset must have one); in insert
+    /// state it cancels the new one.
     void deleteRecord();
     /// Asks the controls bound to the dataset to store what they are
     /// editing; post() does this first.
@@ -128,7 +132,8 @@ public:
     bool gotoBookmark(const Bookmark &bookmark);
 
     /// Holds back every notification until the matching enableControls();
-    /// the last one sends one Reset when anything was held back. Nests.
+    /// the last one sends one Reset when anything was held back. Nests; an
+    /// enableControls() without its disableControls() is misuse.
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
@@ -193,9 +198,17 @@ private:
     void notify(DatasetChange::Kind kind, int recNo = 0, const Field *field = nullptr);
     void notifyLayout();
     void checkActive() const;
+    void checkEditing(const Field *field = nullptr) const;
     void checkBrowseMode();
     void checkCanModify() const;
     void startInsert(bool atEnd);
+    std::size_t checkedFieldIndex(int index) const
+    {
+        if (index < 0 || index >= fieldCount())
+            throwFieldIndex(index);
+        return std::size_t(index);
+    }
+    [[noreturn]] void throwFieldIndex(int index) const;
     void removeRow(int index);
     void moveTo(int index);
     int findRow(const Bookmark &bookmark) const;

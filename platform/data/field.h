@@ -19,7 +19,8 @@ class Dataset;
 /// and runs the field's change handler; a handler that throws (Abort, to
 /// refuse the value) leaves the field as it was. Reading a value as another
 /// type converts it the same way. A value that does not convert throws
-/// UserError. Values from programs and drivers go through setValue (whose
+/// UserError; assigning a read-only field or while the dataset is not editing
+/// is misuse and throws LogicError. Values from programs and drivers go through setValue (whose
 /// text may be "1234.5"); what a user typed goes through setText, which reads
 /// Turkish numbers by the edit format as every editor does.
 class Field
@@ -74,8 +75,8 @@ public:
     bool asBoolean() const;
 
     /// Assigns the value converted to the field's type; the dataset must be
-    /// editing. Throws UserError for a value that does not convert, a
-    /// read-only field or a dataset that is not editing.
+    /// editing and the field writable (LogicError). Throws UserError for a
+    /// value that does not convert.
     void setValue(const QVariant &value);
     void clear() { setValue(QVariant()); }
     /// Assigns what a user typed (EditText::value): numbers are Turkish,

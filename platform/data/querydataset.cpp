@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/logicerror.h"
 
 #include <QSqlField>
 
@@ -81,14 +82,21 @@ void QueryDataset::readRows()
     const QSqlRecord &record = q.record();
 
     const bool createFields = fieldCount() == 0;
-    if (createFields) {
-        // Text sizes are the dictionary's to give: the servers report
-        // them differently (PostgreSQL's citext has none).
-        for (int i = 0; i < record.count(); ++i)
-            addField(record.fieldName(i).toUpper(), fieldTypeOf(record.field(i)));
-        m_fieldsFromResult = true;
-    }
     try {
+        if (createFields) {
+            // Text sizes are the dictionary's to give: the servers report
+            // them differently (PostgreSQL's citext has none).
+            for (int i = 0; i < record.count(); ++i) {
+                const QString name = record.fieldName(i).toUpper();
+                // A statement may come from a design: two columns of one
+                // name are its fault, not the program's.
+                if (findField(name))
+                    throw DbError(DbError::Kind::Statement,
+                                  QStringLiteral("Sonuçta %1 alanı birden çok kez var").arg(name), m_sql, m_params);
+                addField(name, fieldTypeOf(record.field(i)));
+            }
+            m_fieldsFromResult = true;
+        }
         const int count = fieldCount();
         std::vector<int> columns(static_cast<std::size_t>(count));
         std::vector<FieldType> types(static_cast<std::size_t>(count));
@@ -128,7 +136,8 @@ void QueryDataset::closeCursor()
 
 void QueryDataset::writeRow(WriteKind kind)
 {
-    Q_ASSERT(m_updater);
+    if (!m_updater)
+        throw LogicError(QStringLiteral("Satır yazıcısı olmayan sorgu veri kümesine yazılamaz"));
     switch (kind) {
     case WriteKind::Insert:
         m_updater->insertRow(m_db, *this);

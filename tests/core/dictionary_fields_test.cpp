@@ -6,6 +6,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/data/statementupdater.h"
 #include "platform/db/query.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 #include "tests/core/dictionarytest.h"
 
@@ -69,7 +70,7 @@ TEST_P(DictionaryFields, EachKnownTypeLetterGivesItsFieldInColumnOrder)
     }
     EXPECT_EQ(floatFormats(session(), QStringLiteral("TSTALAN"), QStringLiteral("MIKTAR"), false).edit, QStringLiteral("#.###"));
 
-    EXPECT_THROW(AlanlariOlustur(session(), QStringLiteral("TSTALAN"), ds), vexa::platform::UserError)
+    EXPECT_THROW(AlanlariOlustur(session(), QStringLiteral("TSTALAN"), ds), vexa::platform::LogicError)
         << "the fields already there stay, so their names are taken";
 }
 

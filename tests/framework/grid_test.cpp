@@ -2,6 +2,13 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "platform/data/statementupdater.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "tests/support/backendtest.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/qtprinters.h"
 
 #include <QHeaderView>
@@ -326,5 +333,118 @@ TEST(GridLevel, ColumnFinders)
     level.clearColumns();
     EXPECT_EQ(level.columnCount(), 0);
 }
+
+/// A grid over a card table with a primary key, written back by statements.
+class GridPostTest : public vexa::testing::BackendTest
+{
+protected:
+    void SetUp() override
+    {
+        BackendTest::SetUp();
+        if (IsSkipped())
+            return;
+        const platform::SqlDialect &d = db().dialect();
+        db().exec(QStringLiteral("CREATE TABLE KART (KODU %1 NOT NULL PRIMARY KEY, ADI %2)")
+                      .arg(d.columnType(QLatin1Char('V'), 10), d.columnType(QLatin1Char('V'), 40)));
+        for (const char *kodu : {"A", "B"})
+            db().exec(QStringLiteral("INSERT INTO KART (KODU, ADI) VALUES (:KODU, :KODU)"),
+                      {{QStringLiteral("KODU"), QLatin1String(kodu)}});
+        cards = std::make_unique<platform::QueryDataset>(db());
+        cards->setSql(QStringLiteral("SELECT KODU, ADI FROM KART ORDER BY KODU"));
+        cards->setUpdater(std::make_unique<platform::StatementUpdater>(
+            QStringLiteral("INSERT INTO KART (KODU, ADI) VALUES (:KODU, :ADI)"),
+            QStringLiteral("UPDATE KART SET KODU = :KODU, ADI = :ADI WHERE KODU = :OLD_KODU"),
+            QStringLiteral("DELETE FROM KART WHERE KODU = :OLD_KODU")));
+        cards->open();
+        level = std::make_unique<GridLevel>(QStringLiteral("Kartlar"), *cards);
+        level->addColumn(QStringLiteral("KODU"));
+        level->addColumn(QStringLiteral("ADI"));
+        level->options().allowEdit = true;
+        level->options().autoEdit = true;
+        level->options().allowAppend = true;
+        grid.setLevel(level.get());
+    }
+
+    QStringList codesInDatabase()
+    {
+        platform::Query q(db(), QStringLiteral("SELECT KODU FROM KART ORDER BY KODU"));
+        q.exec();
+        QStringList codes;
+        while (q.next())
+            codes << q.value(0).toString();
+        return codes;
+    }
+
+    std::unique_ptr<platform::QueryDataset> cards;
+    std::unique_ptr<GridLevel> level;
+    DataGrid grid;
+};
+
+TEST_P(GridPostTest, AKeyTakenOnPostIsShownAndLoggedAndTheGridGoesOn)
+{
+    core::ScriptedMessages messages;
+    vexa::testing::LogCapture captured;
+    QTableView *view = grid.view(*level);
+    QAbstractItemModel *model = view->model();
+    using State = platform::Dataset::State;
+
+    // An edited key, then an appended record, each posted by moving to another row.
+    const struct
+    {
+        const char *name;
+        std::function<void()> start;
+        int row;
+        State state;
+        const char *statement;
+    } cases[] = {
+        {"a changed key", [&] { ASSERT_TRUE(model->setData(model->index(1, 0), QStringLiteral("A"))); }, 1, State::Edit,
+         "SQL: UPDATE KART"},
+        {"a new record",
+         [&] {
+             view->setCurrentIndex(model->index(1, 0));
+             QTest::keyClick(view, Qt::Key_Down);
+             ASSERT_EQ(cards->state(), State::Insert);
+             ASSERT_TRUE(model->setData(model->index(2, 0), QStringLiteral("A")));
+         },
+         2, State::Insert, "SQL: INSERT INTO KART"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const qsizetype logged = captured.entries().size();
+        c.start();
+        view->setCurrentIndex(model->index(0, 1)); // leaving the row posts it: the key is taken
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Hata"));
+        const QList<vexa::testing::LogCapture::Entry> warnings =
+            captured.matching(QtWarningMsg, QLatin1String(c.statement));
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_EQ(captured.entries().size(), logged + 1);
+
+        // Still editing that record, with what was typed, and the view is back on it.
+        EXPECT_EQ(cards->state(), c.state);
+        EXPECT_EQ(cards->recNo(), c.row + 1);
+        EXPECT_EQ(view->currentIndex().row(), c.row);
+        EXPECT_EQ(cards->fieldByName(QStringLiteral("KODU")).asString(), QStringLiteral("A"));
+        EXPECT_EQ(db().transactionDepth(), 0);
+        try {
+            cards->post();
+            ADD_FAILURE() << "the key is still taken";
+        } catch (const platform::DbError &e) {
+            EXPECT_EQ(messages.shown()[0].text, e.text());
+            EXPECT_TRUE(warnings[0].text.contains(e.details())) << qPrintable(warnings[0].text);
+        }
+
+        ASSERT_TRUE(model->setData(model->index(c.row, 0), QStringLiteral("C%1").arg(c.row)));
+        view->setCurrentIndex(model->index(0, 1));
+        EXPECT_EQ(cards->state(), State::Browse);
+        EXPECT_EQ(cards->recNo(), 1);
+        EXPECT_EQ(messages.shown().size(), 1);
+    }
+    EXPECT_EQ(codesInDatabase(), (QStringList{"A", "C1", "C2"}));
+    EXPECT_EQ(cards->recordCount(), 3);
+}
+
+VEXA_INSTANTIATE_BACKENDS(GridPostTest);
 
 } // namespace

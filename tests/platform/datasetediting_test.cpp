@@ -1,8 +1,11 @@
 #include "platform/abort.h"
 #include "platform/data/memorydataset.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vexa::platform;
 using Kind = DatasetChange::Kind;
@@ -90,7 +93,7 @@ TEST_F(DatasetEditingTest, CursorWalksForwardAndBackWithEofAndBofFlags)
 
     MemoryDataset empty;
     empty.addField(QStringLiteral("X"), FieldType::Integer);
-    EXPECT_THROW(empty.first(), UserError); // closed
+    EXPECT_THROW(empty.first(), LogicError); // closed
     empty.open();
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_TRUE(empty.bof() && empty.eof());
@@ -168,7 +171,7 @@ TEST_F(DatasetEditingTest, DeleteMovesToTheNextRecordOrTheNewLast)
     ds.deleteRecord();
     EXPECT_TRUE(ds.isEmpty());
     EXPECT_TRUE(ds.eof());
-    EXPECT_THROW(ds.deleteRecord(), UserError);
+    EXPECT_THROW(ds.deleteRecord(), LogicError);
 }
 
 TEST_F(DatasetEditingTest, EventsRunInTheirFixedOrder)
@@ -308,13 +311,80 @@ TEST_F(DatasetEditingTest, DisabledControlsHearOneResetAtTheEnd)
 
 TEST_F(DatasetEditingTest, SubscriptionMayOutliveItsDataset)
 {
-    Dataset::Subscription s;
+    auto heard = std::make_shared<int>(0);
+    const std::weak_ptr<int> listenerState = heard;
+    Dataset::Subscription outlived;
     {
         MemoryDataset temporary;
-        s = temporary.subscribe([](const DatasetChange &) {});
+        temporary.addField(QStringLiteral("X"), FieldType::Integer);
+        outlived = temporary.subscribe([heard](const DatasetChange &) { ++*heard; });
+        heard.reset();
+        temporary.open();
+        EXPECT_EQ(*listenerState.lock(), 1);
     }
-    s.reset();
-    SUCCEED();
+    EXPECT_TRUE(listenerState.expired()) << "the listener goes with its dataset, not with the subscription";
+
+    // The next dataset numbers its listeners from 1 again: the outlived
+    // subscription must not reach it.
+    MemoryDataset next;
+    next.addField(QStringLiteral("X"), FieldType::Integer);
+    int nextHeard = 0;
+    Dataset::Subscription current = next.subscribe([&](const DatasetChange &) { ++nextHeard; });
+    Dataset::Subscription moved = std::move(outlived);
+    moved.reset();
+    next.open();
+    EXPECT_EQ(nextHeard, 1);
+}
+
+TEST_F(DatasetEditingTest, MisuseIsALogicErrorAndChangesNothing)
+{
+    MemoryDataset closed;
+    closed.addField(QStringLiteral("X"), FieldType::Integer);
+    MemoryDataset empty;
+    empty.addField(QStringLiteral("X"), FieldType::Integer);
+    empty.open();
+    const struct
+    {
+        const char *misuse;
+        std::function<void()> call;
+    } cases[] = {
+        {"edit a closed dataset", [&] { closed.edit(); }},
+        {"append to a closed dataset", [&] { closed.append(); }},
+        {"a field index below the range", [&] { ds.field(-1); }},
+        {"a field index past the range", [&] { ds.field(ds.fieldCount()); }},
+        {"an unknown field name", [&] { ds.fieldByName(QStringLiteral("YOK")); }},
+        {"post while browsing", [&] { ds.post(); }},
+        {"store the controls' edits while browsing", [&] { ds.updateRecord(); }},
+        {"assign while browsing", [&] { kodu().setValue(QStringLiteral("X")); }},
+        {"delete from an empty dataset", [&] { empty.deleteRecord(); }},
+        {"enable controls never disabled", [&] { ds.enableControls(); }},
+        {"locate with fewer values than fields",
+         [&] { ds.locate(QStringList{QStringLiteral("KODU"), QStringLiteral("ADI")}, QVariantList{QStringLiteral("A")}); }},
+        {"add a field to an open dataset", [&] { ds.addField(QStringLiteral("YENI"), FieldType::Text); }},
+        {"clear the fields of an open dataset", [&] { ds.clearFields(); }},
+    };
+    std::vector<Kind> seen;
+    Dataset::Subscription s = ds.subscribe([&](const DatasetChange &c) { seen.push_back(c.kind); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.misuse);
+        EXPECT_THROW(c.call(), LogicError);
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.fieldCount(), 3);
+    EXPECT_EQ(codes(), (QStringList{"A", "B", "C"}));
+    EXPECT_FALSE(closed.isActive());
+    EXPECT_TRUE(empty.isEmpty());
+
+    seen.clear();
+    ds.disableControls();
+    ds.next();
+    ds.enableControls();
+    EXPECT_EQ(seen, std::vector<Kind>{Kind::Reset}) << "the refused enable left the count balanced";
+
+    ds.edit();
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("TUTAR")).setValue(QStringLiteral("on")), UserError)
+        << "a value that does not convert is the user's to fix";
 }
 
 TEST_F(DatasetEditingTest, CloseDropsRowsAndEditsWithoutEvents)

@@ -1,5 +1,6 @@
 #include "platform/data/edittext.h"
 #include "platform/data/memorydataset.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 #include "tests/support/qtprinters.h"
 
@@ -150,7 +151,7 @@ TEST_F(DatasetEditText, TheFieldsTextReadsAndTypesByItsEditFormat)
     tutar.setValue(7.25);
     ds.post();
 
-    EXPECT_THROW(tutar.setText(QStringLiteral("2.500")), UserError) << "the dataset is browsing";
+    EXPECT_THROW(tutar.setText(QStringLiteral("2.500")), LogicError) << "the dataset is browsing";
     ds.edit();
     try {
         tutar.setText(QStringLiteral("2.5"));

@@ -1,5 +1,6 @@
 #include "platform/abort.h"
 #include "platform/data/memorydataset.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 
 #include <gtest/gtest.h>
@@ -127,12 +128,12 @@ TEST_F(DatasetFieldTest, LookupIgnoresCaseAndNamesAreUnique)
 {
     EXPECT_EQ(&ds.fieldByName(QStringLiteral("tutar")), &ds.field(2));
     EXPECT_EQ(ds.findField(QStringLiteral("Yok")), nullptr);
-    EXPECT_THROW(ds.fieldByName(QStringLiteral("YOK")), UserError);
+    EXPECT_THROW(ds.fieldByName(QStringLiteral("YOK")), LogicError);
 
     MemoryDataset other;
     other.addField(QStringLiteral("KODU"), FieldType::Text, 10);
-    EXPECT_THROW(other.addField(QStringLiteral("kodu"), FieldType::Integer), UserError);
-    EXPECT_THROW(ds.addField(QStringLiteral("YENI"), FieldType::Text), UserError); // open
+    EXPECT_THROW(other.addField(QStringLiteral("kodu"), FieldType::Integer), LogicError);
+    EXPECT_THROW(ds.addField(QStringLiteral("YENI"), FieldType::Text), LogicError); // open
 }
 
 TEST_F(DatasetFieldTest, FieldCarriesItsDictionaryProperties)
@@ -155,11 +156,11 @@ TEST_F(DatasetFieldTest, AssignmentIsRefusedOnReadOnlyFieldsAndWhileBrowsing)
 {
     Field &kodu = ds.fieldByName(QStringLiteral("KODU"));
     kodu.setReadOnly(true);
-    EXPECT_THROW(kodu.setValue(QStringLiteral("A")), UserError);
+    EXPECT_THROW(kodu.setValue(QStringLiteral("A")), LogicError);
     kodu.setReadOnly(false);
     kodu.setValue(QStringLiteral("A"));
     ds.post();
-    EXPECT_THROW(kodu.setValue(QStringLiteral("B")), UserError);
+    EXPECT_THROW(kodu.setValue(QStringLiteral("B")), LogicError);
     EXPECT_EQ(kodu.asString(), QStringLiteral("A"));
 }
 

@@ -4,7 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
-#include "platform/usererror.h"
+#include "platform/logicerror.h"
 #include "tests/support/backendtest.h"
 
 using namespace vexa::platform;
@@ -243,10 +243,27 @@ TEST_P(DatasetQueryTest, WithoutAnUpdaterTheDatasetIsReadOnly)
     ds.setSql(cardsSql());
     ds.open();
     EXPECT_FALSE(ds.canModify());
-    EXPECT_THROW(ds.edit(), UserError);
-    EXPECT_THROW(ds.append(), UserError);
-    EXPECT_THROW(ds.deleteRecord(), UserError);
+    EXPECT_THROW(ds.edit(), LogicError);
+    EXPECT_THROW(ds.append(), LogicError);
+    EXPECT_THROW(ds.deleteRecord(), LogicError);
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
+}
+
+TEST_P(DatasetQueryTest, TwoColumnsOfOneNameAreAFailureOfTheStatement)
+{
+    QueryDataset ds(db());
+    ds.setSql(QStringLiteral("SELECT KODU, ADI AS KODU FROM KART"));
+    try {
+        ds.open();
+        ADD_FAILURE() << "a dataset has one field of a name";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.statement(), ds.sql());
+    }
+    EXPECT_FALSE(ds.isActive());
+    EXPECT_EQ(ds.fieldCount(), 0);
+    ds.setSql(cardsSql());
+    ds.open();
+    EXPECT_EQ(ds.fieldCount(), 7);
 }
 
 TEST_P(DatasetQueryTest, RefreshReadsAgainAndStaysOnTheSameRecord)
