@@ -3,8 +3,8 @@
 #include "core/session/session.h"
 #include "framework/messages/dialogmessages.h"
 #include "platform/db/dberror.h"
+#include "schema/systemdefinition.h"
 #include "shell/mainwindow/tfmenu.h"
-#include "shell/schema/systemdefinition.h"
 #include "shell/startup/startsession.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     framework::DialogMessages dialogs(&session);
     core::setMessageService(&dialogs);
     if (!shell::startSession(session, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                             shell::SystemDefinition::besideProgram())) {
+                             schema::SystemDefinition::besideProgram())) {
         core::setMessageService(nullptr);
         return 1;
     }

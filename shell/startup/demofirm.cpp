@@ -2,9 +2,9 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
-#include "shell/schema/firmschema.h"
-#include "shell/schema/systemdefinition.h"
-#include "shell/schema/upgradelog.h"
+#include "schema/firmschema.h"
+#include "schema/systemdefinition.h"
+#include "schema/upgradelog.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,9 +50,9 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
         settings.createFile = true;
         platform::Database firm;
         firm.open(settings);
-        SystemDefinition definition(systemDefinitionFile);
-        UpgradeLog log;
-        FirmSchema::build(firm, definition, log);
+        schema::SystemDefinition definition(systemDefinitionFile);
+        schema::UpgradeLog log;
+        schema::FirmSchema::build(firm, definition, log);
         firm.close();
     } catch (...) {
         QFile::remove(building);

@@ -1,6 +1,5 @@
 #include "core/rights/rights.h"
 
-#include "core/rights/rightsviews.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "tests/core/sessiontest.h"
@@ -15,7 +14,7 @@ namespace {
 
 const QString Denied = QStringLiteral("Bu bölüm için yetkiniz yok");
 
-/// The right views, and the session's user "7" in the groups G1 and G2.
+/// The firm's right views, and the session's user "7" in the groups G1 and G2.
 class Rights : public vexa::testing::SessionTest
 {
 protected:
@@ -24,7 +23,6 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
-        createRightsViews(db());
         // The code tables of the treasury and stock modules.
         createMissing(QStringLiteral("OKOD"), QStringLiteral("FALAN V 20, OKOD V 20"));
         createMissing(QStringLiteral("KASAM"), QStringLiteral("KASAKOD V 20"));

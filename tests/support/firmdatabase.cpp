@@ -2,9 +2,9 @@
 
 #include "platform/db/database.h"
 #include "platform/db/postgresdialect.h"
-#include "shell/schema/firmschema.h"
-#include "shell/schema/systemdefinition.h"
-#include "shell/schema/upgradelog.h"
+#include "schema/firmschema.h"
+#include "schema/systemdefinition.h"
+#include "schema/upgradelog.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -46,9 +46,9 @@ QString templateKey()
 
 void buildSchema(Database &db)
 {
-    shell::SystemDefinition definition(FirmDatabase::systemDefinitionFile());
-    shell::UpgradeLog log;
-    shell::FirmSchema::build(db, definition, log);
+    schema::SystemDefinition definition(FirmDatabase::systemDefinitionFile());
+    schema::UpgradeLog log;
+    schema::FirmSchema::build(db, definition, log);
 }
 
 /// The template file of this test program, built under a lock file so that

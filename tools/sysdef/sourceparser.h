@@ -7,10 +7,12 @@
 namespace vexa::tools {
 
 /// Reads one system-definition source (the format of docs/sysdef-format.md)
-/// into the model: table blocks, data-row tables and row blocks. Checks what
-/// one block can show by itself (type letters, duplicate columns, keys over
-/// missing columns, malformed lines); the checks across files are the
-/// compiler's.
+/// into the model: table blocks and their extensions and declarations,
+/// data-row tables, row blocks, and the screen, design and menu blocks. A
+/// source builds on the model that earlier sources made (`like`, `extend
+/// table`). Checks what the source can show by itself (type letters,
+/// duplicate columns, keys over missing columns, malformed lines); the checks
+/// across all sources are the compiler's.
 class SourceParser
 {
 public:

@@ -5,15 +5,21 @@
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
-#include "shell/schema/schemaversion.h"
+#include "schema/schemaversion.h"
 #include "tools/sysdef/compileerror.h"
+#include "tools/sysdef/designblock.h"
+#include "tools/sysdef/menublock.h"
+#include "tools/sysdef/referencecheck.h"
 #include "tools/sysdef/sourceparser.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QVariantMap>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace vexa::tools {
@@ -26,42 +32,13 @@ namespace {
 const QString VersionColumn = QStringLiteral("VERSNO");
 const QString ProductColumn = QStringLiteral("URUNKODU");
 
-/// The dictionary tables whose rows the compiler writes from the table
-/// blocks, with the columns it fills.
-struct GeneratedTable
+/// The dictionary tables, whose rows the compiler writes from the table
+/// blocks.
+const QStringList &dictionaryTables()
 {
-    QString name;
-    QStringList columns;
-};
-
-const QList<GeneratedTable> &generatedTables()
-{
-    static const QList<GeneratedTable> tables{
-        {QStringLiteral("YDOSYAL"),
-         {QStringLiteral("PRJKOD"), QStringLiteral("DOSYA"), QStringLiteral("ADI"), QStringLiteral("DPAR"),
-          QStringLiteral("DSART"), QStringLiteral("LOBJ"), QStringLiteral("FOBJ"), QStringLiteral("LOGDOSYA"),
-          QStringLiteral("RLTNDOSYA")}},
-        {QStringLiteral("YSAHA"),
-         {QStringLiteral("DOSYA"), QStringLiteral("SIRA"), QStringLiteral("SADI"), QStringLiteral("SACIK"),
-          QStringLiteral("TIP"), QStringLiteral("BOY"), QStringLiteral("NOTNULL"), QStringLiteral("PDOSYA"),
-          QStringLiteral("PSAHA"), QStringLiteral("DSART"), QStringLiteral("AUTOINC"), QStringLiteral("RAPOR"),
-          QStringLiteral("FORM"), QStringLiteral("LISTE")}},
-        {QStringLiteral("YIND"),
-         {QStringLiteral("PRJKOD"), QStringLiteral("IKOD"), QStringLiteral("IADI"), QStringLiteral("DOSYA"),
-          QStringLiteral("PK"), QStringLiteral("FK"), QStringLiteral("IUNIQUE")}},
-        {QStringLiteral("YINDFIELD"),
-         {QStringLiteral("INDFLDNO"), QStringLiteral("PRJKOD"), QStringLiteral("IKOD"), QStringLiteral("ALANADI"),
-          QStringLiteral("IORDER"), QStringLiteral("DOSYA")}},
-    };
+    static const QStringList tables{QStringLiteral("YDOSYAL"), QStringLiteral("YSAHA"), QStringLiteral("YIND"),
+                                    QStringLiteral("YINDFIELD")};
     return tables;
-}
-
-bool isGenerated(const QString &table)
-{
-    for (const GeneratedTable &g : generatedTables())
-        if (g.name == table)
-            return true;
-    return false;
 }
 
 /// Texts the source leaves out are written empty, not NULL.
@@ -75,39 +52,47 @@ QString flag(bool on, const char *yes, const char *no)
     return QLatin1String(on ? yes : no);
 }
 
-QString insertSql(const QString &table, const QStringList &columns)
-{
-    QStringList names;
-    QStringList placeholders;
-    for (const QString &c : columns) {
-        names << platform::SqlDialect::identifier(c);
-        placeholders << QLatin1Char(':') + c;
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(table, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
-}
-
-/// Inserts rows of one table with one prepared statement.
-class RowWriter
+/// Inserts the rows of one file table with one prepared statement over all
+/// its columns: a row binds the values it has and NULL for the rest, and
+/// every row carries the program's schema version and product code.
+class TableWriter
 {
 public:
-    RowWriter(Database &db, const QString &table, const QStringList &columns)
-        : m_columns(columns + QStringList{VersionColumn, ProductColumn})
-        , m_query(db, insertSql(table, m_columns))
+    TableWriter(Database &db, const TableDef &table)
+        : m_table(table)
+        , m_query(db, insertSql(table))
     {
     }
 
-    void write(const QList<QVariant> &values)
+    /// `values` by column.
+    void write(const QVariantMap &values)
     {
-        for (qsizetype i = 0; i < values.size(); ++i)
-            m_query.bind(m_columns.at(i), values.at(i));
-        m_query.bind(VersionColumn, QString::fromLatin1(shell::SchemaVersion));
-        m_query.bind(ProductColumn, QString::fromLatin1(shell::ProductCode));
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (!m_table.column(it.key()))
+                throw CompileError(m_table.where, QStringLiteral("table %1 needs column %2").arg(m_table.name, it.key()));
+        for (const ColumnDef &c : m_table.columns)
+            m_query.bind(c.name, values.value(c.name));
+        m_query.bind(VersionColumn, QString::fromLatin1(schema::SchemaVersion));
+        m_query.bind(ProductColumn, QString::fromLatin1(schema::ProductCode));
         m_query.exec();
     }
 
 private:
-    QStringList m_columns;
+    static QString insertSql(const TableDef &table)
+    {
+        QStringList names;
+        QStringList placeholders;
+        for (const ColumnDef &c : table.columns) {
+            names << platform::SqlDialect::identifier(c.name);
+            placeholders << QLatin1Char(':') + c.name;
+        }
+        names << VersionColumn << ProductColumn;
+        placeholders << QLatin1Char(':') + VersionColumn << QLatin1Char(':') + ProductColumn;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(table.name, names.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+    }
+
+    const TableDef &m_table;
     Query m_query;
 };
 
@@ -199,68 +184,94 @@ public:
 
     void run()
     {
-        for (const TableDef &table : m_model.tables) {
-            if (!table.inFile)
-                continue;
-            m_db.exec(createTableSql(table));
-        }
+        for (const TableDef &table : m_model.tables)
+            if (table.inFile)
+                m_db.exec(createTableSql(table));
         writeDictionary();
         writeRows();
     }
 
 private:
+    TableWriter &writer(const QString &table)
+    {
+        std::unique_ptr<TableWriter> &w = m_writers[table];
+        if (!w)
+            w = std::make_unique<TableWriter>(m_db, *m_model.fileTable(table));
+        return *w;
+    }
+
     void writeDictionary()
     {
-        const QList<GeneratedTable> &g = generatedTables();
-        RowWriter tables(m_db, g.at(0).name, g.at(0).columns);
-        RowWriter columns(m_db, g.at(1).name, g.at(1).columns);
-        RowWriter keys(m_db, g.at(2).name, g.at(2).columns);
-        RowWriter keyColumns(m_db, g.at(3).name, g.at(3).columns);
         for (const TableDef &t : m_model.tables) {
             if (!t.inDictionary)
                 continue;
             const auto tableAttribute = [&t](const char *name) { return orEmpty(t.attributes.value(QLatin1String(name))); };
             const QString project = tableAttribute("PRJKOD");
-            tables.write({project, t.name, orEmpty(t.caption), tableAttribute("DPAR"), tableAttribute("DSART"),
-                          tableAttribute("LOBJ"), tableAttribute("FOBJ"), flag(t.log, "E", "H"),
-                          tableAttribute("RLTNDOSYA")});
+            writer(QStringLiteral("YDOSYAL"))
+                .write({{QStringLiteral("PRJKOD"), project},
+                        {QStringLiteral("DOSYA"), t.name},
+                        {QStringLiteral("ADI"), orEmpty(t.caption)},
+                        {QStringLiteral("DPAR"), tableAttribute("DPAR")},
+                        {QStringLiteral("DSART"), tableAttribute("DSART")},
+                        {QStringLiteral("LOBJ"), tableAttribute("LOBJ")},
+                        {QStringLiteral("FOBJ"), tableAttribute("FOBJ")},
+                        {QStringLiteral("LOGDOSYA"), flag(t.log, "E", "H")},
+                        {QStringLiteral("RLTNDOSYA"), tableAttribute("RLTNDOSYA")}});
             int sira = 0;
             for (const ColumnDef &c : t.columns) {
                 const auto attribute = [&c](const char *name, const char *fallback) {
                     return orEmpty(c.attributes.value(QLatin1String(name), QLatin1String(fallback)));
                 };
-                columns.write({t.name, ++sira, c.name, orEmpty(c.caption), QString(c.type), c.size, flag(c.notNull, "E", "H"),
-                               attribute("PDOSYA", ""), attribute("PSAHA", ""), attribute("DSART", ""),
-                               attribute("AUTOINC", "H"), attribute("RAPOR", "E"), attribute("FORM", "E"),
-                               attribute("LISTE", "E")});
+                writer(QStringLiteral("YSAHA"))
+                    .write({{QStringLiteral("DOSYA"), t.name},
+                            {QStringLiteral("SIRA"), ++sira},
+                            {QStringLiteral("SADI"), c.name},
+                            {QStringLiteral("SACIK"), orEmpty(c.caption)},
+                            {QStringLiteral("TIP"), QString(c.type)},
+                            {QStringLiteral("BOY"), c.size},
+                            {QStringLiteral("NOTNULL"), flag(c.notNull, "E", "H")},
+                            {QStringLiteral("PDOSYA"), attribute("PDOSYA", "")},
+                            {QStringLiteral("PSAHA"), attribute("PSAHA", "")},
+                            {QStringLiteral("DSART"), attribute("DSART", "")},
+                            {QStringLiteral("AUTOINC"), attribute("AUTOINC", "H")},
+                            {QStringLiteral("RAPOR"), attribute("RAPOR", "E")},
+                            {QStringLiteral("FORM"), attribute("FORM", "E")},
+                            {QStringLiteral("LISTE"), attribute("LISTE", "E")}});
             }
             for (const KeyDef &k : t.keys) {
                 const bool primary = k.kind == KeyDef::Kind::Primary;
                 const bool created = k.kind != KeyDef::Kind::Described;
-                keys.write({project, k.name, orEmpty(k.caption), t.name, flag(primary, "T", "F"), flag(created, "T", "F"),
-                            flag(k.unique, "T", "F")});
+                writer(QStringLiteral("YIND"))
+                    .write({{QStringLiteral("PRJKOD"), project},
+                            {QStringLiteral("IKOD"), k.name},
+                            {QStringLiteral("IADI"), orEmpty(k.caption)},
+                            {QStringLiteral("DOSYA"), t.name},
+                            {QStringLiteral("PK"), flag(primary, "T", "F")},
+                            {QStringLiteral("FK"), flag(created, "T", "F")},
+                            {QStringLiteral("IUNIQUE"), flag(k.unique, "T", "F")}});
                 double position = 0;
                 for (const KeyColumn &kc : k.columns)
-                    keyColumns.write({++position, project, k.name, kc.name, QString(kc.order), t.name});
+                    writer(QStringLiteral("YINDFIELD"))
+                        .write({{QStringLiteral("INDFLDNO"), ++position},
+                                {QStringLiteral("PRJKOD"), project},
+                                {QStringLiteral("IKOD"), k.name},
+                                {QStringLiteral("ALANADI"), kc.name},
+                                {QStringLiteral("IORDER"), QString(kc.order)},
+                                {QStringLiteral("DOSYA"), t.name}});
             }
         }
     }
 
     void writeRows()
     {
-        // Consecutive rows of one block share their statement.
-        std::unique_ptr<RowWriter> writer;
-        const DataRow *previous = nullptr;
         for (const DataRow &row : m_model.rows) {
             const TableDef *table = m_model.fileTable(row.table);
-            QList<QVariant> values;
+            QVariantMap values;
             for (qsizetype i = 0; i < row.columns.size(); ++i)
-                values << converted(*table->column(row.columns.at(i)), row.values.at(i), row.where);
-            if (!previous || previous->table != row.table || previous->columns != row.columns)
-                writer = std::make_unique<RowWriter>(m_db, table->name, row.columns);
-            previous = &row;
+                values.insert(row.columns.at(i), converted(*table->column(row.columns.at(i)), row.values.at(i),
+                                                           row.whereOf(row.columns.at(i))));
             try {
-                writer->write(values);
+                writer(row.table).write(values);
             } catch (const platform::DbError &e) {
                 throw CompileError(row.where, QStringLiteral("row of %1 rejected: %2").arg(row.table, e.text()));
             }
@@ -269,18 +280,44 @@ private:
 
     const SysdefModel &m_model;
     Database &m_db;
+    std::map<QString, std::unique_ptr<TableWriter>> m_writers;
 };
+
+/// Table and key names: a table name once per database, and key names once
+/// among the tables of one database, since constraint and index names share
+/// one namespace there.
+void checkNames(const SysdefModel &model)
+{
+    const QList<TableDef> &tables = model.tables;
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        const TableDef &table = tables.at(i);
+        for (qsizetype j = 0; j < i; ++j)
+            if (tables.at(j).name == table.name && tables.at(j).sharesDatabaseWith(table))
+                throw CompileError(table.where, QStringLiteral("duplicate table %1 (first at %2)")
+                                                    .arg(table.name, tables.at(j).where.text()));
+        for (const KeyDef &key : table.keys)
+            for (qsizetype j = 0; j <= i; ++j) {
+                if (!tables.at(j).sharesDatabaseWith(table))
+                    continue;
+                for (const KeyDef &other : tables.at(j).keys) {
+                    if (&other == &key)
+                        break;
+                    if (other.name == key.name)
+                        throw CompileError(key.where,
+                                           QStringLiteral("duplicate key name %1 (first at %2)").arg(key.name, other.where.text()));
+                }
+            }
+    }
+}
 
 void checkModel(const SysdefModel &model)
 {
-    for (const GeneratedTable &g : generatedTables()) {
-        const TableDef *table = model.dictionaryTable(g.name);
+    checkNames(model);
+    for (const QString &name : dictionaryTables()) {
+        const TableDef *table = model.dictionaryTable(name);
         if (!table || !table->inFile)
             throw CompileError({QStringLiteral("sysdef"), 0},
-                               QStringLiteral("table %1 must be defined with 'table %1 ... file'").arg(g.name));
-        for (const QString &c : g.columns)
-            if (!table->column(c))
-                throw CompileError(table->where, QStringLiteral("table %1 needs column %2").arg(g.name, c));
+                               QStringLiteral("table %1 must be defined with 'table %1 ... file'").arg(name));
     }
     for (const TableDef &table : model.tables) {
         if (!table.inFile)
@@ -300,7 +337,7 @@ void checkModel(const SysdefModel &model)
         const TableDef *table = model.fileTable(row.table);
         if (!table)
             throw CompileError(row.where, QStringLiteral("%1 is not a table of the system-definition file").arg(row.table));
-        if (isGenerated(row.table))
+        if (dictionaryTables().contains(row.table))
             throw CompileError(row.where, QStringLiteral("the rows of %1 come from the table blocks").arg(row.table));
         for (qsizetype i = 0; i < row.columns.size(); ++i)
             if (!table->column(row.columns.at(i)))
@@ -313,51 +350,42 @@ void checkModel(const SysdefModel &model)
 
 void SysdefCompiler::addSource(const QString &fileName, const QString &text)
 {
-    const qsizetype first = m_model.tables.size();
     SourceParser::parse(fileName, text, m_model);
-    checkNames(first);
+}
+
+void SysdefCompiler::addFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CompileError({path, 0}, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    addSource(path, QString::fromUtf8(file.readAll()));
 }
 
 void SysdefCompiler::addDirectory(const QString &directory)
 {
     const QDir dir(directory);
+    if (!dir.exists())
+        throw CompileError({directory, 0}, QStringLiteral("is no folder"));
     const QStringList names = dir.entryList({QStringLiteral("*.") + QLatin1String(SourceSuffix)}, QDir::Files, QDir::Name);
-    for (const QString &name : names) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            throw CompileError({file.fileName(), 0}, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-        addSource(file.fileName(), QString::fromUtf8(file.readAll()));
-    }
+    for (const QString &name : names)
+        addFile(dir.filePath(name));
 }
 
-void SysdefCompiler::checkNames(qsizetype firstNewTable) const
+void SysdefCompiler::addInput(const QString &path)
 {
-    const QList<TableDef> &tables = m_model.tables;
-    for (qsizetype i = firstNewTable; i < tables.size(); ++i) {
-        const TableDef &table = tables.at(i);
-        for (qsizetype j = 0; j < i; ++j)
-            if (tables.at(j).name == table.name && tables.at(j).sharesDatabaseWith(table))
-                throw CompileError(table.where, QStringLiteral("duplicate table %1 (first at %2)")
-                                                    .arg(table.name, tables.at(j).where.text()));
-        // Constraint and index names are one namespace of a database.
-        for (const KeyDef &key : table.keys)
-            for (qsizetype j = 0; j <= i; ++j) {
-                if (!tables.at(j).sharesDatabaseWith(table))
-                    continue;
-                for (const KeyDef &other : tables.at(j).keys) {
-                    if (&other == &key)
-                        break;
-                    if (other.name == key.name)
-                        throw CompileError(key.where,
-                                           QStringLiteral("duplicate key name %1 (first at %2)").arg(key.name, other.where.text()));
-                }
-            }
-    }
+    if (QFileInfo(path).isDir())
+        addDirectory(path);
+    else
+        addFile(path);
 }
 
 void SysdefCompiler::write(const QString &path) const
 {
     checkModel(m_model);
+    SysdefModel model = m_model;
+    MenuBlock::assignKeys(model);
+    DesignBlock::assignKeys(model);
+    ReferenceCheck::run(model);
 
     const QString temporary = path + QLatin1String(".part");
     QFile::remove(temporary);
@@ -374,7 +402,7 @@ void SysdefCompiler::write(const QString &path) const
         db.open(settings);
         {
             platform::Transaction tx(db);
-            FileWriter(m_model, db).run();
+            FileWriter(model, db).run();
             tx.commit();
         }
         // Readers open the file read-only, which a WAL file does not allow

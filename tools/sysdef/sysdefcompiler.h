@@ -10,7 +10,9 @@ namespace vexa::tools {
 /// rows (YDOSYAL, YSAHA, YIND, YINDFIELD) of every `table` block and the data
 /// rows of the file's other tables, each row stamped with the program's
 /// schema version and product code. Sources are read in the order they are
-/// added; a directory is read in file-name order.
+/// added, a directory in file-name order; a source may build on what an
+/// earlier one defines (`like`, `extend table`), and the references across
+/// all of them are checked when the file is written.
 class SysdefCompiler
 {
 public:
@@ -19,16 +21,19 @@ public:
 
     /// Parses one source; throws CompileError ("file:line: message").
     void addSource(const QString &fileName, const QString &text);
+    /// Reads one source file.
+    void addFile(const QString &path);
     /// Adds every *.sysdef file of `directory`, sorted by name.
     void addDirectory(const QString &directory);
+    /// A folder as addDirectory, anything else as addFile.
+    void addInput(const QString &path);
 
-    /// Checks the sources as a whole and writes the SQLite file at `path`,
-    /// replacing it only when everything succeeded. Throws CompileError.
+    /// Checks the sources as a whole, numbers the keys of the screen, design
+    /// and menu blocks and writes the SQLite file at `path`, replacing it
+    /// only when everything succeeded. Throws CompileError.
     void write(const QString &path) const;
 
 private:
-    void checkNames(qsizetype firstNewTable) const;
-
     SysdefModel m_model;
 };
 

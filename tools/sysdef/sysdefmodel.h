@@ -16,6 +16,12 @@ struct SourceLocation
     int line = 0;
 
     QString text() const { return line > 0 ? file + QLatin1Char(':') + QString::number(line) : file; }
+    /// How a message at `here` names this earlier place: the line alone in
+    /// the same file, else file and line.
+    QString textFrom(const SourceLocation &here) const
+    {
+        return here.file == file ? QStringLiteral("line %1").arg(line) : text();
+    }
 };
 
 /// One column line of a table block: a YSAHA row.
@@ -55,7 +61,8 @@ struct KeyDef
 
 /// A table block. A `table` is a table of the firms' dictionary (YDOSYAL,
 /// YSAHA, YIND, YINDFIELD rows); a `filetable` exists only in the
-/// system-definition file; a `table ... file` is both.
+/// system-definition file; a `table ... file` is both. The columns and keys
+/// of later `extend table` blocks are part of it.
 struct TableDef
 {
     SourceLocation where;
@@ -84,27 +91,79 @@ struct TableDef
     }
 };
 
+/// A table that a subsystem not yet in the sources will define, with the
+/// columns that the sources already refer to (`declare table`).
+struct TableDeclaration
+{
+    SourceLocation where;
+    QString name;
+    QStringList columns;
+};
+
 /// One data row of a file table. A null QVariant is NULL, anything else the
 /// source text of the value, converted by the column's type when written.
 struct DataRow
 {
+    /// How the source writes the row: a line of a `rows` table, a `row`
+    /// block, or a line of a screen, design or menu block, whose keys the
+    /// compiler numbers.
+    enum class Form { Tabular, Block, Numbered };
+
     SourceLocation where;
     QString table;
+    Form form = Form::Block;
     QStringList columns;
+    /// Where each column is named: the column line of a `rows` table, else
+    /// the line that gives the value.
     QList<SourceLocation> columnWhere;
     QList<QVariant> values;
+
+    /// The value of `column`, NULL when the row does not give it.
+    QVariant value(const QString &column) const
+    {
+        const qsizetype i = columns.indexOf(column);
+        return i < 0 ? QVariant() : values.at(i);
+    }
+    QString text(const QString &column) const { return value(column).toString(); }
+    /// The line that gives the value of `column`, else where the row starts.
+    SourceLocation whereOf(const QString &column) const
+    {
+        const qsizetype i = columns.indexOf(column);
+        return i < 0 || form == Form::Tabular ? where : columnWhere.at(i);
+    }
+    /// Gives `column` its value, replacing one the row already has.
+    void set(const QString &column, const QVariant &value, const SourceLocation &at)
+    {
+        const qsizetype i = columns.indexOf(column);
+        if (i >= 0) {
+            values[i] = value;
+            columnWhere[i] = at;
+            return;
+        }
+        columns << column;
+        values << value;
+        columnWhere << at;
+    }
 };
 
 /// Everything the sources say, in source order.
 struct SysdefModel
 {
     QList<TableDef> tables;
+    QList<TableDeclaration> declarations;
     QList<DataRow> rows;
 
     /// The table of the firms' dictionary with this name, or nullptr.
     const TableDef *dictionaryTable(const QString &tableName) const
     {
         for (const TableDef &t : tables)
+            if (t.inDictionary && t.name == tableName)
+                return &t;
+        return nullptr;
+    }
+    TableDef *dictionaryTable(const QString &tableName)
+    {
+        for (TableDef &t : tables)
             if (t.inDictionary && t.name == tableName)
                 return &t;
         return nullptr;

@@ -1,0 +1,183 @@
+#include "schema/dictionarycopy.h"
+
+#include "core/dictionary/tabledictionary.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "schema/rowcopy.h"
+#include "schema/systemdefinition.h"
+#include "schema/upgradelog.h"
+
+#include <QHash>
+#include <vector>
+
+namespace vexa::schema {
+
+namespace {
+
+using Rows = QList<RowCopy::Row>;
+
+/// The dictionary tables in the order of the copy.
+const QStringList &dictionaryTables()
+{
+    static const QStringList tables{QStringLiteral("YIND"), QStringLiteral("YINDFIELD"), QStringLiteral("YDOSYAL"),
+                                    QStringLiteral("YSAHA")};
+    return tables;
+}
+
+/// The tables of the shipped designs, in the order of the copy.
+const QStringList &designTables()
+{
+    static const QStringList tables{QStringLiteral("YRAPHARM"), QStringLiteral("YITML")};
+    return tables;
+}
+
+/// The copy of a table of the file into the firm's table of the same name,
+/// as the file's dictionary describes it: the firm's own dictionary is the
+/// one being replaced, and a new firm has none yet.
+RowCopy fileCopy(SystemDefinition &file, platform::Database &firm, const QString &table)
+{
+    return RowCopy(file.db(), table, firm, core::TableDictionary::read(file.db(), table));
+}
+
+qint64 rowCount(platform::Database &db, const QString &table)
+{
+    return db.scalar(QLatin1String("SELECT COUNT(*) FROM ") + table).toLongLong();
+}
+
+/// The firm's rows of `table` replaced by `rows`; a table that is empty in
+/// the file keeps the firm's rows.
+void replaceRows(platform::Database &firm, const QString &table, const RowCopy &copy, const Rows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    firm.exec(QLatin1String("DELETE FROM ") + table);
+    copy.insert(rows);
+}
+
+struct HistoryColumn
+{
+    int sira;
+    const char *sadi;
+    const char *sacik;
+    const char *tip;
+    int boy;
+    const char *notNull;
+};
+
+// How the dictionary describes the six leading columns of a history table.
+const HistoryColumn historyColumns[] = {
+    {1, "LOGREFNO", "Log Ref.No", "F", 8, "E"},        {2, "LOGREFNOUST", "Log Üst.Ref.No", "F", 8, "E"},
+    {3, "LOGUSER", "Kullanıcı Adı", "V", 10, "E"},     {4, "LOGTARIH", "İşlem Tarihi", "D", 8, "E"},
+    {5, "LOGTIP", "İşlem Kodu", "V", 1, "E"},          {6, "LOGACIK", "İşlem Açıklaması", "T", 16, "H"},
+};
+
+/// The YDOSYAL and YSAHA rows of the history tables, derived from the rows
+/// of the tables they record.
+void addHistoryRows(Rows &tables, Rows &columns)
+{
+    QStringList logged;
+    const Rows originals = tables;
+    for (const QVariantMap &row : originals) {
+        if (row.value(QStringLiteral("LOGDOSYA")).toString() != QLatin1String("E"))
+            continue;
+        const QString dosya = row.value(QStringLiteral("DOSYA")).toString();
+        const QString historyName = dosya + QLatin1String("_LOG");
+        logged << dosya;
+        QVariantMap history = row;
+        history[QStringLiteral("DOSYA")] = historyName;
+        history[QStringLiteral("LOGDOSYA")] = QStringLiteral("H");
+        history[QStringLiteral("RLTNDOSYA")] = QString();
+        tables << history;
+        for (const HistoryColumn &c : historyColumns)
+            columns << QVariantMap{{QStringLiteral("DOSYA"), historyName},
+                                   {QStringLiteral("SIRA"), QVariant(c.sira)},
+                                   {QStringLiteral("DSART"), QVariant(QString())},
+                                   {QStringLiteral("PDOSYA"), QVariant(QString())},
+                                   {QStringLiteral("PSAHA"), QVariant(QString())},
+                                   {QStringLiteral("AUTOINC"), QVariant(QStringLiteral("H"))},
+                                   {QStringLiteral("NOTNULL"), QVariant(QString::fromLatin1(c.notNull))},
+                                   {QStringLiteral("RAPOR"), QVariant(QStringLiteral("E"))},
+                                   {QStringLiteral("FORM"), QVariant(QStringLiteral("E"))},
+                                   {QStringLiteral("LISTE"), QVariant(QStringLiteral("E"))},
+                                   {QStringLiteral("SADI"), QVariant(QString::fromLatin1(c.sadi))},
+                                   {QStringLiteral("SACIK"), QVariant(QString::fromUtf8(c.sacik))},
+                                   {QStringLiteral("TIP"), QVariant(QString::fromLatin1(c.tip))},
+                                   {QStringLiteral("BOY"), QVariant(c.boy)}};
+    }
+    const Rows originalColumns = columns;
+    for (const QVariantMap &row : originalColumns) {
+        const QString dosya = row.value(QStringLiteral("DOSYA")).toString();
+        if (!logged.contains(dosya))
+            continue;
+        QVariantMap history = row;
+        history[QStringLiteral("DOSYA")] = QString(dosya + QLatin1String("_LOG"));
+        history[QStringLiteral("SIRA")] = row.value(QStringLiteral("SIRA")).toInt() + 6;
+        columns << history;
+    }
+}
+
+} // namespace
+
+DictionaryCopy::DictionaryCopy(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log)
+    : m_firm(firm)
+    , m_file(definition)
+    , m_log(log)
+{
+}
+
+void DictionaryCopy::copyTableDictionary()
+{
+    std::vector<RowCopy> copies;
+    QHash<QString, Rows> rows;
+    for (const QString &name : dictionaryTables()) {
+        copies.push_back(fileCopy(m_file, m_firm, name));
+        rows.insert(name, copies.back().read());
+    }
+    Rows &tables = rows[QStringLiteral("YDOSYAL")];
+    Rows &columns = rows[QStringLiteral("YSAHA")];
+    if (!tables.isEmpty() && !columns.isEmpty())
+        addHistoryRows(tables, columns);
+
+    platform::Transaction tx(m_firm);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const QString &name = dictionaryTables().at(qsizetype(i));
+        if (name == QLatin1String("YSAHA"))
+            m_log.LogEkle(QStringLiteral("YSAHA (Kayıt Sayısı: %1)").arg(rowCount(m_firm, name)));
+        replaceRows(m_firm, name, copies[i], rows.value(name));
+    }
+    m_log.LogEkle(QStringLiteral("YDOSYAL (Kayıt Sayısı: %1)").arg(rowCount(m_firm, QStringLiteral("YDOSYAL"))));
+    tx.commit();
+}
+
+void DictionaryCopy::copyDesigns()
+{
+    platform::Transaction tx(m_firm);
+    for (const QString &name : designTables()) {
+        const RowCopy copy = fileCopy(m_file, m_firm, name);
+        // A file whose dictionary lacks the table brings none of its rows.
+        if (copy.columns().isEmpty())
+            continue;
+        m_log.LogEkle(QStringLiteral("%1 (Kayıt Sayısı: %2)").arg(name).arg(rowCount(m_firm, name)));
+        replaceRows(m_firm, name, copy, copy.read());
+    }
+    tx.commit();
+}
+
+void DictionaryCopy::copyMissingParameters()
+{
+    const RowCopy parl = fileCopy(m_file, m_firm, QStringLiteral("PARL"));
+    platform::Transaction tx(m_firm);
+    platform::Query exists(m_firm, QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD = :PARKOD"));
+    Rows missing;
+    for (const RowCopy::Row &row : parl.read()) {
+        exists.bind(QStringLiteral("PARKOD"), row.value(QStringLiteral("PARKOD"))).exec();
+        if (!exists.next() || exists.value(0).toInt() == 0)
+            missing << row;
+    }
+    parl.insert(missing);
+    m_log.LogEkle(QStringLiteral("PARL (Eklenen Kayıt Sayısı: %1)").arg(missing.size()));
+    tx.commit();
+}
+
+} // namespace vexa::schema

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace vexa::platform {
+class Database;
+}
+
+namespace vexa::schema {
+
+class SystemDefinition;
+class UpgradeLog;
+
+/// Brings the system-definition file's dictionary and shipped designs into
+/// the firm's database: the next upgrade compares against the dictionary,
+/// the forms read both.
+class DictionaryCopy
+{
+public:
+    DictionaryCopy(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log);
+
+    /// In one transaction: replaces the firm's YIND, YINDFIELD, YDOSYAL and
+    /// YSAHA rows with the file's (a table that is empty in the file keeps
+    /// the firm's rows), and adds the rows that describe the history tables
+    /// of the tables with LOGDOSYA "E". Throws DbError.
+    void copyTableDictionary();
+
+    /// In one transaction: replaces the firm's shipped designs, YRAPHARM and
+    /// YITML, with the file's rows (a table that is empty in the file keeps
+    /// the firm's rows). The firm's own designs (YRAPHAR, YITMLKD) are not
+    /// touched. Throws DbError.
+    void copyDesigns();
+
+    /// Adds the file's PARL rows whose key the firm lacks; the firm's own
+    /// values are never changed. Throws DbError.
+    void copyMissingParameters();
+
+private:
+    platform::Database &m_firm;
+    SystemDefinition &m_file;
+    UpgradeLog &m_log;
+};
+
+} // namespace vexa::schema

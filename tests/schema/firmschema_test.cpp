@@ -1,0 +1,136 @@
+#include "core/messages/scriptedmessages.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "schema/dictionarycopy.h"
+#include "schema/firmschema.h"
+#include "schema/schemaupgrade.h"
+#include "schema/schemaversion.h"
+#include "schema/systemdefinition.h"
+#include "schema/upgradelog.h"
+#include "tests/support/backendtest.h"
+
+using namespace vexa;
+using vexa::testing::BackendTest;
+using vexa::testing::FirmDatabase;
+
+namespace {
+
+/// Checks a firm database against the project's system-definition file.
+class FirmCheck
+{
+public:
+    explicit FirmCheck(platform::Database &db)
+        : m_db(db)
+        , m_definition(FirmDatabase::systemDefinitionFile())
+    {
+    }
+
+    /// The tables the upgrade would rebuild.
+    QStringList outOfDate()
+    {
+        schema::UpgradeLog log;
+        schema::SchemaUpgrade phase(m_db, m_definition, log);
+        EXPECT_TRUE(phase.SemaGuncelle());
+        return phase.tblnames();
+    }
+
+    QStringList fileTables()
+    {
+        QStringList tables;
+        platform::Query q(m_definition.db(), QStringLiteral("SELECT DOSYA FROM YDOSYAL ORDER BY DOSYA"));
+        q.exec();
+        while (q.next())
+            tables << q.text(QStringLiteral("DOSYA"));
+        return tables;
+    }
+
+    std::string servis()
+    {
+        platform::Query q(m_db, QStringLiteral("SELECT VERSNO, URUNKODU FROM SERVIS"));
+        q.exec();
+        QStringList rows;
+        while (q.next())
+            rows << q.text(QStringLiteral("VERSNO")).trimmed() + QLatin1Char('|') + q.text(QStringLiteral("URUNKODU"));
+        return rows.join(QLatin1Char('\n')).toStdString();
+    }
+
+    schema::SystemDefinition &definition() { return m_definition; }
+
+private:
+    platform::Database &m_db;
+    schema::SystemDefinition m_definition;
+};
+
+const std::string Stamp = std::string(schema::SchemaVersion) + "|" + schema::ProductCode;
+
+class FirmSchemaTest : public BackendTest
+{
+protected:
+    core::ScriptedMessages messages;
+};
+
+TEST_P(FirmSchemaTest, BuildsACompleteFirmFromTheSystemDefinition)
+{
+    FirmCheck check(db());
+    schema::UpgradeLog log;
+    schema::FirmSchema::build(db(), check.definition(), log);
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+
+    for (const QString &table : check.fileTables())
+        EXPECT_TRUE(db().dialect().tableExists(db(), table)) << qPrintable(table);
+    EXPECT_EQ(check.servis(), Stamp);
+    EXPECT_TRUE(check.outOfDate().isEmpty()) << "the copied dictionary matches the file";
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'CAR_DEC'")).toString(),
+              QStringLiteral("2"))
+        << "the session's settings come with the firm";
+
+    db().exec(QStringLiteral("UPDATE PARL SET PARDATA = '3' WHERE PARKOD = 'CAR_DEC'"));
+    schema::DictionaryCopy(db(), check.definition(), log).copyMissingParameters();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'CAR_DEC'")).toString(),
+              QStringLiteral("3"))
+        << "a firm's own value is kept";
+
+    db().exec(QStringLiteral("UPDATE SERVIS SET VERSNO = '8.1900.01', FIRMAADI = 'Deneme'"));
+    schema::FirmSchema::markVersion(db());
+    EXPECT_EQ(check.servis(), Stamp) << "the row is updated, not appended";
+}
+
+TEST_P(FirmSchemaTest, RebuildingATableThatAViewReadsKeepsTheView)
+{
+    FirmCheck check(db());
+    schema::UpgradeLog log;
+    schema::FirmSchema::build(db(), check.definition(), log);
+    ASSERT_TRUE(db().dialect().tableExists(db(), QStringLiteral("YETKI_FUNC")));
+
+    schema::SchemaUpgrade phase(db(), check.definition(), log);
+    EXPECT_TRUE(phase.TabloOlustur(QStringLiteral("YETKI"), QStringLiteral("YETKI"), schema::TableRole::Data));
+    schema::FirmSchema::build(db(), check.definition(), log);
+    EXPECT_TRUE(db().dialect().tableExists(db(), QStringLiteral("YETKI_FUNC")));
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+}
+
+VEXA_INSTANTIATE_BACKENDS(FirmSchemaTest);
+
+/// The fixture's firm with the full schema, copied from its template.
+class TemplateFirmTest : public BackendTest
+{
+protected:
+    FirmDatabase::Content content() const override { return FirmDatabase::Content::Schema; }
+};
+
+TEST_P(TemplateFirmTest, HoldsTheFullSchemaAndItsOwnCopy)
+{
+    FirmCheck check(db());
+    EXPECT_EQ(check.servis(), Stamp);
+    EXPECT_TRUE(check.outOfDate().isEmpty());
+    db().exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI) VALUES ('99', 'Yönetici')"));
+
+    FirmDatabase other(GetParam(), FirmDatabase::Content::Schema);
+    EXPECT_EQ(other.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN")).toInt(), 0) << "each test gets its own copy";
+}
+
+VEXA_INSTANTIATE_BACKENDS(TemplateFirmTest);
+
+} // namespace
