@@ -1,16 +1,34 @@
 #include "core/locks/workstationsession.h"
 #include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "framework/definitions/definitioncards.h"
 #include "framework/messages/dialogmessages.h"
 #include "platform/db/dberror.h"
 #include "schema/systemdefinition.h"
+#include "service/servicemodule.h"
 #include "shell/mainwindow/tfmenu.h"
+#include "shell/startup/batchswitches.h"
 #include "shell/startup/startsession.h"
+#include "stock/stockmodule.h"
 
 #include <QApplication>
 #include <QStandardPaths>
 
 using namespace vexa;
+
+namespace {
+
+/// The arguments after a batch switch, each without its leading "/".
+QStringList batchArguments(const QStringList &arguments)
+{
+    QStringList values;
+    for (const QString &argument : arguments.mid(1))
+        values << (argument.startsWith(QLatin1Char('/')) ? argument.mid(1) : argument);
+    return values;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -18,7 +36,19 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("vexa"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(shell::Tfmenu::ApplicationTitle));
 
-    core::Session session;
+    // The subsystems of the program, in the order of building.
+    framework::DefinitionCards definitionCards;
+    stock::StockModule stock;
+    service::ServiceModule service;
+    core::Registry registry;
+    for (core::Module *module : std::initializer_list<core::Module *>{&definitionCards, &stock, &service})
+        module->registerInto(registry);
+
+    core::Session session(QString(), &registry);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (const shell::BatchSwitches::Job *job = registry.part<shell::BatchSwitches>().select(arguments))
+        return (*job)(session, batchArguments(arguments));
+
     framework::DialogMessages dialogs(&session);
     core::setMessageService(&dialogs);
     if (!shell::startSession(session, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),

@@ -3,7 +3,7 @@
 #include "core/counters/counterlock.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
-#include "core/system/personnel.h"
+#include "core/users/personnel.h"
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"

@@ -1,6 +1,6 @@
 #include "core/counters/generatednames.h"
 
-#include "core/session/datamodule.h"
+#include "core/connection/connection.h"
 
 #include <QRandomGenerator>
 #include <QUuid>

@@ -1,48 +1,52 @@
 #include "core/dictionary/definitionforms.h"
 
-#include <QHash>
+#include "core/registry/registry.h"
+#include "core/session/session.h"
 
 namespace vexa::core {
 
-namespace {
-
-QHash<QString, DefinitionForms::Opener> &openers()
-{
-    static QHash<QString, DefinitionForms::Opener> table;
-    return table;
-}
-
-} // namespace
-
 void DefinitionForms::registerOpener(const QString &table, Opener opener)
 {
-    openers().insert(table, std::move(opener));
+    m_openers.insert(table, std::move(opener));
 }
 
 void DefinitionForms::unregisterOpener(const QString &table)
 {
-    openers().remove(table);
+    m_openers.remove(table);
 }
 
-bool DefinitionForms::hasOpener(const QString &table)
+bool DefinitionForms::hasOpener(const QString &table) const
 {
-    return openers().contains(table);
+    return m_openers.contains(table);
 }
 
-void DefinitionForms::open(const DefinitionFormRequest &request)
+void DefinitionForms::open(const DefinitionFormRequest &request) const
 {
-    const auto it = openers().constFind(request.table);
-    if (it == openers().cend())
+    const auto it = m_openers.constFind(request.table);
+    if (it == m_openers.cend())
         return;
     // A copy: the opener may register or unregister openers itself.
     const Opener opener = it.value();
     opener(request);
 }
 
-void TanimFormuAc(Session &session, const QString &table, const platform::SqlCondition &filter, const QString &defaultValue,
-                  const QString &extraValue, QObject *sender)
+void DefinitionForms::registerDefaults(const QString &table, Defaults defaults)
 {
-    DefinitionForms::open({session, table, filter, defaultValue, extraValue, sender});
+    m_defaults.insert(table, std::move(defaults));
+}
+
+std::optional<QStringList> DefinitionForms::defaults(const NewRecordRequest &request) const
+{
+    const auto it = m_defaults.constFind(request.table);
+    if (it == m_defaults.cend())
+        return QStringList{request.code};
+    return it.value()(request);
+}
+
+void TanimFormuAc(Session &session, const QString &table, const platform::SqlCondition &filter,
+                  const QStringList &defaultValues, const QString &extraValue, QObject *sender)
+{
+    session.registry().part<DefinitionForms>().open({session, table, filter, defaultValues, extraValue, sender});
 }
 
 } // namespace vexa::core

@@ -2,8 +2,11 @@
 
 #include "platform/db/sqlcondition.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -12,40 +15,71 @@ namespace vexa::core {
 class Session;
 
 /// What the definition card of a table is opened with: the filter of the
-/// code field that missed, the default value (the typed code, ";"-joined
-/// with more where the card needs it), an extra value (a default brand) and
-/// the form that holds the code field (or none).
+/// code field that missed, the default values (the typed code first, then
+/// what the card's owner adds), an extra value (a default brand) and the
+/// form that holds the code field (or none).
 struct DefinitionFormRequest
 {
     Session &session;
     QString table;
     platform::SqlCondition filter;
-    QString defaultValue;
+    QStringList defaultValues;
     QString extraValue;
     QObject *sender = nullptr;
 };
 
-/// The definition-form dispatcher's table: which card opens, in new-record
-/// mode, for a table whose code was not found. The subsystems that own the
-/// cards register their openers at start-up; the core only looks them up,
-/// so it needs no form. Tables are matched exactly, case included. Used on
-/// the user-interface thread only.
+/// What a missing code's new record starts from: the code typed, the value
+/// the field's filter was made for, the filter itself.
+struct NewRecordRequest
+{
+    Session &session;
+    QString table;
+    platform::SqlCondition filter;
+    QString extra;
+    QString code;
+};
+
+/// The definition-form dispatcher's table, a part of the application's
+/// registry: which card opens, in new-record mode, for a table whose code
+/// was not found, and what the card starts from. The subsystems that own the
+/// cards register both at start-up; the core only looks them up, so it
+/// needs no form. Tables are matched exactly, case included. Used on the
+/// user-interface thread only.
 class DefinitionForms
 {
 public:
     using Opener = std::function<void(const DefinitionFormRequest &)>;
+    /// The default values of a new record; none ends the check (the owner
+    /// has told the user what is missing).
+    using Defaults = std::function<std::optional<QStringList>(const NewRecordRequest &)>;
 
     /// Sets the opener of `table`, replacing any earlier one.
-    static void registerOpener(const QString &table, Opener opener);
-    static void unregisterOpener(const QString &table);
-    static bool hasOpener(const QString &table);
+    void registerOpener(const QString &table, Opener opener);
+    void unregisterOpener(const QString &table);
+    bool hasOpener(const QString &table) const;
     /// Runs the table's opener; a table without one opens nothing.
-    static void open(const DefinitionFormRequest &request);
+    void open(const DefinitionFormRequest &request) const;
+
+    /// Sets what a new record of `table` starts from; without it, the code.
+    void registerDefaults(const QString &table, Defaults defaults);
+    std::optional<QStringList> defaults(const NewRecordRequest &request) const;
+
+private:
+    QHash<QString, Opener> m_openers;
+    QHash<QString, Defaults> m_defaults;
 };
 
-/// Opens the definition card of `table` with the default value (see
-/// DefinitionForms).
-void TanimFormuAc(Session &session, const QString &table, const platform::SqlCondition &filter, const QString &defaultValue,
-                  const QString &extraValue, QObject *sender);
+/// The firm's setting the definition cards take: the account kind with
+/// which a missing account code is created (CKPGKOD). A session slot,
+/// loaded by AyarlariYukle.
+struct DefinitionFormSettings
+{
+    QString CkpgKod;
+};
+
+/// Opens the definition card of `table` with the default values (see
+/// DefinitionForms), through the session's registry.
+void TanimFormuAc(Session &session, const QString &table, const platform::SqlCondition &filter,
+                  const QStringList &defaultValues, const QString &extraValue, QObject *sender);
 
 } // namespace vexa::core

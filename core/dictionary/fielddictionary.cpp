@@ -1,6 +1,7 @@
 #include "core/dictionary/fielddictionary.h"
 
 #include "core/dictionary/tabledictionary.h"
+#include "core/formats/formats.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
@@ -20,8 +21,9 @@ bool isQuotationTable(const QString &table)
         || table.compare(QLatin1String("TEKHAR"), Qt::CaseInsensitive) == 0;
 }
 
-int floatDecimals(const Session &s, const QString &table, const QString &column)
+int floatDecimals(const Session &session, const QString &table, const QString &column)
 {
+    const Formats &s = session.slot<Formats>();
     static const QStringList rates{QStringLiteral("DOVKUR"), QStringLiteral("EURODOVKUR"), QStringLiteral("USDDOVKUR"),
                                    QStringLiteral("STERLINDOVKUR"), QStringLiteral("YENDOVKUR")};
     const QString name = column.trimmed().toUpper();

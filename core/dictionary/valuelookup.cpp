@@ -4,6 +4,7 @@
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/db/database.h"
@@ -70,42 +71,6 @@ int countRows(Session &session, const TableDictionary &dictionary, const QString
         .toInt();
 }
 
-/// The default value of the new record; nullopt when the check ends with a
-/// warning instead.
-std::optional<QString> newRecordDefault(Session &session, const QString &table, const SqlCondition &filter,
-                                        const QString &extra, const QString &code)
-{
-    const auto filterNames = [&](const char *column) {
-        return filter.sql().contains(QLatin1String(column), Qt::CaseInsensitive);
-    };
-    const auto joinedWithExtra = [&](const char *column, const char *missing) -> std::optional<QString> {
-        if (!filterNames(column))
-            return code;
-        if (extra.trimmed().isEmpty()) {
-            UyariGoster(QString::fromUtf8(missing));
-            return std::nullopt;
-        }
-        return code + QLatin1Char(';') + extra;
-    };
-
-    if (table == QLatin1String("TEKNIKT")) {
-        if (extra.trimmed().isEmpty())
-            return code;
-        platform::Query q(session.DBConn, QStringLiteral("SELECT ADRES, SEMT, ILCE, SEHIR, TELEFON FROM KART WHERE KODU = :KODU"));
-        q.bind(QStringLiteral("KODU"), extra).exec();
-        const bool found = q.next();
-        const auto part = [&](const char *column) { return found ? q.text(QLatin1String(column)) : QString(); };
-        return QStringList{extra, code, part("ADRES"), part("SEMT"), part("SEHIR"), part("TELEFON")}.join(QLatin1Char(';'));
-    }
-    if (table == QLatin1String("SEMT") || table == QLatin1String("ILCE"))
-        return joinedWithExtra("SEHIR", "Şehir girilmemiş");
-    if (table == QLatin1String("KARTADRES"))
-        return joinedWithExtra("KODU", "Cari Kodu girilmemiş");
-    if (table == QLatin1String("STOKLOT"))
-        return joinedWithExtra("STOKKOD", "Stok kodu girilmemiş");
-    return code;
-}
-
 } // namespace
 
 QString DegerAlConn(const QString &table, const QString &expression, const SqlCondition &condition, platform::Database &db)
@@ -130,29 +95,42 @@ QString DegerAl(Session &session, const QString &table, const QString &expressio
     return DegerAlConn(table, expression, condition, session.DBConn);
 }
 
-void KodKontrol(Session &session, const QString &table, const QString &keyColumn, const SqlCondition &filter,
-                const QString &extra, QObject *sender, const QString &mode, const QString &code, QString &result)
+CodeCheckResult KodKontrol(Session &session, const QString &table, const QString &keyColumn, const SqlCondition &filter,
+                           const QString &extra, QObject *sender, CodeCheck mode, const QString &code)
 {
     if (code.isEmpty())
-        return;
+        return CodeCheckResult::Unchanged;
     const TableDictionary dictionary = TableDictionary::read(session.DBConn, table);
     const int count = countRows(session, dictionary, keyColumn, filter, code);
 
-    if (mode != QLatin1String("0")) {
-        if (count != 0) {
-            result = QStringLiteral("1");
-            MesajGoster(code + QLatin1String("\n\n Kod mevcut"), QString(), MesajTipi::Tamam);
-        }
-        return;
+    if (mode == CodeCheck::MustBeNew) {
+        if (count == 0)
+            return CodeCheckResult::Unchanged;
+        MesajGoster(code + QLatin1String("\n\n Kod mevcut"), QString(), MesajTipi::Tamam);
+        return CodeCheckResult::Taken;
     }
     if (count != 0)
-        return;
-    result = QStringLiteral("0");
+        return CodeCheckResult::Unchanged;
     if (MesajGoster(code + QStringLiteral("\n\n Kod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"), MesajTipi::EvetHayir)
         != mesajSonucu::Evet)
-        return;
-    if (const std::optional<QString> defaultValue = newRecordDefault(session, table, filter, extra, code))
-        TanimFormuAc(session, table, filter, *defaultValue, QString(), sender);
+        return CodeCheckResult::Missing;
+    const DefinitionForms &forms = session.registry().part<DefinitionForms>();
+    if (const std::optional<QStringList> defaults = forms.defaults({session, table, filter, extra, code}))
+        TanimFormuAc(session, table, filter, *defaults, QString(), sender);
+    return CodeCheckResult::Missing;
+}
+
+DefinitionForms::Defaults codeWithFilterValue(const QString &column, const QString &missing)
+{
+    return [column, missing](const NewRecordRequest &r) -> std::optional<QStringList> {
+        if (!r.filter.sql().contains(column, Qt::CaseInsensitive))
+            return QStringList{r.code};
+        if (r.extra.trimmed().isEmpty()) {
+            UyariGoster(missing);
+            return std::nullopt;
+        }
+        return QStringList{r.code, r.extra};
+    };
 }
 
 } // namespace vexa::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dictionary/definitionforms.h"
 #include "platform/db/sqlcondition.h"
 
 #include <QString>
@@ -26,23 +27,37 @@ QString DegerAlConn(const QString &table, const QString &expression, const platf
 /// The same on the session's connection.
 QString DegerAl(Session &session, const QString &table, const QString &expression, const platform::SqlCondition &condition);
 
+/// What a code check asks of the code (its mode).
+enum class CodeCheck {
+    /// "0": the code must exist; a missing one offers its definition card.
+    MustExist,
+    /// "1": the code must be new.
+    MustBeNew,
+};
+
+/// What a code check found: Taken ("1") for an existing code that must be
+/// new, Missing ("0") for a missing code that must exist, else Unchanged.
+enum class CodeCheckResult { Unchanged, Taken, Missing };
+
 /// The check behind code fields; nothing happens for an empty `code`.
 ///
-/// Mode other than "0", the code must be new: when `keyColumn` of `table`
-/// holds it (and `filter` holds), `result` := "1" and the code, two line
-/// breaks and " Kod mevcut" is shown.
+/// MustBeNew: when `keyColumn` of `table` holds the code (and `filter`
+/// holds), the code, two line breaks and " Kod mevcut" is shown: Taken.
 ///
-/// Mode "0", the code must exist: when it is missing, `result` := "0" and
-/// the user is asked the code, two line breaks and " Kod bulunamadı. Yeni
-/// Kayıt?"; on Yes the table's definition card opens through TanimFormuAc
-/// with the code as its default, joined with `extra` for SEMT, ILCE,
-/// KARTADRES and STOKLOT (the city, account or stock code the filter names;
-/// without it a warning ends the check) and, for TEKNIKT, with the account
-/// `extra`'s address from KART.
-///
-/// Otherwise `result` stays as it was: callers set it empty first. The
-/// filter carries its own values; `extra` is the value it was made for.
-void KodKontrol(Session &session, const QString &table, const QString &keyColumn, const platform::SqlCondition &filter,
-                const QString &extra, QObject *sender, const QString &mode, const QString &code, QString &result);
+/// MustExist: when the code is missing, the user is asked the code, two line
+/// breaks and " Kod bulunamadı. Yeni Kayıt?": Missing; on Yes the table's
+/// definition card opens through TanimFormuAc with the default values its
+/// owner registered (DefinitionForms::registerDefaults; the code alone
+/// without them). The filter carries its own values; `extra` is the value it
+/// was made for.
+CodeCheckResult KodKontrol(Session &session, const QString &table, const QString &keyColumn,
+                           const platform::SqlCondition &filter, const QString &extra, QObject *sender, CodeCheck mode,
+                           const QString &code);
+
+/// The defaults of a card whose code lives under another code (a district
+/// under its city, a lot under its stock): when the field's filter names
+/// `column`, the code and the filter's value, and an empty value shows
+/// `missing` and ends the check; otherwise the code alone.
+DefinitionForms::Defaults codeWithFilterValue(const QString &column, const QString &missing);
 
 } // namespace vexa::core

@@ -1,6 +1,7 @@
 #include "core/history/recordhistory.h"
 
 #include "core/counters/keys.h"
+#include "core/history/historylayouts.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -62,7 +63,7 @@ public:
     void log(const QString &table, const SqlCondition &condition, const SqlCondition &childCondition, double parent,
              const QString &note)
     {
-        const HistoryLayouts::Layout layout = m_session.historyLayouts.layout(m_db, table);
+        const HistoryLayouts::Layout layout = m_session.slot<HistoryLayouts>().layout(m_db, table);
         const QStringList childTables = markedChildren(table);
         const bool stockLines = isTable(table, "IRSM") && isLogged(m_db, QStringLiteral("STOKHAR"));
         const QList<Row> rows = read(table, condition, layout.keyColumns);

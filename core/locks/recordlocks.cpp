@@ -87,7 +87,7 @@ bool KayitKilitCoz(Session &session, const QString &table, const platform::Datas
     session.DBConn.exec(QStringLiteral("DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"),
                         {{QStringLiteral("DOSYA"), table},
                          {QStringLiteral("XWHERE"), lockKey(data, keys)},
-                         {QStringLiteral("OTURUM"), session.sessionId}});
+                         {QStringLiteral("OTURUM"), session.slot<WorkstationSession>().id}});
     return true;
 }
 

@@ -34,11 +34,16 @@ bool processRuns(qint64 pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
+QString &sessionIdOf(Session &session)
+{
+    return session.slot<WorkstationSession>().id;
+}
+
 void insertRow(Session &session)
 {
     session.DBConn.exec(QStringLiteral("INSERT INTO YOTURUM (OTURUM, KNO, MAKINE, MAKINEID, PID, BASLAMA, SONSINYAL) "
                                        "VALUES (:OTURUM, :KNO, :MAKINE, :MAKINEID, :PID, GETDATE(), GETDATE())"),
-                        {{QStringLiteral("OTURUM"), session.sessionId},
+                        {{QStringLiteral("OTURUM"), sessionIdOf(session)},
                          {QStringLiteral("KNO"), session.KullaniciKodu},
                          {QStringLiteral("MAKINE"), QSysInfo::machineHostName()},
                          {QStringLiteral("MAKINEID"), machineId()},
@@ -49,43 +54,43 @@ void insertRow(Session &session)
 
 void registerWorkstationSession(Session &session)
 {
-    if (!session.sessionId.isEmpty())
+    if (!sessionIdOf(session).isEmpty())
         endWorkstationSession(session);
-    session.sessionId = GuidAlDuz();
+    sessionIdOf(session) = GuidAlDuz();
     insertRow(session);
 }
 
 QString workstationSessionId(Session &session)
 {
-    if (session.sessionId.isEmpty())
+    if (sessionIdOf(session).isEmpty())
         registerWorkstationSession(session);
-    return session.sessionId;
+    return sessionIdOf(session);
 }
 
 void refreshWorkstationSession(Session &session)
 {
-    if (session.sessionId.isEmpty()) {
+    if (sessionIdOf(session).isEmpty()) {
         registerWorkstationSession(session);
         return;
     }
     // The user follows a change of user in the running program.
     const int refreshed = session.DBConn.execCount(
         QStringLiteral("UPDATE YOTURUM SET SONSINYAL = GETDATE(), KNO = :KNO WHERE OTURUM = :OTURUM"),
-        {{QStringLiteral("KNO"), session.KullaniciKodu}, {QStringLiteral("OTURUM"), session.sessionId}});
+        {{QStringLiteral("KNO"), session.KullaniciKodu}, {QStringLiteral("OTURUM"), sessionIdOf(session)}});
     if (refreshed == 0)
         insertRow(session);
 }
 
 void endWorkstationSession(Session &session)
 {
-    if (session.sessionId.isEmpty())
+    if (sessionIdOf(session).isEmpty())
         return;
-    const platform::SqlParams id{{QStringLiteral("OTURUM"), session.sessionId}};
+    const platform::SqlParams id{{QStringLiteral("OTURUM"), sessionIdOf(session)}};
     Transaction tx(session.DBConn);
     session.DBConn.exec(QStringLiteral("DELETE FROM YKILIT WHERE OTURUM = :OTURUM"), id);
     session.DBConn.exec(QStringLiteral("DELETE FROM YOTURUM WHERE OTURUM = :OTURUM"), id);
     tx.commit();
-    session.sessionId.clear();
+    sessionIdOf(session).clear();
 }
 
 QStringList endedSessions(Session &session, const QString &user)
@@ -99,7 +104,7 @@ QStringList endedSessions(Session &session, const QString &user)
     QStringList ended;
     while (q.next()) {
         const QString id = q.text(QStringLiteral("OTURUM"));
-        if (id == session.sessionId)
+        if (id == sessionIdOf(session))
             continue;
         const bool thisMachine = q.text(QStringLiteral("MAKINE")) == host && q.text(QStringLiteral("MAKINEID")) == machine;
         const QDateTime heartbeat = q.dateTime(QStringLiteral("SONSINYAL"));

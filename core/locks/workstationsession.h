@@ -19,7 +19,14 @@ class Session;
 /// minutes).
 constexpr int SessionExpiryMinutes = 15;
 
-/// Registers the program under a new session id (`session.sessionId`) for
+/// This running program's row in YOTURUM: its session id, made when it
+/// registers, empty until then. A session slot; record locks carry the id.
+struct WorkstationSession
+{
+    QString id;
+};
+
+/// Registers the program under a new session id (WorkstationSession) for
 /// the current user; a registration the session held before is ended first.
 void registerWorkstationSession(Session &session);
 /// The session id, registering first when there is none yet.

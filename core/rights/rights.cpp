@@ -148,12 +148,12 @@ bool KasaKoduKontrol(Session &session, const QString &code, Notify notify)
 
 bool DepoKoduKontrol(Session &session, const QString &code, Notify notify)
 {
-    return stockCodeCheck(session, session.StkDepoKnt, QStringLiteral("KULLANHD"), QStringLiteral("DEPOKOD"), code, notify);
+    return stockCodeCheck(session, session.slot<StockRightSwitches>().StkDepoKnt, QStringLiteral("KULLANHD"), QStringLiteral("DEPOKOD"), code, notify);
 }
 
 bool RafKoduKontrol(Session &session, const QString &code, Notify notify)
 {
-    return stockCodeCheck(session, session.StkRafKnt, QStringLiteral("KULLANHR"), QStringLiteral("RAFKODU"), code, notify);
+    return stockCodeCheck(session, session.slot<StockRightSwitches>().StkRafKnt, QStringLiteral("KULLANHR"), QStringLiteral("RAFKODU"), code, notify);
 }
 
 CodeLookup YetkiKoduLookupAyarla(const Session &session)

@@ -47,6 +47,14 @@ bool YetkiKoduKontrol(Session &session, const QString &code, Notify notify);
 /// kodu bulunamadı"); another user in KULLANHK ("Bu kasa kodu için yetkiniz
 /// yoktur").
 bool KasaKoduKontrol(Session &session, const QString &code, Notify notify);
+/// The firm's switches of the depot and shelf checks ("E": the check
+/// applies). A session slot, loaded by AyarlariYukle.
+struct StockRightSwitches
+{
+    QString StkDepoKnt;
+    QString StkRafKnt;
+};
+
 /// Passes unless the depot check is on (StkDepoKnt "E"), the code is not
 /// empty and the user is not the administrator; then the code must be in
 /// the user's KULLANHD rows (the code + " için yetkiniz yoktur").

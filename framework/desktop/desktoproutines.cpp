@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
+#include "framework/skin/skin.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -26,9 +27,10 @@ void DosyaAc(const QString &folder, const QString &fileName)
 
 void ResimAta(const core::Session &session, int index, QWidget *control)
 {
-    if (index < 0 || index >= session.imgResim16.size())
+    const QList<QImage> &icons = session.slot<Skin>().imgResim16;
+    if (index < 0 || index >= icons.size())
         return;
-    const QPixmap picture = QPixmap::fromImage(session.imgResim16.at(index));
+    const QPixmap picture = QPixmap::fromImage(icons.at(index));
     if (auto *button = qobject_cast<QAbstractButton *>(control))
         button->setIcon(picture);
     else if (auto *label = qobject_cast<QLabel *>(control))

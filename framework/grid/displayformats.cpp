@@ -1,5 +1,6 @@
 #include "framework/grid/displayformats.h"
 
+#include "core/formats/formats.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 
@@ -20,12 +21,12 @@ int decimalsForField(const core::Session &session, const QString &fieldName)
                                    QStringLiteral("EURODOVKUR"), QStringLiteral("STERLINDOVKUR"),
                                    QStringLiteral("YENDOVKUR")};
     if (quantities.contains(fieldName))
-        return session.StkMikDec;
+        return session.slot<core::Formats>().StkMikDec;
     if (rates.contains(fieldName))
-        return session.CarDovDec;
+        return session.slot<core::Formats>().CarDovDec;
     if (fieldName == QLatin1String("FIYAT"))
-        return session.BFiyatDec;
-    return session.CarDec;
+        return session.slot<core::Formats>().BFiyatDec;
+    return session.slot<core::Formats>().CarDec;
 }
 
 namespace {
@@ -46,7 +47,7 @@ void applyFormats(platform::Dataset &dataset, FloatDecimals floatDecimals)
 
 void MiktarFormatAyarla(platform::Dataset &dataset, const core::Session &session)
 {
-    applyFormats(dataset, [&](const QString &) { return session.StkMikDec; });
+    applyFormats(dataset, [&](const QString &) { return session.slot<core::Formats>().StkMikDec; });
 }
 
 void FormatAyarlaUni(platform::Dataset &dataset, const core::Session &session)

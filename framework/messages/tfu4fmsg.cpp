@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
+#include "framework/skin/skin.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,8 +68,8 @@ Tfu4fmsg::Tfu4fmsg(const core::Session *session, QWidget *parent)
         button->setObjectName(QLatin1String(name));
         button->resize(81, 37);
         button->hide();
-        if (m_session && icon < m_session->pngResim24.size())
-            button->setIcon(QPixmap::fromImage(m_session->pngResim24[icon]));
+        if (m_session && icon < m_session->slot<Skin>().pngResim24.size())
+            button->setIcon(QPixmap::fromImage(m_session->slot<Skin>().pngResim24[icon]));
         connect(button, &QPushButton::clicked, this, [this, button] { done(m_results.value(button)); });
         return button;
     };
@@ -86,7 +87,7 @@ Tfu4fmsg::Tfu4fmsg(const core::Session *session, QWidget *parent)
 
     if (m_session) {
         QPalette text = Memo1->palette();
-        text.setColor(QPalette::Text, core::toQColor(m_session->YaziRengi));
+        text.setColor(QPalette::Text, toQColor(m_session->slot<Skin>().YaziRengi));
         Memo1->setPalette(text);
     }
 }
@@ -119,8 +120,8 @@ void Tfu4fmsg::FormShow()
 {
     if (m_session) {
         QPalette colours = palette();
-        colours.setColor(QPalette::Window, core::toQColor(m_session->IcerikRengi));
-        colours.setColor(QPalette::Base, core::toQColor(m_session->IcerikRengi));
+        colours.setColor(QPalette::Window, toQColor(m_session->slot<Skin>().IcerikRengi));
+        colours.setColor(QPalette::Base, toQColor(m_session->slot<Skin>().IcerikRengi));
         setPalette(colours);
         setAutoFillBackground(true);
     }

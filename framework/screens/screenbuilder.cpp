@@ -1,6 +1,8 @@
 #include "framework/screens/screenbuilder.h"
 
+#include "core/formats/formats.h"
 #include "core/session/session.h"
+#include "framework/screens/screenowner.h"
 #include "framework/desktop/formpositions.h"
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbcheckbox.h"
@@ -153,11 +155,11 @@ ScreenLists EkranItemleriOlustur(core::Session &session, QWidget &owner, const Q
     context.user = session.KullaniciKodu;
     context.dataSource = dataSource ? DataSourceGiven::Yes : DataSourceGiven::No;
     context.formRow = formRow;
-    context.quotationForm = QLatin1String(owner.metaObject()->className()).endsWith(QLatin1String("Tfteklif"));
-    context.CarDec = session.CarDec;
-    context.CarDecTeklif = session.CarDecTeklif;
-    context.CarDovDec = session.CarDovDec;
-    context.StkMikDec = session.StkMikDec;
+    const core::Formats &formats = session.slot<core::Formats>();
+    const auto *screenOwner = dynamic_cast<const ScreenOwner *>(&owner);
+    context.amountDecimals = screenOwner ? screenOwner->amountDecimals(session) : formats.CarDec;
+    context.CarDovDec = formats.CarDovDec;
+    context.StkMikDec = formats.StkMikDec;
     const ScreenItems screen = ScreenItems::build(readScreenDesign(session.DBConn, objkod, source), context);
 
     const EditorColors colors = EditorColors::fromSession(session);

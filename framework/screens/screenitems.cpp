@@ -33,7 +33,7 @@ int decimalsOf(const QString &field, const ScreenBuildContext &context)
         return context.StkMikDec;
     if (rates.contains(field))
         return context.CarDovDec;
-    return context.quotationForm ? context.CarDecTeklif : context.CarDec;
+    return context.amountDecimals;
 }
 
 QStringList nonEmptyParts(const QString &text)

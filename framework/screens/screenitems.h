@@ -37,10 +37,9 @@ struct ScreenBuildContext
     QString user;
     DataSourceGiven dataSource = DataSourceGiven::Yes;
     FormRow formRow = FormRow::Apply;
-    /// The owner is the quotation form, whose amounts take CarDecTeklif.
-    bool quotationForm = false;
-    int CarDec = 2;
-    int CarDecTeklif = 2;
+    /// The decimals of amounts: the firm's CarDec, unless the owner form
+    /// says otherwise (ScreenOwner).
+    int amountDecimals = 2;
     int CarDovDec = 4;
     int StkMikDec = 2;
 };

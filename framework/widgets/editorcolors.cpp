@@ -1,13 +1,15 @@
 #include "framework/widgets/editorcolors.h"
 
 #include "core/session/session.h"
+#include "framework/skin/skin.h"
 
 namespace vexa::framework {
 
 EditorColors EditorColors::fromSession(const core::Session &session)
 {
-    return EditorColors{core::toQColor(session.EditRengi), core::toQColor(session.SaltOkunurRengi),
-                        core::toQColor(session.VurguRengi), core::toQColor(session.YaziRengi)};
+    const Skin &skin = session.slot<Skin>();
+    return EditorColors{toQColor(skin.EditRengi), toQColor(skin.SaltOkunurRengi), toQColor(skin.VurguRengi),
+                        toQColor(skin.YaziRengi)};
 }
 
 } // namespace vexa::framework

@@ -1,7 +1,7 @@
 #include "framework/widgets/gridcolors.h"
 
-#include "core/session/datamodule.h"
 #include "core/session/session.h"
+#include "framework/skin/skin.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 
@@ -13,13 +13,14 @@ namespace vexa::framework {
 
 GridColors GridColors::ofDataGrid(const core::Session &session)
 {
-    return GridColors{core::toQColor(session.IcerikRengi), core::toQColor(session.GridSabitRengi),
-                      core::toQColor(session.YaziRengi)};
+    const Skin &skin = session.slot<Skin>();
+    return GridColors{toQColor(skin.IcerikRengi), toQColor(skin.GridSabitRengi), toQColor(skin.YaziRengi)};
 }
 
 GridColors GridColors::ofStringGrid(const core::Session &session)
 {
-    return GridColors{core::toQColor(session.IcerikRengi), core::toQColor(session.GridSabitRengi), QColor()};
+    const Skin &skin = session.slot<Skin>();
+    return GridColors{toQColor(skin.IcerikRengi), toQColor(skin.GridSabitRengi), QColor()};
 }
 
 QPalette GridColors::applied(QPalette palette) const
@@ -63,9 +64,9 @@ void RenkListesiDoldur(const core::Session &session, QColorDialog *dialog)
 {
     if (!dialog)
         return;
-    const QList<core::WindowsColor> colours = core::RenkListesiDoldur(session);
+    const QList<WindowsColor> colours = RenkListesiDoldur(session.slot<Skin>());
     for (int i = 0; i < int(colours.size()); ++i)
-        QColorDialog::setCustomColor(i, core::toQColor(colours[i]));
+        QColorDialog::setCustomColor(i, toQColor(colours[i]));
 }
 
 } // namespace vexa::framework

@@ -1,8 +1,10 @@
 #include "shell/mainwindow/tfmenu.h"
 
 #include "core/locks/workstationsession.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/db/dberror.h"
+#include "shell/dispatcher/menuactions.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -57,6 +59,11 @@ Tfmenu::~Tfmenu() = default;
 QMdiArea *Tfmenu::mdiArea() const
 {
     return d->mdi;
+}
+
+void Tfmenu::u4fprg(const QString &cfn)
+{
+    d->session.registry().part<MenuActions>().dispatch({d->session, cfn, this});
 }
 
 } // namespace vexa::shell

@@ -25,6 +25,10 @@ public:
 
     QMdiArea *mdiArea() const;
 
+    /// The menu dispatcher: performs the action of menu code `cfn` (see
+    /// MenuActions), this window being the sending form.
+    void u4fprg(const QString &cfn);
+
 private:
     struct Private;
     std::unique_ptr<Private> d;

@@ -2,12 +2,17 @@
 
 #include "core/locks/recordlocks.h"
 #include "core/messages/messageservice.h"
-#include "core/session/datamodule.h"
+#include "core/connection/connection.h"
+#include "core/formats/settingsload.h"
 #include "core/session/session.h"
+#include "core/session/workfolders.h"
+#include "framework/skin/skin.h"
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
+#include "core/registry/registry.h"
 #include "shell/startup/demofirm.h"
+#include "shell/startup/startupjobs.h"
 
 #include <exception>
 
@@ -52,10 +57,11 @@ bool startSession(core::Session &session, const QString &dataFolder, const QStri
         session.KullaniciKodu = QStringLiteral("99");
         session.Bugun = core::SunucuTarihi(session);
         core::AyarlariYukle(session);
-        core::IkonSeti24Yukle(session, QString());
-        core::IkonSeti16Yukle(session, QString());
-        core::RenkleriAyarla(session);
+        framework::IkonSeti24Yukle(session, QString());
+        framework::IkonSeti16Yukle(session, QString());
+        framework::RenkleriAyarla(session.slot<framework::Skin>());
         core::KilitleriTemizle(session);
+        session.registry().part<StartupJobs>().runAll(session);
         return true;
     } catch (const platform::Abort &) {
         // The user has been told why.

@@ -2,7 +2,7 @@
 #include "core/counters/generatednames.h"
 #include "core/counters/keys.h"
 
-#include "core/session/datamodule.h"
+#include "core/connection/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"

@@ -1,4 +1,10 @@
-#include "core/session/datamodule.h"
+#include "core/connection/connection.h"
+#include "core/dictionary/definitionforms.h"
+#include "core/formats/formats.h"
+#include "core/formats/settingsload.h"
+#include "core/rights/rights.h"
+#include "core/session/workfolders.h"
+#include "core/users/usercode.h"
 
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
@@ -63,10 +69,13 @@ TEST_P(DataModule, AyarlariYukleReadsEverySetting)
 
     Session &s = session();
     AyarlariYukle(s);
-    EXPECT_EQ((std::vector<int>{s.CarDec, s.BFiyatDec, s.CarDovDec, s.CarDecTeklif, s.BFiyatDecTek, s.StkMikDec}),
+    const Formats &f = s.slot<Formats>();
+    const StockRightSwitches &stock = s.slot<StockRightSwitches>();
+    const DefinitionFormSettings &cards = s.slot<DefinitionFormSettings>();
+    EXPECT_EQ((std::vector<int>{f.CarDec, f.BFiyatDec, f.CarDovDec, f.CarDecTeklif, f.BFiyatDecTek, f.StkMikDec}),
               (std::vector<int>{2, 4, 6, 1, 5, 3}));
-    EXPECT_EQ((QStringList{s.DovKod1, s.DovAd1, s.DovKod2, s.DovAd2, s.DovKod3, s.DovAd3, s.DovKod4, s.DovAd4, s.TelFormat,
-                           s.StkDepoKnt, s.StkRafKnt, s.CkpgKod}),
+    EXPECT_EQ((QStringList{f.DovKod1, f.DovAd1, f.DovKod2, f.DovAd2, f.DovKod3, f.DovAd3, f.DovKod4, f.DovAd4, f.TelFormat,
+                           stock.StkDepoKnt, stock.StkRafKnt, cards.CkpgKod}),
               (QStringList{QStringLiteral("TL"), QStringLiteral("Türk Lirası"), QStringLiteral("D"), QStringLiteral("Dolar"),
                            QStringLiteral("E"), QStringLiteral("Euro"), QStringLiteral("S"), QStringLiteral("Sterlin"),
                            QStringLiteral("(999) 999 99 99"), QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("A")}));
@@ -77,22 +86,23 @@ TEST_P(DataModule, AyarlariYukleGivesZeroForABadQuotationDecimalButStopsOnABadAm
     setDecimals("2");
     setParameter(QStringLiteral("CAR_DEC_TEKLIF"), QStringLiteral("iki"));
     Session &s = session();
+    Formats &f = s.slot<Formats>();
     AyarlariYukle(s);
-    EXPECT_EQ(s.CarDecTeklif, 0);
-    EXPECT_EQ(s.BFiyatDecTek, 0) << "missing";
+    EXPECT_EQ(f.CarDecTeklif, 0);
+    EXPECT_EQ(f.BFiyatDecTek, 0) << "missing";
 
     db().exec(QStringLiteral("UPDATE PARL SET PARDATA = 'iki' WHERE PARKOD = 'CAR_DOVDEC'"));
-    s.DovKod1 = QStringLiteral("eski");
+    f.DovKod1 = QStringLiteral("eski");
     try {
         AyarlariYukle(s);
         FAIL() << "a non-numeric CAR_DOVDEC was accepted";
     } catch (const vexa::platform::UserError &e) {
         EXPECT_TRUE(e.text().contains(QLatin1String("CAR_DOVDEC"))) << qPrintable(e.text());
     }
-    EXPECT_EQ(s.CarDec, 2) << "read before the failing key";
-    EXPECT_EQ(s.BFiyatDec, 4);
-    EXPECT_EQ((std::vector<int>{s.CarDovDec, s.CarDecTeklif, s.BFiyatDecTek, s.StkMikDec}), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(s.DovKod1, QStringLiteral("eski")) << "after the failing key nothing is read";
+    EXPECT_EQ(f.CarDec, 2) << "read before the failing key";
+    EXPECT_EQ(f.BFiyatDec, 4);
+    EXPECT_EQ((std::vector<int>{f.CarDovDec, f.CarDecTeklif, f.BFiyatDecTek, f.StkMikDec}), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(f.DovKod1, QStringLiteral("eski")) << "after the failing key nothing is read";
 }
 
 TEST_P(DataModule, AyarlariYukleStopsWhenAStrictKeyIsMissing)
@@ -103,17 +113,17 @@ TEST_P(DataModule, AyarlariYukleStopsWhenAStrictKeyIsMissing)
 
 TEST_P(DataModule, DovizTablosuYazWritesEachCodeOnceCutToThreeCharacters)
 {
-    Session &s = session();
+    Formats &f = session().slot<Formats>();
     db().exec(QStringLiteral("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('X', 'eski')"));
-    s.DovKod1 = QStringLiteral("TL");
-    s.DovAd1 = QStringLiteral("Türk Lirası");
-    s.DovKod2 = QStringLiteral("USDX");
-    s.DovAd2 = QStringLiteral("Dolar");
-    s.DovKod3 = QStringLiteral("TL");
-    s.DovAd3 = QStringLiteral("İkinci");
-    s.DovKod4 = QString();
-    s.DovAd4 = QStringLiteral("Boş");
-    DovizTablosuYaz(s);
+    f.DovKod1 = QStringLiteral("TL");
+    f.DovAd1 = QStringLiteral("Türk Lirası");
+    f.DovKod2 = QStringLiteral("USDX");
+    f.DovAd2 = QStringLiteral("Dolar");
+    f.DovKod3 = QStringLiteral("TL");
+    f.DovAd3 = QStringLiteral("İkinci");
+    f.DovKod4 = QString();
+    f.DovAd4 = QStringLiteral("Boş");
+    DovizTablosuYaz(session());
     EXPECT_EQ(currencyRows(), (QStringList{QStringLiteral("=Boş"), QStringLiteral("TL=Türk Lirası"), QStringLiteral("USD=Dolar")}));
 }
 
@@ -241,147 +251,6 @@ TEST(DataModulePostgres, TheRightPasswordOpensTheConnection)
     EXPECT_TRUE(VeritabaniBaglan(s, QStringLiteral("TEST"), login.host, login.database)) << qPrintable(messages.lastText());
     const QString stored = QSettings(s.installation().filePath(), QSettings::IniFormat).value(QStringLiteral("Database/Password")).toString();
     EXPECT_FALSE(stored.contains(login.password)) << "the settings keep the password sealed";
-}
-
-TEST(DataModuleColours, RenkleriAyarlaDerivesFromTheContentColourWithCarries)
-{
-    Session s(QDir::temp().filePath(QStringLiteral("vexa_renk_unused.ini")));
-    const struct { WindowsColor content; WindowsColor minus5; WindowsColor plus5; WindowsColor plus15; } cases[] = {
-        {16772071, 16772066, 16772076, 16772086},
-        {0x0102FE, 0x0102F9, 0x010303, 0x01030D}, // a carry from red into green
-        {0x010302, 0x0102FD, 0x010307, 0x010311}, // a borrow from green
-    };
-    for (const auto &c : cases) {
-        s.IcerikRengi = c.content;
-        RenkleriAyarla(s);
-        EXPECT_EQ(s.GridSabitRengi, c.content);
-        EXPECT_EQ(s.ToolbarRengi1, c.minus5);
-        EXPECT_EQ(s.Toolbar2Rengi1, c.minus5);
-        EXPECT_EQ(s.Toolbar2Rengi2, c.plus5);
-        EXPECT_EQ(s.ToolbarRengi2, c.plus15);
-    }
-    EXPECT_EQ(RenkListesiDoldur(s), (QList<WindowsColor>{0x9CCA82, 0xD7BBFF, 0xD893CE, 0x3B3FC5, 0x4F6073, 0x5850A3,
-                                                         0xE5FFE5, 0xFFC6C3}));
-    EXPECT_EQ(toQColor(0x3B3FC5), QColor(0xC5, 0x3F, 0x3B)) << "red is the lowest byte";
-}
-
-class IconSets : public ::testing::Test
-{
-protected:
-    /// Tiny PNGs "n.png" whose one pixel encodes n, except the numbers left out.
-    QString folderWithout(const QList<int> &leftOut, int count = 204)
-    {
-        for (int n = 0; n < count; ++n) {
-            if (leftOut.contains(n))
-                continue;
-            QImage image(1, 1, QImage::Format_RGB32);
-            image.setPixel(0, 0, qRgb(n % 256, n / 256, 7));
-            image.save(m_dir.filePath(QString::number(n) + QLatin1String(".png")));
-        }
-        return m_dir.path();
-    }
-    static int numberOf(const QImage &image)
-    {
-        const QRgb p = image.pixel(0, 0);
-        return qRed(p) + 256 * qGreen(p);
-    }
-    static QList<int> numbers(const QList<QImage> &images)
-    {
-        QList<int> result;
-        for (const QImage &image : images)
-            result << numberOf(image);
-        return result;
-    }
-
-    QTemporaryDir m_dir;
-    Session m_session{m_dir.filePath(QStringLiteral("unused.ini"))};
-};
-
-TEST_F(IconSets, AMissingImageIsSkippedAndTheLaterOnesMoveDown)
-{
-    IkonSeti24Yukle(m_session, folderWithout({5, 38}));
-    ASSERT_EQ(m_session.pngResim24.size(), 202);
-    EXPECT_EQ(numberOf(m_session.pngResim24[4]), 4);
-    EXPECT_EQ(numberOf(m_session.pngResim24[5]), 6);
-    EXPECT_EQ(numberOf(m_session.pngResim24[201]), 203);
-    EXPECT_EQ(numbers(m_session.pngResim24_2), (QList<int>{37, 39, 40, 41, 0, 1, 85, 87, 86, 10, 11, 43, 13}));
-    EXPECT_EQ(numbers(m_session.pngResim24_2N), numbers(m_session.pngResim24_2));
-
-    IkonSeti16Yukle(m_session, m_dir.path());
-    ASSERT_EQ(m_session.imgResim16.size(), 82) << "0 to 83 without 5 and 38";
-    EXPECT_EQ(numberOf(m_session.imgResim16[5]), 6);
-}
-
-TEST_F(IconSets, AFolderWithoutTheFirstImageChangesNothing)
-{
-    const QImage builtIn(2, 2, QImage::Format_RGB32);
-    m_session.pngResim24 = {builtIn};
-    m_session.imgResim16 = {builtIn, builtIn};
-    const QString folder = folderWithout({0});
-    IkonSeti24Yukle(m_session, folder);
-    IkonSeti16Yukle(m_session, folder);
-    EXPECT_EQ(m_session.pngResim24.size(), 1);
-    EXPECT_TRUE(m_session.pngResim24_2.isEmpty());
-    EXPECT_EQ(m_session.imgResim16.size(), 2);
-}
-
-/// An environment variable set for the guard's lifetime.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char *name, const QString &value)
-        : m_name(name)
-        , m_wasSet(qEnvironmentVariableIsSet(name))
-        , m_previous(qgetenv(name))
-    {
-        qputenv(name, QFile::encodeName(value));
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_wasSet)
-            qputenv(m_name, m_previous);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_wasSet;
-    QByteArray m_previous;
-};
-
-TEST_F(IconSets, AnEmptyFolderNameMeansTheSetBesideTheProgramElseInADataFolderNeverTheWorkingFolder)
-{
-    const ScopedEnvironment userData("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("home")));
-    const ScopedEnvironment installedData("XDG_DATA_DIRS", m_dir.filePath(QStringLiteral("installed")));
-    const QStringList dataFolders = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    ASSERT_EQ(dataFolders.size(), 2);
-    m_session.ExeYolu = m_dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
-    const auto placeSet = [](const QString &folder, int images) {
-        const QDir dir(QDir(folder).filePath(QStringLiteral("iconset16")));
-        ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
-        QImage image(1, 1, QImage::Format_RGB32);
-        for (int n = 0; n < images; ++n)
-            ASSERT_TRUE(image.save(dir.filePath(QString::number(n) + QLatin1String(".png"))));
-    };
-
-    const QString previous = QDir::currentPath();
-    placeSet(m_dir.filePath(QStringLiteral("work")), 5);
-    QDir::setCurrent(m_dir.filePath(QStringLiteral("work")));
-    // Each place holds a set of its own size and takes precedence over the ones before it.
-    const struct { const char *where; QString folder; int images; } places[] = {
-        {"installed data folder", dataFolders[1], 2},
-        {"user's data folder", dataFolders[0], 3},
-        {"beside the program", m_session.ExeYolu, 4},
-    };
-    IkonSeti16Yukle(m_session, QString());
-    EXPECT_TRUE(m_session.imgResim16.isEmpty()) << "the working folder's set was loaded";
-    for (const auto &place : places) {
-        placeSet(place.folder, place.images);
-        IkonSeti16Yukle(m_session, QStringLiteral("  "));
-        EXPECT_EQ(m_session.imgResim16.size(), place.images) << place.where;
-    }
-    QDir::setCurrent(previous);
 }
 
 TEST(SessionFolders, WorkAndSystemFoldersLiveInTheDataFolder)

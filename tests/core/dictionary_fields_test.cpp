@@ -1,4 +1,5 @@
 #include "core/dictionary/fielddictionary.h"
+#include "core/formats/formats.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
@@ -22,7 +23,7 @@ class DictionaryFields : public vexa::testing::DictionaryTest
 
 TEST_P(DictionaryFields, EachKnownTypeLetterGivesItsFieldInColumnOrder)
 {
-    session().StkMikDec = 3;
+    session().slot<vexa::core::Formats>().StkMikDec = 3;
     defineTable(QStringLiteral("TSTALAN"),
                 {{QStringLiteral("KODU"), QLatin1Char('V'), 30, QStringLiteral("Kod"), true},
                  {QStringLiteral("MIKTAR"), QLatin1Char('F'), 8},
@@ -77,12 +78,12 @@ TEST_P(DictionaryFields, EachKnownTypeLetterGivesItsFieldInColumnOrder)
 TEST_P(DictionaryFields, FloatDecimalsFollowTheColumnNameAndTable)
 {
     Session &s = session();
-    s.CarDec = 2;
-    s.StkMikDec = 3;
-    s.CarDovDec = 4;
-    s.BFiyatDec = 5;
-    s.CarDecTeklif = 1;
-    s.BFiyatDecTek = 6;
+    s.slot<vexa::core::Formats>().CarDec = 2;
+    s.slot<vexa::core::Formats>().StkMikDec = 3;
+    s.slot<vexa::core::Formats>().CarDovDec = 4;
+    s.slot<vexa::core::Formats>().BFiyatDec = 5;
+    s.slot<vexa::core::Formats>().CarDecTeklif = 1;
+    s.slot<vexa::core::Formats>().BFiyatDecTek = 6;
     const QList<Column> columns{{QStringLiteral("FISNO"), QLatin1Char('F'), 8},   {QStringLiteral("FIYAT"), QLatin1Char('F'), 8},
                                 {QStringLiteral("TUTAR"), QLatin1Char('F'), 8},   {QStringLiteral("MIKTAR"), QLatin1Char('F'), 8},
                                 {QStringLiteral("DOVKUR"), QLatin1Char('F'), 8},  {QStringLiteral("EURODOVKUR"), QLatin1Char('F'), 8},
@@ -120,7 +121,7 @@ TEST_P(DictionaryFields, FloatDecimalsFollowTheColumnNameAndTable)
                   QLatin1String(c.edit));
     }
 
-    s.CarDec = 0;
+    s.slot<vexa::core::Formats>().CarDec = 0;
     MemoryDataset none;
     AlanlariOlustur(s, QStringLiteral("SIPH"), none);
     EXPECT_EQ(none.fieldByName(QStringLiteral("TUTAR")).displayFormat(), QStringLiteral(",0."));
@@ -144,8 +145,8 @@ TEST_P(DictionaryFields, DictionaryFieldsReadTheTableThroughAQueryDataset)
 
 TEST_P(DictionaryFields, TypedNumbersFollowTheSessionsDecimalsAndReachTheTable)
 {
-    session().StkMikDec = 3;
-    session().CarDec = 2;
+    session().slot<vexa::core::Formats>().StkMikDec = 3;
+    session().slot<vexa::core::Formats>().CarDec = 2;
     defineTable(QStringLiteral("TSTSAYI"),
                 {{QStringLiteral("KODU"), QLatin1Char('V'), 10}, {QStringLiteral("MIKTAR"), QLatin1Char('F'), 8},
                  {QStringLiteral("TUTAR"), QLatin1Char('F'), 8}, {QStringLiteral("ADET"), QLatin1Char('I'), 4}},

@@ -1,5 +1,6 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/db/dberror.h"
 #include "tests/core/dictionarytest.h"
@@ -18,7 +19,7 @@ struct OpenedForm
 {
     QString table;
     QString filter;
-    QString defaultValue;
+    QStringList defaultValues;
     QString extraValue;
     QObject *sender;
 };
@@ -52,34 +53,22 @@ protected:
                        {QStringLiteral("G"), QString::fromUtf8(r.grup)}});
     }
 
-    void TearDown() override
-    {
-        for (const QString &t : m_registered)
-            DefinitionForms::unregisterOpener(t);
-        DictionaryTest::TearDown();
-    }
-
-    /// Registers an opener for `table` that records its request in `opened`.
+    /// Registers, in the session's registry, an opener for `table` that
+    /// records its request in `opened`.
     void recordOpening(const QString &table)
     {
-        m_registered << table;
-        DefinitionForms::registerOpener(table, [this](const DefinitionFormRequest &r) {
-            opened = OpenedForm{r.table, r.filter.sql(), r.defaultValue, r.extraValue, r.sender};
+        session().registry().part<DefinitionForms>().registerOpener(table, [this](const DefinitionFormRequest &r) {
+            opened = OpenedForm{r.table, r.filter.sql(), r.defaultValues, r.extraValue, r.sender};
         });
     }
 
-    QString kodKontrol(const QString &table, const QString &key, const SqlCondition &filter, const QString &extra,
-                       const QString &mode, const QString &code, QObject *sender = nullptr)
+    CodeCheckResult kodKontrol(const QString &table, const QString &key, const SqlCondition &filter, const QString &extra,
+                               CodeCheck mode, const QString &code, QObject *sender = nullptr)
     {
-        QString result = QStringLiteral("?");
-        KodKontrol(session(), table, key, filter, extra, sender, mode, code, result);
-        return result;
+        return KodKontrol(session(), table, key, filter, extra, sender, mode, code);
     }
 
     std::optional<OpenedForm> opened;
-
-private:
-    QStringList m_registered;
 };
 
 TEST_P(ValueLookup, DegerAlReadsAColumnOrAnAggregateAsText)
@@ -125,15 +114,15 @@ TEST_P(ValueLookup, TypedQuotesPercentsAndUnderscoresFindExactlyTheirRows)
                           SqlCondition::startsWith(QStringLiteral("KODU"), typed)),
                   QStringLiteral("1"));
         messages.clear();
-        EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), QStringLiteral("1"), typed),
-                  QStringLiteral("1"));
+        EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), CodeCheck::MustBeNew, typed),
+                  CodeCheckResult::Taken);
         EXPECT_EQ(messages.lastText(), typed + QStringLiteral("\n\n Kod mevcut"));
     }
     for (const char *missing : {"A%", "A_", "%", "_", "O''NEIL"}) {
         messages.clear();
-        EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), QStringLiteral("1"),
+        EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), CodeCheck::MustBeNew,
                              QString::fromUtf8(missing)),
-                  QStringLiteral("?"))
+                  CodeCheckResult::Unchanged)
             << missing;
         EXPECT_TRUE(messages.shown().isEmpty()) << missing;
     }
@@ -141,8 +130,8 @@ TEST_P(ValueLookup, TypedQuotesPercentsAndUnderscoresFindExactlyTheirRows)
 
 TEST_P(ValueLookup, ANewCodeMustNotExist)
 {
-    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), QStringLiteral("1"), QStringLiteral("A_B")),
-              QStringLiteral("1"));
+    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), CodeCheck::MustBeNew, QStringLiteral("A_B")),
+              CodeCheckResult::Taken);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("A_B\n\n Kod mevcut"));
     EXPECT_EQ(messages.shown()[0].caption, QString());
@@ -150,8 +139,8 @@ TEST_P(ValueLookup, ANewCodeMustNotExist)
 
     messages.clear();
     EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), SqlCondition::equals(QStringLiteral("GRUP"), QStringLiteral("A")),
-                         QString(), QStringLiteral("1"), QStringLiteral("A_B")),
-              QStringLiteral("?"))
+                         QString(), CodeCheck::MustBeNew, QStringLiteral("A_B")),
+              CodeCheckResult::Unchanged)
         << "the filter narrows the rows";
     EXPECT_TRUE(messages.shown().isEmpty());
 }
@@ -159,9 +148,9 @@ TEST_P(ValueLookup, ANewCodeMustNotExist)
 TEST_P(ValueLookup, AnEmptyCodeDoesNothingInEveryMode)
 {
     recordOpening(QStringLiteral("TSTKOD"));
-    for (const char *mode : {"0", "1", "2"})
-        EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), QLatin1String(mode), QString()),
-                  QStringLiteral("?"));
+    for (const CodeCheck mode : {CodeCheck::MustExist, CodeCheck::MustBeNew})
+        EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), mode, QString()),
+                  CodeCheckResult::Unchanged);
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_FALSE(opened);
 }
@@ -173,16 +162,16 @@ TEST_P(ValueLookup, AMissingCodeOffersItsDefinitionForm)
     const SqlCondition filter = SqlCondition::equals(QStringLiteral("GRUP"), QStringLiteral("B"));
 
     messages.answer(mesajSonucu::Evet);
-    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), filter, QStringLiteral("MARKA"), QStringLiteral("0"),
+    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), filter, QStringLiteral("MARKA"), CodeCheck::MustExist,
                          QStringLiteral("A%B"), &sender),
-              QStringLiteral("0"));
+              CodeCheckResult::Missing);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("A%B\n\n Kod bulunamadı. Yeni Kayıt?"));
     EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Uyarı"));
     EXPECT_EQ(messages.shown()[0].kind, int(MesajTipi::EvetHayir));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->table, QStringLiteral("TSTKOD"));
-    EXPECT_EQ(opened->defaultValue, QStringLiteral("A%B"));
+    EXPECT_EQ(opened->defaultValues, QStringList{QStringLiteral("A%B")}) << "a table without registered defaults: the code";
     EXPECT_EQ(opened->filter, filter.sql());
     EXPECT_EQ(opened->extraValue, QString());
     EXPECT_EQ(opened->sender, &sender);
@@ -190,95 +179,54 @@ TEST_P(ValueLookup, AMissingCodeOffersItsDefinitionForm)
     opened.reset();
     messages.clear();
     messages.answer(mesajSonucu::Hayir);
-    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), QStringLiteral("0"), QStringLiteral("YENI")),
-              QStringLiteral("0"));
+    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), CodeCheck::MustExist, QStringLiteral("YENI")),
+              CodeCheckResult::Missing);
     EXPECT_FALSE(opened) << "answered no";
 
     messages.clear();
-    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), QStringLiteral("0"), QStringLiteral("A_B")),
-              QStringLiteral("?"));
+    EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), CodeCheck::MustExist, QStringLiteral("A_B")),
+              CodeCheckResult::Unchanged);
     EXPECT_TRUE(messages.shown().isEmpty()) << "an existing code passes silently";
 }
 
 TEST_P(ValueLookup, TheDispatcherMatchesTablesExactlyAndIgnoresTablesWithoutACard)
 {
     recordOpening(QStringLiteral("TSTKOD"));
-    TanimFormuAc(session(), QStringLiteral("tstkod"), {}, QStringLiteral("X"), QString(), nullptr);
-    TanimFormuAc(session(), QStringLiteral("DOVIZ"), {}, QStringLiteral("X"), QString(), nullptr);
+    TanimFormuAc(session(), QStringLiteral("tstkod"), {}, {QStringLiteral("X")}, QString(), nullptr);
+    TanimFormuAc(session(), QStringLiteral("DOVIZ"), {}, {QStringLiteral("X")}, QString(), nullptr);
     EXPECT_FALSE(opened);
-    TanimFormuAc(session(), QStringLiteral("TSTKOD"), {}, QStringLiteral("X"), QStringLiteral("MARKA"), nullptr);
+    TanimFormuAc(session(), QStringLiteral("TSTKOD"), {}, {QStringLiteral("X")}, QStringLiteral("MARKA"), nullptr);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->extraValue, QStringLiteral("MARKA"));
 }
 
-TEST_P(ValueLookup, SomeCardsTakeMoreThanTheCodeAsTheirDefault)
+TEST_P(ValueLookup, ACardsOwnerGivesWhatItsNewRecordStartsFrom)
 {
-    const auto v = [](char tip, int size) { return Column{QString(), QLatin1Char(tip), size}; };
-    const auto named = [](Column c, const char *name) {
-        c.name = QLatin1String(name);
-        return c;
+    recordOpening(QStringLiteral("TSTKOD"));
+    DefinitionForms &forms = session().registry().part<DefinitionForms>();
+    forms.registerDefaults(QStringLiteral("TSTKOD"), codeWithFilterValue(QStringLiteral("GRUP"), QStringLiteral("Grup girilmemiş")));
+    const struct { const char *filterColumn; const char *extra; QStringList defaults; const char *warning; } cases[] = {
+        {"GRUP", "C", {QStringLiteral("YENI"), QStringLiteral("C")}, nullptr},
+        {"GRUP", "  ", {}, "Grup girilmemiş"},
+        {nullptr, "C", {QStringLiteral("YENI")}, nullptr},
     };
-    defineTable(QStringLiteral("SEMT"), {named(v('V', 30), "SEMT"), named(v('V', 30), "SEHIR")}, {QStringLiteral("SEMT")});
-    defineTable(QStringLiteral("ILCE"), {named(v('V', 30), "ILCE"), named(v('V', 30), "SEHIR")}, {QStringLiteral("ILCE")});
-    defineTable(QStringLiteral("KARTADRES"), {named(v('V', 20), "KODU"), named(v('V', 10), "ADRESKOD")},
-                {QStringLiteral("KODU"), QStringLiteral("ADRESKOD")});
-    defineTable(QStringLiteral("STOKLOT"), {named(v('V', 20), "STOKKOD"), named(v('V', 20), "LOTNO")},
-                {QStringLiteral("STOKKOD"), QStringLiteral("LOTNO")});
-    defineTable(QStringLiteral("TEKNIKT"), {named(v('V', 20), "CKODU"), named(v('V', 20), "CIHAZKOD")}, {QStringLiteral("CIHAZKOD")});
-    defineTable(QStringLiteral("KART"),
-                {named(v('V', 20), "KODU"), named(v('V', 50), "ADRES"), named(v('V', 20), "SEMT"), named(v('V', 20), "ILCE"),
-                 named(v('V', 20), "SEHIR"), named(v('V', 20), "TELEFON")},
-                {QStringLiteral("KODU")});
-    db().exec(QStringLiteral("INSERT INTO KART (KODU, ADRES, SEMT, ILCE, SEHIR, TELEFON) "
-                             "VALUES ('120.01', 'Cumhuriyet Cad. 5', 'Kızılay', 'Çankaya', 'ANKARA', '3124440000')"));
-    for (const char *t : {"SEMT", "ILCE", "KARTADRES", "STOKLOT", "TEKNIKT"})
-        recordOpening(QLatin1String(t));
-
-    struct Case
-    {
-        const char *table;
-        const char *key;
-        const char *filterColumn;
-        const char *extra;
-        const char *code;
-        const char *defaultValue; ///< nullptr: nothing opens
-        const char *warning;      ///< shown after the question, or nullptr
-    };
-    const Case cases[] = {
-        {"SEMT", "SEMT", "SEHIR", "ANKARA", "Kızılay", "Kızılay;ANKARA", nullptr},
-        {"SEMT", "SEMT", "SEHIR", "  ", "Kızılay", nullptr, "Şehir girilmemiş"},
-        {"SEMT", "SEMT", nullptr, "ANKARA", "Kızılay", "Kızılay", nullptr},
-        {"ILCE", "ILCE", "SEHIR", "ANKARA", "Çankaya", "Çankaya;ANKARA", nullptr},
-        {"ILCE", "ILCE", "SEHIR", "", "Çankaya", nullptr, "Şehir girilmemiş"},
-        {"KARTADRES", "ADRESKOD", "KODU", "120.01", "2", "2;120.01", nullptr},
-        {"KARTADRES", "ADRESKOD", "KODU", "", "2", nullptr, "Cari Kodu girilmemiş"},
-        {"STOKLOT", "LOTNO", "STOKKOD", "ST1", "L1", "L1;ST1", nullptr},
-        {"STOKLOT", "LOTNO", "STOKKOD", "", "L1", nullptr, "Stok kodu girilmemiş"},
-        {"TEKNIKT", "CIHAZKOD", nullptr, "120.01", "C9", "120.01;C9;Cumhuriyet Cad. 5;Kızılay;ANKARA;3124440000", nullptr},
-        {"TEKNIKT", "CIHAZKOD", nullptr, "999", "C9", "999;C9;;;;", nullptr},
-        {"TEKNIKT", "CIHAZKOD", nullptr, " ", "C9", "C9", nullptr},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.table) + " extra '" + c.extra + "'");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.extra);
         opened.reset();
         messages.clear();
         messages.answer(mesajSonucu::Evet);
-        const SqlCondition filter = c.filterColumn
-            ? SqlCondition::equals(QLatin1String(c.filterColumn), QString::fromUtf8(c.extra))
-            : SqlCondition();
-        EXPECT_EQ(kodKontrol(QLatin1String(c.table), QLatin1String(c.key), filter, QString::fromUtf8(c.extra), QStringLiteral("0"),
-                             QString::fromUtf8(c.code)),
-                  QStringLiteral("0"));
-        if (c.defaultValue) {
-            ASSERT_TRUE(opened);
-            EXPECT_EQ(opened->defaultValue, QString::fromUtf8(c.defaultValue));
-        } else {
-            EXPECT_FALSE(opened);
-        }
-        ASSERT_EQ(messages.shown().size(), c.warning ? 2 : 1);
+        const SqlCondition filter = c.filterColumn ? SqlCondition::equals(QLatin1String(c.filterColumn), QString::fromUtf8(c.extra))
+                                                   : SqlCondition();
+        EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), filter, QString::fromUtf8(c.extra),
+                             CodeCheck::MustExist, QStringLiteral("YENI")),
+                  CodeCheckResult::Missing);
         if (c.warning) {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(messages.shown().size(), 2);
             EXPECT_EQ(messages.shown()[1].text, QString::fromUtf8(c.warning));
-            EXPECT_EQ(messages.shown()[1].caption, QStringLiteral("Uyarı"));
+        } else {
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->defaultValues, c.defaults);
         }
     }
 }

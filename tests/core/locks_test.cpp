@@ -243,7 +243,7 @@ TEST_P(LockCleanUp, RemovesOnlyTheUsersLocksOfProgramsThatEnded)
     program(QStringLiteral("HERERUNS"), QStringLiteral("7"), true, QCoreApplication::applicationPid(), 1);
     program(QStringLiteral("OTHERUSER"), QStringLiteral("8"), false, 4242, SessionExpiryMinutes + 5);
 
-    lockOf(QStringLiteral("1 other workstation"), QStringLiteral("7"), otherWorkstation->sessionId);
+    lockOf(QStringLiteral("1 other workstation"), QStringLiteral("7"), otherWorkstation->slot<vexa::core::WorkstationSession>().id);
     lockOf(QStringLiteral("2 elsewhere, alive"), QStringLiteral("7"), QStringLiteral("ELSEWHERE"));
     lockOf(QStringLiteral("3 elsewhere, heartbeat stopped"), QStringLiteral("7"), QStringLiteral("ELSEWHERESTALE"));
     lockOf(QStringLiteral("4 here, process ended"), QStringLiteral("7"), QStringLiteral("HEREENDED"));
@@ -253,12 +253,12 @@ TEST_P(LockCleanUp, RemovesOnlyTheUsersLocksOfProgramsThatEnded)
     lockOf(QStringLiteral("8 other user"), QStringLiteral("8"), QStringLiteral("OTHERUSER"));
 
     EXPECT_TRUE(KilitleriTemizle(session()));
-    EXPECT_FALSE(session().sessionId.isEmpty());
+    EXPECT_FALSE(session().slot<vexa::core::WorkstationSession>().id.isEmpty());
     EXPECT_EQ(remaining(QStringLiteral("YKILIT"), QStringLiteral("XWHERE")),
               (QStringList{QStringLiteral("1 other workstation"), QStringLiteral("2 elsewhere, alive"),
                            QStringLiteral("5 here, process runs"), QStringLiteral("8 other user")}));
     QStringList programs{QStringLiteral("ELSEWHERE"), QStringLiteral("HERERUNS"), QStringLiteral("OTHERUSER"),
-                         otherWorkstation->sessionId, session().sessionId};
+                         otherWorkstation->slot<vexa::core::WorkstationSession>().id, session().slot<vexa::core::WorkstationSession>().id};
     programs.sort();
     EXPECT_EQ(remaining(QStringLiteral("YOTURUM"), QStringLiteral("OTURUM")), programs);
 }
@@ -266,7 +266,7 @@ TEST_P(LockCleanUp, RemovesOnlyTheUsersLocksOfProgramsThatEnded)
 TEST_P(LockCleanUp, ARegisteredProgramKeepsItsRowAliveAndRemovesItAtTheEnd)
 {
     registerWorkstationSession(session());
-    const QString id = session().sessionId;
+    const QString id = session().slot<vexa::core::WorkstationSession>().id;
     ASSERT_EQ(id.size(), 32);
     // Seen from elsewhere, only the heartbeat tells that it runs.
     db().exec(QStringLiteral("UPDATE YOTURUM SET SONSINYAL = :OLD, MAKINE = 'BASKA-PC'"),
@@ -283,7 +283,7 @@ TEST_P(LockCleanUp, ARegisteredProgramKeepsItsRowAliveAndRemovesItAtTheEnd)
 
     lockOf(QStringLiteral("125"), QStringLiteral("7"), id);
     endWorkstationSession(session());
-    EXPECT_TRUE(session().sessionId.isEmpty());
+    EXPECT_TRUE(session().slot<vexa::core::WorkstationSession>().id.isEmpty());
     EXPECT_TRUE(remaining(QStringLiteral("YOTURUM"), QStringLiteral("OTURUM")).isEmpty());
     EXPECT_TRUE(remaining(QStringLiteral("YKILIT"), QStringLiteral("XWHERE")).isEmpty());
 }

@@ -1,6 +1,6 @@
 #include "framework/desktop/formpositions.h"
 
-#include "core/system/formposition.h"
+#include "core/windows/formposition.h"
 #include "tests/core/sessiontest.h"
 
 #include <QMdiArea>

@@ -1,4 +1,5 @@
 #include "framework/desktop/desktoproutines.h"
+#include "framework/skin/skin.h"
 
 #include "core/messages/scriptedmessages.h"
 #include "core/session/session.h"
@@ -65,7 +66,7 @@ TEST(ResimAta, PutsThePictureOnButtonsAndLabelsOnly)
     red.fill(Qt::red);
     QImage blue(16, 16, QImage::Format_ARGB32);
     blue.fill(Qt::blue);
-    session.imgResim16 = {red, blue};
+    session.slot<vexa::framework::Skin>().imgResim16 = {red, blue};
 
     QToolButton button;
     framework::ResimAta(session, 1, &button);

@@ -2,7 +2,7 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/widgets/gridcolors.h"
 
-#include "core/session/datamodule.h"
+#include "framework/skin/skin.h"
 #include "core/session/session.h"
 #include "platform/data/memorydataset.h"
 
@@ -25,9 +25,9 @@ class GridColorsTest : public ::testing::Test
 protected:
     GridColorsTest()
     {
-        session.IcerikRengi = 0x112233;
-        session.GridSabitRengi = 0x445566;
-        session.YaziRengi = 0x778899;
+        session.slot<vexa::framework::Skin>().IcerikRengi = 0x112233;
+        session.slot<vexa::framework::Skin>().GridSabitRengi = 0x445566;
+        session.slot<vexa::framework::Skin>().YaziRengi = 0x778899;
         data.addField(QStringLiteral("KODU"), platform::FieldType::Text, 10);
         data.open();
         level.addColumn(QStringLiteral("KODU"));
@@ -47,8 +47,8 @@ struct PaintedView
 
 TEST_F(GridColorsTest, TheColoursLandInThePaletteOfTheViewAndItsHeaders)
 {
-    const QColor background = core::toQColor(0x112233), fixed = core::toQColor(0x445566),
-                 text = core::toQColor(0x778899);
+    const QColor background = framework::toQColor(0x112233), fixed = framework::toQColor(0x445566),
+                 text = framework::toQColor(0x778899);
     const PaintedView cases[] = {
         {"GridRenkAyarla on a table view",
          [](const core::Session &session, GridLevel &, QWidget &parent) {
@@ -104,14 +104,14 @@ TEST_F(GridColorsTest, ANullGridIsLeftAlone)
     framework::StringGridRenkAyarla(session, nullptr);
 
     QColorDialog::setCustomColor(0, Qt::black);
-    core::RenkleriAyarla(session);
+    framework::RenkleriAyarla(session.slot<framework::Skin>());
     framework::RenkListesiDoldur(session, nullptr);
     EXPECT_EQ(QColorDialog::customColor(0), QColor(Qt::black));
 }
 
 TEST_F(GridColorsTest, ThePaletteColoursBecomeTheCustomColoursInOrder)
 {
-    core::RenkleriAyarla(session);
+    framework::RenkleriAyarla(session.slot<framework::Skin>());
     QColorDialog dialog;
     framework::RenkListesiDoldur(session, &dialog);
     const QList<QColor> expected = {QColor(0x82, 0xCA, 0x9C), QColor(0xFF, 0xBB, 0xD7), QColor(0xCE, 0x93, 0xD8),

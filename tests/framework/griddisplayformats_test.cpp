@@ -1,4 +1,5 @@
 #include "framework/grid/displayformats.h"
+#include "core/formats/formats.h"
 
 #include "core/session/session.h"
 #include "platform/data/displayformatter.h"
@@ -44,10 +45,10 @@ protected:
     DisplayFormatsTest()
         : session(dir.filePath(QStringLiteral("vexa.ini")))
     {
-        session.StkMikDec = 3;
-        session.CarDovDec = 4;
-        session.BFiyatDec = 1;
-        session.CarDec = 2;
+        session.slot<vexa::core::Formats>().StkMikDec = 3;
+        session.slot<vexa::core::Formats>().CarDovDec = 4;
+        session.slot<vexa::core::Formats>().BFiyatDec = 1;
+        session.slot<vexa::core::Formats>().CarDec = 2;
         for (const FormatCase &c : formatCases)
             dataset.addField(QString::fromLatin1(c.field), c.type).setDisplayFormat(QStringLiteral("x"));
     }
@@ -110,7 +111,7 @@ TEST_F(DisplayFormatsTest, NamesCompareCaseSensitively)
     platform::Field &miktar = lower.addField(QStringLiteral("miktar"), FieldType::Float);
     framework::FormatAyarlaUni(lower, session);
     EXPECT_EQ(miktar.displayFormat(), QStringLiteral(",0.00"));
-    session.CarDec = 0;
+    session.slot<vexa::core::Formats>().CarDec = 0;
     framework::FormatAyarlaUni(lower, session);
     EXPECT_EQ(platform::DisplayFormatter::formatNumber(1234567.0, miktar.displayFormat()), QStringLiteral("1.234.567"));
 }

@@ -1,4 +1,5 @@
 #include "framework/grid/datagrid.h"
+#include "framework/skin/skin.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 
@@ -123,24 +124,24 @@ TEST_P(ListGridLayout, ColumnFindersCompareAsEachGridDoes)
 
 TEST_P(ListGridLayout, PlainGridTakesTheSessionColoursAndBoldNinePointTitles)
 {
-    session().IcerikRengi = 0x102030;
-    session().GridSabitRengi = 0x405060;
-    session().YaziRengi = 0x708090;
+    session().slot<vexa::framework::Skin>().IcerikRengi = 0x102030;
+    session().slot<vexa::framework::Skin>().GridSabitRengi = 0x405060;
+    session().slot<vexa::framework::Skin>().YaziRengi = 0x708090;
     design("L_CARIHAR", {{"M", "Cari"}, {"", "Kodu", "KODU", "80"}, {"", "Tutar", "TUTAR", "90"}});
     data.addField("KODU", platform::FieldType::Text, 10);
     data.addField("TUTAR", platform::FieldType::Float);
     data.open();
     GridLevel grid("grid", data);
     framework::GridListeAyarla(session(), &grid, "L_CARIHAR");
-    EXPECT_EQ(grid.colors().background, core::toQColor(0x102030));
-    EXPECT_EQ(grid.colors().fixed, core::toQColor(0x405060));
-    EXPECT_EQ(grid.colors().text, core::toQColor(0x708090));
+    EXPECT_EQ(grid.colors().background, framework::toQColor(0x102030));
+    EXPECT_EQ(grid.colors().fixed, framework::toQColor(0x405060));
+    EXPECT_EQ(grid.colors().text, framework::toQColor(0x708090));
 
     framework::DataGrid widget;
     widget.setLevel(&grid);
     QTableView *view = widget.view(grid);
-    EXPECT_EQ(view->palette().color(QPalette::Base), core::toQColor(0x102030));
-    EXPECT_EQ(view->horizontalHeader()->palette().color(QPalette::ButtonText), core::toQColor(0x708090))
+    EXPECT_EQ(view->palette().color(QPalette::Base), framework::toQColor(0x102030));
+    EXPECT_EQ(view->horizontalHeader()->palette().color(QPalette::ButtonText), framework::toQColor(0x708090))
         << "titles are drawn in the session's text colour";
     for (int c = 0; c < 2; ++c) {
         const QFont font = view->model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>();

@@ -26,8 +26,7 @@ ScreenBuildContext context(const QString &user = QStringLiteral("7"), DataSource
     c.parentName = QStringLiteral("pnl");
     c.user = user;
     c.dataSource = source;
-    c.CarDec = 2;
-    c.CarDecTeklif = 3;
+    c.amountDecimals = 2;
     c.CarDovDec = 4;
     c.StkMikDec = 1;
     return c;
@@ -159,7 +158,8 @@ TEST(ScreenItems, EditKindsDecimalsAndChoices)
         ScreenDesignRow r = row("0001", "DBEDIT", c.field, 1);
         r.XITMTIP = QLatin1String(c.tip);
         ScreenBuildContext ctx = context();
-        ctx.quotationForm = c.quotation;
+        if (c.quotation)
+            ctx.amountDecimals = 3; // the quotation form's own, as its ScreenOwner says
         const ScreenItem item = ScreenItems::build({r}, ctx).items.value(0);
         SCOPED_TRACE(c.tip);
         EXPECT_EQ(item.editKind, c.kind);

@@ -1,4 +1,6 @@
 #include "framework/screens/screenbuilder.h"
+#include "framework/skin/skin.h"
+#include "core/formats/formats.h"
 
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbcombobox.h"
@@ -60,7 +62,7 @@ protected:
         if (IsSkipped())
             return;
         session().KullaniciKodu = QStringLiteral("7");
-        session().CarDec = 2;
+        session().slot<vexa::core::Formats>().CarDec = 2;
         for (const char *name : {"FISNO", "KODU", "DURUM", "FIRMA", "ACIL", "ACIKLAMA", "GIZLI"})
             data.addField(QLatin1String(name), platform::FieldType::Text, 50);
         data.addField("TUTAR", platform::FieldType::Float);
@@ -166,10 +168,10 @@ TEST_P(ScreenBuild, EveryKindGetsItsControlNameAndMarks)
     EXPECT_EQ(qobject_cast<QLineEdit *>(control("pnl_N_0014_GIZLI"))->echoMode(), QLineEdit::Password);
 
     // Required items take the highlight, the read-only required one too.
-    const QColor highlight = core::toQColor(session().VurguRengi);
+    const QColor highlight = framework::toQColor(session().slot<vexa::framework::Skin>().VurguRengi);
     EXPECT_EQ(control("pnl_N_0005_KODU")->palette().color(QPalette::Base), highlight);
     EXPECT_EQ(control("pnl_N_0003_TARIH")->palette().color(QPalette::Base), highlight);
-    EXPECT_EQ(control("pnl_N_0004_TUTAR")->palette().color(QPalette::Base), core::toQColor(session().SaltOkunurRengi));
+    EXPECT_EQ(control("pnl_N_0004_TUTAR")->palette().color(QPalette::Base), framework::toQColor(session().slot<vexa::framework::Skin>().SaltOkunurRengi));
 
     // User 7 is outside the memo's UPDUSERS and the hidden edit's VISUSERS.
     EXPECT_TRUE(framework::EditorFactory::dataControl(control("pnl_N_0010_ACIKLAMA"))->link().isReadOnly());

@@ -1,4 +1,5 @@
 #include "framework/messages/dialogmessages.h"
+#include "framework/skin/skin.h"
 #include "framework/messages/tfu4fmsg.h"
 
 #include "core/session/session.h"
@@ -168,12 +169,12 @@ TEST(Tfu4fmsg, TakesTheSessionsColoursAndIcons)
 {
     QTemporaryDir dir;
     core::Session session(dir.filePath(QStringLiteral("vexa.ini")));
-    session.IcerikRengi = 0x112233;
-    session.YaziRengi = 0x0000FF;
+    session.slot<vexa::framework::Skin>().IcerikRengi = 0x112233;
+    session.slot<vexa::framework::Skin>().YaziRengi = 0x0000FF;
     for (int n = 0; n < 90; ++n) {
         QImage icon(24, 24, QImage::Format_ARGB32);
         icon.fill(QColor(n, 0, 0));
-        session.pngResim24 << icon;
+        session.slot<vexa::framework::Skin>().pngResim24 << icon;
     }
     QColor background, textColour;
     bool icons = false;

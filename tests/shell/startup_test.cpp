@@ -1,5 +1,7 @@
 #include "core/messages/scriptedmessages.h"
-#include "core/session/datamodule.h"
+#include "core/connection/connection.h"
+#include "core/formats/formats.h"
+#include "core/formats/settingsload.h"
 #include "core/session/session.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/startup/demofirm.h"
@@ -32,8 +34,8 @@ TEST(Startup, DemoFirmIsCreatedOnceAndCarriesTheSessionSettings)
     core::Session session(dir.filePath(QStringLiteral("vexa.ini")));
     ASSERT_TRUE(core::VeritabaniBaglan(session, QStringLiteral("DEMO"), QString(), path)) << qPrintable(messages.lastText());
     core::AyarlariYukle(session);
-    EXPECT_EQ(session.CarDec, 2);
-    EXPECT_EQ(session.DovKod1, QStringLiteral("TL"));
+    EXPECT_EQ(session.slot<vexa::core::Formats>().CarDec, 2);
+    EXPECT_EQ(session.slot<vexa::core::Formats>().DovKod1, QStringLiteral("TL"));
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
@@ -114,7 +116,7 @@ TEST_F(StartSession, ANewInstallationWorksOnTheDemoFirmWhichIsMadeAnewWhenDelete
         ASSERT_TRUE(shell::startSession(session, dataFolder(), vexa::testing::FirmDatabase::systemDefinitionFile()))
             << qPrintable(name) << ": " << qPrintable(messages.lastText());
         EXPECT_EQ(session.AktifFirma, QLatin1String(shell::DemoFirm::Alias));
-        EXPECT_EQ(session.CarDec, 2) << "the session settings come from the demo firm";
+        EXPECT_EQ(session.slot<vexa::core::Formats>().CarDec, 2) << "the session settings come from the demo firm";
         EXPECT_TRUE(QFileInfo::exists(demoFile())) << qPrintable(name);
         EXPECT_EQ(namedFirm(), name);
     }

@@ -1,0 +1,20 @@
+# vexa_add_module(NAME SOURCES file... [SYSDEF file] [TEST])
+#
+# A subsystem of the program: one directory, one library vexa_NAME over the
+# shell, and optionally one system-definition file, compiled with the
+# sources of resources/sysdef/ into the program's system-definition file. A
+# TEST module (built for the tests only) puts its file into the tests'
+# system-definition file instead. See docs/modules.md.
+function(vexa_add_module name)
+  cmake_parse_arguments(MODULE "TEST" "SYSDEF" "SOURCES" ${ARGN})
+  add_library(vexa_${name} STATIC ${MODULE_SOURCES})
+  target_include_directories(vexa_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(vexa_${name} PUBLIC vexa_shell)
+  if(MODULE_SYSDEF)
+    if(MODULE_TEST)
+      set_property(GLOBAL APPEND PROPERTY VEXA_TEST_MODULE_SYSDEF ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE_SYSDEF})
+    else()
+      set_property(GLOBAL APPEND PROPERTY VEXA_MODULE_SYSDEF ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE_SYSDEF})
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,74 @@
+#include "core/connection/connection.h"
+
+#include "core/messages/messageservice.h"
+#include "core/parameters/parameters.h"
+#include "core/session/session.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/usererror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace vexa::core {
+
+using platform::DbError;
+
+namespace {
+
+void failConnection(Session &session, const QString &error)
+{
+    session.DBConn.close();
+    MesajGoster(QStringLiteral("Bağlantı yapılamadı\n\n") + error, QStringLiteral("Hata"), MesajTipi::Tamam);
+}
+
+} // namespace
+
+bool VeritabaniBaglan(Session &session, const QString &alias, const QString &server, const QString &database)
+{
+    Q_UNUSED(alias)
+    try {
+        session.DBConn.close();
+        platform::ConnectionSettings settings = session.installation().connection();
+        if (!server.trimmed().isEmpty())
+            settings.host = server;
+        if (!database.trimmed().isEmpty())
+            settings.database = database;
+        if (settings.backend == platform::Backend::Sqlite && QFileInfo(settings.database).isRelative())
+            settings.database = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                    .filePath(settings.database);
+        session.DBConn.open(settings);
+        return true;
+    } catch (const DbError &e) {
+        failConnection(session, e.text());
+    } catch (const platform::UserError &e) {
+        failConnection(session, e.text());
+    }
+    return false;
+}
+
+QDate SunucuTarihi(Session &session)
+{
+    return SunucuZamani(session).date();
+}
+
+QDateTime SunucuZamani(Session &session)
+{
+    return session.DBConn.serverNow();
+}
+
+QString ServisAlanOku(Session &session, const QString &column)
+{
+    // The statement names the column as the catalogue spells it, never as given.
+    const QStringList columns = session.DBConn.dialect().columns(session.DBConn, QStringLiteral("SERVIS"));
+    const qsizetype i = platform::SqlDialect::isIdentifier(column.trimmed()) ? columns.indexOf(column.trimmed().toUpper()) : -1;
+    if (i < 0)
+        throw DbError(DbError::Kind::Statement, QStringLiteral("SERVIS tablosunda %1 sütunu yok").arg(column));
+    platform::Query q(session.DBConn, QLatin1String("SELECT ") + columns[i] + QLatin1String(" FROM SERVIS"));
+    q.exec();
+    return q.next() ? parameterText(q.value(0)) : QString();
+}
+
+} // namespace vexa::core

@@ -1,0 +1,50 @@
+#include "core/calendar/calendar.h"
+#include "core/users/personnel.h"
+
+#include "tests/core/sessiontest.h"
+
+using namespace vexa::core;
+
+namespace {
+
+class CalendarAndPersonnel : public vexa::testing::SessionTest
+{
+};
+
+TEST_P(CalendarAndPersonnel, OnlyADayMarkedEIsAWorkingDay)
+{
+    const auto addDay = [&](const QDateTime &when, const QVariant &isgun) {
+        db().exec(QStringLiteral("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:TARIH, :ISGUN)"),
+                  {{QStringLiteral("TARIH"), when}, {QStringLiteral("ISGUN"), isgun}});
+    };
+    addDay(QDateTime(QDate(2026, 3, 2), QTime(0, 0)), QStringLiteral("E"));
+    addDay(QDateTime(QDate(2026, 3, 7), QTime(0, 0)), QStringLiteral("H"));
+    addDay(QDateTime(QDate(2026, 3, 8), QTime(0, 0)), QVariant(QMetaType(QMetaType::QString)));
+    // A day written with a time of day still answers for its day.
+    addDay(QDateTime(QDate(2026, 3, 9), QTime(8, 30)), QStringLiteral("E"));
+
+    const std::pair<QDate, bool> cases[] = {
+        {QDate(2026, 3, 2), true},  {QDate(2026, 3, 7), false}, {QDate(2026, 3, 8), false},
+        {QDate(2026, 3, 9), true},  {QDate(2026, 3, 3), false}, {QDate(2026, 3, 1), false},
+        {QDate(), false},
+    };
+    for (const auto &[day, working] : cases) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(IsGunuMu(session(), day), working);
+    }
+}
+
+TEST_P(CalendarAndPersonnel, PersonnelCodeBelongsToTheCurrentUser)
+{
+    db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO) VALUES ('P-001', '7'), ('P-002', '8')"));
+    EXPECT_EQ(PersKoduAl(session()), QStringLiteral("P-001"));
+    session().KullaniciKodu = QStringLiteral("8");
+    EXPECT_EQ(PersKoduAl(session()), QStringLiteral("P-002"));
+    // A quote in the code reaches the statement as a value.
+    session().KullaniciKodu = QStringLiteral("9' OR '1'='1");
+    EXPECT_EQ(PersKoduAl(session()), QString());
+}
+
+VEXA_INSTANTIATE_BACKENDS(CalendarAndPersonnel);
+
+} // namespace
