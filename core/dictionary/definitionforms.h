@@ -69,14 +69,6 @@ private:
     QHash<QString, Defaults> m_defaults;
 };
 
-/// The firm's setting the definition cards take: the account kind with
-/// which a missing account code is created (CKPGKOD). A session slot,
-/// loaded by AyarlariYukle.
-struct DefinitionFormSettings
-{
-    QString CkpgKod;
-};
-
 /// Opens the definition card of `table` with the default values (see
 /// DefinitionForms), through the session's registry.
 void TanimFormuAc(Session &session, const QString &table, const platform::SqlCondition &filter,

@@ -1,9 +1,9 @@
 #include "core/dictionary/fielddictionary.h"
 
 #include "core/dictionary/tabledictionary.h"
-#include "core/formats/formats.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
+#include "core/settings/formats.h"
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
 

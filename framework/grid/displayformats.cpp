@@ -1,7 +1,7 @@
 #include "framework/grid/displayformats.h"
 
-#include "core/formats/formats.h"
 #include "core/session/session.h"
+#include "core/settings/formats.h"
 #include "platform/data/dataset.h"
 
 namespace vexa::framework {

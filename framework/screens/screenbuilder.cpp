@@ -1,9 +1,9 @@
 #include "framework/screens/screenbuilder.h"
 
-#include "core/formats/formats.h"
 #include "core/session/session.h"
-#include "framework/screens/screenowner.h"
+#include "core/settings/formats.h"
 #include "framework/desktop/formpositions.h"
+#include "framework/screens/screenowner.h"
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbcheckbox.h"
 #include "framework/widgets/dbcombobox.h"

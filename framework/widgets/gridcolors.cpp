@@ -1,9 +1,9 @@
 #include "framework/widgets/gridcolors.h"
 
 #include "core/session/session.h"
-#include "framework/skin/skin.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/skin/skin.h"
 
 #include <QColorDialog>
 #include <QTableView>

@@ -1,9 +1,9 @@
 #include "core/connection/connection.h"
-#include "core/dictionary/definitionforms.h"
-#include "core/formats/formats.h"
-#include "core/formats/settingsload.h"
 #include "core/rights/rights.h"
 #include "core/session/workfolders.h"
+#include "core/settings/cardsettings.h"
+#include "core/settings/formats.h"
+#include "core/settings/settingsload.h"
 #include "core/users/usercode.h"
 
 #include "platform/abort.h"
@@ -71,7 +71,7 @@ TEST_P(DataModule, AyarlariYukleReadsEverySetting)
     AyarlariYukle(s);
     const Formats &f = s.slot<Formats>();
     const StockRightSwitches &stock = s.slot<StockRightSwitches>();
-    const DefinitionFormSettings &cards = s.slot<DefinitionFormSettings>();
+    const CardSettings &cards = s.slot<CardSettings>();
     EXPECT_EQ((std::vector<int>{f.CarDec, f.BFiyatDec, f.CarDovDec, f.CarDecTeklif, f.BFiyatDecTek, f.StkMikDec}),
               (std::vector<int>{2, 4, 6, 1, 5, 3}));
     EXPECT_EQ((QStringList{f.DovKod1, f.DovAd1, f.DovKod2, f.DovAd2, f.DovKod3, f.DovAd3, f.DovKod4, f.DovAd4, f.TelFormat,

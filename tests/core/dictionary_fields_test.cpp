@@ -1,5 +1,5 @@
 #include "core/dictionary/fielddictionary.h"
-#include "core/formats/formats.h"
+#include "core/settings/formats.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/session/session.h"
 #include "platform/abort.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/messages/scriptedmessages.h"
 #include "core/connection/connection.h"
+#include "core/messages/scriptedmessages.h"
 #include "core/session/session.h"
 #include "platform/db/sqldialect.h"
 #include "tests/support/backendtest.h"

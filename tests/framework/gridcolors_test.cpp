@@ -2,8 +2,8 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/widgets/gridcolors.h"
 
-#include "framework/skin/skin.h"
 #include "core/session/session.h"
+#include "framework/skin/skin.h"
 #include "platform/data/memorydataset.h"
 
 #include <QColorDialog>

@@ -1,5 +1,5 @@
 #include "framework/grid/displayformats.h"
-#include "core/formats/formats.h"
+#include "core/settings/formats.h"
 
 #include "core/session/session.h"
 #include "platform/data/displayformatter.h"

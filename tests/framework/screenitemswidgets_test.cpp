@@ -1,6 +1,6 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/skin.h"
-#include "core/formats/formats.h"
+#include "core/settings/formats.h"
 
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbcombobox.h"

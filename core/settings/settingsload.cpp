@@ -1,10 +1,10 @@
-#include "core/formats/settingsload.h"
+#include "core/settings/settingsload.h"
 
-#include "core/dictionary/definitionforms.h"
-#include "core/formats/formats.h"
 #include "core/parameters/parameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "core/settings/cardsettings.h"
+#include "core/settings/formats.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -56,7 +56,7 @@ void AyarlariYukle(Session &s)
     StockRightSwitches &stock = s.slot<StockRightSwitches>();
     stock.StkDepoKnt = text(s, "STK_DEPOKNT");
     stock.StkRafKnt = text(s, "STK_RAFKNT");
-    s.slot<DefinitionFormSettings>().CkpgKod = text(s, "CKPGKOD");
+    s.slot<CardSettings>().CkpgKod = text(s, "CKPGKOD");
 }
 
 void DovizTablosuYaz(Session &s)
