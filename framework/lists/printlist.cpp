@@ -2,6 +2,7 @@
 
 #include "core/counters/counterlock.h"
 #include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/lists/designseed.h"
 #include "platform/db/transaction.h"
@@ -9,12 +10,6 @@
 namespace vexa::framework {
 
 namespace {
-
-PrintListOpener &registeredOpener()
-{
-    static PrintListOpener opener;
-    return opener;
-}
 
 /// Copies the shipped designs of a code and kind when the firm has no header
 /// of them. Two workstations printing first at once would both count none;
@@ -43,20 +38,10 @@ void seedDesigns(core::Session &session, const QString &code, const QString &kin
 
 } // namespace
 
-void setPrintListOpener(PrintListOpener opener)
-{
-    registeredOpener() = std::move(opener);
-}
-
-bool hasPrintListOpener()
-{
-    return bool(registeredOpener());
-}
-
 bool RaporListesiAc(core::Session &session, const PrintListRequest &request)
 {
     // A copy, so that the opener may replace the registration while it runs.
-    const PrintListOpener opener = registeredOpener();
+    const PrintListOpener opener = session.registry().part<PrintList>().opener;
     if (!opener) {
         core::UyariGoster(QStringLiteral("Rapor listesi kullanılamıyor"));
         return false;

@@ -43,11 +43,13 @@ struct PrintListRequest
 /// Shows the print list for a request and returns when the user closed it.
 using PrintListOpener = std::function<void(core::Session &, const PrintListRequest &)>;
 
-/// The print list comes with the printing subsystem, which registers its
-/// opener at start-up; until then there is none. Registering an empty
-/// function removes it.
-void setPrintListOpener(PrintListOpener opener);
-bool hasPrintListOpener();
+/// The print list, a part of the application's registry: it comes with the
+/// printing subsystem, which registers its opener at start-up; until then
+/// there is none.
+struct PrintList
+{
+    PrintListOpener opener;
+};
 
 /// The print button of a document form: gives the firm the shipped designs
 /// of the request's code and kind when it has no header row of them yet

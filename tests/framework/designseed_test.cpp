@@ -1,4 +1,5 @@
 #include "framework/lists/designseed.h"
+#include "core/registry/registry.h"
 #include "framework/lists/printlist.h"
 
 #include "platform/data/memorydataset.h"
@@ -19,11 +20,7 @@ namespace {
 class DesignSeed : public vexa::testing::SessionTest
 {
 protected:
-    void TearDown() override
-    {
-        framework::setPrintListOpener({});
-        SessionTest::TearDown();
-    }
+    framework::PrintListOpener &printList() { return session().registry().part<framework::PrintList>().opener; }
     /// One shipped row; positions left NULL unless given.
     void ship(double key, const QString &rkodu, const QString &secdiz, const QString &sectip, const QString &sadi,
               const QVariant &xleft = QVariant())
@@ -93,10 +90,10 @@ TEST_P(DesignSeed, PrintListSeedsTheDesignsOnceThenOpens)
     shipInvoiceForms();
     platform::MemoryDataset master, detail;
     QList<PrintListRequest> opened;
-    framework::setPrintListOpener([&](core::Session &, const PrintListRequest &r) {
+    printList() = [&](core::Session &, const PrintListRequest &r) {
         opened << r;
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM YRAPHAR WHERE RKODU = 'F_FAT1' AND SECDIZ = 'F'").toInt(), 2);
-    });
+    };
     PrintListRequest request;
     request.FRkodu = "F_FAT1";
     request.FcSecDiz = "F";
@@ -145,7 +142,7 @@ TEST_P(DesignSeed, FirstPrintOnTwoWorkstationsAtOnceCopiesTheDesignsOnce)
     ASSERT_TRUE(second.waitForReadyRead(30000)) << second.readAllStandardError().toStdString();
     ASSERT_EQ(second.readLine().trimmed(), "ready");
 
-    framework::setPrintListOpener([](core::Session &, const PrintListRequest &) {});
+    printList() = [](core::Session &, const PrintListRequest &) {};
     PrintListRequest request;
     request.FRkodu = "F_FAT1";
     request.FcSecDiz = "F";

@@ -4,6 +4,7 @@
 //
 //     framework_design_seed_worker CODE KIND BACKEND DATABASE [HOST PORT LOGIN]
 
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/lists/printlist.h"
 #include "platform/db/dberror.h"
@@ -45,7 +46,7 @@ int main(int argc, char **argv)
         std::string go;
         std::getline(std::cin, go);
 
-        framework::setPrintListOpener([](core::Session &, const framework::PrintListRequest &) {});
+        s.registry().part<framework::PrintList>().opener = [](core::Session &, const framework::PrintListRequest &) {};
         framework::PrintListRequest request;
         request.FRkodu = args[1];
         request.FcSecDiz = args[2];
