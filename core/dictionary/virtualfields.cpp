@@ -33,8 +33,9 @@ QList<LookupField> SanalAlanOlustur(Session &session, const QString &formName, c
                                         : platform::FieldType::Text;
         f.size = int(q.integer(QStringLiteral("BOY")));
         f.label = dosya + f.name;
-        f.keyFields = q.text(QStringLiteral("FKEYFIELD"));
-        f.lookupKeyFields = q.text(QStringLiteral("LKEYFIELD"));
+        // Stored as ";"-separated lists.
+        f.keyFields = q.text(QStringLiteral("FKEYFIELD")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        f.lookupKeyFields = q.text(QStringLiteral("LKEYFIELD")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         f.resultField = q.text(QStringLiteral("LRFIELD"));
         f.dataset = findDataset ? findDataset(dosya.trimmed()) : nullptr;
         f.lookupDataset = findDataset ? findDataset(q.text(QStringLiteral("LDOSYA")).trimmed()) : nullptr;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vexa::platform {
@@ -16,7 +17,7 @@ class Session;
 
 /// A lookup field that YDBLOOKUP defines for a form: a field `name` of
 /// `dataset` whose value is `resultField` of the `lookupDataset` row whose
-/// `lookupKeyFields` equal the dataset's `keyFields` (";"-separated lists).
+/// `lookupKeyFields` equal the dataset's `keyFields`, pair by pair.
 /// The form resolves it; the datasets are the form's, checked to exist.
 struct LookupField
 {
@@ -25,9 +26,9 @@ struct LookupField
     platform::FieldType type = platform::FieldType::Text;
     int size = 0;
     QString label;
-    QString keyFields;
+    QStringList keyFields;
     platform::Dataset *lookupDataset = nullptr;
-    QString lookupKeyFields;
+    QStringList lookupKeyFields;
     QString resultField;
 };
 

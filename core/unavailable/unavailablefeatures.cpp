@@ -14,7 +14,7 @@ bool reportUnavailable(const QString &feature)
 
 } // namespace
 
-bool DllKaydet(const QString &, int)
+bool DllKaydet(const QString &, LibraryRegistration)
 {
     return reportUnavailable(QStringLiteral("Kitaplık kaydı"));
 }

@@ -13,9 +13,12 @@ namespace vexa::core {
 // automation). Linux has no counterpart: each call tells the user so and
 // fails, and its caller goes on as after any refused step.
 
-/// Would register (`mode` 1) or unregister (`mode` 0) a component library;
-/// shows "Kitaplık kaydı bu sistemde kullanılamaz" and returns false.
-bool DllKaydet(const QString &libraryPath, int mode);
+/// What DllKaydet would do with a component library.
+enum class LibraryRegistration { Unregister, Register };
+
+/// Would register or unregister a component library; shows "Kitaplık kaydı
+/// bu sistemde kullanılamaz" and returns false.
+bool DllKaydet(const QString &libraryPath, LibraryRegistration mode);
 
 /// Would copy the e-mail addresses of the accounts in `accounts` to the mail
 /// client's contacts; shows "Kişi listesine aktarma bu sistemde

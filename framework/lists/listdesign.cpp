@@ -20,14 +20,14 @@ QList<ListDesignRow> readRows(platform::Database &db, const QString &table, cons
     QList<ListDesignRow> rows;
     while (q.next()) {
         ListDesignRow row;
-        row.sectip = q.text(QStringLiteral("SECTIP"));
-        row.sadi = q.text(QStringLiteral("SADI"));
-        row.lsira = int(q.integer(QStringLiteral("LSIRA")));
-        row.saha = q.text(QStringLiteral("SAHA"));
-        row.boy = int(q.integer(QStringLiteral("BOY")));
-        row.toplam = q.text(QStringLiteral("TOPLAM"));
-        row.getdec = q.value(QStringLiteral("GETDEC"));
-        row.tip = q.text(QStringLiteral("TIP"));
+        row.SECTIP = q.text(QStringLiteral("SECTIP"));
+        row.SADI = q.text(QStringLiteral("SADI"));
+        row.LSIRA = int(q.integer(QStringLiteral("LSIRA")));
+        row.SAHA = q.text(QStringLiteral("SAHA"));
+        row.BOY = int(q.integer(QStringLiteral("BOY")));
+        row.TOPLAM = q.text(QStringLiteral("TOPLAM"));
+        row.GETDEC = q.value(QStringLiteral("GETDEC"));
+        row.TIP = q.text(QStringLiteral("TIP"));
         rows << row;
     }
     return rows;

@@ -15,17 +15,17 @@ namespace vexa::framework {
 /// row one column.
 struct ListDesignRow
 {
-    QString sectip;
-    QString sadi;
-    int lsira = 0;
-    QString saha;
-    int boy = 0;
-    QString toplam;
+    QString SECTIP;
+    QString SADI;
+    int LSIRA = 0;
+    QString SAHA;
+    int BOY = 0;
+    QString TOPLAM;
     /// NULL when the design leaves the footer sum in the grid's format.
-    QVariant getdec;
-    QString tip;
+    QVariant GETDEC;
+    QString TIP;
 
-    bool isHeader() const { return sectip == QLatin1String("M"); }
+    bool isHeader() const { return SECTIP == QLatin1String("M"); }
 };
 
 /// The rows of the design a list uses: the firm's default design of the code

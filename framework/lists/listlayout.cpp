@@ -139,42 +139,42 @@ QString ListLayoutBuilder::computedColumn(const QString &saha, const QString &ta
 ListColumn ListLayoutBuilder::column(const ListDesignRow &row, const QString &table) const
 {
     ListColumn c;
-    c.caption = row.sadi;
-    c.width = row.boy;
-    c.summed = !row.toplam.trimmed().isEmpty();
-    c.richText = row.tip == QLatin1String("T");
-    if (c.summed && !row.getdec.isNull()) {
-        const int decimals = row.getdec.toInt();
+    c.caption = row.SADI;
+    c.width = row.BOY;
+    c.summed = !row.TOPLAM.trimmed().isEmpty();
+    c.richText = row.TIP == QLatin1String("T");
+    if (c.summed && !row.GETDEC.isNull()) {
+        const int decimals = row.GETDEC.toInt();
         c.sumFormat = QStringLiteral(",0");
         if (decimals > 0)
             c.sumFormat += QLatin1Char('.') + core::KarakterTekrar(QLatin1Char('0'), decimals);
     }
 
-    c.expression = computedColumn(row.saha, table, m_grid);
+    c.expression = computedColumn(row.SAHA, table, m_grid);
     if (!c.expression.isEmpty()) {
-        c.field = row.saha;
+        c.field = row.SAHA;
         return c;
     }
     const auto refuse = [&](const QString &why) {
         return platform::UserError(
-            QStringLiteral("Liste tasarımında geçersiz alan: %1 (%2). %3").arg(row.saha, m_designCode, why));
+            QStringLiteral("Liste tasarımında geçersiz alan: %1 (%2). %3").arg(row.SAHA, m_designCode, why));
     };
-    if (ListExpressionChecker::isExpression(row.saha)) {
+    if (ListExpressionChecker::isExpression(row.SAHA)) {
         try {
-            c.field = m_expressions.alias(row.saha);
+            c.field = m_expressions.alias(row.SAHA);
         } catch (const platform::UserError &e) {
             throw refuse(e.text());
         }
     } else {
-        const bool known = m_tableColumns.isEmpty() ? platform::SqlDialect::isIdentifier(row.saha)
-                                                    : m_tableColumns.contains(row.saha.toUpper());
+        const bool known = m_tableColumns.isEmpty() ? platform::SqlDialect::isIdentifier(row.SAHA)
+                                                    : m_tableColumns.contains(row.SAHA.toUpper());
         if (!known)
             throw refuse(m_tableColumns.isEmpty()
                              ? QStringLiteral("Alan adı düz bir ad olmalı")
                              : QStringLiteral("%1 tablosunda böyle bir alan yok").arg(m_baseTable));
-        c.field = row.saha;
+        c.field = row.SAHA;
     }
-    c.expression = row.saha;
+    c.expression = row.SAHA;
     return c;
 }
 
@@ -189,8 +189,8 @@ ListLayout ListLayoutBuilder::build(const QList<ListDesignRow> &rows) const
     }
     for (const ListDesignRow &row : rows) {
         if (row.isHeader()) {
-            layout.title = row.sadi;
-            layout.descending = row.lsira == 1;
+            layout.title = row.SADI;
+            layout.descending = row.LSIRA == 1;
             continue;
         }
         const ListColumn c = column(row, layout.table);
@@ -208,7 +208,7 @@ ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid 
     const QList<ListDesignRow> rows = ListDesign::read(db, designCode).rows;
     // The whole dictionary only when an expression may read beyond the list's table.
     const bool expressions = std::any_of(rows.cbegin(), rows.cend(), [](const ListDesignRow &row) {
-        return ListExpressionChecker::isExpression(row.saha);
+        return ListExpressionChecker::isExpression(row.SAHA);
     });
     const ListDictionary dictionary =
         expressions ? ListDictionary::read(db) : ListDictionary::readTable(db, designCode.mid(2));

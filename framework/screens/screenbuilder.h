@@ -33,13 +33,13 @@ inline constexpr char LookupKeyProperty[] = "XlKey";
 /// The mark word of a control (0 for one not built from a design).
 int controlMark(const QObject *control);
 
-/// The three lists a build returns, each entry ended by ";": the names of
-/// the key controls, the required fields, "field~default" of the defaults.
+/// The three lists a build returns: the names of the key controls, the
+/// required fields and the fields' defaults.
 struct ScreenLists
 {
-    QString aindex;
-    QString aNotNull;
-    QString aDefValue;
+    QStringList aindex;
+    QStringList aNotNull;
+    QList<FieldDefault> aDefValue;
 };
 
 /// Builds the items of screen `objkod` on `parent`: frees the controls an

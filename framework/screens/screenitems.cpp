@@ -172,15 +172,14 @@ ScreenItems ScreenItems::build(const QList<ScreenDesignRow> &rows, const ScreenB
         }
 
         if (row.XINDEX == Yes)
-            result.keyItems += context.parentName + QStringLiteral("_N_") + row.XITM
-                               + (kind && (*kind == ControlKind::Label || *kind == ControlKind::Button)
-                                      ? QString()
-                                      : QLatin1Char('_') + row.XITMGET)
-                               + QLatin1Char(';');
+            result.keyItems << context.parentName + QStringLiteral("_N_") + row.XITM
+                                   + (kind && (*kind == ControlKind::Label || *kind == ControlKind::Button)
+                                          ? QString()
+                                          : QLatin1Char('_') + row.XITMGET);
         if (row.XNULL == Yes)
-            result.requiredFields += row.XITMGET + QLatin1Char(';');
+            result.requiredFields << row.XITMGET;
         if (!row.XDEFVALUE.trimmed().isEmpty())
-            result.defaultValues += row.XITMGET + QLatin1Char('~') + row.XDEFVALUE + QLatin1Char(';');
+            result.defaultValues << FieldDefault{row.XITMGET, row.XDEFVALUE};
     }
     return result;
 }

@@ -83,14 +83,23 @@ struct ScreenFormGeometry
     QString caption;
 };
 
+/// A field's default value as a screen design gives it.
+struct FieldDefault
+{
+    QString field;
+    QString value;
+    friend bool operator==(const FieldDefault &, const FieldDefault &) = default;
+};
+
 /// A screen design turned into items, without a window, and the three lists
-/// the base forms keep (each entry ended by ";").
+/// the base forms keep: the names of the key controls, the required fields
+/// and the fields' defaults, in the order of the rows.
 struct ScreenItems
 {
     QList<ScreenItem> items;
-    QString keyItems;
-    QString requiredFields;
-    QString defaultValues;
+    QStringList keyItems;
+    QStringList requiredFields;
+    QList<FieldDefault> defaultValues;
     std::optional<ScreenFormGeometry> form;
 
     /// Decides every item of `rows` (in their order).

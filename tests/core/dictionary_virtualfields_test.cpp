@@ -67,8 +67,8 @@ TEST_P(VirtualFields, TheLookupsOfTheFormsBaseNameAreDescribedInOrder)
     EXPECT_EQ(fields[0].label, QStringLiteral("stharSTOKADI"));
     EXPECT_EQ(fields[0].dataset, &sthar);
     EXPECT_EQ(fields[0].lookupDataset, &stok);
-    EXPECT_EQ(fields[0].keyFields, QStringLiteral("STOKKOD"));
-    EXPECT_EQ(fields[0].lookupKeyFields, QStringLiteral("KODU"));
+    EXPECT_EQ(fields[0].keyFields, QStringList{QStringLiteral("STOKKOD")});
+    EXPECT_EQ(fields[0].lookupKeyFields, QStringList{QStringLiteral("KODU")});
     EXPECT_EQ(fields[0].resultField, QStringLiteral("ADI"));
     EXPECT_EQ(fields[1].name, QStringLiteral("BIRIMNO"));
     EXPECT_EQ(fields[1].type, FieldType::Integer);

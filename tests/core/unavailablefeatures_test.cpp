@@ -12,7 +12,7 @@ namespace {
 TEST(UnavailableFeatures, SayWhatIsMissingAndFail)
 {
     core::ScriptedMessages messages;
-    EXPECT_FALSE(core::DllKaydet(QStringLiteral("/opt/vexa/smsgateway.so"), 1));
+    EXPECT_FALSE(core::DllKaydet(QStringLiteral("/opt/vexa/smsgateway.so"), core::LibraryRegistration::Register));
     EXPECT_EQ(messages.lastText(), QStringLiteral("Kitaplık kaydı bu sistemde kullanılamaz"));
     platform::MemoryDataset accounts;
     EXPECT_FALSE(core::OutlookKisiEkle(accounts));

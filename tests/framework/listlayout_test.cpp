@@ -24,9 +24,9 @@ namespace {
 ListDesignRow header(const QString &title, int lsira = 0)
 {
     ListDesignRow r;
-    r.sectip = QStringLiteral("M");
-    r.sadi = title;
-    r.lsira = lsira;
+    r.SECTIP = QStringLiteral("M");
+    r.SADI = title;
+    r.LSIRA = lsira;
     return r;
 }
 
@@ -34,12 +34,12 @@ ListDesignRow column(const QString &saha, const QString &caption = QString(), in
                      const QString &toplam = QString(), const QVariant &getdec = QVariant(), const QString &tip = QString())
 {
     ListDesignRow r;
-    r.saha = saha;
-    r.sadi = caption.isEmpty() ? saha : caption;
-    r.boy = width;
-    r.toplam = toplam;
-    r.getdec = getdec;
-    r.tip = tip;
+    r.SAHA = saha;
+    r.SADI = caption.isEmpty() ? saha : caption;
+    r.BOY = width;
+    r.TOPLAM = toplam;
+    r.GETDEC = getdec;
+    r.TIP = tip;
     return r;
 }
 
@@ -218,15 +218,15 @@ protected:
                   {{"N", rapharno},
                    {"RKODU", rkodu},
                    {"RAPNO", rapno},
-                   {"SECTIP", row.sectip},
+                   {"SECTIP", row.SECTIP},
                    {"DEFRAP", defrap},
-                   {"SADI", row.sadi},
-                   {"LSIRA", row.lsira},
-                   {"SAHA", row.saha},
-                   {"BOY", row.boy},
-                   {"TOPLAM", row.toplam},
-                   {"GETDEC", row.getdec},
-                   {"TIP", row.tip}});
+                   {"SADI", row.SADI},
+                   {"LSIRA", row.LSIRA},
+                   {"SAHA", row.SAHA},
+                   {"BOY", row.BOY},
+                   {"TOPLAM", row.TOPLAM},
+                   {"GETDEC", row.GETDEC},
+                   {"TIP", row.TIP}});
     }
     /// Rows in reverse key order, so that only an ORDER BY gives them right.
     void insertDesign(const QString &table, const QString &rkodu, const QString &rapno,
@@ -272,7 +272,7 @@ protected:
 TEST_P(ListLayoutDb, DesignChoiceFollowsTheFirmDefaultThenTheShippedDesign)
 {
     const QString code = QStringLiteral("L_TEKLIF");
-    const auto titleOf = [&] { return framework::ListDesign::read(db(), code).rows.value(0).sadi; };
+    const auto titleOf = [&] { return framework::ListDesign::read(db(), code).rows.value(0).SADI; };
     EXPECT_TRUE(framework::ListDesign::read(db(), code).rows.isEmpty());
     EXPECT_EQ(framework::VarsayilanListeNo(db(), code), 0);
 
@@ -289,13 +289,13 @@ TEST_P(ListLayoutDb, DesignChoiceFollowsTheFirmDefaultThenTheShippedDesign)
     db().exec("UPDATE YRAPHAR SET DEFRAP = 'E', LSIRA = 1 WHERE RAPNO = '02' AND SECTIP = 'M'");
     const framework::ListDesign chosen = framework::ListDesign::read(db(), code);
     EXPECT_EQ(chosen.number, QStringLiteral("02"));
-    EXPECT_EQ(chosen.rows.value(0).sadi, QStringLiteral("İkinci"));
+    EXPECT_EQ(chosen.rows.value(0).SADI, QStringLiteral("İkinci"));
     EXPECT_EQ(framework::VarsayilanListeNo(db(), code), 1);
 
     // Rows come in key order, however they were inserted.
     QStringList sahas;
     for (const auto &r : framework::ListDesign::read(db(), code).rows)
-        sahas << r.saha;
+        sahas << r.SAHA;
     EXPECT_EQ(sahas, QStringList({"", "KODU"}));
 }
 

@@ -81,8 +81,8 @@ TEST(ScreenItems, NamesMarksAndTabOrderOfEveryKind)
         EXPECT_EQ(item.readOnly, e.readOnly);
     }
     EXPECT_TRUE(s.items[2].required);
-    EXPECT_EQ(s.keyItems, QStringLiteral("pnl_N_0002_FISNO;pnl_N_0005_RESIM;"));
-    EXPECT_EQ(s.requiredFields, QStringLiteral("KODU;RESIM;"));
+    EXPECT_EQ(s.keyItems, (QStringList{QStringLiteral("pnl_N_0002_FISNO"), QStringLiteral("pnl_N_0005_RESIM")}));
+    EXPECT_EQ(s.requiredFields, (QStringList{QStringLiteral("KODU"), QStringLiteral("RESIM")}));
     EXPECT_FALSE(s.form.has_value());
 }
 
@@ -194,7 +194,8 @@ TEST(ScreenItems, FormRowAndDefaults)
     EXPECT_EQ(s.form->geometry, QRect(10, 20, 100, 500));
     EXPECT_EQ(s.form->caption, QStringLiteral("Servis Fişi"));
     EXPECT_EQ(s.items.size(), 2);
-    EXPECT_EQ(s.defaultValues, QStringLiteral("DURUM~ A;"));
+    ASSERT_EQ(s.defaultValues.size(), 1);
+    EXPECT_EQ(s.defaultValues.first(), (FieldDefault{QStringLiteral("DURUM"), QStringLiteral(" A")}));
 
     form.XHEIGHT = 0;
     ScreenBuildContext noForm = context();

@@ -129,8 +129,8 @@ TEST_P(ScreenBuild, EveryKindGetsItsControlNameAndMarks)
 {
     storeTicketScreen("YITMLKD");
     const framework::ScreenLists lists = build();
-    EXPECT_EQ(lists.aindex, QStringLiteral("pnl_N_0002_FISNO;"));
-    EXPECT_EQ(lists.aNotNull, QStringLiteral("TARIH;KODU;"));
+    EXPECT_EQ(lists.aindex, QStringList{QStringLiteral("pnl_N_0002_FISNO")});
+    EXPECT_EQ(lists.aNotNull, (QStringList{QStringLiteral("TARIH"), QStringLiteral("KODU")}));
     EXPECT_EQ(parent->property(framework::HintProperty).toString(), QStringLiteral("0027"));
 
     struct Expected
