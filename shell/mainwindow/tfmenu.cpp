@@ -3,6 +3,7 @@
 #include "core/locks/workstationsession.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
 #include "shell/dispatcher/menuactions.h"
 
@@ -45,11 +46,13 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     keepAlive->setObjectName(QStringLiteral("tmrKeepAlive"));
     keepAlive->setInterval(KeepAliveMinutes * 60 * 1000);
     connect(keepAlive, &QTimer::timeout, this, [this] {
-        try {
-            core::refreshWorkstationSession(d->session);
-        } catch (const platform::DbError &) {
-            // A lost connection is reopened by the next operation that needs it.
-        }
+        framework::runControlEvent([this] {
+            try {
+                core::refreshWorkstationSession(d->session);
+            } catch (const platform::DbError &) {
+                // A lost connection is reopened by the next operation that needs it.
+            }
+        });
     });
     keepAlive->start();
 }
