@@ -6,11 +6,16 @@
 #include "framework/messages/dialogmessages.h"
 #include "platform/db/dberror.h"
 #include "schema/systemdefinition.h"
+#include "accounts/accountsmodule.h"
+#include "ledger/ledgermodule.h"
+#include "quality/qualitymodule.h"
+#include "quotations/quotationsmodule.h"
 #include "service/servicemodule.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/startup/batchswitches.h"
 #include "shell/startup/startsession.h"
 #include "stock/stockmodule.h"
+#include "treasury/treasurymodule.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -38,10 +43,16 @@ int main(int argc, char *argv[])
 
     // The subsystems of the program, in the order of building.
     framework::DefinitionCards definitionCards;
+    accounts::AccountsModule accounts;
     stock::StockModule stock;
+    quotations::QuotationsModule quotations;
     service::ServiceModule service;
+    treasury::TreasuryModule treasury;
+    ledger::LedgerModule ledger;
+    quality::QualityModule quality;
     core::Registry registry;
-    for (core::Module *module : std::initializer_list<core::Module *>{&definitionCards, &stock, &service})
+    for (core::Module *module : std::initializer_list<core::Module *>{
+             &definitionCards, &accounts, &stock, &quotations, &service, &treasury, &ledger, &quality})
         module->registerInto(registry);
 
     core::Session session(QString(), &registry);

@@ -1,15 +1,24 @@
 # vexa_add_module(NAME SOURCES file... [SYSDEF file] [TEST])
 #
 # A subsystem of the program: one directory, one library vexa_NAME over the
-# shell, and optionally one system-definition file, compiled with the
+# shell, and optionally one system-definition file, compiled after the
 # sources of resources/sysdef/ into the program's system-definition file. A
 # TEST module (built for the tests only) puts its file into the tests'
 # system-definition file instead. See docs/modules.md.
 function(vexa_add_module name)
   cmake_parse_arguments(MODULE "TEST" "SYSDEF" "SOURCES" ${ARGN})
-  add_library(vexa_${name} STATIC ${MODULE_SOURCES})
-  target_include_directories(vexa_${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(vexa_${name} PUBLIC vexa_shell)
+  set(compiled ${MODULE_SOURCES})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(compiled)
+    add_library(vexa_${name} STATIC ${MODULE_SOURCES})
+    target_include_directories(vexa_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(vexa_${name} PUBLIC vexa_shell)
+  else()
+    # A module whose class is all in its header.
+    add_library(vexa_${name} INTERFACE ${MODULE_SOURCES})
+    target_include_directories(vexa_${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(vexa_${name} INTERFACE vexa_shell)
+  endif()
   if(MODULE_SYSDEF)
     if(MODULE_TEST)
       set_property(GLOBAL APPEND PROPERTY VEXA_TEST_MODULE_SYSDEF ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE_SYSDEF})

@@ -23,8 +23,8 @@ public:
     /// of the tables with LOGDOSYA "E". Throws DbError.
     void copyTableDictionary();
 
-    /// In one transaction: replaces the firm's shipped designs, YRAPHARM and
-    /// YITML, with the file's rows (a table that is empty in the file keeps
+    /// In one transaction: replaces the firm's shipped designs, YRAPHARM,
+    /// YITML and the computed list columns YLISTEHESAP, with the file's rows (a table that is empty in the file keeps
     /// the firm's rows). The firm's own designs (YRAPHAR, YITMLKD) are not
     /// touched. Throws DbError.
     void copyDesigns();

@@ -18,11 +18,25 @@ void addColumns(platform::Query &q, ListDictionary &dictionary)
     }
 }
 
+void addComputedColumns(platform::Database &db, ListDictionary &dictionary)
+{
+    // The copy of the shipped designs brings them; a firm without the table
+    // knows none.
+    if (!db.dialect().tableExists(db, QStringLiteral("YLISTEHESAP")))
+        return;
+    platform::Query q(db, QStringLiteral("SELECT SAHA, DUZGRID, IFADE FROM YLISTEHESAP"));
+    q.exec();
+    while (q.next())
+        dictionary.computed.insert(q.text(QStringLiteral("SAHA")),
+                                   {q.text(QStringLiteral("IFADE")), q.text(QStringLiteral("DUZGRID")) == QLatin1String("E")});
+}
+
 } // namespace
 
 ListDictionary ListDictionary::read(platform::Database &db)
 {
     ListDictionary dictionary;
+    addComputedColumns(db, dictionary);
     platform::Query tables(db, QStringLiteral("SELECT D.DOSYA AS DOSYA, S.SADI AS SADI FROM YDOSYAL D "
                                               "LEFT JOIN YSAHA S ON S.DOSYA = D.DOSYA"));
     tables.exec();
@@ -41,6 +55,7 @@ ListDictionary ListDictionary::read(platform::Database &db)
 ListDictionary ListDictionary::readTable(platform::Database &db, const QString &table)
 {
     ListDictionary dictionary;
+    addComputedColumns(db, dictionary);
     platform::Query q(db, QStringLiteral("SELECT DOSYA, SADI FROM YSAHA WHERE DOSYA = :DOSYA"));
     q.bind(QStringLiteral("DOSYA"), table).exec();
     addColumns(q, dictionary);

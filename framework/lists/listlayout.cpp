@@ -16,63 +16,6 @@ namespace {
 
 const QString HistorySuffix = QStringLiteral("_LOG");
 
-/// How a computed column's expression is made: `pattern` with %1 the list's
-/// table and %2 the column's name.
-struct Computed
-{
-    const char *pattern;
-    bool plainOnly = false;
-};
-
-const QHash<QString, Computed> &computedColumns()
-{
-    static const QHash<QString, Computed> columns{
-        {QStringLiteral("XFIRMA"), {"(select FIRMA from KART where KART.KODU=%1.KODU) as %2"}},
-        {QStringLiteral("XYETKILIFIRMA"), {"(select FIRMA from KART X where X.KODU=%1.USTKODU) as %2"}},
-        {QStringLiteral("XADSOYAD"), {"(select ADSOYAD from PERS where PERS.PKODU=%1.PKODU) as %2"}},
-        {QStringLiteral("XSTOKADI"), {"(select CINSI from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
-        {QStringLiteral("XDEPOADI"), {"(select DEPOADI from DEPO where DEPO.DEPOKOD=%1.DEPOKOD) as %2"}},
-        {QStringLiteral("XKDEPOADI"), {"(select DEPOADI from DEPO where DEPO.DEPOKOD=%1.DEPOKODK) as %2"}},
-        {QStringLiteral("XSTOKBAKIYE"),
-         {"(select XSTOKBAKIYE from STOKDURUM_VIEW where STOKDURUM_VIEW.STOKKOD=STOK.STOKKOD) as %2"}},
-        {QStringLiteral("XSTOKBAKIYE2"),
-         {"(select COALESCE(SUM(case when H.GC='G' then H.MIKTAR2 end),0)-COALESCE(SUM(case when H.GC='C' then "
-          "H.MIKTAR2 end),0) from STOKHAR H where H.STOKKOD=STOK.STOKKOD) as %2"}},
-        {QStringLiteral("XLOTBAKIYE"),
-         {"(select COALESCE(SUM(case when H.GC='G' then H.MIKTAR*H.BCARPAN end),0)-COALESCE(SUM(case when "
-          "H.GC='C' then H.MIKTAR*H.BCARPAN end),0) from STOKHAR H where H.STOKKOD=STOKLOT.STOKKOD and "
-          "H.LOTNO=STOKLOT.LOTNO) as %2"}},
-        {QStringLiteral("XKOMPLEURUNADI"),
-         {"(select ACIKLAMA from OKOD where OKOD.FALAN='BRULOR' and OKOD.OKOD=%1.UKODU) as %2"}},
-        {QStringLiteral("XKOMPLEURUNAD2"),
-         {"(select ACIKLAMA from OKOD where OKOD.FALAN='BRULOR' and OKOD.OKOD=%1.KOMPLEURNO) as %2"}},
-        {QStringLiteral("XMASADI"), {"(select MASADI from KASAMASRAF where KASAMASRAF.MASKOD=%1.MASKOD) as %2"}},
-        {QStringLiteral("XREVADET"),
-         {"(select count(*) from TEKLIF_LOG X where X.FISNO=%1.FISNO and X.LOGTIP='R') as %2", true}},
-        {QStringLiteral("XMARKA"), {"(select MARKA from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
-        {QStringLiteral("XUKODU"), {"(select UKODU from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
-        {QStringLiteral("XUALTKODU"), {"(select UALTKODU from STOK where STOK.STOKKOD=%1.STOKKOD) as %2"}},
-        {QStringLiteral("XARZTUTARTL"),
-         {"(select sum(XXX) from (select ((select SATFIYAT from STOK X where X.STOKKOD=H.STOKKOD)*H.MIKTAR*"
-          "H.BCARPAN) as XXX from STOKHAR_ARZ H where H.AFIS=ARZ.AFIS) AA) as XARZTUTARTL"}},
-        {QStringLiteral("XUKODUT"), {"(select UKODU from TEKNIKT where TEKNIKT.SISNO=%1.SISNO) as XUKODUT"}},
-        {QStringLiteral("XSERINO"), {"(select SERINO from TEKNIKT where TEKNIKT.SISNO=%1.SISNO) as XSERINO"}},
-        {QStringLiteral("XMHFISADI"), {"(select FISKOD from STKFISTIP where FISNO=MHFISM.FISTURU) AS XMHFISADI"}},
-        {QStringLiteral("XPRJKOD"), {"(select PRJKOD from TEKPROJE where TEKPROJE.PRJNO=%1.PRJNO) as %2"}},
-        {QStringLiteral("XCARIFISAD"), {"(select FISKOD from STKFISTIP where FISNO=CARIHARM.FISTURU) AS XCARIFISAD"}},
-        {QStringLiteral("XBANKFISAD"),
-         {"(select FISKOD from STKFISTIP where FISNO=BANKAHARM.FISTURU) AS XBANKFISAD", true}},
-        {QStringLiteral("XCARIBAKIYE"),
-         {"(select CAST(COALESCE(SUM(case when C.BA='A' then C.TUTARTL end),0)-COALESCE(SUM(case when C.BA='B' "
-          "then C.TUTARTL end),0) AS DECIMAL(20,2)) from CARIHAR C where C.KODU=%1.KODU) as XCARIBAKIYE"}},
-        // A balance below zero is a debit, whatever its size.
-        {QStringLiteral("XCB"),
-         {"(select case when XBA>=0 then '(A) '||CAST(XBA as VARCHAR(15)) else '(B) '||CAST(XBA*-1 as "
-          "VARCHAR(15)) end from (select ABAKIYE-BBAKIYE AS XBA from KARTDURUM_VIEW X where X.KODU=%1.KODU) "
-          "AA) as XCB"}},
-    };
-    return columns;
-}
 
 const QString HistoryLead = QStringLiteral(
     ",LOGREFNO,LOGUSER,LOGTARIH,(case when LOGTIP='I' then 'Yeni Kayıt' when LOGTIP='U' then 'Düzeltme' when "
@@ -123,16 +66,17 @@ ListLayoutBuilder::ListLayoutBuilder(const QString &code, ListGrid grid, History
     , m_designCode(designCodeOf(code, grid))
     , m_baseTable(m_designCode.mid(2))
     , m_tableColumns(dictionary.tables.value(m_baseTable))
+    , m_computed(dictionary.computed)
     , m_expressions(dictionary, m_baseTable)
 {
 }
 
-QString ListLayoutBuilder::computedColumn(const QString &saha, const QString &table, ListGrid grid)
+QString ListLayoutBuilder::computedColumn(const QString &saha, const QString &table) const
 {
-    const auto it = computedColumns().constFind(saha);
-    if (it == computedColumns().constEnd() || (it->plainOnly && grid != ListGrid::Plain))
+    const auto it = m_computed.constFind(saha);
+    if (it == m_computed.constEnd() || (it->plainOnly && m_grid != ListGrid::Plain))
         return QString();
-    QString pattern = QLatin1String(it->pattern);
+    QString pattern = it->pattern;
     return pattern.replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), saha);
 }
 
@@ -150,7 +94,7 @@ ListColumn ListLayoutBuilder::column(const ListDesignRow &row, const QString &ta
             c.sumFormat += QLatin1Char('.') + core::KarakterTekrar(QLatin1Char('0'), decimals);
     }
 
-    c.expression = computedColumn(row.SAHA, table, m_grid);
+    c.expression = computedColumn(row.SAHA, table);
     if (!c.expression.isEmpty()) {
         c.field = row.SAHA;
         return c;

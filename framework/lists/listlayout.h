@@ -74,9 +74,9 @@ public:
 
     ListLayout build(const QList<ListDesignRow> &rows) const;
 
-    /// The expression of a computed column name (exact, case-sensitive), or
-    /// empty text when `saha` is none for this grid.
-    static QString computedColumn(const QString &saha, const QString &table, ListGrid grid);
+    /// The expression of a computed column name (exact, case-sensitive) for
+    /// `table`, or empty text when `saha` is none for this grid.
+    QString computedColumn(const QString &saha, const QString &table) const;
 
 private:
     ListColumn column(const ListDesignRow &row, const QString &table) const;
@@ -87,6 +87,7 @@ private:
     QString m_designCode;
     QString m_baseTable;
     QSet<QString> m_tableColumns;
+    QHash<QString, ComputedListColumn> m_computed;
     ListExpressionChecker m_expressions;
 };
 

@@ -31,6 +31,8 @@ protected:
     }
     void shipInvoiceForms()
     {
+        // The shipped designs are the test's own.
+        db().exec("DELETE FROM YRAPHARM");
         ship(7, "F_FAT1", "F", "M", "Fatura");
         ship(8, "F_FAT1", "F", "", "Tutar", 120);
         ship(9, "F_FAT1", "R", "M", "Fatura Raporu");

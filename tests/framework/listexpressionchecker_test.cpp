@@ -1,5 +1,6 @@
 #include "framework/lists/listexpressionchecker.h"
 #include "framework/lists/listlayout.h"
+#include "tests/framework/shippedlistcolumns.h"
 
 #include "platform/usererror.h"
 
@@ -44,6 +45,7 @@ ListDictionary dictionary()
         {"CARIHAR", columns("KODU BA TUTARTL")},
     };
     d.views = {"KARTDURUM_VIEW", "STOKDURUM_VIEW"};
+    d.computed = vexa::testing::shippedComputedColumns();
     return d;
 }
 
@@ -57,9 +59,9 @@ TEST(ListExpressionChecker, ComputedColumnsAreExpressionsItAccepts)
                              "XKOMPLEURUNAD2", "XMASADI",    "XREVADET",    "XMARKA",         "XUKODU",
                              "XUALTKODU",   "XARZTUTARTL",   "XUKODUT",     "XSERINO",        "XMHFISADI",
                              "XPRJKOD",     "XCARIFISAD",    "XBANKFISAD",  "XCARIBAKIYE",    "XCB"}) {
-        const QString expression =
-            framework::ListLayoutBuilder::computedColumn(QString::fromLatin1(name), QStringLiteral("LISTE"),
-                                                         framework::ListGrid::Plain);
+        const QString expression = framework::ListLayoutBuilder(QStringLiteral("L_LISTE"), framework::ListGrid::Plain,
+                                                                framework::HistoryColumns::Omit, dictionary())
+                                       .computedColumn(QString::fromLatin1(name), QStringLiteral("LISTE"));
         SCOPED_TRACE(name);
         ASSERT_FALSE(expression.isEmpty());
         EXPECT_EQ(checker.alias(expression), QString::fromLatin1(name));

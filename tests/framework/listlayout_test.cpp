@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "tests/core/dictionarytest.h"
+#include "tests/framework/shippedlistcolumns.h"
 
 #include <QElapsedTimer>
 
@@ -63,6 +64,7 @@ framework::ListDictionary quotationTables()
 {
     framework::ListDictionary d;
     d.tables = {{"TEKLIF", {"FISNO", "KODU", "TUTAR", "K"}}, {"TEKLIFD", {"FISNO"}}, {"ATEKLIF", {"X", "K"}}};
+    d.computed = vexa::testing::shippedComputedColumns();
     return d;
 }
 
@@ -145,12 +147,16 @@ TEST(ListLayoutBuilder, SumFormatsFollowTheDesignDecimals)
 
 TEST(ListLayoutBuilder, PlainGridOnlyColumns)
 {
-    const QString plain = ListLayoutBuilder::computedColumn(QStringLiteral("XREVADET"), QStringLiteral("TEKLIF"), ListGrid::Plain);
+    const auto computedColumn = [](const QString &saha, const QString &table, ListGrid grid) {
+        return ListLayoutBuilder(QStringLiteral("L_") + table, grid, HistoryColumns::Omit, quotationTables())
+            .computedColumn(saha, table);
+    };
+    const QString plain = computedColumn(QStringLiteral("XREVADET"), QStringLiteral("TEKLIF"), ListGrid::Plain);
     EXPECT_EQ(plain, QStringLiteral("(select count(*) from TEKLIF_LOG X where X.FISNO=TEKLIF.FISNO and X.LOGTIP='R') as XREVADET"));
-    EXPECT_EQ(ListLayoutBuilder::computedColumn(QStringLiteral("XREVADET"), QStringLiteral("TEKLIF"), ListGrid::View), QString());
-    EXPECT_EQ(ListLayoutBuilder::computedColumn(QStringLiteral("xfirma"), QStringLiteral("TEKLIF"), ListGrid::Plain), QString());
+    EXPECT_EQ(computedColumn(QStringLiteral("XREVADET"), QStringLiteral("TEKLIF"), ListGrid::View), QString());
+    EXPECT_EQ(computedColumn(QStringLiteral("xfirma"), QStringLiteral("TEKLIF"), ListGrid::Plain), QString());
     // The fixed texts come without their own comma: the builder adds one.
-    EXPECT_EQ(ListLayoutBuilder::computedColumn(QStringLiteral("XMHFISADI"), QStringLiteral("MHFISM"), ListGrid::View),
+    EXPECT_EQ(computedColumn(QStringLiteral("XMHFISADI"), QStringLiteral("MHFISM"), ListGrid::View),
               QStringLiteral("(select FISKOD from STKFISTIP where FISNO=MHFISM.FISTURU) AS XMHFISADI"));
 }
 

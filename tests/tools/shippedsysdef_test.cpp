@@ -72,10 +72,9 @@ class ShippedSysdefTest : public vexa::testing::SysdefTest
 // test leaves the new dump beside the test program to replace the golden file.
 TEST_F(ShippedSysdefTest, CompilesToTheRowsOfTheGoldenDump)
 {
-    vexa::tools::SysdefCompiler compiler;
-    compiler.addInput(QStringLiteral(VEXA_SYSDEF_SOURCE_DIR));
-    compiler.write(output());
-    const QStringList actual = dumpOf(output());
+    // The program's file as the build compiled it: resources/sysdef and the
+    // modules' files.
+    const QStringList actual = dumpOf(QStringLiteral(VEXA_SYSDEF_FILE));
 
     QFile golden(GoldenFile);
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(GoldenFile);

@@ -139,6 +139,10 @@ void checkScreens(const SysdefModel &model, const KnownTables &tables)
 
 void checkDesigns(const SysdefModel &model, const KnownTables &tables)
 {
+    // A list may show a computed column (YLISTEHESAP) in place of a real one.
+    QSet<QString> computed;
+    for (const DataRow *row : rowsOf(model, QStringLiteral("YLISTEHESAP")))
+        computed.insert(row->text(QStringLiteral("SAHA")));
     QHash<QString, const DataRow *> headers;
     for (const DataRow *row : rowsOf(model, QLatin1String(DesignBlock::Table))) {
         const QString code = row->text(QStringLiteral("RKODU"));
@@ -160,7 +164,8 @@ void checkDesigns(const SysdefModel &model, const KnownTables &tables)
             // A list code names its table after "L_"; a list name that is no
             // table (L_KART_MAILMERGE) may show any field.
             const QString table = code.mid(2);
-            if (code.startsWith(QLatin1String("L_")) && tables.has(table) && SourceReader::isIdentifier(field))
+            if (code.startsWith(QLatin1String("L_")) && tables.has(table) && SourceReader::isIdentifier(field)
+                && !computed.contains(field))
                 tables.requireColumn(table, field, row->whereOf(QStringLiteral("SAHA")), who);
         } else if (kind == QLatin1String("R")) {
             // A report column names its table, a query row also its related one.
