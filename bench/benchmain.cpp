@@ -13,19 +13,22 @@ namespace vexa::bench {
 using testing::FirmDatabase;
 
 int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
-                      const std::function<void(const char *backend, platform::Database &)> &registerFor)
+                      const std::function<void(const char *backend, platform::Database &)> &registerFor,
+                      FirmContent content)
 {
+    const FirmDatabase::Content firm =
+        content == FirmContent::Schema ? FirmDatabase::Content::Schema : FirmDatabase::Content::Empty;
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
     std::vector<std::unique_ptr<FirmDatabase>> databases;
-    databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Sqlite));
+    databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Sqlite, firm));
     prepare(databases.back()->db());
     registerFor("Sqlite", databases.back()->db());
     if (FirmDatabase::postgresConfigured()) {
-        databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Postgres));
+        databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Postgres, firm));
         prepare(databases.back()->db());
         registerFor("Postgres", databases.back()->db());
     } else {
@@ -33,6 +36,9 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
     }
 
     benchmark::RunSpecifiedBenchmarks();
+    // What the benchmarks hold (sessions on the databases) goes before the
+    // databases and the application.
+    benchmark::ClearRegisteredBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -6,11 +6,16 @@
 
 namespace vexa::bench {
 
+/// What the throw-away firm databases start with: nothing, or the full
+/// schema of the system-definition file (dictionary, design tables).
+enum class FirmContent { Empty, Schema };
+
 /// The main of a benchmark program: makes a throw-away firm database on
 /// SQLite and, when the test cluster is named (VEXA_TEST_PGHOST and the
 /// rest, as for the tests), on PostgreSQL; `prepare` fills each,
 /// `registerFor` registers the benchmarks of each under the backend's name.
 int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
-                      const std::function<void(const char *backend, platform::Database &)> &registerFor);
+                      const std::function<void(const char *backend, platform::Database &)> &registerFor,
+                      FirmContent content = FirmContent::Empty);
 
 } // namespace vexa::bench

@@ -9,9 +9,7 @@ namespace vexa::ledger {
 class LedgerModule final : public core::Module
 {
 public:
-    /// Nothing yet: what the subsystem brings so far comes with its
-    /// system-definition file.
-    void registerInto(core::Registry &) override {}
+    void registerInto(core::Registry &registry) override;
 };
 
 } // namespace vexa::ledger

@@ -4,7 +4,8 @@
 # private PostgreSQL cluster that lives in a temporary folder for the run.
 # Prints each dataset walk's time as a multiple of the bare QSqlQuery walk,
 # then the keys per second of NoAl and each key's time as a multiple of the
-# bare statement it runs.
+# bare statement it runs, then the lookup list's opening and search as
+# multiples of a bare dataset's opening and a bare search loop.
 # Arguments go to the dataset benchmark, e.g. --benchmark_filter=Sqlite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,7 @@ build=${VEXA_BENCH_BUILD_DIR:-$root/build-bench}
 if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   bash "$root/scripts/install.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench
+  cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -44,3 +45,16 @@ echo "Keys from NoAl against the bare counter statement:"
 echo
 echo "Median time per key as a multiple of the bare statement prepared once:"
 ratios "$keys" BarePreparedOnce
+
+lookups="$build/bench-lookups"
+echo
+echo "The lookup list over 100,000 rows:"
+"$build/bench/vexa_lookup_bench" --benchmark_filter='^Open/' --benchmark_out="$lookups-open.json" \
+  --benchmark_out_format=json
+"$build/bench/vexa_lookup_bench" --benchmark_filter='^Search/' --benchmark_out="$lookups-search.json" \
+  --benchmark_out_format=json
+echo
+echo "Median time of opening the list as a multiple of the bare dataset's (target 1.3):"
+ratios "$lookups-open.json" BareQueryDataset
+echo "Median time of searching to the last row as a multiple of the bare loop's (target 2):"
+ratios "$lookups-search.json" BareLoop

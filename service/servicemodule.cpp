@@ -1,4 +1,5 @@
 #include "service/servicemodule.h"
+#include "service/devicelookups.h"
 
 #include "core/dictionary/definitionforms.h"
 #include "core/registry/registry.h"
@@ -27,6 +28,7 @@ std::optional<QStringList> deviceCardDefaults(const core::NewRecordRequest &r)
 void ServiceModule::registerInto(core::Registry &registry)
 {
     registry.part<core::DefinitionForms>().registerDefaults(QStringLiteral("TEKNIKT"), deviceCardDefaults);
+    registerDeviceLookups(registry);
 }
 
 } // namespace vexa::service

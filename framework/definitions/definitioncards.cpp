@@ -3,6 +3,7 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/registry/registry.h"
+#include "framework/lookups/lookupexitcheck.h"
 
 namespace vexa::framework {
 
@@ -15,6 +16,12 @@ void DefinitionCards::registerInto(core::Registry &registry)
     forms.registerDefaults(QStringLiteral("ILCE"), inCity);
     forms.registerDefaults(QStringLiteral("KARTADRES"),
                            core::codeWithFilterValue(QStringLiteral("KODU"), QStringLiteral("Cari Kodu girilmemiş")));
+
+    // A lookup edit's missing district takes the city from the edit's record.
+    LookupExitRules &exits = registry.part<LookupExitRules>();
+    const LookupExitRules::Defaults recordCity = codeWithRecordField(QStringLiteral("SEHIR"), QStringLiteral("Şehir girilmemiş"));
+    exits.registerDefaults(QStringLiteral("SEMT"), recordCity);
+    exits.registerDefaults(QStringLiteral("ILCE"), recordCity);
 }
 
 } // namespace vexa::framework

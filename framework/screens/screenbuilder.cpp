@@ -3,6 +3,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/desktop/formpositions.h"
+#include "framework/lookups/tqvldbcomedit5.h"
 #include "framework/screens/screenowner.h"
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbcheckbox.h"
@@ -102,11 +103,7 @@ void applyKind(QWidget &w, const ScreenItem &item, const EditorColors &colors)
         if (auto *memo = qobject_cast<QAbstractScrollArea *>(&w))
             memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         break;
-    case ControlKind::LookupEdit:
-        w.setProperty(LookupTableProperty, item.lookupTable);
-        w.setProperty(LookupFilterProperty, item.lookupFilter);
-        w.setProperty(LookupOrderProperty, item.lookupOrder);
-        w.setProperty(LookupKeyProperty, item.lookupKey);
+    case ControlKind::LookupEdit: // set up by createLookupEdit
         break;
     case ControlKind::Edit:
         if (auto *date = qobject_cast<QDateTimeEdit *>(&w)) {
@@ -135,6 +132,26 @@ void applyKind(QWidget &w, const ScreenItem &item, const EditorColors &colors)
     case ControlKind::Button:
         break;
     }
+}
+
+/// The lookup edit of a DBLEDIT item, with its settings and the standard
+/// handlers: the lookup with a data source, the code check on exit unless
+/// it is a colour field (F6 is the edit's own key).
+QWidget *createLookupEdit(core::Session &session, const EditorColors &colors, const ScreenItem &item,
+                          platform::Dataset *dataSource, QWidget &parent)
+{
+    auto *edit = new TQVLDBComEdit5(session, &parent);
+    edit->link().setColors(colors);
+    edit->link().bind(dataSource, item.field);
+    edit->setXlTable(item.lookupTable);
+    edit->setXlFilter(item.lookupFilter);
+    edit->setXlOrder(item.lookupOrder);
+    edit->setXlKey(item.lookupKey);
+    if (dataSource)
+        edit->setOnClickButton([edit] { edit->btnclick(); });
+    if (!item.colourLookup)
+        edit->setOnExit([edit] { edit->OnExitXX(); });
+    return edit;
 }
 
 } // namespace
@@ -168,7 +185,9 @@ ScreenLists EkranItemleriOlustur(core::Session &session, QWidget &owner, const Q
     for (const ScreenItem &item : screen.items) {
         const bool date = item.kind == ControlKind::Edit && item.editKind == EditKind::Date;
         // The date-time editor is the date edit, with a date-only format.
-        QWidget *w = factory.create(date ? ControlKind::Time : item.kind, dataSource, item.field, &parent, item.caption);
+        QWidget *w = item.kind == ControlKind::LookupEdit
+            ? createLookupEdit(session, colors, item, dataSource, parent)
+            : factory.create(date ? ControlKind::Time : item.kind, dataSource, item.field, &parent, item.caption);
         if (parent.findChild<QWidget *>(item.name, Qt::FindDirectChildrenOnly)) {
             delete w;
             throw platform::UserError(QStringLiteral("Ekran tasarımında aynı isimde iki öğe var: %1").arg(item.name));

@@ -24,7 +24,7 @@ namespace vexa::framework {
 inline constexpr char MarkProperty[] = "Tag";
 inline constexpr char HelpKeywordProperty[] = "HelpKeyword";
 inline constexpr char HintProperty[] = "Hint";
-/// The lookup settings of a DBLEDIT control, read by the lookup launcher.
+/// The lookup settings of a DBLEDIT control (TQVLDBComEdit5's properties).
 inline constexpr char LookupTableProperty[] = "XlTable";
 inline constexpr char LookupFilterProperty[] = "XlFilter";
 inline constexpr char LookupOrderProperty[] = "XlOrder";

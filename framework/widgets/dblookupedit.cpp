@@ -1,16 +1,18 @@
 #include "framework/widgets/dblookupedit.h"
 
+#include "framework/widgets/editbutton.h"
+
 #include <QAction>
 #include <QKeyEvent>
-#include <QStyle>
 
 namespace vexa::framework {
 
 DbLookupEdit::DbLookupEdit(QWidget *parent)
     : DbEdit(parent)
-    , m_lookup(new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString(), this))
+    , m_lookup(new QAction(this))
+    , m_button(new EditButton(*this))
 {
-    addAction(m_lookup, QLineEdit::TrailingPosition);
+    connect(m_button, &QToolButton::clicked, m_lookup, &QAction::trigger);
     connect(m_lookup, &QAction::triggered, this, &DbLookupEdit::lookupRequested);
 }
 
@@ -19,7 +21,7 @@ DbLookupEdit::~DbLookupEdit() = default;
 void DbLookupEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F6 && m_lookup->isVisible()) {
-        Q_EMIT lookupRequested();
+        m_lookup->trigger();
         return;
     }
     DbEdit::keyPressEvent(event);
@@ -29,6 +31,7 @@ void DbLookupEdit::applyReadOnly(bool readOnly)
 {
     DbEdit::applyReadOnly(readOnly);
     m_lookup->setVisible(!readOnly);
+    m_button->setVisible(!readOnly);
 }
 
 } // namespace vexa::framework

@@ -6,8 +6,12 @@ class QAction;
 
 namespace vexa::framework {
 
-/// A data-aware line edit with a lookup button; the button and F6 ask for
-/// the lookup list, which the owner opens. Read-only hides the button.
+class EditButton;
+
+/// A data-aware line edit with a lookup button at its right end; the button
+/// and F6 trigger the lookup action, which asks for the lookup list
+/// (lookupRequested), opened by the owner. Read-only hides the button and
+/// F6 then does nothing.
 class DbLookupEdit : public DbEdit
 {
     Q_OBJECT
@@ -17,6 +21,7 @@ public:
     ~DbLookupEdit() override;
 
     QAction *lookupAction() const { return m_lookup; }
+    EditButton *button() const { return m_button; }
 
 Q_SIGNALS:
     void lookupRequested();
@@ -28,6 +33,7 @@ private:
     void applyReadOnly(bool readOnly) override;
 
     QAction *m_lookup;
+    EditButton *m_button;
 };
 
 } // namespace vexa::framework

@@ -107,6 +107,15 @@ SqlCondition SqlCondition::operator!() const
     return SqlCondition(QLatin1String("NOT (") + m_sql + QLatin1Char(')'), m_params);
 }
 
+std::optional<QVariant> SqlCondition::boundValue(const QString &name) const
+{
+    for (const SqlParam &p : m_params) {
+        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+            return p.value;
+    }
+    return std::nullopt;
+}
+
 SqlCondition SqlCondition::combine(const SqlCondition &other, const QString &op) const
 {
     if (other.isEmpty())

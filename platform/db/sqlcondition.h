@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 namespace vexa::platform {
 
@@ -40,6 +41,9 @@ public:
     bool isEmpty() const { return m_sql.trimmed().isEmpty(); }
     QString sql() const { return m_sql; }
     const SqlParams &params() const { return m_params; }
+    /// The value bound to the placeholder `name` (compared without case), or
+    /// none.
+    std::optional<QVariant> boundValue(const QString &name) const;
 
     /// " WHERE (<sql>)", or empty for no condition.
     QString where() const;

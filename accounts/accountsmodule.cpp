@@ -1,0 +1,18 @@
+#include "accounts/accountsmodule.h"
+
+#include "core/registry/registry.h"
+#include "framework/lookups/lookupexitcheck.h"
+
+namespace vexa::accounts {
+
+void AccountsModule::registerInto(core::Registry &registry)
+{
+    // A lookup edit's missing contact or address lives under the account of the edit's record.
+    framework::LookupExitRules &exits = registry.part<framework::LookupExitRules>();
+    const framework::LookupExitRules::Defaults underAccount =
+        framework::codeWithRecordField(QStringLiteral("KODU"), QStringLiteral("Cari kodu girilmemiş"));
+    exits.registerDefaults(QStringLiteral("KARTYETKILI"), underAccount);
+    exits.registerDefaults(QStringLiteral("KARTADRES"), underAccount);
+}
+
+} // namespace vexa::accounts

@@ -1,0 +1,31 @@
+#include "framework/lookups/listedensec.h"
+
+#include "framework/lookups/lookuptables.h"
+#include "framework/lookups/olderlist.h"
+#include "framework/lookups/tfu4list.h"
+
+#include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
+
+namespace vexa::framework {
+
+LookupResult ListedenSecConn(core::Session &session, const LookupRequest &request, platform::Database &db)
+{
+    if (request.table.trimmed().isEmpty())
+        return std::nullopt;
+    // A table's owner may know a lookup of its own, or choose the list by a
+    // parameter of its own (the device lookup).
+    if (const LookupTables::Lookup *own = session.registry().part<LookupTables>().lookup(request.table))
+        return (*own)(session, request, db);
+    if (core::parameterText(core::ParlOku(session, QStringLiteral("U4LISTTIP"))).trimmed() == QLatin1String("Standart"))
+        return ListedenSecEski(session, request, db);
+    return showLookupList(session, request, db);
+}
+
+LookupResult ListedenSec(core::Session &session, const LookupRequest &request)
+{
+    return ListedenSecConn(session, request, session.DBConn);
+}
+
+} // namespace vexa::framework

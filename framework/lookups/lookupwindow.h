@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+
+class QIcon;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::framework {
+
+/// What the modal lookup windows share: the search box has the focus when
+/// the window shows, the window's position and size are restored on the
+/// first show and saved when it closes (by its object name), and the keys
+/// that move rows, typed into the search box, go to the list. The window
+/// takes the content colour and can be resized; its toolbars keep the
+/// platform's look.
+class LookupWindow : public QDialog
+{
+public:
+    void done(int result) override;
+
+protected:
+    LookupWindow(core::Session &session, QWidget *parent);
+
+    core::Session &session() const { return m_session; }
+
+    /// A toolbar of the window, in the platform's look.
+    QToolBar *newToolBar(const QString &name);
+    static QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &text, const QIcon &icon);
+
+    /// The search box; it must be set before the window shows.
+    void setSearchBox(QLineEdit *box) { m_searchBox = box; }
+
+    /// Up, Down, Page Up and Page Down: the keys the search box passes on.
+    static bool movesRows(int key);
+    /// Presses and releases the key on `list`, then gives the focus back to
+    /// the search box with the caret at its end.
+    void passKey(QWidget *list, int key, Qt::KeyboardModifiers modifiers);
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    core::Session &m_session;
+    QLineEdit *m_searchBox = nullptr;
+    bool m_positioned = false;
+};
+
+} // namespace vexa::framework

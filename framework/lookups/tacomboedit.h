@@ -1,0 +1,69 @@
+#pragma once
+
+#include "framework/lookups/lookupsettings.h"
+
+#include <QLineEdit>
+#include <functional>
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::framework {
+
+class EditButton;
+
+/// The lookup edit of a code outside any dataset (filter and selection
+/// panels, parameter screens, input boxes): a plain edit with a button
+/// ("...", 20 wide) that F6 presses, and the lookup settings. The button
+/// runs OnButtonClick, which is the edit's own lookup until a form sets
+/// another; it runs through runControlEvent. There is no code check on exit.
+class TaComboEdit : public QLineEdit
+{
+    Q_OBJECT
+    Q_PROPERTY(QString XlTable READ XlTable WRITE setXlTable)
+    Q_PROPERTY(QString XlFilter READ XlFilter WRITE setXlFilter)
+    Q_PROPERTY(QString XlOrder READ XlOrder WRITE setXlOrder)
+    Q_PROPERTY(QString XlKey READ XlKey WRITE setXlKey)
+
+public:
+    using Handler = std::function<void()>;
+
+    explicit TaComboEdit(core::Session &session, QWidget *parent = nullptr);
+    ~TaComboEdit() override;
+
+    QString XlTable() const { return m_lookup.table; }
+    void setXlTable(const QString &table) { m_lookup.table = table; }
+    QString XlFilter() const { return m_lookup.filter; }
+    void setXlFilter(const QString &filter) { m_lookup.filter = filter; }
+    QString XlOrder() const { return m_lookup.order; }
+    void setXlOrder(const QString &order) { m_lookup.order = order; }
+    QString XlKey() const { return m_lookup.key; }
+    void setXlKey(const QString &key) { m_lookup.key = key; }
+    /// Table, order, key and the bound filter of a code lookup (XlFilter
+    /// becomes empty).
+    void setCodeLookup(const core::CodeLookup &lookup) { m_lookup = LookupSettings::of(lookup); }
+    const LookupSettings &lookupSettings() const { return m_lookup; }
+
+    EditButton *button() const { return m_button; }
+    void setOnButtonClick(Handler handler) { m_onButtonClick = std::move(handler); }
+
+    /// The edit's own lookup: the lookup list of the settings (without a
+    /// record, so the filter names no placeholders), searching the edit's
+    /// text; a choice (the values joined by ";") replaces the text. A
+    /// colour field opens the colour dialog on the colour its text names (a
+    /// text that is no number is an error), and the text becomes the chosen
+    /// colour's number, painted in that colour.
+    void lookupButtonClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    core::Session &m_session;
+    LookupSettings m_lookup;
+    EditButton *m_button;
+    Handler m_onButtonClick;
+};
+
+} // namespace vexa::framework
