@@ -2,10 +2,12 @@
 # Builds the benchmarks (Release, into build-bench/ or $VEXA_BENCH_BUILD_DIR,
 # so the development build is left alone) and runs them on SQLite and on a
 # private PostgreSQL cluster that lives in a temporary folder for the run.
-# Prints each dataset walk's time as a multiple of the bare QSqlQuery walk,
-# then the keys per second of NoAl and each key's time as a multiple of the
-# bare statement it runs, then the lookup list's opening and search as
-# multiples of a bare dataset's opening and a bare search loop.
+# Prints each dataset walk's time as a multiple of the bare QSqlQuery walk and
+# of the raw walk through the server's C interface, the dataset's heap per
+# row against the bytes of its values, then the keys per second of NoAl and
+# each key's time as a multiple of the bare statement it runs, then the
+# lookup list's opening and search as multiples of a bare dataset's opening
+# and a bare search loop.
 # Arguments go to the dataset benchmark, e.g. --benchmark_filter=Sqlite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +38,14 @@ walks="$build/bench-results.json"
 echo
 echo "Median time as a multiple of the bare QSqlQuery walk:"
 ratios "$walks" BareQSqlQuery
+echo "Median time as a multiple of the raw C walk (SQLite: sqlite3_step; PostgreSQL: PQexec, the whole result):"
+ratios "$walks" RawC
+echo "Memory of the open dataset per row: heap in use after the open less before (mallinfo2), against its"
+echo "values' bytes (a QString: sizeof(QString) + 2 x capacity + 16 of allocation header; else 8):"
+jq -r '
+  .benchmarks[] | select(.run_name | startswith("Memory/")) | (.run_name | split("/")) as $n
+  | "  \($n[2]): \($n[1]) \(.HeapPerRow | round) B heap / \(.ValueBytesPerRow | round) B values = \(.HeapPerRow / .ValueBytesPerRow * 100 | round / 100)"
+' "$walks"
 
 keys="$build/bench-counters.json"
 echo

@@ -39,9 +39,11 @@ case $cmd in
     { echo "host all vexa_sifreli 127.0.0.1/32 scram-sha-256"; cat "$hba"; } >"$hba.new"
     mv "$hba.new" "$hba"
     [[ $(id -u) -eq 0 ]] && chown postgres "$hba"
+    # The server keeps the firm's time zone, as the tests do: GETDATE is
+    # the wall clock of a server in Turkey.
     as_owner "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c max_connections=200 -c fsync=off \
-          -c synchronous_commit=off -c full_page_writes=off" start >/dev/null
+          -c synchronous_commit=off -c full_page_writes=off -c timezone=Europe/Istanbul" start >/dev/null
     "$pgbin/psql" -q -h 127.0.0.1 -p "$port" -U vexa -d postgres \
       -c "CREATE ROLE vexa_sifreli LOGIN PASSWORD 'dogru-sifre'" >/dev/null
     ;;

@@ -1,6 +1,7 @@
 #include "core/dictionary/sqlliterals.h"
 
 #include "platform/data/field.h"
+#include "platform/db/civiltime.h"
 
 namespace vexa::core {
 
@@ -15,7 +16,7 @@ QString quoted(const QString &text)
 
 QString SqlTarih(const QDate &date)
 {
-    return SqlTarihSaat(QDateTime(date, QTime(0, 0)));
+    return SqlTarihSaat(platform::civilDateTime(date));
 }
 
 QString SqlTarihSaat(const QDateTime &dateTime)

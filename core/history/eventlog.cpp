@@ -2,9 +2,8 @@
 
 #include "core/counters/keys.h"
 #include "core/session/session.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
-
-#include <QDateTime>
 
 namespace vexa::core {
 
@@ -28,7 +27,7 @@ void LogBilgiYaz(Session &session, const QString &dosya, const QString &tip, con
     session.DBConn.exec(QStringLiteral("INSERT INTO LOGBILGI (LOGID,TARIH,DOSYA,KULNO,XWHERE,XSET,BILGI,TIP)\n"
                                        "VALUES (:LOGID,:TARIH,:DOSYA,:KULNO,:XWHERE,:XSET,:BILGI,:TIP)"),
                         {{QStringLiteral("LOGID"), logId},
-                         {QStringLiteral("TARIH"), QDateTime::currentDateTime()},
+                         {QStringLiteral("TARIH"), platform::civilNow()},
                          {QStringLiteral("DOSYA"), dosya},
                          {QStringLiteral("KULNO"), session.KullaniciKodu},
                          {QStringLiteral("XWHERE"), stored(xwhere)},

@@ -1,5 +1,7 @@
 #include "framework/widgets/dbdatetimeedit.h"
 
+#include "platform/db/civiltime.h"
+
 namespace vexa::framework {
 
 DbDateTimeEdit::DbDateTimeEdit(QWidget *parent)
@@ -7,8 +9,10 @@ DbDateTimeEdit::DbDateTimeEdit(QWidget *parent)
     , DataControl(static_cast<QDateTimeEdit &>(*this))
 {
     setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    // The fields' date-times are civil; the edit shows them as they are.
+    setTimeSpec(Qt::UTC);
     // The minimum stands for null and shows as blank.
-    setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    setMinimumDateTime(platform::civilDateTime(QDate(1899, 12, 30)));
     setSpecialValueText(QStringLiteral(" "));
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (!m_showing)
@@ -22,7 +26,7 @@ DbDateTimeEdit::~DbDateTimeEdit() = default;
 void DbDateTimeEdit::showValue(const QVariant &value)
 {
     m_showing = true;
-    const QDateTime shown = value.toDateTime();
+    const QDateTime shown = platform::civil(value.toDateTime());
     setDateTime(shown.isValid() ? shown : minimumDateTime());
     m_showing = false;
     m_dirty = false;

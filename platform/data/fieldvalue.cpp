@@ -1,5 +1,6 @@
 #include "platform/data/fieldvalue.h"
 
+#include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 
 #include <QDateTime>
@@ -70,10 +71,17 @@ QDateTime parseDateTime(const QString &text)
     const QDateTime iso = Query::toDateTime(text);
     if (iso.isValid())
         return iso;
-    for (const char *format : {"dd.MM.yyyy HH:mm:ss.zzz", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy"}) {
-        const QDateTime dt = QDateTime::fromString(text, QLatin1String(format));
-        if (dt.isValid())
-            return dt;
+    // Date and time apart: a date-time built in one piece would be local time,
+    // and a time that the local zone skips would move.
+    const QDate date = QDate::fromString(text.section(QLatin1Char(' '), 0, 0), QStringLiteral("dd.MM.yyyy"));
+    const QString time = text.section(QLatin1Char(' '), 1);
+    if (!date.isValid())
+        return QDateTime();
+    if (time.isEmpty())
+        return civilDateTime(date);
+    for (const char *format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+        if (const QTime t = QTime::fromString(time, QLatin1String(format)); t.isValid())
+            return civilDateTime(date, t);
     }
     return QDateTime();
 }
@@ -152,10 +160,12 @@ bool normalize(QVariant &value, FieldType type)
         }
         return false;
     case FieldType::DateTime:
-        if (id == QMetaType::QDateTime)
+        if (id == QMetaType::QDateTime) {
+            value = civil(value.toDateTime());
             return true;
+        }
         if (id == QMetaType::QDate) {
-            value = value.toDate().startOfDay();
+            value = value.toDate().isValid() ? civilDateTime(value.toDate()) : QDateTime();
             return true;
         }
         if (isString) {

@@ -1,5 +1,6 @@
 #include "platform/db/postgresdialect.h"
 
+#include "platform/db/civiltime.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -10,7 +11,10 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
 #include <libpq-fe.h>
 
 namespace vexa::platform {
@@ -100,7 +104,46 @@ PGconn *connectionOf(const QSqlDatabase &handle)
     return *static_cast<PGconn *const *>(v.constData());
 }
 
+/// A date-time as the server writes it, "yyyy-MM-dd HH:mm:ss" with up to six
+/// fraction digits and, for a timestamp with time zone, the session's offset
+/// after it: the wall clock with milliseconds, as Query::toDateTime reads it.
+QString wallClock(const char *text, int length)
+{
+    constexpr int Seconds = 19;
+    QString clock = QString::fromLatin1(text, std::min(length, Seconds));
+    if (length > Seconds && text[Seconds] == '.') {
+        QByteArray fraction;
+        for (int p = Seconds + 1; p < length && text[p] >= '0' && text[p] <= '9'; ++p)
+            fraction += text[p];
+        fraction.append("000");
+        clock += QLatin1Char('.') + QString::fromLatin1(fraction.left(3));
+    }
+    return clock;
+}
+
+PGresult *resultOf(const QSqlQuery &query)
+{
+    const QVariant v = query.result() ? query.result()->handle() : QVariant();
+    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_result*") != 0 && qstrcmp(v.typeName(), "PGresult*") != 0))
+        return nullptr;
+    return *static_cast<PGresult *const *>(v.constData());
+}
+
 } // namespace
+
+QVariant PostgresDialect::fromDriver(const QSqlQuery &query, const QSqlRecord &record, int i) const
+{
+    if (record.field(i).metaType().id() != QMetaType::QDateTime)
+        return query.value(i);
+    PGresult *result = resultOf(query);
+    // A forward-only walk holds one row a result.
+    const int row = result && PQntuples(result) == 1 ? 0 : query.at();
+    if (!result || row < 0 || row >= PQntuples(result) || i >= PQnfields(result))
+        return civil(query.value(i).toDateTime());
+    if (PQgetisnull(result, row, i))
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    return Query::toDateTime(wallClock(PQgetvalue(result, row, i), PQgetlength(result, row, i)));
+}
 
 QString PostgresDialect::beginTransactionSql(TransactionAccess access) const
 {

@@ -22,6 +22,10 @@ public:
     DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const override;
     QString nativeSql(const QString &sql) const override;
     QString columnType(QChar tip, int size) const override;
+    /// Date-times are read from the result's own text: the driver would
+    /// make them local times, which costs a zone look-up a value and loses
+    /// the hours that the local zone skips.
+    QVariant fromDriver(const QSqlQuery &query, const QSqlRecord &record, int i) const override;
     bool supportsIncludedIndexColumns() const override { return true; }
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;

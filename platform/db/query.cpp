@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 
+#include "platform/db/civiltime.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
@@ -174,7 +175,7 @@ Query &Query::exec()
         }
         throw DbError::fromSqlError(error, m_sql, m_bound, kind);
     }
-    m_record = m_query.record();
+    m_record = m_db.dialect().resultRecord(m_query);
     return *this;
 }
 
@@ -196,7 +197,7 @@ bool Query::next()
 
 QVariant Query::value(int i) const
 {
-    return m_query.value(i);
+    return m_db.dialect().fromDriver(m_query, m_record, i);
 }
 
 QVariant Query::value(const QString &field) const
@@ -204,7 +205,7 @@ QVariant Query::value(const QString &field) const
     const int i = m_record.indexOf(field);
     if (i < 0)
         throw DbError(DbError::Kind::Statement, QStringLiteral("Sonuçta %1 alanı yok").arg(field), m_sql);
-    return m_query.value(i);
+    return m_db.dialect().fromDriver(m_query, m_record, i);
 }
 
 namespace {
@@ -236,9 +237,9 @@ QDateTime Query::toDateTime(const QVariant &value)
     if (value.isNull())
         return QDateTime();
     if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime();
+        return civil(value.toDateTime());
     if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate().startOfDay();
+        return value.toDate().isValid() ? civilDateTime(value.toDate()) : QDateTime();
     // "yyyy-MM-dd[( |T)HH:mm[:ss[.zzz]]]", read by hand: list walks on SQLite
     // read every date-time this way, and QDateTime::fromString costs
     // microseconds a value.
@@ -249,7 +250,7 @@ QDateTime Query::toDateTime(const QVariant &value)
         return QDateTime();
     const QDate date(year, month, day);
     if (text.size() == 10)
-        return date.isValid() ? date.startOfDay() : QDateTime();
+        return date.isValid() ? civilDateTime(date) : QDateTime();
     if (!separatorAt(text, 10, u' ') && !separatorAt(text, 10, u'T'))
         return QDateTime();
     const int hour = digits(text, 11, 2), minute = digits(text, 14, 2);
@@ -268,7 +269,7 @@ QDateTime Query::toDateTime(const QVariant &value)
     const QTime time(hour, minute, second < 0 ? 0 : second, msec < 0 ? 0 : msec);
     if (second < 0 || msec < 0 || end != text.size() || !date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time);
+    return civilDateTime(date, time);
 }
 
 } // namespace vexa::platform

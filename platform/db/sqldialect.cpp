@@ -6,12 +6,24 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRegularExpression>
 #include <QSet>
 
 namespace vexa::platform {
 
 SqlDialect::~SqlDialect() = default;
+
+QVariant SqlDialect::fromDriver(const QSqlQuery &query, const QSqlRecord &, int i) const
+{
+    return query.value(i);
+}
+
+QSqlRecord SqlDialect::resultRecord(const QSqlQuery &query) const
+{
+    return query.record();
+}
 
 QVariant SqlDialect::toDriver(const QVariant &value) const
 {

@@ -14,6 +14,7 @@
 class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
+class QSqlRecord;
 
 namespace vexa::platform {
 
@@ -101,6 +102,12 @@ public:
     /// trailing blanks: stored text never ends in one, so that 'ABC' and
     /// 'ABC ' are one value and one key, as on SQL Server.
     virtual QVariant toDriver(const QVariant &value) const;
+    /// Column `i` of the statement's current row as the layer hands it on;
+    /// `record` is the statement's record. Date-times are civil (see
+    /// civiltime.h).
+    virtual QVariant fromDriver(const QSqlQuery &query, const QSqlRecord &record, int i) const;
+    /// The columns of an executed statement, typed as the layer reads them.
+    virtual QSqlRecord resultRecord(const QSqlQuery &query) const;
 
     /// Drops a table together with the views that read it; the upgrade
     /// creates every view again once the tables stand.

@@ -12,7 +12,10 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
 #include <QUrl>
 #include <QtEndian>
 #include <sqlite3.h>
@@ -203,6 +206,24 @@ DbError::Kind SqliteDialect::classify(const QSqlDatabase &, const QSqlError &err
 QString SqliteDialect::nativeSql(const QString &sql) const
 {
     return sqliteNativeSql(sql);
+}
+
+QSqlRecord SqliteDialect::resultRecord(const QSqlQuery &query) const
+{
+    QSqlRecord record = query.record();
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return record;
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    for (int i = 0; i < record.count(); ++i) {
+        const char *declared = statement ? sqlite3_column_decltype(statement, i) : nullptr;
+        if (declared && qstricmp(declared, "TIMESTAMP") == 0) {
+            QSqlField column = record.field(i);
+            column.setMetaType(QMetaType(QMetaType::QDateTime));
+            record.replace(i, column);
+        }
+    }
+    return record;
 }
 
 QString SqliteDialect::columnType(QChar tip, int size) const

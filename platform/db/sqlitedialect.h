@@ -41,6 +41,9 @@ public:
     DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const override;
     QString nativeSql(const QString &sql) const override;
     QString columnType(QChar tip, int size) const override;
+    /// The driver types a column by its declaration only for numbers and
+    /// blobs; a column declared TIMESTAMP is typed a date-time here.
+    QSqlRecord resultRecord(const QSqlQuery &query) const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
 

@@ -1,5 +1,6 @@
 #include "core/calendar/calendar.h"
 #include "core/users/personnel.h"
+#include "platform/db/civiltime.h"
 
 #include "tests/core/sessiontest.h"
 
@@ -17,11 +18,11 @@ TEST_P(CalendarAndPersonnel, OnlyADayMarkedEIsAWorkingDay)
         db().exec(QStringLiteral("INSERT INTO CALGUN (TARIH, ISGUN) VALUES (:TARIH, :ISGUN)"),
                   {{QStringLiteral("TARIH"), when}, {QStringLiteral("ISGUN"), isgun}});
     };
-    addDay(QDateTime(QDate(2026, 3, 2), QTime(0, 0)), QStringLiteral("E"));
-    addDay(QDateTime(QDate(2026, 3, 7), QTime(0, 0)), QStringLiteral("H"));
-    addDay(QDateTime(QDate(2026, 3, 8), QTime(0, 0)), QVariant(QMetaType(QMetaType::QString)));
+    addDay(vexa::platform::civilDateTime(QDate(2026, 3, 2), QTime(0, 0)), QStringLiteral("E"));
+    addDay(vexa::platform::civilDateTime(QDate(2026, 3, 7), QTime(0, 0)), QStringLiteral("H"));
+    addDay(vexa::platform::civilDateTime(QDate(2026, 3, 8), QTime(0, 0)), QVariant(QMetaType(QMetaType::QString)));
     // A day written with a time of day still answers for its day.
-    addDay(QDateTime(QDate(2026, 3, 9), QTime(8, 30)), QStringLiteral("E"));
+    addDay(vexa::platform::civilDateTime(QDate(2026, 3, 9), QTime(8, 30)), QStringLiteral("E"));
 
     const std::pair<QDate, bool> cases[] = {
         {QDate(2026, 3, 2), true},  {QDate(2026, 3, 7), false}, {QDate(2026, 3, 8), false},

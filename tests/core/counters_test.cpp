@@ -1,6 +1,7 @@
 #include "core/counters/documentnumbers.h"
 #include "core/counters/generatednames.h"
 #include "core/counters/keys.h"
+#include "platform/db/civiltime.h"
 
 #include "core/connection/connection.h"
 #include "platform/db/dberror.h"
@@ -301,14 +302,15 @@ class TimedNames : public vexa::testing::SessionTest
 
 TEST_P(TimedNames, PrefixAndServerTime)
 {
-    EXPECT_EQ(ZamanliAdAl(QStringLiteral(" MASRAFH "), QDateTime(QDate(2024, 3, 5), QTime(14, 30, 7))),
+    EXPECT_EQ(ZamanliAdAl(QStringLiteral(" MASRAFH "), vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(14, 30, 7))),
               QStringLiteral("MASRAFH_240305143007"));
 
     const QDateTime before = SunucuZamani(session());
     const QString name = ZamanliAdAl(session(), QStringLiteral(" AB"));
     const QDateTime after = SunucuZamani(session());
     ASSERT_TRUE(name.startsWith(QStringLiteral("AB_"))) << qPrintable(name);
-    const QDateTime at = QDateTime::fromString(QStringLiteral("20") + name.mid(3), QStringLiteral("yyyyMMddHHmmss"));
+    const QDateTime at =
+        vexa::platform::civil(QDateTime::fromString(QStringLiteral("20") + name.mid(3), QStringLiteral("yyyyMMddHHmmss")));
     EXPECT_TRUE(at >= before.addMSecs(-before.time().msec()) && at <= after) << qPrintable(name);
 }
 

@@ -5,6 +5,7 @@
 #include "core/settings/formats.h"
 #include "core/settings/settingsload.h"
 #include "core/users/usercode.h"
+#include "platform/db/civiltime.h"
 
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
@@ -152,7 +153,7 @@ TEST_P(DataModule, SunucuTarihiIsTheServersDateWithoutTime)
 {
     const QDateTime now = SunucuZamani(session());
     ASSERT_TRUE(now.isValid());
-    EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 120);
+    EXPECT_LT(qAbs(now.secsTo(vexa::platform::civilNow())), 120);
     const QDate today = SunucuTarihi(session());
     EXPECT_TRUE(today == now.date() || today == now.date().addDays(1));
 }

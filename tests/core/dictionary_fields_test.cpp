@@ -6,6 +6,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/data/statementupdater.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
@@ -211,7 +212,7 @@ TEST_P(DictionaryFields, TheFirstBlankRequiredFieldSelectsItsColumnWarnsAndAbort
     EXPECT_THROW(BosAlanKontrol(ds), vexa::platform::Abort) << "no grid: the warning alone";
     EXPECT_EQ(messages.lastText(), QStringLiteral("TARIH alanı boş geçilemez"));
 
-    ds.fieldByName(QStringLiteral("TARIH")).setValue(QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    ds.fieldByName(QStringLiteral("TARIH")).setValue(vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(0, 0)));
     messages.clear();
     EXPECT_NO_THROW(BosAlanKontrol(ds));
     EXPECT_TRUE(messages.shown().isEmpty());

@@ -2,6 +2,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/dberror.h"
 #include "tests/core/dictionarytest.h"
 
@@ -49,7 +50,7 @@ protected:
                       {{QStringLiteral("K"), QString::fromUtf8(r.kodu)},
                        {QStringLiteral("A"), QString::fromUtf8(r.adi)},
                        {QStringLiteral("T"), r.tutar},
-                       {QStringLiteral("D"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
+                       {QStringLiteral("D"), vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))},
                        {QStringLiteral("G"), QString::fromUtf8(r.grup)}});
     }
 

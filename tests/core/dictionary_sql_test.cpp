@@ -6,6 +6,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/data/statementupdater.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -90,7 +91,7 @@ TEST_P(GeneratedSql, StatementsInsertModifyTheKeyAndDeleteThroughAQueryDataset)
     q.fieldByName(QStringLiteral("SISNO")).setValue(2);
     q.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Ayşe"));
     q.fieldByName(QStringLiteral("NOTNULL")).setValue(QStringLiteral("E"));
-    q.fieldByName(QStringLiteral("TARIH")).setValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    q.fieldByName(QStringLiteral("TARIH")).setValue(vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     q.post();
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("120/1/Kalan/"), QStringLiteral("O'NEIL/2/Ayşe/E")}));
 
@@ -101,7 +102,7 @@ TEST_P(GeneratedSql, StatementsInsertModifyTheKeyAndDeleteThroughAQueryDataset)
     q.post();
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("120/1/Kalan/"), QStringLiteral("320/3/Fatma/E")}));
     EXPECT_EQ(Query::toDateTime(db().scalar(QStringLiteral("SELECT TARIH FROM TSTHES WHERE KODU = '320'"))),
-              QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+              vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
 
     ASSERT_TRUE(q.locate(QStringLiteral("KODU"), QStringLiteral("320")));
     q.deleteRecord();
@@ -145,12 +146,12 @@ TEST_P(GeneratedSql, SqlCalistirDeneReportsFailureAndKeepsTheTransactionUsable)
 TEST_P(GeneratedSql, DateLiteralsCompareWithStoredDateTimesOnBothServers)
 {
     EXPECT_EQ(SqlTarih(QDate(2024, 3, 5)), QStringLiteral("'2024-03-05 00:00:00.000'"));
-    EXPECT_EQ(SqlTarihSaat(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 450))), QStringLiteral("'2024-03-05 14:07:09.000'"));
+    EXPECT_EQ(SqlTarihSaat(vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 450))), QStringLiteral("'2024-03-05 14:07:09.000'"));
     EXPECT_EQ(TarihMetin(QDate(2024, 3, 5)), QStringLiteral("20240305"));
 
     db().exec(QStringLiteral("CREATE TABLE TSTTAR (NO %1, TARIH %2)")
                   .arg(db().dialect().columnType(QLatin1Char('I'), 0), db().dialect().columnType(QLatin1Char('D'), 0)));
-    const QDateTime at(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const QDateTime at = vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
     db().exec(QStringLiteral("INSERT INTO TSTTAR (NO, TARIH) VALUES (1, :T)"), {{QStringLiteral("T"), at}});
     db().exec(QStringLiteral("INSERT INTO TSTTAR (NO, TARIH) VALUES (2, :T)"), {{QStringLiteral("T"), QDate(2024, 3, 5)}});
     const auto count = [&](const QString &condition) {
@@ -178,7 +179,7 @@ TEST_P(GeneratedSql, FieldLiteralsByType)
     ds.fieldByName(QStringLiteral("F")).setValue(QStringLiteral("1234,5"));
     ds.fieldByName(QStringLiteral("I")).setValue(-7);
     ds.fieldByName(QStringLiteral("T")).setValue(QStringLiteral("O'NEIL"));
-    ds.fieldByName(QStringLiteral("D")).setValue(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 450)));
+    ds.fieldByName(QStringLiteral("D")).setValue(vexa::platform::civilDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 450)));
     ds.fieldByName(QStringLiteral("B")).setValue(true);
     const std::pair<const char *, const char *> cases[] = {
         {"F", "1234.5"}, {"I", "-7"}, {"T", "'O''NEIL'"}, {"D", "'2024-03-05 14:07:09.000'"}, {"B", "1"}, {"N", "NULL"},

@@ -1,5 +1,6 @@
 #include "core/history/eventlog.h"
 #include "core/history/recordhistory.h"
+#include "platform/db/civiltime.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -288,7 +289,7 @@ TEST_P(History, FaultsOfTheCallerOrTheSchemaRaise)
 
 TEST_P(History, LogBilgiYazWritesOneEventWithItsOwnKey)
 {
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const QDateTime before = vexa::platform::civilNow().addSecs(-1);
     LogBilgiYaz(session(), QStringLiteral("KART"), QStringLiteral("K"), QStringLiteral("120.01"), QStringLiteral("120.02"),
                 QStringLiteral("kod değişti"));
     LogBilgiYaz(session(), QStringLiteral("TEKNIKT"), QStringLiteral("S"), QStringLiteral("120.01~SN1"),
@@ -300,7 +301,7 @@ TEST_P(History, LogBilgiYazWritesOneEventWithItsOwnKey)
                            QStringLiteral("LOGID=2;DOSYA=TEKNIKT;KULNO=7;XWHERE=120.01~SN1;XSET=120.01~SN2;BILGI=;TIP=S")}));
     const QDateTime stamped = Query::toDateTime(db().scalar(QStringLiteral("SELECT MIN(TARIH) FROM LOGBILGI")));
     EXPECT_GE(stamped, before);
-    EXPECT_LE(stamped, QDateTime::currentDateTime().addSecs(1));
+    EXPECT_LE(stamped, vexa::platform::civilNow().addSecs(1));
 }
 
 VEXA_INSTANTIATE_BACKENDS(History);

@@ -8,6 +8,7 @@
 #include "framework/widgets/dbmemo.h"
 #include "framework/widgets/dbtrackbar.h"
 #include "framework/widgets/editorfactory.h"
+#include "platform/db/civiltime.h"
 
 #include "core/messages/scriptedmessages.h"
 #include "platform/abort.h"
@@ -69,7 +70,7 @@ protected:
         dataset.addField(QStringLiteral("SEVIYE"), FieldType::Integer);
         dataset.addField(QStringLiteral("RESIM"), FieldType::Blob);
         dataset.open();
-        addRow("Ankara", 1234.5, "E", QDateTime(QDate(2026, 3, 1), QTime(9, 30)), 2);
+        addRow("Ankara", 1234.5, "E", vexa::platform::civilDateTime(QDate(2026, 3, 1), QTime(9, 30)), 2);
         addRow("Bursa", 7, "H", QDateTime(), 5);
         dataset.first();
     }
@@ -206,7 +207,7 @@ TEST_F(DbControlsTest, EveryKindShowsAndWritesItsField)
     EXPECT_FALSE(boolean.isChecked());
     EXPECT_EQ(combo.currentText(), QStringLiteral("Evet"));
     EXPECT_EQ(label.text(), QStringLiteral("1.234,500"));
-    EXPECT_EQ(time.dateTime(), QDateTime(QDate(2026, 3, 1), QTime(9, 30)));
+    EXPECT_EQ(time.dateTime(), vexa::platform::civilDateTime(QDate(2026, 3, 1), QTime(9, 30)));
     EXPECT_EQ(track.value(), 2);
     EXPECT_EQ(image.pixmap().size(), QSize(4, 3));
 
@@ -221,9 +222,9 @@ TEST_F(DbControlsTest, EveryKindShowsAndWritesItsField)
     EXPECT_TRUE(check.isChecked());
     track.triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(value("SEVIYE"), 3);
-    time.setDateTime(QDateTime(QDate(2026, 4, 2), QTime(8, 0)));
+    time.setDateTime(vexa::platform::civilDateTime(QDate(2026, 4, 2), QTime(8, 0)));
     Q_EMIT time.editingFinished();
-    EXPECT_EQ(value("TARIH").toDateTime(), QDateTime(QDate(2026, 4, 2), QTime(8, 0)));
+    EXPECT_EQ(value("TARIH").toDateTime(), vexa::platform::civilDateTime(QDate(2026, 4, 2), QTime(8, 0)));
 
     dataset.post();
     dataset.next();

@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -42,7 +43,7 @@ protected:
 
 TEST_P(DatabaseTest, BindsTypedValuesAndReadsFieldsIgnoringCase)
 {
-    const QDateTime when(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
+    const QDateTime when = vexa::platform::civilDateTime(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
     db().exec(QStringLiteral("INSERT INTO T (KOD, ADI, TUTAR, TARIH) VALUES (:KOD, :ADI, :TUTAR, :TARIH)"),
               {{QStringLiteral("KOD"), QStringLiteral("A'1")},
                {QStringLiteral("ADI"), QStringLiteral("Şeker; DROP TABLE T")},
@@ -537,14 +538,14 @@ INSTANTIATE_TEST_SUITE_P(Backends, PostgresLostConnection, ::testing::Values(Bac
 
 TEST(QueryDateTime, ReadsTheTextFormsDriversReturn)
 {
-    const QDateTime full(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
+    const QDateTime full = vexa::platform::civilDateTime(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
     const struct { const char *text; QDateTime expected; } cases[] = {
         {"2026-12-15 23:59:58.120", full},
         {"2026-12-15T23:59:58.120", full},
-        {"2026-12-15 23:59:58", QDateTime(QDate(2026, 12, 15), QTime(23, 59, 58))},
-        {"2026-12-15 23:59", QDateTime(QDate(2026, 12, 15), QTime(23, 59))},
-        {"2026-12-15", QDate(2026, 12, 15).startOfDay()},
-        {"2024-02-29 00:00:00.000", QDate(2024, 2, 29).startOfDay()},
+        {"2026-12-15 23:59:58", vexa::platform::civilDateTime(QDate(2026, 12, 15), QTime(23, 59, 58))},
+        {"2026-12-15 23:59", vexa::platform::civilDateTime(QDate(2026, 12, 15), QTime(23, 59))},
+        {"2026-12-15", vexa::platform::civilDateTime(QDate(2026, 12, 15))},
+        {"2024-02-29 00:00:00.000", vexa::platform::civilDateTime(QDate(2024, 2, 29))},
         {"2026-02-29", QDateTime()},
         {"2026-12-15 24:00", QDateTime()},
         {"2026-12-15 23:59:58.1", QDateTime()},

@@ -1,5 +1,6 @@
 #include "platform/data/displayformatter.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/civiltime.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST(DatasetDisplayFormat, FieldsShowTheirTextWithoutAFormat)
 
     EXPECT_EQ(DisplayFormatter::displayText(tutar, 1234.5), QStringLiteral("1234,5"));
     EXPECT_EQ(DisplayFormatter::displayText(adet, qlonglong(1234)), QStringLiteral("1234"));
-    EXPECT_EQ(DisplayFormatter::displayText(tarih, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 450))),
+    EXPECT_EQ(DisplayFormatter::displayText(tarih, vexa::platform::civilDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 450))),
               QStringLiteral("05.03.2026 14:07:09"));
     EXPECT_EQ(DisplayFormatter::displayText(aktif, true), QString());
     EXPECT_EQ(DisplayFormatter::displayText(adi, QStringLiteral("Şeker")), QStringLiteral("Şeker"));
@@ -70,7 +71,7 @@ TEST(DatasetDisplayFormat, FieldsShowTheirTextWithoutAFormat)
     tarih.setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(DisplayFormatter::displayText(tutar, 1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(DisplayFormatter::displayText(adet, qlonglong(1234)), QStringLiteral("1.234"));
-    EXPECT_EQ(DisplayFormatter::displayText(tarih, QDateTime(QDate(2026, 3, 5), QTime(14, 7))),
+    EXPECT_EQ(DisplayFormatter::displayText(tarih, vexa::platform::civilDateTime(QDate(2026, 3, 5), QTime(14, 7))),
               QStringLiteral("05.03.2026"));
     EXPECT_EQ(DisplayFormatter::displayText(tutar, QVariant()), QString());
 }

@@ -1,5 +1,6 @@
 #include "platform/abort.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/civiltime.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
 
@@ -29,7 +30,7 @@ protected:
     MemoryDataset ds;
 };
 
-const QDateTime When(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
+const QDateTime When = vexa::platform::civilDateTime(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
 
 struct Assignment
 {
@@ -56,8 +57,8 @@ TEST_F(DatasetFieldTest, AssignmentConvertsToTheFieldType)
         {"TARIH", QStringLiteral("2026-12-15 23:59:58.120"), When},
         {"TARIH", QStringLiteral("2026-12-15T23:59:58.120"), When},
         {"TARIH", QStringLiteral("15.12.2026 23:59:58.120"), When},
-        {"TARIH", QStringLiteral("15.12.2026"), QDate(2026, 12, 15).startOfDay()},
-        {"TARIH", QDate(2026, 12, 15), QDate(2026, 12, 15).startOfDay()},
+        {"TARIH", QStringLiteral("15.12.2026"), vexa::platform::civilDateTime(QDate(2026, 12, 15))},
+        {"TARIH", QDate(2026, 12, 15), vexa::platform::civilDateTime(QDate(2026, 12, 15))},
         {"AKTIF", 2, true},
         {"AKTIF", QStringLiteral("0"), false},
         {"AKTIF", QStringLiteral("True"), true},

@@ -1,4 +1,5 @@
 #include "platform/data/memorydataset.h"
+#include "platform/db/civiltime.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
             QVariant tarih;
         } rows[] = {
             {"K1", "ISPARTA", 1234.5, QDate(2026, 3, 5)},
-            {"K2", "İSTANBUL", 10, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))},
+            {"K2", "İSTANBUL", 10, vexa::platform::civilDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))},
             {"K3", "ısparta", QVariant(), QVariant()},
             {"K4", "İzmir", 10, QDate(2026, 3, 6)},
             {"K5", "Istanbul", 20, QVariant()},

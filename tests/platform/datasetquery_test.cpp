@@ -1,5 +1,6 @@
 #include "platform/data/querydataset.h"
 #include "platform/data/statementupdater.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -12,7 +13,7 @@ using vexa::testing::BackendTest;
 
 namespace {
 
-const QDateTime When(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
+const QDateTime When = vexa::platform::civilDateTime(QDate(2026, 12, 15), QTime(23, 59, 58, 120));
 
 /// A card table with a column of every dictionary type and three rows.
 class DatasetQueryTest : public BackendTest
@@ -31,7 +32,7 @@ protected:
                            type('R')));
         db().exec(QStringLiteral("CREATE TABLE KARTLOG (KODU %1)").arg(type('V', 20)));
         insertCard(QStringLiteral("A"), QStringLiteral("Şişe"), 1234.5, 3, When, true);
-        insertCard(QStringLiteral("B"), QStringLiteral("Çay"), 0.25, -7, QDate(2026, 1, 2).startOfDay(), false);
+        insertCard(QStringLiteral("B"), QStringLiteral("Çay"), 0.25, -7, vexa::platform::civilDateTime(QDate(2026, 1, 2)), false);
         insertCard(QStringLiteral("C"), QString(), QVariant(), QVariant(), QVariant(), QVariant());
     }
 
@@ -163,7 +164,7 @@ TEST_P(DatasetQueryTest, UpdaterWritesAnEditedRowANewRowAndADeleteWithTypedValue
     ds.post();
     EXPECT_EQ(codesInDatabase(), (QStringList{"A2", "B", "C"}));
 
-    const QDateTime later(QDate(2027, 2, 28), QTime(8, 30, 0, 5));
+    const QDateTime later = vexa::platform::civilDateTime(QDate(2027, 2, 28), QTime(8, 30, 0, 5));
     ds.append();
     ds.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("D"));
     ds.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Iğdır"));

@@ -1,4 +1,5 @@
 #include "platform/db/database.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/datepart.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -78,7 +79,7 @@ const FunctionCase Cases[] = {
     {"DATEADD('SECOND', 1.9, '2026-01-01 10:00:00')", "2026-01-01 10:00:01.000"},
     {"DATEADD('MS', 5, '2026-01-01 10:00:00.998')", "2026-01-01 10:00:01.003"},
     {"DATEADD('DAY', :N, :D)", "2026-02-01 10:00:00.000",
-     {{"N", 2}, {"D", QDateTime(QDate(2026, 1, 30), QTime(10, 0))}}},
+     {{"N", 2}, {"D", vexa::platform::civilDateTime(QDate(2026, 1, 30), QTime(10, 0))}}},
     {"DATEADD('DAY', 1, NULL)", "NULL"},
 
     {"DATEDIFF('DAY', '2026-01-01 23:59', '2026-01-02 00:01')", "1"},
@@ -110,7 +111,7 @@ const FunctionCase Cases[] = {
     {"DATEPART('Mi', '2026-08-09 13:45:30.250')", "45"},
     {"DATEPART('SECOND', '2026-08-09 13:45:30.250')", "30"},
     {"DATEPART('MILLISECOND', '2026-08-09 13:45:30.250')", "250"},
-    {"DATEPART(:P, :D)", "2026", {{"P", QStringLiteral("yyyy")}, {"D", QDateTime(QDate(2026, 8, 9), QTime(1, 2))}}},
+    {"DATEPART(:P, :D)", "2026", {{"P", QStringLiteral("yyyy")}, {"D", vexa::platform::civilDateTime(QDate(2026, 8, 9), QTime(1, 2))}}},
     {"DATEPART('YEAR', NULL)", "NULL"},
     {"YEAR('2026-08-09 13:45:30.250')", "2026"},
     {"MONTH('2026-08-09')", "8"},
@@ -171,7 +172,7 @@ TEST_P(SqlFunctionsTest, TakeTextAndDateColumns)
     db().exec(QStringLiteral("CREATE TABLE T (ID %1, ADI %2, TARIH %3)")
                   .arg(d.columnType(QLatin1Char('I'), 0), d.columnType(QLatin1Char('V'), 20), d.columnType(QLatin1Char('D'), 0)));
     db().exec(QStringLiteral("INSERT INTO T (ID, ADI, TARIH) VALUES (1, :ADI, :TARIH)"),
-              {{QStringLiteral("ADI"), QStringLiteral("Ankara  ")}, {QStringLiteral("TARIH"), QDateTime(QDate(2026, 1, 31), QTime(9, 30, 0, 5))}});
+              {{QStringLiteral("ADI"), QStringLiteral("Ankara  ")}, {QStringLiteral("TARIH"), vexa::platform::civilDateTime(QDate(2026, 1, 31), QTime(9, 30, 0, 5))}});
     db().exec(QStringLiteral("INSERT INTO T (ID, ADI, TARIH) VALUES (2, NULL, NULL)"));
     Query q(db(), QStringLiteral("SELECT LEN(ADI) AS L, LEFT(ADI, 2) AS SOL, CHARINDEX('K', ADI) AS K, ISNULL(ADI, 'yok') AS ADI, "
                                  "DATEADD('MONTH', 1, TARIH) AS SONRA, DATEDIFF('DAY', TARIH, :GUN) AS GUN, YEAR(TARIH) AS YIL "
@@ -182,7 +183,7 @@ TEST_P(SqlFunctionsTest, TakeTextAndDateColumns)
     EXPECT_EQ(q.text(QStringLiteral("SOL")), QStringLiteral("An"));
     EXPECT_EQ(q.integer(QStringLiteral("K")), 3);
     EXPECT_EQ(q.text(QStringLiteral("ADI")), QStringLiteral("Ankara")) << "stored without its trailing blanks";
-    EXPECT_EQ(q.dateTime(QStringLiteral("SONRA")), QDateTime(QDate(2026, 2, 28), QTime(9, 30, 0, 5)));
+    EXPECT_EQ(q.dateTime(QStringLiteral("SONRA")), vexa::platform::civilDateTime(QDate(2026, 2, 28), QTime(9, 30, 0, 5)));
     EXPECT_EQ(q.integer(QStringLiteral("GUN")), 29);
     EXPECT_EQ(q.integer(QStringLiteral("YIL")), 2026);
     ASSERT_TRUE(q.next());
@@ -194,7 +195,7 @@ TEST_P(SqlFunctionsTest, TakeTextAndDateColumns)
 TEST_P(SqlFunctionsTest, GetDateIsTheLocalTimeInTheStoredForm)
 {
     const QDateTime now = db().serverNow();
-    EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 300);
+    EXPECT_LT(qAbs(now.secsTo(vexa::platform::civilNow())), 300);
     const QVariant raw = select(QStringLiteral("GETDATE()"));
     EXPECT_TRUE(Query::toDateTime(raw).isValid()) << normalized(raw).toStdString();
     EXPECT_EQ(normalized(raw).size(), 23);

@@ -1,4 +1,5 @@
 #include "platform/usererror.h"
+#include "platform/db/civiltime.h"
 #include "schema/schemaversion.h"
 #include "tests/schema/schematest.h"
 
@@ -143,7 +144,7 @@ TEST_P(SchemaUpgradeTest, HistoryTableGetsTheSixColumnPrefixAndItsOwnKey)
 
     const QString insert = QStringLiteral("INSERT INTO TKART_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, KODU) "
                                           "VALUES (1, 0, '99', :TARIH, 'I', 'A1')");
-    const platform::SqlParams when{{QStringLiteral("TARIH"), QDateTime(QDate(2026, 1, 2), QTime(3, 4))}};
+    const platform::SqlParams when{{QStringLiteral("TARIH"), vexa::platform::civilDateTime(QDate(2026, 1, 2), QTime(3, 4))}};
     EXPECT_TRUE(db().tryExec(insert, when));
     EXPECT_FALSE(db().tryExec(insert, when)) << "PK_TKART_LOG is on LOGREFNO";
 
