@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <charconv>
 #include <libpq-fe.h>
 
 namespace vexa::platform {
@@ -121,6 +122,10 @@ QString wallClock(const char *text, int length)
     return clock;
 }
 
+// The server's type ids of the values read by hand (pg_type.oid).
+constexpr Oid BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, Float4Oid = 700, Float8Oid = 701,
+              TimestampOid = 1114, TimestampTzOid = 1184;
+
 PGresult *resultOf(const QSqlQuery &query)
 {
     const QVariant v = query.result() ? query.result()->handle() : QVariant();
@@ -133,16 +138,46 @@ PGresult *resultOf(const QSqlQuery &query)
 
 QVariant PostgresDialect::fromDriver(const QSqlQuery &query, const QSqlRecord &record, int i) const
 {
-    if (record.field(i).metaType().id() != QMetaType::QDateTime)
-        return query.value(i);
     PGresult *result = resultOf(query);
     // A forward-only walk holds one row a result.
     const int row = result && PQntuples(result) == 1 ? 0 : query.at();
-    if (!result || row < 0 || row >= PQntuples(result) || i >= PQnfields(result))
-        return civil(query.value(i).toDateTime());
+    if (!result || row < 0 || row >= PQntuples(result) || i >= PQnfields(result)) {
+        const QVariant value = query.value(i);
+        return value.metaType().id() == QMetaType::QDateTime ? QVariant(civil(value.toDateTime())) : value;
+    }
+    const QMetaType type = record.field(i).metaType();
     if (PQgetisnull(result, row, i))
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    return Query::toDateTime(wallClock(PQgetvalue(result, row, i), PQgetlength(result, row, i)));
+        return QVariant(type);
+    // The result's text read by hand, as the driver types it; other types
+    // (numeric, date, bytea) are left to the driver.
+    const char *text = PQgetvalue(result, row, i);
+    const int length = PQgetlength(result, row, i);
+    switch (PQftype(result, i)) {
+    case BoolOid:
+        return text[0] == 't';
+    case Int2Oid:
+    case Int4Oid:
+        if (int value = 0; std::from_chars(text, text + length, value).ec == std::errc())
+            return value;
+        break;
+    case Int8Oid:
+        if (qlonglong value = 0; std::from_chars(text, text + length, value).ec == std::errc())
+            return value;
+        break;
+    case Float4Oid:
+    case Float8Oid:
+        if (double value = 0; std::from_chars(text, text + length, value).ec == std::errc())
+            return value;
+        break;
+    case TimestampOid:
+    case TimestampTzOid:
+        return Query::toDateTime(wallClock(text, length));
+    default:
+        if (type.id() == QMetaType::QString)
+            return QString::fromUtf8(text, length);
+        break;
+    }
+    return query.value(i);
 }
 
 QString PostgresDialect::beginTransactionSql(TransactionAccess access) const
