@@ -3,7 +3,6 @@
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
-#include "framework/desktop/formpositions.h"
 #include "framework/grid/columnorder.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/datatree.h"
@@ -12,7 +11,6 @@
 #include "framework/grid/recordtree.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listquery.h"
-#include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/querydataset.h"
 
@@ -115,17 +113,13 @@ TfmhHesapList::TfmhHesapList(core::Session &session, platform::Database &db, Acc
     setObjectName(QStringLiteral("TfmhHesapList"));
     setWindowTitle(QStringLiteral("Hesap Planı Listesi"));
     resize(720, 460);
-    const QColor content = framework::toQColor(session.slot<framework::Skin>().IcerikRengi);
-
     QToolBar *bar = newToolBar(QStringLiteral("ToolBar1"));
     Button_OK = addToolButton(bar, QStringLiteral("Button_OK"), QStringLiteral("    Tamam    "), QIcon());
     Button_Cancel = addToolButton(bar, QStringLiteral("Button_Cancel"), QStringLiteral("Çıkış"), QIcon());
     pages = new QStackedWidget(this);
     cxHesapList = new framework::DataTree(pages);
     cxHesapList->setObjectName(QStringLiteral("cxHesapList"));
-    QPalette treeColours = cxHesapList->palette();
-    treeColours.setColor(QPalette::Base, content);
-    cxHesapList->setPalette(treeColours);
+    takeContentColour(*cxHesapList);
     cxGrid1 = new framework::DataGrid(pages);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     pages->addWidget(cxHesapList);

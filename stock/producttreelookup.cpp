@@ -5,7 +5,6 @@
 #include "framework/desktop/desktoproutines.h"
 #include "framework/grid/datatree.h"
 #include "framework/lists/listquery.h"
-#include "framework/skin/skin.h"
 #include "platform/data/querydataset.h"
 
 #include <QApplication>
@@ -28,38 +27,29 @@ constexpr int CinsiMargin = 30;
 
 struct Tfu4liststokagac::Private
 {
-    Private(core::Session &session, platform::Database &db)
-        : session(session)
-        , qry(db)
+    explicit Private(platform::Database &db)
+        : qry(db)
     {
     }
 
-    core::Session &session;
     platform::QueryDataset qry;
 };
 
 Tfu4liststokagac::Tfu4liststokagac(core::Session &session, platform::Database &db, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
-                          | Qt::WindowCloseButtonHint)
-    , d(std::make_unique<Private>(session, db))
+    : framework::LookupWindow(session, parent, Placement::Free)
+    , d(std::make_unique<Private>(db))
 {
     setObjectName(QStringLiteral("Tfu4liststokagac"));
     setWindowTitle(QStringLiteral("Ürün Ağacı"));
     resize(560, 420);
-    const QColor content = framework::toQColor(session.slot<framework::Skin>().IcerikRengi);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, content);
-    setPalette(colours);
-    setAutoFillBackground(true);
 
     cxStokAgac = new framework::DataTree(this);
     cxStokAgac->setObjectName(QStringLiteral("cxStokAgac"));
     cxStokAgac->setHeaderHidden(true);
-    QPalette treeColours = cxStokAgac->palette();
-    treeColours.setColor(QPalette::Base, content);
-    cxStokAgac->setPalette(treeColours);
+    takeContentColour(*cxStokAgac);
     aramatext = new QLineEdit(this);
     aramatext->setObjectName(QStringLiteral("aramatext"));
+    setSearchBox(aramatext);
     indfields = new QComboBox(this);
     indfields->setObjectName(QStringLiteral("indfields"));
     indfields->addItem(QStringLiteral("Stok Kodu"), QStringLiteral("STOKKOD"));
@@ -126,10 +116,9 @@ void Tfu4liststokagac::aramatextChange()
 
 void Tfu4liststokagac::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    framework::ResimAta(d->session, 2, BitBtn3);
-    framework::ResimAta(d->session, 0, BitBtn4);
-    aramatext->setFocus();
+    framework::LookupWindow::showEvent(event);
+    framework::ResimAta(session(), 2, BitBtn3);
+    framework::ResimAta(session(), 0, BitBtn4);
 }
 
 bool Tfu4liststokagac::eventFilter(QObject *watched, QEvent *event)

@@ -2,7 +2,7 @@
 
 #include "framework/lookups/lookuprequest.h"
 
-#include <QDialog>
+#include "framework/lookups/lookupwindow.h"
 #include <memory>
 
 class QComboBox;
@@ -30,7 +30,7 @@ framework::LookupResult StokAgacListe(core::Session &session, platform::Database
 
 /// The product tree's window. Everything is prepared on construction, so
 /// that a test can drive it without running it modally.
-class Tfu4liststokagac : public QDialog
+class Tfu4liststokagac : public framework::LookupWindow
 {
 public:
     Tfu4liststokagac(core::Session &session, platform::Database &db, QWidget *parent = nullptr);

@@ -305,12 +305,7 @@ QColor LookupList::rowColour(const GridLevel &level, int recNo) const
 
 bool LookupList::openBalanceWindow()
 {
-    const LookupTables::BalanceWindow *window =
-        d->session.registry().part<LookupTables>().balanceWindow(d->table);
-    if (!window)
-        return false;
-    (*window)(d->session, d->table, *d->rows);
-    return true;
+    return d->session.registry().part<LookupTables>().openBalanceWindow(d->session, d->table, *d->rows);
 }
 
 } // namespace vexa::framework

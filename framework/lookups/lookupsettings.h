@@ -45,4 +45,26 @@ struct LookupSettings
     }
 };
 
+/// The lookup settings as a lookup edit publishes them (its XlTable,
+/// XlFilter, XlOrder and XlKey properties read and write these).
+class LookupSettingsAccess
+{
+public:
+    QString XlTable() const { return m_settings.table; }
+    void setXlTable(const QString &table) { m_settings.table = table; }
+    QString XlFilter() const { return m_settings.filter; }
+    void setXlFilter(const QString &filter) { m_settings.filter = filter; }
+    QString XlOrder() const { return m_settings.order; }
+    void setXlOrder(const QString &order) { m_settings.order = order; }
+    QString XlKey() const { return m_settings.key; }
+    void setXlKey(const QString &key) { m_settings.key = key; }
+    /// Table, order, key and the bound filter of a code lookup (XlFilter
+    /// becomes empty).
+    void setCodeLookup(const core::CodeLookup &lookup) { m_settings = LookupSettings::of(lookup); }
+    const LookupSettings &lookupSettings() const { return m_settings; }
+
+protected:
+    LookupSettings m_settings;
+};
+
 } // namespace vexa::framework

@@ -28,10 +28,14 @@ void LookupTables::registerBalanceWindow(const QString &table, BalanceWindow win
     m_balances.insert(table, std::move(window));
 }
 
-const LookupTables::BalanceWindow *LookupTables::balanceWindow(const QString &table) const
+bool LookupTables::openBalanceWindow(core::Session &session, const QString &table,
+                                     const platform::QueryDataset &rows) const
 {
     const auto it = m_balances.constFind(table);
-    return it == m_balances.cend() ? nullptr : &it.value();
+    if (it == m_balances.cend())
+        return false;
+    it.value()(session, table, rows);
+    return true;
 }
 
 } // namespace vexa::framework

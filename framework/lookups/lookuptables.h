@@ -64,7 +64,9 @@ public:
     LookupListRules listRules(const QString &table) const;
 
     void registerBalanceWindow(const QString &table, BalanceWindow window);
-    const BalanceWindow *balanceWindow(const QString &table) const;
+    /// Opens the table's balance window for the focused row of `rows`;
+    /// false for a table without one.
+    bool openBalanceWindow(core::Session &session, const QString &table, const platform::QueryDataset &rows) const;
 
 private:
     QHash<QString, Lookup> m_lookups;

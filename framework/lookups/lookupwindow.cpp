@@ -14,16 +14,24 @@
 
 namespace vexa::framework {
 
-LookupWindow::LookupWindow(core::Session &session, QWidget *parent)
+LookupWindow::LookupWindow(core::Session &session, QWidget *parent, Placement placement)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                           | Qt::WindowCloseButtonHint)
     , m_session(session)
+    , m_placement(placement)
 {
     setSizeGripEnabled(true);
     QPalette content = palette();
     content.setColor(QPalette::Window, toQColor(session.slot<Skin>().IcerikRengi));
     setPalette(content);
     setAutoFillBackground(true);
+}
+
+void LookupWindow::takeContentColour(QWidget &list) const
+{
+    QPalette colours = list.palette();
+    colours.setColor(QPalette::Base, palette().color(QPalette::Window));
+    list.setPalette(colours);
 }
 
 QToolBar *LookupWindow::newToolBar(const QString &name)
@@ -48,7 +56,7 @@ QToolButton *LookupWindow::addToolButton(QToolBar *bar, const QString &name, con
 
 void LookupWindow::done(int result)
 {
-    if (isVisible()) {
+    if (m_placement == Placement::Kept && isVisible()) {
         runControlEvent([this] { FormPozisyonYaz(m_session, objectName(), QString(), y(), x(), width(), height()); });
     }
     QDialog::done(result);
@@ -73,7 +81,7 @@ void LookupWindow::passKey(QWidget *list, int key, Qt::KeyboardModifiers modifie
 void LookupWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_positioned) {
+    if (m_placement == Placement::Kept && !m_positioned) {
         m_positioned = true;
         runControlEvent([this] { FormPozisyonOku(m_session, *this, QString()); });
     }

@@ -15,7 +15,8 @@ namespace vexa::framework {
 
 /// What the modal lookup windows share: the search box has the focus when
 /// the window shows, the window's position and size are restored on the
-/// first show and saved when it closes (by its object name), and the keys
+/// first show and saved when it closes (by its object name) unless the
+/// window is placed freely, and the keys
 /// that move rows, typed into the search box, go to the list. The window
 /// takes the content colour and can be resized; its toolbars keep the
 /// platform's look.
@@ -25,10 +26,15 @@ public:
     void done(int result) override;
 
 protected:
-    LookupWindow(core::Session &session, QWidget *parent);
+    enum class Placement { Kept, Free };
+
+    LookupWindow(core::Session &session, QWidget *parent, Placement placement = Placement::Kept);
 
     core::Session &session() const { return m_session; }
 
+    /// Gives a list of the window (a tree) the content colour as its
+    /// background.
+    void takeContentColour(QWidget &list) const;
     /// A toolbar of the window, in the platform's look.
     QToolBar *newToolBar(const QString &name);
     static QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &text, const QIcon &icon);
@@ -47,6 +53,7 @@ protected:
 private:
     core::Session &m_session;
     QLineEdit *m_searchBox = nullptr;
+    Placement m_placement;
     bool m_positioned = false;
 };
 

@@ -132,12 +132,7 @@ LookupResult OlderLookupList::chosen() const
 
 bool OlderLookupList::openBalanceWindow()
 {
-    const LookupTables::BalanceWindow *balance =
-        d->session.registry().part<LookupTables>().balanceWindow(d->request.table);
-    if (!balance)
-        return false;
-    (*balance)(d->session, d->request.table, d->rows);
-    return true;
+    return d->session.registry().part<LookupTables>().openBalanceWindow(d->session, d->request.table, d->rows);
 }
 
 } // namespace vexa::framework

@@ -27,8 +27,8 @@ TaComboEdit::~TaComboEdit() = default;
 void TaComboEdit::lookupButtonClick()
 {
     setFocus();
-    if (!m_lookup.isColourField()) {
-        const LookupResult chosen = ListedenSec(m_session, m_lookup.request(nullptr, text()));
+    if (!m_settings.isColourField()) {
+        const LookupResult chosen = ListedenSec(m_session, m_settings.request(nullptr, text()));
         if (chosen && !chosen->join(QString()).isEmpty())
             setText(chosen->join(QLatin1Char(';')));
         return;

@@ -18,7 +18,7 @@ class EditButton;
 /// ("...", 20 wide) that F6 presses, and the lookup settings. The button
 /// runs OnButtonClick, which is the edit's own lookup until a form sets
 /// another; it runs through runControlEvent. There is no code check on exit.
-class TaComboEdit : public QLineEdit
+class TaComboEdit : public QLineEdit, public LookupSettingsAccess
 {
     Q_OBJECT
     Q_PROPERTY(QString XlTable READ XlTable WRITE setXlTable)
@@ -31,19 +31,6 @@ public:
 
     explicit TaComboEdit(core::Session &session, QWidget *parent = nullptr);
     ~TaComboEdit() override;
-
-    QString XlTable() const { return m_lookup.table; }
-    void setXlTable(const QString &table) { m_lookup.table = table; }
-    QString XlFilter() const { return m_lookup.filter; }
-    void setXlFilter(const QString &filter) { m_lookup.filter = filter; }
-    QString XlOrder() const { return m_lookup.order; }
-    void setXlOrder(const QString &order) { m_lookup.order = order; }
-    QString XlKey() const { return m_lookup.key; }
-    void setXlKey(const QString &key) { m_lookup.key = key; }
-    /// Table, order, key and the bound filter of a code lookup (XlFilter
-    /// becomes empty).
-    void setCodeLookup(const core::CodeLookup &lookup) { m_lookup = LookupSettings::of(lookup); }
-    const LookupSettings &lookupSettings() const { return m_lookup; }
 
     EditButton *button() const { return m_button; }
     void setOnButtonClick(Handler handler) { m_onButtonClick = std::move(handler); }
@@ -61,7 +48,6 @@ protected:
 
 private:
     core::Session &m_session;
-    LookupSettings m_lookup;
     EditButton *m_button;
     Handler m_onButtonClick;
 };

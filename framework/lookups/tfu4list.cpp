@@ -1,6 +1,5 @@
 #include "framework/lookups/tfu4list.h"
 
-#include "framework/desktop/formpositions.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/lookuplist.h"
@@ -68,13 +67,12 @@ QIcon skinIcon(const core::Session &session, int index)
 
 struct Tfu4list::Private
 {
-    core::Session &session;
     LookupList &list;
 };
 
 Tfu4list::Tfu4list(core::Session &session, LookupList &list, QWidget *parent)
     : LookupWindow(session, parent)
-    , d(std::make_unique<Private>(Private{session, list}))
+    , d(std::make_unique<Private>(Private{list}))
 {
     setObjectName(QStringLiteral("Tfu4list"));
     setWindowTitle(list.caption());

@@ -1,7 +1,6 @@
 #include "framework/lookups/tfu4listold.h"
 
 #include "core/session/session.h"
-#include "framework/desktop/formpositions.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/olderlookuplist.h"
@@ -49,13 +48,12 @@ private:
 
 struct Tfu4listold::Private
 {
-    core::Session &session;
     OlderLookupList &list;
 };
 
 Tfu4listold::Tfu4listold(core::Session &session, OlderLookupList &list, QWidget *parent)
     : LookupWindow(session, parent)
-    , d(std::make_unique<Private>(Private{session, list}))
+    , d(std::make_unique<Private>(Private{list}))
 {
     setObjectName(QStringLiteral("Tfu4listold"));
     setWindowTitle(list.caption());
@@ -113,7 +111,7 @@ void Tfu4listold::showGrid()
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (d->list.searchIndex() >= 0)
         view->setItemDelegateForColumn(
-            0, new SearchColumnColour(toQColor(d->session.slot<Skin>().GridSecimRengi), view));
+            0, new SearchColumnColour(toQColor(session().slot<Skin>().GridSecimRengi), view));
     connect(view, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);

@@ -148,8 +148,8 @@ void TQVLDBComEdit5::clickButton()
 void TQVLDBComEdit5::btnclick()
 {
     setFocus();
-    if (!m_lookup.isColourField()) {
-        const LookupResult chosen = ListedenSec(m_session, m_lookup.request(link().dataset(), text()));
+    if (!m_settings.isColourField()) {
+        const LookupResult chosen = ListedenSec(m_session, m_settings.request(link().dataset(), text()));
         if (chosen && !chosen->join(QString()).isEmpty())
             link().write(chosen->join(QLatin1Char(';')));
         return;
@@ -168,7 +168,7 @@ void TQVLDBComEdit5::OnExitXX()
     const platform::Dataset *record = link().dataset();
     const platform::Field *field = link().field();
     const bool hasRecord = field && record->isActive() && !record->isEmpty();
-    const LookupExit exit = lookupExitCheck(m_session, m_lookup, hasRecord ? record : nullptr,
+    const LookupExit exit = lookupExitCheck(m_session, m_settings, hasRecord ? record : nullptr,
                                             hasRecord ? field->asString() : QString(), formOf(parentWidget()));
     if (exit == LookupExit::Incomplete)
         QTimer::singleShot(0, this, [this] { setFocus(); });

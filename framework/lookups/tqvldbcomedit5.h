@@ -19,7 +19,7 @@ namespace vexa::framework {
 /// lookupExitCheck) to the exit, OnKeyDownXX to the keys. The button and F6
 /// run the OnClickButton handler, when one is set; F6 is the edit's own key
 /// and needs no binding. Every handler runs through runControlEvent.
-class TQVLDBComEdit5 : public DbLookupEdit
+class TQVLDBComEdit5 : public DbLookupEdit, public LookupSettingsAccess
 {
     Q_OBJECT
     Q_PROPERTY(QString XlTable READ XlTable WRITE setXlTable)
@@ -53,19 +53,6 @@ public:
 
     explicit TQVLDBComEdit5(core::Session &session, QWidget *parent = nullptr);
     ~TQVLDBComEdit5() override;
-
-    QString XlTable() const { return m_lookup.table; }
-    void setXlTable(const QString &table) { m_lookup.table = table; }
-    QString XlFilter() const { return m_lookup.filter; }
-    void setXlFilter(const QString &filter) { m_lookup.filter = filter; }
-    QString XlOrder() const { return m_lookup.order; }
-    void setXlOrder(const QString &order) { m_lookup.order = order; }
-    QString XlKey() const { return m_lookup.key; }
-    void setXlKey(const QString &key) { m_lookup.key = key; }
-    /// Table, order, key and the bound filter of a code lookup (XlFilter
-    /// becomes empty).
-    void setCodeLookup(const core::CodeLookup &lookup) { m_lookup = LookupSettings::of(lookup); }
-    const LookupSettings &lookupSettings() const { return m_lookup; }
 
     TButtonGlyphKind ButtonGlyphKind() const { return m_glyphKind; }
     /// A new kind loads its image as one glyph cell (gkCustom loads nothing).
@@ -125,7 +112,6 @@ private:
     void applyGlyph();
 
     core::Session &m_session;
-    LookupSettings m_lookup;
     TButtonGlyphKind m_glyphKind = TButtonGlyphKind::gkCustom;
     TButtonCursor m_cursor = TButtonCursor::cuArrow;
     QPixmap m_glyph;
