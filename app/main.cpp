@@ -5,6 +5,7 @@
 #include "framework/definitions/definitioncards.h"
 #include "framework/messages/dialogmessages.h"
 #include "platform/db/dberror.h"
+#include "platform/heappolicy.h"
 #include "schema/systemdefinition.h"
 #include "accounts/accountsmodule.h"
 #include "ledger/ledgermodule.h"
@@ -37,6 +38,7 @@ QStringList batchArguments(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    platform::keepFreedHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vexa"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(shell::Tfmenu::ApplicationTitle));

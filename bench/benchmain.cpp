@@ -1,5 +1,6 @@
 #include "bench/benchmain.h"
 
+#include "platform/heappolicy.h"
 #include "tests/support/firmdatabase.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,9 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
 {
     const FirmDatabase::Content firm =
         content == FirmContent::Schema ? FirmDatabase::Content::Schema : FirmDatabase::Content::Empty;
+    // As the program does: what the walks measure is the layer, not the
+    // system's faulting in of memory handed back after each open.
+    platform::keepFreedHeap();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

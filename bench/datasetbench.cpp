@@ -71,7 +71,7 @@ void bareQSqlQuery(benchmark::State &state, Database *db)
     for (auto _ : state) {
         QSqlQuery q(db->handle());
         q.setForwardOnly(true);
-        if (!q.exec(SelectSql)) {
+        if (!q.exec(db->dialect().nativeSql(SelectSql))) {
             state.SkipWithError(q.lastError().text().toUtf8().constData());
             return;
         }

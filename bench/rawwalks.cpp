@@ -2,6 +2,7 @@
 
 #include "bench/walktable.h"
 #include "platform/db/database.h"
+#include "platform/db/sqldialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -109,6 +110,13 @@ bool readPgRow(const PGresult *result, int row)
     return true;
 }
 
+/// The walk's statement as the database layer sends it (PostgreSQL's with
+/// SQL Server's null order), so that every walk asks the server the same.
+QByteArray nativeWalkSql(const platform::Database &db)
+{
+    return db.dialect().nativeSql(QString::fromLatin1(WalkSql)).toUtf8();
+}
+
 } // namespace
 
 void rawSqliteWalk(benchmark::State &state, platform::Database *db)
@@ -118,9 +126,10 @@ void rawSqliteWalk(benchmark::State &state, platform::Database *db)
         state.SkipWithError("the driver gives no sqlite3 handle");
         return;
     }
+    const QByteArray sql = nativeWalkSql(*db);
     for (auto _ : state) {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(connection, WalkSql, -1, &stmt, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(connection, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
             state.SkipWithError(sqlite3_errmsg(connection));
             return;
         }
@@ -161,11 +170,12 @@ void rawLibpqWalk(benchmark::State &state, platform::Database *db, LibpqFetch fe
         state.SkipWithError("the driver gives no PGconn handle");
         return;
     }
+    const QByteArray sql = nativeWalkSql(*db);
     for (auto _ : state) {
         std::string error;
         int rows = 0;
         if (fetch == LibpqFetch::WholeResult) {
-            PGresult *result = PQexec(connection, WalkSql);
+            PGresult *result = PQexec(connection, sql.constData());
             if (PQresultStatus(result) != PGRES_TUPLES_OK)
                 error = PQresultErrorMessage(result);
             for (int r = 0, n = PQntuples(result); r < n && error.empty(); ++r, ++rows) {
@@ -174,7 +184,7 @@ void rawLibpqWalk(benchmark::State &state, platform::Database *db, LibpqFetch fe
             }
             PQclear(result);
         } else {
-            if (!PQsendQuery(connection, WalkSql) || !PQsetSingleRowMode(connection))
+            if (!PQsendQuery(connection, sql.constData()) || !PQsetSingleRowMode(connection))
                 error = PQerrorMessage(connection);
             // Every result is taken, also after a failure, so that the
             // connection is free for the next statement.

@@ -60,32 +60,6 @@ void Dataset::Subscription::reset()
     m_id = 0;
 }
 
-QVariant *Dataset::RowStore::append(quint64 id)
-{
-    values.resize(values.size() + width);
-    ids.push_back(id);
-    return row(count() - 1);
-}
-
-void Dataset::RowStore::insert(int index, quint64 id)
-{
-    values.insert(values.begin() + std::ptrdiff_t(std::size_t(index) * width), width, QVariant());
-    ids.insert(ids.begin() + index, id);
-}
-
-void Dataset::RowStore::erase(int index)
-{
-    const auto first = values.begin() + std::ptrdiff_t(std::size_t(index) * width);
-    values.erase(first, first + std::ptrdiff_t(width));
-    ids.erase(ids.begin() + index);
-}
-
-void Dataset::RowStore::clear()
-{
-    std::vector<QVariant>().swap(values);
-    std::vector<quint64>().swap(ids);
-}
-
 Dataset::Dataset()
     : m_listeners(std::make_shared<Subscription::Listeners>())
 {
@@ -132,7 +106,9 @@ void Dataset::open()
     if (isActive())
         return;
     try {
+        matchStoreColumns();
         openCursor();
+        matchStoreColumns();
     } catch (...) {
         m_rows.clear();
         throw;
@@ -141,7 +117,6 @@ void Dataset::open()
     m_cursor = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
-    m_rows.width = m_fields.size();
     m_modified = false;
     notify(Kind::Reset);
     if (const auto handler = m_events.afterOpen)
@@ -223,8 +198,7 @@ void Dataset::edit()
     checkCanModify();
     if (const auto handler = m_events.beforeEdit)
         handler(*this);
-    const QVariant *row = m_rows.row(m_cursor);
-    m_buffer.assign(row, row + m_rows.width);
+    m_buffer = m_rows.row(m_cursor);
     m_state = State::Edit;
     m_modified = false;
     notify(Kind::StateChanged, recNo());
@@ -246,7 +220,6 @@ void Dataset::startInsert(bool atEnd)
     checkCanModify();
     const int index = atEnd || m_rows.empty() ? recordCount() : m_cursor;
     notify(Kind::RowAboutToBeInserted, index + 1);
-    m_rows.width = m_fields.size();
     m_rows.insert(index, m_nextRowId++);
     notify(Kind::RowInserted, index + 1);
     m_buffer.assign(m_fields.size(), QVariant());
@@ -282,7 +255,7 @@ void Dataset::post()
     });
     if (!isEditing())
         return; // BeforePost ended the edit itself
-    std::move(m_buffer.begin(), m_buffer.end(), m_rows.row(m_cursor));
+    m_rows.setRow(m_cursor, m_buffer);
     m_buffer.clear();
     m_state = State::Browse;
     m_modified = false;
@@ -375,9 +348,9 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values, Loca
         keys.push_back({f.index(), false, {}, *converted});
     }
 
-    const auto matches = [&](const QVariant *row) {
+    const auto matches = [&](int row) {
         for (const Key &key : keys) {
-            const QVariant &stored = row[key.field];
+            const QVariant stored = m_rows.value(row, key.field);
             if (key.text) {
                 const QString t = textOf(stored);
                 if (partial ? !t.startsWith(key.textValue) : t != key.textValue)
@@ -389,7 +362,7 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values, Loca
         return true;
     };
     for (int i = 0; i < recordCount(); ++i) {
-        if (matches(m_rows.row(i))) {
+        if (matches(i)) {
             moveTo(i);
             return true;
         }
@@ -406,7 +379,7 @@ Bookmark Dataset::bookmark() const
 {
     if (m_cursor < 0)
         return Bookmark();
-    return Bookmark{m_rows.ids[std::size_t(m_cursor)], m_cursor};
+    return Bookmark{m_rows.ids()[std::size_t(m_cursor)], m_cursor};
 }
 
 bool Dataset::gotoBookmark(const Bookmark &bookmark)
@@ -423,7 +396,7 @@ int Dataset::findRow(const Bookmark &bookmark) const
 {
     if (!bookmark.isValid())
         return -1;
-    const std::vector<quint64> &ids = m_rows.ids;
+    const std::vector<quint64> &ids = m_rows.ids();
     if (bookmark.hint >= 0 && bookmark.hint < recordCount() && ids[std::size_t(bookmark.hint)] == bookmark.id)
         return bookmark.hint;
     const auto it = std::find(ids.begin(), ids.end(), bookmark.id);
@@ -459,14 +432,26 @@ QVariant Dataset::valueAt(int recNo, int field) const
         return QVariant();
     if (index == m_cursor && isEditing())
         return m_buffer[std::size_t(field)];
-    return m_rows.row(index)[field];
+    return m_rows.value(index, field);
 }
 
-std::span<QVariant> Dataset::addLoadedRow()
+int Dataset::addLoadedRow()
 {
     // Fields may have been added by openCursor() just before.
-    m_rows.width = m_fields.size();
-    return std::span<QVariant>(m_rows.append(m_nextRowId++), m_rows.width);
+    matchStoreColumns();
+    m_rows.append(m_nextRowId++);
+    return m_rows.count() - 1;
+}
+
+void Dataset::matchStoreColumns()
+{
+    if (m_rows.width() == fieldCount())
+        return;
+    std::vector<FieldType> types;
+    types.reserve(m_fields.size());
+    for (const std::unique_ptr<Field> &f : m_fields)
+        types.push_back(f->type());
+    m_rows.reset(types);
 }
 
 void Dataset::reloadRows()
@@ -485,9 +470,10 @@ void Dataset::reloadRows()
 
     RowStore previous;
     std::swap(previous, m_rows);
-    m_rows.width = m_fields.size();
     try {
+        matchStoreColumns();
         openCursor();
+        matchStoreColumns();
     } catch (...) {
         std::swap(previous, m_rows);
         throw;
@@ -496,10 +482,9 @@ void Dataset::reloadRows()
     int index = -1;
     if (byKey) {
         for (int i = 0; i < recordCount() && index < 0; ++i) {
-            const QVariant *row = m_rows.row(i);
             bool same = true;
             for (std::size_t k = 0; k < keyFields.size() && same; ++k)
-                same = row[keyFields[k]] == keyValues[qsizetype(k)];
+                same = m_rows.value(i, keyFields[k]) == keyValues[qsizetype(k)];
             if (same)
                 index = i;
         }
@@ -511,19 +496,18 @@ void Dataset::reloadRows()
     notify(Kind::Reset);
 }
 
-const QVariant &Dataset::currentValue(int field) const
+QVariant Dataset::currentValue(int field) const
 {
     if (isEditing())
         return m_buffer[std::size_t(field)];
     return storedValue(field);
 }
 
-const QVariant &Dataset::storedValue(int field) const
+QVariant Dataset::storedValue(int field) const
 {
-    static const QVariant null;
     if (m_cursor < 0)
-        return null;
-    return m_rows.row(m_cursor)[field];
+        return QVariant();
+    return m_rows.value(m_cursor, field);
 }
 
 void Dataset::assign(Field &field, const QVariant &value)

@@ -6,6 +6,7 @@
 #include "platform/data/field.h"
 #include "platform/data/fieldtype.h"
 #include "platform/data/locateoptions.h"
+#include "platform/data/rowstore.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,15 +14,14 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace vexa::platform {
 
 /// Named, typed fields over rows, a cursor, the browse/edit/insert states
-/// and the events that forms bind. Rows are held compactly: the values of all rows in one vector, a
-/// row's values in field order, which the fields index; the record being
-/// edited has a separate buffer, so cancel restores the row and
+/// and the events that forms bind. Rows are held compactly, column by
+/// column in the fields' types (RowStore); the record being edited has a
+/// separate buffer, so cancel restores the row and
 /// `Field::oldValue()` is the row as stored.
 ///
 /// Events (DatasetEvents) are single handlers; grids and data-aware widgets
@@ -164,8 +164,10 @@ protected:
     /// Runs `work` (BeforePost or BeforeDelete, then writeRow) as one unit.
     virtual void runWrite(const std::function<void()> &work) { work(); }
 
-    /// Appends a row of nulls, one per field, for openCursor() to fill.
-    std::span<QVariant> addLoadedRow();
+    /// Appends a row of nulls, one per field, for openCursor() to fill
+    /// through loadingStore(); returns its index there.
+    int addLoadedRow();
+    RowStore &loadingStore() { return m_rows; }
     /// Reads the rows again and returns to the same record: the one with the
     /// same key field values when the dataset has key fields, else the same
     /// record number. A failure keeps the rows as they were.
@@ -173,27 +175,15 @@ protected:
 
 private:
     friend class Field;
-    /// Every row's values in one vector, `width` values a row in field
-    /// order, and a parallel vector of row ids for bookmarks. No allocation
-    /// per row.
-    struct RowStore
-    {
-        std::size_t width = 0;
-        std::vector<QVariant> values;
-        std::vector<quint64> ids;
-
-        int count() const { return int(ids.size()); }
-        bool empty() const { return ids.empty(); }
-        QVariant *row(int index) { return values.data() + std::size_t(index) * width; }
-        const QVariant *row(int index) const { return values.data() + std::size_t(index) * width; }
-        QVariant *append(quint64 id);
-        void insert(int index, quint64 id);
-        void erase(int index);
-        void clear();
-    };
-
-    const QVariant &currentValue(int field) const;
-    const QVariant &storedValue(int field) const;
+    /// The field's value in the record being edited or at the cursor.
+    QVariant currentValue(int field) const;
+    QVariant storedValue(int field) const;
+    /// True when the current value is read from the row store (not from
+    /// the edit buffer): the fields' typed getters read it in place.
+    bool readsStore() const { return !isEditing() && m_cursor >= 0; }
+    /// Gives the store the fields' columns when it has other ones (only
+    /// while it holds no rows).
+    void matchStoreColumns();
     void assign(Field &field, const QVariant &value);
     void notify(DatasetChange::Kind kind, int recNo = 0, const Field *field = nullptr);
     void notifyLayout();

@@ -52,7 +52,10 @@ QVariant Field::oldValue() const
 
 bool Field::isNull() const
 {
-    return m_dataset->currentValue(m_index).isNull();
+    const Dataset &ds = *m_dataset;
+    if (ds.readsStore())
+        return ds.m_rows.isNull(ds.m_cursor, m_index);
+    return ds.currentValue(m_index).isNull();
 }
 
 QVariant Field::converted(FieldType type) const
@@ -63,12 +66,15 @@ QVariant Field::converted(FieldType type) const
     return *result;
 }
 
-// The getters read the stored value in place: a walk over a large dataset
-// copies nothing it does not return.
+// The getters of a field's own type read the row store in place: a walk
+// over a large dataset copies nothing it does not return.
 
 QString Field::asString() const
 {
-    return fieldvalue::text(m_dataset->currentValue(m_index), m_type);
+    const Dataset &ds = *m_dataset;
+    if (fieldvalue::isText(m_type) && ds.readsStore())
+        return ds.m_rows.text(ds.m_cursor, m_index);
+    return fieldvalue::text(ds.currentValue(m_index), m_type);
 }
 
 QString Field::text() const
@@ -78,22 +84,28 @@ QString Field::text() const
 
 double Field::asFloat() const
 {
-    if (m_type == FieldType::Float)
-        return m_dataset->currentValue(m_index).toDouble();
+    if (m_type == FieldType::Float) {
+        const Dataset &ds = *m_dataset;
+        return ds.readsStore() ? ds.m_rows.real(ds.m_cursor, m_index) : ds.currentValue(m_index).toDouble();
+    }
     return converted(FieldType::Float).toDouble();
 }
 
 qint64 Field::asInteger() const
 {
-    if (m_type == FieldType::Integer)
-        return m_dataset->currentValue(m_index).toLongLong();
+    if (m_type == FieldType::Integer) {
+        const Dataset &ds = *m_dataset;
+        return ds.readsStore() ? ds.m_rows.integer(ds.m_cursor, m_index) : ds.currentValue(m_index).toLongLong();
+    }
     return converted(FieldType::Integer).toLongLong();
 }
 
 QDateTime Field::asDateTime() const
 {
-    if (m_type == FieldType::DateTime)
-        return m_dataset->currentValue(m_index).toDateTime();
+    if (m_type == FieldType::DateTime) {
+        const Dataset &ds = *m_dataset;
+        return ds.readsStore() ? ds.m_rows.dateTime(ds.m_cursor, m_index) : ds.currentValue(m_index).toDateTime();
+    }
     return converted(FieldType::DateTime).toDateTime();
 }
 

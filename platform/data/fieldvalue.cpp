@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace vexa::platform::fieldvalue {
@@ -38,18 +39,45 @@ bool isFloatType(int id)
 
 QString floatText(double value)
 {
-    QString text = QString::number(value, 'g', 15);
+    // As QString::number(value, 'g', 15) writes it, in a tenth of its time:
+    // grids and exports write every number of a list this way.
+    if (value == 0)
+        value = 0; // no "-0"
+    char digits[32];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+    QString text = QString::fromLatin1(digits, written.ptr - digits);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
+}
+
+/// Writes `value` as `width` digits at `out`.
+void putDigits(QChar *out, int value, int width)
+{
+    for (int k = width - 1; k >= 0; --k, value /= 10)
+        out[k] = QChar(u'0' + value % 10);
 }
 
 QString dateTimeText(const QDateTime &value)
 {
     if (!value.isValid())
         return QString();
-    if (value.time() == QTime(0, 0))
-        return value.toString(QStringLiteral("dd.MM.yyyy"));
-    return value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    // Written by hand: grids show every date of a list this way, and
+    // QDateTime::toString reads its pattern anew at each call.
+    const QDate date = value.date();
+    const QTime time = value.time();
+    if (date.year() < 1 || date.year() > 9999)
+        return value.toString(time == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    QChar text[19] = {u'0', u'0', u'.', u'0', u'0', u'.', u'0', u'0', u'0', u'0',
+                      u' ', u'0', u'0', u':', u'0', u'0', u':', u'0', u'0'};
+    putDigits(text, date.day(), 2);
+    putDigits(text + 3, date.month(), 2);
+    putDigits(text + 6, date.year(), 4);
+    if (time == QTime(0, 0))
+        return QString(text, 10);
+    putDigits(text + 11, time.hour(), 2);
+    putDigits(text + 14, time.minute(), 2);
+    putDigits(text + 17, time.second(), 2);
+    return QString(text, 19);
 }
 
 std::optional<double> parseNumber(QString text)

@@ -38,6 +38,55 @@ FieldType fieldTypeOf(const QSqlField &column)
     }
 }
 
+/// Stores column `column` of the row as field `field` of type `type`
+/// takes it: the common pairs straight from the result, the rest through
+/// the field's conversion. False when the value does not convert.
+bool loadValue(RowStore &store, int row, int field, FieldType type, const ResultValues &values, int column)
+{
+    using Kind = ResultValues::Kind;
+    const Kind kind = values.kind(column);
+    if (kind == Kind::Null)
+        return true;
+    if (type == FieldType::DateTime) {
+        if (const std::optional<qint64> msecs = values.civilDateTime(column)) {
+            store.setDateTime(row, field, *msecs);
+            return true;
+        }
+    }
+    switch (kind) {
+    case Kind::Text:
+        if (fieldvalue::isText(type)) {
+            store.setUtf8(row, field, values.utf8(column));
+            return true;
+        }
+        break;
+    case Kind::Integer:
+        if (type == FieldType::Integer) {
+            store.setInteger(row, field, values.integer(column));
+            return true;
+        }
+        if (type == FieldType::Float) {
+            store.setReal(row, field, double(values.integer(column)));
+            return true;
+        }
+        break;
+    case Kind::Real:
+        if (type == FieldType::Float) {
+            store.setReal(row, field, values.real(column));
+            return true;
+        }
+        break;
+    case Kind::Null:
+    case Kind::Other:
+        break;
+    }
+    QVariant value = values.value(column);
+    if (!fieldvalue::normalize(value, type))
+        return false;
+    store.set(row, field, value);
+    return true;
+}
+
 } // namespace
 
 QueryDataset::QueryDataset(Database &db)
@@ -108,17 +157,18 @@ void QueryDataset::readRows()
                 throw DbError(DbError::Kind::Statement, QStringLiteral("Sonuçta %1 alanı yok").arg(f.name()), m_sql,
                               m_params);
         }
-        while (q.next()) {
-            const std::span<QVariant> row = addLoadedRow();
+        RowStore &store = loadingStore();
+        q.readRows([&](const ResultValues &values) {
+            const int row = addLoadedRow();
             for (int i = 0; i < count; ++i) {
-                QVariant &value = row[std::size_t(i)];
-                value = q.value(columns[std::size_t(i)]);
-                if (!fieldvalue::normalize(value, types[std::size_t(i)]))
+                if (!loadValue(store, row, i, types[std::size_t(i)], values, columns[std::size_t(i)])) {
                     throw DbError(DbError::Kind::Statement,
-                                  QStringLiteral("%1 alanının değeri \"%2\" okunamadı").arg(field(i).name(), value.toString()),
+                                  QStringLiteral("%1 alanının değeri \"%2\" okunamadı")
+                                      .arg(field(i).name(), values.value(columns[std::size_t(i)]).toString()),
                                   m_sql, m_params);
+                }
             }
-        }
+        });
     } catch (...) {
         if (createFields) {
             clearFields();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QStringView>
+#include <optional>
+#include <string_view>
 
 namespace vexa::platform {
 
@@ -28,6 +31,24 @@ inline QDateTime civil(const QDateTime &value)
 inline QDateTime civilNow()
 {
     return civil(QDateTime::currentDateTime());
+}
+
+/// How many decimals of a second a written date-time carries: the three
+/// of our own text ("zzz"), or the one to six of PostgreSQL's, which drops
+/// trailing zeros (read to the millisecond).
+enum class SecondDecimals { Three, OneToSix };
+
+/// The milliseconds since 1970-01-01 00:00 of the civil date-time written
+/// "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "…:ss" or "…:ss.zzz" ("T" may stand
+/// for the space), as the servers write them; nullopt for anything else or
+/// a date or time that does not exist.
+std::optional<qint64> civilMsecs(std::string_view text, SecondDecimals decimals = SecondDecimals::Three);
+std::optional<qint64> civilMsecs(QStringView text, SecondDecimals decimals = SecondDecimals::Three);
+
+/// The civil date-time of such milliseconds.
+inline QDateTime civilFromMsecs(qint64 msecs)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
 } // namespace vexa::platform

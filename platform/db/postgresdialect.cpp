@@ -17,6 +17,7 @@
 #include <QSqlResult>
 #include <charconv>
 #include <libpq-fe.h>
+#include <vector>
 
 namespace vexa::platform {
 
@@ -178,6 +179,92 @@ QVariant PostgresDialect::fromDriver(const QSqlQuery &query, const QSqlRecord &r
         break;
     }
     return query.value(i);
+}
+
+namespace {
+
+/// The row of a result the driver stands on, read from the result's text.
+class ResultTextValues final : public ResultValues
+{
+public:
+    ResultTextValues(const PostgresDialect &dialect, const QSqlQuery &query, const QSqlRecord &record)
+        : m_dialect(dialect)
+        , m_query(query)
+        , m_record(record)
+    {
+        for (int i = 0; i < record.count(); ++i)
+            m_texts.push_back(record.field(i).metaType().id() == QMetaType::QString);
+    }
+
+    /// Follows the driver onto its next row.
+    void moved()
+    {
+        m_result = resultOf(m_query);
+        // A forward-only walk holds one row a result.
+        m_row = m_result && PQntuples(m_result) == 1 ? 0 : m_query.at();
+        if (m_result && (m_row < 0 || m_row >= PQntuples(m_result)))
+            m_result = nullptr;
+    }
+
+    Kind kind(int column) const override
+    {
+        if (!m_result || column >= PQnfields(m_result))
+            return m_query.isNull(column) ? Kind::Null : Kind::Other;
+        if (PQgetisnull(m_result, m_row, column))
+            return Kind::Null;
+        switch (PQftype(m_result, column)) {
+        case Int2Oid:
+        case Int4Oid:
+        case Int8Oid:
+            return Kind::Integer;
+        case Float4Oid:
+        case Float8Oid:
+            return Kind::Real;
+        default:
+            return m_texts[std::size_t(column)] ? Kind::Text : Kind::Other;
+        }
+    }
+    qint64 integer(int column) const override { return number<qint64>(column); }
+    double real(int column) const override { return number<double>(column); }
+    std::string_view utf8(int column) const override
+    {
+        return {PQgetvalue(m_result, m_row, column), std::size_t(PQgetlength(m_result, m_row, column))};
+    }
+    QVariant value(int column) const override { return m_dialect.fromDriver(m_query, m_record, column); }
+    std::optional<qint64> civilDateTime(int column) const override
+    {
+        if (!m_result || PQftype(m_result, column) != TimestampOid || PQgetisnull(m_result, m_row, column))
+            return std::nullopt;
+        return civilMsecs(utf8(column), SecondDecimals::OneToSix);
+    }
+
+private:
+    template <typename Number>
+    Number number(int column) const
+    {
+        const std::string_view text = utf8(column);
+        Number value{};
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    }
+
+    const PostgresDialect &m_dialect;
+    const QSqlQuery &m_query;
+    const QSqlRecord &m_record;
+    std::vector<bool> m_texts; ///< the columns the driver reads as text
+    PGresult *m_result = nullptr;
+    int m_row = 0;
+};
+
+} // namespace
+
+QSqlError PostgresDialect::readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const
+{
+    ResultTextValues values(*this, query, record);
+    return forEachRow(query, [&] {
+        values.moved();
+        reader(values);
+    });
 }
 
 QString PostgresDialect::beginTransactionSql(TransactionAccess access) const

@@ -26,6 +26,7 @@ public:
     /// make them local times, which costs a zone look-up a value and loses
     /// the hours that the local zone skips.
     QVariant fromDriver(const QSqlQuery &query, const QSqlRecord &record, int i) const override;
+    QSqlError readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const override;
     bool supportsIncludedIndexColumns() const override { return true; }
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;

@@ -195,6 +195,13 @@ bool Query::next()
     return false;
 }
 
+void Query::readRows(const ResultRowReader &reader)
+{
+    const QSqlError error = m_db.dialect().readRows(m_query, m_record, reader);
+    if (error.isValid())
+        throw DbError::fromSqlError(error, m_sql, m_bound, m_db.dialect().classify(m_db.handle(), error));
+}
+
 QVariant Query::value(int i) const
 {
     return m_db.dialect().fromDriver(m_query, m_record, i);
@@ -208,30 +215,6 @@ QVariant Query::value(const QString &field) const
     return m_db.dialect().fromDriver(m_query, m_record, i);
 }
 
-namespace {
-
-/// Reads `count` digits at `pos`; -1 when any is not a digit.
-int digits(QStringView text, qsizetype pos, int count)
-{
-    if (pos + count > text.size())
-        return -1;
-    int value = 0;
-    for (int k = 0; k < count; ++k) {
-        const char16_t c = text[pos + k].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-bool separatorAt(QStringView text, qsizetype pos, char16_t separator)
-{
-    return pos < text.size() && text[pos].unicode() == separator;
-}
-
-} // namespace
-
 QDateTime Query::toDateTime(const QVariant &value)
 {
     if (value.isNull())
@@ -240,36 +223,8 @@ QDateTime Query::toDateTime(const QVariant &value)
         return civil(value.toDateTime());
     if (value.metaType().id() == QMetaType::QDate)
         return value.toDate().isValid() ? civilDateTime(value.toDate()) : QDateTime();
-    // "yyyy-MM-dd[( |T)HH:mm[:ss[.zzz]]]", read by hand: list walks on SQLite
-    // read every date-time this way, and QDateTime::fromString costs
-    // microseconds a value.
-    const QString string = value.toString();
-    const QStringView text(string);
-    const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
-    if (year < 0 || month < 0 || day < 0 || !separatorAt(text, 4, u'-') || !separatorAt(text, 7, u'-'))
-        return QDateTime();
-    const QDate date(year, month, day);
-    if (text.size() == 10)
-        return date.isValid() ? civilDateTime(date) : QDateTime();
-    if (!separatorAt(text, 10, u' ') && !separatorAt(text, 10, u'T'))
-        return QDateTime();
-    const int hour = digits(text, 11, 2), minute = digits(text, 14, 2);
-    if (hour < 0 || minute < 0 || !separatorAt(text, 13, u':'))
-        return QDateTime();
-    int second = 0, msec = 0;
-    qsizetype end = 16;
-    if (separatorAt(text, 16, u':')) {
-        second = digits(text, 17, 2);
-        end = 19;
-        if (separatorAt(text, 19, u'.')) {
-            msec = digits(text, 20, 3);
-            end = 23;
-        }
-    }
-    const QTime time(hour, minute, second < 0 ? 0 : second, msec < 0 ? 0 : msec);
-    if (second < 0 || msec < 0 || end != text.size() || !date.isValid() || !time.isValid())
-        return QDateTime();
-    return civilDateTime(date, time);
+    const std::optional<qint64> msecs = civilMsecs(QStringView(value.toString()));
+    return msecs ? civilFromMsecs(*msecs) : QDateTime();
 }
 
 } // namespace vexa::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/resultvalues.h"
 #include "platform/db/sqlparam.h"
 
 #include <QDateTime>
@@ -41,6 +42,10 @@ public:
     /// The next row; false after the last. A failure while reading rows
     /// throws DbError, never ends the walk as if the rows had run out.
     bool next();
+    /// Reads every remaining row at once, straight from the server's result
+    /// where the dialect can (a dataset's open); `reader` runs per row. The
+    /// statement is finished after. Throws DbError as next() does.
+    void readRows(const ResultRowReader &reader);
     bool isActive() const { return m_query.isActive(); }
     int fieldCount() const { return m_record.count(); }
     QString fieldName(int i) const { return m_record.fieldName(i); }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
@@ -23,6 +24,54 @@ QVariant SqlDialect::fromDriver(const QSqlQuery &query, const QSqlRecord &, int 
 QSqlRecord SqlDialect::resultRecord(const QSqlQuery &query) const
 {
     return query.record();
+}
+
+namespace {
+
+/// Values as the dialect hands them on, for drivers read through QSqlQuery.
+class DriverValues final : public ResultValues
+{
+public:
+    DriverValues(const SqlDialect &dialect, const QSqlQuery &query, const QSqlRecord &record)
+        : m_dialect(dialect)
+        , m_query(query)
+        , m_record(record)
+    {
+    }
+
+    Kind kind(int column) const override { return m_query.isNull(column) ? Kind::Null : Kind::Other; }
+    qint64 integer(int column) const override { return value(column).toLongLong(); }
+    double real(int column) const override { return value(column).toDouble(); }
+    std::string_view utf8(int) const override { return {}; }
+    QVariant value(int column) const override { return m_dialect.fromDriver(m_query, m_record, column); }
+    std::optional<qint64> civilDateTime(int) const override { return std::nullopt; }
+
+private:
+    const SqlDialect &m_dialect;
+    const QSqlQuery &m_query;
+    const QSqlRecord &m_record;
+};
+
+} // namespace
+
+QSqlError SqlDialect::readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const
+{
+    const DriverValues values(*this, query, record);
+    return forEachRow(query, [&] { reader(values); });
+}
+
+QSqlError SqlDialect::forEachRow(QSqlQuery &query, const std::function<void()> &onRow)
+{
+    try {
+        while (query.next())
+            onRow();
+    } catch (...) {
+        query.finish();
+        throw;
+    }
+    const QSqlError error = query.isActive() ? query.lastError() : QSqlError();
+    query.finish();
+    return error;
 }
 
 QVariant SqlDialect::toDriver(const QVariant &value) const

@@ -2,6 +2,7 @@
 
 #include "platform/db/backend.h"
 #include "platform/db/dberror.h"
+#include "platform/db/resultvalues.h"
 #include "platform/db/transactionaccess.h"
 
 #include <QChar>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
@@ -108,10 +110,19 @@ public:
     virtual QVariant fromDriver(const QSqlQuery &query, const QSqlRecord &record, int i) const;
     /// The columns of an executed statement, typed as the layer reads them.
     virtual QSqlRecord resultRecord(const QSqlQuery &query) const;
+    /// Reads every remaining row of a statement just executed, calling
+    /// `reader` for each; answers the error that ended the read early (an
+    /// invalid one when the rows ran out). The statement is finished after.
+    virtual QSqlError readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const;
 
     /// Drops a table together with the views that read it; the upgrade
     /// creates every view again once the tables stand.
     virtual QString dropTableSql(const QString &table) const { return QLatin1String("DROP TABLE ") + table; }
+
+protected:
+    /// Steps the driver through the remaining rows, calling `onRow` on each,
+    /// and finishes the statement; answers the error that ended it early.
+    static QSqlError forEachRow(QSqlQuery &query, const std::function<void()> &onRow);
 };
 
 } // namespace vexa::platform

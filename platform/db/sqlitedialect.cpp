@@ -1,5 +1,6 @@
 #include "platform/db/sqlitedialect.h"
 
+#include "platform/db/civiltime.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -208,13 +209,117 @@ QString SqliteDialect::nativeSql(const QString &sql) const
     return sqliteNativeSql(sql);
 }
 
+namespace {
+
+/// The driver's statement of an executed query, or nullptr.
+sqlite3_stmt *statementOf(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+/// The row a statement stands on, read through SQLite's own interface.
+class StatementValues final : public ResultValues
+{
+public:
+    StatementValues(sqlite3_stmt *statement, const QSqlRecord &record)
+        : m_statement(statement)
+        , m_record(record)
+    {
+    }
+
+    Kind kind(int column) const override
+    {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_NULL: return Kind::Null;
+        case SQLITE_INTEGER: return Kind::Integer;
+        case SQLITE_FLOAT: return Kind::Real;
+        case SQLITE_TEXT: return Kind::Text;
+        default: return Kind::Other;
+        }
+    }
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    double real(int column) const override { return sqlite3_column_double(m_statement, column); }
+    std::string_view utf8(int column) const override
+    {
+        // _text before _bytes, as SQLite asks.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return {text ? text : "", std::size_t(sqlite3_column_bytes(m_statement, column))};
+    }
+    /// As the driver gives it.
+    QVariant value(int column) const override
+    {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_NULL:
+            return QVariant(m_record.field(column).metaType());
+        case SQLITE_INTEGER:
+            return qlonglong(integer(column));
+        case SQLITE_FLOAT:
+            return real(column);
+        case SQLITE_BLOB: {
+            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+            return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
+        }
+        default: {
+            const std::string_view text = utf8(column);
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        }
+        }
+    }
+
+    std::optional<qint64> civilDateTime(int column) const override
+    {
+        if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+            return std::nullopt;
+        return civilMsecs(utf8(column));
+    }
+
+private:
+    sqlite3_stmt *m_statement;
+    const QSqlRecord &m_record;
+};
+
+} // namespace
+
+QSqlError SqliteDialect::readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const
+{
+    sqlite3_stmt *statement = statementOf(query);
+    if (!statement || !query.isSelect() || query.at() != QSql::BeforeFirstRow)
+        return SqlDialect::readRows(query, record, reader);
+    // Running the statement, the driver stepped onto its first row (and
+    // keeps a copy of it, unused here); from there the rows are stepped
+    // here, without the driver's boxing of every value. A statement that
+    // stepped to its end at once holds no row.
+    QSqlError error;
+    if (sqlite3_stmt_busy(statement)) {
+        const StatementValues values(statement, record);
+        int rc = SQLITE_ROW;
+        try {
+            do
+                reader(values);
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW);
+        } catch (...) {
+            query.finish();
+            throw;
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3 *connection = sqlite3_db_handle(statement);
+            error = QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(connection)),
+                              QSqlError::StatementError, QString::number(sqlite3_extended_errcode(connection)));
+        }
+    }
+    query.finish();
+    return error;
+}
+
 QSqlRecord SqliteDialect::resultRecord(const QSqlQuery &query) const
 {
     QSqlRecord record = query.record();
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+    sqlite3_stmt *statement = statementOf(query);
+    if (!statement)
         return record;
-    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
     for (int i = 0; i < record.count(); ++i) {
         const char *declared = statement ? sqlite3_column_decltype(statement, i) : nullptr;
         if (declared && qstricmp(declared, "TIMESTAMP") == 0) {

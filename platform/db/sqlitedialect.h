@@ -44,6 +44,7 @@ public:
     /// The driver types a column by its declaration only for numbers and
     /// blobs; a column declared TIMESTAMP is typed a date-time here.
     QSqlRecord resultRecord(const QSqlQuery &query) const override;
+    QSqlError readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
 

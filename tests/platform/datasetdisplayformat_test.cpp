@@ -1,4 +1,5 @@
 #include "platform/data/displayformatter.h"
+#include "platform/data/fieldvalue.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 
@@ -47,6 +48,24 @@ TEST(DatasetDisplayFormat, NumbersFollowTheFormatWithTurkishSeparators)
     EXPECT_EQ(DisplayFormatter::formatNumber(qint64(9007199254740993), QStringLiteral(",0")),
               QStringLiteral("9.007.199.254.740.993"));
     EXPECT_EQ(DisplayFormatter::formatNumber(qint64(-42), QStringLiteral(",0.00")), QStringLiteral("-42,00"));
+}
+
+// The plain texts are written by hand for speed; they must read as Qt's
+// own forms did.
+TEST(DatasetDisplayFormat, PlainTextsReadAsQtWritesThem)
+{
+    for (const double value : {0.0, -0.0, 1234.5, 0.1 + 0.2, 2.675, 1.0 / 3, -98765.4321, 1e15, 1e16, 1.5e-7,
+                               123456789.123456789, 9007199254740993.0, 1e300, -1e-300}) {
+        QString qt = QString::number(value, 'g', 15);
+        qt.replace(QLatin1Char('.'), QLatin1Char(','));
+        EXPECT_EQ(fieldvalue::text(value, FieldType::Float), qt) << value;
+    }
+    for (const QDateTime &value : {civilDateTime(QDate(2024, 2, 29)), civilDateTime(QDate(1899, 12, 30), QTime(0, 0, 1)),
+                                   civilDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 997)),
+                                   civilDateTime(QDate(7, 1, 2), QTime(3, 4, 5))}) {
+        const QString pattern = value.time() == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm:ss");
+        EXPECT_EQ(fieldvalue::text(value, FieldType::DateTime), value.toString(pattern)) << value.toString(Qt::ISODateWithMs).toStdString();
+    }
 }
 
 TEST(DatasetDisplayFormat, FieldsShowTheirTextWithoutAFormat)

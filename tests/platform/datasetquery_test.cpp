@@ -149,6 +149,40 @@ TEST_P(DatasetQueryTest, DefinedFieldsAreFilledByNameWithTheirOwnTypes)
     EXPECT_FALSE(missing.isActive());
 }
 
+TEST_P(DatasetQueryTest, ColumnsOfAnotherTypeConvertToTheDefinedFieldsTypes)
+{
+    QueryDataset ds(db());
+    ds.addField(QStringLiteral("KODU"), FieldType::Text, 20);
+    ds.addField(QStringLiteral("TUTAR"), FieldType::Integer);
+    ds.addField(QStringLiteral("ADET"), FieldType::Float);
+    ds.addField(QStringLiteral("ADI"), FieldType::Memo);
+    ds.setSql(QStringLiteral("SELECT KODU, TUTAR, ADET, ADI FROM KART ORDER BY KODU"));
+    ds.open();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("TUTAR")).value(), QVariant(qlonglong(1235)));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("ADET")).value(), QVariant(3.0));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("Şişe"));
+    ds.last();
+    for (int i = 1; i < ds.fieldCount(); ++i)
+        EXPECT_TRUE(ds.field(i).isNull()) << ds.field(i).name().toStdString();
+}
+
+TEST_P(DatasetQueryTest, AValueThatDoesNotReadEndsTheOpenAndTheConnectionWorksOn)
+{
+    QueryDataset ds(db());
+    ds.addField(QStringLiteral("KODU"), FieldType::Text, 20);
+    ds.addField(QStringLiteral("ADI"), FieldType::Float);
+    ds.setSql(QStringLiteral("SELECT KODU, ADI FROM KART ORDER BY KODU"));
+    EXPECT_THROW(ds.open(), DbError);
+    EXPECT_FALSE(ds.isActive());
+    // The read that stopped half-way holds nothing open: SQLite refuses to
+    // drop a table while a statement still reads.
+    db().exec(QStringLiteral("DROP TABLE KARTLOG"));
+    QueryDataset again(db());
+    again.setSql(cardsSql());
+    again.open();
+    EXPECT_EQ(again.recordCount(), 3);
+}
+
 TEST_P(DatasetQueryTest, UpdaterWritesAnEditedRowANewRowAndADeleteWithTypedValues)
 {
     QueryDataset ds(db());

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/data/chunkedvector.h"
+#include "platform/data/fieldtype.h"
+#include "platform/data/textarena.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <string_view>
+#include <QVariant>
+#include <vector>
+
+namespace vexa::platform {
+
+/// A dataset's rows, column by column in the fields' own types: texts as
+/// UTF-16 in an arena (TextArena), blobs as QByteArray, numbers, booleans and date-times as one
+/// 8-byte word each (a date-time as the milliseconds of its civil value),
+/// and a null flag per value, each column in chunks (ChunkedVector). A row allocates nothing of its own and a
+/// value costs its own bytes, not a QVariant's; a parallel vector of row
+/// ids serves bookmarks.
+///
+/// Values given to set() must be of the column's type as fieldvalue stores
+/// it (or null); the typed getters and setters serve the columns of their
+/// own type only.
+class RowStore
+{
+public:
+    /// Drops every row and takes the columns' types.
+    void reset(const std::vector<FieldType> &types);
+    void clear();
+
+    int count() const { return int(m_ids.size()); }
+    bool empty() const { return m_ids.empty(); }
+    int width() const { return int(m_columns.size()); }
+    const std::vector<quint64> &ids() const { return m_ids; }
+
+    /// A row of nulls at the end or before `row`.
+    void append(quint64 id);
+    void insert(int row, quint64 id);
+    void erase(int row);
+
+    bool isNull(int row, int column) const { return m_columns[std::size_t(column)].nulls[std::size_t(row)]; }
+    QVariant value(int row, int column) const;
+    void set(int row, int column, const QVariant &value);
+
+    QString text(int row, int column) const { return TextArena::text(m_columns[std::size_t(column)].texts[std::size_t(row)]); }
+    double real(int row, int column) const;
+    /// An integer, a boolean (0 or 1) or a date-time's milliseconds.
+    qint64 integer(int row, int column) const { return qint64(m_columns[std::size_t(column)].words[std::size_t(row)]); }
+    QDateTime dateTime(int row, int column) const;
+
+    void setText(int row, int column, QStringView value);
+    void setUtf8(int row, int column, std::string_view value);
+    void setReal(int row, int column, double value);
+    void setInteger(int row, int column, qint64 value);
+    /// A civil date-time's milliseconds (see civiltime.h).
+    void setDateTime(int row, int column, qint64 msecs) { setInteger(row, column, msecs); }
+
+    /// A row's values, in column order, as a dataset's edit buffer holds them.
+    std::vector<QVariant> row(int row) const;
+    void setRow(int row, const std::vector<QVariant> &values);
+
+private:
+    struct Column
+    {
+        FieldType type = FieldType::Text;
+        ChunkedVector<TextArena::Ref> texts; ///< text and memo, in `arena`
+        TextArena arena;
+        ChunkedVector<QByteArray> blobs; ///< blob
+        ChunkedVector<quint64> words;    ///< every other type
+        ChunkedVector<bool> nulls;
+    };
+
+    std::vector<Column> m_columns;
+    std::vector<quint64> m_ids; // searched by bookmarks, so contiguous
+};
+
+} // namespace vexa::platform
