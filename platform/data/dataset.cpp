@@ -229,6 +229,10 @@ void Dataset::startInsert(bool atEnd)
     m_bof = m_eof = false;
     notify(Kind::Scrolled, recNo());
     notify(Kind::StateChanged, recNo());
+    // A listener may have cancelled the new record already (a form that
+    // refuses inserts); then there is no record for the handler.
+    if (m_state != State::Insert)
+        return;
     try {
         if (const auto handler = m_events.onNewRecord)
             handler(*this);

@@ -199,6 +199,21 @@ TEST_F(DatasetEditingTest, DefaultsSetOnNewRecordDoNotMarkTheRecordModified)
     EXPECT_FALSE(ds.isModified());
 }
 
+TEST_F(DatasetEditingTest, ANewRecordAFollowerCancelledAtOnceRunsNoHandlerAndTakesNoRow)
+{
+    ds.setRecNo(2);
+    Dataset::Subscription refuse = ds.subscribe([this](const DatasetChange &c) {
+        if (c.kind == DatasetChange::Kind::StateChanged && ds.state() == Dataset::State::Insert)
+            ds.cancel();
+    });
+    log.clear();
+    ds.insert();
+    EXPECT_FALSE(log.contains(QStringLiteral("OnNewRecord"))) << log.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("KODU")).asString(), QStringLiteral("B"));
+}
+
 TEST_F(DatasetEditingTest, AbortFromEachCancellableEventLeavesTheDatasetAsItWas)
 {
     struct Case
