@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/report/reportitems.h"
+
+#include <vector>
+
+namespace vexa::platform::report {
+
+/// A horizontal strip of a report: its items are laid out together, and a
+/// band that does not fit on the page starts the next page. A band with no
+/// height and no items takes no room (a report without a page footer leaves
+/// that band empty).
+struct Band
+{
+    /// In report units; the band grows when a stretching item grows.
+    double height = 0;
+    std::vector<TextItem> texts;
+    std::vector<LineItem> lines;
+    /// Empty: the band always prints.
+    PrintCondition printWhen;
+
+    /// Adds a text item; the reference holds until the next add.
+    TextItem &addText(const QRectF &rect, TextContent content);
+    LineItem &addLine(const QLineF &line, double width = 1, const QColor &color = Qt::black);
+    bool isEmpty() const { return height <= 0 && texts.empty() && lines.empty(); }
+};
+
+} // namespace vexa::platform::report
