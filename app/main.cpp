@@ -3,6 +3,7 @@
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/definitions/definitioncards.h"
+#include "framework/dialogs/qtdialogs.h"
 #include "framework/messages/dialogmessages.h"
 #include "platform/db/dberror.h"
 #include "platform/heappolicy.h"
@@ -64,8 +65,11 @@ int main(int argc, char *argv[])
 
     framework::DialogMessages dialogs(&session);
     core::setMessageService(&dialogs);
+    framework::QtDialogs smallDialogs(session);
+    framework::setDialogService(&smallDialogs);
     if (!shell::startSession(session, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
                              schema::SystemDefinition::besideProgram())) {
+        framework::setDialogService(nullptr);
         core::setMessageService(nullptr);
         return 1;
     }
@@ -78,6 +82,7 @@ int main(int argc, char *argv[])
     } catch (const platform::DbError &) {
         // The next start of any workstation finds this program ended by its heartbeat.
     }
+    framework::setDialogService(nullptr);
     core::setMessageService(nullptr);
     return result;
 }

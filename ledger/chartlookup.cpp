@@ -12,6 +12,7 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listquery.h"
 #include "framework/widgets/controlevent.h"
+#include "framework/widgets/toolbuttons.h"
 #include "platform/data/querydataset.h"
 
 #include <QApplication>
@@ -114,8 +115,8 @@ TfmhHesapList::TfmhHesapList(core::Session &session, platform::Database &db, Acc
     setWindowTitle(QStringLiteral("Hesap Planı Listesi"));
     resize(720, 460);
     QToolBar *bar = newToolBar(QStringLiteral("ToolBar1"));
-    Button_OK = addToolButton(bar, QStringLiteral("Button_OK"), QStringLiteral("    Tamam    "), QIcon());
-    Button_Cancel = addToolButton(bar, QStringLiteral("Button_Cancel"), QStringLiteral("Çıkış"), QIcon());
+    Button_OK = framework::addToolButton(bar, QStringLiteral("Button_OK"), QStringLiteral("    Tamam    "), QIcon());
+    Button_Cancel = framework::addToolButton(bar, QStringLiteral("Button_Cancel"), QStringLiteral("Çıkış"), QIcon());
     pages = new QStackedWidget(this);
     cxHesapList = new framework::DataTree(pages);
     cxHesapList->setObjectName(QStringLiteral("cxHesapList"));

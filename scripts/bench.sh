@@ -7,7 +7,8 @@
 # row against the bytes of its values, then the keys per second of NoAl and
 # each key's time as a multiple of the bare statement it runs, then the
 # lookup list's opening and search as multiples of a bare dataset's opening
-# and a bare search loop.
+# and a bare search loop, and a report to PDF and an xlsx export as multiples
+# of a bare QPainter loop and a bare libxlsxwriter loop.
 # Arguments go to the dataset benchmark, e.g. --benchmark_filter=Sqlite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +16,8 @@ build=${VEXA_BENCH_BUILD_DIR:-$root/build-bench}
 if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   bash "$root/scripts/install.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench
+  cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench vexa_report_bench \
+    vexa_export_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -68,3 +70,21 @@ echo "Median time of opening the list as a multiple of the bare dataset's (targe
 ratios "$lookups-open.json" BareQueryDataset
 echo "Median time of searching to the last row as a multiple of the bare loop's (target 2):"
 ratios "$lookups-search.json" BareLoop
+
+reports="$build/bench-reports.json"
+echo
+echo "A 10,000-row, eight-column report to PDF:"
+"$build/bench/vexa_report_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$reports" --benchmark_out_format=json
+echo
+echo "Median time as a multiple of drawing the same texts with a bare QPainter (target 2):"
+ratios "$reports" BarePainter
+
+exports="$build/bench-exports.json"
+echo
+echo "The xlsx export of 100,000 rows:"
+"$build/bench/vexa_export_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$exports" --benchmark_out_format=json
+echo
+echo "Median time as a multiple of a bare libxlsxwriter loop (target 1.3):"
+ratios "$exports" BareLibxlsxwriter

@@ -12,6 +12,7 @@ packages=(
   postgresql-15 postgresql-contrib libpq-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq
+  libxlsxwriter-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
 )
 
 missing=()

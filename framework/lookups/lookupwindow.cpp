@@ -43,17 +43,6 @@ QToolBar *LookupWindow::newToolBar(const QString &name)
     return bar;
 }
 
-QToolButton *LookupWindow::addToolButton(QToolBar *bar, const QString &name, const QString &text, const QIcon &icon)
-{
-    auto *button = new QToolButton(bar);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setIcon(icon);
-    button->setToolButtonStyle(bar->toolButtonStyle());
-    bar->addWidget(button);
-    return button;
-}
-
 void LookupWindow::done(int result)
 {
     if (m_placement == Placement::Kept && isVisible()) {

@@ -37,7 +37,6 @@ protected:
     void takeContentColour(QWidget &list) const;
     /// A toolbar of the window, in the platform's look.
     QToolBar *newToolBar(const QString &name);
-    static QToolButton *addToolButton(QToolBar *bar, const QString &name, const QString &text, const QIcon &icon);
 
     /// The search box; it must be set before the window shows.
     void setSearchBox(QLineEdit *box) { m_searchBox = box; }

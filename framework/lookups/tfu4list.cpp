@@ -7,6 +7,7 @@
 #include "framework/widgets/controlevent.h"
 
 #include "core/session/session.h"
+#include "framework/widgets/toolbuttons.h"
 
 #include <QApplication>
 #include <QCheckBox>

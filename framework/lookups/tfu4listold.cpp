@@ -6,6 +6,7 @@
 #include "framework/lookups/olderlookuplist.h"
 #include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
+#include "framework/widgets/toolbuttons.h"
 
 #include <QApplication>
 #include <QComboBox>

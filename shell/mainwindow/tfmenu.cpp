@@ -3,26 +3,59 @@
 #include "core/locks/workstationsession.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "framework/forms/windowhost.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
 #include "shell/dispatcher/menuactions.h"
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTimer>
 
 namespace vexa::shell {
 
+namespace {
+
+/// Opens the program's forms and previews as tabs of the MDI area; closing
+/// a tab deletes its window, and a window closing itself takes its tab along.
+class MdiHost final : public framework::WindowHost
+{
+public:
+    explicit MdiHost(QMdiArea &area)
+        : m_area(area)
+    {
+    }
+
+    void openChild(QWidget *window) override
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow *tab = m_area.addSubWindow(window);
+        tab->setAttribute(Qt::WA_DeleteOnClose);
+        // A form that closes itself is deleted inside its tab; the empty tab
+        // goes once the form is gone.
+        QObject::connect(window, &QObject::destroyed, tab, &QMdiSubWindow::close, Qt::QueuedConnection);
+        tab->show();
+        m_area.setActiveSubWindow(tab);
+    }
+
+private:
+    QMdiArea &m_area;
+};
+
+} // namespace
+
 struct Tfmenu::Private
 {
     core::Session &session;
     QMdiArea *mdi = nullptr;
+    std::unique_ptr<MdiHost> host;
 };
 
 Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     : QMainWindow(parent)
-    , d(std::make_unique<Private>(Private{session}))
+    , d(std::make_unique<Private>(Private{session, nullptr, nullptr}))
 {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     setObjectName(QStringLiteral("fmenu"));
@@ -32,6 +65,8 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     d->mdi->setTabsClosable(true);
     d->mdi->setTabsMovable(true);
     setCentralWidget(d->mdi);
+    d->host = std::make_unique<MdiHost>(*d->mdi);
+    framework::setWindowHost(d->host.get());
 
     auto *firm = new QLabel(session.AktifFirma, this);
     auto *user = new QLabel(session.KullaniciKodu, this);
@@ -57,7 +92,11 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     keepAlive->start();
 }
 
-Tfmenu::~Tfmenu() = default;
+Tfmenu::~Tfmenu()
+{
+    if (&framework::windowHost() == d->host.get())
+        framework::setWindowHost(nullptr);
+}
 
 QMdiArea *Tfmenu::mdiArea() const
 {

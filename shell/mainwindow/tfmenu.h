@@ -12,6 +12,8 @@ class Session;
 namespace vexa::shell {
 
 /// The main window: module windows open as tabbed children of its MDI area.
+/// While it lives it is the window host (framework::openChildWindow), so
+/// every form and preview opens as a tab, deleted when its tab closes.
 class Tfmenu : public QMainWindow
 {
     Q_OBJECT

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::framework {
+
+class GridLevel;
+
+/// Writes the rows of a plain data grid's dataset into a new .xlsx file the
+/// user names ("Excel (*.xlsx)"; ".xlsx" is added unless the name ends so,
+/// in any case), and opens it. Row 1 holds the titles of the visible
+/// columns; each record fills a row beneath, one cell per visible column, in
+/// text format ("@") holding the field's text (numbers with the decimal
+/// comma, as the field gives them), empty for a null. An existing file is
+/// replaced only after "Dosya silinsin mi?" is answered Yes, and only once
+/// the new one is complete. A sheet holds 1048575 records under its
+/// titles: beyond that the user is asked first and the rest is left out.
+/// While the rows are read the dataset's controls are held back; the
+/// dataset's cursor ends where it was (a pending edit is posted first, as
+/// any move does). `caption` titles the save dialog.
+void ExportGridToExcel(const GridLevel &grid, const QString &caption);
+
+} // namespace vexa::framework

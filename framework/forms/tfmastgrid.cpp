@@ -1,0 +1,434 @@
+#include "framework/forms/tfmastgrid.h"
+
+#include "framework/forms/tfbaseform.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/skin/skin.h"
+#include "framework/widgets/controlevent.h"
+#include "framework/widgets/editbutton.h"
+#include "framework/widgets/gridcolors.h"
+
+#include "core/messages/messageservice.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "platform/data/dataset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace vexa::framework {
+
+using platform::Dataset;
+
+namespace {
+
+const QString Insert = QStringLiteral("INS");
+const QString Update = QStringLiteral("UPD");
+const QString Delete = QStringLiteral("DEL");
+
+QIcon skinIcon(const core::Session &session, int index)
+{
+    const QList<QImage> &icons = session.slot<Skin>().pngResim24;
+    return index < icons.size() ? QIcon(QPixmap::fromImage(icons.at(index))) : QIcon();
+}
+
+/// Cell editors of the grid: a line edit of a column with an ellipsis
+/// button gets the button, which runs the grid's edit-button handler.
+class EllipsisDelegate : public QStyledItemDelegate
+{
+public:
+    EllipsisDelegate(std::function<bool(int column)> hasButton, std::function<void()> click, QObject *parent)
+        : QStyledItemDelegate(parent)
+        , m_hasButton(std::move(hasButton))
+        , m_click(std::move(click))
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && m_hasButton(index.column())) {
+            auto *button = new EditButton(*line);
+            button->setObjectName(QStringLiteral("ellipsis"));
+            connect(button, &QToolButton::clicked, line, [click = m_click] { runControlEvent(click); });
+        }
+        return editor;
+    }
+
+private:
+    std::function<bool(int)> m_hasButton;
+    std::function<void()> m_click;
+};
+
+/// The view of a data grid that `widget` is, or lies in (a cell editor).
+QTableView *dataGridViewOf(QWidget *widget, const QWidget *form)
+{
+    for (QWidget *w = widget; w && w != form; w = w->parentWidget()) {
+        auto *view = qobject_cast<QTableView *>(w);
+        if (!view)
+            continue;
+        for (QWidget *p = view->parentWidget(); p && p != form; p = p->parentWidget()) {
+            if (qobject_cast<DataGrid *>(p))
+                return view;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+/// Makes the next shown column current (from the last back to the first),
+/// on the same row.
+void moveToNextColumn(QTableView &view)
+{
+    const QModelIndex current = view.currentIndex();
+    const int columns = view.model() ? view.model()->columnCount() : 0;
+    if (!current.isValid() || columns == 0)
+        return;
+    for (int step = 1; step <= columns; ++step) {
+        const int column = (current.column() + step) % columns;
+        if (!view.isColumnHidden(column)) {
+            view.setCurrentIndex(current.siblingAtColumn(column));
+            return;
+        }
+    }
+}
+
+bool isEnter(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+struct TFmastgrid::Private
+{
+    explicit Private(core::Session &s)
+        : session(s)
+    {
+    }
+
+    core::Session &session;
+    GridLevel *level = nullptr;
+    Dataset::Subscription subscription;
+    /// The state dsourceStateChange last saw, so that opening and closing
+    /// (a reset of the dataset) count as state changes too.
+    Dataset::State state = Dataset::State::Inactive;
+    QStringList ellipsisFields;
+    EllipsisDelegate *cellEditors = nullptr;
+    bool placed = false;
+
+    QTableView *view(const DataGrid &grid) const { return level ? grid.view(*level) : nullptr; }
+    bool hasButton(int column) const
+    {
+        return level && column >= 0 && column < level->columnCount()
+               && ellipsisFields.contains(level->column(column).fieldName, Qt::CaseInsensitive);
+    }
+};
+
+TFmastgrid::TFmastgrid(core::Session &session, QWidget *parent)
+    : QWidget(parent)
+    , d(std::make_unique<Private>(session))
+{
+    setObjectName(QStringLiteral("Fmastgrid"));
+    resize(800, 500);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    // The platform's own toolbar, not the form's content colour: every role
+    // is its own, so none is taken over from the form.
+    QPalette standard = QApplication::palette(ToolBar1);
+    standard.setResolveMask(~QPalette::ResolveMask(0));
+    ToolBar1->setPalette(standard);
+    ToolBar1->setAutoFillBackground(true);
+    ToolBar1->setFixedHeight(ToolBarHeight);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const auto addButton = [this, &session](const char *name, const QString &caption, int image) {
+        auto *action = new QAction(skinIcon(session, image), caption, this);
+        action->setObjectName(QLatin1String(name));
+        // Kept with its "&", so the button's caption carries the mnemonic.
+        action->setIconText(caption);
+        ToolBar1->addAction(action);
+        QWidget *button = ToolBar1->widgetForAction(action);
+        button->setObjectName(QLatin1String(name));
+        button->setFixedSize(ButtonWidth, ButtonHeight);
+        return action;
+    };
+    btnyeni = addButton("btnyeni", QStringLiteral("Ye&ni Kayıt"), 0);
+    btniptal = addButton("btniptal", QStringLiteral("İp&tal"), 1);
+    btnedit = addButton("btnedit", QStringLiteral("Dü&zelt"), 2);
+    btnpost = addButton("btnpost", QStringLiteral("&Kaydet"), 3);
+    btncancel = addButton("btncancel", QStringLiteral("&Vazgeç"), 4);
+    ToolBar1->addSeparator();
+    btnRapor = addButton("btnRapor", QStringLiteral("&Rapor"), 6);
+    ToolBar1->addSeparator();
+    btnCikis = addButton("btnCikis", QStringLiteral("Çıkış"), 5);
+    // Saving and cancelling show once MasterShow finds a right to edit or add.
+    btnpost->setVisible(false);
+    btncancel->setVisible(false);
+    btnRapor->setVisible(false);
+    layout->addWidget(ToolBar1);
+
+    DBGrid1 = new DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    layout->addWidget(DBGrid1, 1);
+    // Made after the grid, so that it outlives the grid's views.
+    d->cellEditors = new EllipsisDelegate([this](int column) { return d->hasButton(column); },
+                                          [this] { DBGrid1EditButtonClick(); }, this);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1);
+
+    const auto bind = [this](QAction *button, void (TFmastgrid::*handler)()) {
+        connect(button, &QAction::triggered, this,
+                [this, handler] { runControlEvent([this, handler] { (this->*handler)(); }); });
+    };
+    bind(btnyeni, &TFmastgrid::btnyeniClick);
+    bind(btniptal, &TFmastgrid::btniptalClick);
+    bind(btnedit, &TFmastgrid::btneditClick);
+    bind(btnpost, &TFmastgrid::btnpostClick);
+    bind(btncancel, &TFmastgrid::btncancelClick);
+    bind(btnCikis, &TFmastgrid::btnCikisClick);
+
+    // The form sees every key before its controls.
+    qApp->installEventFilter(this);
+}
+
+TFmastgrid::~TFmastgrid()
+{
+    qApp->removeEventFilter(this);
+}
+
+core::Session &TFmastgrid::session() const
+{
+    return d->session;
+}
+
+void TFmastgrid::setDataSource(GridLevel &level)
+{
+    d->level = &level;
+    GridViewOptions &options = level.options();
+    options.indicator = true;
+    options.allowEdit = true;
+    options.allowInsert = true;
+    options.allowAppend = true;
+    options.allowDelete = false;
+    // A typed cell starts editing only for a user who may edit (MasterShow):
+    // a refused edit would leave the typed value nowhere to go.
+    options.autoEdit = false;
+    DBGrid1->setLevel(&level);
+    if (QTableView *view = d->view(*DBGrid1))
+        view->setItemDelegate(d->cellEditors);
+
+    Dataset &dataset = level.dataset();
+    d->state = Dataset::State::Inactive;
+    d->subscription = dataset.subscribe([this, &dataset](const platform::DatasetChange &change) {
+        using Kind = platform::DatasetChange::Kind;
+        if ((change.kind == Kind::StateChanged || change.kind == Kind::Reset) && dataset.state() != d->state) {
+            d->state = dataset.state();
+            dsourceStateChange();
+        }
+    });
+    if (dataset.state() != d->state) {
+        d->state = dataset.state();
+        dsourceStateChange();
+    }
+}
+
+Dataset *TFmastgrid::dsource() const
+{
+    return d->level ? &d->level->dataset() : nullptr;
+}
+
+void TFmastgrid::showEllipsisButton(const QString &fieldName)
+{
+    if (!hasEllipsisButton(fieldName))
+        d->ellipsisFields << fieldName;
+}
+
+bool TFmastgrid::hasEllipsisButton(const QString &fieldName) const
+{
+    return d->ellipsisFields.contains(fieldName, Qt::CaseInsensitive);
+}
+
+void TFmastgrid::MasterShow()
+{
+    paintInContentColour(d->session, *this);
+    GridRenkAyarla(d->session, DBGrid1);
+    const bool update = core::IslemYetkisi(d->session, cmodul, Update, core::Notify::Silent);
+    const bool remove = core::IslemYetkisi(d->session, cmodul, Delete, core::Notify::Silent);
+    const bool insert = core::IslemYetkisi(d->session, cmodul, Insert, core::Notify::Silent);
+    btnedit->setVisible(update);
+    btniptal->setVisible(remove);
+    btnyeni->setVisible(insert);
+    if (update || insert) {
+        btncancel->setVisible(true);
+        btnpost->setVisible(true);
+    }
+    if (d->level)
+        d->level->options().autoEdit = update;
+}
+
+void TFmastgrid::btnyeniClick()
+{
+    if (Dataset *dataset = dsource(); dataset && dataset->isActive())
+        dataset->insert();
+}
+
+void TFmastgrid::btniptalClick()
+{
+    Dataset *dataset = dsource();
+    if (!dataset || !dataset->isActive() || dataset->isEmpty())
+        return;
+    if (!core::IslemYetkisi(d->session, cmodul, Delete, core::Notify::Silent))
+        return;
+    if (core::MesajGoster(QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?"), QStringLiteral("Dikkat"),
+                          core::MesajTipi::EvetHayir)
+        != core::mesajSonucu::Evet)
+        return;
+    dataset->deleteRecord();
+}
+
+void TFmastgrid::btneditClick()
+{
+    if (Dataset *dataset = dsource(); dataset && dataset->isActive())
+        dataset->edit();
+}
+
+void TFmastgrid::btnpostClick()
+{
+    if (Dataset *dataset = dsource(); dataset && dataset->isEditing())
+        dataset->post();
+}
+
+void TFmastgrid::btncancelClick()
+{
+    if (Dataset *dataset = dsource(); dataset && dataset->isActive())
+        dataset->cancel();
+}
+
+void TFmastgrid::btnCikisClick()
+{
+    close();
+}
+
+void TFmastgrid::dsourceStateChange()
+{
+    Dataset *dataset = dsource();
+    if (!dataset)
+        return;
+    const Dataset::State state = dataset->state();
+    if ((state == Dataset::State::Edit && !core::IslemYetkisi(d->session, cmodul, Update, core::Notify::Silent))
+        || (state == Dataset::State::Insert && !core::IslemYetkisi(d->session, cmodul, Insert, core::Notify::Silent))) {
+        dataset->cancel();
+        return;
+    }
+    if (dataset->isEditing()) {
+        btnpost->setEnabled(true);
+        btncancel->setEnabled(true);
+        btnedit->setEnabled(false);
+    } else if (state == Dataset::State::Browse) {
+        btnpost->setEnabled(false);
+        btncancel->setEnabled(false);
+        btnedit->setEnabled(true);
+    }
+}
+
+void TFmastgrid::DBGrid1EditButtonClick()
+{
+}
+
+bool TFmastgrid::DBGrid1KeyDown(QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_F6 && key.modifiers() == Qt::NoModifier) {
+        const QTableView *view = d->view(*DBGrid1);
+        if (!view || !d->hasButton(view->currentIndex().column()))
+            return false;
+        DBGrid1EditButtonClick();
+        return true;
+    }
+    // The grid's own delete shortcut never fires here: İp&tal deletes.
+    return key.key() == Qt::Key_Delete && key.modifiers() == Qt::ControlModifier;
+}
+
+bool TFmastgrid::FormKeyPress(QKeyEvent &key)
+{
+    if (isEnter(key)) {
+        QWidget *focused = QApplication::focusWidget();
+        if (QTableView *grid = dataGridViewOf(focused && isAncestorOf(focused) ? focused : nullptr, this))
+            moveToNextColumn(*grid);
+        else
+            focusNextChild();
+        return true;
+    }
+    if (key.key() == Qt::Key_B && key.modifiers() == Qt::ControlModifier) {
+        focusPreviousChild();
+        return true;
+    }
+    return false;
+}
+
+void TFmastgrid::FormClose(QCloseEvent &event)
+{
+    Q_UNUSED(event);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+bool TFmastgrid::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::Polish) || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (type == QEvent::Polish) {
+        // A rebuilt grid has new views; each takes the cell editors.
+        if (QTableView *view = d->view(*DBGrid1); view == widget)
+            view->setItemDelegate(d->cellEditors);
+        return false;
+    }
+    if (widget != this && !isAncestorOf(widget))
+        return false;
+    // A key the focused control did not take travels on to its parents;
+    // the form has seen it already.
+    if (QWidget *focused = QApplication::focusWidget(); focused && focused != widget && widget->isAncestorOf(focused))
+        return false;
+    auto &key = static_cast<QKeyEvent &>(*event);
+    bool consumed = false;
+    const bool ran = runControlEvent([&] {
+        consumed = (DBGrid1->isAncestorOf(widget) && DBGrid1KeyDown(key)) || FormKeyPress(key);
+    });
+    return consumed || !ran;
+}
+
+void TFmastgrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (isWindow() && !d->placed && screen()) {
+        d->placed = true;
+        move(screen()->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TFmastgrid::closeEvent(QCloseEvent *event)
+{
+    FormClose(*event);
+}
+
+} // namespace vexa::framework
