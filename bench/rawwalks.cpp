@@ -1,6 +1,7 @@
 #include "bench/rawwalks.h"
 
 #include "bench/walktable.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
 
@@ -8,7 +9,6 @@
 #include <QSqlDriver>
 #include <QString>
 #include <charconv>
-#include <chrono>
 #include <initializer_list>
 #include <libpq-fe.h>
 #include <optional>
@@ -33,39 +33,11 @@ Handle *nativeHandle(const platform::Database &db, std::initializer_list<const c
     return nullptr;
 }
 
-/// The decimal number that is the whole text, or -1.
-int digits(std::string_view s)
-{
-    int value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return -1;
-        value = value * 10 + (c - '0');
-    }
-    return s.empty() ? -1 : value;
-}
-
-/// "YYYY-MM-DD HH:MM:SS" with up to three decimals (PostgreSQL drops
-/// trailing zeros, SQLite keeps "zzz") as milliseconds since 1970-01-01
-/// 00:00 of the same wall clock: a civil date-time, no time zone.
+/// The civil milliseconds of a date-time text, parsed as the layer parses it
+/// (PostgreSQL drops trailing zeros of the decimals, SQLite keeps "zzz").
 std::optional<qint64> civilMsecs(std::string_view s)
 {
-    using namespace std::chrono;
-    if (s.size() < 19 || s.size() == 20 || s.size() > 23 || s[4] != '-' || s[7] != '-'
-        || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || s[16] != ':' || (s.size() > 19 && s[19] != '.'))
-        return std::nullopt;
-    const int y = digits(s.substr(0, 4)), mo = digits(s.substr(5, 2)), d = digits(s.substr(8, 2));
-    const int h = digits(s.substr(11, 2)), mi = digits(s.substr(14, 2)), sec = digits(s.substr(17, 2));
-    const std::string_view fraction = s.size() > 19 ? s.substr(20) : std::string_view("0");
-    int ms = digits(fraction);
-    for (std::size_t n = fraction.size(); n < 3; ++n)
-        ms *= 10;
-    const year_month_day date{year(y), month(unsigned(mo)), day(unsigned(d))};
-    if (y < 0 || mo < 0 || d < 0 || !date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 59
-        || ms < 0)
-        return std::nullopt;
-    const qint64 days = sys_days(date).time_since_epoch().count();
-    return (((days * 24 + h) * 60 + mi) * 60 + sec) * 1000 + ms;
+    return platform::civilMsecs(s, platform::SecondDecimals::OneToSix);
 }
 
 /// A number that is the whole text.

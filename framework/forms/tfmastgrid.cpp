@@ -36,12 +36,6 @@ const QString Insert = QStringLiteral("INS");
 const QString Update = QStringLiteral("UPD");
 const QString Delete = QStringLiteral("DEL");
 
-QIcon skinIcon(const core::Session &session, int index)
-{
-    const QList<QImage> &icons = session.slot<Skin>().pngResim24;
-    return index < icons.size() ? QIcon(QPixmap::fromImage(icons.at(index))) : QIcon();
-}
-
 /// Cell editors of the grid: a line edit of a column with an ellipsis
 /// button gets the button, which runs the grid's edit-button handler.
 class EllipsisDelegate : public QStyledItemDelegate
@@ -160,7 +154,7 @@ TFmastgrid::TFmastgrid(core::Session &session, QWidget *parent)
     ToolBar1->setIconSize(QSize(24, 24));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const auto addButton = [this, &session](const char *name, const QString &caption, int image) {
-        auto *action = new QAction(skinIcon(session, image), caption, this);
+        auto *action = new QAction(session.slot<Skin>().icon24(image), caption, this);
         action->setObjectName(QLatin1String(name));
         // Kept with its "&", so the button's caption carries the mnemonic.
         action->setIconText(caption);

@@ -58,12 +58,6 @@ private:
     const GridLevel &m_level;
 };
 
-QIcon skinIcon(const core::Session &session, int index)
-{
-    const QList<QImage> &icons = session.slot<Skin>().pngResim24;
-    return index < icons.size() ? QIcon(QPixmap::fromImage(icons.at(index))) : QIcon();
-}
-
 } // namespace
 
 struct Tfu4list::Private
@@ -86,8 +80,8 @@ Tfu4list::Tfu4list(core::Session &session, LookupList &list, QWidget *parent)
     ToolBar1 = newToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar1->setIconSize(QSize(24, 24));
-    ToolButton3 = addToolButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("      Tamam      "), skinIcon(session, 2));
-    ToolButton4 = addToolButton(ToolBar1, QStringLiteral("ToolButton4"), QStringLiteral("Çıkış"), skinIcon(session, 0));
+    ToolButton3 = addToolButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("      Tamam      "), session.slot<Skin>().icon24(2));
+    ToolButton4 = addToolButton(ToolBar1, QStringLiteral("ToolButton4"), QStringLiteral("Çıkış"), session.slot<Skin>().icon24(0));
     layout->addWidget(ToolBar1);
 
     TmpGrid = new DataGrid(this);

@@ -68,8 +68,8 @@ Tfu4fmsg::Tfu4fmsg(const core::Session *session, QWidget *parent)
         button->setObjectName(QLatin1String(name));
         button->resize(81, 37);
         button->hide();
-        if (m_session && icon < m_session->slot<Skin>().pngResim24.size())
-            button->setIcon(QPixmap::fromImage(m_session->slot<Skin>().pngResim24[icon]));
+        if (m_session)
+            button->setIcon(m_session->slot<Skin>().icon24(icon));
         connect(button, &QPushButton::clicked, this, [this, button] { done(m_results.value(button)); });
         return button;
     };

@@ -4,11 +4,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <numeric>
 #include <optional>
 
 namespace vexa::framework {
+
+QIcon Skin::icon24(int index) const
+{
+    return index >= 0 && index < pngResim24.size() ? QIcon(QPixmap::fromImage(pngResim24.at(index))) : QIcon();
+}
 
 namespace {
 

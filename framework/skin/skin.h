@@ -2,6 +2,7 @@
 
 #include "framework/skin/windowscolor.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -37,6 +38,9 @@ struct Skin
     QList<QImage> pngResim24_2;
     QList<QImage> pngResim24_2N;
     QList<QImage> imgResim16;
+
+    /// Image `index` of the main icon set, or no icon when the set lacks it.
+    QIcon icon24(int index) const;
 };
 
 /// Replaces the 24-pixel icon lists from the PNG files "0.png" … "203.png"

@@ -1,10 +1,7 @@
 #include "shell/dispatcher/menuactions.h"
 
 #include "core/messages/messageservice.h"
-#include "shell/mainwindow/tfmenu.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include "framework/forms/windowhost.h"
 
 namespace vexa::shell {
 
@@ -35,14 +32,9 @@ void notYetAvailable()
     core::UyariGoster(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
 }
 
-void openModuleWindow(const MenuRequest &request, QWidget *window)
+void openModuleWindow(QWidget *window)
 {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto *main = qobject_cast<Tfmenu *>(request.senderForm)) {
-        main->mdiArea()->addSubWindow(window)->show();
-        return;
-    }
-    window->show();
+    framework::openChildWindow(window);
 }
 
 } // namespace vexa::shell

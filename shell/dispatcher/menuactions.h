@@ -42,9 +42,9 @@ private:
 /// warning "Bu bölüm henüz kullanılamıyor".
 void notYetAvailable();
 
-/// Shows a module's window: a tabbed child of the main window when the
-/// request came from it, else a window of its own. The window frees itself
-/// when closed.
-void openModuleWindow(const MenuRequest &request, QWidget *window);
+/// Shows a module's window through the window host: a tabbed child of the
+/// main window while it stands, else a window of its own. The window frees
+/// itself when closed.
+void openModuleWindow(QWidget *window);
 
 } // namespace vexa::shell

@@ -38,7 +38,7 @@ private:
 void SampleModule::registerInto(core::Registry &registry)
 {
     registry.part<shell::MenuActions>().registerAction(QLatin1String(MenuCode), [](const shell::MenuRequest &request) {
-        shell::openModuleWindow(request, new SampleForm(request.session));
+        shell::openModuleWindow(new SampleForm(request.session));
     });
 }
 
