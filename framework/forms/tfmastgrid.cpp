@@ -1,5 +1,6 @@
 #include "framework/forms/tfmastgrid.h"
 
+#include "framework/forms/formkeys.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -64,45 +65,6 @@ private:
     std::function<bool(int)> m_hasButton;
     std::function<void()> m_click;
 };
-
-/// The view of a data grid that `widget` is, or lies in (a cell editor).
-QTableView *dataGridViewOf(QWidget *widget, const QWidget *form)
-{
-    for (QWidget *w = widget; w && w != form; w = w->parentWidget()) {
-        auto *view = qobject_cast<QTableView *>(w);
-        if (!view)
-            continue;
-        for (QWidget *p = view->parentWidget(); p && p != form; p = p->parentWidget()) {
-            if (qobject_cast<DataGrid *>(p))
-                return view;
-        }
-        return nullptr;
-    }
-    return nullptr;
-}
-
-/// Makes the next shown column current (from the last back to the first),
-/// on the same row.
-void moveToNextColumn(QTableView &view)
-{
-    const QModelIndex current = view.currentIndex();
-    const int columns = view.model() ? view.model()->columnCount() : 0;
-    if (!current.isValid() || columns == 0)
-        return;
-    for (int step = 1; step <= columns; ++step) {
-        const int column = (current.column() + step) % columns;
-        if (!view.isColumnHidden(column)) {
-            view.setCurrentIndex(current.siblingAtColumn(column));
-            return;
-        }
-    }
-}
-
-bool isEnter(const QKeyEvent &key)
-{
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-           && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
 
 } // namespace
 
@@ -364,19 +326,7 @@ bool TFmastgrid::DBGrid1KeyDown(QKeyEvent &key)
 
 bool TFmastgrid::FormKeyPress(QKeyEvent &key)
 {
-    if (isEnter(key)) {
-        QWidget *focused = QApplication::focusWidget();
-        if (QTableView *grid = dataGridViewOf(focused && isAncestorOf(focused) ? focused : nullptr, this))
-            moveToNextColumn(*grid);
-        else
-            focusNextChild();
-        return true;
-    }
-    if (key.key() == Qt::Key_B && key.modifiers() == Qt::ControlModifier) {
-        focusPreviousChild();
-        return true;
-    }
-    return false;
+    return moveOnByKey(*this, key);
 }
 
 void TFmastgrid::FormClose(QCloseEvent &event)
@@ -387,23 +337,17 @@ void TFmastgrid::FormClose(QCloseEvent &event)
 
 bool TFmastgrid::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::Polish) || !watched->isWidgetType())
-        return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (type == QEvent::Polish) {
+    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
         // A rebuilt grid has new views; each takes the cell editors.
-        if (QTableView *view = d->view(*DBGrid1); view == widget)
+        if (QTableView *view = d->view(*DBGrid1); view == watched)
             view->setItemDelegate(d->cellEditors);
         return false;
     }
-    if (widget != this && !isAncestorOf(widget))
+    QKeyEvent *previewed = previewedKey(*this, watched, event);
+    if (!previewed)
         return false;
-    // A key the focused control did not take travels on to its parents;
-    // the form has seen it already.
-    if (QWidget *focused = QApplication::focusWidget(); focused && focused != widget && widget->isAncestorOf(focused))
-        return false;
-    auto &key = static_cast<QKeyEvent &>(*event);
+    auto *widget = static_cast<QWidget *>(watched);
+    QKeyEvent &key = *previewed;
     bool consumed = false;
     const bool ran = runControlEvent([&] {
         consumed = (DBGrid1->isAncestorOf(widget) && DBGrid1KeyDown(key)) || FormKeyPress(key);

@@ -11,9 +11,23 @@
 
 namespace vexa::framework {
 
+namespace {
+
+QIcon iconOf(const QList<QImage> &set, int index)
+{
+    return index >= 0 && index < set.size() ? QIcon(QPixmap::fromImage(set.at(index))) : QIcon();
+}
+
+} // namespace
+
 QIcon Skin::icon24(int index) const
 {
-    return index >= 0 && index < pngResim24.size() ? QIcon(QPixmap::fromImage(pngResim24.at(index))) : QIcon();
+    return iconOf(pngResim24, index);
+}
+
+QIcon Skin::icon16(int index) const
+{
+    return iconOf(imgResim16, index);
 }
 
 namespace {

@@ -41,6 +41,8 @@ struct Skin
 
     /// Image `index` of the main icon set, or no icon when the set lacks it.
     QIcon icon24(int index) const;
+    /// Image `index` of the 16-pixel set, or no icon.
+    QIcon icon16(int index) const;
 };
 
 /// Replaces the 24-pixel icon lists from the PNG files "0.png" … "203.png"

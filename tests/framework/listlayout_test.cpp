@@ -282,7 +282,8 @@ TEST_P(ListLayoutDb, DesignChoiceFollowsTheFirmDefaultThenTheShippedDesign)
     EXPECT_TRUE(framework::ListDesign::read(db(), code).rows.isEmpty());
     EXPECT_EQ(framework::VarsayilanListeNo(db(), code), 0);
 
-    insertDesign("YRAPHARM", code, "01", {header("Standart", 1), column("FISNO")}, 10);
+    // Keys above the shipped designs' own.
+    insertDesign("YRAPHARM", code, "01", {header("Standart", 1), column("FISNO")}, 900010);
     EXPECT_EQ(titleOf(), QStringLiteral("Standart"));
     EXPECT_EQ(framework::VarsayilanListeNo(db(), code), 1);
 

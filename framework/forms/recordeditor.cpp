@@ -1,0 +1,391 @@
+#include "framework/forms/recordeditor.h"
+
+#include "core/history/recordhistory.h"
+#include "core/locks/recordlocks.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/usererror.h"
+
+#include <QVariantList>
+
+namespace vexa::framework {
+
+using platform::Dataset;
+using platform::Field;
+using platform::FieldType;
+using platform::SqlCondition;
+using State = platform::Dataset::State;
+
+namespace {
+
+const QString Aborted = QStringLiteral("İşlem iptal edildi");
+
+/// A memo or blob holding nothing is left out of the write-back.
+bool isEmptyBlob(const Field &field)
+{
+    if (field.type() != FieldType::Memo && field.type() != FieldType::Blob)
+        return false;
+    const QVariant value = field.value();
+    return value.isNull() || (field.type() == FieldType::Memo ? value.toString().isEmpty() : value.toByteArray().isEmpty());
+}
+
+/// The handlers that must not run while the editor fills or restores the
+/// record itself; held back for the life of the guard.
+class HeldBackHandlers
+{
+public:
+    explicit HeldBackHandlers(Dataset &dataset)
+        : m_dataset(dataset)
+        , m_saved(dataset.events())
+    {
+        dataset.events() = {};
+    }
+    ~HeldBackHandlers() { m_dataset.events() = m_saved; }
+
+private:
+    Dataset &m_dataset;
+    platform::DatasetEvents m_saved;
+};
+
+} // namespace
+
+struct RecordEditor::Snapshot
+{
+    State state = State::Inactive;
+    QVariantList values;
+    QList<const Field *> modified;
+    bool newRecord = false;
+};
+
+RecordEditor::RecordEditor(core::Session &session, Dataset &record, EditMode mode)
+    : m_session(session)
+    , m_record(record)
+    , m_mode(mode)
+    , m_connection(&session.DBConn)
+{
+    m_subscription = record.subscribe([this](const platform::DatasetChange &change) { onChange(change); });
+    platform::DatasetEvents &events = record.events();
+    events.beforeEdit = [this](Dataset &) { beforeEdit(); };
+    events.afterPost = [this](Dataset &) { afterPost(); };
+    events.afterCancel = [this](Dataset &) { afterCancel(); };
+    events.beforeDelete = [this](Dataset &) { beforeDelete(); };
+    events.afterDelete = [this](Dataset &) { afterDelete(); };
+}
+
+RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::setTable(const QString &table, platform::Database &connection)
+{
+    m_connection = &connection;
+    m_dictionary = core::TableDictionary::read(connection, table);
+    m_table = m_dictionary.isKnown() ? m_dictionary.sqlTable() : table.trimmed().toUpper();
+}
+
+void RecordEditor::onChange(const platform::DatasetChange &change)
+{
+    using Kind = platform::DatasetChange::Kind;
+    if (change.kind == Kind::StateChanged) {
+        if (m_record.state() == State::Insert)
+            m_newRecord = true;
+        else if (m_record.state() == State::Edit)
+            m_newRecord = false;
+        return;
+    }
+    if (change.kind != Kind::FieldChanged || tempWorking || !change.field)
+        return;
+    // Only the table's own columns are written back, not the form's lookups.
+    if (m_dictionary.column(change.field->name()) && !m_modified.contains(change.field))
+        m_modified << change.field;
+}
+
+SqlCondition RecordEditor::keyCondition() const
+{
+    SqlCondition condition;
+    for (const QString &key : keys())
+        condition = condition && SqlCondition::equals(m_dictionary.sqlColumn(key), m_record.fieldByName(key).value());
+    return condition;
+}
+
+bool RecordEditor::keyExists()
+{
+    const SqlCondition where = keyCondition();
+    return m_connection->scalar(QLatin1String("SELECT COUNT(*) FROM ") + m_table + where.where(), where.params()).toInt()
+           != 0;
+}
+
+void RecordEditor::save(const std::function<void()> &check)
+{
+    if (!m_record.isEditing())
+        return;
+    m_record.updateRecord();
+    if (checksKeys) {
+        for (const QString &name : std::as_const(requiredFields)) {
+            const Field *field = m_record.findField(name.trimmed());
+            if (field && field->text().trimmed().isEmpty()) {
+                core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
+                throw platform::Abort();
+            }
+        }
+        if (m_record.state() == State::Insert && !keys().isEmpty() && keyExists()) {
+            core::UyariGoster(QStringLiteral("Kod Mevcut"));
+            throw platform::Abort();
+        }
+    }
+    if (check)
+        check();
+
+    const Snapshot before = snapshot();
+    const bool inserting = m_record.state() == State::Insert;
+    const DeferredUnlock deferred(*this);
+    QString failure;
+    try {
+        platform::Transaction transaction(*m_connection);
+        if (!inserting)
+            core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("U"), 0);
+        m_record.post();
+        if (inserting)
+            core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("I"), 0);
+        transaction.commit();
+        releaseDeferredLock();
+        return;
+    } catch (const platform::DbError &e) {
+        failure = e.text();
+    } catch (const platform::UserError &e) {
+        failure = e.text();
+    } catch (const platform::Abort &) {
+        failure = Aborted;
+    } catch (...) {
+        restore(before);
+        throw;
+    }
+    restore(before);
+    core::UyariGoster(QStringLiteral("Kayıt işlemi tamamlanamadı\r\n\r\n") + failure);
+    throw platform::Abort();
+}
+
+bool RecordEditor::remove()
+{
+    if (!m_record.isActive() || m_record.isEmpty())
+        return false;
+    // Taken now, so that a refusal is told before the transaction opens.
+    if (!m_record.isEditing() && !lock())
+        return false;
+    const DeferredUnlock deferred(*this);
+    try {
+        platform::Transaction transaction(*m_connection);
+        const SqlCondition where = keyCondition();
+        core::KayitLoglaConn(m_session, *m_connection, m_table, where, {}, QStringLiteral("D"), 0);
+        if (m_mode == EditMode::Buffer)
+            m_connection->exec(QLatin1String("DELETE FROM ") + m_table + where.where(), where.params());
+        m_record.deleteRecord();
+        transaction.commit();
+        releaseDeferredLock();
+        return true;
+    } catch (const platform::DbError &) {
+    } catch (const platform::UserError &) {
+    } catch (const platform::Abort &) {
+    }
+    core::UyariGoster(QStringLiteral("İptal işlemi tamamlanamadı"));
+    return false;
+}
+
+bool RecordEditor::lock()
+{
+    if (m_lockHeld)
+        return true;
+    if (!core::KayitKilitle(m_session, m_table, m_record, keys()))
+        return false;
+    // The key it was taken on, for the release after the record has moved.
+    m_lockedKey.close();
+    m_lockedKey.clearFields();
+    for (const QString &key : keys())
+        m_lockedKey.addField(key, m_record.fieldByName(key).type(), m_record.fieldByName(key).size());
+    m_lockedKey.open();
+    m_lockedKey.append();
+    for (const QString &key : keys())
+        m_lockedKey.fieldByName(key).setValue(m_record.fieldByName(key).value());
+    m_lockedKey.post();
+    m_lockHeld = true;
+    return true;
+}
+
+void RecordEditor::unlock()
+{
+    if (!m_lockHeld)
+        return;
+    if (m_deferUnlock) {
+        m_unlockPending = true;
+        return;
+    }
+    core::KayitKilitCoz(m_session, m_table, m_lockedKey, keys());
+    m_lockHeld = false;
+}
+
+void RecordEditor::releaseDeferredLock()
+{
+    m_deferUnlock = false;
+    // Inside a caller's transaction the release would be the caller's to
+    // undo: the lock stays held until the next release outside it.
+    if (std::exchange(m_unlockPending, false) && m_connection->transactionDepth() == 0)
+        unlock();
+}
+
+RecordEditor::DeferredUnlock::DeferredUnlock(RecordEditor &editor)
+    : m_editor(editor)
+{
+    // A release written inside the transaction would come back with a
+    // rollback of it, the caller's included: it waits for the commit.
+    editor.m_deferUnlock = true;
+    editor.m_unlockPending = false;
+}
+
+RecordEditor::DeferredUnlock::~DeferredUnlock()
+{
+    m_editor.m_deferUnlock = false;
+    m_editor.m_unlockPending = false;
+}
+
+void RecordEditor::beforeEdit()
+{
+    if (!lock())
+        throw platform::Abort();
+}
+
+void RecordEditor::afterPost()
+{
+    if (m_mode == EditMode::Buffer && !tempWorking)
+        Temp2Data();
+    unlock();
+}
+
+void RecordEditor::afterCancel()
+{
+    unlock();
+}
+
+void RecordEditor::beforeDelete()
+{
+    if (!m_record.isEditing() && !lock())
+        throw platform::Abort();
+}
+
+void RecordEditor::afterDelete()
+{
+    unlock();
+}
+
+void RecordEditor::Data2Temp(const Dataset &listRow)
+{
+    unlock();
+    m_modified.clear();
+    m_record.close();
+    m_record.open();
+    SqlCondition where;
+    for (const QString &key : keys())
+        where = where && SqlCondition::equals(m_dictionary.sqlColumn(key), listRow.fieldByName(key).value());
+    platform::Query row(*m_connection, QLatin1String("SELECT * FROM ") + m_table + where.where());
+    row.exec(where.params());
+    tempWorking = true;
+    try {
+        if (row.next()) {
+            const HeldBackHandlers held(m_record);
+            m_record.append();
+            for (int i = 0; i < row.fieldCount(); ++i)
+                m_record.fieldByName(row.fieldName(i).toUpper()).setValue(row.value(i));
+            m_record.post();
+        }
+    } catch (...) {
+        tempWorking = false;
+        throw;
+    }
+    tempWorking = false;
+    m_newRecord = false;
+}
+
+void RecordEditor::Temp2Data()
+{
+    QStringList columns;
+    platform::SqlParams values;
+    for (const Field *field : std::as_const(m_modified)) {
+        if (isEmptyBlob(*field))
+            continue;
+        columns << m_dictionary.sqlColumn(field->name());
+        values.append({QLatin1String("V_") + field->name(), field->value()});
+    }
+    if (m_newRecord) {
+        if (columns.isEmpty())
+            throw platform::UserError(QStringLiteral("Kaydedilecek bilgi girilmemiş."));
+        QStringList placeholders;
+        for (const platform::SqlParam &value : std::as_const(values))
+            placeholders << QLatin1Char(':') + value.name;
+        m_connection->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(m_table, columns.join(QLatin1String(", ")), placeholders.join(QLatin1String(", "))),
+                           values);
+        m_newRecord = false;
+        m_modified.clear();
+        return;
+    }
+    if (columns.isEmpty())
+        return;
+    QStringList assignments;
+    for (int i = 0; i < columns.size(); ++i)
+        assignments << columns.at(i) + QLatin1String(" = :") + values.at(i).name;
+    const SqlCondition where = keyCondition();
+    const QString sql = QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ") + assignments.join(QLatin1String(", "))
+                        + where.where();
+    if (m_connection->execCount(sql, values + where.params()) == 0)
+        throw platform::DbError(platform::DbError::Kind::Statement,
+                                QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."), sql, values);
+    // Written: what the buffer holds now is the table's.
+    m_modified.clear();
+}
+
+RecordEditor::Snapshot RecordEditor::snapshot() const
+{
+    Snapshot s;
+    s.state = m_record.state();
+    for (int i = 0; i < m_record.fieldCount(); ++i)
+        s.values << m_record.field(i).value();
+    s.modified = m_modified;
+    s.newRecord = m_newRecord;
+    return s;
+}
+
+void RecordEditor::restore(const Snapshot &before)
+{
+    if (m_record.isEditing() || !m_record.isActive())
+        return;
+    // The post went through before the failure: the record edits again,
+    // with the values the user gave it.
+    const bool keepWorking = tempWorking;
+    tempWorking = true;
+    {
+        const HeldBackHandlers held(m_record);
+        if (before.state == State::Insert) {
+            if (m_mode == EditMode::Buffer)
+                m_record.deleteRecord();
+            else if (auto *table = dynamic_cast<platform::QueryDataset *>(&m_record))
+                table->refresh();
+            m_record.append();
+        } else {
+            m_record.edit();
+        }
+        for (int i = 0; i < m_record.fieldCount() && i < before.values.size(); ++i) {
+            Field &field = m_record.field(i);
+            if (!field.isReadOnly())
+                field.setValue(before.values.at(i));
+        }
+    }
+    tempWorking = keepWorking;
+    m_modified = before.modified;
+    m_newRecord = before.newRecord;
+}
+
+} // namespace vexa::framework

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/dictionary/tabledictionary.h"
+#include "platform/data/dataset.h"
+#include "platform/data/memorydataset.h"
+#include "platform/db/sqlcondition.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vexa::core {
+class Session;
+}
+namespace vexa::platform {
+class Database;
+class Field;
+} // namespace vexa::platform
+
+namespace vexa::framework {
+
+/// How a form edits its table's record: in an edit buffer, a copy of the
+/// row read by its key that the editor writes back itself, or in place, on
+/// a table dataset that writes its rows through its updater.
+enum class EditMode { Buffer, InPlace };
+
+/// The edit cycle of one record of one table, without a window: the checks
+/// and the one transaction of a save, with the history rows around the
+/// write; the delete; the record lock; and, in buffer mode, the copy of the
+/// row into the buffer and the write-back of the fields that changed.
+///
+/// Checks that may show a message run before the transaction; nothing shows
+/// a message while it is open (an SQLite write transaction holds the whole
+/// file). A save inside a caller's transaction is a savepoint of it: it
+/// never commits or rolls back the caller's work.
+class RecordEditor
+{
+public:
+    /// `record` is the buffer (a memory dataset with the table's fields) or
+    /// the table dataset edited in place; it must outlive the editor.
+    RecordEditor(core::Session &session, platform::Dataset &record, EditMode mode);
+    ~RecordEditor();
+
+    RecordEditor(const RecordEditor &) = delete;
+    RecordEditor &operator=(const RecordEditor &) = delete;
+
+    /// The table and the connection of its statements (the transaction,
+    /// history and locks included). Reads the table's dictionary: its
+    /// columns and its key.
+    void setTable(const QString &table, platform::Database &connection);
+    const core::TableDictionary &dictionary() const { return m_dictionary; }
+    /// The key columns (`cPKey`), in the dictionary's order.
+    const QStringList &keys() const { return m_dictionary.keyColumns(); }
+    platform::Database &connection() const { return *m_connection; }
+    platform::Dataset &record() const { return m_record; }
+    EditMode mode() const { return m_mode; }
+
+    /// The required-field and duplicate-key tests of a save run only for a
+    /// form whose screen comes from a design (`objkod` set).
+    bool checksKeys = false;
+    /// The fields a save needs filled (`aNotNull`).
+    QStringList requiredFields;
+    /// While true the editor records no changed fields and a post writes
+    /// nothing back (`TempWorking`).
+    bool tempWorking = false;
+
+    /// Saves the record being edited: the value being typed goes into its
+    /// field; with `checksKeys` a blank required field warns "Eksik bilgi
+    /// girdiniz" and a new record whose key exists "Kod Mevcut"; then
+    /// `check` (the form's hooks, which refuse by their message and Abort).
+    /// In one transaction: the "U" history row of an existing record, the
+    /// post (whose handlers write the buffer back, afterPost), the "I"
+    /// history row of a new one; the lock is released once that
+    /// transaction has committed (inside a caller's, at the next release
+    /// outside it). A failure rolls back, warns "Kayıt
+    /// işlemi tamamlanamadı", two line breaks and the error's text, and
+    /// leaves the record editing with its values and its lock. A refusal or
+    /// a failure ends in Abort, so the caller's next step (a new record,
+    /// going back, closing) does not run.
+    void save(const std::function<void()> &check);
+
+    /// Deletes the current record in one transaction, its "D" history row
+    /// first: in buffer mode the row of the table, then the buffer's record;
+    /// in place the table dataset deletes it. A failure rolls back and warns
+    /// "İptal işlemi tamamlanamadı"; returns whether it was deleted.
+    bool remove();
+
+    /// Takes the record's lock (YKILIT); a lock someone holds is refused
+    /// with its holder's message and false.
+    bool lock();
+    /// Releases it (nothing when it is not held).
+    void unlock();
+
+    /// What the form's dataset handlers do in the base: beforeEdit takes
+    /// the lock (refused: Abort); afterPost writes the buffer back (buffer
+    /// mode, unless `tempWorking`) and releases the lock; afterCancel and
+    /// afterDelete release it; beforeDelete takes it unless it is held.
+    /// The editor binds them to the record until the form binds its own.
+    void beforeEdit();
+    void afterPost();
+    void afterCancel();
+    void beforeDelete();
+    void afterDelete();
+    /// Whether this editor holds the record's lock.
+    bool holdsLock() const { return m_lockHeld; }
+
+    // Buffer mode.
+
+    /// Loads the buffer with the row of the table whose keys are those of
+    /// `listRow`'s current record, read afresh; the buffer stays empty when
+    /// the row is gone. Releases the lock and forgets the changed fields. The buffer's handlers
+    /// and the change list are held back while it fills.
+    void Data2Temp(const platform::Dataset &listRow);
+    /// Writes the changed fields of the buffer's record: an INSERT for a
+    /// new record (refused when nothing was entered), an UPDATE on the key
+    /// for an existing one (nothing when no field changed). An existing key is refused by the database, and an
+    /// UPDATE that meets no row throws; nothing is overwritten.
+    void Temp2Data();
+    /// The fields changed since the row was read or last written
+    /// (`FModifiedFields`), in order of their first change.
+    const QList<const platform::Field *> &modifiedFields() const { return m_modified; }
+    /// Whether the buffer's record is one the table does not have yet.
+    bool isNewRecord() const { return m_newRecord; }
+
+private:
+    struct Snapshot;
+    /// Holds back the release of the lock while a save or delete runs.
+    class DeferredUnlock
+    {
+    public:
+        explicit DeferredUnlock(RecordEditor &editor);
+        ~DeferredUnlock();
+
+    private:
+        RecordEditor &m_editor;
+    };
+    void releaseDeferredLock();
+    Snapshot snapshot() const;
+    void restore(const Snapshot &before);
+    /// Each key column equal to the record's value, bound.
+    platform::SqlCondition keyCondition() const;
+    bool keyExists();
+    void onChange(const platform::DatasetChange &change);
+
+    core::Session &m_session;
+    platform::Dataset &m_record;
+    EditMode m_mode;
+    platform::Database *m_connection = nullptr;
+    QString m_table;
+    core::TableDictionary m_dictionary;
+    QList<const platform::Field *> m_modified;
+    bool m_newRecord = false;
+    bool m_lockHeld = false;
+    bool m_deferUnlock = false;
+    bool m_unlockPending = false;
+    /// The key values the lock was taken on.
+    platform::MemoryDataset m_lockedKey;
+    platform::Dataset::Subscription m_subscription;
+};
+
+} // namespace vexa::framework

@@ -1,0 +1,1005 @@
+#include "framework/forms/tfbaseformdb.h"
+
+#include "framework/desktop/desktoproutines.h"
+#include "framework/dialogs/dialogroutines.h"
+#include "framework/export/gridexcelexport.h"
+#include "framework/filter/sorguekraniac.h"
+#include "framework/forms/formkeys.h"
+#include "framework/grid/columnorder.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/displayformats.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
+#include "framework/lists/listdesign.h"
+#include "framework/lists/listquery.h"
+#include "framework/report/gridreport.h"
+#include "framework/screens/screenbuilder.h"
+#include "framework/skin/skin.h"
+#include "framework/widgets/controlevent.h"
+#include "framework/widgets/editorfactory.h"
+#include "framework/widgets/gridcolors.h"
+
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "platform/abort.h"
+#include "platform/data/displayformatter.h"
+#include "platform/data/querydataset.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vexa::framework {
+
+using platform::Dataset;
+using platform::SqlCondition;
+using State = platform::Dataset::State;
+
+namespace {
+
+const QString Insert = QStringLiteral("INS");
+const QString Update = QStringLiteral("UPD");
+const QString Delete = QStringLiteral("DEL");
+const QString Warning = QStringLiteral("Uyarı");
+const QString Attention = QStringLiteral("Dikkat");
+const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
+
+QFrame *panel(const char *name, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    return frame;
+}
+
+QToolButton *speedButton(const char *name, const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(28, 28);
+    return button;
+}
+
+/// Each ";"-ended entry of a list kept as text.
+QStringList entries(const QString &list)
+{
+    return list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+struct TfBaseFormDB::Private
+{
+    Private(core::Session &s, EditMode m)
+        : session(s)
+        , mode(m)
+    {
+    }
+
+    core::Session &session;
+    EditMode mode;
+    Dataset *record = nullptr;
+    std::unique_ptr<RecordEditor> editor;
+    Setup setup;
+    std::unique_ptr<platform::QueryDataset> qry;
+    std::unique_ptr<GridLevel> level;
+    ListSource source;
+    ListStatement statement;
+    QString orderColumn;
+    Dataset::Subscription recordNotices;
+    Dataset::Subscription listNotices;
+    State lastState = State::Inactive;
+    /// Pages are being switched by the form itself: no second check.
+    bool switching = false;
+    int shownPage = 0;
+};
+
+TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *parent)
+    : TfBaseForm(session, parent)
+    , d(std::make_unique<Private>(session, mode))
+{
+    resize(800, 550);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    QPalette standard = QApplication::palette(ToolBar1);
+    standard.setResolveMask(~QPalette::ResolveMask(0));
+    ToolBar1->setPalette(standard);
+    ToolBar1->setAutoFillBackground(true);
+    ToolBar1->setFixedHeight(50);
+    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const Skin &skin = session.slot<Skin>();
+    const auto addButton = [this, &skin](const char *name, const QString &caption, int image) {
+        auto *action = new QAction(skin.icon24(image), caption, this);
+        action->setObjectName(QLatin1String(name));
+        action->setIconText(caption);
+        ToolBar1->addAction(action);
+        QWidget *button = ToolBar1->widgetForAction(action);
+        button->setObjectName(QLatin1String(name));
+        button->setFixedSize(60, 52);
+        return action;
+    };
+    btnyeni = addButton("btnyeni", QStringLiteral("Ye&ni Kayıt"), 0);
+    btniptal = addButton("btniptal", QStringLiteral("İp&tal"), 1);
+    btnedit = addButton("btnedit", QStringLiteral("Dü&zelt"), 2);
+    btnpost = addButton("btnpost", QStringLiteral("&Kaydet"), 3);
+    btncancel = addButton("btncancel", QStringLiteral("&Vazgeç"), 4);
+    tbIslemler = addButton("tbIslemler", QStringLiteral("İşlemler"), 12);
+    btnCikis = addButton("btnCikis", QStringLiteral("Çıkış"), 5);
+    // Saving and cancelling show once MasterShow finds a right to edit or add.
+    btnpost->setVisible(false);
+    btncancel->setVisible(false);
+    ppMenu = new QMenu(this);
+    ppMenu->setObjectName(QStringLiteral("ppMenu"));
+    layout->addWidget(ToolBar1);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+
+    TabSheet2 = new QWidget(PageControl1);
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    auto *listLayout = new QVBoxLayout(TabSheet2);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    DBGrid1 = new DataGrid(TabSheet2);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    listLayout->addWidget(DBGrid1, 1);
+    pn_ara = panel("pn_ara", TabSheet2);
+    pn_ara->setFixedHeight(35);
+    listLayout->addWidget(pn_ara);
+    auto *searchLayout = new QHBoxLayout(pn_ara);
+    searchLayout->setContentsMargins(4, 2, 4, 2);
+    Pnl_ind = panel("Pnl_ind", pn_ara);
+    Pnl_ind->setFixedWidth(314);
+    auto *indexLayout = new QHBoxLayout(Pnl_ind);
+    indexLayout->setContentsMargins(0, 0, 0, 0);
+    lbl_index = new QLabel(QStringLiteral("İndex"), Pnl_ind);
+    lbl_index->setObjectName(QStringLiteral("lbl_index"));
+    indfields = new QComboBox(Pnl_ind);
+    indfields->setObjectName(QStringLiteral("indfields"));
+    edt_ara = new QLineEdit(Pnl_ind);
+    edt_ara->setObjectName(QStringLiteral("edt_ara"));
+    indfields2 = new QComboBox(Pnl_ind);
+    indfields2->setObjectName(QStringLiteral("indfields2"));
+    indfields2->setVisible(false);
+    indexLayout->addWidget(lbl_index);
+    indexLayout->addWidget(indfields, 1);
+    indexLayout->addWidget(edt_ara, 1);
+    searchLayout->addWidget(Pnl_ind);
+    pn_lst = panel("pn_lst", pn_ara);
+    auto *buttonsLayout = new QHBoxLayout(pn_lst);
+    buttonsLayout->setContentsMargins(0, 0, 0, 0);
+    SpeedButton1 = speedButton("SpeedButton1", QStringLiteral("Rapor"), pn_lst);
+    sbExcelExport = speedButton("sbExcelExport", QStringLiteral("Excel'e Gönder"), pn_lst);
+    sbSorgu = speedButton("sbSorgu", QStringLiteral("Yeniden Sorgula"), pn_lst);
+    sbListDiz = speedButton("sbListDiz", QStringLiteral("Liste Dizaynı"), pn_lst);
+    lblKayitSay = new QLabel(QStringLiteral("Kayıt Sayısı :"), pn_lst);
+    lblKayitSay->setObjectName(QStringLiteral("lblKayitSay"));
+    QFont bold = lblKayitSay->font();
+    bold.setBold(true);
+    lblKayitSay->setFont(bold);
+    for (QWidget *w : {static_cast<QWidget *>(SpeedButton1), static_cast<QWidget *>(sbExcelExport),
+                       static_cast<QWidget *>(sbSorgu), static_cast<QWidget *>(sbListDiz)})
+        buttonsLayout->addWidget(w);
+    buttonsLayout->addSpacing(10);
+    buttonsLayout->addWidget(lblKayitSay, 1);
+    searchLayout->addWidget(pn_lst, 1);
+    PageControl1->addTab(TabSheet2, skin.icon16(52), QStringLiteral("&Liste"));
+
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    auto *entryLayout = new QVBoxLayout(TabSheet1);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget *entryHolder = TabSheet1;
+    if (mode == EditMode::Buffer) {
+        auto *ground = panel("pnlArzGirisZemin", TabSheet1);
+        entryLayout->addWidget(ground);
+        auto *groundLayout = new QVBoxLayout(ground);
+        groundLayout->setContentsMargins(0, 0, 0, 0);
+        entryHolder = ground;
+    }
+    PageGiris = new QTabWidget(entryHolder);
+    PageGiris->setObjectName(QStringLiteral("PageGiris"));
+    PageGiris->setTabBarAutoHide(true);
+    entryHolder->layout()->addWidget(PageGiris);
+    TabGiris1 = new QWidget(PageGiris);
+    TabGiris1->setObjectName(QStringLiteral("TabGiris1"));
+    PageGiris->addTab(TabGiris1, QStringLiteral("Sayfa 1"));
+    PageControl1->addTab(TabSheet1, skin.icon16(53), QStringLiteral("&Giriş"));
+    TopLevelComponent = TabGiris1;
+
+    const auto bind = [this](QAction *action, void (TfBaseFormDB::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { runControlEvent([this, handler] { (this->*handler)(); }); });
+    };
+    bind(btnyeni, &TfBaseFormDB::btnyeniClick);
+    bind(btniptal, &TfBaseFormDB::btniptalClick);
+    bind(btnedit, &TfBaseFormDB::btneditClick);
+    bind(btnpost, &TfBaseFormDB::btnpostClick);
+    bind(btncancel, &TfBaseFormDB::btncancelClick);
+    bind(tbIslemler, &TfBaseFormDB::tbIslemlerClick);
+    bind(btnCikis, &TfBaseFormDB::btnCikisClick);
+    const auto bindButton = [this](QToolButton *button, void (TfBaseFormDB::*handler)()) {
+        connect(button, &QToolButton::clicked, this, [this, handler] { runControlEvent([this, handler] { (this->*handler)(); }); });
+    };
+    bindButton(SpeedButton1, &TfBaseFormDB::SpeedButton1Click);
+    bindButton(sbExcelExport, &TfBaseFormDB::sbExcelExportClick);
+    bindButton(sbSorgu, &TfBaseFormDB::sbSorguClick);
+    bindButton(sbListDiz, &TfBaseFormDB::sbListDizClick);
+    connect(indfields, &QComboBox::activated, this, [this] { runControlEvent([this] { indfieldsSelect(); }); });
+    connect(edt_ara, &QLineEdit::textChanged, this, [this] { runControlEvent([this] { edt_araChange(); }); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (d->switching)
+            return;
+        // A page chosen by the user: the list page may refuse to be left.
+        if (d->shownPage == 0 && index == 1 && !runControlEvent([this] {
+                if (!PageControl1Changing())
+                    throw platform::Abort();
+            })) {
+            const QSignalBlocker blocker(PageControl1);
+            PageControl1->setCurrentIndex(0);
+            return;
+        }
+        d->shownPage = index;
+        runControlEvent([this, index] { index == 0 ? TabSheet2Show() : TabSheet1Show(); });
+    });
+    connect(PageGiris, &QTabWidget::currentChanged, this, [this] { runControlEvent([this] { PageGirisChange(); }); });
+
+    qApp->installEventFilter(this);
+}
+
+TfBaseFormDB::~TfBaseFormDB()
+{
+    qApp->removeEventFilter(this);
+    destroyPages();
+}
+
+void TfBaseFormDB::destroyPages()
+{
+    // The grid and the entry controls go before the datasets they show.
+    delete PageControl1;
+    PageControl1 = nullptr;
+}
+
+void TfBaseFormDB::bindRecord(Dataset &record)
+{
+    d->record = &record;
+    d->editor = std::make_unique<RecordEditor>(session(), record, d->mode);
+    // The form's handlers, before whatever the derived form bound already.
+    platform::DatasetEvents &events = record.events();
+    const auto chain = [this](platform::DatasetEvents::Handler &slot, void (TfBaseFormDB::*handler)()) {
+        slot = [this, handler, previous = std::exchange(slot, {})](Dataset &dataset) {
+            (this->*handler)();
+            if (previous)
+                previous(dataset);
+        };
+    };
+    chain(events.beforeEdit, &TfBaseFormDB::dSetBeforeEdit);
+    chain(events.afterPost, &TfBaseFormDB::dSetAfterPost);
+    chain(events.afterCancel, &TfBaseFormDB::dSetAfterCancel);
+    chain(events.beforeDelete, &TfBaseFormDB::dSetBeforeDelete);
+    chain(events.afterDelete, &TfBaseFormDB::dSetAfterDelete);
+    d->recordNotices = record.subscribe([this, &record](const platform::DatasetChange &change) {
+        using Kind = platform::DatasetChange::Kind;
+        if ((change.kind == Kind::StateChanged || change.kind == Kind::Reset) && record.state() != d->lastState) {
+            d->lastState = record.state();
+            dSourceStateChange();
+        } else if (change.kind == Kind::FieldChanged) {
+            dSourceDataChange(change.field);
+        }
+    });
+}
+
+Dataset &TfBaseFormDB::record() const
+{
+    return *d->record;
+}
+
+RecordEditor &TfBaseFormDB::editor() const
+{
+    return *d->editor;
+}
+
+platform::QueryDataset &TfBaseFormDB::qry() const
+{
+    return *d->qry;
+}
+
+GridLevel &TfBaseFormDB::listLevel() const
+{
+    return *d->level;
+}
+
+const ListStatement &TfBaseFormDB::listStatement() const
+{
+    return d->statement;
+}
+
+QString TfBaseFormDB::orderColumn() const
+{
+    return d->orderColumn;
+}
+
+const TfBaseFormDB::Setup &TfBaseFormDB::setup() const
+{
+    return d->setup;
+}
+
+QString TfBaseFormDB::apkey() const
+{
+    QString keys;
+    for (const QString &key : d->editor->keys())
+        keys += key + QLatin1Char(';');
+    return keys;
+}
+
+SqlCondition TfBaseFormDB::historyCondition() const
+{
+    SqlCondition condition(QStringLiteral("LOGTIP <> 'R'"));
+    for (const QString &key : d->editor->keys())
+        condition = condition && SqlCondition::equals(d->editor->dictionary().sqlColumn(key), record().fieldByName(key).value());
+    return condition;
+}
+
+void TfBaseFormDB::MasterShow()
+{
+}
+
+void TfBaseFormDB::showList(const Setup &setup)
+{
+    core::Session &s = session();
+    d->setup = setup;
+    platform::Database &connection = *setup.connection;
+    ResimAta(s, 1, SpeedButton1);
+    ResimAta(s, 20, sbExcelExport);
+    ResimAta(s, 21, sbSorgu);
+    ResimAta(s, 50, sbListDiz);
+    paintInContentColour(s, *pn_ara);
+    if (cSelect) {
+        lsorgu = false;
+        csorgu = SqlCondition();
+    }
+    btnpost->setEnabled(false);
+    btncancel->setEnabled(false);
+    tbIslemler->setEnabled(false);
+
+    d->editor->setTable(setup.tableCode, connection);
+    d->editor->checksKeys = !objkod.trimmed().isEmpty();
+    aindex.clear();
+    aNotNull.clear();
+    aDefValue.clear();
+    if (!objkod.trimmed().isEmpty()) {
+        const ScreenLists lists = EkranItemleriOlustur(s, *this, objkod, d->record, *TopLevelComponent, FormRow::Apply, ScreenSource::Firm);
+        for (const QString &name : lists.aindex)
+            aindex += name + QLatin1Char(';');
+        for (const QString &name : lists.aNotNull)
+            aNotNull += name + QLatin1Char(';');
+        for (const FieldDefault &value : lists.aDefValue)
+            aDefValue += value.field + QLatin1Char('~') + value.value + QLatin1Char(';');
+    }
+    d->editor->requiredFields = entries(aNotNull);
+
+    // The list: the design's columns and the keys, under the form's conditions.
+    d->qry = std::make_unique<platform::QueryDataset>(connection);
+    d->level = std::make_unique<GridLevel>(QStringLiteral("DBGrid1"), *d->qry);
+    d->listNotices = d->qry->subscribe([this](const platform::DatasetChange &change) {
+        if (change.kind == platform::DatasetChange::Kind::Reset && d->qry->isActive())
+            runControlEvent([this] { qryAfterOpen(); });
+    });
+    const QString listCode = QLatin1String("L_") + setup.listName;
+    const ListSetup list = GridListeAyarla(s, d->level.get(), listCode);
+    GridRenkAyarla(s, d->level.get());
+    d->orderColumn = d->level->columnCount() > 0 ? d->level->column(0).fieldName : QString();
+    const QString columns = list.columnList.trimmed().isEmpty() ? QStringLiteral("*") : list.columnList;
+    d->source.table = d->editor->dictionary().isKnown() ? d->editor->dictionary().sqlTable() : setup.tableCode;
+    d->source.columns = withKeyColumns(columns, d->editor->keys());
+    d->source.fixed = csorgu;
+    d->source.filterMode = lsorgu;
+    d->source.filter = cFltWhere;
+    d->source.maxRecords = cFltMaxRec;
+    d->source.select = cSelect;
+    d->statement = ListStatement::of(d->source);
+    const bool descending = !d->orderColumn.isEmpty() && VarsayilanListeNo(connection, listCode) == 1;
+    const SqlStatement opening = d->statement.ordered(d->orderColumn, descending);
+    DBGrid1->setLevel(d->level.get());
+    if (QTableView *view = DBGrid1->view(*d->level)) {
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        connect(view, &QAbstractItemView::doubleClicked, this, [this] { runControlEvent([this] { DBGrid1DblClick(); }); });
+    }
+    if (!lyeni)
+        openList(opening);
+
+    showPage(TabSheet2);
+    TfBaseFormDB::indexkey_al();
+    if (listTabVisible())
+        edt_ara->setFocus();
+
+    if (core::IslemYetkisi(s, QStringLiteral("M_YTK"), QStringLiteral("YTK_LOGVIEW"), core::Notify::Silent)
+        && core::DegerAl(s, QStringLiteral("YDOSYAL"), QStringLiteral("LOGDOSYA"),
+                         SqlCondition::equals(QStringLiteral("DOSYA"), setup.tableName))
+               == QLatin1String("E")) {
+        QAction *history = ppMenu->addAction(QStringLiteral("Kayıt Geçmişi"));
+        history->setObjectName(QStringLiteral("mKayitGecmisi"));
+        connect(history, &QAction::triggered, this, [this] { runControlEvent([this] { mKayitGecmisiClick(); }); });
+    }
+    if (core::IslemYetkisi(s, QStringLiteral("M_YTK"), QStringLiteral("YTK_EKRDIZAYN"), core::Notify::Silent)
+        && !objkod.trimmed().isEmpty()) {
+        QAction *design = ppMenu->addAction(QStringLiteral("Ekran Dizaynı"));
+        design->setObjectName(QStringLiteral("mEkranDizayni"));
+        connect(design, &QAction::triggered, this, [this] { runControlEvent([this] { mEkranDizayniClick(); }); });
+    }
+
+    if (lyeni) {
+        setListTabVisible(false);
+        showPage(TabSheet1);
+        btnpost->setVisible(true);
+        btnedit->setVisible(true);
+        btniptal->setVisible(false);
+        btnyeni->setVisible(false);
+        if (!record().isActive())
+            record().open();
+        record().append();
+        if (isVisible())
+            focusFirstControl(TabGiris1, false);
+    }
+    const bool update = core::IslemYetkisi(s, cmodul, Update, core::Notify::Silent);
+    btnedit->setVisible(update);
+    if (!lyeni) {
+        btnyeni->setVisible(core::IslemYetkisi(s, cmodul, Insert, core::Notify::Silent));
+        btniptal->setVisible(core::IslemYetkisi(s, cmodul, Delete, core::Notify::Silent));
+    }
+    if (btnedit->isVisible() || btnyeni->isVisible()) {
+        btncancel->setVisible(true);
+        btnpost->setVisible(true);
+    }
+    if (cActivePage == QLatin1String("1")) {
+        setListTabVisible(false);
+        showPage(TabSheet1);
+    }
+}
+
+void TfBaseFormDB::openList(const SqlStatement &statement)
+{
+    d->qry->close();
+    d->qry->setSql(statement.sql, statement.params);
+    openListQuery(*d->qry);
+}
+
+void TfBaseFormDB::qryAfterOpen()
+{
+    FormatAyarlaUni(*d->qry, session());
+    if (listTabVisible())
+        lblKayitSay->setText(QStringLiteral("Kayıt Sayısı : ")
+                             + platform::DisplayFormatter::formatNumber(qint64(d->qry->recordCount()), QStringLiteral(",0")));
+}
+
+void TfBaseFormDB::indexkey_al()
+{
+    indfields->clear();
+    indfields2->clear();
+    for (int i = 0; i < d->level->columnCount(); ++i) {
+        indfields->addItem(d->level->captionOf(i));
+        indfields2->addItem(d->level->column(i).fieldName);
+    }
+    indfields->setCurrentIndex(indfields->count() > 0 ? 0 : -1);
+    indfields2->setCurrentIndex(indfields2->count() > 0 ? 0 : -1);
+}
+
+void TfBaseFormDB::indfieldsSelect()
+{
+    const int chosen = indfields->currentIndex();
+    if (chosen < 0)
+        return;
+    indfields2->setCurrentIndex(chosen);
+    const int column = d->level->findColumn(indfields2->currentText());
+    if (column < 0)
+        return;
+    moveColumnFirst(*d->level, column);
+    DBGrid1->rebuild();
+    d->orderColumn = d->level->column(0).fieldName;
+    openList(d->statement.ordered(d->orderColumn));
+}
+
+void TfBaseFormDB::edt_araChange()
+{
+    kayara();
+}
+
+void TfBaseFormDB::edt_araKeyDown(QKeyEvent &key, bool &consumed)
+{
+    static const QList<int> moving = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+    QTableView *view = d->level ? DBGrid1->view(*d->level) : nullptr;
+    if (!view || !moving.contains(key.key()))
+        return;
+    consumed = true;
+    QKeyEvent copy(key.type(), key.key(), key.modifiers());
+    QCoreApplication::sendEvent(view, &copy);
+    edt_ara->setFocus();
+    edt_ara->end(false);
+}
+
+QString TfBaseFormDB::searchText() const
+{
+    return edt_ara->text();
+}
+
+void TfBaseFormDB::kayara()
+{
+    const QString field = indfields2->currentText().section(QLatin1Char(';'), 0, 0);
+    const QString text = searchText();
+    if (field.isEmpty() || text.isEmpty() || !d->qry->isActive())
+        return;
+    try {
+        d->qry->locate(field, text, platform::LocateOption::CaseInsensitive | platform::LocateOption::PartialKey);
+    } catch (const std::exception &) {
+        // A text the column cannot hold finds nothing.
+    }
+}
+
+void TfBaseFormDB::DBGrid1DblClick()
+{
+    SayfaGec(TabSheet1, false);
+}
+
+void TfBaseFormDB::SpeedButton1Click()
+{
+    if (!core::IslemYetkisi(session(), cmodul, QStringLiteral("R_RAPOR"), core::Notify::Show))
+        return;
+    QString title = windowTitle();
+    const QString answer = u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), title);
+    if (answer.isEmpty())
+        return;
+    PrintGridReport(*d->level, answer, QString());
+}
+
+void TfBaseFormDB::sbExcelExportClick()
+{
+    if (!core::IslemYetkisi(session(), cmodul, QStringLiteral("R_EXCEL"), core::Notify::Show))
+        return;
+    ExportGridToExcel(*d->level, windowTitle());
+}
+
+void TfBaseFormDB::sbSorguClick()
+{
+    const std::optional<FilterResult> filter = SorguEkraniAc(session(), d->setup.tableName, windowTitle());
+    if (!filter)
+        return;
+    cFltWhere = filter->where;
+    cFltMaxRec = filter->maxRecords;
+    d->source.filter = cFltWhere;
+    d->source.maxRecords = cFltMaxRec;
+    // The opening's statement stays what a later index choice orders.
+    openList(ListStatement::filtered(d->source).ordered(QString()));
+}
+
+void TfBaseFormDB::sbListDizClick()
+{
+    if (!core::MenuYetkisi(session(), QStringLiteral("M_TNM_LISTDIZ"), core::Notify::Show))
+        return;
+    core::notYetAvailable();
+}
+
+void TfBaseFormDB::mKayitGecmisiClick()
+{
+    historyCondition();
+    core::notYetAvailable();
+}
+
+void TfBaseFormDB::mEkranDizayniClick()
+{
+    core::notYetAvailable();
+}
+
+void TfBaseFormDB::tbIslemlerClick()
+{
+    PopupGoster(ToolBar1->widgetForAction(tbIslemler), ppMenu);
+}
+
+bool TfBaseFormDB::PageControl1Changing()
+{
+    return !(d->qry && d->qry->isActive() && d->qry->isEmpty());
+}
+
+bool TfBaseFormDB::SayfaGec(QWidget *page, bool force)
+{
+    if (page == TabSheet2)
+        return true;
+    if (!force && !TfBaseFormDB::PageControl1Changing())
+        return false;
+    showPage(page);
+    return true;
+}
+
+void TfBaseFormDB::showPage(QWidget *page)
+{
+    if (PageControl1->currentWidget() == page)
+        return;
+    d->switching = true;
+    PageControl1->setCurrentWidget(page);
+    d->switching = false;
+    d->shownPage = PageControl1->currentIndex();
+    page == TabSheet2 ? TabSheet2Show() : TabSheet1Show();
+}
+
+bool TfBaseFormDB::listTabVisible() const
+{
+    return PageControl1->isTabVisible(0);
+}
+
+void TfBaseFormDB::setListTabVisible(bool visible)
+{
+    PageControl1->setTabVisible(0, visible);
+}
+
+bool TfBaseFormDB::entryPageActive() const
+{
+    return PageControl1->currentWidget() == TabSheet1;
+}
+
+void TfBaseFormDB::TabSheet1Show()
+{
+    tbIslemler->setEnabled(true);
+    btniptal->setEnabled(true);
+    loadEntryRecord();
+    PageGiris->setCurrentWidget(TabGiris1);
+    TfBaseFormDB::PageGirisChange();
+    focusFirstControl(TabGiris1, false);
+}
+
+void TfBaseFormDB::TabSheet2Show()
+{
+    tbIslemler->setEnabled(false);
+    btniptal->setEnabled(false);
+    leaveEntryRecord();
+    edt_ara->setFocus();
+}
+
+void TfBaseFormDB::PageGirisChange()
+{
+}
+
+void TfBaseFormDB::dSourceStateChange()
+{
+    Dataset &data = record();
+    const State state = data.state();
+    const RecordEditor &e = editor();
+    const bool allowed = e.tempWorking
+                         || ((state != State::Edit || core::IslemYetkisi(session(), cmodul, Update, core::Notify::Silent))
+                             && (state != State::Insert || core::IslemYetkisi(session(), cmodul, Insert, core::Notify::Silent)));
+    if (!allowed) {
+        if (lyeni && state == State::Insert) {
+            hide();
+            core::IslemYetkisi(session(), cmodul, Insert, core::Notify::Show);
+            data.cancel();
+            // Not from inside the record's notice.
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        } else {
+            data.cancel();
+        }
+        return;
+    }
+    const bool editing = data.isEditing();
+    if (editing || state == State::Browse) {
+        btnpost->setEnabled(editing);
+        btncancel->setEnabled(editing);
+        btnedit->setEnabled(!editing);
+    }
+    for (const QString &name : entries(aindex)) {
+        if (auto *control = findChild<QWidget *>(name); control && EditorFactory::dataControl(control))
+            control->setEnabled(state == State::Insert);
+    }
+    if (state != State::Insert)
+        return;
+    PageGiris->setCurrentWidget(TabGiris1);
+    if (e.tempWorking)
+        return;
+    for (const QString &entry : aDefValue.split(QLatin1Char(';'))) {
+        const QStringList parts = entry.split(QLatin1Char('~'));
+        if (parts.size() != 2 || parts.at(0).trimmed().isEmpty() || parts.at(1).trimmed().isEmpty())
+            continue;
+        if (platform::Field *field = data.findField(parts.at(0).trimmed()))
+            field->setText(parts.at(1));
+    }
+}
+
+void TfBaseFormDB::dSourceDataChange(const platform::Field *)
+{
+}
+
+void TfBaseFormDB::btnyeniClick()
+{
+    if (record().isEditing())
+        TfBaseFormDB::btnpostClick();
+    showPage(TabSheet1);
+    if (!record().isActive())
+        record().open();
+    record().insert();
+    PageControl1->setCurrentWidget(TabSheet1);
+    PageGiris->setCurrentWidget(TabGiris1);
+    focusFirstControl(TopLevelComponent, true);
+}
+
+void TfBaseFormDB::btneditClick()
+{
+    if (entryPageActive() || SayfaGec(TabSheet1, false))
+        record().edit();
+}
+
+void TfBaseFormDB::btnpostClick()
+{
+    editor().save([this] {
+        dSetBeforePostCheck();
+        BeforePostCalistir();
+    });
+    if (listTabVisible())
+        refreshList(d->mode == EditMode::InPlace);
+}
+
+void TfBaseFormDB::dSetBeforePostCheck()
+{
+}
+
+void TfBaseFormDB::BeforePostCalistir()
+{
+}
+
+void TfBaseFormDB::btncancelClick()
+{
+    Dataset &data = record();
+    if (data.isEditing())
+        data.updateRecord();
+    if (!lClosing && lCancelWarn && data.isModified()
+        && core::MesajGoster(QStringLiteral("Vazgeçmek istediğinizden emin misiniz?"), Attention, core::MesajTipi::EvetHayir)
+               != core::mesajSonucu::Evet)
+        throw platform::Abort();
+    const bool wasNew = data.state() == State::Insert;
+    data.cancel();
+    if (!listTabVisible() && wasNew) {
+        if (!lClosing)
+            closeForm();
+    } else if (d->qry->isActive() && d->qry->isEmpty()) {
+        showPage(TabSheet2);
+    }
+}
+
+void TfBaseFormDB::btniptalClick()
+{
+    const bool listVisible = listTabVisible();
+    Dataset &data = record();
+    if (data.isActive() && !data.isEmpty()
+        && core::MesajGoster(QStringLiteral("Kayıt silinecek?"), Attention, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+        throw platform::Abort();
+    const bool deleted = editor().remove();
+    if (!listVisible) {
+        closeForm();
+        return;
+    }
+    if (deleted)
+        refreshList(true);
+    showPage(TabSheet2);
+}
+
+void TfBaseFormDB::btnCikisClick()
+{
+    if (!listTabVisible() || !entryPageActive()) {
+        closeForm();
+        return;
+    }
+    Dataset &data = record();
+    if (data.isEditing() && data.isModified()) {
+        const int answer = core::MesajGoster(SaveQuestion, Warning, core::MesajTipi::EvetHayirIptal);
+        if (answer == core::mesajSonucu::Iptal)
+            throw platform::Abort();
+        if (answer == core::mesajSonucu::Evet) {
+            TfBaseFormDB::btnpostClick();
+        } else {
+            lCancelWarn = false;
+            try {
+                TfBaseFormDB::btncancelClick();
+            } catch (...) {
+                lCancelWarn = true;
+                throw;
+            }
+            lCancelWarn = true;
+        }
+    }
+    showPage(TabSheet2);
+}
+
+void TfBaseFormDB::refreshList(bool fromPrior)
+{
+    platform::QueryDataset &list = *d->qry;
+    if (!list.isActive())
+        return;
+    if (fromPrior)
+        list.prior();
+    const QStringList keys = d->editor->keys();
+    QVariantList values;
+    bool back = !list.bof() && !list.eof() && list.recordCount() >= 2 && !keys.isEmpty();
+    for (const QString &key : keys) {
+        const platform::Field *field = back ? list.findField(key) : nullptr;
+        if (!field) {
+            back = false;
+            break;
+        }
+        values << field->value();
+    }
+    list.close();
+    openListQuery(list);
+    if (back)
+        list.locate(keys, values);
+}
+
+void TfBaseFormDB::dSetBeforeEdit()
+{
+    editor().beforeEdit();
+}
+
+void TfBaseFormDB::dSetAfterPost()
+{
+    editor().afterPost();
+}
+
+void TfBaseFormDB::dSetAfterCancel()
+{
+    editor().afterCancel();
+}
+
+void TfBaseFormDB::dSetBeforeDelete()
+{
+    editor().beforeDelete();
+}
+
+void TfBaseFormDB::dSetAfterDelete()
+{
+    editor().afterDelete();
+}
+
+void TfBaseFormDB::focusFirstControl(QWidget *container, bool dataControlsOnly)
+{
+    if (!container)
+        return;
+    for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
+        if (!container->isAncestorOf(w))
+            continue;
+        if (w->isVisibleTo(container) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+            && (!dataControlsOnly || EditorFactory::dataControl(w))) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TfBaseFormDB::closeForm()
+{
+    close();
+}
+
+void TfBaseFormDB::FormKeyDown(QKeyEvent &key, bool &consumed)
+{
+    const bool listPage = PageControl1->currentWidget() == TabSheet2;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (listPage && isEnter(key)) {
+        SayfaGec(TabSheet1, false);
+        consumed = true;
+    } else if (key.key() == Qt::Key_Escape) {
+        consumed = true;
+        TfBaseFormDB::btnCikisClick();
+    } else if (listPage && key.key() == Qt::Key_S && modifiers == Qt::ControlModifier) {
+        consumed = true;
+        TfBaseFormDB::sbSorguClick();
+    } else if (!listPage && modifiers == Qt::AltModifier && key.key() >= Qt::Key_1 && key.key() <= Qt::Key_9) {
+        consumed = true;
+        int wanted = key.key() - Qt::Key_1;
+        for (int i = 0; i < PageGiris->count(); ++i) {
+            if (!PageGiris->isTabVisible(i))
+                continue;
+            if (wanted-- == 0) {
+                PageGiris->setCurrentIndex(i);
+                break;
+            }
+        }
+    } else if (!listPage && key.key() == Qt::Key_M && modifiers == Qt::ControlModifier) {
+        consumed = true;
+        TfBaseFormDB::tbIslemlerClick();
+    } else if (!listPage && key.key() != 0) {
+        const QKeySequence pressed(key.keyCombination());
+        for (QAction *item : ppMenu->actions()) {
+            if (item->isVisible() && item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == pressed) {
+                consumed = true;
+                item->trigger();
+                break;
+            }
+        }
+    }
+}
+
+bool TfBaseFormDB::FormKeyPress(QKeyEvent &key)
+{
+    return moveOnByKey(*this, key);
+}
+
+void TfBaseFormDB::FormClose(QCloseEvent &event)
+{
+    Dataset &data = record();
+    if (entryPageActive() && data.isEditing() && data.isModified()) {
+        raise();
+        const int answer = core::MesajGoster(SaveQuestion, Warning, core::MesajTipi::EvetHayirIptal);
+        if (answer == core::mesajSonucu::Iptal) {
+            event.ignore();
+            throw platform::Abort();
+        }
+        if (answer == core::mesajSonucu::Evet) {
+            // A save that fails keeps the form open.
+            TfBaseFormDB::btnpostClick();
+        } else {
+            lClosing = true;
+            try {
+                TfBaseFormDB::btncancelClick();
+            } catch (...) {
+                lClosing = false;
+                throw;
+            }
+            lClosing = false;
+        }
+    }
+    releaseRecord();
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void TfBaseFormDB::FormResize()
+{
+}
+
+bool TfBaseFormDB::eventFilter(QObject *watched, QEvent *event)
+{
+    QKeyEvent *key = previewedKey(*this, watched, event);
+    if (!key)
+        return false;
+    bool consumed = false;
+    const bool ran = runControlEvent([&] {
+        if (watched == edt_ara)
+            edt_araKeyDown(*key, consumed);
+        if (!consumed)
+            FormKeyDown(*key, consumed);
+        if (!consumed)
+            consumed = FormKeyPress(*key);
+    });
+    return consumed || !ran;
+}
+
+void TfBaseFormDB::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (!runControlEvent([this, event] { FormClose(*event); }))
+        event->ignore();
+}
+
+void TfBaseFormDB::resizeEvent(QResizeEvent *event)
+{
+    TfBaseForm::resizeEvent(event);
+    runControlEvent([this] { FormResize(); });
+}
+
+} // namespace vexa::framework

@@ -1,0 +1,223 @@
+#pragma once
+
+#include "framework/forms/liststatement.h"
+#include "framework/forms/recordeditor.h"
+#include "framework/forms/tfbaseform.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace vexa::platform {
+class Database;
+class Dataset;
+class Field;
+class QueryDataset;
+} // namespace vexa::platform
+
+namespace vexa::framework {
+
+class DataGrid;
+class GridLevel;
+
+/// The single-table machinery that the edit-buffer base (TfBaseFormDBM) and
+/// the in-place card base (TForm1) share: a list page over the table with
+/// its design's columns, index chooser, incremental search, re-query,
+/// report and export; an entry page built from the screen design; the
+/// toolbar with the rights on its buttons; the keyboard; and the edit cycle
+/// of the record through a RecordEditor.
+///
+/// Handlers carry the design's names and are virtual: a derived form
+/// overrides one and calls the base's explicitly. The base binds buttons,
+/// keys, pages and the record's notices to them, and its own calls between
+/// handlers reach the base's (qualified) handlers. Checks that may show a
+/// message belong in `u4BeforePost` or `dSetBeforePostCheck`; the record's
+/// beforePost handler runs inside the save's transaction and shows nothing.
+class TfBaseFormDB : public TfBaseForm
+{
+public:
+    ~TfBaseFormDB() override;
+
+    // Set by the opener and the derived form before MasterShow.
+    QString cmodul;
+    QString objkod;
+    bool lsorgu = false;
+    bool lyeni = false;
+    platform::SqlCondition csorgu;
+    std::optional<SqlStatement> cSelect;
+    platform::SqlCondition cFltWhere;
+    std::optional<int> cFltMaxRec;
+    QString cActivePage;
+    /// Filled by MasterShow from the screen design: the key controls' names
+    /// and the required fields, each followed by ";", and the defaults,
+    /// "field~value;" each.
+    QString aindex;
+    QString aNotNull;
+    QString aDefValue;
+    /// Where the screen items are built and a new record's first edit is
+    /// sought; TabGiris1 unless the derived form sets another.
+    QWidget *TopLevelComponent = nullptr;
+
+    /// The key columns, each followed by ";".
+    QString apkey() const;
+    /// The list's statement as opened, without its order (`cM_Sql`).
+    const ListStatement &listStatement() const;
+    /// The column the list is ordered by.
+    QString orderColumn() const;
+    /// The history viewer's condition: LOGTIP<>'R' and the record's key.
+    platform::SqlCondition historyCondition() const;
+    /// The record being edited: the buffer, or the table edited in place.
+    platform::Dataset &record() const;
+    RecordEditor &editor() const;
+    /// The list (`qry`) and its grid level.
+    platform::QueryDataset &qry() const;
+    GridLevel &listLevel() const;
+
+    virtual void MasterShow();
+
+    /// Switches to the entry page: when the list page lets it go (it holds
+    /// rows) or when forced; false when it did not. The list page as
+    /// target changes nothing and gives true.
+    bool SayfaGec(QWidget *page, bool force);
+
+    virtual void FormKeyDown(QKeyEvent &key, bool &consumed);
+    virtual bool FormKeyPress(QKeyEvent &key);
+    virtual void FormClose(QCloseEvent &event);
+    virtual void FormResize();
+    virtual void indexkey_al();
+    virtual void indfieldsSelect();
+    virtual void edt_araChange();
+    /// Up, Down, Page Up and Page Down in the search box move the list.
+    virtual void edt_araKeyDown(QKeyEvent &key, bool &consumed);
+    virtual void kayara();
+    virtual void DBGrid1DblClick();
+    virtual void SpeedButton1Click();
+    virtual void sbExcelExportClick();
+    virtual void sbSorguClick();
+    virtual void sbListDizClick();
+    virtual void qryAfterOpen();
+    virtual bool PageControl1Changing();
+    virtual void TabSheet1Show();
+    virtual void TabSheet2Show();
+    virtual void PageGirisChange();
+    virtual void dSourceStateChange();
+    virtual void dSourceDataChange(const platform::Field *field);
+    virtual void btnyeniClick();
+    virtual void btniptalClick();
+    virtual void btneditClick();
+    virtual void btnpostClick();
+    virtual void btncancelClick();
+    virtual void btnCikisClick();
+    virtual void tbIslemlerClick();
+    virtual void mKayitGecmisiClick();
+    virtual void mEkranDizayniClick();
+    virtual void dSetBeforeEdit();
+    virtual void dSetAfterPost();
+    virtual void dSetAfterCancel();
+    virtual void dSetBeforeDelete();
+    virtual void dSetAfterDelete();
+    /// The form's own checks of a save, before its transaction: a refusal
+    /// shows its message and aborts. Nothing in the base.
+    virtual void dSetBeforePostCheck();
+
+    // The components, under the design's names.
+    QToolBar *ToolBar1;
+    QAction *btnyeni;
+    QAction *btniptal;
+    QAction *btnedit;
+    QAction *btnpost;
+    QAction *btncancel;
+    QAction *tbIslemler;
+    QAction *btnCikis;
+    QMenu *ppMenu;
+    QTabWidget *PageControl1;
+    QWidget *TabSheet2;
+    DataGrid *DBGrid1;
+    QFrame *pn_ara;
+    QFrame *Pnl_ind;
+    QLabel *lbl_index;
+    QComboBox *indfields;
+    QComboBox *indfields2;
+    QLineEdit *edt_ara;
+    QFrame *pn_lst;
+    QToolButton *SpeedButton1;
+    QToolButton *sbExcelExport;
+    QToolButton *sbSorgu;
+    QToolButton *sbListDiz;
+    QLabel *lblKayitSay;
+    QWidget *TabSheet1;
+    QTabWidget *PageGiris;
+    QWidget *TabGiris1;
+
+protected:
+    TfBaseFormDB(core::Session &session, EditMode mode, QWidget *parent);
+
+    /// What the two bases set up differently, called by MasterShow.
+    struct Setup
+    {
+        /// The table as the list, the lock and the dictionary name it.
+        QString tableCode;
+        /// The table's name for the history rows and the filter dialog.
+        QString tableName;
+        /// "L_" + this is the list design's code.
+        QString listName;
+        platform::Database *connection = nullptr;
+    };
+    /// Binds the record the form edits and its editor; the derived base's
+    /// constructor calls it once.
+    void bindRecord(platform::Dataset &record);
+    /// Deletes the pages with the controls that show the datasets; a
+    /// derived base that owns its record calls it in its destructor.
+    void destroyPages();
+    /// Steps of MasterShow: the table and list, then the rest.
+    void showList(const Setup &setup);
+    /// The text the incremental search looks for.
+    virtual QString searchText() const;
+    /// The entry page reads the list's current row into the record and
+    /// starts editing it.
+    virtual void loadEntryRecord() = 0;
+    /// The list page ends the record's edit.
+    virtual void leaveEntryRecord() = 0;
+    /// Closing ends the record's edit and what the form opened.
+    virtual void releaseRecord() = 0;
+
+    /// Makes `page` the active one and runs its show handler.
+    void showPage(QWidget *page);
+    /// Runs the opener's before-post hook; the card base has none.
+    virtual void BeforePostCalistir();
+    bool listTabVisible() const;
+    void setListTabVisible(bool visible);
+    bool entryPageActive() const;
+    /// Re-opens the list on the row it stood on, as the save leaves it.
+    void refreshList(bool fromPrior);
+    /// Opens the list with `statement`.
+    void openList(const SqlStatement &statement);
+    void closeForm();
+    void focusFirstControl(QWidget *container, bool dataControlsOnly);
+    const Setup &setup() const;
+
+    bool lClosing = false;
+    bool lCancelWarn = true;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::framework

@@ -1,0 +1,371 @@
+#include "framework/definitions/tfkoy.h"
+#include "framework/filter/tfmfilterfrm.h"
+#include "framework/forms/tfbaseformdbm.h"
+#include "framework/forms/tform1.h"
+#include "framework/grid/gridlevel.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/transaction.h"
+#include "tests/framework/singletabletest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using framework::TfBaseFormDB;
+using framework::TfBaseFormDBM;
+using platform::Dataset;
+
+namespace {
+
+const QString Module = QStringLiteral("M_ORNEKFIS");
+const QStringList AllActions = {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")};
+const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
+constexpr int Evet = core::mesajSonucu::Evet;
+constexpr int Hayir = core::mesajSonucu::Hayir;
+constexpr int Vazgec = core::mesajSonucu::Iptal;
+
+/// A form derived as the cards are: its table, module and screen, and
+/// nothing of its own.
+class FisForm : public TfBaseFormDBM
+{
+public:
+    using TfBaseFormDBM::TfBaseFormDBM;
+    void MasterShow() override
+    {
+        cTblName = QStringLiteral("ORNEKFIS");
+        cmodul = Module;
+        objkod = QStringLiteral("9002");
+        TfBaseFormDBM::MasterShow();
+    }
+};
+
+/// The card base over the same table, edited in place.
+class FisCard : public framework::TForm1
+{
+public:
+    FisCard(core::Session &session, platform::Database &db)
+        : TForm1(session)
+        , rows(db)
+    {
+        setTable(rows, QStringLiteral("ornekfis"), QStringLiteral("dbo.ORNEKFIS"));
+    }
+    void MasterShow() override
+    {
+        cmodul = Module;
+        objkod = QStringLiteral("9002");
+        TForm1::MasterShow();
+    }
+    platform::QueryDataset rows;
+};
+
+/// Runs a handler as a button does; false when it ended in a silent abort.
+template<typename Handler>
+bool run(Handler handler)
+{
+    try {
+        handler();
+        return true;
+    } catch (const platform::Abort &) {
+        return false;
+    }
+}
+
+class SingleTableForm : public vexa::testing::SingleTableTest
+{
+protected:
+    void SetUp() override
+    {
+        SingleTableTest::SetUp();
+        if (IsSkipped())
+            return;
+        session().SistemYolu = m_system.path();
+        grant(Module, AllActions);
+    }
+
+    template<typename Form = FisForm>
+    std::unique_ptr<Form> open(const std::function<void(Form &)> &before = {})
+    {
+        auto form = std::make_unique<Form>(session());
+        if (before)
+            before(*form);
+        form->MasterShow();
+        return form;
+    }
+
+    static bool onEntryPage(const TfBaseFormDB &form) { return form.PageControl1->currentWidget() == form.TabSheet1; }
+    static bool listTabShown(const TfBaseFormDB &form) { return form.PageControl1->isTabVisible(0); }
+    static platform::Field &field(const TfBaseFormDB &form, const char *name)
+    {
+        return form.record().fieldByName(QLatin1String(name));
+    }
+    int locks() { return count(QStringLiteral("SELECT COUNT(*) FROM YKILIT")); }
+
+    QTemporaryDir m_system;
+};
+
+TEST_P(SingleTableForm, TheListCarriesItsKeyInTheDesignsOrderAndCountsItsRows)
+{
+    auto form = open();
+    const QString sql = form->qry().sql();
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT NO,"))) << qPrintable(sql) << ": NO beside FISNO is still added";
+    EXPECT_TRUE(sql.endsWith(QStringLiteral(" FROM ORNEKFIS ORDER BY FISNO DESC"))) << qPrintable(sql);
+    EXPECT_EQ(form->qry().fieldByName(QStringLiteral("FISNO")).asString(), QStringLiteral("F3"));
+    EXPECT_EQ(form->lblKayitSay->text(), QStringLiteral("Kayıt Sayısı : 3"));
+
+    // Another index orders ascending by it, the chosen column first.
+    form->indfields->setCurrentIndex(form->indfields2->findText(QStringLiteral("ADI")));
+    form->indfieldsSelect();
+    EXPECT_TRUE(form->qry().sql().endsWith(QStringLiteral(" ORDER BY ADI"))) << qPrintable(form->qry().sql());
+    EXPECT_EQ(form->listLevel().column(0).fieldName, QStringLiteral("ADI"));
+
+    // The search finds by the start of the chosen column, in Turkish capitals.
+    form->edt_ara->setText(QStringLiteral("satır 2"));
+    EXPECT_EQ(form->qry().fieldByName(QStringLiteral("NO")).asInteger(), 2);
+    // Down in the search box moves the list, the text staying as typed.
+    QTest::keyClick(form->edt_ara, Qt::Key_Down);
+    EXPECT_EQ(form->qry().fieldByName(QStringLiteral("NO")).asInteger(), 3);
+    EXPECT_EQ(form->edt_ara->text(), QStringLiteral("satır 2"));
+
+    {
+        platform::Transaction bulk(conn());
+        for (int no = 4; no <= 1234; ++no)
+            insertRow(no, QStringLiteral("F%1").arg(no), QString(), 0);
+        bulk.commit();
+    }
+    auto many = open();
+    EXPECT_EQ(many->lblKayitSay->text(), QStringLiteral("Kayıt Sayısı : 1.234"));
+
+    // Filter mode binds the dialog's row limit.
+    auto limited = open<FisForm>([](FisForm &f) {
+        f.lsorgu = true;
+        f.cFltMaxRec = 50;
+    });
+    EXPECT_TRUE(limited->qry().sql().endsWith(QStringLiteral("ORDER BY FISNO DESC LIMIT :LISTE_SINIRI")));
+    EXPECT_EQ(limited->qry().recordCount(), 50);
+    EXPECT_EQ(limited->lblKayitSay->text(), QStringLiteral("Kayıt Sayısı : 50"));
+}
+
+TEST_P(SingleTableForm, RightsShowTheButtonsAndTheActionsMenu)
+{
+    grant(Module, {QStringLiteral("UPD")});
+    auto form = open();
+    EXPECT_FALSE(form->btnyeni->isVisible());
+    EXPECT_FALSE(form->btniptal->isVisible());
+    EXPECT_TRUE(form->btnedit->isVisible());
+    EXPECT_TRUE(form->btnpost->isVisible());
+    EXPECT_TRUE(form->ppMenu->actions().isEmpty());
+
+    grant(Module, {});
+    grant(QStringLiteral("M_YTK"), {QStringLiteral("YTK_LOGVIEW"), QStringLiteral("YTK_EKRDIZAYN")});
+    auto none = open();
+    for (QAction *button : {none->btnyeni, none->btniptal, none->btnedit, none->btnpost, none->btncancel})
+        EXPECT_FALSE(button->isVisible()) << qPrintable(button->objectName());
+    QStringList items;
+    for (QAction *item : none->ppMenu->actions())
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Kayıt Geçmişi"), QStringLiteral("Ekran Dizaynı")}));
+
+    // The village table keeps history too; a table that keeps none has no item.
+    conn().exec(QStringLiteral("UPDATE YDOSYAL SET LOGDOSYA = 'H' WHERE DOSYA = 'ORNEKFIS'"));
+    auto unlogged = open();
+    ASSERT_EQ(unlogged->ppMenu->actions().size(), 1);
+    EXPECT_EQ(unlogged->ppMenu->actions().at(0)->text(), QStringLiteral("Ekran Dizaynı"));
+
+    // What is not built yet says so.
+    none->ppMenu->actions().at(0)->trigger();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm henüz kullanılamıyor"));
+}
+
+TEST_P(SingleTableForm, TheEntryPageEditsALockedCopyAndBackAsksUntilTheChangesAreSafe)
+{
+    vexa::testing::TransactionWatch watch(messages, conn());
+    auto form = open();
+    form->qry().locate(QStringLiteral("NO"), 2);
+    ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
+    EXPECT_EQ(form->dSet.state(), Dataset::State::Edit);
+    EXPECT_EQ(locks(), 1);
+    const QString key = form->aindex.section(QLatin1Char(';'), 0, 0);
+    ASSERT_NE(form->findChild<QWidget *>(key), nullptr) << qPrintable(form->aindex);
+    EXPECT_FALSE(form->findChild<QWidget *>(key)->isEnabled()) << "a key is typed only for a new record";
+
+    field(*form, "ADI").setValue(QStringLiteral("Değişti"));
+    messages.answer(Vazgec);
+    EXPECT_FALSE(run([&] { form->btnCikisClick(); }));
+    EXPECT_TRUE(onEntryPage(*form));
+
+    // The save fails (the row went meanwhile): back keeps the edits and asks again.
+    conn().exec(QStringLiteral("DELETE FROM ORNEKFIS WHERE NO = 2"));
+    messages.answer(Evet);
+    EXPECT_FALSE(run([&] { form->btnCikisClick(); }));
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt işlemi tamamlanamadı")));
+    EXPECT_TRUE(onEntryPage(*form));
+    EXPECT_EQ(field(*form, "ADI").asString(), QStringLiteral("Değişti"));
+    EXPECT_EQ(locks(), 1);
+
+    messages.clear();
+    messages.answer(Hayir);
+    EXPECT_TRUE(run([&] { form->btnCikisClick(); }));
+    ASSERT_EQ(messages.shown().size(), 1) << "no second question when the answer is no";
+    EXPECT_EQ(messages.shown().at(0).text, SaveQuestion);
+    EXPECT_EQ(messages.shown().at(0).kind, int(core::MesajTipi::EvetHayirIptal));
+    EXPECT_FALSE(onEntryPage(*form));
+    EXPECT_FALSE(form->dSet.isActive());
+    EXPECT_EQ(locks(), 0);
+    EXPECT_TRUE(watch.shownInTransaction.isEmpty()) << qPrintable(watch.shownInTransaction.join(QLatin1Char('|')));
+}
+
+TEST_P(SingleTableForm, ASaveAndADeleteReturnToTheList)
+{
+    vexa::testing::TransactionWatch watch(messages, conn());
+    auto form = open();
+    form->qry().locate(QStringLiteral("NO"), 2);
+    ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
+    field(*form, "TUTAR").setValue(7.25);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT TUTAR FROM ORNEKFIS WHERE NO = 2")).toDouble(), 7.25);
+    EXPECT_EQ(form->qry().fieldByName(QStringLiteral("NO")).asInteger(), 2) << "the list is back on the saved row";
+    EXPECT_EQ(form->qry().fieldByName(QStringLiteral("TUTAR")).asFloat(), 7.25);
+
+    // A new record: its key typed, the design's default applied.
+    ASSERT_TRUE(run([&] { form->btnyeniClick(); }));
+    EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
+    EXPECT_EQ(field(*form, "ADI").asString(), QStringLiteral("Yeni"));
+    EXPECT_TRUE(form->findChild<QWidget *>(form->aindex.section(QLatin1Char(';'), 0, 0))->isEnabled());
+    field(*form, "NO").setValue(10);
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Eksik bilgi girdiniz"));
+    field(*form, "FISNO").setValue(QStringLiteral("F10"));
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(QStringLiteral("SELECT ADI FROM ORNEKFIS WHERE NO = 10")), QStringLiteral("Yeni"));
+
+    messages.answer(Evet);
+    ASSERT_TRUE(run([&] { form->btniptalClick(); }));
+    EXPECT_EQ(messages.shown().last().text, QStringLiteral("Kayıt silinecek?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORNEKFIS WHERE NO = 10")), 0);
+    EXPECT_FALSE(onEntryPage(*form));
+    EXPECT_EQ(form->qry().recordCount(), 3);
+    EXPECT_EQ(history(),
+              (QStringList{QStringLiteral("U 2 Satır 2"), QStringLiteral("I 10 Yeni"), QStringLiteral("D 10 Yeni")}));
+    EXPECT_EQ(locks(), 0);
+    EXPECT_TRUE(watch.shownInTransaction.isEmpty()) << qPrintable(watch.shownInTransaction.join(QLatin1Char('|')));
+}
+
+TEST_P(SingleTableForm, NewRecordModeOpensOnANewRowAndClosesWithIt)
+{
+    grant(Module, {QStringLiteral("UPD")});
+    QPointer<FisForm> refused = open<FisForm>([](FisForm &f) { f.lyeni = true; }).release();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm için yetkiniz yok"));
+    EXPECT_TRUE(refused.isNull() || !refused->isVisible());
+    delete refused.data();
+
+    grant(Module, AllActions);
+    QPointer<FisForm> form = open<FisForm>([](FisForm &f) { f.lyeni = true; }).release();
+    form->show();
+    EXPECT_FALSE(listTabShown(*form));
+    EXPECT_TRUE(onEntryPage(*form));
+    EXPECT_FALSE(form->btnyeni->isVisible());
+    EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
+    EXPECT_EQ(field(*form, "ADI").asString(), QStringLiteral("Yeni"));
+    // The defaults are not the user's changes: nothing to confirm.
+    messages.clear();
+    EXPECT_TRUE(run([&] { form->btncancelClick(); }));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isNull()) << "cancelling the new row closes the form";
+}
+
+TEST_P(SingleTableForm, TheCardEditsItsTableInPlaceUnderTheSameLock)
+{
+    auto first = std::make_unique<FisCard>(session(), conn());
+    first->MasterShow();
+    first->qry().locate(QStringLiteral("NO"), 3);
+    ASSERT_TRUE(first->SayfaGec(first->TabSheet1, false));
+    EXPECT_EQ(first->rows.fieldByName(QStringLiteral("NO")).asInteger(), 3);
+    EXPECT_EQ(first->rows.state(), Dataset::State::Edit);
+    EXPECT_EQ(locks(), 1);
+
+    auto second = std::make_unique<FisCard>(session(), conn());
+    second->MasterShow();
+    second->qry().locate(QStringLiteral("NO"), 3);
+    ASSERT_TRUE(second->SayfaGec(second->TabSheet1, false));
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt şu an kullanımdadır.")));
+    EXPECT_EQ(second->rows.state(), Dataset::State::Browse);
+
+    first->rows.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("Yerinde"));
+    ASSERT_TRUE(run([&] { first->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(QStringLiteral("SELECT ADI FROM ORNEKFIS WHERE NO = 3")), QStringLiteral("Yerinde"));
+    EXPECT_EQ(history(), QStringList{QStringLiteral("U 3 Satır 3")});
+    EXPECT_EQ(locks(), 0);
+
+    // A row deleted since the list was read is refused, never another one edited.
+    conn().exec(QStringLiteral("DELETE FROM ORNEKFIS WHERE NO = 1"));
+    auto third = std::make_unique<FisCard>(session(), conn());
+    third->MasterShow();
+    ASSERT_TRUE(third->qry().locate(QStringLiteral("NO"), 3));
+    conn().exec(QStringLiteral("DELETE FROM ORNEKFIS WHERE NO = 3"));
+    third->rows.refresh();
+    messages.clear();
+    EXPECT_FALSE(run([&] { third->SayfaGec(third->TabSheet1, false); }));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
+    EXPECT_FALSE(onEntryPage(*third));
+    EXPECT_EQ(third->qry().recordCount(), 1);
+    EXPECT_NE(third->rows.state(), Dataset::State::Edit);
+
+    // A table open before the card stays open after it.
+    auto kept = std::make_unique<FisCard>(session(), conn());
+    kept->rows.open();
+    kept->MasterShow();
+    kept->close();
+    EXPECT_TRUE(kept->rows.isActive());
+}
+
+TEST_P(SingleTableForm, TheVillageCardRunsFromItsOpenerThroughTheFilterToASave)
+{
+    grant(QStringLiteral("M_KOY"), AllActions);
+    conn().exec(QStringLiteral("INSERT INTO KOY (KOY, ACIKLAMA) VALUES ('AKÇAKOCA', 'Sahil'), ('BEYPAZARI', 'Merkez')"));
+    QTimer::singleShot(0, qApp, [] {
+        auto *filter = dynamic_cast<framework::TfmFilterFrm *>(QApplication::activeModalWidget());
+        ASSERT_NE(filter, nullptr);
+        filter->ToolButton3->click();
+    });
+    QPointer<framework::Tfkoy> card = framework::koyAc(session(), true, false, {}, {});
+    ASSERT_FALSE(card.isNull());
+    EXPECT_EQ(card->qry().recordCount(), 2);
+    EXPECT_EQ(card->windowTitle(), QStringLiteral("Köy Kodları"));
+    ASSERT_TRUE(card->qry().locate(QStringLiteral("KOY"), QStringLiteral("BEYPAZARI")));
+    ASSERT_TRUE(card->SayfaGec(card->TabSheet1, false));
+    field(*card, "ACIKLAMA").setValue(QStringLiteral("İlçe merkezi"));
+    ASSERT_TRUE(run([&] { card->btnpostClick(); })) << qPrintable(messages.lastText());
+    ASSERT_TRUE(run([&] { card->btnCikisClick(); }));
+    EXPECT_FALSE(onEntryPage(*card));
+    EXPECT_EQ(card->qry().fieldByName(QStringLiteral("ACIKLAMA")).asString(), QStringLiteral("İlçe merkezi"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KOY_LOG WHERE LOGTIP = 'U'")), 1);
+    delete card.data();
+
+    // Cancelled, the filter opens no card; a default code fills a new village.
+    QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(framework::koyAc(session(), true, false, {}, {}), nullptr);
+    QPointer<framework::Tfkoy> fresh = framework::koyAc(session(), false, true, {}, QStringLiteral("ÇAYKÖY"));
+    EXPECT_EQ(field(*fresh, "KOY").asString(), QStringLiteral("ÇAYKÖY"));
+    delete fresh.data();
+}
+
+VEXA_INSTANTIATE_BACKENDS(SingleTableForm);
+
+} // namespace
