@@ -67,13 +67,16 @@ QFrame *panel(const char *name, QWidget *parent)
     return frame;
 }
 
-QToolButton *speedButton(const char *name, const QString &hint, QWidget *parent)
+QToolButton *speedButton(const char *name, const QString &hint, const QString &text, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
+    // Shown when no icon set is installed.
+    button->setText(text);
     button->setAutoRaise(true);
-    button->setFixedSize(28, 28);
+    button->setMinimumSize(28, 28);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
@@ -191,10 +194,10 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *paren
     pn_lst = panel("pn_lst", pn_ara);
     auto *buttonsLayout = new QHBoxLayout(pn_lst);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    SpeedButton1 = speedButton("SpeedButton1", QStringLiteral("Rapor"), pn_lst);
-    sbExcelExport = speedButton("sbExcelExport", QStringLiteral("Excel'e Gönder"), pn_lst);
-    sbSorgu = speedButton("sbSorgu", QStringLiteral("Yeniden Sorgula"), pn_lst);
-    sbListDiz = speedButton("sbListDiz", QStringLiteral("Liste Dizaynı"), pn_lst);
+    SpeedButton1 = speedButton("SpeedButton1", QStringLiteral("Rapor"), QStringLiteral("Rapor"), pn_lst);
+    sbExcelExport = speedButton("sbExcelExport", QStringLiteral("Excel'e Gönder"), QStringLiteral("Excel"), pn_lst);
+    sbSorgu = speedButton("sbSorgu", QStringLiteral("Yeniden Sorgula"), QStringLiteral("Sorgu"), pn_lst);
+    sbListDiz = speedButton("sbListDiz", QStringLiteral("Liste Dizaynı"), QStringLiteral("Dizayn"), pn_lst);
     lblKayitSay = new QLabel(QStringLiteral("Kayıt Sayısı :"), pn_lst);
     lblKayitSay->setObjectName(QStringLiteral("lblKayitSay"));
     QFont bold = lblKayitSay->font();
