@@ -1,32 +1,16 @@
 #include "framework/forms/tfbaseformdb.h"
+#include "framework/forms/tfbaseformdb_p.h"
 
-#include "framework/desktop/desktoproutines.h"
-#include "framework/dialogs/dialogroutines.h"
-#include "framework/export/gridexcelexport.h"
-#include "framework/filter/sorguekraniac.h"
 #include "framework/forms/formkeys.h"
-#include "framework/grid/columnorder.h"
 #include "framework/grid/datagrid.h"
-#include "framework/grid/displayformats.h"
-#include "framework/grid/gridlevel.h"
-#include "framework/lists/gridlistlayout.h"
-#include "framework/lists/listdesign.h"
-#include "framework/lists/listquery.h"
-#include "framework/report/gridreport.h"
-#include "framework/screens/screenbuilder.h"
 #include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/editorfactory.h"
-#include "framework/widgets/gridcolors.h"
 
-#include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "platform/abort.h"
-#include "platform/data/displayformatter.h"
-#include "platform/data/querydataset.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +37,6 @@ using State = platform::Dataset::State;
 
 namespace {
 
-const QString Insert = QStringLiteral("INS");
-const QString Update = QStringLiteral("UPD");
-const QString Delete = QStringLiteral("DEL");
 const QString Warning = QStringLiteral("Uyarı");
 const QString Attention = QStringLiteral("Dikkat");
 const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
@@ -80,39 +61,7 @@ QToolButton *speedButton(const char *name, const QString &hint, const QString &t
     return button;
 }
 
-/// Each ";"-ended entry of a list kept as text.
-QStringList entries(const QString &list)
-{
-    return list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-}
-
 } // namespace
-
-struct TfBaseFormDB::Private
-{
-    Private(core::Session &s, EditMode m)
-        : session(s)
-        , mode(m)
-    {
-    }
-
-    core::Session &session;
-    EditMode mode;
-    Dataset *record = nullptr;
-    std::unique_ptr<RecordEditor> editor;
-    Setup setup;
-    std::unique_ptr<platform::QueryDataset> qry;
-    std::unique_ptr<GridLevel> level;
-    ListSource source;
-    ListStatement statement;
-    QString orderColumn;
-    Dataset::Subscription recordNotices;
-    Dataset::Subscription listNotices;
-    State lastState = State::Inactive;
-    /// Pages are being switched by the form itself: no second check.
-    bool switching = false;
-    int shownPage = 0;
-};
 
 TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *parent)
     : TfBaseForm(session, parent)
@@ -369,256 +318,6 @@ void TfBaseFormDB::MasterShow()
 {
 }
 
-void TfBaseFormDB::showList(const Setup &setup)
-{
-    core::Session &s = session();
-    d->setup = setup;
-    platform::Database &connection = *setup.connection;
-    ResimAta(s, 1, SpeedButton1);
-    ResimAta(s, 20, sbExcelExport);
-    ResimAta(s, 21, sbSorgu);
-    ResimAta(s, 50, sbListDiz);
-    paintInContentColour(s, *pn_ara);
-    if (cSelect) {
-        lsorgu = false;
-        csorgu = SqlCondition();
-    }
-    btnpost->setEnabled(false);
-    btncancel->setEnabled(false);
-    tbIslemler->setEnabled(false);
-
-    d->editor->setTable(setup.tableCode, connection);
-    d->editor->checksKeys = !objkod.trimmed().isEmpty();
-    aindex.clear();
-    aNotNull.clear();
-    aDefValue.clear();
-    if (!objkod.trimmed().isEmpty()) {
-        const ScreenLists lists = EkranItemleriOlustur(s, *this, objkod, d->record, *TopLevelComponent, FormRow::Apply, ScreenSource::Firm);
-        for (const QString &name : lists.aindex)
-            aindex += name + QLatin1Char(';');
-        for (const QString &name : lists.aNotNull)
-            aNotNull += name + QLatin1Char(';');
-        for (const FieldDefault &value : lists.aDefValue)
-            aDefValue += value.field + QLatin1Char('~') + value.value + QLatin1Char(';');
-    }
-    d->editor->requiredFields = entries(aNotNull);
-
-    // The list: the design's columns and the keys, under the form's conditions.
-    d->qry = std::make_unique<platform::QueryDataset>(connection);
-    d->level = std::make_unique<GridLevel>(QStringLiteral("DBGrid1"), *d->qry);
-    d->listNotices = d->qry->subscribe([this](const platform::DatasetChange &change) {
-        if (change.kind == platform::DatasetChange::Kind::Reset && d->qry->isActive())
-            runControlEvent([this] { qryAfterOpen(); });
-    });
-    const QString listCode = QLatin1String("L_") + setup.listName;
-    const ListSetup list = GridListeAyarla(s, d->level.get(), listCode);
-    GridRenkAyarla(s, d->level.get());
-    d->orderColumn = d->level->columnCount() > 0 ? d->level->column(0).fieldName : QString();
-    const QString columns = list.columnList.trimmed().isEmpty() ? QStringLiteral("*") : list.columnList;
-    d->source.table = d->editor->dictionary().isKnown() ? d->editor->dictionary().sqlTable() : setup.tableCode;
-    d->source.columns = withKeyColumns(columns, d->editor->keys());
-    d->source.fixed = csorgu;
-    d->source.filterMode = lsorgu;
-    d->source.filter = cFltWhere;
-    d->source.maxRecords = cFltMaxRec;
-    d->source.select = cSelect;
-    d->statement = ListStatement::of(d->source);
-    const bool descending = !d->orderColumn.isEmpty() && VarsayilanListeNo(connection, listCode) == 1;
-    const SqlStatement opening = d->statement.ordered(d->orderColumn, descending);
-    DBGrid1->setLevel(d->level.get());
-    if (QTableView *view = DBGrid1->view(*d->level)) {
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        connect(view, &QAbstractItemView::doubleClicked, this, [this] { runControlEvent([this] { DBGrid1DblClick(); }); });
-    }
-    if (!lyeni)
-        openList(opening);
-
-    showPage(TabSheet2);
-    TfBaseFormDB::indexkey_al();
-    if (listTabVisible())
-        edt_ara->setFocus();
-
-    if (core::IslemYetkisi(s, QStringLiteral("M_YTK"), QStringLiteral("YTK_LOGVIEW"), core::Notify::Silent)
-        && core::DegerAl(s, QStringLiteral("YDOSYAL"), QStringLiteral("LOGDOSYA"),
-                         SqlCondition::equals(QStringLiteral("DOSYA"), setup.tableName))
-               == QLatin1String("E")) {
-        QAction *history = ppMenu->addAction(QStringLiteral("Kayıt Geçmişi"));
-        history->setObjectName(QStringLiteral("mKayitGecmisi"));
-        connect(history, &QAction::triggered, this, [this] { runControlEvent([this] { mKayitGecmisiClick(); }); });
-    }
-    if (core::IslemYetkisi(s, QStringLiteral("M_YTK"), QStringLiteral("YTK_EKRDIZAYN"), core::Notify::Silent)
-        && !objkod.trimmed().isEmpty()) {
-        QAction *design = ppMenu->addAction(QStringLiteral("Ekran Dizaynı"));
-        design->setObjectName(QStringLiteral("mEkranDizayni"));
-        connect(design, &QAction::triggered, this, [this] { runControlEvent([this] { mEkranDizayniClick(); }); });
-    }
-
-    if (lyeni) {
-        setListTabVisible(false);
-        showPage(TabSheet1);
-        btnpost->setVisible(true);
-        btnedit->setVisible(true);
-        btniptal->setVisible(false);
-        btnyeni->setVisible(false);
-        if (!record().isActive())
-            record().open();
-        record().append();
-        if (isVisible())
-            focusFirstControl(TabGiris1, false);
-    }
-    const bool update = core::IslemYetkisi(s, cmodul, Update, core::Notify::Silent);
-    btnedit->setVisible(update);
-    if (!lyeni) {
-        btnyeni->setVisible(core::IslemYetkisi(s, cmodul, Insert, core::Notify::Silent));
-        btniptal->setVisible(core::IslemYetkisi(s, cmodul, Delete, core::Notify::Silent));
-    }
-    if (btnedit->isVisible() || btnyeni->isVisible()) {
-        btncancel->setVisible(true);
-        btnpost->setVisible(true);
-    }
-    if (cActivePage == QLatin1String("1")) {
-        setListTabVisible(false);
-        showPage(TabSheet1);
-    }
-}
-
-void TfBaseFormDB::openList(const SqlStatement &statement)
-{
-    d->qry->close();
-    d->qry->setSql(statement.sql, statement.params);
-    openListQuery(*d->qry);
-}
-
-void TfBaseFormDB::qryAfterOpen()
-{
-    FormatAyarlaUni(*d->qry, session());
-    if (listTabVisible())
-        lblKayitSay->setText(QStringLiteral("Kayıt Sayısı : ")
-                             + platform::DisplayFormatter::formatNumber(qint64(d->qry->recordCount()), QStringLiteral(",0")));
-}
-
-void TfBaseFormDB::indexkey_al()
-{
-    indfields->clear();
-    indfields2->clear();
-    for (int i = 0; i < d->level->columnCount(); ++i) {
-        indfields->addItem(d->level->captionOf(i));
-        indfields2->addItem(d->level->column(i).fieldName);
-    }
-    indfields->setCurrentIndex(indfields->count() > 0 ? 0 : -1);
-    indfields2->setCurrentIndex(indfields2->count() > 0 ? 0 : -1);
-}
-
-void TfBaseFormDB::indfieldsSelect()
-{
-    const int chosen = indfields->currentIndex();
-    if (chosen < 0)
-        return;
-    indfields2->setCurrentIndex(chosen);
-    const int column = d->level->findColumn(indfields2->currentText());
-    if (column < 0)
-        return;
-    moveColumnFirst(*d->level, column);
-    DBGrid1->rebuild();
-    d->orderColumn = d->level->column(0).fieldName;
-    openList(d->statement.ordered(d->orderColumn));
-}
-
-void TfBaseFormDB::edt_araChange()
-{
-    kayara();
-}
-
-void TfBaseFormDB::edt_araKeyDown(QKeyEvent &key, bool &consumed)
-{
-    static const QList<int> moving = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
-    QTableView *view = d->level ? DBGrid1->view(*d->level) : nullptr;
-    if (!view || !moving.contains(key.key()))
-        return;
-    consumed = true;
-    QKeyEvent copy(key.type(), key.key(), key.modifiers());
-    QCoreApplication::sendEvent(view, &copy);
-    edt_ara->setFocus();
-    edt_ara->end(false);
-}
-
-QString TfBaseFormDB::searchText() const
-{
-    return edt_ara->text();
-}
-
-void TfBaseFormDB::kayara()
-{
-    const QString field = indfields2->currentText().section(QLatin1Char(';'), 0, 0);
-    const QString text = searchText();
-    if (field.isEmpty() || text.isEmpty() || !d->qry->isActive())
-        return;
-    try {
-        d->qry->locate(field, text, platform::LocateOption::CaseInsensitive | platform::LocateOption::PartialKey);
-    } catch (const std::exception &) {
-        // A text the column cannot hold finds nothing.
-    }
-}
-
-void TfBaseFormDB::DBGrid1DblClick()
-{
-    SayfaGec(TabSheet1, false);
-}
-
-void TfBaseFormDB::SpeedButton1Click()
-{
-    if (!core::IslemYetkisi(session(), cmodul, QStringLiteral("R_RAPOR"), core::Notify::Show))
-        return;
-    QString title = windowTitle();
-    const QString answer = u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), title);
-    if (answer.isEmpty())
-        return;
-    PrintGridReport(*d->level, answer, QString());
-}
-
-void TfBaseFormDB::sbExcelExportClick()
-{
-    if (!core::IslemYetkisi(session(), cmodul, QStringLiteral("R_EXCEL"), core::Notify::Show))
-        return;
-    ExportGridToExcel(*d->level, windowTitle());
-}
-
-void TfBaseFormDB::sbSorguClick()
-{
-    const std::optional<FilterResult> filter = SorguEkraniAc(session(), d->setup.tableName, windowTitle());
-    if (!filter)
-        return;
-    cFltWhere = filter->where;
-    cFltMaxRec = filter->maxRecords;
-    d->source.filter = cFltWhere;
-    d->source.maxRecords = cFltMaxRec;
-    // The opening's statement stays what a later index choice orders.
-    openList(ListStatement::filtered(d->source).ordered(QString()));
-}
-
-void TfBaseFormDB::sbListDizClick()
-{
-    if (!core::MenuYetkisi(session(), QStringLiteral("M_TNM_LISTDIZ"), core::Notify::Show))
-        return;
-    core::notYetAvailable();
-}
-
-void TfBaseFormDB::mKayitGecmisiClick()
-{
-    historyCondition();
-    core::notYetAvailable();
-}
-
-void TfBaseFormDB::mEkranDizayniClick()
-{
-    core::notYetAvailable();
-}
-
-void TfBaseFormDB::tbIslemlerClick()
-{
-    PopupGoster(ToolBar1->widgetForAction(tbIslemler), ppMenu);
-}
-
 bool TfBaseFormDB::PageControl1Changing()
 {
     return !(d->qry && d->qry->isActive() && d->qry->isEmpty());
@@ -688,12 +387,12 @@ void TfBaseFormDB::dSourceStateChange()
     const State state = data.state();
     const RecordEditor &e = editor();
     const bool allowed = e.tempWorking
-                         || ((state != State::Edit || core::IslemYetkisi(session(), cmodul, Update, core::Notify::Silent))
-                             && (state != State::Insert || core::IslemYetkisi(session(), cmodul, Insert, core::Notify::Silent)));
+                         || ((state != State::Edit || core::IslemYetkisi(session(), cmodul, UpdateRight, core::Notify::Silent))
+                             && (state != State::Insert || core::IslemYetkisi(session(), cmodul, InsertRight, core::Notify::Silent)));
     if (!allowed) {
         if (lyeni && state == State::Insert) {
             hide();
-            core::IslemYetkisi(session(), cmodul, Insert, core::Notify::Show);
+            core::IslemYetkisi(session(), cmodul, InsertRight, core::Notify::Show);
             data.cancel();
             // Not from inside the record's notice.
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -828,30 +527,6 @@ void TfBaseFormDB::btnCikisClick()
         }
     }
     showPage(TabSheet2);
-}
-
-void TfBaseFormDB::refreshList(bool fromPrior)
-{
-    platform::QueryDataset &list = *d->qry;
-    if (!list.isActive())
-        return;
-    if (fromPrior)
-        list.prior();
-    const QStringList keys = d->editor->keys();
-    QVariantList values;
-    bool back = !list.bof() && !list.eof() && list.recordCount() >= 2 && !keys.isEmpty();
-    for (const QString &key : keys) {
-        const platform::Field *field = back ? list.findField(key) : nullptr;
-        if (!field) {
-            back = false;
-            break;
-        }
-        values << field->value();
-    }
-    list.close();
-    openListQuery(list);
-    if (back)
-        list.locate(keys, values);
 }
 
 void TfBaseFormDB::dSetBeforeEdit()

@@ -1,0 +1,54 @@
+#pragma once
+
+// The state the two halves of the single-table machinery share:
+// tfbaseformdb.cpp (the form, its pages and the edit cycle) and
+// tfbaseformdblist.cpp (the list page).
+
+#include "framework/forms/liststatement.h"
+#include "framework/forms/recordeditor.h"
+#include "framework/forms/tfbaseformdb.h"
+#include "framework/grid/gridlevel.h"
+#include "platform/data/querydataset.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace vexa::framework {
+
+inline const QString InsertRight = QStringLiteral("INS");
+inline const QString UpdateRight = QStringLiteral("UPD");
+inline const QString DeleteRight = QStringLiteral("DEL");
+
+/// Each ";"-ended entry of a list kept as text.
+inline QStringList entries(const QString &list)
+{
+    return list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+struct TfBaseFormDB::Private
+{
+    Private(core::Session &s, EditMode m)
+        : session(s)
+        , mode(m)
+    {
+    }
+
+    core::Session &session;
+    EditMode mode;
+    platform::Dataset *record = nullptr;
+    std::unique_ptr<RecordEditor> editor;
+    Setup setup;
+    std::unique_ptr<platform::QueryDataset> qry;
+    std::unique_ptr<GridLevel> level;
+    ListSource source;
+    ListStatement statement;
+    QString orderColumn;
+    platform::Dataset::Subscription recordNotices;
+    platform::Dataset::Subscription listNotices;
+    platform::Dataset::State lastState = platform::Dataset::State::Inactive;
+    /// Pages are being switched by the form itself: no second check.
+    bool switching = false;
+    int shownPage = 0;
+};
+
+} // namespace vexa::framework
