@@ -1,4 +1,5 @@
 #include "framework/definitions/tfkoy.h"
+#include "framework/dialogs/scripteddialogs.h"
 #include "framework/filter/tfmfilterfrm.h"
 #include "framework/forms/tfbaseformdbm.h"
 #include "framework/forms/tform1.h"
@@ -188,6 +189,31 @@ TEST_P(SingleTableForm, RightsShowTheButtonsAndTheActionsMenu)
 
     // What is not built yet says so.
     none->ppMenu->actions().at(0)->trigger();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm henüz kullanılamıyor"));
+}
+
+TEST_P(SingleTableForm, TheListsOutputsAskForTheirRights)
+{
+    framework::ScriptedDialogs dialogs;
+    const QString refused = QStringLiteral("Bu bölüm için yetkiniz yok");
+    auto form = open();
+    for (QToolButton *button : {form->SpeedButton1, form->sbExcelExport, form->sbListDiz}) {
+        messages.clear();
+        button->click();
+        EXPECT_EQ(messages.lastText(), refused) << qPrintable(button->objectName());
+    }
+    EXPECT_TRUE(dialogs.inputs().isEmpty());
+
+    grant(Module, {QStringLiteral("R_RAPOR")});
+    conn().exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_TNM_LISTDIZ', 'E')"));
+    messages.clear();
+    dialogs.answerInput(std::nullopt);
+    form->SpeedButton1->click();
+    ASSERT_EQ(dialogs.inputs().size(), 1);
+    EXPECT_EQ(dialogs.inputs().at(0).caption, QStringLiteral("Rapor"));
+    EXPECT_EQ(dialogs.inputs().at(0).prompt, QStringLiteral("Başlık"));
+    EXPECT_TRUE(messages.shown().isEmpty()) << "a cancelled title prints nothing";
+    form->sbListDiz->click();
     EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm henüz kullanılamıyor"));
 }
 
