@@ -202,6 +202,8 @@ protected:
     bool entryPageActive() const;
     /// Re-opens the list on the row it stood on, as the save leaves it.
     void refreshList(bool fromPrior);
+    /// The column the list is ordered by stands first, in GridSecimRengi.
+    void markOrderColumn();
     /// Opens the list with `statement`.
     void openList(const SqlStatement &statement);
     void closeForm();

@@ -13,6 +13,7 @@
 #include "framework/lists/listquery.h"
 #include "framework/report/gridreport.h"
 #include "framework/screens/screenbuilder.h"
+#include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
 
@@ -84,6 +85,7 @@ void TfBaseFormDB::showList(const Setup &setup)
     const ListSetup list = GridListeAyarla(s, d->level.get(), listCode);
     GridRenkAyarla(s, d->level.get());
     d->orderColumn = d->level->columnCount() > 0 ? d->level->column(0).fieldName : QString();
+    markOrderColumn();
     const QString columns = list.columnList.trimmed().isEmpty() ? QStringLiteral("*") : list.columnList;
     d->source.table = d->editor->dictionary().isKnown() ? d->editor->dictionary().sqlTable() : setup.tableCode;
     d->source.columns = withKeyColumns(columns, d->editor->keys());
@@ -189,9 +191,18 @@ void TfBaseFormDB::indfieldsSelect()
     if (column < 0)
         return;
     moveColumnFirst(*d->level, column);
-    DBGrid1->rebuild();
     d->orderColumn = d->level->column(0).fieldName;
+    markOrderColumn();
+    DBGrid1->rebuild();
     openList(d->statement.ordered(d->orderColumn));
+}
+
+void TfBaseFormDB::markOrderColumn()
+{
+    for (int i = 0; i < d->level->columnCount(); ++i)
+        d->level->column(i).background.reset();
+    if (d->level->columnCount() > 0)
+        d->level->column(0).background = toQColor(session().slot<Skin>().GridSecimRengi);
 }
 
 void TfBaseFormDB::edt_araChange()

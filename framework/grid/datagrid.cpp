@@ -80,6 +80,8 @@ public:
             const int column = field ? m_source.columnOfField(*field) : -1;
             if (column < 0)
                 return QVariant();
+            if (role == Qt::BackgroundRole && m_level.column(index.column()).background)
+                return *m_level.column(index.column()).background;
             const QVariant data = m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), role);
             // A number is edited as text, so the cell editor is a line edit
             // that reads and writes Turkish numbers by the edit format.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <optional>
@@ -28,6 +29,8 @@ struct GridColumn
     SummaryKind groupFooter = SummaryKind::None;
     /// Number pattern of both summaries (",0.00"); empty: the field's display format.
     QString summaryFormat;
+    /// The background of the column's cells; none: the view's.
+    std::optional<QColor> background;
     /// The font of the column's title; none: the header's own.
     std::optional<QFont> titleFont;
     /// "X": the grid report totals the column. The plain list grid has no

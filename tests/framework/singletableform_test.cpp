@@ -4,6 +4,7 @@
 #include "framework/forms/tfbaseformdbm.h"
 #include "framework/forms/tform1.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/skin/skin.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -133,6 +134,9 @@ TEST_P(SingleTableForm, TheListCarriesItsKeyInTheDesignsOrderAndCountsItsRows)
     form->indfieldsSelect();
     EXPECT_TRUE(form->qry().sql().endsWith(QStringLiteral(" ORDER BY ADI"))) << qPrintable(form->qry().sql());
     EXPECT_EQ(form->listLevel().column(0).fieldName, QStringLiteral("ADI"));
+    // The order column alone is marked.
+    EXPECT_EQ(form->listLevel().column(0).background, framework::toQColor(session().slot<framework::Skin>().GridSecimRengi));
+    EXPECT_FALSE(form->listLevel().column(1).background.has_value());
 
     // The search finds by the start of the chosen column, in Turkish capitals.
     form->edt_ara->setText(QStringLiteral("satır 2"));
