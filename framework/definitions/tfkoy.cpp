@@ -7,6 +7,12 @@
 
 namespace vexa::framework {
 
+Tfkoy::Tfkoy(core::Session &session, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+{
+    setObjectName(QStringLiteral("fkoy"));
+}
+
 void Tfkoy::MasterShow()
 {
     cTblName = QStringLiteral("KOY");

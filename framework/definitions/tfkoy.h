@@ -8,7 +8,7 @@ namespace vexa::framework {
 class Tfkoy final : public TfBaseFormDBM
 {
 public:
-    using TfBaseFormDBM::TfBaseFormDBM;
+    explicit Tfkoy(core::Session &session, QWidget *parent = nullptr);
 
     /// A village code the card opens on, in the entry page.
     QString DefDeger;

@@ -7,6 +7,7 @@
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/editorfactory.h"
 
+#include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -261,6 +262,18 @@ void TfBaseFormDB::bindRecord(Dataset &record)
             dSourceDataChange(change.field);
         }
     });
+}
+
+void TfBaseFormDB::createLookupFields()
+{
+    d->lookupFields.bind(core::SanalAlanOlustur(session(), objectName(), [this](const QString &name) { return findDataset(name); }));
+}
+
+Dataset *TfBaseFormDB::findDataset(const QString &componentName)
+{
+    if (d->mode == EditMode::Buffer && componentName.compare(QLatin1String("dSet"), Qt::CaseInsensitive) == 0)
+        return d->record;
+    return nullptr;
 }
 
 Dataset &TfBaseFormDB::record() const

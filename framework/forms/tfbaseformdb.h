@@ -178,6 +178,12 @@ protected:
     /// Binds the record the form edits and its editor; the derived base's
     /// constructor calls it once.
     void bindRecord(platform::Dataset &record);
+    /// The form's virtual lookup fields on its datasets (YDBLOOKUP rows of
+    /// the form's name); a derived base calls it before its record opens.
+    void createLookupFields();
+    /// The form's dataset of a component name, for the lookup fields:
+    /// "dSet" is the edit buffer; a derived form adds its own.
+    virtual platform::Dataset *findDataset(const QString &componentName);
     /// Deletes the pages with the controls that show the datasets; a
     /// derived base that owns its record calls it in its destructor.
     void destroyPages();

@@ -5,6 +5,7 @@
 // tfbaseformdblist.cpp (the list page).
 
 #include "framework/forms/liststatement.h"
+#include "framework/forms/lookupfields.h"
 #include "framework/forms/recordeditor.h"
 #include "framework/forms/tfbaseformdb.h"
 #include "framework/grid/gridlevel.h"
@@ -37,6 +38,7 @@ struct TfBaseFormDB::Private
     EditMode mode;
     platform::Dataset *record = nullptr;
     std::unique_ptr<RecordEditor> editor;
+    LookupFields lookupFields;
     Setup setup;
     std::unique_ptr<platform::QueryDataset> qry;
     std::unique_ptr<GridLevel> level;

@@ -45,6 +45,7 @@ void TfBaseFormDBM::MasterShow()
     platform::Database &connection = conn ? *conn : session().DBConn;
     conn = &connection;
     core::AlanlariOlusturConn(session(), cTblName, dSet, connection);
+    createLookupFields();
     const QString table = cTblName.trimmed().toUpper();
     showList({table, table, cLstName.trimmed().isEmpty() ? table : cLstName.trimmed().toUpper(), &connection});
 }

@@ -1,5 +1,6 @@
 #include "framework/forms/tform1.h"
 
+#include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
@@ -35,11 +36,22 @@ void TForm1::setTable(platform::QueryDataset &table, const QString &componentNam
     m_table = &table;
     m_code = componentName.trimmed().toUpper();
     m_name = withoutOwner(tableName);
+    // The table's fields are the dictionary's, so that they carry its types,
+    // labels and formats, and the form's lookup fields may join them.
+    if (table.fieldCount() == 0)
+        core::AlanlariOlusturConn(session(), m_name, table, table.database());
     if (table.sql().trimmed().isEmpty())
         table.setSql(QLatin1String("SELECT * FROM ") + platform::SqlDialect::checkedIdentifier(m_name));
     if (!table.updater())
         table.setUpdater(core::UpdateSQLOlusturConn(m_name, table.database()).updater());
     bindRecord(table);
+}
+
+platform::Dataset *TForm1::findDataset(const QString &componentName)
+{
+    if (componentName.compare(m_code, Qt::CaseInsensitive) == 0)
+        return m_table;
+    return TfBaseFormDB::findDataset(componentName);
 }
 
 platform::QueryDataset &TForm1::table() const
@@ -51,6 +63,7 @@ void TForm1::MasterShow()
 {
     paintInContentColour(session(), *this);
     m_wasOpen = m_table->isActive();
+    createLookupFields();
     showList({m_code, m_name, m_code, &m_table->database()});
     if (!m_table->isActive()) {
         m_table->open();

@@ -24,15 +24,17 @@ public:
     /// The table the form edits (set before MasterShow): `componentName` in
     /// upper case is the table code of the list, its design and its keys,
     /// `tableName` (upper case, a leading "DBO." removed) names the table of
-    /// the history rows and the filter dialog. A table without a statement
-    /// reads the whole table; one without an updater gets the table's
-    /// generated statements.
+    /// the history rows and the filter dialog. A table without fields gets
+    /// the dictionary's, one without a statement reads the whole table, one
+    /// without an updater gets the table's generated statements.
     void setTable(platform::QueryDataset &table, const QString &componentName, const QString &tableName);
     platform::QueryDataset &table() const;
 
     void MasterShow() override;
 
 protected:
+    /// The table, by its component name, besides the base's.
+    platform::Dataset *findDataset(const QString &componentName) override;
     void loadEntryRecord() override;
     void leaveEntryRecord() override;
     void releaseRecord() override;

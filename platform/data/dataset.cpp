@@ -439,6 +439,21 @@ QVariant Dataset::valueAt(int recNo, int field) const
     return m_rows.value(index, field);
 }
 
+void Dataset::setFollowingValue(int recNo, Field &field, const QVariant &value)
+{
+    const int index = recNo - 1;
+    if (index < 0 || index >= recordCount())
+        return;
+    const std::optional<QVariant> converted = fieldvalue::convert(value, field.type());
+    if (!converted)
+        throw UserError(QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(value.toString(), field.label()));
+    if (index == m_cursor && isEditing())
+        m_buffer[std::size_t(field.index())] = *converted;
+    else
+        m_rows.set(index, field.index(), *converted);
+    notify(Kind::FieldChanged, recNo, &field);
+}
+
 int Dataset::addLoadedRow()
 {
     // Fields may have been added by openCursor() just before.

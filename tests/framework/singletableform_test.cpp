@@ -46,13 +46,43 @@ constexpr int Vazgec = core::mesajSonucu::Iptal;
 class FisForm : public TfBaseFormDBM
 {
 public:
-    using TfBaseFormDBM::TfBaseFormDBM;
+    explicit FisForm(core::Session &session)
+        : TfBaseFormDBM(session)
+    {
+        setObjectName(QStringLiteral("fOrnekFis"));
+    }
     void MasterShow() override
     {
         cTblName = QStringLiteral("ORNEKFIS");
         cmodul = Module;
         objkod = QStringLiteral("9002");
         TfBaseFormDBM::MasterShow();
+    }
+};
+
+/// The same form with a lookup field on its buffer: the description of the
+/// village its ADI names.
+class FisFormWithVillage : public FisForm
+{
+public:
+    explicit FisFormWithVillage(core::Session &session)
+        : FisForm(session)
+        , koylar(session.DBConn)
+    {
+        setObjectName(QStringLiteral("fOrnekFisKoy"));
+        koylar.setSql(QStringLiteral("SELECT KOY, ACIKLAMA FROM KOY"));
+    }
+    void MasterShow() override
+    {
+        koylar.open();
+        FisForm::MasterShow();
+    }
+    platform::QueryDataset koylar;
+
+protected:
+    platform::Dataset *findDataset(const QString &name) override
+    {
+        return name == QLatin1String("koylar") ? &koylar : FisForm::findDataset(name);
     }
 };
 
@@ -318,6 +348,26 @@ TEST_P(SingleTableForm, NewRecordModeOpensOnANewRowAndClosesWithIt)
     EXPECT_TRUE(messages.shown().isEmpty());
     QApplication::processEvents();
     EXPECT_TRUE(form.isNull()) << "cancelling the new row closes the form";
+}
+
+TEST_P(SingleTableForm, ALookupFieldFollowsItsKeyAndIsNeverWritten)
+{
+    conn().exec(QStringLiteral("INSERT INTO KOY (KOY, ACIKLAMA) VALUES ('Satır 2', 'İkinci köy'), ('BEYPAZARI', 'Merkez')"));
+    conn().exec(QStringLiteral("INSERT INTO YDBLOOKUP (REFNO, MENU_DEFINE, DOSYA, FFIELD, FKEYFIELD, BOY, TIP, LDOSYA, "
+                               "LKEYFIELD, LRFIELD, AKTIF) VALUES (1, 'fOrnekFisKoy', 'dSet', 'KOYACIKLAMA', 'ADI', 100, "
+                               "'V', 'koylar', 'KOY', 'ACIKLAMA', 'E')"));
+    auto form = open<FisFormWithVillage>();
+    form->qry().locate(QStringLiteral("NO"), 2);
+    ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
+    platform::Field &village = field(*form, "KOYACIKLAMA");
+    EXPECT_EQ(village.asString(), QStringLiteral("İkinci köy"));
+    EXPECT_EQ(village.label(), QStringLiteral("dSetKOYACIKLAMA"));
+    EXPECT_FALSE(form->dSet.isModified()) << "filling it is no change of the user's";
+    field(*form, "ADI").setValue(QStringLiteral("BEYPAZARI"));
+    EXPECT_EQ(village.asString(), QStringLiteral("Merkez"));
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(QStringLiteral("SELECT ADI FROM ORNEKFIS WHERE NO = 2")), QStringLiteral("BEYPAZARI"));
+    EXPECT_EQ(village.asString(), QStringLiteral("Merkez"));
 }
 
 TEST_P(SingleTableForm, TheCardEditsItsTableInPlaceUnderTheSameLock)

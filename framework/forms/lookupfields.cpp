@@ -1,0 +1,128 @@
+#include "framework/forms/lookupfields.h"
+
+#include "core/dictionary/virtualfields.h"
+#include "core/messages/messageservice.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/logicerror.h"
+
+#include <QHash>
+
+namespace vexa::framework {
+
+using platform::Dataset;
+using platform::DatasetChange;
+
+namespace {
+
+/// The values of `fields` in a record, as one text to look them up by.
+QString keyOf(const Dataset &dataset, int recNo, const QList<int> &fields)
+{
+    QString key;
+    for (int field : fields)
+        key += dataset.valueAt(recNo, field).toString().trimmed() + QChar(0x1f);
+    return key;
+}
+
+QList<int> indexesOf(const Dataset &dataset, const QStringList &names)
+{
+    QList<int> indexes;
+    for (const QString &name : names)
+        indexes << dataset.fieldByName(name.trimmed()).index();
+    return indexes;
+}
+
+} // namespace
+
+struct LookupFields::Binding
+{
+    core::LookupField lookup;
+    platform::Field *field = nullptr;
+    /// The lookup dataset's records by their key, built when first needed.
+    QHash<QString, int> index;
+    bool indexed = false;
+    Dataset::Subscription onRecords;
+    Dataset::Subscription onLookup;
+
+    void fill(int recNo)
+    {
+        Dataset &data = *lookup.dataset;
+        Dataset &source = *lookup.lookupDataset;
+        if (!data.isActive() || recNo < 1)
+            return;
+        QVariant value;
+        if (source.isActive()) {
+            if (!indexed) {
+                const QList<int> keys = indexesOf(source, lookup.lookupKeyFields);
+                index.clear();
+                for (int r = source.recordCount(); r >= 1; --r)
+                    index.insert(keyOf(source, r, keys), r);
+                indexed = true;
+            }
+            const int found = index.value(keyOf(data, recNo, indexesOf(data, lookup.keyFields)), 0);
+            if (found > 0)
+                value = source.valueAt(found, source.fieldByName(lookup.resultField.trimmed()).index());
+        }
+        if (data.valueAt(recNo, field->index()) != value)
+            data.setFollowingValue(recNo, *field, value);
+    }
+
+    void fillAll()
+    {
+        if (lookup.dataset->isActive())
+            for (int r = 1; r <= lookup.dataset->recordCount(); ++r)
+                fill(r);
+    }
+};
+
+LookupFields::LookupFields() = default;
+LookupFields::~LookupFields() = default;
+
+void LookupFields::bind(const QList<core::LookupField> &fields)
+{
+    for (const core::LookupField &lookup : fields) {
+        auto binding = std::make_unique<Binding>();
+        Binding *b = binding.get();
+        b->lookup = lookup;
+        try {
+            b->field = &lookup.dataset->addField(lookup.name, lookup.type, lookup.size);
+        } catch (const platform::LogicError &) {
+            // An open dataset takes no new field.
+            core::UyariGoster(lookup.name + QStringLiteral(" sanal alanı oluşturulamadı"));
+            continue;
+        }
+        b->field->setLabel(lookup.label);
+        b->field->setReadOnly(true);
+        b->onRecords = lookup.dataset->subscribe([b](const DatasetChange &change) {
+            using Kind = DatasetChange::Kind;
+            Dataset &data = *b->lookup.dataset;
+            switch (change.kind) {
+            case Kind::Reset:
+                b->fillAll();
+                break;
+            case Kind::RowInserted:
+            case Kind::RowChanged:
+                b->fill(change.recNo);
+                break;
+            case Kind::FieldChanged:
+                if (change.field && change.field != b->field
+                    && b->lookup.keyFields.contains(change.field->name(), Qt::CaseInsensitive))
+                    b->fill(change.recNo > 0 ? change.recNo : data.recNo());
+                break;
+            default:
+                break;
+            }
+        });
+        b->onLookup = lookup.lookupDataset->subscribe([b](const DatasetChange &change) {
+            using Kind = DatasetChange::Kind;
+            if (change.kind == Kind::Reset || change.kind == Kind::RowChanged || change.kind == Kind::RowInserted
+                || change.kind == Kind::RowRemoved) {
+                b->indexed = false;
+                b->fillAll();
+            }
+        });
+        m_bindings.push_back(std::move(binding));
+    }
+}
+
+} // namespace vexa::framework
