@@ -1,5 +1,6 @@
 #include "schema/firmschema.h"
 
+#include "core/rates/paracevir.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
@@ -19,6 +20,7 @@ void FirmSchema::build(platform::Database &firm, SystemDefinition &definition, U
     copy.copyDesigns();
     copy.copyMissingParameters();
     FirmViews::ViewlariOlustur(firm, definition);
+    core::ParacevirOlusturConn(firm);
     markVersion(firm);
 }
 

@@ -1,5 +1,7 @@
 #include "core/connection/connection.h"
 
+#include "core/rates/paracevir.h"
+
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
@@ -39,6 +41,7 @@ bool VeritabaniBaglan(Session &session, const QString &alias, const QString &ser
         if (settings.backend == platform::Backend::Sqlite && QFileInfo(settings.database).isRelative())
             settings.database = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                                     .filePath(settings.database);
+        installRateFunctions();
         session.DBConn.open(settings);
         return true;
     } catch (const DbError &e) {

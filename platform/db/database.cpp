@@ -1,5 +1,7 @@
 #include "platform/db/database.h"
 
+#include "platform/db/connectionsetup.h"
+
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -61,6 +63,7 @@ void Database::open(const ConnectionSettings &settings)
     }
     try {
         m_dialect->prepareConnection(*this);
+        runConnectionSetups(*this);
     } catch (...) {
         close();
         throw;
@@ -77,6 +80,8 @@ void Database::close()
     m_idleStatements.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
+    if (isOpen())
+        runConnectionTeardowns(*this);
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();

@@ -2,6 +2,7 @@
 
 #include "platform/db/civiltime.h"
 #include "platform/db/connectionsettings.h"
+#include "platform/db/connectionsetup.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -39,18 +40,10 @@ struct SqliteDialect::Watch
 
 namespace {
 
-sqlite3 *connectionOf(const QSqlDatabase &handle)
-{
-    const QVariant v = handle.driver() ? handle.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(v.constData());
-}
-
 int authorize(void *watch, int, const char *, const char *, const char *, const char *)
 {
     auto *w = static_cast<SqliteDialect::Watch *>(watch);
-    if (!w->guarding)
+    if (!w->guarding || nestedStatementsAllowed())
         return SQLITE_OK;
     w->refusedRecompile = true;
     return SQLITE_DENY;
@@ -116,7 +109,7 @@ void SqliteDialect::prepareConnection(Database &db) const
 {
     QSqlDatabase handle = db.handle();
     registerSqliteFunctions(handle);
-    if (sqlite3 *connection = connectionOf(handle))
+    if (sqlite3 *connection = sqliteConnection(db))
         sqlite3_set_authorizer(connection, authorize, m_watch.get());
     // A read-only connection may not change the journal mode.
     if (db.settings().readOnly)
@@ -147,7 +140,7 @@ void SqliteDialect::transactionBegun(Database &db, TransactionAccess access, std
         db.exec(QStringLiteral("PRAGMA query_only = 1"));
         m_watch->queryOnly = true;
     }
-    sqlite3 *connection = connectionOf(db.handle());
+    sqlite3 *connection = sqliteConnection(db);
     if (limit.count() <= 0 || !connection)
         return;
     // SQLite has no statement time-out of its own: the connection asks
@@ -163,13 +156,13 @@ void SqliteDialect::transactionEnded(Database &db) const
         db.exec(QStringLiteral("PRAGMA query_only = 0"));
     if (!std::exchange(m_watch->limited, false))
         return;
-    if (sqlite3 *connection = connectionOf(db.handle()))
+    if (sqlite3 *connection = sqliteConnection(db))
         sqlite3_progress_handler(connection, 0, nullptr, nullptr);
 }
 
 SqlDialect::ServerTransaction SqliteDialect::serverTransaction(const QSqlDatabase &handle) const
 {
-    sqlite3 *connection = connectionOf(handle);
+    sqlite3 *connection = sqliteConnection(handle);
     return connection && sqlite3_get_autocommit(connection) == 0 ? ServerTransaction::Open : ServerTransaction::None;
 }
 

@@ -1,0 +1,95 @@
+#include "core/rates/rates.h"
+
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QTimeZone>
+
+namespace vexa::core {
+
+namespace {
+
+/// The currencies this session has been told have no rate.
+struct MissingRates
+{
+    QSet<QString> warned;
+};
+
+QDateTime dayValue(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0), QTimeZone::utc());
+}
+
+/// The first SATIS of `sql` for the code and day, 0 for none.
+double firstRate(Session &session, const QString &sql, const QString &code, const QDate &day)
+{
+    platform::Query q(session.DBConn, sql);
+    q.exec({{QStringLiteral("TARIH"), dayValue(day)}, {QStringLiteral("DOVKOD"), code}});
+    return q.next() ? q.number(QStringLiteral("SATIS")) : 0.0;
+}
+
+double frozenRate(const QString &code, const FrozenRates &rates)
+{
+    const std::pair<const char *, double> frozen[] = {
+        {"D", rates.dolar}, {"E", rates.euro}, {"S", rates.sterlin}, {"Y", rates.yen}};
+    for (const auto &[letter, rate] : frozen) {
+        if (rate > 0 && code == QLatin1String(letter))
+            return rate;
+    }
+    return 0;
+}
+
+} // namespace
+
+double KurAl(Session &session, const QString &code, const QDate &day)
+{
+    const double rate = firstRate(session, QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH = :TARIH AND DOVKOD = :DOVKOD"),
+                                  code, day);
+    return rate > 0 ? rate : 0;
+}
+
+double KurAlYakin(Session &session, const QString &code, const QDate &day)
+{
+    if (code.trimmed().toUpper() == session.slot<Formats>().DovKod1.trimmed().toUpper())
+        return 1;
+    double rate = firstRate(session,
+                            QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH <= :TARIH AND DOVKOD = :DOVKOD "
+                                           "ORDER BY TARIH DESC LIMIT 1"),
+                            code, day);
+    // A rate of 0 or less is none.
+    if (rate <= 0)
+        rate = firstRate(session,
+                         QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH > :TARIH AND DOVKOD = :DOVKOD "
+                                        "ORDER BY TARIH LIMIT 1"),
+                         code, day);
+    if (rate > 0)
+        return rate;
+    if (!session.slot<MissingRates>().warned.contains(code)) {
+        session.slot<MissingRates>().warned.insert(code);
+        UyariGoster(code + QStringLiteral(" için kur bilgisi yok (kur 1 alındı)"));
+    }
+    return 1;
+}
+
+double DovizCevir(Session &session, const QString &source, const QString &target, bool useRateTable,
+                  const QDate &day, double amount, const FrozenRates &rates)
+{
+    double sourceRate = frozenRate(source, rates);
+    double targetRate = frozenRate(target, rates);
+    if (sourceRate == 0 && useRateTable)
+        sourceRate = KurAlYakin(session, source, day);
+    if (targetRate == 0 && useRateTable)
+        targetRate = KurAlYakin(session, target, day);
+    if (sourceRate == 0)
+        sourceRate = 1;
+    if (targetRate == 0)
+        targetRate = 1;
+    return amount * sourceRate / targetRate;
+}
+
+} // namespace vexa::core
