@@ -1,5 +1,6 @@
 #include "schema/firmschema.h"
 
+#include "core/prices/fifofunction.h"
 #include "core/rates/paracevir.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
@@ -21,6 +22,7 @@ void FirmSchema::build(platform::Database &firm, SystemDefinition &definition, U
     copy.copyMissingParameters();
     FirmViews::ViewlariOlustur(firm, definition);
     core::ParacevirOlusturConn(firm);
+    core::FifoFonksiyonOlusturConn(firm);
     markVersion(firm);
 }
 

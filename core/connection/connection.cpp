@@ -1,5 +1,6 @@
 #include "core/connection/connection.h"
 
+#include "core/prices/fifofunction.h"
 #include "core/rates/paracevir.h"
 
 #include "core/messages/messageservice.h"
@@ -42,6 +43,7 @@ bool VeritabaniBaglan(Session &session, const QString &alias, const QString &ser
             settings.database = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                                     .filePath(settings.database);
         installRateFunctions();
+        installFifoFunction();
         session.DBConn.open(settings);
         return true;
     } catch (const DbError &e) {

@@ -165,6 +165,51 @@ TEST_P(Prices, ARecipeCostsItsComponentsByTheirRecipeOrTheirPurchases)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT GIRPCNS || SATPCNS FROM STOK WHERE STOKKOD = 'SOMUN'")).toString(), QStringLiteral("ED"));
 }
 
+TEST_P(Prices, TheFifoFunctionWalksTheLayersInTheServer)
+{
+    createTable(QStringLiteral("STOKHAR_M_VIEW"),
+                QStringLiteral("REFNO F 8, STOKKOD V 30, GC V 1, FISNO F 8, FISTURU V 30, TARIH D 8, NETFIYATD2 F 8, "
+                               "NETTUTARD2 F 8, DOVKOD V 3, MIKTAR F 8, BCARPAN F 8, DEPOKOD V 20, RAFKODU V 20"));
+    const auto line = [&](int refno, const char *gc, int day, double quantity, double price, const char *depot = "MERKEZ") {
+        db().exec(QStringLiteral("INSERT INTO STOKHAR_M_VIEW VALUES (:R, 'VIDA', :GC, 1, :K, :T, :P, :A, 'D', :M, 1, :DEPO, '')"),
+                  {{QStringLiteral("R"), refno},
+                   {QStringLiteral("GC"), QLatin1String(gc)},
+                   {QStringLiteral("K"), QString::fromUtf8(*gc == 'G' ? "Alış" : "Satış")},
+                   {QStringLiteral("T"), QDateTime(QDate(2025, 1, day), QTime(0, 0), QTimeZone::utc())},
+                   {QStringLiteral("P"), price},
+                   {QStringLiteral("A"), price * quantity},
+                   {QStringLiteral("M"), quantity},
+                   {QStringLiteral("DEPO"), QLatin1String(depot)}});
+    };
+    line(1, "G", 10, 20, 5);
+    line(2, "G", 11, 20, 7);
+    line(3, "C", 12, 10, 0);
+    line(4, "C", 13, 15, 0);
+    line(5, "G", 11, 50, 1, "DEPO2");
+    line(6, "C", 13, 5, 0, "DEPO2");
+    const auto fifo = [&](int day, const char *mode, double fisno, const char *devir, const char *depot, const char *currency) {
+        return session()
+            .DBConn
+            .scalar(QStringLiteral("SELECT FIFO_OrtFiyat('VIDA', :T, :MODE, '', :FISNO, :DEVIR, :BAS, :BIT, :DEPO, '', :DOV)"),
+                    {{QStringLiteral("T"), QDateTime(QDate(2025, 1, day), QTime(0, 0), QTimeZone::utc())},
+                     {QStringLiteral("MODE"), QLatin1String(mode)},
+                     {QStringLiteral("FISNO"), fisno},
+                     {QStringLiteral("DEVIR"), QLatin1String(devir)},
+                     {QStringLiteral("BAS"), QDateTime(QDate(2025, 1, 13), QTime(0, 0), QTimeZone::utc())},
+                     {QStringLiteral("BIT"), QDateTime(QDate(2025, 1, 31), QTime(0, 0), QTimeZone::utc())},
+                     {QStringLiteral("DEPO"), QLatin1String(depot)},
+                     {QStringLiteral("DOV"), QLatin1String(currency)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(fifo(13, "F", 4, "", "MERKEZ", ""), 85) << "15 units after 10 issued";
+    EXPECT_DOUBLE_EQ(fifo(20, "F", 0, "D", "MERKEZ", ""), 105) << "what remains after 25";
+    EXPECT_DOUBLE_EQ(fifo(20, "F", 0, "C", "MERKEZ", ""), 85) << "the period's issues";
+    EXPECT_DOUBLE_EQ(fifo(13, "F", 4, "", "MERKEZ", "TL"), 85 * 30) << "in local currency";
+    EXPECT_DOUBLE_EQ(fifo(13, "O", 4, "", "MERKEZ", ""), 10 * 7 + 5 * 5) << "newest layers first";
+    EXPECT_DOUBLE_EQ(fifo(13, "F", 6, "", "DEPO2", ""), 5) << "another depot's own layers";
+    EXPECT_DOUBLE_EQ(fifo(13, "F", 4, "", "", ""), 10 * 5 + 5 * 7) << "every depot: the other's exit comes after the line";
+}
+
 VEXA_INSTANTIATE_BACKENDS(Prices);
 
 } // namespace
