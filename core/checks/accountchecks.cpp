@@ -1,0 +1,87 @@
+#include "core/checks/accountchecks.h"
+
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "core/users/personnel.h"
+#include "platform/db/query.h"
+
+namespace vexa::core {
+
+using platform::Query;
+
+namespace {
+
+QString switchColumn(RiskDocument document)
+{
+    switch (document) {
+    case RiskDocument::Quotation:
+        return QStringLiteral("RISKTEKISLEM");
+    case RiskDocument::Order:
+        return QStringLiteral("RISKSIPISLEM");
+    case RiskDocument::Waybill:
+        return QStringLiteral("RISKIRSISLEM");
+    case RiskDocument::SlipOrInvoice:
+        return QStringLiteral("RISKDIGISLEM");
+    case RiskDocument::ServiceTicket:
+        return QStringLiteral("RISKSERISLEM");
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+double CariBakiye(Session &session, const QString &accountCode)
+{
+    if (accountCode.trimmed().isEmpty())
+        return 0;
+    return session.DBConn
+        .scalar(QStringLiteral("SELECT ISNULL(SUM(CASE BA WHEN 'A' THEN TUTARTL END),0) "
+                               "- ISNULL(SUM(CASE BA WHEN 'B' THEN TUTARTL END),0) AS XBAKIYE "
+                               "FROM CARIHAR WHERE KODU = :KODU"),
+                {{QStringLiteral("KODU"), accountCode}})
+        .toDouble();
+}
+
+bool RiskKontrol(Session &session, RiskDocument document, const QString &accountCode, double amount,
+                 double previousAmount)
+{
+    if (accountCode.trimmed().isEmpty())
+        return true;
+    Query q(session.DBConn, QStringLiteral("SELECT ") + switchColumn(document)
+                                + QStringLiteral(" AS RISKISLEM, RISKLIMITI FROM KART WHERE KODU = :KODU"));
+    q.bind(QStringLiteral("KODU"), accountCode).exec();
+    if (!q.next())
+        return true;
+    const QString mode = q.text(QStringLiteral("RISKISLEM"));
+    if (mode != QLatin1String("1") && mode != QLatin1String("2"))
+        return true;
+    const double limit = q.number(QStringLiteral("RISKLIMITI"));
+    if (CariBakiye(session, accountCode) - amount + previousAmount + limit >= 0)
+        return true;
+    if (mode == QLatin1String("1")) {
+        UyariGoster(QStringLiteral("Bakiye risk limitini aştı"));
+        return true;
+    }
+    UyariGoster(QStringLiteral("Bakiye risk limitini aştı. Kayıt yapamazsınız."));
+    return false;
+}
+
+bool SevkEngelKontrol(Session &session, const QString &accountCode)
+{
+    const QVariant blocked = session.DBConn.scalar(QStringLiteral("SELECT SEVKENGEL FROM KART WHERE KODU = :KODU"),
+                                                   {{QStringLiteral("KODU"), accountCode}});
+    if (blocked.toString() != QLatin1String("E"))
+        return false;
+    const QVariant mayOverride =
+        session.DBConn.scalar(QStringLiteral("SELECT SEVKENGELONAY FROM PERS WHERE PKODU = :PKODU"),
+                              {{QStringLiteral("PKODU"), PersKoduAl(session)}});
+    if (mayOverride.toString() != QLatin1String("E")) {
+        UyariGoster(QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."));
+        return true;
+    }
+    return MesajGoster(QStringLiteral("Müşterinin sevk engeli vardır.\r\nDevam etmek istediğinize emin misiniz?"),
+                       QStringLiteral("Uyarı"), MesajTipi::EvetHayir)
+        != mesajSonucu::Evet;
+}
+
+} // namespace vexa::core

@@ -1,0 +1,46 @@
+#include "core/checks/contactcode.h"
+
+#include "core/dictionary/definitionforms.h"
+#include "core/dictionary/designfilter.h"
+#include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/db/database.h"
+
+namespace vexa::core {
+
+ContactCodeCheck YetkiliKodKontrol(Session &session, const QString &lookupTable, const QString &lookupFilter,
+                                   const platform::Dataset *record, const QString &code, QObject *form)
+{
+    if (lookupTable.trimmed().isEmpty() || !record || code.isEmpty())
+        return ContactCodeCheck::Unchecked;
+    const platform::Field *kodu = record->findField(QStringLiteral("KODU"));
+    const QString account = kodu ? kodu->asString() : QString();
+
+    const platform::SqlCondition contacts =
+        platform::SqlCondition::equals(QStringLiteral("KODU"), code) && designFilter(lookupFilter, record);
+    if (session.DBConn.scalar(QStringLiteral("SELECT COUNT(*) AS CNT FROM KART") + contacts.where(), contacts.params()).toInt()
+        > 0)
+        return ContactCodeCheck::Exists;
+    if (MesajGoster(code + QStringLiteral("\r\n\r\nKod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"),
+                    MesajTipi::EvetHayir)
+        != mesajSonucu::Evet)
+        return ContactCodeCheck::Kept;
+    if (account.trimmed().isEmpty()) {
+        UyariGoster(QStringLiteral("Kişi kodu girilmemiş"));
+        return ContactCodeCheck::NoAccount;
+    }
+
+    // The accounts module opens its contact card (kind "Y") for this table.
+    const QString contactCards = QStringLiteral("KARTYETKILI");
+    if (session.registry().part<DefinitionForms>().hasOpener(contactCards))
+        TanimFormuAc(session, contactCards, platform::SqlCondition(), {code, account}, QString(), form);
+    else
+        notYetAvailable();
+    return ContactCodeCheck::Opened;
+}
+
+} // namespace vexa::core

@@ -1,0 +1,184 @@
+#include "core/checks/accountchecks.h"
+
+#include "tests/core/sessiontest.h"
+
+#include <gtest/gtest.h>
+
+using namespace vexa::core;
+
+namespace {
+
+const QString OverLimit = QStringLiteral("Bakiye risk limitini aştı");
+const QString OverLimitStop = QStringLiteral("Bakiye risk limitini aştı. Kayıt yapamazsınız.");
+
+/// Accounts and their movements. C1 owes 800 against a limit of 1000.
+class AccountChecks : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        createTable(QStringLiteral("CARIHAR"), QStringLiteral("KODU V 20, BA V 1, TUTARTL F 0"));
+        createTable(QStringLiteral("KART"),
+                    QStringLiteral("KODU V 20 key, RISKLIMITI F 0, RISKTEKISLEM V 1, RISKSIPISLEM V 1, RISKIRSISLEM V 1, "
+                                   "RISKDIGISLEM V 1, RISKSERISLEM V 1, SEVKENGEL V 1"));
+        createTable(QStringLiteral("PERS"), QStringLiteral("PKODU V 20 key, KNO V 10, SEVKENGELONAY V 1"));
+        account(QStringLiteral("C1"), 1000);
+        movement(QStringLiteral("C1"), "A", 500);
+        movement(QStringLiteral("C1"), "A", 200);
+        movement(QStringLiteral("C1"), "B", 1500);
+        movement(QStringLiteral("C9"), "B", 5000);
+    }
+
+    void account(const QString &code, const QVariant &limit)
+    {
+        db().exec(QStringLiteral("INSERT INTO KART (KODU, RISKLIMITI) VALUES (:K, :L)"),
+                  {{QStringLiteral("K"), code}, {QStringLiteral("L"), limit}});
+    }
+
+    void movement(const QString &code, const char *ba, double amount)
+    {
+        db().exec(QStringLiteral("INSERT INTO CARIHAR (KODU, BA, TUTARTL) VALUES (:K, :BA, :T)"),
+                  {{QStringLiteral("K"), code}, {QStringLiteral("BA"), QLatin1String(ba)}, {QStringLiteral("T"), amount}});
+    }
+
+    void setCard(const QString &code, const QString &column, const QString &value)
+    {
+        db().exec(QStringLiteral("UPDATE KART SET %1 = :V WHERE KODU = :K").arg(column),
+                  {{QStringLiteral("V"), value}, {QStringLiteral("K"), code}});
+    }
+
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (const auto &shown : messages.shown())
+            texts << shown.text;
+        messages.clear();
+        return texts;
+    }
+};
+
+TEST_P(AccountChecks, TheBalanceIsCreditsLessDebitsOfTheAccount)
+{
+    EXPECT_EQ(CariBakiye(session(), QStringLiteral("C1")), -800);
+    EXPECT_EQ(CariBakiye(session(), QStringLiteral("C2")), 0);
+    db().exec(QStringLiteral("DROP TABLE CARIHAR")); // a blank code reads nothing
+    EXPECT_EQ(CariBakiye(session(), QStringLiteral("  ")), 0);
+}
+
+TEST_P(AccountChecks, AnOrderOverTheLimitWarnsOrStopsByTheAccountsSwitch)
+{
+    const struct
+    {
+        const char *orderSwitch;
+        double amount;
+        bool result;
+        QStringList shown;
+    } cases[] = {
+        {"1", 300, true, {OverLimit}},     // -800 - 300 + 1000 = -100
+        {"2", 300, false, {OverLimitStop}},
+        {"2", 200, true, {}},              // exactly at the limit
+        {"1", 200, true, {}},
+        {"3", 300, true, {}},
+        {"", 300, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.orderSwitch) + " " + std::to_string(c.amount));
+        setCard(QStringLiteral("C1"), QStringLiteral("RISKSIPISLEM"), QLatin1String(c.orderSwitch));
+        EXPECT_EQ(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C1"), c.amount, 0), c.result);
+        EXPECT_EQ(shownTexts(), c.shown);
+    }
+}
+
+TEST_P(AccountChecks, EachDocumentReadsItsOwnSwitch)
+{
+    const struct
+    {
+        RiskDocument document;
+        const char *column;
+    } documents[] = {
+        {RiskDocument::Quotation, "RISKTEKISLEM"}, {RiskDocument::Order, "RISKSIPISLEM"},
+        {RiskDocument::Waybill, "RISKIRSISLEM"},   {RiskDocument::SlipOrInvoice, "RISKDIGISLEM"},
+        {RiskDocument::ServiceTicket, "RISKSERISLEM"},
+    };
+    for (const auto &stopped : documents) {
+        SCOPED_TRACE(stopped.column);
+        for (const auto &d : documents)
+            setCard(QStringLiteral("C1"), QLatin1String(d.column), d.column == stopped.column ? QStringLiteral("2") : QString());
+        for (const auto &d : documents)
+            EXPECT_EQ(RiskKontrol(session(), d.document, QStringLiteral("C1"), 300, 0), d.column != stopped.column) << d.column;
+        EXPECT_EQ(shownTexts(), QStringList{OverLimitStop});
+    }
+}
+
+TEST_P(AccountChecks, ASavedDocumentIsCountedOnceAndACreditCoversADocument)
+{
+    // C2 owed 600; its invoice of 300 is already in the balance.
+    account(QStringLiteral("C2"), 1000);
+    setCard(QStringLiteral("C2"), QStringLiteral("RISKDIGISLEM"), QStringLiteral("2"));
+    movement(QStringLiteral("C2"), "B", 600);
+    movement(QStringLiteral("C2"), "B", 300);
+    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 300, 300));
+    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 400, 300));
+    EXPECT_FALSE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 401, 300));
+    EXPECT_EQ(shownTexts(), QStringList{OverLimitStop});
+
+    // C3 is owed 500 and has no limit.
+    account(QStringLiteral("C3"), QVariant());
+    setCard(QStringLiteral("C3"), QStringLiteral("RISKSIPISLEM"), QStringLiteral("2"));
+    movement(QStringLiteral("C3"), "A", 500);
+    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C3"), 500, 0));
+    EXPECT_FALSE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C3"), 501, 0));
+    shownTexts();
+
+    // No card, no code: nothing to check.
+    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C9"), 1e9, 0));
+    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral(" "), 1e9, 0));
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+TEST_P(AccountChecks, AShipmentBlockStopsUnlessAnEntitledUserGoesOn)
+{
+    const QString refused = QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz.");
+    const QString question = QStringLiteral("Müşterinin sevk engeli vardır.\r\nDevam etmek istediğinize emin misiniz?");
+    const struct
+    {
+        const char *name;
+        QString block;
+        QVariant override; // the user's personnel row: none when invalid
+        int answer;
+        bool stops;
+        QStringList shown;
+    } cases[] = {
+        {"no block", QStringLiteral("H"), QStringLiteral("E"), mesajSonucu::Evet, false, {}},
+        {"no personnel row", QStringLiteral("E"), QVariant(), mesajSonucu::Evet, true, {refused}},
+        {"no override right", QStringLiteral("E"), QStringLiteral("H"), mesajSonucu::Evet, true, {refused}},
+        {"goes on", QStringLiteral("E"), QStringLiteral("E"), mesajSonucu::Evet, false, {question}},
+        {"thinks better of it", QStringLiteral("E"), QStringLiteral("E"), mesajSonucu::Hayir, true, {question}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setCard(QStringLiteral("C1"), QStringLiteral("SEVKENGEL"), c.block);
+        db().exec(QStringLiteral("DELETE FROM PERS"));
+        // Another user's right is no right of this user.
+        db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO, SEVKENGELONAY) VALUES ('P8', '8', 'E')"));
+        if (c.override.isValid())
+            db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO, SEVKENGELONAY) VALUES ('P7', '7', :O)"),
+                      {{QStringLiteral("O"), c.override}});
+        messages.answer(c.answer);
+        EXPECT_EQ(SevkEngelKontrol(session(), QStringLiteral("C1")), c.stops);
+        for (const auto &shown : messages.shown()) {
+            EXPECT_EQ(shown.caption, QStringLiteral("Uyarı"));
+            EXPECT_EQ(shown.kind, shown.text == question ? int(MesajTipi::EvetHayir) : int(MesajTipi::Tamam));
+        }
+        EXPECT_EQ(shownTexts(), c.shown);
+    }
+    EXPECT_FALSE(SevkEngelKontrol(session(), QStringLiteral("C9")));
+    EXPECT_FALSE(SevkEngelKontrol(session(), QString()));
+}
+
+VEXA_INSTANTIATE_BACKENDS(AccountChecks);
+
+} // namespace
