@@ -9,9 +9,9 @@ namespace vexa::treasury {
 class TreasuryModule final : public core::Module
 {
 public:
-    /// Nothing yet: what the subsystem brings so far comes with its
-    /// system-definition file.
-    void registerInto(core::Registry &) override {}
+    /// The rate windows ("3405", "3406") and the rate download at log-in
+    /// (start-up job "OTOKURAL").
+    void registerInto(core::Registry &registry) override;
 };
 
 } // namespace vexa::treasury

@@ -1,17 +1,10 @@
 #pragma once
 
+#include "core/http/httptimeouts.h"
+
 #include <QString>
-#include <chrono>
 
 namespace vexa::core {
-
-/// How long an HTTP exchange may take: to connect (name look-up, TCP and TLS
-/// handshakes), and in all.
-struct HttpTimeouts
-{
-    std::chrono::milliseconds connect{10000};
-    std::chrono::milliseconds total{60000};
-};
 
 /// A synchronous HTTP POST of `body` (sent as UTF-8 text) to `url`; returns
 /// the answer's body, decoded by the charset the answer names (UTF-8 when it

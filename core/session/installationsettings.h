@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/httptimeouts.h"
 #include "core/security/scramblerkeys.h"
 #include "platform/db/connectionsettings.h"
 
@@ -10,6 +11,16 @@
 class QSettings;
 
 namespace vexa::core {
+
+/// Where the day's exchange rates are fetched from: the series service and
+/// its access key, the daily rate document, and the time-outs of both.
+struct RateSources
+{
+    QString seriesUrl;
+    QString seriesKey;
+    QString dailyUrl;
+    HttpTimeouts timeouts{std::chrono::seconds(5), std::chrono::seconds(20)};
+};
 
 /// The settings of one installation, kept in an INI file readable by its
 /// owner only: the database connection (password stored sealed), the secret
@@ -37,6 +48,12 @@ public:
     platform::ConnectionSettings connection();
     /// Stores the connection, sealing the password.
     void setConnection(const platform::ConnectionSettings &settings);
+
+    /// The rate sources, the access key deciphered; a key typed into the
+    /// file by hand is sealed there at once, like the password.
+    RateSources rateSources();
+    /// Stores the rate sources, sealing the access key.
+    void setRateSources(const RateSources &sources);
 
     std::optional<ScramblerKeys> scramblerKeys() const;
     void setScramblerKeys(const ScramblerKeys &keys);

@@ -1,0 +1,61 @@
+#include "core/session/installationsettings.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vexa::core;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(RateSources, TheAccessKeyIsKeptSealed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vexa.ini"));
+    const auto stored = [&](const char *key) {
+        return QSettings(path, QSettings::IniFormat).value(QLatin1String(key)).toString();
+    };
+
+    // Nothing set: no addresses, the short time-outs of a log-in job.
+    {
+        InstallationSettings settings(path);
+        const RateSources none = settings.rateSources();
+        EXPECT_TRUE(none.seriesUrl.isEmpty() && none.seriesKey.isEmpty() && none.dailyUrl.isEmpty());
+        EXPECT_EQ(none.timeouts.connect, 5s);
+        EXPECT_EQ(none.timeouts.total, 20s);
+    }
+
+    // A key typed into the file by hand is sealed at its first read.
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("Rates/SeriesUrl"), QStringLiteral("https://seri.example/"));
+        file.setValue(QStringLiteral("Rates/SeriesKey"), QStringLiteral("K3y0123456"));
+        file.setValue(QStringLiteral("Rates/DailyUrl"), QStringLiteral("https://kur.example/kurlar/today.xml"));
+        file.setValue(QStringLiteral("Rates/TotalTimeout"), 30);
+    }
+    {
+        InstallationSettings settings(path);
+        const RateSources read = settings.rateSources();
+        EXPECT_EQ(read.seriesUrl, QStringLiteral("https://seri.example/"));
+        EXPECT_EQ(read.seriesKey, QStringLiteral("K3y0123456"));
+        EXPECT_EQ(read.dailyUrl, QStringLiteral("https://kur.example/kurlar/today.xml"));
+        EXPECT_EQ(read.timeouts.connect, 5s);
+        EXPECT_EQ(read.timeouts.total, 30s);
+    }
+    EXPECT_TRUE(stored("Rates/SeriesKey").startsWith(QLatin1String("v1:"))) << qPrintable(stored("Rates/SeriesKey"));
+
+    // What is written is read back, the key again sealed.
+    {
+        InstallationSettings settings(path);
+        settings.setRateSources({QStringLiteral("http://a/"), QStringLiteral("ABCDEFGHIJ"), QStringLiteral("http://b/"), {2s, 9s}});
+    }
+    EXPECT_FALSE(stored("Rates/SeriesKey").contains(QLatin1String("ABCDEFGHIJ")));
+    InstallationSettings settings(path);
+    const RateSources back = settings.rateSources();
+    EXPECT_EQ(back.seriesKey, QStringLiteral("ABCDEFGHIJ"));
+    EXPECT_EQ(back.timeouts.connect, 2s);
+    EXPECT_EQ(back.timeouts.total, 9s);
+}
+
+} // namespace

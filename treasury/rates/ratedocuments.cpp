@@ -1,0 +1,130 @@
+#include "treasury/rates/ratedocuments.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <pugixml.hpp>
+
+namespace vexa::treasury {
+
+namespace {
+
+/// A currency as the two documents name it.
+struct Currency
+{
+    const char *code;
+    const char *dailyName;
+    const char *series;
+    double divisor;
+};
+
+// In the order the rows are written.
+constexpr Currency Currencies[] = {
+    {"D", "US DOLLAR", "USD", 1},
+    {"E", "EURO", "EUR", 1},
+    {"Y", "JAPENESE YEN", "JPY", 100},
+    {"S", "POUND STERLING", "GBP", 1},
+};
+
+/// The published texts use "." whatever the workstation's locale.
+double rateNumber(const char *text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(QString::fromUtf8(text).trimmed(), &ok);
+    return ok ? value : 0;
+}
+
+pugi::xml_document parsed(const QByteArray &document)
+{
+    pugi::xml_document doc;
+    // pugixml expands only the predefined and numeric entities and skips a
+    // DOCTYPE: nothing outside the document is ever read.
+    const pugi::xml_parse_result result = doc.load_buffer(document.constData(), size_t(document.size()));
+    if (!result)
+        throw RateDocumentError(std::string("rate document: ") + result.description());
+    if (!doc.document_element())
+        throw RateDocumentError("rate document: no root element");
+    return doc;
+}
+
+DownloadedRates ratesAbove0(const double (&alis)[4], const double (&satis)[4])
+{
+    DownloadedRates rates;
+    for (int i = 0; i < 4; ++i) {
+        if (alis[i] > 0 && satis[i] > 0)
+            rates.append({QLatin1String(Currencies[i].code), alis[i] / Currencies[i].divisor,
+                          satis[i] / Currencies[i].divisor});
+    }
+    return rates;
+}
+
+} // namespace
+
+std::optional<RateKind> rateKindOf(const QString &kural)
+{
+    if (kural == QStringLiteral("Döviz"))
+        return RateKind::Forex;
+    if (kural == QStringLiteral("Efektif"))
+        return RateKind::Banknote;
+    return std::nullopt;
+}
+
+QString seriesRequestUrl(const QString &serviceUrl, const QString &accessKey, const QDate &day)
+{
+    QStringList series;
+    for (const char *suffix : {".EF", ""}) {
+        for (const char *currency : {"USD", "EUR", "GBP", "JPY"}) {
+            for (const char *side : {"A", "S"})
+                series << QStringLiteral("TP.DK.%1.%2%3").arg(QLatin1String(currency), QLatin1String(side),
+                                                             QLatin1String(suffix));
+        }
+    }
+    const QString date = day.toString(QStringLiteral("dd-MM-yyyy"));
+    return serviceUrl + QStringLiteral("service/evds/series=") + series.join(QLatin1Char('-'))
+           + QStringLiteral("&startDate=") + date + QStringLiteral("&endDate=") + date
+           + QStringLiteral("&type=xml&key=") + accessKey;
+}
+
+DownloadedRates seriesRates(const QByteArray &document, RateKind kind)
+{
+    const pugi::xml_document doc = parsed(document);
+    const pugi::xml_node root = doc.document_element();
+    if (!root.first_child())
+        return {};
+    const pugi::xml_node items = root.child("items");
+    if (!items)
+        throw RateDocumentError("series answer: no items element");
+    const std::string suffix = kind == RateKind::Banknote ? "_EF" : "";
+    double alis[4] = {};
+    double satis[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = std::string("TP_DK_") + Currencies[i].series;
+        const pugi::xml_node buying = items.child((name + "_A" + suffix).c_str());
+        const pugi::xml_node selling = items.child((name + "_S" + suffix).c_str());
+        if (!buying || !selling)
+            throw RateDocumentError("series answer: no element for " + name);
+        alis[i] = rateNumber(buying.child_value());
+        satis[i] = rateNumber(selling.child_value());
+    }
+    return ratesAbove0(alis, satis);
+}
+
+DownloadedRates dailyRates(const QByteArray &document, RateKind kind)
+{
+    const pugi::xml_document doc = parsed(document);
+    const char *buyingName = kind == RateKind::Banknote ? "BanknoteBuying" : "ForexBuying";
+    const char *sellingName = kind == RateKind::Banknote ? "BanknoteSelling" : "ForexSelling";
+    double alis[4] = {};
+    double satis[4] = {};
+    for (const pugi::xml_node currency : doc.document_element().children("Currency")) {
+        const std::string name = currency.child("CurrencyName").child_value();
+        for (int i = 0; i < 4; ++i) {
+            if (name == Currencies[i].dailyName) {
+                alis[i] = rateNumber(currency.child(buyingName).child_value());
+                satis[i] = rateNumber(currency.child(sellingName).child_value());
+            }
+        }
+    }
+    return ratesAbove0(alis, satis);
+}
+
+} // namespace vexa::treasury

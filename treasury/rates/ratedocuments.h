@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+namespace vexa::treasury {
+
+/// Which of the central bank's rates are downloaded (parameter KURAL):
+/// "Döviz" the forex rates, "Efektif" the banknote rates.
+enum class RateKind { Forex, Banknote };
+
+/// The kind a KURAL value names; none for any other value (no download).
+std::optional<RateKind> rateKindOf(const QString &kural);
+
+/// One currency's downloaded rates in local-currency units for one unit of
+/// it (the yen already divided by 100).
+struct DownloadedRate
+{
+    QString code;
+    double alis = 0;
+    double satis = 0;
+
+    bool operator==(const DownloadedRate &) const = default;
+};
+
+/// The rates a document gives, by KUR's currency letters in the order they
+/// are written ("D", "E", "Y", "S"); a currency whose buying or selling rate
+/// is not above 0 is left out.
+using DownloadedRates = QList<DownloadedRate>;
+
+/// A rate document that cannot be read: malformed XML, or an element the
+/// reader needs is missing.
+class RateDocumentError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The series service's request for the day's sixteen series; `serviceUrl`
+/// is taken as it stands, so it ends in "/".
+QString seriesRequestUrl(const QString &serviceUrl, const QString &accessKey, const QDate &day);
+
+/// The rates of a series answer: the first "items" element under the root,
+/// its series elements of `kind`; an empty or non-numeric text is 0. An
+/// answer whose root has no child gives none. Throws RateDocumentError.
+DownloadedRates seriesRates(const QByteArray &document, RateKind kind);
+
+/// The rates of the daily rate document: the root's "Currency" children by
+/// their "CurrencyName", a later one of the same name replacing an earlier;
+/// a missing rate element is 0. Throws RateDocumentError for malformed XML.
+DownloadedRates dailyRates(const QByteArray &document, RateKind kind);
+
+} // namespace vexa::treasury

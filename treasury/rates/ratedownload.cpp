@@ -1,0 +1,96 @@
+#include "treasury/rates/ratedownload.h"
+
+#include "core/http/httpget.h"
+#include "core/messages/messageservice.h"
+#include "core/parameters/parameters.h"
+#include "core/session/installationsettings.h"
+#include "core/session/session.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "treasury/rates/ratedocuments.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <functional>
+
+namespace vexa::treasury {
+
+namespace {
+
+const QString Failed = QStringLiteral("Kur bilgisi alınamadı");
+
+QDateTime dayValue(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0), QTimeZone::utc());
+}
+
+bool dayHasRates(core::Session &session, const QDate &day)
+{
+    platform::Query q(session.DBConn, QStringLiteral("SELECT TARIH FROM KUR WHERE TARIH = :TARIH LIMIT 1"));
+    q.exec({{QStringLiteral("TARIH"), dayValue(day)}});
+    return q.next();
+}
+
+/// Writes the day's rates unless the day has rows by now; the check and the
+/// inserts are one transaction, and a pair another workstation wrote in the
+/// meantime is left as it is. Returns the number of rates given.
+qsizetype storeRates(core::Session &session, const QDate &day, const DownloadedRates &rates)
+{
+    platform::Transaction tx(session.DBConn);
+    if (rates.isEmpty() || dayHasRates(session, day))
+        return 0;
+    platform::Query insert(session.DBConn,
+                           QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES (:DOVKOD, :TARIH, :ALIS, "
+                                          ":SATIS) ON CONFLICT (DOVKOD, TARIH) DO NOTHING"));
+    for (const DownloadedRate &rate : rates)
+        insert.exec({{QStringLiteral("DOVKOD"), rate.code},
+                     {QStringLiteral("TARIH"), dayValue(day)},
+                     {QStringLiteral("ALIS"), rate.alis},
+                     {QStringLiteral("SATIS"), rate.satis}});
+    tx.commit();
+    return rates.size();
+}
+
+/// Runs `download` when KURAL names a kind and the working date has no rate
+/// yet; any failure of the download is the one warning.
+void downloadOnce(core::Session &session, const std::function<void(RateKind, const QDate &)> &download)
+{
+    const std::optional<RateKind> kind = rateKindOf(core::parameterText(core::ParlOku(session, QStringLiteral("KURAL"))));
+    if (!kind)
+        return;
+    const QDate day = session.Bugun;
+    if (dayHasRates(session, day))
+        return;
+    try {
+        download(*kind, day);
+    } catch (const std::exception &) {
+        // The reason (an HTTP error names only the host) is not the user's
+        // concern: the day stays without rates until the next try.
+        core::UyariGoster(Failed);
+    }
+}
+
+} // namespace
+
+void otomatikkural2(core::Session &session)
+{
+    bool fallBack = false;
+    downloadOnce(session, [&](RateKind kind, const QDate &day) {
+        const core::RateSources sources = session.installation().rateSources();
+        const QByteArray answer = core::HttpGet(seriesRequestUrl(sources.seriesUrl, sources.seriesKey, day), sources.timeouts);
+        fallBack = storeRates(session, day, seriesRates(answer, kind)) == 0;
+    });
+    if (fallBack)
+        otomatikkural(session);
+}
+
+void otomatikkural(core::Session &session)
+{
+    downloadOnce(session, [&](RateKind kind, const QDate &day) {
+        const core::RateSources sources = session.installation().rateSources();
+        storeRates(session, day, dailyRates(core::HttpGet(sources.dailyUrl, sources.timeouts), kind));
+    });
+}
+
+} // namespace vexa::treasury
