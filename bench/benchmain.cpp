@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vexa::bench {
@@ -22,7 +23,10 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
     // As the program does: what the walks measure is the layer, not the
     // system's faulting in of memory handed back after each open.
     platform::keepFreedHeap();
-    QCoreApplication app(argc, argv);
+    // A benchmark of widgets makes its QApplication before.
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -14,6 +14,7 @@ enum class FirmContent { Empty, Schema };
 /// SQLite and, when the test cluster is named (VEXA_TEST_PGHOST and the
 /// rest, as for the tests), on PostgreSQL; `prepare` fills each,
 /// `registerFor` registers the benchmarks of each under the backend's name.
+/// Makes a QCoreApplication unless the caller made its application first.
 int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
                       const std::function<void(const char *backend, platform::Database &)> &registerFor,
                       FirmContent content = FirmContent::Empty);

@@ -7,8 +7,10 @@
 # row against the bytes of its values, then the keys per second of NoAl and
 # each key's time as a multiple of the bare statement it runs, then the
 # lookup list's opening and search as multiples of a bare dataset's opening
-# and a bare search loop, and a report to PDF and an xlsx export as multiples
-# of a bare QPainter loop and a bare libxlsxwriter loop.
+# and a bare search loop, the village card's list page and save as multiples
+# of a bare dataset's opening and of the save's statements run bare, and a
+# report to PDF and an xlsx export as multiples of a bare QPainter loop and a
+# bare libxlsxwriter loop.
 # Arguments go to the dataset benchmark, e.g. --benchmark_filter=Sqlite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +19,7 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   bash "$root/scripts/install.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench vexa_report_bench \
-    vexa_export_bench
+    vexa_export_bench vexa_singletable_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -70,6 +72,20 @@ echo "Median time of opening the list as a multiple of the bare dataset's (targe
 ratios "$lookups-open.json" BareQueryDataset
 echo "Median time of searching to the last row as a multiple of the bare loop's (target 2):"
 ratios "$lookups-search.json" BareLoop
+
+cards="$build/bench-singletable"
+echo
+echo "The village card over 100,000 rows:"
+"$build/bench/vexa_singletable_bench" --benchmark_filter='^Open/' --benchmark_out="$cards-open.json" \
+  --benchmark_out_format=json
+"$build/bench/vexa_singletable_bench" --benchmark_filter='^Save/' --benchmark_out="$cards-save.json" \
+  --benchmark_out_format=json
+echo
+echo "Median time of opening the list page as a multiple of the bare dataset's (target 1.3):"
+ratios "$cards-open.json" BareQueryDataset
+echo "Median time of a save (with the list re-opened, and with the list tab hidden) as a multiple of its"
+echo "statements run bare (target 1.5):"
+ratios "$cards-save.json" BareStatements
 
 reports="$build/bench-reports.json"
 echo

@@ -1,0 +1,294 @@
+// The village card (a single-table form with an edit buffer) over 100,000
+// rows of KOY, on SQLite and on PostgreSQL, as user "99", who holds every
+// right:
+//
+// - Open: constructing the card and its MasterShow, until its list holds
+//   the rows (the window is not shown), against the card's own SELECT in a
+//   bare QueryDataset;
+// - Save: one edit of an existing row from the list page (the entry page,
+//   one field changed, the save) against the statements it runs, bare on
+//   the same connection: the row read by its key, the record lock taken, in
+//   one transaction the history row and the one-column UPDATE, then the
+//   lock released. The card re-opens its list after the save; the variant
+//   with the list tab hidden leaves the list alone.
+//
+// The rows are written in key order. PostgreSQL sorts the list's rows
+// (citext under the Turkish rules) far faster while they stand in that
+// order, which the first update of a row ends: the save's re-opened list
+// costs several times the Open group's.
+//
+// Run each group on its own (--benchmark_filter=^Open/ or ^Save/), so that
+// scripts/bench.sh relates each variant to the bare one of its group.
+
+#include "bench/benchmain.h"
+#include "framework/definitions/tfkoy.h"
+#include "core/history/recordhistory.h"
+#include "core/locks/workstationsession.h"
+#include "core/messages/scriptedmessages.h"
+#include "core/session/session.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
+#include "platform/db/transaction.h"
+#include "platform/heappolicy.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace vexa;
+using framework::SqlStatement;
+using framework::Tfkoy;
+using platform::Database;
+using platform::Query;
+using platform::SqlParams;
+
+namespace {
+
+constexpr int RowCount = 100000;
+constexpr int RowsPerInsert = 500;
+const QString Table = QStringLiteral("KOY");
+/// The row the save cycles edit, in the middle of the list.
+const QString EditedCode = QStringLiteral("K%1").arg(RowCount / 2, 6, 10, QLatin1Char('0'));
+
+void createRows(Database &db)
+{
+    QStringList rows;
+    for (int r = 0; r < RowsPerInsert; ++r)
+        rows << QStringLiteral("(:K%1, :A%1, :I%1, :S%1, :P%1)").arg(r);
+    Query insert(db, QStringLiteral("INSERT INTO KOY (KOY, ACIKLAMA, ILCE, SEHIR, POSTAKODU) VALUES ")
+                         + rows.join(QStringLiteral(", ")));
+    const QStringList districts{QStringLiteral("Üsküdar"), QStringLiteral("Çankaya"), QStringLiteral("Iğdır Merkez"),
+                                QStringLiteral("Eceabat")};
+    const QStringList cities{QStringLiteral("İstanbul"), QStringLiteral("Ankara"), QStringLiteral("Iğdır"),
+                             QStringLiteral("Çanakkale")};
+    platform::Transaction tx(db);
+    for (int i = 0; i < RowCount; i += RowsPerInsert) {
+        for (int r = 0; r < RowsPerInsert; ++r) {
+            const int n = i + r;
+            const QString s = QString::number(r);
+            insert.bind(QLatin1Char('K') + s, QStringLiteral("K%1").arg(n, 6, 10, QLatin1Char('0')));
+            insert.bind(QLatin1Char('A') + s, QStringLiteral("Şirinköy ışık %1").arg(n));
+            insert.bind(QLatin1Char('I') + s, districts[n % districts.size()]);
+            insert.bind(QLatin1Char('S') + s, cities[n / 7 % cities.size()]);
+            insert.bind(QLatin1Char('P') + s, QStringLiteral("%1").arg(10000 + n % 90000));
+        }
+        insert.exec();
+    }
+    tx.commit();
+}
+
+/// A session of user "99" on a firm database, with its settings file, and
+/// the message boxes recorded: a benchmark that meets one reports it.
+struct Workstation
+{
+    QTemporaryDir settings;
+    core::Session session{settings.filePath(QStringLiteral("vexa.ini"))};
+    core::ScriptedMessages *messages = nullptr;
+
+    bool failed(benchmark::State &state)
+    {
+        if (messages->shown().isEmpty())
+            return false;
+        const std::string text = "a message was shown: " + messages->lastText().toStdString();
+        state.SkipWithError(text.c_str());
+        messages->clear();
+        return true;
+    }
+};
+
+std::unique_ptr<Tfkoy> openCard(core::Session &session)
+{
+    auto card = std::make_unique<Tfkoy>(session);
+    card->MasterShow();
+    return card;
+}
+
+void checkList(benchmark::State &state, const platform::Dataset &rows)
+{
+    if (rows.recordCount() != RowCount)
+        state.SkipWithError("wrong number of rows");
+    // The design's four columns, the key among them.
+    else if (rows.fieldCount() != 4)
+        state.SkipWithError("the list selects other columns");
+}
+
+void bareOpen(benchmark::State &state, Workstation &w, const SqlStatement &select)
+{
+    for (auto _ : state) {
+        auto rows = std::make_unique<platform::QueryDataset>(w.session.DBConn);
+        rows->setSql(select.sql, select.params);
+        rows->open();
+        checkList(state, *rows);
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+
+void cardOpen(benchmark::State &state, Workstation &w, const SqlStatement &select)
+{
+    for (auto _ : state) {
+        std::unique_ptr<Tfkoy> card = openCard(w.session);
+        if (card->qry().sql() != select.sql)
+            state.SkipWithError("the card builds another statement");
+        checkList(state, card->qry());
+        state.PauseTiming();
+        card.reset();
+        state.ResumeTiming();
+        if (w.failed(state))
+            break;
+    }
+}
+
+/// The value the next save writes, another at each one.
+QString nextDescription()
+{
+    static int saves = 0;
+    return QStringLiteral("Düzeltilmiş köy %1").arg(++saves);
+}
+
+/// Whether the database holds `description` for the edited row.
+void checkSaved(benchmark::State &state, Database &db, const QString &description)
+{
+    if (db.scalar(QStringLiteral("SELECT ACIKLAMA FROM KOY WHERE KOY = :KOY"), {{QStringLiteral("KOY"), EditedCode}})
+            .toString()
+        != description)
+        state.SkipWithError("the change was not saved");
+}
+
+void bareSave(benchmark::State &state, Workstation &w)
+{
+    core::Session &s = w.session;
+    Database &db = s.DBConn;
+    const QString sessionId = core::workstationSessionId(s);
+    // Made once, so the history's statement keeps its text (and the
+    // connection its prepared statement) from one save to the next.
+    const platform::SqlCondition key = platform::SqlCondition::equals(QStringLiteral("KOY"), EditedCode);
+    const SqlParams lock{{QStringLiteral("DOSYA"), Table}, {QStringLiteral("XWHERE"), EditedCode}};
+    QString description;
+    for (auto _ : state) {
+        description = nextDescription();
+        {
+            Query row(db, QStringLiteral("SELECT * FROM KOY WHERE KOY = :KOY"));
+            row.bind(QStringLiteral("KOY"), EditedCode).exec();
+            if (!row.next())
+                state.SkipWithError("the row is missing");
+            benchmark::DoNotOptimize(row.value(1));
+        }
+        {
+            platform::Transaction tx(db);
+            benchmark::DoNotOptimize(
+                db.scalar(QStringLiteral("SELECT KNO FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :TUMU"),
+                          {{QStringLiteral("DOSYA"), Table}, {QStringLiteral("TUMU"), Table}}));
+            db.execCount(QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) "
+                                        "VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM) ON CONFLICT (DOSYA, XWHERE) DO NOTHING"),
+                         lock + SqlParams{{QStringLiteral("KNO"), s.KullaniciKodu},
+                                          {QStringLiteral("TARIH"), s.Bugun},
+                                          {QStringLiteral("OTURUM"), sessionId}});
+            tx.commit();
+        }
+        {
+            platform::Transaction tx(db);
+            core::KayitLoglaConn(s, db, Table, key, {}, QStringLiteral("U"), 0);
+            db.execCount(QStringLiteral("UPDATE KOY SET ACIKLAMA = :V_ACIKLAMA WHERE KOY = :KOY"),
+                         {{QStringLiteral("V_ACIKLAMA"), description}, {QStringLiteral("KOY"), EditedCode}});
+            tx.commit();
+        }
+        // The lock goes after the commit, as the form releases it.
+        db.exec(QStringLiteral("DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"),
+                lock + SqlParams{{QStringLiteral("OTURUM"), sessionId}});
+    }
+    checkSaved(state, db, description);
+}
+
+/// With `listHidden` the list tab is hidden while the record is saved, as
+/// on a card opened on its entry page: the save then leaves the list alone,
+/// and what remains is the form's cost over its statements.
+void cardSave(benchmark::State &state, Workstation &w, bool listHidden)
+{
+    std::unique_ptr<Tfkoy> card = openCard(w.session);
+    if (!card->qry().locate(QStringLiteral("KOY"), EditedCode)) {
+        state.SkipWithError("the row is missing");
+        return;
+    }
+    QString description;
+    for (auto _ : state) {
+        description = nextDescription();
+        card->btneditClick();
+        card->dSet.fieldByName(QStringLiteral("ACIKLAMA")).setValue(description);
+        if (listHidden) {
+            state.PauseTiming();
+            card->PageControl1->setTabVisible(0, false);
+            state.ResumeTiming();
+        }
+        card->btnpostClick();
+        state.PauseTiming();
+        card->PageControl1->setTabVisible(0, true);
+        // Back to the list, on the row it re-opened on.
+        card->btnCikisClick();
+        const bool onRow = card->qry().fieldByName(QStringLiteral("KOY")).asString() == EditedCode;
+        state.ResumeTiming();
+        if (w.failed(state))
+            return;
+        if (!onRow) {
+            state.SkipWithError("the list left the saved row");
+            return;
+        }
+    }
+    checkSaved(state, w.session.DBConn, description);
+}
+
+void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
+{
+    // Each benchmark holds the workstation; they are cleared before the databases go.
+    auto workstation = std::make_shared<Workstation>();
+    workstation->messages = &messages;
+    core::Session &session = workstation->session;
+    session.DBConn.open(db.settings());
+    session.KullaniciKodu = QStringLiteral("99");
+    session.Bugun = QDate(2024, 3, 5);
+    // The statement the card opens its list with, for the bare open.
+    const std::unique_ptr<Tfkoy> card = openCard(session);
+    const SqlStatement select{card->qry().sql(), card->qry().params()};
+    const SqlStatement ordered = card->listStatement().ordered(card->orderColumn());
+    if (ordered.sql != select.sql)
+        qFatal("the card's list is not its statement ordered by its first column: %s", qPrintable(select.sql));
+
+    const std::string suffix = std::string("/") + backend;
+    const auto opening = [workstation, select](void (*benchmark)(benchmark::State &, Workstation &, const SqlStatement &)) {
+        return [workstation, select, benchmark](benchmark::State &state) { benchmark(state, *workstation, select); };
+    };
+    const auto saving = [workstation](auto benchmark) {
+        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), opening(bareOpen)),
+             benchmark::RegisterBenchmark(("Open/Tfkoy" + suffix).c_str(), opening(cardOpen)),
+             benchmark::RegisterBenchmark(("Save/BareStatements" + suffix).c_str(), saving(bareSave)),
+             benchmark::RegisterBenchmark(("Save/Tfkoy" + suffix).c_str(),
+                                          saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })),
+             benchmark::RegisterBenchmark(("Save/TfkoyListHidden" + suffix).c_str(),
+                                          saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, true); })),
+         }) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepFreedHeap();
+    QApplication app(argc, argv);
+    core::ScriptedMessages messages;
+    return bench::runOnBothBackends(
+        argc, argv, createRows, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
+        bench::FirmContent::Schema);
+}
