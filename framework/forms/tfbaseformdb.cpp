@@ -2,6 +2,7 @@
 #include "framework/forms/tfbaseformdb_p.h"
 
 #include "framework/forms/formkeys.h"
+#include "framework/forms/formtoolbar.h"
 #include "framework/grid/datagrid.h"
 #include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
@@ -73,25 +74,10 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    QPalette standard = QApplication::palette(ToolBar1);
-    standard.setResolveMask(~QPalette::ResolveMask(0));
-    ToolBar1->setPalette(standard);
-    ToolBar1->setAutoFillBackground(true);
-    ToolBar1->setFixedHeight(50);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1 = newFormToolBar(this, 50);
     const Skin &skin = session.slot<Skin>();
-    const auto addButton = [this, &skin](const char *name, const QString &caption, int image) {
-        auto *action = new QAction(skin.icon24(image), caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setIconText(caption);
-        ToolBar1->addAction(action);
-        QWidget *button = ToolBar1->widgetForAction(action);
-        button->setObjectName(QLatin1String(name));
-        button->setFixedSize(60, 52);
-        return action;
+    const auto addButton = [this, &session](const char *name, const QString &caption, int image) {
+        return addFormButton(ToolBar1, session, name, caption, image, QSize(60, 52));
     };
     btnyeni = addButton("btnyeni", QStringLiteral("Ye&ni Kayıt"), 0);
     btniptal = addButton("btniptal", QStringLiteral("İp&tal"), 1);

@@ -1,6 +1,7 @@
 #include "framework/forms/tfmastgrid.h"
 
 #include "framework/forms/formkeys.h"
+#include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -104,27 +105,9 @@ TFmastgrid::TFmastgrid(core::Session &session, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    // The platform's own toolbar, not the form's content colour: every role
-    // is its own, so none is taken over from the form.
-    QPalette standard = QApplication::palette(ToolBar1);
-    standard.setResolveMask(~QPalette::ResolveMask(0));
-    ToolBar1->setPalette(standard);
-    ToolBar1->setAutoFillBackground(true);
-    ToolBar1->setFixedHeight(ToolBarHeight);
-    ToolBar1->setIconSize(QSize(24, 24));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1 = newFormToolBar(this, ToolBarHeight);
     const auto addButton = [this, &session](const char *name, const QString &caption, int image) {
-        auto *action = new QAction(session.slot<Skin>().icon24(image), caption, this);
-        action->setObjectName(QLatin1String(name));
-        // Kept with its "&", so the button's caption carries the mnemonic.
-        action->setIconText(caption);
-        ToolBar1->addAction(action);
-        QWidget *button = ToolBar1->widgetForAction(action);
-        button->setObjectName(QLatin1String(name));
-        button->setFixedSize(ButtonWidth, ButtonHeight);
-        return action;
+        return addFormButton(ToolBar1, session, name, caption, image, QSize(ButtonWidth, ButtonHeight));
     };
     btnyeni = addButton("btnyeni", QStringLiteral("Ye&ni Kayıt"), 0);
     btniptal = addButton("btniptal", QStringLiteral("İp&tal"), 1);

@@ -1,0 +1,40 @@
+#include "framework/forms/formtoolbar.h"
+
+#include "framework/skin/skin.h"
+
+#include "core/session/session.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QToolBar>
+
+namespace vexa::framework {
+
+QToolBar *newFormToolBar(QWidget *form, int height)
+{
+    auto *bar = new QToolBar(form);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    QPalette standard = QApplication::palette(bar);
+    standard.setResolveMask(~QPalette::ResolveMask(0));
+    bar->setPalette(standard);
+    bar->setAutoFillBackground(true);
+    bar->setFixedHeight(height);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return bar;
+}
+
+QAction *addFormButton(QToolBar *bar, const core::Session &session, const char *name, const QString &caption, int image,
+                       const QSize &size)
+{
+    auto *action = new QAction(session.slot<Skin>().icon24(image), caption, bar->parent());
+    action->setObjectName(QLatin1String(name));
+    action->setIconText(caption);
+    bar->addAction(action);
+    QWidget *button = bar->widgetForAction(action);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(size);
+    return action;
+}
+
+} // namespace vexa::framework
