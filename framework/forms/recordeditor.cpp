@@ -105,12 +105,17 @@ void RecordEditor::onChange(const platform::DatasetChange &change)
         m_modified << change.field;
 }
 
-SqlCondition RecordEditor::keyCondition() const
+SqlCondition RecordEditor::keyCondition(const Dataset &row) const
 {
     SqlCondition condition;
     for (const QString &key : keys())
-        condition = condition && SqlCondition::equals(m_dictionary.sqlColumn(key), m_record.fieldByName(key).value());
+        condition = condition && SqlCondition::equals(m_dictionary.sqlColumn(key), row.fieldByName(key).value());
     return condition;
+}
+
+SqlCondition RecordEditor::keyCondition() const
+{
+    return keyCondition(m_record);
 }
 
 bool RecordEditor::keyExists()
@@ -287,9 +292,7 @@ void RecordEditor::Data2Temp(const Dataset &listRow)
     m_modified.clear();
     m_record.close();
     m_record.open();
-    SqlCondition where;
-    for (const QString &key : keys())
-        where = where && SqlCondition::equals(m_dictionary.sqlColumn(key), listRow.fieldByName(key).value());
+    const SqlCondition where = keyCondition(listRow);
     platform::Query row(*m_connection, QLatin1String("SELECT * FROM ") + m_table + where.where());
     row.exec(where.params());
     tempWorking = true;

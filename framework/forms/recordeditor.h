@@ -138,7 +138,9 @@ private:
     void releaseDeferredLock();
     Snapshot snapshot() const;
     void restore(const Snapshot &before);
-    /// Each key column equal to the record's value, bound.
+    /// Each key column equal to the value of `row`'s current record (the
+    /// record's when none is given), bound.
+    platform::SqlCondition keyCondition(const platform::Dataset &row) const;
     platform::SqlCondition keyCondition() const;
     bool keyExists();
     void onChange(const platform::DatasetChange &change);

@@ -286,7 +286,6 @@ void TfBaseFormDB::sbListDizClick()
 
 void TfBaseFormDB::mKayitGecmisiClick()
 {
-    historyCondition();
     core::notYetAvailable();
 }
 

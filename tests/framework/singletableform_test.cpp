@@ -221,6 +221,14 @@ TEST_P(SingleTableForm, RightsShowTheButtonsAndTheActionsMenu)
     ASSERT_EQ(unlogged->ppMenu->actions().size(), 1);
     EXPECT_EQ(unlogged->ppMenu->actions().at(0)->text(), QStringLiteral("Ekran Dizaynı"));
 
+    // The history viewer's condition: no revisions, the record's own key, bound.
+    none->qry().locate(QStringLiteral("NO"), 2);
+    ASSERT_TRUE(none->SayfaGec(none->TabSheet1, false));
+    const platform::SqlCondition history = none->historyCondition();
+    EXPECT_TRUE(history.sql().startsWith(QStringLiteral("(LOGTIP <> 'R') AND (NO = :"))) << qPrintable(history.sql());
+    ASSERT_EQ(history.params().size(), 1);
+    EXPECT_EQ(history.params().at(0).value.toInt(), 2);
+
     // What is not built yet says so.
     none->ppMenu->actions().at(0)->trigger();
     EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm henüz kullanılamıyor"));
