@@ -6,18 +6,22 @@
 //   the rows (the window is not shown), against the card's own SELECT in a
 //   bare QueryDataset;
 // - Save: one edit of an existing row from the list page (the entry page,
-//   one field changed, the save) against the statements it runs, bare on
-//   the same connection: the row read by its key, the record lock taken, in
+//   one field changed, the save) with the list tab hidden, as on a card
+//   opened on its entry page, against the statements it runs, bare on the
+//   same connection: the row read by its key, the record lock taken, in
 //   one transaction the history row and the one-column UPDATE, then the
-//   lock released. The card re-opens its list after the save; the variant
-//   with the list tab hidden leaves the list alone.
+//   lock released;
+// - SaveAndList: the same edit with the list tab shown, after which the
+//   card re-opens its list on the saved row, against the same statements
+//   and a bare QueryDataset re-opened on the list's SELECT and moved to
+//   the row.
 //
 // The rows are written in key order. PostgreSQL sorts the list's rows
 // (citext under the Turkish rules) far faster while they stand in that
 // order, which the first update of a row ends: the save's re-opened list
 // costs several times the Open group's.
 //
-// Run each group on its own (--benchmark_filter=^Open/ or ^Save/), so that
+// Run each group on its own (--benchmark_filter=^Open/, ^Save/ or ^SaveAndList/), so that
 // scripts/bench.sh relates each variant to the bare one of its group.
 
 #include "bench/benchmain.h"
@@ -161,7 +165,9 @@ void checkSaved(benchmark::State &state, Database &db, const QString &descriptio
         state.SkipWithError("the change was not saved");
 }
 
-void bareSave(benchmark::State &state, Workstation &w)
+/// With `list`, a bare dataset on the list's statement is re-opened after
+/// each save and moved back to the saved row, as the card does.
+void bareSave(benchmark::State &state, Workstation &w, const SqlStatement *list)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
@@ -170,6 +176,11 @@ void bareSave(benchmark::State &state, Workstation &w)
     // connection its prepared statement) from one save to the next.
     const platform::SqlCondition key = platform::SqlCondition::equals(QStringLiteral("KOY"), EditedCode);
     const SqlParams lock{{QStringLiteral("DOSYA"), Table}, {QStringLiteral("XWHERE"), EditedCode}};
+    platform::QueryDataset rows(db);
+    if (list) {
+        rows.setSql(list->sql, list->params);
+        rows.open();
+    }
     QString description;
     for (auto _ : state) {
         description = nextDescription();
@@ -202,6 +213,12 @@ void bareSave(benchmark::State &state, Workstation &w)
         // The lock goes after the commit, as the form releases it.
         db.exec(QStringLiteral("DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"),
                 lock + SqlParams{{QStringLiteral("OTURUM"), sessionId}});
+        if (list) {
+            rows.close();
+            rows.open();
+            if (!rows.locate(QStringLiteral("KOY"), EditedCode))
+                state.SkipWithError("the row is missing from the list");
+        }
     }
     checkSaved(state, db, description);
 }
@@ -269,11 +286,14 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     for (benchmark::internal::Benchmark *b : {
              benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), opening(bareOpen)),
              benchmark::RegisterBenchmark(("Open/Tfkoy" + suffix).c_str(), opening(cardOpen)),
-             benchmark::RegisterBenchmark(("Save/BareStatements" + suffix).c_str(), saving(bareSave)),
-             benchmark::RegisterBenchmark(("Save/Tfkoy" + suffix).c_str(),
-                                          saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })),
+             benchmark::RegisterBenchmark(("Save/BareStatements" + suffix).c_str(),
+                                          saving([](benchmark::State &state, Workstation &w) { bareSave(state, w, nullptr); })),
              benchmark::RegisterBenchmark(("Save/TfkoyListHidden" + suffix).c_str(),
                                           saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, true); })),
+             benchmark::RegisterBenchmark(("SaveAndList/BareStatements" + suffix).c_str(),
+                                          saving([select](benchmark::State &state, Workstation &w) { bareSave(state, w, &select); })),
+             benchmark::RegisterBenchmark(("SaveAndList/Tfkoy" + suffix).c_str(),
+                                          saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })),
          }) {
         b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
     }

@@ -78,14 +78,18 @@ echo
 echo "The village card over 100,000 rows:"
 "$build/bench/vexa_singletable_bench" --benchmark_filter='^Open/' --benchmark_out="$cards-open.json" \
   --benchmark_out_format=json
-"$build/bench/vexa_singletable_bench" --benchmark_filter='^Save/' --benchmark_out="$cards-save.json" \
-  --benchmark_out_format=json
+"$build/bench/vexa_singletable_bench" --benchmark_filter='^Save/' --benchmark_enable_random_interleaving=true \
+  --benchmark_out="$cards-save.json" --benchmark_out_format=json
+"$build/bench/vexa_singletable_bench" --benchmark_filter='^SaveAndList/' --benchmark_enable_random_interleaving=true \
+  --benchmark_out="$cards-save-list.json" --benchmark_out_format=json
 echo
 echo "Median time of opening the list page as a multiple of the bare dataset's (target 1.3):"
 ratios "$cards-open.json" BareQueryDataset
-echo "Median time of a save (with the list re-opened, and with the list tab hidden) as a multiple of its"
-echo "statements run bare (target 1.5):"
+echo "Median time of a save with the list tab hidden as a multiple of its statements run bare (target 1.5):"
 ratios "$cards-save.json" BareStatements
+echo "Median time of a save that re-opens the list as a multiple of its statements and the list's re-opening"
+echo "run bare (target 1.5):"
+ratios "$cards-save-list.json" BareStatements
 
 reports="$build/bench-reports.json"
 echo

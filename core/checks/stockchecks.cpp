@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 
@@ -71,23 +72,6 @@ double unitFactorOf(Session &session, const QString &stockCode, const QString &u
     const double factor = q.value(0).toDouble(&ok);
     return ok ? factor : 1;
 }
-
-/// Suspends a dataset's notifications for a scope.
-class HeldControls
-{
-public:
-    explicit HeldControls(platform::Dataset &dataset)
-        : m_dataset(dataset)
-    {
-        m_dataset.disableControls();
-    }
-    ~HeldControls() { m_dataset.enableControls(); }
-    HeldControls(const HeldControls &) = delete;
-    HeldControls &operator=(const HeldControls &) = delete;
-
-private:
-    platform::Dataset &m_dataset;
-};
 
 } // namespace
 
@@ -211,7 +195,7 @@ bool RezerveKontrol(Session &session, platform::Dataset &lines)
         return true;
     bool allReserved = true;
     {
-        const HeldControls held(lines);
+        const platform::HeldControls held(lines);
         for (lines.first(); !lines.eof(); lines.next()) {
             if (lines.fieldByName(QStringLiteral("REZERVE")).asString() != QLatin1String("E")) {
                 allReserved = false;

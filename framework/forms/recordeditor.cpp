@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -107,9 +108,15 @@ void RecordEditor::onChange(const platform::DatasetChange &change)
 
 SqlCondition RecordEditor::keyCondition(const Dataset &row) const
 {
+    // Named by position, so each statement keeps its text from one record
+    // to the next and the connection reuses its prepared form.
     SqlCondition condition;
-    for (const QString &key : keys())
-        condition = condition && SqlCondition::equals(m_dictionary.sqlColumn(key), row.fieldByName(key).value());
+    int position = 0;
+    for (const QString &key : keys()) {
+        const QString name = QStringLiteral("KEY%1").arg(++position);
+        condition = condition
+                    && SqlCondition(m_dictionary.sqlColumn(key) + QLatin1String(" = :") + name, {{name, row.fieldByName(key).value()}});
+    }
     return condition;
 }
 
@@ -289,6 +296,8 @@ void RecordEditor::afterDelete()
 void RecordEditor::Data2Temp(const Dataset &listRow)
 {
     unlock();
+    // The entry page's controls show the row once it is in, not each step.
+    const platform::HeldControls held(m_record);
     m_modified.clear();
     m_record.close();
     m_record.open();

@@ -380,6 +380,21 @@ void TfBaseFormDB::PageGirisChange()
 {
 }
 
+const QList<QPointer<QWidget>> &TfBaseFormDB::Private::keyControlsOf(QWidget &form, const QString &aindex)
+{
+    const bool gone = std::any_of(keyControls.cbegin(), keyControls.cend(), [](const QPointer<QWidget> &c) { return !c; });
+    if (gone || !keyControlsFound || keyControlNames != aindex) {
+        keyControls.clear();
+        for (const QString &name : entries(aindex)) {
+            if (auto *control = form.findChild<QWidget *>(name); control && EditorFactory::dataControl(control))
+                keyControls << control;
+        }
+        keyControlNames = aindex;
+        keyControlsFound = true;
+    }
+    return keyControls;
+}
+
 void TfBaseFormDB::dSourceStateChange()
 {
     Dataset &data = record();
@@ -406,10 +421,8 @@ void TfBaseFormDB::dSourceStateChange()
         btncancel->setEnabled(editing);
         btnedit->setEnabled(!editing);
     }
-    for (const QString &name : entries(aindex)) {
-        if (auto *control = findChild<QWidget *>(name); control && EditorFactory::dataControl(control))
-            control->setEnabled(state == State::Insert);
-    }
+    for (const QPointer<QWidget> &control : d->keyControlsOf(*this, aindex))
+        control->setEnabled(state == State::Insert);
     if (state != State::Insert)
         return;
     PageGiris->setCurrentWidget(TabGiris1);

@@ -11,6 +11,7 @@
 #include "framework/grid/gridlevel.h"
 #include "platform/data/querydataset.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -48,6 +49,12 @@ struct TfBaseFormDB::Private
     platform::Dataset::Subscription recordNotices;
     platform::Dataset::Subscription listNotices;
     platform::Dataset::State lastState = platform::Dataset::State::Inactive;
+    /// The entry page's key controls, found by the names `aindex` held
+    /// when they were looked up: every change of state sets them.
+    bool keyControlsFound = false;
+    QString keyControlNames;
+    QList<QPointer<QWidget>> keyControls;
+    const QList<QPointer<QWidget>> &keyControlsOf(QWidget &form, const QString &aindex);
     /// Pages are being switched by the form itself: no second check.
     bool switching = false;
     int shownPage = 0;

@@ -61,6 +61,7 @@ void TfBaseFormDB::showList(const Setup &setup)
     d->editor->setTable(setup.tableCode, connection);
     d->editor->checksKeys = !objkod.trimmed().isEmpty();
     aindex.clear();
+    d->keyControlsFound = false;
     aNotNull.clear();
     aDefValue.clear();
     if (!objkod.trimmed().isEmpty()) {

@@ -33,7 +33,10 @@ void DbEdit::showValue(const QVariant &value)
     const platform::Field *field = link().field();
     const bool number = field && platform::fieldvalue::isNumber(field->type());
     setAlignment(number ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    setMaxLength(field && field->type() == FieldType::Text && field->size() > 0 ? field->size() : 32767);
+    // Both lay the text out anew, also when nothing changes.
+    const int length = field && field->type() == FieldType::Text && field->size() > 0 ? field->size() : 32767;
+    if (maxLength() != length)
+        setMaxLength(length);
     QString text;
     if (field && !value.isNull()) {
         if (m_focused && !link().isReadOnly())
@@ -43,7 +46,8 @@ void DbEdit::showValue(const QVariant &value)
         else
             text = platform::DisplayFormatter::displayText(*field, value);
     }
-    setText(text);
+    if (text != this->text())
+        setText(text);
     m_dirty = false;
 }
 

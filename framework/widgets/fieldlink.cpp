@@ -8,6 +8,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace vexa::framework {
 
 using platform::Dataset;
@@ -27,6 +30,14 @@ struct FieldLink::Private
     bool required = false;
     bool writing = false;
     EditorColors colors;
+    struct ColouredPalette
+    {
+        QColor background;
+        QPalette palette;
+    };
+    /// The control's palette for each background it has shown, with
+    /// `colors`.
+    std::vector<ColouredPalette> palettes;
     Dataset::Subscription subscription;
 };
 
@@ -115,6 +126,7 @@ bool FieldLink::isRequired() const
 void FieldLink::setColors(const EditorColors &colors)
 {
     d->colors = colors;
+    d->palettes.clear();
     refresh();
 }
 
@@ -165,16 +177,25 @@ void FieldLink::applyState()
     // The required colour wins over the read-only one.
     const QColor background = isRequired() ? d->colors.required : readOnly ? d->colors.readOnly : d->colors.edit;
     QWidget &widget = d->control.widget();
-    QPalette palette = widget.palette();
-    if (background.isValid()) {
-        palette.setColor(QPalette::Base, background);
-        palette.setColor(QPalette::Window, background);
+    // Every change of record and state comes here: the palettes are built
+    // once per colour, and an equal one is not set again, which would
+    // repaint and re-polish the control.
+    auto built = std::find_if(d->palettes.begin(), d->palettes.end(),
+                              [&](const Private::ColouredPalette &p) { return p.background == background; });
+    if (built == d->palettes.end()) {
+        QPalette palette = widget.palette();
+        if (background.isValid()) {
+            palette.setColor(QPalette::Base, background);
+            palette.setColor(QPalette::Window, background);
+        }
+        if (d->colors.text.isValid()) {
+            palette.setColor(QPalette::Text, d->colors.text);
+            palette.setColor(QPalette::WindowText, d->colors.text);
+        }
+        built = d->palettes.insert(d->palettes.end(), {background, palette});
     }
-    if (d->colors.text.isValid()) {
-        palette.setColor(QPalette::Text, d->colors.text);
-        palette.setColor(QPalette::WindowText, d->colors.text);
-    }
-    widget.setPalette(palette);
+    if (built->palette != widget.palette())
+        widget.setPalette(built->palette);
 }
 
 } // namespace vexa::framework

@@ -25,7 +25,9 @@ public:
     void push_back(T value)
     {
         if (m_size == m_chunks.size() * ChunkSize)
-            m_chunks.push_back(std::make_unique<T[]>(ChunkSize));
+            // Values past the end are assigned before they are read, so a
+            // chunk of plain values is not cleared first.
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(ChunkSize));
         (*this)[m_size++] = std::move(value);
     }
 

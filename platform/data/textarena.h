@@ -16,11 +16,13 @@ namespace vexa::platform {
 class TextArena
 {
 public:
-    /// Where a text stands in the arena.
+    /// Where a text stands in the arena; `Ref()` is the empty text. Left
+    /// without initialisers, so a row store's new chunk of them is not
+    /// cleared before it is filled.
     struct Ref
     {
-        const char16_t *data = nullptr;
-        qsizetype size = 0;
+        const char16_t *data;
+        qsizetype size;
     };
 
     Ref add(QStringView text);

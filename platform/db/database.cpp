@@ -11,6 +11,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace vexa::platform {
 
 namespace {
@@ -333,7 +335,7 @@ bool Database::takeIdleStatement(const QString &sql, QSqlQuery &into)
     const auto idle = m_idleStatements.find(sql);
     if (idle == m_idleStatements.end())
         return false;
-    into = std::move(idle->second);
+    into = std::move(idle->second.query);
     m_idleStatements.erase(idle);
     return true;
 }
@@ -341,10 +343,13 @@ bool Database::takeIdleStatement(const QString &sql, QSqlQuery &into)
 void Database::keepIdleStatement(const QString &sql, QSqlQuery &&statement)
 {
     constexpr std::size_t MaxIdleStatements = 128;
-    if (m_idleStatements.size() >= MaxIdleStatements)
-        m_idleStatements.erase(m_idleStatements.begin());
+    if (m_idleStatements.size() >= MaxIdleStatements) {
+        const auto oldest = std::min_element(m_idleStatements.begin(), m_idleStatements.end(),
+                                             [](const auto &a, const auto &b) { return a.second.keptAt < b.second.keptAt; });
+        m_idleStatements.erase(oldest);
+    }
     statement.finish();
-    m_idleStatements.insert_or_assign(sql, std::move(statement));
+    m_idleStatements.insert_or_assign(sql, IdleStatement{std::move(statement), ++m_keptStatements});
 }
 
 } // namespace vexa::platform

@@ -120,7 +120,14 @@ private:
     quint64 m_schemaSerial = 0;
     // Prepared statements that finished Query objects left behind, by their
     // SQL: PostgreSQL would otherwise PREPARE and DEALLOCATE every statement.
-    std::map<QString, QSqlQuery> m_idleStatements;
+    // When the store is full, the one left longest ago goes.
+    struct IdleStatement
+    {
+        QSqlQuery query;
+        quint64 keptAt = 0;
+    };
+    std::map<QString, IdleStatement> m_idleStatements;
+    quint64 m_keptStatements = 0;
 };
 
 } // namespace vexa::platform

@@ -196,6 +196,23 @@ TEST_P(DatabaseTest, AStatementKeptByAnotherWorkstationFollowsATableRebuild)
     EXPECT_EQ(read(), QStringLiteral("A=1")) << "the stale statement was not kept";
 }
 
+TEST_P(DatabaseTest, AStatementInUseStaysPreparedWhileOneOffStatementsPassThrough)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "only PostgreSQL lists its prepared statements";
+    // The statement in use sorts before every one-off statement.
+    const QString inUse = QStringLiteral("SELECT 0 AS KEPT, :P AS P");
+    for (int i = 1; i <= 300; ++i) {
+        db().scalar(inUse, {{QStringLiteral("P"), i}});
+        db().scalar(QStringLiteral("SELECT %1 AS ONCE, :P AS P").arg(i), {{QStringLiteral("P"), i}});
+    }
+    const auto prepared = [this](const QString &condition) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE ") + condition).toInt();
+    };
+    EXPECT_EQ(prepared(QStringLiteral("statement LIKE '%SELECT 0 AS KEPT%'")), 1);
+    EXPECT_LE(prepared(QStringLiteral("statement LIKE '%AS ONCE%'")), 128) << "the store is bounded";
+}
+
 TEST_P(DatabaseTest, ALiveQueryRunAgainAfterASchemaChangeIsPreparedAgain)
 {
     db().exec(QStringLiteral("CREATE TABLE R (A INTEGER)"));

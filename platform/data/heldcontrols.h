@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/data/dataset.h"
+
+namespace vexa::platform {
+
+/// Holds a dataset's notifications back for a scope (disableControls()
+/// and enableControls()), also when the scope is left by an exception.
+class HeldControls
+{
+public:
+    explicit HeldControls(Dataset &dataset)
+        : m_dataset(dataset)
+    {
+        m_dataset.disableControls();
+    }
+    ~HeldControls() { m_dataset.enableControls(); }
+    HeldControls(const HeldControls &) = delete;
+    HeldControls &operator=(const HeldControls &) = delete;
+
+private:
+    Dataset &m_dataset;
+};
+
+} // namespace vexa::platform
