@@ -10,7 +10,9 @@
 # and a bare search loop, the village card's list page and save as multiples
 # of a bare dataset's opening and of the save's statements run bare, and a
 # report to PDF and an xlsx export as multiples of a bare QPainter loop and a
-# bare libxlsxwriter loop.
+# bare libxlsxwriter loop, and paracevir and FIFO_OrtFiyat as multiples of
+# the same conversion written as correlated sub-selects and of a correlated
+# sum per stock.
 # Arguments go to the dataset benchmark, e.g. --benchmark_filter=Sqlite.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +21,7 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   bash "$root/scripts/install.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench vexa_report_bench \
-    vexa_export_bench vexa_singletable_bench
+    vexa_export_bench vexa_singletable_bench vexa_rates_bench vexa_fifo_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -108,3 +110,19 @@ echo "The xlsx export of 100,000 rows:"
 echo
 echo "Median time as a multiple of a bare libxlsxwriter loop (target 1.3):"
 ratios "$exports" BareLibxlsxwriter
+
+rates="$build/bench-rates.json"
+echo
+echo "100,000 amounts converted in one SELECT:"
+"$build/bench/vexa_rates_bench" --benchmark_enable_random_interleaving=true --benchmark_out="$rates" --benchmark_out_format=json
+echo
+echo "Median time of paracevir as a multiple of correlated sub-selects on KUR (target 1.5):"
+ratios "$rates" CorrelatedSubselect
+
+fifo="$build/bench-fifo.json"
+echo
+echo "1,000 stocks over 100,000 movement lines valued in one SELECT:"
+"$build/bench/vexa_fifo_bench" --benchmark_enable_random_interleaving=true --benchmark_out="$fifo" --benchmark_out_format=json
+echo
+echo "Median time of FIFO_OrtFiyat as a multiple of a correlated sum per stock (target 5):"
+ratios "$fifo" CorrelatedSum

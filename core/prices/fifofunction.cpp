@@ -19,7 +19,7 @@ namespace {
 // ?4 currency, ?5 day, ?6 line key, ?7 period start, ?8 period end.
 #define FIFO_ROWS "FROM STOKHAR_M_VIEW WHERE STOKKOD = ?1 AND (?2 = '' OR DEPOKOD = ?2) AND (?3 = '' OR RAFKODU = ?3) "
 #define FIFO_CONVERTED(amount) "CASE WHEN ?4 = '' THEN " amount " ELSE paracevir(DOVKOD, ?4, TARIH, " amount ") END"
-#define FIFO_ISSUED "SELECT COALESCE(SUM(COALESCE(MIKTAR * BCARPAN, 0)), 0) " FIFO_ROWS "AND GC = 'C' "
+#define FIFO_UNITS_IF(condition) "COALESCE(SUM(CASE WHEN " condition " THEN COALESCE(MIKTAR * BCARPAN, 0) END), 0)"
 
 const char *const FifoLayers = "SELECT COALESCE(MIKTAR * BCARPAN, 0), " FIFO_CONVERTED("NETFIYATD2") " " FIFO_ROWS
                                "AND GC = 'G' AND FISTURU IN ('Alış', 'Üretim işlem') "
@@ -27,13 +27,15 @@ const char *const FifoLayers = "SELECT COALESCE(MIKTAR * BCARPAN, 0), " FIFO_CON
 const char *const NewestLayers = "SELECT COALESCE(MIKTAR * BCARPAN, 0), " FIFO_CONVERTED("NETFIYATD2") " " FIFO_ROWS
                                  "AND GC = 'G' AND FISNO > 0 AND FISTURU IN ('Alış', 'Üretim işlem') "
                                  "AND TARIH <= ?5 ORDER BY TARIH DESC, REFNO DESC";
-const char *const IssuedBeforeLine = FIFO_ISSUED "AND FISNO > 0 AND (TARIH < ?5 OR (TARIH = ?5 AND REFNO < ?6))";
-const char *const IssuedOnLine = FIFO_ISSUED "AND REFNO = ?6";
-const char *const IssuedBeforeStart = FIFO_ISSUED "AND FISNO > 0 AND TARIH < ?7";
-const char *const IssuedInPeriod = FIFO_ISSUED "AND FISNO > 0 AND TARIH >= ?7 AND TARIH <= ?8";
-const char *const IssuedBeforeDay = FIFO_ISSUED "AND FISNO > 0 AND TARIH < ?5";
-const char *const EntriesValue = "SELECT COALESCE(SUM(" FIFO_CONVERTED("NETTUTARD2") "), 0) " FIFO_ROWS
-                                 "AND GC = 'G' AND FISNO > 0 AND TARIH <= ?5";
+// What a walk skips, what it takes and (with DEVIR "D") the entries' value,
+// summed in one pass over the stock's lines.
+const char *const LineSums = "SELECT " FIFO_UNITS_IF("FISNO > 0 AND (TARIH < ?5 OR (TARIH = ?5 AND REFNO < ?6))") ", "
+                             FIFO_UNITS_IF("REFNO = ?6") ", 0 " FIFO_ROWS "AND GC = 'C'";
+const char *const PeriodSums = "SELECT " FIFO_UNITS_IF("TARIH < ?7") ", " FIFO_UNITS_IF("TARIH >= ?7 AND TARIH <= ?8")
+                               ", 0 " FIFO_ROWS "AND GC = 'C' AND FISNO > 0";
+const char *const DaySums = "SELECT " FIFO_UNITS_IF("GC = 'C' AND TARIH < ?5") ", 0, "
+                            "COALESCE(SUM(CASE WHEN GC = 'G' THEN " FIFO_CONVERTED("NETTUTARD2") " END), 0) " FIFO_ROWS
+                            "AND FISNO > 0 AND TARIH <= ?5";
 
 /// One statement over the arguments of a call, finalized when it goes.
 class Statement
@@ -75,40 +77,29 @@ void fifoOrtFiyat(sqlite3_context *context, int, sqlite3_value **argv)
         const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(argv[i]));
         return QByteArray(t ? t : "");
     };
-    const bool fifo = text(2) == "F";
     const QByteArray devir = text(5);
-    bool failed = false;
-    const auto sum = [&](const char *sql) {
-        Statement s(db, sql, argv);
-        if (!s.ok()) {
-            failed = true;
-            return 0.0;
-        }
-        return s.next() ? s.number(0) : 0.0;
-    };
-
     double alreadyIssued = 0;
     double issuing = 0;
-    if (devir == "C") {
-        alreadyIssued = sum(IssuedBeforeStart);
-        issuing = sum(IssuedInPeriod);
-    } else if (devir == "D") {
-        alreadyIssued = sum(IssuedBeforeDay);
-    } else {
-        alreadyIssued = sum(IssuedBeforeLine);
-        issuing = sum(IssuedOnLine);
-    }
+    double entries = 0;
     std::vector<FifoLayer> layers;
     {
-        Statement s(db, fifo ? FifoLayers : NewestLayers, argv);
-        failed = failed || !s.ok();
-        while (s.ok() && s.next())
-            layers.push_back({s.number(0), s.number(1)});
-    }
-    const double entries = devir == "D" ? sum(EntriesValue) : 0.0;
-    if (failed) {
-        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
-        return;
+        Statement sums(db, devir == "C" ? PeriodSums : devir == "D" ? DaySums : LineSums, argv);
+        if (!sums.ok()) {
+            sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+            return;
+        }
+        Statement rows(db, text(2) == "F" ? FifoLayers : NewestLayers, argv);
+        if (!rows.ok()) {
+            sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+            return;
+        }
+        if (sums.next()) {
+            alreadyIssued = sums.number(0);
+            issuing = sums.number(1);
+            entries = sums.number(2);
+        }
+        while (rows.next())
+            layers.push_back({rows.number(0), rows.number(1)});
     }
     const FifoCost cost = fifoWalk(layers, alreadyIssued, issuing);
     sqlite3_result_double(context, devir == "D" ? entries - cost.consumedCost : cost.issuedCost);
@@ -128,8 +119,9 @@ const QString PostgresFunction = QStringLiteral(R"(CREATE OR REPLACE FUNCTION FI
   p_depokod text, p_rafkodu text, p_dovkod text)
 RETURNS double precision LANGUAGE plpgsql STABLE AS $$
 DECLARE
-  v_depo text;
-  v_raf text;
+  v_stok citext;
+  v_depo citext;
+  v_raf citext;
   v_doviz text;
   v_miktar double precision;
   v_miktar2 double precision;
@@ -142,33 +134,34 @@ DECLARE
   v_dur boolean;
   v_satir record;
 BEGIN
+  -- As the columns' own type, so that the lines are found through their index.
+  v_stok = p_stokkod;
   v_depo = COALESCE(p_depokod, '');
   v_raf = COALESCE(p_rafkodu, '');
   v_doviz = COALESCE(p_dovkod, '');
   v_miktar2 = 0;
+  v_tut = 0;
   IF p_devir = 'C' THEN
-    SELECT COALESCE(SUM(COALESCE(MIKTAR * BCARPAN, 0)), 0) INTO v_miktar FROM STOKHAR_M_VIEW
-      WHERE STOKKOD = p_stokkod AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
-        AND GC = 'C' AND FISNO > 0 AND TARIH < p_bastar;
-    SELECT COALESCE(SUM(COALESCE(MIKTAR * BCARPAN, 0)), 0) INTO v_miktar2 FROM STOKHAR_M_VIEW
-      WHERE STOKKOD = p_stokkod AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
-        AND GC = 'C' AND FISNO > 0 AND TARIH >= p_bastar AND TARIH <= p_bittar;
+    SELECT COALESCE(SUM(CASE WHEN TARIH < p_bastar THEN COALESCE(MIKTAR * BCARPAN, 0) END), 0),
+           COALESCE(SUM(CASE WHEN TARIH >= p_bastar AND TARIH <= p_bittar THEN COALESCE(MIKTAR * BCARPAN, 0) END), 0)
+      INTO v_miktar, v_miktar2 FROM STOKHAR_M_VIEW
+      WHERE STOKKOD = v_stok AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
+        AND GC = 'C' AND FISNO > 0;
   ELSIF p_devir = 'D' THEN
-    SELECT COALESCE(SUM(COALESCE(MIKTAR * BCARPAN, 0)), 0) INTO v_miktar FROM STOKHAR_M_VIEW
-      WHERE STOKKOD = p_stokkod AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
-        AND GC = 'C' AND FISNO > 0 AND TARIH < p_tarih;
+    SELECT COALESCE(SUM(CASE WHEN GC = 'C' AND TARIH < p_tarih THEN COALESCE(MIKTAR * BCARPAN, 0) END), 0),
+           COALESCE(SUM(CASE WHEN GC = 'G' THEN
+             CASE WHEN v_doviz = '' THEN NETTUTARD2 ELSE paracevir(DOVKOD, v_doviz, TARIH, NETTUTARD2) END END), 0)
+      INTO v_miktar, v_tut FROM STOKHAR_M_VIEW
+      WHERE STOKKOD = v_stok AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
+        AND FISNO > 0 AND TARIH <= p_tarih;
   ELSE
-    SELECT COALESCE(SUM(COALESCE(MIKTAR * BCARPAN, 0)), 0) INTO v_miktar FROM STOKHAR_M_VIEW
-      WHERE STOKKOD = p_stokkod AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
-        AND GC = 'C' AND FISNO > 0 AND (TARIH < p_tarih OR (TARIH = p_tarih AND REFNO < p_fisno));
-    SELECT COALESCE(SUM(COALESCE(MIKTAR * BCARPAN, 0)), 0) INTO v_miktar2 FROM STOKHAR_M_VIEW
-      WHERE STOKKOD = p_stokkod AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
-        AND GC = 'C' AND REFNO = p_fisno;
+    SELECT COALESCE(SUM(CASE WHEN FISNO > 0 AND (TARIH < p_tarih OR (TARIH = p_tarih AND REFNO < p_fisno))
+                             THEN COALESCE(MIKTAR * BCARPAN, 0) END), 0),
+           COALESCE(SUM(CASE WHEN REFNO = p_fisno THEN COALESCE(MIKTAR * BCARPAN, 0) END), 0)
+      INTO v_miktar, v_miktar2 FROM STOKHAR_M_VIEW
+      WHERE STOKKOD = v_stok AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
+        AND GC = 'C';
   END IF;
-  SELECT COALESCE(SUM(CASE WHEN v_doviz = '' THEN NETTUTARD2 ELSE paracevir(DOVKOD, v_doviz, TARIH, NETTUTARD2) END), 0)
-    INTO v_tut FROM STOKHAR_M_VIEW
-    WHERE STOKKOD = p_stokkod AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
-      AND GC = 'G' AND FISNO > 0 AND TARIH <= p_tarih;
   v_kalan = v_miktar;
   v_toptutar = 0;
   v_tut2 = 0;
@@ -179,7 +172,7 @@ BEGIN
            CASE WHEN v_doviz = '' THEN NETFIYATD2 ELSE paracevir(DOVKOD, v_doviz, TARIH, NETFIYATD2) END AS FIYAT,
            TARIH, REFNO
       FROM STOKHAR_M_VIEW
-     WHERE STOKKOD = p_stokkod AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
+     WHERE STOKKOD = v_stok AND (v_depo = '' OR DEPOKOD = v_depo) AND (v_raf = '' OR RAFKODU = v_raf)
        AND GC = 'G' AND FISTURU IN ('Alış', 'Üretim işlem')
        AND ((p_fifo_ort = 'F' AND (TARIH < p_tarih OR (TARIH = p_tarih AND (p_fisno = 0 OR REFNO <= p_fisno))))
          OR (p_fifo_ort <> 'F' AND FISNO > 0 AND TARIH <= p_tarih))

@@ -21,9 +21,10 @@ RETURNS double precision LANGUAGE plpgsql STABLE AS $$
 DECLARE
   r double precision;
 BEGIN
-  SELECT SATIS INTO r FROM KUR WHERE TARIH <= p_tarih AND DOVKOD = p_kod ORDER BY TARIH DESC LIMIT 1;
+  -- The code as the column's own type: its index finds the row, and case is ignored as on SQLite.
+  SELECT SATIS INTO r FROM KUR WHERE TARIH <= p_tarih AND DOVKOD = p_kod::citext ORDER BY TARIH DESC LIMIT 1;
   IF r IS NULL OR r <= 0 THEN
-    SELECT SATIS INTO r FROM KUR WHERE TARIH > p_tarih AND DOVKOD = p_kod ORDER BY TARIH LIMIT 1;
+    SELECT SATIS INTO r FROM KUR WHERE TARIH > p_tarih AND DOVKOD = p_kod::citext ORDER BY TARIH LIMIT 1;
   END IF;
   IF r IS NULL OR r <= 0 THEN
     RETURN 1;
@@ -42,47 +43,30 @@ BEGIN
 END
 $$)");
 
-/// The two rate statements of one SQLite connection, prepared at the first
-/// call and finalized before the connection closes.
-struct RateStatements
-{
-    sqlite3_stmt *onOrBefore = nullptr;
-    sqlite3_stmt *after = nullptr;
-};
+// Both rates of a conversion in one step: ?1 the day, ?2 the source, ?3
+// the target; a rate of 0 or less (or none) is NULL and the next one is
+// looked at.
+#define PARACEVIR_RATE(code)                                                                                           \
+    "COALESCE((SELECT CASE WHEN SATIS > 0 THEN SATIS END FROM KUR WHERE TARIH <= ?1 AND DOVKOD = " code                 \
+    " ORDER BY TARIH DESC LIMIT 1), (SELECT CASE WHEN SATIS > 0 THEN SATIS END FROM KUR WHERE TARIH > ?1 AND DOVKOD = " \
+    code " ORDER BY TARIH LIMIT 1), 1)"
+const char *const RatesSql = "SELECT " PARACEVIR_RATE("?2") ", " PARACEVIR_RATE("?3");
 
+/// The rates statement of each SQLite connection, prepared at its first
+/// call and finalized before the connection closes. A connection runs on
+/// one thread at a time, so only the map needs the lock.
 QMutex statementsLock;
-std::unordered_map<sqlite3 *, RateStatements> statementsByConnection;
+std::unordered_map<sqlite3 *, sqlite3_stmt *> statementByConnection;
 
-bool prepared(sqlite3 *db, RateStatements &s)
+/// Binds an argument of the call without a copy of its text: the statement
+/// is reset and its bindings cleared before the call returns.
+void bindArgument(sqlite3_stmt *statement, int i, sqlite3_value *value)
 {
-    if (s.onOrBefore && s.after)
-        return true;
-    return sqlite3_prepare_v3(db,
-                              "SELECT SATIS FROM KUR WHERE TARIH <= ?1 AND DOVKOD = ?2 ORDER BY TARIH DESC LIMIT 1",
-                              -1, SQLITE_PREPARE_PERSISTENT, &s.onOrBefore, nullptr)
-               == SQLITE_OK
-           && sqlite3_prepare_v3(db, "SELECT SATIS FROM KUR WHERE TARIH > ?1 AND DOVKOD = ?2 ORDER BY TARIH LIMIT 1", -1,
-                                 SQLITE_PREPARE_PERSISTENT, &s.after, nullptr)
-                  == SQLITE_OK;
-}
-
-/// The first SATIS of `statement` for the day and code, 0 for none.
-double firstRate(sqlite3_stmt *statement, sqlite3_value *day, sqlite3_value *code)
-{
-    sqlite3_reset(statement);
-    sqlite3_bind_value(statement, 1, day);
-    sqlite3_bind_value(statement, 2, code);
-    const double rate = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_double(statement, 0) : 0.0;
-    sqlite3_reset(statement);
-    return rate;
-}
-
-double rateOf(RateStatements &s, sqlite3_value *code, sqlite3_value *day)
-{
-    double rate = firstRate(s.onOrBefore, day, code);
-    if (rate <= 0)
-        rate = firstRate(s.after, day, code);
-    return rate > 0 ? rate : 1.0;
+    if (sqlite3_value_type(value) == SQLITE_TEXT)
+        sqlite3_bind_text(statement, i, reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                          sqlite3_value_bytes(value), SQLITE_STATIC);
+    else
+        sqlite3_bind_value(statement, i, value);
 }
 
 void paracevir(sqlite3_context *context, int, sqlite3_value **argv)
@@ -102,13 +86,25 @@ void paracevir(sqlite3_context *context, int, sqlite3_value **argv)
     }
     sqlite3 *db = sqlite3_context_db_handle(context);
     const platform::NestedStatementScope nested;
-    QMutexLocker locker(&statementsLock);
-    RateStatements &s = statementsByConnection[db];
-    if (!prepared(db, s)) {
-        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
-        return;
+    sqlite3_stmt *rates = nullptr;
+    {
+        QMutexLocker locker(&statementsLock);
+        sqlite3_stmt *&kept = statementByConnection[db];
+        if (!kept && sqlite3_prepare_v3(db, RatesSql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+            sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+            return;
+        }
+        rates = kept;
     }
-    sqlite3_result_double(context, amount * rateOf(s, argv[0], argv[2]) / rateOf(s, argv[1], argv[2]));
+    bindArgument(rates, 1, argv[2]);
+    bindArgument(rates, 2, argv[0]);
+    bindArgument(rates, 3, argv[1]);
+    if (sqlite3_step(rates) == SQLITE_ROW)
+        sqlite3_result_double(context, amount * sqlite3_column_double(rates, 0) / sqlite3_column_double(rates, 1));
+    else
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+    sqlite3_reset(rates);
+    sqlite3_clear_bindings(rates);
 }
 
 void registerOn(platform::Database &db)
@@ -123,12 +119,11 @@ void finalizeOn(platform::Database &db)
     if (!connection)
         return;
     QMutexLocker locker(&statementsLock);
-    const auto found = statementsByConnection.find(connection);
-    if (found == statementsByConnection.end())
+    const auto found = statementByConnection.find(connection);
+    if (found == statementByConnection.end())
         return;
-    sqlite3_finalize(found->second.onOrBefore);
-    sqlite3_finalize(found->second.after);
-    statementsByConnection.erase(found);
+    sqlite3_finalize(found->second);
+    statementByConnection.erase(found);
 }
 
 } // namespace

@@ -10,11 +10,15 @@
 // its document number (format TEKEVRFMT) and key.
 // MODE "lock": the lock of quotation 125; "granted", or "refused" and the
 // warning shown.
+// MODE "fifo": COUNT times what remains of stock VIDA in the depot named as
+// the user, valued in TL by FIFO_OrtFiyat on day 1 + i % 31 of January 2025.
 
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/locks/recordlocks.h"
 #include "core/messages/scriptedmessages.h"
+#include "core/prices/fifofunction.h"
+#include "core/rates/paracevir.h"
 #include "core/session/session.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -24,6 +28,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimeZone>
 
 #include <cstdio>
 #include <iostream>
@@ -70,6 +75,19 @@ void lockQuotation(core::Session &s, QTextStream &out)
         out << "refused " << messages.lastText().replace(QLatin1Char('\n'), QLatin1Char('|')) << '\n';
 }
 
+void valueDepot(core::Session &s, int count, const QString &depot, QTextStream &out)
+{
+    for (int i = 0; i < count; ++i) {
+        const QDateTime day(QDate(2025, 1, 1 + i % 31), QTime(0, 0), QTimeZone::utc());
+        const double value =
+            s.DBConn
+                .scalar(QStringLiteral("SELECT FIFO_OrtFiyat('VIDA', :T, 'F', '', 0, 'D', :T, :T, :DEPO, '', 'TL')"),
+                        {{QStringLiteral("T"), day}, {QStringLiteral("DEPO"), depot}})
+                .toDouble();
+        out << QString::number(value, 'g', 17) << '\n';
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,6 +109,9 @@ int main(int argc, char **argv)
     try {
         QTemporaryDir config;
         core::Session s(config.filePath(QStringLiteral("vexa.ini")));
+        // As the program's connection routine does, for SQLite's functions.
+        core::installRateFunctions();
+        core::installFifoFunction();
         s.DBConn.open(settings);
         s.KullaniciKodu = args[3];
         s.Bugun = QDate(2024, 3, 5);
@@ -107,6 +128,8 @@ int main(int argc, char **argv)
             saveQuotations(s, args[2].toInt(), out);
         else if (mode == QLatin1String("lock"))
             lockQuotation(s, out);
+        else if (mode == QLatin1String("fifo"))
+            valueDepot(s, args[2].toInt(), args[3], out);
         else
             throw std::runtime_error("unknown mode");
         out.flush();

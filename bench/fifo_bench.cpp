@@ -1,0 +1,175 @@
+// FIFO_OrtFiyat over 1,000 stocks of 100 movement lines each (100,000 in
+// all, a year of entries and exits in two depots): one SELECT that values
+// what remains of every stock at the year's end, first in first out,
+// against one SELECT that sums each stock's line amounts with a correlated
+// sub-select. Both read the lines through the index on (STOKKOD, TARIH).
+//
+//     vexa_fifo_bench
+//
+// The movement view's columns are made a table of their own here. The
+// set-up checks the function's total against the layers walked in the
+// program and the sums against the amounts written.
+
+#include "bench/benchmain.h"
+#include "core/prices/fifofunction.h"
+#include "core/prices/fifowalk.h"
+#include "core/rates/paracevir.h"
+#include "platform/db/backend.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace vexa::platform;
+
+namespace {
+
+constexpr int StockCount = 1000;
+constexpr int LineCount = 100000;
+constexpr int LinesPerInsert = 200;
+const QDate FirstDay(2025, 1, 1);
+const QDateTime ValuationDay(QDate(2025, 12, 31), QTime(0, 0), QTimeZone::utc());
+
+const QString FifoSql = QStringLiteral("SELECT S.STOKKOD, FIFO_OrtFiyat(S.STOKKOD, :T, 'F', '', 0, 'D', :T, :T, '', '', '') "
+                                       "FROM BENCHSTOK S");
+const QString SumSql = QStringLiteral("SELECT S.STOKKOD, (SELECT SUM(H.NETTUTARD2) FROM STOKHAR_M_VIEW H "
+                                      "WHERE H.STOKKOD = S.STOKKOD) FROM BENCHSTOK S");
+
+/// What the set-up expects of the two statements' totals.
+struct Expected
+{
+    double remainingValue = 0;
+    double amounts = 0;
+};
+Expected expected;
+
+QString stockCode(int stock)
+{
+    return QStringLiteral("STK%1").arg(stock, 4, 10, QLatin1Char('0'));
+}
+
+void createTables(Database &db)
+{
+    expected = {};
+    const SqlDialect &d = db.dialect();
+    const auto type = [&d](char letter, int size = 0) { return d.columnType(QLatin1Char(letter), size); };
+    db.exec(QStringLiteral("CREATE TABLE BENCHSTOK (STOKKOD %1 NOT NULL PRIMARY KEY)").arg(type('V', 30)));
+    db.exec(QStringLiteral("CREATE TABLE STOKHAR_M_VIEW (REFNO %1 NOT NULL PRIMARY KEY, STOKKOD %2, GC %3, FISNO %1, "
+                           "FISTURU %4, TARIH %5, NETFIYATD2 %1, NETTUTARD2 %1, DOVKOD %6, MIKTAR %1, BCARPAN %1, "
+                           "DEPOKOD %7, RAFKODU %7)")
+                .arg(type('F'), type('V', 30), type('V', 1), type('V', 30), type('D'), type('V', 3), type('V', 20)));
+    db.exec(QStringLiteral("CREATE INDEX STOKHAR_M_VIEW_STOK ON STOKHAR_M_VIEW (STOKKOD, TARIH)"));
+
+    Transaction tx(db);
+    {
+        Query stock(db, QStringLiteral("INSERT INTO BENCHSTOK (STOKKOD) VALUES (:S)"));
+        for (int s = 0; s < StockCount; ++s)
+            stock.bind(QStringLiteral("S"), stockCode(s)).exec();
+    }
+    QStringList rows;
+    for (int r = 0; r < LinesPerInsert; ++r)
+        rows << QStringLiteral("(:R%1, :S%1, :G%1, :R%1, :K%1, :T%1, :P%1, :A%1, 'TL', :M%1, 1, :D%1, '')").arg(r);
+    Query insert(db, QStringLiteral("INSERT INTO STOKHAR_M_VIEW (REFNO, STOKKOD, GC, FISNO, FISTURU, TARIH, NETFIYATD2, "
+                                    "NETTUTARD2, DOVKOD, MIKTAR, BCARPAN, DEPOKOD, RAFKODU) VALUES ")
+                         + rows.join(QStringLiteral(", ")));
+    // Each stock's purchase layers and the units it issued, for the walk.
+    std::vector<std::vector<vexa::core::FifoLayer>> layers(StockCount);
+    std::vector<double> issued(StockCount, 0.0);
+    std::vector<double> entriesValue(StockCount, 0.0);
+    for (int i = 0; i < LineCount; i += LinesPerInsert) {
+        for (int r = 0; r < LinesPerInsert; ++r) {
+            const int n = i + r;
+            const int stock = n % StockCount;
+            // Two lines in five an entry; the lines of a stock in date order.
+            const bool entry = n / StockCount % 5 < 2;
+            const double quantity = entry ? 10 + n % 7 : 3 + n % 4;
+            const double price = 5 + (n % 13) * 0.5;
+            const QString s = QString::number(r);
+            insert.bind(QLatin1Char('R') + s, double(n + 1));
+            insert.bind(QLatin1Char('S') + s, stockCode(stock));
+            insert.bind(QLatin1Char('G') + s, QLatin1String(entry ? "G" : "C"));
+            insert.bind(QLatin1Char('K') + s, QString::fromUtf8(entry ? "Alış" : "Satış"));
+            insert.bind(QLatin1Char('T') + s, QDateTime(FirstDay.addDays(n * 360 / LineCount), QTime(0, 0), QTimeZone::utc()));
+            insert.bind(QLatin1Char('P') + s, price);
+            insert.bind(QLatin1Char('A') + s, price * quantity);
+            insert.bind(QLatin1Char('M') + s, quantity);
+            insert.bind(QLatin1Char('D') + s, QLatin1String(n % 2 ? "DEPO2" : "MERKEZ"));
+            if (entry) {
+                layers[stock].push_back({quantity, price});
+                entriesValue[stock] += price * quantity;
+            } else {
+                issued[stock] += quantity;
+            }
+            expected.amounts += price * quantity;
+        }
+        insert.exec();
+    }
+    tx.commit();
+    // The statistics autovacuum gathers soon after: without them the planner
+    // reads every row of a key to sort them instead of walking its index.
+    if (db.backend() == Backend::Postgres)
+        db.exec(QStringLiteral("ANALYZE"));
+    for (int s = 0; s < StockCount; ++s)
+        expected.remainingValue += entriesValue[s] - vexa::core::fifoWalk(layers[s], issued[s], 0).consumedCost;
+}
+
+/// Runs `sql` and sums the values it returns for the stocks.
+double total(Database &db, const QString &sql)
+{
+    Query q(db, sql);
+    if (sql.contains(QLatin1String(":T")))
+        q.bind(QStringLiteral("T"), ValuationDay);
+    q.exec();
+    double sum = 0;
+    int rows = 0;
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.value(0));
+        sum += q.value(1).toDouble();
+        ++rows;
+    }
+    if (rows != StockCount)
+        qFatal("%d stocks instead of %d", rows, StockCount);
+    return sum;
+}
+
+void value(benchmark::State &state, Database *db, const QString *sql)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(total(*db, *sql));
+    state.SetItemsProcessed(state.iterations() * StockCount);
+}
+
+void check(const char *backend, const char *what, double got, double wanted)
+{
+    if (std::abs(got - wanted) > 1e-9 * std::abs(wanted))
+        qFatal("%s: %s %.6f instead of %.6f", backend, what, got, wanted);
+}
+
+void registerFor(const char *backend, Database &db)
+{
+    check(backend, "FIFO_OrtFiyat totals", total(db, FifoSql), expected.remainingValue);
+    check(backend, "the sums total", total(db, SumSql), expected.amounts);
+
+    const std::string suffix = std::string("/") + backend;
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("Fifo/FifoOrtFiyat" + suffix).c_str(), value, &db, &FifoSql),
+             benchmark::RegisterBenchmark(("Fifo/CorrelatedSum" + suffix).c_str(), value, &db, &SumSql),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program's connections have them, on every SQLite connection.
+    vexa::core::installRateFunctions();
+    vexa::core::installFifoFunction();
+    return vexa::bench::runOnBothBackends(argc, argv, createTables, registerFor, vexa::bench::FirmContent::Schema);
+}

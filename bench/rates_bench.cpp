@@ -1,0 +1,167 @@
+// paracevir over 100,000 amounts in five currencies and two years, each
+// row converted into dollars in one SELECT that hands every row to the
+// client, against the same conversion written out in the statement: the
+// rate of each side a correlated sub-select on KUR (the latest on or before
+// the row's day, else the earliest after it, else 1, a rate of 0 or less
+// being none). KUR holds a rate for every weekday of the two years; some
+// rows are dated before the first one, and the local currency has none.
+//
+//     vexa_rates_bench
+//
+// The set-up checks that both statements give the same total.
+
+#include "bench/benchmain.h"
+#include "core/rates/paracevir.h"
+#include "platform/db/backend.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+using namespace vexa::platform;
+
+namespace {
+
+constexpr int RowCount = 100000;
+constexpr int RowsPerInsert = 500;
+const QDate FirstRate(2024, 1, 1);
+const QDate LastRate(2025, 12, 31);
+/// The rows' days start before the first rate.
+const QDate FirstRow(2023, 12, 20);
+const QString Target = QStringLiteral("D");
+
+QDateTime midnight(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0), QTimeZone::utc());
+}
+
+const QString ParacevirSql = QStringLiteral("SELECT paracevir(T.DOVKOD, :HEDEF, T.TARIH, T.TUTAR) FROM BENCHTUTAR T");
+
+/// The rate of currency `code` on the row's day, as a correlated sub-select.
+QString rateOf(const QString &code)
+{
+    return QStringLiteral("COALESCE((SELECT CASE WHEN K.SATIS > 0 THEN K.SATIS END FROM KUR K WHERE K.DOVKOD = %1 "
+                          "AND K.TARIH <= T.TARIH ORDER BY K.TARIH DESC LIMIT 1), "
+                          "(SELECT CASE WHEN K.SATIS > 0 THEN K.SATIS END FROM KUR K WHERE K.DOVKOD = %1 "
+                          "AND K.TARIH > T.TARIH ORDER BY K.TARIH LIMIT 1), 1)")
+        .arg(code);
+}
+
+const QString SubselectSql =
+    QStringLiteral("SELECT CASE WHEN T.TUTAR IS NULL OR T.DOVKOD = :HEDEF THEN T.TUTAR ELSE T.TUTAR * %1 / %2 END "
+                   "FROM BENCHTUTAR T")
+        .arg(rateOf(QStringLiteral("T.DOVKOD")), rateOf(QStringLiteral(":HEDEF")));
+
+void createRows(Database &db)
+{
+    const SqlDialect &d = db.dialect();
+    db.exec(QStringLiteral("CREATE TABLE BENCHTUTAR (REFNO %1 NOT NULL PRIMARY KEY, DOVKOD %2, TARIH %3, TUTAR %1)")
+                .arg(d.columnType(QLatin1Char('F'), 0), d.columnType(QLatin1Char('V'), 3),
+                     d.columnType(QLatin1Char('D'), 0)));
+    Transaction tx(db);
+    {
+        Query rate(db, QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES (:D, :T, :S, :S)"));
+        const struct
+        {
+            const char *code;
+            double base;
+        } currencies[] = {{"D", 30}, {"E", 33}, {"S", 38}, {"F", 34}};
+        int n = 0;
+        for (QDate day = FirstRate; day <= LastRate; day = day.addDays(1), ++n) {
+            if (day.dayOfWeek() > 5)
+                continue;
+            for (const auto &c : currencies)
+                rate.bind(QStringLiteral("D"), QLatin1String(c.code))
+                    .bind(QStringLiteral("T"), midnight(day))
+                    .bind(QStringLiteral("S"), c.base + n * 0.01 + (n % 7) * 0.1)
+                    .exec();
+        }
+    }
+    QStringList rows;
+    for (int r = 0; r < RowsPerInsert; ++r)
+        rows << QStringLiteral("(:R%1, :D%1, :T%1, :A%1)").arg(r);
+    Query insert(db, QStringLiteral("INSERT INTO BENCHTUTAR (REFNO, DOVKOD, TARIH, TUTAR) VALUES ")
+                         + rows.join(QStringLiteral(", ")));
+    const QStringList codes{QStringLiteral("TL"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("S"),
+                            QStringLiteral("F")};
+    const qint64 days = FirstRow.daysTo(LastRate) + 1;
+    for (int i = 0; i < RowCount; i += RowsPerInsert) {
+        for (int r = 0; r < RowsPerInsert; ++r) {
+            const int n = i + r;
+            const QString s = QString::number(r);
+            insert.bind(QLatin1Char('R') + s, double(n + 1));
+            insert.bind(QLatin1Char('D') + s, codes[n % codes.size()]);
+            insert.bind(QLatin1Char('T') + s, midnight(FirstRow.addDays(qint64(n) * 7919 % days)));
+            insert.bind(QLatin1Char('A') + s, 10 + (n % 1000) * 1.25);
+        }
+        insert.exec();
+    }
+    tx.commit();
+    // The statistics autovacuum gathers soon after: without them the planner
+    // reads every row of a key to sort them instead of walking its index.
+    if (db.backend() == Backend::Postgres)
+        db.exec(QStringLiteral("ANALYZE"));
+}
+
+/// Runs `sql` and sums what it returns, row by row as the client gets them.
+/// Both statements run as written, through the driver: on PostgreSQL the
+/// program's statements get SQL Server's place for NULLs in an ordering,
+/// and "ORDER BY TARIH DESC NULLS LAST" is an order KUR's index does not
+/// give, so each sub-select would read and sort a currency's every rate.
+double convertedTotal(Database &db, const QString &sql)
+{
+    QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    q.bindValue(QStringLiteral(":HEDEF"), Target);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    double total = 0;
+    int rows = 0;
+    while (q.next()) {
+        total += q.value(0).toDouble();
+        ++rows;
+    }
+    if (rows != RowCount)
+        qFatal("%d rows instead of %d", rows, RowCount);
+    return total;
+}
+
+void convert(benchmark::State &state, Database *db, const QString *sql)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convertedTotal(*db, *sql));
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+
+void registerFor(const char *backend, Database &db)
+{
+    const double byFunction = convertedTotal(db, ParacevirSql);
+    const double bySubselect = convertedTotal(db, SubselectSql);
+    if (std::abs(byFunction - bySubselect) > 1e-9 * std::abs(bySubselect))
+        qFatal("%s: paracevir totals %.6f, the sub-selects %.6f", backend, byFunction, bySubselect);
+
+    const std::string suffix = std::string("/") + backend;
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("Convert/Paracevir" + suffix).c_str(), convert, &db, &ParacevirSql),
+             benchmark::RegisterBenchmark(("Convert/CorrelatedSubselect" + suffix).c_str(), convert, &db, &SubselectSql),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // As the program's connections have it: the function on every SQLite
+    // connection, its statements finalized when the connection closes.
+    vexa::core::installRateFunctions();
+    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor, vexa::bench::FirmContent::Schema);
+}
