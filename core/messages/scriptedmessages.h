@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <QStringList>
 
 namespace vexa::core {
 
@@ -29,6 +30,15 @@ public:
     /// The text of the last box shown, or empty.
     QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
     void clear() { m_shown.clear(); m_answers.clear(); }
+    /// The texts of the boxes shown so far, in order; then clear().
+    QStringList takeTexts()
+    {
+        QStringList texts;
+        for (const Shown &box : std::as_const(m_shown))
+            texts << box.text;
+        clear();
+        return texts;
+    }
 
 private:
     QQueue<int> m_answers;

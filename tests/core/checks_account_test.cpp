@@ -49,15 +49,6 @@ protected:
         db().exec(QStringLiteral("UPDATE KART SET %1 = :V WHERE KODU = :K").arg(column),
                   {{QStringLiteral("V"), value}, {QStringLiteral("K"), code}});
     }
-
-    QStringList shownTexts()
-    {
-        QStringList texts;
-        for (const auto &shown : messages.shown())
-            texts << shown.text;
-        messages.clear();
-        return texts;
-    }
 };
 
 TEST_P(AccountChecks, TheBalanceIsCreditsLessDebitsOfTheAccount)
@@ -88,7 +79,7 @@ TEST_P(AccountChecks, AnOrderOverTheLimitWarnsOrStopsByTheAccountsSwitch)
         SCOPED_TRACE(std::string(c.orderSwitch) + " " + std::to_string(c.amount));
         setCard(QStringLiteral("C1"), QStringLiteral("RISKSIPISLEM"), QLatin1String(c.orderSwitch));
         EXPECT_EQ(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C1"), c.amount, 0), c.result);
-        EXPECT_EQ(shownTexts(), c.shown);
+        EXPECT_EQ(messages.takeTexts(), c.shown);
     }
 }
 
@@ -109,7 +100,7 @@ TEST_P(AccountChecks, EachDocumentReadsItsOwnSwitch)
             setCard(QStringLiteral("C1"), QLatin1String(d.column), d.column == stopped.column ? QStringLiteral("2") : QString());
         for (const auto &d : documents)
             EXPECT_EQ(RiskKontrol(session(), d.document, QStringLiteral("C1"), 300, 0), d.column != stopped.column) << d.column;
-        EXPECT_EQ(shownTexts(), QStringList{OverLimitStop});
+        EXPECT_EQ(messages.takeTexts(), QStringList{OverLimitStop});
     }
 }
 
@@ -123,7 +114,7 @@ TEST_P(AccountChecks, ASavedDocumentIsCountedOnceAndACreditCoversADocument)
     EXPECT_TRUE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 300, 300));
     EXPECT_TRUE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 400, 300));
     EXPECT_FALSE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 401, 300));
-    EXPECT_EQ(shownTexts(), QStringList{OverLimitStop});
+    EXPECT_EQ(messages.takeTexts(), QStringList{OverLimitStop});
 
     // C3 is owed 500 and has no limit.
     account(QStringLiteral("C3"), QVariant());
@@ -131,12 +122,12 @@ TEST_P(AccountChecks, ASavedDocumentIsCountedOnceAndACreditCoversADocument)
     movement(QStringLiteral("C3"), "A", 500);
     EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C3"), 500, 0));
     EXPECT_FALSE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C3"), 501, 0));
-    shownTexts();
+    messages.takeTexts();
 
     // No card, no code: nothing to check.
     EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C9"), 1e9, 0));
     EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral(" "), 1e9, 0));
-    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(messages.takeTexts(), QStringList());
 }
 
 TEST_P(AccountChecks, AShipmentBlockStopsUnlessAnEntitledUserGoesOn)
@@ -173,7 +164,7 @@ TEST_P(AccountChecks, AShipmentBlockStopsUnlessAnEntitledUserGoesOn)
             EXPECT_EQ(shown.caption, QStringLiteral("Uyarı"));
             EXPECT_EQ(shown.kind, shown.text == question ? int(MesajTipi::EvetHayir) : int(MesajTipi::Tamam));
         }
-        EXPECT_EQ(shownTexts(), c.shown);
+        EXPECT_EQ(messages.takeTexts(), c.shown);
     }
     EXPECT_FALSE(SevkEngelKontrol(session(), QStringLiteral("C9")));
     EXPECT_FALSE(SevkEngelKontrol(session(), QString()));

@@ -32,15 +32,6 @@ protected:
             return;
         session().slot<Formats>().DovKod1 = QStringLiteral("TL");
     }
-
-    QStringList shownTexts()
-    {
-        QStringList texts;
-        for (const auto &shown : messages.shown())
-            texts << shown.text;
-        messages.clear();
-        return texts;
-    }
 };
 
 TEST_P(CodeChecks, ExistenceAndLevelChecksRefuseWithTheirMessage)
@@ -90,7 +81,7 @@ TEST_P(CodeChecks, ExistenceAndLevelChecksRefuseWithTheirMessage)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.check(), c.result);
-        EXPECT_EQ(shownTexts(), c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
+        EXPECT_EQ(messages.takeTexts(), c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
     }
 }
 
@@ -99,10 +90,10 @@ TEST_P(CodeChecks, ABlackListedSerialIsToldWithItsEntry)
     createTable(QStringLiteral("TEKNIKT_KLST"), QStringLiteral("SERINO V 30, ACIKLAMA V 100"));
     db().exec(QStringLiteral("INSERT INTO TEKNIKT_KLST (SERINO, ACIKLAMA) VALUES ('SN1', 'Çalıntı bildirildi')"));
     EXPECT_TRUE(KaraListeKontrol(session(), QStringLiteral("SN1")));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("SN1 seri no \"KARA LİSTE\"'de mevcut !!!\r\n\r\nÇalıntı bildirildi")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("SN1 seri no \"KARA LİSTE\"'de mevcut !!!\r\n\r\nÇalıntı bildirildi")});
     EXPECT_FALSE(KaraListeKontrol(session(), QStringLiteral("SN2")));
     EXPECT_FALSE(KaraListeKontrol(session(), QStringLiteral(" ")));
-    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(messages.takeTexts(), QStringList());
 }
 
 TEST_P(CodeChecks, APostedDocumentWarnsOrStopsByTheParameter)
@@ -126,7 +117,7 @@ TEST_P(CodeChecks, APostedDocumentWarnsOrStopsByTheParameter)
         SCOPED_TRACE(c.mode);
         setParameter(QStringLiteral("MUH_ENT_KONT"), QString::fromUtf8(c.mode));
         EXPECT_EQ(MuhasebeFisKontrol(session(), c.fisNo), c.result);
-        EXPECT_EQ(shownTexts(), c.shown);
+        EXPECT_EQ(messages.takeTexts(), c.shown);
     }
 }
 
@@ -164,18 +155,18 @@ TEST_P(CodeChecks, AnOutgoingPriceIsComparedWithTheFloorInTheFloorsCurrency)
         EXPECT_EQ(DipFiyatKontrol(session(), stock, QLatin1String(c.lineCurrency), QStringLiteral("C"), c.local,
                                   c.inLineCurrency, day),
                   c.result);
-        EXPECT_EQ(shownTexts(), c.result ? QStringList() : QStringList{below.arg(stock)});
+        EXPECT_EQ(messages.takeTexts(), c.result ? QStringList() : QStringList{below.arg(stock)});
     }
 
     // A purchase is never checked; the warning lets the price stand.
     EXPECT_TRUE(DipFiyatKontrol(session(), QStringLiteral("S1"), QStringLiteral("E"), QStringLiteral("G"), 0, 0, day));
-    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(messages.takeTexts(), QStringList());
     setParameter(QStringLiteral("STK_DIPFIYAT_KO"), QStringLiteral("Kullanıcıyı uyar"));
     EXPECT_TRUE(DipFiyatKontrol(session(), QStringLiteral("S1"), QStringLiteral("E"), QStringLiteral("C"), 0, 0, day));
-    EXPECT_EQ(shownTexts(), QStringList{below.arg(QStringLiteral("S1"))});
+    EXPECT_EQ(messages.takeTexts(), QStringList{below.arg(QStringLiteral("S1"))});
     setParameter(QStringLiteral("STK_DIPFIYAT_KO"), QStringLiteral("E"));
     EXPECT_TRUE(DipFiyatKontrol(session(), QStringLiteral("S1"), QStringLiteral("E"), QStringLiteral("C"), 0, 0, day));
-    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(messages.takeTexts(), QStringList());
 }
 
 /// Contact persons are KART rows of kind "Y" under their account.
@@ -238,12 +229,12 @@ TEST_P(ContactCode, AContactOfAnotherAccountIsMissingAndOffersANewCard)
     // Until the accounts module brings its contact card.
     messages.answer(mesajSonucu::Evet);
     EXPECT_EQ(check(QStringLiteral("K2")), ContactCodeCheck::Opened);
-    EXPECT_EQ(shownTexts(), (QStringList{question, QStringLiteral("Bu bölüm henüz kullanılamıyor")}));
+    EXPECT_EQ(messages.takeTexts(), (QStringList{question, QStringLiteral("Bu bölüm henüz kullanılamıyor")}));
 
     registerContactCard();
     messages.answer(mesajSonucu::Evet);
     EXPECT_EQ(check(QStringLiteral("K2")), ContactCodeCheck::Opened);
-    EXPECT_EQ(shownTexts(), QStringList{question});
+    EXPECT_EQ(messages.takeTexts(), QStringList{question});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0).defaultValues, (QStringList{"K2", "C1"}));
     EXPECT_EQ(opened.at(0).sender, &form);
@@ -257,7 +248,7 @@ TEST_P(ContactCode, WithoutAnAccountNoCardOpens)
     record.post();
     messages.answer(mesajSonucu::Evet);
     EXPECT_EQ(check(QStringLiteral("K2")), ContactCodeCheck::NoAccount);
-    EXPECT_EQ(shownTexts(), (QStringList{question, QStringLiteral("Kişi kodu girilmemiş")}));
+    EXPECT_EQ(messages.takeTexts(), (QStringList{question, QStringLiteral("Kişi kodu girilmemiş")}));
     EXPECT_TRUE(opened.isEmpty());
 
     // No lookup table or no code: nothing is read.

@@ -89,13 +89,9 @@ protected:
     /// The texts shown since the last call.
     QStringList shownTexts()
     {
-        QStringList texts;
-        for (const auto &shown : messages.shown()) {
+        for (const auto &shown : messages.shown())
             EXPECT_EQ(shown.caption, QStringLiteral("Uyarı"));
-            texts << shown.text;
-        }
-        messages.clear();
-        return texts;
+        return messages.takeTexts();
     }
 };
 
