@@ -21,7 +21,8 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   bash "$root/scripts/install.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench vexa_report_bench \
-    vexa_export_bench vexa_singletable_bench vexa_rates_bench vexa_fifo_bench
+    vexa_export_bench vexa_singletable_bench vexa_rates_bench vexa_fifo_bench \
+    vexa_masterdetail_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -92,6 +93,15 @@ ratios "$cards-save.json" BareStatements
 echo "Median time of a save that re-opens the list as a multiple of its statements and the list's re-opening"
 echo "run bare (target 1.5):"
 ratios "$cards-save-list.json" BareStatements
+
+documents="$build/bench-masterdetail.json"
+echo
+echo "A document of 500 lines saved through the master/detail form:"
+"$build/bench/vexa_masterdetail_bench" --benchmark_enable_random_interleaving=true --benchmark_out="$documents" \
+  --benchmark_out_format=json
+echo
+echo "Median time of a save as a multiple of its statements run bare (target 1.5):"
+ratios "$documents" BareStatements
 
 reports="$build/bench-reports.json"
 echo

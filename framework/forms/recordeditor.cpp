@@ -1,5 +1,7 @@
 #include "framework/forms/recordeditor.h"
 
+#include "framework/forms/heldbackhandlers.h"
+
 #include "core/history/recordhistory.h"
 #include "core/locks/recordlocks.h"
 #include "core/messages/messageservice.h"
@@ -27,6 +29,8 @@ using State = platform::Dataset::State;
 namespace {
 
 const QString Aborted = QStringLiteral("İşlem iptal edildi");
+const QString Gone = QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir.");
+const QString LineBreaks = QStringLiteral("\r\n\r\n");
 
 /// A memo or blob holding nothing is left out of the write-back.
 bool isEmptyBlob(const Field &field)
@@ -36,24 +40,6 @@ bool isEmptyBlob(const Field &field)
     const QVariant value = field.value();
     return value.isNull() || (field.type() == FieldType::Memo ? value.toString().isEmpty() : value.toByteArray().isEmpty());
 }
-
-/// The handlers that must not run while the editor fills or restores the
-/// record itself; held back for the life of the guard.
-class HeldBackHandlers
-{
-public:
-    explicit HeldBackHandlers(Dataset &dataset)
-        : m_dataset(dataset)
-        , m_saved(dataset.events())
-    {
-        dataset.events() = {};
-    }
-    ~HeldBackHandlers() { m_dataset.events() = m_saved; }
-
-private:
-    Dataset &m_dataset;
-    platform::DatasetEvents m_saved;
-};
 
 } // namespace
 
@@ -87,6 +73,17 @@ void RecordEditor::setTable(const QString &table, platform::Database &connection
     m_connection = &connection;
     m_dictionary = core::TableDictionary::read(connection, table);
     m_table = m_dictionary.isKnown() ? m_dictionary.sqlTable() : table.trimmed().toUpper();
+    m_keys = m_dictionary.keyColumns();
+}
+
+void RecordEditor::setKeyColumns(const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return;
+    QStringList checked;
+    for (const QString &key : keys)
+        checked << m_dictionary.sqlColumn(key.trimmed());
+    m_keys = checked;
 }
 
 void RecordEditor::onChange(const platform::DatasetChange &change)
@@ -137,11 +134,17 @@ void RecordEditor::save(const std::function<void()> &check)
     if (!m_record.isEditing())
         return;
     m_record.updateRecord();
+    if (m_rowMissing && m_record.state() != State::Insert) {
+        core::UyariGoster(Gone);
+        throw platform::Abort();
+    }
     if (checksKeys) {
         for (const QString &name : std::as_const(requiredFields)) {
             const Field *field = m_record.findField(name.trimmed());
             if (field && field->text().trimmed().isEmpty()) {
-                core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
+                core::UyariGoster(messageDetail == MessageDetail::Named
+                                      ? QStringLiteral("Eksik bilgi girdiniz (%1)").arg(field->name())
+                                      : QStringLiteral("Eksik bilgi girdiniz"));
                 throw platform::Abort();
             }
         }
@@ -162,6 +165,8 @@ void RecordEditor::save(const std::function<void()> &check)
         if (!inserting)
             core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("U"), 0);
         m_record.post();
+        if (afterWrite)
+            afterWrite();
         if (inserting)
             core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("I"), 0);
         transaction.commit();
@@ -190,27 +195,35 @@ bool RecordEditor::remove()
     if (!m_record.isEditing() && !lock())
         return false;
     const DeferredUnlock deferred(*this);
+    QString failure;
     try {
         platform::Transaction transaction(*m_connection);
         const SqlCondition where = keyCondition();
         core::KayitLoglaConn(m_session, *m_connection, m_table, where, {}, QStringLiteral("D"), 0);
         if (m_mode == EditMode::Buffer)
             m_connection->exec(QLatin1String("DELETE FROM ") + m_table + where.where(), where.params());
+        if (beforeRemove)
+            beforeRemove();
         m_record.deleteRecord();
         transaction.commit();
         releaseDeferredLock();
         return true;
-    } catch (const platform::DbError &) {
-    } catch (const platform::UserError &) {
+    } catch (const platform::DbError &e) {
+        failure = e.text();
+    } catch (const platform::UserError &e) {
+        failure = e.text();
     } catch (const platform::Abort &) {
+        failure = Aborted;
     }
-    core::UyariGoster(QStringLiteral("İptal işlemi tamamlanamadı"));
+    core::UyariGoster(messageDetail == MessageDetail::Named ? QStringLiteral("İptal işlemi tamamlanamadı") + LineBreaks + failure
+                                                            : QStringLiteral("İptal işlemi tamamlanamadı"));
     return false;
 }
 
 bool RecordEditor::lock()
 {
-    if (m_lockHeld)
+    // A row that is gone has nothing to lock, and no save writes it.
+    if (m_lockHeld || m_rowMissing)
         return true;
     if (!core::KayitKilitle(m_session, m_table, m_record, keys()))
         return false;
@@ -293,32 +306,40 @@ void RecordEditor::afterDelete()
     unlock();
 }
 
-void RecordEditor::Data2Temp(const Dataset &listRow)
+void RecordEditor::emptyBuffer()
 {
     unlock();
-    // The entry page's controls show the row once it is in, not each step.
-    const platform::HeldControls held(m_record);
     m_modified.clear();
     m_record.close();
     m_record.open();
+    m_newRecord = false;
+    m_rowMissing = false;
+}
+
+void RecordEditor::Data2Temp(const Dataset &listRow, MissingRow missing)
+{
+    // The entry page's controls show the row once it is in, not each step.
+    const platform::HeldControls held(m_record);
+    emptyBuffer();
     const SqlCondition where = keyCondition(listRow);
     platform::Query row(*m_connection, QLatin1String("SELECT * FROM ") + m_table + where.where());
     row.exec(where.params());
+    const bool found = row.next();
+    if (!found && missing == MissingRow::Empty)
+        return;
     tempWorking = true;
     try {
-        if (row.next()) {
-            const HeldBackHandlers held(m_record);
-            m_record.append();
-            for (int i = 0; i < row.fieldCount(); ++i)
-                m_record.fieldByName(row.fieldName(i).toUpper()).setValue(row.value(i));
-            m_record.post();
-        }
+        const HeldBackHandlers heldBack(m_record);
+        m_record.append();
+        for (int i = 0; found && i < row.fieldCount(); ++i)
+            m_record.fieldByName(row.fieldName(i).toUpper()).setValue(row.value(i));
+        m_record.post();
     } catch (...) {
         tempWorking = false;
         throw;
     }
     tempWorking = false;
-    m_newRecord = false;
+    m_rowMissing = !found;
 }
 
 void RecordEditor::Temp2Data()

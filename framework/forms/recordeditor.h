@@ -25,6 +25,24 @@ namespace vexa::framework {
 /// a table dataset that writes its rows through its updater.
 enum class EditMode { Buffer, InPlace };
 
+/// How the editor's messages name what went wrong.
+enum class MessageDetail {
+    /// A single-table form's: "Eksik bilgi girdiniz", and "İptal işlemi
+    /// tamamlanamadı" alone.
+    Short,
+    /// A document's: the blank field's name in brackets, and the delete's
+    /// error after two line breaks.
+    Named,
+};
+
+/// What the buffer holds when the list's row is gone.
+enum class MissingRow {
+    /// Nothing: an edit then starts a new record.
+    Empty,
+    /// One empty row, which takes no lock and which no save writes.
+    Refused,
+};
+
 /// The edit cycle of one record of one table, without a window: the checks
 /// and the one transaction of a save, with the history rows around the
 /// write; the delete; the record lock; and, in buffer mode, the copy of the
@@ -50,8 +68,12 @@ public:
     /// columns and its key.
     void setTable(const QString &table, platform::Database &connection);
     const core::TableDictionary &dictionary() const { return m_dictionary; }
-    /// The key columns (`cPKey`), in the dictionary's order.
-    const QStringList &keys() const { return m_dictionary.keyColumns(); }
+    /// The columns that address the record (`cPKey`): the dictionary's key
+    /// unless setKeyColumns gave others.
+    const QStringList &keys() const { return m_keys; }
+    /// Addresses the record by `keys` (after setTable), each a column of the
+    /// table; empty keeps the dictionary's.
+    void setKeyColumns(const QStringList &keys);
     platform::Database &connection() const { return *m_connection; }
     platform::Dataset &record() const { return m_record; }
     EditMode mode() const { return m_mode; }
@@ -64,14 +86,25 @@ public:
     /// While true the editor records no changed fields and a post writes
     /// nothing back (`TempWorking`).
     bool tempWorking = false;
+    /// How much the save's and the delete's messages say.
+    MessageDetail messageDetail = MessageDetail::Short;
+    /// Runs inside the save's transaction once the record is written, before
+    /// a new record's "I" history row (a document's lines).
+    std::function<void()> afterWrite;
+    /// Runs inside the delete's transaction after the "D" history row (and,
+    /// in buffer mode, the row's DELETE), before the record is deleted (a
+    /// document's lines).
+    std::function<void()> beforeRemove;
 
     /// Saves the record being edited: the value being typed goes into its
     /// field; with `checksKeys` a blank required field warns "Eksik bilgi
     /// girdiniz" and a new record whose key exists "Kod Mevcut"; then
     /// `check` (the form's hooks, which refuse by their message and Abort).
-    /// In one transaction: the "U" history row of an existing record, the
-    /// post (whose handlers write the buffer back, afterPost), the "I"
-    /// history row of a new one; the lock is released once that
+    /// A row that was gone when the buffer was read is refused ("Kayıt
+    /// bulunamadı; başka bir kullanıcı silmiş olabilir."). In one
+    /// transaction: the "U" history row of an existing record, the post
+    /// (whose handlers write the buffer back, afterPost), `afterWrite`, the
+    /// "I" history row of a new one; the lock is released once that
     /// transaction has committed (inside a caller's, at the next release
     /// outside it). A failure rolls back, warns "Kayıt
     /// işlemi tamamlanamadı", two line breaks and the error's text, and
@@ -81,9 +114,10 @@ public:
     void save(const std::function<void()> &check);
 
     /// Deletes the current record in one transaction, its "D" history row
-    /// first: in buffer mode the row of the table, then the buffer's record;
-    /// in place the table dataset deletes it. A failure rolls back and warns
-    /// "İptal işlemi tamamlanamadı"; returns whether it was deleted.
+    /// first: in buffer mode the row of the table, then `beforeRemove` and
+    /// the buffer's record; in place `beforeRemove`, then the table dataset
+    /// deletes it. A failure rolls back and warns "İptal işlemi
+    /// tamamlanamadı"; returns whether it was deleted.
     bool remove();
 
     /// Takes the record's lock (YKILIT); a lock someone holds is refused
@@ -104,14 +138,20 @@ public:
     void afterDelete();
     /// Whether this editor holds the record's lock.
     bool holdsLock() const { return m_lockHeld; }
+    /// Whether the table holds a row with the key of the record's current
+    /// values.
+    bool keyExists();
 
     // Buffer mode.
 
     /// Loads the buffer with the row of the table whose keys are those of
-    /// `listRow`'s current record, read afresh; the buffer stays empty when
-    /// the row is gone. Releases the lock and forgets the changed fields. The buffer's handlers
-    /// and the change list are held back while it fills.
-    void Data2Temp(const platform::Dataset &listRow);
+    /// `listRow`'s current record, read afresh; when the row is gone the
+    /// buffer holds what `missing` says. Releases the lock and forgets the
+    /// changed fields. The buffer's handlers and the change list are held
+    /// back while it fills.
+    void Data2Temp(const platform::Dataset &listRow, MissingRow missing = MissingRow::Empty);
+    /// Empties the buffer for a record to come, the lock released.
+    void emptyBuffer();
     /// Writes the changed fields of the buffer's record: an INSERT for a
     /// new record (refused when nothing was entered), an UPDATE on the key
     /// for an existing one (nothing when no field changed). An existing key is refused by the database, and an
@@ -142,7 +182,6 @@ private:
     /// record's when none is given), bound.
     platform::SqlCondition keyCondition(const platform::Dataset &row) const;
     platform::SqlCondition keyCondition() const;
-    bool keyExists();
     void onChange(const platform::DatasetChange &change);
 
     core::Session &m_session;
@@ -151,8 +190,10 @@ private:
     platform::Database *m_connection = nullptr;
     QString m_table;
     core::TableDictionary m_dictionary;
+    QStringList m_keys;
     QList<const platform::Field *> m_modified;
     bool m_newRecord = false;
+    bool m_rowMissing = false;
     bool m_lockHeld = false;
     bool m_deferUnlock = false;
     bool m_unlockPending = false;

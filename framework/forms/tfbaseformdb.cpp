@@ -8,11 +8,16 @@
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/editorfactory.h"
 
+#include "core/dictionary/fielddictionary.h"
+#include "core/dictionary/generatedsql.h"
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
+#include "platform/data/querydataset.h"
+#include "platform/data/statementupdater.h"
+#include "platform/db/sqldialect.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,9 +70,9 @@ QToolButton *speedButton(const char *name, const QString &hint, const QString &t
 
 } // namespace
 
-TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *parent)
+TfBaseFormDB::TfBaseFormDB(core::Session &session, FormKind kind, QWidget *parent)
     : TfBaseForm(session, parent)
-    , d(std::make_unique<Private>(session, mode))
+    , d(std::make_unique<Private>(session, kind))
 {
     resize(800, 550);
     auto *layout = new QVBoxLayout(this);
@@ -130,7 +135,10 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *paren
     pn_lst = panel("pn_lst", pn_ara);
     auto *buttonsLayout = new QHBoxLayout(pn_lst);
     buttonsLayout->setContentsMargins(0, 0, 0, 0);
-    SpeedButton1 = speedButton("SpeedButton1", QStringLiteral("Rapor"), QStringLiteral("Rapor"), pn_lst);
+    const bool document = kind == FormKind::MasterDetail;
+    d->reportButton = speedButton(document ? "SpeedButton2" : "SpeedButton1", QStringLiteral("Rapor"), QStringLiteral("Rapor"), pn_lst);
+    // A document form's SpeedButton1 deletes lines; it makes its own.
+    SpeedButton1 = document ? nullptr : d->reportButton;
     sbExcelExport = speedButton("sbExcelExport", QStringLiteral("Excel'e Gönder"), QStringLiteral("Excel"), pn_lst);
     sbSorgu = speedButton("sbSorgu", QStringLiteral("Yeniden Sorgula"), QStringLiteral("Sorgu"), pn_lst);
     sbListDiz = speedButton("sbListDiz", QStringLiteral("Liste Dizaynı"), QStringLiteral("Dizayn"), pn_lst);
@@ -139,7 +147,7 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *paren
     QFont bold = lblKayitSay->font();
     bold.setBold(true);
     lblKayitSay->setFont(bold);
-    for (QWidget *w : {static_cast<QWidget *>(SpeedButton1), static_cast<QWidget *>(sbExcelExport),
+    for (QWidget *w : {static_cast<QWidget *>(d->reportButton), static_cast<QWidget *>(sbExcelExport),
                        static_cast<QWidget *>(sbSorgu), static_cast<QWidget *>(sbListDiz)})
         buttonsLayout->addWidget(w);
     buttonsLayout->addSpacing(10);
@@ -152,7 +160,7 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *paren
     auto *entryLayout = new QVBoxLayout(TabSheet1);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     QWidget *entryHolder = TabSheet1;
-    if (mode == EditMode::Buffer) {
+    if (kind == FormKind::SingleTable) {
         auto *ground = panel("pnlArzGirisZemin", TabSheet1);
         entryLayout->addWidget(ground);
         auto *groundLayout = new QVBoxLayout(ground);
@@ -182,7 +190,8 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, EditMode mode, QWidget *paren
     const auto bindButton = [this](QToolButton *button, void (TfBaseFormDB::*handler)()) {
         connect(button, &QToolButton::clicked, this, [this, handler] { runControlEvent([this, handler] { (this->*handler)(); }); });
     };
-    bindButton(SpeedButton1, &TfBaseFormDB::SpeedButton1Click);
+    if (!document)
+        bindButton(SpeedButton1, &TfBaseFormDB::SpeedButton1Click);
     bindButton(sbExcelExport, &TfBaseFormDB::sbExcelExportClick);
     bindButton(sbSorgu, &TfBaseFormDB::sbSorguClick);
     bindButton(sbListDiz, &TfBaseFormDB::sbListDizClick);
@@ -221,10 +230,10 @@ void TfBaseFormDB::destroyPages()
     PageControl1 = nullptr;
 }
 
-void TfBaseFormDB::bindRecord(Dataset &record)
+void TfBaseFormDB::bindRecord(Dataset &record, EditMode mode)
 {
     d->record = &record;
-    d->editor = std::make_unique<RecordEditor>(session(), record, d->mode);
+    d->editor = std::make_unique<RecordEditor>(session(), record, mode);
     // The form's handlers, before whatever the derived form bound already.
     platform::DatasetEvents &events = record.events();
     const auto chain = [this](platform::DatasetEvents::Handler &slot, void (TfBaseFormDB::*handler)()) {
@@ -250,6 +259,25 @@ void TfBaseFormDB::bindRecord(Dataset &record)
     });
 }
 
+QString TfBaseFormDB::withoutOwner(const QString &name)
+{
+    const QString upper = name.trimmed().toUpper();
+    return upper.startsWith(QLatin1String("DBO.")) ? upper.mid(4) : upper;
+}
+
+void TfBaseFormDB::bindTable(platform::QueryDataset &table, const QString &tableName)
+{
+    // The table's fields are the dictionary's, so that they carry its types,
+    // labels and formats, and the form's lookup fields may join them.
+    if (table.fieldCount() == 0)
+        core::AlanlariOlusturConn(session(), tableName, table, table.database());
+    if (table.sql().trimmed().isEmpty())
+        table.setSql(QLatin1String("SELECT * FROM ") + platform::SqlDialect::checkedIdentifier(tableName));
+    if (!table.updater())
+        table.setUpdater(core::UpdateSQLOlusturConn(tableName, table.database()).updater());
+    bindRecord(table, EditMode::InPlace);
+}
+
 void TfBaseFormDB::createLookupFields()
 {
     d->lookupFields.bind(core::SanalAlanOlustur(session(), objectName(), [this](const QString &name) { return findDataset(name); }));
@@ -257,7 +285,7 @@ void TfBaseFormDB::createLookupFields()
 
 Dataset *TfBaseFormDB::findDataset(const QString &componentName)
 {
-    if (d->mode == EditMode::Buffer && componentName.compare(QLatin1String("dSet"), Qt::CaseInsensitive) == 0)
+    if (d->kind == FormKind::SingleTable && componentName.compare(QLatin1String("dSet"), Qt::CaseInsensitive) == 0)
         return d->record;
     return nullptr;
 }
@@ -295,6 +323,16 @@ QString TfBaseFormDB::orderColumn() const
 const TfBaseFormDB::Setup &TfBaseFormDB::setup() const
 {
     return d->setup;
+}
+
+QToolButton *TfBaseFormDB::reportButton() const
+{
+    return d->reportButton;
+}
+
+QString TfBaseFormDB::historyTable() const
+{
+    return d->setup.tableCode + QLatin1String("_LOG");
 }
 
 QString TfBaseFormDB::apkey() const
@@ -425,7 +463,9 @@ void TfBaseFormDB::dSourceStateChange()
         control->setEnabled(state == State::Insert);
     if (state != State::Insert)
         return;
-    PageGiris->setCurrentWidget(TabGiris1);
+    // A document keeps the header page the user is on.
+    if (d->kind != FormKind::MasterDetail)
+        PageGiris->setCurrentWidget(TabGiris1);
     if (e.tempWorking)
         return;
     for (const QString &entry : aDefValue.split(QLatin1Char(';'))) {
@@ -445,10 +485,7 @@ void TfBaseFormDB::btnyeniClick()
 {
     if (record().isEditing())
         TfBaseFormDB::btnpostClick();
-    showPage(TabSheet1);
-    if (!record().isActive())
-        record().open();
-    record().insert();
+    startNewRecord();
     PageControl1->setCurrentWidget(TabSheet1);
     PageGiris->setCurrentWidget(TabGiris1);
     focusFirstControl(TopLevelComponent, true);
@@ -460,14 +497,92 @@ void TfBaseFormDB::btneditClick()
         record().edit();
 }
 
+void TfBaseFormDB::startNewRecord()
+{
+    showPage(TabSheet1);
+    if (!record().isActive())
+        record().open();
+    record().insert();
+}
+
 void TfBaseFormDB::btnpostClick()
 {
+    prepareSave();
     editor().save([this] {
         dSetBeforePostCheck();
         BeforePostCalistir();
     });
+    recordSaved();
+    // A card and a document leave the list on the row before the saved one.
     if (listTabVisible())
-        refreshList(d->mode == EditMode::InPlace);
+        refreshList(d->kind != FormKind::SingleTable);
+}
+
+void TfBaseFormDB::prepareSave()
+{
+}
+
+void TfBaseFormDB::recordSaved()
+{
+}
+
+bool TfBaseFormDB::hasChanges() const
+{
+    return record().isEditing() && record().isModified();
+}
+
+void TfBaseFormDB::storeTypedValues()
+{
+    if (record().isEditing())
+        record().updateRecord();
+}
+
+void TfBaseFormDB::cancelEdit()
+{
+    record().cancel();
+}
+
+void TfBaseFormDB::controlKeyDown(QWidget &, QKeyEvent &, bool &)
+{
+}
+
+void TfBaseFormDB::loadBufferedRecord(MissingRow missing)
+{
+    if (!d->qry->isActive())
+        return;
+    d->editor->Data2Temp(*d->qry, missing);
+    try {
+        record().edit();
+    } catch (const platform::Abort &) {
+        // Locked by someone else, or no right to change it: shown read-only.
+    }
+}
+
+void TfBaseFormDB::loadTableRecord(platform::QueryDataset &table)
+{
+    // An empty list has no row to show: the entry page stays as it is.
+    if (!table.isActive() || !d->qry->isActive() || d->qry->isEmpty())
+        return;
+    const QStringList &keys = d->editor->keys();
+    QVariantList values;
+    for (const QString &key : keys)
+        values << d->qry->fieldByName(key).value();
+    // The table was read when the form opened: a row added since is not in
+    // it, one deleted since still is.
+    if (!values.isEmpty() && !(table.locate(keys, values) && d->editor->keyExists())) {
+        table.refresh();
+        if (!table.locate(keys, values)) {
+            core::UyariGoster(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
+            refreshList(false);
+            showPage(TabSheet2);
+            throw platform::Abort();
+        }
+    }
+    try {
+        table.edit();
+    } catch (const platform::Abort &) {
+        // Locked by someone else, or no right to change it: shown read-only.
+    }
 }
 
 void TfBaseFormDB::dSetBeforePostCheck()
@@ -481,14 +596,13 @@ void TfBaseFormDB::BeforePostCalistir()
 void TfBaseFormDB::btncancelClick()
 {
     Dataset &data = record();
-    if (data.isEditing())
-        data.updateRecord();
-    if (!lClosing && lCancelWarn && data.isModified()
+    storeTypedValues();
+    if (!lClosing && lCancelWarn && hasChanges()
         && core::MesajGoster(QStringLiteral("Vazgeçmek istediğinizden emin misiniz?"), Attention, core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         throw platform::Abort();
     const bool wasNew = data.state() == State::Insert;
-    data.cancel();
+    cancelEdit();
     if (!listTabVisible() && wasNew) {
         if (!lClosing)
             closeForm();
@@ -501,8 +615,11 @@ void TfBaseFormDB::btniptalClick()
 {
     const bool listVisible = listTabVisible();
     Dataset &data = record();
+    const QString question = d->kind == FormKind::MasterDetail
+                                 ? QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?")
+                                 : QStringLiteral("Kayıt silinecek?");
     if (data.isActive() && !data.isEmpty()
-        && core::MesajGoster(QStringLiteral("Kayıt silinecek?"), Attention, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+        && core::MesajGoster(question, Attention, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
         throw platform::Abort();
     const bool deleted = editor().remove();
     if (!listVisible) {
@@ -520,8 +637,8 @@ void TfBaseFormDB::btnCikisClick()
         closeForm();
         return;
     }
-    Dataset &data = record();
-    if (data.isEditing() && data.isModified()) {
+    storeTypedValues();
+    if (hasChanges()) {
         const int answer = core::MesajGoster(SaveQuestion, Warning, core::MesajTipi::EvetHayirIptal);
         if (answer == core::mesajSonucu::Iptal)
             throw platform::Abort();
@@ -632,8 +749,9 @@ bool TfBaseFormDB::FormKeyPress(QKeyEvent &key)
 
 void TfBaseFormDB::FormClose(QCloseEvent &event)
 {
-    Dataset &data = record();
-    if (entryPageActive() && data.isEditing() && data.isModified()) {
+    if (entryPageActive())
+        storeTypedValues();
+    if (entryPageActive() && hasChanges()) {
         raise();
         const int answer = core::MesajGoster(SaveQuestion, Warning, core::MesajTipi::EvetHayirIptal);
         if (answer == core::mesajSonucu::Iptal) {
@@ -673,6 +791,8 @@ bool TfBaseFormDB::eventFilter(QObject *watched, QEvent *event)
             edt_araKeyDown(*key, consumed);
         if (!consumed)
             FormKeyDown(*key, consumed);
+        if (!consumed)
+            controlKeyDown(*static_cast<QWidget *>(watched), *key, consumed);
         if (!consumed)
             consumed = FormKeyPress(*key);
     });

@@ -32,12 +32,23 @@ namespace vexa::framework {
 class DataGrid;
 class GridLevel;
 
-/// The single-table machinery that the edit-buffer base (TfBaseFormDBM) and
-/// the in-place card base (TForm1) share: a list page over the table with
-/// its design's columns, index chooser, incremental search, re-query,
-/// report and export; an entry page built from the screen design; the
-/// toolbar with the rights on its buttons; the keyboard; and the edit cycle
-/// of the record through a RecordEditor.
+/// Which base the machinery serves: their entry pages, report buttons and
+/// a few rules differ.
+enum class FormKind {
+    /// TfBaseFormDBM: one row in an edit buffer.
+    SingleTable,
+    /// TForm1: one row of a table edited in place.
+    Card,
+    /// TfBaseFormDBMD: a document's header with its lines.
+    MasterDetail,
+};
+
+/// The machinery that the edit-buffer base (TfBaseFormDBM), the in-place
+/// card base (TForm1) and the document base (TfBaseFormDBMD) share: a list
+/// page over the table with its design's columns, index chooser,
+/// incremental search, re-query, report and export; an entry page built
+/// from the screen design; the toolbar with the rights on its buttons; the
+/// keyboard; and the edit cycle of the record through a RecordEditor.
 ///
 /// Handlers carry the design's names and are virtual: a derived form
 /// overrides one and calls the base's explicitly. The base binds buttons,
@@ -78,6 +89,8 @@ public:
     QString orderColumn() const;
     /// The history viewer's condition: LOGTIP<>'R' and the record's key.
     platform::SqlCondition historyCondition() const;
+    /// The history viewer's table: the list's table + "_LOG".
+    QString historyTable() const;
     /// The record being edited: the buffer, or the table edited in place.
     platform::Dataset &record() const;
     RecordEditor &editor() const;
@@ -103,6 +116,7 @@ public:
     virtual void edt_araKeyDown(QKeyEvent &key, bool &consumed);
     virtual void kayara();
     virtual void DBGrid1DblClick();
+    /// The list's report; on a document form the line delete.
     virtual void SpeedButton1Click();
     virtual void sbExcelExportClick();
     virtual void sbSorguClick();
@@ -152,6 +166,8 @@ public:
     QComboBox *indfields2;
     QLineEdit *edt_ara;
     QFrame *pn_lst;
+    /// The list's report button; on a document form the line-delete button
+    /// of the entry page (its report button is SpeedButton2).
     QToolButton *SpeedButton1;
     QToolButton *sbExcelExport;
     QToolButton *sbSorgu;
@@ -162,22 +178,32 @@ public:
     QWidget *TabGiris1;
 
 protected:
-    TfBaseFormDB(core::Session &session, EditMode mode, QWidget *parent);
+    TfBaseFormDB(core::Session &session, FormKind kind, QWidget *parent);
 
-    /// What the two bases set up differently, called by MasterShow.
+    /// What the bases set up differently, called by MasterShow.
     struct Setup
     {
-        /// The table as the list, the lock and the dictionary name it.
+        /// The table the list selects from; its design, keys and history
+        /// flag go by it.
         QString tableCode;
-        /// The table's name for the history rows and the filter dialog.
+        /// The table the record is read, written, locked and logged in, and
+        /// the filter dialog's.
         QString tableName;
         /// "L_" + this is the list design's code.
         QString listName;
         platform::Database *connection = nullptr;
+        /// The columns that address the record; empty: the table's key.
+        QStringList keys;
     };
-    /// Binds the record the form edits and its editor; the derived base's
-    /// constructor calls it once.
-    void bindRecord(platform::Dataset &record);
+    /// Binds the record the form edits and its editor; the derived base
+    /// calls it once, before MasterShow.
+    void bindRecord(platform::Dataset &record, EditMode mode);
+    /// Binds a table dataset edited in place: one without fields gets the
+    /// dictionary's, one without a statement reads the whole table, one
+    /// without an updater gets the table's generated statements.
+    void bindTable(platform::QueryDataset &table, const QString &tableName);
+    /// A table's name in upper case, a leading "DBO." removed.
+    static QString withoutOwner(const QString &name);
     /// The form's virtual lookup fields on its datasets (YDBLOOKUP rows of
     /// the form's name); a derived base calls it before its record opens.
     void createLookupFields();
@@ -198,7 +224,33 @@ protected:
     virtual void leaveEntryRecord() = 0;
     /// Closing ends the record's edit and what the form opened.
     virtual void releaseRecord() = 0;
+    /// Whether the record is being edited with changes of the user's.
+    virtual bool hasChanges() const;
+    /// Moves what the controls are typing into the record.
+    virtual void storeTypedValues();
+    /// What a save needs before its checks; nothing here.
+    virtual void prepareSave();
+    /// After a save went through; nothing here.
+    virtual void recordSaved();
+    /// Drops the record's edit.
+    virtual void cancelEdit();
+    /// "Ye&ni Kayıt": the entry page with a new record.
+    virtual void startNewRecord();
+    /// A key pressed in `control` that the form's keys left; nothing here.
+    virtual void controlKeyDown(QWidget &control, QKeyEvent &key, bool &consumed);
 
+    /// The entry record of an edit buffer: the list's row read afresh into
+    /// it, then edited (shown read-only when the lock or the right is
+    /// refused).
+    void loadBufferedRecord(MissingRow missing);
+    /// The entry record of a table edited in place: the table stands on the
+    /// list's row, found by all its key values (read again when missing or
+    /// gone from the table), then edited; a row deleted meanwhile is refused
+    /// with a message, the list refreshed, and ends in Abort.
+    void loadTableRecord(platform::QueryDataset &table);
+    /// The list's report (with the right "R_RAPOR").
+    void printListReport();
+    QToolButton *reportButton() const;
     /// Makes `page` the active one and runs its show handler.
     void showPage(QWidget *page);
     /// Runs the opener's before-post hook; the card base has none.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The state the two halves of the single-table machinery share:
+// The state the two halves of the base forms' machinery share:
 // tfbaseformdb.cpp (the form, its pages and the edit cycle) and
 // tfbaseformdblist.cpp (the list page).
 
@@ -29,14 +29,15 @@ inline QStringList entries(const QString &list)
 
 struct TfBaseFormDB::Private
 {
-    Private(core::Session &s, EditMode m)
+    Private(core::Session &s, FormKind k)
         : session(s)
-        , mode(m)
+        , kind(k)
     {
     }
 
     core::Session &session;
-    EditMode mode;
+    FormKind kind;
+    QToolButton *reportButton = nullptr;
     platform::Dataset *record = nullptr;
     std::unique_ptr<RecordEditor> editor;
     LookupFields lookupFields;

@@ -17,6 +17,7 @@
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
 
+#include "core/dictionary/tabledictionary.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -45,12 +46,13 @@ void TfBaseFormDB::showList(const Setup &setup)
     core::Session &s = session();
     d->setup = setup;
     platform::Database &connection = *setup.connection;
-    ResimAta(s, 1, SpeedButton1);
+    ResimAta(s, 1, d->reportButton);
     ResimAta(s, 20, sbExcelExport);
     ResimAta(s, 21, sbSorgu);
     ResimAta(s, 50, sbListDiz);
     paintInContentColour(s, *pn_ara);
-    if (cSelect) {
+    // A document form's own statement leaves the opener's fields alone.
+    if (cSelect && d->kind != FormKind::MasterDetail) {
         lsorgu = false;
         csorgu = SqlCondition();
     }
@@ -58,7 +60,8 @@ void TfBaseFormDB::showList(const Setup &setup)
     btncancel->setEnabled(false);
     tbIslemler->setEnabled(false);
 
-    d->editor->setTable(setup.tableCode, connection);
+    d->editor->setTable(setup.tableName, connection);
+    d->editor->setKeyColumns(setup.keys);
     d->editor->checksKeys = !objkod.trimmed().isEmpty();
     aindex.clear();
     d->keyControlsFound = false;
@@ -88,7 +91,10 @@ void TfBaseFormDB::showList(const Setup &setup)
     d->orderColumn = d->level->columnCount() > 0 ? d->level->column(0).fieldName : QString();
     markOrderColumn();
     const QString columns = list.columnList.trimmed().isEmpty() ? QStringLiteral("*") : list.columnList;
-    d->source.table = d->editor->dictionary().isKnown() ? d->editor->dictionary().sqlTable() : setup.tableCode;
+    const core::TableDictionary listed = setup.tableCode == setup.tableName
+                                             ? d->editor->dictionary()
+                                             : core::TableDictionary::read(connection, setup.tableCode);
+    d->source.table = listed.isKnown() ? listed.sqlTable() : setup.tableCode;
     d->source.columns = withKeyColumns(columns, d->editor->keys());
     d->source.fixed = csorgu;
     d->source.filterMode = lsorgu;
@@ -108,12 +114,12 @@ void TfBaseFormDB::showList(const Setup &setup)
 
     showPage(TabSheet2);
     TfBaseFormDB::indexkey_al();
-    if (listTabVisible())
+    if (listTabVisible() && (d->kind != FormKind::MasterDetail || cActivePage != QLatin1String("1")))
         edt_ara->setFocus();
 
     if (core::IslemYetkisi(s, QStringLiteral("M_YTK"), QStringLiteral("YTK_LOGVIEW"), core::Notify::Silent)
         && core::DegerAl(s, QStringLiteral("YDOSYAL"), QStringLiteral("LOGDOSYA"),
-                         SqlCondition::equals(QStringLiteral("DOSYA"), setup.tableName))
+                         SqlCondition::equals(QStringLiteral("DOSYA"), setup.tableCode))
                == QLatin1String("E")) {
         QAction *history = ppMenu->addAction(QStringLiteral("Kayıt Geçmişi"));
         history->setObjectName(QStringLiteral("mKayitGecmisi"));
@@ -248,6 +254,11 @@ void TfBaseFormDB::DBGrid1DblClick()
 }
 
 void TfBaseFormDB::SpeedButton1Click()
+{
+    printListReport();
+}
+
+void TfBaseFormDB::printListReport()
 {
     if (!core::IslemYetkisi(session(), cmodul, QStringLiteral("R_RAPOR"), core::Notify::Show))
         return;

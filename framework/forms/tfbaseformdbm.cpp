@@ -3,7 +3,6 @@
 #include "core/dictionary/fielddictionary.h"
 #include "core/session/session.h"
 #include "core/text/textroutines.h"
-#include "platform/abort.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 
@@ -12,12 +11,12 @@
 namespace vexa::framework {
 
 TfBaseFormDBM::TfBaseFormDBM(core::Session &session, QWidget *parent)
-    : TfBaseFormDB(session, EditMode::Buffer, parent)
+    : TfBaseFormDB(session, FormKind::SingleTable, parent)
     , dSet(*new platform::MemoryDataset)
     , m_buffer(&dSet)
 {
     setObjectName(QStringLiteral("fBaseFormDBM"));
-    bindRecord(dSet);
+    bindRecord(dSet, EditMode::Buffer);
 }
 
 TfBaseFormDBM::~TfBaseFormDBM()
@@ -47,7 +46,7 @@ void TfBaseFormDBM::MasterShow()
     core::AlanlariOlusturConn(session(), cTblName, dSet, connection);
     createLookupFields();
     const QString table = cTblName.trimmed().toUpper();
-    showList({table, table, cLstName.trimmed().isEmpty() ? table : cLstName.trimmed().toUpper(), &connection});
+    showList({table, table, cLstName.trimmed().isEmpty() ? table : cLstName.trimmed().toUpper(), &connection, {}});
 }
 
 void TfBaseFormDBM::Data2Temp()
@@ -68,14 +67,7 @@ QString TfBaseFormDBM::searchText() const
 
 void TfBaseFormDBM::loadEntryRecord()
 {
-    if (!qry().isActive())
-        return;
-    Data2Temp();
-    try {
-        dSet.edit();
-    } catch (const platform::Abort &) {
-        // Locked by someone else, or no right to change it: shown read-only.
-    }
+    loadBufferedRecord(MissingRow::Empty);
 }
 
 void TfBaseFormDBM::leaveEntryRecord()

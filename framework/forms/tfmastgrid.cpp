@@ -3,11 +3,11 @@
 #include "framework/forms/formkeys.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
+#include "framework/grid/ellipsisdelegate.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
-#include "framework/widgets/editbutton.h"
 #include "framework/widgets/gridcolors.h"
 
 #include "core/messages/messageservice.h"
@@ -19,9 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QScreen>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -37,35 +35,6 @@ namespace {
 const QString Insert = QStringLiteral("INS");
 const QString Update = QStringLiteral("UPD");
 const QString Delete = QStringLiteral("DEL");
-
-/// Cell editors of the grid: a line edit of a column with an ellipsis
-/// button gets the button, which runs the grid's edit-button handler.
-class EllipsisDelegate : public QStyledItemDelegate
-{
-public:
-    EllipsisDelegate(std::function<bool(int column)> hasButton, std::function<void()> click, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_hasButton(std::move(hasButton))
-        , m_click(std::move(click))
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && m_hasButton(index.column())) {
-            auto *button = new EditButton(*line);
-            button->setObjectName(QStringLiteral("ellipsis"));
-            connect(button, &QToolButton::clicked, line, [click = m_click] { runControlEvent(click); });
-        }
-        return editor;
-    }
-
-private:
-    std::function<bool(int)> m_hasButton;
-    std::function<void()> m_click;
-};
 
 } // namespace
 
@@ -129,7 +98,7 @@ TFmastgrid::TFmastgrid(core::Session &session, QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     // Made after the grid, so that it outlives the grid's views.
     d->cellEditors = new EllipsisDelegate([this](int column) { return d->hasButton(column); },
-                                          [this] { DBGrid1EditButtonClick(); }, this);
+                                          [this](int, QWidget *) { DBGrid1EditButtonClick(); }, this);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -1,0 +1,307 @@
+// A document of 500 lines saved through a master/detail form (Tfmastdet2, its
+// header in memory, its lines declared), on SQLite and on PostgreSQL, as
+// user "99", who holds every right, against the statements the save runs,
+// bare on the same connection.
+//
+// - SaveLines/Tfmastdet2: the document stands on the entry page with the
+//   list tab hidden (as on a form opened on its entry page, so the save
+//   leaves the list alone); each run edits it (the lock taken, untimed),
+//   changes one header field and one line (untimed) and saves: one
+//   transaction with the header's "U" history row, the one-column UPDATE
+//   and the lines written again, then the lock released.
+// - SaveLines/BareStatements: the same with the lock taken untimed; one
+//   transaction with the "U" history row, the UPDATE, the DELETE of the
+//   document's lines and 500 INSERTs through one prepared statement, the
+//   values bound from plain lists; then the lock released.
+//
+// The two tables are described in the firm's dictionary as a module's
+// system definition would describe them, and made by the schema's own
+// statements for those rows.
+
+#include "bench/benchmain.h"
+#include "framework/forms/tfmastdet2.h"
+#include "core/dictionary/generatedsql.h"
+#include "core/history/recordhistory.h"
+#include "core/locks/workstationsession.h"
+#include "core/messages/scriptedmessages.h"
+#include "core/session/session.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+#include "platform/heappolicy.h"
+#include "schema/dictionarytable.h"
+#include "schema/tableddl.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace vexa;
+using platform::Database;
+using platform::Query;
+using platform::SqlParams;
+
+namespace {
+
+constexpr int LineCount = 500;
+constexpr int DocumentNo = 1;
+const QString Header = QStringLiteral("BENCHBELGE");
+const QString Lines = QStringLiteral("BENCHBELGEH");
+
+struct Column
+{
+    const char *name;
+    const char *tip;
+    int boy;
+};
+
+const QList<Column> HeaderColumns = {
+    {"BELGENO", "I", 4}, {"EVRAKNO", "V", 20}, {"ACIKLAMA", "V", 50}, {"TUTAR", "F", 8}, {"TARIH", "D", 8}};
+const QList<Column> LineColumns = {{"BELGENO", "I", 4},  {"SIRANO", "I", 4}, {"STOKKODU", "V", 30}, {"ACIKLAMA", "V", 50},
+                                   {"MIKTAR", "F", 8},   {"FIYAT", "F", 8},  {"TUTAR", "F", 8},     {"TARIH", "D", 8}};
+
+/// The dictionary rows of a table keyed by `keys`, and the table (with its
+/// history table when `logged`) made from them.
+void describe(Database &db, const QString &table, const QList<Column> &columns, const QStringList &keys, bool logged)
+{
+    db.exec(QStringLiteral("INSERT INTO YDOSYAL (DOSYA, ADI, LOGDOSYA) VALUES (:DOSYA, :DOSYA, :LOG)"),
+            {{QStringLiteral("DOSYA"), table}, {QStringLiteral("LOG"), logged ? QStringLiteral("E") : QStringLiteral("H")}});
+    int sira = 0;
+    for (const Column &c : columns) {
+        const QString name = QLatin1String(c.name);
+        // NOTNULL is a reserved word on both servers, so it stands quoted.
+        db.exec(QStringLiteral("INSERT INTO YSAHA (DOSYA, SIRA, SADI, SACIK, TIP, BOY, \"NOTNULL\", RAPOR, FORM, LISTE) "
+                               "VALUES (:DOSYA, :SIRA, :SADI, :SADI, :TIP, :BOY, :NOTNULL, 'E', 'E', 'E')"),
+                {{QStringLiteral("DOSYA"), table},
+                 {QStringLiteral("SIRA"), ++sira},
+                 {QStringLiteral("SADI"), name},
+                 {QStringLiteral("TIP"), QLatin1String(c.tip)},
+                 {QStringLiteral("BOY"), c.boy},
+                 {QStringLiteral("NOTNULL"), keys.contains(name) ? QStringLiteral("E") : QStringLiteral("H")}});
+    }
+    const QString key = QLatin1String("PK_") + table;
+    db.exec(QStringLiteral("INSERT INTO YIND (IKOD, DOSYA, PK, FK, IUNIQUE) VALUES (:IKOD, :DOSYA, 'T', 'T', 'T')"),
+            {{QStringLiteral("IKOD"), key}, {QStringLiteral("DOSYA"), table}});
+    for (int i = 0; i < keys.size(); ++i)
+        db.exec(QStringLiteral("INSERT INTO YINDFIELD (INDFLDNO, IKOD, ALANADI, IORDER, DOSYA) VALUES (:NO, :IKOD, :ALANADI, 'A', :DOSYA)"),
+                {{QStringLiteral("NO"), i + 1}, {QStringLiteral("IKOD"), key}, {QStringLiteral("ALANADI"), keys.at(i)},
+                 {QStringLiteral("DOSYA"), table}});
+    const schema::DictionaryTable described = schema::DictionaryTable::read(db, table);
+    for (const QString &statement : schema::TableDdl::statements(described, table, schema::TableRole::Data, db.dialect()))
+        db.exec(statement);
+    if (logged) {
+        for (const QString &statement : schema::TableDdl::statements(described, table + QLatin1String("_LOG"),
+                                                                     schema::TableRole::History, db.dialect()))
+            db.exec(statement);
+    }
+}
+
+/// The values of line `sirano` in the order of LineColumns.
+QVariantList lineValues(int sirano)
+{
+    return {DocumentNo,
+            sirano,
+            QStringLiteral("STK%1").arg(sirano % 97, 5, 10, QLatin1Char('0')),
+            QStringLiteral("Şirin ürün ışık %1").arg(sirano),
+            double(sirano % 7 + 1),
+            12.5 + sirano % 13,
+            (sirano % 7 + 1) * (12.5 + sirano % 13),
+            QDateTime(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc())};
+}
+
+void createDocument(Database &db)
+{
+    describe(db, Header, HeaderColumns, {QStringLiteral("BELGENO")}, true);
+    describe(db, Lines, LineColumns, {QStringLiteral("BELGENO"), QStringLiteral("SIRANO")}, false);
+    db.exec(QStringLiteral("INSERT INTO BENCHBELGE (BELGENO, EVRAKNO, ACIKLAMA, TUTAR) VALUES (:NO, 'E1', 'Belge', 0)"),
+            {{QStringLiteral("NO"), DocumentNo}});
+    Query insert(db);
+    core::InsertSQLAyarlaConn(Lines, insert, db);
+    platform::Transaction tx(db);
+    for (int sirano = 1; sirano <= LineCount; ++sirano) {
+        const QVariantList values = lineValues(sirano);
+        for (int c = 0; c < LineColumns.size(); ++c)
+            insert.bind(QLatin1String(LineColumns.at(c).name), values.at(c));
+        insert.exec();
+    }
+    tx.commit();
+}
+
+/// A session of user "99" on a firm database, with its settings file, and
+/// the message boxes recorded: a benchmark that meets one reports it.
+struct Workstation
+{
+    QTemporaryDir settings;
+    core::Session session{settings.filePath(QStringLiteral("vexa.ini"))};
+    core::ScriptedMessages *messages = nullptr;
+
+    bool failed(benchmark::State &state)
+    {
+        if (messages->shown().isEmpty())
+            return false;
+        const std::string text = "a message was shown: " + messages->lastText().toStdString();
+        state.SkipWithError(text.c_str());
+        messages->clear();
+        return true;
+    }
+};
+
+/// The document form: its header in memory, its lines declared.
+class BenchDocument final : public framework::Tfmastdet2
+{
+public:
+    explicit BenchDocument(core::Session &session)
+        : Tfmastdet2(session)
+    {
+        setObjectName(QStringLiteral("fBenchBelge"));
+        setMaster(belge, QStringLiteral("benchbelge"));
+        setDetail(satirlar, QStringLiteral("benchbelgeh"), {Lines, {QStringLiteral("BELGENO")}, QStringLiteral("SIRANO")});
+    }
+    void MasterShow() override
+    {
+        cTblName = Header;
+        cPKey = QStringList{QStringLiteral("BELGENO")};
+        Tfmastdet2::MasterShow();
+    }
+
+    platform::MemoryDataset belge;
+    platform::MemoryDataset satirlar;
+};
+
+/// The value the next save writes, another at each one.
+int nextChange()
+{
+    static int saves = 0;
+    return ++saves;
+}
+
+void checkSaved(benchmark::State &state, Database &db, int change)
+{
+    const SqlParams key{{QStringLiteral("NO"), DocumentNo}};
+    if (db.scalar(QStringLiteral("SELECT ACIKLAMA FROM BENCHBELGE WHERE BELGENO = :NO"), key).toString()
+        != QStringLiteral("Düzeltildi %1").arg(change))
+        state.SkipWithError("the header was not saved");
+    else if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM BENCHBELGEH WHERE BELGENO = :NO"), key).toInt() != LineCount)
+        state.SkipWithError("the lines were not saved");
+    else if (db.scalar(QStringLiteral("SELECT MIKTAR FROM BENCHBELGEH WHERE BELGENO = :NO AND SIRANO = 1"), key).toInt()
+             != change)
+        state.SkipWithError("the changed line was not saved");
+}
+
+void formSave(benchmark::State &state, Workstation &w)
+{
+    BenchDocument form(w.session);
+    form.MasterShow();
+    if (!form.qry().locate(QStringLiteral("BELGENO"), DocumentNo) || !form.SayfaGec(form.TabSheet1, false)
+        || form.satirlar.recordCount() != LineCount) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    form.PageControl1->setTabVisible(0, false);
+    int change = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        change = nextChange();
+        form.btneditClick();
+        form.belge.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Düzeltildi %1").arg(change));
+        form.satirlar.first();
+        form.satirlar.edit();
+        form.satirlar.fieldByName(QStringLiteral("MIKTAR")).setValue(change);
+        form.satirlar.post();
+        state.ResumeTiming();
+        form.btnpostClick();
+        if (w.failed(state))
+            return;
+    }
+    checkSaved(state, w.session.DBConn, change);
+}
+
+void bareSave(benchmark::State &state, Workstation &w)
+{
+    core::Session &s = w.session;
+    Database &db = s.DBConn;
+    const QString sessionId = core::workstationSessionId(s);
+    const QString lockKey = QString::number(DocumentNo);
+    const SqlParams lock{{QStringLiteral("DOSYA"), Header}, {QStringLiteral("XWHERE"), lockKey}};
+    // Made once, so the history's statement keeps its text from save to save.
+    const platform::SqlCondition key(QStringLiteral("BELGENO = :KEY1"), {{QStringLiteral("KEY1"), DocumentNo}});
+    QList<QVariantList> lines;
+    for (int sirano = 1; sirano <= LineCount; ++sirano)
+        lines << lineValues(sirano);
+    Query insert(db);
+    core::InsertSQLAyarlaConn(Lines, insert, db);
+    int change = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        change = nextChange();
+        lines[0][4] = double(change);
+        db.exec(QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"),
+                lock + SqlParams{{QStringLiteral("KNO"), s.KullaniciKodu},
+                                 {QStringLiteral("TARIH"), s.Bugun},
+                                 {QStringLiteral("OTURUM"), sessionId}});
+        state.ResumeTiming();
+        {
+            platform::Transaction tx(db);
+            core::KayitLoglaConn(s, db, Header, key, {}, QStringLiteral("U"), 0);
+            db.execCount(QStringLiteral("UPDATE BENCHBELGE SET ACIKLAMA = :V_ACIKLAMA WHERE BELGENO = :KEY1"),
+                         {{QStringLiteral("V_ACIKLAMA"), QStringLiteral("Düzeltildi %1").arg(change)},
+                          {QStringLiteral("KEY1"), DocumentNo}});
+            db.exec(QStringLiteral("DELETE FROM BENCHBELGEH WHERE BELGENO = :KEY1"), {{QStringLiteral("KEY1"), DocumentNo}});
+            for (const QVariantList &values : std::as_const(lines)) {
+                for (int c = 0; c < LineColumns.size(); ++c)
+                    insert.bind(QLatin1String(LineColumns.at(c).name), values.at(c));
+                insert.exec();
+            }
+            insert.finish();
+            tx.commit();
+        }
+        // The lock goes after the commit, as the form releases it.
+        db.exec(QStringLiteral("DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"),
+                lock + SqlParams{{QStringLiteral("OTURUM"), sessionId}});
+    }
+    checkSaved(state, db, change);
+}
+
+void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
+{
+    // Each benchmark holds the workstation; they are cleared before the databases go.
+    auto workstation = std::make_shared<Workstation>();
+    workstation->messages = &messages;
+    core::Session &session = workstation->session;
+    session.DBConn.open(db.settings());
+    session.KullaniciKodu = QStringLiteral("99");
+    session.Bugun = QDate(2024, 3, 5);
+
+    const std::string suffix = std::string("/") + backend;
+    const auto saving = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
+        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("SaveLines/BareStatements" + suffix).c_str(), saving(bareSave)),
+             benchmark::RegisterBenchmark(("SaveLines/Tfmastdet2" + suffix).c_str(), saving(formSave)),
+         }) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepFreedHeap();
+    QApplication app(argc, argv);
+    core::ScriptedMessages messages;
+    return bench::runOnBothBackends(
+        argc, argv, createDocument, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
+        bench::FirmContent::Schema);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+namespace vexa::platform {
+class Database;
+class Dataset;
+class MemoryDataset;
+} // namespace vexa::platform
+
+namespace vexa::framework {
+
+/// Where a document kind keeps its lines: the line table, its columns that
+/// carry the document's key (in the order of the header's key columns) and
+/// the column of the line number, which orders the lines.
+struct LineTable
+{
+    QString table;
+    QStringList keyColumns;
+    QString orderColumn;
+};
+
+/// The lines of one document kind in their table, read and written as every
+/// document form keeps them: a save deletes the document's line rows and
+/// inserts each line again, in line order, through the table's generated
+/// INSERT (InsertSQLAyarla) prepared once, every column bound as its line
+/// field's typed value and the key columns as the document's key.
+///
+/// The writes run in one transaction scope: inside a caller's (the save's)
+/// a savepoint, so a failing line undoes the document's lines and leaves
+/// the end of the transaction to the caller. Nothing here shows a message.
+class LinesWriter
+{
+public:
+    /// Checks the table and its columns against the dictionary (DbError).
+    LinesWriter(platform::Database &db, const LineTable &table);
+    ~LinesWriter();
+    LinesWriter(const LinesWriter &) = delete;
+    LinesWriter &operator=(const LinesWriter &) = delete;
+
+    const LineTable &lineTable() const;
+    /// The table as it stands in SQL.
+    QString table() const;
+
+    /// Fills `lines` with the document's line rows in line order, its
+    /// handlers and notices held back; empty for a key with a null value
+    /// (a document not yet numbered). Each column goes to the field of its
+    /// name, where `lines` has one.
+    void read(const QVariantList &documentKey, platform::MemoryDataset &lines);
+    /// Replaces the document's line rows by the records of `lines` (a record
+    /// being edited as it stands). A key with a null value is a LogicError.
+    void write(const QVariantList &documentKey, const platform::Dataset &lines);
+    /// Deletes the document's line rows (none for a key with a null value).
+    void remove(const QVariantList &documentKey);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::framework

@@ -1,0 +1,110 @@
+#include "framework/forms/lineswriter.h"
+
+#include "core/dictionary/fielddictionary.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
+#include "platform/logicerror.h"
+#include "tests/framework/documenttest.h"
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using framework::LinesWriter;
+
+namespace {
+
+const framework::LineTable Lines{QStringLiteral("ORNEKBELGEH"), {QStringLiteral("BELGENO")}, QStringLiteral("SIRANO")};
+
+class LinesWriterTest : public vexa::testing::DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        if (IsSkipped())
+            return;
+        core::AlanlariOlustur(session(), QStringLiteral("ORNEKBELGEH"), edited);
+        edited.open();
+    }
+
+    void add(const QVariant &belgeno, const QVariant &sirano, const QString &malzeme, const QVariant &miktar)
+    {
+        edited.append();
+        edited.fieldByName(QStringLiteral("BELGENO")).setValue(belgeno);
+        edited.fieldByName(QStringLiteral("SIRANO")).setValue(sirano);
+        edited.fieldByName(QStringLiteral("MALZEME")).setValue(malzeme);
+        edited.fieldByName(QStringLiteral("MIKTAR")).setValue(miktar);
+        edited.post();
+    }
+
+    platform::MemoryDataset edited;
+};
+
+TEST_P(LinesWriterTest, AWriteReplacesTheDocumentsLinesUnderItsKey)
+{
+    LinesWriter writer(conn(), Lines);
+    // Out of line order, one carrying another document's key, one still
+    // being edited.
+    add(1, 3, QStringLiteral("Üçüncü"), 3.25);
+    add(99, 1, QStringLiteral("Birinci"), QVariant());
+    add(1, 2, QStringLiteral("İkinci"), 2);
+    edited.edit();
+    edited.fieldByName(QStringLiteral("MALZEME")).setValue(QStringLiteral("İkinci, düzeltildi"));
+    writer.write({1}, edited);
+
+    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1 Birinci "), QStringLiteral("2 İkinci, düzeltildi 2"),
+                                     QStringLiteral("3 Üçüncü 3.25")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORNEKBELGEH WHERE BELGENO = 99")), 0);
+    EXPECT_EQ(lines(2).size(), 2) << "another document's lines stay";
+
+    // Read back in line order, whatever the dataset held before.
+    platform::MemoryDataset read;
+    core::AlanlariOlustur(session(), QStringLiteral("ORNEKBELGEH"), read);
+    writer.read({1}, read);
+    EXPECT_EQ(read.state(), platform::Dataset::State::Browse);
+    EXPECT_EQ(read.recNo(), 1);
+    QStringList order;
+    for (read.first(); !read.eof(); read.next())
+        order << read.fieldByName(QStringLiteral("MALZEME")).asString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Birinci"), QStringLiteral("İkinci, düzeltildi"), QStringLiteral("Üçüncü")}));
+    EXPECT_EQ(read.fieldByName(QStringLiteral("BELGENO")).asInteger(), 1);
+
+    // A document not yet numbered has no lines; writing them is a mistake.
+    writer.read({QVariant()}, read);
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_THROW(writer.write({QVariant()}, edited), platform::LogicError);
+
+    writer.remove({1});
+    EXPECT_TRUE(lines(1).isEmpty());
+    EXPECT_EQ(lines(2).size(), 2);
+}
+
+TEST_P(LinesWriterTest, AFailingLineUndoesTheDocumentsLinesButNotItsCallersWork)
+{
+    LinesWriter writer(conn(), Lines);
+    add(1, 1, QStringLiteral("Yeni"), 1);
+    add(1, 2, QStringLiteral("Yeni"), 2);
+    add(1, 2, QStringLiteral("Aynı sıra"), 3);
+
+    platform::Transaction caller(conn());
+    insertDocument(7, QStringLiteral("E7"), QStringLiteral("Arayanın"));
+    EXPECT_THROW(writer.write({1}, edited), platform::DbError);
+    EXPECT_EQ(conn().transactionDepth(), 1);
+    // The statement is kept: the next write, corrected, goes through it.
+    edited.last();
+    edited.edit();
+    edited.fieldByName(QStringLiteral("SIRANO")).setValue(3);
+    edited.post();
+    writer.write({7}, edited);
+    caller.commit();
+
+    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1 A1 1.5"), QStringLiteral("2 B1 2")}));
+    EXPECT_EQ(text(QStringLiteral("SELECT ACIKLAMA FROM ORNEKBELGE WHERE BELGENO = 7")), QStringLiteral("Arayanın"));
+    EXPECT_EQ(lines(7).size(), 3);
+}
+
+VEXA_INSTANTIATE_BACKENDS(LinesWriterTest);
+
+} // namespace
