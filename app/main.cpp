@@ -2,6 +2,7 @@
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "framework/codelists/codelistcards.h"
 #include "framework/definitions/definitioncards.h"
 #include "framework/dialogs/qtdialogs.h"
 #include "framework/messages/dialogmessages.h"
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
 
     // The subsystems of the program, in the order of building.
     framework::DefinitionCards definitionCards;
+    framework::CodeListCards codeLists;
     accounts::AccountsModule accounts;
     stock::StockModule stock;
     quotations::QuotationsModule quotations;
@@ -55,7 +57,7 @@ int main(int argc, char *argv[])
     quality::QualityModule quality;
     core::Registry registry;
     for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &accounts, &stock, &quotations, &service, &treasury, &ledger, &quality})
+             &definitionCards, &codeLists, &accounts, &stock, &quotations, &service, &treasury, &ledger, &quality})
         module->registerInto(registry);
 
     core::Session session(QString(), &registry);

@@ -1,7 +1,6 @@
 #include "framework/definitions/tfkoy.h"
 
-#include "framework/filter/sorguekraniac.h"
-#include "framework/forms/windowhost.h"
+#include "framework/forms/cardopening.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
@@ -30,24 +29,8 @@ void Tfkoy::MasterShow()
 Tfkoy *koyAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
              const QString &defDeger)
 {
-    std::optional<FilterResult> filter;
-    if (sorgu) {
-        filter = SorguEkraniAc(session, QStringLiteral("KOY"), QStringLiteral("Köy"));
-        if (!filter)
-            return nullptr;
-    }
-    auto *form = new Tfkoy(session);
-    openChildWindow(form);
-    form->lyeni = yeni;
-    form->csorgu = csorgu;
-    form->lsorgu = sorgu;
-    form->DefDeger = defDeger;
-    if (filter) {
-        form->cFltWhere = filter->where;
-        form->cFltMaxRec = filter->maxRecords;
-    }
-    form->MasterShow();
-    return form;
+    return openCard<Tfkoy>(session, QStringLiteral("KOY"), QStringLiteral("Köy"), sorgu, yeni, csorgu,
+                           [&](Tfkoy &form) { form.DefDeger = defDeger; });
 }
 
 } // namespace vexa::framework

@@ -1,0 +1,60 @@
+#include "framework/codelists/tfodemesekli.h"
+
+#include "core/dictionary/sqlliterals.h"
+#include "core/history/eventlog.h"
+#include "framework/forms/windowhost.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+
+namespace vexa::framework {
+
+namespace {
+
+const QString Table = QStringLiteral("ODEMESEKLI");
+
+} // namespace
+
+Tfodemesekli::Tfodemesekli(core::Session &session, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+{
+    setObjectName(QStringLiteral("fodemesekli"));
+}
+
+void Tfodemesekli::MasterShow()
+{
+    cTblName = Table;
+    cmodul = QStringLiteral("M_TNM_ODEME");
+    objkod = QStringLiteral("0067");
+    TfBaseFormDBM::MasterShow();
+    if (DefDeger.isEmpty())
+        return;
+    SayfaGec(TabSheet1, true);
+    if (dSet.state() != platform::Dataset::State::Insert)
+        dSet.insert();
+    // Refused without the right to add one.
+    if (dSet.state() == platform::Dataset::State::Insert)
+        dSet.fieldByName(Table).setText(DefDeger);
+}
+
+void Tfodemesekli::dSetBeforeDelete()
+{
+    TfBaseFormDBM::dSetBeforeDelete();
+    // Inside the delete's transaction: the event goes with the row.
+    core::LogBilgiYaz(session(), Table, QStringLiteral("D"),
+                      Table + QLatin1Char('=') + core::AlanSqlDeger(dSet.fieldByName(Table)), QString(), QString());
+}
+
+Tfodemesekli *odemesekliAc(core::Session &session, bool yeni, const platform::SqlCondition &csorgu,
+                           const QString &cActivePage, const QString &defDeger)
+{
+    auto *form = new Tfodemesekli(session);
+    openChildWindow(form);
+    form->lyeni = yeni;
+    form->csorgu = csorgu;
+    form->cActivePage = cActivePage;
+    form->DefDeger = defDeger;
+    form->MasterShow();
+    return form;
+}
+
+} // namespace vexa::framework

@@ -1,0 +1,142 @@
+#include "framework/definitions/tfkartadres.h"
+
+#include "core/dictionary/sqlliterals.h"
+#include "core/dictionary/valuelookup.h"
+#include "core/history/eventlog.h"
+#include "core/messages/messageservice.h"
+#include "core/parameters/parameters.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "framework/definitions/addresslistowner.h"
+#include "framework/definitions/editmask.h"
+#include "framework/forms/cardopening.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/querydataset.h"
+
+#include <QWidget>
+
+namespace vexa::framework {
+
+using platform::Dataset;
+using platform::SqlCondition;
+
+namespace {
+
+const QString Kodu = QStringLiteral("KODU");
+const QString AdresKod = QStringLiteral("ADRESKOD");
+const QStringList Telephones = {QStringLiteral("TELEFON"), QStringLiteral("TELEFON2"), QStringLiteral("FAX"),
+                                QStringLiteral("CEPTEL")};
+
+/// The address list of the form that opened the card: the form itself or
+/// the window of the widget that did.
+AddressListOwner *addressListOwner(QObject *sender)
+{
+    if (auto *owner = dynamic_cast<AddressListOwner *>(sender))
+        return owner;
+    const auto *widget = qobject_cast<QWidget *>(sender);
+    return widget ? dynamic_cast<AddressListOwner *>(widget->window()) : nullptr;
+}
+
+} // namespace
+
+Tfkartadres::Tfkartadres(core::Session &session, QWidget *parent)
+    : TForm1(session, parent)
+    , m_kartadres(std::make_unique<platform::QueryDataset>(session.DBConn))
+{
+    setObjectName(QStringLiteral("fkartadres"));
+    setWindowTitle(QStringLiteral("Adresler"));
+    setTable(*m_kartadres, QStringLiteral("kartadres"), QStringLiteral("dbo.KARTADRES"));
+    m_kartadres->events().onNewRecord = [this](Dataset &row) {
+        row.fieldByName(Kodu).setValue(cKodu);
+        row.fieldByName(QStringLiteral("SEHIR"))
+            .setValue(core::parameterText(core::ParlOku(this->session(), QStringLiteral("CAR_SEHIR"))));
+    };
+}
+
+Tfkartadres::~Tfkartadres()
+{
+    destroyPages();
+}
+
+void Tfkartadres::MasterShow()
+{
+    objkod = QStringLiteral("0140");
+    cmodul = QStringLiteral("M_TNM_KARTADRES");
+    // The table holds the rows the list may show, an account's addresses.
+    if (!m_kartadres->isActive())
+        m_kartadres->setSql(QStringLiteral("SELECT * FROM KARTADRES") + csorgu.where(), csorgu.params());
+    TForm1::MasterShow();
+    setEditMask(*this, *m_kartadres, Telephones, session().slot<core::Formats>().TelFormat);
+    if (DefDeger.isEmpty())
+        return;
+    // In new-record mode the base has started the row (unless the right to
+    // it was refused); over the list the default starts one.
+    if (!lyeni)
+        TfBaseFormDB::btnyeniClick();
+    if (m_kartadres->state() == Dataset::State::Insert)
+        m_kartadres->fieldByName(AdresKod).setText(DefDeger);
+}
+
+void Tfkartadres::FormClose(QCloseEvent &event)
+{
+    const QString adresKod = m_kartadres->isActive() ? m_kartadres->fieldByName(AdresKod).asString() : QString();
+    TForm1::FormClose(event);
+    AddressListOwner *owner = addressListOwner(SenderForm);
+    if (!owner)
+        return;
+    // The card closes whatever its owner's list makes of it.
+    try {
+        owner->Adresler_Refresh();
+        owner->locateAddress(adresKod);
+    } catch (...) {
+    }
+}
+
+void Tfkartadres::dSetBeforePostCheck()
+{
+    Dataset &row = *m_kartadres;
+    if (row.fieldByName(Kodu).asString().trimmed().isEmpty()) {
+        core::UyariGoster(QStringLiteral("Eksik bilgi"));
+        throw platform::Abort();
+    }
+    const QString semt = row.fieldByName(QStringLiteral("SEMT")).asString();
+    if (!semt.trimmed().isEmpty()) {
+        const QString sehir = row.fieldByName(QStringLiteral("SEHIR")).asString();
+        // Missing, it is not saved, even when its card was opened.
+        if (core::KodKontrol(session(), QStringLiteral("SEMT"), QStringLiteral("SEMT"),
+                             SqlCondition::equals(QStringLiteral("SEHIR"), sehir), sehir, this, core::CodeCheck::MustExist,
+                             semt)
+            == core::CodeCheckResult::Missing)
+            throw platform::Abort();
+    }
+    clearMaskLiterals(row, Telephones);
+    row.fieldByName(QStringLiteral("AKTAR2")).clear();
+}
+
+void Tfkartadres::dSetBeforeDelete()
+{
+    TForm1::dSetBeforeDelete();
+    const platform::Field &kodu = m_kartadres->fieldByName(Kodu);
+    const platform::Field &adresKod = m_kartadres->fieldByName(AdresKod);
+    // The event log keeps the record's key as the text of a condition.
+    core::LogBilgiYaz(session(), QStringLiteral("KARTADRES"), QStringLiteral("D"),
+                      Kodu + QLatin1Char('=') + core::AlanSqlDeger(kodu) + QLatin1String(" AND ") + AdresKod
+                          + QLatin1Char('=') + core::AlanSqlDeger(adresKod),
+                      QString(), QStringLiteral(",Müş.K: ") + kodu.asString() + QStringLiteral(",Ad.No: ") + adresKod.asString());
+}
+
+Tfkartadres *kartadresAc(core::Session &session, bool sorgu, bool yeni, const SqlCondition &csorgu, const QString &kodu,
+                         const QString &defDeger, const QString &activePage, QObject *senderForm)
+{
+    const SqlCondition condition = kodu.trimmed().isEmpty() ? csorgu : csorgu && SqlCondition::equals(Kodu, kodu);
+    return openCard<Tfkartadres>(session, QStringLiteral("KARTADRES"), QStringLiteral("Adresler"), sorgu, yeni,
+                                 condition, [&](Tfkartadres &form) {
+                                     form.SenderForm = senderForm;
+                                     form.cKodu = kodu;
+                                     form.DefDeger = defDeger;
+                                     form.cActivePage = activePage;
+                                 });
+}
+
+} // namespace vexa::framework
