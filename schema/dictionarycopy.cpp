@@ -28,7 +28,8 @@ const QStringList &dictionaryTables()
 /// The tables of the shipped designs, in the order of the copy.
 const QStringList &designTables()
 {
-    static const QStringList tables{QStringLiteral("YRAPHARM"), QStringLiteral("YITML"), QStringLiteral("YLISTEHESAP")};
+    static const QStringList tables{QStringLiteral("YRAPHARM"), QStringLiteral("YITML"), QStringLiteral("YLISTEHESAP"),
+                                   QStringLiteral("YMENUSYS")};
     return tables;
 }
 

@@ -1,6 +1,6 @@
 #include "shell/dispatcher/menuactions.h"
 
-#include "core/messages/messageservice.h"
+#include "core/unavailable/notyetavailable.h"
 #include "framework/forms/windowhost.h"
 
 namespace vexa::shell {
@@ -19,17 +19,12 @@ void MenuActions::dispatch(const MenuRequest &request) const
 {
     const auto it = m_actions.constFind(request.code);
     if (it == m_actions.cend()) {
-        notYetAvailable();
+        core::notYetAvailable();
         return;
     }
     // A copy: the action may register actions itself.
     const Action action = it.value();
     action(request);
-}
-
-void notYetAvailable()
-{
-    core::UyariGoster(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
 }
 
 void openModuleWindow(QWidget *window)

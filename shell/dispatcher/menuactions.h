@@ -21,9 +21,10 @@ struct MenuRequest
     QWidget *senderForm = nullptr;
 };
 
-/// The menu's actions by menu code, a part of the application's registry:
-/// each module registers the actions of its menu codes at start-up, and the
-/// dispatcher runs the one a code names. Codes are matched exactly.
+/// Whole actions of menu codes, a part of the application's registry: a
+/// module that handles a code itself registers it here, and the dispatcher
+/// runs it in place of the code's entry in the menu's code table (after the
+/// code's menu right). Codes are matched exactly.
 class MenuActions
 {
 public:
@@ -31,16 +32,12 @@ public:
 
     void registerAction(const QString &code, Action action);
     bool hasAction(const QString &code) const;
-    /// Runs the code's action; a code without one reaches notYetAvailable().
+    /// Runs the code's action; a code without one reaches core::notYetAvailable().
     void dispatch(const MenuRequest &request) const;
 
 private:
     QHash<QString, Action> m_actions;
 };
-
-/// The one answer of a menu entry whose subsystem is not built yet: the
-/// warning "Bu bölüm henüz kullanılamıyor".
-void notYetAvailable();
 
 /// Shows a module's window through the window host: a tabbed child of the
 /// main window while it stands, else a window of its own. The window frees

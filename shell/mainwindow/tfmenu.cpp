@@ -1,16 +1,21 @@
 #include "shell/mainwindow/tfmenu.h"
 
+#include "core/dictionary/valuelookup.h"
 #include "core/locks/workstationsession.h"
-#include "core/registry/registry.h"
+#include "core/messages/messageservice.h"
 #include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "framework/desktop/desktoproutines.h"
 #include "framework/forms/windowhost.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
-#include "shell/dispatcher/menuactions.h"
+#include "shell/dispatcher/formclasses.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -51,11 +56,15 @@ struct Tfmenu::Private
     core::Session &session;
     QMdiArea *mdi = nullptr;
     std::unique_ptr<MdiHost> host;
+    StartupSequence startup;
+    /// While the shutdown closes the module windows, the timers keep off the database.
+    bool lGenelCikis = false;
 };
 
 Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     : QMainWindow(parent)
-    , d(std::make_unique<Private>(Private{session, nullptr, nullptr}))
+    , d(std::make_unique<Private>(
+          Private{.session = session, .mdi = nullptr, .host = nullptr, .startup = {}, .lGenelCikis = false}))
 {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     setObjectName(QStringLiteral("fmenu"));
@@ -81,6 +90,8 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     keepAlive->setObjectName(QStringLiteral("tmrKeepAlive"));
     keepAlive->setInterval(KeepAliveMinutes * 60 * 1000);
     connect(keepAlive, &QTimer::timeout, this, [this] {
+        if (d->lGenelCikis)
+            return;
         framework::runControlEvent([this] {
             try {
                 core::refreshWorkstationSession(d->session);
@@ -105,7 +116,65 @@ QMdiArea *Tfmenu::mdiArea() const
 
 void Tfmenu::u4fprg(const QString &cfn)
 {
-    d->session.registry().part<MenuActions>().dispatch({d->session, cfn, this});
+    dispatchMenuCode(d->session, *this, cfn);
+}
+
+void Tfmenu::setStartupSequence(StartupSequence sequence)
+{
+    d->startup = std::move(sequence);
+}
+
+void Tfmenu::closeProgram()
+{
+    close();
+}
+
+void Tfmenu::FormShow()
+{
+    if (!d->startup) {
+        core::notYetAvailable();
+        return;
+    }
+    // A copy: the sequence may set another one.
+    const StartupSequence startup = d->startup;
+    startup(*this);
+}
+
+void Tfmenu::gnlApp(const QString &cApp)
+{
+    const QString program = core::DegerAl(d->session, QStringLiteral("MENUBTN"), QStringLiteral("UYGULAMA"),
+                                          platform::SqlCondition::equals(QStringLiteral("KULNO"), d->session.KullaniciKodu)
+                                              && platform::SqlCondition::equals(QStringLiteral("MENU_SIRA"), cApp));
+    if (!program.trimmed().isEmpty())
+        framework::DosyaAc(QString(), program);
+}
+
+void Tfmenu::gunluk_kasa_rap()
+{
+    FormSinifAc(d->session, QStringLiteral("Tfsorgunkasa"), FormModality::Modeless);
+}
+
+void Tfmenu::closeEvent(QCloseEvent *event)
+{
+    if (core::MesajGoster(QStringLiteral("Programdan çıkmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"),
+                          core::MesajTipi::EvetHayir)
+        != core::mesajSonucu::Evet) {
+        event->ignore();
+        return;
+    }
+    d->lGenelCikis = true;
+    // The window furthest back closes first, the active one last.
+    QList<QPointer<QMdiSubWindow>> children;
+    for (QMdiSubWindow *child : d->mdi->subWindowList(QMdiArea::StackingOrder))
+        children << child;
+    for (const QPointer<QMdiSubWindow> &child : std::as_const(children)) {
+        if (child && !child->close()) {
+            d->lGenelCikis = false;
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 } // namespace vexa::shell

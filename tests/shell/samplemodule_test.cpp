@@ -20,14 +20,32 @@ protected:
     /// ships it.
     QString menuCode(const QString &caption)
     {
+        return fileValue(QStringLiteral("SELECT MENU_SIRA FROM YMENUSYS WHERE MENU_ADI = :VALUE"), caption);
+    }
+
+    /// Brings the file's menu row of `code` into the firm, as the upgrade
+    /// does, and grants the session's user its right.
+    void allowMenuEntry(const QString &code)
+    {
+        const QString right = fileValue(QStringLiteral("SELECT MENU_DEFINE FROM YMENUSYS WHERE MENU_SIRA = :VALUE"), code);
+        db().exec(QStringLiteral("DELETE FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"),
+                  {{QStringLiteral("MENU_SIRA"), code}});
+        db().exec(QStringLiteral("INSERT INTO YMENUSYS (ID, MENU_SIRA, MENU_DEFINE) "
+                                 "SELECT COALESCE(MAX(ID), 0) + 1, :MENU_SIRA, :MENU_DEFINE FROM YMENUSYS"),
+                  {{QStringLiteral("MENU_SIRA"), code}, {QStringLiteral("MENU_DEFINE"), right}});
+        db().exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES (:KNO, :MODUL, 'E')"),
+                  {{QStringLiteral("KNO"), session().KullaniciKodu}, {QStringLiteral("MODUL"), right}});
+    }
+
+private:
+    QString fileValue(const QString &sql, const QString &value)
+    {
         platform::Database file;
         platform::ConnectionSettings settings;
         settings.database = vexa::testing::FirmDatabase::systemDefinitionFile();
         settings.readOnly = true;
         file.open(settings);
-        return file.scalar(QStringLiteral("SELECT MENU_SIRA FROM YMENUSYS WHERE MENU_ADI = :ADI"),
-                           {{QStringLiteral("ADI"), caption}})
-            .toString();
+        return file.scalar(sql, {{QStringLiteral("VALUE"), value}}).toString();
     }
 };
 
@@ -42,6 +60,7 @@ TEST_P(SampleModuleTest, ItsMenuRowOpensItsFormOnItsOwnTable)
 
     const QString code = menuCode(QStringLiteral("Örnek Kartlar"));
     ASSERT_EQ(code, QLatin1String(sample::SampleModule::MenuCode));
+    allowMenuEntry(code);
     shell::Tfmenu window(session());
     window.u4fprg(code);
 
@@ -56,6 +75,7 @@ TEST_P(SampleModuleTest, ItsMenuRowOpensItsFormOnItsOwnTable)
 
 TEST_P(SampleModuleTest, ACodeWithoutAnOpenerYetSaysSo)
 {
+    allowMenuEntry(QLatin1String(sample::SampleModule::MenuCode));
     shell::Tfmenu window(session());
     window.u4fprg(QLatin1String(sample::SampleModule::MenuCode));
     EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
