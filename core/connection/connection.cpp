@@ -33,18 +33,20 @@ bool VeritabaniBaglan(Session &session, const QString &alias, const QString &ser
 {
     Q_UNUSED(alias)
     try {
+        return VeritabaniBaglan(session, firmConnection(session, server, database));
+    } catch (const platform::UserError &e) {
+        failConnection(session, e.text());
+    }
+    return false;
+}
+
+bool VeritabaniBaglan(Session &session, const platform::ConnectionSettings &target)
+{
+    try {
         session.DBConn.close();
-        platform::ConnectionSettings settings = session.installation().connection();
-        if (!server.trimmed().isEmpty())
-            settings.host = server;
-        if (!database.trimmed().isEmpty())
-            settings.database = database;
-        if (settings.backend == platform::Backend::Sqlite && QFileInfo(settings.database).isRelative())
-            settings.database = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                                    .filePath(settings.database);
         installRateFunctions();
         installFifoFunction();
-        session.DBConn.open(settings);
+        session.DBConn.open(target);
         return true;
     } catch (const DbError &e) {
         failConnection(session, e.text());
@@ -52,6 +54,22 @@ bool VeritabaniBaglan(Session &session, const QString &alias, const QString &ser
         failConnection(session, e.text());
     }
     return false;
+}
+
+platform::ConnectionSettings firmConnection(Session &session, const QString &server, const QString &database,
+                                            std::optional<platform::Backend> backend)
+{
+    platform::ConnectionSettings settings = session.installation().connection();
+    if (backend)
+        settings.backend = *backend;
+    if (!server.trimmed().isEmpty())
+        settings.host = server;
+    if (!database.trimmed().isEmpty())
+        settings.database = database;
+    if (settings.backend == platform::Backend::Sqlite && QFileInfo(settings.database).isRelative())
+        settings.database = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                .filePath(settings.database);
+    return settings;
 }
 
 QDate SunucuTarihi(Session &session)

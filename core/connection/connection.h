@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/db/connectionsettings.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace vexa::core {
 
@@ -15,6 +18,17 @@ class Session;
 /// yapılamadı" with the error's text (never the password) and returns false.
 /// The firm alias plays no part in the connection.
 bool VeritabaniBaglan(Session &session, const QString &alias, const QString &server, const QString &database);
+/// (Re)opens `session.DBConn` on `target` as it stands; never throws, and
+/// fails as the call above does.
+bool VeritabaniBaglan(Session &session, const platform::ConnectionSettings &target);
+
+/// The connection VeritabaniBaglan opens for `server` and `database`: the
+/// installation's settings with those two in place (an empty argument
+/// keeps the settings' value), on `backend` when one is given, a relative
+/// SQLite path taken inside the user's data folder. Throws UserError when
+/// the settings cannot be read.
+platform::ConnectionSettings firmConnection(Session &session, const QString &server, const QString &database,
+                                            std::optional<platform::Backend> backend = std::nullopt);
 
 /// The server's date and its date and time; asked of the server every call.
 QDate SunucuTarihi(Session &session);

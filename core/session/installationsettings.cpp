@@ -27,6 +27,7 @@ const QString DailyUrlKey = QStringLiteral("Rates/DailyUrl");
 const QString RateConnectTimeoutKey = QStringLiteral("Rates/ConnectTimeout");
 const QString RateTotalTimeoutKey = QStringLiteral("Rates/TotalTimeout");
 const QString SecretKeyKey = QStringLiteral("Security/SecretKey");
+const QString AdministratorPasswordKey = QStringLiteral("Security/InitialAdminPassword");
 const QString Constant1Key = QStringLiteral("Security/ScramblerConstant1");
 const QString Constant2Key = QStringLiteral("Security/ScramblerConstant2");
 const QString StartKeyKey = QStringLiteral("Security/ScramblerStartKey");
@@ -84,13 +85,7 @@ platform::ConnectionSettings InstallationSettings::connection()
     s.port = settings().value(PortKey, DefaultPostgresPort).toInt();
     s.database = settings().value(DatabaseKey).toString();
     s.user = settings().value(UserKey).toString();
-    const QString stored = settings().value(PasswordKey).toString();
-    s.password = decipherSecret(stored);
-    // A password typed in by hand stays in the open no longer than this read.
-    if (!stored.isEmpty() && !SecretBox::isSealed(stored) && !isScrambled(stored)) {
-        settings().setValue(PasswordKey, encipherSecret(s.password));
-        write();
-    }
+    s.password = readSecret(PasswordKey);
     return s;
 }
 
@@ -118,12 +113,7 @@ RateSources InstallationSettings::rateSources()
     };
     r.timeouts.connect = seconds(RateConnectTimeoutKey, r.timeouts.connect);
     r.timeouts.total = seconds(RateTotalTimeoutKey, r.timeouts.total);
-    const QString stored = settings().value(SeriesKeyKey).toString();
-    r.seriesKey = decipherSecret(stored);
-    if (!stored.isEmpty() && !SecretBox::isSealed(stored) && !isScrambled(stored)) {
-        settings().setValue(SeriesKeyKey, encipherSecret(r.seriesKey));
-        write();
-    }
+    r.seriesKey = readSecret(SeriesKeyKey);
     return r;
 }
 
@@ -137,6 +127,13 @@ void InstallationSettings::setRateSources(const RateSources &r)
     settings().setValue(RateTotalTimeoutKey,
                         qlonglong(std::chrono::duration_cast<std::chrono::seconds>(r.timeouts.total).count()));
     write();
+}
+
+QString InstallationSettings::initialAdministratorPassword()
+{
+    if (!settings().contains(AdministratorPasswordKey))
+        return QString::fromLatin1(DefaultAdministratorPassword);
+    return readSecret(AdministratorPasswordKey);
 }
 
 std::optional<ScramblerKeys> InstallationSettings::scramblerKeys() const
@@ -173,6 +170,18 @@ QString InstallationSettings::decipherSecret(const QString &stored) const
         return stored;
     const ScramblerKeys keys = *scramblerKeys();
     return TSecurity(keys.constant1, keys.constant2).Decrypt(stored, keys.startKey);
+}
+
+QString InstallationSettings::readSecret(const QString &key)
+{
+    const QString stored = settings().value(key).toString();
+    const QString plain = decipherSecret(stored);
+    // A secret typed in by hand stays in the open no longer than this read.
+    if (!stored.isEmpty() && !SecretBox::isSealed(stored) && !isScrambled(stored)) {
+        settings().setValue(key, encipherSecret(plain));
+        write();
+    }
+    return plain;
 }
 
 bool InstallationSettings::isScrambled(const QString &stored) const

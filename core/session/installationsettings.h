@@ -55,6 +55,13 @@ public:
     /// Stores the rate sources, sealing the access key.
     void setRateSources(const RateSources &sources);
 
+    /// The password of the administrator "99" in a firm the program makes
+    /// itself (the demo firm), deciphered; a password typed into the file
+    /// by hand is sealed there at once. Without the setting it is
+    /// DefaultAdministratorPassword.
+    QString initialAdministratorPassword();
+    static constexpr const char *DefaultAdministratorPassword = "vexa";
+
     std::optional<ScramblerKeys> scramblerKeys() const;
     void setScramblerKeys(const ScramblerKeys &keys);
 
@@ -68,6 +75,9 @@ public:
     QString decipherSecret(const QString &stored) const;
 
 private:
+    /// The secret stored under `key`, deciphered; one typed in by hand is
+    /// sealed in the file at once.
+    QString readSecret(const QString &key);
     /// True for a text that the older scrambler wrote, as far as its shape
     /// tells: hexadecimal pairs in upper case, in an installation that holds
     /// the key set. Only such an installation has texts of its scrambler.

@@ -74,6 +74,19 @@ QString PostgresDialect::columnType(QChar tip, int) const
     }
 }
 
+SqlDialect::ServerVersion PostgresDialect::serverVersion(Database &db) const
+{
+    // server_version_num is major * 10000 + minor from version 10 on.
+    bool ok = false;
+    const int number = db.scalar(QStringLiteral("SELECT current_setting('server_version_num')")).toString().toInt(&ok);
+    return {QStringLiteral("PostgreSQL"), ok && number >= 100000 ? QVersionNumber(number / 10000, number % 10000) : QVersionNumber()};
+}
+
+QVersionNumber PostgresDialect::minimumServerVersion() const
+{
+    return QVersionNumber(15);
+}
+
 bool PostgresDialect::tableExists(Database &db, const QString &table) const
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "

@@ -28,6 +28,8 @@ public:
     QVariant fromDriver(const QSqlQuery &query, const QSqlRecord &record, int i) const override;
     QSqlError readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const override;
     bool supportsIncludedIndexColumns() const override { return true; }
+    ServerVersion serverVersion(Database &db) const override;
+    QVersionNumber minimumServerVersion() const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
     QString dropTableSql(const QString &table) const override

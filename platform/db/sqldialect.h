@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVersionNumber>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -93,6 +94,18 @@ public:
     /// from data brings SQL of its own into a statement) and made ready to
     /// stand in SQL with `identifier`.
     static QString checkedIdentifier(const QString &name);
+
+    /// What the server says it is: its product name and version (a null
+    /// version when its answer could not be read).
+    struct ServerVersion
+    {
+        QString product;
+        QVersionNumber version;
+    };
+    virtual ServerVersion serverVersion(Database &db) const = 0;
+    /// The oldest version of the server that runs every statement of the
+    /// program.
+    virtual QVersionNumber minimumServerVersion() const = 0;
 
     virtual bool tableExists(Database &db, const QString &table) const = 0;
     /// The table's real columns in their order, names in upper case.

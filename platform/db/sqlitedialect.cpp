@@ -340,6 +340,17 @@ QString SqliteDialect::columnType(QChar tip, int size) const
     }
 }
 
+SqlDialect::ServerVersion SqliteDialect::serverVersion(Database &db) const
+{
+    return {QStringLiteral("SQLite"), QVersionNumber::fromString(db.scalar(QStringLiteral("SELECT sqlite_version()")).toString())};
+}
+
+QVersionNumber SqliteDialect::minimumServerVersion() const
+{
+    // The counters read their new key back with UPDATE … RETURNING.
+    return QVersionNumber(3, 35);
+}
+
 bool SqliteDialect::tableExists(Database &db, const QString &table) const
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view') "

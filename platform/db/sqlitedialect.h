@@ -45,6 +45,8 @@ public:
     /// blobs; a column declared TIMESTAMP is typed a date-time here.
     QSqlRecord resultRecord(const QSqlQuery &query) const override;
     QSqlError readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const override;
+    ServerVersion serverVersion(Database &db) const override;
+    QVersionNumber minimumServerVersion() const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
 

@@ -1,5 +1,6 @@
 #include "shell/startup/demofirm.h"
 
+#include "core/security/passwordhash.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "schema/firmschema.h"
@@ -19,6 +20,16 @@ QString demoPath(const QString &dataFolder)
     return QDir::cleanPath(QDir(dataFolder).absoluteFilePath(QLatin1String(DemoFirm::FileName)));
 }
 
+/// The one user of a new demo firm, until firm creation brings its own.
+void addAdministrator(platform::Database &firm, const QString &password)
+{
+    firm.exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI, SIFRE, KULTIP, KULTIPD, AKTIF) "
+                             "VALUES (:KNO, :ADI, :SIFRE, 'K', 'E', 'E')"),
+              {{QStringLiteral("KNO"), QStringLiteral("99")},
+               {QStringLiteral("ADI"), QStringLiteral("Yönetici")},
+               {QStringLiteral("SIFRE"), core::hashPassword(password)}});
+}
+
 } // namespace
 
 bool DemoFirm::isNamedBy(const platform::ConnectionSettings &connection, const QString &dataFolder)
@@ -27,7 +38,8 @@ bool DemoFirm::isNamedBy(const platform::ConnectionSettings &connection, const Q
         && QDir::cleanPath(QDir(dataFolder).absoluteFilePath(connection.database)) == demoPath(dataFolder);
 }
 
-QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinitionFile)
+QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinitionFile,
+                         const QString &administratorPassword)
 {
     const QString path = demoPath(dataFolder);
     if (QFileInfo::exists(path))
@@ -53,6 +65,7 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
         schema::SystemDefinition definition(systemDefinitionFile);
         schema::UpgradeLog log;
         schema::FirmSchema::build(firm, definition, log);
+        addAdministrator(firm, administratorPassword);
         firm.close();
     } catch (...) {
         QFile::remove(building);

@@ -21,9 +21,12 @@ public:
     /// (by its file name, as the settings of a new installation do, or by
     /// its full path).
     static bool isNamedBy(const platform::ConnectionSettings &connection, const QString &dataFolder);
-    /// The demo firm's file, created when missing. Throws DbError or Abort
-    /// (the schema phase has told the user why) when it cannot be made.
-    static QString ensure(const QString &dataFolder, const QString &systemDefinitionFile);
+    /// The demo firm's file, created when missing, with the administrator
+    /// "99" whose password is `administratorPassword`. Throws DbError or
+    /// Abort (the schema phase has told the user why) when it cannot be
+    /// made.
+    static QString ensure(const QString &dataFolder, const QString &systemDefinitionFile,
+                          const QString &administratorPassword);
 };
 
 } // namespace vexa::shell

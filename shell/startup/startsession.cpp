@@ -37,7 +37,8 @@ bool connectFirm(core::Session &session, const QString &dataFolder, const QStrin
     QString alias = QStringLiteral("VEXA");
     if (DemoFirm::isNamedBy(connection, dataFolder)) {
         alias = QString::fromLatin1(DemoFirm::Alias);
-        connection.database = DemoFirm::ensure(dataFolder, systemDefinitionFile);
+        connection.database =
+            DemoFirm::ensure(dataFolder, systemDefinitionFile, session.installation().initialAdministratorPassword());
     }
     if (!core::VeritabaniBaglan(session, alias, connection.host, connection.database))
         return false;

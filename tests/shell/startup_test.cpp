@@ -26,10 +26,12 @@ TEST(Startup, DemoFirmIsCreatedOnceAndCarriesTheSessionSettings)
 {
     QTemporaryDir dir;
     core::ScriptedMessages messages;
-    const QString path = shell::DemoFirm::ensure(dir.path(), vexa::testing::FirmDatabase::systemDefinitionFile());
+    const QString path =
+        shell::DemoFirm::ensure(dir.path(), vexa::testing::FirmDatabase::systemDefinitionFile(), QStringLiteral("x"));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(".new")));
-    EXPECT_EQ(shell::DemoFirm::ensure(dir.path(), vexa::testing::FirmDatabase::systemDefinitionFile()), path);
+    EXPECT_EQ(shell::DemoFirm::ensure(dir.path(), vexa::testing::FirmDatabase::systemDefinitionFile(), QStringLiteral("x")),
+              path);
 
     core::Session session(dir.filePath(QStringLiteral("vexa.ini")));
     ASSERT_TRUE(core::VeritabaniBaglan(session, QStringLiteral("DEMO"), QString(), path)) << qPrintable(messages.lastText());
@@ -43,7 +45,7 @@ TEST(Startup, DemoFirmWithoutTheSystemDefinitionLeavesNoFile)
 {
     QTemporaryDir dir;
     core::ScriptedMessages messages;
-    EXPECT_ANY_THROW(shell::DemoFirm::ensure(dir.path(), dir.filePath(QStringLiteral("yok.db"))));
+    EXPECT_ANY_THROW(shell::DemoFirm::ensure(dir.path(), dir.filePath(QStringLiteral("yok.db")), QStringLiteral("x")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QLatin1String(shell::DemoFirm::FileName))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QLatin1String(shell::DemoFirm::FileName) + QLatin1String(".new"))));
 }

@@ -1,0 +1,145 @@
+#include "shell/login/firmlogin.h"
+
+#include "core/connection/connection.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
+#include "platform/usererror.h"
+#include "shell/login/serverversion.h"
+#include "shell/login/usercheck.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <thread>
+
+namespace vexa::shell {
+
+namespace {
+
+QString workFile(const core::Session &session, const char *name)
+{
+    return QDir(session.GenelYol).filePath(QLatin1String(name));
+}
+
+void connectionFailed(const QString &error)
+{
+    core::MesajGoster(QStringLiteral("Bağlantı yapılamadı\n\n") + error, QStringLiteral("Hata"), core::MesajTipi::Tamam);
+}
+
+/// Opens the session's connection on `target`; when that fails, reopens
+/// the one it had, so the firm worked in before stays usable.
+bool moveSession(core::Session &session, const platform::ConnectionSettings &target)
+{
+    const std::optional<platform::ConnectionSettings> previous =
+        session.DBConn.isOpen() ? std::optional(session.DBConn.settings()) : std::nullopt;
+    if (core::VeritabaniBaglan(session, target))
+        return true;
+    if (previous) {
+        try {
+            session.DBConn.open(*previous);
+        } catch (const platform::DbError &) {
+            // The next statement on the connection reports what is wrong.
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+FirmLogin::FirmLogin(core::Session &session, Pause pause)
+    : m_session(session)
+    , m_pause(pause ? std::move(pause) : Pause([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }))
+    , m_aliasFile(TextLines::readFile(workFile(session, AliasFile)))
+    , m_userFile(TextLines::readFile(workFile(session, UserFile)))
+    , m_aliases(m_aliasFile.lines)
+    , m_users(m_userFile.lines)
+{
+}
+
+FirmLogin::~FirmLogin() = default;
+
+LoginAttempt FirmLogin::logIn(const QString &alias, const QString &userCode, const QString &password)
+{
+    const QString typedAlias = alias.trimmed();
+    const QString code = userCode.trimmed();
+    if (typedAlias.isEmpty() || code.isEmpty()) {
+        core::UyariGoster(QStringLiteral("Firma ve Kullanıcı bilgileri girilmelidir"));
+        return {false, typedAlias.isEmpty() ? LoginField::Firm : LoginField::User, false};
+    }
+    m_users.use(code);
+    try {
+        const platform::Backend installed = m_session.installation().connection().backend;
+        std::optional<FirmAlias> firm = m_aliases.choose(typedAlias);
+        const bool defined = !firm;
+        if (defined) {
+            const FirmAlias proposal{typedAlias, QString(), QStringLiteral("127.0.0.1"), FirmAlias::kindField(installed)};
+            firm = m_aliasQuestion ? m_aliasQuestion(proposal) : std::nullopt;
+            if (!firm)
+                return {false, LoginField::Firm, false};
+            firm->alias = typedAlias;
+        }
+        if (firm->hasUnknownKind()) {
+            core::UyariGoster(QStringLiteral("%1 dosyasında bilinmeyen veritabanı türü: %2")
+                                  .arg(QLatin1String(AliasFile), firm->kind->trimmed()));
+            return {false, LoginField::Firm, false};
+        }
+        if (!firm->isComplete(installed)) {
+            core::UyariGoster(QStringLiteral("Firma bulunamadı"));
+            return {false, LoginField::Firm, false};
+        }
+        if (defined)
+            m_aliases.addFirst(*firm);
+        // Before connecting: a firm that cannot be reached keeps its new line.
+        try {
+            writeLists();
+        } catch (const platform::UserError &e) {
+            core::UyariGoster(e.text());
+        }
+
+        const platform::ConnectionSettings target =
+            core::firmConnection(m_session, firm->server.trimmed(), firm->database.trimmed(), firm->backend());
+        platform::Database firmDb;
+        firmDb.open(target);
+        if (!SqlVersiyonKontrol(firmDb))
+            return {false, LoginField::Firm, false};
+        QElapsedTimer checking;
+        checking.start();
+        const CheckedUser user = kullan_kontrol(firmDb, code, password);
+        if (user.refusal != UserRefusal::None) {
+            const bool credentials = user.refusal == UserRefusal::Credentials;
+            if (credentials)
+                m_pause(std::max(std::chrono::milliseconds(0),
+                                 CredentialsDelay - std::chrono::milliseconds(checking.elapsed())));
+            core::UyariGoster(refusalText(user.refusal));
+            return {false, credentials ? LoginField::Password : LoginField::User, true};
+        }
+        const QDate serverDate = firmDb.serverNow().date();
+        firmDb.close();
+
+        if (!moveSession(m_session, target))
+            return {false, LoginField::Firm, false};
+        m_session.Bugun = serverDate;
+        m_session.AktifFirma = firm->name();
+        m_session.KullaniciKodu = user.code;
+        m_session.KullaniciAdi = user.name;
+        if (serverDate != QDate::currentDate())
+            core::UyariGoster(QStringLiteral("Sistem tarihiniz, ana makina tarihinden farklı"));
+        return {true, LoginField::Password, false};
+    } catch (const platform::DbError &e) {
+        connectionFailed(e.text());
+    } catch (const platform::UserError &e) {
+        connectionFailed(e.text());
+    }
+    return {false, LoginField::Firm, false};
+}
+
+void FirmLogin::writeLists()
+{
+    m_aliasFile.lines = m_aliases.lines();
+    m_userFile.lines = m_users.lines();
+    m_aliasFile.writeFile(workFile(m_session, AliasFile));
+    m_userFile.writeFile(workFile(m_session, UserFile));
+}
+
+} // namespace vexa::shell

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "shell/login/firmaliases.h"
+#include "shell/login/textlines.h"
+#include "shell/login/usercodes.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::shell {
+
+/// The entry of the login dialog that a refused attempt leaves the focus in.
+enum class LoginField { Firm, User, Password };
+
+/// How an attempt ended: logged in, or refused (the user has been told
+/// why, or cancelled the alias dialog) with the focus on one entry.
+struct LoginAttempt
+{
+    bool loggedIn = false;
+    LoginField focus = LoginField::Password;
+    /// The password entry is emptied.
+    bool clearPassword = false;
+};
+
+/// The login to a firm, without its window: the firm aliases of firma.txt
+/// and the user codes of users.txt in the session's work folder, and the
+/// attempt that connects to the alias's database, checks the server's
+/// version and the user, and only then moves the session to the firm. A
+/// refused attempt leaves the session as it was: its connection, user and
+/// firm. Messages go through the message service.
+class FirmLogin
+{
+public:
+    static constexpr const char *AliasFile = "firma.txt";
+    static constexpr const char *UserFile = "users.txt";
+    /// Unknown user or wrong password: the answer comes this long after
+    /// the user check began, however long the check took.
+    static constexpr std::chrono::milliseconds CredentialsDelay{1000};
+
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+    /// The alias dialog: asked with an alias no line names (server
+    /// "127.0.0.1", no database); answers the alias completed, or none when
+    /// the user cancelled.
+    using AliasQuestion = std::function<std::optional<FirmAlias>(const FirmAlias &proposal)>;
+
+    /// Reads both files from the session's work folder (GenelYol); a
+    /// missing file is an empty list. `pause` waits out the refusal of
+    /// unknown users and wrong passwords (by default the thread sleeps).
+    /// Throws UserError when a file exists but cannot be read.
+    explicit FirmLogin(core::Session &session, Pause pause = {});
+    ~FirmLogin();
+
+    void setAliasQuestion(AliasQuestion question) { m_aliasQuestion = std::move(question); }
+
+    /// The aliases the list offers, in the file's order.
+    QStringList visibleAliases() const { return m_aliases.visibleAliases(); }
+    /// The user codes, the last used first.
+    const QStringList &userCodes() const { return m_users.lines(); }
+
+    /// One press of "Oturum Aç" with what the entries hold.
+    LoginAttempt logIn(const QString &alias, const QString &userCode, const QString &password);
+
+private:
+    void writeLists();
+
+    core::Session &m_session;
+    Pause m_pause;
+    AliasQuestion m_aliasQuestion;
+    TextLines m_aliasFile;
+    TextLines m_userFile;
+    FirmAliasList m_aliases;
+    UserCodeList m_users;
+};
+
+} // namespace vexa::shell
