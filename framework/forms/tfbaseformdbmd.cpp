@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -304,6 +305,11 @@ void TfBaseFormDBMD::MasterShow()
     }
     const QString table = cTblName.trimmed().toUpper();
     showList({md->masterName, table, md->masterName, &s.DBConn, cPKey});
+    // The header's controls stand where its screen put them, outside any
+    // layout: the splitter keeps room for them above the lines.
+    const QRect controls = TabGiris1->childrenRect();
+    if (!controls.isEmpty())
+        PageGiris->setMinimumHeight(controls.bottom() + PageGiris->tabBar()->sizeHint().height() + 12);
 }
 
 void TfBaseFormDBMD::Data2Temp()

@@ -16,6 +16,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "tests/framework/singletabletest.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -213,6 +214,8 @@ TEST_P(CodeLists, TheGroupsCatalogueRowCaptionsTheCardLimitsItsCodesAndNamesItsP
                                "('STOKTEKGRUP1', 'A1', 'Birinci', ''), ('STOKTEKGRUP2', 'B1', 'Başka', '')"));
     auto child = codeList(QStringLiteral("STOKTEKGRUP2"));
     child->btnyeniClick();
+    child->show();
+    vexa::testing::saveScreenshot(*child, QStringLiteral("code-list-card-%1").arg(isPostgres() ? "pg" : "sqlite"));
     const framework::LookupSettings &upper = child->DBEdtUstOKod->lookupSettings();
     const auto check = [&](const char *code) {
         return framework::lookupExitCheck(session(), upper, &child->dSet, QLatin1String(code), nullptr);

@@ -5,8 +5,8 @@
 #include "framework/screens/screenbuilder.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTableView>
@@ -106,9 +106,7 @@ TEST_P(DesignedPages, ListGridAndEntryPageShowTheSameRecord)
 
     window.resize(900, 260);
     window.show();
-    const QString folder = qEnvironmentVariable("VEXA_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window.grab().save(QDir(folder).filePath(QStringLiteral("designed-pages-%1.png").arg(isPostgres() ? "pg" : "sqlite")));
+    vexa::testing::saveScreenshot(window, QStringLiteral("designed-pages-%1").arg(isPostgres() ? "pg" : "sqlite"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(DesignedPages);

@@ -8,8 +8,10 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/transaction.h"
+#include "framework/skin/skin.h"
 #include "tests/framework/documenttest.h"
 #include "tests/framework/singletabletest.h"
+#include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,6 +165,8 @@ protected:
         if (IsSkipped())
             return;
         session().SistemYolu = m_system.path();
+        // The grid colours the program derives at start-up.
+        framework::RenkleriAyarla(session().slot<framework::Skin>());
         grant(Module, AllActions);
     }
 
@@ -219,6 +223,9 @@ TEST_P(MasterDetailForm, ANewDocumentsLinesAreWrittenInsideItsHeadersTransaction
     EXPECT_EQ(form->belge.state(), State::Browse);
     EXPECT_FALSE(form->SpeedButton1->isEnabled());
     EXPECT_EQ(locks(), 0);
+    form->resize(900, 500);
+    form->show();
+    vexa::testing::saveScreenshot(*form, QStringLiteral("document-%1").arg(isPostgres() ? "pg" : "sqlite"));
 
     // Saved inside a caller's transaction, the lines are the caller's to keep.
     ASSERT_TRUE(run([&] { form->btneditClick(); }));
