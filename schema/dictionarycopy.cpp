@@ -25,20 +25,40 @@ const QStringList &dictionaryTables()
     return tables;
 }
 
-/// The tables of the shipped designs, in the order of the copy.
-const QStringList &designTables()
+struct ShippedTable
 {
-    static const QStringList tables{QStringLiteral("YRAPHARM"), QStringLiteral("YITML"), QStringLiteral("YLISTEHESAP"),
-                                   QStringLiteral("YMENUSYS")};
+    QString firmTable;
+    QString fileTable;
+};
+
+/// The firm's tables that hold the file's rows as shipped, in the order of
+/// the copy, each with the file's table it is filled from.
+const QList<ShippedTable> &shippedTables()
+{
+    static const QList<ShippedTable> tables{
+        {QStringLiteral("YRAPHARM"), QStringLiteral("YRAPHARM")},
+        {QStringLiteral("YITML"), QStringLiteral("YITML")},
+        {QStringLiteral("YLISTEHESAP"), QStringLiteral("YLISTEHESAP")},
+        {QStringLiteral("YMENUSYS"), QStringLiteral("YMENUSYS")},
+        // The file's YETKIH is the action catalogue; a firm's YETKIH holds rights.
+        {QStringLiteral("YETKIHM"), QStringLiteral("YETKIH")},
+        {QStringLiteral("YVIEW"), QStringLiteral("YVIEW")},
+    };
     return tables;
 }
 
-/// The copy of a table of the file into the firm's table of the same name,
-/// as the file's dictionary describes it: the firm's own dictionary is the
-/// one being replaced, and a new firm has none yet.
+/// The copy of the file's table `fileTable` into the firm's `firmTable`, as
+/// the file's dictionary describes the latter: the firm's own dictionary is
+/// the one being replaced, and a new firm has none yet.
+RowCopy fileCopy(SystemDefinition &file, platform::Database &firm, const QString &firmTable,
+                 const QString &fileTable)
+{
+    return RowCopy(file.db(), fileTable, firm, core::TableDictionary::read(file.db(), firmTable));
+}
+
 RowCopy fileCopy(SystemDefinition &file, platform::Database &firm, const QString &table)
 {
-    return RowCopy(file.db(), table, firm, core::TableDictionary::read(file.db(), table));
+    return fileCopy(file, firm, table, table);
 }
 
 qint64 rowCount(platform::Database &db, const QString &table)
@@ -151,18 +171,18 @@ void DictionaryCopy::copyTableDictionary()
     tx.commit();
 }
 
-void DictionaryCopy::copyDesigns()
+void DictionaryCopy::copyShippedTables()
 {
-    platform::Transaction tx(m_firm);
-    for (const QString &name : designTables()) {
-        const RowCopy copy = fileCopy(m_file, m_firm, name);
+    for (const ShippedTable &table : shippedTables()) {
+        const RowCopy copy = fileCopy(m_file, m_firm, table.firmTable, table.fileTable);
         // A file whose dictionary lacks the table brings none of its rows.
         if (copy.columns().isEmpty())
             continue;
-        m_log.LogEkle(QStringLiteral("%1 (Kayıt Sayısı: %2)").arg(name).arg(rowCount(m_firm, name)));
-        replaceRows(m_firm, name, copy, copy.read());
+        platform::Transaction tx(m_firm);
+        m_log.LogEkle(QStringLiteral("%1 (Kayıt Sayısı: %2)").arg(table.firmTable).arg(rowCount(m_firm, table.firmTable)));
+        replaceRows(m_firm, table.firmTable, copy, copy.read());
+        tx.commit();
     }
-    tx.commit();
 }
 
 void DictionaryCopy::copyMissingParameters()

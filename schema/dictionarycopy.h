@@ -23,11 +23,15 @@ public:
     /// of the tables with LOGDOSYA "E". Throws DbError.
     void copyTableDictionary();
 
-    /// In one transaction: replaces the firm's shipped designs, YRAPHARM,
-    /// YITML and the computed list columns YLISTEHESAP, with the file's rows (a table that is empty in the file keeps
-    /// the firm's rows). The firm's own designs (YRAPHAR, YITMLKD) are not
-    /// touched. Throws DbError.
-    void copyDesigns();
+    /// Replaces the firm's rows of the tables the file ships whole with the
+    /// file's rows, each table in a transaction of its own: the designs
+    /// YRAPHARM and YITML, the computed list columns YLISTEHESAP, the menu
+    /// YMENUSYS, the action catalogue YETKIHM (from the file's YETKIH) and
+    /// the view definitions YVIEW. A table that is empty in the file keeps
+    /// the firm's rows, and so does one whose copy fails; the tables before
+    /// it stay copied, the ones after it are not reached. The firm's own
+    /// designs (YRAPHAR, YITMLKD) are not touched. Throws DbError.
+    void copyShippedTables();
 
     /// Adds the file's PARL rows whose key the firm lacks; the firm's own
     /// values are never changed. Throws DbError.

@@ -18,11 +18,13 @@ void FirmSchema::build(platform::Database &firm, SystemDefinition &definition, U
         throw platform::Abort();
     DictionaryCopy copy(firm, definition, log);
     copy.copyTableDictionary();
-    copy.copyDesigns();
+    copy.copyShippedTables();
     copy.copyMissingParameters();
-    FirmViews::ViewlariOlustur(firm, definition);
+    // The views come from the YVIEW rows just copied, and may call the
+    // program's functions.
     core::ParacevirOlusturConn(firm);
     core::FifoFonksiyonOlusturConn(firm);
+    FirmViews::ViewlariOlustur(firm);
     markVersion(firm);
 }
 

@@ -15,12 +15,14 @@ class FirmSchema
 {
 public:
     /// Creates every table of the file's dictionary in `firm` (new, or
-    /// missing tables only), copies the dictionary, the shipped designs and
-    /// the missing parameters, creates the views of the file's YVIEW and
-    /// marks the schema version. On PostgreSQL the database's server objects (citext, the
-    /// portable functions) must be installed first. Throws Abort when the
-    /// schema phase failed (it has told the user why), DbError on a failure
-    /// of the database.
+    /// missing tables only), copies the dictionary, the shipped tables
+    /// (designs, menu, action catalogue, view definitions) and the missing
+    /// parameters, makes the program's SQL functions, then the views of the
+    /// firm's YVIEW as just copied, and marks the schema version. On
+    /// PostgreSQL the database's server objects (citext, the portable
+    /// functions) must be installed first. Throws Abort when the schema
+    /// phase failed (it has told the user why), DbError on a failure of the
+    /// database.
     static void build(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log);
 
     /// Sets SERVIS.VERSNO and URUNKODU to this program's schema version and

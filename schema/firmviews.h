@@ -6,22 +6,25 @@ class Database;
 
 namespace vexa::schema {
 
-class SystemDefinition;
-
-/// The views of a firm's database. They are not described by the table
-/// dictionary: each row of the system-definition file's YVIEW holds the
-/// statement that creates the view VIEWADI, one text per server, and a
-/// subsystem adds a view by adding a row.
+/// The views and SQL functions of a firm's database. They are not described
+/// by the table dictionary: each row of the firm's YVIEW holds the SQL that
+/// makes the object VIEWADI, one text per server. The dictionary copy brings
+/// the file's rows into YVIEW, and a subsystem adds a view by adding a row
+/// to its sysdef source.
 class FirmViews
 {
 public:
-    /// Drops every view of the file's YVIEW from `firm` (in descending VIEWNO
-    /// order, so that a view goes before the views it reads) and creates each
-    /// again in VIEWNO order, all in one transaction: a view the server
-    /// refuses, also one that cannot be read, leaves the firm's views as they
-    /// were. Runs after the tables stand, and may run any number of times. Throws DbError; UserError for a row without a
-    /// text for the firm's server.
-    static void ViewlariOlustur(platform::Database &firm, SystemDefinition &definition);
+    /// Runs the firm's YVIEW rows, all in one transaction: first every
+    /// row's VIEWADI is dropped as a view (descending VIEWNO, so that a view
+    /// goes before the views it reads); then, in VIEWNO order, each row's
+    /// text for the firm's server is run piece by piece (pieces separated
+    /// by "*-*", blank ones skipped), and the view it made is read once. A
+    /// piece the server refuses, or a view that cannot be read, rolls back:
+    /// the firm's views stay as they were, and the DbError's text names the
+    /// row. Runs after the tables stand and after the copy, any number of
+    /// times. Throws UserError for a row without a text for the firm's
+    /// server.
+    static void ViewlariOlustur(platform::Database &firm);
 };
 
 } // namespace vexa::schema

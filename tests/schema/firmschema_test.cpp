@@ -118,6 +118,8 @@ class TemplateFirmTest : public BackendTest
 {
 protected:
     FirmDatabase::Content content() const override { return FirmDatabase::Content::Schema; }
+
+    core::ScriptedMessages messages;
 };
 
 TEST_P(TemplateFirmTest, HoldsTheFullSchemaAndItsOwnCopy)
@@ -129,6 +131,24 @@ TEST_P(TemplateFirmTest, HoldsTheFullSchemaAndItsOwnCopy)
 
     FirmDatabase other(GetParam(), FirmDatabase::Content::Schema);
     EXPECT_EQ(other.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN")).toInt(), 0) << "each test gets its own copy";
+}
+
+TEST_P(TemplateFirmTest, AFirmFromBeforeTheViewDefinitionsGetsThemAndItsViewsOnTheUpgrade)
+{
+    FirmCheck check(db());
+    db().exec(QStringLiteral("DROP VIEW YETKIH_FUNC"));
+    db().exec(QStringLiteral("DROP VIEW YETKI_FUNC"));
+    db().exec(QStringLiteral("DROP TABLE YVIEW"));
+    for (const char *dictionary : {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD"})
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE DOSYA = 'YVIEW'").arg(QLatin1String(dictionary)));
+
+    schema::UpgradeLog log;
+    schema::FirmSchema::build(db(), check.definition(), log);
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM YVIEW")).toInt(),
+              check.definition().db().scalar(QStringLiteral("SELECT COUNT(*) FROM YVIEW")).toInt());
+    for (const char *view : {"YETKI_FUNC", "YETKIH_FUNC"})
+        EXPECT_TRUE(db().dialect().tableExists(db(), QLatin1String(view))) << view;
 }
 
 VEXA_INSTANTIATE_BACKENDS(TemplateFirmTest);

@@ -1,6 +1,7 @@
 #include "schema/firmviews.h"
 
 #include "platform/db/dberror.h"
+#include "schema/dictionarycopy.h"
 #include "platform/usererror.h"
 #include "tests/schema/schematest.h"
 
@@ -51,10 +52,24 @@ protected:
         db().exec(QStringLiteral("INSERT INTO TKART (KODU, ADET) VALUES ('A1', 2), ('B2', 3)"));
     }
 
+    /// Ships the views of `source` to the firm as the upgrade does: the
+    /// copy of YVIEW, then the firm's rows run.
     void createViews(const QString &source)
     {
         schema::SystemDefinition definition(compile(Table + source));
-        schema::FirmViews::ViewlariOlustur(db(), definition);
+        schema::DictionaryCopy(db(), definition, *log).copyShippedTables();
+        schema::FirmViews::ViewlariOlustur(db());
+    }
+
+    /// A row of the firm's own, with one text for both servers.
+    void addFirmRow(int number, const QString &name, const QString &text)
+    {
+        db().exec(QStringLiteral("INSERT INTO YVIEW (VIEWNO, VIEWADI, VIEWKOMUT_PG, VIEWKOMUT_SQLITE) "
+                                 "VALUES (:VIEWNO, :VIEWADI, :PG, :SQLITE)"),
+                  {{QStringLiteral("VIEWNO"), number},
+                   {QStringLiteral("VIEWADI"), name},
+                   {QStringLiteral("PG"), text},
+                   {QStringLiteral("SQLITE"), text}});
     }
 
     std::string total() { return rows(QStringLiteral("SELECT SUNUCU, TOPLAM FROM TV_TOPLAM")); }
@@ -77,25 +92,61 @@ TEST_P(FirmViewsTest, AViewTheServerRefusesLeavesTheFirmsViewsAsTheyWere)
 {
     createViews(views());
     const QString broken = view(3, QStringLiteral("TV_BOZUK"), QStringLiteral("CREATE VIEW TV_BOZUK AS SELECT YOK FROM TKART"));
-    EXPECT_THROW(createViews(views(QStringLiteral("ADET * 10")) + broken), platform::DbError);
-    EXPECT_EQ(total(), server() + "|5");
+    try {
+        createViews(views(QStringLiteral("ADET * 10")) + broken);
+        ADD_FAILURE() << "the broken view was taken";
+    } catch (const platform::DbError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("YVIEW: TV_BOZUK görünümü oluşturulamadı: "))) << qPrintable(e.text());
+    }
+    EXPECT_EQ(total(), server() + "|5") << "the views made before it in the run are undone";
     EXPECT_FALSE(db().dialect().tableExists(db(), QStringLiteral("TV_BOZUK")));
     EXPECT_EQ(db().transactionDepth(), 0);
 }
 
-TEST_P(FirmViewsTest, AViewWithoutATextForTheFirmsServerIsRefused)
+TEST_P(FirmViewsTest, TheFirmsOwnRowsAreRunWithTheShippedOnes)
+{
+    createViews(views());
+    addFirmRow(3, QStringLiteral("TV_BUYUK"), QStringLiteral("CREATE VIEW TV_BUYUK AS SELECT TOPLAM * 2 AS IKIKAT FROM TV_TOPLAM"));
+    schema::FirmViews::ViewlariOlustur(db());
+    EXPECT_EQ(rows(QStringLiteral("SELECT IKIKAT FROM TV_BUYUK")), "10");
+    EXPECT_EQ(total(), server() + "|5");
+}
+
+TEST_P(FirmViewsTest, ATextRunsPieceByPieceBetweenTheMarkersSkippingBlankPieces)
+{
+    // The row drops what it makes besides its own view, so that it may run
+    // again; a piece that is only blanks or line breaks is not sent.
+    addFirmRow(1, QStringLiteral("TV_SAYI"),
+               QStringLiteral("DROP VIEW IF EXISTS TV_KOD*-*CREATE VIEW TV_KOD AS SELECT KODU FROM TKART*-* *-*\n"
+                              "*-**-*CREATE VIEW TV_SAYI AS SELECT COUNT(*) AS SAYI FROM TV_KOD*-*\n  "));
+    for (int run = 1; run <= 2; ++run) {
+        schema::FirmViews::ViewlariOlustur(db());
+        EXPECT_EQ(rows(QStringLiteral("SELECT SAYI FROM TV_SAYI")), "2") << "run " << run;
+    }
+}
+
+TEST_P(FirmViewsTest, ARowWithoutATextForTheFirmsServerIsRefused)
 {
     const QString text = QStringLiteral("CREATE VIEW TV_TEK AS SELECT KODU FROM TKART");
-    const QString otherServerOnly = isPostgres() ? view(1, QStringLiteral("TV_TEK"), QString(), text)
-                                                 : view(1, QStringLiteral("TV_TEK"), text, QString());
-    try {
-        createViews(otherServerOnly);
-        ADD_FAILURE() << "the view was made without its text";
-    } catch (const platform::UserError &e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("YVIEW: TV_TEK görünümünün bu sunucu için metni yok")))
-            << qPrintable(e.text());
+    const struct
+    {
+        const char *name;
+        QString row;
+    } cases[] = {
+        {"the other server's text only",
+         isPostgres() ? view(1, QStringLiteral("TV_TEK"), QString(), text) : view(1, QStringLiteral("TV_TEK"), text, QString())},
+        {"markers and blanks only", view(1, QStringLiteral("TV_TEK"), QStringLiteral("*-* *-*"))},
+    };
+    for (const auto &c : cases) {
+        try {
+            createViews(c.row);
+            ADD_FAILURE() << c.name << ": the view was made without its text";
+        } catch (const platform::UserError &e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("YVIEW: TV_TEK görünümünün bu sunucu için metni yok")))
+                << c.name << ": " << qPrintable(e.text());
+        }
+        EXPECT_FALSE(db().dialect().tableExists(db(), QStringLiteral("TV_TEK"))) << c.name;
     }
-    EXPECT_FALSE(db().dialect().tableExists(db(), QStringLiteral("TV_TEK")));
 }
 
 VEXA_INSTANTIATE_BACKENDS(FirmViewsTest);
