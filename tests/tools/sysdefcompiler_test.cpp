@@ -67,6 +67,10 @@ const QList<BadSysdef> badCases{
     {"the same row twice",
      {{"bad.sysdef", "rows YMSG\n  MSGID | MSGDIL\n  1 | TR\n  1 | TR\nend\n"}},
      "bad.sysdef:4: row of YMSG rejected: "},
+    // A firm compares texts without regard to case: it could not hold both.
+    {"the same text key in another case",
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA\n  Mesaj | Mesaj | 00\n  MESAJ | Mesaj | 01\nend\n"}},
+     "bad.sysdef:4: row of PARL rejected: "},
     {"a NOT NULL column left empty",
      {{"bad.sysdef", "rows YMSG\n  MSGID | MSG\n  1 | a\nend\n"}},
      "bad.sysdef:3: row of YMSG rejected: "},

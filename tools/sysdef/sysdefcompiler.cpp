@@ -120,13 +120,19 @@ QString createTableSql(const TableDef &table)
     parts << VersionColumn + QLatin1Char(' ') + fileColumnType(QLatin1Char('V'), 15);
     parts << ProductColumn + QLatin1Char(' ') + fileColumnType(QLatin1Char('V'), 15);
     // The file's keys catch duplicate rows at build time; its plain indexes
-    // would only slow the build of a file read once per upgrade.
+    // would only slow the build of a file read once per upgrade. A firm
+    // compares its texts without regard to case, so the keys do too: "Mesaj"
+    // and "MESAJ" are one key there, and are refused here.
     for (const KeyDef &key : table.keys) {
         if (key.kind != KeyDef::Kind::Primary && key.kind != KeyDef::Kind::Unique)
             continue;
         QStringList columns;
-        for (const KeyColumn &kc : key.columns)
-            columns << platform::SqlDialect::identifier(kc.name);
+        for (const KeyColumn &kc : key.columns) {
+            const ColumnDef *column = table.column(kc.name);
+            const bool text = column && (column->type == QLatin1Char('V') || column->type == QLatin1Char('C')
+                                         || column->type == QLatin1Char('T'));
+            columns << platform::SqlDialect::identifier(kc.name) + (text ? QStringLiteral(" COLLATE NOCASE") : QString());
+        }
         parts << QStringLiteral("CONSTRAINT %1 %2 (%3)")
                      .arg(key.name, key.kind == KeyDef::Kind::Primary ? QStringLiteral("PRIMARY KEY")
                                                                      : QStringLiteral("UNIQUE"),
