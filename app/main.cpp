@@ -6,6 +6,7 @@
 #include "framework/definitions/definitioncards.h"
 #include "framework/dialogs/qtdialogs.h"
 #include "framework/messages/dialogmessages.h"
+#include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
 #include "platform/heappolicy.h"
 #include "schema/systemdefinition.h"
@@ -15,8 +16,7 @@
 #include "quotations/quotationsmodule.h"
 #include "service/servicemodule.h"
 #include "shell/mainwindow/tfmenu.h"
-#include "shell/startup/batchswitches.h"
-#include "shell/startup/startsession.h"
+#include "shell/startup/startupsequence.h"
 #include "stock/stockmodule.h"
 #include "treasury/treasurymodule.h"
 
@@ -27,23 +27,29 @@ using namespace vexa;
 
 namespace {
 
-/// The arguments after a batch switch, each without its leading "/".
-QStringList batchArguments(const QStringList &arguments)
+/// No exception leaves an event handler into Qt's event loop: what no
+/// handler caught is shown, a silent Abort ends its event quietly.
+class Application final : public QApplication
 {
-    QStringList values;
-    for (const QString &argument : arguments.mid(1))
-        values << (argument.startsWith(QLatin1Char('/')) ? argument.mid(1) : argument);
-    return values;
-}
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        bool handled = false;
+        framework::runControlEvent([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     platform::keepFreedHeap();
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vexa"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(shell::Tfmenu::ApplicationTitle));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(shell::ApplicationTitle));
 
     // The subsystems of the program, in the order of building.
     framework::DefinitionCards definitionCards;
@@ -61,30 +67,37 @@ int main(int argc, char *argv[])
         module->registerInto(registry);
 
     core::Session session(QString(), &registry);
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (const shell::BatchSwitches::Job *job = registry.part<shell::BatchSwitches>().select(arguments))
-        return (*job)(session, batchArguments(arguments));
-
     framework::DialogMessages dialogs(&session);
     core::setMessageService(&dialogs);
     framework::QtDialogs smallDialogs(session);
     framework::setDialogService(&smallDialogs);
-    if (!shell::startSession(session, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                             schema::SystemDefinition::besideProgram())) {
+    const auto uninstall = [] {
         framework::setDialogService(nullptr);
         core::setMessageService(nullptr);
-        return 1;
-    }
+    };
 
+    const shell::StartupPlaces places{QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                      schema::SystemDefinition::besideProgram()};
+    const QStringList arguments = QApplication::arguments().mid(1);
     shell::Tfmenu window(session);
-    window.show();
+    window.setStartupSequence([&](shell::Tfmenu &w) {
+        if (const std::optional<int> end = shell::runStartup(session, w.startupServices(), places, arguments))
+            w.endProgram(*end);
+    });
+    // The start-up runs before the window is drawn; a batch job, no login
+    // or a refused database end the program without it.
+    window.FormShow();
+    if (const std::optional<int> end = window.programEnd()) {
+        uninstall();
+        return *end;
+    }
+    window.showMaximized();
     const int result = app.exec();
     try {
         core::endWorkstationSession(session);
     } catch (const platform::DbError &) {
         // The next start of any workstation finds this program ended by its heartbeat.
     }
-    framework::setDialogService(nullptr);
-    core::setMessageService(nullptr);
+    uninstall();
     return result;
 }

@@ -1,8 +1,10 @@
 #include "shell/mainwindow/tfmenu.h"
 
+#include "core/connection/connection.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/locks/workstationsession.h"
 #include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/desktop/desktoproutines.h"
@@ -10,8 +12,16 @@
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
 #include "shell/dispatcher/formclasses.h"
+#include "shell/login/loginfrmac.h"
+#include "shell/mainwindow/infopanel.h"
+#include "shell/mainwindow/messagepoll.h"
+#include "shell/mainwindow/selectskin.h"
+#include "shell/sidemenu/sidepanel.h"
+#include "shell/startup/versioncheck.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,22 +59,44 @@ private:
     QMdiArea &m_area;
 };
 
+QTimer *namedTimer(QObject *parent, const char *name)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    return timer;
+}
+
 } // namespace
 
 struct Tfmenu::Private
 {
+    explicit Private(core::Session &s)
+        : session(s)
+    {
+    }
+
     core::Session &session;
     QMdiArea *mdi = nullptr;
     std::unique_ptr<MdiHost> host;
+    InfoPanel *info = nullptr;
+    QLabel *firm = nullptr;
+    QLabel *user = nullptr;
+    QLabel *date = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *timerUniConn = nullptr;
+    QTimer *TimerSaat = nullptr;
+    QTimer *Timer_kisayolmenu = nullptr;
     StartupSequence startup;
-    /// While the shutdown closes the module windows, the timers keep off the database.
+    SidePanel *side = nullptr;
+    std::optional<int> programEnd;
     bool lGenelCikis = false;
+
+    void showDate() { date->setText(QLocale(QLocale::Turkish, QLocale::Turkey).toString(session.Bugun, QLocale::ShortFormat)); }
 };
 
 Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     : QMainWindow(parent)
-    , d(std::make_unique<Private>(
-          Private{.session = session, .mdi = nullptr, .host = nullptr, .startup = {}, .lGenelCikis = false}))
+    , d(std::make_unique<Private>(session))
 {
     setWindowTitle(QString::fromUtf8(ApplicationTitle));
     setObjectName(QStringLiteral("fmenu"));
@@ -77,30 +109,38 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     d->host = std::make_unique<MdiHost>(*d->mdi);
     framework::setWindowHost(d->host.get());
 
-    auto *firm = new QLabel(session.AktifFirma, this);
-    auto *user = new QLabel(session.KullaniciKodu, this);
-    auto *date = new QLabel(QLocale(QLocale::Turkish, QLocale::Turkey).toString(session.Bugun, QLocale::ShortFormat), this);
-    for (QLabel *label : {firm, user, date})
+    auto *dock = new QDockWidget(QStringLiteral("Bilgi"), this);
+    dock->setObjectName(QStringLiteral("dxDockPanelBilgi"));
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    d->info = new InfoPanel(session, dock);
+    dock->setWidget(d->info);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+
+    // The menu runs its codes through the dispatcher; it reads nothing
+    // before the start-up's login.
+    d->side = new SidePanel(session, this);
+    d->side->setRunCode([this](const QString &code) { u4fprg(code); });
+    addDockWidget(Qt::LeftDockWidgetArea, d->side);
+    splitDockWidget(d->side, dock, Qt::Vertical);
+    resizeDocks({d->side, dock}, {3, 1}, Qt::Vertical);
+
+    d->firm = new QLabel(this);
+    d->user = new QLabel(this);
+    d->date = new QLabel(this);
+    for (QLabel *label : {d->firm, d->user, d->date})
         statusBar()->addPermanentWidget(label);
     resize(1200, 800);
 
-    // The keep-alive: proves to the other workstations that this program
-    // still runs, so its record locks are not taken for leftovers.
-    auto *keepAlive = new QTimer(this);
-    keepAlive->setObjectName(QStringLiteral("tmrKeepAlive"));
-    keepAlive->setInterval(KeepAliveMinutes * 60 * 1000);
-    connect(keepAlive, &QTimer::timeout, this, [this] {
-        if (d->lGenelCikis)
-            return;
-        framework::runControlEvent([this] {
-            try {
-                core::refreshWorkstationSession(d->session);
-            } catch (const platform::DbError &) {
-                // A lost connection is reopened by the next operation that needs it.
-            }
-        });
-    });
-    keepAlive->start();
+    d->Timer1 = namedTimer(this, "Timer1");
+    connect(d->Timer1, &QTimer::timeout, this, &Tfmenu::Timer1Timer);
+    d->timerUniConn = namedTimer(this, "timerUniConn");
+    connect(d->timerUniConn, &QTimer::timeout, this, &Tfmenu::timerUniConnTimer);
+    d->TimerSaat = namedTimer(this, "TimerSaat");
+    d->TimerSaat->setInterval(WorkingDateIntervalMs);
+    connect(d->TimerSaat, &QTimer::timeout, this, &Tfmenu::TimerSaatTimer);
+    d->Timer_kisayolmenu = namedTimer(this, "Timer_kisayolmenu");
+    d->Timer_kisayolmenu->setSingleShot(true);
+    connect(d->Timer_kisayolmenu, &QTimer::timeout, this, &Tfmenu::Timer_kisayolmenuTimer);
 }
 
 Tfmenu::~Tfmenu()
@@ -114,6 +154,11 @@ QMdiArea *Tfmenu::mdiArea() const
     return d->mdi;
 }
 
+InfoPanel *Tfmenu::infoPanel() const
+{
+    return d->info;
+}
+
 void Tfmenu::u4fprg(const QString &cfn)
 {
     dispatchMenuCode(d->session, *this, cfn);
@@ -122,6 +167,111 @@ void Tfmenu::u4fprg(const QString &cfn)
 void Tfmenu::setStartupSequence(StartupSequence sequence)
 {
     d->startup = std::move(sequence);
+}
+
+StartupServices Tfmenu::startupServices()
+{
+    StartupServices services;
+    services.stopTimers = [this] {
+        for (QTimer *timer : {d->Timer1, d->timerUniConn, d->TimerSaat, d->Timer_kisayolmenu})
+            timer->stop();
+    };
+    services.login = [this] { LoginFrmAc(d->session, d->mdi, &d->lGenelCikis); };
+    services.startClock = [this] { d->TimerSaat->start(WorkingDateIntervalMs); };
+    services.selectSkin = [this](int nSelect) { SelectSkin(nSelect); };
+    services.versionCheck = [this] { return surum_kontrol(d->session); };
+    services.yanmenurefresh = [this](const QString &search) { d->side->yanmenurefresh(search); };
+    services.ppYeniDoldur = [this] { d->side->ppYeniDoldur(); };
+    services.setCaption = [this](const QString &caption) { setWindowTitle(caption); };
+    services.setMessagePoll = [this](bool enabled, int intervalMs) {
+        d->Timer1->setInterval(intervalMs);
+        if (enabled)
+            d->Timer1->start();
+        else
+            d->Timer1->stop();
+    };
+    services.startKeepAlive = [this](int intervalMs) {
+        d->timerUniConn->stop();
+        d->timerUniConn->start(intervalMs);
+    };
+    services.showInformation = [this](const InformationTexts &texts) {
+        d->info->setTexts(texts);
+        d->firm->setText(d->session.AktifFirma);
+        d->user->setText(d->session.KullaniciKodu);
+        d->showDate();
+    };
+    return services;
+}
+
+void Tfmenu::endProgram(int exitCode)
+{
+    d->programEnd = exitCode;
+    // Does nothing before the event loop runs; main() then reads programEnd().
+    QCoreApplication::exit(exitCode);
+}
+
+std::optional<int> Tfmenu::programEnd() const
+{
+    return d->programEnd;
+}
+
+SidePanel *Tfmenu::sidePanel() const
+{
+    return d->side;
+}
+
+void Tfmenu::SelectSkin(int nSelect)
+{
+    shell::SelectSkin(d->session, nSelect);
+}
+
+bool Tfmenu::lGenelCikis() const
+{
+    return d->lGenelCikis;
+}
+
+void Tfmenu::requestNewLogin()
+{
+    d->Timer_kisayolmenu->start(NewLoginDelayMs);
+}
+
+void Tfmenu::Timer1Timer()
+{
+    if (d->lGenelCikis)
+        return;
+    // A slow poll is not entered again while it runs.
+    d->Timer1->stop();
+    framework::runControlEvent([this] { d->session.registry().part<MessagePoll>().run(d->session, *this); });
+    d->Timer1->start();
+}
+
+void Tfmenu::timerUniConnTimer()
+{
+    if (d->lGenelCikis || !d->session.DBConn.isOpen())
+        return;
+    // Proves to the other workstations that this program still runs, so its
+    // record locks are not taken for leftovers.
+    try {
+        core::refreshWorkstationSession(d->session);
+    } catch (const platform::DbError &) {
+        // A lost connection is reopened by the next operation that needs it.
+    }
+}
+
+void Tfmenu::TimerSaatTimer()
+{
+    try {
+        d->session.Bugun = core::SunucuTarihi(d->session);
+        d->showDate();
+    } catch (const platform::DbError &) {
+        // The date stays until the server answers again.
+    }
+}
+
+void Tfmenu::Timer_kisayolmenuTimer()
+{
+    d->Timer_kisayolmenu->stop();
+    framework::runControlEvent([this] { u4fprg(QStringLiteral("3503")); });
 }
 
 void Tfmenu::closeProgram()

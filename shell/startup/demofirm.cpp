@@ -1,11 +1,18 @@
 #include "shell/startup/demofirm.h"
 
+#include "core/messages/messageservice.h"
 #include "core/security/passwordhash.h"
+#include "core/session/session.h"
+#include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
 #include "schema/firmschema.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
+#include "shell/login/firmaliases.h"
+#include "shell/login/firmlogin.h"
+#include "shell/login/textlines.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,19 +22,81 @@ namespace vexa::shell {
 
 namespace {
 
+const QString Administrator = QStringLiteral("99");
+
 QString demoPath(const QString &dataFolder)
 {
     return QDir::cleanPath(QDir(dataFolder).absoluteFilePath(QLatin1String(DemoFirm::FileName)));
 }
 
-/// The one user of a new demo firm, until firm creation brings its own.
+platform::ConnectionSettings sqliteFile(const QString &path)
+{
+    platform::ConnectionSettings settings;
+    settings.backend = platform::Backend::Sqlite;
+    settings.database = path;
+    return settings;
+}
+
+void buildSchema(platform::Database &firm, const QString &systemDefinitionFile)
+{
+    schema::SystemDefinition definition(systemDefinitionFile);
+    schema::UpgradeLog log;
+    schema::FirmSchema::build(firm, definition, log);
+}
+
+/// The administrator of a demo firm, until firm creation brings its users.
 void addAdministrator(platform::Database &firm, const QString &password)
 {
     firm.exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI, SIFRE, KULTIP, KULTIPD, AKTIF) "
                              "VALUES (:KNO, :ADI, :SIFRE, 'K', 'E', 'E')"),
-              {{QStringLiteral("KNO"), QStringLiteral("99")},
+              {{QStringLiteral("KNO"), Administrator},
                {QStringLiteral("ADI"), QStringLiteral("Yönetici")},
                {QStringLiteral("SIFRE"), core::hashPassword(password)}});
+}
+
+/// A demo made before the login came has no users.
+void completeExisting(const QString &path, const QString &systemDefinitionFile, const QString &password)
+{
+    platform::Database firm;
+    firm.open(sqliteFile(path));
+    if (!firm.dialect().tableExists(firm, QStringLiteral("KULLAN")))
+        buildSchema(firm, systemDefinitionFile);
+    if (firm.scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = :KNO"), {{QStringLiteral("KNO"), Administrator}})
+            .toInt()
+        == 0)
+        addAdministrator(firm, password);
+    firm.close();
+}
+
+QString workFile(const core::Session &session, const char *name)
+{
+    return QDir(session.GenelYol).filePath(QLatin1String(name));
+}
+
+/// The aliases of an installation that has none yet.
+QStringList firstAliases(core::Session &session, const QString &dataFolder)
+{
+    QStringList lines;
+    const platform::ConnectionSettings named = session.installation().connection();
+    if (!named.database.trimmed().isEmpty() && !DemoFirm::isNamedBy(named, dataFolder))
+        lines << FirmAlias{QStringLiteral("VEXA"), named.database, named.host, FirmAlias::kindField(named.backend)}.line();
+    lines << FirmAlias{QLatin1String(DemoFirm::Alias), demoPath(dataFolder), QString(),
+                       FirmAlias::kindField(platform::Backend::Sqlite)}
+                 .line();
+    return lines;
+}
+
+bool namesDemo(core::Session &session, const QStringList &aliasLines, const QString &dataFolder)
+{
+    const platform::Backend installed = session.installation().connection().backend;
+    for (const QString &line : aliasLines) {
+        const std::optional<FirmAlias> alias = FirmAlias::parse(line);
+        if (alias && !alias->hasUnknownKind()
+            && DemoFirm::isNamedBy(sqliteFile(alias->database.trimmed()), dataFolder)
+            && alias->backend().value_or(installed) == platform::Backend::Sqlite)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -42,8 +111,10 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
                          const QString &administratorPassword)
 {
     const QString path = demoPath(dataFolder);
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
+        completeExisting(path, systemDefinitionFile, administratorPassword);
         return path;
+    }
     QDir().mkpath(dataFolder);
     // Built under a temporary name, so a start broken off midway leaves no
     // half-made firm behind to be taken for a complete one.
@@ -56,15 +127,11 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
                                     QStringLiteral("%1 oluşturulamadı: %2").arg(building, file.errorString()));
     }
     try {
-        platform::ConnectionSettings settings;
-        settings.backend = platform::Backend::Sqlite;
-        settings.database = building;
+        platform::ConnectionSettings settings = sqliteFile(building);
         settings.createFile = true;
         platform::Database firm;
         firm.open(settings);
-        schema::SystemDefinition definition(systemDefinitionFile);
-        schema::UpgradeLog log;
-        schema::FirmSchema::build(firm, definition, log);
+        buildSchema(firm, systemDefinitionFile);
         addAdministrator(firm, administratorPassword);
         firm.close();
     } catch (...) {
@@ -76,6 +143,32 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
     if (!QFile::rename(building, path))
         throw platform::DbError(platform::DbError::Kind::Connection, QStringLiteral("%1 oluşturulamadı").arg(path));
     return path;
+}
+
+void DemoFirm::prepare(core::Session &session, const QString &dataFolder, const QString &systemDefinitionFile)
+{
+    const QString aliasPath = workFile(session, FirmLogin::AliasFile);
+    TextLines aliases = TextLines::readFile(aliasPath);
+    if (!QFileInfo::exists(aliasPath)) {
+        aliases.lines = firstAliases(session, dataFolder);
+        aliases.writeFile(aliasPath);
+        const QString userPath = workFile(session, FirmLogin::UserFile);
+        if (!QFileInfo::exists(userPath)) {
+            TextLines users;
+            users.lines << Administrator;
+            users.writeFile(userPath);
+        }
+    }
+    if (!namesDemo(session, aliases.lines, dataFolder))
+        return;
+    // A demo that cannot be made leaves the other firms to log in to.
+    try {
+        ensure(dataFolder, systemDefinitionFile, session.installation().initialAdministratorPassword());
+    } catch (const platform::Abort &) {
+        // The schema phase has told the user why.
+    } catch (const platform::DbError &e) {
+        core::UyariGoster(QStringLiteral("%1 firması hazırlanamadı\r\n\r\n%2").arg(QLatin1String(Alias), e.text()));
+    }
 }
 
 } // namespace vexa::shell

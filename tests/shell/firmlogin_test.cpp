@@ -1,7 +1,8 @@
 #include "core/security/passwordhash.h"
+#include "core/session/workfolders.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/serverversion.h"
-#include "shell/startup/startsession.h"
+#include "shell/startup/demofirm.h"
 #include "tests/core/sessiontest.h"
 
 #include <QDir>
@@ -431,14 +432,13 @@ TEST(DemoFirmLogin, TheAdministratorLogsInWithTheInstallationsInitialPassword_Sq
                 .setValue(QStringLiteral("Security/InitialAdminPassword"), QString::fromUtf8(c.setting));
         core::Session session(settingsFile);
         const QString data = dir.filePath(QStringLiteral("data"));
-        ASSERT_TRUE(shell::startSession(session, data, vexa::testing::FirmDatabase::systemDefinitionFile()))
-            << qPrintable(messages.lastText());
-        EXPECT_TRUE(session.DBConn.scalar(QStringLiteral("SELECT SIFRE FROM KULLAN WHERE KNO = '99'"))
-                        .toString()
-                        .startsWith(QLatin1String("$argon2id$")))
-            << "a hash, never the password";
+        core::prepareFolders(session, data);
+        shell::DemoFirm::prepare(session, data, vexa::testing::FirmDatabase::systemDefinitionFile());
+        EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
         QFile settings(settingsFile);
-        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        if (c.setting) {
+            ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        }
         EXPECT_FALSE(settings.readAll().contains("Gizli")) << "a password typed into the settings is sealed";
 
         shell::TextLines aliases;
@@ -448,6 +448,10 @@ TEST(DemoFirmLogin, TheAdministratorLogsInWithTheInstallationsInitialPassword_Sq
         EXPECT_FALSE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QStringLiteral("yanlış")).loggedIn);
         EXPECT_TRUE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QString::fromUtf8(c.password)).loggedIn)
             << qPrintable(messages.lastText());
+        EXPECT_TRUE(session.DBConn.scalar(QStringLiteral("SELECT SIFRE FROM KULLAN WHERE KNO = '99'"))
+                        .toString()
+                        .startsWith(QLatin1String("$argon2id$")))
+            << "a hash, never the password";
     }
 }
 
