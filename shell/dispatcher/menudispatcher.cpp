@@ -8,7 +8,7 @@
 #include "core/users/personnel.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
-#include "shell/dispatcher/formclasses.h"
+#include "framework/forms/formclasses.h"
 #include "shell/dispatcher/menuactions.h"
 #include "shell/dispatcher/menucodes.h"
 
@@ -157,8 +157,9 @@ void perform(core::Session &session, MenuWindow &window, const MenuCode &entry)
         break;
     }
     case MenuActionKind::FormClass:
-        FormSinifAc(session, utf8(entry.target),
-                    entry.flags & MenuCode::Modal ? FormModality::Modal : FormModality::Modeless);
+        framework::FormSinifAc(session, utf8(entry.target),
+                               entry.flags & MenuCode::Modal ? framework::FormModality::Modal
+                                                             : framework::FormModality::Modeless);
         break;
     case MenuActionKind::Window:
         runWindowAction(window, entry);

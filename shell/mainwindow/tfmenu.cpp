@@ -11,7 +11,7 @@
 #include "framework/forms/windowhost.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
-#include "shell/dispatcher/formclasses.h"
+#include "framework/forms/formclasses.h"
 #include "shell/login/loginfrmac.h"
 #include "shell/mainwindow/infopanel.h"
 #include "shell/mainwindow/messagepoll.h"
@@ -301,7 +301,7 @@ void Tfmenu::gnlApp(const QString &cApp)
 
 void Tfmenu::gunluk_kasa_rap()
 {
-    FormSinifAc(d->session, QStringLiteral("Tfsorgunkasa"), FormModality::Modeless);
+    framework::FormSinifAc(d->session, QStringLiteral("Tfsorgunkasa"), framework::FormModality::Modeless);
 }
 
 void Tfmenu::closeEvent(QCloseEvent *event)

@@ -4,7 +4,7 @@
 #include "framework/forms/windowhost.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
-#include "shell/dispatcher/formclasses.h"
+#include "framework/forms/formclasses.h"
 #include "shell/dispatcher/menuactions.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "tests/core/sessiontest.h"
@@ -318,7 +318,7 @@ TEST_P(MenuDispatcherTest, ReportsReachTheReportEngineWithTheirCodes)
 TEST_P(MenuDispatcherTest, FormClassesOpenANewFormOnEveryCall)
 {
     asAdministrator();
-    shell::FormClasses &classes = session().registry().part<shell::FormClasses>();
+    framework::FormClasses &classes = session().registry().part<framework::FormClasses>();
     for (const char *name : {"Tfkartoteks", "Tfsorgunkasa"})
         classes.registerClass(QLatin1String(name), [name](core::Session &) {
             auto *form = new QWidget;
@@ -340,7 +340,7 @@ TEST_P(MenuDispatcherTest, AModalFormClassBlocksUntilItCloses)
     asAdministrator();
     QPointer<QWidget> form;
     bool shownWhileBlocked = false;
-    session().registry().part<shell::FormClasses>().registerClass(QStringLiteral("Tfkodaktarm"), [&](core::Session &) {
+    session().registry().part<framework::FormClasses>().registerClass(QStringLiteral("Tfkodaktarm"), [&](core::Session &) {
         form = new QWidget;
         QTimer::singleShot(0, form, [&] {
             shownWhileBlocked = form->isVisible() && form->isModal();

@@ -10,7 +10,7 @@ namespace vexa::core {
 class Session;
 }
 
-namespace vexa::shell {
+namespace vexa::framework {
 
 /// The forms other code creates by their class name ("Tfkartoteks",
 /// "TFKURR" …), a part of the application's registry: each subsystem
@@ -42,4 +42,4 @@ enum class FormModality { Modeless, Modal };
 /// answers notYetAvailable().
 void FormSinifAc(core::Session &session, const QString &formClass, FormModality modality);
 
-} // namespace vexa::shell
+} // namespace vexa::framework

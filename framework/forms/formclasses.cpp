@@ -1,4 +1,4 @@
-#include "shell/dispatcher/formclasses.h"
+#include "framework/forms/formclasses.h"
 
 #include "core/registry/registry.h"
 #include "core/session/session.h"
@@ -9,7 +9,7 @@
 #include <QEventLoop>
 #include <QWidget>
 
-namespace vexa::shell {
+namespace vexa::framework {
 
 namespace {
 
@@ -58,7 +58,7 @@ void FormSinifAc(core::Session &session, const QString &formClass, FormModality 
     if (modality == FormModality::Modal)
         showModal(form);
     else
-        framework::openChildWindow(form);
+        openChildWindow(form);
 }
 
-} // namespace vexa::shell
+} // namespace vexa::framework
