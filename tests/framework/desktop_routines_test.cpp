@@ -3,6 +3,7 @@
 
 #include "core/messages/scriptedmessages.h"
 #include "core/session/session.h"
+#include "tests/support/fileopener.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -20,19 +21,6 @@ using namespace vexa;
 
 namespace {
 
-/// Stands in for the desktop's file opener.
-class FileOpener : public QObject
-{
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 TEST(DosyaAc, OpensTheTrimmedPathAndWarnsWhenItCannot)
 {
     QTemporaryDir dir;
@@ -43,9 +31,9 @@ TEST(DosyaAc, OpensTheTrimmedPathAndWarnsWhenItCannot)
     file.close();
     core::ScriptedMessages messages;
     {
-        FileOpener opener;
+        vexa::testing::FileOpener opener;
         framework::DosyaAc(QLatin1Char(' ') + dir.path() + QLatin1Char(' '), QStringLiteral(" teklif 12.pdf "));
-        EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl::fromLocalFile(path)}));
+        EXPECT_EQ(opener.opened, QStringList{path});
         EXPECT_TRUE(messages.shown().isEmpty());
 
         // A missing file never reaches the opener.
@@ -127,4 +115,3 @@ TEST(PencereOneGetir, RestoresAndActivatesTheWindow)
 
 } // namespace
 
-#include "desktop_routines_test.moc"

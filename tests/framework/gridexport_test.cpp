@@ -9,6 +9,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/sqldialect.h"
 #include "tests/support/backendtest.h"
+#include "tests/support/fileopener.h"
 #include "tests/support/qtprinters.h"
 
 #include <QApplication>
@@ -32,19 +33,6 @@ using framework::SummaryKind;
 using platform::FieldType;
 
 namespace {
-
-/// Stands in for the desktop's file opener.
-class FileOpener : public QObject
-{
-    Q_OBJECT
-public:
-    FileOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FileOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QStringList opened;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url.toLocalFile()); }
-};
 
 QByteArray unzipped(const QString &file, const QString &member)
 {
@@ -233,7 +221,7 @@ protected:
     QTemporaryDir folder;
     core::ScriptedMessages messages;
     framework::ScriptedDialogs dialogs;
-    FileOpener opener;
+    vexa::testing::FileOpener opener;
 };
 
 TEST_P(GridExportOnBackends, ExcelHoldsTheVisibleColumnsAsTextAndKeepsTheCursor)
@@ -372,7 +360,7 @@ protected:
     QTemporaryDir folder;
     core::ScriptedMessages messages;
     framework::ScriptedDialogs dialogs;
-    FileOpener opener;
+    vexa::testing::FileOpener opener;
     platform::MemoryDataset texts;
     std::unique_ptr<GridLevel> level;
 };
@@ -607,4 +595,3 @@ TEST_F(GridExport, GridViewExportsShowGroupsExpandedWithTheirFooters)
 
 } // namespace
 
-#include "gridexport_test.moc"
