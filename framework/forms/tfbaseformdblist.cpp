@@ -13,6 +13,7 @@
 #include "framework/lists/listquery.h"
 #include "framework/report/gridreport.h"
 #include "framework/screens/screenbuilder.h"
+#include "framework/screens/tfformdizayn.h"
 #include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
@@ -303,7 +304,7 @@ void TfBaseFormDB::mKayitGecmisiClick()
 
 void TfBaseFormDB::mEkranDizayniClick()
 {
-    core::notYetAvailable();
+    formdizaynAc(session(), TopLevelComponent->property(HintProperty).toString(), this);
 }
 
 void TfBaseFormDB::tbIslemlerClick()

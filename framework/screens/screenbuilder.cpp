@@ -177,7 +177,8 @@ ScreenLists EkranItemleriOlustur(core::Session &session, QWidget &owner, const Q
     context.amountDecimals = screenOwner ? screenOwner->amountDecimals(session) : formats.CarDec;
     context.CarDovDec = formats.CarDovDec;
     context.StkMikDec = formats.StkMikDec;
-    const ScreenItems screen = ScreenItems::build(readScreenDesign(session.DBConn, objkod, source), context);
+    QList<ScreenDesignRow> rows = readScreenDesign(session.DBConn, objkod, source);
+    const ScreenItems screen = ScreenItems::build(rows, context);
 
     const EditorColors colors = EditorColors::fromSession(session);
     const EditorFactory factory(colors);
@@ -215,7 +216,7 @@ ScreenLists EkranItemleriOlustur(core::Session &session, QWidget &owner, const Q
         owner.setGeometry(screen.form->geometry);
     if (screen.form && !screen.form->caption.isEmpty())
         owner.setWindowTitle(screen.form->caption);
-    return {screen.keyItems, screen.requiredFields, screen.defaultValues};
+    return {screen.keyItems, screen.requiredFields, screen.defaultValues, std::move(rows)};
 }
 
 QWidget *EkranItemBul(const QWidget &parent, const QString &field)

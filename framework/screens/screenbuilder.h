@@ -34,12 +34,15 @@ inline constexpr char LookupKeyProperty[] = "XlKey";
 int controlMark(const QObject *control);
 
 /// The three lists a build returns: the names of the key controls, the
-/// required fields and the fields' defaults.
+/// required fields and the fields' defaults; and the rows the build read, in
+/// their order, for the screen designer, which keeps what the controls do
+/// not show.
 struct ScreenLists
 {
     QStringList aindex;
     QStringList aNotNull;
     QList<FieldDefault> aDefValue;
+    QList<ScreenDesignRow> rows;
 };
 
 /// Builds the items of screen `objkod` on `parent`: frees the controls an
