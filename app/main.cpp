@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "framework/codelists/codelistcards.h"
 #include "framework/definitions/definitioncards.h"
+#include "framework/documents/documentcards.h"
 #include "framework/dialogs/qtdialogs.h"
 #include "framework/messages/dialogmessages.h"
 #include "framework/widgets/controlevent.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     // The subsystems of the program, in the order of building.
     framework::DefinitionCards definitionCards;
     framework::CodeListCards codeLists;
+    framework::DocumentCards documentCards;
     accounts::AccountsModule accounts;
     stock::StockModule stock;
     quotations::QuotationsModule quotations;
@@ -63,7 +65,8 @@ int main(int argc, char *argv[])
     quality::QualityModule quality;
     core::Registry registry;
     for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &codeLists, &accounts, &stock, &quotations, &service, &treasury, &ledger, &quality})
+             &definitionCards, &codeLists, &documentCards, &accounts, &stock, &quotations, &service, &treasury, &ledger,
+             &quality})
         module->registerInto(registry);
 
     core::Session session(QString(), &registry);

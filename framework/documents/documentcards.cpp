@@ -1,0 +1,23 @@
+#include "framework/documents/documentcards.h"
+
+#include "framework/documents/documentsenderkinds.h"
+#include "framework/documents/tfbelge.h"
+#include "framework/documents/tfevrakt.h"
+#include "framework/forms/formclasses.h"
+
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+
+namespace vexa::framework {
+
+void DocumentCards::registerInto(core::Registry &registry)
+{
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("evraktAc"), [](const core::OpenerCall &call) {
+        evraktAc(call.session, call.lsorgu, call.lyeni, call.csorgu, call.cActivePage);
+    });
+    registry.part<FormClasses>().registerClass(QStringLiteral("Tfbelge"),
+                                               [](core::Session &session) { return new Tfbelge(session); });
+    registerShippedSenderKinds(registry.part<DocumentSenderKinds>());
+}
+
+} // namespace vexa::framework

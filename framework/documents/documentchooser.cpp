@@ -1,0 +1,186 @@
+#include "framework/documents/documentchooser.h"
+
+#include "framework/documents/storepaths.h"
+
+#include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/turkishtext.h"
+
+#include <QDir>
+
+namespace vexa::framework {
+
+namespace {
+
+/// Every parameter that names a template of some output: a document may
+/// not be given one of their names, or it would be written over a template.
+const QStringList &templateParameters()
+{
+    static const QStringList keys{
+        QStringLiteral("TEKDOCSABLON"),    QStringLiteral("TEKXLSSABLON"),    QStringLiteral("SIPDOCSABLON"),
+        QStringLiteral("SIPXLSSABLON"),    QStringLiteral("ARZDOCSABLON"),    QStringLiteral("ARZXLSSABLON"),
+        QStringLiteral("EMRDOCSABLON"),    QStringLiteral("EMRXLSSABLON"),    QStringLiteral("RECXLSSABLON"),
+        QStringLiteral("BAKDOCSABLON"),    QStringLiteral("KOBASDOCSABLON"),  QStringLiteral("POLDOCSABLON"),
+        QStringLiteral("IRSXLSSABLON"),    QStringLiteral("TEKMALDOCSABLON"), QStringLiteral("FTADOCSABLON"),
+        QStringLiteral("FTAXLSSABLON"),    QStringLiteral("EKSPXLSSABLON"),   QStringLiteral("PERSDOCSABLON"),
+        QStringLiteral("PERSXLSSABLON"),   QStringLiteral("TALEPDOCSABLON"),  QStringLiteral("TALEPXLSSABLON"),
+        QStringLiteral("OTODOCSABLON"),    QStringLiteral("TEKLIFPDFSABLON"), QStringLiteral("OTODOCSABLON2"),
+        QStringLiteral("OKIRASABLON"),     QStringLiteral("PKIRASABLON"),     QStringLiteral("OTASIMASABLON"),
+        QStringLiteral("PTASIMASABLON"),   QStringLiteral("ARACKARTSABLON"),  QStringLiteral("KARTDOCSABLON"),
+        QStringLiteral("KYSBELGEDOCSABL"), QStringLiteral("KYSORGANDOCSABL"), QStringLiteral("FATXLSSABLON"),
+        QStringLiteral("SIKAYTDOCSABLON"), QStringLiteral("TEKPDFFR3"),       QStringLiteral("SIPPDFFR3"),
+    };
+    return keys;
+}
+
+/// A template named by its own file rather than a parameter.
+const QString FixedTemplate = QStringLiteral("raparz.doc");
+
+enum class Output { Word, Excel, Report, None };
+
+Output outputOf(const QString &ext)
+{
+    const QString e = ext.trimmed().toLower();
+    if (e == QLatin1String("doc"))
+        return Output::Word;
+    if (e == QLatin1String("xls") || e == QLatin1String("xlsx") || e == QLatin1String("xlsm"))
+        return Output::Excel;
+    if (e == QLatin1String("fr3"))
+        return Output::Report;
+    return Output::None;
+}
+
+TemplateName templateFor(const DocumentSenderKind &kind, Output output, bool automatic)
+{
+    switch (output) {
+    case Output::Word: return kind.word;
+    case Output::Excel: return kind.excel;
+    case Output::Report: return automatic && kind.automaticReport.isSet() ? kind.automaticReport : kind.report;
+    case Output::None: break;
+    }
+    return {};
+}
+
+QString parameter(core::Session &session, const QString &key)
+{
+    return core::parameterText(core::ParlOku(session, key)).trimmed();
+}
+
+} // namespace
+
+DocumentChooser::DocumentChooser(core::Session &session, ChooserRequest request)
+    : m_session(session)
+    , m_request(std::move(request))
+{
+    const DocumentSenderKinds &kinds = session.registry().part<DocumentSenderKinds>();
+    QList<DocumentSenderKind> tried;
+    if (m_request.lMaliyet)
+        if (const std::optional<DocumentSenderKind> costStudy = kinds.find(DocumentSenderKinds::CostStudy))
+            tried << *costStudy;
+    if (const std::optional<DocumentSenderKind> own = kinds.find(m_request.senderKind))
+        tried << *own;
+    // The first kind gives the key in any case, the first that names a
+    // template for this output the template.
+    if (!tried.isEmpty()) {
+        m_kind = tried.first();
+        m_keyColumn = m_kind->keyColumn;
+    }
+    TemplateName chosen;
+    for (const DocumentSenderKind &kind : std::as_const(tried)) {
+        chosen = templateFor(kind, outputOf(m_request.cExt), m_request.lOtoTeklif);
+        if (chosen.isSet())
+            break;
+    }
+    m_templateName = chosen.fileName.isEmpty() && !chosen.parameter.isEmpty() ? parameter(session, chosen.parameter)
+                                                                              : chosen.fileName;
+    if (!m_request.cDefSablon.trimmed().isEmpty())
+        m_templateName = m_request.cDefSablon.trimmed();
+    QString folder = m_request.lMaliyet ? parameter(session, QStringLiteral("SABLONPATHMAL")) : QString();
+    if (folder.isEmpty())
+        folder = parameter(session, QStringLiteral("SABLONPATH"));
+    if (!m_templateName.isEmpty() && !folder.isEmpty())
+        m_templatePath = QDir(folder).filePath(resolveFile(folder, m_templateName));
+}
+
+QVariant DocumentChooser::keyValue() const
+{
+    if (m_kind && m_kind->key == DocumentSenderKind::Key::PersonnelCode)
+        return m_request.cpKodu;
+    return m_request.nMasterFisNo;
+}
+
+std::optional<SqlStatement> DocumentChooser::listStatement() const
+{
+    if (m_keyColumn.isEmpty())
+        return std::nullopt;
+    return SqlStatement{QStringLiteral("SELECT * FROM BELGE WHERE %1 = :PARAM ORDER BY DOCNO")
+                            .arg(platform::SqlDialect::checkedIdentifier(m_keyColumn)),
+                        {{QStringLiteral("PARAM"), keyValue()}}};
+}
+
+QString DocumentChooser::templateFilter() const
+{
+    switch (outputOf(m_request.cExt)) {
+    case Output::Excel:
+        return QStringLiteral(
+            "Excel Dosyaları (*.xls *.XLS);;Excel Dosyaları (*.xlsx *.XLSX);;Excel Dosyaları (*.xlsm *.XLSM)");
+    case Output::Word: return QStringLiteral("Word Dosyaları (*.doc *.DOC)");
+    case Output::Report: return QStringLiteral("PDF Dosyaları (*.fr3 *.FR3)");
+    case Output::None: break;
+    }
+    return QString();
+}
+
+QString DocumentChooser::outputName(const QString &typed) const
+{
+    const QString name = typed.trimmed();
+    QString ext = m_request.cExt.trimmed().toLower();
+    if (ext == QLatin1String("fr3"))
+        ext = QStringLiteral("pdf");
+    if (name.isEmpty() || ext.isEmpty() || name.toLower().endsWith(QLatin1Char('.') + ext))
+        return name;
+    return name + QLatin1Char('.') + ext;
+}
+
+bool DocumentChooser::isTemplateName(const QString &name) const
+{
+    const QString wanted = name.trimmed();
+    if (platform::turkish::compare(wanted, FixedTemplate) == 0)
+        return true;
+    const QStringList &keys = templateParameters();
+    const platform::SqlCondition named
+        = platform::SqlCondition::in(QStringLiteral("PARKOD"), QVariantList(keys.cbegin(), keys.cend()));
+    platform::Query values(m_session.DBConn, QStringLiteral("SELECT PARDATA FROM PARL") + named.where());
+    values.exec(named.params());
+    while (values.next()) {
+        const QString value = values.text(QStringLiteral("PARDATA")).trimmed();
+        if (!value.isEmpty() && platform::turkish::compare(value, wanted) == 0)
+            return true;
+    }
+    return false;
+}
+
+StoredDocument DocumentChooser::registerOutput(const QString &name) const
+{
+    DocumentAddition addition;
+    addition.fileName = name;
+    const auto own = [&addition](const QString &column, const QVariant &value) {
+        addition.documentKeys << column;
+        addition.values << value;
+    };
+    if (!m_keyColumn.isEmpty())
+        own(m_keyColumn, keyValue());
+    own(QStringLiteral("PRJNO"), m_request.nPrjNo);
+    if (m_keyColumn.compare(QLatin1String("PKODU"), Qt::CaseInsensitive) != 0)
+        own(QStringLiteral("PKODU"), m_request.cpKodu);
+    // Without an owner dataset the values stand by position for the keys.
+    addition.ownerFields = addition.documentKeys;
+    addition.folder = FolderChoice::Personal;
+    addition.source = SourceFile::WrittenLater;
+    return Dokuman_Ekle(m_session, addition);
+}
+
+} // namespace vexa::framework
