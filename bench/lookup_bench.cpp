@@ -12,6 +12,7 @@
 // that scripts/bench.sh relates each variant to the bare one of its group.
 
 #include "bench/benchmain.h"
+#include "bench/workstation.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/gridsearch.h"
 #include "framework/lookups/lookuplist.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace vexa;
+using bench::Workstation;
 using platform::Database;
 using platform::Query;
 
@@ -166,18 +168,10 @@ void gridSearch(benchmark::State &state, core::Session *session)
 }
 
 /// A session of the administrator on a firm database, with its settings file.
-struct Workstation
-{
-    QTemporaryDir settings;
-    core::Session session{settings.filePath(QStringLiteral("vexa.ini"))};
-};
-
 void registerFor(const char *backend, Database &db)
 {
     // Each benchmark holds the workstation; they are cleared before the databases go.
-    auto workstation = std::make_shared<Workstation>();
-    workstation->session.DBConn.open(db.settings());
-    workstation->session.KullaniciKodu = QStringLiteral("99");
+    auto workstation = std::make_shared<Workstation>(db);
     const std::string suffix = std::string("/") + backend;
     const auto run = [workstation](void (*benchmark)(benchmark::State &, core::Session *)) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, &workstation->session); };

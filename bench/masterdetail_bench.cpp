@@ -19,6 +19,7 @@
 // statements for those rows.
 
 #include "bench/benchmain.h"
+#include "bench/workstation.h"
 #include "framework/forms/tfmastdet2.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/history/recordhistory.h"
@@ -45,6 +46,7 @@
 #include <memory>
 
 using namespace vexa;
+using bench::Workstation;
 using platform::Database;
 using platform::Query;
 using platform::SqlParams;
@@ -134,25 +136,6 @@ void createDocument(Database &db)
     }
     tx.commit();
 }
-
-/// A session of user "99" on a firm database, with its settings file, and
-/// the message boxes recorded: a benchmark that meets one reports it.
-struct Workstation
-{
-    QTemporaryDir settings;
-    core::Session session{settings.filePath(QStringLiteral("vexa.ini"))};
-    core::ScriptedMessages *messages = nullptr;
-
-    bool failed(benchmark::State &state)
-    {
-        if (messages->shown().isEmpty())
-            return false;
-        const std::string text = "a message was shown: " + messages->lastText().toStdString();
-        state.SkipWithError(text.c_str());
-        messages->clear();
-        return true;
-    }
-};
 
 /// The document form: its header in memory, its lines declared.
 class BenchDocument final : public framework::Tfmastdet2
@@ -273,12 +256,7 @@ void bareSave(benchmark::State &state, Workstation &w)
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
 {
     // Each benchmark holds the workstation; they are cleared before the databases go.
-    auto workstation = std::make_shared<Workstation>();
-    workstation->messages = &messages;
-    core::Session &session = workstation->session;
-    session.DBConn.open(db.settings());
-    session.KullaniciKodu = QStringLiteral("99");
-    session.Bugun = QDate(2024, 3, 5);
+    auto workstation = std::make_shared<Workstation>(db, &messages);
 
     const std::string suffix = std::string("/") + backend;
     const auto saving = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {

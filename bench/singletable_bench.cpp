@@ -25,6 +25,7 @@
 // scripts/bench.sh relates each variant to the bare one of its group.
 
 #include "bench/benchmain.h"
+#include "bench/workstation.h"
 #include "framework/definitions/tfkoy.h"
 #include "core/history/recordhistory.h"
 #include "core/locks/workstationsession.h"
@@ -45,6 +46,7 @@
 #include <memory>
 
 using namespace vexa;
+using bench::Workstation;
 using framework::SqlStatement;
 using framework::Tfkoy;
 using platform::Database;
@@ -85,25 +87,6 @@ void createRows(Database &db)
     }
     tx.commit();
 }
-
-/// A session of user "99" on a firm database, with its settings file, and
-/// the message boxes recorded: a benchmark that meets one reports it.
-struct Workstation
-{
-    QTemporaryDir settings;
-    core::Session session{settings.filePath(QStringLiteral("vexa.ini"))};
-    core::ScriptedMessages *messages = nullptr;
-
-    bool failed(benchmark::State &state)
-    {
-        if (messages->shown().isEmpty())
-            return false;
-        const std::string text = "a message was shown: " + messages->lastText().toStdString();
-        state.SkipWithError(text.c_str());
-        messages->clear();
-        return true;
-    }
-};
 
 std::unique_ptr<Tfkoy> openCard(core::Session &session)
 {
@@ -263,12 +246,8 @@ void cardSave(benchmark::State &state, Workstation &w, bool listHidden)
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
 {
     // Each benchmark holds the workstation; they are cleared before the databases go.
-    auto workstation = std::make_shared<Workstation>();
-    workstation->messages = &messages;
+    auto workstation = std::make_shared<Workstation>(db, &messages);
     core::Session &session = workstation->session;
-    session.DBConn.open(db.settings());
-    session.KullaniciKodu = QStringLiteral("99");
-    session.Bugun = QDate(2024, 3, 5);
     // The statement the card opens its list with, for the bare open.
     const std::unique_ptr<Tfkoy> card = openCard(session);
     const SqlStatement select{card->qry().sql(), card->qry().params()};

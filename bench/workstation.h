@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/messages/scriptedmessages.h"
+#include "core/session/session.h"
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace vexa::bench {
+
+/// A session of user "99" on a firm database (working date 5 March 2024),
+/// with its settings file, and the message boxes recorded when `messages`
+/// is given: a benchmark that meets one reports it.
+struct Workstation
+{
+    Workstation(platform::Database &db, core::ScriptedMessages *messages = nullptr)
+        : messages(messages)
+    {
+        session.DBConn.open(db.settings());
+        session.KullaniciKodu = QStringLiteral("99");
+        session.Bugun = QDate(2024, 3, 5);
+    }
+
+    /// Whether a message was shown since the last call, which then fails `state`.
+    bool failed(benchmark::State &state)
+    {
+        if (!messages || messages->shown().isEmpty())
+            return false;
+        const std::string text = "a message was shown: " + messages->lastText().toStdString();
+        state.SkipWithError(text.c_str());
+        messages->clear();
+        return true;
+    }
+
+    QTemporaryDir settings;
+    core::Session session{settings.filePath(QStringLiteral("vexa.ini"))};
+    core::ScriptedMessages *messages = nullptr;
+};
+
+} // namespace vexa::bench
