@@ -3,6 +3,7 @@
 #include "core/connection/connection.h"
 #include "core/messages/scriptedmessages.h"
 #include "core/session/session.h"
+#include "platform/abort.h"
 #include "platform/db/sqldialect.h"
 #include "tests/support/backendtest.h"
 
@@ -74,6 +75,31 @@ protected:
     /// Removes the parameters the firm was created with, for tests that
     /// state every parameter they read.
     void clearParameters() { db().exec(QStringLiteral("DELETE FROM PARL")); }
+
+    /// Grants user "7" the actions of `module`, replacing what it held there.
+    void grant(const QString &module, const QStringList &actions)
+    {
+        db().exec(QStringLiteral("DELETE FROM YETKIH WHERE MODUL = :MODUL"), {{QStringLiteral("MODUL"), module}});
+        for (const QString &action : actions)
+            db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', :MODUL, :YETKIKODU, 'E')"),
+                      {{QStringLiteral("MODUL"), module}, {QStringLiteral("YETKIKODU"), action}});
+    }
+
+    /// A value read through the session's own connection, as the forms see it.
+    QString text(const QString &sql) { return session().DBConn.scalar(sql).toString(); }
+    int count(const QString &sql) { return session().DBConn.scalar(sql).toInt(); }
+
+    /// Runs a handler as a button does; false when it ended in a silent abort.
+    template<typename Handler>
+    static bool run(Handler handler)
+    {
+        try {
+            handler();
+            return true;
+        } catch (const platform::Abort &) {
+            return false;
+        }
+    }
 
     core::ScriptedMessages messages;
 

@@ -38,17 +38,6 @@ const QString Refused = QStringLiteral("Bu bilgiler üzerinde işlem yapamazsın
 constexpr int Evet = core::mesajSonucu::Evet;
 constexpr int Hayir = core::mesajSonucu::Hayir;
 
-template<typename Handler>
-bool run(Handler handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const platform::Abort &) {
-        return false;
-    }
-}
-
 /// The one window of type Form that an opener left open (on its own, no
 /// host being installed), or nullptr.
 template<typename Form>

@@ -48,18 +48,6 @@ protected:
                      {QStringLiteral("MIKTAR"), miktar}});
     }
 
-    /// Grants user "7" the actions of `module`, replacing what it held there.
-    void grant(const QString &module, const QStringList &actions)
-    {
-        db().exec(QStringLiteral("DELETE FROM YETKIH WHERE MODUL = :MODUL"), {{QStringLiteral("MODUL"), module}});
-        for (const QString &action : actions)
-            db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', :MODUL, :YETKIKODU, 'E')"),
-                      {{QStringLiteral("MODUL"), module}, {QStringLiteral("YETKIKODU"), action}});
-    }
-
-    QString text(const QString &sql) { return conn().scalar(sql).toString(); }
-    int count(const QString &sql) { return conn().scalar(sql).toInt(); }
-
     /// Rows of a statement as texts of their columns joined by " ".
     QStringList rows(const QString &sql, const platform::SqlParams &params = {})
     {

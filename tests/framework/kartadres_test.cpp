@@ -34,18 +34,6 @@ constexpr int Evet = core::mesajSonucu::Evet;
 constexpr int Hayir = core::mesajSonucu::Hayir;
 const QString Question = QStringLiteral("\n\n Kod bulunamadı. Yeni Kayıt?");
 
-/// Runs a handler as a button does; false when it ended in a silent abort.
-template<typename Handler>
-bool run(Handler handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const platform::Abort &) {
-        return false;
-    }
-}
-
 /// An account card as the address card sees it: its address list, which
 /// may fail.
 class AccountCard : public QWidget, public framework::AddressListOwner

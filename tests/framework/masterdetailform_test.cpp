@@ -137,18 +137,6 @@ public:
     platform::MemoryDataset satirlar;
 };
 
-/// Runs a handler as a button does; false when it ended in a silent abort.
-template<typename Handler>
-bool run(Handler handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const platform::Abort &) {
-        return false;
-    }
-}
-
 void setLine(Dataset &lines, int sirano, const QString &malzeme, double miktar)
 {
     lines.fieldByName(QStringLiteral("SIRANO")).setValue(sirano);

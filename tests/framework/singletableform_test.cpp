@@ -105,18 +105,6 @@ public:
     platform::QueryDataset rows;
 };
 
-/// Runs a handler as a button does; false when it ended in a silent abort.
-template<typename Handler>
-bool run(Handler handler)
-{
-    try {
-        handler();
-        return true;
-    } catch (const platform::Abort &) {
-        return false;
-    }
-}
-
 class SingleTableForm : public vexa::testing::SingleTableTest
 {
 protected:

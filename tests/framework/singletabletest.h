@@ -41,18 +41,6 @@ protected:
                    {QStringLiteral("TARIH"), QDateTime(QDate(2024, 3, 1), QTime(0, 0), QTimeZone::utc())}});
     }
 
-    /// Grants user "7" the actions of `module`, replacing what it held there.
-    void grant(const QString &module, const QStringList &actions)
-    {
-        db().exec(QStringLiteral("DELETE FROM YETKIH WHERE MODUL = :MODUL"), {{QStringLiteral("MODUL"), module}});
-        for (const QString &action : actions)
-            db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', :MODUL, :YETKIKODU, 'E')"),
-                      {{QStringLiteral("MODUL"), module}, {QStringLiteral("YETKIKODU"), action}});
-    }
-
-    QString text(const QString &sql) { return conn().scalar(sql).toString(); }
-    int count(const QString &sql) { return conn().scalar(sql).toInt(); }
-
     /// The history rows of ORNEKFIS as "LOGTIP NO ADI", in order.
     QStringList history()
     {
