@@ -41,15 +41,6 @@ QString parameter(core::Session &session, const QString &key)
     return core::parameterText(core::ParlOku(session, key)).trimmed();
 }
 
-QStringList nonBlank(const QStringList &items)
-{
-    QStringList kept;
-    for (const QString &item : items)
-        if (!item.trimmed().isEmpty())
-            kept << item.trimmed();
-    return kept;
-}
-
 QVariant rowValue(const platform::Dataset &rows, const char *column)
 {
     const platform::Field *field = rows.findField(QLatin1String(column));
@@ -137,6 +128,15 @@ std::optional<QString> copySource(const QString &source, const QString &folder, 
 }
 
 } // namespace
+
+QStringList nonBlank(const QStringList &names)
+{
+    QStringList kept;
+    for (const QString &name : names)
+        if (!name.trimmed().isEmpty())
+            kept << name.trimmed();
+    return kept;
+}
 
 StoredDocument Dokuman_Ekle(core::Session &session, const DocumentAddition &a)
 {

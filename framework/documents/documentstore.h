@@ -82,6 +82,10 @@ struct StoredDocument
     bool stored() const { return !storedPath.isEmpty(); }
 };
 
+/// The column names of a document's key or owner list, blanks and the
+/// blanks around each name dropped.
+QStringList nonBlank(const QStringList &names);
+
 /// Adds a file to the store: checks the lists, the root, an unsaved owner
 /// ("Önce kaydetmelisiniz") and the source, finds the folder, copies the
 /// file and writes its BELGE row (DOCSPECFOLD the sub-folder with its

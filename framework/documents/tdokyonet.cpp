@@ -27,19 +27,6 @@
 
 namespace vexa::framework {
 
-namespace {
-
-QStringList nonBlank(const QStringList &items)
-{
-    QStringList kept;
-    for (const QString &item : items)
-        if (!item.trimmed().isEmpty())
-            kept << item.trimmed();
-    return kept;
-}
-
-} // namespace
-
 struct TDokYonet::Private
 {
     explicit Private(core::Session &s)
