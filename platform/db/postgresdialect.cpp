@@ -96,6 +96,17 @@ bool PostgresDialect::tableExists(Database &db, const QString &table) const
         > 0;
 }
 
+void PostgresDialect::updateStatistics(Database &db) const
+{
+    // A bare ANALYZE also visits the catalogues the server shares between
+    // its databases, which only a superuser may analyse.
+    const QString tables = db.scalar(QStringLiteral("SELECT string_agg(quote_ident(tablename), ', ') FROM pg_tables "
+                                                    "WHERE schemaname = current_schema()"))
+                               .toString();
+    if (!tables.isEmpty())
+        db.exec(QLatin1String("ANALYZE ") + tables);
+}
+
 QStringList PostgresDialect::columns(Database &db, const QString &table) const
 {
     QStringList names;
@@ -342,6 +353,55 @@ DbError::Kind PostgresDialect::classify(const QSqlDatabase &handle, const QSqlEr
     }
     PGconn *conn = connectionOf(handle);
     return !conn || PQstatus(conn) != CONNECTION_OK ? DbError::Kind::Connection : DbError::Kind::Statement;
+}
+
+namespace {
+
+/// The first key of the program's advisory locks ("VEXA"); the second is
+/// the lock's name hashed by the server.
+constexpr int AdvisoryLockClass = 0x56455841;
+
+/// Held by the connection's session: the server frees it when the session
+/// ends, so only a lock of the session that took it is given back.
+class AdvisoryLock final : public FirmLock
+{
+public:
+    AdvisoryLock(Database &db, const QString &name)
+        : m_db(db)
+        , m_name(name)
+        , m_session(db.openSerial())
+    {
+    }
+
+    ~AdvisoryLock() override
+    {
+        if (!m_db.isOpen() || m_db.openSerial() != m_session)
+            return;
+        try {
+            m_db.scalar(QStringLiteral("SELECT pg_advisory_unlock(CAST(:CLASS AS INTEGER), hashtext(:NAME))"),
+                        {{QStringLiteral("CLASS"), AdvisoryLockClass}, {QStringLiteral("NAME"), m_name}});
+        } catch (const DbError &) {
+            // A session that cannot be reached any more holds no lock either.
+        }
+    }
+
+private:
+    Database &m_db;
+    QString m_name;
+    quint64 m_session;
+};
+
+} // namespace
+
+std::unique_ptr<FirmLock> PostgresDialect::tryFirmLock(Database &db, const QString &name) const
+{
+    const QString checked = SqlDialect::checkedIdentifier(name);
+    const bool taken = db.scalar(QStringLiteral("SELECT pg_try_advisory_lock(CAST(:CLASS AS INTEGER), hashtext(:NAME))"),
+                                 {{QStringLiteral("CLASS"), AdvisoryLockClass}, {QStringLiteral("NAME"), checked}})
+                           .toBool();
+    if (!taken)
+        return nullptr;
+    return std::make_unique<AdvisoryLock>(db, checked);
 }
 
 QString PostgresDialect::nativeSql(const QString &sql) const

@@ -32,6 +32,8 @@ public:
     QVersionNumber minimumServerVersion() const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
+    std::unique_ptr<FirmLock> tryFirmLock(Database &db, const QString &name) const override;
+    void updateStatistics(Database &db) const override;
     QString dropTableSql(const QString &table) const override
     {
         return QLatin1String("DROP TABLE ") + table + QLatin1String(" CASCADE");

@@ -1,5 +1,6 @@
 #include "platform/db/sqldialect.h"
 
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/postgresdialect.h"
 #include "platform/db/sqlitedialect.h"
@@ -13,6 +14,8 @@
 #include <QSet>
 
 namespace vexa::platform {
+
+FirmLock::~FirmLock() = default;
 
 SqlDialect::~SqlDialect() = default;
 
@@ -153,6 +156,11 @@ QString SqlDialect::checkedIdentifier(const QString &name)
     if (!isIdentifier(name))
         throw DbError(DbError::Kind::Statement, QStringLiteral("Geçersiz tablo veya alan adı: %1").arg(name));
     return identifier(name);
+}
+
+void SqlDialect::updateStatistics(Database &db) const
+{
+    db.exec(QStringLiteral("ANALYZE"));
 }
 
 std::unique_ptr<SqlDialect> SqlDialect::create(Backend backend)

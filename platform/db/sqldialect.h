@@ -24,6 +24,15 @@ namespace vexa::platform {
 class Database;
 struct ConnectionSettings;
 
+/// A lock of one firm that at most one program holds at a time, until the
+/// object goes or the program that holds it ends: a killed program never
+/// leaves it behind. Taken through SqlDialect::tryFirmLock.
+class FirmLock
+{
+public:
+    virtual ~FirmLock();
+};
+
 /// Everything that differs between the two database servers is said here and
 /// nowhere else: driver set-up, column types, catalogue look-ups, how values
 /// travel, and the server-side functions of the portable SQL.
@@ -127,6 +136,17 @@ public:
     /// `reader` for each; answers the error that ended the read early (an
     /// invalid one when the rows ran out). The statement is finished after.
     virtual QSqlError readRows(QSqlQuery &query, const QSqlRecord &record, const ResultRowReader &reader) const;
+
+    /// Takes the lock `name` (an identifier) of the firm that `db` is
+    /// connected to; none when another connection or program holds it.
+    /// PostgreSQL: an advisory lock of the connection's session, which must
+    /// stay open while the lock is held (the session holding it may take it
+    /// again). SQLite: a lock file beside the firm's file, whose holder's
+    /// death frees it. Throws DbError when the lock cannot be asked for.
+    virtual std::unique_ptr<FirmLock> tryFirmLock(Database &db, const QString &name) const = 0;
+
+    /// Brings the planner's statistics of the firm's own tables up to date.
+    virtual void updateStatistics(Database &db) const;
 
     /// Drops a table together with the views that read it; the upgrade
     /// creates every view again once the tables stand.

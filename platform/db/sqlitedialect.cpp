@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -358,6 +359,36 @@ bool SqliteDialect::tableExists(Database &db, const QString &table) const
                      {{QStringLiteral("NAME"), table}})
                .toInt()
         > 0;
+}
+
+namespace {
+
+class LockFile final : public FirmLock
+{
+public:
+    explicit LockFile(const QString &path)
+        : file(path)
+    {
+        // Only its holder's death frees it, however long it is held.
+        file.setStaleLockTime(0);
+    }
+
+    QLockFile file;
+};
+
+} // namespace
+
+std::unique_ptr<FirmLock> SqliteDialect::tryFirmLock(Database &db, const QString &name) const
+{
+    const QString path =
+        QFileInfo(db.settings().database).absoluteFilePath() + QLatin1Char('.') + SqlDialect::checkedIdentifier(name)
+        + QLatin1String(".lock");
+    auto lock = std::make_unique<LockFile>(path);
+    if (lock->file.tryLock(0))
+        return lock;
+    if (lock->file.error() == QLockFile::LockFailedError)
+        return nullptr;
+    throw DbError(DbError::Kind::Connection, QStringLiteral("%1 kilitlenemedi").arg(path));
 }
 
 QStringList SqliteDialect::columns(Database &db, const QString &table) const

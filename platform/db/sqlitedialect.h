@@ -49,6 +49,7 @@ public:
     QVersionNumber minimumServerVersion() const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
+    std::unique_ptr<FirmLock> tryFirmLock(Database &db, const QString &name) const override;
 
     struct Watch;
 
