@@ -114,7 +114,7 @@ TfmhHesapList::TfmhHesapList(core::Session &session, platform::Database &db, Acc
     setObjectName(QStringLiteral("TfmhHesapList"));
     setWindowTitle(QStringLiteral("Hesap Planı Listesi"));
     resize(720, 460);
-    QToolBar *bar = newToolBar(QStringLiteral("ToolBar1"));
+    QToolBar *bar = framework::newToolBar(this, QStringLiteral("ToolBar1"));
     Button_OK = framework::addToolButton(bar, QStringLiteral("Button_OK"), QStringLiteral("    Tamam    "), QIcon());
     Button_Cancel = framework::addToolButton(bar, QStringLiteral("Button_Cancel"), QStringLiteral("Çıkış"), QIcon());
     pages = new QStackedWidget(this);

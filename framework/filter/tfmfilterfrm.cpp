@@ -11,7 +11,6 @@
 #include "framework/widgets/tadateedit.h"
 #include "framework/widgets/toolbuttons.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,16 +113,6 @@ void paintRowControl(QWidget *control, const Skin &skin)
         colours.setColor(role, toQColor(skin.YaziRengi));
     control->setPalette(colours);
     control->setAutoFillBackground(true);
-}
-
-QToolBar *newToolBar(QWidget *parent, const QString &name)
-{
-    auto *bar = new QToolBar(parent);
-    bar->setObjectName(name);
-    // Toolbars keep the platform's look, not the dialog's colour.
-    bar->setPalette(QApplication::palette(bar));
-    bar->setAutoFillBackground(true);
-    return bar;
 }
 
 } // namespace

@@ -34,15 +34,6 @@ void LookupWindow::takeContentColour(QWidget &list) const
     list.setPalette(colours);
 }
 
-QToolBar *LookupWindow::newToolBar(const QString &name)
-{
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(name);
-    bar->setPalette(QApplication::palette(bar));
-    bar->setAutoFillBackground(true);
-    return bar;
-}
-
 void LookupWindow::done(int result)
 {
     if (m_placement == Placement::Kept && isVisible()) {

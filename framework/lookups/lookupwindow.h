@@ -35,9 +35,6 @@ protected:
     /// Gives a list of the window (a tree) the content colour as its
     /// background.
     void takeContentColour(QWidget &list) const;
-    /// A toolbar of the window, in the platform's look.
-    QToolBar *newToolBar(const QString &name);
-
     /// The search box; it must be set before the window shows.
     void setSearchBox(QLineEdit *box) { m_searchBox = box; }
 

@@ -77,9 +77,7 @@ Tfu4list::Tfu4list(core::Session &session, LookupList &list, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ToolBar1 = newToolBar(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar1->setIconSize(QSize(24, 24));
+    ToolBar1 = newCaptionedToolBar(this, QStringLiteral("ToolBar1"));
     ToolButton3 = addToolButton(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("      Tamam      "), session.slot<Skin>().icon24(2));
     ToolButton4 = addToolButton(ToolBar1, QStringLiteral("ToolButton4"), QStringLiteral("Çıkış"), session.slot<Skin>().icon24(0));
     layout->addWidget(ToolBar1);

@@ -8,7 +8,6 @@
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/toolbuttons.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,7 +63,7 @@ Tfu4listold::Tfu4listold(core::Session &session, OlderLookupList &list, QWidget 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    toolBar = newToolBar(QStringLiteral("toolBar"));
+    toolBar = newToolBar(this, QStringLiteral("toolBar"));
     tbTamam = addToolButton(toolBar, QStringLiteral("tbTamam"), QStringLiteral("    Tamam    "), QIcon());
     tbCikis = addToolButton(toolBar, QStringLiteral("tbCikis"), QStringLiteral("Çıkış"), QIcon());
     layout->addWidget(toolBar);
