@@ -24,6 +24,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "tests/support/workerconnection.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -94,18 +95,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6 && args.size() != 9) {
+    const std::optional<platform::ConnectionSettings> connection = vexa::testing::workerConnection(args, 4);
+    if (!connection) {
         std::fprintf(stderr, "usage: %s MODE COUNT USER BACKEND DATABASE [HOST PORT LOGIN]\n", argv[0]);
         return 2;
     }
-    platform::ConnectionSettings settings;
-    settings.backend = args[4] == QLatin1String("postgres") ? platform::Backend::Postgres : platform::Backend::Sqlite;
-    settings.database = args[5];
-    if (args.size() == 9) {
-        settings.host = args[6];
-        settings.port = args[7].toInt();
-        settings.user = args[8];
-    }
+    const platform::ConnectionSettings &settings = *connection;
     try {
         QTemporaryDir config;
         core::Session s(config.filePath(QStringLiteral("vexa.ini")));

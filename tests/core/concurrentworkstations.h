@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connectionsettings.h"
+#include "tests/support/workerconnection.h"
 
 #include <QList>
 #include <QProcess>
@@ -19,11 +20,7 @@ namespace vexa::testing {
 inline QList<QStringList> runWorkstations(const platform::ConnectionSettings &settings, const QString &mode, int count,
                                           const QStringList &users)
 {
-    QStringList connection{settings.backend == platform::Backend::Postgres ? QStringLiteral("postgres")
-                                                                          : QStringLiteral("sqlite"),
-                           settings.database};
-    if (settings.backend == platform::Backend::Postgres)
-        connection << settings.host << QString::number(settings.port) << settings.user;
+    const QStringList connection = workerConnectionArguments(settings);
 
     std::vector<std::unique_ptr<QProcess>> workers;
     for (const QString &user : users) {

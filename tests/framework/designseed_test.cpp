@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/workerconnection.h"
 
 #include <QProcess>
 
@@ -135,10 +136,8 @@ TEST_P(DesignSeed, FirstPrintOnTwoWorkstationsAtOnceCopiesTheDesignsOnce)
 {
     shipInvoiceForms();
     const platform::ConnectionSettings settings = firm().settings();
-    QStringList arguments{QStringLiteral("F_FAT1"), QStringLiteral("F"),
-                          isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite"), settings.database};
-    if (isPostgres())
-        arguments << settings.host << QString::number(settings.port) << settings.user;
+    const QStringList arguments = QStringList{QStringLiteral("F_FAT1"), QStringLiteral("F")}
+                                + vexa::testing::workerConnectionArguments(settings);
     QProcess second;
     second.start(QStringLiteral(VEXA_DESIGN_SEED_WORKER), arguments);
     ASSERT_TRUE(second.waitForReadyRead(30000)) << second.readAllStandardError().toStdString();

@@ -8,6 +8,7 @@
 #include "core/session/session.h"
 #include "framework/lists/printlist.h"
 #include "platform/db/dberror.h"
+#include "tests/support/workerconnection.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,18 +24,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5 && args.size() != 8) {
+    const std::optional<platform::ConnectionSettings> connection = vexa::testing::workerConnection(args, 3);
+    if (!connection) {
         std::fprintf(stderr, "usage: %s CODE KIND BACKEND DATABASE [HOST PORT LOGIN]\n", argv[0]);
         return 2;
     }
-    platform::ConnectionSettings settings;
-    settings.backend = args[3] == QLatin1String("postgres") ? platform::Backend::Postgres : platform::Backend::Sqlite;
-    settings.database = args[4];
-    if (args.size() == 8) {
-        settings.host = args[5];
-        settings.port = args[6].toInt();
-        settings.user = args[7];
-    }
+    const platform::ConnectionSettings &settings = *connection;
     try {
         QTemporaryDir config;
         core::Session s(config.filePath(QStringLiteral("vexa.ini")));
