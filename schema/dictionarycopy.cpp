@@ -1,5 +1,6 @@
 #include "schema/dictionarycopy.h"
 
+#include "core/counters/keys.h"
 #include "core/dictionary/tabledictionary.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -171,33 +172,84 @@ void DictionaryCopy::copyTableDictionary()
     tx.commit();
 }
 
-void DictionaryCopy::copyShippedTables()
+void DictionaryCopy::SistemTablolariKopyala()
 {
-    for (const ShippedTable &table : shippedTables()) {
-        const RowCopy copy = fileCopy(m_file, m_firm, table.firmTable, table.fileTable);
-        // A file whose dictionary lacks the table brings none of its rows.
-        if (copy.columns().isEmpty())
-            continue;
-        platform::Transaction tx(m_firm);
-        m_log.LogEkle(QStringLiteral("%1 (Kayıt Sayısı: %2)").arg(table.firmTable).arg(rowCount(m_firm, table.firmTable)));
-        replaceRows(m_firm, table.firmTable, copy, copy.read());
-        tx.commit();
-    }
+    const auto replace = [this](const QString &table) { replaceTable(table, table); };
+    replace(QStringLiteral("YRAPHARM"));
+    replace(QStringLiteral("YMSG"));
+    copyTableDictionary();
+    replace(QStringLiteral("YITML"));
+    replace(QStringLiteral("YLISTEHESAP"));
+    copyParameters();
+    replace(QStringLiteral("YMENUSYS"));
+    replaceTable(QStringLiteral("YETKIHM"), QStringLiteral("YETKIH"));
+    replace(QStringLiteral("YOKOD"));
+    replace(QStringLiteral("YVIEW"));
+    addMissingLookupFields();
 }
 
-void DictionaryCopy::copyMissingParameters()
+void DictionaryCopy::copyShippedTables()
 {
-    const RowCopy parl = fileCopy(m_file, m_firm, QStringLiteral("PARL"));
+    for (const ShippedTable &table : shippedTables())
+        replaceTable(table.firmTable, table.fileTable);
+}
+
+void DictionaryCopy::replaceTable(const QString &firmTable, const QString &fileTable)
+{
+    const RowCopy copy = fileCopy(m_file, m_firm, firmTable, fileTable);
+    // A file whose dictionary lacks the table brings none of its rows.
+    if (copy.columns().isEmpty())
+        return;
     platform::Transaction tx(m_firm);
-    platform::Query exists(m_firm, QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD = :PARKOD"));
+    m_log.LogEkle(QStringLiteral("%1 (Kayıt Sayısı: %2)").arg(firmTable).arg(rowCount(m_firm, firmTable)));
+    replaceRows(m_firm, firmTable, copy, copy.read());
+    tx.commit();
+}
+
+void DictionaryCopy::copyParameters()
+{
+    const QString table = QStringLiteral("PARL");
+    const RowCopy parl = fileCopy(m_file, m_firm, table);
+    const Rows rows = parl.read();
+    if (rows.isEmpty())
+        return;
+    platform::Transaction tx(m_firm);
+    m_log.LogEkle(QStringLiteral("PARL (Kayıt Sayısı: %1)").arg(rowCount(m_firm, table)));
+    // A group row's PARDATA is no setting; a row without PARSIRA is a
+    // setting all the same.
+    QList<platform::SqlParams> values;
+    platform::Query saved(m_firm, QStringLiteral("SELECT PARKOD, PARDATA FROM PARL WHERE PARSIRA IS NULL OR PARSIRA <> :GRUP"));
+    saved.bind(QStringLiteral("GRUP"), QStringLiteral("00")).exec();
+    while (saved.next())
+        values << platform::SqlParams{{QStringLiteral("PARKOD"), saved.value(0)}, {QStringLiteral("PARDATA"), saved.value(1)}};
+    replaceRows(m_firm, table, parl, rows);
+    platform::Query restore(m_firm, QStringLiteral("UPDATE PARL SET PARDATA = :PARDATA WHERE PARKOD = :PARKOD"));
+    for (const platform::SqlParams &value : std::as_const(values))
+        restore.bind(value).exec();
+    tx.commit();
+}
+
+void DictionaryCopy::addMissingLookupFields()
+{
+    const QString table = QStringLiteral("YDBLOOKUP");
+    const RowCopy lookups = fileCopy(m_file, m_firm, table);
+    if (lookups.columns().isEmpty())
+        return;
+    platform::Transaction tx(m_firm);
+    platform::Query exists(m_firm, QStringLiteral("SELECT COUNT(*) FROM YDBLOOKUP "
+                                                  "WHERE MENU_DEFINE = :MENU_DEFINE AND DOSYA = :DOSYA AND FFIELD = :FFIELD"));
     Rows missing;
-    for (const RowCopy::Row &row : parl.read()) {
-        exists.bind(QStringLiteral("PARKOD"), row.value(QStringLiteral("PARKOD"))).exec();
-        if (!exists.next() || exists.value(0).toInt() == 0)
-            missing << row;
+    for (RowCopy::Row row : lookups.read()) {
+        for (const char *column : {"MENU_DEFINE", "DOSYA", "FFIELD"})
+            exists.bind(QLatin1String(column), row.value(QLatin1String(column)));
+        exists.exec();
+        if (exists.next() && exists.value(0).toInt() > 0)
+            continue;
+        row[QStringLiteral("REFNO")] = core::NoAlConn(m_firm, QStringLiteral("REFNO"), table, QStringLiteral("REFNO"));
+        missing << row;
     }
-    parl.insert(missing);
-    m_log.LogEkle(QStringLiteral("PARL (Eklenen Kayıt Sayısı: %1)").arg(missing.size()));
+    lookups.insert(missing);
+    m_log.LogEkle(QStringLiteral("YDBLOOKUP (Eklenen Kayıt Sayısı: %1)").arg(missing.size()));
     tx.commit();
 }
 

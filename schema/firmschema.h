@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema/upgraderun.h"
+
 namespace vexa::platform {
 class Database;
 }
@@ -10,23 +12,23 @@ class SystemDefinition;
 class UpgradeLog;
 
 /// Makes a firm database complete from the system-definition file: the
-/// program's start uses it for a new firm, the tests for their template.
+/// demo firm, firm creation and the tests' templates use it for a new firm,
+/// and it brings an older one up to date.
 class FirmSchema
 {
 public:
-    /// Creates every table of the file's dictionary in `firm` (new, or
-    /// missing tables only), copies the dictionary, the shipped tables
-    /// (designs, menu, action catalogue, view definitions) and the missing
-    /// parameters, makes the program's SQL functions, then the views of the
-    /// firm's YVIEW as just copied, and marks the schema version. On
-    /// PostgreSQL the database's server objects (citext, the portable
-    /// functions) must be installed first. Throws Abort when the schema
-    /// phase failed (it has told the user why), DbError on a failure of the
-    /// database.
-    static void build(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log);
+    /// The upgrade run without a window (UpgradeRun): every table of the
+    /// file's dictionary, the copy, the program's SQL functions, the views,
+    /// the seeds, the fixes and the version mark. On PostgreSQL the
+    /// database's server objects (citext, the portable functions) must be
+    /// installed first. Throws Abort when the run did not finish (the user
+    /// has been told why).
+    static void build(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log,
+                      UpgradeOptions options = {});
 
-    /// Sets SERVIS.VERSNO and URUNKODU to this program's schema version and
-    /// product code, appending the row to an empty table.
+    /// In one transaction: SERVIS.VERSNO and URUNKODU set to this program's
+    /// schema version and product code and the upgrade marker SURUMDEG
+    /// cleared, the row appended to an empty table.
     static void markVersion(platform::Database &firm);
 };
 

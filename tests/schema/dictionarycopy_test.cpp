@@ -142,6 +142,156 @@ TEST_P(DictionaryCopyTest, MenuActionCatalogueAndViewDefinitionsAreReplacedEachI
     EXPECT_EQ(rows(readViews), views + "\n9|TV_ESKI|<null>|<null>");
 }
 
+const QString ShippedParameters = QStringLiteral(R"(rows PARL
+  PARKOD    | PARGRP | PARSIRA | PARADI          | PARDATA
+  GRUP      | GRUP   | 00      | Grup Ayarları   | yeni başlık
+  KDV_ORAN  | GRUP   | 01      | KDV oranı       | 18
+  BOS_SIRA  | GRUP   | 02      | Sırasız ayar    | dosyanın
+  YENI_AYAR | GRUP   | 03      | Yeni ayar       | varsayılan
+end
+)");
+
+const QString ReadParameters = QStringLiteral("SELECT PARKOD, PARSIRA, PARDATA FROM PARL ORDER BY PARKOD");
+
+/// The firm's parameters before the copy: its own values, a key written in
+/// another letter case, one without PARSIRA and one the file no longer has.
+void addFirmParameters(platform::Database &db)
+{
+    db.exec(QStringLiteral("INSERT INTO PARL (PARKOD, PARSIRA, PARDATA) VALUES "
+                           "('GRUP', '00', 'eski başlık'), ('kdv_oran', '01', '20'), "
+                           "('BOS_SIRA', NULL, 'firmanın'), ('KALKAN', '01', 'x')"));
+}
+
+TEST_P(DictionaryCopyTest, ParametersTakeTheFilesRowsAndKeepTheFirmsValues)
+{
+    const QString file = compile(ShippedParameters);
+    ASSERT_TRUE(upgrade(file)) << qPrintable(messages.lastText());
+    addFirmParameters(db());
+
+    schema::SystemDefinition definition(file);
+    schema::DictionaryCopy(db(), definition, *log).copyParameters();
+    const std::string copied = "BOS_SIRA|02|firmanın\nGRUP|00|yeni başlık\nKDV_ORAN|01|20\nYENI_AYAR|03|varsayılan";
+    EXPECT_EQ(rows(ReadParameters), copied)
+        << "a group row takes the file's text, a setting keeps the firm's value, a new one comes with its default, "
+           "a removed one goes";
+    schema::DictionaryCopy(db(), definition, *log).copyParameters();
+    EXPECT_EQ(rows(ReadParameters), copied) << "a second copy changes nothing";
+
+    schema::SystemDefinition withoutParameters(compile(QString()));
+    schema::DictionaryCopy(db(), withoutParameters, *log).copyParameters();
+    EXPECT_EQ(rows(ReadParameters), copied) << "a file without parameters keeps the firm's";
+}
+
+/// The virtual lookup fields of one form, as the file ships them.
+const QString ShippedLookupFields = QStringLiteral(R"(rows YDBLOOKUP
+  REFNO | MENU_DEFINE | DOSYA | FFIELD | LDOSYA | LKEYFIELD | LRFIELD | AKTIF
+  1     | M_TKART     | TKART | XADI   | KART   | KODU      | FIRMA   | E
+  2     | M_TKART     | TKART | XSEHIR | KART   | KODU      | SEHIR   | E
+end
+)");
+
+TEST_P(DictionaryCopyTest, LookupFieldsOnlyGainTheRowsTheFirmLacks)
+{
+    const QString file = compile(ShippedLookupFields, {QStringLiteral("01-core-dictionary.sysdef"), QStringLiteral("01-core-keys.sysdef")});
+    ASSERT_TRUE(upgrade(file)) << qPrintable(messages.lastText());
+    db().exec(QStringLiteral("INSERT INTO YDBLOOKUP (REFNO, MENU_DEFINE, DOSYA, FFIELD, LRFIELD, AKTIF) "
+                             "VALUES (5, 'M_TKART', 'TKART', 'XADI', 'UNVAN', 'H')"));
+
+    schema::SystemDefinition definition(file);
+    const QString read = QStringLiteral("SELECT REFNO, FFIELD, LRFIELD, AKTIF FROM YDBLOOKUP ORDER BY REFNO");
+    schema::DictionaryCopy(db(), definition, *log).addMissingLookupFields();
+    EXPECT_EQ(rows(read), "5|XADI|UNVAN|H\n6|XSEHIR|SEHIR|E") << "the firm's row keeps its settings, the new one a new key";
+    schema::DictionaryCopy(db(), definition, *log).addMissingLookupFields();
+    EXPECT_EQ(rows(read), "5|XADI|UNVAN|H\n6|XSEHIR|SEHIR|E");
+}
+
+/// Besides the shipped tables: the messages, the parameters, the code-group
+/// catalogue and a table with its history.
+const QString WholeCopy = FirmTables + ShippedDesigns + ShippedScreen + ShippedMenuRightsAndViews + ShippedParameters
+                        + QStringLiteral(R"(rows YMSG
+  MSGID | MSGDIL | MSG
+  1     | TR     | Kayıt bulunamadı
+end
+
+rows YOKOD
+  FALAN | ACIKLAMA
+  ISLAH | Servis Durumları
+end
+
+table TKART "Kartlar" log
+  KODU  V10  notnull
+  ADI   V50
+  ADET  I
+  pk PK_TKART (KODU)
+end
+)");
+
+TEST_P(DictionaryCopyTest, TheWholeCopyGoesInItsOrderAndStopsAtAFailingTable)
+{
+    const QString file = compile(WholeCopy);
+    ASSERT_TRUE(upgrade(file)) << qPrintable(messages.lastText());
+    addFirmParameters(db());
+    const QString readScreen = QStringLiteral("SELECT XOBJ, XITM FROM YITML ORDER BY XOBJ, XITM");
+    const QString readMenu = QStringLiteral("SELECT MENU_SIRA FROM YMENUSYS ORDER BY ID");
+    const std::string firmParameters = rows(ReadParameters);
+
+    // A screen table the file's rows do not fit: its copy fails and rolls
+    // back, the tables before it stay copied, those after it are not reached.
+    db().exec(QStringLiteral("DROP TABLE YITML"));
+    db().exec(QStringLiteral("CREATE TABLE YITML (XOBJ %1, XITM %1)").arg(db().dialect().columnType(QLatin1Char('V'), 4)));
+    db().exec(QStringLiteral("INSERT INTO YITML (XOBJ, XITM) VALUES ('0901', '0009')"));
+    db().exec(QStringLiteral("INSERT INTO YMENUSYS (ID, MENU_SIRA, MENU_DEFINE) VALUES (9, '09', 'M_ESKI')"));
+    {
+        schema::SystemDefinition definition(file);
+        EXPECT_THROW(schema::DictionaryCopy(db(), definition, *log).SistemTablolariKopyala(), platform::DbError);
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(rows(readScreen), "0901|0009") << "the screens stay as they were";
+    EXPECT_EQ(rows(QStringLiteral("SELECT RKODU FROM YRAPHARM ORDER BY RAPHARNO")), "L_TKART\nL_TKART");
+    EXPECT_EQ(rows(QStringLiteral("SELECT MSG FROM YMSG")), "Kayıt bulunamadı");
+    EXPECT_EQ(rows(ReadParameters), firmParameters);
+    EXPECT_EQ(rows(readMenu), "09");
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM YOKOD")), "0");
+
+    {
+        schema::SystemDefinition definition(file);
+        ASSERT_TRUE(schema::SchemaUpgrade(db(), definition, *log).TabloOlustur(QStringLiteral("YITML"), QStringLiteral("YITML"),
+                                                                              schema::TableRole::Data));
+        schema::DictionaryCopy(db(), definition, *log).SistemTablolariKopyala();
+    }
+    EXPECT_EQ(rows(readScreen), "0901|0000\n0901|0001");
+    EXPECT_EQ(rows(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'GRUP'")), "yeni başlık");
+    EXPECT_EQ(rows(readMenu), "02\n0201");
+    EXPECT_EQ(rows(QStringLiteral("SELECT FALAN, ACIKLAMA FROM YOKOD")), "ISLAH|Servis Durumları");
+    EXPECT_EQ(rows(QStringLiteral("SELECT VIEWADI FROM YVIEW")), "TV_YENI");
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM YSAHA WHERE DOSYA = 'TKART_LOG'")), "9") << "six history columns and the table's";
+}
+
 VEXA_INSTANTIATE_BACKENDS(DictionaryCopyTest);
+
+class ShippedCopyTest : public vexa::testing::BackendTest
+{
+protected:
+    vexa::testing::FirmDatabase::Content content() const override { return vexa::testing::FirmDatabase::Content::Schema; }
+};
+
+TEST_P(ShippedCopyTest, TheShippedFileCopiesWholeIntoAFirmAndAgainWithoutChange)
+{
+    schema::SystemDefinition definition(vexa::testing::FirmDatabase::systemDefinitionFile());
+    schema::UpgradeLog log;
+    db().exec(QStringLiteral("UPDATE PARL SET PARDATA = '3' WHERE PARKOD = 'CAR_DEC'"));
+    const auto state = [this]() -> QString {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM YDBLOOKUP")).toString() + QLatin1Char('|')
+             + db().scalar(QStringLiteral("SELECT COUNT(*) FROM PARL")).toString() + QLatin1Char('|')
+             + db().scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'CAR_DEC'")).toString();
+    };
+    schema::DictionaryCopy(db(), definition, log).SistemTablolariKopyala();
+    const QString first = state();
+    EXPECT_TRUE(first.endsWith(QLatin1String("|3"))) << qPrintable(first);
+    schema::DictionaryCopy(db(), definition, log).SistemTablolariKopyala();
+    EXPECT_EQ(state(), first);
+}
+
+VEXA_INSTANTIATE_BACKENDS(ShippedCopyTest);
 
 } // namespace

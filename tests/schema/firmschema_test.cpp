@@ -87,7 +87,7 @@ TEST_P(FirmSchemaTest, BuildsACompleteFirmFromTheSystemDefinition)
         << "the session's settings come with the firm";
 
     db().exec(QStringLiteral("UPDATE PARL SET PARDATA = '3' WHERE PARKOD = 'CAR_DEC'"));
-    schema::DictionaryCopy(db(), check.definition(), log).copyMissingParameters();
+    schema::DictionaryCopy(db(), check.definition(), log).copyParameters();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'CAR_DEC'")).toString(),
               QStringLiteral("3"))
         << "a firm's own value is kept";
@@ -127,10 +127,11 @@ TEST_P(TemplateFirmTest, HoldsTheFullSchemaAndItsOwnCopy)
     FirmCheck check(db());
     EXPECT_EQ(check.servis(), Stamp);
     EXPECT_TRUE(check.outOfDate().isEmpty());
-    db().exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI) VALUES ('99', 'Yönetici')"));
+    db().exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI) VALUES ('98', 'Deneme')"));
 
     FirmDatabase other(GetParam(), FirmDatabase::Content::Schema);
-    EXPECT_EQ(other.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN")).toInt(), 0) << "each test gets its own copy";
+    EXPECT_EQ(other.db().scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = '98'")).toInt(), 0)
+        << "each test gets its own copy";
 }
 
 TEST_P(TemplateFirmTest, AFirmFromBeforeTheViewDefinitionsGetsThemAndItsViewsOnTheUpgrade)

@@ -48,8 +48,8 @@ protected:
 TEST_P(SchemaUpgradeTest, FirstRunCreatesEveryTableAndASecondRunRebuildsNothing)
 {
     EXPECT_EQ(firstRun, (QStringList{QStringLiteral("PARL"), QStringLiteral("TKART"), QStringLiteral("YDOSYAL"),
-                                     QStringLiteral("YIND"), QStringLiteral("YINDFIELD"), QStringLiteral("YOKOD"),
-                                     QStringLiteral("YSAHA"), QStringLiteral("YVIEW")}));
+                                     QStringLiteral("YIND"), QStringLiteral("YINDFIELD"), QStringLiteral("YMSG"),
+                                     QStringLiteral("YOKOD"), QStringLiteral("YSAHA"), QStringLiteral("YVIEW")}));
     EXPECT_EQ(columnsOf(QStringLiteral("TKART")), "KODU,ADI,ADET");
     EXPECT_FALSE(db().tryExec(QStringLiteral("INSERT INTO TKART (KODU) VALUES ('A1')")));
     EXPECT_EQ(rows(QStringLiteral("SELECT SADI FROM YSAHA WHERE DOSYA = 'TKART' ORDER BY SIRA")), "KODU\nADI\nADET");
