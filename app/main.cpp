@@ -16,6 +16,7 @@
 #include "quality/qualitymodule.h"
 #include "quotations/quotationsmodule.h"
 #include "service/servicemodule.h"
+#include "shell/firm/firmcards.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/startup/startupsequence.h"
 #include "stock/stockmodule.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
     framework::DefinitionCards definitionCards;
     framework::CodeListCards codeLists;
     framework::DocumentCards documentCards;
+    shell::FirmCards firmCards;
     accounts::AccountsModule accounts;
     stock::StockModule stock;
     quotations::QuotationsModule quotations;
@@ -65,7 +67,7 @@ int main(int argc, char *argv[])
     quality::QualityModule quality;
     core::Registry registry;
     for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &codeLists, &documentCards, &accounts, &stock, &quotations, &service, &treasury, &ledger,
+             &definitionCards, &codeLists, &documentCards, &firmCards, &accounts, &stock, &quotations, &service, &treasury, &ledger,
              &quality})
         module->registerInto(registry);
 

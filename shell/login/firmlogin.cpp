@@ -2,9 +2,11 @@
 
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
+#include "core/security/passwordhash.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqldialect.h"
 #include "platform/usererror.h"
 #include "shell/login/serverversion.h"
 #include "shell/login/usercheck.h"
@@ -50,11 +52,16 @@ bool moveSession(core::Session &session, const platform::ConnectionSettings &tar
 FirmLogin::FirmLogin(core::Session &session, Pause pause)
     : m_session(session)
     , m_pause(pause ? std::move(pause) : Pause([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }))
-    , m_aliasFile(TextLines::readFile(workFile(session, AliasFile)))
-    , m_userFile(TextLines::readFile(workFile(session, UserFile)))
-    , m_aliases(m_aliasFile.lines)
-    , m_users(m_userFile.lines)
 {
+    readLists();
+}
+
+void FirmLogin::readLists()
+{
+    m_aliasFile = TextLines::readFile(workFile(m_session, AliasFile));
+    m_userFile = TextLines::readFile(workFile(m_session, UserFile));
+    m_aliases = FirmAliasList(m_aliasFile.lines);
+    m_users = UserCodeList(m_userFile.lines);
 }
 
 FirmLogin::~FirmLogin() = default;
@@ -114,6 +121,8 @@ LoginAttempt FirmLogin::logIn(const QString &alias, const QString &userCode, con
             core::UyariGoster(refusalText(user.refusal));
             return {false, credentials ? LoginField::Password : LoginField::User, true};
         }
+        if (!renewPassword(firmDb, user.code))
+            return {false, LoginField::Password, true};
         const QDate serverDate = firmDb.serverNow().date();
         firmDb.close();
 
@@ -132,6 +141,34 @@ LoginAttempt FirmLogin::logIn(const QString &alias, const QString &userCode, con
         connectionFailed(e.text());
     }
     return {false, LoginField::Firm, false};
+}
+
+bool FirmLogin::renewPassword(platform::Database &firm, const QString &code)
+{
+    // A firm not yet upgraded has no such column.
+    if (!firm.dialect().columns(firm, QStringLiteral("KULLAN")).contains(QLatin1String("SIFREYENILE"), Qt::CaseInsensitive))
+        return true;
+    const platform::SqlParams user{{QStringLiteral("KNO"), code}};
+    if (firm.scalar(QStringLiteral("SELECT SIFREYENILE FROM KULLAN WHERE KNO = :KNO"), user).toString().trimmed()
+        != QLatin1String("E"))
+        return true;
+    for (;;) {
+        const std::optional<std::pair<QString, QString>> typed =
+            m_newPasswordQuestion ? m_newPasswordQuestion() : std::nullopt;
+        if (!typed)
+            return false;
+        if (typed->first.isEmpty()) {
+            core::UyariGoster(QStringLiteral("Yeni şifre boş olamaz"));
+        } else if (typed->first != typed->second) {
+            core::UyariGoster(QStringLiteral("Şifre farklı girilmiş"));
+        } else {
+            firm.exec(QStringLiteral("UPDATE KULLAN SET SIFRE = :SIFRE, SIFREYENILE = 'H', SIFREDEGTAR = :TARIH WHERE KNO = :KNO"),
+                      {{QStringLiteral("SIFRE"), core::hashPassword(typed->first)},
+                       {QStringLiteral("TARIH"), firm.serverNow()},
+                       {QStringLiteral("KNO"), code}});
+            return true;
+        }
+    }
 }
 
 void FirmLogin::writeLists()

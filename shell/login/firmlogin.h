@@ -9,9 +9,14 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vexa::core {
 class Session;
+}
+
+namespace vexa::platform {
+class Database;
 }
 
 namespace vexa::shell {
@@ -49,6 +54,10 @@ public:
     /// "127.0.0.1", no database); answers the alias completed, or none when
     /// the user cancelled.
     using AliasQuestion = std::function<std::optional<FirmAlias>(const FirmAlias &proposal)>;
+    /// Asked of a user whose password is to be renewed (KULLAN.SIFREYENILE
+    /// "E"): the new password and its repetition, or none when the user
+    /// cancelled.
+    using NewPasswordQuestion = std::function<std::optional<std::pair<QString, QString>>()>;
 
     /// Reads both files from the session's work folder (GenelYol); a
     /// missing file is an empty list. `pause` waits out the refusal of
@@ -57,22 +66,32 @@ public:
     explicit FirmLogin(core::Session &session, Pause pause = {});
     ~FirmLogin();
 
+    /// Reads both files again, after another window (the firm creation)
+    /// has written them.
+    void readLists();
+
     void setAliasQuestion(AliasQuestion question) { m_aliasQuestion = std::move(question); }
+    void setNewPasswordQuestion(NewPasswordQuestion question) { m_newPasswordQuestion = std::move(question); }
 
     /// The aliases the list offers, in the file's order.
     QStringList visibleAliases() const { return m_aliases.visibleAliases(); }
     /// The user codes, the last used first.
     const QStringList &userCodes() const { return m_users.lines(); }
 
-    /// One press of "Oturum Aç" with what the entries hold.
+    /// One press of "Oturum Aç" with what the entries hold. A user whose
+    /// password is to be renewed logs in only with a new one, asked until it
+    /// is given twice alike and not empty; without an answer the attempt is
+    /// refused and the old password stays.
     LoginAttempt logIn(const QString &alias, const QString &userCode, const QString &password);
 
 private:
     void writeLists();
+    bool renewPassword(platform::Database &firm, const QString &code);
 
     core::Session &m_session;
     Pause m_pause;
     AliasQuestion m_aliasQuestion;
+    NewPasswordQuestion m_newPasswordQuestion;
     TextLines m_aliasFile;
     TextLines m_userFile;
     FirmAliasList m_aliases;

@@ -6,7 +6,9 @@
 #include "shell/login/tfaliasgir.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +54,7 @@ TLoginForm::TLoginForm(core::Session &session, QWidget *parent, FirmLogin::Pause
                                  "stop:0 #1d3557, stop:1 #457b9d); }"));
 
     m_login->setAliasQuestion([this](const FirmAlias &proposal) { return alias_gir(proposal); });
+    m_login->setNewPasswordQuestion([this] { return yeni_sifre(); });
 
     edtFirma = entryBox(this, "edtFirma");
     edtUserName = entryBox(this, "edtUserName");
@@ -143,8 +146,13 @@ void TLoginForm::BtnTamamClick()
 
 void TLoginForm::firmaAcKey()
 {
-    if (const std::optional<QString> alias = m_session.registry().part<FirmCreation>().create(m_session, this))
-        edtFirma->setEditText(*alias);
+    const std::optional<QString> alias = m_session.registry().part<FirmCreation>().create(m_session, this);
+    if (!alias)
+        return;
+    // The creation wrote the new firm's line into the alias file.
+    m_login->readLists();
+    fillLists();
+    edtFirma->setEditText(*alias);
 }
 
 std::optional<FirmAlias> TLoginForm::alias_gir(const FirmAlias &proposal)
@@ -154,6 +162,34 @@ std::optional<FirmAlias> TLoginForm::alias_gir(const FirmAlias &proposal)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.alias();
+}
+
+std::optional<std::pair<QString, QString>> TLoginForm::yeni_sifre()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("NewPasswordForm"));
+    dialog.setWindowTitle(QStringLiteral("Şifre Yenileme"));
+    const auto entry = [&dialog](const char *name) {
+        auto *edit = new QLineEdit(&dialog);
+        edit->setObjectName(QLatin1String(name));
+        edit->setEchoMode(QLineEdit::Password);
+        return edit;
+    };
+    QLineEdit *edtSifre1 = entry("edtSifre1");
+    QLineEdit *edtSifre2 = entry("edtSifre2");
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QFormLayout(&dialog);
+    layout->addRow(new QLabel(QStringLiteral("Şifrenizin yenilenmesi gerekiyor."), &dialog));
+    layout->addRow(QStringLiteral("Yeni Şifre"), edtSifre1);
+    layout->addRow(QStringLiteral("Yeni Şifre (Tekrar)"), edtSifre2);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::pair{edtSifre1->text(), edtSifre2->text()};
 }
 
 bool TLoginForm::eventFilter(QObject *watched, QEvent *event)

@@ -50,6 +50,8 @@ private:
     void BtnTamamClick();
     void firmaAcKey();
     std::optional<FirmAlias> alias_gir(const FirmAlias &proposal);
+    /// "Şifre Yenileme": the new password and its repetition.
+    std::optional<std::pair<QString, QString>> yeni_sifre();
     void fillLists();
 
     core::Session &m_session;

@@ -1,15 +1,18 @@
 #include "shell/startup/demofirm.h"
 
 #include "core/messages/messageservice.h"
-#include "core/security/passwordhash.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqldialect.h"
 #include "schema/firmschema.h"
+#include "schema/schemaversion.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
+#include "schema/upgradesteps.h"
+#include "schema/versionnumber.h"
 #include "shell/login/firmaliases.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/textlines.h"
@@ -37,34 +40,48 @@ platform::ConnectionSettings sqliteFile(const QString &path)
     return settings;
 }
 
-void buildSchema(platform::Database &firm, const QString &systemDefinitionFile)
+/// What the demo's upgrade run is given.
+struct DemoRun
 {
-    schema::SystemDefinition definition(systemDefinitionFile);
+    QString dataFolder;
+    QString systemDefinitionFile;
+    QString administratorPassword;
+    const schema::UpgradeSteps *steps;
+};
+
+void upgrade(platform::Database &firm, const DemoRun &run)
+{
+    schema::SystemDefinition definition(run.systemDefinitionFile);
     schema::UpgradeLog log;
-    schema::FirmSchema::build(firm, definition, log);
+    schema::UpgradeOptions options;
+    options.seeds.administratorPassword = run.administratorPassword;
+    options.steps = run.steps;
+    options.logFile = QDir(run.dataFolder).filePath(QLatin1String(schema::UpgradeLogFileName));
+    schema::FirmSchema::build(firm, definition, log, std::move(options));
 }
 
-/// The administrator of a demo firm, until firm creation brings its users.
-void addAdministrator(platform::Database &firm, const QString &password)
+/// A demo of an older program, from before the users table, or without its
+/// administrator, whom the run's seeds bring.
+bool needsUpgrade(platform::Database &firm)
 {
-    firm.exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI, SIFRE, KULTIP, KULTIPD, AKTIF) "
-                             "VALUES (:KNO, :ADI, :SIFRE, 'K', 'E', 'E')"),
-              {{QStringLiteral("KNO"), Administrator},
-               {QStringLiteral("ADI"), QStringLiteral("Yönetici")},
-               {QStringLiteral("SIFRE"), core::hashPassword(password)}});
+    for (const char *table : {"KULLAN", "SERVIS"})
+        if (!firm.dialect().tableExists(firm, QLatin1String(table)))
+            return true;
+    const std::optional<QVersionNumber> version =
+        schema::parseSchemaVersion(firm.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS")).toString());
+    return !version || *version < schema::programSchemaVersion()
+        || firm.scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = :KNO"), {{QStringLiteral("KNO"), Administrator}})
+               .toInt()
+               == 0;
 }
 
 /// A demo made before the login came has no users.
-void completeExisting(const QString &path, const QString &systemDefinitionFile, const QString &password)
+void completeExisting(const QString &path, const DemoRun &run)
 {
     platform::Database firm;
     firm.open(sqliteFile(path));
-    if (!firm.dialect().tableExists(firm, QStringLiteral("KULLAN")))
-        buildSchema(firm, systemDefinitionFile);
-    if (firm.scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = :KNO"), {{QStringLiteral("KNO"), Administrator}})
-            .toInt()
-        == 0)
-        addAdministrator(firm, password);
+    if (needsUpgrade(firm))
+        upgrade(firm, run);
     firm.close();
 }
 
@@ -108,11 +125,12 @@ bool DemoFirm::isNamedBy(const platform::ConnectionSettings &connection, const Q
 }
 
 QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinitionFile,
-                         const QString &administratorPassword)
+                         const QString &administratorPassword, const schema::UpgradeSteps *steps)
 {
+    const DemoRun run{dataFolder, systemDefinitionFile, administratorPassword, steps};
     const QString path = demoPath(dataFolder);
     if (QFileInfo::exists(path)) {
-        completeExisting(path, systemDefinitionFile, administratorPassword);
+        completeExisting(path, run);
         return path;
     }
     QDir().mkpath(dataFolder);
@@ -131,8 +149,7 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
         settings.createFile = true;
         platform::Database firm;
         firm.open(settings);
-        buildSchema(firm, systemDefinitionFile);
-        addAdministrator(firm, administratorPassword);
+        upgrade(firm, run);
         firm.close();
     } catch (...) {
         QFile::remove(building);
@@ -163,7 +180,8 @@ void DemoFirm::prepare(core::Session &session, const QString &dataFolder, const 
         return;
     // A demo that cannot be made leaves the other firms to log in to.
     try {
-        ensure(dataFolder, systemDefinitionFile, session.installation().initialAdministratorPassword());
+        ensure(dataFolder, systemDefinitionFile, session.installation().initialAdministratorPassword(),
+               &session.registry().part<schema::UpgradeSteps>());
     } catch (const platform::Abort &) {
         // The schema phase has told the user why.
     } catch (const platform::DbError &e) {

@@ -8,6 +8,10 @@ namespace vexa::core {
 class Session;
 }
 
+namespace vexa::schema {
+class UpgradeSteps;
+}
+
 namespace vexa::shell {
 
 /// The embedded default: a demo firm in an SQLite file in the user's data
@@ -24,13 +28,15 @@ public:
     /// (by its file name, as the settings of older installations did, or by
     /// its full path).
     static bool isNamedBy(const platform::ConnectionSettings &connection, const QString &dataFolder);
-    /// The demo firm's file, created when missing, with the administrator
-    /// "99" whose password is `administratorPassword`. An existing file
-    /// without the administrator gets him, and one older than the users
-    /// table first gets the missing tables. Throws DbError or Abort (the
-    /// schema phase has told the user why) when it cannot be made.
+    /// The demo firm's file, created when missing by the upgrade run
+    /// without a window (its log SurumLog.txt in `dataFolder`), with the
+    /// administrator "99" whose password is `administratorPassword`. An
+    /// existing file of an older version, or without the users table, is
+    /// upgraded the same way; one without the administrator gets him.
+    /// `steps` are the modules' seed steps and fixes. Throws DbError or
+    /// Abort (the run has told the user why) when it cannot be made.
     static QString ensure(const QString &dataFolder, const QString &systemDefinitionFile,
-                          const QString &administratorPassword);
+                          const QString &administratorPassword, const schema::UpgradeSteps *steps = nullptr);
 
     /// Before the login: an installation without firma.txt in its work
     /// folder (GenelYol) gets one naming the firm of its settings, when they

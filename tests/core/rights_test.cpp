@@ -23,20 +23,24 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
-        // The code tables of the treasury and stock modules.
-        createMissing(QStringLiteral("OKOD"), QStringLiteral("FALAN V 20, OKOD V 20"));
-        createMissing(QStringLiteral("KASAM"), QStringLiteral("KASAKOD V 20"));
-        createMissing(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD V 20"));
-        createMissing(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU V 20"));
+        // The code tables of the treasury and stock modules, without the
+        // codes a new firm is seeded with.
+        emptyCodeTable(QStringLiteral("OKOD"), QStringLiteral("FALAN V 20, OKOD V 20"));
+        emptyCodeTable(QStringLiteral("KASAM"), QStringLiteral("KASAKOD V 20"));
+        emptyCodeTable(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD V 20"));
+        emptyCodeTable(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU V 20"));
         insert(QStringLiteral("KULGRUP"), QStringLiteral("GRUPKOD, KNO"), {QStringLiteral("G1"), QStringLiteral("7")});
         insert(QStringLiteral("KULGRUP"), QStringLiteral("GRUPKOD, KNO"), {QStringLiteral("G2"), QStringLiteral("7")});
     }
 
-    /// Columns as "NAME TYPE SIZE, …" with the dictionary's type letters.
-    void createMissing(const QString &table, const QString &columns)
+    /// An empty table, made when the schema lacks it with columns as
+    /// "NAME TYPE SIZE, …" in the dictionary's type letters.
+    void emptyCodeTable(const QString &table, const QString &columns)
     {
-        if (db().dialect().tableExists(db(), table))
+        if (db().dialect().tableExists(db(), table)) {
+            db().exec(QLatin1String("DELETE FROM ") + table);
             return;
+        }
         QStringList defs;
         for (const QString &column : columns.split(QStringLiteral(", "))) {
             const QStringList p = column.split(QLatin1Char(' '));
@@ -212,7 +216,7 @@ TEST_P(Rights, RowFiltersShowUncodedRowsAndTheUsersCodes)
     for (const FilterCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QString codeColumn = QLatin1String(c.column);
-        createMissing(QStringLiteral("TSTROW"), QStringLiteral("ID I 4, ") + codeColumn + QStringLiteral(" V 20"));
+        emptyCodeTable(QStringLiteral("TSTROW"), QStringLiteral("ID I 4, ") + codeColumn + QStringLiteral(" V 20"));
         db().exec(QStringLiteral("DELETE FROM TSTROW"));
         const QVariant codes[] = {QVariant(), QStringLiteral(""), QStringLiteral("A"), QStringLiteral("B"),
                                   QStringLiteral("a")};

@@ -223,6 +223,7 @@ TEST_P(CodeLists, ACodeListRowNeedsItsGroupAndItsCode)
         const char *group;
         const char *code;
     };
+    const int seeded = count(QStringLiteral("SELECT COUNT(*) FROM OKOD"));
     for (const Case &c : {Case{"AKTIVITE", ""}, Case{"AKTIVITE", "   "}, Case{"", "K9"}}) {
         SCOPED_TRACE(std::string(c.group) + "/" + c.code);
         auto form = codeList(QLatin1String(c.group));
@@ -233,7 +234,7 @@ TEST_P(CodeLists, ACodeListRowNeedsItsGroupAndItsCode)
         EXPECT_EQ(messages.lastText(), QStringLiteral("Eksik bilgi girdiniz"));
         EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
     }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD")), seeded);
 }
 
 TEST_P(CodeLists, NewAddressesTakeTheirDefaultAndTheFirmsCountry)
@@ -330,8 +331,9 @@ TEST_P(CodeLists, OkodEkleAddsACodeOnceAndLetsOtherFailuresThrough)
     framework::OkodEkle(session(), QStringLiteral("STHAR"), QStringLiteral("C"), QStringLiteral("Üçüncü"), QStringLiteral("A"));
     caller.commit();
     EXPECT_EQ(rows(), QStringLiteral("1 İlk"));
-    EXPECT_EQ(text(QStringLiteral("SELECT ACIKLAMA || '/' || USTOKOD FROM OKOD WHERE OKOD = 'C'")), QStringLiteral("Üçüncü/A"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD")), 2);
+    EXPECT_EQ(text(QStringLiteral("SELECT ACIKLAMA || '/' || USTOKOD FROM OKOD WHERE FALAN = 'STHAR' AND OKOD = 'C'")),
+              QStringLiteral("Üçüncü/A"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD WHERE FALAN = 'STHAR' OR FALAN IS NULL")), 2);
 }
 
 TEST_P(CodeLists, TheCardsOpenByTheirOpenersNames)

@@ -85,7 +85,8 @@ TEST_P(DesignedPages, ListGridAndEntryPageShowTheSameRecord)
     const framework::ListSetup setup = framework::GridListeAyarla(session(), &level, QStringLiteral("L_KULLAN"));
     users.setSql(QStringLiteral("SELECT %1 FROM KULLAN ORDER BY KNO").arg(setup.columnList));
     framework::openListQuery(users);
-    ASSERT_EQ(users.recordCount(), 3);
+    // The three users and the administrator the firm was created with.
+    ASSERT_EQ(users.recordCount(), 4);
 
     auto *grid = new framework::DataGrid(&window);
     grid->setLevel(&level);

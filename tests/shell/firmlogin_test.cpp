@@ -1,5 +1,8 @@
 #include "core/security/passwordhash.h"
 #include "core/session/workfolders.h"
+#include "schema/seeds.h"
+#include "schema/systemdefinition.h"
+#include "schema/upgradelog.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/serverversion.h"
 #include "shell/startup/demofirm.h"
@@ -82,6 +85,8 @@ protected:
             return;
         session().GenelYol = m_work.path();
         writeAliases({aliasLine(QStringLiteral("A"), firm().settings())});
+        // The users of each test are its own, whatever the template holds.
+        db().exec(QStringLiteral("DELETE FROM KULLAN"));
         addUsers(db(), {{"99", hashOf("ana şifre"), Null, K, E, E}});
     }
 
@@ -97,10 +102,11 @@ protected:
     /// One login dialog's attempt, as the program makes it: the lists read
     /// anew, the alias dialog answered by `question`.
     LoginAttempt logIn(const QString &alias, const QString &code, const QString &password,
-                       FirmLogin::AliasQuestion question = {})
+                       FirmLogin::AliasQuestion question = {}, FirmLogin::NewPasswordQuestion renewal = {})
     {
         FirmLogin login(session(), [this](std::chrono::milliseconds d) { pauses << d; });
         login.setAliasQuestion(std::move(question));
+        login.setNewPasswordQuestion(std::move(renewal));
         return login.logIn(alias, code, password);
     }
 
@@ -212,6 +218,7 @@ TEST_P(FirmLoginTest, GroupAndDesktopColumnsCountOnlyWhereTheDictionaryListsThem
 TEST_P(FirmLoginTest, AFailedAttemptOnAnotherFirmLeavesTheFirstOneWorking)
 {
     vexa::testing::FirmDatabase firmB(GetParam(), vexa::testing::FirmDatabase::Content::Schema);
+    firmB.db().exec(QStringLiteral("DELETE FROM KULLAN"));
     addUsers(firmB.db(), {{"99", hashOf("b şifresi"), Null, K, E, E}, {"98", hashOf("p"), Null, K, E, H}});
     platform::ConnectionSettings missing = firmB.settings();
     missing.database = isPostgres() ? QStringLiteral("vexa_yok_boyle_firma") : missing.database + QLatin1String(".yok");
@@ -388,6 +395,53 @@ TEST_P(FirmLoginTest, TheTestServersPassTheVersionRule)
     EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
 }
 
+TEST_P(FirmLoginTest, TheSeededAdministratorGivesANewPasswordTwiceAtTheFirstLogin)
+{
+    db().exec(QStringLiteral("DELETE FROM KULLAN"));
+    {
+        schema::SystemDefinition definition(vexa::testing::FirmDatabase::systemDefinitionFile());
+        schema::UpgradeLog log;
+        schema::seedFirm(db(), definition, log, {QDate(2026, 5, 14), QStringLiteral("kurulum")});
+    }
+    using Answer = std::optional<std::pair<QString, QString>>;
+    QList<Answer> answers;
+    int asked = 0;
+    const auto renewal = [&]() -> Answer {
+        ++asked;
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    };
+    const auto stored = [this] {
+        return db().scalar(QStringLiteral("SELECT SIFRE || '|' || SIFREYENILE FROM KULLAN WHERE KNO = '99'")).toString();
+    };
+    const QString seeded = stored();
+
+    LoginAttempt attempt = logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum"), {}, renewal);
+    EXPECT_FALSE(attempt.loggedIn) << "the question was cancelled";
+    EXPECT_EQ(attempt.focus, LoginField::Password);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(stored(), seeded);
+    EXPECT_EQ(session().KullaniciKodu, QStringLiteral("7"));
+
+    messages.clear();
+    asked = 0;
+    answers = {std::pair{QString(), QString()}, std::pair{QStringLiteral("yeni"), QStringLiteral("yenı")},
+               std::pair{QStringLiteral("yeni şifre"), QStringLiteral("yeni şifre")}};
+    attempt = logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum"), {}, renewal);
+    ASSERT_TRUE(attempt.loggedIn) << qPrintable(messages.lastText());
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Yeni şifre boş olamaz"), QStringLiteral("Şifre farklı girilmiş")}));
+    EXPECT_EQ(session().KullaniciKodu, QStringLiteral("99"));
+    const QStringList renewed = stored().split(QLatin1Char('|'));
+    EXPECT_TRUE(core::verifyPassword(renewed.first(), QStringLiteral("yeni şifre")));
+    EXPECT_EQ(renewed.last(), QStringLiteral("H"));
+    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT SIFREDEGTAR FROM KULLAN WHERE KNO = '99'")).isNull());
+
+    asked = 0;
+    EXPECT_FALSE(logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum"), {}, renewal).loggedIn);
+    EXPECT_TRUE(logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("yeni şifre"), {}, renewal).loggedIn);
+    EXPECT_EQ(asked, 0) << "asked once only";
+}
+
 VEXA_INSTANTIATE_BACKENDS(FirmLoginTest);
 
 TEST(FirmLoginServerVersion, OlderServersAndUnreadableVersionsAreRefused)
@@ -445,9 +499,18 @@ TEST(DemoFirmLogin, TheAdministratorLogsInWithTheInstallationsInitialPassword_Sq
         aliases.lines << QStringLiteral("DEMO;%1;;sqlite").arg(QDir(data).filePath(QStringLiteral("demo.vexa")));
         aliases.writeFile(QDir(session.GenelYol).filePath(QLatin1String(FirmLogin::AliasFile)));
         FirmLogin login(session, [](std::chrono::milliseconds) {});
+        // The installation's password is known to every installation: the
+        // first login asks for one of the administrator's own.
+        int asked = 0;
+        login.setNewPasswordQuestion([&asked] {
+            ++asked;
+            return std::optional(std::pair{QStringLiteral("kendi şifrem"), QStringLiteral("kendi şifrem")});
+        });
         EXPECT_FALSE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QStringLiteral("yanlış")).loggedIn);
         EXPECT_TRUE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QString::fromUtf8(c.password)).loggedIn)
             << qPrintable(messages.lastText());
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QStringLiteral("kendi şifrem")).loggedIn);
         EXPECT_TRUE(session.DBConn.scalar(QStringLiteral("SELECT SIFRE FROM KULLAN WHERE KNO = '99'"))
                         .toString()
                         .startsWith(QLatin1String("$argon2id$")))

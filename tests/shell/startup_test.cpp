@@ -80,7 +80,7 @@ TEST(Startup, AnOlderDemoFirmWithoutItsAdministratorGetsHim)
             settings.database = path;
             firm.open(settings);
             firm.exec(QLatin1String(c.statement));
-            firm.exec(QStringLiteral("INSERT INTO PARL (PARKOD, PARDATA) VALUES ('DEMO_KALDI', 'E')"));
+            firm.exec(QStringLiteral("INSERT INTO LOGBILGI (LOGID, DOSYA) VALUES (1, 'DEMO_KALDI')"));
         }
         shell::DemoFirm::ensure(dir.path(), systemDefinition(), QStringLiteral("yeni"));
 
@@ -90,10 +90,12 @@ TEST(Startup, AnOlderDemoFirmWithoutItsAdministratorGetsHim)
         aliases.lines << QStringLiteral("DEMO;%1;;sqlite").arg(path);
         aliases.writeFile(QDir(session.GenelYol).filePath(QLatin1String(FirmLogin::AliasFile)));
         FirmLogin login(session, [](std::chrono::milliseconds) {});
-        EXPECT_TRUE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QStringLiteral("yeni")).loggedIn)
+        // The administrator's first login asks for a password of his own.
+        login.setNewPasswordQuestion([] { return std::optional(std::pair{QStringLiteral("kendi"), QStringLiteral("kendi")}); });
+        ASSERT_TRUE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QStringLiteral("yeni")).loggedIn)
             << c.made << ": " << qPrintable(messages.lastText());
-        EXPECT_EQ(session.DBConn.scalar(QStringLiteral("SELECT PARDATA FROM PARL WHERE PARKOD = 'DEMO_KALDI'")).toString(),
-                  QStringLiteral("E"))
+        EXPECT_EQ(session.DBConn.scalar(QStringLiteral("SELECT DOSYA FROM LOGBILGI WHERE LOGID = 1")).toString(),
+                  QStringLiteral("DEMO_KALDI"))
             << c.made << ": the demo is completed, not made anew";
     }
 }
@@ -125,6 +127,8 @@ protected:
         shell::StartupServices services;
         services.login = [&] {
             FirmLogin login(*m_session, [](std::chrono::milliseconds) {});
+            login.setNewPasswordQuestion(
+                [] { return std::optional(std::pair{QStringLiteral("kendi"), QStringLiteral("kendi")}); });
             offered = login.visibleAliases();
             offeredUsers = login.userCodes();
             if (attempt)
@@ -189,7 +193,7 @@ TEST_F(StartSession, ANewInstallationOffersTheDemoFirmWhichIsMadeAnewWhenDeleted
         EXPECT_EQ(fileLines(FirmLogin::AliasFile), QStringList{QStringLiteral("DEMO;%1;;sqlite").arg(demoFile())}) << run;
         EXPECT_EQ(session().AktifFirma, QLatin1String(shell::DemoFirm::Alias));
         EXPECT_EQ(session().slot<vexa::core::Formats>().CarDec, 2) << "the session settings come from the demo firm";
-        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Aktif dönem belirtilmemiş")}) << run;
+        EXPECT_EQ(messages.takeTexts(), QStringList()) << run << ": the demo's first period is active";
         m_session.reset();
         for (const char *suffix : {"", "-wal", "-shm"})
             QFile::remove(demoFile() + QLatin1String(suffix));

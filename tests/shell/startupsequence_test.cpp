@@ -132,7 +132,8 @@ TEST_P(StartupSequenceTest, AWorkingStartRunsItsStepsInOrderAndShowsWhoWorksWher
     EXPECT_EQ(session().MailTempYolu, QDir(dataFolder()).filePath(QStringLiteral("S_GENEL/MailTemp/7/")));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM YKILIT WHERE OTURUM = 'bitmis-oturum'")).toInt(), 0)
         << "the user's leftover locks are gone";
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Aktif dönem belirtilmemiş")});
+    // The firm was created with its first period, so nothing is to be said.
+    EXPECT_EQ(messages.takeTexts(), QStringList{});
 }
 
 TEST_P(StartupSequenceTest, TheMessagePollRunsOnlyWhenMesajIsE)
@@ -182,28 +183,42 @@ TEST_P(StartupSequenceTest, ARefusedVersionCheckEndsTheProgramBeforeAnythingElse
 TEST_P(StartupSequenceTest, TheVersionCheckWantsThisProgramsSchemaVersion)
 {
     const QString refusal = QStringLiteral("Sürüm uyuşmazlığı\r\n\r\nDevam edemezsiniz");
+    const QString tooOld = QStringLiteral("Önce Sürüm 7 son sürümüne geçiniz");
     const QString ours = QLatin1String(schema::SchemaVersion);
+    // The upgrade window, closed without an upgrade.
+    int upgrades = 0;
+    const auto check = [&] {
+        upgrades = 0;
+        return shell::surum_kontrol(session(), [&upgrades](core::Session &) {
+            ++upgrades;
+            return false;
+        });
+    };
     const struct
     {
         QVariant VERSNO;
         bool fits;
+        int upgrades;
+        QStringList shown;
     } versions[] = {
-        {ours, true},
-        {QStringLiteral("8.1951.01"), false},
-        {QStringLiteral("9.0000.00"), false},
-        {QString(), false},
-        {QVariant(), false},
+        {ours, true, 0, {}},
+        {QStringLiteral("8.1951.01"), false, 1, {}},
+        {QStringLiteral("9.0000.00"), false, 0, {refusal}},
+        {QString(), false, 0, {tooOld}},
+        {QVariant(), false, 0, {tooOld}},
     };
     for (const auto &v : versions) {
         db().exec(QStringLiteral("UPDATE SERVIS SET VERSNO = :VERSNO"), {{QStringLiteral("VERSNO"), v.VERSNO}});
         messages.clear();
-        EXPECT_EQ(shell::surum_kontrol(session()), v.fits) << qPrintable(v.VERSNO.toString());
-        EXPECT_EQ(messages.takeTexts(), v.fits ? QStringList() : QStringList{refusal}) << qPrintable(v.VERSNO.toString());
+        EXPECT_EQ(check(), v.fits) << qPrintable(v.VERSNO.toString());
+        EXPECT_EQ(upgrades, v.upgrades) << qPrintable(v.VERSNO.toString());
+        EXPECT_EQ(messages.takeTexts(), v.shown) << qPrintable(v.VERSNO.toString());
     }
     for (const char *statement : {"DELETE FROM SERVIS", "DROP TABLE SERVIS"}) {
         db().exec(QLatin1String(statement));
-        EXPECT_FALSE(shell::surum_kontrol(session())) << statement;
-        EXPECT_EQ(messages.takeTexts(), QStringList{refusal}) << statement;
+        EXPECT_FALSE(check()) << statement;
+        EXPECT_EQ(upgrades, 1) << statement << ": a new firm goes to the upgrade window";
+        EXPECT_EQ(messages.takeTexts(), QStringList()) << statement;
     }
 }
 

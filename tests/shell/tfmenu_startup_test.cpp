@@ -202,8 +202,8 @@ TEST_P(MainWindowStartup, ANewLoginKeepsAWindowThatKeepsItsChangesAndTheUserWork
 TEST_P(MainWindowStartup, AFailedLoginOnAnotherFirmLeavesTheFirmWorkedInReadableAndWritable)
 {
     vexa::testing::FirmDatabase firmB(GetParam(), vexa::testing::FirmDatabase::Content::Schema);
-    firmB.db().exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI, SIFRE, KULTIP, KULTIPD, AKTIF) "
-                                   "VALUES ('99', 'B Yönetici', :SIFRE, 'K', 'E', 'E')"),
+    // The administrator the firm was created with, with a password of its own.
+    firmB.db().exec(QStringLiteral("UPDATE KULLAN SET ADI = 'B Yönetici', SIFRE = :SIFRE, SIFREYENILE = 'H' WHERE KNO = '99'"),
                     {{QStringLiteral("SIFRE"), core::hashPassword(QStringLiteral("b"), core::HashCost::Minimum)}});
     writeAliases({aliasLine(QStringLiteral("A"), firm().settings()), aliasLine(QStringLiteral("B"), firmB.settings())});
     startWorking();

@@ -2,16 +2,19 @@
 #include "core/registry/registry.h"
 #include "core/security/passwordhash.h"
 #include "core/session/session.h"
+#include "platform/db/database.h"
 #include "shell/login/firmcreation.h"
 #include "shell/login/loginfrmac.h"
 #include "shell/login/textlines.h"
 #include "shell/login/tfaliasgir.h"
 #include "shell/login/tloginform.h"
 #include "tests/support/firmdatabase.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +60,7 @@ protected:
         m_session = std::make_unique<core::Session>(m_dir.filePath(QStringLiteral("vexa.ini")));
         session().installation().setConnection(m_firm.settings());
         session().GenelYol = m_dir.path();
+        m_firm.db().exec(QStringLiteral("DELETE FROM KULLAN"));
         m_firm.db().exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI, SIFRE, KULTIP, KULTIPD, AKTIF) "
                                         "VALUES ('99', 'Yönetici', :SIFRE, 'K', 'E', 'E')"),
                          {{QStringLiteral("SIFRE"), core::hashPassword(QStringLiteral("ana şifre"), core::HashCost::Minimum)}});
@@ -78,6 +82,7 @@ protected:
 
     core::Session &session() { return *m_session; }
     QString firmFile() const { return m_firm.settings().database; }
+    platform::Database &firmDb() { return m_firm.db(); }
     std::unique_ptr<TLoginForm> newForm()
     {
         return std::make_unique<TLoginForm>(session(), nullptr, [this](std::chrono::milliseconds) { ++pauses; });
@@ -134,15 +139,26 @@ TEST_F(LoginDialog, CtrlF11AloneOpensTheRegisteredFirmCreation_Sqlite)
     QTest::keyClick(form->edtPassWord, Qt::Key_F11, Qt::ControlModifier);
     EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm henüz kullanılamıyor"));
 
+    // The creation writes the new firm's alias line, as the firm creator does.
     QWidget *parent = nullptr;
     session().registry().part<shell::FirmCreation>().registerCreator([&](core::Session &, QWidget *over) {
         parent = over;
+        write(shell::FirmLogin::AliasFile, lines(shell::FirmLogin::AliasFile) << QStringLiteral("YENİ FİRMA;yeni.vexa;;sqlite"));
         return std::optional<QString>(QStringLiteral("YENİ FİRMA"));
     });
     QTest::keyClick(form->edtUserName->lineEdit(), Qt::Key_F11, Qt::ControlModifier);
     EXPECT_EQ(parent, form.get());
     EXPECT_EQ(form->edtFirma->currentText(), QStringLiteral("YENİ FİRMA"));
+    EXPECT_TRUE(itemsOf(*form->edtFirma).contains(QStringLiteral("YENİ FİRMA")));
     EXPECT_NE(form->result(), QDialog::Accepted);
+
+    // A login afterwards writes the alias file back with the new line kept.
+    form->edtFirma->setEditText(QStringLiteral("A"));
+    form->edtUserName->setEditText(QStringLiteral("99"));
+    form->edtPassWord->setText(QStringLiteral("ana şifre"));
+    QTest::keyClick(form->edtPassWord, Qt::Key_Return);
+    ASSERT_EQ(form->result(), QDialog::Accepted) << qPrintable(messages.lastText());
+    EXPECT_TRUE(lines(shell::FirmLogin::AliasFile).contains(QStringLiteral("YENİ FİRMA;yeni.vexa;;sqlite")));
 }
 
 TEST_F(LoginDialog, AnUnknownAliasIsCompletedInTheAliasDialog_Sqlite)
@@ -196,6 +212,32 @@ private:
     bool m_refuses;
     QStringList &m_closed;
 };
+
+TEST_F(LoginDialog, APasswordToBeRenewedIsAskedTwiceInADialogOfItsOwn_Sqlite)
+{
+    firmDb().exec(QStringLiteral("UPDATE KULLAN SET SIFREYENILE = 'E' WHERE KNO = '99'"));
+    const auto form = newForm();
+    form->show();
+    form->edtUserName->setEditText(QStringLiteral("99"));
+    form->edtPassWord->setText(QStringLiteral("ana şifre"));
+    QString title;
+    onModal<QDialog>([&title](QDialog &dialog) {
+        title = dialog.windowTitle();
+        for (const char *name : {"edtSifre1", "edtSifre2"}) {
+            auto *entry = dialog.findChild<QLineEdit *>(QLatin1String(name));
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_EQ(entry->echoMode(), QLineEdit::Password) << name;
+            entry->setText(QStringLiteral("kendi şifrem"));
+        }
+        vexa::testing::saveScreenshot(dialog, QStringLiteral("sifre-yenileme"));
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::keyClick(form->edtPassWord, Qt::Key_Return);
+    EXPECT_EQ(title, QStringLiteral("Şifre Yenileme"));
+    EXPECT_EQ(form->result(), QDialog::Accepted) << qPrintable(messages.lastText());
+    const QString stored = firmDb().scalar(QStringLiteral("SELECT SIFRE FROM KULLAN WHERE KNO = '99'")).toString();
+    EXPECT_TRUE(core::verifyPassword(stored, QStringLiteral("kendi şifrem")));
+}
 
 TEST_F(LoginDialog, LoginFrmAcClosesTheChildWindowsFromTheLastAndStopsAtARefusal_Sqlite)
 {

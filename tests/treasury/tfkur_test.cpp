@@ -29,11 +29,11 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
+        // The currencies this test states, not those the firm was created with.
+        db().exec(QStringLiteral("DELETE FROM DOVIZ"));
         db().exec(QStringLiteral("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('D', 'Dolar'), ('E', 'Euro')"));
         addRate(db(), "D", QDate(2024, 3, 5), 30);
-        for (const char *action : {"INS", "UPD", "DEL"})
-            db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', :M, :A, 'E')"),
-                      {{QStringLiteral("M"), QLatin1String(Tfkur::Module)}, {QStringLiteral("A"), QLatin1String(action)}});
+        grant(QLatin1String(Tfkur::Module), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
         session().DonemBaslangic = QDate(2024, 1, 1);
         session().DonemBitis = QDate(2024, 12, 31);
         form = new Tfkur(session());

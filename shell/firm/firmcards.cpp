@@ -1,0 +1,28 @@
+#include "shell/firm/firmcards.h"
+
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "framework/forms/formclasses.h"
+#include "schema/systemdefinition.h"
+#include "shell/firm/tfdonem.h"
+#include "shell/firm/tffirma.h"
+#include "shell/firm/tffirmaac.h"
+#include "shell/login/firmcreation.h"
+
+namespace vexa::shell {
+
+void FirmCards::registerInto(core::Registry &registry)
+{
+    registry.part<framework::FormClasses>().registerClass(QStringLiteral("Tffirma"),
+                                                          [](core::Session &session) { return new Tffirma(session); });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("donem1Ac"),
+                                                      [](const core::OpenerCall &call) { donem1Ac(call.session); });
+    registry.part<FirmCreation>().registerCreator([](core::Session &session, QWidget *parent) -> std::optional<QString> {
+        Tffirmaac window(session, schema::SystemDefinition::besideProgram(), parent);
+        if (window.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return window.createdAlias();
+    });
+}
+
+} // namespace vexa::shell
