@@ -1,12 +1,12 @@
-# vexa_add_module(NAME SOURCES file... [SYSDEF file] [TEST])
+# vexa_add_module(NAME SOURCES file... [SYSDEF file...] [TEST])
 #
 # A subsystem of the program: one directory, one library vexa_NAME over the
-# shell, and optionally one system-definition file, compiled after the
+# shell, and optionally its system-definition files, compiled after the
 # sources of resources/sysdef/ into the program's system-definition file. A
-# TEST module (built for the tests only) puts its file into the tests'
+# TEST module (built for the tests only) puts its files into the tests'
 # system-definition file instead. See docs/modules.md.
 function(vexa_add_module name)
-  cmake_parse_arguments(MODULE "TEST" "SYSDEF" "SOURCES" ${ARGN})
+  cmake_parse_arguments(MODULE "TEST" "" "SOURCES;SYSDEF" ${ARGN})
   set(compiled ${MODULE_SOURCES})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(compiled)
@@ -19,11 +19,12 @@ function(vexa_add_module name)
     target_include_directories(vexa_${name} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(vexa_${name} INTERFACE vexa_shell)
   endif()
-  if(MODULE_SYSDEF)
+  # A module's system-definition sources, read in the order given.
+  foreach(sysdef IN LISTS MODULE_SYSDEF)
     if(MODULE_TEST)
-      set_property(GLOBAL APPEND PROPERTY VEXA_TEST_MODULE_SYSDEF ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE_SYSDEF})
+      set_property(GLOBAL APPEND PROPERTY VEXA_TEST_MODULE_SYSDEF ${CMAKE_CURRENT_SOURCE_DIR}/${sysdef})
     else()
-      set_property(GLOBAL APPEND PROPERTY VEXA_MODULE_SYSDEF ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE_SYSDEF})
+      set_property(GLOBAL APPEND PROPERTY VEXA_MODULE_SYSDEF ${CMAKE_CURRENT_SOURCE_DIR}/${sysdef})
     endif()
-  endif()
+  endforeach()
 endfunction()
