@@ -589,6 +589,10 @@ void TfBaseFormDB::dSetBeforePostCheck()
 {
 }
 
+void TfBaseFormDB::dSetBeforeDeleteCheck()
+{
+}
+
 void TfBaseFormDB::BeforePostCalistir()
 {
 }
@@ -618,9 +622,11 @@ void TfBaseFormDB::btniptalClick()
     const QString question = d->kind == FormKind::MasterDetail
                                  ? QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?")
                                  : QStringLiteral("Kayıt silinecek?");
-    if (data.isActive() && !data.isEmpty()
-        && core::MesajGoster(question, Attention, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
-        throw platform::Abort();
+    if (data.isActive() && !data.isEmpty()) {
+        if (core::MesajGoster(question, Attention, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+            throw platform::Abort();
+        dSetBeforeDeleteCheck();
+    }
     const bool deleted = editor().remove();
     if (!listVisible) {
         closeForm();

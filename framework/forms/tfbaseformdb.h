@@ -54,8 +54,9 @@ enum class FormKind {
 /// overrides one and calls the base's explicitly. The base binds buttons,
 /// keys, pages and the record's notices to them, and its own calls between
 /// handlers reach the base's (qualified) handlers. Checks that may show a
-/// message belong in `u4BeforePost` or `dSetBeforePostCheck`; the record's
-/// beforePost handler runs inside the save's transaction and shows nothing.
+/// message belong in `u4BeforePost` or `dSetBeforePostCheck` (a deletion's
+/// in `dSetBeforeDeleteCheck`); the record's beforePost and beforeDelete
+/// handlers run inside the transaction and show nothing.
 class TfBaseFormDB : public TfBaseForm
 {
 public:
@@ -145,6 +146,10 @@ public:
     /// The form's own checks of a save, before its transaction: a refusal
     /// shows its message and aborts. Nothing in the base.
     virtual void dSetBeforePostCheck();
+    /// The form's own checks of a deletion the user has confirmed, before
+    /// its transaction: a refusal shows its message and aborts. Nothing in
+    /// the base.
+    virtual void dSetBeforeDeleteCheck();
 
     // The components, under the design's names.
     QToolBar *ToolBar1;
