@@ -1,5 +1,6 @@
 #include "accounts/accountsmodule.h"
 
+#include "accounts/card/accountcards.h"
 #include "core/registry/registry.h"
 #include "framework/lookups/lookupexitcheck.h"
 
@@ -13,6 +14,8 @@ void AccountsModule::registerInto(core::Registry &registry)
         framework::codeWithRecordField(QStringLiteral("KODU"), QStringLiteral("Cari kodu girilmemiş"));
     exits.registerDefaults(QStringLiteral("KARTYETKILI"), underAccount);
     exits.registerDefaults(QStringLiteral("KARTADRES"), underAccount);
+
+    registerAccountCards(registry);
 }
 
 } // namespace vexa::accounts

@@ -364,6 +364,7 @@ TEST_P(ListLayoutDb, DesignExpressionsReadOnlyWhatTheFirmsDictionaryKnows)
     // The firm's views are the rows of its YVIEW.
     createTable("YVIEW", "VIEWNO F 8 key, VIEWADI V 100");
     db().exec("INSERT INTO YVIEW (VIEWNO, VIEWADI) VALUES (1, 'KARTDURUM_VIEW')");
+    createTable("ESKIKART", "KODU V 20 key, FIRMA V 100");
     struct Case
     {
         const char *saha;
@@ -382,7 +383,7 @@ TEST_P(ListLayoutDb, DesignExpressionsReadOnlyWhatTheFirmsDictionaryKnows)
          "Beklenmeyen sözcük: with"},
         {"(select count(*) from sqlite_master) as X", "sqlite_master tablosu sözlükte yok"},
         // A table of the database that the dictionary does not list.
-        {"(select FIRMA from KART where KART.KODU = TEKLIF.KODU) as X", "KART tablosu sözlükte yok"},
+        {"(select FIRMA from ESKIKART where ESKIKART.KODU = TEKLIF.KODU) as X", "ESKIKART tablosu sözlükte yok"},
     };
     double key = 1;
     for (const Case &c : cases) {

@@ -136,8 +136,9 @@ TEST_P(LookupLists, AUserSeesOnlyTheRowsOfTheAuthorisationCodesHeld)
         {QStringLiteral("PERS"), QStringLiteral("PKODU")},
         {QStringLiteral("TSTYETKI"), QStringLiteral("NO")},
     };
+    // The firm's own tables as shipped; the others made for the test.
     for (const auto &[table, key] : tables) {
-        if (table != QLatin1String("PERS"))
+        if (!db().dialect().tableExists(db(), table))
             defineTable(table, {{key, QLatin1Char('V'), 20}, {QStringLiteral("YETKIKODU"), QLatin1Char('V'), 20}}, {key});
         const QString insert = QStringLiteral("INSERT INTO %1 (%2, YETKIKODU) VALUES (:K, :Y)").arg(table, key);
         db().exec(insert, {{QStringLiteral("K"), QStringLiteral("R1")}, {QStringLiteral("Y"), QStringLiteral("")}});

@@ -143,8 +143,10 @@ TEST_P(OlderList, AUserSeesOnlyTheRowsOfTheAuthorisationCodesHeldInEveryTableTha
         {QStringLiteral("PERS"), QStringLiteral("PKODU")},
         {QStringLiteral("TSTYETKI"), QStringLiteral("NO")},
     };
+    // The firm's own tables as shipped; the others made for the test.
     for (const auto &[table, key] : tables) {
-        defineTable(table, {{key, QLatin1Char('V'), 20}, {QStringLiteral("YETKIKODU"), QLatin1Char('V'), 20}}, {key});
+        if (!db().dialect().tableExists(db(), table))
+            defineTable(table, {{key, QLatin1Char('V'), 20}, {QStringLiteral("YETKIKODU"), QLatin1Char('V'), 20}}, {key});
         const QString insert = QStringLiteral("INSERT INTO %1 (%2, YETKIKODU) VALUES (:K, :Y)").arg(table, key);
         const QList<std::pair<QString, QVariant>> rows{
             {QStringLiteral("R1"), QStringLiteral("")},

@@ -1,0 +1,32 @@
+#include "accounts/card/accountcards.h"
+
+#include "accounts/card/tfcarikart2.h"
+#include "core/dictionary/definitionforms.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+
+namespace vexa::accounts {
+
+void registerAccountCards(core::Registry &registry)
+{
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("carikart2Ac"), [](const core::OpenerCall &c) {
+        carikart2Ac(c.session, {.cCKP = c.extra(QStringLiteral("cCKP")),
+                                .lsorgu = c.lsorgu,
+                                .lyeni = c.lyeni,
+                                .lCkpFiltre = c.extras.value(QStringLiteral("lCkpFiltre")).toBool(),
+                                .csorgu = c.csorgu,
+                                .cActivePage = c.cActivePage,
+                                .cDefDeger = c.extra(QStringLiteral("cDefDeger")),
+                                .cUstKodu = c.extra(QStringLiteral("cUstKodu")),
+                                .SenderForm = c.sender});
+    });
+    registry.part<core::DefinitionForms>().registerOpener(QStringLiteral("KARTYETKILI"), [](const core::DefinitionFormRequest &r) {
+        carikart2Ac(r.session, {.cCKP = QStringLiteral("Y"),
+                                .lyeni = true,
+                                .cDefDeger = r.defaultValues.value(0),
+                                .cUstKodu = r.defaultValues.value(1),
+                                .SenderForm = r.sender});
+    });
+}
+
+} // namespace vexa::accounts
