@@ -22,7 +22,7 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench vexa_report_bench \
     vexa_export_bench vexa_singletable_bench vexa_rates_bench vexa_fifo_bench \
-    vexa_masterdetail_bench
+    vexa_masterdetail_bench vexa_accountmovement_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -136,3 +136,16 @@ echo "1,000 stocks over 100,000 movement lines valued in one SELECT:"
 echo
 echo "Median time of FIFO_OrtFiyat as a multiple of a correlated sum per stock (target 5):"
 ratios "$fifo" CorrelatedSum
+
+movements="$build/bench-accountmovements"
+echo
+echo "The account-movement service over 1,000 new rows and 100,000 stored ones:"
+"$build/bench/vexa_accountmovement_bench" --benchmark_filter='^Replace/' --benchmark_enable_random_interleaving=true \
+  --benchmark_out="$movements-replace.json" --benchmark_out_format=json
+"$build/bench/vexa_accountmovement_bench" --benchmark_filter='^Balance/' --benchmark_enable_random_interleaving=true \
+  --benchmark_out="$movements-balance.json" --benchmark_out_format=json
+echo
+echo "Median time of a source's replace as a multiple of bare prepared INSERTs (target 1.5):"
+ratios "$movements-replace.json" BareInserts
+echo "Median time of one account's balance as a multiple of the bare indexed SUM (target 1.2):"
+ratios "$movements-balance.json" BareSum

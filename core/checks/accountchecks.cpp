@@ -1,5 +1,6 @@
 #include "core/checks/accountchecks.h"
 
+#include "core/checks/accountbalance.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/users/personnel.h"
@@ -32,14 +33,7 @@ QString switchColumn(RiskDocument document)
 
 double CariBakiye(Session &session, const QString &accountCode)
 {
-    if (accountCode.trimmed().isEmpty())
-        return 0;
-    return session.DBConn
-        .scalar(QStringLiteral("SELECT ISNULL(SUM(CASE BA WHEN 'A' THEN TUTARTL END),0) "
-                               "- ISNULL(SUM(CASE BA WHEN 'B' THEN TUTARTL END),0) AS XBAKIYE "
-                               "FROM CARIHAR WHERE KODU = :KODU"),
-                {{QStringLiteral("KODU"), accountCode}})
-        .toDouble();
+    return localBalance(session, accountCode);
 }
 
 bool RiskKontrol(Session &session, RiskDocument document, const QString &accountCode, double amount,

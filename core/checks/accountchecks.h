@@ -11,7 +11,7 @@ class Session;
 
 /// The account's balance from its movements CARIHAR: credits ("A") less
 /// debits ("B") in the local currency, so an account that owes has a
-/// negative balance. 0 for a blank code, without reading.
+/// negative balance. 0 for a blank code, without reading (localBalance).
 double CariBakiye(Session &session, const QString &accountCode);
 
 /// The documents whose risk switch an account card holds (its column).

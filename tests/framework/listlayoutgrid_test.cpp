@@ -49,14 +49,14 @@ protected:
 
 TEST_P(ListGridLayout, ViewColumnsGoIntoTheTableViewWithTheirSums)
 {
-    design("L_CARIHAR", {{"M", "Cari Hareketler"},
+    design("L_ORNEKHAR", {{"M", "Cari Hareketler"},
                          {"", "Kodu", "KODU", "80"},
                          {"", "Tutar", "TUTAR", "90", "E", "2"},
                          {"", "Döviz", "DOVTUTAR", "90", "E"},
                          {"", "Adet", "ADET", "50", "E", "0"},
                          {"", "Not", "NOTLAR", "200", "", "", "T"}});
     GridLevel table("table", data), banded("banded", data);
-    const framework::ListSetup setup = framework::CxGridListeAyarla(session(), &table, &banded, "L_CARIHAR");
+    const framework::ListSetup setup = framework::CxGridListeAyarla(session(), &table, &banded, "L_ORNEKHAR");
     EXPECT_EQ(setup.title, QStringLiteral("Cari Hareketler"));
     EXPECT_EQ(setup.columnList, QStringLiteral("KODU,TUTAR,DOVTUTAR,ADET,NOTLAR"));
     EXPECT_EQ(fields(table), QStringList({"KODU", "TUTAR", "DOVTUTAR", "ADET", "NOTLAR"}));
@@ -72,7 +72,7 @@ TEST_P(ListGridLayout, ViewColumnsGoIntoTheTableViewWithTheirSums)
     EXPECT_EQ(table.column(4).kind, framework::ColumnKind::RichText);
     EXPECT_TRUE(table.hasFooter());
 
-    framework::CxGridListeAyarla(session(), nullptr, &banded, "L_CARIHAR");
+    framework::CxGridListeAyarla(session(), nullptr, &banded, "L_ORNEKHAR");
     EXPECT_EQ(banded.columnCount(), 5);
     framework::CxGridKolonSil(banded);
     EXPECT_EQ(banded.columnCount(), 0);
@@ -127,12 +127,12 @@ TEST_P(ListGridLayout, PlainGridTakesTheSessionColoursAndBoldNinePointTitles)
     session().slot<vexa::framework::Skin>().IcerikRengi = 0x102030;
     session().slot<vexa::framework::Skin>().GridSabitRengi = 0x405060;
     session().slot<vexa::framework::Skin>().YaziRengi = 0x708090;
-    design("L_CARIHAR", {{"M", "Cari"}, {"", "Kodu", "KODU", "80"}, {"", "Tutar", "TUTAR", "90"}});
+    design("L_ORNEKHAR", {{"M", "Cari"}, {"", "Kodu", "KODU", "80"}, {"", "Tutar", "TUTAR", "90"}});
     data.addField("KODU", platform::FieldType::Text, 10);
     data.addField("TUTAR", platform::FieldType::Float);
     data.open();
     GridLevel grid("grid", data);
-    framework::GridListeAyarla(session(), &grid, "L_CARIHAR");
+    framework::GridListeAyarla(session(), &grid, "L_ORNEKHAR");
     EXPECT_EQ(grid.colors().background, framework::toQColor(0x102030));
     EXPECT_EQ(grid.colors().fixed, framework::toQColor(0x405060));
     EXPECT_EQ(grid.colors().text, framework::toQColor(0x708090));
@@ -150,17 +150,17 @@ TEST_P(ListGridLayout, PlainGridTakesTheSessionColoursAndBoldNinePointTitles)
     }
 
     GridLevel view2("view", data);
-    framework::CxGridListeAyarla(session(), &view2, nullptr, "L_CARIHAR");
+    framework::CxGridListeAyarla(session(), &view2, nullptr, "L_ORNEKHAR");
     EXPECT_TRUE(view2.colors().isEmpty()) << "a grid view keeps its own colours and fonts";
     EXPECT_FALSE(view2.column(0).titleFont);
 }
 
 TEST_P(ListGridLayout, ViewsGivenAreSwitchedToEditingWithoutDeleteConfirmation)
 {
-    design("L_CARIHAR", {{"M", "Cari"}, {"", "Kodu", "KODU", "80"}});
+    design("L_ORNEKHAR", {{"M", "Cari"}, {"", "Kodu", "KODU", "80"}});
     GridLevel table("table", data), banded("banded", data), plain("plain", data);
-    framework::CxGridListeAyarla(session(), &table, &banded, "L_CARIHAR");
-    framework::GridListeAyarla(session(), &plain, "L_CARIHAR");
+    framework::CxGridListeAyarla(session(), &table, &banded, "L_ORNEKHAR");
+    framework::GridListeAyarla(session(), &plain, "L_ORNEKHAR");
     for (const GridLevel *level : {&table, &banded}) {
         SCOPED_TRACE(level->name().toStdString());
         const framework::GridViewOptions &o = level->options();
@@ -195,12 +195,12 @@ TEST_P(ListGridLayout, OnlyTheGridViewShowsAFooterThePlainGridCarriesTheMark)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         db().exec("DELETE FROM YRAPHAR");
-        design("L_CARIHAR", {{"M", "Cari"}, {"", "Tutar", "TUTAR", "90", c.toplam}});
+        design("L_ORNEKHAR", {{"M", "Cari"}, {"", "Tutar", "TUTAR", "90", c.toplam}});
         GridLevel level("level", data);
         if (c.view)
-            framework::CxGridListeAyarla(session(), &level, nullptr, "L_CARIHAR");
+            framework::CxGridListeAyarla(session(), &level, nullptr, "L_ORNEKHAR");
         else
-            framework::GridListeAyarla(session(), &level, "L_CARIHAR");
+            framework::GridListeAyarla(session(), &level, "L_ORNEKHAR");
         ASSERT_EQ(level.columnCount(), 1);
         EXPECT_EQ(level.column(0).sumMark, QString::fromLatin1(c.mark));
         framework::DataGrid widget;

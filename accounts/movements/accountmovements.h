@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::accounts {
+
+/// One CARIHAR row, typed: keys and amounts are doubles, dates QDateTime,
+/// and a null CVADE is stored as NULL.
+struct AccountMovement
+{
+    double CREFNO = 0;
+    QDateTime HTARIH;
+    QString KODU;
+    QString BA;
+    double TUTAR = 0;
+    double TUTARTL = 0;
+    QString DOVKOD;
+    QString ICINSI;
+    QString KA;
+    QString CEVRAK;
+    QString CACIKLAMA;
+    QDateTime CVADE;
+    QString KHKODU;
+    double KHREFNO = 0;
+    QString OZELKOD;
+    QString OZELKOD2;
+    double PRJNO = 0;
+    QString KASAKOD;
+    QString MASKOD;
+    QString MUHKODU;
+    QString MASMERKOD;
+    double MHFISNO = 0;
+    QString YETKIKODU;
+    double CFISNO = 0;
+    double FISNO = 0;
+    double BREFNO = 0;
+    double KREFNO = 0;
+    QString AKTAR2;
+
+    /// The dataset's current record; a field the dataset lacks stays at its default.
+    static AccountMovement fromRecord(const platform::Dataset &row);
+    /// Sets the fields of the record being edited that the dataset has.
+    void toRecord(platform::Dataset &row) const;
+
+    bool isCash() const { return ICINSI == QLatin1String("N"); }
+    bool isTransfer() const { return ICINSI == QLatin1String("D"); }
+    /// The counter row of a transfer: written by its primary, whose key is lower.
+    bool isCounter() const { return KHREFNO > 0 && CREFNO > KHREFNO; }
+};
+
+/// Where a poster's rows come from: a KA letter with its link column and
+/// the document's key (an invoice's FISNO, a bank line's BREFNO, …), or,
+/// for sources whose lines keep the movement keys themselves (cheque and
+/// note lines, salary accruals), the KA letter with the keys it holds.
+class MovementSource
+{
+public:
+    /// Rows with KA = `ka` and `linkColumn` = `key`; linkColumn is one of
+    /// FISNO, BREFNO, KREFNO, CFISNO.
+    static MovementSource linked(const QString &ka, const QString &linkColumn, double key);
+    /// Rows with KA = `ka` among `keys` (CREFNOs the source keeps).
+    static MovementSource keyed(const QString &ka, const QList<double> &keys);
+
+    const QString &ka() const { return m_ka; }
+    /// Empty for a keyed source.
+    const QString &linkColumn() const { return m_linkColumn; }
+    double key() const { return m_key; }
+    const QList<double> &keys() const { return m_keys; }
+    bool isKeyed() const { return m_linkColumn.isEmpty(); }
+
+private:
+    MovementSource() = default;
+    QString m_ka;
+    QString m_linkColumn;
+    double m_key = 0;
+    QList<double> m_keys;
+};
+
+/// Recomputes `m.TUTARTL` after TUTAR, DOVKOD or HTARIH changed: TUTAR in
+/// the local currency DovKod1 (or without a currency), else TUTAR ×
+/// KurAl(DOVKOD, HTARIH), 0 on a day without a rate.
+void recomputeLocalAmount(core::Session &session, AccountMovement &m);
+/// The same on the record being edited (its TUTAR, DOVKOD, HTARIH and
+/// TUTARTL fields), for the change handlers of a form in insert or edit
+/// state; nothing while the record is not being edited.
+void recomputeLocalAmount(core::Session &session, platform::Dataset &record);
+
+/// The one writer of CARIHAR.
+class AccountMovements
+{
+public:
+    explicit AccountMovements(core::Session &session);
+
+    // Posters: inside the caller's transaction (a savepoint of it); throw, never show.
+
+    /// Makes the source's rows equal `rows`: a row whose CREFNO is one of
+    /// the source's rows is updated (key and MHFISNO kept), CREFNO 0 gets a
+    /// new key, the source's other rows go. Each row gets the source's KA
+    /// and link; a cash row ("N") keeps exactly one KASAH line. A row of
+    /// another source throws UserError "Kaynak farklı", a posted row that
+    /// would change or go "Muhasebe fiş kaydı vardır" in the stop mode of
+    /// MUH_ENT_KONT. Returns the rows' keys in order.
+    QList<double> replace(const MovementSource &source, QList<AccountMovement> rows);
+    /// Deletes the source's rows with their cash lines.
+    void remove(const MovementSource &source);
+    /// The question a poster asks before its transaction: each posted row
+    /// (MHFISNO > 0) that `rows` would change or drop passes
+    /// MuhasebeFisKontrol, which warns or refuses by MUH_ENT_KONT. Inside,
+    /// replace() refuses such rows silently (throws) only in the stop mode.
+    bool checkReplace(const MovementSource &source, const QList<AccountMovement> &rows);
+
+    // The hand-entered movement (source "C"), as the movement form saves it.
+
+    /// The checks that speak, before the transaction, in order; may
+    /// normalise `m` (BA trimmed, TUTARTL, MASKOD, KASAKOD). A counter row
+    /// is refused, and a transfer's stored counter row must pass the period
+    /// and the posting check too. False: refused, the message was shown.
+    bool checkEntry(AccountMovement &m);
+    /// Inside the transaction, once the caller wrote the row: the cash line
+    /// (written for "N", removed otherwise), the counter row (rewritten
+    /// under a new key for "D", removed otherwise), AKTAR2 empty. Sets
+    /// KHREFNO and AKTAR2 in `m` and in the stored row; a caller that
+    /// writes its record afterwards copies them back first. Throws.
+    void writeEntryLinks(AccountMovement &m);
+    /// The delete checks that speak; false: refused, the message was shown.
+    bool checkErase(const AccountMovement &m);
+    /// Inside the delete's transaction: the cash line, the counter row and
+    /// the event-log row. Throws.
+    void eraseEntryLinks(const AccountMovement &m);
+
+    /// The whole save without a form: the record lock of an existing
+    /// movement (refused while anyone holds it, a form included), the
+    /// checks, then one transaction with the history row, the row and its
+    /// links. A new movement (CREFNO 0) gets its key. False: refused or
+    /// failed, the message was shown.
+    bool save(AccountMovement &m);
+    /// The whole delete of movement `crefno` without a form.
+    bool erase(double crefno);
+
+    /// The stored row; CREFNO 0 when there is none.
+    AccountMovement load(double crefno);
+
+    /// What the checks refuse a counter row with.
+    static QString counterRowMessage();
+
+private:
+    QHash<double, AccountMovement> storedRows(const MovementSource &source);
+    QList<AccountMovement> countersOf(double crefno);
+    void insertRow(const AccountMovement &m);
+    void updateRow(const AccountMovement &m);
+    void writeCashLine(const AccountMovement &m);
+    double writeCounter(const AccountMovement &m);
+    void deleteCounters(double crefno);
+    bool refuse(const QString &text);
+
+    core::Session &m_session;
+};
+
+} // namespace vexa::accounts

@@ -1,0 +1,32 @@
+#include "accounts/movements/accountmovements.h"
+
+#include "core/rates/rates.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+
+namespace vexa::accounts {
+
+void recomputeLocalAmount(core::Session &session, AccountMovement &m)
+{
+    const QString currency = m.DOVKOD.trimmed();
+    if (currency.isEmpty() || currency.compare(session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) == 0)
+        m.TUTARTL = m.TUTAR;
+    else
+        m.TUTARTL = m.TUTAR * core::KurAl(session, currency, m.HTARIH.date());
+}
+
+void recomputeLocalAmount(core::Session &session, platform::Dataset &record)
+{
+    if (!record.isEditing())
+        return;
+    AccountMovement m;
+    m.TUTAR = record.fieldByName(QStringLiteral("TUTAR")).asFloat();
+    m.DOVKOD = record.fieldByName(QStringLiteral("DOVKOD")).asString();
+    m.HTARIH = record.fieldByName(QStringLiteral("HTARIH")).asDateTime();
+    recomputeLocalAmount(session, m);
+    record.fieldByName(QStringLiteral("TUTARTL")).setValue(m.TUTARTL);
+}
+
+} // namespace vexa::accounts

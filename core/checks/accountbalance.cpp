@@ -1,0 +1,79 @@
+#include "core/checks/accountbalance.h"
+
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "platform/data/displayformatter.h"
+#include "platform/db/civiltime.h"
+#include "platform/db/query.h"
+
+#include <cmath>
+
+namespace vexa::core {
+
+using platform::SqlCondition;
+
+namespace {
+
+SqlCondition movementsOf(const QString &accountCode, const BalanceFilter &filter)
+{
+    // Fixed placeholder names keep the statement's text, and so its prepared
+    // form on the connection, the same from one account to the next.
+    SqlCondition c(QStringLiteral("KODU = :BALANCE_KODU"), {{QStringLiteral("BALANCE_KODU"), accountCode}});
+    if (filter.through.isValid())
+        c = c && SqlCondition(QStringLiteral("HTARIH < :BALANCE_BEFORE"),
+                              {{QStringLiteral("BALANCE_BEFORE"), platform::civilDateTime(filter.through.addDays(1))}});
+    if (!filter.specialCodeFrom.isEmpty())
+        c = c && SqlCondition(QStringLiteral("OZELKOD >= :BALANCE_OKOD1"), {{QStringLiteral("BALANCE_OKOD1"), filter.specialCodeFrom}});
+    if (!filter.specialCodeTo.isEmpty())
+        c = c && SqlCondition(QStringLiteral("OZELKOD <= :BALANCE_OKOD2"), {{QStringLiteral("BALANCE_OKOD2"), filter.specialCodeTo}});
+    if (!filter.currency.isEmpty())
+        c = c && SqlCondition(QStringLiteral("DOVKOD = :BALANCE_DOVKOD"), {{QStringLiteral("BALANCE_DOVKOD"), filter.currency}});
+    return c && filter.rows;
+}
+
+QString signedSum(const char *column)
+{
+    return QStringLiteral("COALESCE(SUM(CASE WHEN BA='A' THEN %1 END),0) - COALESCE(SUM(CASE WHEN BA='B' THEN %1 END),0)")
+        .arg(QLatin1String(column));
+}
+
+} // namespace
+
+double localBalance(Session &session, const QString &accountCode, const BalanceFilter &filter)
+{
+    if (accountCode.trimmed().isEmpty())
+        return 0;
+    const SqlCondition c = movementsOf(accountCode, filter);
+    return session.DBConn
+        .scalar(QStringLiteral("SELECT ") + signedSum("TUTARTL") + QStringLiteral(" FROM CARIHAR") + c.where(), c.params())
+        .toDouble();
+}
+
+AccountBalance accountBalance(Session &session, const QString &accountCode, const BalanceFilter &filter)
+{
+    AccountBalance balance;
+    if (accountCode.trimmed().isEmpty())
+        return balance;
+    const SqlCondition c = movementsOf(accountCode, filter);
+    platform::Query q(session.DBConn, QStringLiteral("SELECT DOVKOD, ") + signedSum("TUTAR") + QStringLiteral(" AS BAKIYE, ")
+                                          + signedSum("TUTARTL") + QStringLiteral(" AS BAKIYETL FROM CARIHAR") + c.where()
+                                          + QStringLiteral(" GROUP BY DOVKOD"));
+    q.bind(c.params()).exec();
+    const QString local = session.slot<Formats>().DovKod1;
+    while (q.next()) {
+        const QString code = q.text(QStringLiteral("DOVKOD")).trimmed();
+        balance.byCurrency[code.isEmpty() ? local : code] += q.number(QStringLiteral("BAKIYE"));
+        balance.local += q.number(QStringLiteral("BAKIYETL"));
+    }
+    return balance;
+}
+
+QString balanceText(Session &session, double balance, const QString &currency)
+{
+    const int decimals = session.slot<Formats>().CarDec;
+    const QString format = decimals > 0 ? QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral(",0");
+    return platform::DisplayFormatter::formatNumber(std::abs(balance), format) + QLatin1Char(' ') + currency
+        + (balance < 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
+}
+
+} // namespace vexa::core

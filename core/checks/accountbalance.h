@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/db/sqlcondition.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+
+namespace vexa::core {
+
+class Session;
+
+// An account's balance over its movements CARIHAR: credits ("A") less
+// debits ("B"), so a positive balance means the account is owed and a
+// negative one that it owes.
+
+/// Which movements count; an empty member adds no condition.
+struct BalanceFilter
+{
+    /// Movements dated up to the end of this day (a balance carried forward
+    /// to a period starting the next day).
+    QDate through;
+    /// OZELKOD from … to, bounds included.
+    QString specialCodeFrom;
+    QString specialCodeTo;
+    /// Only the movements in this DOVKOD.
+    QString currency;
+    /// Any further condition on the movements' columns.
+    platform::SqlCondition rows;
+};
+
+/// The balance in the local currency and in each currency moved.
+struct AccountBalance
+{
+    /// Over TUTARTL.
+    double local = 0;
+    /// Over TUTAR, by DOVKOD; a movement without a currency counts in DovKod1.
+    QMap<QString, double> byCurrency;
+};
+
+/// The balance in the local currency alone (one sum of TUTARTL). 0 for a
+/// blank code, without reading.
+double localBalance(Session &session, const QString &accountCode, const BalanceFilter &filter = {});
+
+/// The local balance and the balance of each currency. Empty for a blank code.
+AccountBalance accountBalance(Session &session, const QString &accountCode, const BalanceFilter &filter = {});
+
+/// A balance as the lists show it: its absolute value in the firm's
+/// account decimals (CarDec), the currency and "(B)" when the account owes,
+/// "(A)" otherwise, 0 included: "1.250,00 TL (B)".
+QString balanceText(Session &session, double balance, const QString &currency);
+
+} // namespace vexa::core
