@@ -1,6 +1,7 @@
 #include "accounts/accountsmodule.h"
 
 #include "accounts/card/accountcards.h"
+#include "accounts/movements/cariharac.h"
 #include "core/registry/registry.h"
 #include "framework/lookups/lookupexitcheck.h"
 
@@ -16,6 +17,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     exits.registerDefaults(QStringLiteral("KARTADRES"), underAccount);
 
     registerAccountCards(registry);
+    registerMovementForm(registry);
 }
 
 } // namespace vexa::accounts

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/forms/tform1.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QAction;
+
+namespace vexa::accounts {
+
+/// "Cari hareket bilgileri": one hand-entered account movement (CARIHAR,
+/// source "C") edited in place, a cash movement with its cash-desk line, a
+/// plain one, or a transfer with its counter movement. The table holds the
+/// one movement the entry page shows, read afresh, and the movement is
+/// locked while it is edited. What a save and a delete check and write
+/// besides the row belongs to AccountMovements; the form asks its checks
+/// before the transaction and has it write the links inside.
+class Tfcariharekr final : public framework::TForm1 {
+public:
+    explicit Tfcariharekr(core::Session &session, QWidget *parent = nullptr);
+    ~Tfcariharekr() override;
+
+    /// Presets of a new movement: kind (ICINSI), debit/credit (BA) and
+    /// special code (OZELKOD); blank: "N", "B" and none.
+    QString FIslemCinsi;
+    QString FcBA;
+    QString FcOk1;
+    QPointer<QObject> FSenderForm;
+
+    /// The table edited in place (`carihar`).
+    platform::QueryDataset &carihar() const;
+
+    void MasterShow() override;
+    void dSetBeforePostCheck() override;
+    void dSetBeforeDeleteCheck() override;
+    void cariharNewRecord();
+    /// TUTARTL again after TUTAR, DOVKOD or HTARIH changed.
+    void TutarTLHesapla();
+
+    void Yazdir1Click();
+    void CariKart1Click();
+    void BagliMuhFisi1Click();
+    void FisDizayni1Click();
+
+    // The popup items the form adds to the base's.
+    QAction *Yazdir1;
+    QAction *CariKart1;
+    QAction *CokluFisBasimi1;
+    QAction *BagliMuhFisi1;
+    QAction *FisDizayni1;
+
+protected:
+    void loadEntryRecord() override;
+    void recordSaved() override;
+
+private:
+    /// The table reads the movement `crefno` alone.
+    void readMovement(double crefno);
+    void showAccountNames();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::accounts
