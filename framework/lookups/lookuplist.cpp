@@ -120,7 +120,7 @@ struct LookupList::Private
 void LookupList::Private::open(const QString &containing)
 {
     if (hasSelectText()) {
-        rows->setSql(request.selectText);
+        rows->setSql(request.selectText, request.condition.params());
     } else {
         SqlCondition where = filter && rowFilter && topLevel;
         const QString field = searchField();

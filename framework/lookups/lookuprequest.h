@@ -24,7 +24,8 @@ struct LookupRequest
     /// `dataset` (designFilter).
     QString filter;
     /// A condition whose values are bound already (a core::CodeLookup's),
-    /// joined to `filter` with AND.
+    /// joined to `filter` with AND. With a select text, its values are the
+    /// values of the select text's placeholders.
     platform::SqlCondition condition;
     /// Order column(s), for the sub-rows and the older list.
     QString order;

@@ -41,7 +41,7 @@ struct OlderLookupList::Private
     {
         rows.close();
         if (!request.selectText.trimmed().isEmpty()) {
-            rows.setSql(request.selectText);
+            rows.setSql(request.selectText, request.condition.params());
         } else {
             QString sql = QStringLiteral("select ") + columnList + QStringLiteral(" from ") + request.table
                           + condition.where();
