@@ -440,10 +440,8 @@ std::unique_ptr<platform::MemoryDataset> owner(const QList<QPair<QString, QVaria
 
 TEST_P(Documents, APanelListsItsOwnersDocumentsWithWhatTheSubsystemsAdd)
 {
-    createTable(QStringLiteral("TEKLIF"), QStringLiteral("FISNO F 8 key, KODU V 20"));
-    createTable(QStringLiteral("SIPM"), QStringLiteral("SIPNO F 8 key, KODU V 20"));
-    conn().exec(QStringLiteral("INSERT INTO TEKLIF VALUES (11, '120'), (12, '130')"));
-    conn().exec(QStringLiteral("INSERT INTO SIPM VALUES (21, '120')"));
+    conn().exec(QStringLiteral("INSERT INTO TEKLIF (FISNO, KODU) VALUES (11, '120'), (12, '130')"));
+    conn().exec(QStringLiteral("INSERT INTO SIPM (SIPNO, KODU) VALUES (21, '120')"));
     using Join = framework::DocumentListExtension::Join;
     auto &extensions = session().registry().part<framework::DocumentListExtensions>();
     extensions.add(QStringLiteral("KODU"),

@@ -335,6 +335,7 @@ TEST_P(ListLayoutDb, ListWithComputedColumnsSumAndHistoryOpens)
 
 TEST_P(ListLayoutDb, DictionaryColumnsOfTheTableAreTheOnlyPlainFields)
 {
+    db().exec("DELETE FROM YSAHA WHERE DOSYA = 'TEKLIF'");
     db().exec("INSERT INTO YSAHA (DOSYA, SIRA, SADI) VALUES ('TEKLIF', 1, 'FISNO'), ('TEKLIF', 2, 'KODU')");
     insertDesign("YRAPHAR", "L_TEKLIF", "01", {column("FISNO"), column("kodu")}, 1);
     EXPECT_EQ(framework::readListLayout(db(), "L_TEKLIF", ListGrid::Plain, HistoryColumns::Omit).columnList,

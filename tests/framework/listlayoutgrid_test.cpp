@@ -94,11 +94,11 @@ TEST_P(ListGridLayout, AViewWithoutADesignShowsTheDictionaryColumns)
 
 TEST_P(ListGridLayout, HistoryGridLeadsWithTheLogColumnsAfterTheGridsOwn)
 {
-    design("L_TEKLIF", {{"M", "Teklifler"}, {"", "Fiş No", "FISNO", "60"}, {"", "Tutar", "TUTAR", "90", "E"}});
+    design("L_TEKLIF", {{"M", "Teklifler"}, {"", "Fiş No", "FISNO", "60"}, {"", "Tutar", "GENTOP", "90", "E"}});
     GridLevel grid("grid", data);
     grid.addColumn("SECIM");
     const framework::ListSetup setup = framework::GridListeAyarla(session(), &grid, "L_TEKLIF_LOG");
-    EXPECT_EQ(fields(grid), QStringList({"SECIM", "LOGREFNO", "LOGUSER", "LOGTARIH", "LOGTIP", "FISNO", "TUTAR"}));
+    EXPECT_EQ(fields(grid), QStringList({"SECIM", "LOGREFNO", "LOGUSER", "LOGTARIH", "LOGTIP", "FISNO", "GENTOP"}));
     EXPECT_EQ(grid.column(2).caption, QStringLiteral("İşlemi Yapan"));
     EXPECT_EQ(grid.column(6).sumMark, QStringLiteral("X"));
     EXPECT_EQ(grid.column(6).footer, SummaryKind::None);
@@ -106,7 +106,7 @@ TEST_P(ListGridLayout, HistoryGridLeadsWithTheLogColumnsAfterTheGridsOwn)
     EXPECT_TRUE(grid.column(1).titleFont->bold()) << "the history columns take the same title font";
     EXPECT_FALSE(grid.column(0).titleFont) << "the grid's own column keeps its font";
     EXPECT_TRUE(setup.columnList.startsWith(QStringLiteral("LOGREFNO,LOGUSER,LOGTARIH,(case")));
-    EXPECT_TRUE(setup.columnList.endsWith(QStringLiteral(" as LOGTIP,FISNO,TUTAR")));
+    EXPECT_TRUE(setup.columnList.endsWith(QStringLiteral(" as LOGTIP,FISNO,GENTOP")));
     EXPECT_FALSE(framework::GridListeAyarla(session(), nullptr, "L_TEKLIF_LOG").columnList.contains("LOGREFNO"));
 }
 

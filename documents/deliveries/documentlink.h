@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::documents {
+
+/// The column of a stock line (STOKHAR) that names the document it belongs to.
+enum class DocumentLink {
+    /// FISNO: a stock slip or invoice.
+    Slip,
+    /// IFISNO: a waybill.
+    Waybill,
+};
+
+/// Whether a recomputation from a document's stock lines counts them.
+enum class OwnLines {
+    /// After the document was saved.
+    Counted,
+    /// Before the document's rows are deleted: they are left out, though
+    /// they still say which order lines and requests to recompute.
+    Excluded,
+};
+
+inline QString linkColumn(DocumentLink link)
+{
+    return link == DocumentLink::Slip ? QStringLiteral("FISNO") : QStringLiteral("IFISNO");
+}
+
+} // namespace vexa::documents

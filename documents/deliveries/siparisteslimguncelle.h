@@ -1,0 +1,26 @@
+#pragma once
+
+#include "documents/deliveries/documentlink.h"
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::documents {
+
+/// Recomputes the delivered quantity (TESLIMEDILEN) of every order line
+/// that a stock line of document `documentKey` delivers (SIPHNO), and the
+/// open states (KAPALI "H" open, "K" partly delivered, "E" closed) of those
+/// lines and their orders. A delivery is a stock line of the kinds "Alış",
+/// "Satış", "Konsinye giriş", "Konsinye çıkış", "İade alınan" and "İade
+/// verilen", not a package component, counted in the order line's unit: its
+/// quantity when it is in that unit, else its quantity times its own factor
+/// over the factor of the order unit's STOKBIRIM row expressed in the
+/// line's unit (1 without one). A slip's lines that came from a waybill
+/// choose no order line. An order is "K" when a line is, or when it has
+/// both closed and open lines; "E" when it has closed lines and no open
+/// one; else "H". Runs in the caller's transaction (a savepoint inside
+/// it); a database error throws and undoes all of it.
+void SiparisTeslimGuncelle(core::Session &session, DocumentLink link, OwnLines own, double documentKey);
+
+} // namespace vexa::documents
