@@ -12,6 +12,7 @@
 #include "platform/heappolicy.h"
 #include "schema/systemdefinition.h"
 #include "accounts/accountsmodule.h"
+#include "documents/documentsmodule.h"
 #include "ledger/ledgermodule.h"
 #include "quality/qualitymodule.h"
 #include "quotations/quotationsmodule.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     framework::DocumentCards documentCards;
     shell::FirmCards firmCards;
     accounts::AccountsModule accounts;
+    documents::DocumentsModule documents;
     stock::StockModule stock;
     quotations::QuotationsModule quotations;
     service::ServiceModule service;
@@ -67,7 +69,7 @@ int main(int argc, char *argv[])
     quality::QualityModule quality;
     core::Registry registry;
     for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &codeLists, &documentCards, &firmCards, &accounts, &stock, &quotations, &service, &treasury, &ledger,
+             &definitionCards, &codeLists, &documentCards, &firmCards, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
              &quality})
         module->registerInto(registry);
 

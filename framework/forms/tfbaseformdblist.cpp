@@ -5,12 +5,14 @@
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/export/gridexcelexport.h"
 #include "framework/filter/sorguekraniac.h"
+#include "framework/forms/tfbaseformdbmd.h"
 #include "framework/grid/columnorder.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listdesign.h"
 #include "framework/lists/listquery.h"
+#include "framework/logview/tflogviewm.h"
 #include "framework/report/gridreport.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/screens/tfformdizayn.h"
@@ -299,7 +301,9 @@ void TfBaseFormDB::sbListDizClick()
 
 void TfBaseFormDB::mKayitGecmisiClick()
 {
-    core::notYetAvailable();
+    const auto *document = dynamic_cast<const TfBaseFormDBMD *>(this);
+    LogViewMAc(session(), QStringLiteral("Kayıt Geçmişi (") + windowTitle() + QLatin1Char(')'), historyTable(),
+               document ? document->detailHistoryTable() : QString(), objkod, historyCondition(), this);
 }
 
 void TfBaseFormDB::mEkranDizayniClick()

@@ -216,10 +216,6 @@ TEST_P(SingleTableForm, RightsShowTheButtonsAndTheActionsMenu)
     EXPECT_TRUE(history.sql().startsWith(QStringLiteral("(LOGTIP <> 'R') AND (NO = :"))) << qPrintable(history.sql());
     ASSERT_EQ(history.params().size(), 1);
     EXPECT_EQ(history.params().at(0).value.toInt(), 2);
-
-    // What is not built yet says so.
-    none->ppMenu->actions().at(0)->trigger();
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm henüz kullanılamıyor"));
 }
 
 TEST_P(SingleTableForm, TheListsOutputsAskForTheirRights)

@@ -1,0 +1,15 @@
+#include "documents/documentsmodule.h"
+
+#include "documents/revisions/historyviews.h"
+
+#include "core/registry/registry.h"
+#include "framework/logview/logviewextensions.h"
+
+namespace vexa::documents {
+
+void DocumentsModule::registerInto(core::Registry &registry)
+{
+    registerHistoryViews(registry.part<framework::LogViewExtensions>());
+}
+
+} // namespace vexa::documents
