@@ -14,6 +14,7 @@
 #include "accounts/accountsmodule.h"
 #include "documents/documentsmodule.h"
 #include "ledger/ledgermodule.h"
+#include "messaging/messagingmodule.h"
 #include "quality/qualitymodule.h"
 #include "quotations/quotationsmodule.h"
 #include "service/servicemodule.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     framework::CodeListCards codeLists;
     framework::DocumentCards documentCards;
     shell::FirmCards firmCards;
+    messaging::MessagingModule messaging;
     accounts::AccountsModule accounts;
     documents::DocumentsModule documents;
     stock::StockModule stock;
@@ -69,7 +71,7 @@ int main(int argc, char *argv[])
     quality::QualityModule quality;
     core::Registry registry;
     for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &codeLists, &documentCards, &firmCards, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
+             &definitionCards, &codeLists, &documentCards, &firmCards, &messaging, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
              &quality})
         module->registerInto(registry);
 

@@ -1,0 +1,133 @@
+#include "messaging/tfmailaccount.h"
+
+#include "messaging/mailaccount.h"
+
+#include "core/counters/keys.h"
+#include "core/session/session.h"
+#include "framework/forms/cardopening.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+
+#include <QCloseEvent>
+#include <QMetaObject>
+
+namespace vexa::messaging {
+
+namespace {
+
+const QString Table = QStringLiteral("MAILACCOUNT");
+const QString Password = QStringLiteral("POP3PASS");
+
+} // namespace
+
+struct Tfmailaccount::Private
+{
+    /// POP3PASS as the table holds it for the record on screen.
+    QString stored;
+    /// What this editor last put into the buffer to be written, until the
+    /// save went through.
+    QString written;
+};
+
+Tfmailaccount::Tfmailaccount(core::Session &session, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+    , d(std::make_unique<Private>())
+{
+    setObjectName(QStringLiteral("fmailaccount"));
+    setWindowTitle(QStringLiteral("E-Posta Hesabı"));
+    dSet.events().onNewRecord = [this](platform::Dataset &) { dSetNewRecord(); };
+}
+
+Tfmailaccount::~Tfmailaccount() = default;
+
+void Tfmailaccount::MasterShow()
+{
+    cTblName = Table;
+    objkod = QStringLiteral("0110");
+    TfBaseFormDBM::MasterShow();
+    resize(520, 420);
+}
+
+void Tfmailaccount::dSetNewRecord()
+{
+    dSet.fieldByName(QStringLiteral("REFNO"))
+        .setValue(core::NoAl(session(), QStringLiteral("MAILACCOUNT_REFNO"), Table, QStringLiteral("REFNO")));
+    dSet.fieldByName(QStringLiteral("KNO")).setValue(FcUser);
+    dSet.fieldByName(QStringLiteral("POP3PORT")).setValue(110);
+    dSet.fieldByName(QStringLiteral("SMTPPORT")).setValue(25);
+    dSet.fieldByName(QStringLiteral("SMTPLOGIN")).setValue(QStringLiteral("H"));
+    dSet.fieldByName(QStringLiteral("MAILCOPY")).setValue(QStringLiteral("H"));
+    d->stored.clear();
+    d->written.clear();
+}
+
+void Tfmailaccount::loadEntryRecord()
+{
+    TfBaseFormDBM::loadEntryRecord();
+    d->written.clear();
+    hidePassword();
+}
+
+void Tfmailaccount::hidePassword()
+{
+    if (!dSet.isActive() || dSet.isEmpty())
+        return;
+    platform::Field &password = dSet.fieldByName(Password);
+    d->stored = password.asString();
+    const bool working = TempWorking();
+    setTempWorking(true);
+    dSet.setFollowingValue(dSet.recNo(), password, QString());
+    setTempWorking(working);
+}
+
+void Tfmailaccount::dSetBeforePostCheck()
+{
+    TfBaseFormDBM::dSetBeforePostCheck();
+    platform::Field &password = dSet.fieldByName(Password);
+    const QString typed = password.asString();
+    // After a failed save the item holds what that save sealed.
+    const QString toStore =
+        !d->written.isEmpty() && typed == d->written ? d->written : passwordToStore(session(), typed, d->stored);
+    if (toStore != password.asString())
+        password.setValue(toStore);
+    d->written = toStore;
+}
+
+void Tfmailaccount::recordSaved()
+{
+    TfBaseFormDBM::recordSaved();
+    d->written.clear();
+    hidePassword();
+}
+
+void Tfmailaccount::dSetAfterCancel()
+{
+    TfBaseFormDBM::dSetAfterCancel();
+    d->written.clear();
+    // The cancel brought the stored text back into the buffer.
+    if (dSet.isActive() && !dSet.isEmpty() && !dSet.fieldByName(Password).asString().isEmpty())
+        hidePassword();
+}
+
+void Tfmailaccount::FormClose(QCloseEvent &event)
+{
+    TfBaseFormDBM::FormClose(event);
+    // The card's list is a convenience: a card that cannot refresh it is left as it is.
+    if (event.isAccepted() && userCard)
+        QMetaObject::invokeMethod(userCard, "MailAccountRefresh", Qt::QueuedConnection);
+}
+
+Tfmailaccount *mailaccountAc(core::Session &session, bool lyeni, const QString &fcUser,
+                             const platform::SqlCondition &csorgu, const QString &cActivePage, const QString &cmodul,
+                             QObject *userCard)
+{
+    return framework::openCard<Tfmailaccount>(session, Table, QStringLiteral("E-Posta Hesapları"), false, lyeni, csorgu,
+                                              [&](Tfmailaccount &form) {
+                                                  form.FcUser = fcUser;
+                                                  form.userCard = userCard;
+                                                  form.cmodul = cmodul;
+                                                  form.cActivePage = cActivePage;
+                                              });
+}
+
+} // namespace vexa::messaging

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+namespace vexa::testing {
+
+/// A message of tests/messaging/golden.
+inline QByteArray goldenMail(const QString &name)
+{
+    QFile file(QStringLiteral(VEXA_MAIL_GOLDEN_DIR "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Keeps what a test made beside its golden file's name in the working
+/// folder, for a look when they differ.
+inline void keepActualMail(const QString &name, const QByteArray &actual)
+{
+    QFile file(QDir::current().filePath(name + QStringLiteral(".actual")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(actual);
+}
+
+} // namespace vexa::testing
