@@ -31,6 +31,7 @@ const QString AdministratorPasswordKey = QStringLiteral("Security/InitialAdminPa
 const QString Constant1Key = QStringLiteral("Security/ScramblerConstant1");
 const QString Constant2Key = QStringLiteral("Security/ScramblerConstant2");
 const QString StartKeyKey = QStringLiteral("Security/ScramblerStartKey");
+const QString RawPrinterKey = QStringLiteral("Printing/RawPrinter");
 
 const QString SqliteName = QStringLiteral("sqlite");
 const QString PostgresName = QStringLiteral("postgres");
@@ -127,6 +128,11 @@ void InstallationSettings::setRateSources(const RateSources &r)
     settings().setValue(RateTotalTimeoutKey,
                         qlonglong(std::chrono::duration_cast<std::chrono::seconds>(r.timeouts.total).count()));
     write();
+}
+
+QString InstallationSettings::rawPrinter() const
+{
+    return settings().value(RawPrinterKey).toString().trimmed();
 }
 
 QString InstallationSettings::initialAdministratorPassword()

@@ -62,6 +62,11 @@ public:
     QString initialAdministratorPassword();
     static constexpr const char *DefaultAdministratorPassword = "vexa";
 
+    /// Where text pages go raw when their design names no printer
+    /// (Printing/RawPrinter): a device file ("/dev/usb/lp0") or a print
+    /// queue; empty when unset.
+    QString rawPrinter() const;
+
     std::optional<ScramblerKeys> scramblerKeys() const;
     void setScramblerKeys(const ScramblerKeys &keys);
 

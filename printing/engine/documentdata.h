@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::printing {
+
+/// A dataset under the name a design's DOSYA gives it.
+struct NamedDataset
+{
+    QString name;
+    platform::Dataset *dataset = nullptr;
+};
+
+/// The datasets a document is printed from: its lines and header, the
+/// sender's datasets by name, and the engine's own ("servis", "kartAdr")
+/// after them.
+struct DocumentData
+{
+    QString code;
+    platform::Dataset *detail = nullptr;
+    platform::Dataset *master = nullptr;
+    QList<NamedDataset> sender;
+    QList<NamedDataset> own;
+};
+
+} // namespace vexa::printing

@@ -1,0 +1,190 @@
+#include "printing/engine/formbasim.h"
+
+#include "core/messages/messageservice.h"
+#include "core/parameters/parameters.h"
+#include "core/session/session.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "printing/designs/designstore.h"
+#include "printing/dialogs/tfekryaz.h"
+#include "printing/dialogs/tffbasadrsor.h"
+#include "printing/dialogs/tfprintsor.h"
+#include "printing/engine/addressbuffer.h"
+#include "printing/engine/formcomposer.h"
+#include "printing/engine/pagemail.h"
+#include "printing/page/rawpage.h"
+#include "printing/page/tformyazici.h"
+#include "printing/routes/rawprinter.h"
+#include "printing/routes/systemprinter.h"
+
+
+namespace vexa::printing {
+
+using platform::Dataset;
+
+namespace {
+
+/// Puts the locate dataset back as it was found: on its remembered record,
+/// or closed when it was closed.
+class LocateRestore
+{
+public:
+    explicit LocateRestore(const FormBasimRequest &r)
+        : m_set(r.LocateDataSet)
+        , m_field(r.LocateKeyField)
+    {
+        if (!m_set)
+            return;
+        m_wasOpen = m_set->isActive();
+        if (m_wasOpen) {
+            if (const platform::Field *f = m_set->findField(m_field); f && !m_set->isEmpty())
+                m_key = f->asString();
+        } else {
+            m_set->open();
+        }
+        m_set->locate(m_field, r.LocateKeyValue,
+                      platform::LocateOption::CaseInsensitive | platform::LocateOption::PartialKey);
+    }
+    ~LocateRestore()
+    {
+        if (!m_set)
+            return;
+        if (!m_wasOpen)
+            m_set->close();
+        else if (!m_key.isEmpty())
+            m_set->locate(m_field, m_key, platform::LocateOption::CaseInsensitive | platform::LocateOption::PartialKey);
+    }
+    LocateRestore(const LocateRestore &) = delete;
+    LocateRestore &operator=(const LocateRestore &) = delete;
+
+private:
+    Dataset *m_set;
+    QString m_field;
+    QString m_key;
+    bool m_wasOpen = false;
+};
+
+bool printsAddress(const QString &code)
+{
+    return code.compare(QLatin1String("F_FAT1"), Qt::CaseInsensitive) == 0
+           || code.compare(QLatin1String("F_IRS1"), Qt::CaseInsensitive) == 0;
+}
+
+/// The address of an invoice or waybill, changed for this print when the
+/// firm lets the user do so and the user wants to.
+void askAddress(core::Session &session, platform::MemoryDataset &buffer, const FormBasimRequest &r)
+{
+    openAddressBuffer(session, buffer, r.LocateDataSet);
+    if (core::parameterText(core::ParlOku(session, QStringLiteral("FATADRSOR"))).trimmed() != QLatin1String("E"))
+        return;
+    if (core::MesajGoster(QStringLiteral("Adres değişikliği yapacak mısınız?"), QStringLiteral("Uyarı"),
+                          core::MesajTipi::EvetHayir)
+        != core::mesajSonucu::Evet)
+        return;
+    Tffbasadrsor dialog(session, buffer, r.sender);
+    if (dialog.exec() == QDialog::Accepted) {
+        buffer.post();
+        buffer.edit();
+    } else {
+        buffer.cancel();
+    }
+}
+
+void setUpPage(TFormYazici &page, const FormDesignMaster &m, const FormBasimRequest &r,
+               const QString &destination)
+{
+    page.FKarakterBoyu = m.YCINS;
+    page.FSayfaBoyu = m.XHEIGHT;
+    if (destination != QLatin1String("Y"))
+        return;
+    if (r.nSayfaBoyu != 0)
+        page.FSayfaBoyu = r.nSayfaBoyu;
+    page.FSatirAra = m.YAZSATIRARA;
+    page.FYaziciAdi = m.YAZPRNNAME.trimmed();
+    page.FFontName = m.YAZFONTNAME;
+    page.FFontSize = m.YAZFONTSIZE;
+    page.FKagitBoyut = m.KAGITBOYUT;
+    page.FKagitKaynak = m.KAGITKAYNAK;
+}
+
+/// An SMS text: the page's lines, trimmed as one text, without empty lines.
+QStringList smsLines(const TFormYazici &page)
+{
+    QStringList lines = page.EkranaGonder(TrimRight::Yes).join(QStringLiteral("\r\n")).trimmed().split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
+{
+    // The forms hold a shown record in edit: only a new or changed one is unsaved.
+    if (r.DSetMaster
+        && (r.DSetMaster->state() == Dataset::State::Insert || (r.DSetMaster->isEditing() && r.DSetMaster->isModified()))) {
+        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz."));
+        return {};
+    }
+    QString destination = r.cDokum.trimmed().toUpper();
+    const bool chosen = destination.isEmpty();
+    if (chosen) {
+        Tfprintsor choice(session, r.sender);
+        choice.exec();
+        destination = choice.FDokum;
+        if (destination.isEmpty())
+            return {};
+        if (destination == QLatin1String("Y")
+            && core::MesajGoster(QStringLiteral("Yazıcı hazır mı?"), QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
+                   != core::mesajSonucu::Evet)
+            return {};
+    }
+
+    const LocateRestore locate(r);
+    const FormDesign design = DesignStore(session).formDesign(r.cRKodu, r.cRapNo.trimmed());
+
+    DocumentData data;
+    data.code = r.cRKodu;
+    data.detail = r.DSetDetail;
+    data.master = r.DSetMaster;
+    data.sender = r.datasets;
+    platform::MemoryDataset kartAdr;
+    if (printsAddress(r.cRKodu)) {
+        askAddress(session, kartAdr, r);
+        data.own << NamedDataset{QStringLiteral("kartAdr"), &kartAdr};
+    }
+    platform::QueryDataset servis(session.DBConn);
+    servis.setSql(QStringLiteral("SELECT * FROM SERVIS"));
+    servis.open();
+    data.own << NamedDataset{QStringLiteral("servis"), &servis};
+
+    TFormYazici page;
+    setUpPage(page, design.master, r, destination);
+    FormComposer composer(session, design, data);
+    QStringList result;
+    const PagePrompt prompt = destination == QLatin1String("S") ? PagePrompt::Skip : PagePrompt::Ask;
+    composer.compose(page, prompt, [&](const TFormYazici &composed) {
+        if (destination == QLatin1String("E")) {
+            Tfekryaz preview(session, r.sender);
+            preview.setLines(composed.EkranaGonder(TrimRight::No));
+            preview.setWindowState(Qt::WindowMaximized);
+            preview.exec();
+        } else if (destination == QLatin1String("M")) {
+            mailPage(session, composed.EkranaGonder(TrimRight::Yes));
+        } else if (destination == QLatin1String("Y")) {
+            if (design.master.YAZTIP.trimmed() == QLatin1String("W"))
+                printOnSystemPrinter(composed);
+            else
+                sendRaw(rawPageBytes(composed), composed.FYaziciAdi.isEmpty() ? session.installation().rawPrinter()
+                                                                              : composed.FYaziciAdi);
+        } else if (destination == QLatin1String("S")) {
+            result = smsLines(composed);
+        }
+    });
+    if (destination == QLatin1String("Y") && chosen)
+        core::UyariGoster(QStringLiteral("Döküm tamamlanmıştır"));
+    return result;
+}
+
+} // namespace vexa::printing
