@@ -2,6 +2,8 @@
 
 #include "accounts/card/accountcards.h"
 #include "accounts/movements/cariharac.h"
+#include "accounts/statement/sorcekstreac.h"
+#include "accounts/voucher/caritopluhareketac.h"
 #include "core/registry/registry.h"
 #include "framework/lookups/lookupexitcheck.h"
 
@@ -18,6 +20,8 @@ void AccountsModule::registerInto(core::Registry &registry)
 
     registerAccountCards(registry);
     registerMovementForm(registry);
+    registerAccountStatement(registry);
+    registerVoucherForm(registry);
 }
 
 } // namespace vexa::accounts

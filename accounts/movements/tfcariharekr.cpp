@@ -1,6 +1,7 @@
 #include "accounts/movements/tfcariharekr.h"
 
 #include "accounts/movements/accountmovements.h"
+#include "accounts/movements/linkedledgervoucher.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
@@ -11,7 +12,6 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/forms/lookupfields.h"
 #include "framework/lists/listquery.h"
 #include "framework/lists/printlist.h"
@@ -25,6 +25,7 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "printing/engine/formbasim.h"
 
 #include <QAction>
 #include <QLabel>
@@ -273,8 +274,22 @@ void Tfcariharekr::dSetBeforeDeleteCheck()
 
 void Tfcariharekr::Yazdir1Click()
 {
-    // The text-print engine comes with the printing subsystem.
-    core::notYetAvailable();
+    // Screens "0062" and "0063" print their receipts; the others the
+    // firm's default movement design.
+    const QString number = objkod == QLatin1String("0062")   ? QStringLiteral("01")
+                           : objkod == QLatin1String("0063") ? QStringLiteral("02")
+                                                             : QString();
+    printing::FormBasimRequest request;
+    request.cRKodu = QStringLiteral("F_CAR1");
+    request.cRapNo = number;
+    request.DSetDetail = &d->carihar;
+    request.DSetMaster = &d->carihar;
+    request.LocateDataSet = &d->kart;
+    request.LocateKeyField = Kodu;
+    request.LocateKeyValue = d->carihar.isActive() ? d->carihar.fieldByName(Kodu).asString() : QString();
+    request.datasets = {{QStringLiteral("CARIHAR"), &d->carihar}, {QStringLiteral("KART"), &d->kart}};
+    request.sender = this;
+    printing::FormBasim(session(), request);
 }
 
 void Tfcariharekr::CariKart1Click()
@@ -303,19 +318,7 @@ void Tfcariharekr::BagliMuhFisi1Click()
         core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
         return;
     }
-    const double voucher = row.isActive() && !row.isEmpty() ? row.fieldByName(QStringLiteral("MHFISNO")).asFloat() : 0;
-    if (voucher <= 0) {
-        core::UyariGoster(QStringLiteral("Bağlı muh.fişi yoktur"));
-        return;
-    }
-    const core::OpenerCall call {.session = session(),
-                                 .lsorgu = false,
-                                 .lyeni = false,
-                                 .csorgu = SqlCondition::equals(QStringLiteral("FISNO"), voucher),
-                                 .cActivePage = QStringLiteral("1"),
-                                 .sender = this,
-                                 .extras = {}};
-    session().registry().part<core::FormOpeners>().open(QStringLiteral("mhFisGirisiAc"), call);
+    openLinkedLedgerVoucher(session(), row, this);
 }
 
 void Tfcariharekr::FisDizayni1Click()

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -474,14 +475,21 @@ TEST_P(MovementForm, ThePopupOpensTheAccountAndTheLinkedVoucherByItsKeys)
         form->carihar().cancel();
         form->PageControl1->setCurrentWidget(form->TabSheet2);
     }
-    // Printing and the print designs wait for their subsystem.
+    // A stored movement prints its receipt: the output is asked first. The
+    // list of print designs waits for its subsystem.
     enter(*form, 6);
     messages.clear();
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            asked = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
     press(*form, Qt::Key_F4);
+    EXPECT_EQ(asked, QStringLiteral("Döküm"));
     press(*form, Qt::Key_F4, Qt::ShiftModifier);
-    EXPECT_EQ(
-        messages.takeTexts(),
-        QStringList({QStringLiteral("Bu bölüm henüz kullanılamıyor"), QStringLiteral("Rapor listesi kullanılamıyor")}));
+    EXPECT_EQ(messages.takeTexts(), QStringList({QStringLiteral("Rapor listesi kullanılamıyor")}));
     form->PageControl1->setCurrentWidget(form->TabSheet2);
     opened.clear();
     press(*form, Qt::Key_F5);

@@ -1,0 +1,31 @@
+#include "accounts/voucher/caritopluhareketac.h"
+
+#include "accounts/voucher/tfcariharfisturusecimi.h"
+#include "accounts/voucher/tfcaritopluhareket.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "framework/forms/cardopening.h"
+
+namespace vexa::accounts {
+
+Tfcaritopluhareket *caritopluhareketAc(core::Session &session, bool lyeni, bool lsorgu,
+                                       const platform::SqlCondition &csorgu, const QString &cActivePage,
+                                       QObject *senderForm)
+{
+    return framework::openCard<Tfcaritopluhareket>(session, QStringLiteral("CARIHARM"),
+                                                   QStringLiteral("Cari Hareket Fişi"), lsorgu, lyeni, csorgu,
+                                                   [&](Tfcaritopluhareket &form) {
+                                                       form.cActivePage = cActivePage;
+                                                       form.FSenderForm = senderForm;
+                                                   });
+}
+
+void registerVoucherForm(core::Registry &registry)
+{
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("caritopluhareketAc"), [](const core::OpenerCall &c) {
+        caritopluhareketAc(c.session, c.lyeni, c.lsorgu, c.csorgu, c.cActivePage, c.sender);
+    });
+    registerKindChooser(registry);
+}
+
+} // namespace vexa::accounts

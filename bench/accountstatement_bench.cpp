@@ -1,0 +1,168 @@
+// The account statement against the grouped sum it rests on, on SQLite and
+// on PostgreSQL: 200 accounts with 100,000 movements in three currencies
+// over ten years, and the statement of every account for the last month
+// (its carried-forward amounts, about 850 movements with their running
+// balances), against the bare SUM of each account's local balance grouped
+// by account over the same movements.
+//
+//     vexa_accountstatement_bench --benchmark_enable_random_interleaving=true
+//
+// The set-up checks that every account's closing balance in the statement
+// is the bare sum's.
+
+#include "accounts/statement/accountstatement.h"
+#include "bench/benchmain.h"
+#include "bench/workstation.h"
+#include "core/settings/formats.h"
+#include "platform/db/backend.h"
+#include "platform/db/civiltime.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace vexa;
+using platform::Database;
+using platform::Query;
+
+namespace {
+
+constexpr int Accounts = 200;
+constexpr int Movements = 100000;
+const QDate FirstDay(2015, 1, 1);
+const QDate LastDay(2024, 12, 31);
+
+QString accountCode(int i)
+{
+    return QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+void createMovements(Database &db)
+{
+    platform::Transaction tx(db);
+    Query card(db, QStringLiteral("INSERT INTO KART (KODU, FIRMA, EMAIL) VALUES (:KODU, :FIRMA, :EMAIL)"));
+    for (int a = 0; a < Accounts; ++a)
+        card.bind(QStringLiteral("KODU"), accountCode(a))
+            .bind(QStringLiteral("FIRMA"), QStringLiteral("Cari %1").arg(a))
+            .bind(QStringLiteral("EMAIL"), QStringLiteral("cari%1@ornek.com.tr").arg(a))
+            .exec();
+    const char *currencies[] = {"TL", "TL", "D", "E"};
+    const double rates[] = {1, 1, 32, 35};
+    const qint64 days = FirstDay.daysTo(LastDay) + 1;
+    Query insert(db, QStringLiteral("INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA, "
+                                    "OZELKOD, CEVRAK, CACIKLAMA) VALUES (:CREFNO, :HTARIH, :KODU, :BA, :TUTAR, :TUTARTL, "
+                                    ":DOVKOD, 'F', 'C', :OZELKOD, :CEVRAK, :CACIKLAMA)"));
+    for (int n = 0; n < Movements; ++n) {
+        const int c = n % 4;
+        const double amount = 10 + (n % 1000) * 1.25;
+        insert.bind(QStringLiteral("CREFNO"), double(n + 1))
+            .bind(QStringLiteral("HTARIH"), platform::civilDateTime(FirstDay.addDays(qint64(n) * days / Movements)))
+            .bind(QStringLiteral("KODU"), accountCode(n * 7 % Accounts))
+            .bind(QStringLiteral("BA"), n % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B"))
+            .bind(QStringLiteral("TUTAR"), amount)
+            .bind(QStringLiteral("TUTARTL"), amount * rates[c])
+            .bind(QStringLiteral("DOVKOD"), QLatin1String(currencies[c]))
+            .bind(QStringLiteral("OZELKOD"), QStringLiteral("K%1").arg(n % 5))
+            .bind(QStringLiteral("CEVRAK"), QStringLiteral("FT-%1").arg(n))
+            .bind(QStringLiteral("CACIKLAMA"), QStringLiteral("Fatura %1").arg(n))
+            .exec();
+    }
+    tx.commit();
+    if (db.backend() == platform::Backend::Postgres)
+        db.exec(QStringLiteral("ANALYZE"));
+}
+
+const QString BareGroupedSum = QStringLiteral(
+    "SELECT KODU, COALESCE(SUM(CASE WHEN BA='A' THEN TUTARTL END),0) - COALESCE(SUM(CASE WHEN BA='B' THEN TUTARTL END),0) "
+    "AS BAKIYE FROM CARIHAR WHERE HTARIH < :SON GROUP BY KODU ORDER BY KODU");
+
+QHash<QString, double> bareBalances(QSqlQuery &q)
+{
+    q.bindValue(QStringLiteral(":SON"), platform::civilDateTime(LastDay.addDays(1)));
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    QHash<QString, double> balances;
+    while (q.next())
+        balances.insert(q.value(0).toString(), q.value(1).toDouble());
+    q.finish();
+    return balances;
+}
+
+accounts::StatementOptions lastMonth()
+{
+    accounts::StatementOptions o;
+    o.from = QDate(LastDay.year(), LastDay.month(), 1);
+    o.to = LastDay;
+    return o;
+}
+
+struct Runs
+{
+    explicit Runs(Database &db)
+        : workstation(db)
+    {
+        core::Formats &f = workstation.session.slot<core::Formats>();
+        f.DovKod1 = QStringLiteral("TL");
+        f.DovKod2 = QStringLiteral("D");
+        f.DovKod3 = QStringLiteral("S");
+        f.DovKod4 = QStringLiteral("E");
+        f.CarDec = 2;
+    }
+    bench::Workstation workstation;
+};
+
+void statement(benchmark::State &state, Runs &runs)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(accounts::runStatement(runs.workstation.session, lastMonth()));
+}
+
+void bareSum(benchmark::State &state, Runs &runs)
+{
+    QSqlQuery q(runs.workstation.session.DBConn.handle());
+    q.setForwardOnly(true);
+    q.prepare(BareGroupedSum);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareBalances(q));
+}
+
+void registerFor(const char *backend, Database &db)
+{
+    auto runs = std::make_shared<Runs>(db);
+    {
+        QSqlQuery q(runs->workstation.session.DBConn.handle());
+        q.setForwardOnly(true);
+        q.prepare(BareGroupedSum);
+        const QHash<QString, double> bare = bareBalances(q);
+        const accounts::Statement st = accounts::runStatement(runs->workstation.session, lastMonth());
+        if (st.accounts.size() != Accounts)
+            qFatal("%s: %d accounts in the statement", backend, int(st.accounts.size()));
+        for (const accounts::StatementAccount &a : st.accounts)
+            if (std::abs(a.tbakiye - bare.value(a.KODU)) > 1e-6)
+                qFatal("%s: %s closes at %.2f, the bare sum says %.2f", backend, qPrintable(a.KODU), a.tbakiye,
+                       bare.value(a.KODU));
+    }
+    const std::string suffix = std::string("/") + backend;
+    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
+        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("Statement/BareGroupedSum" + suffix).c_str(), with(bareSum)),
+             benchmark::RegisterBenchmark(("Statement/AccountStatement" + suffix).c_str(), with(statement)),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema);
+}
