@@ -326,6 +326,8 @@ public:
     {
         setModel(&m_texts);
         setSectionResizeMode(QHeaderView::Fixed);
+        // A strip keeps its one row's height; the table takes the rest.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setSectionsClickable(false);
         setStretchLastSection(false);
         setViewportMargins(table.frameWidth(), 0, table.frameWidth(), 0);
