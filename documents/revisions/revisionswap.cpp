@@ -36,14 +36,24 @@ void readHistory(core::Session &session, QueryDataset &rows, const QString &hist
     rows.open();
 }
 
-/// The columns of `table` that the history rows also have, as they stand in SQL.
+/// The columns of `table` that the history rows also have, by their
+/// dictionary names (which also name the values bound to them).
 QStringList sharedColumns(const core::TableDictionary &table, const QueryDataset &rows)
 {
     QStringList columns;
     for (const core::TableDictionary::Column &column : table.columns())
         if (rows.findField(column.name))
-            columns << table.sqlColumn(column.name);
+            columns << column.name.toUpper();
     return columns;
+}
+
+/// `columns` as they stand in SQL.
+QStringList sqlColumns(const core::TableDictionary &table, const QStringList &columns)
+{
+    QStringList sql;
+    for (const QString &column : columns)
+        sql << table.sqlColumn(column);
+    return sql;
 }
 
 SqlParams valuesOf(const QueryDataset &rows, const QStringList &columns)
@@ -103,7 +113,7 @@ bool MevcutTeklifleYerDegistir(core::Session &session, double logRefNo, Quotatio
         const QStringList headerColumns = sharedColumns(header, revision);
         QStringList assignments;
         for (const QString &column : headerColumns)
-            assignments << column + QLatin1String(" = :") + column;
+            assignments << header.sqlColumn(column) + QLatin1String(" = :") + column;
         SqlParams headerValues = valuesOf(revision, headerColumns);
         headerValues.append({QStringLiteral("OLD_FISNO"), fisno});
         db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE FISNO = :OLD_FISNO").arg(header.sqlTable(), assignments.join(QStringLiteral(", "))),
@@ -118,7 +128,8 @@ bool MevcutTeklifleYerDegistir(core::Session &session, double logRefNo, Quotatio
         const QStringList lineColumns = sharedColumns(lines, revisionLines);
         platform::Query insert(db);
         insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                           .arg(lines.sqlTable(), lineColumns.join(QStringLiteral(", ")), lineColumns.join(QStringLiteral(", :"))));
+                           .arg(lines.sqlTable(), sqlColumns(lines, lineColumns).join(QStringLiteral(", ")),
+                                lineColumns.join(QStringLiteral(", :"))));
         for (revisionLines.first(); !revisionLines.eof(); revisionLines.next())
             insert.exec(valuesOf(revisionLines, lineColumns));
         TeklifPaketAc(session, fisno);
