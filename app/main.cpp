@@ -18,6 +18,7 @@
 #include "quality/qualitymodule.h"
 #include "quotations/quotationsmodule.h"
 #include "service/servicemodule.h"
+#include "shell/admin/admincards.h"
 #include "shell/firm/firmcards.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/startup/startupsequence.h"
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     framework::CodeListCards codeLists;
     framework::DocumentCards documentCards;
     shell::FirmCards firmCards;
+    shell::AdminCards adminCards;
     messaging::MessagingModule messaging;
     accounts::AccountsModule accounts;
     documents::DocumentsModule documents;
@@ -71,7 +73,7 @@ int main(int argc, char *argv[])
     quality::QualityModule quality;
     core::Registry registry;
     for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &codeLists, &documentCards, &firmCards, &messaging, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
+             &definitionCards, &codeLists, &documentCards, &firmCards, &adminCards, &messaging, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
              &quality})
         module->registerInto(registry);
 

@@ -5,13 +5,13 @@
 namespace vexa::quality {
 
 /// Quality management and personnel: surveys, quality documents, calibration,
-/// corrective actions and the personnel records.
+/// corrective actions and the personnel records. Registers the personnel
+/// card's opener `persAc`, which the menu and the definition-form dispatcher
+/// call (a missing personnel code opens a new card of that code).
 class QualityModule final : public core::Module
 {
 public:
-    /// Nothing yet: what the subsystem brings so far comes with its
-    /// system-definition file.
-    void registerInto(core::Registry &) override {}
+    void registerInto(core::Registry &registry) override;
 };
 
 } // namespace vexa::quality

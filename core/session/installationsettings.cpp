@@ -2,6 +2,8 @@
 
 #include "core/security/secretbox.h"
 #include "core/security/tsecurity.h"
+#include "core/session/servicecredentials.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 
 #include <QDir>
@@ -32,6 +34,7 @@ const QString Constant1Key = QStringLiteral("Security/ScramblerConstant1");
 const QString Constant2Key = QStringLiteral("Security/ScramblerConstant2");
 const QString StartKeyKey = QStringLiteral("Security/ScramblerStartKey");
 const QString RawPrinterKey = QStringLiteral("Printing/RawPrinter");
+const QString ServicesGroup = QStringLiteral("Services/");
 
 const QString SqliteName = QStringLiteral("sqlite");
 const QString PostgresName = QStringLiteral("postgres");
@@ -140,6 +143,43 @@ QString InstallationSettings::initialAdministratorPassword()
     if (!settings().contains(AdministratorPasswordKey))
         return QString::fromLatin1(DefaultAdministratorPassword);
     return readSecret(AdministratorPasswordKey);
+}
+
+const QStringList &InstallationSettings::serviceCredentialKeys()
+{
+    static const QStringList keys = [] {
+        QStringList list;
+        for (std::string_view key : ServiceCredentialKeys)
+            list << QString::fromLatin1(key.data(), qsizetype(key.size()));
+        return list;
+    }();
+    return keys;
+}
+
+namespace {
+
+QString credentialEntry(const QString &key)
+{
+    if (!InstallationSettings::serviceCredentialKeys().contains(key))
+        throw platform::LogicError(QStringLiteral("no service credential is called %1").arg(key));
+    return ServicesGroup + key;
+}
+
+} // namespace
+
+QString InstallationSettings::serviceCredential(const QString &key)
+{
+    return readSecret(credentialEntry(key));
+}
+
+void InstallationSettings::setServiceCredential(const QString &key, const QString &value)
+{
+    const QString entry = credentialEntry(key);
+    if (value.isEmpty())
+        settings().remove(entry);
+    else
+        settings().setValue(entry, encipherSecret(value));
+    write();
 }
 
 std::optional<ScramblerKeys> InstallationSettings::scramblerKeys() const

@@ -5,6 +5,7 @@
 #include "platform/db/connectionsettings.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,17 @@ public:
     /// (Printing/RawPrinter): a device file ("/dev/usb/lp0") or a print
     /// queue; empty when unset.
     QString rawPrinter() const;
+
+    /// The keys of the outside services' user names, passwords and access
+    /// keys (ServiceCredentialKeys: EFUSER, EFPASS, … PAKEY). They belong to
+    /// the installation, never to a firm's parameters.
+    static const QStringList &serviceCredentialKeys();
+    /// The credential stored under `key`, deciphered; empty when unset. One
+    /// typed into the file by hand is sealed there at once. A key not in
+    /// serviceCredentialKeys() throws LogicError.
+    QString serviceCredential(const QString &key);
+    /// Stores a credential sealed; an empty value removes it.
+    void setServiceCredential(const QString &key, const QString &value);
 
     std::optional<ScramblerKeys> scramblerKeys() const;
     void setScramblerKeys(const ScramblerKeys &keys);

@@ -81,14 +81,14 @@ TEST_P(ListGridLayout, ViewColumnsGoIntoTheTableViewWithTheirSums)
 TEST_P(ListGridLayout, AViewWithoutADesignShowsTheDictionaryColumns)
 {
     GridLevel view("view", data);
-    const framework::ListSetup setup = framework::CxGridListeAyarla(session(), &view, nullptr, "L_KULLAN");
+    const framework::ListSetup setup = framework::CxGridListeAyarla(session(), &view, nullptr, "L_YETKI");
     EXPECT_EQ(setup.columnList, QString());
-    EXPECT_EQ(fields(view).mid(0, 3), QStringList({"KNO", "ADI", "SIFRE"}));
-    EXPECT_EQ(view.column(1).caption, QStringLiteral("ADI"));
+    EXPECT_EQ(fields(view).mid(0, 3), QStringList({"KNO", "MODUL", "PRGADI"}));
+    EXPECT_EQ(view.column(1).caption, QStringLiteral("MODUL"));
 
     // The plain grid gets nothing.
     GridLevel grid("grid", data);
-    EXPECT_EQ(framework::GridListeAyarla(session(), &grid, "L_KULLAN").columnList, QString());
+    EXPECT_EQ(framework::GridListeAyarla(session(), &grid, "L_YETKI").columnList, QString());
     EXPECT_EQ(grid.columnCount(), 0);
 }
 

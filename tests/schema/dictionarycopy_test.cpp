@@ -143,11 +143,11 @@ TEST_P(DictionaryCopyTest, MenuActionCatalogueAndViewDefinitionsAreReplacedEachI
 }
 
 const QString ShippedParameters = QStringLiteral(R"(rows PARL
-  PARKOD    | PARGRP | PARSIRA | PARADI          | PARDATA
-  GRUP      | GRUP   | 00      | Grup Ayarları   | yeni başlık
-  KDV_ORAN  | GRUP   | 01      | KDV oranı       | 18
-  BOS_SIRA  | GRUP   | 02      | Sırasız ayar    | dosyanın
-  YENI_AYAR | GRUP   | 03      | Yeni ayar       | varsayılan
+  PARKOD    | PARGRP | PARSIRA | PARADI          | PARDATA     | PARTIP
+  GRUP      | GRUP   | 00      | Grup Ayarları   | yeni başlık |
+  KDV_ORAN  | GRUP   | 01      | KDV oranı       | 18          | I
+  BOS_SIRA  | GRUP   | 02      | Sırasız ayar    | dosyanın    | V
+  YENI_AYAR | GRUP   | 03      | Yeni ayar       | varsayılan  | V
 end
 )");
 

@@ -203,7 +203,7 @@ TEST_P(SchemaUpgradeTest, RefusesASystemDefinitionFileWithMissingOrForeignTables
     for (const FileCheckCase &c : cases) {
         SCOPED_TRACE(c.what);
         const QString file = compile(tkart(BaseColumns + QStringLiteral("  YENI V20\n"))
-                                     + QStringLiteral("rows PARL\n  PARKOD\n  TEST\nend\nrows YMENUSYS\n  ID\n  1\nend\n"));
+                                     + QStringLiteral("rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI\n  TEST | TEST | 00 | Test\nend\nrows YMENUSYS\n  ID\n  1\nend\n"));
         {
             platform::Database writable;
             platform::ConnectionSettings settings;
@@ -229,7 +229,7 @@ TEST_P(SchemaUpgradeTest, RefusesASystemDefinitionFileWithMissingOrForeignTables
 
 TEST_P(SchemaUpgradeTest, ListsAllMissingAndForeignTablesInOneWarning)
 {
-    const QString file = compile(tkart() + QStringLiteral("rows PARL\n  PARKOD\n  TEST\nend\n"));
+    const QString file = compile(tkart() + QStringLiteral("rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI\n  TEST | TEST | 00 | Test\nend\n"));
     {
         platform::Database writable;
         platform::ConnectionSettings settings;

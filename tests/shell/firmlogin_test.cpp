@@ -254,7 +254,7 @@ TEST_P(FirmLoginTest, AFailedAttemptOnAnotherFirmLeavesTheFirstOneWorking)
     ASSERT_TRUE(logIn(QStringLiteral("B"), QStringLiteral("99"), QStringLiteral("b şifresi")).loggedIn)
         << qPrintable(messages.lastText());
     EXPECT_EQ(session().AktifFirma, QStringLiteral("B"));
-    EXPECT_EQ(session().DBConn.scalar(QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD LIKE 'LOGIN_%'")).toInt(), 0)
+    EXPECT_EQ(session().DBConn.scalar(QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD LIKE 'LOGIN!_%' ESCAPE '!'")).toInt(), 0)
         << "the session works on firm B now";
     expectWorkingOn(firmB.settings(), "firm B");
 }

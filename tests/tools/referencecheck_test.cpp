@@ -76,8 +76,36 @@ const QList<BadSysdef> badReferences{
      {{"bad.sysdef", "menu\n  02 \"Cari\" M_CARI\nend\nrows YETKIH\n  MODUL  | YETKIKODU\n  M_CARI | INS\n  M_CARY | DEL\nend\n"}},
      "bad.sysdef:7: action DEL names module M_CARY, which no menu row has as MENU_DEFINE"},
     {"a parameter of a group without its row",
-     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA\n  Cari   | Cari   | 00\n  X_DEC  | Stok   | 01\nend\n"}},
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Cari   | Cari   | 00 | Cari Ayarları |\n  X_DEC  | Stok   | 01 | Ondalık | C\nend\n"}},
      "bad.sysdef:4: parameter X_DEC names group Stok, which has no group row (PARSIRA 00)"},
+    {"a parameter without its caption",
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Cari   | Cari   | 00 | Cari Ayarları |\n  X_DEC  | Cari   | 01 |         | C\nend\n"}},
+     "bad.sysdef:4: parameter X_DEC needs its group (PARGRP), caption (PARADI) and kind (PARTIP); PARADI is empty"},
+    {"a parameter without its kind",
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Cari   | Cari   | 00 | Cari Ayarları |\n  X_DEC  | Cari   | 01 | Ondalık |\nend\n"}},
+     "bad.sysdef:4: parameter X_DEC needs its group (PARGRP), caption (PARADI) and kind (PARTIP); PARTIP is empty"},
+    {"a parameter without its group",
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARSIRA | PARADI | PARTIP\n  X_DEC | 01 | Ondalık | C\nend\n"}},
+     "bad.sysdef:3: parameter X_DEC needs its group (PARGRP), caption (PARADI) and kind (PARTIP); PARGRP is empty"},
+    {"a parameter block in a block row without its kind",
+     {{"a.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Cari   | Cari   | 00 | Cari Ayarları |\nend\n"},
+      {"bad.sysdef", "row PARL\n  PARKOD = X_DEC\n  PARGRP = Cari\n  PARSIRA = 01\n  PARADI = Ondalık\nend\n"}},
+     "bad.sysdef:1: parameter X_DEC needs its group (PARGRP), caption (PARADI) and kind (PARTIP); PARTIP is empty"},
+    {"a group row without its caption",
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Cari   | Cari   | 00 |  |\nend\n"}},
+     "bad.sysdef:3: group row Cari needs its group (PARGRP) and caption (PARADI)"},
+    {"a group with two group rows",
+     {{"a.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Cari   | Cari   | 00 | Cari Ayarları |\nend\n"},
+      {"b.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Cari2  | Cari   | 00 | Cariler |\nend\n"}},
+     "b.sysdef:3: group Cari has a second group row (first at a.sysdef:3)"},
+    {"a service password as a parameter",
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  EF     | EF     | 00 | E-Fatura |\n  EFPASS | EF     | 01 | Şifre | V\nend\n"}},
+     "bad.sysdef:4: parameter EFPASS is a credential of an outside service: it is a setting of the installation, "
+     "not a row of PARL"},
+    // A firm's keys compare without regard to case, the compiler's the same.
+    {"a service access key in another case",
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  PaKey  | Cari   | 00 | Cari Ayarları |\nend\n"}},
+     "bad.sysdef:3: parameter PaKey is a credential of an outside service"},
 
     {"a declaration that a definition made true",
      withBase({{"later.sysdef", "declare table TKART (ADRES, ADI)\n"}}),
@@ -134,8 +162,8 @@ menu
 end
 
 rows PARL
-  PARKOD | PARGRP | PARSIRA
-  X_DEC  | Cari   | 01
+  PARKOD | PARGRP | PARSIRA | PARADI  | PARTIP
+  X_DEC  | Cari   | 01      | Ondalık | C
 end
 )src"},
                                 {"b.sysdef", R"src(
@@ -155,8 +183,8 @@ rows YETKIH
 end
 
 rows PARL
-  PARKOD | PARGRP | PARSIRA
-  Cari   | Cari   | 00
+  PARKOD | PARGRP | PARSIRA | PARADI
+  Cari   | Cari   | 00      | Cari Ayarları
 end
 )src"}})),
               QString());

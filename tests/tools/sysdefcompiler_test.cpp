@@ -69,7 +69,7 @@ const QList<BadSysdef> badCases{
      "bad.sysdef:4: row of YMSG rejected: "},
     // A firm compares texts without regard to case: it could not hold both.
     {"the same text key in another case",
-     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA\n  Mesaj | Mesaj | 00\n  MESAJ | Mesaj | 01\nend\n"}},
+     {{"bad.sysdef", "rows PARL\n  PARKOD | PARGRP | PARSIRA | PARADI | PARTIP\n  Mesaj | Mesaj | 00 | Mesajlar | S\n  MESAJ | Mesaj | 01 | Mesaj | C\nend\n"}},
      "bad.sysdef:4: row of PARL rejected: "},
     {"a NOT NULL column left empty",
      {{"bad.sysdef", "rows YMSG\n  MSGID | MSG\n  1 | a\nend\n"}},

@@ -1,5 +1,6 @@
 #include "tools/sysdef/referencecheck.h"
 
+#include "core/session/servicecredentials.h"
 #include "tools/sysdef/compileerror.h"
 #include "tools/sysdef/designblock.h"
 #include "tools/sysdef/menublock.h"
@@ -200,22 +201,51 @@ void checkRights(const SysdefModel &model)
     }
 }
 
-/// A group is its row with PARSIRA "00": the parameter editor lists the
-/// groups by those rows, so a setting of another group cannot be reached.
+/// The parameter editor lists the groups by their rows (PARSIRA "00") and a
+/// group's settings under it, each with its caption and the editor of its
+/// kind: a setting needs its group, caption and kind, a group one row with a
+/// caption. The outside services' credentials are the installation's
+/// settings and never rows here.
 void checkParameters(const SysdefModel &model)
 {
     const QString GroupRow = QStringLiteral("00");
     const QList<const DataRow *> rows = rowsOf(model, QStringLiteral("PARL"));
-    QSet<QString> groups;
-    for (const DataRow *row : rows)
-        if (row->text(QStringLiteral("PARSIRA")) == GroupRow)
-            groups.insert(row->text(QStringLiteral("PARGRP")));
+    QHash<QString, const DataRow *> groups;
     for (const DataRow *row : rows) {
+        const QString key = row->text(QStringLiteral("PARKOD"));
+        for (std::string_view credential : core::ServiceCredentialKeys)
+            if (key.trimmed().compare(QLatin1String(credential.data(), qsizetype(credential.size())), Qt::CaseInsensitive)
+                == 0)
+                throw CompileError(row->whereOf(QStringLiteral("PARKOD")),
+                                   QStringLiteral("parameter %1 is a credential of an outside service: it is a setting "
+                                                  "of the installation, not a row of PARL")
+                                       .arg(key));
+        if (row->text(QStringLiteral("PARSIRA")) != GroupRow)
+            continue;
         const QString group = row->text(QStringLiteral("PARGRP"));
-        if (row->text(QStringLiteral("PARSIRA")) != GroupRow && !group.isEmpty() && !groups.contains(group))
+        if (group.trimmed().isEmpty() || row->text(QStringLiteral("PARADI")).trimmed().isEmpty())
+            throw CompileError(row->where, QStringLiteral("group row %1 needs its group (PARGRP) and caption (PARADI)")
+                                               .arg(key));
+        if (const DataRow *first = groups.value(group))
+            throw CompileError(row->where, QStringLiteral("group %1 has a second group row (first at %2)")
+                                               .arg(group, first->where.textFrom(row->where)));
+        groups.insert(group, row);
+    }
+    for (const DataRow *row : rows) {
+        if (row->text(QStringLiteral("PARSIRA")) == GroupRow)
+            continue;
+        const QString key = row->text(QStringLiteral("PARKOD"));
+        for (const QString &column : {QStringLiteral("PARGRP"), QStringLiteral("PARADI"), QStringLiteral("PARTIP")})
+            if (row->text(column).trimmed().isEmpty())
+                throw CompileError(row->whereOf(column),
+                                   QStringLiteral("parameter %1 needs its group (PARGRP), caption (PARADI) and kind "
+                                                  "(PARTIP); %2 is empty")
+                                       .arg(key, column));
+        const QString group = row->text(QStringLiteral("PARGRP"));
+        if (!groups.contains(group))
             throw CompileError(row->whereOf(QStringLiteral("PARGRP")),
                                QStringLiteral("parameter %1 names group %2, which has no group row (PARSIRA 00)")
-                                   .arg(row->text(QStringLiteral("PARKOD")), group));
+                                   .arg(key, group));
     }
 }
 

@@ -7,8 +7,9 @@ namespace vexa::tools {
 /// The checks across all sources of what one part names in another: the
 /// dictionary's relations (PDOSYA, PSAHA, RLTNDOSYA), the tables, columns and
 /// lookups of screens, the tables and columns of list and report designs,
-/// designs and screens given twice, the modules of the right catalogue and
-/// the groups of the parameters. A reference may name a table or column that
+/// designs and screens given twice, the modules of the right catalogue, and
+/// the parameters' groups, captions and kinds (no credential of an outside
+/// service among them). A reference may name a table or column that
 /// no source defines only when a `declare table` promises it; a declaration
 /// that a definition has made true is itself a fault, so none outlives its
 /// reason.

@@ -1,0 +1,143 @@
+#include "quality/personnel/idcard.h"
+
+#include "core/connection/connection.h"
+#include "core/messages/messageservice.h"
+#include "core/parameters/parameters.h"
+#include "core/session/session.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+
+#include <QFileInfo>
+
+namespace vexa::quality {
+
+using platform::report::Report;
+using platform::report::TextContent;
+using platform::report::TextItem;
+
+namespace {
+
+// An ID-1 card, 85.6 × 54 mm, in report units of 1/96 inch.
+constexpr double CardWidth = 323.5;
+constexpr double CardHeight = 204.1;
+
+/// The person's columns the card prints, by name; empty without the row.
+QHash<QString, QVariant> personValues(core::Session &session, const QString &pkodu)
+{
+    platform::Query q(session.DBConn, QStringLiteral("SELECT PKODU, ADSOYAD, BARKOD, KIMLIKNO, SIGNO, KANGRUBU, YSKODU, "
+                                                     "DTARIH, GTARIH FROM PERS WHERE PKODU = :PKODU"));
+    q.bind(QStringLiteral("PKODU"), pkodu).exec();
+    QHash<QString, QVariant> values;
+    if (!q.next())
+        return values;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        values.insert(q.fieldName(i).toUpper(), q.value(i));
+    return values;
+}
+
+/// The values, or none after "Personel kimlik no giriniz" when the person has
+/// no ID number.
+std::optional<QHash<QString, QVariant>> numberedPerson(core::Session &session, const QString &pkodu)
+{
+    QHash<QString, QVariant> values = personValues(session, pkodu);
+    if (values.value(QStringLiteral("BARKOD")).toString().trimmed().isEmpty()) {
+        core::UyariGoster(QStringLiteral("Personel kimlik no giriniz"));
+        return std::nullopt;
+    }
+    return values;
+}
+
+QString parameter(core::Session &session, const QString &key)
+{
+    return core::parameterText(core::ParlOku(session, key));
+}
+
+/// The card's outline on the title band, and a card of a name.
+Report cardReport(const QString &name, const QHash<QString, QVariant> &values)
+{
+    Report r;
+    r.name = name;
+    r.variables = values;
+    r.reportTitle.height = CardHeight;
+    TextItem &outline = r.reportTitle.addText(QRectF(0, 0, CardWidth, CardHeight), TextContent::literal(QString()));
+    outline.frame.lines = platform::report::Frame::All;
+    return r;
+}
+
+/// A caption and its value, one line of the card.
+void addLine(Report &r, double top, const QString &caption, const QString &variable)
+{
+    TextItem &label = r.reportTitle.addText(QRectF(12, top, 90, 16), TextContent::literal(caption));
+    label.font.setPointSizeF(7);
+    TextItem &value = r.reportTitle.addText(QRectF(104, top, CardWidth - 116, 16), TextContent::variable(variable));
+    value.font.setPointSizeF(8);
+    value.font.setBold(true);
+}
+
+} // namespace
+
+std::optional<Report> idCardFront(core::Session &session, const QString &pkodu, const QString &photoFile)
+{
+    std::optional<QHash<QString, QVariant>> values = numberedPerson(session, pkodu);
+    if (!values)
+        return std::nullopt;
+    const struct {
+        QString file;
+        const char *variable;
+        const char *missing;
+    } pictures[] = {
+        {parameter(session, QStringLiteral("KIMLIKUST")), "KIMLIK_UST", "Kimlik üst resim dosyası bulunamadı"},
+        {parameter(session, QStringLiteral("KIMLIKALT")), "KIMLIK_ALT", "Kimlik alt resim dosyası bulunamadı"},
+        {photoFile, "KIMLIK_FOTO", "Kimlik resim dosyası bulunamadı"},
+    };
+    for (const auto &picture : pictures) {
+        if (picture.file.trimmed().isEmpty() || !QFileInfo(picture.file).isFile()) {
+            core::UyariGoster(QString::fromUtf8(picture.missing));
+            return std::nullopt;
+        }
+        values->insert(QLatin1String(picture.variable), picture.file);
+    }
+    const QString partner = values->value(QStringLiteral("YSKODU")).toString();
+    QString firm;
+    if (!partner.trimmed().isEmpty()) {
+        platform::Query q(session.DBConn, QStringLiteral("SELECT FIRMA FROM KART WHERE KODU = :KODU"));
+        q.bind(QStringLiteral("KODU"), partner).exec();
+        if (q.next())
+            firm = q.text(QStringLiteral("FIRMA"));
+    } else {
+        firm = core::ServisAlanOku(session, QStringLiteral("FIRMAADI"));
+    }
+    values->insert(QStringLiteral("YETSERADI"), firm);
+
+    Report r = cardReport(QStringLiteral("Personel Kimlik Kartı (Ön Yüz)"), *values);
+    TextItem &title = r.reportTitle.addText(QRectF(12, 10, CardWidth - 24, 20), TextContent::variable(QStringLiteral("YETSERADI")));
+    title.font.setPointSizeF(10);
+    title.font.setBold(true);
+    title.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    addLine(r, 60, QStringLiteral("Adı Soyadı"), QStringLiteral("ADSOYAD"));
+    addLine(r, 80, QStringLiteral("Personel Kodu"), QStringLiteral("PKODU"));
+    addLine(r, 100, QStringLiteral("Kimlik No"), QStringLiteral("BARKOD"));
+    return r;
+}
+
+std::optional<Report> idCardBack(core::Session &session, const QString &pkodu)
+{
+    std::optional<QHash<QString, QVariant>> values = numberedPerson(session, pkodu);
+    if (!values)
+        return std::nullopt;
+    QStringList lines;
+    for (int i = 1; i <= 4; ++i)
+        lines << parameter(session, QStringLiteral("KIMLIKARKA%1").arg(i));
+    values->insert(QStringLiteral("memo4"), lines.join(QLatin1Char('\n')));
+
+    Report r = cardReport(QStringLiteral("Personel Kimlik Kartı (Arka Yüz)"), *values);
+    addLine(r, 14, QStringLiteral("T.C. Kimlik No"), QStringLiteral("KIMLIKNO"));
+    addLine(r, 34, QStringLiteral("SGK No"), QStringLiteral("SIGNO"));
+    addLine(r, 54, QStringLiteral("Kan Grubu"), QStringLiteral("KANGRUBU"));
+    TextItem &memo = r.reportTitle.addText(QRectF(12, 84, CardWidth - 24, 100), TextContent::variable(QStringLiteral("memo4")));
+    memo.font.setPointSizeF(7);
+    memo.wordWrap = true;
+    return r;
+}
+
+} // namespace vexa::quality

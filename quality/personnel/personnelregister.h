@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace vexa::platform {
+class Database;
+}
+
+namespace vexa::quality {
+
+/// What the rest of the program reads of one person (a PERS row): who the
+/// person is, where messages reach them, and the kinds of staff they count
+/// as ("E"/"H").
+struct PersonnelRow
+{
+    QString PKODU;
+    QString ADSOYAD;
+    QString CKP;
+    QString AKTIF;
+    QString CEPTEL;
+    QString EMAIL1;
+    QString DEVICEID;
+    QString SELEMAN;
+    QString SATELEMAN;
+    QString OFISELEMAN;
+    QString STAJELEMAN;
+    QString URETELEMAN;
+    QString FINANSELEMAN;
+    QString FINANSYONL;
+};
+
+/// The personnel register read by code: the person that SMS, mail, push
+/// notifications and the staff lists of the other modules address. The
+/// current user's own code is core::PersKoduAl's.
+class PersonnelRegister
+{
+public:
+    explicit PersonnelRegister(platform::Database &db);
+
+    /// The person of `pkodu`; none for a blank or unknown code. Database
+    /// errors pass to the caller.
+    std::optional<PersonnelRow> find(const QString &pkodu) const;
+
+private:
+    platform::Database &m_db;
+};
+
+} // namespace vexa::quality

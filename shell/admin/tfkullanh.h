@@ -1,0 +1,77 @@
+#pragma once
+
+#include "framework/forms/tfbaseformdbm.h"
+
+#include <QPointer>
+
+namespace vexa::shell {
+
+/// The code lists of a user that the user card edits one row at a time.
+enum class UserCodeList {
+    /// KULLANH: the authorisation codes the user sees.
+    AuthorisationCodes,
+    /// KULLANHK: the cash desks.
+    CashDesks,
+    /// KULLANHD: the warehouses.
+    Warehouses,
+    /// KULLANHR: the shelves.
+    Shelves,
+};
+
+/// An editor the user card opens on one of its lists: it keeps the card
+/// and, when it closes, has the card read its lists again; a card closed
+/// meanwhile is left alone.
+class UserListEditor : public framework::TfBaseFormDBM
+{
+public:
+    /// The user card that opened the editor.
+    QPointer<QObject> SenderForm;
+
+    void FormClose(QCloseEvent &event) override;
+
+protected:
+    using TfBaseFormDBM::TfBaseFormDBM;
+};
+
+/// One user's rows of a code list (`list`, set before MasterShow). A new
+/// row belongs to `cUser`; a warehouse or shelf row is saved only for a
+/// user that exists.
+class Tfkullanh final : public UserListEditor
+{
+public:
+    explicit Tfkullanh(core::Session &session, QWidget *parent = nullptr);
+
+    UserCodeList list = UserCodeList::AuthorisationCodes;
+    QString cUser;
+
+    void MasterShow() override;
+    void dSetNewRecord();
+    void dSetBeforePostCheck() override;
+};
+
+/// Group membership (KULGRUP): a new row starts with the user `cKno` or
+/// the group `cGrupKod`, whichever card opened it.
+class Tfkullan_grup final : public UserListEditor
+{
+public:
+    explicit Tfkullan_grup(core::Session &session, QWidget *parent = nullptr);
+
+    QString cKno;
+    QString cGrupKod;
+
+    void MasterShow() override;
+    void dSetNewRecord();
+};
+
+/// Opens the editor of `list`: `lyeni` a new row of `cUser`, `csorgu` the
+/// rows listed (an existing row: its key), `cActivePage` "1" the entry page
+/// alone, `cmodul` the card's module right, `sender` the card.
+Tfkullanh *kullanhAc(core::Session &session, UserCodeList list, bool lyeni, const platform::SqlCondition &csorgu,
+                     const QString &cActivePage, const QString &cUser, const QString &cmodul, QObject *sender);
+
+/// Opens the group-membership editor, as kullanhAc does.
+Tfkullan_grup *kullan_grupAc(core::Session &session, bool lyeni, const platform::SqlCondition &csorgu,
+                             const QString &cActivePage, const QString &cKno, const QString &cGrupKod,
+                             const QString &cmodul, QObject *sender);
+
+} // namespace vexa::shell

@@ -1,0 +1,71 @@
+#include "tests/quality/personneltest.h"
+
+#include "core/users/personnel.h"
+#include "quality/personnel/personnelregister.h"
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+
+namespace {
+
+/// Ayşe (P1) works with the program as user "7"; user "8" is linked to two
+/// persons by mistake; user "9" has no person.
+class PersonnelRegister : public vexa::testing::PersonnelTest
+{
+protected:
+    void SetUp() override
+    {
+        PersonnelTest::SetUp();
+        if (IsSkipped())
+            return;
+        insertPerson(QStringLiteral("P1"), QStringLiteral("Ayşe Yılmaz"),
+                     {{QStringLiteral("KNO"), QStringLiteral("7")},
+                      {QStringLiteral("CKP"), QStringLiteral("K")},
+                      {QStringLiteral("AKTIF"), QStringLiteral("E")},
+                      {QStringLiteral("CEPTEL"), QStringLiteral("(532) 111 22 33")},
+                      {QStringLiteral("EMAIL1"), QStringLiteral("ayse@firma.com.tr")},
+                      {QStringLiteral("DEVICEID"), QStringLiteral("dev-1")},
+                      {QStringLiteral("SELEMAN"), QStringLiteral("E")},
+                      {QStringLiteral("SATELEMAN"), QStringLiteral("H")},
+                      {QStringLiteral("FINANSYONL"), QStringLiteral("E")}});
+        insertPerson(QStringLiteral("P3"), QStringLiteral("Can Öz"), {{QStringLiteral("KNO"), QStringLiteral("8")}});
+        insertPerson(QStringLiteral("P2"), QStringLiteral("Deniz Ak"), {{QStringLiteral("KNO"), QStringLiteral("8")}});
+    }
+
+    QString personOf(const QString &user)
+    {
+        session().KullaniciKodu = user;
+        return core::PersKoduAl(session());
+    }
+};
+
+TEST_P(PersonnelRegister, TheCurrentUsersCodeIsTheLinkedPersonAndEmptyWithoutOne)
+{
+    EXPECT_EQ(personOf(QStringLiteral("7")), QStringLiteral("P1"));
+    EXPECT_EQ(personOf(QStringLiteral("9")), QString());
+    // A doubled link gives the same person everywhere.
+    EXPECT_EQ(personOf(QStringLiteral("8")), QStringLiteral("P2"));
+}
+
+TEST_P(PersonnelRegister, APersonIsFoundByCodeWithWhereMessagesReachThem)
+{
+    const quality::PersonnelRegister persons(session().DBConn);
+    const std::optional<quality::PersonnelRow> ayse = persons.find(QStringLiteral("P1"));
+    ASSERT_TRUE(ayse.has_value());
+    EXPECT_EQ(ayse->ADSOYAD, QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(ayse->CEPTEL, QStringLiteral("(532) 111 22 33"));
+    EXPECT_EQ(ayse->EMAIL1, QStringLiteral("ayse@firma.com.tr"));
+    EXPECT_EQ(ayse->DEVICEID, QStringLiteral("dev-1"));
+    EXPECT_EQ((QStringList{ayse->CKP, ayse->AKTIF, ayse->SELEMAN, ayse->SATELEMAN, ayse->FINANSYONL, ayse->URETELEMAN}),
+              (QStringList{QStringLiteral("K"), QStringLiteral("E"), QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("E"),
+                           QString()}));
+    for (const char *code : {"YOK", "", "  ", "P1' OR '1'='1"}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(persons.find(QLatin1String(code)).has_value());
+    }
+}
+
+VEXA_INSTANTIATE_BACKENDS(PersonnelRegister);
+
+} // namespace
