@@ -1,6 +1,9 @@
 #include "accounts/accountsmodule.h"
 
 #include "accounts/card/accountcards.h"
+#include "accounts/cardlinks/cardlinks.h"
+#include "accounts/movementlist/carikart2_carihar2ac.h"
+#include "accounts/movementreport/tfsorchareket.h"
 #include "accounts/movements/cariharac.h"
 #include "accounts/statement/sorcekstreac.h"
 #include "accounts/voucher/caritopluhareketac.h"
@@ -19,9 +22,12 @@ void AccountsModule::registerInto(core::Registry &registry)
     exits.registerDefaults(QStringLiteral("KARTADRES"), underAccount);
 
     registerAccountCards(registry);
+    registerCardLinks(registry);
     registerMovementForm(registry);
     registerAccountStatement(registry);
     registerVoucherForm(registry);
+    registerMovementList(registry);
+    registerMovementReport(registry);
 }
 
 } // namespace vexa::accounts

@@ -4,12 +4,20 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "core/unavailable/notyetavailable.h"
 
 namespace vexa::accounts {
 
 void registerAccountCards(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("carikart2Ac"), [](const core::OpenerCall &c) {
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    // The account card's lists open the forms of later subsystems, which
+    // replace these when they register their own.
+    for (const char *name : {"gorusmeler2Ac", "tekniktAc", "teklifAc", "firsatAc", "sikayetAc", "siparisAc"}) {
+        if (!openers.hasOpener(QLatin1String(name)))
+            openers.registerOpener(QLatin1String(name), [](const core::OpenerCall &) { core::notYetAvailable(); });
+    }
+    openers.registerOpener(QStringLiteral("carikart2Ac"), [](const core::OpenerCall &c) {
         carikart2Ac(c.session, {.cCKP = c.extra(QStringLiteral("cCKP")),
                                 .lsorgu = c.lsorgu,
                                 .lyeni = c.lyeni,

@@ -40,7 +40,7 @@ void loadRows(platform::Database &db, const SideTable &side, platform::MemoryDat
         for (int i = 0; i < list.fieldCount(); ++i) {
             platform::Field &field = list.field(i);
             if (rows.indexOf(field.name()) >= 0)
-                field.setValue(rows.value(field.name()));
+                AccountSideLists::writeShown(field, rows.value(field.name()));
         }
         list.post();
     }
@@ -70,6 +70,14 @@ void writeRows(platform::Database &db, const SideTable &side, platform::MemoryDa
 }
 
 } // namespace
+
+void AccountSideLists::writeShown(platform::Field &field, const QVariant &value)
+{
+    const bool readOnly = field.isReadOnly();
+    field.setReadOnly(false);
+    field.setValue(value);
+    field.setReadOnly(readOnly);
+}
 
 AccountSideLists::AccountSideLists(core::Session &session, platform::Database &db)
     : m_db(db)

@@ -9,7 +9,8 @@ class Session;
 }
 namespace vexa::platform {
 class Database;
-}
+class Field;
+} // namespace vexa::platform
 
 namespace vexa::accounts {
 
@@ -28,11 +29,18 @@ public:
     platform::MemoryDataset tmpKartPazUrun;
 
     /// Reads the rows of the account `kodu`; an empty code empties them.
+    /// Fields the user may only read are filled too.
     void load(const QString &kodu);
     /// Replaces the account's rows with the lists' (its caller's
     /// transaction): a question row needs its code, and a failing insert
     /// throws DbError, so the card's save rolls back.
     void write(const QString &kodu);
+
+    /// Writes `value` into a field of a list, also one the user may only read.
+    static void writeShown(platform::Field &field, const QVariant &value);
+
+    /// The card's connection the lists are read from and written to.
+    platform::Database &database() const { return m_db; }
 
 private:
     platform::Database &m_db;

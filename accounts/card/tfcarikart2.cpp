@@ -1,9 +1,19 @@
 #include "accounts/card/tfcarikart2.h"
 
+#include "accounts/card/accountcardpages.h"
 #include "accounts/card/accountcardservice.h"
-#include "accounts/card/accountcardwatcher.h"
 #include "accounts/card/accountkinds.h"
 #include "accounts/card/accountsidelists.h"
+#include "accounts/card/carddetaillists.h"
+#include "accounts/card/carddetailopenings.h"
+#include "accounts/card/cardpagevisibility.h"
+#include "accounts/card/sidelistediting.h"
+#include "accounts/cardlinks/tfkarttelefon.h"
+#include "core/checks/contactcode.h"
+#include "core/notes/notes.h"
+#include "core/openers/formopeners.h"
+#include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
@@ -11,6 +21,9 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/definitions/editmask.h"
+#include "framework/documents/tdokyonet.h"
+#include "framework/lookups/lookupsettings.h"
+#include "framework/lookups/tqvldbcomedit5.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/lookupfields.h"
 #include "framework/screens/screenbuilder.h"
@@ -22,6 +35,10 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace vexa::accounts {
@@ -64,6 +81,11 @@ struct Tfcarikart2::Private
 
     std::unique_ptr<AccountCardService> service;
     std::unique_ptr<AccountSideLists> lists;
+    std::unique_ptr<AccountDetailLists> details;
+    std::unique_ptr<SideListEditing> editing;
+    std::unique_ptr<AccountCardPages> pages;
+    /// The code the note icon was counted for.
+    QString noteShown;
     /// The parent account of a contact person, for XYFIRMA.
     platform::QueryDataset qYetkili;
     framework::LookupFields parentName;
@@ -101,6 +123,26 @@ AccountSideLists &Tfcarikart2::sideLists() const
     return *d->lists;
 }
 
+AccountCardPages &Tfcarikart2::pages() const
+{
+    return *d->pages;
+}
+
+AccountDetailLists &Tfcarikart2::detailLists() const
+{
+    return *d->details;
+}
+
+SideListEditing &Tfcarikart2::sideListEditing() const
+{
+    return *d->editing;
+}
+
+QString Tfcarikart2::cardCode() const
+{
+    return dSet.isActive() && !dSet.isEmpty() ? dSet.fieldByName(Kodu).asString() : QString();
+}
+
 void Tfcarikart2::MasterShow()
 {
     const AccountKind &kind = accountKind(FcCKP);
@@ -114,6 +156,16 @@ void Tfcarikart2::MasterShow()
     platform::Database &db = conn ? *conn : session().DBConn;
     d->service = std::make_unique<AccountCardService>(session(), db);
     d->lists = std::make_unique<AccountSideLists>(session(), db);
+    d->details = std::make_unique<AccountDetailLists>(session(), db);
+    d->editing = std::make_unique<SideListEditing>(session(), *d->lists, [this] { return cardCode(); }, this);
+    d->pages = std::make_unique<AccountCardPages>(
+        *this, session(), dSet, *d->details, *d->editing,
+        CardPageActions{.newRow = [this](DetailList list) { newDetailRow(list); },
+                        .openRow = [this](DetailList list) { openDetailRow(list); },
+                        .deletePhone = [this] { sbkarttelsilClick(); },
+                        .openRelatedCard = [this] { IlgiliCariKartClick(); },
+                        .deleteSideRow = [this](SideList list) { sideRowDelete(list); },
+                        .chooseCode = [this](SideList list, const QString &column) { sideCodeChoose(list, column); }});
     if (FcCKP == QLatin1String("Y")) {
         d->qYetkili.setSql(QStringLiteral("SELECT KODU, FIRMA FROM KART WHERE KODU = :USTKODU"));
         d->parentName.bind({core::LookupField{&dSet, QStringLiteral("XYFIRMA"), platform::FieldType::Text, 255,
@@ -131,6 +183,12 @@ void Tfcarikart2::MasterShow()
             name->show();
         }
     }
+    // The account's movements; the card's other actions come with their windows.
+    connect(ppMenu->addAction(QStringLiteral("Cari Hareketler")), &QAction::triggered, this, [this] {
+        if (!cardCode().isEmpty())
+            openDetail({.opener = QStringLiteral("carikart2_carihar2Ac"), .extras = {{QStringLiteral("cKodu"), cardCode()}}});
+    });
+    showPages();
     if (FDefDeger.isEmpty() && FcUstKodu.isEmpty())
         return;
     SayfaGec(TabSheet1, true);
@@ -141,16 +199,294 @@ void Tfcarikart2::MasterShow()
         dSet.fieldByName(Kodu).setText(FDefDeger);
 }
 
+void Tfcarikart2::showPages()
+{
+    core::Session &s = session();
+    d->pages->buildScreens();
+    for (const char *name : {"YETKILI", "IYETKILI", "SYETKILI", "YETKIKODU"}) {
+        for (QWidget *page : {TabGiris1, d->pages->page(CardPage::Diger)}) {
+            auto *edit = dynamic_cast<framework::TQVLDBComEdit5 *>(framework::EkranItemBul(*page, QLatin1String(name)));
+            if (!edit)
+                continue;
+            if (QLatin1String(name) == QLatin1String("YETKIKODU")) {
+                edit->setCodeLookup(core::YetkiKoduLookupAyarla(s));
+                continue;
+            }
+            // A contact field names a contact of this account.
+            if (!edit->XlFilter().contains(QLatin1String(":KODU")))
+                edit->setXlFilter(edit->XlFilter().isEmpty() ? QStringLiteral("USTKODU=:KODU")
+                                                             : QLatin1Char('(') + edit->XlFilter() + QStringLiteral(") AND USTKODU=:KODU"));
+            edit->setOnExit([this, edit] { YetkiliOnExit(edit); });
+        }
+    }
+    CardRights rights;
+    for (const QString &menu : cardMenuRightsAsked()) {
+        if (core::MenuYetkisi(s, menu, core::Notify::Silent))
+            rights.menus << menu;
+    }
+    for (const QString &action : cardActionRightsAsked()) {
+        if (core::IslemYetkisi(s, cmodul, action, core::Notify::Silent))
+            rights.actions << action;
+    }
+    const CardVisibility visibility = cardVisibility(FcCKP, rights);
+    d->pages->apply(visibility);
+    // The menu's items of these captions come with the card's actions.
+    for (QAction *item : ppMenu->actions()) {
+        const QString caption = item->text().remove(QLatin1Char('&'));
+        for (CardMenuItem menuItem : cardMenuItems()) {
+            if (caption == cardMenuCaption(menuItem))
+                item->setVisible(visibility.shows(menuItem));
+        }
+    }
+    resize(qMax(width(), 1000), qMax(height(), 760));
+    d->pages->placePanel();
+    d->pages->enableNewDocuments(dSet.state() != Dataset::State::Insert);
+    if (!listTabVisible()) {
+        Detay_Refresh();
+        updateNoteIcon();
+    }
+}
+
 void Tfcarikart2::loadEntryRecord()
 {
     TfBaseFormDBM::loadEntryRecord();
-    d->lists->load(dSet.isActive() && !dSet.isEmpty() ? dSet.fieldByName(Kodu).asString() : QString());
+    Detay_Refresh();
     dSourceDataChange(dSet.findField(UstKodu));
+}
+
+void Tfcarikart2::updateNoteIcon()
+{
+    const QString kodu = cardCode();
+    d->noteShown = kodu;
+    d->pages->imgNotYaz()->setVisible(!kodu.isEmpty() && core::countNoteLines(session(), {kodu, {}}) > 0);
+}
+
+void Tfcarikart2::TabSheet1Show()
+{
+    TfBaseFormDBM::TabSheet1Show();
+    QTabWidget *detail = d->pages->PageDetay();
+    const auto select = [detail](QWidget *page) {
+        const int index = detail->indexOf(page);
+        if (index >= 0 && detail->isTabVisible(index))
+            detail->setCurrentIndex(index);
+    };
+    select(d->pages->page(CardPage::Aktivite));
+    select(d->pages->page(cardStartPage(core::parameterText(core::ParlOku(session(), QStringLiteral("CARDETAY"))))));
+}
+
+void Tfcarikart2::dSourceStateChange()
+{
+    TfBaseFormDBM::dSourceStateChange();
+    if (d->pages)
+        d->pages->enableNewDocuments(dSet.state() != Dataset::State::Insert);
+}
+
+void Tfcarikart2::FormResize()
+{
+    TfBaseFormDBM::FormResize();
+    if (d->pages)
+        d->pages->placePanel();
+}
+
+void Tfcarikart2::Detay_Refresh()
+{
+    const QString kodu = cardCode();
+    const auto read = [this, &kodu](DetailList list) { d->details->refresh(list, kodu); };
+    read(DetailList::Adresler);
+    read(DetailList::Aktivite);
+    read(DetailList::Kisiler);
+    read(DetailList::Kisit);
+    belge_refresh();
+    if (dSet.isActive())
+        read(DetailList::Teknikt);
+    read(DetailList::Teklif);
+    Firsat_Refresh();
+    read(DetailList::Siparis);
+    read(DetailList::Sikayet);
+    read(DetailList::BTakip);
+    d->lists->load(kodu);
+    read(DetailList::DigerTelefon);
+    read(DetailList::KartRL);
+    uyari_refresh();
+}
+
+void Tfcarikart2::Sikayet_Refresh(double refno)
+{
+    d->details->refresh(DetailList::Sikayet, cardCode(), QStringLiteral("REFNO"), refno);
+}
+
+void Tfcarikart2::Aktivite_Refresh()
+{
+    d->details->refresh(DetailList::Aktivite, cardCode());
+}
+
+void Tfcarikart2::Kisiler_Refresh(const QString &firma)
+{
+    d->details->refresh(DetailList::Kisiler, cardCode(), firma.isEmpty() ? QString() : Firma, firma);
+}
+
+void Tfcarikart2::Adresler_Refresh()
+{
+    d->details->refresh(DetailList::Adresler, cardCode());
+}
+
+void Tfcarikart2::locateAddress(const QString &adresKod)
+{
+    platform::QueryDataset &addresses = d->details->dataset(DetailList::Adresler);
+    if (addresses.isActive() && !adresKod.isEmpty())
+        addresses.locate(QStringLiteral("ADRESKOD"), adresKod);
+}
+
+void Tfcarikart2::CarikartRL_Refresh()
+{
+    d->details->refresh(DetailList::KartRL, cardCode());
+}
+
+void Tfcarikart2::Kisit_Refresh()
+{
+    d->details->refresh(DetailList::Kisit, cardCode());
+}
+
+void Tfcarikart2::Teklif_Refresh()
+{
+    d->details->refresh(DetailList::Teklif, cardCode());
+}
+
+void Tfcarikart2::Firsat_Refresh()
+{
+    d->details->refresh(DetailList::Firsat, cardCode());
+}
+
+void Tfcarikart2::Siparis_Refresh()
+{
+    d->details->refresh(DetailList::Siparis, cardCode());
+}
+
+void Tfcarikart2::uyari_refresh()
+{
+    // The reminder panel comes with the reminders; until then there is nothing to read.
+}
+
+void Tfcarikart2::belge_refresh()
+{
+    d->pages->DokYonet1()->Dokuman_Refresh();
+}
+
+void Tfcarikart2::digertelefon_refresh()
+{
+    d->details->refresh(DetailList::DigerTelefon, cardCode());
+}
+
+void Tfcarikart2::accountCardClosed(const QString &, const QString &firma)
+{
+    Kisiler_Refresh(firma);
+}
+
+void Tfcarikart2::openDetail(const DetailOpening &opening)
+{
+    const core::OpenerCall call{.session = session(),
+                                .lyeni = opening.lyeni,
+                                .csorgu = opening.csorgu,
+                                .cActivePage = opening.cActivePage,
+                                .sender = this,
+                                .extras = opening.extras};
+    session().registry().part<core::FormOpeners>().open(opening.opener, call);
+}
+
+CardContext Tfcarikart2::cardContext() const
+{
+    return {cardCode(), cmodul, session().Bugun};
+}
+
+void Tfcarikart2::newDetailRow(DetailList list)
+{
+    // A list's rows belong to a stored account.
+    if (dSet.state() == Dataset::State::Insert || cardCode().isEmpty())
+        return;
+    if (const std::optional<DetailOpening> opening = newDetailOpening(list, cardContext()))
+        openDetail(*opening);
+}
+
+void Tfcarikart2::openDetailRow(DetailList list)
+{
+    if (const std::optional<DetailOpening> opening = openDetailOpening(list, d->details->dataset(list), cardContext()))
+        openDetail(*opening);
+}
+
+void Tfcarikart2::sbkarttelsilClick()
+{
+    platform::QueryDataset &phones = d->details->dataset(DetailList::DigerTelefon);
+    if (!phones.isActive() || phones.isEmpty())
+        return;
+    if (deleteFurtherPhone(session(), cmodul, phones.fieldByName(QStringLiteral("REFNO")).asFloat()))
+        digertelefon_refresh();
+}
+
+void Tfcarikart2::IlgiliCariKartClick()
+{
+    platform::QueryDataset &related = d->details->dataset(DetailList::KartRL);
+    if (!related.isActive() || related.isEmpty())
+        return;
+    const QString koduRl = related.fieldByName(QStringLiteral("KODURL")).asString();
+    const QString ckp = core::DegerAl(session(), QStringLiteral("KART"), QStringLiteral("CKP"), SqlCondition::equals(Kodu, koduRl));
+    openDetail(relatedCardOpening(ckp, koduRl));
+}
+
+void Tfcarikart2::sideRowDelete(SideList list)
+{
+    d->editing->deleteRow(list, cmodul);
+}
+
+void Tfcarikart2::sideCodeChoose(SideList list, const QString &column)
+{
+    d->editing->chooseCode(list, column);
+}
+
+void Tfcarikart2::YetkiliOnExit(QWidget *edit)
+{
+    auto *lookup = dynamic_cast<framework::TQVLDBComEdit5 *>(edit);
+    if (!lookup || !lookup->link().field())
+        return;
+    const core::ContactCodeCheck result = core::YetkiliKodKontrol(session(), lookup->XlTable(), lookup->XlFilter(), &dSet,
+                                                                  lookup->link().field()->asString(), this);
+    if (result == core::ContactCodeCheck::NoAccount)
+        lookup->setFocus();
+}
+
+void Tfcarikart2::controlKeyDown(QWidget &control, QKeyEvent &key, bool &consumed)
+{
+    TfBaseFormDBM::controlKeyDown(control, key, consumed);
+    if (consumed || !d->pages)
+        return;
+    const bool ctrlDelete = key.key() == Qt::Key_Delete && key.modifiers().testFlag(Qt::ControlModifier);
+    if (const std::optional<SideList> side = d->pages->sideListOf(&control)) {
+        if (ctrlDelete) {
+            sideRowDelete(*side);
+            consumed = true;
+        } else if (key.key() == Qt::Key_F6) {
+            const QString column = d->pages->currentSideColumn(*side);
+            if (SideListEditing::hasLookup(*side, column)) {
+                sideCodeChoose(*side, column);
+                consumed = true;
+            }
+        }
+        return;
+    }
+    const std::optional<DetailList> list = d->pages->listOf(&control);
+    if (list == DetailList::DigerTelefon && ctrlDelete) {
+        sbkarttelsilClick();
+        consumed = true;
+    } else if (list == DetailList::Teknikt && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+        openDetailRow(*list);
+        consumed = true;
+    }
 }
 
 void Tfcarikart2::dSourceDataChange(const platform::Field *field)
 {
     TfBaseFormDBM::dSourceDataChange(field);
+    if (d->pages && (!field || field->name() == Kodu) && cardCode() != d->noteShown)
+        updateNoteIcon();
     if (FcCKP != QLatin1String("Y") || !field || field->name() != UstKodu)
         return;
     const QString parent = field->asString();
@@ -165,7 +501,7 @@ void Tfcarikart2::dSourceDataChange(const platform::Field *field)
 void Tfcarikart2::dSetNewRecord()
 {
     d->service->newRecordDefaults(dSet, FcCKP, FcUstKodu);
-    d->lists->load(QString());
+    Detay_Refresh();
 }
 
 void Tfcarikart2::kartKODUChange()
@@ -216,7 +552,7 @@ void Tfcarikart2::dSetBeforeDelete()
 void Tfcarikart2::dSetAfterCancel()
 {
     TfBaseFormDBM::dSetAfterCancel();
-    d->lists->load(dSet.isActive() && !dSet.isEmpty() ? dSet.fieldByName(Kodu).asString() : QString());
+    Detay_Refresh();
 }
 
 void Tfcarikart2::FormClose(QCloseEvent &event)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "accounts/card/accountcardrefresh.h"
+#include "accounts/card/accountcardwatcher.h"
+#include "framework/definitions/addresslistowner.h"
 #include "framework/forms/tfbaseformdbm.h"
 
 #include <QPointer>
@@ -7,8 +10,15 @@
 
 namespace vexa::accounts {
 
+class AccountCardPages;
 class AccountCardService;
+class AccountDetailLists;
 class AccountSideLists;
+class SideListEditing;
+enum class DetailList;
+enum class SideList;
+struct CardContext;
+struct DetailOpening;
 
 /// The account card of every kind (KART): the kind (`FcCKP`) chooses the
 /// screen, the module right and the list. A code typed with a final "-" is
@@ -18,7 +28,17 @@ class AccountSideLists;
 /// it; a deletion is guarded by every table that still holds the account
 /// and takes the account's own rows with it. Closing tells the window that
 /// opened the card when that is an AccountCardWatcher.
-class Tfcarikart2 final : public framework::TfBaseFormDBM
+///
+/// Beside its fields the card shows what the firm knows of the account:
+/// entry pages of further screens and the control questions, and under
+/// them the account's lists (AccountCardPages), which follow the record on
+/// the entry page. Rows are opened and created through their owners'
+/// openers with the card as sender; those forms re-read the one list they
+/// came from through AccountCardRefresh when they close.
+class Tfcarikart2 final : public framework::TfBaseFormDBM,
+                          public AccountCardRefresh,
+                          public AccountCardWatcher,
+                          public framework::AddressListOwner
 {
 public:
     explicit Tfcarikart2(core::Session &session, QWidget *parent = nullptr);
@@ -37,6 +57,47 @@ public:
     AccountCardService &service() const;
     /// tmpKartSoru, tmpKartSektor, tmpKartPazUrun; valid from MasterShow on.
     AccountSideLists &sideLists() const;
+    /// The pages and lists; valid from MasterShow on.
+    AccountCardPages &pages() const;
+    AccountDetailLists &detailLists() const;
+    SideListEditing &sideListEditing() const;
+
+    // AccountCardRefresh
+    void Sikayet_Refresh(double refno) override;
+    void Aktivite_Refresh() override;
+    void Kisiler_Refresh(const QString &firma) override;
+    void Adresler_Refresh() override;
+    void CarikartRL_Refresh() override;
+    void Kisit_Refresh() override;
+    void Teklif_Refresh() override;
+    void Firsat_Refresh() override;
+    void Siparis_Refresh() override;
+    void uyari_refresh() override;
+    void belge_refresh() override;
+    void digertelefon_refresh() override;
+    void Detay_Refresh() override;
+    // A contact card opened from this one has closed.
+    void accountCardClosed(const QString &kodu, const QString &firma) override;
+    void locateAddress(const QString &adresKod) override;
+
+    /// A list's new-row button: its owner's opener for this account; nothing
+    /// while the card itself is a new record.
+    void newDetailRow(DetailList list);
+    /// A list's double click or open button.
+    void openDetailRow(DetailList list);
+    /// "Telefon Sil" and Ctrl+Del on the further phones.
+    void sbkarttelsilClick();
+    /// "İlgili Cari Kart": the related account's card in its kind.
+    void IlgiliCariKartClick();
+    /// "Satır iptal" and Ctrl+Del on a side list.
+    void sideRowDelete(SideList list);
+    /// F6 or the "..." button on a side list's code column.
+    void sideCodeChoose(SideList list, const QString &column);
+    /// Leaving a contact-person edit (YETKILI, IYETKILI, SYETKILI).
+    void YetkiliOnExit(QWidget *edit);
+    void TabSheet1Show() override;
+    void dSourceStateChange() override;
+    void FormResize() override;
 
     void MasterShow() override;
     void FormClose(QCloseEvent &event) override;
@@ -52,8 +113,18 @@ public:
 
 protected:
     void loadEntryRecord() override;
+    void controlKeyDown(QWidget &control, QKeyEvent &key, bool &consumed) override;
 
 private:
+    /// The card's code, empty without a record.
+    QString cardCode() const;
+    CardContext cardContext() const;
+    /// MasterShow's pages: their screens, the contact edits' checks, what
+    /// the kind and the rights show, and the lists of a card opened alone.
+    void showPages();
+    void updateNoteIcon();
+    void openDetail(const DetailOpening &opening);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,7 +1,7 @@
 #include "accounts/statement/statementreport.h"
 
+#include "accounts/reportcolumns.h"
 #include "accounts/statement/accountstatement.h"
-#include "platform/data/displayformatter.h"
 #include "platform/data/memorydataset.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -14,47 +14,31 @@ namespace rpt = platform::report;
 
 namespace {
 
-QString money(double value)
-{
-    return platform::DisplayFormatter::formatNumber(value, QStringLiteral(",0.00"));
-}
-
 QString day(const QDateTime &value)
 {
     return value.isValid() ? value.toString(QStringLiteral("dd.MM.yyyy")) : QString();
 }
 
-/// A column of the movement rows: its left edge, width and title.
-struct Column
-{
-    double left;
-    double width;
-    const char *title;
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
-
-constexpr double RowHeight = 14;
-
 // The movement columns fill the 718 units of an A4 page inside 10 mm margins.
-const Column Tarih{0, 58, "Tarih"};
-const Column Vade{58, 58, "Vade"};
-const Column Evrak{116, 70, "Evrak"};
-const Column Islem{186, 24, "İşl."};
-const Column Aciklama{210, 170, "Açıklama"};
-const Column Borc{380, 72, "Borç", Qt::AlignRight};
-const Column Alacak{452, 72, "Alacak", Qt::AlignRight};
-const Column Bakiye{524, 76, "Bakiye", Qt::AlignRight};
-const Column Para{606, 28, "P."};
-const Column LTutar{634, 84, "L Tutar", Qt::AlignRight};
+const ReportColumn Tarih{0, 58, "Tarih"};
+const ReportColumn Vade{58, 58, "Vade"};
+const ReportColumn Evrak{116, 70, "Evrak"};
+const ReportColumn Islem{186, 24, "İşl."};
+const ReportColumn Aciklama{210, 170, "Açıklama"};
+const ReportColumn Borc{380, 72, "Borç", Qt::AlignRight};
+const ReportColumn Alacak{452, 72, "Alacak", Qt::AlignRight};
+const ReportColumn Bakiye{524, 76, "Bakiye", Qt::AlignRight};
+const ReportColumn Para{606, 28, "P."};
+const ReportColumn LTutar{634, 84, "L Tutar", Qt::AlignRight};
 
 // The invoice lines, indented under their movement.
-const Column StokKod{58, 90, "Stok Kod"};
-const Column Cinsi{148, 150, "Cinsi"};
-const Column SatirAciklama{298, 170, "Açıklama"};
-const Column Miktar{468, 70, "Miktar", Qt::AlignRight};
-const Column Fiyat{538, 66, "Fiyat", Qt::AlignRight};
-const Column Tutar{604, 62, "Tutar", Qt::AlignRight};
-const Column DovAdi{668, 50, ""};
+const ReportColumn StokKod{58, 90, "Stok Kod"};
+const ReportColumn Cinsi{148, 150, "Cinsi"};
+const ReportColumn SatirAciklama{298, 170, "Açıklama"};
+const ReportColumn Miktar{468, 70, "Miktar", Qt::AlignRight};
+const ReportColumn Fiyat{538, 66, "Fiyat", Qt::AlignRight};
+const ReportColumn Tutar{604, 62, "Tutar", Qt::AlignRight};
+const ReportColumn DovAdi{668, 50, ""};
 
 /// Reads the statement's parts behind the walked row: the account, the
 /// movement and the invoice line (L -1: none).
@@ -87,24 +71,9 @@ private:
 // otherwise come back as a builder over temporaries that are gone.
 using Text = std::function<QString(const rpt::ReportContext &)>;
 
-rpt::TextItem &cell(rpt::Band &band, const Column &column, double top, Text text, double height = RowHeight)
+rpt::TextItem &cell(rpt::Band &band, const ReportColumn &column, double top, Text text, double height = ReportRowHeight)
 {
-    rpt::TextItem &t = band.addText(QRectF(column.left, top, column.width, height), rpt::TextContent::computed(std::move(text)));
-    t.font.setPointSizeF(8);
-    t.alignment = column.alignment | Qt::AlignTop;
-    return t;
-}
-
-void titles(rpt::Band &band, double top, std::initializer_list<const Column *> columns)
-{
-    for (const Column *column : columns) {
-        rpt::TextItem &t = band.addText(QRectF(column->left, top, column->width, RowHeight),
-                                        rpt::TextContent::literal(QString::fromUtf8(column->title)));
-        t.font.setPointSizeF(8);
-        t.font.setBold(true);
-        t.alignment = column->alignment | Qt::AlignTop;
-        t.frame.lines = rpt::FrameLine::Bottom;
-    }
+    return columnText(band, column, top, rpt::TextContent::computed(std::move(text)), height);
 }
 
 void pageHeader(rpt::Report &r, const Statement &st)
@@ -129,32 +98,32 @@ void pageHeader(rpt::Report &r, const Statement &st)
 void accountHeader(rpt::Group &g, const Statement &st, const Rows &rows)
 {
     rpt::Band &b = g.header;
-    b.height = 16 + RowHeight * 2 + 4;
+    b.height = 16 + ReportRowHeight * 2 + 4;
     rpt::TextItem &who = b.addText(QRectF(0, 2, 718, 16), rpt::TextContent::computed([&rows](const rpt::ReportContext &c) -> QString {
         const StatementAccount &a = rows.account(c);
         return QStringLiteral("Müşteri : %1, %2").arg(a.FIRMA, a.KODU);
     }));
     who.font.setBold(true);
-    titles(b, 18, {&Tarih, &Vade, &Evrak, &Islem, &Aciklama, &Borc, &Alacak, &Bakiye, &Para, &LTutar});
-    const double devir = 18 + RowHeight;
+    columnTitles(b, 18, {&Tarih, &Vade, &Evrak, &Islem, &Aciklama, &Borc, &Alacak, &Bakiye, &Para, &LTutar});
+    const double devir = 18 + ReportRowHeight;
     cell(b, Tarih, devir, [](const rpt::ReportContext &) -> QString { return QStringLiteral("Devir"); }).font.setBold(true);
     // The carried-forward amounts beside their currencies, DovKod1, DovKod2, DovKod4, DovKod3.
     for (int i = 0; i < 4; ++i) {
-        const Column at{Evrak.left + i * 130, 125, "", Qt::AlignRight};
+        const ReportColumn at{Evrak.left + i * 130, 125, "", Qt::AlignRight};
         const QString currency = st.currencies.value(i);
         if (currency.isEmpty())
             continue;
         cell(b, at, devir, [&rows, i, currency](const rpt::ReportContext &c) -> QString {
-            return money(rows.account(c).carriedForward().at(i)) + QLatin1Char(' ') + currency;
+            return reportAmount(rows.account(c).carriedForward().at(i)) + QLatin1Char(' ') + currency;
         });
     }
-    cell(b, LTutar, devir, [&rows](const rpt::ReportContext &c) -> QString { return money(rows.account(c).DEVTL); });
+    cell(b, LTutar, devir, [&rows](const rpt::ReportContext &c) -> QString { return reportAmount(rows.account(c).DEVTL); });
 }
 
 void movementRow(rpt::Group &g, const Rows &rows)
 {
     rpt::Band &b = g.header;
-    b.height = RowHeight;
+    b.height = ReportRowHeight;
     cell(b, Tarih, 0, [&rows](const rpt::ReportContext &c) -> QString { return day(rows.movement(c).HTARIH); });
     cell(b, Vade, 0, [&rows](const rpt::ReportContext &c) -> QString { return day(rows.movement(c).CVADE); });
     cell(b, Evrak, 0, [&rows](const rpt::ReportContext &c) -> QString { return rows.movement(c).CEVRAK; });
@@ -162,15 +131,15 @@ void movementRow(rpt::Group &g, const Rows &rows)
     cell(b, Aciklama, 0, [&rows](const rpt::ReportContext &c) -> QString { return rows.movement(c).CACIKLAMA; });
     cell(b, Borc, 0, [&rows](const rpt::ReportContext &c) -> QString {
         const StatementMovement &m = rows.movement(c);
-        return money(m.isDebit() ? m.TUTAR : 0);
+        return reportAmount(m.isDebit() ? m.TUTAR : 0);
     });
     cell(b, Alacak, 0, [&rows](const rpt::ReportContext &c) -> QString {
         const StatementMovement &m = rows.movement(c);
-        return money(m.isDebit() ? 0 : m.TUTAR);
+        return reportAmount(m.isDebit() ? 0 : m.TUTAR);
     });
-    cell(b, Bakiye, 0, [&rows](const rpt::ReportContext &c) -> QString { return money(rows.movement(c).balance); });
+    cell(b, Bakiye, 0, [&rows](const rpt::ReportContext &c) -> QString { return reportAmount(rows.movement(c).balance); });
     cell(b, Para, 0, [&rows](const rpt::ReportContext &c) -> QString { return rows.movement(c).currency; });
-    cell(b, LTutar, 0, [&rows](const rpt::ReportContext &c) -> QString { return money(rows.movement(c).TUTARTL); });
+    cell(b, LTutar, 0, [&rows](const rpt::ReportContext &c) -> QString { return reportAmount(rows.movement(c).TUTARTL); });
 }
 
 void invoiceBlock(rpt::Report &r, rpt::Group &g, const Rows &rows, bool fullDescriptions)
@@ -178,23 +147,23 @@ void invoiceBlock(rpt::Report &r, rpt::Group &g, const Rows &rows, bool fullDesc
     const rpt::PrintCondition block = [&rows](const rpt::ReportContext &c) {
         return c.variable(QStringLiteral("detay")).toBool() && rows.movement(c).isInvoice();
     };
-    g.header.height = RowHeight;
+    g.header.height = ReportRowHeight;
     g.header.printWhen = block;
-    titles(g.header, 0, {&StokKod, &Cinsi, &SatirAciklama, &Miktar, &Fiyat, &Tutar});
+    columnTitles(g.header, 0, {&StokKod, &Cinsi, &SatirAciklama, &Miktar, &Fiyat, &Tutar});
 
-    r.detail.height = RowHeight;
+    r.detail.height = ReportRowHeight;
     r.detail.printWhen = [&rows, block](const rpt::ReportContext &c) { return block(c) && rows.hasLine(c); };
     cell(r.detail, StokKod, 0, [&rows](const rpt::ReportContext &c) -> QString { return rows.line(c).STOKKOD; });
     cell(r.detail, Cinsi, 0, [&rows](const rpt::ReportContext &c) -> QString { return rows.line(c).CINSI; });
     rpt::TextItem &text = cell(r.detail, SatirAciklama, 0, [&rows](const rpt::ReportContext &c) -> QString { return rows.line(c).ACIKLAMA; });
     text.wordWrap = fullDescriptions;
     text.stretch = fullDescriptions;
-    cell(r.detail, Miktar, 0, [&rows](const rpt::ReportContext &c) -> QString { return money(rows.line(c).MIKTAR); });
-    cell(r.detail, Fiyat, 0, [&rows](const rpt::ReportContext &c) -> QString { return money(rows.line(c).FIYAT); });
-    cell(r.detail, Tutar, 0, [&rows](const rpt::ReportContext &c) -> QString { return money(rows.line(c).TUTARTL); });
+    cell(r.detail, Miktar, 0, [&rows](const rpt::ReportContext &c) -> QString { return reportAmount(rows.line(c).MIKTAR); });
+    cell(r.detail, Fiyat, 0, [&rows](const rpt::ReportContext &c) -> QString { return reportAmount(rows.line(c).FIYAT); });
+    cell(r.detail, Tutar, 0, [&rows](const rpt::ReportContext &c) -> QString { return reportAmount(rows.line(c).TUTARTL); });
     cell(r.detail, DovAdi, 0, [&rows](const rpt::ReportContext &c) -> QString { return rows.line(c).DOVADI; });
 
-    g.footer.height = RowHeight + 4;
+    g.footer.height = ReportRowHeight + 4;
     g.footer.printWhen = block;
     const struct
     {
@@ -209,9 +178,9 @@ void invoiceBlock(rpt::Report &r, rpt::Group &g, const Rows &rows, bool fullDesc
     for (const auto &t : totals) {
         const QString label = QString::fromUtf8(t.label);
         const auto member = t.total;
-        rpt::TextItem &item = cell(g.footer, Column{t.left, 220, ""}, 2, [&rows, label, member](const rpt::ReportContext &c) -> QString {
+        rpt::TextItem &item = cell(g.footer, ReportColumn{t.left, 220, ""}, 2, [&rows, label, member](const rpt::ReportContext &c) -> QString {
             const QVariant v = rows.movement(c).*member;
-            return label + (v.isNull() ? QString() : money(v.toDouble()));
+            return label + (v.isNull() ? QString() : reportAmount(v.toDouble()));
         });
         item.frame.lines = rpt::FrameLine::Top;
     }
@@ -223,7 +192,7 @@ void accountFooter(rpt::Group &g, const Rows &rows)
     b.addLine(QLineF(0, 1, 718, 1));
     // One line per session currency: its credits, its debits and its balance.
     for (int i = 0; i < 4; ++i) {
-        const double top = 3 + i * RowHeight;
+        const double top = 3 + i * ReportRowHeight;
         const auto total = [&rows, i](const rpt::ReportContext &c) -> const StatementCurrencyTotal * {
             const QList<StatementCurrencyTotal> &totals = rows.account(c).totals;
             return i < totals.size() ? &totals.at(i) : nullptr;
@@ -231,22 +200,22 @@ void accountFooter(rpt::Group &g, const Rows &rows)
         cell(b, Aciklama, top, [total](const rpt::ReportContext &c) -> QString {
             return total(c) ? QStringLiteral("Toplam ") + total(c)->currency : QString();
         }).font.setBold(true);
-        cell(b, Borc, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? money(total(c)->debit) : QString(); });
-        cell(b, Alacak, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? money(total(c)->credit) : QString(); });
-        cell(b, Bakiye, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? money(total(c)->balance) : QString(); });
+        cell(b, Borc, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? reportAmount(total(c)->debit) : QString(); });
+        cell(b, Alacak, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? reportAmount(total(c)->credit) : QString(); });
+        cell(b, Bakiye, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? reportAmount(total(c)->balance) : QString(); });
         cell(b, Para, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? total(c)->currency : QString(); });
     }
-    const double top = 3 + 4 * RowHeight;
-    cell(b, Column{Aciklama.left, 300, ""}, top, [&rows](const rpt::ReportContext &c) -> QString {
+    const double top = 3 + 4 * ReportRowHeight;
+    cell(b, ReportColumn{Aciklama.left, 300, ""}, top, [&rows](const rpt::ReportContext &c) -> QString {
         const double balance = rows.account(c).tbakiye;
-        return QStringLiteral("Bakiye : ") + money(std::abs(balance)) + QLatin1Char(' ')
+        return QStringLiteral("Bakiye : ") + reportAmount(std::abs(balance)) + QLatin1Char(' ')
             + c.variable(QStringLiteral("dovkod1")).toString()
             + (balance < 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
     }).font.setBold(true);
-    cell(b, Column{Tarih.left, 200, ""}, top, [&rows](const rpt::ReportContext &c) -> QString {
+    cell(b, ReportColumn{Tarih.left, 200, ""}, top, [&rows](const rpt::ReportContext &c) -> QString {
         return QStringLiteral("Listelenen Kayıt : %1").arg(rows.account(c).movements.size());
     });
-    b.height = top + RowHeight + 10;
+    b.height = top + ReportRowHeight + 10;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "accounts/statement/tfsorcekstre.h"
 
+#include "accounts/codelookupedit.h"
 #include "accounts/statement/accountstatement.h"
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementmail.h"
@@ -35,24 +36,6 @@
 #include <cmath>
 
 namespace vexa::accounts {
-
-using framework::TaComboEdit;
-
-namespace {
-
-TaComboEdit *lookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
-                        const QString &key, const QString &filter = QString())
-{
-    auto *edit = new TaComboEdit(session, parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setXlTable(table);
-    edit->setXlKey(key);
-    edit->setXlOrder(key);
-    edit->setXlFilter(filter);
-    return edit;
-}
-
-} // namespace
 
 Tfsorcekstre::Tfsorcekstre(core::Session &session, QWidget *parent)
     : QDialog(parent)
@@ -90,11 +73,11 @@ Tfsorcekstre::Tfsorcekstre(core::Session &session, QWidget *parent)
     aDateEdit1->setObjectName(QStringLiteral("aDateEdit1"));
     aDateEdit2 = new framework::TaDateEdit(page);
     aDateEdit2->setObjectName(QStringLiteral("aDateEdit2"));
-    Edit1 = lookupEdit(session, page, "Edit1", QStringLiteral("KART"), QStringLiteral("KODU"));
-    Edit2 = lookupEdit(session, page, "Edit2", QStringLiteral("KART"), QStringLiteral("KODU"));
-    Edit4 = lookupEdit(session, page, "Edit4", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
-    Edit6 = lookupEdit(session, page, "Edit6", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
-    Edit5 = lookupEdit(session, page, "Edit5", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
+    Edit1 = codeLookupEdit(session, page, "Edit1", QStringLiteral("KART"), QStringLiteral("KODU"));
+    Edit2 = codeLookupEdit(session, page, "Edit2", QStringLiteral("KART"), QStringLiteral("KODU"));
+    Edit4 = codeLookupEdit(session, page, "Edit4", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
+    Edit6 = codeLookupEdit(session, page, "Edit6", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
+    Edit5 = codeLookupEdit(session, page, "Edit5", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
     const struct
     {
         const char *label;
@@ -129,7 +112,7 @@ Tfsorcekstre::Tfsorcekstre(core::Session &session, QWidget *parent)
     Panel2 = new QGroupBox(page);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     auto *single = new QGridLayout(Panel2);
-    Edit3 = lookupEdit(session, Panel2, "Edit3", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
+    Edit3 = codeLookupEdit(session, Panel2, "Edit3", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
     single->addWidget(new QLabel(QStringLiteral("Rapor P.Cinsi"), Panel2), 0, 0);
     single->addWidget(Edit3, 0, 1);
     RadioGroup1 = new QGroupBox(QStringLiteral("Döviz Kur Tarihi"), Panel2);

@@ -1,0 +1,36 @@
+#include "accounts/cardlinks/cardlinks.h"
+
+#include "accounts/cardlinks/discountrates.h"
+#include "accounts/cardlinks/tfcarikartrl.h"
+#include "accounts/cardlinks/tfgorusmekisit.h"
+#include "accounts/cardlinks/tfkarttelefon.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+
+namespace vexa::accounts {
+
+void registerCardLinks(core::Registry &registry)
+{
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    const QString module = QStringLiteral("cModul");
+    openers.registerOpener(QStringLiteral("karttelefonAc"), [module](const core::OpenerCall &c) {
+        karttelefonAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cKodu")), c.extra(module),
+                      c.extras.value(QStringLiteral("nActivePage")).toInt(), c.sender);
+    });
+    openers.registerOpener(QStringLiteral("gorusmekisitAc"), [module](const core::OpenerCall &c) {
+        gorusmekisitAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cKodu")), c.cActivePage,
+                       c.extra(module), c.sender);
+    });
+    openers.registerOpener(QStringLiteral("carikartRLAc"), [module](const core::OpenerCall &c) {
+        carikartRLAc(c.session, c.lyeni, c.csorgu, c.cActivePage, c.extra(QStringLiteral("DefDeger")), c.extra(module),
+                     c.sender);
+    });
+    openers.registerOpener(QStringLiteral("kartiskAc"), [](const core::OpenerCall &c) {
+        kartiskAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cDefDeger")));
+    });
+    openers.registerOpener(QStringLiteral("kartiskvAc"), [](const core::OpenerCall &c) {
+        kartiskvAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cDefDeger")));
+    });
+}
+
+} // namespace vexa::accounts

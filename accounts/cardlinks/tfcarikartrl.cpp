@@ -1,0 +1,105 @@
+#include "accounts/cardlinks/tfcarikartrl.h"
+
+#include "accounts/card/accountcardrefresh.h"
+#include "accounts/cardlinks/newrowdefault.h"
+#include "core/counters/keys.h"
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
+#include "framework/forms/cardopening.h"
+#include "framework/widgets/controlevent.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+
+namespace vexa::accounts {
+
+namespace {
+
+const QString Table = QStringLiteral("KARTRL");
+const QString Account = QStringLiteral("KODU");
+const QString Related = QStringLiteral("KODURL");
+
+} // namespace
+
+TfcarikartRL::TfcarikartRL(core::Session &session, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+{
+    setObjectName(QStringLiteral("fcarikartRL"));
+    setWindowTitle(QStringLiteral("İlgili Cari Kartlar"));
+    dSet.events().onNewRecord = [this](platform::Dataset &row) {
+        row.fieldByName(QStringLiteral("REFNO"))
+            .setValue(core::NoAl(this->session(), QStringLiteral("KARTRLREFNO"), Table, QStringLiteral("REFNO")));
+    };
+    IlgiliCariKart1 = ppMenu->addAction(QStringLiteral("İlgili Cari Kart"));
+    IlgiliCariKart1->setObjectName(QStringLiteral("IlgiliCariKart1"));
+    IlgiliCariKart1->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(IlgiliCariKart1, &QAction::triggered, this,
+            [this] { framework::runControlEvent([this] { IlgiliCariKart1Click(); }); });
+}
+
+void TfcarikartRL::MasterShow()
+{
+    cTblName = Table;
+    objkod = QStringLiteral("0297");
+    TfBaseFormDBM::MasterShow();
+    showNewRowWith(*this, Account, DefDeger);
+}
+
+void TfcarikartRL::dSetBeforePostCheck()
+{
+    TfBaseFormDBM::dSetBeforePostCheck();
+    if (dSet.fieldByName(Related).asString() == dSet.fieldByName(Account).asString()) {
+        core::UyariGoster(QStringLiteral("Farklı cari kod giriniz"));
+        throw platform::Abort();
+    }
+}
+
+void TfcarikartRL::IlgiliCariKart1Click()
+{
+    // The row on screen, or over the list the row the list stands on.
+    const platform::Dataset &row =
+        entryPageActive() || !qry().isActive() ? static_cast<platform::Dataset &>(dSet) : qry();
+    if (!row.isActive() || row.isEmpty())
+        return;
+    const QString related = row.fieldByName(Related).asString();
+    if (related.isEmpty())
+        return;
+    const platform::SqlCondition card = platform::SqlCondition::equals(Account, related);
+    core::OpenerCall call{session(), false, false, card, QStringLiteral("1"), this, {}};
+    call.extras.insert(QStringLiteral("cCKP"),
+                       core::DegerAl(session(), QStringLiteral("KART"), QStringLiteral("CKP"), card));
+    session().registry().part<core::FormOpeners>().open(QStringLiteral("carikart2Ac"), call);
+}
+
+void TfcarikartRL::FormClose(QCloseEvent &event)
+{
+    TfBaseFormDBM::FormClose(event);
+    if (AccountCardRefresh *card = accountCardRefreshOf(SenderForm)) {
+        try {
+            card->CarikartRL_Refresh();
+        } catch (...) {
+        }
+    }
+}
+
+TfcarikartRL *carikartRLAc(core::Session &session, bool lyeni, const platform::SqlCondition &csorgu,
+                           const QString &cActivePage, const QString &defDeger, const QString &cModul,
+                           QObject *senderForm)
+{
+    return framework::openCard<TfcarikartRL>(session, Table, QString(), false, lyeni, csorgu, [&](TfcarikartRL &form) {
+        form.cActivePage = cActivePage;
+        form.DefDeger = defDeger;
+        form.SenderForm = senderForm;
+        form.cmodul = cModul;
+    });
+}
+
+} // namespace vexa::accounts

@@ -1,0 +1,115 @@
+#include "accounts/cardlinks/tfkarttelefon.h"
+
+#include "accounts/card/accountcardrefresh.h"
+#include "core/counters/keys.h"
+#include "core/messages/messageservice.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "framework/definitions/editmask.h"
+#include "framework/forms/cardopening.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+
+#include <QCloseEvent>
+
+namespace vexa::accounts {
+
+namespace {
+
+const QString Table = QStringLiteral("KARTTELEFON");
+const QString RefNo = QStringLiteral("REFNO");
+const QString Account = QStringLiteral("KODU");
+const QString Phone = QStringLiteral("TELEFON");
+
+/// Whether account `kodu` holds `telefon` in a row other than `refno`.
+bool heldElsewhere(core::Session &session, const QString &kodu, const QString &telefon, double refno)
+{
+    return session.DBConn
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM KARTTELEFON WHERE KODU = :KODU AND TELEFON = :TELEFON "
+                                      "AND REFNO <> :REFNO"),
+                       {{Account, kodu}, {Phone, telefon}, {RefNo, refno}})
+               .toInt()
+           > 0;
+}
+
+} // namespace
+
+Tfkarttelefon::Tfkarttelefon(core::Session &session, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+{
+    setObjectName(QStringLiteral("fkarttelefon"));
+    setWindowTitle(QStringLiteral("Cari Kart Telefon Bilgileri"));
+    dSet.events().onNewRecord = [this](platform::Dataset &) { dSetNewRecord(); };
+}
+
+void Tfkarttelefon::MasterShow()
+{
+    cTblName = Table;
+    objkod = QStringLiteral("1440");
+    TfBaseFormDBM::MasterShow();
+    framework::setEditMask(*this, dSet, {Phone}, session().slot<core::Formats>().TelFormat);
+    btnyeni->setVisible(false);
+    btniptal->setVisible(false);
+}
+
+void Tfkarttelefon::dSetNewRecord()
+{
+    dSet.fieldByName(RefNo).setValue(core::NoAl(session(), QStringLiteral("KARTTELEFONREFNO"), Table, RefNo));
+    dSet.fieldByName(Account).setValue(Kodu);
+}
+
+void Tfkarttelefon::dSetBeforePostCheck()
+{
+    TfBaseFormDBM::dSetBeforePostCheck();
+    // A number emptied in its masked edit is the mask's literals alone.
+    framework::clearMaskLiterals(dSet, {Phone});
+    const QString telefon = dSet.fieldByName(Phone).asString();
+    if (telefon.trimmed().isEmpty()) {
+        core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
+        throw platform::Abort();
+    }
+    // Changing a number is checked as adding one: either would list it twice.
+    if (heldElsewhere(session(), dSet.fieldByName(Account).asString(), telefon, dSet.fieldByName(RefNo).asFloat())) {
+        core::UyariGoster(QStringLiteral("Kayıt Mevcut"));
+        throw platform::Abort();
+    }
+}
+
+void Tfkarttelefon::FormClose(QCloseEvent &event)
+{
+    TfBaseFormDBM::FormClose(event);
+    // The card's list is a convenience: a card that cannot re-read it is left as it is.
+    if (AccountCardRefresh *card = accountCardRefreshOf(SenderForm)) {
+        try {
+            card->digertelefon_refresh();
+        } catch (...) {
+        }
+    }
+}
+
+Tfkarttelefon *karttelefonAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
+                             const QString &cKodu, const QString &cModul, int nActivePage, QObject *senderForm)
+{
+    return framework::openCard<Tfkarttelefon>(session, Table, QStringLiteral("Cari Kart Telefon Bilgileri"), lsorgu, lyeni,
+                                              csorgu, [&](Tfkarttelefon &form) {
+                                                  form.Kodu = cKodu;
+                                                  form.cmodul = cModul;
+                                                  form.cActivePage = nActivePage == 1 ? QStringLiteral("1") : QString();
+                                                  form.SenderForm = senderForm;
+                                              });
+}
+
+bool deleteFurtherPhone(core::Session &session, const QString &cmodul, double refno)
+{
+    if (!core::IslemYetkisi(session, cmodul, QStringLiteral("DEL"), core::Notify::Show))
+        return false;
+    if (core::MesajGoster(QStringLiteral("Kayıt silinecek?"), QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir)
+        != core::mesajSonucu::Evet)
+        return false;
+    session.DBConn.exec(QStringLiteral("DELETE FROM KARTTELEFON WHERE REFNO = :REFNO"), {{RefNo, refno}});
+    return true;
+}
+
+} // namespace vexa::accounts

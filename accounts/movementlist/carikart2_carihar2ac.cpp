@@ -1,0 +1,26 @@
+#include "accounts/movementlist/carikart2_carihar2ac.h"
+
+#include "accounts/movementlist/tfcarikart2_carihar2.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "framework/forms/windowhost.h"
+
+namespace vexa::accounts {
+
+Tfcarikart2_carihar2 *carikart2_carihar2Ac(core::Session &session, const QString &code)
+{
+    auto *form = new Tfcarikart2_carihar2(session);
+    framework::openChildWindow(form);
+    form->ckodu = code;
+    form->FormShow();
+    return form;
+}
+
+void registerMovementList(core::Registry &registry)
+{
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("carikart2_carihar2Ac"), [](const core::OpenerCall &c) {
+        carikart2_carihar2Ac(c.session, c.extra(QStringLiteral("cKodu")));
+    });
+}
+
+} // namespace vexa::accounts
