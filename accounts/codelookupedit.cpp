@@ -2,6 +2,9 @@
 
 #include "framework/lookups/tacomboedit.h"
 
+#include <QGridLayout>
+#include <QLabel>
+
 namespace vexa::accounts {
 
 framework::TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
@@ -14,6 +17,19 @@ framework::TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, 
     edit->setXlOrder(key);
     edit->setXlFilter(filter);
     return edit;
+}
+
+int addConditionRows(QGridLayout &grid, QWidget *page, std::initializer_list<ConditionRow> rows)
+{
+    int row = 0;
+    for (const ConditionRow &r : rows) {
+        grid.addWidget(new QLabel(QString::fromUtf8(r.label), page), row, 0);
+        grid.addWidget(r.first, row, 1);
+        if (r.second)
+            grid.addWidget(r.second, row, 2);
+        ++row;
+    }
+    return row;
 }
 
 } // namespace vexa::accounts

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QGridLayout;
 class QWidget;
 
 namespace vexa::core {
@@ -18,5 +21,17 @@ namespace vexa::accounts {
 /// ordered by the key, under the design filter `filter`.
 framework::TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
                                        const QString &key, const QString &filter = QString());
+
+/// One row of a condition panel: its caption and one edit, or two for a range.
+struct ConditionRow
+{
+    const char *label;
+    QWidget *first;
+    QWidget *second = nullptr;
+};
+
+/// Lays `rows` out one under the other from the grid's first row, the
+/// caption in column 0 and the edits in 1 and 2; gives the row after them.
+int addConditionRows(QGridLayout &grid, QWidget *page, std::initializer_list<ConditionRow> rows);
 
 } // namespace vexa::accounts

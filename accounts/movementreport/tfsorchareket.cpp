@@ -66,27 +66,14 @@ Tfsorchareket::Tfsorchareket(core::Session &session, QWidget *parent)
     Edit7 = new QLineEdit(page);
     Edit7->setObjectName(QStringLiteral("Edit7"));
     Edit7->setMaximumWidth(40);
-    const struct
-    {
-        const char *label;
-        QWidget *first;
-        QWidget *second;
-    } rows[] = {
+    const int row = addConditionRows(*grid, page, {
         {"Tarih", aDateEdit1, aDateEdit2},
         {"Cari Kodu", Edit1, Edit2},
         {"Cari Özel Kod", Edit3, Edit4},
         {"Cari H.Özel Kod", Edit8, Edit9},
         {"Cari Grup Kod", Edit5, Edit6},
         {"İşlem", Edit7, nullptr},
-    };
-    int row = 0;
-    for (const auto &r : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(r.label), page), row, 0);
-        grid->addWidget(r.first, row, 1);
-        if (r.second)
-            grid->addWidget(r.second, row, 2);
-        ++row;
-    }
+    });
     grid->addWidget(new QLabel(QStringLiteral("[N/F/D]"), page), row - 1, 2);
     grid->setRowStretch(row, 1);
     layout->addWidget(cxPageControl1, 1);

@@ -78,25 +78,12 @@ Tfsorcekstre::Tfsorcekstre(core::Session &session, QWidget *parent)
     Edit4 = codeLookupEdit(session, page, "Edit4", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
     Edit6 = codeLookupEdit(session, page, "Edit6", QStringLiteral("OKOD"), QStringLiteral("OKOD"), QStringLiteral("FALAN='CARIHAR'"));
     Edit5 = codeLookupEdit(session, page, "Edit5", QStringLiteral("DOVIZ"), QStringLiteral("DOVKOD"));
-    const struct
-    {
-        const char *label;
-        QWidget *first;
-        QWidget *second;
-    } rows[] = {
+    int row = addConditionRows(*grid, page, {
         {"Tarih", aDateEdit1, aDateEdit2},
         {"Cari Kodu", Edit1, Edit2},
         {"C.H.Öz.Kod", Edit4, Edit6},
         {"P.Cinsi", Edit5, nullptr},
-    };
-    int row = 0;
-    for (const auto &r : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(r.label), page), row, 0);
-        grid->addWidget(r.first, row, 1);
-        if (r.second)
-            grid->addWidget(r.second, row, 2);
-        ++row;
-    }
+    });
     ChkFatDetay = new QCheckBox(QStringLiteral("Fatura Detay"), page);
     ChkFatDetay->setObjectName(QStringLiteral("ChkFatDetay"));
     chaciklama = new QCheckBox(QStringLiteral("Açıkla.Tama.Gör"), page);
