@@ -22,7 +22,7 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench vexa_report_bench \
     vexa_export_bench vexa_singletable_bench vexa_rates_bench vexa_fifo_bench \
-    vexa_masterdetail_bench vexa_accountmovement_bench vexa_accountstatement_bench
+    vexa_masterdetail_bench vexa_accountmovement_bench vexa_accountstatement_bench vexa_movementreport_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -158,3 +158,12 @@ echo "The statement of 200 accounts for a month over 100,000 movements:"
 echo
 echo "Median time of the statement as a multiple of the bare grouped SUM (target 1.5):"
 ratios "$statement" BareGroupedSum
+
+report="$build/bench-movementreport.json"
+echo
+echo "The movement report over 100,000 movements:"
+"$build/bench/vexa_movementreport_bench" --benchmark_enable_random_interleaving=true --benchmark_out="$report" \
+  --benchmark_out_format=json
+echo
+echo "Median time of the report's rows and balances as a multiple of the bare ordered SELECT (target 1.3):"
+ratios "$report" BareOrderedSelect
