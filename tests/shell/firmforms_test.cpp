@@ -13,6 +13,7 @@
 #include "shell/firm/tfdonem.h"
 #include "shell/firm/tffirma.h"
 #include "tests/core/sessiontest.h"
+#include "tests/shell/menuwindowstub.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace vexa;
+using vexa::testing::MenuWindowStub;
 using platform::Dataset;
 using shell::Tfdonem;
 using shell::Tffirma;
@@ -72,16 +74,6 @@ QImage comparable(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
-
-class MenuWindowStub final : public shell::MenuWindow
-{
-public:
-    QWidget *senderForm() override { return nullptr; }
-    void closeProgram() override {}
-    void FormShow() override {}
-    void gnlApp(const QString &) override {}
-    void gunluk_kasa_rap() override {}
-};
 
 /// A firm with the full schema, no period, and user "7", who may add,
 /// change and delete periods.

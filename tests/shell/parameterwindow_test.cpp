@@ -11,6 +11,7 @@
 #include "shell/admin/tfparl3.h"
 #include "shell/dispatcher/menudispatcher.h"
 #include "tests/core/sessiontest.h"
+#include "tests/shell/menuwindowstub.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -30,20 +31,11 @@
 #include <gtest/gtest.h>
 
 using namespace vexa;
+using vexa::testing::MenuWindowStub;
 using shell::TfParl2;
 using shell::TfParl3;
 
 namespace {
-
-class MenuWindowStub final : public shell::MenuWindow
-{
-public:
-    QWidget *senderForm() override { return nullptr; }
-    void closeProgram() override {}
-    void FormShow() override {}
-    void gnlApp(const QString &) override {}
-    void gunluk_kasa_rap() override {}
-};
 
 /// A parameter row as the tests state it.
 struct Row

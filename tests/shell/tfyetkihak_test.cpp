@@ -6,6 +6,7 @@
 #include "shell/admin/rightsitemmodels.h"
 #include "shell/dispatcher/menudispatcher.h"
 #include "tests/core/rightsfixture.h"
+#include "tests/shell/menuwindowstub.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 using namespace vexa;
+using vexa::testing::MenuWindowStub;
 using shell::Tfyetkihak;
 
 namespace {
@@ -29,16 +31,6 @@ namespace {
 constexpr int Evet = core::mesajSonucu::Evet;
 constexpr int Hayir = core::mesajSonucu::Hayir;
 const QString SwitchQuestion = QStringLiteral("Kullanıcı yetkilerinde değişiklik yapılmış.\r\n\r\nKayıt etmek istiyor musunuz?");
-
-class MenuWindowStub final : public shell::MenuWindow
-{
-public:
-    QWidget *senderForm() override { return nullptr; }
-    void closeProgram() override {}
-    void FormShow() override {}
-    void gnlApp(const QString &) override {}
-    void gunluk_kasa_rap() override {}
-};
 
 /// The fixture's menu and users, an inactive user "8", the administrator
 /// logged in.
