@@ -4,7 +4,6 @@
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/card/sidelistediting.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/desktop/desktoproutines.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/forms/tfbaseformdb.h"
@@ -94,10 +93,15 @@ const SidePage SidePages[] = {
     {CardPage::Soru, SideList::Soru, "DBGridKartSoru", "sbKartSoru", "L_KARTSORU"},
 };
 
-/// The activity page's buttons beside the new activity: the card's actions
-/// that come with the messaging and reporting windows.
-const ButtonInfo ActivityActions[] = {
-    {"sbAktiviteRap", "Aktivite Raporu"}, {"sbSMSGonder", "SMS"}, {"sbFaxEkle", "Faks"}, {"sbEmailEkle", "E-Mail"}};
+/// The activity page's buttons beside the new activity.
+const struct
+{
+    ButtonInfo info;
+    ActivityButton button;
+} ActivityButtons[] = {{{"sbAktiviteRap", "Aktivite Raporu"}, ActivityButton::Rapor},
+                       {{"sbSMSGonder", "SMS"}, ActivityButton::Sms},
+                       {{"sbFaxEkle", "Faks"}, ActivityButton::Faks},
+                       {{"sbEmailEkle", "E-Mail"}, ActivityButton::Email}};
 
 /// The new-row button of a list, where it has one.
 std::optional<ButtonInfo> newButton(DetailList list)
@@ -284,8 +288,8 @@ struct AccountCardPages::Private
         if (const std::optional<ButtonInfo> info = openButton(list))
             addButton(strip, *info, [this, list] { actions.openRow(list); });
         if (list == DetailList::Aktivite) {
-            for (const ButtonInfo &info : ActivityActions)
-                addButton(strip, info, [] { core::notYetAvailable(); });
+            for (const auto &b : ActivityButtons)
+                addButton(strip, b.info, [this, which = b.button] { actions.activity(which); });
         }
         if (list == DetailList::DigerTelefon)
             addButton(strip, {"sbkarttelsil", "Telefon Sil"}, [this] { actions.deletePhone(); });

@@ -33,9 +33,18 @@ enum class DetailList;
 enum class SideList;
 struct CardVisibility;
 
+/// The activity page's buttons beside "Yeni Aktivite".
+enum class ActivityButton {
+    Rapor, ///< sbAktiviteRap "Aktivite Raporu"
+    Sms,   ///< sbSMSGonder "SMS"
+    Faks,  ///< sbFaxEkle "Faks"
+    Email, ///< sbEmailEkle "E-Mail"
+};
+
 /// What the controls of the card's pages ask the card to do.
 struct CardPageActions
 {
+    std::function<void(ActivityButton)> activity;
     std::function<void(DetailList)> newRow;
     std::function<void(DetailList)> openRow;
     std::function<void()> deletePhone;

@@ -41,6 +41,45 @@ const QList<P> ContactPages = {P::Diger,  P::Banka,   P::Mail,    P::Pokod,   P:
                                P::Kisiler, P::Kisit,  P::Sektor,  P::Teklif,  P::Firsat,   P::Siparis,
                                P::PazUrun, P::BTakip, P::Teknikt, P::KartRL};
 
+constexpr QKeyCombination None = QKeyCombination::fromCombined(0);
+
+struct MenuItemInfo
+{
+    M item;
+    const char *caption;
+    const char *name;
+    QKeyCombination shortcut;
+    /// The kind a conversion item turns a customer into and back.
+    const char *conversion;
+};
+
+// In the order of CardMenuItem, which indexes it.
+const MenuItemInfo MenuItems[] = {
+    {M::Notlar, "Notlar", "Notlar1", Qt::ALT | Qt::Key_F1, ""},
+    {M::Ekstre, "Ekstre", "Ekstre1", Qt::Key_F5, ""},
+    {M::CariHareketler, "Cari Hareketler", "CariHareketler1", None, ""},
+    {M::ServisRapor, "Servis Rapor", "ServisRapor1", Qt::Key_F8, ""},
+    {M::IrsaliyeListesi, "İrsaliye Listesi", "IrsaliyeListesi1", None, ""},
+    {M::SenetListesi, "Senet Listesi", "SenetListesi1", None, ""},
+    {M::Anketler, "Anketler", "Anketler1", None, ""},
+    {M::YetServisPersoneli, "Yet.Servis Personeli", "YetServisPersoneli1", None, ""},
+    {M::TelefonCevir, "Telefon Çevir", "TelefonCevir1", Qt::CTRL | Qt::Key_T, ""},
+    {M::GoogleHarita, "Google Harita", "GoogleHarita1", Qt::ALT | Qt::Key_G, ""},
+    {M::EvrakTakibi, "Gelen/Giden Evrak Takibi", "EvrakTakibi1", None, ""},
+    {M::WordDokumu, "Word Dökümü", "WordDokumu1", None, ""},
+    {M::AdayCari, "Aday-Cari Geçiş", "AdayCariGecis1", None, "P"},
+    {M::BayiCari, "Bayi-Cari Geçiş", "BayiCariGecis1", None, "B"},
+    {M::ServisCari, "Servis-Cari Geçiş", "ServisCariGecis1", None, "S"},
+    {M::TedarikciCari, "Tedarikçi-Cari Geçiş", "TedarikciCariGecis1", None, "T"},
+    {M::YurtdisiMCari, "Yurtdışı M.-Cari Geçiş", "YurtdisiMCariGecis1", None, "E"},
+    {M::YurtdisiTCari, "Yurtdışı T.-Cari Geçiş", "YurtdisiTCariGecis1", None, "F"},
+};
+
+const MenuItemInfo &menuItemInfo(M item)
+{
+    return MenuItems[static_cast<int>(item)];
+}
+
 } // namespace
 
 const QList<CardPageInfo> &cardPages()
@@ -82,32 +121,34 @@ const CardPageInfo &cardPageInfo(CardPage page)
 
 const QList<CardMenuItem> &cardMenuItems()
 {
-    static const QList<M> items = {M::Ekstre,       M::CariHareketler, M::ServisRapor, M::IrsaliyeListesi,
-                                   M::SenetListesi, M::EvrakTakibi,    M::Anketler,    M::YetServisPersoneli};
+    static const QList<M> items = [] {
+        QList<M> all;
+        for (const MenuItemInfo &info : MenuItems)
+            all << info.item;
+        return all;
+    }();
     return items;
 }
 
 QString cardMenuCaption(CardMenuItem item)
 {
-    switch (item) {
-    case M::Ekstre:
-        return QStringLiteral("Ekstre");
-    case M::CariHareketler:
-        return QStringLiteral("Cari Hareketler");
-    case M::ServisRapor:
-        return QStringLiteral("Servis Rapor");
-    case M::IrsaliyeListesi:
-        return QStringLiteral("İrsaliye Listesi");
-    case M::SenetListesi:
-        return QStringLiteral("Senet Listesi");
-    case M::EvrakTakibi:
-        return QStringLiteral("Gelen/Giden Evrak Takibi");
-    case M::Anketler:
-        return QStringLiteral("Anketler");
-    case M::YetServisPersoneli:
-        return QStringLiteral("Yet.Servis Personeli");
-    }
-    return {};
+    return QString::fromUtf8(menuItemInfo(item).caption);
+}
+
+QString cardMenuName(CardMenuItem item)
+{
+    return QLatin1String(menuItemInfo(item).name);
+}
+
+QKeySequence cardMenuShortcut(CardMenuItem item)
+{
+    const int combined = menuItemInfo(item).shortcut.toCombined();
+    return combined ? QKeySequence(combined) : QKeySequence();
+}
+
+QString conversionKind(CardMenuItem item)
+{
+    return QLatin1String(menuItemInfo(item).conversion);
 }
 
 QStringList cardMenuRightsAsked()
@@ -122,7 +163,7 @@ QStringList cardMenuRightsAsked()
 
 QStringList cardActionRightsAsked()
 {
-    return {QStringLiteral("CARI_RISK"), QStringLiteral("CARI_HARLIST")};
+    return {QStringLiteral("CARI_RISK"), QStringLiteral("CARI_HARLIST"), QStringLiteral("UPD")};
 }
 
 CardPage cardStartPage(const QString &cardetay)
@@ -172,6 +213,15 @@ CardVisibility cardVisibility(const QString &ckp, const CardRights &rights)
         hidden.unite(QSet<P>(ContactPages.cbegin(), ContactPages.cend()));
         hiddenItems << M::Ekstre << M::ServisRapor;
         activityButtons = false;
+    }
+
+    // A kind's conversion shows on its own cards and on every customer card,
+    // and only to a user who may change the card.
+    const bool converts = rights.actions.contains(QStringLiteral("UPD"));
+    for (const MenuItemInfo &info : MenuItems) {
+        const QLatin1String kind(info.conversion);
+        if (!kind.isEmpty() && !(converts && (ckp == kind || ckp == QLatin1String("K"))))
+            hiddenItems << info.item;
     }
 
     CardVisibility visibility;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -38,16 +39,28 @@ enum class CardPage {
     PazUrun,
 };
 
-/// The items of the card's menu whose visibility the kind and the rights decide.
+/// The items of the card's menu ("İşlemler"), in the menu's order.
 enum class CardMenuItem {
+    Notlar,
     Ekstre,
     CariHareketler,
     ServisRapor,
     IrsaliyeListesi,
     SenetListesi,
-    EvrakTakibi,
     Anketler,
     YetServisPersoneli,
+    TelefonCevir,
+    GoogleHarita,
+    EvrakTakibi,
+    WordDokumu,
+    // The kind conversions: a card of the kind turns into a customer card,
+    // a customer card into a card of the kind.
+    AdayCari,
+    BayiCari,
+    ServisCari,
+    TedarikciCari,
+    YurtdisiMCari,
+    YurtdisiTCari,
 };
 
 struct CardPageInfo
@@ -62,13 +75,20 @@ struct CardPageInfo
 /// Every page in the card's order.
 const QList<CardPageInfo> &cardPages();
 const CardPageInfo &cardPageInfo(CardPage page);
-/// Every such menu item, in the menu's order.
+/// Every menu item, in the menu's order.
 const QList<CardMenuItem> &cardMenuItems();
 QString cardMenuCaption(CardMenuItem item);
+/// The item's component name ("Notlar1" …).
+QString cardMenuName(CardMenuItem item);
+/// The item's shortcut key, empty for none.
+QKeySequence cardMenuShortcut(CardMenuItem item);
+/// The kind a conversion item turns a customer card into and back ("P" for
+/// "Aday-Cari Geçiş" …); empty for the other items.
+QString conversionKind(CardMenuItem item);
 
 /// The rights the user holds of those the card asks about: menu rights by
 /// their module code (`M_TEKLIF` …), action rights of the card's module by
-/// their code ("CARI_RISK", "CARI_HARLIST").
+/// their code ("CARI_RISK", "CARI_HARLIST", "UPD").
 struct CardRights
 {
     QSet<QString> menus;

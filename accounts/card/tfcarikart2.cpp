@@ -8,6 +8,12 @@
 #include "accounts/card/carddetailopenings.h"
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/card/sidelistediting.h"
+#include "accounts/cardactions/activityreport.h"
+#include "accounts/cardactions/activityreportpages.h"
+#include "accounts/cardactions/cardactions.h"
+#include "accounts/cardactions/cardrecipients.h"
+#include "accounts/cardactions/faxactivity.h"
+#include "accounts/cardactions/kindconversion.h"
 #include "accounts/cardlinks/tfkarttelefon.h"
 #include "core/checks/contactcode.h"
 #include "core/notes/notes.h"
@@ -21,12 +27,17 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/definitions/editmask.h"
+#include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/lookups/lookupsettings.h"
+#include "framework/lookups/lookuptables.h"
 #include "framework/lookups/tqvldbcomedit5.h"
 #include "framework/forms/cardopening.h"
+#include "framework/grid/datagrid.h"
 #include "framework/forms/lookupfields.h"
 #include "framework/screens/screenbuilder.h"
+#include "framework/report/reportpreview.h"
+#include "framework/widgets/controlevent.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
@@ -34,11 +45,15 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
+#include "platform/report/pagemodel.h"
+#include "messaging/mailgonder.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWidget>
 
 namespace vexa::accounts {
@@ -91,6 +106,7 @@ struct Tfcarikart2::Private
     framework::LookupFields parentName;
     QString parentShown;
     DocumentLinks links = DocumentLinks::Keep;
+    QHash<int, QAction *> menuItems;
 };
 
 Tfcarikart2::Tfcarikart2(core::Session &session, QWidget *parent)
@@ -100,6 +116,13 @@ Tfcarikart2::Tfcarikart2(core::Session &session, QWidget *parent)
     setObjectName(QStringLiteral("fcarikart2"));
     dSet.events().onNewRecord = [this](Dataset &) { dSetNewRecord(); };
     dSet.events().beforePost = [this](Dataset &) { dSetBeforePost(); };
+    for (CardMenuItem item : cardMenuItems()) {
+        QAction *action = ppMenu->addAction(cardMenuCaption(item));
+        action->setObjectName(cardMenuName(item));
+        action->setShortcut(cardMenuShortcut(item));
+        connect(action, &QAction::triggered, this, [this, item] { framework::runControlEvent([this, item] { cardMenuClick(item); }); });
+        d->menuItems.insert(int(item), action);
+    }
 }
 
 Tfcarikart2::~Tfcarikart2()
@@ -160,7 +183,8 @@ void Tfcarikart2::MasterShow()
     d->editing = std::make_unique<SideListEditing>(session(), *d->lists, [this] { return cardCode(); }, this);
     d->pages = std::make_unique<AccountCardPages>(
         *this, session(), dSet, *d->details, *d->editing,
-        CardPageActions{.newRow = [this](DetailList list) { newDetailRow(list); },
+        CardPageActions{.activity = [this](ActivityButton button) { activityClick(button); },
+                        .newRow = [this](DetailList list) { newDetailRow(list); },
                         .openRow = [this](DetailList list) { openDetailRow(list); },
                         .deletePhone = [this] { sbkarttelsilClick(); },
                         .openRelatedCard = [this] { IlgiliCariKartClick(); },
@@ -183,11 +207,11 @@ void Tfcarikart2::MasterShow()
             name->show();
         }
     }
-    // The account's movements; the card's other actions come with their windows.
-    connect(ppMenu->addAction(QStringLiteral("Cari Hareketler")), &QAction::triggered, this, [this] {
-        if (!cardCode().isEmpty())
-            openDetail({.opener = QStringLiteral("carikart2_carihar2Ac"), .extras = {{QStringLiteral("cKodu"), cardCode()}}});
-    });
+    if (QTableView *view = DBGrid1->view(listLevel())) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this] { framework::runControlEvent([this] { DBGrid1ContextMenu(); }); });
+    }
     showPages();
     if (FDefDeger.isEmpty() && FcUstKodu.isEmpty())
         return;
@@ -230,14 +254,8 @@ void Tfcarikart2::showPages()
     }
     const CardVisibility visibility = cardVisibility(FcCKP, rights);
     d->pages->apply(visibility);
-    // The menu's items of these captions come with the card's actions.
-    for (QAction *item : ppMenu->actions()) {
-        const QString caption = item->text().remove(QLatin1Char('&'));
-        for (CardMenuItem menuItem : cardMenuItems()) {
-            if (caption == cardMenuCaption(menuItem))
-                item->setVisible(visibility.shows(menuItem));
-        }
-    }
+    for (CardMenuItem item : cardMenuItems())
+        menuItem(item)->setVisible(visibility.shows(item));
     resize(qMax(width(), 1000), qMax(height(), 760));
     d->pages->placePanel();
     d->pages->enableNewDocuments(dSet.state() != Dataset::State::Insert);
@@ -440,6 +458,134 @@ void Tfcarikart2::sideRowDelete(SideList list)
 void Tfcarikart2::sideCodeChoose(SideList list, const QString &column)
 {
     d->editing->chooseCode(list, column);
+}
+
+QAction *Tfcarikart2::menuItem(CardMenuItem item) const
+{
+    return d->menuItems.value(int(item));
+}
+
+void Tfcarikart2::cardMenuClick(CardMenuItem item)
+{
+    if (item == CardMenuItem::Notlar) {
+        NotlarClick();
+        return;
+    }
+    if (!conversionKind(item).isEmpty()) {
+        kindConversionClick(item);
+        return;
+    }
+    if (!dSet.isActive())
+        return;
+    if (const std::optional<DetailOpening> opening = cardMenuOpening(item, dSet, cmodul)) {
+        openDetail(*opening);
+        if (item == CardMenuItem::WordDokumu)
+            belge_refresh();
+    }
+}
+
+void Tfcarikart2::NotlarClick()
+{
+    const QString kodu = cardCode();
+    if (dSet.state() == Dataset::State::Insert || kodu.isEmpty())
+        return;
+    framework::NotDuzenle(session(), QStringLiteral("Cari Kart"), kodu, kodu, QString());
+    updateNoteIcon();
+}
+
+void Tfcarikart2::kindConversionClick(CardMenuItem item)
+{
+    // The entry page edits its record from the start: only a change is unsaved.
+    if (dSet.state() == Dataset::State::Insert || hasChanges()) {
+        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        return;
+    }
+    if (!dSet.isActive() || dSet.isEmpty())
+        return;
+    if (core::MesajGoster(kindConversionQuestion(item), QString(), core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+        return;
+    if (!dSet.isEditing())
+        dSet.edit();
+    platform::Field &ckp = dSet.fieldByName(QStringLiteral("CKP"));
+    platform::Field &since = dSet.fieldByName(QStringLiteral("RECGECTAR"));
+    const QVariant kind = ckp.value();
+    const QVariant date = since.value();
+    convertKind(dSet, item, session().Bugun);
+    try {
+        btnpostClick();
+    } catch (const platform::Abort &) {
+        // Refused by a check of the save: the card stays as it was, in edit.
+        ckp.setValue(kind);
+        since.setValue(date);
+        throw;
+    }
+    // The save has read the list again; the card leaves the record as "Çıkış" does.
+    TfBaseFormDB::btnCikisClick();
+}
+
+void Tfcarikart2::activityClick(ActivityButton button)
+{
+    switch (button) {
+    case ActivityButton::Rapor:
+        sbAktiviteRapClick();
+        break;
+    case ActivityButton::Sms:
+        sbSMSGonderClick();
+        break;
+    case ActivityButton::Faks:
+        sbFaxEkleClick();
+        break;
+    case ActivityButton::Email:
+        sbEmailEkleClick();
+        break;
+    }
+}
+
+void Tfcarikart2::sbAktiviteRapClick()
+{
+    const QString kodu = cardCode();
+    if (kodu.isEmpty())
+        return;
+    framework::showReportPreview(activityReportPages(readActivityReport(session(), kodu), platform::civilNow()),
+                                 framework::PreviewMode::NonModal);
+}
+
+void Tfcarikart2::sbSMSGonderClick()
+{
+    if (!dSet.isActive() || dSet.isEmpty())
+        return;
+    const messaging::AliciListesi recipients = cardRecipients(conn ? *conn : session().DBConn, dSet, RecipientChannel::Sms);
+    openDetail({.opener = QStringLiteral("sendsmsAc"),
+                .lyeni = false,
+                .csorgu = {},
+                .cActivePage = {},
+                .extras = {{QStringLiteral("aKodlar"), recipients.aKodlar},
+                           {QStringLiteral("aAdlar"), recipients.aAdlar},
+                           {QStringLiteral("aTelefonlar"), recipients.aAdresler},
+                           {QStringLiteral("cKartTipi"), QStringLiteral("K")},
+                           {QStringLiteral("lKapat"), false}}});
+}
+
+void Tfcarikart2::sbFaxEkleClick()
+{
+    if (dSet.state() == Dataset::State::Insert || cardCode().isEmpty())
+        return;
+    if (recordFaxActivity(session(), cardCode()) > 0)
+        Aktivite_Refresh();
+}
+
+void Tfcarikart2::sbEmailEkleClick()
+{
+    if (!dSet.isActive() || dSet.isEmpty())
+        return;
+    messaging::MailRequest request;
+    request.recipients = cardRecipients(conn ? *conn : session().DBConn, dSet, RecipientChannel::Mail);
+    messaging::MailGonder(session(), request);
+}
+
+void Tfcarikart2::DBGrid1ContextMenu()
+{
+    session().registry().part<framework::LookupTables>().openBalanceWindow(session(), QStringLiteral("KART"), qry());
 }
 
 void Tfcarikart2::YetkiliOnExit(QWidget *edit)

@@ -6,6 +6,8 @@
 #include "framework/forms/tfbaseformdbm.h"
 
 #include <QPointer>
+
+class QAction;
 #include <memory>
 
 namespace vexa::accounts {
@@ -15,6 +17,8 @@ class AccountCardService;
 class AccountDetailLists;
 class AccountSideLists;
 class SideListEditing;
+enum class ActivityButton;
+enum class CardMenuItem;
 enum class DetailList;
 enum class SideList;
 struct CardContext;
@@ -35,6 +39,13 @@ struct DetailOpening;
 /// the entry page. Rows are opened and created through their owners'
 /// openers with the card as sender; those forms re-read the one list they
 /// came from through AccountCardRefresh when they close.
+///
+/// Its menu "İşlemler" opens the account's notes, statement, movements and
+/// the lists of other subsystems, and converts a card of a kind into a
+/// customer's and back through the whole save; the activity page's buttons
+/// report the activities, write a fax activity and hand the account and its
+/// contacts to the SMS and mail windows; a right click on the list shows
+/// the balance of the account under the cursor.
 class Tfcarikart2 final : public framework::TfBaseFormDBM,
                           public AccountCardRefresh,
                           public AccountCardWatcher,
@@ -93,6 +104,25 @@ public:
     void sideRowDelete(SideList list);
     /// F6 or the "..." button on a side list's code column.
     void sideCodeChoose(SideList list, const QString &column);
+    /// The menu's item of `item`.
+    QAction *menuItem(CardMenuItem item) const;
+    /// An item of the menu "İşlemler".
+    void cardMenuClick(CardMenuItem item);
+    /// "Notlar": the account's note, on a stored card with a code.
+    void NotlarClick();
+    /// A kind conversion: "Önce kaydetmelisiniz" while the card holds
+    /// changes or is new, the question, then the kind changed and the card
+    /// saved through its whole save; back to the list (or closed when the
+    /// list is hidden). A refused save keeps the card with its old kind.
+    void kindConversionClick(CardMenuItem item);
+    /// The activity page's buttons.
+    void activityClick(ActivityButton button);
+    void sbAktiviteRapClick();
+    void sbSMSGonderClick();
+    void sbFaxEkleClick();
+    void sbEmailEkleClick();
+    /// The right click on the list: the balance of the account at its cursor.
+    void DBGrid1ContextMenu();
     /// Leaving a contact-person edit (YETKILI, IYETKILI, SYETKILI).
     void YetkiliOnExit(QWidget *edit);
     void TabSheet1Show() override;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::accounts {
+
+/// "Faks" of the account card: records that a fax went to the account
+/// `kodu`. The contact type (IRTFAXKOD) and the state (AKTFAXKOD) of fax
+/// activities must both be set ('Lütfen "Aktivite" parametrelerini kontrol
+/// ediniz' otherwise); the user picks the activity from the code list
+/// "AKTIVITE". The GORUSMELER row gets a key of the counter "GORUSNO", the
+/// working date, the state, the chosen activity, the contact type and the
+/// user's personnel code as the one who met, with its "I" history row, in
+/// one transaction. Returns the row's GORUSNO, 0 when nothing was written.
+double recordFaxActivity(core::Session &session, const QString &kodu);
+
+} // namespace vexa::accounts
