@@ -5,6 +5,7 @@
 #include "accounts/movementlist/carikart2_carihar2ac.h"
 #include "accounts/movementreport/tfsorchareket.h"
 #include "accounts/movements/cariharac.h"
+#include "accounts/repchange/tfcarikart_temdeg.h"
 #include "accounts/statement/sorcekstreac.h"
 #include "accounts/voucher/caritopluhareketac.h"
 #include "core/registry/registry.h"
@@ -28,6 +29,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerVoucherForm(registry);
     registerMovementList(registry);
     registerMovementReport(registry);
+    registerRepresentativeChange(registry);
 }
 
 } // namespace vexa::accounts
