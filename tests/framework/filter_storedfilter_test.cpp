@@ -33,7 +33,7 @@ void PrintTo(const FilterLine &l, std::ostream *out)
 namespace {
 
 const QString GoldenFile
-    = QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/filter/99FLTKART.flt"));
+    = QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/filter/99FLTKART.flt");
 
 framework::FilterField field(const char *name)
 {

@@ -26,7 +26,7 @@ namespace {
 
 QString goldenPath(const QString &name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(QStringLiteral("golden/gridreport/") + name);
+    return QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/gridreport/") + name;
 }
 
 /// Compares the pages' text with a golden file; on a difference the actual

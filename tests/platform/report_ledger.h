@@ -239,7 +239,7 @@ inline rpt::Report ledgerReport(platform::Dataset &ds)
 /// The folder of the report goldens, beside this file.
 inline QString goldenDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/report");
+    return QStringLiteral(VEXA_SOURCE_ROOT "/tests/platform/golden/report");
 }
 
 inline QString readGolden(const QString &name)

@@ -299,7 +299,7 @@ TEST_P(FirmLoginTest, TenUsersLeaveTenLinesTheLastFirst)
         ASSERT_TRUE(logIn(QStringLiteral("A"), QString::fromLatin1(code), QStringLiteral("p")).loggedIn)
             << code.constData() << ": " << qPrintable(messages.lastText());
     }
-    QFile golden(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/login/users-ten.txt")));
+    QFile golden(QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/login/users-ten.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     QFile written(workFile(FirmLogin::UserFile));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

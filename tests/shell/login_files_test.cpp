@@ -18,7 +18,7 @@ namespace {
 
 QString goldenPath(const char *name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/login/") + QLatin1String(name));
+    return QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/login/") + QLatin1String(name);
 }
 
 QByteArray golden(const char *name)

@@ -22,7 +22,7 @@ const char *const SkinNames[] = {"Black",      "Blue",           "Caramel",    "
 
 QDir shippedThemes()
 {
-    return QDir(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/themes")));
+    return QDir(QStringLiteral(VEXA_SOURCE_ROOT "/resources/themes"));
 }
 
 TEST(Themes, EverySkinOfTheUserCardHasAShippedThemeWithItsColours)

@@ -297,7 +297,7 @@ TEST_P(MainWindowStartup, TheInformationPanelShowsWhoWorksWhereAndItsTilesOpenOn
     EXPECT_EQ(panel.dxTileControl1Item3->text(), QStringLiteral("Çözüm Ortağınız\nhttps://destek.example.com"));
 
     // The window in the shipped default look.
-    session().ExeYolu = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../resources/"));
+    session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
     window->SelectSkin(0);
     EXPECT_EQ(session().slot<framework::Skin>().IcerikRengi, framework::WindowsColor(0xF7F6F5));
     window->resize(1100, 700);
