@@ -7,6 +7,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/querylistpages.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -14,7 +15,6 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listquery.h"
 #include "framework/lookups/tacomboedit.h"
-#include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
@@ -43,6 +43,7 @@ struct Tfcarikart2_carihar2::Private
     core::Session &session;
     platform::QueryDataset carihar;
     framework::GridLevel level;
+    std::unique_ptr<framework::QueryListPages> pages;
 };
 
 Tfcarikart2_carihar2::Tfcarikart2_carihar2(core::Session &session, QWidget *parent)
@@ -105,6 +106,8 @@ Tfcarikart2_carihar2::Tfcarikart2_carihar2(core::Session &session, QWidget *pare
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     list->addWidget(cxGrid1);
     layout->addWidget(PageControl1, 1);
+    d->pages = std::make_unique<framework::QueryListPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbCikis,
+                                                           QStringLiteral("Çıkış  "));
 }
 
 Tfcarikart2_carihar2::~Tfcarikart2_carihar2()
@@ -123,18 +126,10 @@ framework::GridLevel &Tfcarikart2_carihar2::cxGrid1DBTableView1() const
     return d->level;
 }
 
-void Tfcarikart2_carihar2::showPage(QWidget *page)
-{
-    PageControl1->setTabVisible(PageControl1->indexOf(page), true);
-    PageControl1->setCurrentWidget(page);
-    QWidget *other = page == TabSheet1 ? TabSheet2 : TabSheet1;
-    PageControl1->setTabVisible(PageControl1->indexOf(other), false);
-}
-
 void Tfcarikart2_carihar2::FormShow()
 {
     framework::paintInContentColour(d->session, *this);
-    showPage(TabSheet1);
+    d->pages->showQuery();
     const int year = d->session.Bugun.year();
     aDateEdit1->setDate(QDate(year, 1, 1));
     aDateEdit2->setDate(QDate(year, 12, 31));
@@ -151,10 +146,7 @@ void Tfcarikart2_carihar2::FormShow()
 
 void Tfcarikart2_carihar2::tbListeClick()
 {
-    tbCikis->setText(QStringLiteral("Geri"));
-    tbCikis->setIconText(QStringLiteral("Geri"));
-    tbCikis->setIcon(d->session.slot<framework::Skin>().icon24(34));
-    showPage(TabSheet2);
+    d->pages->showList();
     tbListe->setEnabled(false);
     const QString ka = movementSourceLetter(ComboBox1->currentIndex());
     cdovkod = Edit4->text();
@@ -168,14 +160,11 @@ void Tfcarikart2_carihar2::tbListeClick()
 
 void Tfcarikart2_carihar2::tbCikisClick()
 {
-    if (PageControl1->currentWidget() == TabSheet1) {
+    if (d->pages->onQueryPage()) {
         close();
         return;
     }
-    tbCikis->setText(QStringLiteral("Çıkış  "));
-    tbCikis->setIconText(QStringLiteral("Çıkış  "));
-    tbCikis->setIcon(d->session.slot<framework::Skin>().icon24(0));
-    showPage(TabSheet1);
+    d->pages->showQuery();
     tbListe->setEnabled(true);
 }
 

@@ -71,8 +71,6 @@ public:
     framework::DataGrid *cxGrid1;
 
 private:
-    void showPage(QWidget *page);
-
     struct Private;
     std::unique_ptr<Private> d;
 };
