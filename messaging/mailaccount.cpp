@@ -54,13 +54,4 @@ SmtpAccount smtpAccountOf(const core::Session &session, const MailAccount &accou
     return smtp;
 }
 
-QString passwordToStore(core::Session &session, const QString &typed, const QString &stored)
-{
-    if (!typed.isEmpty())
-        return session.installation().encipherSecret(typed);
-    if (stored.isEmpty() || stored.startsWith(QLatin1String("v1:")))
-        return stored;
-    return session.installation().encipherSecret(session.installation().decipherSecret(stored));
-}
-
 } // namespace vexa::messaging

@@ -34,10 +34,4 @@ std::optional<MailAccount> senderAccount(core::Session &session);
 /// installation setting `Mail/CAFile`; empty means the system's roots.
 SmtpAccount smtpAccountOf(const core::Session &session, const MailAccount &account);
 
-/// What a save of the account editor writes into `POP3PASS`: the typed
-/// password sealed; with nothing typed (the item starts empty) the stored
-/// one, an older scrambled or hand-typed text sealed now, a sealed one as
-/// it is. Throws UserError for a sealed text the installation cannot open.
-QString passwordToStore(core::Session &session, const QString &typed, const QString &stored);
-
 } // namespace vexa::messaging

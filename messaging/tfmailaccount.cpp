@@ -1,6 +1,6 @@
 #include "messaging/tfmailaccount.h"
 
-#include "messaging/mailaccount.h"
+#include "messaging/sealedpassworditem.h"
 
 #include "core/counters/keys.h"
 #include "core/session/session.h"
@@ -22,16 +22,12 @@ const QString Password = QStringLiteral("POP3PASS");
 
 struct Tfmailaccount::Private
 {
-    /// POP3PASS as the table holds it for the record on screen.
-    QString stored;
-    /// What this editor last put into the buffer to be written, until the
-    /// save went through.
-    QString written;
+    SealedPasswordItem password;
 };
 
 Tfmailaccount::Tfmailaccount(core::Session &session, QWidget *parent)
     : TfBaseFormDBM(session, parent)
-    , d(std::make_unique<Private>())
+    , d(std::make_unique<Private>(Private{SealedPasswordItem(*this, Password)}))
 {
     setObjectName(QStringLiteral("fmailaccount"));
     setWindowTitle(QStringLiteral("E-Posta Hesabı"));
@@ -57,56 +53,31 @@ void Tfmailaccount::dSetNewRecord()
     dSet.fieldByName(QStringLiteral("SMTPPORT")).setValue(25);
     dSet.fieldByName(QStringLiteral("SMTPLOGIN")).setValue(QStringLiteral("H"));
     dSet.fieldByName(QStringLiteral("MAILCOPY")).setValue(QStringLiteral("H"));
-    d->stored.clear();
-    d->written.clear();
+    d->password.newRecord();
 }
 
 void Tfmailaccount::loadEntryRecord()
 {
     TfBaseFormDBM::loadEntryRecord();
-    d->written.clear();
-    hidePassword();
-}
-
-void Tfmailaccount::hidePassword()
-{
-    if (!dSet.isActive() || dSet.isEmpty())
-        return;
-    platform::Field &password = dSet.fieldByName(Password);
-    d->stored = password.asString();
-    const bool working = TempWorking();
-    setTempWorking(true);
-    dSet.setFollowingValue(dSet.recNo(), password, QString());
-    setTempWorking(working);
+    d->password.loaded();
 }
 
 void Tfmailaccount::dSetBeforePostCheck()
 {
     TfBaseFormDBM::dSetBeforePostCheck();
-    platform::Field &password = dSet.fieldByName(Password);
-    const QString typed = password.asString();
-    // After a failed save the item holds what that save sealed.
-    const QString toStore =
-        !d->written.isEmpty() && typed == d->written ? d->written : passwordToStore(session(), typed, d->stored);
-    if (toStore != password.asString())
-        password.setValue(toStore);
-    d->written = toStore;
+    d->password.beforePost();
 }
 
 void Tfmailaccount::recordSaved()
 {
     TfBaseFormDBM::recordSaved();
-    d->written.clear();
-    hidePassword();
+    d->password.saved();
 }
 
 void Tfmailaccount::dSetAfterCancel()
 {
     TfBaseFormDBM::dSetAfterCancel();
-    d->written.clear();
-    // The cancel brought the stored text back into the buffer.
-    if (dSet.isActive() && !dSet.isEmpty() && !dSet.fieldByName(Password).asString().isEmpty())
-        hidePassword();
+    d->password.cancelled();
 }
 
 void Tfmailaccount::FormClose(QCloseEvent &event)

@@ -37,9 +37,6 @@ protected:
     void recordSaved() override;
 
 private:
-    /// Keeps the buffer's stored password aside and empties the item.
-    void hidePassword();
-
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -2,6 +2,7 @@
 #include "core/security/tsecurity.h"
 #include "core/session/session.h"
 #include "messaging/mailaccount.h"
+#include "messaging/sealedpassworditem.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
