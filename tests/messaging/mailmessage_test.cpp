@@ -1,14 +1,14 @@
 #include "messaging/mailerror.h"
 #include "messaging/mailmessage.h"
-#include "tests/messaging/mailgolden.h"
+#include "tests/messaging/golden.h"
 
 #include <QTimeZone>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace vexa::messaging;
-using vexa::testing::goldenMail;
-using vexa::testing::keepActualMail;
+using vexa::testing::goldenFile;
+using vexa::testing::keepActual;
 
 namespace {
 
@@ -36,9 +36,9 @@ MailMessage statementMail()
 
 void expectGolden(const QString &name, const QByteArray &actual)
 {
-    const QByteArray golden = goldenMail(name);
+    const QByteArray golden = goldenFile(name);
     if (actual != golden)
-        keepActualMail(name, actual);
+        keepActual(name, actual);
     EXPECT_EQ(actual, golden) << "see " << name.toStdString() << ".actual in the test's working folder";
 }
 

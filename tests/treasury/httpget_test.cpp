@@ -1,7 +1,7 @@
 #include "core/http/httperror.h"
 #include "core/http/httpget.h"
 
-#include "tests/treasury/loopbackhttp.h"
+#include "tests/support/loopbackhttp.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/support/logcapture.h"
 #include "tests/treasury/golden.h"
-#include "tests/treasury/loopbackhttp.h"
+#include "tests/support/loopbackhttp.h"
 #include "treasury/treasurymodule.h"
 
 #include <QTimeZone>

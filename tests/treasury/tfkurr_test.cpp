@@ -3,7 +3,7 @@
 #include "core/session/installationsettings.h"
 #include "tests/core/sessiontest.h"
 #include "tests/treasury/golden.h"
-#include "tests/treasury/loopbackhttp.h"
+#include "tests/support/loopbackhttp.h"
 
 #include <QComboBox>
 #include <QLineEdit>

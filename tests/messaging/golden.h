@@ -7,8 +7,8 @@
 
 namespace vexa::testing {
 
-/// A message of tests/messaging/golden.
-inline QByteArray goldenMail(const QString &name)
+/// A file of tests/messaging/golden: a mail, a gateway request.
+inline QByteArray goldenFile(const QString &name)
 {
     QFile file(QStringLiteral(VEXA_MAIL_GOLDEN_DIR "/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -16,7 +16,7 @@ inline QByteArray goldenMail(const QString &name)
 
 /// Keeps what a test made beside its golden file's name in the working
 /// folder, for a look when they differ.
-inline void keepActualMail(const QString &name, const QByteArray &actual)
+inline void keepActual(const QString &name, const QByteArray &actual)
 {
     QFile file(QDir::current().filePath(name + QStringLiteral(".actual")));
     if (file.open(QIODevice::WriteOnly))
