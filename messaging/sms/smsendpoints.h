@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/http/httptimeouts.h"
+
+#include <QString>
+
+namespace vexa::core {
+class InstallationSettings;
+}
+
+namespace vexa::messaging {
+
+/// Where the HTTP gateways are reached, from the installation's settings
+/// (section "Sms"): each gateway's server (`MobilusServer`,
+/// `CorvassServer`: scheme, host and port, the request's path is the
+/// gateway's own) and the time-outs of every request in seconds
+/// (`ConnectTimeout`, `TotalTimeout`; 10 and 30 when unset).
+struct SmsEndpoints
+{
+    QString mobilus;
+    QString corvass;
+    core::HttpTimeouts timeouts{std::chrono::seconds(10), std::chrono::seconds(30)};
+
+    static SmsEndpoints read(const core::InstallationSettings &installation);
+};
+
+/// The address a request goes to: `server` followed by `path`. Credentials
+/// travel in the body, so the server must be https; plain http is taken
+/// only for a loopback address. Throws UserError for a server that is not
+/// set or not such an address.
+QString gatewayUrl(const QString &server, const QString &path);
+
+} // namespace vexa::messaging
