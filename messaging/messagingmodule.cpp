@@ -1,5 +1,6 @@
 #include "messaging/messagingmodule.h"
 
+#include "messaging/sms/smsregistration.h"
 #include "messaging/tfmailaccount.h"
 
 #include "core/openers/formopeners.h"
@@ -14,6 +15,7 @@ void MessagingModule::registerInto(core::Registry &registry)
         mailaccountAc(call.session, call.lyeni, call.extra(QStringLiteral("FcUser")), call.csorgu, call.cActivePage,
                       call.extra(QStringLiteral("cModul")), call.sender);
     });
+    registerSms(registry);
 }
 
 } // namespace vexa::messaging

@@ -2,6 +2,9 @@
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "core/session/session.h"
+#include "messaging/sms/personnelcontacts.h"
+#include "quality/personnel/personnelregister.h"
 #include "quality/personnel/tfpers.h"
 
 namespace vexa::quality {
@@ -16,6 +19,14 @@ void QualityModule::registerInto(core::Registry &registry)
                            .FDefDeger = c.extra(QStringLiteral("FDefDeger")),
                            .cActivePage = c.cActivePage});
     });
+    // The SMS window's "Personel Ekle" reads the person as the register does.
+    registry.part<messaging::PersonnelContacts>().setFinder(
+        [](core::Session &session, const QString &code) -> std::optional<messaging::PersonnelContact> {
+            const std::optional<PersonnelRow> person = PersonnelRegister(session.DBConn).find(code);
+            if (!person)
+                return std::nullopt;
+            return messaging::PersonnelContact{person->ADSOYAD, person->CEPTEL};
+        });
 }
 
 } // namespace vexa::quality

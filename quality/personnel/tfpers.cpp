@@ -236,7 +236,8 @@ void Tfpers::SmsGonder1Click()
                                 .sender = this,
                                 .extras = {{QStringLiteral("aKodlar"), one(Pkodu)},
                                            {QStringLiteral("aAdlar"), one(QStringLiteral("ADSOYAD"))},
-                                           {QStringLiteral("aTelefonlar"), one(QStringLiteral("CEPTEL"))}}};
+                                           {QStringLiteral("aTelefonlar"), one(QStringLiteral("CEPTEL"))},
+                                           {QStringLiteral("cKartTipi"), QStringLiteral("P")}}};
     session().registry().part<core::FormOpeners>().open(QStringLiteral("sendsmsAc"), call);
 }
 

@@ -332,6 +332,19 @@ TEST_P(PersonnelCard, TheOfficeOutputsAndTheSmsAnswerThatTheyAreNotAvailableYet)
     }
 }
 
+TEST_P(PersonnelCard, SmsHandsThePersonToTheSmsWindowAsPersonnel)
+{
+    QVariantHash passed;
+    session().registry().part<core::FormOpeners>().registerOpener(
+        QStringLiteral("sendsmsAc"), [&passed](const core::OpenerCall &call) { passed = call.extras; });
+    const Card card = openOn(QStringLiteral("P1"));
+    ASSERT_NE(card, nullptr);
+    card->SmsGonder1->trigger();
+    EXPECT_EQ(passed.value(QStringLiteral("aKodlar")).toStringList(), QStringList{QStringLiteral("P1")});
+    EXPECT_EQ(passed.value(QStringLiteral("cKartTipi")).toString(), QStringLiteral("P"))
+        << "a person's code is no account's: it gets no activity";
+}
+
 VEXA_INSTANTIATE_BACKENDS(PersonnelCard);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/quality/personneltest.h"
 
+#include "core/registry/registry.h"
 #include "core/users/personnel.h"
+#include "messaging/sms/personnelcontacts.h"
 #include "quality/personnel/personnelregister.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,17 @@ TEST_P(PersonnelRegister, APersonIsFoundByCodeWithWhereMessagesReachThem)
         SCOPED_TRACE(code);
         EXPECT_FALSE(persons.find(QLatin1String(code)).has_value());
     }
+}
+
+TEST_P(PersonnelRegister, TheMessagingLayerReadsAPersonThroughTheRegister)
+{
+    // The fixture registered the module.
+    const messaging::PersonnelContacts &contacts = session().registry().part<messaging::PersonnelContacts>();
+    const std::optional<messaging::PersonnelContact> ayse = contacts.find(session(), QStringLiteral("P1"));
+    ASSERT_TRUE(ayse.has_value());
+    EXPECT_EQ(ayse->name, QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(ayse->mobile, QStringLiteral("(532) 111 22 33"));
+    EXPECT_FALSE(contacts.find(session(), QStringLiteral("YOK")).has_value());
 }
 
 VEXA_INSTANTIATE_BACKENDS(PersonnelRegister);

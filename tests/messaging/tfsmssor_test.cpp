@@ -1,0 +1,135 @@
+#include "framework/forms/formclasses.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lookups/tacomboedit.h"
+#include "framework/widgets/tadateedit.h"
+#include "messaging/sms/smsregistration.h"
+#include "messaging/sms/tfsmssor.h"
+#include "platform/data/field.h"
+#include "platform/data/querydataset.h"
+#include "tests/messaging/smssessiontest.h"
+#include "tests/support/screenshot.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QTabWidget>
+
+using namespace vexa;
+using messaging::Tfsmssor;
+using vexa::testing::LoopbackHttp;
+
+namespace {
+
+class SmsReportWindow : public vexa::testing::SmsSessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SmsSessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        messaging::registerSms(session().registry());
+        const QDateTime at(QDate(2024, 3, 5), QTime(10, 15), Qt::UTC);
+        addLogged(1, QStringLiteral("123"), QStringLiteral("5321112233"), QString(), at);
+        addLogged(2, QStringLiteral("123"), QStringLiteral("5442223344"), QString(), at);
+        addLogged(3, QStringLiteral("124"), QStringLiteral("5553334455"), QStringLiteral("3"), at.addSecs(600));
+        addLogged(4, QString(), QStringLiteral("5556667788"), QStringLiteral("X"), at.addSecs(900));
+    }
+
+    /// The window as the menu makes it by its class, shown.
+    std::unique_ptr<Tfsmssor> open()
+    {
+        QWidget *made = session().registry().part<framework::FormClasses>().create(QStringLiteral("Tfsmssor"), session());
+        auto *form = dynamic_cast<Tfsmssor *>(made);
+        if (!form) {
+            delete made;
+            return nullptr;
+        }
+        form->show();
+        QApplication::processEvents();
+        return std::unique_ptr<Tfsmssor>(form);
+    }
+
+    static QStringList listed(const Tfsmssor &form, const QString &field)
+    {
+        QStringList values;
+        platform::QueryDataset &rows = form.qSMS();
+        for (rows.first(); !rows.eof(); rows.next())
+            values << rows.fieldByName(field).asString();
+        return values;
+    }
+};
+
+TEST_P(SmsReportWindow, AsksTheGatewayAndListsTheMessagesWithTheirReadableState)
+{
+    LoopbackHttp server([](const LoopbackHttp::Request &) {
+        return LoopbackHttp::ok("123 905321112233 2\r\n123 905442223344 1\r\n");
+    });
+    useMobilus(server);
+    const auto form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("SMS İletim Raporu"));
+    EXPECT_EQ(form->aDateEdit1->date(), session().Bugun);
+    EXPECT_EQ(form->aDateEdit2->date(), session().Bugun);
+    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
+    EXPECT_FALSE(form->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(form->tbRapor1->isEnabled());
+    EXPECT_FALSE(form->tbRapor2->isEnabled());
+
+    form->tbListe->trigger();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.lastText().toStdString();
+    EXPECT_TRUE(form->PageControl1->isTabVisible(1));
+    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
+    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Geri"));
+    EXPECT_TRUE(form->tbRapor1->isEnabled());
+    EXPECT_FALSE(form->tbListe->isEnabled());
+    EXPECT_EQ(listed(*form, QStringLiteral("DURUM")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("X")}));
+    EXPECT_EQ(listed(*form, QStringLiteral("DURUMACIK")),
+              (QStringList{QStringLiteral("İletildi"), QStringLiteral("Beklemede"), QStringLiteral("İletilemedi"),
+                           QStringLiteral("İletilemedi")}));
+    const framework::GridLevel &view = form->cxGrid1DBTableView1();
+    EXPECT_GE(view.findColumn(QStringLiteral("DURUMACIK")), 0);
+    EXPECT_GE(view.findColumn(QStringLiteral("CEPTEL")), 0);
+    QApplication::processEvents();
+    vexa::testing::saveScreenshot(*form, QStringLiteral("smssor"));
+
+    form->tbCikis->trigger();
+    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
+    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Çıkış"));
+    EXPECT_TRUE(form->tbListe->isEnabled());
+
+    // Only the undelivered, and without a gateway no readable state.
+    form->RadioGroup1Items->button(3)->setChecked(true);
+    form->tbListe->trigger();
+    EXPECT_EQ(listed(*form, QStringLiteral("CEPTEL")), (QStringList{QStringLiteral("5553334455"), QStringLiteral("5556667788")}));
+    form->tbCikis->trigger();
+    setParameter(QStringLiteral("SMSSERVERTIP"), QString());
+    form->tbListe->trigger();
+    EXPECT_EQ(form->qSMS().findField(QStringLiteral("DURUMACIK")), nullptr);
+    EXPECT_LT(form->cxGrid1DBTableView1().findColumn(QStringLiteral("DURUMACIK")), 0);
+    EXPECT_EQ(form->qSMS().recordCount(), 4);
+
+    form->tbCikis->trigger();
+    form->tbCikis->trigger();
+    EXPECT_FALSE(form->isVisible()) << "Çıkış on the query page closes";
+}
+
+TEST_P(SmsReportWindow, MobilusWithoutBothDatesStaysOnTheQuery)
+{
+    LoopbackHttp server([](const LoopbackHttp::Request &) { return LoopbackHttp::ok(""); });
+    useMobilus(server);
+    const auto form = open();
+    ASSERT_NE(form, nullptr);
+    form->aDateEdit2->setDate(QDate());
+    form->tbListe->trigger();
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Tarih aralığı belirtilmemiş")});
+    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+VEXA_INSTANTIATE_BACKENDS(SmsReportWindow);
+
+} // namespace
