@@ -1,15 +1,9 @@
 #include "accounts/cardactions/faxactivity.h"
 
-#include "core/counters/keys.h"
-#include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
-#include "core/session/session.h"
-#include "core/users/personnel.h"
 #include "framework/lookups/listedensec.h"
-#include "platform/db/civiltime.h"
-#include "platform/db/database.h"
-#include "platform/db/transaction.h"
+#include "messaging/activityrecord.h"
 
 namespace vexa::accounts {
 
@@ -33,22 +27,12 @@ double recordFaxActivity(core::Session &session, const QString &kodu)
     if (!chosen || chosen->value(0).trimmed().isEmpty())
         return 0;
 
-    const QString gorusmeler = QStringLiteral("GORUSMELER");
-    platform::Transaction tx(session.DBConn);
-    const double key = core::NoAl(session, QStringLiteral("GORUSNO"), gorusmeler, QStringLiteral("GORUSNO"));
-    session.DBConn.exec(QStringLiteral("INSERT INTO GORUSMELER (GORUSNO, KODU, ISLAH, TARIH, AKTIVITE, HANGI_YOLLA, GORUSEN)"
-                                       " VALUES (:GORUSNO, :KODU, :ISLAH, :TARIH, :AKTIVITE, :HANGI_YOLLA, :GORUSEN)"),
-                        {{QStringLiteral("GORUSNO"), key},
-                         {QStringLiteral("KODU"), kodu},
-                         {QStringLiteral("ISLAH"), cFaxIslah},
-                         {QStringLiteral("TARIH"), platform::civilDateTime(session.Bugun)},
-                         {QStringLiteral("AKTIVITE"), chosen->value(0)},
-                         {QStringLiteral("HANGI_YOLLA"), cFaxIrtibat},
-                         {QStringLiteral("GORUSEN"), core::PersKoduAl(session)}});
-    core::KayitLogla(session, gorusmeler, platform::SqlCondition::equals(QStringLiteral("GORUSNO"), key), {},
-                     QStringLiteral("I"), 0);
-    tx.commit();
-    return key;
+    messaging::ActivityRecord activity;
+    activity.KODU = kodu;
+    activity.ISLAH = cFaxIslah;
+    activity.AKTIVITE = chosen->value(0);
+    activity.HANGI_YOLLA = cFaxIrtibat;
+    return messaging::writeActivity(session, activity);
 }
 
 } // namespace vexa::accounts
