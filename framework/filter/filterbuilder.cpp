@@ -22,17 +22,22 @@ using Value = std::optional<QVariant>;
 // first date.
 const QDate ZeroDate(1899, 12, 30);
 
-Value givenNumber(const QVariant &value)
+QVariant boundNumber(double number)
 {
-    const double number = value.toDouble();
-    if (number == 0)
-        return std::nullopt;
     // A whole number binds as one, so that it compares with integer columns
     // on every server.
     double whole = 0;
     if (std::modf(number, &whole) == 0 && std::abs(number) < 1e15)
         return QVariant(qint64(number));
     return QVariant(number);
+}
+
+Value givenNumber(const QVariant &value)
+{
+    const double number = value.toDouble();
+    if (number == 0)
+        return std::nullopt;
+    return boundNumber(number);
 }
 
 Value givenDate(const QVariant &value)
@@ -136,10 +141,11 @@ SqlCondition textCondition(const QString &c, FilterOperator op, const Value &fir
     return SqlCondition();
 }
 
-SqlCondition rowCondition(const FilterField &field, FilterOperator op, const Value &first, const Value &second,
-                          const Names &n)
+SqlCondition rowCondition(const FilterField &field, const QString &alias, FilterOperator op, const Value &first,
+                          const Value &second, const Names &n)
 {
-    const QString column = field.SADI.trimmed().toUpper();
+    const QString name = field.SADI.trimmed().toUpper();
+    const QString column = alias.isEmpty() ? name : alias + QLatin1Char('.') + name;
     SqlCondition::checkIdentifier(column);
     switch (field.kind()) {
     case FilterFieldKind::Date: return dateCondition(column, op, first, second, n);
@@ -177,9 +183,19 @@ SqlCondition buildFilter(const FilterDictionary &fields, const QList<FilterRow> 
             continue;
         const QString prefix = QStringLiteral("FLT%1").arg(i);
         where = where
-            && rowCondition(*field, row.op, first, second, {prefix + QLatin1Char('A'), prefix + QLatin1Char('B')});
+            && rowCondition(*field, QString(), row.op, first, second, {prefix + QLatin1Char('A'), prefix + QLatin1Char('B')});
     }
     return where;
+}
+
+SqlCondition compareField(const FilterField &field, const QString &alias, FilterOperator op, const QVariant &value,
+                          const QString &prefix)
+{
+    if (op == FilterOperator::Between)
+        throw platform::LogicError(QStringLiteral("Tek değerle \"ARASINDA\" karşılaştırılamaz"));
+    const bool number = field.kind() == FilterFieldKind::Number;
+    const Value given = number ? Value(boundNumber(value.toDouble())) : Value(value);
+    return rowCondition(field, alias, op, given, std::nullopt, {prefix + QLatin1Char('A'), prefix + QLatin1Char('B')});
 }
 
 SqlCondition withRowFilters(const core::Session &session, const FilterDictionary &fields, const SqlCondition &where)

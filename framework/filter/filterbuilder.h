@@ -14,6 +14,7 @@ class Session;
 namespace vexa::framework {
 
 class FilterDictionary;
+struct FilterField;
 
 /// At most this many fields take part in one filter.
 constexpr int MaxFilterFields = 9;
@@ -47,6 +48,15 @@ struct FilterResult
 /// MaxFilterFields rows ("9 adetten fazla alan seçemezsiniz.") and for "ARASINDA" with a first value but no second;
 /// DbError for a field the dictionary lacks.
 platform::SqlCondition buildFilter(const FilterDictionary &fields, const QList<FilterRow> &rows);
+
+/// `field op value` (the field qualified by `alias` when that is not blank)
+/// for a value that is given, whatever it is (0 and the empty text
+/// compare too): a number or a date for those kinds, a text for the others,
+/// compared as buildFilter compares them, under placeholders that begin
+/// with `prefix`. One value takes no "ARASINDA", and "İÇİNDE" is for texts
+/// only (LogicError).
+platform::SqlCondition compareField(const FilterField &field, const QString &alias, FilterOperator op,
+                                    const QVariant &value, const QString &prefix);
 
 /// `where` with the user's row filters added: YetkiKoduFiltre when the table
 /// has the field YETKIKODU, then KasaKoduFiltre when it has KASAKOD (none

@@ -65,6 +65,19 @@ std::optional<TurkishNumber> readTurkish(QStringView text)
     return n;
 }
 
+std::optional<double> doubleOf(const TurkishNumber &n)
+{
+    const QString integerDigits = n.integerDigits.isEmpty() ? QStringLiteral("0") : n.integerDigits;
+    const QString decimals = n.decimals.isEmpty() ? QString() : QLatin1Char('.') + n.decimals;
+    bool ok = false;
+    const QString sign = n.negative ? QStringLiteral("-") : QString();
+    const double value = QLocale::c().toDouble(sign + integerDigits + decimals, &ok);
+    if (!ok)
+        return std::nullopt;
+    // "-0" is 0, not a negative zero.
+    return value + 0.0;
+}
+
 QVariant numberValue(const Field &field, const QString &text)
 {
     const auto refused = [&](const QString &what) {
@@ -82,15 +95,19 @@ QVariant numberValue(const Field &field, const QString &text)
             throw refused(QStringLiteral("bir tam sayı"));
         return value;
     }
-    const QString decimals = n->decimals.isEmpty() ? QString() : QLatin1Char('.') + n->decimals;
-    const double value = QLocale::c().toDouble(sign + integerDigits + decimals, &ok);
-    if (!ok)
+    const std::optional<double> value = doubleOf(*n);
+    if (!value)
         throw refused(QStringLiteral("bir sayı"));
-    // "-0" stores 0, not a negative zero.
-    return value + 0.0;
+    return *value;
 }
 
 } // namespace
+
+std::optional<double> EditText::number(const QString &text)
+{
+    const std::optional<TurkishNumber> n = readTurkish(text.trimmed());
+    return n ? doubleOf(*n) : std::nullopt;
+}
 
 QString EditText::text(const Field &field, const QVariant &value)
 {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace vexa::platform {
 
@@ -35,6 +36,9 @@ public:
     /// The value the field stores for a typed text; throws UserError, naming
     /// the field, for a text that is not a value of the field's type.
     static QVariant value(const Field &field, const QString &text);
+    /// A typed Turkish number outside any field ("1.234,5"); none for a
+    /// text that is not one, a blank text included.
+    static std::optional<double> number(const QString &text);
 };
 
 } // namespace vexa::platform
