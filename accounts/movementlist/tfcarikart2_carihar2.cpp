@@ -7,7 +7,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/forms/formtoolbar.h"
-#include "framework/forms/querylistpages.h"
+#include "framework/forms/reportpages.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -43,7 +43,7 @@ struct Tfcarikart2_carihar2::Private
     core::Session &session;
     platform::QueryDataset carihar;
     framework::GridLevel level;
-    std::unique_ptr<framework::QueryListPages> pages;
+    std::unique_ptr<framework::ReportPages> pages;
 };
 
 Tfcarikart2_carihar2::Tfcarikart2_carihar2(core::Session &session, QWidget *parent)
@@ -106,8 +106,7 @@ Tfcarikart2_carihar2::Tfcarikart2_carihar2(core::Session &session, QWidget *pare
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     list->addWidget(cxGrid1);
     layout->addWidget(PageControl1, 1);
-    d->pages = std::make_unique<framework::QueryListPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbCikis,
-                                                           QStringLiteral("Çıkış  "));
+    d->pages = std::make_unique<framework::ReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis);
 }
 
 Tfcarikart2_carihar2::~Tfcarikart2_carihar2()
@@ -147,7 +146,6 @@ void Tfcarikart2_carihar2::FormShow()
 void Tfcarikart2_carihar2::tbListeClick()
 {
     d->pages->showList();
-    tbListe->setEnabled(false);
     const QString ka = movementSourceLetter(ComboBox1->currentIndex());
     cdovkod = Edit4->text();
     const platform::SqlCondition where
@@ -160,12 +158,11 @@ void Tfcarikart2_carihar2::tbListeClick()
 
 void Tfcarikart2_carihar2::tbCikisClick()
 {
-    if (d->pages->onQueryPage()) {
+    if (d->pages->showsQuery()) {
         close();
         return;
     }
     d->pages->showQuery();
-    tbListe->setEnabled(true);
 }
 
 void Tfcarikart2_carihar2::ToolButton2Click()

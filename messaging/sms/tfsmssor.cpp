@@ -12,7 +12,7 @@
 #include "framework/export/cxgridexport.h"
 #include "framework/forms/formclasses.h"
 #include "framework/forms/formtoolbar.h"
-#include "framework/forms/querylistpages.h"
+#include "framework/forms/reportpages.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -69,7 +69,7 @@ struct Tfsmssor::Private
     core::Session &session;
     platform::QueryDataset rows;
     framework::GridLevel level;
-    std::unique_ptr<framework::QueryListPages> pages;
+    std::unique_ptr<framework::ReportPages> pages;
     bool shown = false;
 };
 
@@ -147,7 +147,8 @@ Tfsmssor::Tfsmssor(core::Session &session, QWidget *parent)
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     list->addWidget(cxGrid1);
     layout->addWidget(PageControl1, 1);
-    d->pages = std::make_unique<framework::QueryListPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbCikis);
+    d->pages = std::make_unique<framework::ReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis);
+    d->pages->setListActions({tbRapor1, tbRapor2});
 }
 
 Tfsmssor::~Tfsmssor()
@@ -173,8 +174,6 @@ void Tfsmssor::FormShow()
     aDateEdit1->setDate(d->session.Bugun);
     aDateEdit2->setDate(d->session.Bugun);
     d->pages->showQuery();
-    tbRapor1->setEnabled(false);
-    tbRapor2->setEnabled(false);
 }
 
 void Tfsmssor::tbListeClick()
@@ -182,21 +181,15 @@ void Tfsmssor::tbListeClick()
     if (!SorguAc())
         return;
     d->pages->showList();
-    tbRapor1->setEnabled(true);
-    tbRapor2->setEnabled(true);
-    tbListe->setEnabled(false);
 }
 
 void Tfsmssor::tbCikisClick()
 {
-    if (d->pages->onQueryPage()) {
+    if (d->pages->showsQuery()) {
         close();
         return;
     }
     d->pages->showQuery();
-    tbRapor1->setEnabled(false);
-    tbRapor2->setEnabled(false);
-    tbListe->setEnabled(true);
 }
 
 bool Tfsmssor::SorguAc()
@@ -265,7 +258,7 @@ void Tfsmssor::keyPressEvent(QKeyEvent *event)
         framework::runControlEvent([this] { tbCikisClick(); });
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->onQueryPage()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
         framework::runControlEvent([this] { tbListeClick(); });
         return;
     }
