@@ -117,6 +117,11 @@ TEST_F(DatasetEditText, TypedTurkishNumbersBecomeValues)
             if (c.value.isValid() && c.value.toDouble() == 0) {
                 EXPECT_FALSE(std::signbit(value.toDouble()));
             }
+            // Outside a field a number reads the same; a blank text is none.
+            if (c.type == FieldType::Float) {
+                EXPECT_EQ(EditText::number(QString::fromUtf8(c.text)),
+                          c.value.isValid() ? std::optional<double>(c.value.toDouble()) : std::nullopt);
+            }
         }
     });
 }
@@ -140,6 +145,9 @@ TEST_F(DatasetEditText, TextsThatAreNotNumbersAreRefused)
         for (const auto &c : cases) {
             SCOPED_TRACE(c.text);
             EXPECT_THROW(EditText::value(field(c.type, "#.###"), QString::fromUtf8(c.text)), UserError);
+            if (c.type == FieldType::Float) {
+                EXPECT_EQ(EditText::number(QString::fromUtf8(c.text)), std::nullopt);
+            }
         }
     });
 }
