@@ -1,5 +1,6 @@
 #include "accounts/accountsmodule.h"
 
+#include "accounts/balances/balancelists.h"
 #include "accounts/card/accountcards.h"
 #include "accounts/cardlinks/cardlinks.h"
 #include "accounts/movementlist/carikart2_carihar2ac.h"
@@ -30,6 +31,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerMovementList(registry);
     registerMovementReport(registry);
     registerRepresentativeChange(registry);
+    registerBalanceLists(registry);
 }
 
 } // namespace vexa::accounts

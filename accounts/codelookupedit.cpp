@@ -27,6 +27,8 @@ int addConditionRows(QGridLayout &grid, QWidget *page, std::initializer_list<Con
         grid.addWidget(r.first, row, 1);
         if (r.second)
             grid.addWidget(r.second, row, 2);
+        if (r.third)
+            grid.addWidget(r.third, row, 3);
         ++row;
     }
     return row;

@@ -22,16 +22,18 @@ namespace vexa::accounts {
 framework::TaComboEdit *codeLookupEdit(core::Session &session, QWidget *parent, const char *name, const QString &table,
                                        const QString &key, const QString &filter = QString());
 
-/// One row of a condition panel: its caption and one edit, or two for a range.
+/// One row of a condition panel: its caption and one edit, or two for a
+/// range, or three (a free condition's column, operator and value).
 struct ConditionRow
 {
     const char *label;
     QWidget *first;
     QWidget *second = nullptr;
+    QWidget *third = nullptr;
 };
 
 /// Lays `rows` out one under the other from the grid's first row, the
-/// caption in column 0 and the edits in 1 and 2; gives the row after them.
+/// caption in column 0 and the edits in 1, 2 and 3; gives the row after them.
 int addConditionRows(QGridLayout &grid, QWidget *page, std::initializer_list<ConditionRow> rows);
 
 } // namespace vexa::accounts

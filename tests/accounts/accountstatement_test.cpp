@@ -29,22 +29,6 @@ protected:
             c << a.KODU;
         return c;
     }
-
-    /// Every table, view and function of the database.
-    QStringList catalogue()
-    {
-        const QString sql = db().backend() == platform::Backend::Sqlite
-            ? QStringLiteral("SELECT type || ' ' || name AS N FROM sqlite_master ORDER BY 1")
-            : QStringLiteral("SELECT 'table ' || table_name AS N FROM information_schema.tables WHERE table_schema = current_schema() "
-                             "UNION ALL SELECT 'routine ' || routine_name FROM information_schema.routines "
-                             "WHERE routine_schema = current_schema() ORDER BY 1");
-        QStringList names;
-        platform::Query q(db(), sql);
-        q.exec();
-        while (q.next())
-            names << q.value(0).toString();
-        return names;
-    }
 };
 
 TEST_P(AccountStatement, CarriedForwardAndMovementsMakeTheClosingBalanceOfEveryCurrency)

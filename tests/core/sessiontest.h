@@ -4,6 +4,7 @@
 #include "core/messages/scriptedmessages.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
+#include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "tests/support/backendtest.h"
 
@@ -83,6 +84,23 @@ protected:
         for (const QString &action : actions)
             db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', :MODUL, :YETKIKODU, 'E')"),
                       {{QStringLiteral("MODUL"), module}, {QStringLiteral("YETKIKODU"), action}});
+    }
+
+    /// Every table, view and function of the database, to show that a run
+    /// leaves the catalogue as it was.
+    QStringList catalogue()
+    {
+        const QString sql = db().backend() == platform::Backend::Sqlite
+            ? QStringLiteral("SELECT type || ' ' || name AS N FROM sqlite_master ORDER BY 1")
+            : QStringLiteral("SELECT 'table ' || table_name AS N FROM information_schema.tables WHERE table_schema = current_schema() "
+                             "UNION ALL SELECT 'routine ' || routine_name FROM information_schema.routines "
+                             "WHERE routine_schema = current_schema() ORDER BY 1");
+        QStringList names;
+        platform::Query q(db(), sql);
+        q.exec();
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
     }
 
     /// A value read through the session's own connection, as the forms see it.

@@ -1,0 +1,239 @@
+#include "accounts/balances/balanceconditions.h"
+#include "accounts/balances/cardconditionedits.h"
+#include "accounts/balances/currencybalances.h"
+#include "accounts/balances/tfsorcbakiye.h"
+#include "core/registry/registry.h"
+#include "framework/forms/formclasses.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lookups/tacomboedit.h"
+#include "framework/widgets/tacalcedit.h"
+#include "framework/widgets/tadateedit.h"
+#include "platform/data/querydataset.h"
+#include "platform/usererror.h"
+#include "tests/accounts/balancestest.h"
+#include "tests/support/screenshot.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using accounts::BalanceConditions;
+
+namespace {
+
+class CurrencyBalances : public vexa::testing::BalancesTest
+{
+protected:
+    /// The conditions the window opens with: the year of the working date,
+    /// "Bakiyesiz" "H".
+    static BalanceConditions year2024()
+    {
+        BalanceConditions c;
+        c.from = QDate(2024, 1, 1);
+        c.to = QDate(2024, 12, 31);
+        return c;
+    }
+
+    /// The listed rows, each field by name.
+    QList<QVariantHash> rows(const BalanceConditions &c)
+    {
+        const framework::SqlStatement statement = accounts::currencyBalanceStatement(session(), c);
+        platform::Query q(session().DBConn, statement.sql);
+        q.exec(statement.params);
+        QList<QVariantHash> found;
+        while (q.next()) {
+            QVariantHash row;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row.insert(q.fieldName(i).toUpper(), q.value(i));
+            found << row;
+        }
+        return found;
+    }
+
+    QStringList codes(const BalanceConditions &c)
+    {
+        QStringList listed;
+        for (const QVariantHash &row : rows(c))
+            listed << row.value(QStringLiteral("KODU")).toString();
+        return listed;
+    }
+
+    QString refusal(const BalanceConditions &c)
+    {
+        try {
+            rows(c);
+        } catch (const platform::UserError &e) {
+            return e.text();
+        }
+        return QString();
+    }
+};
+
+TEST_P(CurrencyBalances, OffsettingCurrenciesShowTheirOwnBalancesAndNoLocalOne)
+{
+    BalanceConditions c = year2024();
+    c.codeFrom = QStringLiteral("B4");
+    c.codeTo = QStringLiteral("B4");
+    EXPECT_EQ(codes(c), QStringList()) << "Bakiyesiz H leaves out a local balance of 0";
+    c.withoutBalance = QStringLiteral("E");
+    const QList<QVariantHash> listed = rows(c);
+    ASSERT_EQ(listed.size(), 1);
+    const QVariantHash &b4 = listed.first();
+    const auto amount = [&b4](const char *column) { return b4.value(QLatin1String(column)).toDouble(); };
+    EXPECT_EQ(amount("ABAKIYED"), 100);
+    EXPECT_EQ(amount("BBAKIYED"), 0);
+    EXPECT_EQ(amount("BBAKIYEE"), 100);
+    EXPECT_EQ(amount("ABAKIYEE"), 0);
+    EXPECT_EQ(amount("BBAKIYEL"), 0);
+    EXPECT_EQ(amount("ABAKIYETL"), 3000);
+    EXPECT_EQ(amount("BBAKIYETL"), 3000);
+    EXPECT_EQ(amount("BAKIYETL"), 0);
+    EXPECT_EQ(b4.value(QStringLiteral("FIRMA")).toString(), QStringLiteral("Dört Döviz")) << "the card's columns";
+}
+
+TEST_P(CurrencyBalances, TheConditionsSelectTheirAccounts)
+{
+    const auto with = [](auto set) {
+        BalanceConditions c = year2024();
+        set(c);
+        return c;
+    };
+    const auto free = [](const char *column, const char *op, const char *value) {
+        return framework::FreeCondition{QString::fromUtf8(column), QString::fromUtf8(op), QString::fromUtf8(value)};
+    };
+    const struct
+    {
+        const char *name;
+        BalanceConditions conditions;
+        QStringList codes;
+    } cases[] = {
+        {"the year, accounts with a balance that the user may see", year2024(), {"B1", "B2", "B7"}},
+        {"Bakiyesiz E lists the zero balances and the residue",
+         with([](BalanceConditions &c) { c.withoutBalance = QStringLiteral("E"); }),
+         {"B1", "B2", "B3", "B4", "B5", "B7"}},
+        {"a debit balance", with([](BalanceConditions &c) { c.side = QStringLiteral("B"); }), {"B1", "B7"}},
+        {"a credit balance", with([](BalanceConditions &c) { c.side = QStringLiteral("A"); }), {"B2"}},
+        {"a debit balance leaves out 0 also with Bakiyesiz E",
+         with([](BalanceConditions &c) {
+             c.side = QStringLiteral("b");
+             c.withoutBalance = QStringLiteral("E");
+         }),
+         {"B1", "B5", "B7"}},
+        {"a negative minimum counts as its absolute value", with([](BalanceConditions &c) { c.minimum = -350; }), {"B1"}},
+        {"from a code only", with([](BalanceConditions &c) { c.codeFrom = QStringLiteral("B2"); }), {"B2", "B7"}},
+        {"up to a code only", with([](BalanceConditions &c) { c.codeTo = QStringLiteral("B1"); }), {"B1"}},
+        {"from a date only",
+         with([](BalanceConditions &c) { c.from = QDate(2024, 2, 5); c.to = QDate(); }),
+         {"B1", "B7"}},
+        {"up to a date only, all of its day",
+         with([](BalanceConditions &c) { c.from = QDate(); c.to = QDate(2023, 12, 31); }),
+         {"B7"}},
+        {"one currency", with([](BalanceConditions &c) { c.currency = QStringLiteral("D"); }), {"B4"}},
+        {"the card's special code", with([](BalanceConditions &c) { c.cardSpecial3 = QStringLiteral("X"); }), {"B1"}},
+        {"a group range", with([](BalanceConditions &c) { c.groupFrom = c.groupTo = QStringLiteral("G2"); }), {"B2"}},
+        {"up to a group, a card without one included",
+         with([](BalanceConditions &c) { c.groupTo = QStringLiteral("G1"); }),
+         {"B1", "B7"}},
+        {"İÇİNDE binds a quote and a %",
+         with([&](BalanceConditions &c) {
+             c.withoutBalance = QStringLiteral("E");
+             c.free = {free("FIRMA", "İÇİNDE", "o'b%")};
+         }),
+         {"B2"}},
+        {"a number column compares as a number",
+         with([&](BalanceConditions &c) {
+             c.withoutBalance = QStringLiteral("E");
+             c.free = {free("RISKLIMITI", ">=", "1000")};
+         }),
+         {"B2", "B3"}},
+        {"three free conditions, blank ones adding nothing",
+         with([&](BalanceConditions &c) {
+             c.free = {free("KODU", "İÇİNDE", ""), free("KODU", "<>", "B2"), free("OZELKOD3", "İÇİNDE", " ")};
+         }),
+         {"B1", "B7"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codes(c.conditions), c.codes);
+    }
+}
+
+TEST_P(CurrencyBalances, AFreeConditionOutsideTheCardsDictionaryIsRefused)
+{
+    for (const char *column : {"TUTARTL", "FIRMA) OR (1=1", "B.FIRMA"}) {
+        SCOPED_TRACE(column);
+        BalanceConditions c = year2024();
+        c.free = {{QString::fromUtf8(column), QStringLiteral("="), QStringLiteral("x")}};
+        EXPECT_EQ(refusal(c), QStringLiteral("Hatalı bilgi girdiniz"));
+    }
+}
+
+TEST_P(CurrencyBalances, TheAdministratorSeesEveryAccount)
+{
+    session().KullaniciKodu = QStringLiteral("99");
+    EXPECT_EQ(codes(year2024()), QStringList({"B1", "B2", "B6", "B7"}));
+}
+
+TEST_P(CurrencyBalances, ARunLeavesTheCatalogueAsItWas)
+{
+    const QStringList before = catalogue();
+    BalanceConditions c = year2024();
+    c.free = {{QStringLiteral("FIRMA"), QStringLiteral("İÇİNDE"), QStringLiteral("a")}};
+    rows(c);
+    EXPECT_EQ(catalogue(), before);
+}
+
+TEST_P(CurrencyBalances, TheWindowListsWithItsDefaultsAndGoesBack)
+{
+    auto *created = session().registry().part<framework::FormClasses>().create(QStringLiteral("Tfsorcbakiye"), session());
+    std::unique_ptr<accounts::Tfsorcbakiye> form(dynamic_cast<accounts::Tfsorcbakiye *>(created));
+    ASSERT_NE(form, nullptr);
+    form->show();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Bakiye Listesi (Dövizli)"));
+    EXPECT_EQ(form->aDateEdit1->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(form->aDateEdit2->date(), QDate(2024, 12, 31));
+    EXPECT_EQ(form->Edit8->text(), QStringLiteral("H"));
+    QStringList defaults;
+    for (const accounts::CardConditionEdits &e : form->cardEdits())
+        defaults << e.fldname->currentText() + QLatin1Char(' ') + e.fldsign->currentText();
+    EXPECT_EQ(defaults, QStringList({"KODU İÇİNDE", "KODU İÇİNDE", "OZELKOD3 İÇİNDE"}));
+    EXPECT_GE(form->cardEdits().first().fldname->findText(QStringLiteral("RISKLIMITI")), 0) << "the card's columns";
+    EXPECT_FALSE(form->tbRapor1->isEnabled());
+    EXPECT_FALSE(form->tbRapor3->isEnabled());
+
+    form->aCalcEdit1->setValue(-250);
+    form->tbListe->trigger();
+    EXPECT_EQ(form->aCalcEdit1->value(), 250);
+    platform::QueryDataset &listed = form->sqlcbakiye();
+    QStringList codes;
+    for (listed.first(); !listed.eof(); listed.next())
+        codes << listed.fieldByName(QStringLiteral("KODU")).asString();
+    EXPECT_EQ(codes, QStringList({"B1", "B7"}));
+    EXPECT_TRUE(form->cxPageControl1->isTabVisible(1));
+    EXPECT_FALSE(form->tbListe->isEnabled());
+    EXPECT_TRUE(form->tbRapor1->isEnabled());
+    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Geri"));
+    const framework::GridLevel &level = form->cxGrid1DBTableView1();
+    EXPECT_GE(level.findColumn(QStringLiteral("BBAKIYED")), 0) << "the list design's columns";
+    for (int i = 0; i < level.columnCount(); ++i)
+        EXPECT_NE(level.fieldOf(i), nullptr) << level.column(i).fieldName.toStdString() << " is a column of the list";
+    vexa::testing::saveScreenshot(*form, QStringLiteral("sorcbakiye-liste"));
+
+    form->tbCikis->trigger();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->cxPageControl1->isTabVisible(0));
+    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Çı&kış"));
+    form->tbdizayn->setEnabled(true);
+    form->tbdizayn->trigger();
+    EXPECT_EQ(messages.takeTexts(), QStringList({"Bu bölüm için yetkiniz yok"}));
+    form->tbCikis->trigger();
+    EXPECT_FALSE(form->isVisible());
+}
+
+VEXA_INSTANTIATE_BACKENDS(CurrencyBalances);
+
+} // namespace
