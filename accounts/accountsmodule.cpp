@@ -3,6 +3,7 @@
 #include "accounts/balances/balancelists.h"
 #include "accounts/card/accountcards.h"
 #include "accounts/cardlinks/cardlinks.h"
+#include "accounts/duecalculator/tfvadehesap.h"
 #include "accounts/movementlist/carikart2_carihar2ac.h"
 #include "accounts/movementreport/tfsorchareket.h"
 #include "accounts/movements/cariharac.h"
@@ -32,6 +33,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerMovementReport(registry);
     registerRepresentativeChange(registry);
     registerBalanceLists(registry);
+    registerDueCalculator(registry);
 }
 
 } // namespace vexa::accounts
