@@ -17,7 +17,7 @@ void printReport(const platform::report::PageModel &pages, QPrinter &printer)
         first = printer.fromPage() - 1;
         last = printer.toPage() > 0 ? printer.toPage() - 1 : -1;
     }
-    platform::report::renderPages(pages, printer, first, last);
+    platform::report::renderPages(platform::report::paperPages(pages), printer, first, last);
 }
 
 } // namespace vexa::framework

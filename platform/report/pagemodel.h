@@ -39,6 +39,8 @@ struct PlacedText
     Frame frame;
     /// A line is wider than the box: draw clipped to the box.
     bool clip = false;
+    /// False: on screen and in PDF only (TextItem::printable).
+    bool printable = true;
 
     /// The lines joined with "\n".
     QString text() const;
@@ -69,5 +71,8 @@ struct PageModel
     /// The paper in report units.
     QSizeF pageSize() const { return setup.pageUnits(); }
 };
+
+/// The pages as they go to paper: without the texts that are not printable.
+PageModel paperPages(const PageModel &model);
 
 } // namespace vexa::platform::report

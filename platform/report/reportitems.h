@@ -56,6 +56,9 @@ struct TextItem
     bool stretch = false;
     Frame frame;
     QMarginsF padding{2, 1, 2, 1};
+    /// False: shown in the preview and written to PDF, left off paper
+    /// (paperPages).
+    bool printable = true;
 };
 
 /// A straight line on a band, in report units from the band's top-left corner.

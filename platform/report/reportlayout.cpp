@@ -621,6 +621,7 @@ PlacedText Layout::layText(const PreparedText &text, QPointF origin, const QStri
     placed.background = item.background;
     placed.alignment = horizontal;
     placed.frame = item.frame;
+    placed.printable = item.printable;
 
     std::vector<QString> lines;
     std::vector<double> widths;
