@@ -31,7 +31,8 @@ using platform::DatasetModel;
 namespace {
 
 /// The rows a level shows: its records in groups, with a group header row
-/// before and a group footer row after each group when the level is grouped.
+/// before and a group footer row after each group when the level is grouped;
+/// collapsed groups show their header rows alone.
 /// Record cells come from the DatasetModel over the level's dataset.
 class LevelModel : public QAbstractTableModel
 {
@@ -100,9 +101,9 @@ public:
             return QVariant();
         const GridLevel::Group &group = m_groups[std::size_t(row.group)];
         if (row.kind == RowKind::GroupHeader)
-            return index.column() == 0 ? QVariant(m_level.captionOf(m_level.groupColumn()) + QStringLiteral(": ")
-                                                  + group.text)
-                                       : QVariant();
+            return index.column() == headerColumn() ? QVariant(m_level.captionOf(m_level.groupColumn())
+                                                               + QStringLiteral(": ") + group.text)
+                                                    : QVariant();
         const SummaryKind kind = m_level.column(index.column()).groupFooter;
         return m_level.summaryText(index.column(), m_level.summary(index.column(), group.records, kind));
     }
@@ -159,6 +160,20 @@ public:
         });
     }
 
+    bool isGroupHeader(int row) const
+    {
+        return row >= 0 && row < rowCount() && m_rows[std::size_t(row)].kind == RowKind::GroupHeader;
+    }
+    /// Where a group header row's text stands: the first visible column, as
+    /// the grouping column itself is often hidden.
+    int headerColumn() const
+    {
+        for (int c = 0; c < m_level.columnCount(); ++c)
+            if (m_level.column(c).visible)
+                return c;
+        return 0;
+    }
+
     int rowOfRecord(int recNo) const
     {
         return recNo > 0 && recNo < int(m_rowOfRecord.size()) ? m_rowOfRecord[std::size_t(recNo)] : -1;
@@ -176,11 +191,12 @@ public:
         m_groups = m_level.groups();
         m_rows.clear();
         const bool grouped = m_level.groupColumn() >= 0;
-        const bool footers = grouped && m_level.hasGroupFooter();
+        const bool open = !grouped || m_level.groupsExpanded();
+        const bool footers = grouped && open && m_level.hasGroupFooter();
         for (std::size_t g = 0; g < m_groups.size(); ++g) {
             if (grouped)
                 m_rows.push_back(Row{RowKind::GroupHeader, 0, int(g)});
-            for (int recNo : m_groups[g].records)
+            for (int recNo : open ? m_groups[g].records : std::vector<int>())
                 m_rows.push_back(Row{RowKind::Record, recNo, int(g)});
             if (footers)
                 m_rows.push_back(Row{RowKind::GroupFooter, 0, int(g)});
@@ -414,6 +430,7 @@ struct DataGrid::Private
     void addPane(GridLevel &level);
     void setUpColumns(Pane &pane);
     void updateFooter(Pane &pane);
+    void spanGroupHeaders(Pane &pane);
     void showCurrent(Pane &pane);
     void moveDataset(Pane &pane, int row);
 };
@@ -455,6 +472,7 @@ void DataGrid::Private::addPane(GridLevel &level)
     layout->addWidget(p->footer);
 
     QObject::connect(p->model, &QAbstractItemModel::modelReset, p->table, [this, p] {
+        spanGroupHeaders(*p);
         updateFooter(*p);
         showCurrent(*p);
     });
@@ -517,6 +535,18 @@ void DataGrid::Private::updateFooter(Pane &pane)
                                                        : Qt::AlignRight | Qt::AlignVCenter;
         pane.footer->setText(c, level.summaryText(c, value), alignment);
     }
+}
+
+void DataGrid::Private::spanGroupHeaders(Pane &pane)
+{
+    pane.table->clearSpans();
+    const int first = pane.model->headerColumn();
+    const int columns = pane.model->columnCount() - first;
+    if (columns < 2)
+        return;
+    for (int row = 0; row < pane.model->rowCount(); ++row)
+        if (pane.model->isGroupHeader(row))
+            pane.table->setSpan(row, first, 1, columns);
 }
 
 void DataGrid::Private::showCurrent(Pane &pane)

@@ -20,6 +20,7 @@ struct GridLevel::Private
     std::vector<GridColumn> columns;
     std::vector<GridBand> bands;
     int groupColumn = -1;
+    bool groupsExpanded = true;
     GridColors colors;
     GridViewOptions options;
     GridLevel *master = nullptr;
@@ -97,6 +98,8 @@ const std::vector<GridBand> &GridLevel::bands() const { return d->bands; }
 
 void GridLevel::setGroupColumn(int column) { d->groupColumn = column >= 0 && column < columnCount() ? column : -1; }
 int GridLevel::groupColumn() const { return d->groupColumn; }
+void GridLevel::setGroupsExpanded(bool expanded) { d->groupsExpanded = expanded; }
+bool GridLevel::groupsExpanded() const { return d->groupsExpanded; }
 
 std::vector<GridLevel::Group> GridLevel::groups() const
 {

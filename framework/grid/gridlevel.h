@@ -72,6 +72,11 @@ public:
     /// The shown records in groups, in order of first appearance; one group
     /// holding every record when the level is not grouped.
     std::vector<Group> groups() const;
+    /// Whether a grouped level's view shows the groups' records and footers
+    /// ("Grup Aç") or only their header rows ("Grup Kapat"); a grid takes a
+    /// change up at its rebuild().
+    void setGroupsExpanded(bool expanded);
+    bool groupsExpanded() const;
 
     /// The records the level shows: all of its dataset's, or for a detail
     /// level those of the master's current record.

@@ -167,6 +167,29 @@ TEST_F(GridTest, GroupedRowsCarryGroupFooterSums)
     EXPECT_EQ(grid.view(top)->currentIndex().row(), 5);
 }
 
+TEST_F(GridTest, CollapsedGroupsShowTheirHeadersAndAHiddenGroupColumnMovesTheHeaderText)
+{
+    top.setGroupColumn(0);
+    top.column(0).visible = false;
+    grid.setLevel(&top);
+    QTableView *view = grid.view(top);
+    ASSERT_EQ(view->model()->rowCount(), 9) << "three groups of one line, each with a header and a footer";
+    EXPECT_EQ(cell(top, 0, 0), QString());
+    EXPECT_EQ(cell(top, 0, 1), QStringLiteral("Sıra: 1")) << "in the first visible column";
+    EXPECT_EQ(view->columnSpan(0, 1), 3) << "across the visible columns";
+    EXPECT_EQ(view->columnSpan(1, 1), 1) << "a record's row is not spanned";
+
+    top.setGroupsExpanded(false);
+    grid.rebuild();
+    view = grid.view(top);
+    ASSERT_EQ(view->model()->rowCount(), 3);
+    EXPECT_EQ(cell(top, 2, 1), QStringLiteral("Sıra: 3"));
+    EXPECT_EQ(grid.footerText(top, 2), QStringLiteral("1.040,50")) << "the footer still sums every record";
+    top.setGroupsExpanded(true);
+    grid.rebuild();
+    EXPECT_EQ(grid.view(top)->model()->rowCount(), 9);
+}
+
 TEST_F(GridTest, TheDetailLevelShowsTheMastersRecords)
 {
     grid.setLevel(&top);
