@@ -1,11 +1,11 @@
 #include "accounts/movementreport/movementreport.h"
 
+#include "accounts/resultcolumns.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
-#include "platform/db/resultvalues.h"
 
 namespace vexa::accounts {
 
@@ -24,41 +24,6 @@ QDate orBlank(const QDate &day)
 bool filled(const QString &a, const QString &b)
 {
     return !a.isEmpty() || !b.isEmpty();
-}
-
-double number(const platform::ResultValues &v, int column)
-{
-    switch (v.kind(column)) {
-    case platform::ResultValues::Kind::Null:
-        return 0;
-    case platform::ResultValues::Kind::Real:
-        return v.real(column);
-    case platform::ResultValues::Kind::Integer:
-        return double(v.integer(column));
-    default:
-        return v.value(column).toDouble();
-    }
-}
-
-QString text(const platform::ResultValues &v, int column)
-{
-    switch (v.kind(column)) {
-    case platform::ResultValues::Kind::Null:
-        return QString();
-    case platform::ResultValues::Kind::Text: {
-        const std::string_view bytes = v.utf8(column);
-        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-    }
-    default:
-        return v.value(column).toString();
-    }
-}
-
-QDateTime dateTime(const platform::ResultValues &v, int column)
-{
-    if (const std::optional<qint64> msecs = v.civilDateTime(column))
-        return platform::civilFromMsecs(*msecs);
-    return platform::Query::toDateTime(v.value(column));
 }
 
 } // namespace
@@ -159,16 +124,16 @@ MovementReport runMovementReport(core::Session &session, const MovementReportOpt
     // read where the driver keeps them.
     q.readRows([&report](const platform::ResultValues &v) {
         MovementReportRow row;
-        row.CREFNO = number(v, 0);
-        row.HTARIH = dateTime(v, 1);
-        row.KODU = text(v, 2);
-        row.CEVRAK = text(v, 3);
-        row.ICINSI = text(v, 4);
-        row.CACIKLAMA = text(v, 5);
-        row.BA = text(v, 6);
-        row.TUTAR = number(v, 7);
-        row.DOVKOD = text(v, 8);
-        row.TUTARTL = number(v, 9);
+        row.CREFNO = resultNumber(v, 0);
+        row.HTARIH = resultDateTime(v, 1);
+        row.KODU = resultText(v, 2);
+        row.CEVRAK = resultText(v, 3);
+        row.ICINSI = resultText(v, 4);
+        row.CACIKLAMA = resultText(v, 5);
+        row.BA = resultText(v, 6);
+        row.TUTAR = resultNumber(v, 7);
+        row.DOVKOD = resultText(v, 8);
+        row.TUTARTL = resultNumber(v, 9);
         report.add(std::move(row));
     });
     return report;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace vexa::platform {
+class ResultValues;
+}
+
+namespace vexa::accounts {
+
+// A whole-result read's columns by position, taken where the driver keeps
+// them (Query::readRows), for the account reports that walk many rows.
+
+/// A number column; 0 for NULL.
+double resultNumber(const platform::ResultValues &values, int column);
+/// A text column; empty for NULL.
+QString resultText(const platform::ResultValues &values, int column);
+/// A date-time column as its civil value; invalid for NULL.
+QDateTime resultDateTime(const platform::ResultValues &values, int column);
+
+} // namespace vexa::accounts
