@@ -4,6 +4,7 @@
 #include "accounts/card/accountcards.h"
 #include "accounts/cardlinks/cardlinks.h"
 #include "accounts/duecalculator/tfvadehesap.h"
+#include "accounts/collections/collectionopeners.h"
 #include "accounts/movementlist/carikart2_carihar2ac.h"
 #include "accounts/movementreport/tfsorchareket.h"
 #include "accounts/movements/cariharac.h"
@@ -34,6 +35,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerRepresentativeChange(registry);
     registerBalanceLists(registry);
     registerDueCalculator(registry);
+    registerCollections(registry);
 }
 
 } // namespace vexa::accounts

@@ -55,7 +55,10 @@ protected:
     /// key.
     void createTable(const QString &name, const QString &columns)
     {
-        db().exec(QLatin1String("DROP TABLE IF EXISTS ") + name);
+        // The dialect's drop takes the firm's views over the table with it
+        // (PostgreSQL refuses to drop a table a view reads).
+        if (db().dialect().tableExists(db(), name))
+            db().exec(db().dialect().dropTableSql(name));
         QStringList defs;
         for (const QString &column : columns.split(QStringLiteral(", "))) {
             const QStringList p = column.split(QLatin1Char(' '));

@@ -248,6 +248,8 @@ protected:
         defineTable("TEKLIFD", {{"SATIRNO", 'I'}, {"FISNO", 'I'}, {"ACIKLAMA", 'V', 10}}, {"SATIRNO"});
         createTable("TEKLIF_LOG",
                     "LOGREFNO I 4 key, LOGUSER V 10, LOGTARIH D 8, LOGTIP V 1, FISNO I 4, KODU V 20, TUTAR F 8");
+        // A table of fixed balances stands in for the firm's balance view.
+        db().exec("DROP VIEW IF EXISTS KARTDURUM_VIEW");
         createTable("KART", "KODU V 20 key, FIRMA V 100");
         createTable("KARTDURUM_VIEW", "KODU V 20 key, ABAKIYE F 8, BBAKIYE F 8");
         db().exec("INSERT INTO KART (KODU, FIRMA) VALUES ('120', 'Akın Ltd'), ('320', 'Işık AŞ')");
