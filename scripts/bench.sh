@@ -22,7 +22,8 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" --target vexa_bench vexa_counters_bench vexa_lookup_bench vexa_report_bench \
     vexa_export_bench vexa_singletable_bench vexa_rates_bench vexa_fifo_bench \
-    vexa_masterdetail_bench vexa_accountmovement_bench vexa_accountstatement_bench vexa_movementreport_bench
+    vexa_masterdetail_bench vexa_accountmovement_bench vexa_accountstatement_bench vexa_movementreport_bench \
+    vexa_openitems_bench
   # Once more, inside a private cluster.
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "$@"
 fi
@@ -167,3 +168,12 @@ echo "The movement report over 100,000 movements:"
 echo
 echo "Median time of the report's rows and balances as a multiple of the bare ordered SELECT (target 1.3):"
 ratios "$report" BareOrderedSelect
+
+openitems="$build/bench-openitems.json"
+echo
+echo "The open items of 2,000 accounts over 100,000 movements:"
+"$build/bench/vexa_openitems_bench" --benchmark_enable_random_interleaving=true --benchmark_out="$openitems" \
+  --benchmark_out_format=json
+echo
+echo "Median time of the allocation as a multiple of the bare ordered SELECT (target 1.5):"
+ratios "$openitems" BareOrderedSelect

@@ -1,0 +1,171 @@
+// The open-item allocation of the collection lists against the ordered
+// SELECT it rests on, on SQLite and on PostgreSQL: 100,000 movements of
+// 2,000 accounts over ten years, two debits to a credit, every account's
+// debit balance laid over its debits newest first, against the bare walk of
+// the same statement with QSqlQuery, reading every value.
+//
+//     vexa_openitems_bench --benchmark_enable_random_interleaving=true
+//
+// The set-up checks that the walk and the allocation read the same rows and
+// that the open parts add up to the accounts' debit balances.
+
+#include "accounts/collections/openitemsquery.h"
+#include "bench/benchmain.h"
+#include "bench/workstation.h"
+#include "core/settings/formats.h"
+#include "core/text/rounding.h"
+#include "platform/db/backend.h"
+#include "platform/db/civiltime.h"
+#include "platform/db/query.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace vexa;
+using platform::Database;
+using platform::Query;
+
+namespace {
+
+constexpr int Accounts = 2000;
+constexpr int Movements = 100000;
+const QDate FirstDay(2015, 1, 1);
+const QDate LastDay(2024, 12, 31);
+
+QString accountCode(int n)
+{
+    return QStringLiteral("A%1").arg(n % Accounts, 4, 10, QLatin1Char('0'));
+}
+
+void createMovements(Database &db)
+{
+    platform::Transaction tx(db);
+    Query card(db, QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES (:KODU, :FIRMA, 'K')"));
+    for (int a = 0; a < Accounts; ++a)
+        card.bind(QStringLiteral("KODU"), accountCode(a)).bind(QStringLiteral("FIRMA"), QStringLiteral("Firma %1").arg(a)).exec();
+    const qint64 days = FirstDay.daysTo(LastDay) + 1;
+    Query insert(db, QStringLiteral("INSERT INTO CARIHAR (CREFNO, HTARIH, CVADE, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, "
+                                    "KA, CEVRAK, CACIKLAMA) VALUES (:CREFNO, :HTARIH, :CVADE, :KODU, :BA, :TUTAR, :TUTAR, "
+                                    "'TL', 'F', 'C', :CEVRAK, :CACIKLAMA)"));
+    for (int n = 0; n < Movements; ++n) {
+        const QDate day = FirstDay.addDays(qint64(n) * days / Movements);
+        // Keys out of date order, so that the ORDER BY has work to do; every
+        // other movement has a due date.
+        insert.bind(QStringLiteral("CREFNO"), double((n * 7919) % Movements + 1))
+            .bind(QStringLiteral("HTARIH"), platform::civilDateTime(day))
+            .bind(QStringLiteral("CVADE"), n % 2 ? QVariant(platform::civilDateTime(day.addDays(30))) : QVariant())
+            .bind(QStringLiteral("KODU"), accountCode(n * 7))
+            .bind(QStringLiteral("BA"), n % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B"))
+            .bind(QStringLiteral("TUTAR"), 10 + (n % 1000) * 1.25)
+            .bind(QStringLiteral("CEVRAK"), QStringLiteral("FT-%1").arg(n))
+            .bind(QStringLiteral("CACIKLAMA"), QStringLiteral("Fatura %1").arg(n))
+            .exec();
+    }
+    tx.commit();
+    if (db.backend() == platform::Backend::Postgres)
+        db.exec(QStringLiteral("ANALYZE"));
+}
+
+accounts::OpenItemsRequest everyDebit()
+{
+    accounts::OpenItemsRequest request;
+    request.side = accounts::BalanceSide::Debit;
+    request.reportDate = QDate(2024, 12, 31);
+    return request;
+}
+
+struct Runs
+{
+    explicit Runs(Database &db)
+        : workstation(db)
+        , where(accounts::openItemsCondition(everyDebit()))
+        , sql(accounts::openItemsSql(accounts::BalanceSide::Debit, where))
+    {
+        workstation.session.slot<core::Formats>().CarDec = 2;
+    }
+    bench::Workstation workstation;
+    platform::SqlCondition where;
+    QString sql;
+};
+
+/// Walks the allocation's own statement bare, reading every value; gives
+/// the rows and the sum of the accounts' rounded debit balances.
+std::pair<int, double> bareWalk(QSqlQuery &q, const Runs &runs)
+{
+    for (const platform::SqlParam &p : runs.where.params())
+        q.bindValue(QLatin1Char(':') + p.name, p.value);
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    int rows = 0;
+    double balances = 0;
+    QString account;
+    while (q.next()) {
+        for (int i = 2; i < 9; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        const QString kodu = q.value(0).toString();
+        const double balance = q.value(1).toDouble();
+        if (kodu != account && balance >= 0.01)
+            balances += core::Yuvarla(2, balance);
+        account = kodu;
+        ++rows;
+    }
+    q.finish();
+    return {rows, balances};
+}
+
+void allocation(benchmark::State &state, Runs &runs)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(accounts::readOpenItems(runs.workstation.session, everyDebit()));
+}
+
+void bareSelect(benchmark::State &state, Runs &runs)
+{
+    QSqlQuery q(runs.workstation.session.DBConn.handle());
+    q.setForwardOnly(true);
+    q.prepare(runs.workstation.session.DBConn.dialect().nativeSql(runs.sql));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareWalk(q, runs));
+}
+
+void registerFor(const char *backend, Database &db)
+{
+    auto runs = std::make_shared<Runs>(db);
+    {
+        QSqlQuery q(runs->workstation.session.DBConn.handle());
+        q.setForwardOnly(true);
+        q.prepare(runs->workstation.session.DBConn.dialect().nativeSql(runs->sql));
+        const auto [rows, balances] = bareWalk(q, *runs);
+        const std::vector<accounts::OpenItem> items = accounts::readOpenItems(runs->workstation.session, everyDebit());
+        double open = 0;
+        for (const accounts::OpenItem &item : items)
+            open += item.TUTARTL;
+        if (rows < Movements / 2 || items.empty())
+            qFatal("%s: the walk read %d debits, the allocation found %zu open items", backend, rows, items.size());
+        if (std::abs(open - balances) > 0.005 * double(Accounts))
+            qFatal("%s: the open parts add up to %.2f, the debit balances to %.2f", backend, open, balances);
+    }
+    const std::string suffix = std::string("/") + backend;
+    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
+        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("OpenItems/BareOrderedSelect" + suffix).c_str(), with(bareSelect)),
+             benchmark::RegisterBenchmark(("OpenItems/Allocation" + suffix).c_str(), with(allocation)),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema);
+}
