@@ -4,10 +4,10 @@
 #include "accounts/collections/collectionlist.h"
 #include "accounts/collections/collectionreport.h"
 #include "accounts/collections/minimumbalance.h"
-#include "accounts/listreportpages.h"
 #include "core/session/session.h"
 #include "framework/export/cxgridexport.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/reportpages.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -57,7 +57,7 @@ struct Tfcari_tah_sor::Private
     core::Session &session;
     CollectionList list;
     framework::GridLevel level;
-    std::unique_ptr<ListReportPages> pages;
+    std::unique_ptr<framework::ReportPages> pages;
 };
 
 Tfcari_tah_sor::Tfcari_tah_sor(core::Session &session, QWidget *parent)
@@ -133,8 +133,8 @@ Tfcari_tah_sor::Tfcari_tah_sor(core::Session &session, QWidget *parent)
         }
     }
     cxGrid1->setLevel(&d->level);
-    d->pages = std::make_unique<ListReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis,
-                                                 QStringLiteral("Çı&kış"), QList<QAction *>{tbRapor1, tbRapor2});
+    d->pages = std::make_unique<framework::ReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis);
+    d->pages->setListActions({tbRapor1, tbRapor2});
 }
 
 Tfcari_tah_sor::~Tfcari_tah_sor()
@@ -202,7 +202,7 @@ void Tfcari_tah_sor::tbRapor2Click()
 
 void Tfcari_tah_sor::tbCikisClick()
 {
-    if (d->pages->onQuery()) {
+    if (d->pages->showsQuery()) {
         close();
         return;
     }
@@ -215,7 +215,7 @@ void Tfcari_tah_sor::keyPressEvent(QKeyEvent *event)
         tbCikis->trigger();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->onQuery()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
         tbListe->trigger();
         return;
     }

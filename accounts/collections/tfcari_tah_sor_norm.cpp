@@ -3,12 +3,12 @@
 #include "accounts/codelookupedit.h"
 #include "accounts/collections/duereceivables.h"
 #include "accounts/collections/minimumbalance.h"
-#include "accounts/listreportpages.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/export/cxgridexport.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/reportpages.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -40,7 +40,7 @@ struct Tfcari_tah_sor_norm::Private
     core::Session &session;
     DueReceivables receivables;
     framework::GridLevel level;
-    std::unique_ptr<ListReportPages> pages;
+    std::unique_ptr<framework::ReportPages> pages;
 };
 
 Tfcari_tah_sor_norm::Tfcari_tah_sor_norm(core::Session &session, QWidget *parent)
@@ -117,9 +117,8 @@ Tfcari_tah_sor_norm::Tfcari_tah_sor_norm(core::Session &session, QWidget *parent
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     list->addWidget(cxGrid1);
     layout->addWidget(PageControl1, 1);
-    d->pages = std::make_unique<ListReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis,
-                                                 QStringLiteral("Çı&kış"),
-                                                 QList<QAction *>{tbRapor2, tbDizayn, tbGAc, tbGKapat});
+    d->pages = std::make_unique<framework::ReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis);
+    d->pages->setListActions({tbRapor2, tbDizayn, tbGAc, tbGKapat});
 }
 
 Tfcari_tah_sor_norm::~Tfcari_tah_sor_norm()
@@ -218,7 +217,7 @@ void Tfcari_tah_sor_norm::expandGroups(bool expanded)
 
 void Tfcari_tah_sor_norm::tbCikisClick()
 {
-    if (d->pages->onQuery()) {
+    if (d->pages->showsQuery()) {
         close();
         return;
     }
@@ -231,7 +230,7 @@ void Tfcari_tah_sor_norm::keyPressEvent(QKeyEvent *event)
         tbCikis->trigger();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->onQuery()) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
         tbListe->trigger();
         return;
     }
