@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "schema/boardlayouts.h"
 #include "schema/seedsfile.h"
 #include "schema/upgradelog.h"
 
@@ -60,6 +61,15 @@ Step codeGroup(const char *group, SeedRule rule = SeedRule::EachMissingRow)
     };
 }
 
+/// A tracking board's default layout, into its empty table.
+Step boardLayout(const char *table)
+{
+    return [table](const Seeding &s) {
+        const int added = seedBoardLayout(s.firm, s.file, QLatin1String(table), s.context.contentColour);
+        s.log.LogEkle(QStringLiteral("%1 (Eklenen Kayıt Sayısı: %2)").arg(s.step).arg(added));
+    };
+}
+
 const QString Administrator = QStringLiteral("99");
 
 /// The administrator, who passes every right check; the first login asks
@@ -108,11 +118,9 @@ void writeCurrencies(const Seeding &s)
     core::DovizTablosuYaz(session);
 }
 
-/// The seed steps in the order they run. The steps of the subsystems that
-/// are not built yet take their places here when they come: the board
-/// layouts after SIS_YAKIT (field team, shipment), SEVKISLAH (production),
-/// AKTISLAH (activity, the two quotation boards), and the chart of accounts
-/// after the VAT exemption codes.
+/// The seed steps in the order they run; each board's column table comes
+/// before its card-field table. The chart of accounts, a step of the ledger,
+/// runs after them (UpgradeSteps).
 const QList<SeedStep> &seedSteps()
 {
     static const QList<SeedStep> steps{
@@ -125,10 +133,22 @@ const QList<SeedStep> &seedSteps()
         // The users' own states stay as they are, even with some missing.
         {QStringLiteral("OkodGrupDoldur (ISLAH)"), codeGroup("ISLAH", SeedRule::EmptyGroup)},
         {QStringLiteral("OkodGrupDoldur (SIS_YAKIT)"), codeGroup("SIS_YAKIT")},
+        {QStringLiteral("PanoKolonDoldur (EKIPM)"), boardLayout("EKIPM")},
+        {QStringLiteral("PanoAlanDoldur (EKIPMH)"), boardLayout("EKIPMH")},
+        {QStringLiteral("PanoKolonDoldur (SEVKSTEP)"), boardLayout("SEVKSTEP")},
+        {QStringLiteral("PanoAlanDoldur (SEVKSTEPH)"), boardLayout("SEVKSTEPH")},
         {QStringLiteral("OkodGrupDoldur (SEVKISLAH)"), codeGroup("SEVKISLAH")},
+        {QStringLiteral("PanoKolonDoldur (URESTEP)"), boardLayout("URESTEP")},
+        {QStringLiteral("PanoAlanDoldur (URESTEPH)"), boardLayout("URESTEPH")},
         {QStringLiteral("OkodGrupDoldur (UREISLAH)"), codeGroup("UREISLAH")},
         {QStringLiteral("OkodGrupDoldur (PERIYOD)"), codeGroup("PERIYOD")},
         {QStringLiteral("OkodGrupDoldur (AKTISLAH)"), codeGroup("AKTISLAH")},
+        {QStringLiteral("PanoKolonDoldur (AKTSTEP)"), boardLayout("AKTSTEP")},
+        {QStringLiteral("PanoAlanDoldur (AKTSTEPH)"), boardLayout("AKTSTEPH")},
+        {QStringLiteral("PanoKolonDoldur (TEKSTEP)"), boardLayout("TEKSTEP")},
+        {QStringLiteral("PanoAlanDoldur (TEKSTEPH)"), boardLayout("TEKSTEPH")},
+        {QStringLiteral("PanoKolonDoldur (TEKSTEP2)"), boardLayout("TEKSTEP2")},
+        {QStringLiteral("PanoAlanDoldur (TEKSTEPH2)"), boardLayout("TEKSTEPH2")},
         {QStringLiteral("OkodGrupDoldur (ISISLAH)"), codeGroup("ISISLAH")},
         {QStringLiteral("OkodGrupDoldur (ONCELIKKOD)"), codeGroup("ONCELIKKOD")},
         {QStringLiteral("OkodGrupDoldur (TEMAKOD)"), codeGroup("TEMAKOD")},

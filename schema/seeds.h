@@ -13,13 +13,17 @@ class SystemDefinition;
 class UpgradeLog;
 
 /// What the seed steps take from the run that calls them: the working date,
-/// whose calendar year becomes a new firm's first period, and the password
-/// of a new administrator "99" (stored as its hash; the first login asks for
-/// a new one).
+/// whose calendar year becomes a new firm's first period, the password of a
+/// new administrator "99" (stored as its hash; the first login asks for a
+/// new one) and the colour of the boards' default columns.
 struct SeedContext
 {
     QDate today;
     QString administratorPassword;
+    /// The content colour (IcerikRengi) of the session running the upgrade,
+    /// which the boards' default columns take; the default skin's until the
+    /// caller gives its own.
+    int contentColour = 16772071;
 };
 
 /// The seed steps of a firm in their order, each its own transaction; a failing step is

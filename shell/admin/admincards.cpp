@@ -6,11 +6,17 @@
 #include "shell/admin/tfkullanh.h"
 #include "shell/admin/tfparl2.h"
 #include "shell/admin/tfyetkihak.h"
+#include "shell/backup/backupregistration.h"
+#include "shell/cardindex/tfkartoteks.h"
+#include "shell/history/tfloglist.h"
 
 namespace vexa::shell {
 
 void AdminCards::registerInto(core::Registry &registry)
 {
+    registerBackups(registry);
+    registerHistoryList(registry);
+    registerCardIndex(registry);
     auto &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(QStringLiteral("parl2Ac"), [](const core::OpenerCall &call) { parl2Ac(call.session); });
     openers.registerOpener(QStringLiteral("yetkihakAc"), [](const core::OpenerCall &call) { yetkihakAc(call.session); });

@@ -5,7 +5,8 @@
 namespace vexa::shell {
 
 /// The administrator's windows: users and groups with their code lists,
-/// the rights editor and the parameter editor.
+/// the rights editor, the parameter editor, the scheduled backups (and the
+/// "/BACKUP" batch), the change-history list and the card index.
 class AdminCards final : public core::Module
 {
 public:

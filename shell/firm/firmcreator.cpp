@@ -4,6 +4,7 @@
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "framework/skin/skin.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -233,6 +234,7 @@ bool FirmCreator::buildFirm(const ConnectionSettings &target, const FirmRequest 
         schema::SystemDefinition definition(m_systemDefinitionFile);
         schema::UpgradeOptions options;
         options.seeds.administratorPassword = request.firstPassword;
+        options.seeds.contentColour = int(m_session.slot<framework::Skin>().IcerikRengi);
         options.steps = &m_session.registry().part<schema::UpgradeSteps>();
         options.logFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                               .filePath(QLatin1String(schema::UpgradeLogFileName));

@@ -199,6 +199,7 @@ void Tfsurumdegis::run()
     schema::UpgradeOptions options;
     options.seeds.today = d->session.Bugun;
     options.seeds.administratorPassword = administratorPassword;
+    options.seeds.contentColour = int(d->session.slot<framework::Skin>().IcerikRengi);
     options.steps = &d->session.registry().part<schema::UpgradeSteps>();
     options.chooser = d->chooser;
     options.logFile = logFile;
