@@ -245,7 +245,7 @@ void TfLogList::cxGrid_NView1CellDblClick()
                                                           : value("FISNO");
     const platform::SqlCondition condition = !platform::SqlCondition::equals(QStringLiteral("LOGTIP"), QStringLiteral("R"))
                                              && platform::SqlCondition::equals(kind->keyColumn, key);
-    framework::LogViewMAc(d->session, QLatin1String("Kayıt Geçmişi (") + windowTitle() + QLatin1Char(')'), kind->historyTable(),
+    framework::LogViewMAc(d->session, QStringLiteral("Kayıt Geçmişi (") + windowTitle() + QLatin1Char(')'), kind->historyTable(),
                           kind->detail, kind->viewerObjkod(), condition, this);
 }
 

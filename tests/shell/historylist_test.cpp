@@ -1,0 +1,200 @@
+#include "shell/history/historykinds.h"
+#include "shell/history/historylistquery.h"
+#include "shell/history/tfloglist.h"
+
+#include "framework/logview/tflogviewm.h"
+#include "framework/lookups/tacomboedit.h"
+#include "framework/widgets/tadateedit.h"
+#include "platform/data/field.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
+#include "tests/core/sessiontest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+using namespace vexa;
+
+namespace {
+
+const QDate Day1(2024, 3, 4);
+const QDate Day2(2024, 3, 5);
+
+/// History rows of accounts and account movements around two days, listed
+/// by the administrator.
+class HistoryList : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        session().KullaniciKodu = QStringLiteral("99");
+        account(1, "7", Day1, QTime(9, 0), "I", "120.01");
+        account(2, "7", Day2, QTime(23, 59), "U", "120.01");
+        account(3, "8", Day2, QTime(12, 0), "D", "120.02");
+        account(4, "7", Day2, QTime(13, 0), "R", "120.01");
+        account(5, "7", Day2.addDays(1), QTime(0, 0), "U", "120.01");
+        account(6, "7", Day1.addDays(-1), QTime(23, 59), "U", "120.01");
+        movement(7, "8", Day2, QTime(8, 0), "U", 501, "Tahsilat");
+        movement(8, "7", Day2, QTime(8, 30), "D", 502, "İade");
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<QWidget> &window : m_windows)
+            delete window.data();
+        SessionTest::TearDown();
+    }
+
+    void account(int no, const char *user, const QDate &day, const QTime &time, const char *kind, const char *code)
+    {
+        db().exec(QStringLiteral("INSERT INTO KART_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, KODU, FIRMA) "
+                                 "VALUES (:NO, 0, :USER, :AT, :KIND, :KODU, 'Akın')"),
+                  {{QStringLiteral("NO"), no},
+                   {QStringLiteral("USER"), QLatin1String(user)},
+                   {QStringLiteral("AT"), platform::civilDateTime(day, time)},
+                   {QStringLiteral("KIND"), QLatin1String(kind)},
+                   {QStringLiteral("KODU"), QLatin1String(code)}});
+    }
+
+    void movement(int no, const char *user, const QDate &day, const QTime &time, const char *kind, int crefno,
+                  const char *text)
+    {
+        db().exec(QStringLiteral("INSERT INTO CARIHAR_LOG (LOGREFNO, LOGREFNOUST, LOGUSER, LOGTARIH, LOGTIP, CREFNO, KODU, CACIKLAMA) "
+                                 "VALUES (:NO, 0, :USER, :AT, :KIND, :CREFNO, '120.01', :TEXT)"),
+                  {{QStringLiteral("NO"), no},
+                   {QStringLiteral("USER"), QLatin1String(user)},
+                   {QStringLiteral("AT"), platform::civilDateTime(day, time)},
+                   {QStringLiteral("KIND"), QLatin1String(kind)},
+                   {QStringLiteral("CREFNO"), crefno},
+                   {QStringLiteral("TEXT"), QString::fromUtf8(text)}});
+    }
+
+    shell::TfLogList &open()
+    {
+        shell::TfLogList *list = shell::LogListAc(session());
+        m_windows << list;
+        list->aDateEdit1->setDate(Day1);
+        list->aDateEdit2->setDate(Day2);
+        return *list;
+    }
+
+    /// The listed rows as "ISLEM|LOGREFNO|LOGTIP|FISNO|KODU|GACIK".
+    static QStringList listed(shell::TfLogList &list)
+    {
+        platform::QueryDataset &rows = list.list();
+        QStringList out;
+        if (!rows.isActive())
+            return out;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            QStringList fields;
+            for (const char *name : {"ISLEM", "LOGREFNO", "LOGTIP", "FISNO", "KODU", "GACIK"})
+                fields << rows.fieldByName(QLatin1String(name)).value().toString();
+            out << fields.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    int views()
+    {
+        return count(isPostgres() ? QStringLiteral("SELECT COUNT(*) FROM pg_views WHERE schemaname = 'public'")
+                                  : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'view'"));
+    }
+
+    QList<QPointer<QWidget>> m_windows;
+};
+
+TEST_P(HistoryList, TheDaysRowsOfEveryKindAreListedWithoutRevisions)
+{
+    const int viewsBefore = views();
+    shell::TfLogList &list = open();
+    const struct
+    {
+        const char *what;
+        QString kind;
+        int change;
+        QString user;
+        QStringList rows;
+    } cases[] = {
+        {"everything: the second day's 23:59 in, the next midnight out, never R", QStringLiteral("Tamamı"), 0, QString(),
+         {"Cari Hareket|7|U|501|120.01|Tahsilat", "Cari Hareket|8|D|502|120.01|İade", "Kart|1|I|0|120.01|",
+          "Kart|3|D|0|120.02|", "Kart|2|U|0|120.01|"}},
+        {"İptal lists only deletions", QStringLiteral("Tamamı"), 1, QString(),
+         {"Cari Hareket|8|D|502|120.01|İade", "Kart|3|D|0|120.02|"}},
+        {"one kind", QStringLiteral("Cari Kartlar"), 2, QString(), {"Kart|2|U|0|120.01|"}},
+        {"one user", QStringLiteral("Tamamı"), 0, QStringLiteral("8"),
+         {"Cari Hareket|7|U|501|120.01|Tahsilat", "Kart|3|D|0|120.02|"}},
+        {"a kind whose history table the firm lacks", QStringLiteral("Kargo Bilgileri"), 0, QString(), {}},
+    };
+    for (const auto &c : cases) {
+        list.cb->setCurrentText(c.kind);
+        ASSERT_EQ(list.cb->currentText(), c.kind) << c.what;
+        list.cb2->setCurrentIndex(c.change);
+        list.Edit1->setText(c.user);
+        ASSERT_TRUE(run([&] { list.tbListeClick(); })) << c.what << ": " << qPrintable(messages.lastText());
+        EXPECT_EQ(listed(list), c.rows) << c.what;
+        EXPECT_EQ(list.tbCikis->text(), QStringLiteral("Geri")) << c.what;
+        EXPECT_TRUE(list.tbRapor1->isEnabled()) << c.what;
+        list.tbCikisClick();
+        EXPECT_EQ(list.PageControl1->currentWidget(), list.TabSheet1) << c.what;
+    }
+    EXPECT_EQ(views(), viewsBefore) << "the list makes no view";
+
+    list.aDateEdit2->clear();
+    EXPECT_FALSE(run([&] { list.tbListeClick(); }));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Rapor tarihi giriniz"));
+}
+
+TEST_P(HistoryList, ADoubleClickOpensTheViewerOnTheRowsRecord)
+{
+    shell::TfLogList &list = open();
+    list.cb->setCurrentText(QStringLiteral("Cari Hareketler"));
+    ASSERT_TRUE(run([&] { list.tbListeClick(); }));
+    ASSERT_TRUE(list.list().locate(QStringLiteral("LOGREFNO"), 8));
+
+    bool asked = false;
+    QTimer::singleShot(0, qApp, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            asked = true;
+            dialog->accept();
+        }
+    });
+    list.cxGrid_NView1CellDblClick();
+    EXPECT_TRUE(asked) << "the viewer's filter dialog came first";
+    framework::TfLogViewM *viewer = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<framework::TfLogViewM *>(w))
+            viewer = found;
+    ASSERT_NE(viewer, nullptr);
+    m_windows << viewer;
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Kayıt Geçmişi (Kayıt Geçmişleri Listesi)"));
+    QStringList shown;
+    platform::QueryDataset &rows = viewer->qry();
+    for (rows.first(); !rows.eof(); rows.next())
+        shown << rows.fieldByName(QStringLiteral("LOGREFNO")).value().toString();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("8")}) << "only the history of CREFNO 502";
+}
+
+VEXA_INSTANTIATE_BACKENDS(HistoryList);
+
+TEST(HistoryKinds, EveryKindOpensTheViewerOnAKeyOfItsHistory)
+{
+    ASSERT_EQ(shell::historyKinds().size(), 20);
+    for (const shell::HistoryKind &kind : shell::historyKinds()) {
+        const QString label = kind.choice;
+        EXPECT_FALSE(kind.viewerObjkod().isEmpty()) << qPrintable(label);
+        const QString listed = kind.key == shell::HistoryKey::Kodu    ? kind.kodu
+                               : kind.key == shell::HistoryKey::Sisno ? kind.sisno
+                                                                       : kind.fisno;
+        EXPECT_FALSE(listed.isEmpty()) << qPrintable(label) << ": the list carries the key it opens by";
+        EXPECT_EQ(shell::historyKindOf(kind.table.toLower()), &kind) << qPrintable(label);
+    }
+}
+
+} // namespace
