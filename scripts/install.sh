@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libpugixml-dev openssl cups-client
   qt6-charts-dev libqt6opengl6-dev
   postgresql-15 postgresql-contrib libpq-dev
+  postgresql-client cron
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq
   libxlsxwriter-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
@@ -28,6 +29,10 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Backups: pg_dump and pg_restore of a PostgreSQL firm come from
+# postgresql-client; a scheduled backup is a line in the user's crontab,
+# written with cron's crontab command and run by its daemon.
 
 # PostgreSQL's Turkish text rules come from ICU inside the server (databases are
 # created with LOCALE_PROVIDER icu, ICU_LOCALE 'tr-TR') and from the citext

@@ -71,8 +71,8 @@ void Tfkartogir::MasterShow()
     TForm1::MasterShow();
     if (!fkulkodu.isEmpty())
         d->kull.locate(Kul, fkulkodu);
+    // The base lets the code be typed only into a new owner.
     if (QWidget *code = framework::EkranItemBul(*TabGiris1, Kul)) {
-        code->setEnabled(fkulkodu.isEmpty());
         edtSifre->move(code->x(), code->y() + 28);
         QWidget::setTabOrder(code, edtSifre);
     }

@@ -7,6 +7,7 @@
 #include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/fakeprograms.h"
+#include "tests/support/screenshot.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -118,6 +119,7 @@ TEST_P(BackupJobs, ASavedJobRunsAndHasOneCrontabLineUntilItIsDeleted)
     EXPECT_EQ(field("BCKSAAT").value().toInt(), 17);
     EXPECT_EQ(field("BCKDAKIKA").value().toInt(), 30);
     ASSERT_TRUE(save()) << qPrintable(messages.lastText());
+    vexa::testing::saveScreenshot(form, QStringLiteral("backupdb"));
 
     const shell::ScheduledBackup job = firmJob(name);
     const QString mark = shell::BackupSchedule::marker(job.server, job.database, name);

@@ -237,7 +237,11 @@ TEST_P(CardIndex, EditingAnEmptyListOpensANewOwner)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->kull().state(), platform::Dataset::State::Insert);
     EXPECT_FALSE(owners.isEnabled());
-    vexa::testing::saveScreenshot(*editor, "kartogir");
+    editor->kull().fieldByName(QStringLiteral("KUL")).setText(QStringLiteral("AYŞE"));
+    editor->edtSifre->setText(QStringLiteral("gizli"));
+    QApplication::processEvents();
+    vexa::testing::saveScreenshot(*editor, QStringLiteral("kartogir"));
+    vexa::testing::saveScreenshot(owners, QStringLiteral("kartoteks"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(CardIndex);

@@ -9,6 +9,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,6 +140,8 @@ TEST_P(HistoryList, TheDaysRowsOfEveryKindAreListedWithoutRevisions)
         list.Edit1->setText(c.user);
         ASSERT_TRUE(run([&] { list.tbListeClick(); })) << c.what << ": " << qPrintable(messages.lastText());
         EXPECT_EQ(listed(list), c.rows) << c.what;
+        if (c.change == 0 && c.user.isEmpty() && c.kind == QStringLiteral("Tamamı"))
+            vexa::testing::saveScreenshot(list, QStringLiteral("loglist"));
         EXPECT_EQ(list.tbCikis->text(), QStringLiteral("Geri")) << c.what;
         EXPECT_TRUE(list.tbRapor1->isEnabled()) << c.what;
         list.tbCikisClick();
