@@ -97,6 +97,15 @@ void IkonSeti16Yukle(core::Session &session, const QString &folder)
     session.slot<Skin>().imgResim16 = loadIcons(*dir, upTo(84));
 }
 
+std::optional<QList<QImage>> IkonSetiOku(const core::Session &session, const QString &folder, const QString &name,
+                                         int count)
+{
+    const std::optional<QDir> dir = iconFolder(session, folder, name);
+    if (!dir)
+        return std::nullopt;
+    return loadIcons(*dir, upTo(count));
+}
+
 void RenkleriAyarla(Skin &s)
 {
     const WindowsColor c = s.IcerikRengi;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace vexa::core {
 class Session;
@@ -54,6 +55,14 @@ void IkonSeti24Yukle(core::Session &session, const QString &folder);
 /// The same for `imgResim16`: "0.png" … "83.png" of `folder` (empty: the
 /// first "iconset16", looked up the same way).
 void IkonSeti16Yukle(core::Session &session, const QString &folder);
+
+/// The images "0.png" … of an icon set, numbers 0 to `count` − 1: from
+/// `folder`, or when that is empty from the first folder `name` that holds
+/// "0.png", looked up as for IkonSeti24Yukle. None without "0.png"; a
+/// missing or unreadable file is skipped, so the later images move one
+/// index down.
+std::optional<QList<QImage>> IkonSetiOku(const core::Session &session, const QString &folder, const QString &name,
+                                         int count);
 
 /// Derives the grid and toolbar colours from IcerikRengi and sets the
 /// eight palette colours.
