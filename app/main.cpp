@@ -19,6 +19,7 @@
 #include "quotations/quotationsmodule.h"
 #include "service/servicemodule.h"
 #include "shell/admin/admincards.h"
+#include "shell/desktop/desktopcards.h"
 #include "shell/firm/firmcards.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/startup/startupsequence.h"
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     framework::DocumentCards documentCards;
     shell::FirmCards firmCards;
     shell::AdminCards adminCards;
+    shell::DesktopCards desktopCards;
     messaging::MessagingModule messaging;
     accounts::AccountsModule accounts;
     documents::DocumentsModule documents;
@@ -73,7 +75,7 @@ int main(int argc, char *argv[])
     quality::QualityModule quality;
     core::Registry registry;
     for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &codeLists, &documentCards, &firmCards, &adminCards, &messaging, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
+             &definitionCards, &codeLists, &documentCards, &firmCards, &adminCards, &desktopCards, &messaging, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
              &quality})
         module->registerInto(registry);
 

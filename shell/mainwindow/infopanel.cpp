@@ -2,8 +2,8 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/widgets/controlevent.h"
+#include "shell/desktop/tfyardimdosyalari.h"
 #include "shell/startup/startupsequence.h"
 #include "shell/startup/supportsettings.h"
 
@@ -108,7 +108,7 @@ void InfoPanel::setTexts(const InformationTexts &texts)
 
 void InfoPanel::dxTileControl1Item1Click()
 {
-    core::notYetAvailable();
+    YardimDosyalariAc(m_session);
 }
 
 void InfoPanel::dxTileControl1Item2Click()

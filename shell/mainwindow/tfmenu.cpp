@@ -12,6 +12,8 @@
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
 #include "framework/forms/formclasses.h"
+#include "shell/desktop/desktopwindow.h"
+#include "shell/desktop/tfkisayolmenu.h"
 #include "shell/login/loginfrmac.h"
 #include "shell/mainwindow/infopanel.h"
 #include "shell/mainwindow/messagepoll.h"
@@ -22,10 +24,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -120,6 +125,11 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
     // before the start-up's login.
     d->side = new SidePanel(session, this);
     d->side->setRunCode([this](const QString &code) { u4fprg(code); });
+    d->side->setDesktopRedraw([this] {
+        if (Tfkisayolmenu *desktop = d->session.slot<DesktopWindow>().desktop)
+            desktop->u4menu_show();
+    });
+    session.slot<DesktopWindow>().host = this;
     addDockWidget(Qt::LeftDockWidgetArea, d->side);
     splitDockWidget(d->side, dock, Qt::Vertical);
     resizeDocks({d->side, dock}, {3, 1}, Qt::Vertical);
@@ -145,6 +155,9 @@ Tfmenu::Tfmenu(core::Session &session, QWidget *parent)
 
 Tfmenu::~Tfmenu()
 {
+    DesktopWindow &desktop = d->session.slot<DesktopWindow>();
+    if (desktop.host == this)
+        desktop.host = nullptr;
     if (&framework::windowHost() == d->host.get())
         framework::setWindowHost(nullptr);
 }
@@ -235,6 +248,11 @@ void Tfmenu::requestNewLogin()
     d->Timer_kisayolmenu->start(NewLoginDelayMs);
 }
 
+void Tfmenu::yanmenurefresh()
+{
+    d->side->yanmenurefresh(d->side->cxAra->text());
+}
+
 void Tfmenu::Timer1Timer()
 {
     if (d->lGenelCikis)
@@ -295,8 +313,16 @@ void Tfmenu::gnlApp(const QString &cApp)
     const QString program = core::DegerAl(d->session, QStringLiteral("MENUBTN"), QStringLiteral("UYGULAMA"),
                                           platform::SqlCondition::equals(QStringLiteral("KULNO"), d->session.KullaniciKodu)
                                               && platform::SqlCondition::equals(QStringLiteral("MENU_SIRA"), cApp));
-    if (!program.trimmed().isEmpty())
-        framework::DosyaAc(QString(), program);
+    if (program.trimmed().isEmpty())
+        return;
+    const QFileInfo file(program.trimmed());
+    if (!file.isFile() || !file.isExecutable()) {
+        framework::DosyaAc(QString(), file.filePath());
+        return;
+    }
+    // The stored file is what runs, with no argument and no shell to read it.
+    if (!QProcess::startDetached(file.filePath(), {}))
+        core::UyariGoster(QStringLiteral("Dosya açılamıyor"));
 }
 
 void Tfmenu::gunluk_kasa_rap()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/desktop/desktophost.h"
 #include "shell/dispatcher/menudispatcher.h"
 #include "shell/startup/startupsequence.h"
 
@@ -33,7 +34,11 @@ class SidePanel;
 /// Closing it asks "Programdan çıkmak istediğinize emin misiniz?" and closes
 /// the module windows from the one furthest back; one that refuses keeps
 /// the program open.
-class Tfmenu : public QMainWindow, public MenuWindow
+///
+/// It hosts the session's tile desktop (DesktopWindow): the desktop runs
+/// its tiles through the dispatcher, and a tile added from the side menu
+/// redraws it.
+class Tfmenu : public QMainWindow, public MenuWindow, public DesktopHost
 {
     Q_OBJECT
 
@@ -55,7 +60,7 @@ public:
     /// The menu dispatcher: performs the action of menu code `cfn`
     /// (dispatchMenuCode), this window being the sending form. Throws
     /// platform::Abort for a code the menu does not know.
-    void u4fprg(const QString &cfn);
+    void u4fprg(const QString &cfn) override;
 
     /// What FormShow runs: the start-up sequence of a new login, which calls
     /// endProgram when the program is to end.
@@ -73,10 +78,12 @@ public:
 
     /// The look (shell::SelectSkin): 1 the user's skin, else the default.
     void SelectSkin(int nSelect);
-    bool lGenelCikis() const;
+    bool lGenelCikis() const override;
     /// A new login (menu code "3503") in NewLoginDelayMs; the tile desktop
     /// asks so when the user picks another firm.
-    void requestNewLogin();
+    void requestNewLogin() override;
+    /// The side menu read again, under the search text in its box.
+    void yanmenurefresh() override;
 
     void Timer1Timer();
     void timerUniConnTimer();
@@ -87,8 +94,10 @@ public:
     void closeProgram() override;
     /// The start-up sequence again; not yet available until one is set.
     void FormShow() override;
-    /// Opens the program the user stored for tile `cApp` (MENUBTN.UYGULAMA);
-    /// nothing when none is stored.
+    /// Opens the program the user stored for tile `cApp` (MENUBTN.UYGULAMA):
+    /// an executable file is started, without a shell and with no argument,
+    /// any other file opens with the desktop's program for it; a failure
+    /// warns "Dosya açılamıyor". Nothing when none is stored.
     void gnlApp(const QString &cApp) override;
     /// Opens a new daily cash report (form class "Tfsorgunkasa").
     void gunluk_kasa_rap() override;

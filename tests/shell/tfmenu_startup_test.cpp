@@ -321,7 +321,10 @@ TEST_P(MainWindowStartup, TheInformationPanelShowsWhoWorksWhereAndItsTilesOpenOn
     EXPECT_EQ(desktop.opened.size(), 2) << qPrintable(desktop.opened.join(QLatin1Char(' ')));
 
     panel.dxTileControl1Item1->click();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Bu bölüm henüz kullanılamıyor")});
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    ASSERT_NE(window->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(window->mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("fYardimDosyalari"))
+        << "the help files open as a tab";
 
     panel.dxTileControl1Item2->click();
     for (int i = 0; i < 100 && !QFile::exists(args); ++i)

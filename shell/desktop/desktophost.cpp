@@ -1,0 +1,7 @@
+#include "shell/desktop/desktophost.h"
+
+namespace vexa::shell {
+
+DesktopHost::~DesktopHost() = default;
+
+} // namespace vexa::shell
