@@ -1,5 +1,6 @@
 #include "accounts/card/accountcards.h"
 
+#include "accounts/card/accountcode.h"
 #include "accounts/card/tfcarikart2.h"
 #include "accounts/cardactions/tfbakiyedurum.h"
 #include "core/dictionary/definitionforms.h"
@@ -7,6 +8,7 @@
 #include "core/registry/registry.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/lookups/lookuptables.h"
+#include "shell/admin/coderules.h"
 
 namespace vexa::accounts {
 
@@ -42,6 +44,8 @@ void registerAccountCards(core::Registry &registry)
                                 .cUstKodu = r.defaultValues.value(1),
                                 .SenderForm = r.sender});
     });
+    // A renamed account code keeps the card's rule for a new one.
+    registry.part<shell::CodeRules>().registerRule(QStringLiteral("KART"), accountCodeRefusal);
 }
 
 } // namespace vexa::accounts

@@ -1,5 +1,6 @@
 #include "accounts/card/accountcardservice.h"
 
+#include "accounts/card/accountcode.h"
 #include "accounts/card/accountsidelists.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
@@ -93,15 +94,6 @@ QString text(const Dataset &card, const QString &field)
 bool refuse(const QString &message)
 {
     core::UyariGoster(message);
-    return false;
-}
-
-bool hasBadCharacter(const QString &code)
-{
-    for (const QChar c : code) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c.category() == QChar::Other_Control)
-            return true;
-    }
     return false;
 }
 
@@ -304,8 +296,8 @@ bool AccountCardService::checkSave(Dataset &card, AccountSideLists &lists, CardR
     if (!checkCodes(card, sender) || !checkFigures(card) || !checkDuplicates(card) || !checkQuestions(lists, sender))
         return false;
     // An old code keeps its characters, with the warning; a new one may not have them.
-    if (hasBadCharacter(kodu.asString())) {
-        core::UyariGoster(QStringLiteral("Kod içinde \\ / işaretleri kullanmayınız"));
+    if (const std::optional<QString> refusal = accountCodeRefusal(kodu.asString())) {
+        core::UyariGoster(*refusal);
         return record == CardRecord::Stored;
     }
     return true;

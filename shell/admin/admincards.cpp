@@ -2,6 +2,7 @@
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "shell/admin/codeadministration.h"
 #include "shell/admin/tfkullan.h"
 #include "shell/admin/tfkullanh.h"
 #include "shell/admin/tfparl2.h"
@@ -37,6 +38,7 @@ void AdminCards::registerInto(core::Registry &registry)
         kullan_grupAc(call.session, call.lyeni, call.csorgu, call.cActivePage, call.extra(QStringLiteral("cKno")),
                       call.extra(QStringLiteral("cGrupKod")), call.extra(QStringLiteral("cmodul")), call.sender);
     });
+    registerCodeAdministration(registry);
 }
 
 } // namespace vexa::shell

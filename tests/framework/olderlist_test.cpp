@@ -169,6 +169,8 @@ TEST_P(OlderList, AUserSeesOnlyTheRowsOfTheAuthorisationCodesHeldInEveryTableTha
 
 TEST_P(OlderList, ACodeListTakesItsGroupsCaptionAndItsOwnDesignWhateverListCodeIsGiven)
 {
+    // The shipped catalogue has the group; the test gives it a caption of its own.
+    db().exec(QStringLiteral("DELETE FROM YOKOD WHERE FALAN = 'AKTIVITE'"));
     db().exec(QStringLiteral("INSERT INTO YOKOD (FALAN, ACIKLAMA) VALUES ('AKTIVITE', 'Aktivite Kodları')"));
     for (const auto &[falan, okod] : {std::pair{"AKTIVITE", "ZIYARET"}, {"AKTIVITE", "ARAMA"}, {"SER_SONUC", "TAMAM"}})
         db().exec(QStringLiteral("INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES (:F, :O, :O)"),

@@ -153,6 +153,8 @@ TEST_P(LookupWindow, TheLauncherReturnsTheConfirmedRowsFieldsEachInItsPlace)
 
 TEST_P(LookupWindow, ACodeListTakesItsGroupsDescriptionAsCaption)
 {
+    // The shipped catalogue has the group; the test gives it a caption of its own.
+    db().exec(QStringLiteral("DELETE FROM YOKOD WHERE FALAN = 'AKTIVITE'"));
     db().exec(QStringLiteral("INSERT INTO YOKOD (FALAN, ACIKLAMA) VALUES ('AKTIVITE', 'Aktivite Tipleri')"));
     db().exec(QStringLiteral("INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES ('AKTIVITE', 'ZIYARET', 'Ziyaret'), "
                              "('STHAR', 'SATIS', 'Satış')"));

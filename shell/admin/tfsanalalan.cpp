@@ -1,0 +1,46 @@
+#include "shell/admin/tfsanalalan.h"
+
+#include "core/counters/keys.h"
+#include "framework/forms/cardopening.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+
+namespace vexa::shell {
+
+namespace {
+
+const QString Table = QStringLiteral("YDBLOOKUP");
+
+} // namespace
+
+TfSanalAlan::TfSanalAlan(core::Session &session, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+{
+    setObjectName(QStringLiteral("fSanalAlan"));
+    dSet.events().onNewRecord = [this](platform::Dataset &record) { dSetNewRecord(record); };
+}
+
+void TfSanalAlan::MasterShow()
+{
+    objkod = QStringLiteral("1700");
+    cmodul = QStringLiteral("M_TNM_SANAL");
+    cTblName = Table;
+    TfBaseFormDBM::MasterShow();
+}
+
+void TfSanalAlan::dSetNewRecord(platform::Dataset &record)
+{
+    const double refno = core::NoAl(session(), QStringLiteral("REFNO"), Table, QStringLiteral("REFNO"));
+    record.fieldByName(QStringLiteral("REFNO")).setValue(refno);
+    record.fieldByName(QStringLiteral("TIP")).setValue(QStringLiteral("S"));
+    record.fieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("H"));
+}
+
+TfSanalAlan *SanalAlanAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
+                         const QString &cActivePage)
+{
+    return framework::openCard<TfSanalAlan>(session, Table, QStringLiteral("Sanal Alanlar"), lsorgu, lyeni, csorgu,
+                                            [&](TfSanalAlan &form) { form.cActivePage = cActivePage; });
+}
+
+} // namespace vexa::shell
