@@ -9,6 +9,7 @@
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/skin/skin.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -37,6 +38,8 @@ protected:
         if (IsSkipped())
             return;
         shell::AdminCards().registerInto(session().registry());
+        // Header cells as a skin paints them, so that the pictures show the titles.
+        session().slot<framework::Skin>().GridSabitRengi = framework::WindowsColor(0xE0E0E0);
         db().exec(QStringLiteral("DELETE FROM YOKOD"));
         db().exec(QStringLiteral("INSERT INTO YOKOD (GRUP, SIRA, FALAN, ACIKLAMA, BOY, MODUL) VALUES "
                                  "('SERVIS', '00', 'SERVIS', 'Servis Kodları', 0, ''), "
