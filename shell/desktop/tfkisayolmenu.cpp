@@ -85,6 +85,9 @@ Tfkisayolmenu::Tfkisayolmenu(core::Session &session, DesktopHost &host, QWidget 
     scrollBox->viewport()->setAutoFillBackground(false);
     dxTileControl1 = new TileDesktop(scrollBox);
     scrollBox->setWidget(dxTileControl1);
+    // setWidget paints the tiles' widget in the window colour; the desktop's
+    // own colour is to show between and around the tiles.
+    dxTileControl1->setAutoFillBackground(false);
     scrollBox->viewport()->installEventFilter(this);
     layout->addWidget(scrollBox, 1);
 

@@ -56,7 +56,9 @@ public:
         // A form that closes itself is deleted inside its tab; the empty tab
         // goes once the form is gone.
         QObject::connect(window, &QObject::destroyed, tab, &QMdiSubWindow::close, Qt::QueuedConnection);
-        tab->show();
+        // In the tabbed view a tab fills the area; shown before the main window
+        // is (the start-up desktop), it would otherwise keep its own size.
+        tab->showMaximized();
         m_area.setActiveSubWindow(tab);
     }
 
