@@ -8,6 +8,7 @@
 #include "core/unavailable/notyetavailable.h"
 #include "framework/export/cxgridexport.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/reportpages.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
@@ -18,7 +19,6 @@
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/gridreport.h"
-#include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/abort.h"
@@ -67,6 +67,7 @@ struct TfLogList::Private
     platform::QueryDataset list;
     framework::GridLevel level;
     QAction *reportSeparator = nullptr;
+    std::unique_ptr<framework::ReportPages> pages;
 };
 
 TfLogList::TfLogList(core::Session &session, QWidget *parent)
@@ -142,6 +143,8 @@ TfLogList::TfLogList(core::Session &session, QWidget *parent)
     cxGrid_N->setObjectName(QStringLiteral("cxGrid_N"));
     list->addWidget(cxGrid_N);
     layout->addWidget(PageControl1, 1);
+    d->pages = std::make_unique<framework::ReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis);
+    d->pages->setListActions({tbRapor1, tbRapor3, d->reportSeparator});
 }
 
 TfLogList::~TfLogList()
@@ -158,23 +161,6 @@ platform::QueryDataset &TfLogList::list() const
 framework::GridLevel &TfLogList::cxGrid_NView1() const
 {
     return d->level;
-}
-
-void TfLogList::showPage(QWidget *page)
-{
-    PageControl1->setTabVisible(PageControl1->indexOf(page), true);
-    PageControl1->setCurrentWidget(page);
-    QWidget *other = page == TabSheet1 ? TabSheet2 : TabSheet1;
-    PageControl1->setTabVisible(PageControl1->indexOf(other), false);
-    const bool listing = page == TabSheet2;
-    tbRapor1->setEnabled(listing);
-    tbRapor3->setEnabled(listing);
-    d->reportSeparator->setEnabled(listing);
-    tbListe->setEnabled(!listing);
-    const QString exit = listing ? QStringLiteral("Geri") : QStringLiteral("Çıkış");
-    tbCikis->setText(exit);
-    tbCikis->setIconText(exit);
-    tbCikis->setIcon(d->session.slot<framework::Skin>().icon24(listing ? 34 : 0));
 }
 
 void TfLogList::mastershow()
@@ -197,7 +183,7 @@ void TfLogList::mastershow()
         cb->addItem(kind.choice);
     cb->setCurrentIndex(0);
     cb2->setCurrentIndex(0);
-    showPage(TabSheet1);
+    d->pages->showQuery();
 }
 
 void TfLogList::tbListeClick()
@@ -206,7 +192,7 @@ void TfLogList::tbListeClick()
         core::UyariGoster(QStringLiteral("Rapor tarihi giriniz"));
         throw platform::Abort();
     }
-    showPage(TabSheet2);
+    d->pages->showList();
     sorguac();
 }
 
@@ -268,11 +254,11 @@ void TfLogList::tbListeDizaynClick()
 
 void TfLogList::tbCikisClick()
 {
-    if (PageControl1->currentWidget() == TabSheet1) {
+    if (d->pages->showsQuery()) {
         close();
         return;
     }
-    showPage(TabSheet1);
+    d->pages->showQuery();
 }
 
 void TfLogList::keyPressEvent(QKeyEvent *event)
@@ -282,7 +268,7 @@ void TfLogList::keyPressEvent(QKeyEvent *event)
         framework::runControlEvent([this] { tbCikisClick(); });
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && PageControl1->currentWidget() == TabSheet1) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->pages->showsQuery()) {
         framework::runControlEvent([this] { tbListeClick(); });
         return;
     }

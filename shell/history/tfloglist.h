@@ -80,8 +80,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void showPage(QWidget *page);
-
     struct Private;
     std::unique_ptr<Private> d;
 };
