@@ -32,9 +32,10 @@ struct DetailOpening
 {
     QString opener;
     bool lyeni = false;
-    platform::SqlCondition csorgu;
-    QString cActivePage;
-    QVariantHash extras;
+    // Braced, as in OpenerCall, for designated initialisers.
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
+    QVariantHash extras{};
 };
 
 /// The new row of `list` for the card; nothing for a list that has no new

@@ -22,10 +22,12 @@ struct OpenerCall
     Session &session;
     bool lsorgu = false;
     bool lyeni = false;
-    platform::SqlCondition csorgu;
-    QString cActivePage;
+    // Braced, so that a call written with designated initialisers may leave
+    // them out without a warning.
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
     QObject *sender = nullptr;
-    QVariantHash extras;
+    QVariantHash extras{};
 
     QString extra(const QString &name) const { return extras.value(name).toString(); }
 };
