@@ -15,6 +15,7 @@
 #include "framework/lists/listquery.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/gridreport.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/querydataset.h"
@@ -77,14 +78,10 @@ Tfcaricirosira::Tfcaricirosira(core::Session &session, QWidget *parent)
     tbRapor1 = framework::addFormButton(ToolBar1, session, "tbRapor1", QStringLiteral("Rapor"), 10, button);
     tbRapor2 = framework::addFormButton(ToolBar1, session, "tbRapor2", QStringLiteral("Excel Dökümü"), 39, button);
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("         Çıkış        "), 0, button);
-    const auto bind = [this](QAction *action, void (Tfcaricirosira::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &Tfcaricirosira::tbListeClick);
-    bind(tbRapor1, &Tfcaricirosira::tbRapor1Click);
-    bind(tbRapor2, &Tfcaricirosira::tbRapor2Click);
-    bind(tbCikis, &Tfcaricirosira::tbCikisClick);
+    framework::onTriggered(tbListe, this, &Tfcaricirosira::tbListeClick);
+    framework::onTriggered(tbRapor1, this, &Tfcaricirosira::tbRapor1Click);
+    framework::onTriggered(tbRapor2, this, &Tfcaricirosira::tbRapor2Click);
+    framework::onTriggered(tbCikis, this, &Tfcaricirosira::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     cxPageControl1 = new QTabWidget(this);

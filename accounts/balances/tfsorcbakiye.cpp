@@ -18,6 +18,7 @@
 #include "framework/lists/listquery.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/gridreport.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
@@ -72,15 +73,11 @@ Tfsorcbakiye::Tfsorcbakiye(core::Session &session, QWidget *parent)
     tbRapor3 = framework::addFormButton(ToolBar1, session, "tbRapor3", QStringLiteral("Excel"), 39, button);
     tbdizayn = framework::addFormButton(ToolBar1, session, "tbdizayn", QStringLiteral("Liste Dizaynı"), 39, button);
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çı&kış"), 0, button);
-    const auto bind = [this](QAction *action, void (Tfsorcbakiye::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &Tfsorcbakiye::tbListeClick);
-    bind(tbRapor1, &Tfsorcbakiye::tbRapor1Click);
-    bind(tbRapor3, &Tfsorcbakiye::tbRapor3Click);
-    bind(tbdizayn, &Tfsorcbakiye::tbdizaynClick);
-    bind(tbCikis, &Tfsorcbakiye::tbCikisClick);
+    framework::onTriggered(tbListe, this, &Tfsorcbakiye::tbListeClick);
+    framework::onTriggered(tbRapor1, this, &Tfsorcbakiye::tbRapor1Click);
+    framework::onTriggered(tbRapor3, this, &Tfsorcbakiye::tbRapor3Click);
+    framework::onTriggered(tbdizayn, this, &Tfsorcbakiye::tbdizaynClick);
+    framework::onTriggered(tbCikis, this, &Tfsorcbakiye::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     cxPageControl1 = new QTabWidget(this);

@@ -21,6 +21,7 @@
 #include "framework/grid/gridsearch.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
@@ -115,17 +116,13 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(core::Session &session, QWidget *parent)
     tbKaydet = framework::addFormButton(ToolBar1, session, "tbKaydet", QStringLiteral("Kaydet"), 3, button);
     tbRapor4 = framework::addFormButton(ToolBar1, session, "tbRapor4", QStringLiteral("V.G.Alacaklar"), 10, button);
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çıkış"), 0, button);
-    const auto bind = [this](QAction *action, void (Tfsorcbakiyelst::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &Tfsorcbakiyelst::tbListeClick);
-    bind(tbRapor1, &Tfsorcbakiyelst::tbRapor1Click);
-    bind(tbRapor2, &Tfsorcbakiyelst::tbRapor2Click);
-    bind(tbRapor3, &Tfsorcbakiyelst::tbRapor3Click);
-    bind(tbKaydet, &Tfsorcbakiyelst::tbKaydetClick);
-    bind(tbRapor4, &Tfsorcbakiyelst::tbRapor4Click);
-    bind(tbCikis, &Tfsorcbakiyelst::tbCikisClick);
+    framework::onTriggered(tbListe, this, &Tfsorcbakiyelst::tbListeClick);
+    framework::onTriggered(tbRapor1, this, &Tfsorcbakiyelst::tbRapor1Click);
+    framework::onTriggered(tbRapor2, this, &Tfsorcbakiyelst::tbRapor2Click);
+    framework::onTriggered(tbRapor3, this, &Tfsorcbakiyelst::tbRapor3Click);
+    framework::onTriggered(tbKaydet, this, &Tfsorcbakiyelst::tbKaydetClick);
+    framework::onTriggered(tbRapor4, this, &Tfsorcbakiyelst::tbRapor4Click);
+    framework::onTriggered(tbCikis, this, &Tfsorcbakiyelst::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     cxPageControl1 = new QTabWidget(this);

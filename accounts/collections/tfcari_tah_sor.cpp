@@ -13,6 +13,7 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
@@ -77,14 +78,10 @@ Tfcari_tah_sor::Tfcari_tah_sor(core::Session &session, QWidget *parent)
     tbRapor2 = framework::addFormButton(ToolBar1, session, "tbRapor2", QStringLiteral("Excel Dökümü"), 39, button);
     ToolBar1->addSeparator();
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çı&kış"), 0, button);
-    const auto bind = [this](QAction *action, void (Tfcari_tah_sor::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &Tfcari_tah_sor::tbListeClick);
-    bind(tbRapor1, &Tfcari_tah_sor::tbRapor1Click);
-    bind(tbRapor2, &Tfcari_tah_sor::tbRapor2Click);
-    bind(tbCikis, &Tfcari_tah_sor::tbCikisClick);
+    framework::onTriggered(tbListe, this, &Tfcari_tah_sor::tbListeClick);
+    framework::onTriggered(tbRapor1, this, &Tfcari_tah_sor::tbRapor1Click);
+    framework::onTriggered(tbRapor2, this, &Tfcari_tah_sor::tbRapor2Click);
+    framework::onTriggered(tbCikis, this, &Tfcari_tah_sor::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     PageControl1 = new QTabWidget(this);

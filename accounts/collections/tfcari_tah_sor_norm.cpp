@@ -15,6 +15,7 @@
 #include "framework/grid/gridviewoptions.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
@@ -65,16 +66,12 @@ Tfcari_tah_sor_norm::Tfcari_tah_sor_norm(core::Session &session, QWidget *parent
     tbGKapat = framework::addFormButton(ToolBar1, session, "tbGKapat", QStringLiteral("Grup Kapat"), 10, button);
     ToolBar1->addSeparator();
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çı&kış"), 0, button);
-    const auto bind = [this](QAction *action, void (Tfcari_tah_sor_norm::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &Tfcari_tah_sor_norm::tbListeClick);
-    bind(tbRapor2, &Tfcari_tah_sor_norm::tbRapor2Click);
-    bind(tbDizayn, &Tfcari_tah_sor_norm::tbDizaynClick);
-    bind(tbGAc, &Tfcari_tah_sor_norm::tbGAcClick);
-    bind(tbGKapat, &Tfcari_tah_sor_norm::tbGKapatClick);
-    bind(tbCikis, &Tfcari_tah_sor_norm::tbCikisClick);
+    framework::onTriggered(tbListe, this, &Tfcari_tah_sor_norm::tbListeClick);
+    framework::onTriggered(tbRapor2, this, &Tfcari_tah_sor_norm::tbRapor2Click);
+    framework::onTriggered(tbDizayn, this, &Tfcari_tah_sor_norm::tbDizaynClick);
+    framework::onTriggered(tbGAc, this, &Tfcari_tah_sor_norm::tbGAcClick);
+    framework::onTriggered(tbGKapat, this, &Tfcari_tah_sor_norm::tbGKapatClick);
+    framework::onTriggered(tbCikis, this, &Tfcari_tah_sor_norm::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     PageControl1 = new QTabWidget(this);

@@ -15,6 +15,7 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listquery.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
@@ -63,13 +64,9 @@ Tfcarikart2_carihar2::Tfcarikart2_carihar2(core::Session &session, QWidget *pare
     ToolButton2 = framework::addFormButton(ToolBar1, session, "ToolButton2", QStringLiteral("Liste Dizaynı"), 39, button);
     ToolBar1->addSeparator();
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çıkış  "), 0, button);
-    const auto bind = [this](QAction *action, void (Tfcarikart2_carihar2::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &Tfcarikart2_carihar2::tbListeClick);
-    bind(ToolButton2, &Tfcarikart2_carihar2::ToolButton2Click);
-    bind(tbCikis, &Tfcarikart2_carihar2::tbCikisClick);
+    framework::onTriggered(tbListe, this, &Tfcarikart2_carihar2::tbListeClick);
+    framework::onTriggered(ToolButton2, this, &Tfcarikart2_carihar2::ToolButton2Click);
+    framework::onTriggered(tbCikis, this, &Tfcarikart2_carihar2::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     PageControl1 = new QTabWidget(this);

@@ -14,6 +14,7 @@
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/skin/skin.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/displayformatter.h"
@@ -55,14 +56,11 @@ Tfsorcekstre::Tfsorcekstre(core::Session &session, QWidget *parent)
     ToolButton6 = framework::addFormButton(ToolBar1, session, "ToolButton6", QStringLiteral("Mu&tabakat"), 10, button);
     ToolButton3 = framework::addFormButton(ToolBar1, session, "ToolButton3", QStringLiteral("Mutabakat Mail"), 39, button);
     ToolButton5 = framework::addFormButton(ToolBar1, session, "ToolButton5", QStringLiteral("Çıkış"), 0, button);
-    const auto bind = [this](QAction *action, void (Tfsorcekstre::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(ToolButton8, &Tfsorcekstre::ToolButton8Click);
-    bind(ToolButton7, &Tfsorcekstre::ToolButton7Click);
-    bind(ToolButton6, &Tfsorcekstre::ToolButton6Click);
-    bind(ToolButton3, &Tfsorcekstre::ToolButton3Click);
-    bind(ToolButton5, &Tfsorcekstre::ToolButton5Click);
+    framework::onTriggered(ToolButton8, this, &Tfsorcekstre::ToolButton8Click);
+    framework::onTriggered(ToolButton7, this, &Tfsorcekstre::ToolButton7Click);
+    framework::onTriggered(ToolButton6, this, &Tfsorcekstre::ToolButton6Click);
+    framework::onTriggered(ToolButton3, this, &Tfsorcekstre::ToolButton3Click);
+    framework::onTriggered(ToolButton5, this, &Tfsorcekstre::ToolButton5Click);
     layout->addWidget(ToolBar1);
 
     cxPageControl1 = new QTabWidget(this);

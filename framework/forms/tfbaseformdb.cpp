@@ -5,6 +5,7 @@
 #include "framework/forms/formtoolbar.h"
 #include "framework/grid/datagrid.h"
 #include "framework/skin/skin.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/editorfactory.h"
 
@@ -177,16 +178,13 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, FormKind kind, QWidget *paren
     PageControl1->addTab(TabSheet1, skin.icon16(53), QStringLiteral("&Giriş"));
     TopLevelComponent = TabGiris1;
 
-    const auto bind = [this](QAction *action, void (TfBaseFormDB::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnyeni, &TfBaseFormDB::btnyeniClick);
-    bind(btniptal, &TfBaseFormDB::btniptalClick);
-    bind(btnedit, &TfBaseFormDB::btneditClick);
-    bind(btnpost, &TfBaseFormDB::btnpostClick);
-    bind(btncancel, &TfBaseFormDB::btncancelClick);
-    bind(tbIslemler, &TfBaseFormDB::tbIslemlerClick);
-    bind(btnCikis, &TfBaseFormDB::btnCikisClick);
+    framework::onTriggered(btnyeni, this, &TfBaseFormDB::btnyeniClick);
+    framework::onTriggered(btniptal, this, &TfBaseFormDB::btniptalClick);
+    framework::onTriggered(btnedit, this, &TfBaseFormDB::btneditClick);
+    framework::onTriggered(btnpost, this, &TfBaseFormDB::btnpostClick);
+    framework::onTriggered(btncancel, this, &TfBaseFormDB::btncancelClick);
+    framework::onTriggered(tbIslemler, this, &TfBaseFormDB::tbIslemlerClick);
+    framework::onTriggered(btnCikis, this, &TfBaseFormDB::btnCikisClick);
     const auto bindButton = [this](QToolButton *button, void (TfBaseFormDB::*handler)()) {
         connect(button, &QToolButton::clicked, this, [this, handler] { runControlEvent([this, handler] { (this->*handler)(); }); });
     };

@@ -7,6 +7,7 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/skin/skin.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
 
@@ -104,16 +105,12 @@ TFmastgrid::TFmastgrid(core::Session &session, QWidget *parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1);
 
-    const auto bind = [this](QAction *button, void (TFmastgrid::*handler)()) {
-        connect(button, &QAction::triggered, this,
-                [this, handler] { runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnyeni, &TFmastgrid::btnyeniClick);
-    bind(btniptal, &TFmastgrid::btniptalClick);
-    bind(btnedit, &TFmastgrid::btneditClick);
-    bind(btnpost, &TFmastgrid::btnpostClick);
-    bind(btncancel, &TFmastgrid::btncancelClick);
-    bind(btnCikis, &TFmastgrid::btnCikisClick);
+    framework::onTriggered(btnyeni, this, &TFmastgrid::btnyeniClick);
+    framework::onTriggered(btniptal, this, &TFmastgrid::btniptalClick);
+    framework::onTriggered(btnedit, this, &TFmastgrid::btneditClick);
+    framework::onTriggered(btnpost, this, &TFmastgrid::btnpostClick);
+    framework::onTriggered(btncancel, this, &TFmastgrid::btncancelClick);
+    framework::onTriggered(btnCikis, this, &TFmastgrid::btnCikisClick);
 
     // The form sees every key before its controls.
     qApp->installEventFilter(this);

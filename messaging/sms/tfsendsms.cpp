@@ -1,5 +1,6 @@
 #include "messaging/sms/tfsendsms.h"
 
+#include "framework/widgets/actiontrigger.h"
 #include "messaging/mailrequest.h"
 #include "messaging/sms/personnelcontacts.h"
 #include "messaging/sms/smsaccount.h"
@@ -159,11 +160,8 @@ Tfsendsms::Tfsendsms(core::Session &session, QWidget *parent)
     ToolButton4 = framework::addFormButton(ToolBar1, session, "ToolButton4", QStringLiteral("Çıkış"), 0, button);
     layout->addWidget(ToolBar1);
 
-    const auto bind = [this](auto *sender, auto signal, void (Tfsendsms::*handler)()) {
-        connect(sender, signal, this, [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbGonder, &QAction::triggered, &Tfsendsms::tbGonderClick);
-    bind(ToolButton4, &QAction::triggered, &Tfsendsms::ToolButton4Click);
+    framework::onTriggered(tbGonder, this, &Tfsendsms::tbGonderClick);
+    framework::onTriggered(ToolButton4, this, &Tfsendsms::ToolButton4Click);
 
     auto *head = new QGridLayout;
     head->setContentsMargins(8, 8, 8, 0);
@@ -220,7 +218,7 @@ Tfsendsms::Tfsendsms(core::Session &session, QWidget *parent)
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setText(QStringLiteral("İncele"));
-    bind(Button1, &QToolButton::clicked, &Tfsendsms::Button1Click);
+    framework::connectHandler(Button1, &QToolButton::clicked, this, &Tfsendsms::Button1Click);
     auto *clearTemplate = new QToolButton(this);
     clearTemplate->setObjectName(QStringLiteral("btnSablonTemizle"));
     clearTemplate->setText(QStringLiteral("Temizle"));
@@ -258,9 +256,9 @@ Tfsendsms::Tfsendsms(core::Session &session, QWidget *parent)
     sbSil = sideButton(this, "sbSil", QStringLiteral("Satır iptal"));
     sbKartEkle = sideButton(this, "sbKartEkle", QStringLiteral("Müşteri Ekle"));
     sbPersEkle = sideButton(this, "sbPersEkle", QStringLiteral("Personel Ekle"));
-    bind(sbSil, &QToolButton::clicked, &Tfsendsms::sbSilClick);
-    bind(sbKartEkle, &QToolButton::clicked, &Tfsendsms::sbKartEkleClick);
-    bind(sbPersEkle, &QToolButton::clicked, &Tfsendsms::sbPersEkleClick);
+    framework::connectHandler(sbSil, &QToolButton::clicked, this, &Tfsendsms::sbSilClick);
+    framework::connectHandler(sbKartEkle, &QToolButton::clicked, this, &Tfsendsms::sbKartEkleClick);
+    framework::connectHandler(sbPersEkle, &QToolButton::clicked, this, &Tfsendsms::sbPersEkleClick);
     side->addWidget(sbSil);
     side->addWidget(sbKartEkle);
     side->addWidget(sbPersEkle);
@@ -282,9 +280,9 @@ Tfsendsms::Tfsendsms(core::Session &session, QWidget *parent)
     SpeedButton2 = sideButton(this, "SpeedButton2", QStringLiteral("Hazır mesaj seç"));
     SpeedButton3 = sideButton(this, "SpeedButton3", QStringLiteral("Hazır mesaj ekle"));
     SpeedButton4 = sideButton(this, "SpeedButton4", QStringLiteral("Hazır mesaj sil"));
-    bind(SpeedButton2, &QToolButton::clicked, &Tfsendsms::SpeedButton2Click);
-    bind(SpeedButton3, &QToolButton::clicked, &Tfsendsms::SpeedButton3Click);
-    bind(SpeedButton4, &QToolButton::clicked, &Tfsendsms::SpeedButton4Click);
+    framework::connectHandler(SpeedButton2, &QToolButton::clicked, this, &Tfsendsms::SpeedButton2Click);
+    framework::connectHandler(SpeedButton3, &QToolButton::clicked, this, &Tfsendsms::SpeedButton3Click);
+    framework::connectHandler(SpeedButton4, &QToolButton::clicked, this, &Tfsendsms::SpeedButton4Click);
     message->addWidget(new QLabel(QStringLiteral("Mesaj"), this), 0, 0, Qt::AlignTop);
     message->addWidget(edtMsg, 0, 1, 3, 1);
     message->addWidget(SpeedButton2, 0, 2);

@@ -1,5 +1,6 @@
 #include "messaging/sms/tfsmssor.h"
 
+#include "framework/widgets/actiontrigger.h"
 #include "messaging/sms/smsdeliveryreport.h"
 #include "messaging/sms/smsgateway.h"
 #include "messaging/sms/smsgatewayof.h"
@@ -92,15 +93,11 @@ Tfsmssor::Tfsmssor(core::Session &session, QWidget *parent)
     ToolButton4 = framework::addFormButton(ToolBar1, session, "ToolButton4", QStringLiteral("Liste Dizaynı"), 39, button);
     ToolBar1->addSeparator();
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çıkış"), 0, button);
-    const auto bind = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &Tfsmssor::tbListeClick);
-    bind(tbRapor1, &Tfsmssor::tbRapor1Click);
-    bind(tbRapor2, &Tfsmssor::tbRapor2Click);
-    bind(ToolButton4, &Tfsmssor::ToolButton4Click);
-    bind(tbCikis, &Tfsmssor::tbCikisClick);
+    framework::onTriggered(tbListe, this, &Tfsmssor::tbListeClick);
+    framework::onTriggered(tbRapor1, this, &Tfsmssor::tbRapor1Click);
+    framework::onTriggered(tbRapor2, this, &Tfsmssor::tbRapor2Click);
+    framework::onTriggered(ToolButton4, this, &Tfsmssor::ToolButton4Click);
+    framework::onTriggered(tbCikis, this, &Tfsmssor::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     PageControl1 = new QTabWidget(this);

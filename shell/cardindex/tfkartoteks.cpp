@@ -9,6 +9,7 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/gridviewoptions.h"
 #include "framework/lists/listquery.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
 #include "platform/data/field.h"
@@ -61,12 +62,8 @@ Tfkartoteks::Tfkartoteks(core::Session &session, QWidget *parent)
     btnDuzelt = framework::addFormButton(ToolBar1, session, "btnDuzelt", QStringLiteral("Dü&zelt"), 3, button);
     ToolBar1->addSeparator();
     btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", QStringLiteral("Çıkış"), 0, button);
-    const auto bind = [this](QAction *action, void (Tfkartoteks::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(btnYeni, &Tfkartoteks::btnYeniClick);
-    bind(btnDuzelt, &Tfkartoteks::btnDuzeltClick);
+    framework::onTriggered(btnYeni, this, &Tfkartoteks::btnYeniClick);
+    framework::onTriggered(btnDuzelt, this, &Tfkartoteks::btnDuzeltClick);
     connect(btnCikis, &QAction::triggered, this, &QWidget::close);
     layout->addWidget(ToolBar1);
 

@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "framework/forms/tfbaseform.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/toolbuttons.h"
 #include "schema/upgradelog.h"
@@ -78,14 +79,9 @@ Tffirmaac::Tffirmaac(core::Session &session, const QString &systemDefinitionFile
     ToolButton5 = framework::addToolButton(ToolBar1, QStringLiteral("ToolButton5"), QStringLiteral("&Firma Oluştur"));
     btnKullanici = framework::addToolButton(ToolBar1, QStringLiteral("btnKullanici"), QStringLiteral("&SQL Kullanıcısı Aç"));
     ToolButton4 = framework::addToolButton(ToolBar1, QStringLiteral("ToolButton4"), QStringLiteral("Çıkış"));
-    const auto bind = [this](QToolButton *button, void (Tffirmaac::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] {
-            framework::runControlEvent([this, handler] { (this->*handler)(); });
-        });
-    };
-    bind(ToolButton5, &Tffirmaac::ToolButton5Click);
-    bind(btnKullanici, &Tffirmaac::btnKullaniciClick);
-    bind(ToolButton4, &Tffirmaac::ToolButton4Click);
+    framework::connectHandler(ToolButton5, &QToolButton::clicked, this, &Tffirmaac::ToolButton5Click);
+    framework::connectHandler(btnKullanici, &QToolButton::clicked, this, &Tffirmaac::btnKullaniciClick);
+    framework::connectHandler(ToolButton4, &QToolButton::clicked, this, &Tffirmaac::ToolButton4Click);
 
     edtFirma = entry(this, "edtFirma");
     cbSurucu = new QComboBox(this);

@@ -19,6 +19,7 @@
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/gridreport.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/abort.h"
@@ -90,15 +91,11 @@ TfLogList::TfLogList(core::Session &session, QWidget *parent)
     tbListeDizayn = framework::addFormButton(ToolBar1, session, "tbListeDizayn", QStringLiteral("Liste Dizaynı"), 39, button);
     ToolBar1->addSeparator();
     tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çıkış"), 0, button);
-    const auto bind = [this](QAction *action, void (TfLogList::*handler)()) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    bind(tbListe, &TfLogList::tbListeClick);
-    bind(tbRapor1, &TfLogList::tbRapor1Click);
-    bind(tbRapor3, &TfLogList::tbRapor3Click);
-    bind(tbListeDizayn, &TfLogList::tbListeDizaynClick);
-    bind(tbCikis, &TfLogList::tbCikisClick);
+    framework::onTriggered(tbListe, this, &TfLogList::tbListeClick);
+    framework::onTriggered(tbRapor1, this, &TfLogList::tbRapor1Click);
+    framework::onTriggered(tbRapor3, this, &TfLogList::tbRapor3Click);
+    framework::onTriggered(tbListeDizayn, this, &TfLogList::tbListeDizaynClick);
+    framework::onTriggered(tbCikis, this, &TfLogList::tbCikisClick);
     layout->addWidget(ToolBar1);
 
     PageControl1 = new QTabWidget(this);
