@@ -16,7 +16,6 @@
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/gridreport.h"
 #include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/querydataset.h"
 
@@ -229,15 +228,8 @@ void Tfcaricirosira::tbCikisClick()
 
 void Tfcaricirosira::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        tbCikis->trigger();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
-        tbListe->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!d->pages->keyPressed(*event))
+        QWidget::keyPressEvent(event);
 }
 
 Tfcaricirosira *caricirosiraAc(core::Session &session)

@@ -19,7 +19,6 @@
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/gridreport.h"
 #include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/controlevent.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/querydataset.h"
@@ -250,15 +249,8 @@ void Tfsorcbakiye::tbCikisClick()
 
 void Tfsorcbakiye::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        tbCikis->trigger();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
-        tbListe->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!d->pages->keyPressed(*event))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace vexa::accounts

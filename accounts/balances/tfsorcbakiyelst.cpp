@@ -220,13 +220,9 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(core::Session &session, QWidget *parent)
     result->addLayout(body, 1);
     layout->addWidget(cxPageControl1, 1);
 
-    const auto clicked = [this](QPushButton *b, void (Tfsorcbakiyelst::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
-    };
-    clicked(SpeedButton1, &Tfsorcbakiyelst::SpeedButton1Click);
-    clicked(SpeedButton2, &Tfsorcbakiyelst::SpeedButton2Click);
-    clicked(btnSonrakiniBul, &Tfsorcbakiyelst::btnSonrakiniBulClick);
+    framework::connectHandler(SpeedButton1, &QPushButton::clicked, this, &Tfsorcbakiyelst::SpeedButton1Click);
+    framework::connectHandler(SpeedButton2, &QPushButton::clicked, this, &Tfsorcbakiyelst::SpeedButton2Click);
+    framework::connectHandler(btnSonrakiniBul, &QPushButton::clicked, this, &Tfsorcbakiyelst::btnSonrakiniBulClick);
     connect(aramatext, &QLineEdit::textChanged, this,
             [this] { framework::runControlEvent([this] { aramatextChange(); }); });
 
@@ -535,19 +531,12 @@ void Tfsorcbakiyelst::btnSonrakiniBulClick()
 
 void Tfsorcbakiyelst::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        tbCikis->trigger();
-        return;
-    }
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
         framework::runControlEvent([this] { btnSonrakiniBulClick(); });
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
-        tbListe->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!d->pages->keyPressed(*event))
+        QWidget::keyPressEvent(event);
 }
 
 Tfsorcbakiyelst *sorcbakiyelstAc(core::Session &session)

@@ -16,7 +16,6 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/controlevent.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/memorydataset.h"
@@ -223,15 +222,8 @@ void Tfcari_tah_sor_norm::tbCikisClick()
 
 void Tfcari_tah_sor_norm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        tbCikis->trigger();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
-        tbListe->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!d->pages->keyPressed(*event))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace vexa::accounts

@@ -17,6 +17,7 @@
 #include "framework/lists/printlist.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
@@ -108,8 +109,7 @@ Tfcariharekr::Tfcariharekr(core::Session &session, QWidget *parent)
         action->setObjectName(name);
         action->setShortcut(key);
         if (handler)
-            connect(action, &QAction::triggered, this,
-                    [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
+            framework::onTriggered(action, this, handler);
         return action;
     };
     Yazdir1 = item(QStringLiteral("Yazdır"), QStringLiteral("Yazdir1"), QKeySequence(Qt::Key_F4),

@@ -20,6 +20,7 @@
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
@@ -137,8 +138,7 @@ Tfcaritopluhareket::Tfcaritopluhareket(core::Session &session, QWidget *parent)
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
+        framework::onTriggered(action, this, handler);
         return action;
     };
     FisBasimi1 = item(QStringLiteral("Fiş Basımı"), QStringLiteral("FisBasimi1"), QKeySequence(Qt::Key_F4),

@@ -4,6 +4,7 @@
 #include "framework/skin/skin.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QTabWidget>
 
 namespace vexa::framework {
@@ -58,6 +59,19 @@ void ReportPages::showList()
 bool ReportPages::showsQuery() const
 {
     return m_pages.currentWidget() == &m_query;
+}
+
+bool ReportPages::keyPressed(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_Escape) {
+        m_exitButton.trigger();
+        return true;
+    }
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && showsQuery()) {
+        m_listButton.trigger();
+        return true;
+    }
+    return false;
 }
 
 } // namespace vexa::framework

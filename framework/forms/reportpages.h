@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QKeyEvent;
 class QTabWidget;
 class QWidget;
 
@@ -32,6 +33,10 @@ public:
     void showQuery();
     void showList();
     bool showsQuery() const;
+
+    /// The window's keys: Esc runs the exit button, Enter on the conditions
+    /// runs the list button. Returns whether the key was one of them.
+    bool keyPressed(const QKeyEvent &key);
 
 private:
     void show(QWidget &page, QWidget &other);

@@ -251,15 +251,8 @@ void Tfsmssor::ToolButton4Click()
 
 void Tfsmssor::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        framework::runControlEvent([this] { tbCikisClick(); });
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->pages->showsQuery()) {
-        framework::runControlEvent([this] { tbListeClick(); });
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!d->pages->keyPressed(*event))
+        QWidget::keyPressEvent(event);
 }
 
 void Tfsmssor::showEvent(QShowEvent *event)

@@ -260,16 +260,8 @@ void TfLogList::tbCikisClick()
 
 void TfLogList::keyPressEvent(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (key == Qt::Key_Escape) {
-        framework::runControlEvent([this] { tbCikisClick(); });
-        return;
-    }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && d->pages->showsQuery()) {
-        framework::runControlEvent([this] { tbListeClick(); });
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!d->pages->keyPressed(*event))
+        QWidget::keyPressEvent(event);
 }
 
 void registerHistoryList(core::Registry &registry)
