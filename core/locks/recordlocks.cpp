@@ -7,6 +7,7 @@
 #include "platform/data/field.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 
@@ -14,6 +15,7 @@ namespace vexa::core {
 
 using platform::Database;
 using platform::DbError;
+using platform::Query;
 using platform::SqlCondition;
 using platform::SqlParams;
 using platform::Transaction;
@@ -32,37 +34,82 @@ QString lockKey(const platform::Dataset &data, const QStringList &keys)
     return values.join(QLatin1Char(';'));
 }
 
-/// Takes the lock; returns the refusal to show, or empty text when the lock
-/// is held. The warning is shown by the caller after the transaction, so no
-/// writer waits on a message box.
-QString takeLock(Session &session, const QString &table, const QString &key)
+/// How a request for a lock ended, and what the requester is told after the
+/// transaction, so that no writer waits on a message box.
+struct LockOutcome
+{
+    bool held = false;
+    QString message;
+};
+
+/// Takes over the lock that `staleSession` (null: none recorded) held, when
+/// it is still that session's and the session still has not beaten; one
+/// statement, so of two programs asking at once exactly one gets it.
+bool takeOver(Database &db, const SqlParams &record, const SqlParams &holder, const QString &staleSession)
+{
+    return db.execCount(QStringLiteral("UPDATE YKILIT SET KNO = :KNO, TARIH = :TARIH, OTURUM = :OTURUM "
+                                       "WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND COALESCE(OTURUM, '') = COALESCE(:ESKI, '') "
+                                       "AND NOT EXISTS (SELECT 1 FROM YOTURUM O WHERE O.OTURUM = YKILIT.OTURUM "
+                                       "AND O.SONSINYAL >= DATEADD('MINUTE', :SURE, GETDATE()))"),
+                        record + holder
+                            + SqlParams{{QStringLiteral("ESKI"), staleSession},
+                                        {QStringLiteral("SURE"), -SessionExpiryMinutes}})
+        > 0;
+}
+
+LockOutcome takeLock(Session &session, const QString &table, const QString &key)
 {
     Database &db = session.DBConn;
     const QString id = workstationSessionId(session);
     const SqlParams record{{QStringLiteral("DOSYA"), table}, {QStringLiteral("XWHERE"), key}};
+    const SqlParams self{{QStringLiteral("KNO"), session.KullaniciKodu},
+                         {QStringLiteral("TARIH"), session.Bugun},
+                         {QStringLiteral("OTURUM"), id}};
     Transaction tx(db);
     // A holder who releases between the insert and the look-up leaves
-    // nothing to report; the lock is then tried again.
+    // nothing to report, and another program may take over a stale lock
+    // first; the lock is then tried again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const QVariant tableHolder =
             db.scalar(QStringLiteral("SELECT KNO FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :TUMU"),
                       {{QStringLiteral("DOSYA"), table}, {QStringLiteral("TUMU"), table}});
         if (tableHolder.isValid())
-            return QStringLiteral("Dosya şu an kullanımdadır.\nKullanıcı kodu: ") + tableHolder.toString();
+            return {false, QStringLiteral("Dosya şu an kullanımdadır.\nKullanıcı kodu: ") + tableHolder.toString()};
         const int inserted = db.execCount(
             QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) "
                            "VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM) ON CONFLICT (DOSYA, XWHERE) DO NOTHING"),
-            record + SqlParams{{QStringLiteral("KNO"), session.KullaniciKodu},
-                               {QStringLiteral("TARIH"), session.Bugun},
-                               {QStringLiteral("OTURUM"), id}});
+            record + self);
         if (inserted > 0) {
             tx.commit();
-            return QString();
+            return {true, QString()};
         }
-        const QVariant holder =
-            db.scalar(QStringLiteral("SELECT KNO FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE"), record);
-        if (holder.isValid())
-            return QStringLiteral("Kayıt şu an kullanımdadır.\nKullanıcı kodu: ") + holder.toString();
+        // Stale: the holder's program has not beaten its heartbeat for
+        // longer than the limit, is unknown to YOTURUM, or was not recorded.
+        Query holder(db, QStringLiteral("SELECT L.KNO, L.OTURUM, O.MAKINE, CASE WHEN O.OTURUM IS NULL OR O.SONSINYAL IS NULL "
+                                        "OR O.SONSINYAL < DATEADD('MINUTE', :SURE, GETDATE()) THEN 1 ELSE 0 END AS ESKI "
+                                        "FROM YKILIT L LEFT JOIN YOTURUM O ON O.OTURUM = L.OTURUM "
+                                        "WHERE L.DOSYA = :DOSYA AND L.XWHERE = :XWHERE"));
+        holder.exec(record + SqlParams{{QStringLiteral("SURE"), -SessionExpiryMinutes}});
+        if (!holder.next())
+            continue;
+        const QString user = holder.text(QStringLiteral("KNO"));
+        const QString machine = holder.text(QStringLiteral("MAKINE"));
+        const QString staleSession = holder.text(QStringLiteral("OTURUM"));
+        // This program's own lock (another window) is never taken over,
+        // even while its heartbeat is late.
+        const bool stale = holder.integer(QStringLiteral("ESKI")) == 1 && staleSession != id;
+        holder.finish();
+        if (!stale)
+            return {false, QStringLiteral("Kayıt şu an kullanımdadır.\nKullanıcı kodu: ") + user};
+        if (takeOver(db, record, self, staleSession)) {
+            tx.commit();
+            QString told = QStringLiteral("Kayıt, çalışmayan bir programın kilidindeydi; kilit size geçti.\n"
+                                          "Kullanıcı kodu: ")
+                + user;
+            if (!machine.isEmpty())
+                told += QStringLiteral("\nMakine: ") + machine;
+            return {true, told};
+        }
     }
     throw DbError(DbError::Kind::Statement, QStringLiteral("%1 kaydı kilitlenemedi: %2").arg(table, key));
 }
@@ -73,11 +120,10 @@ bool KayitKilitle(Session &session, const QString &table, const platform::Datase
 {
     if (table.trimmed().isEmpty())
         return true;
-    const QString refusal = takeLock(session, table, lockKey(data, keys));
-    if (refusal.isEmpty())
-        return true;
-    UyariGoster(refusal);
-    return false;
+    const LockOutcome outcome = takeLock(session, table, lockKey(data, keys));
+    if (!outcome.message.isEmpty())
+        UyariGoster(outcome.message);
+    return outcome.held;
 }
 
 bool KayitKilitCoz(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys)

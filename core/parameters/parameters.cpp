@@ -42,7 +42,12 @@ std::optional<int> wholeNumber(const QVariant &value)
 
 QVariant ParlOku(Session &session, const QString &key)
 {
-    Query q(session.DBConn, QStringLiteral("SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"));
+    return ParlOku(session.DBConn, key);
+}
+
+QVariant ParlOku(platform::Database &db, const QString &key)
+{
+    Query q(db, QStringLiteral("SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"));
     q.bind(QStringLiteral("PARKOD"), key).exec();
     return orEmptyText(firstParData(q));
 }

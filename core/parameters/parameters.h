@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariant>
 
+namespace vexa::platform {
+class Database;
+}
+
 namespace vexa::core {
 
 class Session;
@@ -11,6 +15,9 @@ class Session;
 /// no row matches, otherwise PARDATA unchanged (a null QVariant when it is
 /// null). Every call reads the database.
 QVariant ParlOku(Session &session, const QString &key);
+/// The same on `db`, for the login, which reads the firm's parameters before
+/// the session is on the firm.
+QVariant ParlOku(platform::Database &db, const QString &key);
 
 /// Per-user setting of PARL2: `user` empty (after trimming) means the current
 /// user. Group and key are matched ignoring case, the user exactly. Results

@@ -67,6 +67,11 @@ QString DosyaAdiTemizle(const QString &text)
     return result;
 }
 
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
 QString TurkceBuyukHarf(const QString &text)
 {
     // The i pairs first: a plain upper-casing would make "i" an "I".

@@ -36,6 +36,11 @@ QString MetinDoldur(const QString &text, const QString &fill, int width, FillSid
 /// double quote, tab and ') replaced by a blank.
 QString DosyaAdiTemizle(const QString &text);
 
+/// Whether `text` holds a control character (NUL, a line break, a tab,
+/// an escape, DEL …): no name the program gives a file, a folder or a
+/// crontab line may hold one.
+bool hasControlCharacter(const QString &text);
+
 /// Upper case with the Turkish i pairs: "ı" becomes "I", "i" becomes "İ".
 QString TurkceBuyukHarf(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "framework/documents/storepaths.h"
 
+#include "core/text/textroutines.h"
 #include "platform/db/turkishtext.h"
 
 #include <QDir>
@@ -38,7 +39,8 @@ QString comparable(const QString &path)
 QString documentBaseName(const QString &name)
 {
     const QString last = name.section(Separators, -1).trimmed();
-    if (last == QLatin1String(".") || last == QLatin1String(".."))
+    // A NUL would cut the name on the disk while the row keeps it whole.
+    if (last == QLatin1String(".") || last == QLatin1String("..") || core::hasControlCharacter(last))
         return QString();
     return last;
 }

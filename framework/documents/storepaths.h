@@ -14,7 +14,8 @@ namespace vexa::framework {
 
 /// The last part of `name` after any "/" or "\": what a file name may be
 /// when it joins a folder. Empty when nothing of a name is left ("", ".",
-/// "..", a name ending in a separator).
+/// "..", a name ending in a separator) or the part holds a control
+/// character.
 QString documentBaseName(const QString &name);
 
 /// The levels of a folder text split at "/" and "\"; empty levels, "." and

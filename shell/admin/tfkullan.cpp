@@ -17,15 +17,18 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listquery.h"
 #include "framework/screens/screenbuilder.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "shell/login/userlockout.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -196,6 +199,9 @@ Tfkullan::Tfkullan(core::Session &session, QWidget *parent)
         layout->addWidget(p.grid, 1);
         PageControl2->addTab(p.widget, QString::fromUtf8(spec.caption));
     }
+    mKilitKaldir = ppMenu->addAction(QStringLiteral("Kullanıcı Kilidini Kaldır"));
+    mKilitKaldir->setObjectName(QStringLiteral("mKilitKaldir"));
+    framework::onTriggered(mKilitKaldir, this, &Tfkullan::mKilitKaldirClick);
     // Bound last: the table's notices reach the controls above.
     setTable(d->kullan, QStringLiteral("kullan"), QStringLiteral("dbo.KULLAN"));
     d->kullan.events().onNewRecord = [this](Dataset &) { kullanNewRecord(); };
@@ -270,6 +276,7 @@ void Tfkullan::MasterShow()
         }
     }
 
+    mKilitKaldir->setVisible(user && administrator);
     edtPassword->setVisible(user);
     if (user) {
         if (QWidget *name = framework::EkranItemBul(*TabGiris1, QStringLiteral("ADI"))) {
@@ -426,6 +433,16 @@ void Tfkullan::sbRafEkleClick()
     grantAllShelves(d->kullan.database(), row.fieldByName(Kno).asString());
     core::UyariGoster(QStringLiteral("İşlem tamamlanmıştır"));
     Detay_Refresh();
+}
+
+void Tfkullan::mKilitKaldirClick()
+{
+    const Dataset &row = d->kullan;
+    if (session().KullaniciKodu != Administrator || !row.isActive() || row.isEmpty() || row.state() == State::Insert)
+        return;
+    core::UyariGoster(UserLockout::lift(d->kullan.database(), row.fieldByName(Kno).asString())
+                          ? QStringLiteral("Kullanıcının kilidi kaldırıldı")
+                          : QStringLiteral("Kullanıcı kilitli değil"));
 }
 
 void Tfkullan::dSourceStateChange()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QAction;
 class QLineEdit;
 
 namespace vexa::shell {
@@ -23,8 +24,10 @@ enum class UserCardPage { YetkiKod, KasaKod, EMail, Depo, Raf, Grup };
 /// date. A new user needs one; under LOGINKNT "E" it must be strict. Anyone
 /// but "99" changes only the name, password, skin, mail address and
 /// extension of their own row, whatever the buffer holds; "99" is never
-/// deleted, and a deleted row takes its rights, code lists, desktop buttons
-/// and memberships with it, not its mail accounts.
+/// deleted, and a deleted row takes its rights, code lists, desktop buttons,
+/// memberships and wrong-password count with it, not its mail accounts.
+/// "Kullanıcı Kilidini Kaldır" lets "99" lift the lock that wrong passwords
+/// put on a user.
 class Tfkullan final : public framework::TForm1, public UserCardLists
 {
     Q_OBJECT
@@ -41,6 +44,7 @@ public:
     QLineEdit *edtPassword;
     QTabWidget *PageControl2;
     QToolButton *sbRafEkle;
+    QAction *mKilitKaldir;
 
     platform::QueryDataset &kullan() const;
     /// The list of a page (kullanh, kullanhk, qMailAccount, kullanhd,
@@ -63,6 +67,9 @@ public:
     void editClick(UserCardPage page);
     /// "Tüm Rafları Ekle": every shelf for the current user.
     void sbRafEkleClick();
+    /// "Kullanıcı Kilidini Kaldır": the current user's wrong passwords are
+    /// forgotten and its lock lifted at once, on every workstation.
+    void mKilitKaldirClick();
 
     void dSourceStateChange() override;
     void dSetBeforePostCheck() override;

@@ -90,7 +90,7 @@ void deleteUserRows(platform::Database &db, const QString &code, bool group)
         "DELETE FROM YETKI WHERE KNO = :KODU",    "DELETE FROM YETKIH WHERE KNO = :KODU",
         "DELETE FROM KULLANH WHERE KNO = :KODU",  "DELETE FROM KULLANHK WHERE KNO = :KODU",
         "DELETE FROM MENUBTN WHERE KULNO = :KODU", "DELETE FROM KULLANHD WHERE KNO = :KODU",
-        "DELETE FROM KULLANHR WHERE KNO = :KODU",
+        "DELETE FROM KULLANHR WHERE KNO = :KODU",  "DELETE FROM KULLANGIRIS WHERE KNO = :KODU",
     };
     const platform::SqlParams params{{QStringLiteral("KODU"), code}};
     for (const char *statement : byUser)

@@ -28,8 +28,8 @@ bool onlyOwnColumnsChanged(platform::Database &db, const QString &storedCode, co
 
 /// Removes what belongs to the user or group `code` besides its KULLAN row,
 /// in this order: its menu and action rights, authorisation codes and cash
-/// desks, desktop buttons (MENUBTN), warehouses and shelves, then its group
-/// rows (KULGRUP by GRUPKOD for a group, by KNO for a user). Mail accounts
+/// desks, desktop buttons (MENUBTN), warehouses and shelves, its count of
+/// wrong passwords (KULLANGIRIS), then its group rows (KULGRUP by GRUPKOD for a group, by KNO for a user). Mail accounts
 /// stay. Runs in the caller's transaction.
 void deleteUserRows(platform::Database &db, const QString &code, bool group);
 

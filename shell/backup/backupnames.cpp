@@ -1,5 +1,7 @@
 #include "shell/backup/backupnames.h"
 
+#include "core/text/textroutines.h"
+
 #include <QDir>
 
 namespace vexa::shell {
@@ -9,9 +11,9 @@ bool isPlainBackupName(const QString &name)
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
         return false;
     for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('%') || c.category() == QChar::Other_Control)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('%'))
             return false;
-    return true;
+    return !core::hasControlCharacter(name);
 }
 
 QString backupFilePath(const QString &folder, const QString &name)

@@ -1,10 +1,10 @@
 #include "shell/backup/backupschedule.h"
 
+#include "core/text/textroutines.h"
 #include "platform/usererror.h"
 #include "shell/backup/programrun.h"
 
 #include <QProcess>
-#include <algorithm>
 
 namespace vexa::shell {
 
@@ -16,7 +16,7 @@ const QString NoDisplay = QStringLiteral("QT_QPA_PLATFORM=offscreen");
 /// One word for the shell that cron hands the line to.
 QString quoted(const QString &value)
 {
-    if (std::any_of(value.begin(), value.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+    if (core::hasControlCharacter(value))
         throw platform::UserError(QStringLiteral("Hatalı bilgi girdiniz"));
     QString text = value;
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
@@ -68,14 +68,14 @@ void BackupSchedule::save(const ScheduledBackup &job) const
     writeLines(lines);
 }
 
-void BackupSchedule::remove(const QString &server, const QString &database, const QString &name) const
+bool BackupSchedule::remove(const QString &server, const QString &database, const QString &name) const
 {
     const QString mark = marker(server, database, name);
     QStringList lines = readLines();
-    const qsizetype before = lines.size();
-    lines.removeIf([&mark](const QString &line) { return line.endsWith(mark); });
-    if (lines.size() != before)
-        writeLines(lines);
+    if (lines.removeIf([&mark](const QString &line) { return line.endsWith(mark); }) == 0)
+        return false;
+    writeLines(lines);
+    return true;
 }
 
 bool BackupSchedule::start(const ScheduledBackup &job) const

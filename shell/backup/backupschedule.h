@@ -28,8 +28,9 @@ public:
     /// Writes the job's line in place of the line of the same firm and name,
     /// or adds it.
     void save(const ScheduledBackup &job) const;
-    /// Removes the line of the firm's job `name`; nothing when it has none.
-    void remove(const QString &server, const QString &database, const QString &name) const;
+    /// Removes the line of the firm's job `name`; false when this crontab
+    /// has none (the job is scheduled elsewhere, or never was).
+    bool remove(const QString &server, const QString &database, const QString &name) const;
     /// Starts a backup of the job now in a program of its own, not waited
     /// for; false when it could not be started.
     bool start(const ScheduledBackup &job) const;

@@ -12,6 +12,7 @@
 #include "platform/usererror.h"
 #include "shell/backup/backupnames.h"
 #include "shell/backup/backupschedule.h"
+#include "shell/backup/backupscheduler.h"
 #include "shell/backup/scheduledbackup.h"
 
 #include <QAction>
@@ -28,7 +29,36 @@ using State = platform::Dataset::State;
 namespace {
 
 const QString Name = QStringLiteral("BCKNAME");
+const QString Machine = QStringLiteral("BCKMAKINE");
+const QString Account = QStringLiteral("BCKHESAP");
 const QString NotFound = QStringLiteral("İş bulunamadı veya işlem şu an devam ediyor");
+
+/// Before a change here of a job that another workstation or account
+/// schedules, whose line there cannot be changed from here: says so, with
+/// what the change means (`consequence`, "%1" the workstation), and asks;
+/// anything but yes aborts.
+void askWhenScheduledElsewhere(const BackupScheduler &scheduler, const QString &consequence, const QString &question)
+{
+    if (!scheduler.isKnown() || scheduler == BackupScheduler::thisWorkstation())
+        return;
+    const QString text = QStringLiteral("Bu iş %1 makinesinde %2 hesabının zamanlanmış işlerindedir.\r\n\r\n")
+                             .arg(scheduler.machine, scheduler.account)
+        + consequence.arg(scheduler.machine) + QStringLiteral("\r\n\r\n") + question;
+    if (core::MesajGoster(text, QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+        throw platform::Abort();
+}
+
+enum class RowValues { AsRead, Current };
+
+/// The scheduler the row names.
+BackupScheduler schedulerOf(const Dataset &row, RowValues values)
+{
+    const auto value = [&row, values](const QString &column) {
+        const platform::Field &field = row.fieldByName(column);
+        return values == RowValues::AsRead ? field.oldValue().toString() : field.asString();
+    };
+    return {value(Machine), value(Account)};
+}
 
 void refuse(const QString &message)
 {
@@ -120,6 +150,15 @@ void Tfbackupdb::dSetBeforePostCheck()
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         refuse(QStringLiteral("Yedek dizini mevcut değil"));
     d->previousName = row.state() == State::Edit ? field("BCKNAME").oldValue().toString() : QString();
+
+    if (row.state() == State::Edit)
+        askWhenScheduledElsewhere(schedulerOf(row, RowValues::AsRead),
+                                  QStringLiteral("Kaydedilirse iş bu makinede zamanlanır; %1 makinesindeki zamanlaması "
+                                                 "orada kaldırılmalıdır."),
+                                  QStringLiteral("Devam edilsin mi?"));
+    const BackupScheduler here = BackupScheduler::thisWorkstation();
+    d->backupjob.fieldByName(Machine).setValue(here.machine);
+    d->backupjob.fieldByName(Account).setValue(here.account);
 }
 
 ScheduledBackup Tfbackupdb::job() const
@@ -165,13 +204,23 @@ void Tfbackupdb::iBalat1Click()
 void Tfbackupdb::dSetBeforeDeleteCheck()
 {
     TForm1::dSetBeforeDeleteCheck();
+    const BackupScheduler scheduler = schedulerOf(d->backupjob, RowValues::Current);
+    askWhenScheduledElsewhere(scheduler,
+                              QStringLiteral("Zamanlaması bu makineden kaldırılamaz; %1 makinesinde kaldırılmalıdır."),
+                              QStringLiteral("Kayıt yine de silinsin mi?"));
     const ScheduledBackup deleted = job();
-    // The row goes whatever became of its line.
+    // The row goes whatever became of its line. A line left here from
+    // before the job moved goes too.
+    bool removed = false;
     try {
-        BackupSchedule(programFile).remove(deleted.server, deleted.database, deleted.name);
+        removed = BackupSchedule(programFile).remove(deleted.server, deleted.database, deleted.name);
     } catch (const platform::UserError &e) {
         core::UyariGoster(e.text());
+        return;
     }
+    if (!removed && !scheduler.isKnown())
+        core::UyariGoster(QStringLiteral("İşin zamanlaması bu makinede bulunamadı; başka bir makinede zamanlandıysa "
+                                         "orada kaldırılmalıdır."));
 }
 
 Tfbackupdb *backupdbAc(core::Session &session)

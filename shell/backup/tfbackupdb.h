@@ -12,10 +12,13 @@ struct ScheduledBackup;
 
 /// "Veritabanı Yedekleme": the firm's scheduled backups (BACKUPJOB), edited
 /// in place. Saving a row writes its line in this machine user's crontab
-/// (a renamed job's old line goes) and starts its first backup at once in a
-/// program of its own; deleting a row removes its line; "İşi Başlat" (F7)
-/// starts a backup now. A row needs a plain file name, an existing folder,
-/// a period of at least one day and a time of day.
+/// (a renamed job's old line goes), records this workstation and account as
+/// the job's scheduler and starts its first backup at once in a program of
+/// its own; deleting a row removes its line; "İşi Başlat" (F7) starts a
+/// backup now. A job that another workstation or account schedules is
+/// saved or deleted here only after a question that names them, since its
+/// line there cannot be changed from here. A row needs a plain file name,
+/// an existing folder, a period of at least one day and a time of day.
 class Tfbackupdb final : public framework::TForm1
 {
 public:

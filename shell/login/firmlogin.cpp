@@ -110,18 +110,20 @@ LoginAttempt FirmLogin::logIn(const QString &alias, const QString &userCode, con
         firmDb.open(target);
         if (!SqlVersiyonKontrol(firmDb))
             return {false, LoginField::Firm, false};
+        const LoginPolicy policy = LoginPolicy::read(firmDb);
         QElapsedTimer checking;
         checking.start();
-        const CheckedUser user = kullan_kontrol(firmDb, code, password);
+        const CheckedUser user = kullan_kontrol(firmDb, code, password, policy);
+        const bool credentials = user.refusal == UserRefusal::Credentials || user.refusal == UserRefusal::Locked;
+        m_refusedInARow = credentials ? m_refusedInARow + 1 : 0;
         if (user.refusal != UserRefusal::None) {
-            const bool credentials = user.refusal == UserRefusal::Credentials;
             if (credentials)
                 m_pause(std::max(std::chrono::milliseconds(0),
-                                 CredentialsDelay - std::chrono::milliseconds(checking.elapsed())));
+                                 credentialsDelay(policy) - std::chrono::milliseconds(checking.elapsed())));
             core::UyariGoster(refusalText(user.refusal));
-            return {false, credentials ? LoginField::Password : LoginField::User, true};
+            return {false, user.refusal == UserRefusal::Credentials ? LoginField::Password : LoginField::User, true};
         }
-        if (!renewPassword(firmDb, user.code))
+        if (!renewPassword(firmDb, user.code, password, policy))
             return {false, LoginField::Password, true};
         const QDate serverDate = firmDb.serverNow().date();
         firmDb.close();
@@ -143,7 +145,16 @@ LoginAttempt FirmLogin::logIn(const QString &alias, const QString &userCode, con
     return {false, LoginField::Firm, false};
 }
 
-bool FirmLogin::renewPassword(platform::Database &firm, const QString &code)
+std::chrono::milliseconds FirmLogin::credentialsDelay(const LoginPolicy &policy) const
+{
+    std::chrono::milliseconds delay = CredentialsDelay;
+    for (int i = 1; i < m_refusedInARow && delay < policy.longestPause; ++i)
+        delay *= 2;
+    return std::min<std::chrono::milliseconds>(delay, policy.longestPause);
+}
+
+bool FirmLogin::renewPassword(platform::Database &firm, const QString &code, const QString &current,
+                              const LoginPolicy &policy)
 {
     // A firm not yet upgraded has no such column.
     if (!firm.dialect().columns(firm, QStringLiteral("KULLAN")).contains(QLatin1String("SIFREYENILE"), Qt::CaseInsensitive))
@@ -161,6 +172,10 @@ bool FirmLogin::renewPassword(platform::Database &firm, const QString &code)
             core::UyariGoster(QStringLiteral("Yeni şifre boş olamaz"));
         } else if (typed->first != typed->second) {
             core::UyariGoster(QStringLiteral("Şifre farklı girilmiş"));
+        } else if (typed->first.size() < policy.minimumPasswordLength) {
+            core::UyariGoster(QStringLiteral("Şifre en az %1 karakter olmalıdır").arg(policy.minimumPasswordLength));
+        } else if (typed->first == current) {
+            core::UyariGoster(QStringLiteral("Yeni şifre eski şifreden farklı olmalıdır"));
         } else {
             firm.exec(QStringLiteral("UPDATE KULLAN SET SIFRE = :SIFRE, SIFREYENILE = 'H', SIFREDEGTAR = :TARIH WHERE KNO = :KNO"),
                       {{QStringLiteral("SIFRE"), core::hashPassword(typed->first)},

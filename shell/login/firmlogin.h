@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/login/firmaliases.h"
+#include "shell/login/loginpolicy.h"
 #include "shell/login/textlines.h"
 #include "shell/login/usercodes.h"
 
@@ -45,8 +46,12 @@ class FirmLogin
 public:
     static constexpr const char *AliasFile = "firma.txt";
     static constexpr const char *UserFile = "users.txt";
-    /// Unknown user or wrong password: the answer comes this long after
-    /// the user check began, however long the check took.
+    /// Unknown user, wrong password or locked user: the answer comes this
+    /// long after the user check began, however long the check took, and
+    /// twice as long after each further such refusal in a row in this
+    /// login (up to the policy's longest wait). The wait grows with this
+    /// dialog's refusals, not with the user's count in the firm, so that it
+    /// tells an unknown code from a known one no more than the text does.
     static constexpr std::chrono::milliseconds CredentialsDelay{1000};
 
     using Pause = std::function<void(std::chrono::milliseconds)>;
@@ -80,13 +85,17 @@ public:
 
     /// One press of "Oturum Aç" with what the entries hold. A user whose
     /// password is to be renewed logs in only with a new one, asked until it
-    /// is given twice alike and not empty; without an answer the attempt is
-    /// refused and the old password stays.
+    /// is given twice alike, as long as the policy's minimum and other than
+    /// the password it replaces; without an answer the attempt is refused
+    /// and the old password stays.
     LoginAttempt logIn(const QString &alias, const QString &userCode, const QString &password);
 
 private:
     void writeLists();
-    bool renewPassword(platform::Database &firm, const QString &code);
+    bool renewPassword(platform::Database &firm, const QString &code, const QString &current,
+                       const LoginPolicy &policy);
+    /// The wait after the refusals in a row so far.
+    std::chrono::milliseconds credentialsDelay(const LoginPolicy &policy) const;
 
     core::Session &m_session;
     Pause m_pause;
@@ -96,6 +105,8 @@ private:
     TextLines m_userFile;
     FirmAliasList m_aliases;
     UserCodeList m_users;
+    /// Refused passwords in a row in this login, on any firm and user code.
+    int m_refusedInARow = 0;
 };
 
 } // namespace vexa::shell

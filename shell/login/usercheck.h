@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/login/loginpolicy.h"
+
 #include <QString>
 
 namespace vexa::platform {
@@ -14,6 +16,9 @@ enum class UserRefusal {
     /// No such user, or the password is not the one stored: one answer for
     /// both, so that a refusal never tells which user codes exist.
     Credentials,
+    /// The user is locked after too many wrong passwords in a row
+    /// (UserLockout), whatever password was typed.
+    Locked,
     /// WEBKULL is filled.
     WebUser,
     /// KULTIP is not "K" (a group row), when the dictionary lists KULTIP.
@@ -38,9 +43,11 @@ struct CheckedUser
 
 /// The user check of a login (kullan_kontrol) on `db`: the user `code`
 /// must exist in KULLAN with `password` matching its stored hash (a stored
-/// text that is no password hash matches nothing), be no web user, no
-/// group and a desktop user (those two only where the dictionary lists the
-/// column), and be active. Throws DbError.
-CheckedUser kullan_kontrol(platform::Database &db, const QString &code, const QString &password);
+/// text that is no password hash matches nothing), not be locked (a wrong
+/// password is counted, and the one after `policy`'s allowed failures
+/// locks), be no web user, no group and a desktop user (those two only
+/// where the dictionary lists the column), and be active. Throws DbError.
+CheckedUser kullan_kontrol(platform::Database &db, const QString &code, const QString &password,
+                           const LoginPolicy &policy = {});
 
 } // namespace vexa::shell

@@ -8,8 +8,8 @@
 // MODE "keys": COUNT keys of counter SHREFNO for STOKHAR.REFNO.
 // MODE "numbers": COUNT quotations, each saved in its own transaction with
 // its document number (format TEKEVRFMT) and key.
-// MODE "lock": the lock of quotation 125; "granted", or "refused" and the
-// warning shown.
+// MODE "lock": the lock of quotation 125; "granted" or "refused", and the
+// warning shown, if any.
 // MODE "fifo": COUNT times what remains of stock VIDA in the depot named as
 // the user, valued in TL by FIFO_OrtFiyat on day 1 + i % 31 of January 2025.
 
@@ -70,10 +70,11 @@ void lockQuotation(core::Session &s, QTextStream &out)
     quotation.append();
     quotation.fieldByName(QStringLiteral("FISNO")).setValue(125);
     quotation.post();
-    if (core::KayitKilitle(s, QStringLiteral("TEKLIF"), quotation, {QStringLiteral("FISNO")}))
-        out << "granted\n";
-    else
-        out << "refused " << messages.lastText().replace(QLatin1Char('\n'), QLatin1Char('|')) << '\n';
+    const bool granted = core::KayitKilitle(s, QStringLiteral("TEKLIF"), quotation, {QStringLiteral("FISNO")});
+    out << (granted ? "granted" : "refused");
+    if (!messages.shown().isEmpty())
+        out << ' ' << messages.lastText().replace(QLatin1Char('\n'), QLatin1Char('|'));
+    out << '\n';
 }
 
 void valueDepot(core::Session &s, int count, const QString &depot, QTextStream &out)

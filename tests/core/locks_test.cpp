@@ -73,6 +73,31 @@ protected:
         return rows;
     }
 
+    /// Four workstation processes ask for the lock of quotation 125 at
+    /// once: exactly one gets it, with `granted` as its answer, and the
+    /// others are told it holds it.
+    void expectOneOfFourGetsIt(const QString &granted)
+    {
+        const QStringList users{QStringLiteral("U1"), QStringLiteral("U2"), QStringLiteral("U3"), QStringLiteral("U4")};
+        const QList<QStringList> results = vexa::testing::runWorkstations(firm().settings(), QStringLiteral("lock"), 1, users);
+        ASSERT_EQ(results.size(), 4);
+        const QStringList held = locks();
+        ASSERT_EQ(held.size(), 1);
+        const QString holder = held.first().section(QLatin1Char(' '), 2);
+        int winners = 0;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(results[i].size(), 1);
+            if (results[i].first().startsWith(QLatin1String("granted"))) {
+                ++winners;
+                EXPECT_EQ(users[i], holder);
+                EXPECT_EQ(results[i].first(), granted);
+            } else {
+                EXPECT_EQ(results[i].first(), QStringLiteral("refused Kayıt şu an kullanımdadır.|Kullanıcı kodu: ") + holder);
+            }
+        }
+        EXPECT_EQ(winners, 1);
+    }
+
     MemoryDataset record;
 };
 
@@ -164,23 +189,69 @@ TEST_P(RecordLocks, AFailedInsertIsReportedNotTakenForALock)
 
 TEST_P(RecordLocks, FourWorkstationsAskingAtOnceOneGetsIt)
 {
-    const QStringList users{QStringLiteral("U1"), QStringLiteral("U2"), QStringLiteral("U3"), QStringLiteral("U4")};
-    const QList<QStringList> results = vexa::testing::runWorkstations(firm().settings(), QStringLiteral("lock"), 1, users);
-    ASSERT_EQ(results.size(), 4);
-    const QStringList held = locks();
-    ASSERT_EQ(held.size(), 1);
-    const QString holder = held.first().section(QLatin1Char(' '), 2);
-    int granted = 0;
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_EQ(results[i].size(), 1);
-        if (results[i].first() == QLatin1String("granted")) {
-            ++granted;
-            EXPECT_EQ(users[i], holder);
-        } else {
-            EXPECT_EQ(results[i].first(), QStringLiteral("refused Kayıt şu an kullanımdadır.|Kullanıcı kodu: ") + holder);
-        }
+    expectOneOfFourGetsIt(QStringLiteral("granted"));
+}
+
+TEST_P(RecordLocks, ALockWhoseProgramStoppedBeatingIsTakenOverAndItsHolderNamed)
+{
+    const auto holder = newSession(QStringLiteral("8"));
+    ASSERT_TRUE(lock(*holder));
+    const auto heartbeatAgo = [&](int minutes) {
+        db().exec(QStringLiteral("UPDATE YOTURUM SET SONSINYAL = :T, MAKINE = 'BASKA-PC' WHERE OTURUM = :OTURUM"),
+                  {{QStringLiteral("T"), db().serverNow().addSecs(-60 * minutes)},
+                   {QStringLiteral("OTURUM"), holder->slot<WorkstationSession>().id}});
+    };
+
+    // Within the limit the holder keeps it.
+    heartbeatAgo(SessionExpiryMinutes - 1);
+    EXPECT_FALSE(lock(session()));
+    EXPECT_EQ(messages.lastText(), InUse + QStringLiteral("8"));
+
+    heartbeatAgo(SessionExpiryMinutes + 1);
+    messages.clear();
+    EXPECT_TRUE(lock(session()));
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("Kayıt, çalışmayan bir programın kilidindeydi; kilit size geçti.\n"
+                                         "Kullanıcı kodu: 8\nMakine: BASKA-PC")});
+    EXPECT_EQ(locks(), QStringList{QStringLiteral("TEKLIF 125 7")});
+    // The old holder, back, releases nothing of the new holder's.
+    EXPECT_TRUE(unlock(*holder));
+    EXPECT_EQ(locks(), QStringList{QStringLiteral("TEKLIF 125 7")});
+    EXPECT_FALSE(lock(*holder));
+    EXPECT_EQ(messages.lastText(), InUse + QStringLiteral("7"));
+
+    // A lock of a program unknown to YOTURUM, or of none recorded, has no
+    // heartbeat at all.
+    for (const QVariant &program : {QVariant(QStringLiteral("GONE")), QVariant()}) {
+        db().exec(QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, OTURUM) VALUES ('TEKLIF', '126', '9', :OTURUM)"),
+                  {{QStringLiteral("OTURUM"), program}});
+        show(126);
+        messages.clear();
+        EXPECT_TRUE(lock(session())) << qPrintable(program.toString());
+        EXPECT_EQ(messages.takeTexts(),
+                  QStringList{QStringLiteral("Kayıt, çalışmayan bir programın kilidindeydi; kilit size geçti.\n"
+                                             "Kullanıcı kodu: 9")});
+        EXPECT_TRUE(unlock(session()));
     }
-    EXPECT_EQ(granted, 1);
+
+    // The holder's own lock, in a second window, stays its own even while
+    // its heartbeat is late.
+    db().exec(QStringLiteral("UPDATE YOTURUM SET SONSINYAL = :T"),
+              {{QStringLiteral("T"), db().serverNow().addSecs(-60 * (SessionExpiryMinutes + 1))}});
+    show(125);
+    EXPECT_FALSE(lock(session()));
+    EXPECT_EQ(messages.lastText(), InUse + QStringLiteral("7"));
+}
+
+TEST_P(RecordLocks, FourWorkstationsAskingAtOnceForAStaleLockOneTakesItOver)
+{
+    db().exec(QStringLiteral("INSERT INTO YOTURUM (OTURUM, KNO, MAKINE, MAKINEID, PID, BASLAMA, SONSINYAL) "
+                             "VALUES ('DURDU', '9', 'BASKA-PC', '0123', 4242, :T, :T2)"),
+              {{QStringLiteral("T"), db().serverNow().addSecs(-60 * (SessionExpiryMinutes + 60))},
+               {QStringLiteral("T2"), db().serverNow().addSecs(-60 * (SessionExpiryMinutes + 1))}});
+    db().exec(QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, OTURUM) VALUES ('TEKLIF', '125', '9', 'DURDU')"));
+    expectOneOfFourGetsIt(QStringLiteral("granted Kayıt, çalışmayan bir programın kilidindeydi; kilit size geçti.|"
+                                         "Kullanıcı kodu: 9|Makine: BASKA-PC"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(RecordLocks);

@@ -393,6 +393,31 @@ TEST_P(Documents, AFailedCheckStoresNothing)
     }
 }
 
+TEST_P(Documents, ANameWithAControlCharacterIsRefusedBeforeAnyFileIsWritten)
+{
+    // A NUL cut the name on the disk while the row kept it whole, which
+    // PostgreSQL refused after the file was written.
+    const QString names[] = {QStringLiteral("a") + QChar(0) + QStringLiteral("b.pdf"), QStringLiteral("a\nb.pdf"),
+                             QStringLiteral("a\tb.pdf"), QStringLiteral("a\x7f.pdf"), QStringLiteral("a\x1b[2J.pdf")};
+    for (const QString &name : names) {
+        for (const bool asTarget : {true, false}) {
+            // No file on a disk has a NUL in its name.
+            if (!asTarget && name.contains(QChar(0)))
+                continue;
+            SCOPED_TRACE(name.toUtf8().toPercentEncoding().toStdString() + (asTarget ? " as the target" : " as the source"));
+            messages.clear();
+            DocumentAddition addition;
+            addition.fileName = source(asTarget ? QStringLiteral("a.pdf") : name, "a");
+            addition.targetName = asTarget ? name : QString();
+            addition.subFolder = QStringLiteral("alt");
+            EXPECT_FALSE(framework::Dokuman_Ekle(session(), addition).stored());
+            EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Dosya adı geçersiz")});
+            EXPECT_EQ(storedFiles(), QStringList());
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BELGE")), 0);
+        }
+    }
+}
+
 TEST_P(Documents, AContentKeptInTheDatabaseOpensFromAFolderOfItsOwnAndSavesElsewhere)
 {
     conn().exec(QStringLiteral("INSERT INTO BELGEBLOB (BLOBREFNO, FILECONTENT, FILESIZE) VALUES (3, :C, 9)"),

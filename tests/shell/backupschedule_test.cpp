@@ -1,7 +1,9 @@
 #include "shell/backup/backupschedule.h"
+#include "shell/backup/backupscheduler.h"
 #include "shell/backup/scheduledbackup.h"
 #include "shell/backup/tfbackupdb.h"
 
+#include "framework/grid/datagrid.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/usererror.h"
@@ -9,11 +11,13 @@
 #include "tests/support/fakeprograms.h"
 #include "tests/support/screenshot.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QTableView>
 #include <QThread>
 #include <tuple>
 
@@ -208,6 +212,77 @@ TEST_P(BackupJobs, StartingAJobAsksForItsSaveFirst)
     ASSERT_EQ(runs(1).size(), 1);
     EXPECT_TRUE(run([&] { form.iBalat1Click(); }));
     EXPECT_EQ(runs(2).size(), 2);
+}
+
+TEST_P(BackupJobs, AJobScheduledOnAnotherWorkstationIsShownWithItAndChangedHereOnlyAfterSayingSo)
+{
+    const QString others = QStringLiteral("0 1 * * * /usr/bin/true\n");
+    {
+        QFile file(crontabFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(others.toUtf8());
+    }
+    db().exec(QStringLiteral("INSERT INTO BACKUPJOB (BCKNAME, BCKPATH, BCKPERIOD, BCKSAAT, BCKDAKIKA, BCKMAKINE, BCKHESAP) "
+                             "VALUES ('gece', :P, 1, 23, 0, 'MUHASEBE-PC', 'ayse')"),
+              {{QStringLiteral("P"), folder()}});
+    Tfbackupdb &form = open();
+    const QAbstractItemModel *list = form.DBGrid1->view(*form.DBGrid1->level())->model();
+    QStringList shown;
+    for (int c = 0; c < list->columnCount(); ++c)
+        shown << list->headerData(c, Qt::Horizontal).toString() + QLatin1Char('=') + list->index(0, c).data().toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Makine=MUHASEBE-PC"))) << qPrintable(shown.join(QLatin1Char(' ')));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Hesap=ayse"))) << qPrintable(shown.join(QLatin1Char(' ')));
+
+    const QString elsewhere = QStringLiteral("Bu iş MUHASEBE-PC makinesinde ayse hesabının zamanlanmış işlerindedir.\r\n\r\n");
+    // "Kayıt silinecek?" yes, then told where the job is scheduled: no.
+    messages.answer(core::mesajSonucu::Evet);
+    messages.answer(core::mesajSonucu::Hayir);
+    EXPECT_FALSE(run([&] { form.btniptalClick(); }));
+    EXPECT_EQ(messages.lastText(), elsewhere + QStringLiteral("Zamanlaması bu makineden kaldırılamaz; MUHASEBE-PC "
+                                                              "makinesinde kaldırılmalıdır.\r\n\r\nKayıt yine de silinsin mi?"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BACKUPJOB")), 1);
+
+    // A save here would schedule it here: asked first, and no keeps all.
+    form.btneditClick();
+    field("BCKSAAT").setValue(22);
+    messages.answer(core::mesajSonucu::Hayir);
+    EXPECT_FALSE(save());
+    EXPECT_EQ(messages.lastText(), elsewhere + QStringLiteral("Kaydedilirse iş bu makinede zamanlanır; MUHASEBE-PC "
+                                                              "makinesindeki zamanlaması orada kaldırılmalıdır."
+                                                              "\r\n\r\nDevam edilsin mi?"));
+    EXPECT_EQ(readFile(crontabFile()), others);
+    EXPECT_EQ(text(QStringLiteral("SELECT BCKMAKINE FROM BACKUPJOB")), QStringLiteral("MUHASEBE-PC"));
+
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(save()) << qPrintable(messages.lastText());
+    const shell::BackupScheduler here = shell::BackupScheduler::thisWorkstation();
+    EXPECT_FALSE(here.machine.isEmpty());
+    EXPECT_FALSE(here.account.isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT BCKMAKINE FROM BACKUPJOB")), here.machine);
+    EXPECT_EQ(text(QStringLiteral("SELECT BCKHESAP FROM BACKUPJOB")), here.account);
+    const shell::ScheduledBackup job = firmJob(QStringLiteral("gece"));
+    const QString mark = shell::BackupSchedule::marker(job.server, job.database, job.name);
+    EXPECT_EQ(readFile(crontabFile()).count(mark), 1);
+
+    // Scheduled here now: deleted with its line, and nothing more to say.
+    messages.clear();
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { form.btniptalClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(readFile(crontabFile()), others);
+    delete m_form.data();
+
+    // A job saved before the scheduler was recorded, with no line here.
+    db().exec(QStringLiteral("INSERT INTO BACKUPJOB (BCKNAME, BCKPATH, BCKPERIOD, BCKSAAT, BCKDAKIKA) "
+                             "VALUES ('eski', :P, 1, 23, 0)"),
+              {{QStringLiteral("P"), folder()}});
+    Tfbackupdb &again = open();
+    messages.clear();
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { again.btniptalClick(); }));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("İşin zamanlaması bu makinede bulunamadı; başka bir makinede "
+                                                  "zamanlandıysa orada kaldırılmalıdır."));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BACKUPJOB")), 0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(BackupJobs);

@@ -1,10 +1,13 @@
 #include "core/security/passwordhash.h"
 #include "core/session/workfolders.h"
+#include "platform/db/database.h"
 #include "schema/seeds.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
 #include "shell/login/firmlogin.h"
+#include "shell/login/loginpolicy.h"
 #include "shell/login/serverversion.h"
+#include "shell/login/usercheck.h"
 #include "shell/startup/demofirm.h"
 #include "tests/core/sessiontest.h"
 
@@ -13,6 +16,11 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
 
 using namespace vexa;
 using namespace std::chrono_literals;
@@ -401,7 +409,7 @@ TEST_P(FirmLoginTest, TheSeededAdministratorGivesANewPasswordTwiceAtTheFirstLogi
     {
         schema::SystemDefinition definition(vexa::testing::FirmDatabase::systemDefinitionFile());
         schema::UpgradeLog log;
-        schema::seedFirm(db(), definition, log, {QDate(2026, 5, 14), QStringLiteral("kurulum")});
+        schema::seedFirm(db(), definition, log, {QDate(2026, 5, 14), QStringLiteral("kurulum şifresi")});
     }
     using Answer = std::optional<std::pair<QString, QString>>;
     QList<Answer> answers;
@@ -415,7 +423,7 @@ TEST_P(FirmLoginTest, TheSeededAdministratorGivesANewPasswordTwiceAtTheFirstLogi
     };
     const QString seeded = stored();
 
-    LoginAttempt attempt = logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum"), {}, renewal);
+    LoginAttempt attempt = logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum şifresi"), {}, renewal);
     EXPECT_FALSE(attempt.loggedIn) << "the question was cancelled";
     EXPECT_EQ(attempt.focus, LoginField::Password);
     EXPECT_EQ(asked, 1);
@@ -424,12 +432,20 @@ TEST_P(FirmLoginTest, TheSeededAdministratorGivesANewPasswordTwiceAtTheFirstLogi
 
     messages.clear();
     asked = 0;
-    answers = {std::pair{QString(), QString()}, std::pair{QStringLiteral("yeni"), QStringLiteral("yenı")},
+    // The initial password is the installation's or the one the firm was
+    // made with: it is refused, as is one shorter than SIFREUZUNLUK (8).
+    answers = {std::pair{QString(), QString()},
+               std::pair{QStringLiteral("yeni"), QStringLiteral("yenı")},
+               std::pair{QStringLiteral("kısa şi"), QStringLiteral("kısa şi")},
+               std::pair{QStringLiteral("kurulum şifresi"), QStringLiteral("kurulum şifresi")},
                std::pair{QStringLiteral("yeni şifre"), QStringLiteral("yeni şifre")}};
-    attempt = logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum"), {}, renewal);
+    attempt = logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum şifresi"), {}, renewal);
     ASSERT_TRUE(attempt.loggedIn) << qPrintable(messages.lastText());
-    EXPECT_EQ(asked, 3);
-    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Yeni şifre boş olamaz"), QStringLiteral("Şifre farklı girilmiş")}));
+    EXPECT_EQ(asked, 5);
+    EXPECT_EQ(messages.takeTexts(),
+              (QStringList{QStringLiteral("Yeni şifre boş olamaz"), QStringLiteral("Şifre farklı girilmiş"),
+                           QStringLiteral("Şifre en az 8 karakter olmalıdır"),
+                           QStringLiteral("Yeni şifre eski şifreden farklı olmalıdır")}));
     EXPECT_EQ(session().KullaniciKodu, QStringLiteral("99"));
     const QStringList renewed = stored().split(QLatin1Char('|'));
     EXPECT_TRUE(core::verifyPassword(renewed.first(), QStringLiteral("yeni şifre")));
@@ -437,9 +453,150 @@ TEST_P(FirmLoginTest, TheSeededAdministratorGivesANewPasswordTwiceAtTheFirstLogi
     EXPECT_FALSE(db().scalar(QStringLiteral("SELECT SIFREDEGTAR FROM KULLAN WHERE KNO = '99'")).isNull());
 
     asked = 0;
-    EXPECT_FALSE(logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum"), {}, renewal).loggedIn);
+    EXPECT_FALSE(logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("kurulum şifresi"), {}, renewal).loggedIn);
     EXPECT_TRUE(logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("yeni şifre"), {}, renewal).loggedIn);
     EXPECT_EQ(asked, 0) << "asked once only";
+
+    // The minimum is the firm's setting.
+    setParameter(QStringLiteral("SIFREUZUNLUK"), 12);
+    db().exec(QStringLiteral("UPDATE KULLAN SET SIFREYENILE = 'E' WHERE KNO = '99'"));
+    messages.clear();
+    answers = {std::pair{QStringLiteral("on bir harf"), QStringLiteral("on bir harf")},
+               std::pair{QStringLiteral("on iki harfli"), QStringLiteral("on iki harfli")}};
+    EXPECT_TRUE(logIn(QStringLiteral("A"), QStringLiteral("99"), QStringLiteral("yeni şifre"), {}, renewal).loggedIn);
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Şifre en az 12 karakter olmalıdır")});
+}
+
+/// The waits of one login dialog are at most `limits` (ms) and close to
+/// them: the check itself takes a little of each.
+void expectWaits(const QList<std::chrono::milliseconds> &waits, const QList<int> &limits, const char *context)
+{
+    ASSERT_EQ(waits.size(), limits.size()) << context;
+    for (qsizetype i = 0; i < waits.size(); ++i) {
+        EXPECT_LE(waits[i].count(), limits[i]) << context << ", wait " << i;
+        EXPECT_GT(waits[i].count(), limits[i] - 500) << context << ", wait " << i;
+    }
+}
+
+TEST_P(FirmLoginTest, TheSixthWrongPasswordInARowLocksTheUserOnEveryWorkstation)
+{
+    addUsers(db(), {{"10", hashOf("doğru"), Null, K, E, E}});
+    const auto other = newSession(QStringLiteral("7"));
+    other->GenelYol = session().GenelYol;
+    QList<std::chrono::milliseconds> otherPauses;
+    FirmLogin here(session(), [this](std::chrono::milliseconds d) { pauses << d; });
+    FirmLogin there(*other, [&otherPauses](std::chrono::milliseconds d) { otherPauses << d; });
+    const QString wrong = QStringLiteral("Kullanıcı kodu veya şifre hatalı");
+    const QString locked = shell::refusalText(shell::UserRefusal::Locked);
+
+    // The two workstations take turns; the firm counts for both.
+    for (int i = 1; i <= 6; ++i) {
+        messages.clear();
+        const LoginAttempt attempt = (i % 2 ? here : there).logIn(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("yanlış"));
+        EXPECT_FALSE(attempt.loggedIn) << i;
+        EXPECT_EQ(messages.lastText(), i < 6 ? wrong : locked) << i;
+    }
+    for (FirmLogin *workstation : {&here, &there}) {
+        messages.clear();
+        const LoginAttempt attempt = workstation->logIn(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("doğru"));
+        EXPECT_FALSE(attempt.loggedIn) << "the right password opens nothing while the user is locked";
+        EXPECT_EQ(attempt.focus, LoginField::User);
+        EXPECT_EQ(messages.lastText(), locked);
+    }
+    EXPECT_EQ(session().KullaniciKodu, QStringLiteral("7"));
+    // Each dialog's wait doubles with its refusals in a row.
+    expectWaits(pauses, {1000, 2000, 4000, 8000}, "here");
+    expectWaits(otherPauses, {1000, 2000, 4000, 8000}, "there");
+
+    // The lock lasts LOGINKILIT minutes (30); then the count starts again.
+    const auto lockedAgo = [this](int minutes) {
+        db().exec(QStringLiteral("UPDATE KULLANGIRIS SET KILITTAR = :T"),
+                  {{QStringLiteral("T"), db().serverNow().addSecs(-60 * minutes)}});
+    };
+    lockedAgo(29);
+    EXPECT_FALSE(there.logIn(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("doğru")).loggedIn);
+    lockedAgo(31);
+    EXPECT_FALSE(there.logIn(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("yanlış")).loggedIn);
+    EXPECT_EQ(messages.lastText(), wrong);
+    EXPECT_EQ(count(QStringLiteral("SELECT HATASAY FROM KULLANGIRIS WHERE KILITTAR IS NULL")), 1);
+    EXPECT_TRUE(here.logIn(QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("doğru")).loggedIn)
+        << qPrintable(messages.lastText());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLANGIRIS")), 0) << "a login forgets the count";
+}
+
+TEST_P(FirmLoginTest, ALoginStartsTheCountAgainAndTheLimitsAreTheFirmsSettings)
+{
+    addUsers(db(), {{"10", hashOf("doğru"), Null, K, E, E}});
+    setParameter(QStringLiteral("LOGINHATA"), 2);
+    setParameter(QStringLiteral("LOGINBEKLE"), 3);
+    FirmLogin login(session(), [this](std::chrono::milliseconds d) { pauses << d; });
+    const auto attempt = [&login](const char *password) {
+        return login.logIn(QStringLiteral("A"), QStringLiteral("10"), QString::fromUtf8(password)).loggedIn;
+    };
+    EXPECT_FALSE(attempt("yanlış"));
+    EXPECT_FALSE(attempt("yanlış"));
+    EXPECT_TRUE(attempt("doğru")) << qPrintable(messages.lastText());
+    EXPECT_FALSE(attempt("yanlış"));
+    EXPECT_FALSE(attempt("yanlış"));
+    messages.clear();
+    EXPECT_FALSE(attempt("yanlış"));
+    EXPECT_EQ(messages.lastText(), shell::refusalText(shell::UserRefusal::Locked)) << "the third in a row";
+    // The waits start again after the login and stop growing at LOGINBEKLE.
+    expectWaits(pauses, {1000, 2000, 1000, 2000, 3000}, "waits");
+}
+
+TEST_P(FirmLoginTest, WorkstationsCountingAtOnceLoseNoFailure)
+{
+    addUsers(db(), {{"10", hashOf("doğru"), Null, K, E, E}});
+    constexpr int Workstations = 4;
+    constexpr int Each = 10;
+    shell::LoginPolicy policy;
+    policy.allowedFailures = Workstations * Each - 1;
+    std::atomic<int> locks{0};
+    std::latch start(Workstations);
+    const auto workstation = [&] {
+        platform::Database firmDb;
+        firmDb.open(firm().settings());
+        start.arrive_and_wait();
+        for (int i = 0; i < Each; ++i) {
+            const shell::UserRefusal refusal = shell::kullan_kontrol(firmDb, QStringLiteral("10"), QStringLiteral("yanlış"), policy).refusal;
+            if (refusal == shell::UserRefusal::Locked)
+                ++locks;
+            else
+                EXPECT_EQ(refusal, shell::UserRefusal::Credentials);
+        }
+    };
+    std::vector<std::thread> running;
+    for (int w = 0; w < Workstations; ++w)
+        running.emplace_back(workstation);
+    for (std::thread &t : running)
+        t.join();
+    EXPECT_EQ(count(QStringLiteral("SELECT HATASAY FROM KULLANGIRIS WHERE KNO = '10'")), Workstations * Each);
+    EXPECT_EQ(locks.load(), 1) << "the last failure locked, and only it";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLANGIRIS WHERE KILITTAR IS NOT NULL")), 1);
+}
+
+TEST_P(FirmLoginTest, TheLoginRulesAreTheFirmsSettingsAndAnUnusableValueKeepsTheDefault)
+{
+    const auto expectPolicy = [this](int failures, int lockMinutes, int longestPause, int minimumLength, const char *context) {
+        const shell::LoginPolicy policy = shell::LoginPolicy::read(db());
+        EXPECT_EQ(policy.allowedFailures, failures) << context;
+        EXPECT_EQ(policy.lockTime.count(), lockMinutes) << context;
+        EXPECT_EQ(policy.longestPause.count(), longestPause) << context;
+        EXPECT_EQ(policy.minimumPasswordLength, minimumLength) << context;
+    };
+    expectPolicy(5, 30, 30, 8, "the values the firm was made with");
+    const char *const keys[] = {"LOGINHATA", "LOGINKILIT", "LOGINBEKLE", "SIFREUZUNLUK"};
+    for (const char *key : keys)
+        setParameter(QString::fromLatin1(key), QStringLiteral(" 3 "));
+    expectPolicy(3, 3, 3, 3, "set");
+    for (const char *value : {"0", "-2", "x", "1.5", ""}) {
+        for (const char *key : keys)
+            setParameter(QString::fromLatin1(key), QString::fromLatin1(value));
+        expectPolicy(5, 30, 30, 8, value);
+    }
+    db().exec(QStringLiteral("DELETE FROM PARL WHERE PARKOD IN ('LOGINHATA', 'LOGINKILIT', 'LOGINBEKLE', 'SIFREUZUNLUK')"));
+    expectPolicy(5, 30, 30, 8, "a firm without the rows");
 }
 
 VEXA_INSTANTIATE_BACKENDS(FirmLoginTest);

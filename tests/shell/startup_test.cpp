@@ -91,7 +91,8 @@ TEST(Startup, AnOlderDemoFirmWithoutItsAdministratorGetsHim)
         aliases.writeFile(QDir(session.GenelYol).filePath(QLatin1String(FirmLogin::AliasFile)));
         FirmLogin login(session, [](std::chrono::milliseconds) {});
         // The administrator's first login asks for a password of his own.
-        login.setNewPasswordQuestion([] { return std::optional(std::pair{QStringLiteral("kendi"), QStringLiteral("kendi")}); });
+        login.setNewPasswordQuestion(
+            [] { return std::optional(std::pair{QStringLiteral("kendi şifrem"), QStringLiteral("kendi şifrem")}); });
         ASSERT_TRUE(login.logIn(QStringLiteral("DEMO"), QStringLiteral("99"), QStringLiteral("yeni")).loggedIn)
             << c.made << ": " << qPrintable(messages.lastText());
         EXPECT_EQ(session.DBConn.scalar(QStringLiteral("SELECT DOSYA FROM LOGBILGI WHERE LOGID = 1")).toString(),
@@ -128,7 +129,7 @@ protected:
         services.login = [&] {
             FirmLogin login(*m_session, [](std::chrono::milliseconds) {});
             login.setNewPasswordQuestion(
-                [] { return std::optional(std::pair{QStringLiteral("kendi"), QStringLiteral("kendi")}); });
+                [] { return std::optional(std::pair{QStringLiteral("kendi şifrem"), QStringLiteral("kendi şifrem")}); });
             offered = login.visibleAliases();
             offeredUsers = login.userCodes();
             if (attempt)

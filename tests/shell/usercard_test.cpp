@@ -271,16 +271,17 @@ TEST_P(AdministratorCard, ADeletedUserTakesItsRowsButNeverItsMailAccountsAndNoOn
         db().exec(QStringLiteral("INSERT INTO KULLANHD (KNO, DEPOKOD) VALUES (:K, 'D1')"), p);
         db().exec(QStringLiteral("INSERT INTO KULLANHR (KNO, RAFKODU) VALUES (:K, 'R1')"), p);
         db().exec(QStringLiteral("INSERT INTO KULGRUP (GRUPKOD, KNO) VALUES ('G1', :K)"), p);
+        db().exec(QStringLiteral("INSERT INTO KULLANGIRIS (KNO, HATASAY) VALUES (:K, 2)"), p);
     }
     db().exec(QStringLiteral("INSERT INTO MAILACCOUNT (REFNO, KNO) VALUES (1, '12')"));
     db().exec(QStringLiteral("INSERT INTO MHFISH (REFNO, KNO) VALUES (1, '12')"));
     const auto rowsOf = [this](const QString &code) {
         int rows = 0;
-        for (const char *table : {"YETKI", "YETKIH", "KULLANH", "KULLANHK", "KULLANHD", "KULLANHR", "KULGRUP"})
+        for (const char *table : {"YETKI", "YETKIH", "KULLANH", "KULLANHK", "KULLANHD", "KULLANHR", "KULGRUP", "KULLANGIRIS"})
             rows += count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE KNO = '%2'").arg(QLatin1String(table), code));
         return rows + count(QStringLiteral("SELECT COUNT(*) FROM MENUBTN WHERE KULNO = '%1'").arg(code));
     };
-    ASSERT_EQ(rowsOf(QStringLiteral("12")), 8);
+    ASSERT_EQ(rowsOf(QStringLiteral("12")), 9);
 
     Tfkullan *card = openOn(QStringLiteral("K"), QStringLiteral("12"));
     ASSERT_NE(card, nullptr);
@@ -301,7 +302,7 @@ TEST_P(AdministratorCard, ADeletedUserTakesItsRowsButNeverItsMailAccountsAndNoOn
     EXPECT_FALSE(run([&] { card->btniptalClick(); }));
     EXPECT_EQ(messages.lastText(), QStringLiteral("Muhasebe fişi detay bölümünde kullanıcı kayıtları var! Devam edecekmisiniz?"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = '12'")), 1);
-    EXPECT_EQ(rowsOf(QStringLiteral("12")), 8);
+    EXPECT_EQ(rowsOf(QStringLiteral("12")), 9);
 
     messages.answer(core::mesajSonucu::Evet);
     messages.answer(core::mesajSonucu::Evet);
@@ -309,7 +310,7 @@ TEST_P(AdministratorCard, ADeletedUserTakesItsRowsButNeverItsMailAccountsAndNoOn
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = '12'")), 0);
     EXPECT_EQ(rowsOf(QStringLiteral("12")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MAILACCOUNT WHERE KNO = '12'")), 2);
-    EXPECT_EQ(rowsOf(QStringLiteral("13")), 8);
+    EXPECT_EQ(rowsOf(QStringLiteral("13")), 9);
 }
 
 TEST_P(AdministratorCard, TheAdministratorIsNeverDeletedAndAGroupTakesItsMembersRows)
@@ -389,6 +390,46 @@ TEST_P(AdministratorCard, AllShelvesReplaceTheUsersShelvesAndTheListsFollowTheir
     delete card;
     again->close();
     QApplication::processEvents();
+}
+
+TEST_P(AdministratorCard, TheAdministratorLiftsALockThatASaveOfTheCardLeavesAlone)
+{
+    addUser(QStringLiteral("12"), QStringLiteral("K"), core::hashPassword(QStringLiteral("doğru"), core::HashCost::Minimum));
+    const auto check = [this](const char *password) {
+        return shell::kullan_kontrol(db(), QStringLiteral("12"), QString::fromUtf8(password)).refusal;
+    };
+    for (int i = 0; i < 6; ++i)
+        check("yanlış");
+    ASSERT_EQ(check("doğru"), shell::UserRefusal::Locked);
+
+    Tfkullan *card = openOn(QStringLiteral("K"), QStringLiteral("12"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->mKilitKaldir->isVisible());
+    // A save of the card writes none of the login's counts.
+    field(*card, "ADI").setText(QStringLiteral("Adı Değişti"));
+    ASSERT_TRUE(save(*card)) << qPrintable(messages.lastText());
+    EXPECT_EQ(check("doğru"), shell::UserRefusal::Locked);
+
+    messages.clear();
+    card->mKilitKaldir->trigger();
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcının kilidi kaldırıldı")});
+    EXPECT_EQ(check("doğru"), shell::UserRefusal::None);
+    card->mKilitKaldir->trigger();
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcı kilitli değil")});
+}
+
+TEST_P(UserCard, OnlyTheAdministratorLiftsALock)
+{
+    grant(Module, {QStringLiteral("UPD")});
+    addUser(QStringLiteral("7"));
+    db().exec(QStringLiteral("INSERT INTO KULLANGIRIS (KNO, HATASAY, KILITTAR) VALUES ('7', 6, :T)"),
+              {{QStringLiteral("T"), db().serverNow()}});
+    Tfkullan *card = openOn(QStringLiteral("K"), QStringLiteral("7"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->mKilitKaldir->isVisible());
+    card->mKilitKaldirClick();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLANGIRIS WHERE KILITTAR IS NOT NULL")), 1);
 }
 
 VEXA_INSTANTIATE_BACKENDS(UserCard);
