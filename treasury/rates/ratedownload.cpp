@@ -97,7 +97,7 @@ void otomatikkural2(core::Session &session)
     bool fallBack = false;
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
         const core::RateSources sources = session.installation().rateSources();
-        const QByteArray answer = core::HttpGet(seriesRequestUrl(sources.seriesUrl, sources.seriesKey, day), sources.timeouts);
+        const QByteArray answer = core::HttpGet(seriesRequestUrl(sources.seriesUrl, sources.seriesKey, day), sources.limits);
         fallBack = storeReading(session, day, seriesRates(answer, kind)) == 0;
     });
     if (fallBack)
@@ -108,7 +108,7 @@ void otomatikkural(core::Session &session)
 {
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
         const core::RateSources sources = session.installation().rateSources();
-        storeReading(session, day, dailyRates(core::HttpGet(sources.dailyUrl, sources.timeouts), kind));
+        storeReading(session, day, dailyRates(core::HttpGet(sources.dailyUrl, sources.limits), kind));
     });
 }
 
