@@ -1,6 +1,7 @@
 #include "accounts/movements/accountmovements.h"
 #include "accounts/movements/movementrow.h"
 
+#include "core/text/storednumber.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/civiltime.h"
@@ -121,6 +122,16 @@ bool sameContent(const AccountMovement &a, const AccountMovement &b)
         if (left[i].value != right[i].value)
             return false;
     return true;
+}
+
+QString amountRefusal(const AccountMovement &m)
+{
+    for (const auto &[field, value] : {std::pair{"TUTAR", m.TUTAR}, std::pair{"TUTARTL", m.TUTARTL}}) {
+        const QString refusal = core::storedNumberRefusal(core::StoredNumber::Amount, QLatin1String(field), value);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
 }
 
 } // namespace vexa::accounts

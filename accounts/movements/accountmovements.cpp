@@ -81,6 +81,14 @@ QString updateStatement()
     return sql;
 }
 
+/// The write's own check of the amounts: a poster's rows pass no check that speaks.
+void checkAmounts(const AccountMovement &m)
+{
+    const QString refusal = amountRefusal(m);
+    if (!refusal.isEmpty())
+        throw platform::UserError(refusal);
+}
+
 QString insertStatement()
 {
     static const QString sql = QStringLiteral("INSERT INTO CARIHAR (") + movementColumns() + QStringLiteral(") VALUES (:")
@@ -145,11 +153,13 @@ QHash<double, AccountMovement> AccountMovements::storedRows(const MovementSource
 
 void AccountMovements::insertRow(const AccountMovement &m)
 {
+    checkAmounts(m);
     m_session.DBConn.exec(insertStatement(), movementParams(m));
 }
 
 void AccountMovements::updateRow(const AccountMovement &m)
 {
+    checkAmounts(m);
     m_session.DBConn.exec(updateStatement(), without(movementParams(m), {QStringLiteral("MHFISNO")}));
 }
 

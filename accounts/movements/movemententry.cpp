@@ -107,6 +107,8 @@ bool AccountMovements::checkEntry(AccountMovement &m)
         return false;
     if (isLocalCurrency(m_session, m.DOVKOD))
         m.TUTARTL = m.TUTAR;
+    if (const QString refusal = amountRefusal(m); !refusal.isEmpty())
+        return refuse(refusal);
     if (m.isTransfer()) {
         if (isBlank(m.KHKODU))
             return refuse(QStringLiteral("Karşı hesap kodu giriniz"));

@@ -4,6 +4,7 @@
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "core/text/storednumber.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 
@@ -61,6 +62,8 @@ void KasaHarSil(Session &session, const QString &kind, double sourceKey)
 
 qint64 KasaHarEkle(Session &session, const CashLine &line)
 {
+    checkStoredNumber(StoredNumber::Amount, QStringLiteral("TUTAR"), line.TUTAR);
+    checkStoredNumber(StoredNumber::Amount, QStringLiteral("TUTARTL"), line.TUTARTL);
     try {
         platform::Transaction tx(session.DBConn);
         if (line.earlierLines == EarlierCashLines::Replace)

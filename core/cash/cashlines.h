@@ -52,6 +52,8 @@ struct CashLine
 /// returned; the caller's transaction stays usable. A line that cannot be
 /// read back after the insert shows "Kasa kaydı yapılamadı" (caption
 /// "Uyarı"), is rolled back the same way and gives 0.
+/// An amount (TUTAR, TUTARTL) that no table may hold throws UserError
+/// (checkStoredNumber) before anything is written.
 qint64 KasaHarEkle(Session &session, const CashLine &line);
 
 /// Deletes the cash lines of a source movement: kind "C" or "CH" by CREFNO,

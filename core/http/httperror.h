@@ -17,6 +17,7 @@ public:
         Tls,        ///< the secure connection failed (certificate, handshake)
         Timeout,    ///< no connection or no whole answer within its time-out
         HttpStatus, ///< the server answered with a status of 400 or more
+        TooLarge,   ///< the answer was longer than the exchange's limit
     };
 
     HttpError(Reason reason, const QString &text, int status = 0)

@@ -2,6 +2,7 @@
 
 #include "core/http/httperror.h"
 
+#include <QLocale>
 #include <QUrl>
 #include <memory>
 
@@ -19,10 +20,25 @@ void initialiseCurl()
         throw HttpError(HttpError::Reason::Connection, QStringLiteral("HTTP kitaplığı başlatılamadı"));
 }
 
+/// The answer's body as it arrives, never longer than its limit.
+struct Body
+{
+    QByteArray bytes;
+    qint64 limit;
+    bool overLimit = false;
+};
+
 size_t appendBody(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
-    return size * count;
+    auto *body = static_cast<Body *>(target);
+    const size_t length = size * count;
+    if (qint64(length) > body->limit - body->bytes.size()) {
+        // A short count makes libcurl stop the transfer: nothing past the limit is read.
+        body->overLimit = true;
+        return 0;
+    }
+    body->bytes.append(data, qsizetype(length));
+    return length;
 }
 
 HttpError::Reason reasonOf(CURLcode code)
@@ -63,6 +79,8 @@ QString failureText(HttpError::Reason reason, const QString &host, const QString
         return QStringLiteral("%1 ile güvenli bağlantı kurulamadı: %2").arg(host, detail);
     case HttpError::Reason::HttpStatus:
         return QStringLiteral("%1 hata bildirdi: HTTP %2").arg(host, detail);
+    case HttpError::Reason::TooLarge:
+        return QStringLiteral("%1 sunucusunun yanıtı izin verilen boyutu aştı (en çok %2 bayt)").arg(host, detail);
     case HttpError::Reason::Connection:
         break;
     }
@@ -71,7 +89,7 @@ QString failureText(HttpError::Reason reason, const QString &host, const QString
 
 } // namespace
 
-HttpAnswer httpExchange(const QString &url, const HttpTimeouts &timeouts, const std::function<void(CURL *)> &method)
+HttpAnswer httpExchange(const QString &url, const HttpLimits &limits, const std::function<void(CURL *)> &method)
 {
     const QUrl parsed(url, QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
@@ -86,7 +104,7 @@ HttpAnswer httpExchange(const QString &url, const HttpTimeouts &timeouts, const 
         throw HttpError(HttpError::Reason::Connection, QStringLiteral("HTTP kitaplığı başlatılamadı"));
 
     const QByteArray address = parsed.toEncoded();
-    HttpAnswer answer;
+    Body body{QByteArray(), limits.answerBytes};
     char errorText[CURL_ERROR_SIZE] = {};
 
     CURL *c = curl.get();
@@ -97,15 +115,21 @@ HttpAnswer httpExchange(const QString &url, const HttpTimeouts &timeouts, const 
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, scheme == QLatin1String("https") ? "https" : "http,https");
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connect.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(timeouts.total.count()));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connect.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limits.total.count()));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // An answer announcing a longer body fails before any of it is read.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.answerBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     method(c);
 
     const CURLcode code = curl_easy_perform(c);
+    // Announced or as it arrived, a longer answer is one failure.
+    if (body.overLimit || code == CURLE_FILESIZE_EXCEEDED)
+        throw HttpError(HttpError::Reason::TooLarge,
+                        failureText(HttpError::Reason::TooLarge, host, QLocale(QLocale::Turkish).toString(body.limit)));
     if (code != CURLE_OK) {
         const HttpError::Reason reason = reasonOf(code);
         const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
@@ -118,8 +142,7 @@ HttpAnswer httpExchange(const QString &url, const HttpTimeouts &timeouts, const 
                         failureText(HttpError::Reason::HttpStatus, host, QString::number(status)), int(status));
     char *contentType = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
-    answer.contentType = contentType ? QByteArray(contentType) : QByteArray();
-    return answer;
+    return {body.bytes, contentType ? QByteArray(contentType) : QByteArray()};
 }
 
 } // namespace vexa::core

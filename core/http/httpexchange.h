@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http/httptimeouts.h"
+#include "core/http/httplimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,9 +19,11 @@ struct HttpAnswer
 /// One synchronous HTTP exchange through libcurl, the set-up that every
 /// request of the program shares: only http and https addresses with a host,
 /// certificates and host names verified, redirects followed (from https only
-/// to https), the time-outs kept. `method` adds the request's own options
-/// (method, body, headers); what it points to must live until this returns.
-/// Every failure throws HttpError naming the host only.
-HttpAnswer httpExchange(const QString &url, const HttpTimeouts &timeouts, const std::function<void(CURL *)> &method);
+/// to https), the time-outs kept, and no more of the answer read than its
+/// limit: a longer one (announced or as it arrives) stops the transfer there
+/// and fails as TooLarge. `method` adds the request's own options (method,
+/// body, headers); what it points to must live until this returns. Every
+/// failure throws HttpError naming the host only.
+HttpAnswer httpExchange(const QString &url, const HttpLimits &limits, const std::function<void(CURL *)> &method);
 
 } // namespace vexa::core

@@ -4,9 +4,9 @@
 
 namespace vexa::core {
 
-QByteArray HttpGet(const QString &url, const HttpTimeouts &timeouts)
+QByteArray HttpGet(const QString &url, const HttpLimits &limits)
 {
-    return httpExchange(url, timeouts, [](CURL *c) { curl_easy_setopt(c, CURLOPT_HTTPGET, 1L); }).body;
+    return httpExchange(url, limits, [](CURL *c) { curl_easy_setopt(c, CURLOPT_HTTPGET, 1L); }).body;
 }
 
 } // namespace vexa::core

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http/httptimeouts.h"
+#include "core/http/httplimits.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,8 @@ namespace vexa::core {
 /// sent it, for a reader that decodes it itself (an XML document names its
 /// own encoding). The same checks as XmlHttpPost: only http and https,
 /// certificates and host names verified, redirects followed (from https
-/// only to https), every failure an HttpError naming the host only.
-QByteArray HttpGet(const QString &url, const HttpTimeouts &timeouts = {});
+/// only to https), the answer bounded by the limits, every failure an
+/// HttpError naming the host only.
+QByteArray HttpGet(const QString &url, const HttpLimits &limits = {});
 
 } // namespace vexa::core

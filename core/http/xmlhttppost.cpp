@@ -29,7 +29,7 @@ QString decodeAnswer(const QByteArray &bytes, const char *contentType)
 
 } // namespace
 
-QString XmlHttpPost(const QString &url, const QString &body, const HttpTimeouts &timeouts)
+QString XmlHttpPost(const QString &url, const QString &body, const HttpLimits &limits)
 {
     const QByteArray payload = body.toUtf8();
     // The body's type as the XML HTTP object sent a text; "Expect:" turns
@@ -37,7 +37,7 @@ QString XmlHttpPost(const QString &url, const QString &body, const HttpTimeouts 
     Headers headers(curl_slist_append(nullptr, "Content-Type: text/plain; charset=UTF-8"), &curl_slist_free_all);
     curl_slist_append(headers.get(), "Expect:"); // appends in place to a non-empty list
 
-    const HttpAnswer answer = httpExchange(url, timeouts, [&](CURL *c) {
+    const HttpAnswer answer = httpExchange(url, limits, [&](CURL *c) {
         curl_easy_setopt(c, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, payload.constData());

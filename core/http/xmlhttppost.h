@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http/httptimeouts.h"
+#include "core/http/httplimits.h"
 
 #include <QString>
 
@@ -12,8 +12,9 @@ namespace vexa::core {
 /// verified; redirects are followed (from https only to https).
 ///
 /// Every failure throws HttpError with its reason: an invalid address, no
-/// connection, a TLS failure, a time-out, a status of 400 or more. An empty
-/// answer of a successful exchange is an empty text.
-QString XmlHttpPost(const QString &url, const QString &body, const HttpTimeouts &timeouts = {});
+/// connection, a TLS failure, a time-out, a status of 400 or more, an
+/// answer longer than the limit. An empty answer of a successful exchange
+/// is an empty text.
+QString XmlHttpPost(const QString &url, const QString &body, const HttpLimits &limits = {});
 
 } // namespace vexa::core

@@ -23,11 +23,10 @@ const QString PortKey = QStringLiteral("Database/Port");
 const QString DatabaseKey = QStringLiteral("Database/Name");
 const QString UserKey = QStringLiteral("Database/User");
 const QString PasswordKey = QStringLiteral("Database/Password");
+const QString RatesGroup = QStringLiteral("Rates");
 const QString SeriesUrlKey = QStringLiteral("Rates/SeriesUrl");
 const QString SeriesKeyKey = QStringLiteral("Rates/SeriesKey");
 const QString DailyUrlKey = QStringLiteral("Rates/DailyUrl");
-const QString RateConnectTimeoutKey = QStringLiteral("Rates/ConnectTimeout");
-const QString RateTotalTimeoutKey = QStringLiteral("Rates/TotalTimeout");
 const QString SecretKeyKey = QStringLiteral("Security/SecretKey");
 const QString AdministratorPasswordKey = QStringLiteral("Security/InitialAdminPassword");
 const QString Constant1Key = QStringLiteral("Security/ScramblerConstant1");
@@ -109,14 +108,7 @@ RateSources InstallationSettings::rateSources()
     RateSources r;
     r.seriesUrl = settings().value(SeriesUrlKey).toString();
     r.dailyUrl = settings().value(DailyUrlKey).toString();
-    // Time-outs in seconds; a missing or unreadable value keeps the default.
-    const auto seconds = [&](const QString &key, std::chrono::milliseconds fallback) {
-        bool ok = false;
-        const int value = settings().value(key).toInt(&ok);
-        return ok && value > 0 ? std::chrono::milliseconds(std::chrono::seconds(value)) : fallback;
-    };
-    r.timeouts.connect = seconds(RateConnectTimeoutKey, r.timeouts.connect);
-    r.timeouts.total = seconds(RateTotalTimeoutKey, r.timeouts.total);
+    r.limits = readHttpLimits(settings(), RatesGroup, r.limits);
     r.seriesKey = readSecret(SeriesKeyKey);
     return r;
 }
@@ -126,10 +118,7 @@ void InstallationSettings::setRateSources(const RateSources &r)
     settings().setValue(SeriesUrlKey, r.seriesUrl);
     settings().setValue(SeriesKeyKey, encipherSecret(r.seriesKey));
     settings().setValue(DailyUrlKey, r.dailyUrl);
-    settings().setValue(RateConnectTimeoutKey,
-                        qlonglong(std::chrono::duration_cast<std::chrono::seconds>(r.timeouts.connect).count()));
-    settings().setValue(RateTotalTimeoutKey,
-                        qlonglong(std::chrono::duration_cast<std::chrono::seconds>(r.timeouts.total).count()));
+    writeHttpLimits(settings(), RatesGroup, r.limits);
     write();
 }
 

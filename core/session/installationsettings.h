@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http/httptimeouts.h"
+#include "core/http/httplimits.h"
 #include "core/security/scramblerkeys.h"
 #include "platform/db/connectionsettings.h"
 
@@ -14,13 +14,15 @@ class QSettings;
 namespace vexa::core {
 
 /// Where the day's exchange rates are fetched from: the series service and
-/// its access key, the daily rate document, and the time-outs of both.
+/// its access key, the daily rate document, and the limits of both (short
+/// time-outs for a job the user waits for at log-in; a rate document is a
+/// few kilobytes).
 struct RateSources
 {
     QString seriesUrl;
     QString seriesKey;
     QString dailyUrl;
-    HttpTimeouts timeouts{std::chrono::seconds(5), std::chrono::seconds(20)};
+    HttpLimits limits{std::chrono::seconds(5), std::chrono::seconds(20), 1024 * 1024};
 };
 
 /// The settings of one installation, kept in an INI file readable by its

@@ -37,9 +37,9 @@ QString text(const pugi::xml_node &node)
 
 } // namespace
 
-CorvassGateway::CorvassGateway(QString server, core::HttpTimeouts timeouts)
+CorvassGateway::CorvassGateway(QString server, core::HttpLimits limits)
     : m_server(std::move(server))
-    , m_timeouts(timeouts)
+    , m_limits(limits)
 {
 }
 
@@ -63,7 +63,7 @@ QString CorvassGateway::post(const SmsCredentials &credentials, const QString &r
                          + QStringLiteral("</apikey>") + QStringLiteral("  <apisecret>") + escaped(credentials.password)
                          + QStringLiteral("</apisecret>") + QStringLiteral("</Authentication>") + rest
                          + QStringLiteral("</Request>");
-    return core::XmlHttpPost(gatewayUrl(m_server, Path), body, m_timeouts);
+    return core::XmlHttpPost(gatewayUrl(m_server, Path), body, m_limits);
 }
 
 SmsCredit CorvassGateway::credit(const SmsCredentials &credentials)

@@ -2,7 +2,7 @@
 
 #include "messaging/sms/smsgateway.h"
 
-#include "core/http/httptimeouts.h"
+#include "core/http/httplimits.h"
 
 namespace vexa::messaging {
 
@@ -12,7 +12,7 @@ namespace vexa::messaging {
 class CorvassGateway final : public SmsGateway
 {
 public:
-    CorvassGateway(QString server, core::HttpTimeouts timeouts);
+    CorvassGateway(QString server, core::HttpLimits limits);
 
     int batchSize(SmsLogging logging) const override;
     SmsCredit credit(const SmsCredentials &credentials) override;
@@ -27,7 +27,7 @@ private:
     QString post(const SmsCredentials &credentials, const QString &rest) const;
 
     QString m_server;
-    core::HttpTimeouts m_timeouts;
+    core::HttpLimits m_limits;
 };
 
 } // namespace vexa::messaging

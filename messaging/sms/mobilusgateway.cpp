@@ -42,10 +42,10 @@ QString withReason(const QString &text, const platform::UserError &error)
 
 } // namespace
 
-MobilusGateway::MobilusGateway(QString server, QString dealerCode, core::HttpTimeouts timeouts)
+MobilusGateway::MobilusGateway(QString server, QString dealerCode, core::HttpLimits limits)
     : m_server(std::move(server))
     , m_dealerCode(std::move(dealerCode))
-    , m_timeouts(timeouts)
+    , m_limits(limits)
 {
 }
 
@@ -71,7 +71,7 @@ QString MobilusGateway::login(const SmsCredentials &credentials) const
 
 QString MobilusGateway::post(const QString &body) const
 {
-    return core::XmlHttpPost(gatewayUrl(m_server, Path), body, m_timeouts);
+    return core::XmlHttpPost(gatewayUrl(m_server, Path), body, m_limits);
 }
 
 SmsCredit MobilusGateway::credit(const SmsCredentials &credentials)

@@ -2,7 +2,7 @@
 
 #include "messaging/sms/smsgateway.h"
 
-#include "core/http/httptimeouts.h"
+#include "core/http/httplimits.h"
 
 namespace vexa::messaging {
 
@@ -14,7 +14,7 @@ namespace vexa::messaging {
 class MobilusGateway final : public SmsGateway
 {
 public:
-    MobilusGateway(QString server, QString dealerCode, core::HttpTimeouts timeouts);
+    MobilusGateway(QString server, QString dealerCode, core::HttpLimits limits);
 
     int batchSize(SmsLogging logging) const override;
     SmsCredit credit(const SmsCredentials &credentials) override;
@@ -32,7 +32,7 @@ private:
 
     QString m_server;
     QString m_dealerCode;
-    core::HttpTimeouts m_timeouts;
+    core::HttpLimits m_limits;
 };
 
 } // namespace vexa::messaging

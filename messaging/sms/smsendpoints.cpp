@@ -10,13 +10,6 @@ namespace vexa::messaging {
 
 namespace {
 
-std::chrono::milliseconds seconds(const QSettings &file, const QString &key, std::chrono::milliseconds fallback)
-{
-    bool ok = false;
-    const int value = file.value(key).toInt(&ok);
-    return ok && value > 0 ? std::chrono::milliseconds(std::chrono::seconds(value)) : fallback;
-}
-
 /// 127.0.0.0/8, ::1 or "localhost" (QUrl gives an IPv6 host without its
 /// brackets).
 bool isLoopback(const QString &host)
@@ -43,8 +36,7 @@ SmsEndpoints SmsEndpoints::read(const core::InstallationSettings &installation)
     SmsEndpoints endpoints;
     endpoints.mobilus = file.value(QStringLiteral("Sms/MobilusServer")).toString().trimmed();
     endpoints.corvass = file.value(QStringLiteral("Sms/CorvassServer")).toString().trimmed();
-    endpoints.timeouts.connect = seconds(file, QStringLiteral("Sms/ConnectTimeout"), endpoints.timeouts.connect);
-    endpoints.timeouts.total = seconds(file, QStringLiteral("Sms/TotalTimeout"), endpoints.timeouts.total);
+    endpoints.limits = core::readHttpLimits(file, QStringLiteral("Sms"), endpoints.limits);
     return endpoints;
 }
 

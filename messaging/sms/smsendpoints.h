@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http/httptimeouts.h"
+#include "core/http/httplimits.h"
 
 #include <QString>
 
@@ -13,13 +13,14 @@ namespace vexa::messaging {
 /// Where the HTTP gateways are reached, from the installation's settings
 /// (section "Sms"): each gateway's server (`MobilusServer`,
 /// `CorvassServer`: scheme, host and port, the request's path is the
-/// gateway's own) and the time-outs of every request in seconds
-/// (`ConnectTimeout`, `TotalTimeout`; 10 and 30 when unset).
+/// gateway's own) and the limits of every request (core::readHttpLimits:
+/// 10 and 30 seconds and 1 MB of answer when unset; a gateway answers in a
+/// few lines, a delivery report in one line per number).
 struct SmsEndpoints
 {
     QString mobilus;
     QString corvass;
-    core::HttpTimeouts timeouts{std::chrono::seconds(10), std::chrono::seconds(30)};
+    core::HttpLimits limits{std::chrono::seconds(10), std::chrono::seconds(30), 1024 * 1024};
 
     static SmsEndpoints read(const core::InstallationSettings &installation);
 };

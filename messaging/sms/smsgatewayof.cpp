@@ -20,11 +20,11 @@ std::unique_ptr<SmsGateway> smsGatewayOf(core::Session &session)
         const SmsEndpoints endpoints = SmsEndpoints::read(session.installation());
         return std::make_unique<MobilusGateway>(
             endpoints.mobilus, core::parameterText(core::ParlOku(session, QStringLiteral("SMSBAYIKODU"))),
-            endpoints.timeouts);
+            endpoints.limits);
     }
     if (kind == QLatin1String("CORVASS")) {
         const SmsEndpoints endpoints = SmsEndpoints::read(session.installation());
-        return std::make_unique<CorvassGateway>(endpoints.corvass, endpoints.timeouts);
+        return std::make_unique<CorvassGateway>(endpoints.corvass, endpoints.limits);
     }
     if (kind == QLatin1String("POSTAGUVERCINI")) {
         std::unique_ptr<PostaGuverciniGate> gate = session.registry().part<PostaGuverciniLibrary>().create();

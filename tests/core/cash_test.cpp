@@ -4,8 +4,11 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace vexa::core;
@@ -94,6 +97,23 @@ TEST_P(CashLines, EachKindLinksItsSourceAndIsDeletedByIt)
     KasaHarEkle(session(), line(QStringLiteral("C"), 15));
     KasaHarSil(session(), QStringLiteral("C"), 15);
     EXPECT_EQ(lines(), QStringList({"K - - - KASA"}));
+}
+
+TEST_P(CashLines, AnAmountNoTableMayHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const qint64 earlier = KasaHarEkle(session(), line(QStringLiteral("B"), 5));
+    ASSERT_GT(earlier, 0);
+    const double infinity = std::numeric_limits<double>::infinity();
+    for (const double amount : {infinity, -infinity, std::nan(""), 1e300}) {
+        for (double CashLine::*column : {&CashLine::TUTAR, &CashLine::TUTARTL}) {
+            SCOPED_TRACE(amount);
+            CashLine refused = line(QStringLiteral("B"), 5, QStringLiteral("E-2"));
+            refused.*column = amount;
+            EXPECT_THROW(KasaHarEkle(session(), refused), vexa::platform::UserError);
+        }
+    }
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("B 0 5 0 E-1")}) << "the earlier line stays";
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
 }
 
 TEST_P(CashLines, ASecondSaveReplacesTheSourcesLineUnlessItKeepsThem)

@@ -100,7 +100,7 @@ QByteArray response(const char *status, const QByteArray &contentType, const QBy
     return r + "\r\n" + body;
 }
 
-const HttpTimeouts Short{1000ms, 1500ms};
+const HttpLimits Short{1000ms, 1500ms};
 
 /// The reason XmlHttpPost failed with, or a test failure when it did not.
 std::optional<HttpError> failure(const QString &url, int *status = nullptr)

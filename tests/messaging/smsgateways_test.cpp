@@ -15,7 +15,7 @@ using vexa::testing::LoopbackHttp;
 
 namespace {
 
-const vexa::core::HttpTimeouts Short{1000ms, 1500ms};
+const vexa::core::HttpLimits Short{1000ms, 1500ms};
 const SmsCredentials Login{QStringLiteral("kul<1>"), QStringLiteral("şi&fre")};
 
 /// 05.03.2025 09:07, a day, month and hour below ten.

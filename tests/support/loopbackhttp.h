@@ -12,6 +12,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -26,10 +28,19 @@ namespace vexa::testing {
 /// empty answer never comes, so the client times out. With routes, the
 /// answer is that of the first route whose path prefix the target starts
 /// with, 404 when none does. With a certificate the server speaks TLS only.
+/// A streamed answer is written as the client reads it, never held whole.
 class LoopbackHttp : public QThread
 {
 public:
     using Routes = QList<std::pair<QByteArray, QByteArray>>;
+
+    /// An answer of `head` (status line and headers, up to the empty line)
+    /// and then `bodyBytes` bytes of filler, after which the server closes.
+    struct Stream
+    {
+        QByteArray head;
+        qint64 bodyBytes = 0;
+    };
 
     struct Request
     {
@@ -54,6 +65,14 @@ public:
     explicit LoopbackHttp(Responder responder, std::optional<Tls> tls = std::nullopt)
         : m_responder(std::move(responder))
         , m_tls(std::move(tls))
+    {
+        start();
+        m_port = m_ready.get_future().get();
+    }
+
+    /// Answers every request with `stream`.
+    explicit LoopbackHttp(Stream stream)
+        : m_stream(std::move(stream))
     {
         start();
         m_port = m_ready.get_future().get();
@@ -94,6 +113,9 @@ public:
                + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     }
     static QByteArray ok(const QByteArray &body) { return answer("200 OK", body); }
+
+    /// The body bytes of streamed answers handed to the connections so far.
+    qint64 bytesStreamed() const { return m_streamed; }
 
 protected:
     void run() override
@@ -161,6 +183,10 @@ private:
                 QMutexLocker lock(&m_mutex);
                 m_requests << request;
             }
+            if (m_stream) {
+                stream(socket);
+                return;
+            }
             const QByteArray response = m_responder(request);
             if (response.isEmpty())
                 return;
@@ -170,7 +196,29 @@ private:
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
+    void stream(QTcpSocket *socket)
+    {
+        static constexpr qint64 Chunk = 64 * 1024;
+        socket->write(m_stream->head);
+        auto left = std::make_shared<qint64>(m_stream->bodyBytes);
+        const auto more = [this, socket, left] {
+            // One chunk waits at a time, as the client reads.
+            while (*left > 0 && socket->bytesToWrite() < Chunk) {
+                const qint64 length = std::min(*left, Chunk);
+                socket->write(QByteArray(length, 'x'));
+                *left -= length;
+                m_streamed += length;
+            }
+            if (*left == 0)
+                socket->disconnectFromHost();
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+    }
+
     const Responder m_responder;
+    const std::optional<Stream> m_stream;
+    std::atomic<qint64> m_streamed = 0;
     const std::optional<Tls> m_tls;
     std::promise<quint16> m_ready;
     quint16 m_port = 0;

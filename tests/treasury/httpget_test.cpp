@@ -11,7 +11,7 @@ using vexa::testing::LoopbackHttp;
 
 namespace {
 
-const HttpTimeouts Short{1000ms, 1500ms};
+const HttpLimits Short{1000ms, 1500ms};
 
 TEST(HttpGet, ReturnsTheBodyAsSentAndFailsOnAnErrorStatus)
 {

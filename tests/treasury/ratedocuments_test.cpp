@@ -16,6 +16,11 @@ void PrintTo(const DownloadedRate &r, std::ostream *os)
     *os << r.code.toStdString() << " " << r.alis << "/" << r.satis;
 }
 
+void PrintTo(const RefusedRate &r, std::ostream *os)
+{
+    *os << r.code.toStdString() << " " << r.column.toStdString() << " \"" << r.text.toStdString() << "\"";
+}
+
 } // namespace vexa::treasury
 
 namespace {
@@ -52,7 +57,9 @@ TEST_F(RateDocuments, GoldenDocumentsGiveTheRatesOfTheirKind)
         SCOPED_TRACE(std::string(c.file) + (c.kind == RateKind::Forex ? " forex" : " banknote"));
         const QByteArray document = goldenDocument(c.file);
         ASSERT_FALSE(document.isEmpty());
-        const DownloadedRates rates = c.series ? seriesRates(document, c.kind) : dailyRates(document, c.kind);
+        const RateReading reading = c.series ? seriesRates(document, c.kind) : dailyRates(document, c.kind);
+        EXPECT_EQ(reading.refused, QList<RefusedRate>()) << "an empty value is no rate, not a refused one";
+        const DownloadedRates &rates = reading.rates;
         ASSERT_EQ(rates.size(), c.expected.size());
         for (qsizetype i = 0; i < rates.size(); ++i) {
             EXPECT_EQ(rates[i].code, c.expected[i].code);
@@ -62,7 +69,7 @@ TEST_F(RateDocuments, GoldenDocumentsGiveTheRatesOfTheirKind)
     }
 }
 
-TEST_F(RateDocuments, ACurrencyWithoutAPositiveRateIsLeftOut)
+TEST_F(RateDocuments, ACurrencyWithoutTwoUsableRatesIsLeftOutAndWhatIsNoRateIsNamed)
 {
     const QByteArray series = "<document><items>"
                               "<TP_DK_USD_A>38,5</TP_DK_USD_A><TP_DK_USD_S>38.6</TP_DK_USD_S>"
@@ -71,7 +78,10 @@ TEST_F(RateDocuments, ACurrencyWithoutAPositiveRateIsLeftOut)
                               "<TP_DK_JPY_A>0</TP_DK_JPY_A><TP_DK_JPY_S>26</TP_DK_JPY_S>"
                               "</items></document>";
     // "38,5" is no number in the document's own format.
-    EXPECT_EQ(seriesRates(series, RateKind::Forex), (DownloadedRates{{"S", 48.1, 48.2}}));
+    const RateReading fromSeries = seriesRates(series, RateKind::Forex);
+    EXPECT_EQ(fromSeries.rates, (DownloadedRates{{"S", 48.1, 48.2}}));
+    EXPECT_EQ(fromSeries.refused,
+              (QList<RefusedRate>{{"D", "ALIS", "38,5"}, {"E", "ALIS", "-1"}, {"Y", "ALIS", "0"}}));
 
     // A later currency of the same name replaces an earlier; a missing rate
     // element is 0.
@@ -84,7 +94,60 @@ TEST_F(RateDocuments, ACurrencyWithoutAPositiveRateIsLeftOut)
                              "<Other><CurrencyName>POUND STERLING</CurrencyName><ForexBuying>6</ForexBuying>"
                              "<ForexSelling>7</ForexSelling></Other>"
                              "</Tarih_Date>";
-    EXPECT_EQ(dailyRates(daily, RateKind::Forex), (DownloadedRates{{"E", 3, 4}}));
+    const RateReading fromDaily = dailyRates(daily, RateKind::Forex);
+    EXPECT_EQ(fromDaily.rates, (DownloadedRates{{"E", 3, 4}}));
+    EXPECT_EQ(fromDaily.refused, QList<RefusedRate>());
+}
+
+TEST_F(RateDocuments, NoInfiniteAbsurdOrNonPositiveValueIsARate)
+{
+    const QByteArray series = goldenDocument("series-forex.xml");
+    const QByteArray daily = goldenDocument("daily.xml");
+    ASSERT_TRUE(series.contains("<TP_DK_USD_A>38.1234<"));
+    ASSERT_TRUE(daily.contains("<ForexSelling>31.1562<"));
+    const struct
+    {
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {"inf", "inf"},
+        {"-INF", "-INF"},
+        {"NaN", "NaN"},
+        {"1e308", "1e308"},
+        {"1e309", "1e309"},
+        {"1000000000.5", "1000000000.5"},
+        {"0", "0"},
+        {"-38.1", "-38.1"},
+        {"0x26", "0x26"},
+        {" 1e400 ", "1e400"},
+        {"99999999999999999999999999999999999999999999999999", "9999999999999999999999999999999999999999"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        QByteArray badSeries = series;
+        badSeries.replace("<TP_DK_USD_A>38.1234<", QByteArray(QByteArray("<TP_DK_USD_A>") + c.text + "<"));
+        const RateReading fromSeries = seriesRates(badSeries, RateKind::Forex);
+        EXPECT_EQ(fromSeries.rates, (DownloadedRates{{"E", 41.1, 41.2}, {"Y", 0.265, 0.267}, {"S", 48.1, 48.2}}));
+        EXPECT_EQ(fromSeries.refused, (QList<RefusedRate>{{"D", "ALIS", c.shown}}));
+
+        QByteArray badDaily = daily;
+        badDaily.replace("<ForexSelling>31.1562<", QByteArray(QByteArray("<ForexSelling>") + c.text + "<"));
+        const RateReading fromDaily = dailyRates(badDaily, RateKind::Forex);
+        ASSERT_EQ(fromDaily.rates.size(), 3);
+        EXPECT_EQ(fromDaily.rates[0].code, "E");
+        EXPECT_EQ(fromDaily.refused, (QList<RefusedRate>{{"D", "SATIS", c.shown}}));
+    }
+
+    // The yen's rate is the published one divided by 100: a billion is the
+    // most KUR takes.
+    QByteArray yen = series;
+    yen.replace("<TP_DK_JPY_A>26.5<", "<TP_DK_JPY_A>100000000000<");
+    yen.replace("<TP_DK_JPY_S>26.7<", "<TP_DK_JPY_S>100000000100<");
+    const RateReading fromYen = seriesRates(yen, RateKind::Forex);
+    EXPECT_EQ(fromYen.rates, (DownloadedRates{{"D", 38.1234, 38.2345}, {"E", 41.1, 41.2}, {"S", 48.1, 48.2}}));
+    EXPECT_EQ(fromYen.refused, (QList<RefusedRate>{{"Y", "SATIS", "100000000100"}}));
+    yen.replace("<TP_DK_JPY_S>100000000100<", "<TP_DK_JPY_S>100000000000<");
+    EXPECT_EQ(seriesRates(yen, RateKind::Forex).rates.value(2), (DownloadedRate{"Y", 1e9, 1e9}));
 }
 
 TEST_F(RateDocuments, AnUnreadableDocumentIsAFailure)
@@ -107,7 +170,9 @@ TEST_F(RateDocuments, AnUnreadableDocumentIsAFailure)
         EXPECT_THROW(c.series ? seriesRates(c.document, RateKind::Forex) : dailyRates(c.document, RateKind::Forex),
                      RateDocumentError);
     }
-    EXPECT_EQ(seriesRates("<document/>", RateKind::Forex), DownloadedRates{});
+    const RateReading empty = seriesRates("<document/>", RateKind::Forex);
+    EXPECT_EQ(empty.rates, DownloadedRates{});
+    EXPECT_EQ(empty.refused, QList<RefusedRate>());
 }
 
 TEST_F(RateDocuments, NoExternalEntityIsRead)
@@ -118,7 +183,10 @@ TEST_F(RateDocuments, NoExternalEntityIsRead)
                                 "<ForexBuying>&rate;</ForexBuying><ForexSelling>&rate;</ForexSelling>"
                                 "</Currency></Tarih_Date>";
     ASSERT_EQ(goldenDocument("rate.txt").trimmed(), "33.5");
-    EXPECT_EQ(dailyRates(document, RateKind::Forex), DownloadedRates{});
+    // The reference stays as it stands: no rate, and named as such.
+    const RateReading reading = dailyRates(document, RateKind::Forex);
+    EXPECT_EQ(reading.rates, DownloadedRates{});
+    EXPECT_EQ(reading.refused, (QList<RefusedRate>{{"E", "ALIS", "&rate;"}, {"E", "SATIS", "&rate;"}}));
 }
 
 TEST(SeriesRequestUrl, NamesTheSixteenSeriesTheDayAndTheKey)

@@ -180,6 +180,50 @@ TEST_P(RateDownload, AFailedDownloadWarnsAndWritesNothing)
     }
 }
 
+TEST_P(RateDownload, AValueThatIsNoRateIsNeitherStoredNorPassedOverInSilence)
+{
+    const QByteArray series = goldenDocument("series-forex.xml");
+    const auto withDollarBuying = [&series](const char *text) {
+        QByteArray answer = series;
+        return answer.replace("<TP_DK_USD_A>38.1234<", QByteArray(QByteArray("<TP_DK_USD_A>") + text + "<"));
+    };
+    for (const char *text : {"inf", "-inf", "NaN", "1e308", "0", "-38.1"}) {
+        SCOPED_TRACE(text);
+        db().exec(QStringLiteral("DELETE FROM KUR"));
+        messages.clear();
+        LoopbackHttp server({{"/seri/", LoopbackHttp::ok(withDollarBuying(text))}});
+        useServer(server);
+
+        treasury::otomatikkural2(session());
+
+        // The other currencies are the day's rates; the dollar has none.
+        expectRows({{"E", 41.1, 41.2}, {"S", 48.1, 48.2}, {"Y", 0.265, 0.267}});
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown()[0].text,
+                  QStringLiteral("Kur bilgisindeki geçersiz değerler kaydedilmedi:\nD ALIS: ") + QLatin1String(text));
+        EXPECT_EQ(server.targets().size(), 1);
+    }
+
+    // A series answer without one usable currency reads the daily document,
+    // and names each value it refused.
+    db().exec(QStringLiteral("DELETE FROM KUR"));
+    messages.clear();
+    QByteArray unusable = withDollarBuying("inf");
+    unusable.replace("<TP_DK_USD_S>38.2345<", "<TP_DK_USD_S>NaN<");
+    unusable.replace("<TP_DK_EUR_A>41.1<", "<TP_DK_EUR_A>1e308<");
+    unusable.replace("<TP_DK_GBP_S>48.2<", "<TP_DK_GBP_S>0<");
+    unusable.replace("<TP_DK_JPY_A>26.5<", "<TP_DK_JPY_A>-26.5<");
+    LoopbackHttp server({{"/seri/", LoopbackHttp::ok(unusable)}, {"/kurlar/today.xml", LoopbackHttp::ok(goldenDocument("daily.xml"))}});
+    useServer(server);
+
+    treasury::otomatikkural2(session());
+
+    expectRows({{"D", 31.1001, 31.1562}, {"E", 33.7366, 33.7974}, {"S", 39.3979, 39.6033}, {"Y", 0.207072, 0.208443}});
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("Kur bilgisindeki geçersiz değerler kaydedilmedi:\nD ALIS: inf\nD SATIS: NaN\n"
+                                         "E ALIS: 1e308\nY ALIS: -26.5\nS SATIS: 0")});
+}
+
 TEST_P(RateDownload, NothingIsRequestedWithoutADownloadToDo)
 {
     const struct

@@ -17,13 +17,15 @@ TEST(RateSources, TheAccessKeyIsKeptSealed)
         return QSettings(path, QSettings::IniFormat).value(QLatin1String(key)).toString();
     };
 
-    // Nothing set: no addresses, the short time-outs of a log-in job.
+    // Nothing set: no addresses, the short time-outs of a log-in job, 1 MB
+    // of answer.
     {
         InstallationSettings settings(path);
         const RateSources none = settings.rateSources();
         EXPECT_TRUE(none.seriesUrl.isEmpty() && none.seriesKey.isEmpty() && none.dailyUrl.isEmpty());
-        EXPECT_EQ(none.timeouts.connect, 5s);
-        EXPECT_EQ(none.timeouts.total, 20s);
+        EXPECT_EQ(none.limits.connect, 5s);
+        EXPECT_EQ(none.limits.total, 20s);
+        EXPECT_EQ(none.limits.answerBytes, 1024 * 1024);
     }
 
     // A key typed into the file by hand is sealed at its first read.
@@ -33,6 +35,7 @@ TEST(RateSources, TheAccessKeyIsKeptSealed)
         file.setValue(QStringLiteral("Rates/SeriesKey"), QStringLiteral("K3y0123456"));
         file.setValue(QStringLiteral("Rates/DailyUrl"), QStringLiteral("https://kur.example/kurlar/today.xml"));
         file.setValue(QStringLiteral("Rates/TotalTimeout"), 30);
+        file.setValue(QStringLiteral("Rates/MaxAnswerKB"), 64);
     }
     {
         InstallationSettings settings(path);
@@ -40,22 +43,24 @@ TEST(RateSources, TheAccessKeyIsKeptSealed)
         EXPECT_EQ(read.seriesUrl, QStringLiteral("https://seri.example/"));
         EXPECT_EQ(read.seriesKey, QStringLiteral("K3y0123456"));
         EXPECT_EQ(read.dailyUrl, QStringLiteral("https://kur.example/kurlar/today.xml"));
-        EXPECT_EQ(read.timeouts.connect, 5s);
-        EXPECT_EQ(read.timeouts.total, 30s);
+        EXPECT_EQ(read.limits.connect, 5s);
+        EXPECT_EQ(read.limits.total, 30s);
+        EXPECT_EQ(read.limits.answerBytes, 64 * 1024);
     }
     EXPECT_TRUE(stored("Rates/SeriesKey").startsWith(QLatin1String("v1:"))) << qPrintable(stored("Rates/SeriesKey"));
 
     // What is written is read back, the key again sealed.
     {
         InstallationSettings settings(path);
-        settings.setRateSources({QStringLiteral("http://a/"), QStringLiteral("ABCDEFGHIJ"), QStringLiteral("http://b/"), {2s, 9s}});
+        settings.setRateSources({QStringLiteral("http://a/"), QStringLiteral("ABCDEFGHIJ"), QStringLiteral("http://b/"), {2s, 9s, 256 * 1024}});
     }
     EXPECT_FALSE(stored("Rates/SeriesKey").contains(QLatin1String("ABCDEFGHIJ")));
     InstallationSettings settings(path);
     const RateSources back = settings.rateSources();
     EXPECT_EQ(back.seriesKey, QStringLiteral("ABCDEFGHIJ"));
-    EXPECT_EQ(back.timeouts.connect, 2s);
-    EXPECT_EQ(back.timeouts.total, 9s);
+    EXPECT_EQ(back.limits.connect, 2s);
+    EXPECT_EQ(back.limits.total, 9s);
+    EXPECT_EQ(back.limits.answerBytes, 256 * 1024);
 }
 
 } // namespace

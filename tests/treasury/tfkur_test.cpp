@@ -1,13 +1,16 @@
 #include "treasury/rates/tfkur.h"
 
 #include "platform/abort.h"
+#include "platform/usererror.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
 
 #include <QPointer>
 #include <QTimeZone>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vexa;
 using treasury::Tfkur;
@@ -162,6 +165,36 @@ TEST_P(RateEntry, ARefusedRowKeepsTheWindowOpenAndWritesNothing)
     EXPECT_TRUE(form->close());
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 33"),
                                      QStringLiteral("S 2024-03-05 40")}));
+}
+
+TEST_P(RateEntry, ARateKurCannotHoldIsRefusedAsItIsPosted)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double rate;
+        const char *shown;
+    } cases[] = {
+        {infinity, "inf"}, {-infinity, "-inf"}, {std::nan(""), "nan"}, {1e308, "1E+308"}, {2e9, "2.000.000.000"}, {-30, "-30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        try {
+            enter("E", QDate(2024, 3, 5), c.rate);
+            ADD_FAILURE() << "kept";
+        } catch (const platform::UserError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("ALIS alanının değeri geçersiz: %1 (0 ile 1.000.000.000 arasında olmalı)")
+                                    .arg(QLatin1String(c.shown)));
+        }
+        EXPECT_TRUE(form->kur().isEditing());
+        form->kur().cancel();
+        EXPECT_EQ(form->pendingRows(), 0);
+    }
+
+    // 0 is what it was: a day and currency without a rate.
+    enter("E", QDate(2024, 3, 5), 0);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 0")}));
 }
 
 VEXA_INSTANTIATE_BACKENDS(RateEntry);

@@ -10,24 +10,35 @@
 
 namespace vexa::treasury {
 
-CachedWrites::CachedWrites(core::UpdateStatements statements, RowName rowName)
-    : m_statements(std::move(statements)), m_rowName(std::move(rowName))
+CachedWrites::CachedWrites(core::UpdateStatements statements, RowName rowName, NumberColumns numbers)
+    : m_statements(std::move(statements)), m_rowName(std::move(rowName)), m_numbers(std::move(numbers))
 {
 }
 
 void CachedWrites::insertRow(platform::Database &, const platform::Dataset &dataset)
 {
+    checkNumbers(dataset);
     keep(m_statements.insertSql, dataset, false);
 }
 
 void CachedWrites::modifyRow(platform::Database &, const platform::Dataset &dataset)
 {
+    checkNumbers(dataset);
     keep(m_statements.modifySql, dataset, true);
 }
 
 void CachedWrites::deleteRow(platform::Database &, const platform::Dataset &dataset)
 {
     keep(m_statements.deleteSql, dataset, true);
+}
+
+void CachedWrites::checkNumbers(const platform::Dataset &dataset) const
+{
+    for (const auto &[column, kind] : m_numbers) {
+        const platform::Field &field = dataset.fieldByName(column);
+        if (!field.isNull())
+            core::checkStoredNumber(kind, column, field.asFloat());
+    }
 }
 
 void CachedWrites::keep(const QString &sql, const platform::Dataset &dataset, bool rowRequired)

@@ -1,26 +1,32 @@
 #pragma once
 
 #include "core/dictionary/generatedsql.h"
+#include "core/text/storednumber.h"
 #include "platform/data/rowupdater.h"
 #include "platform/db/sqlparam.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
 
 namespace vexa::treasury {
 
 /// The write-back of a query dataset whose changes are kept until the window
 /// applies them: each insert, modify and delete of the dataset is stored
 /// with the values it had then, and apply() runs them, in order, through the
-/// table's generated statements in one transaction.
+/// table's generated statements in one transaction. An insert or modify
+/// whose number columns hold a value they may not (checkStoredNumber) is
+/// refused with UserError and not kept; the dataset stays editing.
 class CachedWrites final : public platform::RowUpdater
 {
 public:
     /// How a kept write names its row in a refusal ("D 05/03/2024").
     using RowName = std::function<QString(const platform::Dataset &)>;
+    /// The columns checked as numbers of their kind; a null value passes.
+    using NumberColumns = QList<std::pair<QString, core::StoredNumber>>;
 
-    CachedWrites(core::UpdateStatements statements, RowName rowName);
+    CachedWrites(core::UpdateStatements statements, RowName rowName, NumberColumns numbers);
 
     void insertRow(platform::Database &db, const platform::Dataset &dataset) override;
     void modifyRow(platform::Database &db, const platform::Dataset &dataset) override;
@@ -44,10 +50,12 @@ private:
         bool rowRequired;
     };
 
+    void checkNumbers(const platform::Dataset &dataset) const;
     void keep(const QString &sql, const platform::Dataset &dataset, bool rowRequired);
 
     core::UpdateStatements m_statements;
     RowName m_rowName;
+    NumberColumns m_numbers;
     QList<Write> m_writes;
 };
 

@@ -1,5 +1,7 @@
 #include "treasury/rates/ratedocuments.h"
 
+#include "core/text/storednumber.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <pugixml.hpp>
@@ -25,12 +27,29 @@ constexpr Currency Currencies[] = {
     {"S", "POUND STERLING", "GBP", 1},
 };
 
-/// The published texts use "." whatever the workstation's locale.
-double rateNumber(const char *text)
+constexpr qsizetype ShownTextLength = 40;
+
+/// One rate of a currency as the document gives it: the rate, or the text
+/// it was refused for.
+struct GivenRate
 {
+    double value = 0;
+    QString refused;
+};
+
+/// The rate of a published text, divided by `divisor`: none for an empty
+/// text, refused for one that is no rate above 0 that KUR takes. The texts
+/// use "." whatever the workstation's locale.
+GivenRate givenRate(const char *text, double divisor)
+{
+    const QString given = QString::fromUtf8(text).trimmed();
+    if (given.isEmpty())
+        return {};
     bool ok = false;
-    const double value = QLocale::c().toDouble(QString::fromUtf8(text).trimmed(), &ok);
-    return ok ? value : 0;
+    const double rate = QLocale::c().toDouble(given, &ok) / divisor;
+    if (ok && rate > 0 && core::isStorable(core::StoredNumber::Rate, rate))
+        return {rate, QString()};
+    return {0, given.left(ShownTextLength)};
 }
 
 pugi::xml_document parsed(const QByteArray &document)
@@ -46,15 +65,19 @@ pugi::xml_document parsed(const QByteArray &document)
     return doc;
 }
 
-DownloadedRates ratesAbove0(const double (&alis)[4], const double (&satis)[4])
+RateReading readingOf(const GivenRate (&alis)[4], const GivenRate (&satis)[4])
 {
-    DownloadedRates rates;
+    RateReading reading;
     for (int i = 0; i < 4; ++i) {
-        if (alis[i] > 0 && satis[i] > 0)
-            rates.append({QLatin1String(Currencies[i].code), alis[i] / Currencies[i].divisor,
-                          satis[i] / Currencies[i].divisor});
+        const QString code = QLatin1String(Currencies[i].code);
+        if (!alis[i].refused.isEmpty())
+            reading.refused.append({code, QStringLiteral("ALIS"), alis[i].refused});
+        if (!satis[i].refused.isEmpty())
+            reading.refused.append({code, QStringLiteral("SATIS"), satis[i].refused});
+        if (alis[i].value > 0 && satis[i].value > 0)
+            reading.rates.append({code, alis[i].value, satis[i].value});
     }
-    return rates;
+    return reading;
 }
 
 } // namespace
@@ -84,7 +107,7 @@ QString seriesRequestUrl(const QString &serviceUrl, const QString &accessKey, co
            + QStringLiteral("&type=xml&key=") + accessKey;
 }
 
-DownloadedRates seriesRates(const QByteArray &document, RateKind kind)
+RateReading seriesRates(const QByteArray &document, RateKind kind)
 {
     const pugi::xml_document doc = parsed(document);
     const pugi::xml_node root = doc.document_element();
@@ -94,37 +117,37 @@ DownloadedRates seriesRates(const QByteArray &document, RateKind kind)
     if (!items)
         throw RateDocumentError("series answer: no items element");
     const std::string suffix = kind == RateKind::Banknote ? "_EF" : "";
-    double alis[4] = {};
-    double satis[4] = {};
+    GivenRate alis[4];
+    GivenRate satis[4];
     for (int i = 0; i < 4; ++i) {
         const std::string name = std::string("TP_DK_") + Currencies[i].series;
         const pugi::xml_node buying = items.child((name + "_A" + suffix).c_str());
         const pugi::xml_node selling = items.child((name + "_S" + suffix).c_str());
         if (!buying || !selling)
             throw RateDocumentError("series answer: no element for " + name);
-        alis[i] = rateNumber(buying.child_value());
-        satis[i] = rateNumber(selling.child_value());
+        alis[i] = givenRate(buying.child_value(), Currencies[i].divisor);
+        satis[i] = givenRate(selling.child_value(), Currencies[i].divisor);
     }
-    return ratesAbove0(alis, satis);
+    return readingOf(alis, satis);
 }
 
-DownloadedRates dailyRates(const QByteArray &document, RateKind kind)
+RateReading dailyRates(const QByteArray &document, RateKind kind)
 {
     const pugi::xml_document doc = parsed(document);
     const char *buyingName = kind == RateKind::Banknote ? "BanknoteBuying" : "ForexBuying";
     const char *sellingName = kind == RateKind::Banknote ? "BanknoteSelling" : "ForexSelling";
-    double alis[4] = {};
-    double satis[4] = {};
+    GivenRate alis[4];
+    GivenRate satis[4];
     for (const pugi::xml_node currency : doc.document_element().children("Currency")) {
         const std::string name = currency.child("CurrencyName").child_value();
         for (int i = 0; i < 4; ++i) {
             if (name == Currencies[i].dailyName) {
-                alis[i] = rateNumber(currency.child(buyingName).child_value());
-                satis[i] = rateNumber(currency.child(sellingName).child_value());
+                alis[i] = givenRate(currency.child(buyingName).child_value(), Currencies[i].divisor);
+                satis[i] = givenRate(currency.child(sellingName).child_value(), Currencies[i].divisor);
             }
         }
     }
-    return ratesAbove0(alis, satis);
+    return readingOf(alis, satis);
 }
 
 } // namespace vexa::treasury

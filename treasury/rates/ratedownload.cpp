@@ -5,6 +5,7 @@
 #include "core/parameters/parameters.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
+#include "core/text/storednumber.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -19,6 +20,7 @@ namespace vexa::treasury {
 namespace {
 
 const QString Failed = QStringLiteral("Kur bilgisi alınamadı");
+const QString Refused = QStringLiteral("Kur bilgisindeki geçersiz değerler kaydedilmedi:");
 
 QDateTime dayValue(const QDate &day)
 {
@@ -43,13 +45,30 @@ qsizetype storeRates(core::Session &session, const QDate &day, const DownloadedR
     platform::Query insert(session.DBConn,
                            QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES (:DOVKOD, :TARIH, :ALIS, "
                                           ":SATIS) ON CONFLICT (DOVKOD, TARIH) DO NOTHING"));
-    for (const DownloadedRate &rate : rates)
+    for (const DownloadedRate &rate : rates) {
+        core::checkStoredNumber(core::StoredNumber::Rate, QStringLiteral("ALIS"), rate.alis);
+        core::checkStoredNumber(core::StoredNumber::Rate, QStringLiteral("SATIS"), rate.satis);
         insert.exec({{QStringLiteral("DOVKOD"), rate.code},
                      {QStringLiteral("TARIH"), dayValue(day)},
                      {QStringLiteral("ALIS"), rate.alis},
                      {QStringLiteral("SATIS"), rate.satis}});
+    }
     tx.commit();
     return rates.size();
+}
+
+/// Stores the reading's rates (storeRates), then names each refused value in
+/// one warning. Returns the number of rates given.
+qsizetype storeReading(core::Session &session, const QDate &day, const RateReading &reading)
+{
+    const qsizetype stored = storeRates(session, day, reading.rates);
+    if (!reading.refused.isEmpty()) {
+        QStringList lines{Refused};
+        for (const RefusedRate &refused : reading.refused)
+            lines << refused.code + QLatin1Char(' ') + refused.column + QStringLiteral(": ") + refused.text;
+        core::UyariGoster(lines.join(QLatin1Char('\n')));
+    }
+    return stored;
 }
 
 /// Runs `download` when KURAL names a kind and the working date has no rate
@@ -78,8 +97,8 @@ void otomatikkural2(core::Session &session)
     bool fallBack = false;
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
         const core::RateSources sources = session.installation().rateSources();
-        const QByteArray answer = core::HttpGet(seriesRequestUrl(sources.seriesUrl, sources.seriesKey, day), sources.timeouts);
-        fallBack = storeRates(session, day, seriesRates(answer, kind)) == 0;
+        const QByteArray answer = core::HttpGet(seriesRequestUrl(sources.seriesUrl, sources.seriesKey, day), sources.limits);
+        fallBack = storeReading(session, day, seriesRates(answer, kind)) == 0;
     });
     if (fallBack)
         otomatikkural(session);
@@ -89,7 +108,7 @@ void otomatikkural(core::Session &session)
 {
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
         const core::RateSources sources = session.installation().rateSources();
-        storeRates(session, day, dailyRates(core::HttpGet(sources.dailyUrl, sources.timeouts), kind));
+        storeReading(session, day, dailyRates(core::HttpGet(sources.dailyUrl, sources.limits), kind));
     });
 }
 

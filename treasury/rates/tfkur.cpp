@@ -66,7 +66,10 @@ void Tfkur::MasterShow()
 {
     platform::QueryDataset &kur = d->kur;
     core::AlanlariOlustur(session(), Table, kur);
-    auto cache = std::make_unique<CachedWrites>(core::UpdateSQLOlustur(session(), Table), &rowName);
+    auto cache = std::make_unique<CachedWrites>(
+        core::UpdateSQLOlustur(session(), Table), &rowName,
+        CachedWrites::NumberColumns{{QStringLiteral("ALIS"), core::StoredNumber::Rate},
+                                    {QStringLiteral("SATIS"), core::StoredNumber::Rate}});
     d->cache = cache.get();
     kur.setUpdater(std::move(cache));
     kur.setSql(QStringLiteral("SELECT * FROM KUR ORDER BY TARIH DESC, DOVKOD"));

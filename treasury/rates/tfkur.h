@@ -17,7 +17,8 @@ namespace vexa::treasury {
 /// day first, edited in the grid. A day and currency is entered once; the
 /// rows go into a cache, applied to KUR in one transaction when the window
 /// closes. A refused row is reported and the window stays open with every
-/// change kept.
+/// change kept. A rate KUR cannot take (StoredNumber::Rate) is refused as
+/// its row is posted.
 class Tfkur final : public framework::TFmastgrid
 {
 public:

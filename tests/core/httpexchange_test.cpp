@@ -1,0 +1,127 @@
+#include "core/http/httperror.h"
+#include "core/http/httpget.h"
+#include "core/http/xmlhttppost.h"
+
+#include "tests/support/loopbackhttp.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vexa::core;
+using namespace std::chrono_literals;
+using vexa::testing::LoopbackHttp;
+
+namespace {
+
+constexpr qint64 Limit = 1024 * 1024;
+const HttpLimits Limited{2000ms, 20000ms, Limit};
+
+/// The process's peak resident memory in kilobytes since the last reset.
+qint64 peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+/// Sets the peak back to what the process holds now.
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+QByteArray head(const char *length)
+{
+    QByteArray head("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: text/xml\r\n");
+    if (length)
+        head += QByteArray("Content-Length: ") + length + "\r\n";
+    return head + "\r\n";
+}
+
+TEST(HttpExchange, AnAnswerPastItsLimitFailsThePeerAndIsNotReadOn)
+{
+    constexpr qint64 Body = qint64(1024) * 1024 * 1024;
+    const struct
+    {
+        const char *what;
+        QByteArray head;
+    } cases[] = {
+        {"announced", head("1073741824")},
+        {"as it arrives", head(nullptr)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackHttp server(LoopbackHttp::Stream{c.head, Body});
+        ASSERT_TRUE(resetPeak());
+        const qint64 before = peakKilobytes();
+        try {
+            HttpGet(server.url(QStringLiteral("/kurlar/today.xml")), Limited);
+            ADD_FAILURE() << "answered";
+        } catch (const HttpError &e) {
+            EXPECT_EQ(e.reason(), HttpError::Reason::TooLarge);
+            EXPECT_EQ(e.text(), QStringLiteral("127.0.0.1 sunucusunun yanıtı izin verilen boyutu aştı (en çok 1.048.576 bayt)"));
+        }
+        // The exchange held no more than its limit and what the sockets buffer.
+        EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+        EXPECT_LT(server.bytesStreamed(), Limit + 64 * 1024 * 1024);
+    }
+}
+
+TEST(HttpExchange, EveryExchangeTakesAnAnswerUpToItsLimit)
+{
+    const QByteArray whole(Limit, 'a');
+    LoopbackHttp server({{"/tam", LoopbackHttp::ok(whole)}, {"/fazla", LoopbackHttp::ok(whole + 'a')}});
+
+    EXPECT_EQ(HttpGet(server.url(QStringLiteral("/tam")), Limited), whole);
+    EXPECT_EQ(XmlHttpPost(server.url(QStringLiteral("/tam")), QStringLiteral("<a/>"), Limited).size(), Limit);
+    const std::function<void()> overLimit[] = {
+        [&] { HttpGet(server.url(QStringLiteral("/fazla")), Limited); },
+        [&] { XmlHttpPost(server.url(QStringLiteral("/fazla")), QStringLiteral("<a/>"), Limited); },
+    };
+    for (const auto &exchange : overLimit) {
+        try {
+            exchange();
+            ADD_FAILURE() << "answered";
+        } catch (const HttpError &e) {
+            EXPECT_EQ(e.reason(), HttpError::Reason::TooLarge);
+        }
+    }
+}
+
+TEST(HttpLimits, ASectionSetsWhatItNamesAndKeepsTheDefaultsOfTheRest)
+{
+    QTemporaryDir dir;
+    QSettings file(dir.filePath(QStringLiteral("vexa.ini")), QSettings::IniFormat);
+    const HttpLimits defaults{5s, 20s, Limit};
+
+    const HttpLimits none = readHttpLimits(file, QStringLiteral("Rates"), defaults);
+    EXPECT_EQ(none.connect, 5s);
+    EXPECT_EQ(none.total, 20s);
+    EXPECT_EQ(none.answerBytes, Limit);
+
+    file.setValue(QStringLiteral("Rates/TotalTimeout"), 45);
+    file.setValue(QStringLiteral("Rates/MaxAnswerKB"), 64);
+    file.setValue(QStringLiteral("Rates/ConnectTimeout"), QStringLiteral("beş"));
+    file.setValue(QStringLiteral("Sms/MaxAnswerKB"), -1);
+    const HttpLimits rates = readHttpLimits(file, QStringLiteral("Rates"), defaults);
+    EXPECT_EQ(rates.connect, 5s);
+    EXPECT_EQ(rates.total, 45s);
+    EXPECT_EQ(rates.answerBytes, 64 * 1024);
+    EXPECT_EQ(readHttpLimits(file, QStringLiteral("Sms"), defaults).answerBytes, Limit);
+
+    writeHttpLimits(file, QStringLiteral("Sms"), {3s, 9s, 2 * Limit});
+    const HttpLimits back = readHttpLimits(file, QStringLiteral("Sms"), defaults);
+    EXPECT_EQ(back.connect, 3s);
+    EXPECT_EQ(back.total, 9s);
+    EXPECT_EQ(back.answerBytes, 2 * Limit);
+}
+
+} // namespace
