@@ -1,3 +1,4 @@
+#include "core/dictionary/designstatement.h"
 #include "framework/lists/listdesign.h"
 #include "framework/lists/listlayout.h"
 #include "framework/lists/listquery.h"
@@ -485,7 +486,7 @@ TEST_P(ListLayoutDb, ListReadsReadOnlyWithATimeLimitAlsoOnRefresh)
         EXPECT_EQ(ds.fieldByName("READONLY").value().toString(), isPostgres() ? "on" : "1");
         if (isPostgres()) {
             EXPECT_EQ(ds.fieldByName("LIMITED").value().toString(),
-                      QString::number(framework::ListQueryTimeLimit.count()) + QLatin1Char('s'));
+                      QString::number(core::DesignStatementTimeLimit.count()) + QLatin1Char('s'));
         }
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TEKLIF").toInt(), 2);
     }
