@@ -593,8 +593,10 @@ void Tfcarikart2::YetkiliOnExit(QWidget *edit)
     auto *lookup = dynamic_cast<framework::TQVLDBComEdit5 *>(edit);
     if (!lookup || !lookup->link().field())
         return;
-    const core::ContactCodeCheck result = core::YetkiliKodKontrol(session(), lookup->XlTable(), lookup->XlFilter(), &dSet,
-                                                                  lookup->link().field()->asString(), this);
+    const framework::LookupSettings &settings = lookup->lookupSettings();
+    const core::ContactCodeCheck result =
+        core::YetkiliKodKontrol(session(), {settings.filterDesign, settings.table, settings.filter}, &dSet,
+                                lookup->link().field()->asString(), this);
     if (result == core::ContactCodeCheck::NoAccount)
         lookup->setFocus();
 }

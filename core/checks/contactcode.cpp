@@ -2,6 +2,7 @@
 
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/designfilter.h"
+#include "core/dictionary/designstatement.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
@@ -12,17 +13,22 @@
 
 namespace vexa::core {
 
-ContactCodeCheck YetkiliKodKontrol(Session &session, const QString &lookupTable, const QString &lookupFilter,
-                                   const platform::Dataset *record, const QString &code, QObject *form)
+ContactCodeCheck YetkiliKodKontrol(Session &session, const DesignFilter &lookup, const platform::Dataset *record,
+                                   const QString &code, QObject *form)
 {
-    if (lookupTable.trimmed().isEmpty() || !record || code.isEmpty())
+    if (lookup.table.trimmed().isEmpty() || !record || code.isEmpty())
         return ContactCodeCheck::Unchecked;
     const platform::Field *kodu = record->findField(QStringLiteral("KODU"));
     const QString account = kodu ? kodu->asString() : QString();
 
+    // The contacts are rows of KART, whatever list the edit shows them in.
+    const QString contactTable = QStringLiteral("KART");
     const platform::SqlCondition contacts =
-        platform::SqlCondition::equals(QStringLiteral("KODU"), code) && designFilter(lookupFilter, record);
-    if (session.DBConn.scalar(QStringLiteral("SELECT COUNT(*) AS CNT FROM KART") + contacts.where(), contacts.params()).toInt()
+        platform::SqlCondition::equals(QStringLiteral("KODU"), code)
+        && designFilter(session.DBConn, {lookup.design, contactTable, lookup.text}, record);
+    if (designScalar(session.DBConn, QLatin1String("SELECT COUNT(*) AS CNT FROM ") + contactTable + contacts.where(),
+                     contacts.params())
+            .toInt()
         > 0)
         return ContactCodeCheck::Exists;
     if (MesajGoster(code + QStringLiteral("\r\n\r\nKod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/dictionary/designfilter.h"
+
 #include <QString>
 
 class QObject;
@@ -28,14 +30,16 @@ enum class ContactCodeCheck {
 
 /// The check a contact-person edit runs when the user leaves it, without
 /// the edit: is `code` a contact (a KART row) of the record's account
-/// (its field KODU) within the edit's lookup filter `lookupFilter`, whose
-/// placeholders (the account's `:KODU`) take the record's values? A missing
-/// code asks the code, two line breaks and "Kod bulunamadı. Yeni Kayıt?"
-/// ("Uyarı", yes/no); on Yes the contact card opens in new-record mode with
-/// the code under the account, through the definition-form opener of
-/// "KARTYETKILI" (default values: the code, the account), and "Bu bölüm
-/// henüz kullanılamıyor" while no module has registered one.
-ContactCodeCheck YetkiliKodKontrol(Session &session, const QString &lookupTable, const QString &lookupFilter,
-                                   const platform::Dataset *record, const QString &code, QObject *form);
+/// (its field KODU) within the edit's lookup filter (`lookup`: the edit's
+/// table and filter, read by designFilter on KART), whose placeholders (the
+/// account's `:KODU`) take the record's values? The count runs as
+/// designScalar runs it. A missing code asks the code, two line breaks and
+/// "Kod bulunamadı. Yeni Kayıt?" ("Uyarı", yes/no); on Yes the contact card
+/// opens in new-record mode with the code under the account, through the
+/// definition-form opener of "KARTYETKILI" (default values: the code, the
+/// account), and "Bu bölüm henüz kullanılamıyor" while no module has
+/// registered one.
+ContactCodeCheck YetkiliKodKontrol(Session &session, const DesignFilter &lookup, const platform::Dataset *record,
+                                   const QString &code, QObject *form);
 
 } // namespace vexa::core

@@ -1,41 +1,36 @@
 #include "core/dictionary/designfilter.h"
 
+#include "core/dictionary/designdictionary.h"
+#include "core/dictionary/designsqlchecker.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
-#include "platform/db/sqllexer.h"
 #include "platform/usererror.h"
-
-#include <algorithm>
 
 namespace vexa::core {
 
 using platform::SqlCondition;
-using platform::SqlToken;
 using platform::UserError;
 
-SqlCondition designFilter(const QString &text, const platform::Dataset *record)
+SqlCondition designFilter(platform::Database &db, const DesignFilter &filter, const platform::Dataset *record)
 {
-    if (text.trimmed().isEmpty())
+    if (filter.text.trimmed().isEmpty())
         return {};
+    const QString table = filter.table.trimmed().toUpper();
+    QStringList placeholders;
+    try {
+        placeholders = DesignSqlChecker(DesignDictionary::readTable(db, table), table).placeholders(filter.text);
+    } catch (const UserError &e) {
+        const QString design = filter.design.isEmpty() ? QStringLiteral("%1 seçimi").arg(table) : filter.design;
+        throw UserError(QStringLiteral("Tasarımdaki süzgeç kullanılamaz (%1): %2").arg(design, e.text()));
+    }
     platform::SqlParams params;
-    for (const SqlToken &token : platform::tokenizeSql(text)) {
-        if (token.unterminated)
-            throw UserError(QStringLiteral("Süzgeçte kapanmamış tırnak veya açıklama var: %1").arg(text));
-        if (token.kind == SqlToken::Kind::Semicolon || token.kind == SqlToken::Kind::Comment)
-            throw UserError(QStringLiteral("Süzgeçte ';' ve açıklama kullanılamaz: %1").arg(text));
-        if (token.kind != SqlToken::Kind::Parameter)
-            continue;
-        const QString name = token.text(text).sliced(1).toString();
-        const bool bound = std::any_of(params.cbegin(), params.cend(),
-                                       [&](const platform::SqlParam &p) { return p.name.compare(name, Qt::CaseInsensitive) == 0; });
-        if (bound)
-            continue;
+    for (const QString &name : std::as_const(placeholders)) {
         const platform::Field *field = record ? record->findField(name) : nullptr;
         if (!field)
-            throw UserError(QStringLiteral("Süzgeçteki :%1 değerini verecek alan yok: %2").arg(name, text));
+            throw UserError(QStringLiteral("Süzgeçteki :%1 değerini verecek alan yok: %2").arg(name, filter.text));
         params.append({name, field->value()});
     }
-    return SqlCondition(text, params);
+    return SqlCondition(filter.text, params);
 }
 
 } // namespace vexa::core

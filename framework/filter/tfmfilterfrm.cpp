@@ -61,7 +61,9 @@ QPixmap funnelPicture()
     return picture;
 }
 
-QLineEdit *newEditor(core::Session &session, const FilterField &field, QWidget *parent)
+/// `table`: the table whose field it is, which names the field's DSART
+/// when that is refused.
+QLineEdit *newEditor(core::Session &session, const QString &table, const FilterField &field, QWidget *parent)
 {
     switch (field.kind()) {
     case FilterFieldKind::Number: {
@@ -76,6 +78,7 @@ QLineEdit *newEditor(core::Session &session, const FilterField &field, QWidget *
         edit->setXlKey(field.PSAHA.trimmed());
         edit->setXlOrder(field.PSAHA.trimmed());
         edit->setXlFilter(field.DSART.trimmed());
+        edit->setFilterDesign(QStringLiteral("YSAHA %1.%2").arg(table, field.SADI));
         return edit;
     }
     case FilterFieldKind::Text: break;
@@ -335,11 +338,11 @@ void TfmFilterFrm::KosulSatiriOlustur(int top, const FilterLine &line)
     box->setCurrentIndex(int(ops.indexOf(stored && ops.contains(*stored) ? *stored : defaultOperator(kind))));
     connect(box, &QComboBox::activated, this, [this, box] { runControlEvent([this, box] { OprCBoxSelect(box); }); });
 
-    QLineEdit *first = newEditor(d->session, *field, Panel2);
+    QLineEdit *first = newEditor(d->session, d->dictionary.table(), *field, Panel2);
     first->setObjectName(name + QLatin1String("_edt1"));
     first->setGeometry(185, controlTop, 150, ControlHeight);
     setEditorText(first, kind, line.first);
-    QLineEdit *second = newEditor(d->session, *field, Panel2);
+    QLineEdit *second = newEditor(d->session, d->dictionary.table(), *field, Panel2);
     second->setObjectName(name + QLatin1String("_edt2"));
     second->setGeometry(350, controlTop, 150, ControlHeight);
     setEditorText(second, kind, line.second);

@@ -8,58 +8,32 @@ namespace vexa::framework {
 
 namespace {
 
-void addColumns(platform::Query &q, ListDictionary &dictionary)
+ListDictionary withComputedColumns(platform::Database &db, core::DesignDictionary names)
 {
-    while (q.next()) {
-        QSet<QString> &columns = dictionary.tables[q.text(QStringLiteral("DOSYA")).toUpper()];
-        const QString column = q.text(QStringLiteral("SADI"));
-        if (!column.isEmpty())
-            columns.insert(column.toUpper());
-    }
-}
-
-void addComputedColumns(platform::Database &db, ListDictionary &dictionary)
-{
+    ListDictionary dictionary;
+    static_cast<core::DesignDictionary &>(dictionary) = std::move(names);
     // The copy of the shipped designs brings them; a firm without the table
     // knows none.
     if (!db.dialect().tableExists(db, QStringLiteral("YLISTEHESAP")))
-        return;
+        return dictionary;
     platform::Query q(db, QStringLiteral("SELECT SAHA, DUZGRID, IFADE FROM YLISTEHESAP"));
     q.exec();
     while (q.next())
         dictionary.computed.insert(q.text(QStringLiteral("SAHA")),
                                    {q.text(QStringLiteral("IFADE")), q.text(QStringLiteral("DUZGRID")) == QLatin1String("E")});
+    return dictionary;
 }
 
 } // namespace
 
 ListDictionary ListDictionary::read(platform::Database &db)
 {
-    ListDictionary dictionary;
-    addComputedColumns(db, dictionary);
-    platform::Query tables(db, QStringLiteral("SELECT D.DOSYA AS DOSYA, S.SADI AS SADI FROM YDOSYAL D "
-                                              "LEFT JOIN YSAHA S ON S.DOSYA = D.DOSYA"));
-    tables.exec();
-    addColumns(tables, dictionary);
-    // The upgrade's dictionary copy brings YVIEW into a firm; one without it
-    // has no view a design could read.
-    if (db.dialect().tableExists(db, QStringLiteral("YVIEW"))) {
-        platform::Query views(db, QStringLiteral("SELECT VIEWADI FROM YVIEW"));
-        views.exec();
-        while (views.next())
-            dictionary.views.insert(views.text(QStringLiteral("VIEWADI")).trimmed().toUpper());
-    }
-    return dictionary;
+    return withComputedColumns(db, core::DesignDictionary::read(db));
 }
 
 ListDictionary ListDictionary::readTable(platform::Database &db, const QString &table)
 {
-    ListDictionary dictionary;
-    addComputedColumns(db, dictionary);
-    platform::Query q(db, QStringLiteral("SELECT DOSYA, SADI FROM YSAHA WHERE DOSYA = :DOSYA"));
-    q.bind(QStringLiteral("DOSYA"), table).exec();
-    addColumns(q, dictionary);
-    return dictionary;
+    return withComputedColumns(db, core::DesignDictionary::readTable(db, table));
 }
 
 } // namespace vexa::framework

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/dictionary/designdictionary.h"
+
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 namespace vexa::platform {
@@ -21,15 +22,10 @@ struct ComputedListColumn
     bool plainOnly = false;
 };
 
-/// What a list design may name in its statement: the dictionary's tables
-/// (YDOSYAL) with their columns (YSAHA), the firm's views (YVIEW), whose
-/// columns the dictionary does not describe, and the computed columns
-/// (YLISTEHESAP, by their exact names). Table and column names are upper
-/// case.
-struct ListDictionary
+/// What a list design may name in its statement: the names of the design
+/// dictionary and the computed columns (YLISTEHESAP, by their exact names).
+struct ListDictionary : core::DesignDictionary
 {
-    QHash<QString, QSet<QString>> tables;
-    QSet<QString> views;
     QHash<QString, ComputedListColumn> computed;
 
     /// The whole dictionary, for a design whose expressions may read any of it.

@@ -100,10 +100,12 @@ ListColumn ListLayoutBuilder::column(const ListDesignRow &row, const QString &ta
         return c;
     }
     const auto refuse = [&](const QString &why) {
-        return platform::UserError(
-            QStringLiteral("Liste tasarımında geçersiz alan: %1 (%2). %3").arg(row.SAHA, m_designCode, why));
+        // A text past the checker's bounds is not shown whole.
+        constexpr qsizetype Shown = 100;
+        const QString saha = row.SAHA.size() > Shown ? row.SAHA.left(Shown) + QStringLiteral("…") : row.SAHA;
+        return platform::UserError(QStringLiteral("Liste tasarımında geçersiz alan: %1 (%2). %3").arg(saha, m_designCode, why));
     };
-    if (ListExpressionChecker::isExpression(row.SAHA)) {
+    if (core::DesignSqlChecker::isExpression(row.SAHA)) {
         try {
             c.field = m_expressions.alias(row.SAHA);
         } catch (const platform::UserError &e) {
@@ -152,7 +154,7 @@ ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid 
     const QList<ListDesignRow> rows = ListDesign::read(db, designCode).rows;
     // The whole dictionary only when an expression may read beyond the list's table.
     const bool expressions = std::any_of(rows.cbegin(), rows.cend(), [](const ListDesignRow &row) {
-        return ListExpressionChecker::isExpression(row.SAHA);
+        return core::DesignSqlChecker::isExpression(row.SAHA);
     });
     const ListDictionary dictionary =
         expressions ? ListDictionary::read(db) : ListDictionary::readTable(db, designCode.mid(2));

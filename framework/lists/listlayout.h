@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/dictionary/designsqlchecker.h"
 #include "framework/lists/listdesign.h"
 #include "framework/lists/listdictionary.h"
-#include "framework/lists/listexpressionchecker.h"
 
 #include <QList>
 #include <QSet>
@@ -59,7 +59,7 @@ struct ListLayout
 /// statement only when it is a column of the list's table (dictionary
 /// columns when the dictionary knows the table, any plain identifier when
 /// it does not), one of the computed columns, or "(expression) AS alias"
-/// that ListExpressionChecker accepts; anything else throws
+/// that core::DesignSqlChecker accepts; anything else throws
 /// platform::UserError naming the design. Pure, so the SQL it writes is
 /// golden-tested.
 class ListLayoutBuilder
@@ -88,7 +88,7 @@ private:
     QString m_baseTable;
     QSet<QString> m_tableColumns;
     QHash<QString, ComputedListColumn> m_computed;
-    ListExpressionChecker m_expressions;
+    core::DesignSqlChecker m_expressions;
 };
 
 /// Reads the design of `code` and the dictionary it needs and builds its

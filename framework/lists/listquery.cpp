@@ -1,5 +1,6 @@
 #include "framework/lists/listquery.h"
 
+#include "core/dictionary/designstatement.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/sqllexer.h"
 #include "platform/usererror.h"
@@ -31,7 +32,7 @@ void openListQuery(platform::QueryDataset &dataset)
 {
     if (!isSingleSelect(dataset.sql()))
         throw platform::UserError(QStringLiteral("Liste sorgusu tek bir SELECT olmalıdır"));
-    dataset.setReadOnlyScope(ListQueryTimeLimit);
+    dataset.setReadOnlyScope(core::DesignStatementTimeLimit);
     dataset.open();
 }
 

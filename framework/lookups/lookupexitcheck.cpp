@@ -2,6 +2,7 @@
 
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/designfilter.h"
+#include "core/dictionary/designstatement.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/messages/messageservice.h"
@@ -65,8 +66,8 @@ int countCodes(platform::Database &db, const QString &table, const QString &key,
         from = SqlCondition(dictionary.isKnown() ? dictionary.sqlTable() : table);
     }
     const SqlCondition condition = SqlCondition(keySql + QLatin1String(" = :XPARAM"), {{QStringLiteral("XPARAM"), code}}) && filter;
-    return db.scalar(QLatin1String("SELECT COUNT(*) AS CNT FROM ") + from.sql() + condition.where(),
-                     joinedParams(from.params(), condition.params()))
+    return core::designScalar(db, QLatin1String("SELECT COUNT(*) AS CNT FROM ") + from.sql() + condition.where(),
+                              joinedParams(from.params(), condition.params()))
         .toInt();
 }
 
@@ -82,8 +83,10 @@ LookupExit lookupExitCheck(core::Session &session, const LookupSettings &setting
     const ExitCountSource *source = rules.countSource(settings.table);
     const QString table = source ? source->table : settings.table;
     const QString key = source && !source->key.isEmpty() ? source->key : settings.key;
-    const SqlCondition filter =
-        !source || source->useFilter ? core::designFilter(settings.filter, record) && settings.condition : SqlCondition();
+    const SqlCondition filter = !source || source->useFilter
+                                    ? core::designFilter(session.DBConn, {settings.filterDesign, table, settings.filter}, record)
+                                          && settings.condition
+                                    : SqlCondition();
 
     if (countCodes(session.DBConn, table, key, source, *record, value, filter) > 0)
         return LookupExit::Exists;

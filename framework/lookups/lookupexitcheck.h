@@ -36,10 +36,12 @@ enum class LookupExit {
 /// The table's owner may say where the code lives (LookupExitRules: the
 /// table T, the key and the rows S counted, with or without the filter);
 /// else T and S are the lookup table. The rows of S whose key is the value
-/// and that meet the filter (XlFilter's placeholders from `record`, and the
-/// bound condition) are counted. A table the dictionary knows must name a
-/// dictionary column as its key, and a value its type cannot hold is
-/// missing; any other table (a view) and key must be plain identifiers.
+/// and that meet the filter (XlFilter, read by core::designFilter on T's
+/// columns with its placeholders from `record`, and the bound condition)
+/// are counted, as core::designScalar runs a statement: read-only and
+/// time-limited. A table the dictionary knows must name a dictionary column
+/// as its key, and a value its type cannot hold is missing; any other table
+/// (a view) and key must be plain identifiers.
 ///
 /// A missing code asks the value, two line breaks and " Kod bulunamadı.
 /// Yeni Kayıt?" ("Uyarı", yes/no). On Yes, T's registered defaults give the
@@ -49,8 +51,8 @@ enum class LookupExit {
 /// ";"-separated parts as its default values (the code first, as the
 /// openers take them), no extra value and `sender`.
 ///
-/// Errors (a filter naming a field the record lacks, the server's) are
-/// thrown to the caller's error boundary.
+/// Errors (a refused filter, one naming a field the record lacks, the
+/// server's, the time limit's) are thrown to the caller's error boundary.
 LookupExit lookupExitCheck(core::Session &session, const LookupSettings &settings, const platform::Dataset *record,
                            const QString &value, QObject *sender);
 

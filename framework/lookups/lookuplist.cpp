@@ -211,9 +211,9 @@ LookupList::LookupList(core::Session &session, const LookupRequest &request, pla
     }
 
     d->columns = withKeyColumns(db, d->table, GridListeAyarla(session, nullptr, d->designCode).columnList);
-    d->filter = core::designFilter(request.filter, request.dataset) && request.condition;
+    d->filter = core::designFilter(db, {request.filterDesign, d->table, request.filter}, request.dataset) && request.condition;
     d->rowFilter = lookupRowFilter(session, db, d->table);
-    d->topLevel = core::designFilter(d->rules.topLevelCondition, nullptr);
+    d->topLevel = core::designFilter(db, {d->designCode, d->table, d->rules.topLevelCondition}, nullptr);
 
     chooseSearchField(0);
     for (const QString &name : std::as_const(d->returnFields))

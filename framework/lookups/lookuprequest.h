@@ -23,6 +23,9 @@ struct LookupRequest
     /// placeholders take the typed values of the same-named fields of
     /// `dataset` (designFilter).
     QString filter;
+    /// Where `filter` was written (a screen's item, a dictionary column),
+    /// named when it is refused; empty: this lookup.
+    QString filterDesign;
     /// A condition whose values are bound already (a core::CodeLookup's),
     /// joined to `filter` with AND. With a select text, its values are the
     /// values of the select text's placeholders.

@@ -21,10 +21,13 @@ struct LookupSettings
     platform::SqlCondition condition;
     QString order;
     QString key;
+    /// Where XlFilter was written, named when it is refused; empty: the
+    /// lookup of the table.
+    QString filterDesign;
 
     static LookupSettings of(const core::CodeLookup &lookup)
     {
-        return {lookup.table, QString(), lookup.filter, lookup.order, lookup.key};
+        return {lookup.table, QString(), lookup.filter, lookup.order, lookup.key, QString()};
     }
 
     bool isColourField() const { return table.toUpper() == QLatin1String("XCOLOR"); }
@@ -36,6 +39,7 @@ struct LookupSettings
         LookupRequest r;
         r.table = table;
         r.filter = filter;
+        r.filterDesign = filterDesign;
         r.condition = condition;
         r.order = order;
         r.keyField = key;
@@ -54,6 +58,8 @@ public:
     void setXlTable(const QString &table) { m_settings.table = table; }
     QString XlFilter() const { return m_settings.filter; }
     void setXlFilter(const QString &filter) { m_settings.filter = filter; }
+    /// Where XlFilter was written (LookupSettings::filterDesign).
+    void setFilterDesign(const QString &design) { m_settings.filterDesign = design; }
     QString XlOrder() const { return m_settings.order; }
     void setXlOrder(const QString &order) { m_settings.order = order; }
     QString XlKey() const { return m_settings.key; }

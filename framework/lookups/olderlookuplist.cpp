@@ -69,7 +69,8 @@ OlderLookupList::OlderLookupList(core::Session &session, const LookupRequest &re
             d->caption = group;
     }
     d->columnList = withKeyColumns(db, request.table, setup.columnList);
-    d->condition = core::designFilter(request.filter, request.dataset) && request.condition
+    d->condition = core::designFilter(db, {request.filterDesign, request.table, request.filter}, request.dataset)
+                   && request.condition
                    && lookupRowFilter(session, db, request.table);
     d->level.options().indicator = true;
 

@@ -137,14 +137,15 @@ void applyKind(QWidget &w, const ScreenItem &item, const EditorColors &colors)
 /// The lookup edit of a DBLEDIT item, with its settings and the standard
 /// handlers: the lookup with a data source, the code check on exit unless
 /// it is a colour field (F6 is the edit's own key).
-QWidget *createLookupEdit(core::Session &session, const EditorColors &colors, const ScreenItem &item,
-                          platform::Dataset *dataSource, QWidget &parent)
+QWidget *createLookupEdit(core::Session &session, const EditorColors &colors, const QString &objkod,
+                          const ScreenItem &item, platform::Dataset *dataSource, QWidget &parent)
 {
     auto *edit = new TQVLDBComEdit5(session, &parent);
     edit->link().setColors(colors);
     edit->link().bind(dataSource, item.field);
     edit->setXlTable(item.lookupTable);
     edit->setXlFilter(item.lookupFilter);
+    edit->setFilterDesign(QStringLiteral("ekran %1, %2").arg(objkod, item.name));
     edit->setXlOrder(item.lookupOrder);
     edit->setXlKey(item.lookupKey);
     if (dataSource)
@@ -187,7 +188,7 @@ ScreenLists EkranItemleriOlustur(core::Session &session, QWidget &owner, const Q
         const bool date = item.kind == ControlKind::Edit && item.editKind == EditKind::Date;
         // The date-time editor is the date edit, with a date-only format.
         QWidget *w = item.kind == ControlKind::LookupEdit
-            ? createLookupEdit(session, colors, item, dataSource, parent)
+            ? createLookupEdit(session, colors, objkod, item, dataSource, parent)
             : factory.create(date ? ControlKind::Time : item.kind, dataSource, item.field, &parent, item.caption);
         if (parent.findChild<QWidget *>(item.name, Qt::FindDirectChildrenOnly)) {
             delete w;

@@ -190,7 +190,8 @@ protected:
 
     ContactCodeCheck check(const QString &code, const QString &table = QStringLiteral("KARTYETKILI"))
     {
-        return YetkiliKodKontrol(session(), table, QStringLiteral("USTKODU=:KODU AND CKP='Y'"), &record, code, &form);
+        return YetkiliKodKontrol(session(), {QString(), table, QStringLiteral("USTKODU=:KODU AND CKP='Y'")}, &record, code,
+                                 &form);
     }
 
     struct Opened

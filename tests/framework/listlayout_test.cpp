@@ -1,3 +1,4 @@
+#include "core/dictionary/designstatement.h"
 #include "framework/lists/listdesign.h"
 #include "framework/lists/listlayout.h"
 #include "framework/lists/listquery.h"
@@ -207,6 +208,39 @@ TEST(ListLayoutBuilder, OnlySafeDesignTextReachesTheStatement)
     const ListLayoutBuilder unknown(QStringLiteral("L_KART_MAILMERGE"), ListGrid::View, HistoryColumns::Omit, {});
     EXPECT_EQ(unknown.build({column(QStringLiteral("EPOSTA"))}).columnList, QStringLiteral("EPOSTA"));
     EXPECT_THROW(unknown.build({column(QStringLiteral("EPOSTA, SIFRE"))}), platform::UserError);
+}
+
+TEST(ListLayoutBuilder, ADesignNestedTooDeepIsRefusedWithAMessage)
+{
+    framework::ListDictionary dictionary;
+    dictionary.tables.insert(QStringLiteral("KART"), {QStringLiteral("KODU"), QStringLiteral("FIRMA")});
+    const ListLayoutBuilder builder(QStringLiteral("L_KART"), ListGrid::View, HistoryColumns::Omit, dictionary);
+    const auto nested = [](int depth, const QString &open) -> QString {
+        return QLatin1Char('(') + open.repeated(depth) + QStringLiteral("KODU") + QStringLiteral(")").repeated(depth)
+               + QStringLiteral(") AS X");
+    };
+    const struct
+    {
+        const char *what;
+        QString saha;
+        const char *reason;
+    } cases[] = {
+        {"20,000 parentheses", nested(20000, QStringLiteral("(")), "İfade en çok 4000 karakter olabilir"},
+        {"20,000 calls", nested(20000, QStringLiteral("upper(")), "İfade en çok 4000 karakter olabilir"},
+        {"deeper than the checker goes", nested(100, QStringLiteral("(")), "İfade en çok 64 düzey iç içe yazılabilir"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            builder.build({column(c.saha)});
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::UserError &e) {
+            // The message shows the start of the field, not all of it.
+            const QString named = QStringLiteral("Liste tasarımında geçersiz alan: %1… (L_KART). %2")
+                                      .arg(c.saha.left(100), QString::fromUtf8(c.reason));
+            EXPECT_EQ(e.text(), named);
+        }
+    }
 }
 
 /// The design tables on a real firm, and a few tables of other subsystems
@@ -452,7 +486,7 @@ TEST_P(ListLayoutDb, ListReadsReadOnlyWithATimeLimitAlsoOnRefresh)
         EXPECT_EQ(ds.fieldByName("READONLY").value().toString(), isPostgres() ? "on" : "1");
         if (isPostgres()) {
             EXPECT_EQ(ds.fieldByName("LIMITED").value().toString(),
-                      QString::number(framework::ListQueryTimeLimit.count()) + QLatin1Char('s'));
+                      QString::number(core::DesignStatementTimeLimit.count()) + QLatin1Char('s'));
         }
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TEKLIF").toInt(), 2);
     }

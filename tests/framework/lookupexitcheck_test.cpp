@@ -1,10 +1,12 @@
 #include "framework/lookups/lookupexitcheck.h"
 
 #include "core/dictionary/definitionforms.h"
+#include "core/dictionary/designstatement.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncards.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/connectionsetup.h"
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
 #include "tests/core/dictionarytest.h"
@@ -195,6 +197,50 @@ TEST_P(LookupExitCheck, AFilterNamingAFieldTheRecordLacksIsAnErrorNamingIt)
         EXPECT_TRUE(e.text().contains(QLatin1String(":GRUP"))) << e.text().toStdString();
     }
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_P(LookupExitCheck, AFilterThatCallsAFunctionIsRefusedNamingItsDesign)
+{
+    LookupSettings settings;
+    settings.table = QStringLiteral("OKOD");
+    settings.filter = QStringLiteral("FALAN='AKTIVITE' or pg_sleep(3) is null");
+    settings.key = QStringLiteral("OKOD");
+    settings.filterDesign = QStringLiteral("ekran 0001, OZELKOD");
+    try {
+        framework::lookupExitCheck(session(), settings, &record, QStringLiteral("TEL"), &sender);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::UserError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Tasarımdaki süzgeç kullanılamaz (ekran 0001, OZELKOD): pg_sleep işlevi kullanılamaz"));
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_P(LookupExitCheck, TheCountRunsReadOnlyUnderTheTimeLimitOfDesignStatements)
+{
+    // A view that says what its statement sees of its own transaction.
+    if (isPostgres())
+        db().exec(QStringLiteral("CREATE VIEW TSTPROBE AS SELECT CAST(current_setting('transaction_read_only') || '/' || "
+                                 "current_setting('statement_timeout') AS VARCHAR(20)) AS KODU"));
+    else
+        db().exec(QStringLiteral("CREATE VIEW TSTPROBE AS SELECT CAST(query_only AS VARCHAR(20)) AS KODU FROM pragma_query_only"));
+    const QString seen = isPostgres() ? QStringLiteral("on/%1s").arg(core::DesignStatementTimeLimit.count()) : QStringLiteral("1");
+    {
+        // SQLite's pragma table prepares a statement of its own while the count runs.
+        const platform::NestedStatementScope pragmaTable;
+        EXPECT_EQ(check("TSTPROBE", "", "KODU", qPrintable(seen)), LookupExit::Exists);
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(db().transactionDepth(), 0);
+
+    if (!isPostgres())
+        return;
+    // A server function that writes: the read-only transaction refuses it.
+    db().exec(QStringLiteral("CREATE TABLE TSTIZ (X VARCHAR(5))"));
+    db().exec(QStringLiteral("CREATE FUNCTION TSTYAZ() RETURNS VARCHAR LANGUAGE sql AS "
+                             "'INSERT INTO TSTIZ VALUES (''x''); SELECT CAST(''x'' AS VARCHAR)'"));
+    db().exec(QStringLiteral("CREATE VIEW TSTYAZAN AS SELECT TSTYAZ() AS KODU"));
+    EXPECT_THROW(check("TSTYAZAN", "", "KODU", "x"), platform::DbError);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TSTIZ")).toInt(), 0);
 }
 
 TEST_P(LookupExitCheck, TableAndKeyNamesAreChecked)

@@ -1,3 +1,4 @@
+#include "core/dictionary/designfilter.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/tabledictionary.h"
 #include "framework/lists/designseed.h"
@@ -76,9 +77,35 @@ protected:
         return columns;
     }
 
+    /// A lookup's statement on `table` under a design's filter runs as the
+    /// lookups run it: the filter is one that designFilter accepts, with
+    /// its placeholders taken from `record`.
+    void expectFilteredLookupRuns(const QString &column, const QString &table, const core::DesignFilter &filter,
+                                  const QString &order, const platform::Dataset *record)
+    {
+        platform::SqlCondition condition;
+        try {
+            condition = core::designFilter(db(), filter, record);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "its filter is refused: " << e.what();
+            return;
+        }
+        platform::QueryDataset lookup(db());
+        lookup.setSql(QStringLiteral("SELECT %1 FROM %2%3%4")
+                          .arg(platform::SqlDialect::checkedIdentifier(column.toUpper()), platform::SqlDialect::checkedIdentifier(table.toUpper()),
+                               condition.where(), order.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + order),
+                      condition.params());
+        try {
+            framework::openListQuery(lookup);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "its statement does not run: " << e.what();
+        }
+    }
+
     /// The key, order and filter of a lookup control name its table's
-    /// columns, and its statement runs.
-    void expectLookupResolves(const QWidget &control)
+    /// columns, and its statement runs with the placeholders of its filter
+    /// taken from the screen's `record`.
+    void expectLookupResolves(const QWidget &control, const platform::Dataset &record)
     {
         const QString table = control.property(framework::LookupTableProperty).toString().trimmed();
         if (table.isEmpty() || table.compare(QLatin1String("XCOLOR"), Qt::CaseInsensitive) == 0)
@@ -101,16 +128,7 @@ protected:
             const QString column = part.trimmed().section(QLatin1Char(' '), 0, 0);
             EXPECT_TRUE(columns.contains(column.toUpper())) << "order " << order.toStdString();
         }
-        platform::QueryDataset lookup(db());
-        lookup.setSql(QStringLiteral("SELECT %1 FROM %2%3%4")
-                          .arg(platform::SqlDialect::checkedIdentifier(key.toUpper()), platform::SqlDialect::checkedIdentifier(table.toUpper()),
-                               filter.isEmpty() ? QString() : QLatin1String(" WHERE ") + filter,
-                               order.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + order));
-        try {
-            framework::openListQuery(lookup);
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "its statement does not run: " << e.what();
-        }
+        expectFilteredLookupRuns(key, table, {control.objectName(), table, filter}, order, &record);
     }
 
     /// Opens one list as its form would and checks that each column is a
@@ -190,8 +208,22 @@ TEST_P(ShippedDesigns, EveryScreenBuildsWithEachFieldAndLookupInTheDictionary)
                 EXPECT_NE(dictionary.column(field), nullptr) << control->objectName().toStdString() << " shows " << field.toStdString();
                 EXPECT_NE(bound->link().field(), nullptr) << control->objectName().toStdString() << " shows " << field.toStdString();
             }
-            expectLookupResolves(*control);
+            expectLookupResolves(*control, data);
         }
+    }
+}
+
+TEST_P(ShippedDesigns, EveryDictionaryConditionIsAFilterOfTheTableItNames)
+{
+    // The filter offers a column with a condition as a lookup of the table
+    // it names, under that condition.
+    const QList<QStringList> conditions = shipped(QStringLiteral("SELECT DOSYA, SADI, PDOSYA, PSAHA, DSART FROM YSAHA "
+                                                                 "WHERE COALESCE(DSART, '') <> '' ORDER BY DOSYA, SADI"));
+    EXPECT_FALSE(conditions.isEmpty());
+    for (const QStringList &row : conditions) {
+        const QString column = row.at(0) + QLatin1Char('.') + row.at(1);
+        SCOPED_TRACE(QStringLiteral("%1: %2").arg(column, row.at(4)).toStdString());
+        expectFilteredLookupRuns(row.at(3), row.at(2), {column, row.at(2), row.at(4)}, row.at(3), nullptr);
     }
 }
 

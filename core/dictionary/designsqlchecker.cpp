@@ -1,4 +1,4 @@
-#include "framework/lists/listexpressionchecker.h"
+#include "core/dictionary/designsqlchecker.h"
 
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqllexer.h"
@@ -7,7 +7,7 @@
 #include <QList>
 #include <initializer_list>
 
-namespace vexa::framework {
+namespace vexa::core {
 
 namespace {
 
@@ -69,7 +69,7 @@ const QSet<QString> &castTypes()
 }
 
 /// The names a FROM item offers. `any`: names the dictionary does not
-/// describe (a view, a list table it does not know, a derived table that
+/// describe (a view, a table it does not know, a derived table that
 /// selects "*").
 struct Columns
 {
@@ -88,7 +88,7 @@ struct Source
 };
 
 /// One query level: what its FROM reads and what it selects. Scope 0 is the
-/// list's own statement, which reads the list's table.
+/// level of the statement the text goes into, which reads its table.
 struct Scope
 {
     int parent = -1;
@@ -105,19 +105,26 @@ struct Reference
     QString column;
 };
 
+/// What a text is: a list's "(expression) AS alias", or a filter's
+/// condition, which reads only the statement's table and may take values.
+enum class Grammar { ListExpression, Filter };
+
 class Parser
 {
 public:
-    Parser(const ListDictionary &dictionary, const QString &listTable, const QString &text)
+    Parser(const DesignDictionary &dictionary, const QString &table, const QString &text, Grammar grammar)
         : m_dictionary(dictionary)
+        , m_grammar(grammar)
     {
+        if (text.size() > DesignSqlChecker::MaxLength)
+            throw UserError(QStringLiteral("İfade en çok %1 karakter olabilir").arg(DesignSqlChecker::MaxLength));
         readTokens(text);
-        Scope list;
-        list.sources << Source{listTable, columnsOfListTable(listTable)};
-        m_scopes << list;
+        Scope statement;
+        statement.sources << Source{table, columnsOfTable(table)};
+        m_scopes << statement;
     }
 
-    QString run()
+    QString alias()
     {
         if (!take(Kind::Open))
             throw shapeRefusal();
@@ -131,12 +138,17 @@ public:
         const QString alias = name();
         if (!atEnd())
             throw shapeRefusal();
-        for (const Reference &r : std::as_const(m_references)) {
-            if (!resolves(r))
-                throw UserError(QStringLiteral("%1 alanı bulunamadı")
-                                    .arg(r.qualifier.isEmpty() ? r.column : r.qualifier + QLatin1Char('.') + r.column));
-        }
+        resolveReferences();
         return alias;
+    }
+
+    QStringList placeholders()
+    {
+        expression(0);
+        if (!atEnd())
+            unexpected();
+        resolveReferences();
+        return m_placeholders;
     }
 
 private:
@@ -147,12 +159,31 @@ private:
         QString upper;
     };
 
+    /// Counts one level of the parser's recursion while it lives: every
+    /// cycle of it runs through expression() or subselect().
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser &parser)
+            : m_parser(parser)
+        {
+            if (++m_parser.m_depth > DesignSqlChecker::MaxDepth)
+                throw UserError(QStringLiteral("İfade en çok %1 düzey iç içe yazılabilir").arg(DesignSqlChecker::MaxDepth));
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
     static UserError shapeRefusal()
     {
         return UserError(QStringLiteral("İfade parantez içinde yazılmalı ve AS ile bir adla bitmeli"));
     }
 
-    Columns columnsOfListTable(const QString &table) const
+    Columns columnsOfTable(const QString &table) const
     {
         Columns c;
         c.names = m_dictionary.tables.value(table);
@@ -177,7 +208,10 @@ private:
             case Kind::QuotedName:
                 throw UserError(QStringLiteral("Tırnak içinde ad kullanılamaz: %1").arg(s));
             case Kind::Parameter:
-                throw UserError(QStringLiteral("Parametre kullanılamaz: %1").arg(s));
+                if (m_grammar != Grammar::Filter)
+                    throw UserError(QStringLiteral("Parametre kullanılamaz: %1").arg(s));
+                addPlaceholder(s.sliced(1));
+                break;
             case Kind::Text:
                 if (t.unterminated)
                     throw UserError(QStringLiteral("Metnin tırnağı kapanmamış"));
@@ -198,6 +232,12 @@ private:
                 m_tokens << Token{t.kind, s, s.toUpper()};
             previous = &t;
         }
+    }
+
+    void addPlaceholder(const QString &name)
+    {
+        if (!m_placeholders.contains(name, Qt::CaseInsensitive))
+            m_placeholders << name;
     }
 
     bool atEnd() const { return m_at >= m_tokens.size(); }
@@ -261,6 +301,9 @@ private:
 
     int subselect(int outer)
     {
+        const Nesting nesting(*this);
+        if (m_grammar == Grammar::Filter && isWord("SELECT"))
+            throw UserError(QStringLiteral("Süzgeçte alt sorgu kullanılamaz: %1").arg(m_tokens[m_at].text));
         expectWord("SELECT");
         const int scope = int(m_scopes.size());
         Scope level;
@@ -361,6 +404,7 @@ private:
     /// (the name it gives a derived table), else empty text.
     QString expression(int scope)
     {
+        const Nesting nesting(*this);
         QString lone;
         bool single = true;
         for (;;) {
@@ -410,7 +454,7 @@ private:
             ++m_at;
             signedOperand = true;
         }
-        if (take(Kind::Number) || take(Kind::Text) || takeWord("NULL"))
+        if (take(Kind::Number) || take(Kind::Text) || take(Kind::Parameter) || takeWord("NULL"))
             return QString();
         if (take(Kind::Open)) {
             if (isWord("SELECT"))
@@ -462,7 +506,7 @@ private:
     {
         const Token function = m_tokens[m_at];
         m_at += 2;
-        if (aggregates().contains(function.upper)) {
+        if (m_grammar == Grammar::ListExpression && aggregates().contains(function.upper)) {
             takeWord("DISTINCT");
             if (function.upper == QLatin1String("COUNT") && isOperator("*"))
                 ++m_at;
@@ -516,6 +560,15 @@ private:
         return source.derived >= 0 ? m_scopes[source.derived].outputs : source.columns;
     }
 
+    void resolveReferences() const
+    {
+        for (const Reference &r : m_references) {
+            if (!resolves(r))
+                throw UserError(QStringLiteral("%1 alanı bulunamadı")
+                                    .arg(r.qualifier.isEmpty() ? r.column : r.qualifier + QLatin1Char('.') + r.column));
+        }
+    }
+
     bool resolves(const Reference &r) const
     {
         for (int s = r.scope; s >= 0; s = m_scopes[s].parent) {
@@ -528,35 +581,44 @@ private:
                 }
             }
         }
-        // The list's statement may read more tables than its own: their
-        // columns, qualified, are the dictionary's.
+        // A list's statement may read more tables than its own: their
+        // columns, qualified, are the dictionary's (a filter's dictionary
+        // holds its own table alone).
         return !r.qualifier.isEmpty()
             && (m_dictionary.tables.value(r.qualifier).contains(r.column) || m_dictionary.views.contains(r.qualifier));
     }
 
-    const ListDictionary &m_dictionary;
+    const DesignDictionary &m_dictionary;
+    const Grammar m_grammar;
     QList<Token> m_tokens;
     qsizetype m_at = 0;
+    int m_depth = 0;
     QList<Scope> m_scopes;
     QList<Reference> m_references;
+    QStringList m_placeholders;
 };
 
 } // namespace
 
-ListExpressionChecker::ListExpressionChecker(const ListDictionary &dictionary, const QString &listTable)
+DesignSqlChecker::DesignSqlChecker(const DesignDictionary &dictionary, const QString &table)
     : m_dictionary(dictionary)
-    , m_listTable(listTable.toUpper())
+    , m_table(table.trimmed().toUpper())
 {
 }
 
-bool ListExpressionChecker::isExpression(const QString &saha)
+bool DesignSqlChecker::isExpression(const QString &saha)
 {
     return saha.trimmed().startsWith(QLatin1Char('('));
 }
 
-QString ListExpressionChecker::alias(const QString &saha) const
+QString DesignSqlChecker::alias(const QString &saha) const
 {
-    return Parser(m_dictionary, m_listTable, saha).run();
+    return Parser(m_dictionary, m_table, saha, Grammar::ListExpression).alias();
 }
 
-} // namespace vexa::framework
+QStringList DesignSqlChecker::placeholders(const QString &condition) const
+{
+    return Parser(m_dictionary, m_table, condition, Grammar::Filter).placeholders();
+}
+
+} // namespace vexa::core
