@@ -2,6 +2,7 @@
 #include "platform/usererror.h"
 #include "schema/seeds.h"
 #include "schema/seedsfile.h"
+#include "tests/schema/refusedrows.h"
 #include "tests/schema/schematest.h"
 
 #include <array>
@@ -108,13 +109,8 @@ TEST_P(SeedRules, EachRuleAddsOnlyWhatItFindsMissing)
 
 TEST_P(SeedRules, ARowThatCannotBeWrittenIsLoggedAndTheOthersGoIn)
 {
-    // A row the firm refuses: a longer text than its column takes on PostgreSQL,
-    // a trigger's refusal on SQLite.
-    if (isPostgres())
-        db().exec(QStringLiteral("ALTER TABLE TSEED ALTER COLUMN ADI TYPE VARCHAR(2)"));
-    else
-        db().exec(QStringLiteral("CREATE TRIGGER TSEED_KISA BEFORE INSERT ON TSEED WHEN length(NEW.ADI) > 2 "
-                                 "BEGIN SELECT RAISE(ABORT, 'value too long'); END"));
+    // The rows the firm refuses: those with a longer text.
+    vexa::testing::refuseRows(db(), QStringLiteral("TSEED"), QStringLiteral("ADI"), QStringLiteral("length(%1) > 2"));
     const schema::SeedOutcome outcome =
         seed({QStringLiteral("TSEED"), schema::SeedRule::EachMissingRow, {QStringLiteral("GRUP"), QStringLiteral("KOD")}, {}});
     EXPECT_EQ(outcome.added, 2);
@@ -321,13 +317,8 @@ TEST_P(FirmSeeds, AFailingStepIsLoggedAndAnsweredAndTheStepsAfterItRun)
 
 TEST_P(FirmSeeds, AStepThatCouldNotAddEveryRowFailsAndKeepsTheRowsItAdded)
 {
-    // One document kind the firm refuses: a check on PostgreSQL, a
-    // trigger's refusal on SQLite.
-    if (isPostgres())
-        db().exec(QStringLiteral("ALTER TABLE STKFISTIP ADD CONSTRAINT STKFISTIP_DENEME CHECK (FISNO <> '18')"));
-    else
-        db().exec(QStringLiteral("CREATE TRIGGER STKFISTIP_DENEME BEFORE INSERT ON STKFISTIP WHEN NEW.FISNO = '18' "
-                                 "BEGIN SELECT RAISE(ABORT, 'olmaz'); END"));
+    // One document kind the firm refuses.
+    vexa::testing::refuseRows(db(), QStringLiteral("STKFISTIP"), QStringLiteral("FISNO"), QStringLiteral("%1 = '18'"));
     seed();
     ASSERT_EQ(answered.size(), 1) << qPrintable(answered.join(QLatin1Char('\n')));
     EXPECT_TRUE(answered.first().startsWith(QStringLiteral("StkFisTipDoldur: 1 kayıt eklenemedi: ")))
