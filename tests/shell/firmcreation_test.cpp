@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -586,6 +587,40 @@ TEST_P(FirmCreation, CtrlF11ReachesTheRegisteredWindow)
         QTest::keyClick(window->edtFirma, Qt::Key_Escape);
     });
     EXPECT_FALSE(registry.part<shell::FirmCreation>().create(session(), nullptr));
+}
+
+TEST(FirmOwner, TheServersAdministratorIsTheOneTypedOrTheInstallationsSealedOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("vexa.ini"));
+    {
+        // As an administrator types it into the file.
+        QSettings typed(file, QSettings::IniFormat);
+        typed.setValue(QStringLiteral("Database/AdminUser"), QStringLiteral("yonetici"));
+        typed.setValue(QStringLiteral("Database/AdminPassword"), QStringLiteral("elle yazılan"));
+    }
+    core::Session session(file);
+    const struct
+    {
+        const char *typedUser;
+        const char *typedPassword;
+        const char *user;
+        const char *password;
+    } cases[] = {
+        {"", "", "yonetici", "elle yazılan"},
+        {"yonetici", "", "yonetici", "elle yazılan"},
+        {"yonetici", "başka", "yonetici", "başka"},
+        {"postgres", "", "postgres", ""},
+    };
+    for (const auto &c : cases) {
+        const core::DatabaseLogin login =
+            shell::FirmOwner::administrator(session, QString::fromUtf8(c.typedUser), QString::fromUtf8(c.typedPassword));
+        EXPECT_EQ(login.user, QString::fromUtf8(c.user)) << c.typedUser << "/" << c.typedPassword;
+        EXPECT_EQ(login.password, QString::fromUtf8(c.password)) << c.typedUser << "/" << c.typedPassword;
+    }
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(saved.readAll()).contains(QStringLiteral("elle"))) << "sealed at the first read";
 }
 
 VEXA_INSTANTIATE_BACKENDS(FirmCreation);
