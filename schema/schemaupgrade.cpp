@@ -11,6 +11,7 @@
 #include "schema/schemaversion.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
+#include "schema/upgradesteps.h"
 
 #include <utility>
 
@@ -148,7 +149,7 @@ bool SchemaUpgrade::SemaGuncelle()
     } catch (const std::exception &e) {
         const QString text = errorText(e);
         m_log.LogEkle(QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün. ( %1 )").arg(text), LogDisplay::Label);
-        core::UyariGoster(QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\n") + text);
+        core::UyariGoster(upgradeFailureMessage(text));
         return false;
     }
 }

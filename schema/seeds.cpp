@@ -40,8 +40,13 @@ struct SeedStep
 
 void addRows(const Seeding &s, const SeedSet &set)
 {
-    const int added = insertMissingSeeds(s.firm, s.file, set, s.log, s.step);
-    s.log.LogEkle(QStringLiteral("%1 (Eklenen Kayıt Sayısı: %2)").arg(s.step).arg(added));
+    const SeedOutcome outcome = insertMissingSeeds(s.firm, s.file, set, s.log, s.step);
+    s.log.LogEkle(QStringLiteral("%1 (Eklenen Kayıt Sayısı: %2)").arg(s.step).arg(outcome.added));
+    // The rows written stay; the step counts as failed, so the run that
+    // called it is tried again and adds the missing ones.
+    if (!outcome.refusals.isEmpty())
+        throw platform::UserError(
+            QStringLiteral("%1 kayıt eklenemedi: %2").arg(outcome.refusals.size()).arg(outcome.refusals.first()));
 }
 
 /// The file's rows of `table` that the firm lacks, by `key`.
@@ -165,18 +170,24 @@ const QList<SeedStep> &seedSteps()
 
 } // namespace
 
-void seedFirm(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log, const SeedContext &context)
+QStringList seedFirm(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log, const SeedContext &context)
 {
+    QStringList failures;
+    const auto failed = [&](const QString &step, const QString &error) {
+        failures << step + QLatin1String(": ") + error;
+        log.LogEkle(failures.last(), LogDisplay::Label);
+    };
     for (const SeedStep &step : seedSteps()) {
         log.showLabel(step.name);
         try {
             step.run(Seeding{firm, definition, log, context, step.name});
         } catch (const platform::DbError &e) {
-            log.LogEkle(step.name + QLatin1String(": ") + e.text(), LogDisplay::Label);
+            failed(step.name, e.text());
         } catch (const platform::UserError &e) {
-            log.LogEkle(step.name + QLatin1String(": ") + e.text(), LogDisplay::Label);
+            failed(step.name, e.text());
         }
     }
+    return failures;
 }
 
 } // namespace vexa::schema

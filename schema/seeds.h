@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace vexa::platform {
 class Database;
@@ -26,9 +27,11 @@ struct SeedContext
     int contentColour = 16772071;
 };
 
-/// The seed steps of a firm in their order, each its own transaction; a failing step is
-/// logged ("<adım>: <hata>"), not thrown; a second run changes no row. Runs outside
-/// every transaction of `firm` (docs/seeds.md).
-void seedFirm(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log, const SeedContext &context);
+/// The seed steps of a firm in their order, each its own transaction; a second run
+/// changes no row. A failing step, or one that could not add every row it should, is
+/// logged ("<adım>: <hata>") and the next step runs; the answer is those lines, empty
+/// when every step did its work. Nothing is thrown. Runs outside every transaction of
+/// `firm` (docs/seeds.md).
+QStringList seedFirm(platform::Database &firm, SystemDefinition &definition, UpgradeLog &log, const SeedContext &context);
 
 } // namespace vexa::schema

@@ -35,8 +35,8 @@ bool hasRows(platform::Database &firm, const QString &table, const platform::Sql
 
 } // namespace
 
-int insertMissingSeeds(platform::Database &firm, SystemDefinition &file, const SeedSet &set, UpgradeLog &log,
-                       const QString &step)
+SeedOutcome insertMissingSeeds(platform::Database &firm, SystemDefinition &file, const SeedSet &set, UpgradeLog &log,
+                               const QString &step)
 {
     const QString table = platform::SqlDialect::checkedIdentifier(set.table);
     // The file's dictionary describes the firm's table: the firm's own may
@@ -51,12 +51,16 @@ int insertMissingSeeds(platform::Database &firm, SystemDefinition &file, const S
     if ((set.rule == SeedRule::EmptyGroup && hasRows(firm, table, set.group))
         || (set.rule == SeedRule::EmptyTable && hasRows(firm, table, {}))) {
         tx.commit();
-        return 0;
+        return {};
     }
     std::optional<platform::Query> exists;
     if (set.rule == SeedRule::EachMissingRow)
         exists.emplace(firm, keyCount(table, set.key));
-    int added = 0;
+    SeedOutcome outcome;
+    const auto refused = [&](const QString &error) {
+        log.LogEkle(step + QLatin1String(": ") + error);
+        outcome.refusals << error;
+    };
     for (const RowCopy::Row &row : rows) {
         if (exists) {
             for (const QString &column : set.key)
@@ -69,15 +73,15 @@ int insertMissingSeeds(platform::Database &firm, SystemDefinition &file, const S
             platform::Transaction rowScope(firm);
             copy.insert({row});
             rowScope.commit();
-            ++added;
+            ++outcome.added;
         } catch (const platform::DbError &e) {
-            log.LogEkle(step + QLatin1String(": ") + e.text());
+            refused(e.text());
         } catch (const platform::UserError &e) {
-            log.LogEkle(step + QLatin1String(": ") + e.text());
+            refused(e.text());
         }
     }
     tx.commit();
-    return added;
+    return outcome;
 }
 
 } // namespace vexa::schema

@@ -37,13 +37,20 @@ struct SeedSet
     platform::SqlCondition group;
 };
 
+/// What insertMissingSeeds did.
+struct SeedOutcome
+{
+    int added = 0;
+    /// The errors of the rows the firm refused, in their order.
+    QStringList refusals;
+};
+
 /// Adds the rows of `set` that its rule asks for, in the file's order, in
 /// one transaction (a savepoint inside a caller's). A row that cannot be
 /// written is logged as "<step>: <error>" and the others go in; a row the
-/// firm has is never changed. Returns the number of rows added. Throws
-/// DbError when the firm's table cannot be read, UserError when the file's
-/// dictionary does not know the table.
-int insertMissingSeeds(platform::Database &firm, SystemDefinition &file, const SeedSet &set, UpgradeLog &log,
-                       const QString &step);
+/// firm has is never changed. Throws DbError when the firm's table cannot
+/// be read, UserError when the file's dictionary does not know the table.
+SeedOutcome insertMissingSeeds(platform::Database &firm, SystemDefinition &file, const SeedSet &set, UpgradeLog &log,
+                               const QString &step);
 
 } // namespace vexa::schema

@@ -97,10 +97,15 @@ UpgradeRun::Outcome UpgradeRun::runLocked()
     SeedContext seeds = m_options.seeds;
     if (!seeds.today.isValid() && !step(QStringLiteral("Bugun"), [&] { seeds.today = m_firm.serverNow().date(); }))
         return Outcome::Stopped;
-    seedFirm(m_firm, m_file, m_log, seeds);
+    // Every seed step runs, each adding what it can; one that failed stops
+    // the run before the version mark, so the next run tries it again.
+    QStringList failures = seedFirm(m_firm, m_file, m_log, seeds);
     if (m_options.steps)
         for (const UpgradeSteps::Seed &seed : m_options.steps->seeds())
-            runUpgradeStep(m_firm, m_log, seed.name, [&] { seed.step(m_firm); });
+            if (const std::optional<QString> failure = runUpgradeStep(m_firm, m_log, seed.name, [&] { seed.step(m_firm); }))
+                failures << *failure;
+    if (!failures.isEmpty())
+        return stopped(failures.join(QLatin1String("\r\n")));
 
     if (const std::optional<QString> failure = fixes.SurumSonrasiDuzelt())
         return stopped(*failure);
@@ -126,7 +131,7 @@ bool UpgradeRun::step(const QString &name, const std::function<void()> &work)
 UpgradeRun::Outcome UpgradeRun::stopped(const QString &failure)
 {
     m_log.showLabel(failure);
-    core::UyariGoster(QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\n") + failure);
+    core::UyariGoster(upgradeFailureMessage(failure));
     return Outcome::Stopped;
 }
 

@@ -20,6 +20,11 @@ QString upgradeErrorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
+QString upgradeFailureMessage(const QString &failure)
+{
+    return QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\n") + failure;
+}
+
 std::optional<QString> runUpgradeStep(platform::Database &firm, UpgradeLog &log, const QString &name,
                                       const std::function<void()> &work)
 {

@@ -22,6 +22,8 @@ std::optional<QString> runUpgradeStep(platform::Database &firm, UpgradeLog &log,
 
 /// The text of a failure of an upgrade step, as the log and the user see it.
 QString upgradeErrorText(const std::exception &error);
+/// The warning that tells the user a run stopped, with what stopped it.
+QString upgradeFailureMessage(const QString &failure);
 
 /// What the modules add to the upgrade run, a part of the application's
 /// registry: seed steps of their own (a board's default layout, the default

@@ -69,6 +69,16 @@ platform::ConnectionSettings firmConnection(Session &session, const QString &ser
     if (settings.backend == platform::Backend::Sqlite && QFileInfo(settings.database).isRelative())
         settings.database = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                                 .filePath(settings.database);
+    // A firm with roles of its own is entered with this installation's
+    // login of its working role; a firm of an older program, until the
+    // upgrade gives it its roles, with the installation's own login.
+    if (settings.backend == platform::Backend::Postgres) {
+        const DatabaseLogin login = session.installation().firmLogin(settings.host, settings.database);
+        if (!login.user.isEmpty()) {
+            settings.user = login.user;
+            settings.password = login.password;
+        }
+    }
     return settings;
 }
 

@@ -25,8 +25,10 @@ bool VeritabaniBaglan(Session &session, const platform::ConnectionSettings &targ
 /// The connection VeritabaniBaglan opens for `server` and `database`: the
 /// installation's settings with those two in place (an empty argument
 /// keeps the settings' value), on `backend` when one is given, a relative
-/// SQLite path taken inside the user's data folder. Throws UserError when
-/// the settings cannot be read.
+/// SQLite path taken inside the user's data folder. On PostgreSQL the
+/// login is the installation's login of the firm when it holds one
+/// (InstallationSettings::firmLogin), else the installation's own. Throws
+/// UserError when the settings cannot be read.
 platform::ConnectionSettings firmConnection(Session &session, const QString &server, const QString &database,
                                             std::optional<platform::Backend> backend = std::nullopt);
 

@@ -24,6 +24,9 @@ const QString DatabaseKey = QStringLiteral("Database/Name");
 const QString UserKey = QStringLiteral("Database/User");
 const QString PasswordKey = QStringLiteral("Database/Password");
 const QString RatesGroup = QStringLiteral("Rates");
+const QString AdminUserKey = QStringLiteral("Database/AdminUser");
+const QString AdminPasswordKey = QStringLiteral("Database/AdminPassword");
+const QString FirmLoginsGroup = QStringLiteral("FirmLogins/");
 const QString SeriesUrlKey = QStringLiteral("Rates/SeriesUrl");
 const QString SeriesKeyKey = QStringLiteral("Rates/SeriesKey");
 const QString DailyUrlKey = QStringLiteral("Rates/DailyUrl");
@@ -100,6 +103,38 @@ void InstallationSettings::setConnection(const platform::ConnectionSettings &s)
     settings().setValue(DatabaseKey, s.database);
     settings().setValue(UserKey, s.user);
     settings().setValue(PasswordKey, encipherSecret(s.password));
+    write();
+}
+
+DatabaseLogin InstallationSettings::serverAdministrator()
+{
+    return {settings().value(AdminUserKey).toString().trimmed(), readSecret(AdminPasswordKey)};
+}
+
+namespace {
+
+/// The group of a firm's login: "FirmLogins/<server>/<database>/".
+QString firmLoginGroup(const QString &server, const QString &database)
+{
+    return FirmLoginsGroup + server.trimmed().toLower() + QLatin1Char('/') + database.trimmed().toLower() + QLatin1Char('/');
+}
+
+} // namespace
+
+DatabaseLogin InstallationSettings::firmLogin(const QString &server, const QString &database)
+{
+    const QString group = firmLoginGroup(server, database);
+    const QString user = settings().value(group + QLatin1String("User")).toString().trimmed();
+    if (user.isEmpty())
+        return {};
+    return {user, readSecret(group + QLatin1String("Password"))};
+}
+
+void InstallationSettings::setFirmLogin(const QString &server, const QString &database, const DatabaseLogin &login)
+{
+    const QString group = firmLoginGroup(server, database);
+    settings().setValue(group + QLatin1String("User"), login.user.trimmed());
+    settings().setValue(group + QLatin1String("Password"), encipherSecret(login.password));
     write();
 }
 

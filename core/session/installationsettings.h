@@ -25,6 +25,13 @@ struct RateSources
     HttpLimits limits{std::chrono::seconds(5), std::chrono::seconds(20), 1024 * 1024};
 };
 
+/// A login to a database server: a role and its password.
+struct DatabaseLogin
+{
+    QString user;
+    QString password;
+};
+
 /// The settings of one installation, kept in an INI file readable by its
 /// owner only: the database connection (password stored sealed), the secret
 /// key that seals stored secrets, and the scrambler key set that reads the
@@ -51,6 +58,20 @@ public:
     platform::ConnectionSettings connection();
     /// Stores the connection, sealing the password.
     void setConnection(const platform::ConnectionSettings &settings);
+
+    /// The database server's administrator (Database/AdminUser and
+    /// Database/AdminPassword), the password deciphered, for firm creation
+    /// and the upgrade to act as a firm's owner; empty when an administrator
+    /// put none here. A password typed into the file by hand is sealed there
+    /// at once, like the connection's.
+    DatabaseLogin serverAdministrator();
+    /// This installation's login to the PostgreSQL firm `database` on
+    /// `server` (a login of the firm's working role), the password
+    /// deciphered; empty when it has none. Server and database compare
+    /// without letter case.
+    DatabaseLogin firmLogin(const QString &server, const QString &database);
+    /// Stores the login of a firm, sealing the password.
+    void setFirmLogin(const QString &server, const QString &database, const DatabaseLogin &login);
 
     /// The rate sources, the access key deciphered; a key typed into the
     /// file by hand is sealed there at once, like the password.

@@ -1,6 +1,7 @@
 #include "core/session/workfolders.h"
 
 #include "core/session/session.h"
+#include "platform/privatefiles.h"
 #include "platform/usererror.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ namespace {
 
 QString madeFolder(const QString &path)
 {
-    if (!QDir().mkpath(path))
+    if (!platform::makePrivateFolder(path))
         throw platform::UserError(QStringLiteral("Klasör oluşturulamadı: %1").arg(QDir::toNativeSeparators(path)));
     return path;
 }

@@ -17,6 +17,10 @@ struct ConnectionSettings
     QString user;
     QString password;
     int connectTimeoutSeconds = 10;
+    /// PostgreSQL only: the role the login acts as once connected (SET
+    /// ROLE), so that what it creates belongs to that role; empty: the
+    /// login itself.
+    QString role;
     /// SQLite only: open the file read-only (the system-definition file).
     bool readOnly = false;
     /// SQLite only: make a new file (missing or empty) and mark it as this

@@ -34,6 +34,12 @@ void PostgresDialect::configure(QSqlDatabase &db, const ConnectionSettings &sett
 void PostgresDialect::prepareConnection(Database &db) const
 {
     db.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    // Acting as the firm's owner, so that what the connection creates is the owner's.
+    if (const QString role = db.settings().role; !role.isEmpty()) {
+        if (!SqlDialect::isIdentifier(role))
+            throw DbError(DbError::Kind::Connection, QStringLiteral("Geçersiz rol adı: %1").arg(role));
+        db.exec(QStringLiteral("SET ROLE \"%1\"").arg(role));
+    }
     refreshCollation(db);
 }
 
@@ -416,6 +422,20 @@ QString PostgresDialect::createDatabaseSql(const QString &name)
     return QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' "
                           "LOCALE_PROVIDER icu ICU_LOCALE 'tr-TR' LOCALE 'C'")
         .arg(name.toLower());
+}
+
+QString PostgresDialect::passwordLiteral(Database &db, const QString &role, const QString &password)
+{
+    PGconn *conn = connectionOf(db.handle());
+    char *hash = conn ? PQencryptPasswordConn(conn, password.toUtf8().constData(), role.toUtf8().constData(), nullptr)
+                      : nullptr;
+    if (!hash)
+        throw DbError(DbError::Kind::Statement, QStringLiteral("Şifre hazırlanamadı: %1")
+                                                    .arg(conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString()));
+    QSqlField literal(QString(), QMetaType(QMetaType::QString));
+    literal.setValue(QString::fromLatin1(hash));
+    PQfreemem(hash);
+    return db.handle().driver()->formatValue(literal);
 }
 
 void PostgresDialect::installServerObjects(Database &db)

@@ -44,6 +44,10 @@ public:
     /// Rebuilds the indexes when the server's Turkish rules changed since
     /// they were built, and records the new version.
     static void refreshCollation(Database &db);
+    /// `password` for `role` as an ALTER ROLE … PASSWORD literal: the hash
+    /// the server keeps, made by the client library, so that the password
+    /// itself never reaches the server (nor its statement log).
+    static QString passwordLiteral(Database &db, const QString &role, const QString &password);
     /// Creates the extension and the portable functions in the connected
     /// database; run by the schema upgrade and by firm creation.
     static void installServerObjects(Database &db);

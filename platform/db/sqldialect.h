@@ -47,7 +47,8 @@ public:
     virtual QString driverName() const = 0;
 
     /// Refuses, with DbError and before anything is opened, a target that
-    /// must not be opened with these settings.
+    /// must not be opened with these settings; makes what a new target needs
+    /// beforehand (SQLite: the new file, readable by its owner only).
     virtual void checkBeforeOpen(const ConnectionSettings &) const {}
     /// Sets host, database, options on a connection not yet opened.
     virtual void configure(QSqlDatabase &db, const ConnectionSettings &settings) const = 0;

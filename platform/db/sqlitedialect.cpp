@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlitefunctions.h"
+#include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,10 @@ void SqliteDialect::checkBeforeOpen(const ConnectionSettings &settings) const
     if (settings.createFile) {
         if (info.exists() && info.size() > 0)
             throw openRefusal(settings.database, QStringLiteral("zaten var; yeni firma dosyası oluşturulamadı"));
+        // A firm's file is its owner's alone; SQLite gives its -wal and -shm
+        // files the mode of the file they belong to.
+        if (QString error; !createPrivateFile(settings.database, &error))
+            throw openRefusal(settings.database, QStringLiteral("oluşturulamadı: ") + error);
         return;
     }
     if (!info.exists())

@@ -9,20 +9,20 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/postgresdialect.h"
-#include "platform/db/transaction.h"
+#include "platform/db/postgresroles.h"
 #include "platform/usererror.h"
 #include "schema/firmschema.h"
 #include "schema/schemaversion.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
 #include "schema/upgradesteps.h"
+#include "shell/firm/firmfile.h"
+#include "shell/firm/firmowner.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/textlines.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlField>
 #include <QStandardPaths>
 
 namespace vexa::shell {
@@ -33,6 +33,8 @@ using platform::Backend;
 using platform::ConnectionSettings;
 using platform::Database;
 using platform::DbError;
+using platform::FirmRoles;
+using platform::PostgresRoles;
 
 const QString Administrator = QStringLiteral("99");
 const QString SqliteSuffix = QStringLiteral(".vexa");
@@ -50,36 +52,45 @@ bool confirmed(const QString &server, const QString &database)
            == core::mesajSonucu::Evet;
 }
 
-/// The program's login role as a quoted name, so that the server keeps the
-/// letter case the connection logs in with; none (told) when the
-/// installation names no usable role.
-std::optional<QString> programRole(core::Session &session)
+bool validName(const FirmRequest &request)
 {
-    const QString user = session.installation().connection().user;
-    if (!platform::SqlDialect::isIdentifier(user)) {
-        warn(QStringLiteral("Kurulum ayarlarındaki veritabanı kullanıcısı geçersiz: \"%1\"").arg(user));
-        return std::nullopt;
-    }
-    return QLatin1Char('"') + user + QLatin1Char('"');
+    if (platform::SqlDialect::isIdentifier(request.name.trimmed()))
+        return true;
+    warn(QStringLiteral("Firma adı bir harfle başlamalı ve yalnız İngilizce harf, rakam ve _ içermelidir "
+                        "(en çok 63 karakter)"));
+    return false;
 }
 
-/// A connection of its own to the server's maintenance database as the
-/// administrator the user typed; false (told) when it cannot be made.
-bool connectAdministrator(core::Session &session, Database &admin, const FirmRequest &request)
+/// A connection of its own to `database` on the typed server as the
+/// server's administrator (typed, or the installation's); false (told)
+/// when it cannot be made.
+bool connectAdministrator(core::Session &session, Database &admin, const FirmRequest &request, const QString &database)
 {
-    ConnectionSettings settings = session.installation().connection();
-    settings.backend = Backend::Postgres;
-    settings.host = request.server.trimmed();
-    settings.user = request.administrator.trimmed();
-    settings.password = request.administratorPassword;
-    settings.database = QStringLiteral("postgres");
+    const core::DatabaseLogin administrator =
+        FirmOwner::administrator(session, request.administrator, request.administratorPassword);
+    if (administrator.user.isEmpty()) {
+        warn(QString::fromUtf8(FirmOwner::MissingAdministrator));
+        return false;
+    }
     try {
-        admin.open(settings);
+        admin.open(FirmOwner::administratorConnection(
+            core::firmConnection(session, request.server.trimmed(), database, Backend::Postgres), administrator));
         return true;
     } catch (const DbError &e) {
-        warn(QStringLiteral("Bağlantı kurulamadı\r\n") + e.text());
+        warn(QString::fromUtf8(FirmOwner::ConnectionFailed) + e.text());
     }
     return false;
+}
+
+/// Drops what a creation that failed had made on the server; what cannot
+/// be dropped now, the next creation under the name drops.
+void discard(Database &admin, const FirmRoles &roles)
+{
+    try {
+        PostgresRoles::dropFirm(admin, roles);
+    } catch (const DbError &e) {
+        warn(QStringLiteral("Yarım kalan firma silinemedi; aynı adla yeniden oluşturulurken silinecek\r\n") + e.text());
+    }
 }
 
 /// Typed twice in the window: the first login need not ask the firm's
@@ -99,30 +110,30 @@ FirmCreator::FirmCreator(core::Session &session, QString systemDefinitionFile)
 {
 }
 
-bool FirmCreator::createProgramLogin(const FirmRequest &request)
+bool FirmCreator::createInstallationLogin(const FirmRequest &request)
 {
     if (request.server.trimmed().isEmpty()) {
         warn(QStringLiteral("SQL Server adı girilmemiş"));
         return false;
     }
+    if (request.name.trimmed().isEmpty()) {
+        warn(QStringLiteral("Eksik bilgi girilmiş"));
+        return false;
+    }
+    if (!validName(request))
+        return false;
     try {
-        const std::optional<QString> role = programRole(m_session);
-        if (!role)
-            return false;
+        const QString database = request.name.trimmed().toLower();
         Database admin;
-        if (!connectAdministrator(m_session, admin, request))
+        if (!connectAdministrator(m_session, admin, request, database))
             return false;
-        const QString password = m_session.installation().connection().password;
-        QSqlField literal(QString(), QMetaType(QMetaType::QString));
-        literal.setValue(password);
         try {
-            platform::Transaction tx(admin);
-            // The role may log in and nothing more; the password follows in a
-            // statement of its own, so that a refused CREATE (a role that
-            // exists) never sends it.
-            admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION").arg(*role));
-            admin.exec(QStringLiteral("ALTER ROLE %1 PASSWORD %2").arg(*role, admin.handle().driver()->formatValue(literal)));
-            tx.commit();
+            if (!PostgresRoles::isSplit(admin, FirmRoles::of(database))) {
+                warn(QStringLiteral("Firmanın veritabanı rolleri yok; önce firmanın sürüm güncellemesi yapılmalıdır"));
+                return false;
+            }
+            FirmOwner::addInstallationLogin(
+                m_session, admin, core::firmConnection(m_session, request.server.trimmed(), database, Backend::Postgres));
         } catch (const DbError &e) {
             warn(QStringLiteral("Kullanıcı oluşturulurken bir hata oluştu.\r\nBu kullanıcı önceden tanımlanmış olabilir\r\n")
                  + e.text());
@@ -143,11 +154,8 @@ std::optional<FirmAlias> FirmCreator::createFirm(const FirmRequest &request, sch
         warn(QStringLiteral("Eksik bilgi girilmiş"));
         return std::nullopt;
     }
-    if (!platform::SqlDialect::isIdentifier(request.name.trimmed())) {
-        warn(QStringLiteral("Firma adı bir harfle başlamalı ve yalnız İngilizce harf, rakam ve _ içermelidir "
-                            "(en çok 63 karakter)"));
+    if (!validName(request))
         return std::nullopt;
-    }
     if (request.firstPassword.isEmpty()) {
         warn(QStringLiteral("Yönetici şifresi girilmelidir"));
         return std::nullopt;
@@ -168,27 +176,51 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
 {
     const QString name = request.name.trimmed();
     const QString server = request.server.trimmed();
-    const std::optional<QString> role = programRole(m_session);
-    if (!role)
-        return std::nullopt;
+    // The server folds the unquoted name to lower case; the alias names it so.
+    const QString database = name.toLower();
+    const FirmRoles roles = FirmRoles::of(database);
     Database admin;
-    if (!connectAdministrator(m_session, admin, request))
+    if (!connectAdministrator(m_session, admin, request, QStringLiteral("postgres")))
         return std::nullopt;
     if (!confirmed(server, name))
         return std::nullopt;
-    // The server folds the unquoted name to lower case; the alias names it so.
-    const QString database = name.toLower();
     try {
-        admin.exec(platform::PostgresDialect::createDatabaseSql(name) + QLatin1String(" OWNER ") + *role);
-        admin.exec(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(database));
+        // What a creation under this name left when it broke off goes first.
+        if (PostgresRoles::isHalfBuilt(admin, roles))
+            PostgresRoles::dropFirm(admin, roles);
+        PostgresRoles::createRoles(admin, roles);
     } catch (const DbError &e) {
         warn(CreateFailed + e.text());
         return std::nullopt;
     }
-    admin.close();
-    warn(QStringLiteral("Firma oluşturuldu"));
-    if (!buildFirm(core::firmConnection(m_session, server, database, Backend::Postgres), request, log))
+    try {
+        PostgresRoles::createDatabase(admin, roles);
+    } catch (const DbError &e) {
+        discard(admin, roles);
+        warn(CreateFailed + e.text());
         return std::nullopt;
+    }
+    warn(QStringLiteral("Firma oluşturuldu"));
+    const ConnectionSettings target = core::firmConnection(m_session, server, database, Backend::Postgres);
+    const core::DatabaseLogin administrator =
+        FirmOwner::administrator(m_session, request.administrator, request.administratorPassword);
+    const bool built = buildFirm([&] {
+        {
+            // As the owner, so that the firm's every object is the owner's
+            // and the working role's rights reach each one.
+            Database firm;
+            firm.open(FirmOwner::ownerConnection(target, administrator));
+            platform::PostgresDialect::installServerObjects(firm);
+            PostgresRoles::grantWork(firm, roles);
+            fillFirm(firm, request, log);
+        }
+        FirmOwner::addInstallationLogin(m_session, admin, target);
+        PostgresRoles::markBuilt(admin, roles);
+    });
+    if (!built) {
+        discard(admin, roles);
+        return std::nullopt;
+    }
     const FirmAlias alias{name, database, server, FirmAlias::kindField(Backend::Postgres)};
     addAlias(alias);
     return alias;
@@ -197,57 +229,54 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
 std::optional<FirmAlias> FirmCreator::createFile(const FirmRequest &request, schema::UpgradeLog &log)
 {
     const QString name = request.name.trimmed();
-    ConnectionSettings target = core::firmConnection(m_session, QString(), name + SqliteSuffix, Backend::Sqlite);
-    if (QFileInfo::exists(target.database)) {
-        warn(CreateFailed + QStringLiteral("%1 dosyası zaten var").arg(QDir::toNativeSeparators(target.database)));
+    const QString path = core::firmConnection(m_session, QString(), name + SqliteSuffix, Backend::Sqlite).database;
+    if (QFileInfo::exists(path)) {
+        warn(CreateFailed + QStringLiteral("%1 dosyası zaten var").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
-    if (!confirmed(QString(), target.database))
+    if (!confirmed(QString(), path))
         return std::nullopt;
-    QDir().mkpath(QFileInfo(target.database).absolutePath());
-    try {
-        ConnectionSettings create = target;
-        create.createFile = true;
-        Database firm;
-        firm.open(create);
-    } catch (const DbError &e) {
-        warn(CreateFailed + e.text());
+    const bool built = buildFirm([&] {
+        buildFirmFile(path, [&](Database &firm) {
+            warn(QStringLiteral("Firma oluşturuldu"));
+            fillFirm(firm, request, log);
+        });
+    });
+    if (!built)
         return std::nullopt;
-    }
-    warn(QStringLiteral("Firma oluşturuldu"));
-    if (!buildFirm(target, request, log))
-        return std::nullopt;
-    const FirmAlias alias{name, target.database, QString(), FirmAlias::kindField(Backend::Sqlite)};
+    const FirmAlias alias{name, path, QString(), FirmAlias::kindField(Backend::Sqlite)};
     addAlias(alias);
     return alias;
 }
 
-bool FirmCreator::buildFirm(const ConnectionSettings &target, const FirmRequest &request, schema::UpgradeLog &log)
+bool FirmCreator::buildFirm(const std::function<void()> &build)
 {
     try {
-        Database firm;
-        firm.open(target);
-        // As the program's role, so that the firm's every object is its own
-        // and a later upgrade on its connection may replace them.
-        if (target.backend == Backend::Postgres)
-            platform::PostgresDialect::installServerObjects(firm);
-        schema::SystemDefinition definition(m_systemDefinitionFile);
-        schema::UpgradeOptions options;
-        options.seeds.administratorPassword = request.firstPassword;
-        options.seeds.contentColour = int(m_session.slot<framework::Skin>().IcerikRengi);
-        options.steps = &m_session.registry().part<schema::UpgradeSteps>();
-        options.logFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                              .filePath(QLatin1String(schema::UpgradeLogFileName));
-        schema::FirmSchema::build(firm, definition, log, std::move(options));
-        keepFirstPassword(firm);
+        build();
         return true;
     } catch (const platform::Abort &) {
         // The upgrade has told the user why.
     } catch (const DbError &e) {
         core::MesajGoster(QStringLiteral("Firma hazırlanamadı\r\n\r\n") + e.text(), QStringLiteral("Hata"),
                           core::MesajTipi::Tamam);
+    } catch (const platform::UserError &e) {
+        core::MesajGoster(QStringLiteral("Firma hazırlanamadı\r\n\r\n") + e.text(), QStringLiteral("Hata"),
+                          core::MesajTipi::Tamam);
     }
     return false;
+}
+
+void FirmCreator::fillFirm(Database &firm, const FirmRequest &request, schema::UpgradeLog &log)
+{
+    schema::SystemDefinition definition(m_systemDefinitionFile);
+    schema::UpgradeOptions options;
+    options.seeds.administratorPassword = request.firstPassword;
+    options.seeds.contentColour = int(m_session.slot<framework::Skin>().IcerikRengi);
+    options.steps = &m_session.registry().part<schema::UpgradeSteps>();
+    options.logFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                          .filePath(QLatin1String(schema::UpgradeLogFileName));
+    schema::FirmSchema::build(firm, definition, log, std::move(options));
+    keepFirstPassword(firm);
 }
 
 void FirmCreator::addAlias(const FirmAlias &alias)

@@ -4,10 +4,14 @@
 #include "shell/login/firmaliases.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vexa::core {
 class Session;
+}
+namespace vexa::platform {
+class Database;
 }
 namespace vexa::schema {
 class UpgradeLog;
@@ -23,7 +27,8 @@ struct FirmRequest
     platform::Backend backend = platform::Backend::Postgres;
     QString server;
     /// The database server's administrator, typed for this one use and
-    /// never stored.
+    /// never stored; a blank user means the installation's
+    /// (FirmOwner::administrator).
     QString administrator;
     QString administratorPassword;
     /// The first password of the firm's administrator "99", typed twice.
@@ -32,23 +37,29 @@ struct FirmRequest
 };
 
 /// Makes new firms, without a window. On PostgreSQL it works on a
-/// connection of its own as the server's administrator: the program's login
-/// role (the installation's user and password) is a role that may log in
-/// and nothing more, and a firm is a database owned by that role, closed to
-/// every other role, whose server objects, tables and seeds are made over
-/// the role's own connection, so that the firm holds nothing the program
-/// cannot change. On SQLite a firm is a new file in the user's data folder;
-/// an existing file is never taken. The session's connection is not
-/// touched: the new firm is entered through the login. Messages go through
-/// the message service.
+/// connection of its own as the server's administrator (typed into the
+/// window, or the installation's): a firm is a database owned by a role of
+/// its own that may not log in, closed to every role but the firm's working
+/// role (platform::PostgresRoles), and filled by the administrator acting as
+/// the owner, so that the firm holds nothing its working role may create,
+/// drop or alter. The installation then gets its login of the working role,
+/// kept sealed in its settings. A build that fails drops the database and
+/// the roles it made; one that broke off is dropped by the next creation
+/// under its name. On SQLite a firm is a new file in the user's data folder,
+/// built under a name of its own until complete (buildFirmFile); an
+/// existing file is never taken. The session's connection is not touched:
+/// the new firm is entered through the login. Messages go through the
+/// message service.
 class FirmCreator
 {
 public:
     FirmCreator(core::Session &session, QString systemDefinitionFile);
 
-    /// "&SQL Kullanıcısı Aç": creates the program's login role; true when it
-    /// was created (the user has been told either way).
-    bool createProgramLogin(const FirmRequest &request);
+    /// "&SQL Kullanıcısı Aç": gives this installation a new login to the
+    /// PostgreSQL firm of the request's name (a login of its working role,
+    /// kept sealed in the settings; the installation's earlier login to it
+    /// is dropped); true when it was made (the user has been told either way).
+    bool createInstallationLogin(const FirmRequest &request);
 
     /// "&Firma Oluştur": creates the firm, after the user has confirmed it,
     /// and brings it to this program's schema through `log`; its
@@ -61,7 +72,10 @@ public:
 private:
     std::optional<FirmAlias> createDatabase(const FirmRequest &request, schema::UpgradeLog &log);
     std::optional<FirmAlias> createFile(const FirmRequest &request, schema::UpgradeLog &log);
-    bool buildFirm(const platform::ConnectionSettings &target, const FirmRequest &request, schema::UpgradeLog &log);
+    /// Runs `build`; false (told) when it failed.
+    bool buildFirm(const std::function<void()> &build);
+    /// The whole upgrade run on the new firm, and the first password kept.
+    void fillFirm(platform::Database &firm, const FirmRequest &request, schema::UpgradeLog &log);
     void addAlias(const FirmAlias &alias);
 
     core::Session &m_session;

@@ -90,7 +90,8 @@ Tffirmaac::Tffirmaac(core::Session &session, const QString &systemDefinitionFile
         cbSurucu->addItem(QString::fromLatin1(kind.caption));
     edtServerName = entry(this, "edtServerName");
     edtYonetici = entry(this, "edtYonetici");
-    edtYonetici->setText(QStringLiteral("postgres"));
+    const QString administrator = session.installation().serverAdministrator().user;
+    edtYonetici->setText(administrator.isEmpty() ? QStringLiteral("postgres") : administrator);
     edtYoneticiSifre = entry(this, "edtYoneticiSifre", QLineEdit::Password);
     edtSifre = entry(this, "edtSifre", QLineEdit::Password);
     edtSifreTekrar = entry(this, "edtSifreTekrar", QLineEdit::Password);
@@ -170,9 +171,9 @@ void Tffirmaac::ToolButton5Click()
 
 void Tffirmaac::btnKullaniciClick()
 {
-    const FirmRequest request{QString(), platform::Backend::Postgres, edtServerName->text(), edtYonetici->text(),
+    const FirmRequest request{edtFirma->text(), platform::Backend::Postgres, edtServerName->text(), edtYonetici->text(),
                               edtYoneticiSifre->text(), QString(), QString()};
-    if (m_creator->createProgramLogin(request))
+    if (m_creator->createInstallationLogin(request))
         btnKullanici->setEnabled(false);
 }
 

@@ -20,7 +20,8 @@ class FirmCreator;
 /// "Firma ve Kullanıcı Oluşturma Ekranı": the window over FirmCreator that
 /// the login opens with Ctrl+F11. "&Firma Oluştur" (also Enter) makes the
 /// firm and ends the window accepted once its schema is built; "&SQL
-/// Kullanıcısı Aç" makes the program's login role on the server; "Çıkış"
+/// Kullanıcısı Aç" gives this installation its login to the PostgreSQL
+/// firm of the name typed (one made on another workstation); "Çıkış"
 /// (also Esc) ends it without a firm. The server's administrator is typed
 /// here for each use and kept nowhere.
 class Tffirmaac : public QDialog

@@ -1,5 +1,6 @@
 #include "shell/schema/tfsurumdegis.h"
 
+#include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/session/installationsettings.h"
@@ -8,15 +9,20 @@
 #include "framework/skin/skin.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/toolbuttons.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "schema/schemaversion.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
 #include "schema/upgraderun.h"
 #include "schema/upgradesteps.h"
+#include "shell/firm/firmowner.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
@@ -116,6 +122,20 @@ Tfsurumdegis::Tfsurumdegis(core::Session &session, QWidget *parent)
     auto *top = new QWidget(this);
     auto *topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(6, 6, 6, 6);
+    auto *administrator = new QWidget(top);
+    auto *administratorLayout = new QFormLayout(administrator);
+    administratorLayout->setContentsMargins(0, 0, 0, 6);
+    edtYonetici = new QLineEdit(administrator);
+    edtYonetici->setObjectName(QStringLiteral("edtYonetici"));
+    edtYonetici->setText(session.installation().serverAdministrator().user);
+    edtYoneticiSifre = new QLineEdit(administrator);
+    edtYoneticiSifre->setObjectName(QStringLiteral("edtYoneticiSifre"));
+    edtYoneticiSifre->setEchoMode(QLineEdit::Password);
+    administratorLayout->addRow(QStringLiteral("Yönetici Kullanıcı"), edtYonetici);
+    administratorLayout->addRow(QStringLiteral("Yönetici Şifresi"), edtYoneticiSifre);
+    // An SQLite firm is a file: no server, no roles.
+    administrator->setVisible(session.DBConn.isOpen() && session.DBConn.backend() == platform::Backend::Postgres);
+    topLayout->addWidget(administrator);
     lblTableName = new QLabel(top);
     lblTableName->setObjectName(QStringLiteral("lblTableName"));
     QFont bold = lblTableName->font();
@@ -192,9 +212,17 @@ void Tfsurumdegis::run()
     }
     // A file that cannot be opened leaves the start to be repeated.
     d->connAcc = std::make_unique<schema::SystemDefinition>(systemDefinitionFile);
-    tbBaslat->setEnabled(false);
     d->log = std::make_unique<WindowLog>(lblTableName, prGenelBar, memoLog);
     memoLog->clear();
+    const platform::ConnectionSettings firm = d->session.DBConn.settings();
+    bool moved = false;
+    std::unique_ptr<platform::Database> owner;
+    if (firm.backend == platform::Backend::Postgres) {
+        owner = ownerConnection(moved);
+        if (!owner)
+            return;
+    }
+    tbBaslat->setEnabled(false);
 
     schema::UpgradeOptions options;
     options.seeds.today = d->session.Bugun;
@@ -204,15 +232,53 @@ void Tfsurumdegis::run()
     options.chooser = d->chooser;
     options.logFile = logFile;
     const schema::UpgradeRun::Outcome outcome =
-        schema::UpgradeRun(d->session.DBConn, *d->connAcc, *d->log, std::move(options)).run();
+        schema::UpgradeRun(owner ? *owner : d->session.DBConn, *d->connAcc, *d->log, std::move(options)).run();
     d->log->showNewLines();
     if (outcome != schema::UpgradeRun::Outcome::Finished)
+        return;
+    // The login the session came in with has no rights in a moved firm.
+    if (moved
+        && !core::VeritabaniBaglan(d->session, core::firmConnection(d->session, firm.host, firm.database, firm.backend)))
         return;
     d->finished = true;
     tbBaslat->setText(QStringLiteral("     &Devam     "));
     tbBaslat->setEnabled(true);
     tbCikis->setEnabled(false);
     core::UyariGoster(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."));
+}
+
+std::unique_ptr<platform::Database> Tfsurumdegis::ownerConnection(bool &moved)
+{
+    const platform::ConnectionSettings firm = d->session.DBConn.settings();
+    const core::DatabaseLogin administrator =
+        FirmOwner::administrator(d->session, edtYonetici->text(), edtYoneticiSifre->text());
+    if (administrator.user.isEmpty()) {
+        core::UyariGoster(QString::fromUtf8(FirmOwner::MissingAdministrator));
+        return nullptr;
+    }
+    platform::Database admin;
+    try {
+        admin.open(FirmOwner::administratorConnection(firm, administrator));
+    } catch (const platform::DbError &e) {
+        core::UyariGoster(QString::fromUtf8(FirmOwner::ConnectionFailed) + e.text());
+        return nullptr;
+    }
+    const QString step = QStringLiteral("Roller");
+    try {
+        moved = FirmOwner::moveToRoles(d->session, admin, firm);
+        if (moved)
+            d->log->LogEkle(QStringLiteral("%1: firma kendi rollerine taşındı").arg(step));
+        admin.close();
+        auto owner = std::make_unique<platform::Database>();
+        owner->open(FirmOwner::ownerConnection(firm, administrator));
+        return owner;
+    } catch (const std::exception &e) {
+        const QString failure = step + QLatin1String(": ") + schema::upgradeErrorText(e);
+        d->log->LogEkle(failure);
+        d->log->showNewLines();
+        core::UyariGoster(schema::upgradeFailureMessage(failure));
+    }
+    return nullptr;
 }
 
 void Tfsurumdegis::tbCikisClick()

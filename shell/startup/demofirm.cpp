@@ -13,12 +13,12 @@
 #include "schema/upgradelog.h"
 #include "schema/upgradesteps.h"
 #include "schema/versionnumber.h"
+#include "shell/firm/firmfile.h"
 #include "shell/login/firmaliases.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/textlines.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace vexa::shell {
@@ -133,32 +133,7 @@ QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinit
         completeExisting(path, run);
         return path;
     }
-    QDir().mkpath(dataFolder);
-    // Built under a temporary name, so a start broken off midway leaves no
-    // half-made firm behind to be taken for a complete one.
-    const QString building = path + QLatin1String(".new");
-    QFile::remove(building);
-    {
-        QFile file(building);
-        if (!file.open(QIODevice::WriteOnly))
-            throw platform::DbError(platform::DbError::Kind::Connection,
-                                    QStringLiteral("%1 oluşturulamadı: %2").arg(building, file.errorString()));
-    }
-    try {
-        platform::ConnectionSettings settings = sqliteFile(building);
-        settings.createFile = true;
-        platform::Database firm;
-        firm.open(settings);
-        upgrade(firm, run);
-        firm.close();
-    } catch (...) {
-        QFile::remove(building);
-        throw;
-    }
-    for (const char *suffix : {"-wal", "-shm"})
-        QFile::remove(building + QLatin1String(suffix));
-    if (!QFile::rename(building, path))
-        throw platform::DbError(platform::DbError::Kind::Connection, QStringLiteral("%1 oluşturulamadı").arg(path));
+    buildFirmFile(path, [&](platform::Database &firm) { upgrade(firm, run); });
     return path;
 }
 

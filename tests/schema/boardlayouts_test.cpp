@@ -4,6 +4,7 @@
 #include "schema/upgradelog.h"
 
 #include "platform/db/query.h"
+#include "tests/schema/refusedrows.h"
 #include "tests/support/backendtest.h"
 
 using namespace vexa;
@@ -124,12 +125,8 @@ TEST_P(BoardLayouts, ABoardWithRowsKeepsThemAndItsCardFieldsFillOnTheirOwn)
 
 TEST_P(BoardLayouts, ALayoutThatCannotBeWrittenWholeIsNotWrittenAtAll)
 {
-    // The firm refuses the thirteenth column: a trigger on SQLite, a check on PostgreSQL.
-    if (isPostgres())
-        db().exec(QStringLiteral("ALTER TABLE EKIPM ADD CONSTRAINT CK_EKIPM_DENEME CHECK (EKIPNO < 13)"));
-    else
-        db().exec(QStringLiteral("CREATE TRIGGER EKIPM_DENEME BEFORE INSERT ON EKIPM WHEN NEW.EKIPNO >= 13 "
-                                 "BEGIN SELECT RAISE(ABORT, 'ret'); END"));
+    // The firm refuses the thirteenth column.
+    vexa::testing::refuseRows(db(), QStringLiteral("EKIPM"), QStringLiteral("EKIPNO"), QStringLiteral("%1 >= 13"));
     seed();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM EKIPM")), 0);
     ASSERT_EQ(failures().size(), 1) << qPrintable(failures().join(QLatin1Char('\n')));

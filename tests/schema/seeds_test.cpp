@@ -2,6 +2,7 @@
 #include "platform/usererror.h"
 #include "schema/seeds.h"
 #include "schema/seedsfile.h"
+#include "tests/schema/refusedrows.h"
 #include "tests/schema/schematest.h"
 
 #include <array>
@@ -44,7 +45,7 @@ protected:
         ASSERT_TRUE(upgrade(file)) << qPrintable(messages.lastText());
     }
 
-    int seed(const schema::SeedSet &set)
+    schema::SeedOutcome seed(const schema::SeedSet &set)
     {
         schema::SystemDefinition definition(file);
         return schema::insertMissingSeeds(db(), definition, set, *log, QStringLiteral("Deneme"));
@@ -93,9 +94,9 @@ TEST_P(SeedRules, EachRuleAddsOnlyWhatItFindsMissing)
         db().exec(QStringLiteral("DELETE FROM TSEED"));
         for (const FirmRow &row : c.firmRows)
             add(row[0], row[1], row[2]);
-        EXPECT_EQ(seed(c.set), c.added) << c.what;
+        EXPECT_EQ(seed(c.set).added, c.added) << c.what;
         EXPECT_EQ(rows(read), c.after) << c.what;
-        EXPECT_EQ(seed(c.set), 0) << c.what << ": a second run adds nothing";
+        EXPECT_EQ(seed(c.set).added, 0) << c.what << ": a second run adds nothing";
         EXPECT_EQ(rows(read), c.after) << c.what;
     }
 
@@ -108,15 +109,12 @@ TEST_P(SeedRules, EachRuleAddsOnlyWhatItFindsMissing)
 
 TEST_P(SeedRules, ARowThatCannotBeWrittenIsLoggedAndTheOthersGoIn)
 {
-    // A row the firm refuses: a longer text than its column takes on PostgreSQL,
-    // a trigger's refusal on SQLite.
-    if (isPostgres())
-        db().exec(QStringLiteral("ALTER TABLE TSEED ALTER COLUMN ADI TYPE VARCHAR(2)"));
-    else
-        db().exec(QStringLiteral("CREATE TRIGGER TSEED_KISA BEFORE INSERT ON TSEED WHEN length(NEW.ADI) > 2 "
-                                 "BEGIN SELECT RAISE(ABORT, 'value too long'); END"));
-    EXPECT_EQ(seed({QStringLiteral("TSEED"), schema::SeedRule::EachMissingRow, {QStringLiteral("GRUP"), QStringLiteral("KOD")}, {}}),
-              2);
+    // The rows the firm refuses: those with a longer text.
+    vexa::testing::refuseRows(db(), QStringLiteral("TSEED"), QStringLiteral("ADI"), QStringLiteral("length(%1) > 2"));
+    const schema::SeedOutcome outcome =
+        seed({QStringLiteral("TSEED"), schema::SeedRule::EachMissingRow, {QStringLiteral("GRUP"), QStringLiteral("KOD")}, {}});
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(outcome.refusals.size(), 2) << "the caller learns that rows are missing";
     EXPECT_EQ(rows(QStringLiteral("SELECT KOD FROM TSEED ORDER BY KOD")), "C\nX");
     int failures = 0;
     for (const QString &line : log->lines())
@@ -169,7 +167,7 @@ protected:
     {
         schema::SystemDefinition definition(FirmDatabase::systemDefinitionFile());
         log = schema::UpgradeLog();
-        schema::seedFirm(db(), definition, log, Context);
+        answered = schema::seedFirm(db(), definition, log, Context);
     }
 
     int count(const QString &sql) { return db().scalar(sql).toInt(); }
@@ -210,6 +208,8 @@ protected:
                                    QStringLiteral("STOKBIRIMEF"), QStringLiteral("ULKE")};
     const schema::SeedContext Context{QDate(2026, 5, 14), QStringLiteral("ilk şifre")};
     schema::UpgradeLog log;
+    /// What the last seedFirm answered: the failed steps.
+    QStringList answered;
 };
 
 TEST_P(FirmSeeds, ANewFirmGetsEverySeedAndASecondRunChangesNoRow)
@@ -302,15 +302,29 @@ TEST_P(FirmSeeds, RowsTheUsersChangedOrAddedStayAndOnlyMissingOnesReturn)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD WHERE FALAN = 'ISLAH'")), 13) << "an emptied group comes back whole";
 }
 
-TEST_P(FirmSeeds, AFailingStepIsLoggedAndTheStepsAfterItRun)
+TEST_P(FirmSeeds, AFailingStepIsLoggedAndAnsweredAndTheStepsAfterItRun)
 {
     db().exec(QStringLiteral("DROP TABLE STKFISTIP"));
     seed();
     const QStringList failed = failures();
     ASSERT_EQ(failed.size(), 1) << qPrintable(failed.join(QLatin1Char('\n')));
     EXPECT_TRUE(failed.first().contains(QLatin1String(" : StkFisTipDoldur: "))) << qPrintable(failed.first());
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_TRUE(failed.first().endsWith(answered.first())) << qPrintable(answered.first());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ULKE")), 1) << "the last step ran";
     EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_P(FirmSeeds, AStepThatCouldNotAddEveryRowFailsAndKeepsTheRowsItAdded)
+{
+    // One document kind the firm refuses.
+    vexa::testing::refuseRows(db(), QStringLiteral("STKFISTIP"), QStringLiteral("FISNO"), QStringLiteral("%1 = '18'"));
+    seed();
+    ASSERT_EQ(answered.size(), 1) << qPrintable(answered.join(QLatin1Char('\n')));
+    EXPECT_TRUE(answered.first().startsWith(QStringLiteral("StkFisTipDoldur: 1 kayıt eklenemedi: ")))
+        << qPrintable(answered.first());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFISTIP")), 42);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ULKE")), 1) << "the steps after it ran";
 }
 
 VEXA_INSTANTIATE_BACKENDS(FirmSeeds);

@@ -155,25 +155,57 @@ TEST_P(UpgradeRunTest, ANewFirmIsMadeCompleteAndASecondRunChangesNoRow)
         }
 }
 
-TEST_P(UpgradeRunTest, EachRegisteredSeedStepIsATransactionOfItsOwn)
+TEST_P(UpgradeRunTest, AFailedSeedStepIsRolledBackAloneAndLeavesTheVersionForTheNextRun)
 {
     const auto insertParameter = [](platform::Database &firm, const char *key) {
         firm.exec(QStringLiteral("INSERT INTO PARL (PARKOD, PARDATA) VALUES (:K, 'E')"),
                   {{QStringLiteral("K"), QLatin1String(key)}});
     };
+    bool broken = true;
     steps.addSeed(QStringLiteral("ilk"), [&](platform::Database &firm) { insertParameter(firm, "TOHUM_A"); });
     steps.addSeed(QStringLiteral("bozuk"), [&](platform::Database &firm) {
         insertParameter(firm, "TOHUM_B");
-        throw platform::UserError(QStringLiteral("olmadı"));
+        if (broken)
+            throw platform::UserError(QStringLiteral("olmadı"));
     });
     steps.addSeed(QStringLiteral("son"), [&](platform::Database &firm) { insertParameter(firm, "TOHUM_C"); });
+    const auto parameters = [&](const char *keys) {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD IN (%1)").arg(QLatin1String(keys))).toInt();
+    };
 
-    ASSERT_EQ(run(), UpgradeRun::Outcome::Finished) << qPrintable(messages.lastText());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD IN ('TOHUM_A', 'TOHUM_C')")).toInt(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD = 'TOHUM_B'")).toInt(), 0)
-        << "the failed step is rolled back";
-    EXPECT_TRUE(logTexts().contains(QStringLiteral("bozuk: olmadı"))) << qPrintable(log->lines().join(QLatin1Char('\n')));
-    EXPECT_EQ(servis(), Current) << "a failed seed step is logged, and the run goes on";
+    struct
+    {
+        const char *firm;
+        std::function<void()> make;
+        std::string servisAfterStop;
+    } const cases[] = {
+        {"a new firm", [] {}, ""},
+        {"an older firm", [&] {
+             setVersion(Older);
+             db().exec(QStringLiteral("DELETE FROM PARL WHERE PARKOD = 'TOHUM_B'"));
+         },
+         Older.toStdString() + "|" + schema::ProductCode + "|E"},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        broken = true;
+        messages.clear();
+        EXPECT_EQ(run(), UpgradeRun::Outcome::Stopped) << c.firm;
+        EXPECT_EQ(messages.takeTexts(),
+                  QStringList{QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\nbozuk: olmadı")})
+            << c.firm << ": the window names the step and its error";
+        EXPECT_FALSE(logTexts().contains(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."))) << c.firm;
+        EXPECT_EQ(servis(), c.servisAfterStop) << c.firm << ": the version stays unmarked";
+        EXPECT_EQ(parameters("'TOHUM_A', 'TOHUM_C'"), 2) << c.firm << ": the other steps ran";
+        EXPECT_EQ(parameters("'TOHUM_B'"), 0) << c.firm << ": the failed step is rolled back";
+        EXPECT_TRUE(logTexts().contains(QStringLiteral("bozuk: olmadı"))) << qPrintable(log->lines().join(QLatin1Char('\n')));
+
+        broken = false;
+        messages.clear();
+        EXPECT_EQ(run(), UpgradeRun::Outcome::Finished) << c.firm << ": " << qPrintable(messages.lastText());
+        EXPECT_EQ(servis(), Current) << c.firm;
+        EXPECT_EQ(parameters("'TOHUM_B'"), 1) << c.firm << ": the next run does what the failed one could not";
+    }
 }
 
 TEST_P(UpgradeRunTest, FixesOfLaterVersionsRunOnFirmsUpToTheirVersion)

@@ -4,23 +4,35 @@
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/postgresdialect.h"
+#include "platform/db/postgresroles.h"
+#include "platform/usererror.h"
+#include "schema/firmschema.h"
 #include "schema/schemaversion.h"
+#include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
+#include "schema/upgradesteps.h"
 #include "shell/firm/firmcards.h"
 #include "shell/firm/firmcreator.h"
+#include "shell/firm/firmowner.h"
 #include "shell/firm/tffirmaac.h"
 #include "shell/login/firmcreation.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/textlines.h"
+#include "shell/schema/tfsurumdegis.h"
 #include "tests/support/backendtest.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,7 +93,10 @@ protected:
         if (postgres()) {
             platform::Database admin;
             admin.open(vexa::testing::FirmDatabase::postgresAdminSettings());
-            admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name.toLower()));
+            for (const QString &firm : QStringList{m_name} + m_otherFirms) {
+                platform::PostgresRoles::dropFirm(admin, platform::FirmRoles::of(firm.toLower()));
+                admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(firm.toLower()));
+            }
             for (const QString &role : QStringList{m_role} + m_otherRoles)
                 admin.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
         }
@@ -100,16 +115,6 @@ protected:
 
     shell::FirmCreator creator() { return shell::FirmCreator(session(), vexa::testing::FirmDatabase::systemDefinitionFile()); }
 
-    /// The program's role, on PostgreSQL, as the installer makes it first.
-    void createProgramLogin()
-    {
-        if (!postgres())
-            return;
-        messages.clear();
-        ASSERT_TRUE(creator().createProgramLogin(request())) << qPrintable(messages.lastText());
-        EXPECT_EQ(messages.lastText(), QStringLiteral("Kullanıcı oluşturuldu"));
-    }
-
     std::optional<FirmAlias> createFirm(const FirmRequest &what)
     {
         messages.clear();
@@ -123,7 +128,7 @@ protected:
         return shell::TextLines::readFile(QDir(session().GenelYol).filePath(QLatin1String(shell::FirmLogin::AliasFile))).lines;
     }
 
-    /// A connection to the firm made, as the program's role.
+    /// A connection to the firm made, as the program's everyday connection.
     std::unique_ptr<platform::Database> openFirm(const FirmAlias &alias)
     {
         auto firm = std::make_unique<platform::Database>();
@@ -131,10 +136,46 @@ protected:
         return firm;
     }
 
+    /// The cluster's maintenance database as its superuser.
+    static std::unique_ptr<platform::Database> openAdmin()
+    {
+        auto admin = std::make_unique<platform::Database>();
+        admin->open(vexa::testing::FirmDatabase::postgresAdminSettings());
+        return admin;
+    }
+
+    /// The firm's roles and database on the server as "<roles>|<database>":
+    /// "0|0" when a failed creation dropped them.
+    QString onTheServer()
+    {
+        const platform::FirmRoles roles = platform::FirmRoles::of(m_name.toLower());
+        auto admin = openAdmin();
+        return admin->scalar(QStringLiteral("SELECT CAST((SELECT COUNT(*) FROM pg_roles WHERE rolname IN (:O, :W)) AS TEXT) "
+                                            "|| '|' || CAST((SELECT COUNT(*) FROM pg_database WHERE datname = :D) AS TEXT)"),
+                             {{QStringLiteral("O"), roles.owner}, {QStringLiteral("W"), roles.worker},
+                              {QStringLiteral("D"), roles.database}})
+            .toString();
+    }
+
+    QString settingsText() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("vexa.ini")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QString tempPath(const QString &name) const { return m_dir.filePath(name); }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const auto &message : messages.shown())
+            texts << message.text;
+        return texts;
+    }
+
     core::ScriptedMessages messages;
     QString m_name;
     QString m_role;
     QStringList m_otherRoles;
+    QStringList m_otherFirms;
 
 private:
     QTemporaryDir m_dir;
@@ -144,7 +185,6 @@ private:
 
 TEST_P(FirmCreation, ANewFirmHoldsTheWholeSchemaAndTheLoginEntersIt)
 {
-    createProgramLogin();
     const std::optional<FirmAlias> alias = createFirm(request());
     ASSERT_TRUE(alias) << qPrintable(messages.lastText());
     EXPECT_EQ(alias->name(), m_name);
@@ -178,7 +218,6 @@ TEST_P(FirmCreation, ANewFirmHoldsTheWholeSchemaAndTheLoginEntersIt)
 
 TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
 {
-    createProgramLogin();
     const std::optional<FirmAlias> first = createFirm(request());
     ASSERT_TRUE(first) << qPrintable(messages.lastText());
 
@@ -194,7 +233,6 @@ TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
 
 TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
 {
-    createProgramLogin();
     const QString missing = QStringLiteral("Eksik bilgi girilmiş");
     struct Case
     {
@@ -241,70 +279,284 @@ TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
     }
 }
 
-using FirmCreationPostgres = FirmCreation;
-
-TEST_P(FirmCreationPostgres, TheDatabaseIsTurkishOwnedByALoginRoleWithNoPowersAndClosedToOtherRoles_Postgres)
+TEST_P(FirmCreation, ABuildThatFailedOrBrokeOffIsDroppedSoTheNameCanBeUsedAgain)
 {
-    createProgramLogin();
-    const std::optional<FirmAlias> alias = createFirm(request());
-    ASSERT_TRUE(alias) << qPrintable(messages.lastText());
-
-    platform::Database admin;
-    admin.open(vexa::testing::FirmDatabase::postgresAdminSettings());
-    const platform::SqlParams database{{QStringLiteral("D"), alias->database}};
-    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT CAST(datlocprovider AS TEXT) || '|' || daticulocale || '|' || pg_get_userbyid(datdba) "
-                                          "FROM pg_database WHERE datname = :D"),
-                           database)
-                  .toString(),
-              QStringLiteral("i|tr-TR|") + m_role);
-    const platform::SqlParams role{{QStringLiteral("R"), m_role}};
-    EXPECT_EQ(admin.scalar(QStringLiteral("SELECT CAST(rolcanlogin AS TEXT) || CAST(rolsuper AS TEXT) || "
-                                          "CAST(rolcreatedb AS TEXT) || CAST(rolcreaterole AS TEXT) || "
-                                          "CAST(rolreplication AS TEXT) FROM pg_roles WHERE rolname = :R"),
-                           role)
-                  .toString(),
-              QStringLiteral("truefalsefalsefalsefalse"));
-    EXPECT_TRUE(admin.scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = :R"), role)
-                    .toString()
-                    .startsWith(QStringLiteral("SCRAM-SHA-256$")));
-
-    {
-        auto firm = openFirm(*alias);
-        EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'citext'")).toInt(), 1);
-        EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' "
-                                              "AND tableowner <> :R"),
-                               role)
-                      .toInt(),
-                  0);
-        EXPECT_TRUE(firm->scalar(QStringLiteral("SELECT lower('ISPARTA')")).toString() == QStringLiteral("ısparta"));
+    // A scripted failure once the database exists: a module's seed step.
+    bool broken = true;
+    session().registry().part<schema::UpgradeSteps>().addSeed(QStringLiteral("bozuk"), [&](platform::Database &) {
+        if (broken)
+            throw platform::UserError(QStringLiteral("olmadı"));
+    });
+    const QString file = core::firmConnection(session(), QString(), m_name + QStringLiteral(".vexa"), Backend::Sqlite).database;
+    EXPECT_FALSE(createFirm(request()));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\nbozuk: olmadı")))
+        << qPrintable(shownTexts().join(QLatin1Char('\n')));
+    EXPECT_TRUE(aliasLines().isEmpty());
+    if (postgres()) {
+        EXPECT_EQ(onTheServer(), QStringLiteral("0|0")) << "the database and the roles it made are dropped";
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".new")));
     }
 
-    // Another role of the server may not even connect.
-    const QString other = QStringLiteral("baska_") + QString::number(QCoreApplication::applicationPid());
-    m_otherRoles << other;
-    admin.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN").arg(other));
-    platform::ConnectionSettings stranger = core::firmConnection(session(), alias->server, alias->database, Backend::Postgres);
-    stranger.user = other;
-    platform::Database intruder;
+    // What a creation killed after making the database leaves behind.
+    if (postgres()) {
+        auto admin = openAdmin();
+        const platform::FirmRoles roles = platform::FirmRoles::of(m_name.toLower());
+        platform::PostgresRoles::createRoles(*admin, roles);
+        platform::PostgresRoles::createDatabase(*admin, roles);
+        EXPECT_EQ(onTheServer(), QStringLiteral("2|1"));
+    } else {
+        platform::ConnectionSettings building;
+        building.database = file + QStringLiteral(".new");
+        building.createFile = true;
+        platform::Database half;
+        half.open(building);
+        half.exec(QStringLiteral("CREATE TABLE YARIM (A INTEGER)"));
+    }
+    broken = false;
+    const std::optional<FirmAlias> alias = createFirm(request());
+    ASSERT_TRUE(alias) << qPrintable(shownTexts().join(QLatin1Char('\n')));
+    auto firm = openFirm(*alias);
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT VERSNO FROM SERVIS")).toString(), QLatin1String(schema::SchemaVersion));
+    EXPECT_FALSE(firm->dialect().tableExists(*firm, QStringLiteral("YARIM")));
+}
+
+TEST_P(FirmCreation, TheSqliteFirmFileAndItsFolderAreTheirOwnersAlone)
+{
+    if (postgres())
+        GTEST_SKIP() << "a PostgreSQL firm has no file";
+    const std::optional<FirmAlias> alias = createFirm(request());
+    ASSERT_TRUE(alias) << qPrintable(messages.lastText());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const auto mode = [](const QString &path) { return QString::number(QFileInfo(path).permissions(), 16); };
+    auto firm = openFirm(*alias);
+    firm->exec(QStringLiteral("UPDATE SERVIS SET SURUMDEG = ''"));
+    for (const QString &path : QStringList{alias->database, alias->database + QStringLiteral("-wal"),
+                                           alias->database + QStringLiteral("-shm"), QFileInfo(alias->database).absolutePath()}) {
+        ASSERT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+        EXPECT_EQ(QFileInfo(path).permissions() & others, QFileDevice::Permissions()) << qPrintable(path + u' ' + mode(path));
+    }
+}
+
+using FirmCreationPostgres = FirmCreation;
+
+TEST_P(FirmCreationPostgres, TheEverydayLoginWorksOnTheFirmButMayChangeNoTableNorEnterAnotherFirm_Postgres)
+{
+    const std::optional<FirmAlias> alias = createFirm(request());
+    ASSERT_TRUE(alias) << qPrintable(messages.lastText());
+    const platform::FirmRoles roles = platform::FirmRoles::of(alias->database);
+    auto admin = openAdmin();
+    const platform::SqlParams database{{QStringLiteral("D"), alias->database}};
+    EXPECT_EQ(admin->scalar(QStringLiteral("SELECT CAST(datlocprovider AS TEXT) || '|' || daticulocale || '|' || pg_get_userbyid(datdba) "
+                                           "FROM pg_database WHERE datname = :D"),
+                            database)
+                  .toString(),
+              QStringLiteral("i|tr-TR|") + roles.owner);
+    const auto flags = [&](const QString &role) {
+        return admin
+            ->scalar(QStringLiteral("SELECT CAST(rolcanlogin AS TEXT) || CAST(rolsuper AS TEXT) || CAST(rolcreatedb AS TEXT) "
+                                    "|| CAST(rolcreaterole AS TEXT) || CAST(rolreplication AS TEXT) FROM pg_roles WHERE rolname = :R"),
+                     {{QStringLiteral("R"), role}})
+            .toString();
+    };
+    EXPECT_EQ(flags(roles.owner), QStringLiteral("falsefalsefalsefalsefalse"));
+    EXPECT_EQ(flags(roles.worker), QStringLiteral("falsefalsefalsefalsefalse"));
+    const core::DatabaseLogin login = session().installation().firmLogin(alias->server, alias->database);
+    EXPECT_EQ(platform::PostgresRoles::logins(*admin, roles), QStringList{login.user});
+    EXPECT_EQ(flags(login.user), QStringLiteral("truefalsefalsefalsefalse"));
+    EXPECT_TRUE(admin->scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = :R"), {{QStringLiteral("R"), login.user}})
+                    .toString()
+                    .startsWith(QStringLiteral("SCRAM-SHA-256$")));
+    ASSERT_GE(login.password.size(), 32);
+    EXPECT_FALSE(settingsText().contains(login.password)) << "the password is kept sealed";
+
+    auto firm = openFirm(*alias);
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT current_user")).toString(), login.user);
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) <> :R"),
+                           {{QStringLiteral("R"), roles.owner}})
+                  .toInt(),
+              0)
+        << "every table, view and index is the owner's";
+    EXPECT_TRUE(firm->scalar(QStringLiteral("SELECT lower('ISPARTA')")).toString() == QStringLiteral("ısparta"));
+
+    // The everyday work: rows, the firm's functions and views, temporary tables.
+    const QString view = firm->scalar(QStringLiteral("SELECT viewname FROM pg_views WHERE schemaname = 'public' ORDER BY 1 LIMIT 1")).toString();
+    ASSERT_FALSE(view.isEmpty());
+    for (const char *statement : {"INSERT INTO PARL (PARKOD, PARDATA) VALUES ('DENEME_ROL', 'E')",
+                                  "UPDATE PARL SET PARDATA = 'H' WHERE PARKOD = 'DENEME_ROL'",
+                                  "DELETE FROM PARL WHERE PARKOD = 'DENEME_ROL'", "SELECT GETDATE(), ISNULL(NULL, 1)",
+                                  "CREATE TEMPORARY TABLE GECICI (A INTEGER)", "INSERT INTO GECICI (A) VALUES (1)"}) {
+        QString error;
+        EXPECT_TRUE(firm->tryExec(QString::fromUtf8(statement), {}, &error)) << statement << ": " << qPrintable(error);
+    }
+    EXPECT_TRUE(firm->tryExec(QLatin1String("SELECT * FROM ") + view + QLatin1String(" LIMIT 1")));
+    for (const char *statement : {"CREATE TABLE YENI (A INTEGER)", "DROP TABLE PARL", "ALTER TABLE PARL ADD COLUMN YENI INTEGER",
+                                  "CREATE INDEX PARL_YENI ON PARL (PARDATA)", "TRUNCATE PARL",
+                                  "CREATE OR REPLACE FUNCTION GETDATE() RETURNS TIMESTAMP(3) LANGUAGE SQL AS 'SELECT NULL'",
+                                  "CREATE VIEW YENI_VIEW AS SELECT 1 AS A", "CREATE SCHEMA YENI"}) {
+        QString error;
+        EXPECT_FALSE(firm->tryExec(QString::fromUtf8(statement), {}, &error)) << statement;
+        EXPECT_TRUE(error.contains(QStringLiteral("permission denied")) || error.contains(QStringLiteral("must be owner")))
+            << statement << ": " << qPrintable(error);
+    }
+    EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = '99'")).toInt(), 1);
+
+    // Another firm of the server is closed to this one's login, and this
+    // firm to every other role.
+    const QString otherFirm = m_name + QStringLiteral("_b");
+    m_otherFirms << otherFirm;
+    const platform::FirmRoles others = platform::FirmRoles::of(otherFirm.toLower());
+    platform::PostgresRoles::createRoles(*admin, others);
+    platform::PostgresRoles::createDatabase(*admin, others);
+    const QString stranger = QStringLiteral("baska_") + QString::number(QCoreApplication::applicationPid());
+    m_otherRoles << stranger;
+    admin->exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN").arg(stranger));
+    const struct
+    {
+        const char *what;
+        QString user;
+        QString database;
+    } intruders[] = {{"this firm's login in another firm", login.user, others.database},
+                     {"another role in this firm", stranger, alias->database}};
+    for (const auto &intruder : intruders) {
+        platform::ConnectionSettings settings = core::firmConnection(session(), alias->server, intruder.database, Backend::Postgres);
+        settings.user = intruder.user;
+        platform::Database db;
+        try {
+            db.open(settings);
+            ADD_FAILURE() << intruder.what << " connected";
+        } catch (const platform::DbError &e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("CONNECT"))) << intruder.what << ": " << qPrintable(e.text());
+        }
+    }
+
+    // Another workstation gets its own login ("&SQL Kullanıcısı Aç"); this
+    // one's stays valid, and a second one replaces the other's first.
+    core::Session workstation(tempPath(QStringLiteral("baska.ini")));
+    workstation.installation().setConnection(session().installation().connection());
+    shell::FirmCreator theirs(workstation, vexa::testing::FirmDatabase::systemDefinitionFile());
+    for (int time = 0; time < 2; ++time) {
+        messages.clear();
+        EXPECT_TRUE(theirs.createInstallationLogin(request())) << qPrintable(messages.lastText());
+        EXPECT_EQ(messages.lastText(), QStringLiteral("Kullanıcı oluşturuldu"));
+        const core::DatabaseLogin their = workstation.installation().firmLogin(alias->server, alias->database);
+        EXPECT_EQ(platform::PostgresRoles::logins(*admin, roles).size(), 2) << time;
+        platform::Database db;
+        db.open(core::firmConnection(workstation, alias->server, alias->database, Backend::Postgres));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT current_user")).toString(), their.user);
+    }
+    EXPECT_EQ(openFirm(*alias)->scalar(QStringLiteral("SELECT current_user")).toString(), login.user);
+}
+
+TEST_P(FirmCreationPostgres, ACreationWhoseProgramWasKilledMidwayCanBeRunAgain_Postgres)
+{
+    QProcess worker;
+    worker.start(QStringLiteral(VEXA_FIRM_CREATION_WORKER),
+                 {vexa::testing::FirmDatabase::systemDefinitionFile(), session().installation().filePath(), m_name,
+                  request().server, request().administrator});
+    ASSERT_TRUE(worker.waitForStarted());
+    QByteArray said;
+    while (!said.contains("ready") && worker.waitForReadyRead(120000))
+        said += worker.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("ready")) << said.constData() << worker.readAllStandardError().constData();
+    EXPECT_EQ(onTheServer(), QStringLiteral("2|1")) << "killed with its roles and database made";
+    worker.kill();
+    worker.waitForFinished();
+
+    const std::optional<FirmAlias> alias = createFirm(request());
+    ASSERT_TRUE(alias) << qPrintable(shownTexts().join(QLatin1Char('\n')));
+    EXPECT_EQ(openFirm(*alias)->scalar(QStringLiteral("SELECT VERSNO FROM SERVIS")).toString(),
+              QLatin1String(schema::SchemaVersion));
+}
+
+TEST_P(FirmCreationPostgres, AFirmOfTheOlderProgramIsMovedToItsRolesByTheUpgrade_Postgres)
+{
+    // As the older program made it: owned by the installation's login and
+    // filled over it.
+    auto admin = openAdmin();
+    const QString database = m_name.toLower();
+    admin->exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE").arg(m_role));
+    admin->exec(QStringLiteral("ALTER ROLE \"%1\" PASSWORD %2")
+                    .arg(m_role, platform::PostgresDialect::passwordLiteral(*admin, m_role, ProgramPassword)));
+    admin->exec(platform::PostgresDialect::createDatabaseSql(database) + QStringLiteral(" OWNER \"%1\"").arg(m_role));
+    admin->exec(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(database));
+    const platform::ConnectionSettings firm = core::firmConnection(session(), request().server, database, Backend::Postgres);
+    ASSERT_EQ(firm.user, m_role);
+    {
+        platform::Database old;
+        old.open(firm);
+        platform::PostgresDialect::installServerObjects(old);
+        schema::SystemDefinition definition(vexa::testing::FirmDatabase::systemDefinitionFile());
+        schema::UpgradeLog log;
+        schema::UpgradeOptions options;
+        options.seeds.administratorPassword = FirstPassword;
+        schema::FirmSchema::build(old, definition, log, std::move(options));
+        old.exec(QStringLiteral("UPDATE SERVIS SET VERSNO = '8.1950.01'"));
+    }
+    ASSERT_TRUE(core::VeritabaniBaglan(session(), firm)) << qPrintable(messages.lastText());
+    session().KullaniciKodu = QStringLiteral("99");
+    session().Bugun = QDate(2026, 5, 14);
+
+    const auto upgrade = [&] {
+        shell::Tfsurumdegis window(session());
+        window.systemDefinitionFile = vexa::testing::FirmDatabase::systemDefinitionFile();
+        window.logFile = tempPath(QStringLiteral("SurumLog.txt"));
+        window.edtYonetici->setText(vexa::testing::FirmDatabase::postgresAdminSettings().user);
+        messages.clear();
+        messages.answer(Evet);
+        window.tbBaslatClick();
+        EXPECT_TRUE(shownTexts().contains(QStringLiteral("Sürüm değişikliği işlemi tamamlandı.")))
+            << qPrintable(shownTexts().join(QLatin1Char('\n')));
+    };
+    upgrade();
+
+    const platform::FirmRoles roles = platform::FirmRoles::of(database);
+    const core::DatabaseLogin login = session().installation().firmLogin(firm.host, database);
+    ASSERT_FALSE(login.user.isEmpty());
+    EXPECT_EQ(session().DBConn.scalar(QStringLiteral("SELECT current_user")).toString(), login.user)
+        << "the session works on as the new login";
+    EXPECT_EQ(core::ServisAlanOku(session(), QStringLiteral("VERSNO")), QLatin1String(schema::SchemaVersion));
+    EXPECT_EQ(session().DBConn.scalar(QStringLiteral("SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"))
+                  .toString(),
+              roles.owner);
+    const platform::SqlParams old{{QStringLiteral("R"), m_role}, {QStringLiteral("R2"), m_role}};
+    EXPECT_EQ(session().DBConn.scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM pg_class WHERE pg_get_userbyid(relowner) = :R) "
+                                                     "+ (SELECT COUNT(*) FROM pg_proc WHERE pg_get_userbyid(proowner) = :R2 "
+                                                     "AND pronamespace = CAST('public' AS REGNAMESPACE) AND NOT EXISTS "
+                                                     "(SELECT 1 FROM pg_depend d WHERE d.objid = pg_proc.oid AND d.deptype = 'e'))"),
+                                      old)
+                  .toInt(),
+              0)
+        << "the old login owns nothing of the firm but the extension's members";
+    EXPECT_FALSE(session().DBConn.tryExec(QStringLiteral("DROP TABLE PARL")));
     try {
-        intruder.open(stranger);
-        ADD_FAILURE() << "another role connected to the firm";
+        platform::Database again;
+        again.open(firm);
+        ADD_FAILURE() << "the old login still connects";
     } catch (const platform::DbError &e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("CONNECT"))) << qPrintable(e.text());
     }
 
-    // The program's role made a second time.
-    messages.clear();
-    EXPECT_FALSE(creator().createProgramLogin(request()));
-    EXPECT_TRUE(messages.lastText().startsWith(
-        QStringLiteral("Kullanıcı oluşturulurken bir hata oluştu.\r\nBu kullanıcı önceden tanımlanmış olabilir\r\n")))
-        << qPrintable(messages.lastText());
-    EXPECT_TRUE(messages.lastText().contains(QStringLiteral("already exists")));
+    // What the owner makes later is the working role's to use, and a later
+    // upgrade works on the moved firm.
+    {
+        platform::Database owner;
+        owner.open(shell::FirmOwner::ownerConnection(firm, {vexa::testing::FirmDatabase::postgresAdminSettings().user, {}}));
+        owner.exec(QStringLiteral("CREATE TABLE YENI_TABLO (A INTEGER)"));
+        owner.exec(QStringLiteral("UPDATE SERVIS SET VERSNO = '8.1950.01'"));
+    }
+    EXPECT_TRUE(session().DBConn.tryExec(QStringLiteral("INSERT INTO YENI_TABLO (A) VALUES (1)")));
+    EXPECT_FALSE(session().DBConn.tryExec(QStringLiteral("DROP TABLE YENI_TABLO")));
+    upgrade();
+    EXPECT_EQ(core::ServisAlanOku(session(), QStringLiteral("VERSNO")), QLatin1String(schema::SchemaVersion));
+    EXPECT_EQ(session().installation().firmLogin(firm.host, database).user, login.user) << "moved once";
 }
 
 TEST_P(FirmCreation, TheWindowMakesTheFirmAndHandsItsAliasToTheLogin)
 {
-    createProgramLogin();
     shell::Tffirmaac window(session(), vexa::testing::FirmDatabase::systemDefinitionFile());
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Firma ve Kullanıcı Oluşturma Ekranı"));
@@ -335,6 +587,40 @@ TEST_P(FirmCreation, CtrlF11ReachesTheRegisteredWindow)
         QTest::keyClick(window->edtFirma, Qt::Key_Escape);
     });
     EXPECT_FALSE(registry.part<shell::FirmCreation>().create(session(), nullptr));
+}
+
+TEST(FirmOwner, TheServersAdministratorIsTheOneTypedOrTheInstallationsSealedOne)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("vexa.ini"));
+    {
+        // As an administrator types it into the file.
+        QSettings typed(file, QSettings::IniFormat);
+        typed.setValue(QStringLiteral("Database/AdminUser"), QStringLiteral("yonetici"));
+        typed.setValue(QStringLiteral("Database/AdminPassword"), QStringLiteral("elle yazılan"));
+    }
+    core::Session session(file);
+    const struct
+    {
+        const char *typedUser;
+        const char *typedPassword;
+        const char *user;
+        const char *password;
+    } cases[] = {
+        {"", "", "yonetici", "elle yazılan"},
+        {"yonetici", "", "yonetici", "elle yazılan"},
+        {"yonetici", "başka", "yonetici", "başka"},
+        {"postgres", "", "postgres", ""},
+    };
+    for (const auto &c : cases) {
+        const core::DatabaseLogin login =
+            shell::FirmOwner::administrator(session, QString::fromUtf8(c.typedUser), QString::fromUtf8(c.typedPassword));
+        EXPECT_EQ(login.user, QString::fromUtf8(c.user)) << c.typedUser << "/" << c.typedPassword;
+        EXPECT_EQ(login.password, QString::fromUtf8(c.password)) << c.typedUser << "/" << c.typedPassword;
+    }
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(saved.readAll()).contains(QStringLiteral("elle"))) << "sealed at the first read";
 }
 
 VEXA_INSTANTIATE_BACKENDS(FirmCreation);

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -31,11 +32,13 @@ protected:
     vexa::testing::FirmDatabase::Content content() const override { return vexa::testing::FirmDatabase::Content::Empty; }
 
     /// Points the window at the build's system-definition file and a log
-    /// file of the test's own.
+    /// file of the test's own; on PostgreSQL the cluster's superuser is the
+    /// server's administrator.
     void prepare(Tfsurumdegis &form)
     {
         form.systemDefinitionFile = vexa::testing::FirmDatabase::systemDefinitionFile();
         form.logFile = logFile();
+        form.edtYonetici->setText(vexa::testing::FirmDatabase::postgresAdminSettings().user);
     }
 
     QString logFile() const { return m_dir.filePath(QStringLiteral("SurumLog.txt")); }

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/postgresdialect.h"
+#include "platform/db/postgresroles.h"
 #include "schema/firmschema.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
@@ -184,6 +185,12 @@ FirmDatabase::~FirmDatabase()
     try {
         Database admin;
         admin.open(postgresAdminSettings());
+        // A test whose upgrade gave the firm its roles leaves none behind.
+        const platform::FirmRoles roles = platform::FirmRoles::of(m_settings.database);
+        if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = :R"), {{QStringLiteral("R"), roles.owner}})
+                .toInt()
+            > 0)
+            platform::PostgresRoles::dropFirm(admin, roles);
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
     } catch (...) {
         // The cluster is private and thrown away after the run.

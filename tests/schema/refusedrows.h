@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+
+namespace vexa::testing {
+
+/// Makes `table` refuse every new row whose `column` passes `test` (an SQL
+/// condition, %1 standing for the column), so that a test can make one row
+/// of many fail: a check on PostgreSQL, a trigger's refusal on SQLite.
+inline void refuseRows(platform::Database &db, const QString &table, const QString &column, const QString &test)
+{
+    const QString name = table + QLatin1String("_RET");
+    if (db.backend() == platform::Backend::Postgres)
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (NOT (%3))").arg(table, name, test.arg(column)));
+    else
+        db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN %3 BEGIN SELECT RAISE(ABORT, 'ret'); END")
+                    .arg(name, table, test.arg(QLatin1String("NEW.") + column)));
+}
+
+} // namespace vexa::testing
