@@ -2,6 +2,7 @@
 
 #include "accounts/voucher/voucherkinds.h"
 #include "core/checks/codechecks.h"
+#include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/valuelookup.h"
@@ -360,14 +361,6 @@ bool AccountVoucher::checkSave()
     }
     if (m_lines.isEmpty())
         return refuse(QStringLiteral("Hareket girilmemiş"));
-    const QString evrakno = m_header.fieldByName(QStringLiteral("EVRAKNO")).asString();
-    if (!isBlank(evrakno)
-        && s.DBConn
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHARM WHERE EVRAKNO=:EVRAKNO AND CFISNO<>:CFISNO"),
-                           {{QStringLiteral("EVRAKNO"), evrakno}, {Cfisno, cfisno()}})
-                   .toInt()
-               > 0)
-        return refuse(QStringLiteral("Aynı evrak no mevcut"));
 
     // Every line as the save writes it: the voucher's date and key, its
     // amount in the local currency of that date.
@@ -433,6 +426,13 @@ QList<AccountMovement> AccountVoucher::movements() const
     }
     l.setRecNo(current);
     return rows;
+}
+
+void AccountVoucher::checkNumber()
+{
+    core::checkDocumentNumberFree(m_session.DBConn, QStringLiteral("CARIHARM"), QStringLiteral("EVRAKNO"),
+                                  m_header.fieldByName(QStringLiteral("EVRAKNO")).asString(), {Cfisno}, {},
+                                  {m_header.fieldByName(Cfisno).value()});
 }
 
 void AccountVoucher::writeLines()
