@@ -26,6 +26,7 @@
 
 #include <QScopedValueRollback>
 #include <QSet>
+#include <optional>
 
 namespace vexa::accounts {
 
@@ -477,30 +478,30 @@ void AccountVoucher::load()
 {
     const QScopedValueRollback quiet(NoChange, true);
     platform::MemoryDataset &l = m_lines;
+    // Asked before the lines go: a read that fails leaves them shown.
+    std::optional<platform::Query> q;
+    if (const double key = cfisno(); key >= 1) {
+        q.emplace(m_session.DBConn, QStringLiteral("SELECT * FROM CARIHAR WHERE COALESCE(CFISNO,0)=:CFISNO ORDER BY CREFNO"));
+        q->bind(Cfisno, key).exec();
+    }
     {
         const framework::HeldBackHandlers held(l);
         const platform::HeldControls quietControls(l);
         l.close();
         l.open();
-        const double key = cfisno();
-        if (key >= 1) {
-            platform::Query q(m_session.DBConn,
-                              QStringLiteral("SELECT * FROM CARIHAR WHERE COALESCE(CFISNO,0)=:CFISNO ORDER BY CREFNO"));
-            q.bind(Cfisno, key).exec();
-            QList<Field *> fields;
-            while (q.next()) {
-                if (fields.isEmpty())
-                    for (int i = 0; i < q.fieldCount(); ++i)
-                        fields << l.findField(q.fieldName(i));
-                l.append();
-                for (int i = 0; i < fields.size(); ++i)
-                    if (fields[i] && !fields[i]->isReadOnly())
-                        fields[i]->setValue(q.value(i));
-                const QString ba = l.fieldByName(Ba).asString();
-                if (ba == QLatin1String("B") || ba == QLatin1String("A"))
-                    l.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(l.fieldByName(Tutar).value());
-                l.post();
-            }
+        QList<Field *> fields;
+        while (q && q->next()) {
+            if (fields.isEmpty())
+                for (int i = 0; i < q->fieldCount(); ++i)
+                    fields << l.findField(q->fieldName(i));
+            l.append();
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i] && !fields[i]->isReadOnly())
+                    fields[i]->setValue(q->value(i));
+            const QString ba = l.fieldByName(Ba).asString();
+            if (ba == QLatin1String("B") || ba == QLatin1String("A"))
+                l.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(l.fieldByName(Tutar).value());
+            l.post();
         }
         l.first();
     }
