@@ -6,6 +6,7 @@
 #include "core/settings/formats.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/usererror.h"
 
 namespace vexa::core {
 
@@ -61,6 +62,16 @@ void KasaHarSil(Session &session, const QString &kind, double sourceKey)
 
 qint64 KasaHarEkle(Session &session, const CashLine &line)
 {
+    // Inside a caller's transaction no message may wait for the user (an
+    // SQLite writer would hold the whole file): the failure is thrown, and
+    // the caller shows it once its transaction has rolled back.
+    const bool insideCaller = session.DBConn.transactionDepth() > 0;
+    const auto fail = [insideCaller](const QString &text, const QString &caption) -> qint64 {
+        if (insideCaller)
+            throw platform::UserError(text, caption);
+        MesajGoster(text, caption, MesajTipi::Tamam);
+        return 0;
+    };
     try {
         platform::Transaction tx(session.DBConn);
         if (line.earlierLines == EarlierCashLines::Replace)
@@ -97,15 +108,13 @@ qint64 KasaHarEkle(Session &session, const CashLine &line)
              {QStringLiteral("PRJNO"), line.PRJNO}});
         if (!isStored(session, key)) {
             tx.rollback();
-            MesajGoster(QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı"), MesajTipi::Tamam);
-            return 0;
+            return fail(QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı"));
         }
         tx.commit();
         return qint64(key);
     } catch (const platform::DbError &) {
         // The scope has rolled back to where the caller stood.
-        MesajGoster(QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"), MesajTipi::Tamam);
-        return 0;
+        return fail(QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"));
     }
 }
 
