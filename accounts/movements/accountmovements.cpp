@@ -173,8 +173,9 @@ void AccountMovements::writeCashLine(const AccountMovement &m)
     line.OZELKOD = m.OZELKOD;
     line.OZELKOD2 = m.OZELKOD2;
     line.YETKIKODU = m.YETKIKODU;
-    // Always inside the save's transaction, where a failure is thrown.
-    core::KasaHarEkle(m_session, line);
+    // KasaHarEkle has told the user why it wrote nothing.
+    if (core::KasaHarEkle(m_session, line) == 0)
+        throw platform::Abort();
 }
 
 QList<double> AccountMovements::replace(const MovementSource &source, QList<AccountMovement> rows)

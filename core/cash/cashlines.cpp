@@ -41,6 +41,18 @@ bool isStored(Session &session, double key)
         .isValid();
 }
 
+/// A cash line not written, its own scope rolled back. Inside a caller's
+/// transaction no message may wait for the user (an SQLite writer holds the
+/// whole file): the failure is thrown, for the caller to show once its
+/// transaction has rolled back. Outside one it is shown, and gives 0.
+qint64 failed(Session &session, const QString &text, const QString &caption)
+{
+    if (session.DBConn.transactionDepth() > 0)
+        throw platform::UserError(text, caption);
+    MesajGoster(text, caption, MesajTipi::Tamam);
+    return 0;
+}
+
 } // namespace
 
 void KasaHarSil(Session &session, const QString &kind, double sourceKey)
@@ -62,16 +74,6 @@ void KasaHarSil(Session &session, const QString &kind, double sourceKey)
 
 qint64 KasaHarEkle(Session &session, const CashLine &line)
 {
-    // Inside a caller's transaction no message may wait for the user (an
-    // SQLite writer would hold the whole file): the failure is thrown, and
-    // the caller shows it once its transaction has rolled back.
-    const bool insideCaller = session.DBConn.transactionDepth() > 0;
-    const auto fail = [insideCaller](const QString &text, const QString &caption) -> qint64 {
-        if (insideCaller)
-            throw platform::UserError(text, caption);
-        MesajGoster(text, caption, MesajTipi::Tamam);
-        return 0;
-    };
     try {
         platform::Transaction tx(session.DBConn);
         if (line.earlierLines == EarlierCashLines::Replace)
@@ -108,13 +110,13 @@ qint64 KasaHarEkle(Session &session, const CashLine &line)
              {QStringLiteral("PRJNO"), line.PRJNO}});
         if (!isStored(session, key)) {
             tx.rollback();
-            return fail(QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı"));
+            return failed(session, QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı"));
         }
         tx.commit();
         return qint64(key);
     } catch (const platform::DbError &) {
         // The scope has rolled back to where the caller stood.
-        return fail(QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"));
+        return failed(session, QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"));
     }
 }
 

@@ -44,16 +44,19 @@ struct CashLine
     QString ISLEMTUR;
 };
 
+/// Inside a caller's transaction the failures below are thrown as
+/// UserError with their text and caption instead of shown, and 0 is never
+/// returned: the caller shows the message once its transaction has rolled
+/// back, so no writer waits for the user.
+///
 /// Writes `line` into KASAH, first deleting the source's earlier lines
 /// (KasaHarSil) unless it keeps them, and returns its new KREFNO (counter
 /// "KREFNO"). Runs in a nested scope of the caller's transaction: on any
 /// database error the scope is rolled back (an earlier line it deleted comes
-/// back) and the failure is "Kasa kaydında hata oluştu" (caption "Hata");
-/// a line that cannot be read back after the insert is rolled back the same
-/// way, "Kasa kaydı yapılamadı" (caption "Uyarı"). Called inside a
-/// transaction it throws the failure as UserError with that text and
-/// caption, shows nothing, and the caller's transaction stays usable;
-/// outside one it shows the message and returns 0.
+/// back), "Kasa kaydında hata oluştu" is shown (caption "Hata") and 0 is
+/// returned; the caller's transaction stays usable. A line that cannot be
+/// read back after the insert shows "Kasa kaydı yapılamadı" (caption
+/// "Uyarı"), is rolled back the same way and gives 0.
 qint64 KasaHarEkle(Session &session, const CashLine &line);
 
 /// Deletes the cash lines of a source movement: kind "C" or "CH" by CREFNO,
