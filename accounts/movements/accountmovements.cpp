@@ -296,6 +296,7 @@ bool AccountMovements::save(AccountMovement &m)
     };
     try {
         platform::Transaction tx(m_session.DBConn);
+        checkEntryNumber(m);
         if (existing) {
             history(m, QStringLiteral("U"));
             updateRow(m);

@@ -127,6 +127,13 @@ public:
     /// is refused, and a transfer's stored counter row must pass the period
     /// and the posting check too. False: refused, the message was shown.
     bool checkEntry(AccountMovement &m);
+    /// First inside the save's transaction, before anything is written: a
+    /// document number CEVRAK that another movement of the same source
+    /// carries is refused, UserError "Aynı evrak no mevcut". The movement's
+    /// own counter rows do not count, and a number beginning with ten "X"
+    /// repeats freely. Tested under the numbering lock of CARIHAR, so two
+    /// workstations saving one number store it once.
+    void checkEntryNumber(const AccountMovement &m);
     /// Inside the transaction, once the caller wrote the row: the cash line
     /// (written for "N", removed otherwise), the counter row (rewritten
     /// under a new key for "D", removed otherwise), AKTAR2 empty. Sets
@@ -141,9 +148,10 @@ public:
 
     /// The whole save without a form: the record lock of an existing
     /// movement (refused while anyone holds it, a form included), the
-    /// checks, then one transaction with the history row, the row and its
-    /// links. A new movement (CREFNO 0) gets its key. False: refused or
-    /// failed, the message was shown.
+    /// checks, then one transaction with the document number's test, the
+    /// history row, the row and its links. A new movement (CREFNO 0) gets
+    /// its key. False: refused or failed, the message was shown after the
+    /// transaction ended.
     bool save(AccountMovement &m);
     /// The whole delete of movement `crefno` without a form.
     bool erase(double crefno);

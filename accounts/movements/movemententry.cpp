@@ -6,6 +6,7 @@
 #include "accounts/movements/movementrow.h"
 #include "core/cash/cashlines.h"
 #include "core/checks/codechecks.h"
+#include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
@@ -16,6 +17,7 @@
 #include "platform/data/fieldvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
 #include "platform/usererror.h"
 
 namespace vexa::accounts {
@@ -85,19 +87,6 @@ bool AccountMovements::checkEntry(AccountMovement &m)
     if (current.isCounter())
         return refuse(counterRowMessage());
 
-    if (!isBlank(m.CEVRAK) && m.CEVRAK.trimmed().left(10) != QLatin1String("XXXXXXXXXX")) {
-        Query q(m_session.DBConn, QStringLiteral("SELECT CREFNO, COALESCE(KHREFNO,0) AS KHREFNO FROM CARIHAR "
-                                                 "WHERE CEVRAK=:CEVRAK AND KA=:KA AND CREFNO<>:CREFNO"));
-        q.bind(QStringLiteral("CEVRAK"), m.CEVRAK).bind(QStringLiteral("KA"), m.KA).bind(QStringLiteral("CREFNO"), m.CREFNO).exec();
-        int others = 0;
-        bool ownCounter = true;
-        while (q.next()) {
-            ++others;
-            ownCounter = m.CREFNO > 0 && q.number(QStringLiteral("KHREFNO")) == m.CREFNO;
-        }
-        if (others > 1 || (others == 1 && !ownCounter))
-            return refuse(QStringLiteral("Aynı evrak no mevcut"));
-    }
     if (isBlank(m.KODU) || isBlank(m.DOVKOD) || m.TUTAR == 0 || m.TUTARTL == 0)
         return refuse(QStringLiteral("Eksik bilgi girdiniz"));
     m.BA = m.BA.trimmed();
@@ -152,6 +141,18 @@ bool AccountMovements::checkEntry(AccountMovement &m)
     if (!isBlank(m.MASMERKOD) && !mustExist(m_session, QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), m.MASMERKOD))
         return false;
     return true;
+}
+
+void AccountMovements::checkEntryNumber(const AccountMovement &m)
+{
+    platform::SqlCondition narrowing = platform::SqlCondition::equals(QStringLiteral("KA"), m.KA);
+    // The movement's own counter rows carry its number; the save rewrites them.
+    if (m.CREFNO > 0)
+        narrowing = narrowing
+                    && !platform::SqlCondition(QStringLiteral("COALESCE(KHREFNO, 0) = :KARSIREFNO AND CREFNO > :KARSIREFNO"),
+                                               {{QStringLiteral("KARSIREFNO"), m.CREFNO}});
+    core::checkDocumentNumberFree(m_session.DBConn, QStringLiteral("CARIHAR"), QStringLiteral("CEVRAK"), m.CEVRAK,
+                                  {QStringLiteral("CREFNO")}, narrowing, {m.CREFNO});
 }
 
 double AccountMovements::writeCounter(const AccountMovement &m)

@@ -94,6 +94,7 @@ Tfcariharekr::Tfcariharekr(core::Session &session, QWidget *parent)
         d->carihar.fieldByName(QLatin1String(amountField)).setOnChange([this](platform::Field &) { TutarTLHesapla(); });
 
     framework::RecordEditor &e = editor();
+    e.beforeWrite = [this] { d->movements.checkEntryNumber(AccountMovement::fromRecord(d->carihar)); };
     e.afterWrite = [this] {
         AccountMovement m = AccountMovement::fromRecord(d->carihar);
         d->movements.writeEntryLinks(m);

@@ -2,6 +2,7 @@
 
 #include "accounts/voucher/voucherkinds.h"
 #include "core/checks/codechecks.h"
+#include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/valuelookup.h"
@@ -25,6 +26,7 @@
 
 #include <QScopedValueRollback>
 #include <QSet>
+#include <optional>
 
 namespace vexa::accounts {
 
@@ -360,14 +362,6 @@ bool AccountVoucher::checkSave()
     }
     if (m_lines.isEmpty())
         return refuse(QStringLiteral("Hareket girilmemiş"));
-    const QString evrakno = m_header.fieldByName(QStringLiteral("EVRAKNO")).asString();
-    if (!isBlank(evrakno)
-        && s.DBConn
-                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHARM WHERE EVRAKNO=:EVRAKNO AND CFISNO<>:CFISNO"),
-                           {{QStringLiteral("EVRAKNO"), evrakno}, {Cfisno, cfisno()}})
-                   .toInt()
-               > 0)
-        return refuse(QStringLiteral("Aynı evrak no mevcut"));
 
     // Every line as the save writes it: the voucher's date and key, its
     // amount in the local currency of that date.
@@ -435,6 +429,13 @@ QList<AccountMovement> AccountVoucher::movements() const
     return rows;
 }
 
+void AccountVoucher::checkNumber()
+{
+    core::checkDocumentNumberFree(m_session.DBConn, QStringLiteral("CARIHARM"), QStringLiteral("EVRAKNO"),
+                                  m_header.fieldByName(QStringLiteral("EVRAKNO")).asString(), {Cfisno}, {},
+                                  {m_header.fieldByName(Cfisno).value()});
+}
+
 void AccountVoucher::writeLines()
 {
     m_movements.replace(source(), movements());
@@ -477,30 +478,30 @@ void AccountVoucher::load()
 {
     const QScopedValueRollback quiet(NoChange, true);
     platform::MemoryDataset &l = m_lines;
+    // Asked before the lines go: a read that fails leaves them shown.
+    std::optional<platform::Query> q;
+    if (const double key = cfisno(); key >= 1) {
+        q.emplace(m_session.DBConn, QStringLiteral("SELECT * FROM CARIHAR WHERE COALESCE(CFISNO,0)=:CFISNO ORDER BY CREFNO"));
+        q->bind(Cfisno, key).exec();
+    }
     {
         const framework::HeldBackHandlers held(l);
         const platform::HeldControls quietControls(l);
         l.close();
         l.open();
-        const double key = cfisno();
-        if (key >= 1) {
-            platform::Query q(m_session.DBConn,
-                              QStringLiteral("SELECT * FROM CARIHAR WHERE COALESCE(CFISNO,0)=:CFISNO ORDER BY CREFNO"));
-            q.bind(Cfisno, key).exec();
-            QList<Field *> fields;
-            while (q.next()) {
-                if (fields.isEmpty())
-                    for (int i = 0; i < q.fieldCount(); ++i)
-                        fields << l.findField(q.fieldName(i));
-                l.append();
-                for (int i = 0; i < fields.size(); ++i)
-                    if (fields[i] && !fields[i]->isReadOnly())
-                        fields[i]->setValue(q.value(i));
-                const QString ba = l.fieldByName(Ba).asString();
-                if (ba == QLatin1String("B") || ba == QLatin1String("A"))
-                    l.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(l.fieldByName(Tutar).value());
-                l.post();
-            }
+        QList<Field *> fields;
+        while (q && q->next()) {
+            if (fields.isEmpty())
+                for (int i = 0; i < q->fieldCount(); ++i)
+                    fields << l.findField(q->fieldName(i));
+            l.append();
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i] && !fields[i]->isReadOnly())
+                    fields[i]->setValue(q->value(i));
+            const QString ba = l.fieldByName(Ba).asString();
+            if (ba == QLatin1String("B") || ba == QLatin1String("A"))
+                l.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(l.fieldByName(Tutar).value());
+            l.post();
         }
         l.first();
     }

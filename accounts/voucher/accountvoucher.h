@@ -30,7 +30,8 @@ struct VoucherKind;
 /// TALACAKTL are local, and a transfer voucher ("75") balances them.
 ///
 /// Messages are the ones of the voucher (caption "Uyarı"); the checks run
-/// before the save's transaction, the writes inside it show nothing.
+/// before the save's transaction, the writes inside it show nothing (the
+/// document number's test inside it refuses by throwing).
 class AccountVoucher
 {
 public:
@@ -84,6 +85,11 @@ public:
     /// lines with the voucher's date, key and authorisation code, convert
     /// them and set the totals. False: refused, the message was shown.
     bool checkSave();
+    /// First inside the save's transaction: a filled document number that
+    /// another voucher has is refused, UserError "Aynı evrak no mevcut"
+    /// (tested under the numbering lock of CARIHARM, so two workstations
+    /// saving one number store it once).
+    void checkNumber();
     /// Inside the save's transaction, once the header is written: the
     /// lines with an account become the voucher's movements. Throws.
     void writeLines();

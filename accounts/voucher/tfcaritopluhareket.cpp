@@ -125,6 +125,7 @@ Tfcaritopluhareket::Tfcaritopluhareket(core::Session &session, QWidget *parent)
     setDetail(d->carihar, QStringLiteral("carihar"));
 
     framework::RecordEditor &e = editor();
+    e.beforeWrite = [this] { d->voucher->checkNumber(); };
     e.afterWrite = [this] { d->voucher->writeLines(); };
     e.beforeRemove = [this] {
         if (d->cariharm.state() != Dataset::State::Insert)

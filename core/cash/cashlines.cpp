@@ -7,6 +7,7 @@
 #include "core/text/storednumber.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/usererror.h"
 
 namespace vexa::core {
 
@@ -39,6 +40,18 @@ bool isStored(Session &session, double key)
     return session.DBConn.scalar(QStringLiteral("SELECT KREFNO FROM KASAH WHERE KREFNO = :KREFNO"),
                                  {{QStringLiteral("KREFNO"), key}})
         .isValid();
+}
+
+/// A cash line not written, its own scope rolled back. Inside a caller's
+/// transaction no message may wait for the user (an SQLite writer holds the
+/// whole file): the failure is thrown, for the caller to show once its
+/// transaction has rolled back. Outside one it is shown, and gives 0.
+qint64 failed(Session &session, const QString &text, const QString &caption)
+{
+    if (session.DBConn.transactionDepth() > 0)
+        throw platform::UserError(text, caption);
+    MesajGoster(text, caption, MesajTipi::Tamam);
+    return 0;
 }
 
 } // namespace
@@ -100,15 +113,13 @@ qint64 KasaHarEkle(Session &session, const CashLine &line)
              {QStringLiteral("PRJNO"), line.PRJNO}});
         if (!isStored(session, key)) {
             tx.rollback();
-            MesajGoster(QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı"), MesajTipi::Tamam);
-            return 0;
+            return failed(session, QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı"));
         }
         tx.commit();
         return qint64(key);
     } catch (const platform::DbError &) {
         // The scope has rolled back to where the caller stood.
-        MesajGoster(QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"), MesajTipi::Tamam);
-        return 0;
+        return failed(session, QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"));
     }
 }
 

@@ -44,6 +44,11 @@ struct CashLine
     QString ISLEMTUR;
 };
 
+/// Inside a caller's transaction the failures below are thrown as
+/// UserError with their text and caption instead of shown, and 0 is never
+/// returned: the caller shows the message once its transaction has rolled
+/// back, so no writer waits for the user.
+///
 /// Writes `line` into KASAH, first deleting the source's earlier lines
 /// (KasaHarSil) unless it keeps them, and returns its new KREFNO (counter
 /// "KREFNO"). Runs in a nested scope of the caller's transaction: on any

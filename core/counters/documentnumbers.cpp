@@ -7,6 +7,8 @@
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
+#include "platform/logicerror.h"
+#include "platform/usererror.h"
 
 #include <QDate>
 
@@ -131,25 +133,45 @@ QString EvrakNoSiraAl(Session &session, const QString &prefix, const QString &ta
         nextRunningNumber(session.DBConn, table, column, condition && SqlCondition::startsWith(column, prefix)));
 }
 
-bool EvrakNoMukerrer(Database &db, const QString &number, const QString &kind, const QString &table,
-                     const QString &keyColumn, double keyValue)
+bool documentNumberTaken(Database &db, const QString &table, const QString &column, const QString &number,
+                         const QStringList &keyColumns, const SqlCondition &narrowing, const QVariantList &ownKey)
 {
     const QString trimmed = number.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("XXXXXXXXXX")))
         return false;
-    const QString t = platform::SqlDialect::checkedIdentifier(table.toUpper());
-    const QString k = platform::SqlDialect::checkedIdentifier(keyColumn.toUpper());
+    if (keyColumns.size() != ownKey.size())
+        throw platform::LogicError(QStringLiteral("Evrak no denetiminde anahtar alanları ile değerleri uyuşmuyor"));
+    SqlCondition own;
+    for (qsizetype i = 0; i < keyColumns.size(); ++i) {
+        if (ownKey.at(i).isNull()) {
+            own = SqlCondition();
+            break;
+        }
+        own = own && SqlCondition::equals(keyColumns.at(i), ownKey.at(i));
+    }
+    const SqlCondition others = SqlCondition::equals(column, number) && narrowing && !own;
     Transaction tx(db);
     lockNumbering(db, table);
-    const int count = db.scalar(QLatin1String("SELECT COUNT(*) AS CNT FROM ") + t
-                                    + QLatin1String(" WHERE EVRAKNO = :EVRAKNO AND FISTURU = :FISTURU AND ") + k
-                                    + QLatin1String(" <> :ANAHTAR"),
-                                {{QStringLiteral("EVRAKNO"), number},
-                                 {QStringLiteral("FISTURU"), kind},
-                                 {QStringLiteral("ANAHTAR"), keyValue}})
+    const int count = db.scalar(QLatin1String("SELECT COUNT(*) AS CNT FROM ")
+                                    + platform::SqlDialect::checkedIdentifier(table.toUpper()) + others.where(),
+                                others.params())
                           .toInt();
     tx.commit();
     return count > 0;
+}
+
+void checkDocumentNumberFree(Database &db, const QString &table, const QString &column, const QString &number,
+                             const QStringList &keyColumns, const SqlCondition &narrowing, const QVariantList &ownKey)
+{
+    if (documentNumberTaken(db, table, column, number, keyColumns, narrowing, ownKey))
+        throw platform::UserError(QStringLiteral("Aynı evrak no mevcut"));
+}
+
+bool EvrakNoMukerrer(Database &db, const QString &number, const QString &kind, const QString &table,
+                     const QString &keyColumn, double keyValue)
+{
+    return documentNumberTaken(db, table, QStringLiteral("EVRAKNO"), number, {keyColumn},
+                               SqlCondition::equals(QStringLiteral("FISTURU"), kind), {keyValue});
 }
 
 } // namespace vexa::core

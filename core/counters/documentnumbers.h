@@ -3,6 +3,8 @@
 #include "platform/db/sqlcondition.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace vexa::platform {
 class Database;
@@ -38,11 +40,27 @@ QString EvrakNoAl(Session &session, const QString &formatKey, const QString &tab
 QString EvrakNoSiraAl(Session &session, const QString &prefix, const QString &table,
                       const platform::SqlCondition &condition = platform::SqlCondition());
 
-/// True when another row of `table` (its `keyColumn` other than `keyValue`)
-/// of the same kind FISTURU carries `number` in EVRAKNO. A blank number and
-/// one beginning with ten "X" never clash. Called inside the saving
-/// transaction, the test and the save that follows are one step for the
-/// other workstations.
+/// True when another row of `table` carries `number` in its number column
+/// `column`: a row that meets `narrowing` (the document's kind, its source
+/// …) and is not the record itself, whose `keyColumns` hold `ownKey` (a key
+/// value still null, a record not numbered yet, leaves nothing out). A blank
+/// number and one beginning with ten "X" after trimming never clash. It
+/// takes the numbering lock of `table` first: called inside the saving
+/// transaction before anything is written, the test and the save are one
+/// step for the other workstations. Database errors pass to the caller.
+bool documentNumberTaken(platform::Database &db, const QString &table, const QString &column, const QString &number,
+                         const QStringList &keyColumns, const platform::SqlCondition &narrowing,
+                         const QVariantList &ownKey);
+
+/// The same test as a save's refusal: throws UserError "Aynı evrak no
+/// mevcut" when the number is taken. For the first step inside a save's
+/// transaction, which then rolls back.
+void checkDocumentNumberFree(platform::Database &db, const QString &table, const QString &column, const QString &number,
+                             const QStringList &keyColumns, const platform::SqlCondition &narrowing,
+                             const QVariantList &ownKey);
+
+/// documentNumberTaken on EVRAKNO among the rows of the same kind FISTURU,
+/// the row whose `keyColumn` is `keyValue` left out.
 bool EvrakNoMukerrer(platform::Database &db, const QString &number, const QString &kind, const QString &table,
                      const QString &keyColumn, double keyValue);
 

@@ -6,9 +6,6 @@
 namespace vexa::core {
 class Session;
 }
-namespace vexa::platform {
-class Database;
-}
 
 namespace vexa::framework {
 
@@ -21,12 +18,5 @@ namespace vexa::framework {
 /// prefix, the next over all numbers). nullopt for any other value.
 /// Database errors pass to the caller.
 std::optional<QString> completedEvrakNo(core::Session &session, const QString &typed, int size);
-
-/// Refuses a document number that another paper (REFNO other than `refNo`)
-/// carries already: UserError "Aynı evrak no mevcut". A blank number never
-/// clashes. It first takes EVRAKT's numbering lock, so that inside the
-/// save's transaction the test and the save are one step for the other
-/// workstations.
-void checkEvrakNoFree(platform::Database &db, const QString &evrakNo, double refNo);
 
 } // namespace vexa::framework

@@ -11,6 +11,7 @@
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
 
+#include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/virtualfields.h"
@@ -76,6 +77,11 @@ Tfevrakt::Tfevrakt(core::Session &session, QWidget *parent)
     DokYonet1->DokMasterDataSetFields = {QStringLiteral("REFNO"), QStringLiteral("KODU")};
     documents->addWidget(DokYonet1);
 
+    editor().beforeWrite = [this] {
+        core::checkDocumentNumberFree(*conn, Table, QStringLiteral("EVRAKNO"),
+                                      dSet.fieldByName(QStringLiteral("EVRAKNO")).asString(), {QStringLiteral("REFNO")}, {},
+                                      {dSet.fieldByName(QStringLiteral("REFNO")).value()});
+    };
     dSet.events().beforePost = [this](platform::Dataset &) { dSetBeforePost(); };
     dSet.events().onNewRecord = [this](platform::Dataset &) { dSetNewRecord(); };
 }
@@ -189,8 +195,6 @@ void Tfevrakt::dSetBeforePostCheck()
 
 void Tfevrakt::dSetBeforePost()
 {
-    checkEvrakNoFree(*conn, dSet.fieldByName(QStringLiteral("EVRAKNO")).asString(),
-                     dSet.fieldByName(QStringLiteral("REFNO")).asFloat());
     const bool inserting = dSet.state() == platform::Dataset::State::Insert;
     dSet.fieldByName(inserting ? QStringLiteral("RECINSUSER") : QStringLiteral("RECUPDUSER"))
         .setValue(session().KullaniciKodu);

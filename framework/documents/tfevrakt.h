@@ -32,8 +32,9 @@ public:
     void dSetAfterDelete() override;
     /// The period of the paper's date and the required fields.
     void dSetBeforePostCheck() override;
-    /// Inside the save's transaction: the number's uniqueness and who
-    /// stored or changed the paper when.
+    /// Inside the save's transaction: who stored or changed the paper when.
+    /// (The number's uniqueness is tested first in that transaction, under
+    /// EVRAKT's numbering lock.)
     void dSetBeforePost();
     /// A new paper's key, the working date and the time of day.
     void dSetNewRecord();

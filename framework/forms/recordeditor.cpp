@@ -16,7 +16,9 @@
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 
+#include <QDebug>
 #include <QVariantList>
+#include <optional>
 
 namespace vexa::framework {
 
@@ -129,7 +131,7 @@ bool RecordEditor::keyExists()
            != 0;
 }
 
-void RecordEditor::save(const std::function<void()> &check)
+void RecordEditor::save(const std::function<void()> &check, const std::function<void()> &afterCommit)
 {
     if (!m_record.isEditing())
         return;
@@ -159,9 +161,18 @@ void RecordEditor::save(const std::function<void()> &check)
     const Snapshot before = snapshot();
     const bool inserting = m_record.state() == State::Insert;
     const DeferredUnlock deferred(*this);
-    QString failure;
+    std::optional<QString> failure;
+    std::optional<platform::UserError> refusal;
     try {
         platform::Transaction transaction(*m_connection);
+        if (beforeWrite) {
+            try {
+                beforeWrite();
+            } catch (const platform::UserError &e) {
+                refusal = e;
+                throw;
+            }
+        }
         if (!inserting)
             core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("U"), 0);
         m_record.post();
@@ -170,8 +181,6 @@ void RecordEditor::save(const std::function<void()> &check)
         if (inserting)
             core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("I"), 0);
         transaction.commit();
-        releaseDeferredLock();
-        return;
     } catch (const platform::DbError &e) {
         failure = e.text();
     } catch (const platform::UserError &e) {
@@ -182,9 +191,25 @@ void RecordEditor::save(const std::function<void()> &check)
         restore(before);
         throw;
     }
-    restore(before);
-    core::UyariGoster(QStringLiteral("Kayıt işlemi tamamlanamadı\r\n\r\n") + failure);
-    throw platform::Abort();
+    if (failure) {
+        restore(before);
+        if (refusal)
+            core::MesajGoster(refusal->text(), refusal->caption().isEmpty() ? QStringLiteral("Uyarı") : refusal->caption(),
+                              core::MesajTipi::Tamam);
+        else
+            core::UyariGoster(QStringLiteral("Kayıt işlemi tamamlanamadı\r\n\r\n") + *failure);
+        throw platform::Abort();
+    }
+    // Saved: a failure from here on is no failed save.
+    try {
+        releaseDeferredLock();
+        if (afterCommit)
+            afterCommit();
+    } catch (const platform::DbError &e) {
+        qWarning().noquote() << "Kayıttan sonra:" << e.details();
+        core::UyariGoster(QStringLiteral("Kayıt yapıldı, ancak liste yenilenemedi\r\n\r\n") + e.text());
+        throw platform::Abort();
+    }
 }
 
 bool RecordEditor::remove()

@@ -88,6 +88,13 @@ public:
     bool tempWorking = false;
     /// How much the save's and the delete's messages say.
     MessageDetail messageDetail = MessageDetail::Short;
+    /// Runs first inside the save's transaction, before its history row and
+    /// the write: the tests that must see what other workstations have
+    /// committed, under the lock that keeps them out until this save ends
+    /// (a document number that must be free, the firm's periods). A refusal
+    /// throws UserError, whose text is shown alone once the transaction has
+    /// rolled back.
+    std::function<void()> beforeWrite;
     /// Runs inside the save's transaction once the record is written, before
     /// a new record's "I" history row (a document's lines).
     std::function<void()> afterWrite;
@@ -102,16 +109,23 @@ public:
     /// `check` (the form's hooks, which refuse by their message and Abort).
     /// A row that was gone when the buffer was read is refused ("Kayıt
     /// bulunamadı; başka bir kullanıcı silmiş olabilir."). In one
-    /// transaction: the "U" history row of an existing record, the post
-    /// (whose handlers write the buffer back, afterPost), `afterWrite`, the
-    /// "I" history row of a new one; the lock is released once that
-    /// transaction has committed (inside a caller's, at the next release
-    /// outside it). A failure rolls back, warns "Kayıt
-    /// işlemi tamamlanamadı", two line breaks and the error's text, and
-    /// leaves the record editing with its values and its lock. A refusal or
-    /// a failure ends in Abort, so the caller's next step (a new record,
-    /// going back, closing) does not run.
-    void save(const std::function<void()> &check);
+    /// transaction: `beforeWrite`, the "U" history row of an existing
+    /// record, the post (whose handlers write the buffer back, afterPost),
+    /// `afterWrite`, the "I" history row of a new one. A refusal of
+    /// `beforeWrite` rolls back and warns its text; a failure rolls back,
+    /// warns "Kayıt işlemi tamamlanamadı", two line breaks and the error's
+    /// text. Either leaves the record editing with its values and its lock.
+    ///
+    /// Once the transaction has committed the record is saved, whatever
+    /// follows: the lock is released (inside a caller's transaction, at the
+    /// next release outside it) and `afterCommit` runs (the list's refresh,
+    /// the hooks that read what was saved). A database failure there warns
+    /// "Kayıt yapıldı, ancak liste yenilenemedi", two line breaks and the
+    /// error's text, and the record stays as saved; it is never told as a
+    /// failed save. A refusal, a failure, or a failure after the commit
+    /// ends in Abort, so the caller's next step (a new record, going back,
+    /// closing) does not run.
+    void save(const std::function<void()> &check, const std::function<void()> &afterCommit = {});
 
     /// Deletes the current record in one transaction, its "D" history row
     /// first: in buffer mode the row of the table, then `beforeRemove` and

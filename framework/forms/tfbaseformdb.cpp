@@ -506,14 +506,17 @@ void TfBaseFormDB::startNewRecord()
 void TfBaseFormDB::btnpostClick()
 {
     prepareSave();
-    editor().save([this] {
-        dSetBeforePostCheck();
-        BeforePostCalistir();
-    });
-    recordSaved();
-    // A card and a document leave the list on the row before the saved one.
-    if (listTabVisible())
-        refreshList(d->kind != FormKind::SingleTable);
+    editor().save(
+        [this] {
+            dSetBeforePostCheck();
+            BeforePostCalistir();
+        },
+        [this] {
+            recordSaved();
+            // A card and a document leave the list on the row before the saved one.
+            if (listTabVisible())
+                refreshList(d->kind != FormKind::SingleTable);
+        });
 }
 
 void TfBaseFormDB::prepareSave()

@@ -235,7 +235,9 @@ protected:
     virtual void storeTypedValues();
     /// What a save needs before its checks; nothing here.
     virtual void prepareSave();
-    /// After a save went through; nothing here.
+    /// After a save has committed, before the list's refresh; it only
+    /// reads, and a database failure in it or in the refresh is told as a
+    /// saved record whose list could not be refreshed. Nothing here.
     virtual void recordSaved();
     /// Drops the record's edit.
     virtual void cancelEdit();

@@ -1,14 +1,16 @@
 #include "shell/firm/periodchecks.h"
 
+#include "core/counters/counterlock.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/database.h"
+#include "platform/db/transaction.h"
 
 namespace vexa::shell {
 
-std::optional<QString> periodRefusal(platform::Database &db, const DonemRow &row)
+namespace {
+
+std::optional<QString> refusalUnderLock(platform::Database &db, const DonemRow &row)
 {
-    if (row.DBASTAR.isValid() && row.DBITTAR.isValid() && row.DBITTAR < row.DBASTAR)
-        return QStringLiteral("Dönem bitiş tarihi, başlangıç tarihinden büyük olmalı");
     const QString code = QStringLiteral("DONEMKOD");
     if (row.AKTIF == QLatin1String("E")
         && db.scalar(QStringLiteral("SELECT COUNT(*) FROM DONEM WHERE AKTIF = 'E' AND DONEMKOD <> :DONEMKOD"),
@@ -30,6 +32,19 @@ std::optional<QString> periodRefusal(platform::Database &db, const DonemRow &row
     if (overlapping > 0)
         return QStringLiteral("Çalışma dönemleri çakışıyor");
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> periodRefusal(platform::Database &db, const DonemRow &row)
+{
+    if (row.DBASTAR.isValid() && row.DBITTAR.isValid() && row.DBITTAR < row.DBASTAR)
+        return QStringLiteral("Dönem bitiş tarihi, başlangıç tarihinden büyük olmalı");
+    platform::Transaction tx(db);
+    core::lockCounter(db, QStringLiteral("DONEM"));
+    const std::optional<QString> refusal = refusalUnderLock(db, row);
+    tx.commit();
+    return refusal;
 }
 
 } // namespace vexa::shell

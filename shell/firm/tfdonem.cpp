@@ -1,13 +1,12 @@
 #include "shell/firm/tfdonem.h"
 
-#include "core/messages/messageservice.h"
 #include "core/rights/period.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/usererror.h"
 #include "shell/firm/periodchecks.h"
 
 namespace vexa::shell {
@@ -17,6 +16,17 @@ Tfdonem::Tfdonem(core::Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("fdonem"));
     dSet.events().onNewRecord = [this](platform::Dataset &) { dSetNewRecord(); };
+    // Inside the save, so that two workstations never both store an active
+    // or overlapping period.
+    editor().beforeWrite = [this] {
+        const auto field = [this](const char *name) -> const platform::Field & {
+            return dSet.fieldByName(QLatin1String(name));
+        };
+        const DonemRow row{field("DONEMKOD").asString(), field("DBASTAR").asDateTime().date(),
+                           field("DBITTAR").asDateTime().date(), field("AKTIF").asString()};
+        if (const std::optional<QString> refusal = periodRefusal(*conn, row))
+            throw platform::UserError(*refusal);
+    };
 }
 
 void Tfdonem::MasterShow()
@@ -31,20 +41,6 @@ void Tfdonem::dSetNewRecord()
 {
     dSet.fieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("H"));
     dSet.fieldByName(QStringLiteral("DBASTAR")).setValue(platform::civilDateTime(session().Bugun));
-}
-
-void Tfdonem::dSetBeforePostCheck()
-{
-    TfBaseFormDBM::dSetBeforePostCheck();
-    const auto field = [this](const char *name) -> const platform::Field & {
-        return dSet.fieldByName(QLatin1String(name));
-    };
-    const DonemRow row{field("DONEMKOD").asString(), field("DBASTAR").asDateTime().date(),
-                       field("DBITTAR").asDateTime().date(), field("AKTIF").asString()};
-    if (const std::optional<QString> refusal = periodRefusal(*conn, row)) {
-        core::UyariGoster(*refusal);
-        throw platform::Abort();
-    }
 }
 
 void Tfdonem::recordSaved()

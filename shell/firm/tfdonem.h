@@ -5,9 +5,10 @@
 namespace vexa::shell {
 
 /// "Dönem Tanımları": the firm's accounting periods (DONEM). A save is
-/// refused when the period would end before it starts, be a second active
-/// one or share a day with another; after a save or a delete the session
-/// reloads its active period, so its bounds follow without a new login.
+/// refused, inside its transaction under the periods' lock, when the period
+/// would end before it starts, be a second active one or share a day with
+/// another; after a save or a delete the session reloads its active period,
+/// so its bounds follow without a new login.
 class Tfdonem final : public framework::TfBaseFormDBM
 {
 public:
@@ -16,7 +17,6 @@ public:
     void MasterShow() override;
     /// A new period starts today and inactive.
     void dSetNewRecord();
-    void dSetBeforePostCheck() override;
     void btniptalClick() override;
 
 protected:

@@ -1,4 +1,6 @@
 #include "accounts/movements/movementlock.h"
+#include "core/messages/messageservice.h"
+#include "platform/db/database.h"
 #include "tests/accounts/accountmovementtest.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,32 @@ using vexa::accounts::AccountMovements;
 using vexa::accounts::MovementLock;
 
 namespace {
+
+/// Notes the transaction depth of a connection at each message shown, and
+/// passes the message on.
+class DepthAtMessage final : public vexa::core::MessageService
+{
+public:
+    explicit DepthAtMessage(vexa::platform::Database &db)
+        : m_db(db)
+        , m_previous(&vexa::core::messageService())
+    {
+        vexa::core::setMessageService(this);
+    }
+    ~DepthAtMessage() override { vexa::core::setMessageService(m_previous); }
+
+    int show(const QString &text, const QString &caption, int kind) override
+    {
+        depths << m_db.transactionDepth();
+        return m_previous->show(text, caption, kind);
+    }
+
+    QList<int> depths;
+
+private:
+    vexa::platform::Database &m_db;
+    vexa::core::MessageService *m_previous;
+};
 
 class MovementEntry : public vexa::testing::AccountMovementTest
 {
@@ -163,7 +191,13 @@ TEST_P(MovementEntry, ACashLineThatCannotBeWrittenFailsTheWholeSave)
     m.ICINSI = QStringLiteral("N");
     m.KHKODU.clear();
     m.KASAKOD = QStringLiteral("KASA");
-    EXPECT_FALSE(AccountMovements(session()).save(m));
+    {
+        const DepthAtMessage depth(session().DBConn);
+        EXPECT_FALSE(AccountMovements(session()).save(m));
+        EXPECT_EQ(depth.depths, QList<int>{0}) << "told once the save's transaction has rolled back";
+    }
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
     EXPECT_EQ(messages.takeTexts(), QStringList({"Kasa kaydında hata oluştu"}));
     EXPECT_EQ(movements(), before) << "the row and its pair are as they were";
 

@@ -10,6 +10,7 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "tests/core/holdingworkstation.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 
@@ -320,6 +321,28 @@ TEST_P(MovementForm, ACashMovementSavesWithItsCashLineAndShowsItsAccount)
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KASAH WHERE CREFNO = %1").arg(crefno)), 0);
     EXPECT_EQ(text(QStringLiteral("SELECT KASAKOD FROM CARIHAR WHERE CREFNO = %1").arg(crefno)), QString());
+}
+
+TEST_P(MovementForm, TwoWorkstationsSavingOneDocumentNumberAtOnceStoreItOnce)
+{
+    auto form = newMovement(QStringLiteral("F"), QStringLiteral("120.01"), QStringLiteral("40"));
+    set(*form, "CEVRAK", QStringLiteral("X-5"));
+
+    // The other workstation saves the number first and is still in its transaction.
+    vexa::testing::HoldingWorkstation other(firm().settings(), [](core::Session &s) {
+        accounts::AccountMovement theirs;
+        theirs.CREFNO = 900;
+        theirs.KA = QStringLiteral("C");
+        theirs.CEVRAK = QStringLiteral("X-5");
+        accounts::AccountMovements(s).checkEntryNumber(theirs);
+        s.DBConn.exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO, KODU, KA, CEVRAK) VALUES (900, '120.02', 'C', 'X-5')"));
+    });
+    messages.clear();
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    other.join();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Aynı evrak no mevcut"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHAR WHERE CEVRAK = 'X-5'")), 1);
+    EXPECT_EQ(form->carihar().state(), Dataset::State::Insert) << "the movement stays to be corrected";
 }
 
 TEST_P(MovementForm, ATransferKeepsOneCounterRowWhichRefusesSaveAndDelete)

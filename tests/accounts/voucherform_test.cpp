@@ -7,6 +7,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/widgets/controlevent.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -22,7 +23,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace vexa;
 using accounts::Tfcaritopluhareket;
@@ -307,6 +311,87 @@ TEST_P(VoucherForm, TheSaveRefusesWhatTheVoucherCannotHold)
     for (const auto &[typed, kept] : {std::pair{" A-12- ", "A-12-"}, std::pair{" - ", ""}, std::pair{"B-7", "B-7"}}) {
         evrakno.setText(QLatin1String(typed));
         EXPECT_EQ(evrakno.asString(), QLatin1String(kept)) << typed;
+    }
+}
+
+TEST_P(VoucherForm, AVoucherWhoseConnectionDropsRightAfterItsCommitIsToldSavedAndStoredOnce)
+{
+    // What happens to the form's connection as soon as the voucher is
+    // committed, from a second workstation, and what the user is told.
+    const auto other = newSession(QStringLiteral("8"));
+    const QString firmDatabase = firm().settings().database;
+    const auto kill = [&] {
+        const platform::SqlParams pid{{QStringLiteral("P"), session().DBConn.scalar(QStringLiteral("SELECT pg_backend_pid()"))}};
+        other->DBConn.exec(QStringLiteral("SELECT pg_terminate_backend(:P)"), pid);
+        while (other->DBConn.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :P"), pid).toInt() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    const auto allowConnections = [&](bool allowed) {
+        other->DBConn.exec(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS %2")
+                               .arg(firmDatabase, allowed ? QStringLiteral("true") : QStringLiteral("false")));
+    };
+    const struct
+    {
+        const char *what;
+        bool postgresOnly;
+        std::function<void()> drop;
+        std::function<void()> restore;
+        bool told;
+    } cases[] = {
+        {"the connection killed, a new one made at once", true, kill, [] {}, false},
+        {"the connection killed, the server refusing a new one", true,
+         [&] {
+             allowConnections(false);
+             kill();
+         },
+         [&] { allowConnections(true); }, true},
+        {"the lines' read failing", false,
+         [&] { other->DBConn.exec(QStringLiteral("ALTER TABLE CARIHAR RENAME TO CARIHAR_GITTI")); },
+         [&] { other->DBConn.exec(QStringLiteral("ALTER TABLE CARIHAR_GITTI RENAME TO CARIHAR")); }, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        if (c.postgresOnly && !isPostgres())
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString number = QStringLiteral("K-%1").arg(++n);
+        auto form = newVoucher(QStringLiteral("73"));
+        form->cariharm().fieldByName(QStringLiteral("EVRAKNO")).setText(number);
+        line(*form, QStringLiteral("C1"), QStringLiteral("TL"), QStringLiteral("10"));
+
+        // The first refresh after the commit: the voucher is there for others to see.
+        bool dropped = false;
+        const auto watch = form->cariharm().subscribe([&](const platform::DatasetChange &change) {
+            if (dropped || change.kind != platform::DatasetChange::Kind::Reset
+                || other->DBConn
+                           .scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHARM WHERE EVRAKNO = :E"),
+                                   {{QStringLiteral("E"), number}})
+                           .toInt()
+                       == 0)
+                return;
+            dropped = true;
+            c.drop();
+        });
+        messages.clear();
+        const bool ran = framework::runControlEvent([&] { form->btnpostClick(); });
+        c.restore();
+        ASSERT_TRUE(dropped);
+
+        if (c.told) {
+            EXPECT_FALSE(ran);
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt yapıldı, ancak liste yenilenemedi\r\n\r\n")))
+                << qPrintable(messages.lastText());
+        } else {
+            EXPECT_TRUE(ran);
+            EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHARM WHERE EVRAKNO = '%1'").arg(number)), 1);
+        EXPECT_EQ(movements(value(form->cariharm(), "CFISNO")), QStringList({"C1 B 10 TL 10 F "}));
+        // The saved voucher stays on screen, its line with it.
+        EXPECT_EQ(string(form->cariharm(), "EVRAKNO"), number);
+        EXPECT_EQ(form->carihar().recordCount(), 1);
+        EXPECT_EQ(string(form->carihar(), "KODU"), QStringLiteral("C1"));
     }
 }
 

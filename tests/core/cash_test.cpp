@@ -42,6 +42,17 @@ protected:
         return l;
     }
 
+    /// What KasaHarEkle threw for `l`, as "text / caption"; empty when it threw nothing.
+    QString thrown(const CashLine &l)
+    {
+        try {
+            KasaHarEkle(session(), l);
+        } catch (const vexa::platform::UserError &e) {
+            return e.text() + QStringLiteral(" / ") + e.caption();
+        }
+        return QString();
+    }
+
     /// The KASAH row of `key` by column name (upper case); empty without one.
     QVariantMap stored(qint64 key)
     {
@@ -187,24 +198,32 @@ TEST_P(CashLines, AFailedInsertRestoresTheEarlierLineAndLeavesTheCallersTransact
     db().exec(QStringLiteral("CREATE UNIQUE INDEX IX_KASAH_TEST_CEVRAK ON KASAH (CEVRAK)"));
     enum class Caller { Outside, InTransaction };
     for (const Caller caller : {Caller::Outside, Caller::InTransaction}) {
+        SCOPED_TRACE(int(caller));
         db().exec(QStringLiteral("DELETE FROM KASAH"));
         messages.clear();
         KasaHarEkle(session(), line(QStringLiteral("C"), 41, QStringLiteral("A-1")));
         KasaHarEkle(session(), line(QStringLiteral("C"), 42, QStringLiteral("A-2")));
         {
             std::optional<vexa::platform::Transaction> tx;
-            if (caller == Caller::InTransaction)
+            if (caller == Caller::InTransaction) {
                 tx.emplace(session().DBConn);
-            EXPECT_EQ(KasaHarEkle(session(), line(QStringLiteral("C"), 41, QStringLiteral("A-2"))), 0);
+                // Thrown for the caller to show after its rollback; nothing
+                // waits for the user while the transaction is open.
+                EXPECT_EQ(thrown(line(QStringLiteral("C"), 41, QStringLiteral("A-2"))),
+                          QStringLiteral("Kasa kaydında hata oluştu / Hata"));
+                EXPECT_TRUE(messages.shown().isEmpty());
+            } else {
+                EXPECT_EQ(KasaHarEkle(session(), line(QStringLiteral("C"), 41, QStringLiteral("A-2"))), 0);
+                ASSERT_EQ(messages.shown().size(), 1);
+                EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Kasa kaydında hata oluştu"));
+                EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
+                EXPECT_EQ(messages.shown().at(0).kind, int(MesajTipi::Tamam));
+            }
             EXPECT_NE(KasaHarEkle(session(), line(QStringLiteral("C"), 43, QStringLiteral("A-3"))), 0);
             if (tx)
                 tx->commit();
         }
-        EXPECT_EQ(lines(), QStringList({"C 41 0 0 A-1", "C 42 0 0 A-2", "C 43 0 0 A-3"})) << int(caller);
-        ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Kasa kaydında hata oluştu"));
-        EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
-        EXPECT_EQ(messages.shown().at(0).kind, int(MesajTipi::Tamam));
+        EXPECT_EQ(lines(), QStringList({"C 41 0 0 A-1", "C 42 0 0 A-2", "C 43 0 0 A-3"}));
     }
 }
 
@@ -226,6 +245,16 @@ TEST_P(CashLines, ALineThatDoesNotReadBackIsRolledBack)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Kasa kaydı yapılamadı"));
     EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Uyarı"));
+
+    // Inside a transaction the same is thrown, and the earlier line stays.
+    messages.clear();
+    {
+        vexa::platform::Transaction tx(session().DBConn);
+        EXPECT_EQ(thrown(line(QStringLiteral("B"), 51, QStringLiteral("YENI"))), QStringLiteral("Kasa kaydı yapılamadı / Uyarı"));
+        tx.commit();
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(lines(), QStringList({"B 0 51 0 ESKI"}));
 }
 
 VEXA_INSTANTIATE_BACKENDS(CashLines);

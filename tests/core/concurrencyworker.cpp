@@ -12,7 +12,21 @@
 // warning shown, if any.
 // MODE "fifo": COUNT times what remains of stock VIDA in the depot named as
 // the user, valued in TL by FIFO_OrtFiyat on day 1 + i % 31 of January 2025.
+// MODE "movements": COUNT hand-entered movements of 10 TL on account C1
+// saved by the movement service, numbered "H-1" … "H-COUNT" as every other
+// workstation numbers its own; "H-i saved", or "H-i refused" and the
+// warning shown.
+// MODE "vouchers": COUNT debit notes ("73") of one line of 10 TL on C1
+// saved through the voucher form, numbered "F-1" … "F-COUNT"; lines as for
+// the movements.
+// MODE "periods": through the period card, an active period of the year
+// 2090 + USER, then COUNT inactive ones over the years 2101 … 2100 + COUNT,
+// each year as every other workstation saves it; "active saved", "2101
+// saved", or the same with "refused" and the warning shown.
 
+#include "accounts/movements/accountmovements.h"
+#include "accounts/voucher/caritopluhareketac.h"
+#include "accounts/voucher/tfcaritopluhareket.h"
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/locks/recordlocks.h"
@@ -20,18 +34,28 @@
 #include "core/prices/fifofunction.h"
 #include "core/rates/paracevir.h"
 #include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "framework/forms/tfbaseformdb.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "shell/firm/tfdonem.h"
 #include "tests/support/workerconnection.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -90,11 +114,105 @@ void valueDepot(core::Session &s, int count, const QString &depot, QTextStream &
     }
 }
 
+/// "WHAT saved", or "WHAT refused" and the warning, on a line.
+void report(QTextStream &out, const QString &what, const std::optional<QString> &refusal)
+{
+    out << what;
+    if (refusal)
+        out << " refused " << QString(*refusal).remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char('|'));
+    else
+        out << " saved";
+    out << '\n';
+}
+
+/// Saves what a form holds as its button does, and cancels a refused record
+/// ("Vazgeçmek istediğinizden emin misiniz?": Evet); the warning of a refusal.
+std::optional<QString> saveThrough(framework::TfBaseFormDB &form, core::ScriptedMessages &messages)
+{
+    messages.clear();
+    try {
+        form.btnpostClick();
+        return std::nullopt;
+    } catch (const platform::Abort &) {
+    }
+    const QString refusal = messages.lastText();
+    messages.answer(core::mesajSonucu::Evet);
+    try {
+        form.btncancelClick();
+    } catch (const platform::Abort &) {
+    }
+    return refusal;
+}
+
+void saveMovements(core::Session &s, int count, QTextStream &out)
+{
+    core::ScriptedMessages messages;
+    accounts::AccountMovements movements(s);
+    for (int i = 1; i <= count; ++i) {
+        accounts::AccountMovement m;
+        m.HTARIH = platform::civilDateTime(s.Bugun);
+        m.KODU = QStringLiteral("C1");
+        m.BA = QStringLiteral("B");
+        m.TUTAR = m.TUTARTL = 10;
+        m.DOVKOD = QStringLiteral("TL");
+        m.ICINSI = QStringLiteral("F");
+        m.KA = QStringLiteral("C");
+        m.CEVRAK = QStringLiteral("H-%1").arg(i);
+        messages.clear();
+        const bool saved = movements.save(m);
+        report(out, m.CEVRAK, saved ? std::nullopt : std::optional(messages.lastText()));
+    }
+}
+
+void saveVouchers(core::Session &s, int count, QTextStream &out)
+{
+    core::ScriptedMessages messages;
+    for (int i = 1; i <= count; ++i) {
+        const std::unique_ptr<accounts::Tfcaritopluhareket> form(accounts::caritopluhareketAc(s, false, false, {}, {}, nullptr));
+        // The kind chooser of a new voucher: a debit note.
+        QTimer::singleShot(0, qApp, [] {
+            if (QWidget *chooser = QApplication::activeModalWidget())
+                if (auto *button = chooser->findChild<QPushButton *>(QStringLiteral("btn73")))
+                    button->click();
+        });
+        form->btnyeniClick();
+        const QString number = QStringLiteral("F-%1").arg(i);
+        form->cariharm().fieldByName(QStringLiteral("EVRAKNO")).setText(number);
+        platform::Dataset &line = form->carihar();
+        line.fieldByName(QStringLiteral("KODU")).setText(QStringLiteral("C1"));
+        line.fieldByName(QStringLiteral("DOVKOD")).setText(QStringLiteral("TL"));
+        line.fieldByName(QStringLiteral("BORC")).setText(QStringLiteral("10"));
+        report(out, number, saveThrough(*form, messages));
+    }
+}
+
+void savePeriods(core::Session &s, int count, QTextStream &out)
+{
+    core::ScriptedMessages messages;
+    shell::Tfdonem form(s);
+    form.MasterShow();
+    const auto save = [&](const QString &code, int year, const QString &active) {
+        form.btnyeniClick();
+        platform::Dataset &row = form.dSet;
+        row.fieldByName(QStringLiteral("DONEMKOD")).setValue(code);
+        row.fieldByName(QStringLiteral("DBASTAR")).setValue(platform::civilDateTime(QDate(year, 1, 1)));
+        row.fieldByName(QStringLiteral("DBITTAR")).setValue(platform::civilDateTime(QDate(year, 12, 31)));
+        row.fieldByName(QStringLiteral("AKTIF")).setValue(active);
+        return saveThrough(form, messages);
+    };
+    const QString user = s.KullaniciKodu;
+    report(out, QStringLiteral("active"), save(QStringLiteral("A") + user, 2090 + user.toInt(), QStringLiteral("E")));
+    for (int year = 2101; year <= 2100 + count; ++year)
+        report(out, QString::number(year), save(user + QLatin1Char('-') + QString::number(year), year, QStringLiteral("H")));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The forms of the save modes need widgets, never a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const std::optional<platform::ConnectionSettings> connection = vexa::testing::workerConnection(args, 4);
     if (!connection) {
@@ -111,6 +229,10 @@ int main(int argc, char **argv)
         s.DBConn.open(settings);
         s.KullaniciKodu = args[3];
         s.Bugun = QDate(2024, 3, 5);
+        s.slot<core::Formats>().DovKod1 = QStringLiteral("TL");
+        s.slot<core::Formats>().CarDec = 2;
+        s.DonemBaslangic = QDate(2024, 1, 1);
+        s.DonemBitis = QDate(2024, 12, 31);
 
         QTextStream out(stdout);
         out << "ready" << Qt::endl;
@@ -126,6 +248,12 @@ int main(int argc, char **argv)
             lockQuotation(s, out);
         else if (mode == QLatin1String("fifo"))
             valueDepot(s, args[2].toInt(), args[3], out);
+        else if (mode == QLatin1String("movements"))
+            saveMovements(s, args[2].toInt(), out);
+        else if (mode == QLatin1String("vouchers"))
+            saveVouchers(s, args[2].toInt(), out);
+        else if (mode == QLatin1String("periods"))
+            savePeriods(s, args[2].toInt(), out);
         else
             throw std::runtime_error("unknown mode");
         out.flush();

@@ -1,10 +1,10 @@
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/documents/documentcards.h"
 #include "framework/documents/documentdropgrid.h"
-#include "framework/documents/paperrules.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/documents/tfevrakt.h"
 
+#include "core/counters/documentnumbers.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "platform/abort.h"
@@ -12,7 +12,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
-#include "platform/db/transaction.h"
+#include "tests/core/holdingworkstation.h"
 #include "tests/framework/filedrop.h"
 #include "tests/framework/singletabletest.h"
 #include "tests/support/screenshot.h"
@@ -26,10 +26,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <future>
-#include <thread>
 
 using namespace vexa;
 using framework::Tfevrakt;
@@ -173,7 +169,7 @@ TEST_P(PaperCard, ASavedPaperKeepsItsNumberToItselfItsPeriodAndWhoWroteIt)
         {"another blank number", QString(), QDate(2024, 3, 6), true, QString()},
         {"a new number", QStringLiteral("S-2"), QDate(2024, 3, 6), true, QString()},
         {"a number of another paper", QStringLiteral("S-1"), QDate(2024, 3, 6), false,
-         QStringLiteral("Kayıt işlemi tamamlanamadı\r\n\r\nAynı evrak no mevcut")},
+         QStringLiteral("Aynı evrak no mevcut")},
         {"a date outside the period", QStringLiteral("S-3"), QDate(2023, 12, 31), false,
          QStringLiteral("Dönem dışı, işlem yapamazsınız")},
     };
@@ -212,25 +208,17 @@ TEST_P(PaperCard, TwoWorkstationsSavingOneNumberAtOnceStoreItOnce)
     card->dSet.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("X-5"));
 
     // The other workstation saves the number first and is still in its transaction.
-    QTemporaryDir config;
-    std::promise<void> holding;
-    std::thread other([&] {
-        core::Session s(config.filePath(QStringLiteral("ws.ini")));
-        s.DBConn.open(firm().settings());
-        platform::Transaction tx(s.DBConn);
-        framework::checkEvrakNoFree(s.DBConn, QStringLiteral("X-5"), 900);
+    vexa::testing::HoldingWorkstation other(firm().settings(), [](core::Session &s) {
+        core::checkDocumentNumberFree(s.DBConn, QStringLiteral("EVRAKT"), QStringLiteral("EVRAKNO"), QStringLiteral("X-5"),
+                                      {QStringLiteral("REFNO")}, {}, {900});
         s.DBConn.exec(
             QStringLiteral("INSERT INTO EVRAKT (REFNO, TARIH, EVRAKNO, KONU) VALUES (900, :T, 'X-5', 'Öteki')"),
             {{QStringLiteral("T"), platform::civilDateTime(QDate(2024, 3, 5))}});
-        holding.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        tx.commit();
     });
-    holding.get_future().wait();
     messages.clear();
     EXPECT_FALSE(ran([&] { card->btnpostClick(); }));
     other.join();
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Kayıt işlemi tamamlanamadı\r\n\r\nAynı evrak no mevcut"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Aynı evrak no mevcut"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM EVRAKT WHERE EVRAKNO = 'X-5'")), 1);
 }
 

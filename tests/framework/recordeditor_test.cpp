@@ -5,7 +5,9 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/usererror.h"
 #include "tests/framework/singletabletest.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,59 @@ TEST_P(RecordEditorTest, TheLockLivesFromTheEditToThePostCancelOrDelete)
     EXPECT_FALSE(second.editor->remove());
     EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt şu an kullanımdadır.")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORNEKFIS WHERE NO = 2")), 1);
+}
+
+TEST_P(RecordEditorTest, TheTestBeforeTheWriteRunsFirstInItsTransactionAndItsRefusalIsToldAlone)
+{
+    load(2);
+    set("ADI", QStringLiteral("Çakışan"));
+    int depth = -1;
+    QStringList historyThen;
+    editor->beforeWrite = [&] {
+        depth = conn().transactionDepth();
+        historyThen = history();
+        throw platform::UserError(QStringLiteral("Aynı evrak no mevcut"));
+    };
+    messages.clear();
+    EXPECT_FALSE(save());
+    EXPECT_EQ(depth, 1) << "inside the save's own transaction";
+    EXPECT_TRUE(historyThen.isEmpty()) << "before the history row";
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Aynı evrak no mevcut")});
+    EXPECT_EQ(conn().transactionDepth(), 0) << "told after the rollback";
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(text(QStringLiteral("SELECT ADI FROM ORNEKFIS WHERE NO = 2")), QStringLiteral("Satır 2"));
+    EXPECT_EQ(buffer.state(), Dataset::State::Edit);
+    EXPECT_EQ(buffer.fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("Çakışan"));
+    EXPECT_TRUE(editor->holdsLock());
+
+    editor->beforeWrite = {};
+    ASSERT_TRUE(save()) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(QStringLiteral("SELECT ADI FROM ORNEKFIS WHERE NO = 2")), QStringLiteral("Çakışan"));
+}
+
+TEST_P(RecordEditorTest, AFailureAfterTheCommitIsToldAsASavedRecordWhoseListWasNotRefreshed)
+{
+    load(2);
+    set("ADI", QStringLiteral("Kaydedildi"));
+    messages.clear();
+    bool aborted = false;
+    try {
+        editor->save({}, [] {
+            throw platform::DbError(platform::DbError::Kind::Connection, QStringLiteral("server closed the connection"));
+        });
+    } catch (const platform::Abort &) {
+        aborted = true;
+    }
+    EXPECT_TRUE(aborted) << "the caller's next step does not run";
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt yapıldı, ancak liste yenilenemedi\r\n\r\n")))
+        << qPrintable(messages.lastText());
+    EXPECT_EQ(text(QStringLiteral("SELECT ADI FROM ORNEKFIS WHERE NO = 2")), QStringLiteral("Kaydedildi"));
+    EXPECT_EQ(history(), QStringList{QStringLiteral("U 2 Satır 2")});
+    EXPECT_EQ(buffer.state(), Dataset::State::Browse) << "the record stays as saved, not back in edit";
+    EXPECT_EQ(buffer.fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("Kaydedildi"));
+    EXPECT_FALSE(editor->holdsLock());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM YKILIT")), 0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(RecordEditorTest);

@@ -12,6 +12,7 @@
 #include "shell/firm/firmcards.h"
 #include "shell/firm/tfdonem.h"
 #include "shell/firm/tffirma.h"
+#include "tests/core/concurrentworkstations.h"
 #include "tests/core/sessiontest.h"
 #include "tests/shell/menuwindowstub.h"
 #include "tests/support/screenshot.h"
@@ -21,6 +22,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -209,6 +211,42 @@ TEST_P(FirmForms, ThePeriodCardRefusesAPeriodThatBreaksTheFirmsPeriods)
             EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
         }
         db().exec(QStringLiteral("DELETE FROM DONEM WHERE DONEMKOD = 'YENI'"));
+    }
+}
+
+TEST_P(FirmForms, FourWorkstationsSavingPeriodsAtOnceLeaveOneActiveAndNoneOverlapping)
+{
+    constexpr int Years = 20;
+    const QStringList users{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    for (const QString &user : users)
+        for (const char *action : {"INS", "UPD"})
+            db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES (:K, 'M_TNM_DONEM', :A, 'E')"),
+                      {{QStringLiteral("K"), user}, {QStringLiteral("A"), QLatin1String(action)}});
+    // Each saves an active period of a year of its own, then the same years
+    // as every other one.
+    const QList<QStringList> results = vexa::testing::runWorkstations(firm().settings(), QStringLiteral("periods"), Years, users);
+    ASSERT_EQ(results.size(), users.size());
+    QMap<QString, int> saved;
+    for (const QStringList &lines : results) {
+        ASSERT_EQ(lines.size(), 1 + Years);
+        for (const QString &line : lines) {
+            const QString what = line.section(QLatin1Char(' '), 0, 0);
+            if (line.section(QLatin1Char(' '), 1, 1) == QLatin1String("saved"))
+                ++saved[what];
+            else
+                EXPECT_EQ(line.section(QLatin1Char(' '), 2),
+                          what == QLatin1String("active") ? QStringLiteral("Aktif çalışma dönemi var") : Overlap)
+                    << qPrintable(line);
+        }
+    }
+    EXPECT_EQ(saved.value(QStringLiteral("active")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DONEM WHERE AKTIF = 'E'")), 1);
+    for (int year = 2101; year <= 2100 + Years; ++year) {
+        EXPECT_EQ(saved.value(QString::number(year)), 1) << year;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DONEM WHERE DBASTAR = :B"),
+                        {{QStringLiteral("B"), platform::civilDateTime(QDate(year, 1, 1))}}),
+                  1)
+            << year;
     }
 }
 
