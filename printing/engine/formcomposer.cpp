@@ -51,6 +51,22 @@ int decimalsOf(const FormDesignItem &item)
     return item.GETDEC.isNull() ? 0 : item.GETDEC.toInt();
 }
 
+/// The rows of one document line's layout by the layout line (YATAY) they
+/// print on, in line order, each line's rows in design order.
+using LineLayout = QMap<int, QList<const FormDesignItem *>>;
+
+/// The line rows of a design as its line layout. The layout pass and the
+/// closing rows' place both count on it: a row at line 0 or below is off
+/// the page, prints nothing and takes no room.
+LineLayout lineLayout(const QList<FormDesignItem> &items)
+{
+    LineLayout layout;
+    for (const FormDesignItem &item : items)
+        if (item.DOKTIP.trimmed() == QLatin1String("H") && item.YATAY >= 1)
+            layout[item.YATAY] << &item;
+    return layout;
+}
+
 } // namespace
 
 bool keepsNoTotals(const QString &code)
@@ -69,15 +85,11 @@ struct FormComposer::Private
         : language(session)
         , design(design)
         , data(data)
+        , layout(lineLayout(design.items))
     {
-        for (const FormDesignItem &item : design.items) {
-            if (item.DOKTIP.trimmed() == QLatin1String("H"))
-                lineRows << item;
-            else
+        for (const FormDesignItem &item : design.items)
+            if (item.DOKTIP.trimmed() != QLatin1String("H"))
                 otherRows << item;
-        }
-        std::stable_sort(lineRows.begin(), lineRows.end(),
-                         [](const FormDesignItem &a, const FormDesignItem &b) { return a.YATAY < b.YATAY; });
         std::stable_sort(otherRows.begin(), otherRows.end(), [](const FormDesignItem &a, const FormDesignItem &b) {
             return a.DOKTIP.trimmed() < b.DOKTIP.trimmed();
         });
@@ -152,21 +164,28 @@ struct FormComposer::Private
         }
     }
 
-    /// The line rows for each of this page's lines; returns the line offset.
+    /// The line rows for each of this page's lines; returns the line offset
+    /// the closing rows are placed by.
     int composeLines(TFormYazici &page, int p)
     {
         int k = -1;
-        if (lineRows.isEmpty() || !hasLines())
-            return k;
+        if (!layout.isEmpty() && hasLines())
+            k = composeLayout(page, p);
+        // With a one-line layout k is then the count of lines printed, so
+        // that a closing row one line below the layout lands right below the
+        // last.
+        if (layout.size() == 1)
+            ++k;
+        return k;
+    }
+
+    int composeLayout(TFormYazici &page, int p)
+    {
+        int k = -1;
         const FormDesignMaster &m = design.master;
         Dataset &detail = *data.detail;
         sums.broughtForward = sums.running;
         discounts.clear();
-        // The rows of each layout line, in line order; a row at line 0 or above is off.
-        QMap<int, QList<const FormDesignItem *>> layout;
-        for (const FormDesignItem &item : std::as_const(lineRows))
-            if (item.YATAY >= 1)
-                layout[item.YATAY] << &item;
         // The cursor moves only where it must: a one-record document printed
         // from its form stays as the form holds it (in edit, say).
         const int count = detail.recordCount();
@@ -194,8 +213,7 @@ struct FormComposer::Private
                 if (it != layout.cbegin() && isBlankLine(page.row(qBound(1, pageLine, TFormYazici::Rows))))
                     ++collapsed;
             }
-            if (!layout.isEmpty())
-                k += layout.lastKey() - layout.firstKey() - collapsed;
+            k += layout.lastKey() - layout.firstKey() - collapsed;
             ++lineSequence;
             if (runningSums)
                 for (std::size_t i = 0; i < SumFields.size(); ++i)
@@ -251,7 +269,7 @@ struct FormComposer::Private
     DesignLanguage language;
     const FormDesign &design;
     const DocumentData &data;
-    QList<FormDesignItem> lineRows;
+    const LineLayout layout;
     QList<FormDesignItem> otherRows;
     bool tally = false;
     bool runningSums = false;
@@ -280,16 +298,7 @@ void FormComposer::compose(TFormYazici &page, PagePrompt prompt, const std::func
         if (p > 1 && prompt == PagePrompt::Ask)
             core::UyariGoster(QStringLiteral("Yazıcı yeni döküm için hazır olduğunda tamama basınız"));
         page.Temizle();
-        int k = d->composeLines(page, p);
-        // With a one-line layout k is the count of lines printed, so that a
-        // closing row one line below the layout lands right below the last.
-        if (!d->lineRows.isEmpty()) {
-            const int first = d->lineRows.first().YATAY;
-            if (std::all_of(d->lineRows.cbegin(), d->lineRows.cend(),
-                            [first](const FormDesignItem &i) { return i.YATAY == first; }))
-                ++k;
-        }
-        d->composeOthers(page, p, k);
+        d->composeOthers(page, p, d->composeLines(page, p));
         deliver(page);
     }
 }

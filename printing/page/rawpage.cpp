@@ -28,6 +28,9 @@ constexpr std::pair<uchar, uchar> TurkishLetters[] = {
 constexpr char SI = 0x0F;
 constexpr char DC2 = 0x12;
 constexpr char ESC = 0x1B;
+/// Line 1 to column 7: the pitch code, columns 2 to 4 as the design left
+/// them, ESC "C" and the page length.
+constexpr int CodeColumns = 7;
 
 QByteArray withoutTrailingBlanks(QByteArray line)
 {
@@ -59,15 +62,20 @@ QByteArray rawPageBytes(const TFormYazici &page)
     QByteArray out;
     out.reserve(length * (TFormYazici::Columns + 2));
     for (int r = 1; r <= length; ++r) {
-        QByteArray line = toDosTurkish(framework::toCp1254(page.row(r)));
-        // Set after the letter conversion: the length byte is a number, not a letter.
+        QByteArray text = toDosTurkish(framework::toCp1254(page.row(r)));
         if (r == 1) {
-            line[0] = page.FKarakterBoyu == QLatin1String("D") ? SI : DC2;
-            line[4] = ESC;
-            line[5] = 'C';
-            line[6] = char(uchar(length));
+            // Set after the letter conversion: the length byte is a number,
+            // not a letter. The codes are no text and lose no blank: a page
+            // of 32 lines has the blank for its length.
+            QByteArray codes = text.left(CodeColumns);
+            codes[0] = page.FKarakterBoyu == QLatin1String("D") ? SI : DC2;
+            codes[4] = ESC;
+            codes[5] = 'C';
+            codes[6] = char(uchar(length));
+            out += codes;
+            text.remove(0, CodeColumns);
         }
-        out += withoutTrailingBlanks(line);
+        out += withoutTrailingBlanks(text);
         out += "\r\n";
     }
     return out;

@@ -11,7 +11,9 @@ class TFormYazici;
 /// 1254 with the twelve Turkish letters in their code page 857 codes. Line
 /// 1 carries the pitch code at column 1 (SI for "D", else DC2) and ESC "C"
 /// with the page length at columns 5 to 7, over whatever the design put
-/// there. Throws the page's row/column UserError on a page of length 0.
+/// there; these seven bytes go out whole, only the text after them loses
+/// its trailing blanks. Throws the page's row/column UserError on a page of
+/// length 0.
 QByteArray rawPageBytes(const TFormYazici &page);
 
 /// `bytes` of code page 1254 with the Turkish letters moved to code page 857.

@@ -6,6 +6,7 @@
 #include "printing/page/rawpage.h"
 #include "printing/page/tformyazici.h"
 #include "tests/core/sessiontest.h"
+#include "tests/printing/golden.h"
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
@@ -210,6 +211,24 @@ TEST_P(FormBasimTest, PrinterPagesGoRawToTheDesignsPrinterOrTheInstallations)
     ASSERT_GE(bytes.size(), 7);
     EXPECT_EQ(bytes.mid(0, 7), QByteArray("\x0f   \x1b\x43\x14"));
     EXPECT_EQ(bytes.count("\r\n"), 20);
+}
+
+TEST_P(FormBasimTest, ThirtyTwoLineDesignPrintsEveryLineOnceAndItsControlBytesWhole)
+{
+    // A page length of 32 is the blank byte; a line row parked at line 0
+    // among the line rows.
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    const QString code = QStringLiteral("F_SIP1");
+    const QString number = QStringLiteral("01");
+    master(QStringLiteral("YRAPHAR"), code, number, QStringLiteral("E"), 32, 0, device);
+    item(QStringLiteral("YRAPHAR"), code, number, {{}, QStringLiteral("'Sipariş '+EVRAKNO"), 2, 3, 0, {}});
+    item(QStringLiteral("YRAPHAR"), code, number, {{}, QStringLiteral("STOKKOD"), 0, 20, 10, QStringLiteral("H"), QStringLiteral("GECFAT")});
+    item(QStringLiteral("YRAPHAR"), code, number, {{}, QStringLiteral("STOKKOD"), 4, 3, 10, QStringLiteral("H"), QStringLiteral("GECFAT")});
+    item(QStringLiteral("YRAPHAR"), code, number, {{}, QStringLiteral("'Son'"), 5, 3, 0, QStringLiteral("S")});
+    FormBasim(session(), request(QStringLiteral("Y")));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(read(device), vexa::testing::goldenFile(QStringLiteral("order32.prn")));
 }
 
 TEST_P(FormBasimTest, PrinterChosenInTheDialogIsAskedForAndReportedDone)

@@ -4,8 +4,13 @@
 #include "platform/data/memorydataset.h"
 #include "printing/page/tformyazici.h"
 #include "tests/core/sessiontest.h"
+#include "tests/printing/golden.h"
 
+#include <QMap>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 
 using namespace vexa;
 using platform::FieldType;
@@ -85,13 +90,15 @@ protected:
         lines.post();
     }
 
-    QList<QStringList> pages()
+    QList<QStringList> pages() { return pages(lines); }
+
+    QList<QStringList> pages(platform::Dataset &detail)
     {
         printing::DocumentData data;
         data.code = design.master.RKODU;
-        data.detail = &lines;
+        data.detail = &detail;
         data.master = &header;
-        data.sender = {{QStringLiteral("SATIR"), &lines}, {QStringLiteral("baslik"), &header}};
+        data.sender = {{QStringLiteral("SATIR"), &detail}, {QStringLiteral("baslik"), &header}};
         printing::TFormYazici p;
         p.FSayfaBoyu = design.master.XHEIGHT;
         QList<QStringList> printed;
@@ -171,6 +178,123 @@ TEST_P(FormComposerTest, AnEmptySecondLayoutLineGivesItsPlaceToTheNextLine)
     const QList<QStringList> printed = pages();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].mid(9, 5), (QStringList{"A", "B", "  SN-2", "C", "SON"}));
+}
+
+TEST_P(FormComposerTest, LineRowsOffThePageTakeNoRoom)
+{
+    // A field parked at line 0 prints nothing and moves nothing: the lines
+    // print one below the other, the closing rows below the last of them.
+    design.master.XTOP = 2;
+    design.master.XHEIGHT = 10;
+    design.items = {row("H", "SERI", 0, 30, 10), row("H", "STOKKOD", 1, 1, 10), row("H", "TUTARTL", 1, 12, 10),
+                    row("S", "'Genel toplam'", 2, 1, 0), row("S", "'Teşekkürler'", 3, 1, 0)};
+    addLine(QStringLiteral("A"), 10, QStringLiteral("SN-1"));
+    addLine(QStringLiteral("B"), 20);
+    addLine(QStringLiteral("C"), 30, QStringLiteral("SN-3"));
+    const QList<QStringList> printed = pages();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].join(QLatin1Char('\n')) + QLatin1Char('\n'),
+              QString::fromUtf8(vexa::testing::goldenFile(QStringLiteral("parkedlinerow.txt"))));
+}
+
+TEST_P(FormComposerTest, NoPrintedRowLandsOnAnother)
+{
+    // Random line layouts (rows parked at line 0, fields left empty, values
+    // a line lacks, gaps, several rows a line) over documents of one or more
+    // pages. Each value printed says where it came from: "line:YATAY:row".
+    constexpr int Fields = 5;
+    platform::MemoryDataset values;
+    for (int f = 0; f < Fields; ++f)
+        values.addField(QStringLiteral("V%1").arg(f), FieldType::Text, 20);
+    design.master.RKODU = QStringLiteral("F_EMIR");
+    design.master.XHEIGHT = 60;
+    std::mt19937 random(40);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int round = 0; round < 400; ++round) {
+        design.master.XTOP = pick(1, 3);
+        design.master.XWIDTH = pick(0, 4);
+        const int base = pick(1, 4);
+        QList<int> yatay;
+        QStringList positions;
+        design.items.clear();
+        for (int f = 0, rows = pick(1, Fields); f < rows; ++f) {
+            yatay << (pick(0, 3) == 0 ? 0 : base + pick(0, 2));
+            positions << QString::number(yatay.last());
+            design.items << row("H", pick(0, 7) == 0 ? QString() : QStringLiteral("V%1").arg(f), yatay.last(), 1 + 12 * f, 10);
+        }
+        const int closing = std::max(base, *std::max_element(yatay.cbegin(), yatay.cend())) + pick(1, 2);
+        design.items << row("S", "'SON'", closing, 1, 0);
+        values.close();
+        values.open();
+        QMap<QString, int> expected;
+        const int count = pick(1, 7);
+        for (int n = 1; n <= count; ++n) {
+            values.append();
+            for (int f = 0; f < yatay.size(); ++f) {
+                if (pick(0, 3) == 0)
+                    continue;
+                const QString value = QStringLiteral("%1:%2:%3").arg(n).arg(yatay[f]).arg(f);
+                values.fieldByName(QStringLiteral("V%1").arg(f)).setValue(value);
+                if (yatay[f] >= 1 && !design.items[f].SAHA.isEmpty())
+                    ++expected[value];
+            }
+            values.post();
+        }
+
+        const QList<QStringList> printed = pages(values);
+        QStringList shown;
+        for (QStringList p : printed) {
+            while (!p.isEmpty() && p.last().isEmpty())
+                p.removeLast();
+            shown << p.join(QLatin1Char('\n'));
+        }
+        SCOPED_TRACE(qPrintable(QStringLiteral("round %1, XTOP %2, XWIDTH %3, rows at %4, closing at %5, %6 lines:\n%7")
+                                    .arg(round)
+                                    .arg(design.master.XTOP)
+                                    .arg(design.master.XWIDTH)
+                                    .arg(positions.join(QLatin1Char(',')))
+                                    .arg(closing)
+                                    .arg(count)
+                                    .arg(shown.join(QStringLiteral("\n----\n")))));
+        QMap<QString, int> seen;
+        int closings = 0;
+        for (int p = 0; p < printed.size(); ++p) {
+            // Each page line holds one layout line of one document line, or
+            // the closing row; in order, the closing row after them all.
+            std::pair<int, int> previous{0, 0};
+            bool closed = false;
+            for (const QString &text : printed[p]) {
+                std::set<std::pair<int, int>> origins;
+                bool closingHere = false;
+                for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    if (word == QLatin1String("SON")) {
+                        closingHere = true;
+                        continue;
+                    }
+                    ++seen[word];
+                    const QStringList parts = word.split(QLatin1Char(':'));
+                    ASSERT_EQ(parts.size(), 3) << qPrintable(text);
+                    origins.insert({parts[0].toInt(), parts[1].toInt()});
+                }
+                EXPECT_LE(origins.size() + (closingHere ? 1 : 0), 1) << qPrintable(text);
+                if (closingHere) {
+                    ++closings;
+                    EXPECT_EQ(p, printed.size() - 1);
+                    closed = true;
+                }
+                if (origins.empty())
+                    continue;
+                EXPECT_FALSE(closed) << qPrintable(text);
+                const std::pair<int, int> origin = *origins.begin();
+                EXPECT_LT(previous, origin) << qPrintable(text);
+                previous = origin;
+            }
+        }
+        EXPECT_EQ(closings, 1);
+        EXPECT_EQ(seen, expected);
+        if (::testing::Test::HasFailure())
+            break;
+    }
 }
 
 TEST_P(FormComposerTest, NumbersAreRightAlignedInTheirWidthAndCut)

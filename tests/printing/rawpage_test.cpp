@@ -1,21 +1,15 @@
 #include "printing/page/rawpage.h"
 #include "printing/page/tformyazici.h"
 #include "platform/usererror.h"
+#include "tests/printing/golden.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 using vexa::printing::rawPageBytes;
 using vexa::printing::TFormYazici;
+using vexa::testing::goldenFile;
 
 namespace {
-
-QByteArray golden(const QString &name)
-{
-    QFile f(QStringLiteral(VEXA_PRINTING_GOLDEN_DIR "/") + name);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
-    return f.readAll();
-}
 
 /// A 66-line condensed page whose first line the design filled over the
 /// control-code columns, with Turkish letters and a text at the right edge.
@@ -37,7 +31,7 @@ TFormYazici samplePage()
 TEST(RawPage, SixtySixLinePageMatchesItsGolden)
 {
     const QByteArray bytes = rawPageBytes(samplePage());
-    EXPECT_EQ(bytes, golden(QStringLiteral("page66.prn")));
+    EXPECT_EQ(bytes, goldenFile(QStringLiteral("page66.prn")));
     EXPECT_EQ(bytes.count("\r\n"), 66);
     EXPECT_TRUE(bytes.endsWith("SON\r\n"));
 }
@@ -63,6 +57,29 @@ TEST(RawPage, LengthByteAboveTheLetterCodesStaysTheLength)
         const QByteArray bytes = rawPageBytes(page);
         EXPECT_EQ(uchar(bytes[6]), length);
         EXPECT_EQ(bytes.count("\r\n"), length);
+    }
+}
+
+TEST(RawPage, ControlBytesAreNeverTrimmed)
+{
+    // 32 lines: the length byte is the blank. A first line that holds
+    // nothing else still gives the pitch and the length whole.
+    TFormYazici page;
+    page.FSayfaBoyu = 32;
+    page.Yaz(2, 1, QStringLiteral("Sayfa boyu 32"));
+    page.Yaz(32, 1, QStringLiteral("SON"));
+    const QByteArray bytes = rawPageBytes(page);
+    EXPECT_EQ(bytes, goldenFile(QStringLiteral("page32.prn")));
+
+    // Trailing blanks are trimmed from the first line's text only.
+    const std::pair<std::pair<int, QString>, QByteArray> cases[] = {
+        {{2, QStringLiteral("X")}, QByteArray("\x12X  \x1b" "C \r\n")},
+        {{9, QStringLiteral("Ş  ")}, QByteArray("\x12   \x1b" "C  \x9e\r\n")},
+    };
+    for (const auto &[text, line] : cases) {
+        page.Temizle();
+        page.Yaz(1, text.first, text.second);
+        EXPECT_EQ(rawPageBytes(page).left(line.size()), line) << qPrintable(text.second);
     }
 }
 
