@@ -14,11 +14,14 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "core/text/rounding.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/usererror.h"
+
+#include <cmath>
 
 namespace vexa::accounts {
 
@@ -87,7 +90,11 @@ bool AccountMovements::checkEntry(AccountMovement &m)
     if (current.isCounter())
         return refuse(counterRowMessage());
 
-    if (isBlank(m.KODU) || isBlank(m.DOVKOD) || m.TUTAR == 0 || m.TUTARTL == 0)
+    // An amount that shows as 0 is none; a NaN is refused below by its own message.
+    const auto none = [decimals = m_session.slot<core::Formats>().CarDec](double amount) {
+        return !std::isnan(amount) && core::roundedSign(decimals, amount) == 0;
+    };
+    if (isBlank(m.KODU) || isBlank(m.DOVKOD) || none(m.TUTAR) || none(m.TUTARTL))
         return refuse(QStringLiteral("Eksik bilgi girdiniz"));
     m.BA = m.BA.trimmed();
     if (m.BA != QLatin1String("B") && m.BA != QLatin1String("A"))

@@ -289,6 +289,9 @@ TEST_P(VoucherForm, TheSaveRefusesWhatTheVoucherCannotHold)
         {"no amount",
          [](Tfcaritopluhareket &f) { line(f, QStringLiteral("C1"), QStringLiteral("TL"), {}); },
          QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır.")},
+        {"an amount that shows as 0,00",
+         [](Tfcaritopluhareket &f) { line(f, QStringLiteral("C1"), QStringLiteral("TL"), QStringLiteral("0,004")); },
+         QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır.")},
         {"another voucher's number",
          [](Tfcaritopluhareket &f) {
              f.cariharm().fieldByName(QStringLiteral("EVRAKNO")).setText(QStringLiteral("E-1"));
