@@ -125,7 +125,8 @@ TEST_P(AccountBalanceList, ListsTheBalancesByDebitBalanceOrByCode)
     } cases[] = {
         {"Bakiyesiz E alone: no group condition", withoutBalance(), {"B1", "B2", "B3", "B4", "B5", "B7"}},
         {"B with E: debit and zero balances", withoutBalance("B"), {"B1", "B3", "B4", "B5", "B7"}},
-        {"A with E: credit and zero balances", withoutBalance("A"), {"B2", "B3", "B4"}},
+        {"A with E: credit and zero balances, a residue rounding to 0,00 among them", withoutBalance("A"),
+         {"B2", "B3", "B4", "B5"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

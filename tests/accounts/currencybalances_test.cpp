@@ -117,12 +117,18 @@ TEST_P(CurrencyBalances, TheConditionsSelectTheirAccounts)
          {"B1", "B2", "B3", "B4", "B5", "B7"}},
         {"a debit balance", with([](BalanceConditions &c) { c.side = QStringLiteral("B"); }), {"B1", "B7"}},
         {"a credit balance", with([](BalanceConditions &c) { c.side = QStringLiteral("A"); }), {"B2"}},
-        {"a debit balance leaves out 0 also with Bakiyesiz E",
+        {"a debit balance leaves out 0 and a residue rounding to 0,00 also with Bakiyesiz E",
          with([](BalanceConditions &c) {
              c.side = QStringLiteral("b");
              c.withoutBalance = QStringLiteral("E");
          }),
-         {"B1", "B5", "B7"}},
+         {"B1", "B7"}},
+        {"a credit balance leaves them out too",
+         with([](BalanceConditions &c) {
+             c.side = QStringLiteral("A");
+             c.withoutBalance = QStringLiteral("E");
+         }),
+         {"B2"}},
         {"a negative minimum counts as its absolute value", with([](BalanceConditions &c) { c.minimum = -350; }), {"B1"}},
         {"from a code only", with([](BalanceConditions &c) { c.codeFrom = QStringLiteral("B2"); }), {"B2", "B7"}},
         {"up to a code only", with([](BalanceConditions &c) { c.codeTo = QStringLiteral("B1"); }), {"B1"}},
