@@ -137,7 +137,7 @@ TEST_P(AccountBalanceList, ListsTheBalancesByDebitBalanceOrByCode)
 
 TEST_P(AccountBalanceList, TiesOfTheDebitBalanceGoByCode)
 {
-    movement(QStringLiteral("B2"), QStringLiteral("B"), QStringLiteral("L"), 1600, 1600, QDate(2024, 3, 1));
+    movement(QStringLiteral("B2"), QStringLiteral("B"), QStringLiteral("TL"), 1600, 1600, QDate(2024, 3, 1));
     BalanceList list(session());
     list.load(BalanceConditions(), BalanceOrder::DebitBalance);
     EXPECT_EQ(listed(list), QStringList({"B2", "B7", "B1"})) << "B2 and B7 both owe 1300";
@@ -145,7 +145,7 @@ TEST_P(AccountBalanceList, TiesOfTheDebitBalanceGoByCode)
 
 TEST_P(AccountBalanceList, TheDueDateRangeBoundsTheMovements)
 {
-    movement(QStringLiteral("B1"), QStringLiteral("B"), QStringLiteral("L"), 70, 70, QDate(2024, 3, 1), QDate(2024, 4, 30));
+    movement(QStringLiteral("B1"), QStringLiteral("B"), QStringLiteral("TL"), 70, 70, QDate(2024, 3, 1), QDate(2024, 4, 30));
     BalanceConditions c;
     c.dueFrom = QDate(2024, 4, 30);
     BalanceList list(session());
