@@ -8,6 +8,8 @@
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
+#include "core/dictionary/fielddictionary.h"
+#include "core/dictionary/tabledictionary.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
 #include "core/rights/period.h"
@@ -234,12 +236,16 @@ void AccountMovements::eraseEntryLinks(const AccountMovement &m)
 {
     core::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
     deleteCounters(m.CREFNO);
-    using platform::FieldType;
-    namespace fv = platform::fieldvalue;
+    // The values as the movement's fields show them: "Tutar: 1.500,00".
+    const core::TableDictionary carihar = core::TableDictionary::read(m_session.DBConn, QStringLiteral("CARIHAR"));
+    const auto shown = [&](const char *column, const QVariant &value) {
+        return core::displayedValue(m_session, carihar, QLatin1String(column), value);
+    };
     core::LogBilgiYaz(m_session, QStringLiteral("CARIHAR"), QStringLiteral("D"),
-                      QStringLiteral("OLDCREFNO=") + fv::text(m.CREFNO, FieldType::Float), QString(),
-                      QStringLiteral("Kodu: ") + m.KODU + QStringLiteral(",Tarih: ") + fv::text(m.HTARIH, FieldType::DateTime)
-                          + QStringLiteral(",Tutar: ") + fv::text(m.TUTAR, FieldType::Float));
+                      QStringLiteral("OLDCREFNO=") + platform::fieldvalue::text(m.CREFNO, platform::FieldType::Float),
+                      QString(),
+                      QStringLiteral("Kodu: ") + shown("KODU", m.KODU) + QStringLiteral(",Tarih: ") + shown("HTARIH", m.HTARIH)
+                          + QStringLiteral(",Tutar: ") + shown("TUTAR", m.TUTAR));
 }
 
 } // namespace vexa::accounts
