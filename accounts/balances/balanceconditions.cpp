@@ -72,23 +72,28 @@ SqlCondition balanceMovementCondition(core::Session &session, const BalanceCondi
 SqlCondition balanceGroupCondition(core::Session &session, const BalanceConditions &c, const QString &net,
                                    SideTest side)
 {
+    // Half a unit of the last decimal: a balance closer to 0 rounds to 0,00
+    // (Yuvarla), whatever residue the sums of floating amounts leave, and one
+    // that reaches it rounds to 0,01. The server cannot call the rounding, so
+    // "Bakiyesiz" and "Borç/Alacak" bind that bound.
+    const double half = std::pow(10.0, -session.slot<core::Formats>().CarDec) / 2;
+    const auto netAgainst = [&net](const char *op, double bound) {
+        return SqlCondition(net + QLatin1Char(' ') + QLatin1String(op) + QStringLiteral(" :BORCALACAK"),
+                            {{QStringLiteral("BORCALACAK"), bound}});
+    };
     SqlCondition having;
     const QString balance = QStringLiteral("ABS(%1)").arg(net);
-    if (c.withoutBalance.trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0) {
-        // Half a unit of the last decimal: what rounds to 0,00 has no balance,
-        // whatever residue the sums of floating amounts leave.
-        const double unit = std::pow(10.0, -session.slot<core::Formats>().CarDec);
-        having = SqlCondition(balance + QStringLiteral(" >= :BAKIYESIZ"), {{QStringLiteral("BAKIYESIZ"), unit / 2}});
-    }
+    if (c.withoutBalance.trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0)
+        having = SqlCondition(balance + QStringLiteral(" >= :BAKIYESIZ"), {{QStringLiteral("BAKIYESIZ"), half}});
     if (const double minimum = std::abs(c.minimum); minimum > 0)
         having = having
             && SqlCondition(balance + QStringLiteral(" >= :MINTUTARTL"), {{QStringLiteral("MINTUTARTL"), minimum}});
     const QString s = c.side.trimmed().toUpper();
     const bool strict = side == SideTest::Strict;
     if (s == QLatin1String("B"))
-        having = having && SqlCondition(net + (strict ? QStringLiteral(" < 0") : QStringLiteral(" <= 0")));
+        having = having && (strict ? netAgainst("<=", -half) : netAgainst("<", half));
     else if (s == QLatin1String("A"))
-        having = having && SqlCondition(net + (strict ? QStringLiteral(" > 0") : QStringLiteral(" >= 0")));
+        having = having && (strict ? netAgainst(">=", half) : netAgainst(">", -half));
     return having;
 }
 

@@ -67,7 +67,9 @@ platform::SqlCondition balanceMovementCondition(core::Session &session, const Ba
 /// The condition on an account's local balance, `net` being the SQL of
 /// credits less debits of its movements: with "Bakiyesiz" "H" a balance
 /// that rounds to at least one unit of the last of the CarDec decimals;
-/// with a minimum, at least its absolute value; "Borç/Alacak" by `side`.
+/// with a minimum, at least its absolute value; "Borç/Alacak" by `side`,
+/// where a balance that rounds to 0 counts as 0: a residue of the sums of
+/// floating amounts is neither a debit nor a credit balance.
 platform::SqlCondition balanceGroupCondition(core::Session &session, const BalanceConditions &c, const QString &net,
                                              SideTest side);
 

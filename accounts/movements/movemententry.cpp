@@ -8,17 +8,22 @@
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
+#include "core/dictionary/fielddictionary.h"
+#include "core/dictionary/tabledictionary.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "core/text/rounding.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/usererror.h"
+
+#include <cmath>
 
 namespace vexa::accounts {
 
@@ -87,7 +92,11 @@ bool AccountMovements::checkEntry(AccountMovement &m)
     if (current.isCounter())
         return refuse(counterRowMessage());
 
-    if (isBlank(m.KODU) || isBlank(m.DOVKOD) || m.TUTAR == 0 || m.TUTARTL == 0)
+    // An amount that shows as 0 is none; a NaN is refused below by its own message.
+    const auto none = [decimals = m_session.slot<core::Formats>().CarDec](double amount) {
+        return !std::isnan(amount) && core::roundedSign(decimals, amount) == 0;
+    };
+    if (isBlank(m.KODU) || isBlank(m.DOVKOD) || none(m.TUTAR) || none(m.TUTARTL))
         return refuse(QStringLiteral("Eksik bilgi girdiniz"));
     m.BA = m.BA.trimmed();
     if (m.BA != QLatin1String("B") && m.BA != QLatin1String("A"))
@@ -227,12 +236,16 @@ void AccountMovements::eraseEntryLinks(const AccountMovement &m)
 {
     core::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
     deleteCounters(m.CREFNO);
-    using platform::FieldType;
-    namespace fv = platform::fieldvalue;
+    // The values as the movement's fields show them: "Tutar: 1.500,00".
+    const core::TableDictionary carihar = core::TableDictionary::read(m_session.DBConn, QStringLiteral("CARIHAR"));
+    const auto shown = [&](const char *column, const QVariant &value) {
+        return core::displayedValue(m_session, carihar, QLatin1String(column), value);
+    };
     core::LogBilgiYaz(m_session, QStringLiteral("CARIHAR"), QStringLiteral("D"),
-                      QStringLiteral("OLDCREFNO=") + fv::text(m.CREFNO, FieldType::Float), QString(),
-                      QStringLiteral("Kodu: ") + m.KODU + QStringLiteral(",Tarih: ") + fv::text(m.HTARIH, FieldType::DateTime)
-                          + QStringLiteral(",Tutar: ") + fv::text(m.TUTAR, FieldType::Float));
+                      QStringLiteral("OLDCREFNO=") + platform::fieldvalue::text(m.CREFNO, platform::FieldType::Float),
+                      QString(),
+                      QStringLiteral("Kodu: ") + shown("KODU", m.KODU) + QStringLiteral(",Tarih: ") + shown("HTARIH", m.HTARIH)
+                          + QStringLiteral(",Tutar: ") + shown("TUTAR", m.TUTAR));
 }
 
 } // namespace vexa::accounts

@@ -7,6 +7,7 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "core/text/rounding.h"
 #include "platform/abort.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
@@ -224,15 +225,15 @@ void sqlstokhar(core::Session &session, Statement &st)
 }
 
 /// The running balances: each session currency keeps a credit and a debit
-/// accumulator, started from its carried-forward amount, and the local
-/// balance starts from DEVTL.
+/// accumulator, started from its carried-forward amount (a credit when it is
+/// above 0 once rounded), and the local balance starts from DEVTL.
 void runBalances(const Statement &st, StatementAccount &a)
 {
     double credit[4] = {};
     double debit[4] = {};
     const QList<double> carried = a.carriedForward();
     for (int i = 0; i < 4; ++i)
-        (carried.at(i) > 0 ? credit[i] : debit[i]) = carried.at(i);
+        (core::roundedSign(st.decimals, carried.at(i)) > 0 ? credit[i] : debit[i]) = carried.at(i);
     a.tbakiye = a.DEVTL;
     for (StatementMovement &m : a.movements) {
         int c = -1;
@@ -297,6 +298,7 @@ Statement runStatement(core::Session &session, StatementOptions options)
     st.options = options;
     const core::Formats &f = session.slot<core::Formats>();
     st.currencies = {f.DovKod1, f.DovKod2, f.DovKod4, f.DovKod3};
+    st.decimals = f.CarDec;
     st.firma = core::ServisAlanOku(session, QStringLiteral("FIRMAADI"));
     st.printedAt = session.DBConn.serverNow();
 

@@ -104,6 +104,9 @@ struct Statement
     StatementOptions options;
     /// The session currencies in the order of the carried-forward amounts.
     QStringList currencies;
+    /// The firm's amount decimals (CarDec), in which the statement tells a
+    /// credit from a debit and shows the closing balance.
+    int decimals = 2;
     /// The report currency's name in a single-currency statement.
     QString currencyName;
     /// SERVIS.FIRMAADI.

@@ -2,11 +2,11 @@
 
 #include "accounts/statement/statementmovements.h"
 #include "accounts/statement/statementoptions.h"
+#include "core/checks/accountbalance.h"
 #include "core/connection/connection.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
-#include "platform/data/displayformatter.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
@@ -40,7 +40,7 @@ QList<ReconciliationLetter> reconciliationLetters(core::Session &session, const 
     own.FIRTEL = core::ServisAlanOku(session, QStringLiteral("FIRTEL"));
     own.FIRFAX = core::ServisAlanOku(session, QStringLiteral("FIRFAX"));
     own.FIREMAIL = core::ServisAlanOku(session, QStringLiteral("FIREMAIL"));
-    const QString local = session.slot<core::Formats>().DovKod1;
+    const core::Formats &formats = session.slot<core::Formats>();
 
     QList<ReconciliationLetter> letters;
     while (q.next()) {
@@ -49,12 +49,9 @@ QList<ReconciliationLetter> reconciliationLetters(core::Session &session, const 
         l.FIRMA = q.text(QStringLiteral("FIRMA"));
         l.FAXNO = q.text(QStringLiteral("FAX"));
         l.EMAIL = q.text(QStringLiteral("EMAIL"));
-        // The sign is read off the text, so a balance that rounds to 0,00 is owed to the account.
-        const QString t = platform::DisplayFormatter::formatNumber(q.number(QStringLiteral("BAKIYE")), QStringLiteral(",0.00"))
-            + QLatin1Char(' ') + local;
-        const bool owes = t.startsWith(QLatin1Char('-'));
-        l.XBAKIYE = owes ? t.mid(1) : t;
-        l.BORCALACAK = owes ? QStringLiteral("borcunuz") : QStringLiteral("alacağınız");
+        const core::ShownBalance balance = core::shownBalance(q.number(QStringLiteral("BAKIYE")), formats.CarDec);
+        l.XBAKIYE = balance.amount + QLatin1Char(' ') + formats.DovKod1;
+        l.BORCALACAK = balance.owes ? QStringLiteral("borcunuz") : QStringLiteral("alacağınız");
         letters << l;
     }
     return letters;

@@ -25,11 +25,13 @@ struct ReconciliationLetter
     QString FIRMA;
     QDate BTARIH1;
     QDate BTARIH2;
-    /// The balance without its sign, with the local currency: "1.250,00 TL".
+    /// The balance without its sign, in the firm's amount decimals (CarDec),
+    /// with the local currency: "1.250,00 TL".
     QString XBAKIYE;
     QString FAXNO;
     QString GONDEREN;
-    /// "borcunuz" when the account owes, else "alacağınız" (0 included).
+    /// "borcunuz" when the account owes, else "alacağınız" (0 included, and a
+    /// balance that rounds to 0: core::shownBalance).
     QString BORCALACAK;
     QString FIRTEL;
     QString FIRFAX;

@@ -2,11 +2,10 @@
 
 #include "accounts/reportcolumns.h"
 #include "accounts/statement/accountstatement.h"
+#include "core/checks/accountbalance.h"
 #include "platform/data/memorydataset.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
-
-#include <cmath>
 
 namespace vexa::accounts {
 
@@ -186,7 +185,7 @@ void invoiceBlock(rpt::Report &r, rpt::Group &g, const Rows &rows, bool fullDesc
     }
 }
 
-void accountFooter(rpt::Group &g, const Rows &rows)
+void accountFooter(rpt::Group &g, const Statement &st, const Rows &rows)
 {
     rpt::Band &b = g.footer;
     b.addLine(QLineF(0, 1, 718, 1));
@@ -206,11 +205,10 @@ void accountFooter(rpt::Group &g, const Rows &rows)
         cell(b, Para, top, [total](const rpt::ReportContext &c) -> QString { return total(c) ? total(c)->currency : QString(); });
     }
     const double top = 3 + 4 * ReportRowHeight;
-    cell(b, ReportColumn{Aciklama.left, 300, ""}, top, [&rows](const rpt::ReportContext &c) -> QString {
-        const double balance = rows.account(c).tbakiye;
-        return QStringLiteral("Bakiye : ") + reportAmount(std::abs(balance)) + QLatin1Char(' ')
-            + c.variable(QStringLiteral("dovkod1")).toString()
-            + (balance < 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
+    const int decimals = st.decimals;
+    cell(b, ReportColumn{Aciklama.left, 300, ""}, top, [&rows, decimals](const rpt::ReportContext &c) -> QString {
+        return QStringLiteral("Bakiye : ")
+            + core::balanceText(rows.account(c).tbakiye, decimals, c.variable(QStringLiteral("dovkod1")).toString());
     }).font.setBold(true);
     cell(b, ReportColumn{Tarih.left, 200, ""}, top, [&rows](const rpt::ReportContext &c) -> QString {
         return QStringLiteral("Listelenen Kayıt : %1").arg(rows.account(c).movements.size());
@@ -269,7 +267,7 @@ rpt::PageModel statementPages(const Statement &st)
     accountHeader(r.addGroup(rpt::GroupKey::byField(QStringLiteral("A"))), st, rows);
     movementRow(r.addGroup(rpt::GroupKey::byValue(movementKey)), rows);
     invoiceBlock(r, r.addGroup(rpt::GroupKey::byValue(movementKey)), rows, st.options.fullDescriptions);
-    accountFooter(r.groups.front(), rows);
+    accountFooter(r.groups.front(), st, rows);
     return rpt::layoutReport(r);
 }
 

@@ -17,7 +17,6 @@
 #include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
-#include "platform/data/displayformatter.h"
 #include "platform/report/pagemodel.h"
 
 #include <QAction>
@@ -33,8 +32,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace vexa::accounts {
 
@@ -173,15 +170,15 @@ void Tfsorcekstre::qryBakAfterOpen()
 {
     const core::AccountBalance balance = core::accountBalance(m_session, FFirma_Kodu);
     const int decimals = m_session.slot<core::Formats>().CarDec;
-    const QString format = decimals > 0 ? QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral(",0");
     qryBak->setRowCount(int(balance.byCurrency.size()));
     int row = 0;
     for (auto it = balance.byCurrency.cbegin(); it != balance.byCurrency.cend(); ++it, ++row) {
-        auto *amount = new QTableWidgetItem(platform::DisplayFormatter::formatNumber(std::abs(it.value()), format));
+        const core::ShownBalance shown = core::shownBalance(it.value(), decimals);
+        auto *amount = new QTableWidgetItem(shown.amount);
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         qryBak->setItem(row, 0, amount);
         qryBak->setItem(row, 1, new QTableWidgetItem(it.key()));
-        qryBak->setItem(row, 2, new QTableWidgetItem(it.value() < 0 ? QStringLiteral("B") : QStringLiteral("A")));
+        qryBak->setItem(row, 2, new QTableWidgetItem(shown.owes ? QStringLiteral("B") : QStringLiteral("A")));
     }
     qryBak->resizeColumnsToContents();
 }

@@ -332,7 +332,7 @@ void AccountVoucher::checkLine()
         stop(QStringLiteral("Cari Kod boş geçilemez."));
     if (isBlank(l.fieldByName(Dovkod).asString()))
         stop(QStringLiteral("Döviz Kodu boş geçilemez."));
-    if (l.fieldByName(Tutar).asFloat() <= 0)
+    if (core::roundedSign(m_session.slot<core::Formats>().CarDec, l.fieldByName(Tutar).asFloat()) <= 0)
         stop(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
     Field &kasakod = l.fieldByName(QStringLiteral("KASAKOD"));
     if (l.fieldByName(QStringLiteral("ICINSI")).asString() == QLatin1String("N")) {

@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "core/text/rounding.h"
 #include "platform/data/displayformatter.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
@@ -68,12 +69,22 @@ AccountBalance accountBalance(Session &session, const QString &accountCode, cons
     return balance;
 }
 
+ShownBalance shownBalance(double balance, int decimals)
+{
+    const QString format = QStringLiteral(",0.") + QString(decimals, QLatin1Char('0'));
+    return {platform::DisplayFormatter::formatNumber(std::abs(Yuvarla(decimals, balance)), format),
+            roundedSign(decimals, balance) < 0};
+}
+
+QString balanceText(double balance, int decimals, const QString &currency)
+{
+    const ShownBalance shown = shownBalance(balance, decimals);
+    return shown.amount + QLatin1Char(' ') + currency + (shown.owes ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
+}
+
 QString balanceText(Session &session, double balance, const QString &currency)
 {
-    const int decimals = session.slot<Formats>().CarDec;
-    const QString format = decimals > 0 ? QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral(",0");
-    return platform::DisplayFormatter::formatNumber(std::abs(balance), format) + QLatin1Char(' ') + currency
-        + (balance < 0 ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
+    return balanceText(balance, session.slot<Formats>().CarDec, currency);
 }
 
 } // namespace vexa::core

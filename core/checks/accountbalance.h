@@ -45,9 +45,28 @@ double localBalance(Session &session, const QString &accountCode, const BalanceF
 /// The local balance and the balance of each currency. Empty for a blank code.
 AccountBalance accountBalance(Session &session, const QString &accountCode, const BalanceFilter &filter = {});
 
-/// A balance as the lists show it: its absolute value in the firm's
-/// account decimals (CarDec), the currency and "(B)" when the account owes,
-/// "(A)" otherwise, 0 included: "1.250,00 TL (B)".
+/// A balance as the account texts show it, rounded to `decimals` (Yuvarla):
+/// its magnitude in Turkish digits with thousands grouped, and its side. The
+/// side is that of the rounded balance (roundedSign), so a balance that
+/// rounds to 0, a residue of floating-point sums included, owes nothing and
+/// shows on the credit side, and the side always belongs to the digits
+/// shown beside it.
+struct ShownBalance
+{
+    /// "1.250,00"; "0,00" for a balance that rounds to 0.
+    QString amount;
+    /// Below 0 once rounded: the account owes ("B", "(B)", "borcunuz").
+    bool owes = false;
+};
+
+/// `decimals` from 0 to 20.
+ShownBalance shownBalance(double balance, int decimals);
+
+/// A balance as the lists show it: shownBalance in `decimals`, the currency
+/// and "(B)" when the account owes, "(A)" otherwise, 0 included:
+/// "1.250,00 TL (B)".
+QString balanceText(double balance, int decimals, const QString &currency);
+/// The same in the firm's account decimals (CarDec).
 QString balanceText(Session &session, double balance, const QString &currency);
 
 } // namespace vexa::core

@@ -3,6 +3,8 @@
 #include "core/checks/accountbalance.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "core/text/rounding.h"
 #include "core/users/personnel.h"
 #include "platform/db/query.h"
 
@@ -50,7 +52,8 @@ bool RiskKontrol(Session &session, RiskDocument document, const QString &account
     if (mode != QLatin1String("1") && mode != QLatin1String("2"))
         return true;
     const double limit = q.number(QStringLiteral("RISKLIMITI"));
-    if (CariBakiye(session, accountCode) - amount + previousAmount + limit >= 0)
+    const double headroom = CariBakiye(session, accountCode) - amount + previousAmount + limit;
+    if (roundedSign(session.slot<Formats>().CarDec, headroom) >= 0)
         return true;
     if (mode == QLatin1String("1")) {
         UyariGoster(QStringLiteral("Bakiye risk limitini aştı"));

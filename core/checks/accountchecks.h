@@ -27,7 +27,9 @@ enum class RiskDocument {
 /// limit RISKLIMITI (local currency; empty is 0). `previousAmount` is what
 /// the document was saved with before (0 for a new one): it is already in
 /// the balance and is given back. The account is over its limit when
-/// balance − amount + previousAmount + limit < 0. The document's switch
+/// balance − amount + previousAmount + limit is below 0 in the account
+/// decimals (CarDec, roundedSign): an account exactly at its limit is within
+/// it, whatever residue the sums of its movements leave. The document's switch
 /// "1" warns "Bakiye risk limitini aştı" and passes, "2" refuses with
 /// "Bakiye risk limitini aştı. Kayıt yapamazsınız."; any other value, a
 /// blank code and an unknown account pass.

@@ -6,6 +6,7 @@
 #include "core/settings/formats.h"
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
+#include "platform/data/displayformatter.h"
 
 #include <optional>
 
@@ -38,6 +39,16 @@ int floatDecimals(const Session &session, const QString &table, const QString &c
 
 const NumberFormats WholeNumber{QStringLiteral(",0"), QStringLiteral("#")};
 
+/// The patterns of the field of a number column; none for other types.
+NumberFormats columnFormats(const Session &session, const TableDictionary &dictionary, const QString &column,
+                            FieldType type)
+{
+    if (type == FieldType::Float)
+        return floatFormats(session, dictionary.table(), column, dictionary.isKey(column));
+    if (type == FieldType::Integer)
+        return WholeNumber;
+    return {};
+}
 
 } // namespace
 
@@ -83,16 +94,24 @@ void AlanlariOlusturConn(const Session &session, const QString &table, platform:
         platform::Field &f = dataset.addField(c.name, *type, *type == FieldType::Text ? c.size : 0);
         f.setLabel(c.label.trimmed().isEmpty() ? c.name : c.label);
         f.setRequired(c.required);
-        const bool key = dictionary.isKey(c.name);
-        f.setKey(key);
+        f.setKey(dictionary.isKey(c.name));
         if (*type == FieldType::Float || *type == FieldType::Integer) {
-            const NumberFormats formats = *type == FieldType::Float
-                                              ? floatFormats(session, dictionary.table(), c.name, key)
-                                              : WholeNumber;
+            const NumberFormats formats = columnFormats(session, dictionary, c.name, *type);
             f.setDisplayFormat(formats.display);
             f.setEditFormat(formats.edit);
         }
     }
+}
+
+QString displayedValue(const Session &session, const TableDictionary &dictionary, const QString &column,
+                       const QVariant &value)
+{
+    const TableDictionary::Column *c = dictionary.column(column);
+    const std::optional<FieldType> type = c ? fieldType(c->tip) : std::nullopt;
+    if (!type)
+        return value.toString();
+    return platform::DisplayFormatter::displayText(*type, columnFormats(session, dictionary, c->name, *type).display,
+                                                   value);
 }
 
 void AlanlariOlustur(Session &session, const QString &table, platform::Dataset &dataset)

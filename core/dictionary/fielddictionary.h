@@ -5,6 +5,7 @@
 #include "platform/data/fieldtype.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -17,6 +18,7 @@ class Field;
 namespace vexa::core {
 
 class Session;
+class TableDictionary;
 
 /// The dataset field type of a dictionary type letter (V C F I D T R B);
 /// none for any other letter, which makes no field.
@@ -47,6 +49,14 @@ NumberFormats floatFormats(const Session &session, const QString &table, const Q
 void AlanlariOlusturConn(const Session &session, const QString &table, platform::Dataset &dataset, platform::Database &db);
 /// The same on the session's connection.
 void AlanlariOlustur(Session &session, const QString &table, platform::Dataset &dataset);
+
+/// What the field AlanlariOlustur makes for `column` of the dictionary's
+/// table shows for `value`, given as that field stores it (DisplayFormatter):
+/// "1.500,00" for an amount in CarDec decimals, "05.03.2024" for a day. For
+/// the texts written beside a form that name values as the form shows them,
+/// such as an event's. A column the dictionary lacks gives the value's text.
+QString displayedValue(const Session &session, const TableDictionary &dictionary, const QString &column,
+                       const QVariant &value);
 
 /// Makes a grid's column(s) bound to the field the selected one; the grid is
 /// a widget of the framework, so the core only calls back.

@@ -70,6 +70,12 @@ double Yuvarla(int n, double x)
     return withSignOf(n >= 0 ? whole / scale : whole * scale, x);
 }
 
+int roundedSign(int n, double x)
+{
+    const double rounded = Yuvarla(n, x);
+    return rounded > 0 ? 1 : rounded < 0 ? -1 : 0;
+}
+
 qint64 TamYuvarla(double x)
 {
     // 2^63 itself is outside the range; every double below it is inside.

@@ -16,6 +16,12 @@ namespace vexa::core {
 /// std::out_of_range.
 double Yuvarla(int n, double x);
 
+/// The sign of an amount as it shows in `n` decimals, that of Yuvarla(n, x):
+/// -1, 0 or 1. Every sign and every zero test on amounts is made on it, so a
+/// residue of floating-point sums (0.1 + 0.2 - 0.3, about -5.55e-17) is 0
+/// while -0.01 at two decimals keeps its sign. NaN gives 0.
+int roundedSign(int n, double x);
+
 /// Rounds to a whole number; an exact half goes towards zero (2.5 gives 2,
 /// 3.5 gives 3, -2.5 gives -2), anything above a half away from zero (2.51
 /// gives 3, -2.6 gives -3). Like Yuvarla, a double that only misses the half

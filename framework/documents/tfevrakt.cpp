@@ -20,6 +20,7 @@
 #include "core/rights/period.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
+#include "platform/data/displayformatter.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -208,12 +209,14 @@ void Tfevrakt::dSetBeforeDelete()
     const platform::Field &refNo = dSet.fieldByName(QStringLiteral("REFNO"));
     conn->exec(QStringLiteral("DELETE FROM BELGE WHERE EVRAKTNO = :EVRAKTNO"),
                {{QStringLiteral("EVRAKTNO"), refNo.value()}});
-    const auto text = [this](const char *field) { return dSet.fieldByName(QLatin1String(field)).asString(); };
-    core::LogBilgiYaz(
-        session(), Table, QStringLiteral("D"), QStringLiteral("REFNO=") + numberText(refNo), QString(),
-        QStringLiteral("Kodu: ") + text("KODU") + QStringLiteral(",Tarih: ")
-            + dSet.fieldByName(QStringLiteral("TARIH")).asDateTime().toString(QStringLiteral("dd.MM.yyyy"))
-            + QStringLiteral(",Konu: ") + text("KONU") + QStringLiteral(",EvrakNo: ") + text("EVRAKNO"));
+    // The values as the form's fields show them.
+    const auto text = [this](const char *name) {
+        const platform::Field &field = dSet.fieldByName(QLatin1String(name));
+        return platform::DisplayFormatter::displayText(field, field.value());
+    };
+    core::LogBilgiYaz(session(), Table, QStringLiteral("D"), QStringLiteral("REFNO=") + numberText(refNo), QString(),
+                      QStringLiteral("Kodu: ") + text("KODU") + QStringLiteral(",Tarih: ") + text("TARIH")
+                          + QStringLiteral(",Konu: ") + text("KONU") + QStringLiteral(",EvrakNo: ") + text("EVRAKNO"));
 }
 
 Tfevrakt *evraktAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,

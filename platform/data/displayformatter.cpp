@@ -155,16 +155,20 @@ QString DisplayFormatter::formatNumber(qint64 value, const QString &format)
 
 QString DisplayFormatter::displayText(const Field &field, const QVariant &value)
 {
+    return displayText(field.type(), field.displayFormat(), value);
+}
+
+QString DisplayFormatter::displayText(FieldType type, const QString &format, const QVariant &value)
+{
     if (!value.isValid() || value.isNull())
         return QString();
-    const QString &format = field.displayFormat();
-    switch (field.type()) {
+    switch (type) {
     case FieldType::Float:
-        return format.isEmpty() ? fieldvalue::text(value, field.type()) : formatNumber(value.toDouble(), format);
+        return format.isEmpty() ? fieldvalue::text(value, type) : formatNumber(value.toDouble(), format);
     case FieldType::Integer:
-        return format.isEmpty() ? fieldvalue::text(value, field.type()) : formatNumber(value.toLongLong(), format);
+        return format.isEmpty() ? fieldvalue::text(value, type) : formatNumber(value.toLongLong(), format);
     case FieldType::DateTime:
-        return format.isEmpty() ? fieldvalue::text(value, field.type()) : value.toDateTime().toString(format);
+        return format.isEmpty() ? fieldvalue::text(value, type) : value.toDateTime().toString(format);
     case FieldType::Text:
     case FieldType::Memo:
         return value.toString();

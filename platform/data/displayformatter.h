@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/fieldtype.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -25,6 +27,10 @@ class DisplayFormatter
 {
 public:
     static QString displayText(const Field &field, const QVariant &value);
+    /// The text a field of `type` with the display format `format` shows for
+    /// `value`, given as such a field stores it (fieldvalue::convert): the
+    /// same text for a value held outside a dataset.
+    static QString displayText(FieldType type, const QString &format, const QVariant &value);
     static QString formatNumber(double value, const QString &format);
     static QString formatNumber(qint64 value, const QString &format);
 };

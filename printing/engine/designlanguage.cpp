@@ -17,7 +17,7 @@
 #include "printing/text/rtfreader.h"
 
 #include <QTime>
-#include <cmath>
+#include <algorithm>
 
 namespace vexa::printing {
 
@@ -135,9 +135,9 @@ QString plainField(const Evaluation &e, Dataset &set, const QString &name, bool 
 
 QString balanceText(const Evaluation &e, double balance)
 {
-    const QString text = (balance >= 0 ? QStringLiteral("(A)") : QStringLiteral("(B)")) + QLatin1Char(' ')
-                         + designNumber(std::abs(balance), e.c.GETDEC) + QLatin1Char(' ')
-                         + e.language.session().slot<core::Formats>().DovKod1;
+    const core::ShownBalance shown = core::shownBalance(balance, std::clamp(e.c.GETDEC, 0, 20));
+    const QString text = (shown.owes ? QStringLiteral("(B)") : QStringLiteral("(A)")) + QLatin1Char(' ') + shown.amount
+                         + QLatin1Char(' ') + e.language.session().slot<core::Formats>().DovKod1;
     // Right-aligned with at least one blank in front, or nothing.
     return e.c.BOY > text.size() ? core::IkiYanaYasla(e.c.BOY, QString(), text) : QString();
 }

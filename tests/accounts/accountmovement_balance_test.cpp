@@ -86,8 +86,13 @@ TEST_P(MovementBalance, TheTextShowsTheAbsoluteValueAndWhoOwes)
     EXPECT_EQ(balanceText(session(), -1250, QStringLiteral("TL")), "1.250,00 TL (B)");
     EXPECT_EQ(balanceText(session(), 70.5, QStringLiteral("USD")), "70,50 USD (A)");
     EXPECT_EQ(balanceText(session(), 0, QStringLiteral("TL")), "0,00 TL (A)");
+    // The side is the rounded balance's: a residue of sums owes nothing, a kuruş does.
+    EXPECT_EQ(balanceText(session(), 0.3 - (0.1 + 0.2), QStringLiteral("TL")), "0,00 TL (A)");
+    EXPECT_EQ(balanceText(session(), -0.004, QStringLiteral("TL")), "0,00 TL (A)");
+    EXPECT_EQ(balanceText(session(), 0.29 - (0.1 + 0.2), QStringLiteral("TL")), "0,01 TL (B)");
     session().slot<Formats>().CarDec = 0;
     EXPECT_EQ(balanceText(session(), -1250.4, QStringLiteral("TL")), "1.250 TL (B)");
+    EXPECT_EQ(balanceText(session(), -0.4, QStringLiteral("TL")), "0 TL (A)");
 }
 
 VEXA_INSTANTIATE_BACKENDS(MovementBalance);

@@ -59,6 +59,7 @@ TEST_P(MovementChecks, EachCheckStopsTheSaveWithItsMessageInOrder)
         {"a voucher line", "F", [](AccountMovement &m) { m.CFISNO = 4; }, {"Kaynak farklı (Cari Hareket Fişi)"}},
         {"document number taken", "F", [](AccountMovement &m) { m.CEVRAK = "E-1"; }, {"Aynı evrak no mevcut"}},
         {"no amount", "F", [](AccountMovement &m) { m.TUTAR = 0; }, {"Eksik bilgi girdiniz"}},
+        {"an amount that shows as 0,00", "F", [](AccountMovement &m) { m.TUTAR = m.TUTARTL = 0.004; }, {"Eksik bilgi girdiniz"}},
         {"foreign amount on a day without a rate", "F",
          [](AccountMovement &m) { m.DOVKOD = "EUR"; m.TUTARTL = 0; }, {"Eksik bilgi girdiniz"}},
         {"no currency", "F", [](AccountMovement &m) { m.DOVKOD.clear(); }, {"Eksik bilgi girdiniz"}},

@@ -113,7 +113,7 @@ TEST_P(MovementEntry, ErasingAMovementTakesItsLinksAndLogsTheEvent)
     AccountMovements service(session());
     const AccountMovement transfer = savedTransfer();
     AccountMovement cash = entry(QStringLiteral("N"));
-    cash.TUTAR = cash.TUTARTL = 75.5;
+    cash.TUTAR = cash.TUTARTL = 1500;
     ASSERT_TRUE(service.save(cash));
 
     ASSERT_TRUE(service.erase(transfer.CREFNO)) << qPrintable(messages.lastText());
@@ -121,7 +121,7 @@ TEST_P(MovementEntry, ErasingAMovementTakesItsLinksAndLogsTheEvent)
     EXPECT_EQ(movements(), QStringList());
     EXPECT_EQ(cashLines(), QStringList());
     EXPECT_EQ(text(QStringLiteral("SELECT BILGI FROM LOGBILGI WHERE XWHERE = 'OLDCREFNO=%1'").arg(cash.CREFNO)),
-              "Kodu: C1,Tarih: 05.03.2024,Tutar: 75,5");
+              "Kodu: C1,Tarih: 05.03.2024,Tutar: 1.500,00") << "the values as the movement's fields show them";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'CARIHAR' AND TIP = 'D'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHAR_LOG WHERE LOGTIP = 'D'")), 2);
 }

@@ -125,7 +125,8 @@ TEST_P(AccountBalanceList, ListsTheBalancesByDebitBalanceOrByCode)
     } cases[] = {
         {"Bakiyesiz E alone: no group condition", withoutBalance(), {"B1", "B2", "B3", "B4", "B5", "B7"}},
         {"B with E: debit and zero balances", withoutBalance("B"), {"B1", "B3", "B4", "B5", "B7"}},
-        {"A with E: credit and zero balances", withoutBalance("A"), {"B2", "B3", "B4"}},
+        {"A with E: credit and zero balances, a residue rounding to 0,00 among them", withoutBalance("A"),
+         {"B2", "B3", "B4", "B5"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +137,7 @@ TEST_P(AccountBalanceList, ListsTheBalancesByDebitBalanceOrByCode)
 
 TEST_P(AccountBalanceList, TiesOfTheDebitBalanceGoByCode)
 {
-    movement(QStringLiteral("B2"), QStringLiteral("B"), QStringLiteral("L"), 1600, 1600, QDate(2024, 3, 1));
+    movement(QStringLiteral("B2"), QStringLiteral("B"), QStringLiteral("TL"), 1600, 1600, QDate(2024, 3, 1));
     BalanceList list(session());
     list.load(BalanceConditions(), BalanceOrder::DebitBalance);
     EXPECT_EQ(listed(list), QStringList({"B2", "B7", "B1"})) << "B2 and B7 both owe 1300";
@@ -144,7 +145,7 @@ TEST_P(AccountBalanceList, TiesOfTheDebitBalanceGoByCode)
 
 TEST_P(AccountBalanceList, TheDueDateRangeBoundsTheMovements)
 {
-    movement(QStringLiteral("B1"), QStringLiteral("B"), QStringLiteral("L"), 70, 70, QDate(2024, 3, 1), QDate(2024, 4, 30));
+    movement(QStringLiteral("B1"), QStringLiteral("B"), QStringLiteral("TL"), 70, 70, QDate(2024, 3, 1), QDate(2024, 4, 30));
     BalanceConditions c;
     c.dueFrom = QDate(2024, 4, 30);
     BalanceList list(session());

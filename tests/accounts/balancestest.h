@@ -10,8 +10,8 @@
 namespace vexa::testing {
 
 /// Accounts of user "7" (holding authorisation code Y1; working date 5
-/// March 2024, two decimals), their movements in local currency "L" unless
-/// said otherwise:
+/// March 2024, two decimals, session currencies TL, D, E and S), their
+/// movements in the local currency "TL" unless said otherwise:
 ///
 /// | card | kind | what else                                   | movements                               | balance     |
 /// |------|------|---------------------------------------------|-----------------------------------------|-------------|
@@ -32,7 +32,12 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
-        session().slot<core::Formats>().CarDec = 2;
+        core::Formats &formats = session().slot<core::Formats>();
+        formats.CarDec = 2;
+        formats.DovKod1 = QStringLiteral("TL");
+        formats.DovKod2 = QStringLiteral("D");
+        formats.DovKod3 = QStringLiteral("E");
+        formats.DovKod4 = QStringLiteral("S");
         db().exec(QStringLiteral("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('7', 'Y1')"));
         const struct
         {
@@ -65,13 +70,13 @@ protected:
             double tutar, tutartl;
             QDate htarih;
         } movements[] = {
-            {"B1", "B", "L", 500, 500, {2024, 2, 1}},   {"B1", "A", "L", 100, 100, {2024, 2, 10}},
-            {"B2", "A", "L", 200, 200, {2024, 2, 1}},   {"B3", "B", "L", 50, 50, {2024, 2, 1}},
-            {"B3", "A", "L", 50, 50, {2024, 2, 1}},     {"B4", "A", "D", 100, 3000, {2024, 2, 1}},
-            {"B4", "B", "E", 100, 3000, {2024, 2, 1}},  {"B5", "B", "L", 0.1, 0.1, {2024, 3, 1}},
-            {"B5", "B", "L", 0.2, 0.2, {2024, 3, 1}},   {"B5", "A", "L", 0.3, 0.3, {2024, 3, 1}},
-            {"B6", "B", "L", 60, 60, {2024, 2, 1}},     {"B7", "B", "L", 1000, 1000, {2023, 12, 31}},
-            {"B7", "B", "L", 300, 300, {2024, 3, 1}},
+            {"B1", "B", "TL", 500, 500, {2024, 2, 1}},  {"B1", "A", "TL", 100, 100, {2024, 2, 10}},
+            {"B2", "A", "TL", 200, 200, {2024, 2, 1}},  {"B3", "B", "TL", 50, 50, {2024, 2, 1}},
+            {"B3", "A", "TL", 50, 50, {2024, 2, 1}},    {"B4", "A", "D", 100, 3000, {2024, 2, 1}},
+            {"B4", "B", "E", 100, 3000, {2024, 2, 1}},  {"B5", "B", "TL", 0.1, 0.1, {2024, 3, 1}},
+            {"B5", "B", "TL", 0.2, 0.2, {2024, 3, 1}},  {"B5", "A", "TL", 0.3, 0.3, {2024, 3, 1}},
+            {"B6", "B", "TL", 60, 60, {2024, 2, 1}},    {"B7", "B", "TL", 1000, 1000, {2023, 12, 31}},
+            {"B7", "B", "TL", 300, 300, {2024, 3, 1}},
         };
         for (const auto &m : movements)
             movement(QString::fromUtf8(m.kodu), QString::fromUtf8(m.ba), QString::fromUtf8(m.dovkod), m.tutar, m.tutartl,

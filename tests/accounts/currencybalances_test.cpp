@@ -95,6 +95,41 @@ TEST_P(CurrencyBalances, OffsettingCurrenciesShowTheirOwnBalancesAndNoLocalOne)
     EXPECT_EQ(b4.value(QStringLiteral("FIRMA")).toString(), QStringLiteral("Dört Döviz")) << "the card's columns";
 }
 
+TEST_P(CurrencyBalances, EachSessionCurrencyHasItsSlotAndTheOthersOnlyTheLocalColumns)
+{
+    const QDate day(2024, 2, 1);
+    movement(QStringLiteral("B3"), QStringLiteral("B"), QStringLiteral("TL"), 100, 100, day);
+    movement(QStringLiteral("B3"), QStringLiteral("B"), QStringLiteral(""), 7, 7, day);
+    movement(QStringLiteral("B3"), QStringLiteral("B"), QStringLiteral("D"), 10, 320, day);
+    movement(QStringLiteral("B3"), QStringLiteral("A"), QStringLiteral("E"), 20, 700, day);
+    movement(QStringLiteral("B3"), QStringLiteral("B"), QStringLiteral("S"), 5, 200, day);
+    movement(QStringLiteral("B3"), QStringLiteral("B"), QStringLiteral("U"), 3, 48, day);
+    const struct
+    {
+        const char *name;
+        const char *dovKod2;
+        QList<std::pair<const char *, double>> columns;
+    } cases[] = {
+        {"the shipped currencies: a 100 TL debit and one without a currency in the local slot",
+         "D",
+         {{"BBAKIYEL", 107}, {"ABAKIYEL", 0}, {"BBAKIYED", 10}, {"ABAKIYEE", 20}, {"BBAKIYES", 5}, {"BBAKIYEY", 0},
+          {"ABAKIYEY", 0}, {"BBAKIYEA", 0}, {"ABAKIYEA", 0}, {"BBAKIYETL", 675}, {"ABAKIYETL", 700}, {"BAKIYETL", 25}}},
+        {"the second session currency renamed: its slot follows it, the old code counts only locally",
+         "U",
+         {{"BBAKIYEL", 107}, {"BBAKIYED", 3}, {"ABAKIYEE", 20}, {"BBAKIYES", 5}, {"BBAKIYETL", 675}, {"BAKIYETL", 25}}},
+    };
+    BalanceConditions c = year2024();
+    c.codeFrom = c.codeTo = QStringLiteral("B3");
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        session().slot<core::Formats>().DovKod2 = QLatin1String(k.dovKod2);
+        const QList<QVariantHash> listed = rows(c);
+        ASSERT_EQ(listed.size(), 1);
+        for (const auto &[column, amount] : k.columns)
+            EXPECT_DOUBLE_EQ(listed.first().value(QLatin1String(column)).toDouble(), amount) << column;
+    }
+}
+
 TEST_P(CurrencyBalances, TheConditionsSelectTheirAccounts)
 {
     const auto with = [](auto set) {
@@ -117,12 +152,18 @@ TEST_P(CurrencyBalances, TheConditionsSelectTheirAccounts)
          {"B1", "B2", "B3", "B4", "B5", "B7"}},
         {"a debit balance", with([](BalanceConditions &c) { c.side = QStringLiteral("B"); }), {"B1", "B7"}},
         {"a credit balance", with([](BalanceConditions &c) { c.side = QStringLiteral("A"); }), {"B2"}},
-        {"a debit balance leaves out 0 also with Bakiyesiz E",
+        {"a debit balance leaves out 0 and a residue rounding to 0,00 also with Bakiyesiz E",
          with([](BalanceConditions &c) {
              c.side = QStringLiteral("b");
              c.withoutBalance = QStringLiteral("E");
          }),
-         {"B1", "B5", "B7"}},
+         {"B1", "B7"}},
+        {"a credit balance leaves them out too",
+         with([](BalanceConditions &c) {
+             c.side = QStringLiteral("A");
+             c.withoutBalance = QStringLiteral("E");
+         }),
+         {"B2"}},
         {"a negative minimum counts as its absolute value", with([](BalanceConditions &c) { c.minimum = -350; }), {"B1"}},
         {"from a code only", with([](BalanceConditions &c) { c.codeFrom = QStringLiteral("B2"); }), {"B2", "B7"}},
         {"up to a code only", with([](BalanceConditions &c) { c.codeTo = QStringLiteral("B1"); }), {"B1"}},

@@ -1,10 +1,15 @@
 #include "accounts/accountsmodule.h"
+#include "accounts/statement/accountstatement.h"
+#include "accounts/statement/reconciliation.h"
+#include "accounts/statement/statementreport.h"
 #include "accounts/statement/tfsorcekstre.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/widgets/tadateedit.h"
 #include "messaging/mailcomposedialog.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/pagemodeltext.h"
 #include "tests/accounts/accountstatementtest.h"
 #include "tests/support/screenshot.h"
 
@@ -134,6 +139,58 @@ TEST_P(StatementForm, TheStatementOfOneAccountGoesToTheComposeWindowWithItsPdf)
     EXPECT_TRUE(QDir(mailFolder()).entryList(QDir::Files).isEmpty()) << "and is gone afterwards";
     EXPECT_EQ(form->result(), QDialog::Accepted) << "the statement closes after its mail";
     EXPECT_TRUE(messages.takeTexts().isEmpty());
+}
+
+TEST_P(StatementForm, ABalanceThatRoundsToZeroReadsAlikeInTheStatementThePanelAndTheLetter)
+{
+    struct Movement
+    {
+        const char *ba, *dovkod;
+        double tutar, tutartl;
+    };
+    // Sums of doubles leave a residue either side of 0 (0.1 + 0.2 is
+    // 0.30000000000000004); a true kuruş keeps its side.
+    const struct
+    {
+        const char *code;
+        QList<Movement> movements;
+        const char *balance;
+        const char *side;
+        const char *perCurrency;
+    } cases[] = {
+        {"Z1", {{"B", "TL", 0.1, 0.1}, {"B", "TL", 0.2, 0.2}, {"A", "TL", 0.3, 0.3}}, "0,00", "A", "0,00 TL A"},
+        {"Z2", {{"A", "TL", 0.1, 0.1}, {"A", "TL", 0.2, 0.2}, {"B", "TL", 0.3, 0.3}}, "0,00", "A", "0,00 TL A"},
+        {"Z3", {{"B", "TL", 0.1, 0.1}, {"B", "TL", 0.2, 0.2}, {"A", "TL", 0.29, 0.29}}, "0,01", "B", "0,01 TL B"},
+        {"Z4", {{"A", "TL", 0.1, 0.1}, {"A", "TL", 0.2, 0.2}, {"B", "TL", 0.29, 0.29}}, "0,01", "A", "0,01 TL A"},
+        {"Z5", {{"B", "TL", 0.004, 0.004}}, "0,00", "A", "0,00 TL A"},
+        {"Z6", {{"B", "TL", 0.005, 0.005}}, "0,01", "B", "0,01 TL B"},
+        {"Z7", {{"B", "D", 0.1, 3.2}, {"B", "D", 0.2, 6.4}, {"A", "D", 0.3, 9.6}}, "0,00", "A", "0,00 D A"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QLatin1String(c.code);
+        db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES (:K, 'Kuruş', 'K')"), {{QStringLiteral("K"), code}});
+        int day = 1;
+        for (const Movement &m : c.movements)
+            insertMovement(code, QLatin1String(m.ba), QLatin1String(m.dovkod), QStringLiteral("K1"), m.tutar, m.tutartl,
+                           at(2024, 3, day++));
+        const bool owes = qstrcmp(c.side, "B") == 0;
+        const QString local = QLatin1String(c.balance) + QStringLiteral(" TL");
+
+        accounts::StatementOptions o = year2024();
+        o.codeFrom = o.codeTo = code;
+        const QString pages = platform::report::pageModelText(accounts::statementPages(accounts::runStatement(session(), o)));
+        EXPECT_TRUE(pages.contains(QStringLiteral("Bakiye : %1 (%2)").arg(local, QLatin1String(c.side)))) << qPrintable(pages);
+
+        auto form = shown(code);
+        EXPECT_EQ(form->lblBakiye->text(), QStringLiteral("%1 (%2)").arg(local, QLatin1String(c.side)));
+        EXPECT_EQ(gridRows(*form->qryBak), QStringList{QLatin1String(c.perCurrency)});
+
+        const QList<accounts::ReconciliationLetter> letters = accounts::reconciliationLetters(session(), o);
+        ASSERT_EQ(letters.size(), 1);
+        EXPECT_EQ(letters.first().XBAKIYE, local);
+        EXPECT_EQ(letters.first().BORCALACAK, owes ? QStringLiteral("borcunuz") : QStringLiteral("alacağınız"));
+    }
 }
 
 TEST_P(StatementForm, EscLeavesAndTheMenuOpensIt)

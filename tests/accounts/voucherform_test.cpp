@@ -289,6 +289,9 @@ TEST_P(VoucherForm, TheSaveRefusesWhatTheVoucherCannotHold)
         {"no amount",
          [](Tfcaritopluhareket &f) { line(f, QStringLiteral("C1"), QStringLiteral("TL"), {}); },
          QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır.")},
+        {"an amount that shows as 0,00",
+         [](Tfcaritopluhareket &f) { line(f, QStringLiteral("C1"), QStringLiteral("TL"), QStringLiteral("0,004")); },
+         QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır.")},
         {"another voucher's number",
          [](Tfcaritopluhareket &f) {
              f.cariharm().fieldByName(QStringLiteral("EVRAKNO")).setText(QStringLiteral("E-1"));
@@ -477,7 +480,7 @@ TEST_P(VoucherForm, DeletingAVoucherTakesItsLinesAndCashLinesAndLogsEachLine)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHARM")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'CARIHAR' AND TIP = 'D'")), 2);
     EXPECT_EQ(text(QStringLiteral("SELECT BILGI FROM LOGBILGI WHERE XWHERE = 'OLDCREFNO=%1'").arg(crefnos.value(1))),
-              QStringLiteral("Kodu: C2,Tarih: 05.03.2024,Tutar: 50"));
+              QStringLiteral("Kodu: C2,Tarih: 05.03.2024,Tutar: 50,00"));
 }
 
 TEST_P(VoucherForm, TheOpenerAsksItsFilterOrOpensOneVoucherOnItsEntryPage)

@@ -1,5 +1,6 @@
 #include "core/checks/accountchecks.h"
 
+#include "core/settings/formats.h"
 #include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,20 @@ TEST_P(AccountChecks, AnOrderOverTheLimitWarnsOrStopsByTheAccountsSwitch)
         EXPECT_EQ(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C1"), c.amount, 0), c.result);
         EXPECT_EQ(messages.takeTexts(), c.shown);
     }
+}
+
+TEST_P(AccountChecks, AnAccountExactlyAtItsLimitPassesWhateverResidueItsSumsLeave)
+{
+    session().slot<Formats>().CarDec = 2;
+    account(QStringLiteral("C4"), 50);
+    setCard(QStringLiteral("C4"), QStringLiteral("RISKSIPISLEM"), QStringLiteral("2"));
+    // 18,35 + 13,80 sums to a little more than 32,15 in doubles.
+    movement(QStringLiteral("C4"), "B", 18.35);
+    movement(QStringLiteral("C4"), "B", 13.8);
+    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C4"), 17.85, 0));
+    EXPECT_EQ(messages.takeTexts(), QStringList());
+    EXPECT_FALSE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C4"), 17.86, 0)) << "a kuruş over";
+    EXPECT_EQ(messages.takeTexts(), QStringList{OverLimitStop});
 }
 
 TEST_P(AccountChecks, EachDocumentReadsItsOwnSwitch)

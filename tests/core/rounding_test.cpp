@@ -74,6 +74,22 @@ TEST(Yuvarla, ZeroHasNoSignAndNonFiniteValuesPassThrough)
     EXPECT_EQ(Yuvarla(-20, 5e19), 1e20);
 }
 
+TEST(RoundedSign, IsTheSignOfTheAmountAsItRounds)
+{
+    const struct { int n; double x; int expected; } cases[] = {
+        {2, 0.1 + 0.2 - 0.3, 0},   {2, 0.3 - (0.1 + 0.2), 0}, // residues of sums, either side
+        {2, -5.55e-17, 0},          {2, 0.0, 0},          {2, -0.0, 0},
+        {2, 0.01, 1},               {2, -0.01, -1},       // a true kuruş keeps its sign
+        {2, -0.004, 0},             {2, -0.005, -1},      {2, 0.005, 1}, // a half rounds away from zero
+        {0, -0.4, 0},               {0, -0.5, -1},        {3, -0.0004, 0}, {3, -0.004, -1},
+        {2, -1250, -1},             {2, 70.5, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(roundedSign(c.n, c.x), c.expected) << c.x << " at " << c.n << " decimals";
+    EXPECT_EQ(roundedSign(2, std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(roundedSign(2, -std::numeric_limits<double>::infinity()), -1);
+}
+
 TEST(TamYuvarla, ExactHalvesGoTowardsZero)
 {
     const struct { double x; qint64 expected; } cases[] = {

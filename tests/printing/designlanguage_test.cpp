@@ -221,6 +221,17 @@ TEST_P(DesignLanguageTest, BalancesFitTheirWidthOrPrintNothing)
     EXPECT_EQ(text(DesignSection::EveryPage, QStringLiteral("OBAKIYE2"), 16), QStringLiteral("   (B) 900,00 TL"));
 }
 
+TEST_P(DesignLanguageTest, ABalanceThatRoundsToZeroPrintsOnTheCreditSide)
+{
+    // 0.1 + 0.2 - 0.3 leaves a residue of the doubles below 0.
+    movement(QStringLiteral("B"), 0.1);
+    movement(QStringLiteral("B"), 0.2);
+    movement(QStringLiteral("A"), 0.3);
+    EXPECT_EQ(text(DesignSection::EveryPage, QStringLiteral("SBAKIYE"), 12), QStringLiteral(" (A) 0,00 TL"));
+    movement(QStringLiteral("B"), 0.01);
+    EXPECT_EQ(text(DesignSection::EveryPage, QStringLiteral("SBAKIYE"), 12), QStringLiteral(" (B) 0,01 TL"));
+}
+
 TEST_P(DesignLanguageTest, LookedUpValuesTakeTheKeyBound)
 {
     db().exec(QStringLiteral("INSERT INTO STOK (STOKKOD, CINSI) VALUES ('A''1', 'Tırnaklı kod')"));
