@@ -134,6 +134,7 @@ const Row Rows[] = {
     {.table = "BANKA", .insertRight = nullptr, .opener = "bankaAc", .defaultParameter = "FDefDeger",
      .fixedParameter = "cBK", .fixedValue = "B"},
     {.table = "ITHM", .insertRight = nullptr, .opener = "ithdosyaAc", .defaultParameter = "cDefDeger"},
+    {.table = "KARTISK", .insertRight = nullptr, .opener = "kartiskAc", .defaultParameter = "cDefDeger"},
 };
 
 void openCard(const Row &row, const DefinitionFormRequest &r)

@@ -1,3 +1,5 @@
+#include "accounts/cardlinks/cardlinks.h"
+#include "accounts/cardlinks/discountrates.h"
 #include "core/settings/cardsettings.h"
 #include "framework/definitions/definitioncards.h"
 #include "framework/forms/windowhost.h"
@@ -53,8 +55,8 @@ private:
     framework::TQVLDBComEdit5 *m_code;
 };
 
-/// The account cards with the framework's definition cards, as the program
-/// registers them.
+/// The account cards with the framework's definition cards and the
+/// discount-code cards, as the program registers them.
 class AccountDefinitionCards : public vexa::testing::AccountCardTest
 {
 protected:
@@ -64,7 +66,8 @@ protected:
         if (IsSkipped())
             return;
         framework::DefinitionCards().registerInto(session().registry());
-        for (const char *module : {"M_RAKIP_KART", "M_TDR_KART"})
+        accounts::registerCardLinks(session().registry());
+        for (const char *module : {"M_RAKIP_KART", "M_TDR_KART", "M_TNM_KARTISK"})
             grant(QLatin1String(module), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
     }
 
@@ -123,6 +126,36 @@ TEST_P(AccountDefinitionCards, AnAccountCreatedFromAHostedFormGetsTheKindOfThatF
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(cardTab(window), nullptr);
     }
+}
+
+TEST_P(AccountDefinitionCards, AMissingDiscountCodeOfTheCardOpensItsCardOnANewRowOfIt)
+{
+    const auto card = openNew();
+    ASSERT_NE(card, nullptr);
+    set(*card, QStringLiteral("KODU"), QStringLiteral("K100"));
+    set(*card, QStringLiteral("FIRMA"), QStringLiteral("Yeni Firma"));
+    set(*card, QStringLiteral("BISKONTO"), QStringLiteral("BAYI5"));
+    messages.answer(Evet);
+    EXPECT_FALSE(run([&] { card->btnpostClick(); })) << "the card waits for its discount code";
+    EXPECT_EQ(messages.lastText(), QStringLiteral("BAYI5\n\n Kod bulunamadı. Yeni Kayıt?"));
+    EXPECT_EQ(cards(QStringLiteral("K100")), 0);
+
+    QPointer<accounts::Tfkartisk> discount;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *form = dynamic_cast<accounts::Tfkartisk *>(window))
+            discount = form;
+    }
+    ASSERT_NE(discount, nullptr) << "the discount-rate card opened";
+    EXPECT_EQ(discount->dSet.state(), platform::Dataset::State::Insert);
+    EXPECT_EQ(discount->dSet.fieldByName(QStringLiteral("BISKONTO")).asString(), QStringLiteral("BAYI5"));
+    discount->dSet.fieldByName(QStringLiteral("ISKORAN")).setValue(5);
+    ASSERT_TRUE(run([&] { discount->btnpostClick(); })) << qPrintable(messages.lastText());
+    messages.answer(Hayir);
+    discount->close();
+
+    // With its code defined the card saves.
+    ASSERT_TRUE(run([&] { card->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(cards(QStringLiteral("K100")), 1);
 }
 
 VEXA_INSTANTIATE_BACKENDS(AccountDefinitionCards);
