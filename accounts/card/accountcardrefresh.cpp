@@ -1,15 +1,12 @@
 #include "accounts/card/accountcardrefresh.h"
 
-#include <QWidget>
+#include "framework/forms/windowhost.h"
 
 namespace vexa::accounts {
 
 AccountCardRefresh *accountCardRefreshOf(QObject *sender)
 {
-    if (auto *card = dynamic_cast<AccountCardRefresh *>(sender))
-        return card;
-    const auto *widget = qobject_cast<QWidget *>(sender);
-    return widget ? dynamic_cast<AccountCardRefresh *>(widget->window()) : nullptr;
+    return framework::senderFormAs<AccountCardRefresh>(sender);
 }
 
 } // namespace vexa::accounts

@@ -39,7 +39,7 @@ protected:
 };
 
 /// The card behind `sender` (a form's sending form): the sender itself or
-/// the window of a widget on it; nullptr for anything else.
+/// the form of a widget on it, hosted or not; nullptr for anything else.
 AccountCardRefresh *accountCardRefreshOf(QObject *sender);
 
 } // namespace vexa::accounts

@@ -70,16 +70,6 @@ const QString Attention = QStringLiteral("Dikkat");
 const QStringList Phones = {QStringLiteral("TELEFON"), QStringLiteral("TELEFON2"), QStringLiteral("CEPTEL"),
                             QStringLiteral("CEPTEL2"), QStringLiteral("FAX")};
 
-/// The watcher of the window that opened the card: the sender itself or the
-/// window of the widget that was.
-AccountCardWatcher *watcherOf(QObject *sender)
-{
-    if (auto *watcher = dynamic_cast<AccountCardWatcher *>(sender))
-        return watcher;
-    const auto *widget = qobject_cast<QWidget *>(sender);
-    return widget ? dynamic_cast<AccountCardWatcher *>(widget->window()) : nullptr;
-}
-
 CardRecord cardRecord(const Dataset &card)
 {
     return card.state() == Dataset::State::Insert ? CardRecord::New : CardRecord::Stored;
@@ -709,7 +699,7 @@ void Tfcarikart2::FormClose(QCloseEvent &event)
     const QString kodu = shown ? dSet.fieldByName(Kodu).asString() : QString();
     const QString firma = shown ? dSet.fieldByName(Firma).asString() : QString();
     TfBaseFormDBM::FormClose(event);
-    AccountCardWatcher *watcher = watcherOf(FSenderForm);
+    AccountCardWatcher *watcher = framework::senderFormAs<AccountCardWatcher>(FSenderForm);
     if (!watcher)
         return;
     // The card closes whatever its opener makes of it.

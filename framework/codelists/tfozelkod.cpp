@@ -130,8 +130,16 @@ void Tfozelkod::MasterShow()
     if (DefDeger.isEmpty())
         return;
     SayfaGec(TabSheet1, true);
-    if (dSet.state() == Dataset::State::Insert)
+    if (dSet.state() == Dataset::State::Insert && codeFits(DefDeger))
         dSet.fieldByName(QStringLiteral("OKOD")).setText(DefDeger);
+}
+
+bool Tfozelkod::codeFits(const QString &code) const
+{
+    if (nPKeyLength <= 0 || code.size() <= nPKeyLength)
+        return true;
+    core::UyariGoster(QStringLiteral("Kod en fazla %1 karakter olabilir").arg(nPKeyLength));
+    return false;
 }
 
 void Tfozelkod::dSourceStateChange()
@@ -152,6 +160,8 @@ void Tfozelkod::dSetBeforePostCheck()
         core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
         throw platform::Abort();
     }
+    if (!codeFits(dSet.fieldByName(QStringLiteral("OKOD")).asString()))
+        throw platform::Abort();
 }
 
 void Tfozelkod::btniptalClick()

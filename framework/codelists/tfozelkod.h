@@ -14,8 +14,9 @@ class TQVLDBComEdit5;
 /// and sized by the group's row of the catalogue YOKOD. Its entry page is
 /// its own: the code, the upper code (an OKOD of the parent group, shown
 /// only for a group that has one) and two descriptions. A code is typed only
-/// for a new row; a saved row always has its group and code, and a blank
-/// upper code is stored blank rather than NULL.
+/// for a new row; a saved row always has its group and a code within the
+/// group's length (a default code too long is refused, not filled in), and a
+/// blank upper code is stored blank rather than NULL.
 class Tfozelkod final : public TfBaseFormDBM
 {
 public:
@@ -44,6 +45,9 @@ private:
     /// Reads the group's catalogue row into the caption, the parent group
     /// and the code length.
     void readGroup();
+    /// Whether `code` is within the group's code length; when it is not,
+    /// the user is told the length ("Kod en fazla … karakter olabilir").
+    bool codeFits(const QString &code) const;
 
     QString cBaslik;
     QString cUstFAlan;

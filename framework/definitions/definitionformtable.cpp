@@ -7,6 +7,7 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/cardsettings.h"
+#include "framework/forms/windowhost.h"
 
 #include <QRegularExpression>
 #include <QWidget>
@@ -35,13 +36,14 @@ QString codeGroupOf(const platform::SqlCondition &filter)
 }
 
 /// The name of the form that holds the code field (a copy's "_1" … left
-/// out): the window of a widget, the object itself otherwise.
-QString senderFormName(const QObject *sender)
+/// out): the form a widget is part of, also when the main window hosts it;
+/// the object itself otherwise.
+QString senderFormName(QObject *sender)
 {
     if (!sender)
         return {};
-    const auto *widget = qobject_cast<const QWidget *>(sender);
-    return core::formBaseName(widget ? widget->window()->objectName() : sender->objectName());
+    const QWidget *form = formOf(sender);
+    return core::formBaseName(form ? form->objectName() : sender->objectName());
 }
 
 void codeGroupFromFilter(const DefinitionFormRequest &r, OpenerCall &call)
@@ -132,6 +134,7 @@ const Row Rows[] = {
     {.table = "BANKA", .insertRight = nullptr, .opener = "bankaAc", .defaultParameter = "FDefDeger",
      .fixedParameter = "cBK", .fixedValue = "B"},
     {.table = "ITHM", .insertRight = nullptr, .opener = "ithdosyaAc", .defaultParameter = "cDefDeger"},
+    {.table = "KARTISK", .insertRight = nullptr, .opener = "kartiskAc", .defaultParameter = "cDefDeger"},
 };
 
 void openCard(const Row &row, const DefinitionFormRequest &r)

@@ -10,6 +10,7 @@
 #include "framework/definitions/addresslistowner.h"
 #include "framework/definitions/editmask.h"
 #include "framework/forms/cardopening.h"
+#include "framework/forms/windowhost.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -27,16 +28,6 @@ const QString Kodu = QStringLiteral("KODU");
 const QString AdresKod = QStringLiteral("ADRESKOD");
 const QStringList Telephones = {QStringLiteral("TELEFON"), QStringLiteral("TELEFON2"), QStringLiteral("FAX"),
                                 QStringLiteral("CEPTEL")};
-
-/// The address list of the form that opened the card: the form itself or
-/// the window of the widget that did.
-AddressListOwner *addressListOwner(QObject *sender)
-{
-    if (auto *owner = dynamic_cast<AddressListOwner *>(sender))
-        return owner;
-    const auto *widget = qobject_cast<QWidget *>(sender);
-    return widget ? dynamic_cast<AddressListOwner *>(widget->window()) : nullptr;
-}
 
 } // namespace
 
@@ -82,7 +73,7 @@ void Tfkartadres::FormClose(QCloseEvent &event)
 {
     const QString adresKod = m_kartadres->isActive() ? m_kartadres->fieldByName(AdresKod).asString() : QString();
     TForm1::FormClose(event);
-    AddressListOwner *owner = addressListOwner(SenderForm);
+    AddressListOwner *owner = senderFormAs<AddressListOwner>(SenderForm);
     if (!owner)
         return;
     // The card closes whatever its owner's list makes of it.

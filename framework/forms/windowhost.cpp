@@ -1,5 +1,6 @@
 #include "framework/forms/windowhost.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace vexa::framework {
@@ -41,6 +42,14 @@ void setWindowHost(WindowHost *host)
 void openChildWindow(QWidget *window)
 {
     windowHost().openChild(window);
+}
+
+QWidget *formOf(QObject *object)
+{
+    for (QWidget *w = qobject_cast<QWidget *>(object); w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+            return w;
+    return nullptr;
 }
 
 } // namespace vexa::framework

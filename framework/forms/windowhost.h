@@ -1,6 +1,6 @@
 #pragma once
 
-class QWidget;
+#include <QWidget>
 
 namespace vexa::framework {
 
@@ -21,5 +21,20 @@ void setWindowHost(WindowHost *host);
 
 /// Opens `window` through the installed host.
 void openChildWindow(QWidget *window);
+
+/// The form `object` is part of: the nearest of it and its parents that is a
+/// window or a form the host shows in a tab; nullptr for an object that is no
+/// widget. A form hosted in the main window is that form, not the main window.
+QWidget *formOf(QObject *object);
+
+/// What a form that was opened by another calls back on it: `sender` itself
+/// or the form it is part of (formOf), as a `T`; nullptr when neither is one.
+template<typename T>
+T *senderFormAs(QObject *sender)
+{
+    if (auto *form = dynamic_cast<T *>(sender))
+        return form;
+    return dynamic_cast<T *>(formOf(sender));
+}
 
 } // namespace vexa::framework

@@ -1,5 +1,6 @@
 #include "framework/lookups/tqvldbcomedit5.h"
 
+#include "framework/forms/windowhost.h"
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookupexitcheck.h"
 #include "framework/lookups/u4color.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QIcon>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace vexa::framework {
@@ -43,15 +43,6 @@ QString glyphResource(Kind kind)
     case Kind::gkCancel: return QStringLiteral("deldbce");
     }
     return QString();
-}
-
-/// The form `widget` is part of: the nearest window or MDI child from it upwards.
-QWidget *formOf(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (w->isWindow() || qobject_cast<QMdiSubWindow *>(w->parentWidget()))
-            return w;
-    return nullptr;
 }
 
 } // namespace

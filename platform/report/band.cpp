@@ -15,4 +15,9 @@ LineItem &Band::addLine(const QLineF &line, double width, const QColor &color)
     return lines.emplace_back(LineItem{line, width, color});
 }
 
+PictureItem &Band::addPicture(const QRectF &rect, const QImage &image)
+{
+    return pictures.emplace_back(PictureItem{rect, image});
+}
+
 } // namespace vexa::platform::report

@@ -16,13 +16,15 @@ struct Band
     double height = 0;
     std::vector<TextItem> texts;
     std::vector<LineItem> lines;
+    std::vector<PictureItem> pictures;
     /// Empty: the band always prints.
     PrintCondition printWhen;
 
     /// Adds a text item; the reference holds until the next add.
     TextItem &addText(const QRectF &rect, TextContent content);
     LineItem &addLine(const QLineF &line, double width = 1, const QColor &color = Qt::black);
-    bool isEmpty() const { return height <= 0 && texts.empty() && lines.empty(); }
+    PictureItem &addPicture(const QRectF &rect, const QImage &image);
+    bool isEmpty() const { return height <= 0 && texts.empty() && lines.empty() && pictures.empty(); }
 };
 
 } // namespace vexa::platform::report

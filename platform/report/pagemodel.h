@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLineF>
 #include <QPointF>
 #include <QRectF>
@@ -53,9 +54,19 @@ struct PlacedLine
     QColor color;
 };
 
-/// Renderers draw the texts in order (fill, lines of text, frame), then the lines.
+/// A picture as it prints: the box it fills (page units), its proportions
+/// kept, and the image.
+struct PlacedPicture
+{
+    QRectF rect;
+    QImage image;
+};
+
+/// Renderers draw the pictures, then the texts in order (fill, lines of
+/// text, frame), then the lines.
 struct Page
 {
+    std::vector<PlacedPicture> pictures;
     std::vector<PlacedText> texts;
     std::vector<PlacedLine> lines;
 };

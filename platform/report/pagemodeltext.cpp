@@ -73,6 +73,11 @@ QString pageModelText(const PageModel &model)
                    .arg(i + 1)
                    .arg(model.pageCount())
                    .arg(number(size.width()), number(size.height()));
+        for (const PlacedPicture &p : page.pictures)
+            out << QStringLiteral("  picture %1 %2x%3 of %4x%5")
+                       .arg(point(p.rect.topLeft()), number(p.rect.width()), number(p.rect.height()))
+                       .arg(p.image.width())
+                       .arg(p.image.height());
         for (const PlacedText &t : page.texts) {
             QString head = QStringLiteral("  text %1 %2x%3 %4 %5 %6")
                                .arg(point(t.rect.topLeft()), number(t.rect.width()), number(t.rect.height()),

@@ -34,6 +34,9 @@ public:
         m_painter.save();
         m_painter.setRenderHint(QPainter::Antialiasing);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
+        m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const PlacedPicture &picture : page.pictures)
+            m_painter.drawImage(scaled(picture.rect), picture.image);
         for (const PlacedText &text : page.texts)
             drawText(text);
         for (const PlacedLine &line : page.lines) {

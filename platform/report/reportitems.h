@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFlags>
 #include <QFont>
+#include <QImage>
 #include <QLineF>
 #include <QMarginsF>
 #include <QRectF>
@@ -59,6 +60,15 @@ struct TextItem
     /// False: shown in the preview and written to PDF, left off paper
     /// (paperPages).
     bool printable = true;
+};
+
+/// A picture on a band: its box in report units from the band's top-left
+/// corner. The image is scaled to the largest size that fits the box with its
+/// proportions kept, centred in it; a null image prints nothing.
+struct PictureItem
+{
+    QRectF rect;
+    QImage image;
 };
 
 /// A straight line on a band, in report units from the band's top-left corner.

@@ -20,6 +20,17 @@ namespace {
 /// What measuring in floating point may round away, in report units.
 constexpr double Slack = 0.01;
 
+/// The picture at the largest size its box holds with its proportions,
+/// centred in the box.
+PlacedPicture placePicture(const PictureItem &picture, QPointF origin)
+{
+    const QRectF box = picture.rect.translated(origin);
+    const QSizeF size = QSizeF(picture.image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    QRectF rect(QPointF(), size);
+    rect.moveCenter(box.center());
+    return PlacedPicture{rect, picture.image};
+}
+
 /// Neumaier's compensated sum: a long column of amounts adds up to what the
 /// amounts say, not to what binary fractions make of them.
 struct Accumulator
@@ -254,6 +265,7 @@ private:
     QPointF m_bandOrigin;
     std::vector<PlacedText> m_bandTexts;
     std::vector<PlacedLine> m_bandLines;
+    std::vector<PlacedPicture> m_bandPictures;
     std::vector<std::pair<std::size_t, const PreparedText *>> m_bandPageNumbers;
 };
 
@@ -546,6 +558,7 @@ void Layout::layBand(const PreparedBand &band, double top)
 {
     m_bandTexts.clear();
     m_bandLines.clear();
+    m_bandPictures.clear();
     m_bandPageNumbers.clear();
     m_bandOrigin = QPointF(m_left, top);
     double height = band.band->height;
@@ -558,6 +571,10 @@ void Layout::layBand(const PreparedBand &band, double top)
     }
     for (const LineItem &line : band.band->lines)
         m_bandLines.push_back(PlacedLine{line.line.translated(m_bandOrigin), line.width, line.color});
+    for (const PictureItem &picture : band.band->pictures) {
+        if (!picture.image.isNull())
+            m_bandPictures.push_back(placePicture(picture, m_bandOrigin));
+    }
     m_bandHeight = height;
 }
 
@@ -569,6 +586,7 @@ void Layout::appendBand()
     page.texts.insert(page.texts.end(), std::make_move_iterator(m_bandTexts.begin()),
                       std::make_move_iterator(m_bandTexts.end()));
     page.lines.insert(page.lines.end(), m_bandLines.begin(), m_bandLines.end());
+    page.pictures.insert(page.pictures.end(), m_bandPictures.begin(), m_bandPictures.end());
 }
 
 void Layout::resolvePageNumbers()

@@ -8,6 +8,8 @@
 #include "platform/report/report.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <vector>
 
 namespace vexa::quality {
 
@@ -20,6 +22,15 @@ namespace {
 // An ID-1 card, 85.6 × 54 mm, in report units of 1/96 inch.
 constexpr double CardWidth = 323.5;
 constexpr double CardHeight = 204.1;
+
+// The front: the top picture across its head and the bottom one across its
+// foot, the partner's or the firm's name under the top, the photo on the
+// left between them and the person's lines beside it.
+constexpr double BandHeight = 40;
+const QRectF TopPicture(0, 0, CardWidth, BandHeight);
+const QRectF BottomPicture(0, CardHeight - BandHeight, CardWidth, BandHeight);
+const QRectF Photo(12, 64, 72, 96);
+constexpr double LinesLeft = 92;
 
 /// The person's columns the card prints, by name; empty without the row.
 QHash<QString, QVariant> personValues(core::Session &session, const QString &pkodu)
@@ -64,12 +75,13 @@ Report cardReport(const QString &name, const QHash<QString, QVariant> &values)
     return r;
 }
 
-/// A caption and its value, one line of the card.
-void addLine(Report &r, double top, const QString &caption, const QString &variable)
+/// A caption and its value, one line of the card, from `left`.
+void addLine(Report &r, double left, double top, const QString &caption, const QString &variable)
 {
-    TextItem &label = r.reportTitle.addText(QRectF(12, top, 90, 16), TextContent::literal(caption));
+    TextItem &label = r.reportTitle.addText(QRectF(left, top, 70, 16), TextContent::literal(caption));
     label.font.setPointSizeF(7);
-    TextItem &value = r.reportTitle.addText(QRectF(104, top, CardWidth - 116, 16), TextContent::variable(variable));
+    TextItem &value
+        = r.reportTitle.addText(QRectF(left + 72, top, CardWidth - left - 84, 16), TextContent::variable(variable));
     value.font.setPointSizeF(8);
     value.font.setBold(true);
 }
@@ -85,17 +97,24 @@ std::optional<Report> idCardFront(core::Session &session, const QString &pkodu, 
         QString file;
         const char *variable;
         const char *missing;
+        QRectF box;
     } pictures[] = {
-        {parameter(session, QStringLiteral("KIMLIKUST")), "KIMLIK_UST", "Kimlik üst resim dosyası bulunamadı"},
-        {parameter(session, QStringLiteral("KIMLIKALT")), "KIMLIK_ALT", "Kimlik alt resim dosyası bulunamadı"},
-        {photoFile, "KIMLIK_FOTO", "Kimlik resim dosyası bulunamadı"},
+        {parameter(session, QStringLiteral("KIMLIKUST")), "KIMLIK_UST", "Kimlik üst resim dosyası bulunamadı", TopPicture},
+        {parameter(session, QStringLiteral("KIMLIKALT")), "KIMLIK_ALT", "Kimlik alt resim dosyası bulunamadı", BottomPicture},
+        {photoFile, "KIMLIK_FOTO", "Kimlik resim dosyası bulunamadı", Photo},
     };
+    std::vector<QImage> images;
     for (const auto &picture : pictures) {
-        if (picture.file.trimmed().isEmpty() || !QFileInfo(picture.file).isFile()) {
+        // A file that is no picture is as good as none.
+        QImage image;
+        if (!picture.file.trimmed().isEmpty() && QFileInfo(picture.file).isFile())
+            image.load(picture.file);
+        if (image.isNull()) {
             core::UyariGoster(QString::fromUtf8(picture.missing));
             return std::nullopt;
         }
         values->insert(QLatin1String(picture.variable), picture.file);
+        images.push_back(std::move(image));
     }
     const QString partner = values->value(QStringLiteral("YSKODU")).toString();
     QString firm;
@@ -110,13 +129,16 @@ std::optional<Report> idCardFront(core::Session &session, const QString &pkodu, 
     values->insert(QStringLiteral("YETSERADI"), firm);
 
     Report r = cardReport(QStringLiteral("Personel Kimlik Kartı (Ön Yüz)"), *values);
-    TextItem &title = r.reportTitle.addText(QRectF(12, 10, CardWidth - 24, 20), TextContent::variable(QStringLiteral("YETSERADI")));
+    for (std::size_t i = 0; i < images.size(); ++i)
+        r.reportTitle.addPicture(pictures[i].box, images[i]);
+    TextItem &title = r.reportTitle.addText(QRectF(12, BandHeight + 2, CardWidth - 24, 20),
+                                            TextContent::variable(QStringLiteral("YETSERADI")));
     title.font.setPointSizeF(10);
     title.font.setBold(true);
     title.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    addLine(r, 60, QStringLiteral("Adı Soyadı"), QStringLiteral("ADSOYAD"));
-    addLine(r, 80, QStringLiteral("Personel Kodu"), QStringLiteral("PKODU"));
-    addLine(r, 100, QStringLiteral("Kimlik No"), QStringLiteral("BARKOD"));
+    addLine(r, LinesLeft, 72, QStringLiteral("Adı Soyadı"), QStringLiteral("ADSOYAD"));
+    addLine(r, LinesLeft, 92, QStringLiteral("Personel Kodu"), QStringLiteral("PKODU"));
+    addLine(r, LinesLeft, 112, QStringLiteral("Kimlik No"), QStringLiteral("BARKOD"));
     return r;
 }
 
@@ -131,9 +153,9 @@ std::optional<Report> idCardBack(core::Session &session, const QString &pkodu)
     values->insert(QStringLiteral("memo4"), lines.join(QLatin1Char('\n')));
 
     Report r = cardReport(QStringLiteral("Personel Kimlik Kartı (Arka Yüz)"), *values);
-    addLine(r, 14, QStringLiteral("T.C. Kimlik No"), QStringLiteral("KIMLIKNO"));
-    addLine(r, 34, QStringLiteral("SGK No"), QStringLiteral("SIGNO"));
-    addLine(r, 54, QStringLiteral("Kan Grubu"), QStringLiteral("KANGRUBU"));
+    addLine(r, 12, 14, QStringLiteral("T.C. Kimlik No"), QStringLiteral("KIMLIKNO"));
+    addLine(r, 12, 34, QStringLiteral("SGK No"), QStringLiteral("SIGNO"));
+    addLine(r, 12, 54, QStringLiteral("Kan Grubu"), QStringLiteral("KANGRUBU"));
     TextItem &memo = r.reportTitle.addText(QRectF(12, 84, CardWidth - 24, 100), TextContent::variable(QStringLiteral("memo4")));
     memo.font.setPointSizeF(7);
     memo.wordWrap = true;

@@ -216,6 +216,44 @@ TEST_P(CodeLists, TheGroupsCatalogueRowCaptionsTheCardLimitsItsCodesAndNamesItsP
     EXPECT_TRUE(messages.lastText().endsWith(QStringLiteral(" Kod bulunamadı. Yeni Kayıt?")));
 }
 
+TEST_P(CodeLists, ACodeLongerThanItsGroupsLengthIsRefusedAsADefaultAndOnSaving)
+{
+    conn().exec(QStringLiteral("INSERT INTO YOKOD (GRUP, SIRA, FALAN, ACIKLAMA, BOY) VALUES ('STOK', '01', 'KISA', 'Kısa', 3)"));
+    const QString tooLong = QStringLiteral("Kod en fazla 3 karakter olabilir");
+    const struct
+    {
+        const char *defDeger;
+        const char *filled; // what the new row's code starts as
+        const char *message;
+    } defaults[] = {
+        {"ABC", "ABC", nullptr},
+        {"ABCD", "", "Kod en fazla 3 karakter olabilir"},
+        {"ABCDEFGHIJ", "", "Kod en fazla 3 karakter olabilir"},
+    };
+    for (const auto &c : defaults) {
+        SCOPED_TRACE(c.defDeger);
+        messages.clear();
+        std::unique_ptr<framework::Tfozelkod> form(
+            framework::ozelkodAc(session(), true, QStringLiteral("KISA"), QLatin1String(c.defDeger), QString()));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
+        EXPECT_EQ(form->dSet.fieldByName(QStringLiteral("OKOD")).asString(), QLatin1String(c.filled));
+        EXPECT_EQ(messages.takeTexts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    }
+
+    // A code the edit did not hold back is refused by the save, with the same message.
+    auto form = codeList(QStringLiteral("KISA"));
+    form->btnyeniClick();
+    form->dSet.fieldByName(QStringLiteral("OKOD")).setValue(QStringLiteral("ABCD"));
+    messages.clear();
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), tooLong);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD WHERE FALAN = 'KISA'")), 0);
+    form->dSet.fieldByName(QStringLiteral("OKOD")).setValue(QStringLiteral("ABC"));
+    EXPECT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD WHERE FALAN = 'KISA'")), 1);
+}
+
 TEST_P(CodeLists, ACodeListRowNeedsItsGroupAndItsCode)
 {
     struct Case

@@ -50,7 +50,8 @@ protected:
         grant("M_TNM_ILCE", "UPD");
         // Every opener the cases reach, except the one of a card still to come.
         for (const char *name : {"ozelkodAc", "semtAc", "ilceAc", "koyAc", "kartadresAc", "carikart2Ac", "StokKoliAc",
-                                 "StokRafAc", "tekniktAc", "arac_maskodAc", "bankaAc", "persAc", "konteynerAc"})
+                                 "StokRafAc", "tekniktAc", "arac_maskodAc", "bankaAc", "persAc", "konteynerAc",
+                                 "kartiskAc"})
             record(QLatin1String(name));
     }
 
@@ -157,6 +158,8 @@ TEST_P(DefinitionDispatch, EachTableOpensItsCardWithTheArgumentsItsRowGives)
          extras({{"cCKP", "K"}, {"FDefDeger", "P01"}}), "", nullptr},
         {"a container", "KONTEYNER", {}, {QStringLiteral("C01")}, "", nullptr, "konteynerAc", true,
          extras({{"cKonteyner", "C01"}}), "", nullptr},
+        {"a discount code of an account", "KARTISK", {}, {QStringLiteral("BAYI5")}, "", &*account, "kartiskAc", true,
+         extras({{"cDefDeger", "BAYI5"}}), "", nullptr},
         {"a card still to come", "ITHM", {}, {QStringLiteral("IT01")}, "", nullptr, nullptr, false, {}, "",
          "Bu bölüm henüz kullanılamıyor"},
         {"a table in no row", "DOVIZ", {}, {QStringLiteral("X")}, "", nullptr, nullptr, false, {}, "", nullptr},

@@ -5,6 +5,11 @@
 #include "core/session/session.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,6 +82,54 @@ TEST(WindowHost, AnInstalledHostTakesTheWindowsUntilItIsRemoved)
     second->close();
     deleteClosedWindows();
     EXPECT_TRUE(second.isNull());
+}
+
+/// What a form that opened another is called back through.
+class Owner
+{
+public:
+    virtual ~Owner() = default;
+};
+
+class OwnerForm final : public QWidget, public Owner
+{
+};
+
+TEST(WindowHost, AWidgetsFormIsTheFormItStandsOnAlsoInATabOfTheMainWindow)
+{
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    auto *hosted = new OwnerForm;
+    area->addSubWindow(hosted);
+    auto *page = new QWidget(hosted);
+    auto *field = new QLineEdit(page);
+    auto *dialog = new QDialog(hosted);
+    auto *dialogField = new QLineEdit(dialog);
+    OwnerForm alone;
+    auto *aloneField = new QLineEdit(&alone);
+    QObject plain;
+
+    const struct
+    {
+        const char *what;
+        QObject *object;
+        QWidget *form;
+        Owner *owner;
+    } cases[] = {
+        {"a field on a hosted form", field, hosted, hosted},
+        {"the hosted form", hosted, hosted, hosted},
+        {"a field of a dialog over it", dialogField, dialog, nullptr},
+        {"a field on a form of its own", aloneField, &alone, &alone},
+        {"the main window", &main, &main, nullptr},
+        {"no widget", &plain, nullptr, nullptr},
+        {"nothing", nullptr, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(framework::formOf(c.object), c.form);
+        EXPECT_EQ(framework::senderFormAs<Owner>(c.object), c.owner);
+    }
 }
 
 } // namespace

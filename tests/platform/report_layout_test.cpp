@@ -427,6 +427,55 @@ TEST_F(ReportTextItemTest, MatchesTheGoldenItems)
                       << qPrintable(writeActual(name, actual.toUtf8()));
 }
 
+TEST_F(ReportTextItemTest, APictureFillsItsBoxWithItsProportionsCentredAndOnEveryPageItsBandPrints)
+{
+    const auto image = [](int width, int height) {
+        QImage i(width, height, QImage::Format_RGB32);
+        i.fill(Qt::red);
+        return i;
+    };
+    const struct
+    {
+        const char *what;
+        QImage image;
+        QRectF placed; // band units; empty: nothing placed
+    } cases[] = {
+        {"as wide as the box", image(200, 50), QRectF(100, 10, 200, 50)},
+        {"wider than the box", image(400, 50), QRectF(100, 22.5, 200, 25)},
+        {"taller than the box", image(50, 100), QRectF(187.5, 10, 25, 50)},
+        {"smaller than the box", image(20, 10), QRectF(150, 10, 100, 50)},
+        {"a null image", QImage(), QRectF()},
+    };
+    // Two rows, each as tall as half a page: one page each.
+    MemoryDataset rows;
+    rows.addField(QStringLiteral("NO"), FieldType::Integer);
+    rows.open();
+    for (int i = 0; i < 2; ++i) {
+        rows.append();
+        rows.field(0).setValue(i);
+        rows.post();
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        report = Report();
+        report.dataset = &rows;
+        report.detail.height = 600;
+        report.pageHeader.height = 70;
+        report.pageHeader.addPicture(QRectF(100, 10, 200, 50), c.image);
+        model = layoutReport(report);
+        ASSERT_EQ(model.pageCount(), 2);
+        for (const Page &page : model.pages) {
+            if (c.placed.isEmpty()) {
+                EXPECT_TRUE(page.pictures.empty());
+                continue;
+            }
+            ASSERT_EQ(page.pictures.size(), 1u);
+            EXPECT_EQ(page.pictures[0].rect, c.placed.translated(Left, Top));
+            EXPECT_EQ(page.pictures[0].image, c.image);
+        }
+    }
+}
+
 /// Paging of small reports over a list of numbered rows.
 class ReportPagingTest : public ::testing::Test
 {
