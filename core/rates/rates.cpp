@@ -30,8 +30,8 @@ QDateTime dayValue(const QDate &day)
 /// (":TARIH" is `day`; an order and a limit may follow), 0 for none.
 double firstRate(Session &session, const QString &days, const QString &code, const QDate &day)
 {
-    platform::Query q(session.DBConn, QStringLiteral("SELECT SATIS FROM KUR WHERE DOVKOD = :DOVKOD AND ") + usableRateSql()
-                                          + QStringLiteral(" AND ") + days);
+    platform::Query q(session.DBConn, QStringLiteral("SELECT SATIS FROM KUR WHERE DOVKOD = :DOVKOD AND ")
+                                          + usableRateSql() + QStringLiteral(" AND ") + days);
     q.exec({{QStringLiteral("TARIH"), dayValue(day)}, {QStringLiteral("DOVKOD"), code}});
     return q.next() ? q.number(QStringLiteral("SATIS")) : 0.0;
 }

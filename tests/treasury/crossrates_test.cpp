@@ -23,8 +23,10 @@ TEST(CrossRates, ARatioNeedsBothRowsAndBothRates)
     EXPECT_EQ(noEuroSelling.euroDolarSatis, std::nullopt) << "a rate of 0 is none, also above the line";
     EXPECT_EQ(noEuroSelling.dolarEuroAlis, 30.0 / 33);
     EXPECT_EQ(crossRates(DayRate{0, 32}, DayRate{33, 35}).euroDolarAlis, std::nullopt);
-    const CrossRates notFinite = crossRates(DayRate{std::numeric_limits<double>::infinity(), std::nan("")}, DayRate{33, 35});
-    EXPECT_FALSE(notFinite.dolarEuroAlis || notFinite.dolarEuroSatis || notFinite.euroDolarAlis || notFinite.euroDolarSatis);
+    const CrossRates notFinite =
+        crossRates(DayRate{std::numeric_limits<double>::infinity(), std::nan("")}, DayRate{33, 35});
+    EXPECT_FALSE(notFinite.dolarEuroAlis || notFinite.dolarEuroSatis || notFinite.euroDolarAlis
+                 || notFinite.euroDolarSatis);
 
     for (const CrossRates &none : {crossRates(dolar, std::nullopt), crossRates(std::nullopt, euro)}) {
         EXPECT_FALSE(none.dolarEuroAlis || none.dolarEuroSatis || none.euroDolarAlis || none.euroDolarSatis);

@@ -295,7 +295,8 @@ TEST_P(RateEntry, ARowAnotherWorkstationStoredMeanwhileIsCorrectedOverwrittenOrD
         dialogs.answerChoice(c.choice);
 
         EXPECT_EQ(form->close(), c.closes);
-        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024\n\n") + Duplicate});
+        EXPECT_EQ(messages.takeTexts(),
+                  QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024\n\n") + Duplicate});
         EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 05/03/2024"));
         EXPECT_EQ(lastChoice(), AllChoices);
         EXPECT_EQ(stored(), c.stored);

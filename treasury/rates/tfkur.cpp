@@ -125,8 +125,9 @@ bool Tfkur::Private::writeOnClose(Tfkur &form)
     for (;;) {
         std::optional<CachedWrites::Refusal> refused;
         if (!framework::runControlEvent([&] { refused = cache->apply(session.DBConn); }))
-            return core::MesajGoster(QStringLiteral("Kur bilgileri kaydedilemedi. Pencere kaydedilmeden kapatılsın mı?"),
-                                     QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
+            return core::MesajGoster(
+                       QStringLiteral("Kur bilgileri kaydedilemedi. Pencere kaydedilmeden kapatılsın mı?"),
+                       QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
                    == core::mesajSonucu::Evet;
         if (!refused)
             return true;
@@ -152,7 +153,8 @@ void Tfkur::Private::discard(const CachedWrites::Refusal &refused, bool onRow)
     // Deleting a row typed here drops its insert. The delete's period check
     // passed when the row was posted; should it fail now, the insert is
     // dropped all the same.
-    if (refused.kind == CachedWrites::Kind::Insert && onRow && framework::runControlEvent([this] { kur.deleteRecord(); }))
+    if (refused.kind == CachedWrites::Kind::Insert && onRow
+        && framework::runControlEvent([this] { kur.deleteRecord(); }))
         return;
     const platform::SqlParams asRead = cache->discard(refused.record);
     if (!onRow)
