@@ -1,10 +1,10 @@
 // paracevir over 100,000 amounts in five currencies and two years, each
 // row converted into dollars in one SELECT that hands every row to the
 // client, against the same conversion written out in the statement: the
-// rate of each side a correlated sub-select on KUR (the latest on or before
-// the row's day, else the earliest after it, else 1, a rate of 0 or less
-// being none). KUR holds a rate for every weekday of the two years; some
-// rows are dated before the first one, and the local currency has none.
+// rate of each side a correlated sub-select on KUR (the latest usable rate
+// on or before the row's day, else the earliest after it, else 1). KUR
+// holds a rate for every weekday of the two years; some rows are dated
+// before the first one, and the local currency has none.
 //
 //     vexa_rates_bench
 //
@@ -12,6 +12,7 @@
 
 #include "bench/benchmain.h"
 #include "core/rates/paracevir.h"
+#include "core/rates/rates.h"
 #include "platform/db/backend.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -46,11 +47,11 @@ const QString ParacevirSql = QStringLiteral("SELECT paracevir(T.DOVKOD, :HEDEF, 
 /// The rate of currency `code` on the row's day, as a correlated sub-select.
 QString rateOf(const QString &code)
 {
-    return QStringLiteral("COALESCE((SELECT CASE WHEN K.SATIS > 0 THEN K.SATIS END FROM KUR K WHERE K.DOVKOD = %1 "
+    return QStringLiteral("COALESCE((SELECT K.SATIS FROM KUR K WHERE K.DOVKOD = %1 AND %2 "
                           "AND K.TARIH <= T.TARIH ORDER BY K.TARIH DESC LIMIT 1), "
-                          "(SELECT CASE WHEN K.SATIS > 0 THEN K.SATIS END FROM KUR K WHERE K.DOVKOD = %1 "
+                          "(SELECT K.SATIS FROM KUR K WHERE K.DOVKOD = %1 AND %2 "
                           "AND K.TARIH > T.TARIH ORDER BY K.TARIH LIMIT 1), 1)")
-        .arg(code);
+        .arg(code, vexa::core::usableRateSql());
 }
 
 const QString SubselectSql =

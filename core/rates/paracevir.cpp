@@ -1,5 +1,6 @@
 #include "core/rates/paracevir.h"
 
+#include "core/rates/rates.h"
 #include "core/session/session.h"
 #include "platform/db/backend.h"
 #include "platform/db/connectionsetup.h"
@@ -16,22 +17,24 @@ namespace vexa::core {
 
 namespace {
 
-const QString RateFunction = QStringLiteral(R"(CREATE OR REPLACE FUNCTION paracevir_kur(p_kod text, p_tarih timestamp)
+/// The rate paracevir takes for a currency, as KurAlYakin finds it.
+QString rateFunction()
+{
+    return QStringLiteral(R"(CREATE OR REPLACE FUNCTION paracevir_kur(p_kod text, p_tarih timestamp)
 RETURNS double precision LANGUAGE plpgsql STABLE AS $$
 DECLARE
   r double precision;
 BEGIN
   -- The code as the column's own type: its index finds the row, and case is ignored as on SQLite.
-  SELECT SATIS INTO r FROM KUR WHERE TARIH <= p_tarih AND DOVKOD = p_kod::citext ORDER BY TARIH DESC LIMIT 1;
-  IF r IS NULL OR r <= 0 THEN
-    SELECT SATIS INTO r FROM KUR WHERE TARIH > p_tarih AND DOVKOD = p_kod::citext ORDER BY TARIH LIMIT 1;
+  SELECT SATIS INTO r FROM KUR WHERE TARIH <= p_tarih AND DOVKOD = p_kod::citext AND %1 ORDER BY TARIH DESC LIMIT 1;
+  IF r IS NULL THEN
+    SELECT SATIS INTO r FROM KUR WHERE TARIH > p_tarih AND DOVKOD = p_kod::citext AND %1 ORDER BY TARIH LIMIT 1;
   END IF;
-  IF r IS NULL OR r <= 0 THEN
-    RETURN 1;
-  END IF;
-  RETURN r;
+  RETURN COALESCE(r, 1);
 END
-$$)");
+$$)")
+        .arg(usableRateSql());
+}
 
 const QString ConvertFunction = QStringLiteral(R"(CREATE OR REPLACE FUNCTION paracevir(p_kaynak text, p_hedef text, p_tarih timestamp, p_tutar double precision)
 RETURNS double precision LANGUAGE plpgsql STABLE AS $$
@@ -43,14 +46,18 @@ BEGIN
 END
 $$)");
 
-// Both rates of a conversion in one step: ?1 the day, ?2 the source, ?3
-// the target; a rate of 0 or less (or none) is NULL and the next one is
-// looked at.
-#define PARACEVIR_RATE(code)                                                                                           \
-    "COALESCE((SELECT CASE WHEN SATIS > 0 THEN SATIS END FROM KUR WHERE TARIH <= ?1 AND DOVKOD = " code                 \
-    " ORDER BY TARIH DESC LIMIT 1), (SELECT CASE WHEN SATIS > 0 THEN SATIS END FROM KUR WHERE TARIH > ?1 AND DOVKOD = " \
-    code " ORDER BY TARIH LIMIT 1), 1)"
-const char *const RatesSql = "SELECT " PARACEVIR_RATE("?2") ", " PARACEVIR_RATE("?3");
+/// Both rates of a conversion in one step: ?1 the day, ?2 the source, ?3
+/// the target, each the latest usable rate on or before the day, else the
+/// earliest after it, else 1.
+QByteArray ratesSql()
+{
+    const QString rate = QStringLiteral("COALESCE((SELECT SATIS FROM KUR WHERE TARIH <= ?1 AND DOVKOD = %1 AND %2 "
+                                        "ORDER BY TARIH DESC LIMIT 1), (SELECT SATIS FROM KUR WHERE TARIH > ?1 "
+                                        "AND DOVKOD = %1 AND %2 ORDER BY TARIH LIMIT 1), 1)");
+    return (QStringLiteral("SELECT ") + rate.arg(QStringLiteral("?2"), usableRateSql()) + QStringLiteral(", ")
+            + rate.arg(QStringLiteral("?3"), usableRateSql()))
+        .toUtf8();
+}
 
 /// The rates statement of each SQLite connection, prepared at its first
 /// call and finalized before the connection closes. A connection runs on
@@ -90,7 +97,9 @@ void paracevir(sqlite3_context *context, int, sqlite3_value **argv)
     {
         QMutexLocker locker(&statementsLock);
         sqlite3_stmt *&kept = statementByConnection[db];
-        if (!kept && sqlite3_prepare_v3(db, RatesSql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK) {
+        static const QByteArray sql = ratesSql();
+        if (!kept && sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &kept, nullptr)
+                         != SQLITE_OK) {
             sqlite3_result_error(context, sqlite3_errmsg(db), -1);
             return;
         }
@@ -131,7 +140,7 @@ void finalizeOn(platform::Database &db)
 void ParacevirOlusturConn(platform::Database &db)
 {
     if (db.backend() == platform::Backend::Postgres) {
-        db.exec(RateFunction);
+        db.exec(rateFunction());
         db.exec(ConvertFunction);
         return;
     }

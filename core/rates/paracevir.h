@@ -9,10 +9,11 @@ namespace vexa::core {
 class Session;
 
 // The SQL function paracevir(source, target, day, amount): the amount
-// converted with the rates of KUR as KurAlYakin finds them (the latest on
-// or before the day, else the earliest after it, else 1; a rate of 0 or
-// less is none), the amount itself when source and target are one
-// currency, NULL for a NULL amount. Queries convert row by row with it.
+// converted with the rates of KUR as KurAlYakin finds them (the latest
+// usable rate on or before the day, else the earliest after it, else 1; the
+// rows without one are passed over), the amount itself when source and
+// target are one currency, NULL for a NULL amount. Queries convert row by
+// row with it.
 
 /// Makes the function available on `db`: on PostgreSQL it is created in
 /// the database (CREATE OR REPLACE, the same text every time); on SQLite,

@@ -3,6 +3,7 @@
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "core/text/storednumber.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -25,10 +26,12 @@ QDateTime dayValue(const QDate &day)
     return QDateTime(day, QTime(0, 0), QTimeZone::utc());
 }
 
-/// The first SATIS of `sql` for the code and day, 0 for none.
-double firstRate(Session &session, const QString &sql, const QString &code, const QDate &day)
+/// The SATIS of the first usable row of `code` among the days `days` names
+/// (":TARIH" is `day`; an order and a limit may follow), 0 for none.
+double firstRate(Session &session, const QString &days, const QString &code, const QDate &day)
 {
-    platform::Query q(session.DBConn, sql);
+    platform::Query q(session.DBConn, QStringLiteral("SELECT SATIS FROM KUR WHERE DOVKOD = :DOVKOD AND ")
+                                          + usableRateSql() + QStringLiteral(" AND ") + days);
     q.exec({{QStringLiteral("TARIH"), dayValue(day)}, {QStringLiteral("DOVKOD"), code}});
     return q.next() ? q.number(QStringLiteral("SATIS")) : 0.0;
 }
@@ -38,7 +41,7 @@ double frozenRate(const QString &code, const FrozenRates &rates)
     const std::pair<const char *, double> frozen[] = {
         {"D", rates.dolar}, {"E", rates.euro}, {"S", rates.sterlin}, {"Y", rates.yen}};
     for (const auto &[letter, rate] : frozen) {
-        if (rate > 0 && code == QLatin1String(letter))
+        if (isUsableRate(rate) && code == QLatin1String(letter))
             return rate;
     }
     return 0;
@@ -46,27 +49,30 @@ double frozenRate(const QString &code, const FrozenRates &rates)
 
 } // namespace
 
+bool isUsableRate(double rate)
+{
+    return rate > 0 && rate <= RateLimit;
+}
+
+QString usableRateSql()
+{
+    // PostgreSQL orders a NaN above every number, SQLite stores it as NULL:
+    // the upper bound leaves it out on both, with the infinities.
+    return QStringLiteral("SATIS > 0 AND SATIS <= %1").arg(qint64(RateLimit));
+}
+
 double KurAl(Session &session, const QString &code, const QDate &day)
 {
-    const double rate = firstRate(session, QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH = :TARIH AND DOVKOD = :DOVKOD"),
-                                  code, day);
-    return rate > 0 ? rate : 0;
+    return firstRate(session, QStringLiteral("TARIH = :TARIH"), code, day);
 }
 
 double KurAlYakin(Session &session, const QString &code, const QDate &day)
 {
     if (code.trimmed().toUpper() == session.slot<Formats>().DovKod1.trimmed().toUpper())
         return 1;
-    double rate = firstRate(session,
-                            QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH <= :TARIH AND DOVKOD = :DOVKOD "
-                                           "ORDER BY TARIH DESC LIMIT 1"),
-                            code, day);
-    // A rate of 0 or less is none.
-    if (rate <= 0)
-        rate = firstRate(session,
-                         QStringLiteral("SELECT SATIS FROM KUR WHERE TARIH > :TARIH AND DOVKOD = :DOVKOD "
-                                        "ORDER BY TARIH LIMIT 1"),
-                         code, day);
+    double rate = firstRate(session, QStringLiteral("TARIH <= :TARIH ORDER BY TARIH DESC LIMIT 1"), code, day);
+    if (rate == 0)
+        rate = firstRate(session, QStringLiteral("TARIH > :TARIH ORDER BY TARIH LIMIT 1"), code, day);
     if (rate > 0)
         return rate;
     if (!session.slot<MissingRates>().warned.contains(code)) {

@@ -1,12 +1,14 @@
 #include "treasury/rates/crossrates.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vexa::treasury;
 
 namespace {
 
-TEST(CrossRates, ARatioNeedsBothRowsAndAPositiveDivisor)
+TEST(CrossRates, ARatioNeedsBothRowsAndBothRates)
 {
     const DayRate dolar{30, 32};
     const DayRate euro{33, 0};
@@ -18,8 +20,13 @@ TEST(CrossRates, ARatioNeedsBothRowsAndAPositiveDivisor)
 
     const CrossRates noEuroSelling = crossRates(dolar, euro);
     EXPECT_EQ(noEuroSelling.dolarEuroSatis, std::nullopt);
-    EXPECT_EQ(noEuroSelling.euroDolarSatis, 0.0 / 32);
+    EXPECT_EQ(noEuroSelling.euroDolarSatis, std::nullopt) << "a rate of 0 is none, also above the line";
+    EXPECT_EQ(noEuroSelling.dolarEuroAlis, 30.0 / 33);
     EXPECT_EQ(crossRates(DayRate{0, 32}, DayRate{33, 35}).euroDolarAlis, std::nullopt);
+    const CrossRates notFinite =
+        crossRates(DayRate{std::numeric_limits<double>::infinity(), std::nan("")}, DayRate{33, 35});
+    EXPECT_FALSE(notFinite.dolarEuroAlis || notFinite.dolarEuroSatis || notFinite.euroDolarAlis
+                 || notFinite.euroDolarSatis);
 
     for (const CrossRates &none : {crossRates(dolar, std::nullopt), crossRates(std::nullopt, euro)}) {
         EXPECT_FALSE(none.dolarEuroAlis || none.dolarEuroSatis || none.euroDolarAlis || none.euroDolarSatis);

@@ -1,5 +1,6 @@
 #include "treasury/rates/tfkur.h"
 
+#include "framework/dialogs/scripteddialogs.h"
 #include "platform/abort.h"
 #include "platform/usererror.h"
 #include "platform/data/querydataset.h"
@@ -34,11 +35,19 @@ protected:
             return;
         // The currencies this test states, not those the firm was created with.
         db().exec(QStringLiteral("DELETE FROM DOVIZ"));
-        db().exec(QStringLiteral("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('D', 'Dolar'), ('E', 'Euro')"));
+        db().exec(QStringLiteral("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('D', 'Dolar'), ('E', 'Euro'), "
+                                 "('S', 'Sterlin')"));
         addRate(db(), "D", QDate(2024, 3, 5), 30);
         grant(QLatin1String(Tfkur::Module), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
         session().DonemBaslangic = QDate(2024, 1, 1);
         session().DonemBitis = QDate(2024, 12, 31);
+        reopen();
+    }
+
+    /// A window of its own over KUR as it is now.
+    void reopen()
+    {
+        delete form.data();
         form = new Tfkur(session());
         form->show();
         form->MasterShow();
@@ -83,8 +92,28 @@ protected:
         form->kur().post();
     }
 
+    /// The buttons of the last multiple-choice dialog.
+    QStringList lastChoice() const
+    {
+        QStringList captions;
+        if (!dialogs.choices().isEmpty()) {
+            for (const framework::ChoiceButton &button : dialogs.choices().last().buttons)
+                captions << button.caption;
+        }
+        return captions;
+    }
+
+    framework::ScriptedDialogs dialogs;
     QPointer<Tfkur> form;
 };
+
+const QString Duplicate = QStringLiteral("Aynı bilgi daha önce girilmiş");
+const QString Correct = QString(); // Esc, as the dialog's own cancel
+const QString Overwrite = QStringLiteral("UzerineYaz");
+const QString Discard = QStringLiteral("Vazgec");
+const QStringList AllChoices{QStringLiteral("Satırı Düzelt"), QStringLiteral("Kayıtlı Kurun Üzerine Yaz"),
+                             QStringLiteral("Satırdan Vazgeç")};
+const QStringList NoStoredRate{QStringLiteral("Satırı Düzelt"), QStringLiteral("Satırdan Vazgeç")};
 
 TEST_P(RateEntry, ARowIsCheckedAsItIsTyped)
 {
@@ -116,19 +145,87 @@ TEST_P(RateEntry, ARowIsCheckedAsItIsTyped)
     }
 }
 
-TEST_P(RateEntry, ARowWithoutItsKeyOrOutsideThePeriodIsNotKept)
+TEST_P(RateEntry, APairTypedTwiceIsRefusedAsItIsTyped)
 {
+    enter("E", QDate(2024, 3, 6), 33);
+    // Neither KUR nor the database's duplicate check knows the row yet.
+    for (const char *code : {"E", "e", "E "}) {
+        SCOPED_TRACE(code);
+        messages.clear();
+        form->kur().append();
+        field("TARIH").setValue(dayValue(QDate(2024, 3, 6)));
+        EXPECT_THROW(field("DOVKOD").setValue(QLatin1String(code)), platform::Abort);
+        EXPECT_EQ(messages.takeTexts(), QStringList{Duplicate});
+        form->kur().cancel();
+    }
+    // The same by the day, and by a row already posted that is edited.
+    form->kur().append();
+    field("DOVKOD").setValue(QStringLiteral("E"));
+    EXPECT_THROW(field("TARIH").setValue(dayValue(QDate(2024, 3, 6))), platform::Abort);
+    form->kur().cancel();
+    ASSERT_TRUE(form->kur().locate(QStringLiteral("DOVKOD"), QStringLiteral("D")));
+    form->kur().edit();
+    field("TARIH").setValue(dayValue(QDate(2024, 3, 6)));
+    EXPECT_THROW(field("DOVKOD").setValue(QStringLiteral("E")), platform::Abort);
+    form->kur().cancel();
+    EXPECT_EQ(messages.takeTexts(), (QStringList{Duplicate, Duplicate}));
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-06 33")}));
+}
+
+TEST_P(RateEntry, ARowWithoutItsKeyASellingRateOrOutsideThePeriodIsNotKept)
+{
+    const struct
+    {
+        const char *what;
+        QDate day;
+        const char *code;
+        QVariant satis;
+        QString message;
+    } cases[] = {
+        {"no currency", QDate(2024, 3, 6), "", 30, QStringLiteral("Eksik bilgi girdiniz")},
+        {"no selling rate", QDate(2024, 3, 6), "E", QVariant(), QStringLiteral("Satış kuru girilmemiş")},
+        {"a selling rate of 0", QDate(2024, 3, 6), "E", 0, QStringLiteral("Satış kuru girilmemiş")},
+        {"outside the period", QDate(2023, 12, 31), "E", 35, QStringLiteral("Dönem dışı, işlem yapamazsınız")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->kur().append();
+        field("TARIH").setValue(dayValue(c.day));
+        if (*c.code)
+            field("DOVKOD").setValue(QLatin1String(c.code));
+        field("ALIS").setValue(30);
+        field("SATIS").setValue(c.satis);
+        EXPECT_THROW(form->kur().post(), platform::Abort);
+        EXPECT_EQ(messages.lastText(), c.message);
+        EXPECT_TRUE(form->kur().isEditing());
+        form->kur().cancel();
+        EXPECT_EQ(form->pendingRows(), 0);
+    }
+}
+
+TEST_P(RateEntry, ARowThatCannotBePostedOnClosingIsCorrectedOrDiscarded)
+{
+    form->kur().append(); // untouched: dropped without a word
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+
+    reopen();
     form->kur().append();
     field("TARIH").setValue(dayValue(QDate(2024, 3, 6)));
-    EXPECT_THROW(form->kur().post(), platform::Abort);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Eksik bilgi girdiniz"));
-    form->kur().cancel();
+    field("DOVKOD").setValue(QStringLiteral("E"));
+    field("ALIS").setValue(33);
+    dialogs.answerChoice(Correct);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Satış kuru girilmemiş")});
+    EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 06/03/2024"));
+    EXPECT_EQ(lastChoice(), NoStoredRate);
+    EXPECT_TRUE(form->kur().isEditing()) << "the row is kept for its correction";
 
-    EXPECT_THROW(enter("E", QDate(2023, 12, 31), 35), platform::Abort);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Dönem dışı, işlem yapamazsınız"));
-    EXPECT_TRUE(form->kur().isEditing());
-    form->kur().cancel();
-    EXPECT_EQ(form->pendingRows(), 0);
+    dialogs.answerChoice(Discard);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("D 2024-03-05 30")});
 }
 
 TEST_P(RateEntry, TheRowsReachKurWhenTheWindowCloses)
@@ -145,26 +242,113 @@ TEST_P(RateEntry, TheRowsReachKurWhenTheWindowCloses)
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 31"), QStringLiteral("E 2024-03-05 33")}));
 }
 
-TEST_P(RateEntry, ARefusedRowKeepsTheWindowOpenAndWritesNothing)
+TEST_P(RateEntry, EveryRowReachesKurOnceWhateverWasDoneToIt)
 {
-    db().exec(QStringLiteral("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('S', 'Sterlin')"));
-    enter("S", QDate(2024, 3, 5), 40);
+    addRate(db(), "E", QDate(2024, 3, 4), 29);
+    form->kur().refresh();
     enter("E", QDate(2024, 3, 5), 33);
-    // Another workstation writes the same pair meanwhile.
+    form->kur().edit();
+    field("SATIS").setValue(35); // a row typed here, changed
+    form->kur().post();
+    enter("S", QDate(2024, 3, 5), 40);
+    form->kur().deleteRecord(); // a row typed here, deleted
+    ASSERT_TRUE(form->kur().locate(QStringLiteral("DOVKOD"), QStringLiteral("D")));
+    form->kur().edit();
+    field("SATIS").setValue(31);
+    form->kur().post();
+    form->kur().edit();
+    field("TARIH").setValue(dayValue(QDate(2024, 3, 7))); // a stored row changed twice, its key too
+    form->kur().post();
+    ASSERT_TRUE(form->kur().locate({QStringLiteral("DOVKOD"), QStringLiteral("TARIH")},
+                                   {QStringLiteral("E"), dayValue(QDate(2024, 3, 4))}));
+    form->kur().edit();
+    field("SATIS").setValue(28);
+    form->kur().post();
+    form->kur().deleteRecord(); // a stored row changed, then deleted
+    EXPECT_EQ(form->pendingRows(), 3);
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("E 2024-03-05 35"), QStringLiteral("D 2024-03-07 31")}));
+}
+
+TEST_P(RateEntry, ARowAnotherWorkstationStoredMeanwhileIsCorrectedOverwrittenOrDiscarded)
+{
+    const struct
+    {
+        const char *what;
+        QString choice;
+        bool closes;
+        QStringList stored;
+    } cases[] = {
+        {"overwritten", Overwrite, true, {"D 2024-03-05 30", "E 2024-03-05 33", "S 2024-03-05 40"}},
+        {"discarded", Discard, true, {"D 2024-03-05 30", "E 2024-03-05 34", "S 2024-03-05 40"}},
+        {"corrected", Correct, false, {"D 2024-03-05 30", "E 2024-03-05 34"}}, // the last: its window stays
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec(QStringLiteral("DELETE FROM KUR WHERE DOVKOD <> 'D'"));
+        reopen();
+        enter("S", QDate(2024, 3, 5), 40);
+        enter("E", QDate(2024, 3, 5), 33);
+        addRate(db(), "E", QDate(2024, 3, 5), 34); // the second connection
+        messages.clear();
+        dialogs.answerChoice(c.choice);
+
+        EXPECT_EQ(form->close(), c.closes);
+        EXPECT_EQ(messages.takeTexts(),
+                  QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024\n\n") + Duplicate});
+        EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 05/03/2024"));
+        EXPECT_EQ(lastChoice(), AllChoices);
+        EXPECT_EQ(stored(), c.stored);
+    }
+
+    // Kept open for the correction, on the refused row: deleting it is the
+    // user's way out, and nothing is asked then.
+    ASSERT_TRUE(form);
+    EXPECT_EQ(field("DOVKOD").asString(), QStringLiteral("E"));
+    EXPECT_EQ(field("SATIS").asFloat(), 33);
+    EXPECT_EQ(form->pendingRows(), 2);
+    form->kur().deleteRecord();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 34"),
+                                     QStringLiteral("S 2024-03-05 40")}));
+}
+
+TEST_P(RateEntry, AStoredRowMovedOntoAPairStoredMeanwhileIsOverwrittenOrShownAsRead)
+{
+    ASSERT_TRUE(form->kur().locate(QStringLiteral("DOVKOD"), QStringLiteral("D")));
+    form->kur().edit();
+    field("TARIH").setValue(dayValue(QDate(2024, 3, 6)));
+    field("SATIS").setValue(31);
+    form->kur().post();
+    enter("E", QDate(2024, 3, 5), 33);
+    addRate(db(), "D", QDate(2024, 3, 6), 35);
     addRate(db(), "E", QDate(2024, 3, 5), 34);
 
+    // Discarding the first refusal shows the row as read again; the second
+    // is kept for its correction.
+    dialogs.answerChoice(Discard);
+    dialogs.answerChoice(Correct);
     EXPECT_FALSE(form->close());
-    ASSERT_TRUE(form);
-    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024")))
-        << qPrintable(messages.lastText());
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 34")}));
-    EXPECT_EQ(form->pendingRows(), 2);
+    EXPECT_EQ(messages.takeTexts(),
+              (QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: D 06/03/2024\n\n") + Duplicate,
+                           QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024\n\n") + Duplicate}));
+    EXPECT_EQ(form->pendingRows(), 1);
+    ASSERT_TRUE(form->kur().locate(QStringLiteral("DOVKOD"), QStringLiteral("D")));
+    EXPECT_EQ(field("TARIH").asDateTime().date(), QDate(2024, 3, 5));
+    EXPECT_EQ(field("SATIS").asFloat(), 30);
 
-    // Once the other row is gone, the kept rows go through.
-    db().exec(QStringLiteral("DELETE FROM KUR WHERE DOVKOD = 'E'"));
+    // Moved again and overwriting: the row takes the stored one's place.
+    form->kur().edit();
+    field("TARIH").setValue(dayValue(QDate(2024, 3, 7)));
+    form->kur().post();
+    addRate(db(), "D", QDate(2024, 3, 7), 36);
+    dialogs.answerChoice(Overwrite);
+    dialogs.answerChoice(Overwrite);
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 33"),
-                                     QStringLiteral("S 2024-03-05 40")}));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("E 2024-03-05 33"), QStringLiteral("D 2024-03-06 35"),
+                                     QStringLiteral("D 2024-03-07 30")}));
 }
 
 TEST_P(RateEntry, ARateKurCannotHoldIsRefusedAsItIsPosted)
@@ -190,11 +374,6 @@ TEST_P(RateEntry, ARateKurCannotHoldIsRefusedAsItIsPosted)
         form->kur().cancel();
         EXPECT_EQ(form->pendingRows(), 0);
     }
-
-    // 0 is what it was: a day and currency without a rate.
-    enter("E", QDate(2024, 3, 5), 0);
-    EXPECT_TRUE(form->close());
-    EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 0")}));
 }
 
 VEXA_INSTANTIATE_BACKENDS(RateEntry);

@@ -94,6 +94,7 @@ TEST_P(RateWindow, TheChartShowsTheChosenCurrencyOverThePeriod)
     const QDate month(today.year(), today.month(), 1);
     addRate("D", month.addMonths(-2), 1, 10);              // the first day of "3 Ay"
     addRate("D", month.addMonths(-2).addDays(-1), 1, 11);  // the day before it
+    addRate("D", month.addMonths(-1), 1, 0);               // no rate, no point
     addRate("D", month.addMonths(-11), 1, 12);             // the first day of "1 Yıl"
     addRate("D", QDate(2006, 1, 1), 1, 13);
     addRate("D", QDate(2005, 12, 31), 1, 14);              // never shown

@@ -1,12 +1,15 @@
 #include "treasury/rates/crossrates.h"
 
+#include "core/rates/rates.h"
+
 namespace vexa::treasury {
 
 namespace {
 
 std::optional<double> ratio(double value, double divisor)
 {
-    return divisor > 0 ? std::optional<double>(value / divisor) : std::nullopt;
+    return core::isUsableRate(value) && core::isUsableRate(divisor) ? std::optional<double>(value / divisor)
+                                                                    : std::nullopt;
 }
 
 } // namespace

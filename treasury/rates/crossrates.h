@@ -13,8 +13,9 @@ struct DayRate
     double satis = 0;
 };
 
-/// The rate window's cross rates of dollar and euro; a ratio whose divisor
-/// is not above 0 stays empty, and all stay empty without both rows.
+/// The rate window's cross rates of dollar and euro; a ratio of which either
+/// rate is none (not core::isUsableRate: 0, negative, not finite) stays
+/// empty, and all stay empty without both rows.
 struct CrossRates
 {
     std::optional<double> dolarEuroAlis;

@@ -6,6 +6,7 @@
 #include "core/messages/messageservice.h"
 #include "core/rights/period.h"
 #include "core/session/session.h"
+#include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/listedensec.h"
@@ -13,7 +14,7 @@
 #include "platform/abort.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
-#include "platform/db/sqlcondition.h"
+#include "platform/db/turkishtext.h"
 #include "shell/dispatcher/menuactions.h"
 #include "treasury/rates/cachedwrites.h"
 
@@ -25,6 +26,7 @@ namespace vexa::treasury {
 namespace {
 
 const QString Table = QStringLiteral("KUR");
+const QString Duplicate = QStringLiteral("Aynı bilgi daha önce girilmiş");
 
 QString rowName(const platform::Dataset &rows)
 {
@@ -32,16 +34,134 @@ QString rowName(const platform::Dataset &rows)
            + rows.fieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+/// A code as the database compares it: stored text never ends in a blank.
+QString storedCode(QString code)
+{
+    while (code.endsWith(QLatin1Char(' ')))
+        code.chop(1);
+    return code;
+}
+
+/// What the user makes of a row the window cannot write.
+enum class RefusedRow { Correct, Overwrite, Discard };
+
+/// Asks what becomes of `row`, offering to overwrite the stored rate when
+/// KUR holds one of its day and currency; Esc corrects it.
+RefusedRow askRefusedRow(QWidget *form, const QString &row, bool rateStored)
+{
+    QStringList captions{QStringLiteral("Satırı Düzelt")};
+    QStringList values{QStringLiteral("Duzelt")};
+    if (rateStored) {
+        captions << QStringLiteral("Kayıtlı Kurun Üzerine Yaz");
+        values << QStringLiteral("UzerineYaz");
+    }
+    captions << QStringLiteral("Satırdan Vazgeç");
+    values << QStringLiteral("Vazgec");
+    const QString chosen = framework::CokluSecenekSor(form, QStringLiteral("Kaydedilemeyen satır: ") + row, captions,
+                                                      values, QList<int>(captions.size(), -1), 250, 300);
+    if (chosen == QLatin1String("Vazgec"))
+        return RefusedRow::Discard;
+    return chosen == QLatin1String("UzerineYaz") ? RefusedRow::Overwrite : RefusedRow::Correct;
+}
+
 } // namespace
 
 struct Tfkur::Private
 {
-    explicit Private(core::Session &session) : kur(session.DBConn) {}
+    explicit Private(core::Session &session) : session(session), kur(session.DBConn) {}
 
+    /// Whether KUR holds a row of the current record's day and currency.
+    bool pairStored() const;
+    /// Whether another record of the window has the current one's day and
+    /// currency.
+    bool pairOnAnotherRow() const;
+    /// Writes what the window holds as it closes; false keeps it open.
+    bool writeOnClose(Tfkur &form);
+    /// Drops a refused row: from the grid too where it can, so that the grid
+    /// shows what is left to write.
+    void discard(const CachedWrites::Refusal &refused, bool onRow);
+
+    core::Session &session;
     platform::QueryDataset kur;
     framework::GridLevel level{QStringLiteral("kur"), kur};
     CachedWrites *cache = nullptr;
 };
+
+bool Tfkur::Private::pairStored() const
+{
+    platform::Query q(session.DBConn,
+                      QStringLiteral("SELECT COUNT(*) AS CNT FROM KUR WHERE TARIH = :TARIH AND DOVKOD = :DOVKOD"));
+    q.exec({{QStringLiteral("TARIH"),
+             QDateTime(kur.fieldByName(QStringLiteral("TARIH")).asDateTime().date(), QTime(0, 0), QTimeZone::utc())},
+            {QStringLiteral("DOVKOD"), kur.fieldByName(QStringLiteral("DOVKOD")).value()}});
+    return q.next() && q.number(QStringLiteral("CNT")) > 0;
+}
+
+bool Tfkur::Private::pairOnAnotherRow() const
+{
+    const platform::Field &code = kur.fieldByName(QStringLiteral("DOVKOD"));
+    const platform::Field &tarih = kur.fieldByName(QStringLiteral("TARIH"));
+    const QString typed = storedCode(code.asString());
+    const QDate day = tarih.asDateTime().date();
+    for (int rec = 1; rec <= kur.recordCount(); ++rec) {
+        if (rec != kur.recNo() && kur.valueAt(rec, tarih.index()).toDateTime().date() == day
+            && platform::turkish::compare(storedCode(kur.valueAt(rec, code.index()).toString()), typed) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Tfkur::Private::writeOnClose(Tfkur &form)
+{
+    if (kur.isEditing() && !kur.isModified())
+        kur.cancel();
+    if (kur.isEditing() && !framework::runControlEvent([this] { kur.post(); })) {
+        if (askRefusedRow(&form, rowName(kur), false) != RefusedRow::Discard)
+            return false;
+        kur.cancel();
+    }
+    if (!cache)
+        return true;
+    for (;;) {
+        std::optional<CachedWrites::Refusal> refused;
+        if (!framework::runControlEvent([&] { refused = cache->apply(session.DBConn); }))
+            return core::MesajGoster(
+                       QStringLiteral("Kur bilgileri kaydedilemedi. Pencere kaydedilmeden kapatılsın mı?"),
+                       QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
+                   == core::mesajSonucu::Evet;
+        if (!refused)
+            return true;
+        const bool onRow = kur.gotoBookmark(refused->record);
+        const bool rateStored = refused->newKey && onRow && pairStored();
+        core::UyariGoster(QStringLiteral("Kayıt işlemi tamamlanamadı: %1\n\n%2")
+                              .arg(refused->row, rateStored ? Duplicate : refused->reason));
+        switch (askRefusedRow(&form, refused->row, rateStored)) {
+        case RefusedRow::Correct:
+            return false;
+        case RefusedRow::Overwrite:
+            cache->replaceStored(refused->record);
+            break;
+        case RefusedRow::Discard:
+            discard(*refused, onRow);
+            break;
+        }
+    }
+}
+
+void Tfkur::Private::discard(const CachedWrites::Refusal &refused, bool onRow)
+{
+    // Deleting a row typed here drops its insert. The delete's period check
+    // passed when the row was posted; should it fail now, the insert is
+    // dropped all the same.
+    if (refused.kind == CachedWrites::Kind::Insert && onRow
+        && framework::runControlEvent([this] { kur.deleteRecord(); }))
+        return;
+    const platform::SqlParams asRead = cache->discard(refused.record);
+    if (!onRow)
+        return;
+    for (const platform::SqlParam &field : asRead)
+        kur.setFollowingValue(kur.recNo(), kur.fieldByName(field.name), field.value);
+}
 
 Tfkur::Tfkur(core::Session &session, QWidget *parent)
     : TFmastgrid(session, parent), d(std::make_unique<Private>(session))
@@ -117,13 +237,8 @@ void Tfkur::kurTARIHChange()
 
 QString Tfkur::kurkont()
 {
-    const platform::Field &tarih = d->kur.fieldByName(QStringLiteral("TARIH"));
-    platform::Query q(session().DBConn,
-                      QStringLiteral("SELECT COUNT(*) AS CNT FROM KUR WHERE TARIH = :TARIH AND DOVKOD = :DOVKOD"));
-    q.exec({{QStringLiteral("TARIH"), QDateTime(tarih.asDateTime().date(), QTime(0, 0), QTimeZone::utc())},
-            {QStringLiteral("DOVKOD"), d->kur.fieldByName(QStringLiteral("DOVKOD")).value()}});
-    if (q.next() && q.number(QStringLiteral("CNT")) > 0) {
-        core::UyariGoster(QStringLiteral("Aynı bilgi daha önce girilmiş"));
+    if (d->pairStored() || d->pairOnAnotherRow()) {
+        core::UyariGoster(Duplicate);
         return QStringLiteral("0");
     }
     return QStringLiteral("1");
@@ -134,6 +249,12 @@ void Tfkur::kurBeforePost()
     const platform::Field &tarih = d->kur.fieldByName(QStringLiteral("TARIH"));
     if (tarih.isNull() || d->kur.fieldByName(QStringLiteral("DOVKOD")).asString().trimmed().isEmpty()) {
         core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
+        throw platform::Abort();
+    }
+    // A negative or non-finite rate is the cache's to refuse, with its range.
+    const platform::Field &satis = d->kur.fieldByName(QStringLiteral("SATIS"));
+    if (satis.isNull() || satis.asFloat() == 0) {
+        core::UyariGoster(QStringLiteral("Satış kuru girilmemiş"));
         throw platform::Abort();
     }
     if (!core::DonemKontrol(session(), tarih.asDateTime()))
@@ -162,13 +283,8 @@ void Tfkur::DBGrid1EditButtonClick()
 
 void Tfkur::FormClose(QCloseEvent &event)
 {
-    const bool applied = framework::runControlEvent([this] {
-        if (d->kur.isEditing())
-            d->kur.post();
-        if (d->cache)
-            d->cache->apply(session().DBConn);
-    });
-    if (!applied) {
+    bool written = false;
+    if (!framework::runControlEvent([&] { written = d->writeOnClose(*this); }) || !written) {
         event.ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #include "treasury/rates/tfkurr.h"
 
+#include "core/rates/rates.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
 #include "framework/widgets/controlevent.h"
@@ -182,8 +183,9 @@ void TFKURR::sorguac(int nay)
 {
     // The period counts months up to the server's day.
     const auto [from, to] = chartPeriod(nay, d->session.DBConn.serverNow().date());
-    platform::Query q(d->session.DBConn, QStringLiteral("SELECT TARIH, SATIS FROM KUR WHERE DOVKOD = :DOVKOD "
-                                                        "AND TARIH >= :FROM AND TARIH <= :TO ORDER BY TARIH"));
+    platform::Query q(d->session.DBConn, QStringLiteral("SELECT TARIH, SATIS FROM KUR WHERE DOVKOD = :DOVKOD AND ")
+                                             + core::usableRateSql()
+                                             + QStringLiteral(" AND TARIH >= :FROM AND TARIH <= :TO ORDER BY TARIH"));
     q.exec({{QStringLiteral("DOVKOD"), QLatin1String(Codes[qBound(0, cxcb->currentIndex(), 3)])},
             {QStringLiteral("FROM"), dayValue(from)},
             {QStringLiteral("TO"), dayValue(to)}});
