@@ -316,6 +316,8 @@ public:
         m_telling = true;
         const bool read = runControlEvent([&] { platform::EditText::value(*field, typed.toString()); });
         m_telling = false;
+        if (!read)
+            focusAfterMessage(*editor);
         return read;
     }
 
@@ -359,11 +361,11 @@ protected:
             || editor->isAncestorOf(now))
             return false;
         // A click in the view: the cell it makes current decides (mayMove).
-        if (now == this || isAncestorOf(now) || !mayMove()) {
+        if (now == this || isAncestorOf(now)) {
             editor->setFocus();
             return true;
         }
-        return false;
+        return !mayMove();
     }
 
     void mousePressEvent(QMouseEvent *event) override

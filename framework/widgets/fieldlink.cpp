@@ -169,7 +169,7 @@ bool FieldLink::assign(const std::function<QVariant(const platform::Field &)> &v
         refresh();
     } else {
         d->holdsRefused = true;
-        d->control.widget().setFocus();
+        focusAfterMessage(d->control.widget());
     }
     return written;
 }

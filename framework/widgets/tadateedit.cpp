@@ -54,10 +54,8 @@ void TaDateEdit::focusOutEvent(QFocusEvent *event)
     // Leaving for the calendar, a message box or another program is no exit.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    if (!runControlEvent([this] { setDate(date()); })) {
-        selectAll();
-        setFocus();
-    }
+    if (!runControlEvent([this] { setDate(date()); }))
+        focusAfterMessage(*this);
 }
 
 } // namespace vexa::framework

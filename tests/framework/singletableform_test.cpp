@@ -352,6 +352,11 @@ TEST_P(SingleTableForm, TypedTextsAndBlankRequiredFieldsKeepOrTakeTheFocus)
     EXPECT_EQ(tutar->text(), QString());
     EXPECT_TRUE(onEntryPage(*form));
     EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
+    // Corrected, it is written and Enter moves on.
+    QTest::keyClicks(tutar, QStringLiteral("1.250,5"));
+    QTest::keyClick(tutar, Qt::Key_Return);
+    EXPECT_EQ(field(*form, "TUTAR").asFloat(), 1250.5);
+    EXPECT_NE(QApplication::focusWidget(), tutar);
 
     // A save missing a required field warns and puts the focus on it.
     no->setFocus();
