@@ -37,7 +37,7 @@ int floatDecimals(const Session &session, const QString &table, const QString &c
     return isQuotationTable(table) ? s.CarDecTeklif : s.CarDec;
 }
 
-const NumberFormats WholeNumber{QStringLiteral(",0"), QStringLiteral("#")};
+const NumberFormats WholeNumber{QStringLiteral("0"), QStringLiteral("#")};
 
 /// The patterns of the field of a number column; none for other types.
 NumberFormats columnFormats(const Session &session, const TableDictionary &dictionary, const QString &column,
@@ -77,7 +77,7 @@ std::optional<FieldType> fieldType(QChar tip)
 
 NumberFormats floatFormats(const Session &session, const QString &table, const QString &column, bool key)
 {
-    if (key)
+    if (platform::DisplayFormatter::isWholeNumber(FieldType::Float, column, key))
         return WholeNumber;
     const int n = floatDecimals(session, table, column);
     return {QStringLiteral(",0.") + QString(n, QLatin1Char('0')), QStringLiteral("#.") + QString(n, QLatin1Char('#'))};

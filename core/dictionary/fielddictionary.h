@@ -32,8 +32,9 @@ struct NumberFormats
     QString edit;
 };
 
-/// The patterns of a floating-point column of `table`: none of decimals
-/// for a key column, else MIKTAR StkMikDec, the rate columns CarDovDec,
+/// The patterns of a floating-point column of `table`: a whole number
+/// ("0" and "#") for a key column and a column named as a number or an
+/// identity (DisplayFormatter::isWholeNumber), else MIKTAR StkMikDec, the rate columns CarDovDec,
 /// FIYAT of TEKLIF/TEKHAR BFiyatDecTek and elsewhere BFiyatDec, any other
 /// column of TEKLIF/TEKHAR CarDecTeklif and everything else CarDec. n
 /// decimals give ",0." and "#." followed by n "0" and n "#".
@@ -43,7 +44,7 @@ NumberFormats floatFormats(const Session &session, const QString &table, const Q
 /// YSAHA order: V and C text of size BOY, F float, I integer, D date-time,
 /// T memo, R blob, B boolean; any other letter gives no field. Each takes
 /// its label (SACIK, or the name), required flag (NOTNULL "E"), key flag and
-/// number formats, display and edit (integers ",0" and "#"). Fields already
+/// number formats, display and edit (integers "0" and "#"). Fields already
 /// there stay, so a second call fails on the duplicate names (UserError).
 /// Database errors throw DbError.
 void AlanlariOlusturConn(const Session &session, const QString &table, platform::Dataset &dataset, platform::Database &db);

@@ -1,7 +1,10 @@
 #include "framework/forms/formkeys.h"
 
 #include "framework/grid/datagrid.h"
+#include "framework/widgets/datacontrol.h"
+#include "framework/widgets/editorfactory.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTableView>
@@ -57,6 +60,22 @@ void moveFocus(QWidget &form, bool forward)
     }
 }
 
+/// Whether Esc on `widget` takes back what it is editing, so the form gets
+/// only a second Esc: a grid's open cell editor (its delegate reverts the
+/// cell), or a data control holding a text not yet written.
+bool undoesOwnEdit(QWidget &widget)
+{
+    if (const DataControl *control = EditorFactory::dataControl(&widget); control && control->hasPendingEdit())
+        return true;
+    // Cell editors are children of the view's viewport.
+    for (QWidget *w = &widget; w->parentWidget(); w = w->parentWidget()) {
+        const auto *view = qobject_cast<const QAbstractItemView *>(w->parentWidget()->parentWidget());
+        if (view && w->parentWidget() == view->viewport())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QKeyEvent *previewedKey(const QWidget &form, QObject *watched, QEvent *event)
@@ -70,7 +89,10 @@ QKeyEvent *previewedKey(const QWidget &form, QObject *watched, QEvent *event)
     // the form has seen it already.
     if (QWidget *focused = QApplication::focusWidget(); focused && focused != widget && widget->isAncestorOf(focused))
         return nullptr;
-    return static_cast<QKeyEvent *>(event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Escape && undoesOwnEdit(*widget))
+        return nullptr;
+    return key;
 }
 
 bool isEnter(const QKeyEvent &key)

@@ -13,7 +13,10 @@ namespace vexa::framework {
 
 /// The key event that `form` should preview: a key press on the form or
 /// one of its controls, seen once (not again as it travels up to the
-/// parents of the control that did not take it); nullptr otherwise.
+/// parents of the control that did not take it); nullptr otherwise. Esc is
+/// first the control's where it takes back an edit (a grid cell's open
+/// editor, a data control's text not yet written): only the next Esc is
+/// the form's.
 QKeyEvent *previewedKey(const QWidget &form, QObject *watched, QEvent *event);
 
 /// Enter (no modifier but the keypad's).

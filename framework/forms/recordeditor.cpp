@@ -147,6 +147,8 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
                 core::UyariGoster(messageDetail == MessageDetail::Named
                                       ? QStringLiteral("Eksik bilgi girdiniz (%1)").arg(field->name())
                                       : QStringLiteral("Eksik bilgi girdiniz"));
+                if (focusField)
+                    focusField(*field);
                 throw platform::Abort();
             }
         }

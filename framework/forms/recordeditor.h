@@ -83,6 +83,9 @@ public:
     bool checksKeys = false;
     /// The fields a save needs filled (`aNotNull`).
     QStringList requiredFields;
+    /// Puts the focus on the control of the blank required field a save
+    /// names, once its message has been shown; none: the focus stays.
+    std::function<void(const platform::Field &)> focusField;
     /// While true the editor records no changed fields and a post writes
     /// nothing back (`TempWorking`).
     bool tempWorking = false;
@@ -104,8 +107,9 @@ public:
     std::function<void()> beforeRemove;
 
     /// Saves the record being edited: the value being typed goes into its
-    /// field; with `checksKeys` a blank required field warns "Eksik bilgi
-    /// girdiniz" and a new record whose key exists "Kod Mevcut"; then
+    /// field; with `checksKeys` the first blank required field warns "Eksik
+    /// bilgi girdiniz" and takes the focus (`focusField`), and a new record
+    /// whose key exists warns "Kod Mevcut"; then
     /// `check` (the form's hooks, which refuse by their message and Abort).
     /// A row that was gone when the buffer was read is refused ("Kayıt
     /// bulunamadı; başka bir kullanıcı silmiş olabilir."). In one

@@ -7,6 +7,7 @@
 #include "framework/skin/skin.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
+#include "framework/widgets/datacontrol.h"
 #include "framework/widgets/editorfactory.h"
 
 #include "core/dictionary/fielddictionary.h"
@@ -67,6 +68,16 @@ QToolButton *speedButton(const char *name, const QString &hint, const QString &t
     button->setMinimumSize(28, 28);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
+}
+
+/// Whether a data control on `page` holds a text not yet written.
+bool holdsTypedText(const QWidget &page)
+{
+    const QList<QWidget *> controls = page.findChildren<QWidget *>();
+    return std::any_of(controls.begin(), controls.end(), [](QWidget *w) {
+        const DataControl *control = EditorFactory::dataControl(w);
+        return control && control->hasPendingEdit();
+    });
 }
 
 } // namespace
@@ -232,6 +243,7 @@ void TfBaseFormDB::bindRecord(Dataset &record, EditMode mode)
 {
     d->record = &record;
     d->editor = std::make_unique<RecordEditor>(session(), record, mode);
+    d->editor->focusField = [this](const platform::Field &field) { focusFieldControl(field.name()); };
     // The form's handlers, before whatever the derived form bound already.
     platform::DatasetEvents &events = record.events();
     const auto chain = [this](platform::DatasetEvents::Handler &slot, void (TfBaseFormDB::*handler)()) {
@@ -601,8 +613,9 @@ void TfBaseFormDB::BeforePostCalistir()
 void TfBaseFormDB::btncancelClick()
 {
     Dataset &data = record();
-    storeTypedValues();
-    if (!lClosing && lCancelWarn && hasChanges()
+    // What is being typed counts as a change, but is not stored: a text its
+    // field refuses must not stop the cancel that drops it.
+    if (!lClosing && lCancelWarn && (holdsTypedText(*TabSheet1) || hasChanges())
         && core::MesajGoster(QStringLiteral("Vazgeçmek istediğinizden emin misiniz?"), Attention, core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         throw platform::Abort();
@@ -702,6 +715,28 @@ void TfBaseFormDB::focusFirstControl(QWidget *container, bool dataControlsOnly)
             w->setFocus(Qt::TabFocusReason);
             return;
         }
+    }
+}
+
+void TfBaseFormDB::focusFieldControl(const QString &fieldName)
+{
+    for (QWidget *w : TabSheet1->findChildren<QWidget *>()) {
+        const DataControl *control = EditorFactory::dataControl(w);
+        if (!control || control->link().dataset() != d->record
+            || control->link().fieldName().compare(fieldName, Qt::CaseInsensitive) != 0)
+            continue;
+        // An entry page that is not shown hides its controls, which still count.
+        int page = -1;
+        for (int i = 0; i < PageGiris->count() && page < 0; ++i) {
+            if (PageGiris->widget(i)->isAncestorOf(w))
+                page = i;
+        }
+        if (!w->isVisibleTo(page < 0 ? TabSheet1 : PageGiris->widget(page)))
+            continue;
+        if (page >= 0)
+            PageGiris->setCurrentIndex(page);
+        w->setFocus(Qt::OtherFocusReason);
+        return;
     }
 }
 

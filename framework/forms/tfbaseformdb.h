@@ -273,6 +273,9 @@ protected:
     void openList(const SqlStatement &statement);
     void closeForm();
     void focusFirstControl(QWidget *container, bool dataControlsOnly);
+    /// Puts the focus on the entry control of the record's field (its entry
+    /// page shown first); a field without a visible control: nothing moves.
+    void focusFieldControl(const QString &fieldName);
     const Setup &setup() const;
 
     bool lClosing = false;

@@ -100,10 +100,11 @@ void Tfmastdet2i::moveToNextEditableColumn(bool edit)
             break;
         }
     }
-    // Moving commits the editor the cell had.
+    // Moving commits the editor the cell had; a text its field refuses keeps
+    // the editor, and the cell, where they are.
     const QModelIndex next = current.siblingAtColumn(target);
     view->setCurrentIndex(next);
-    if (edit && editable(target))
+    if (edit && view->currentIndex() == next && editable(target))
         view->edit(next);
 }
 

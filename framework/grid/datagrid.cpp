@@ -9,9 +9,12 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
@@ -29,6 +32,11 @@ using platform::DatasetChange;
 using platform::DatasetModel;
 
 namespace {
+
+bool isTypedAsText(platform::FieldType type)
+{
+    return platform::fieldvalue::isNumber(type) || type == platform::FieldType::DateTime;
+}
 
 /// The rows a level shows: its records in groups, with a group header row
 /// before and a group footer row after each group when the level is grouped;
@@ -84,9 +92,10 @@ public:
             if (role == Qt::BackgroundRole && m_level.column(index.column()).background)
                 return *m_level.column(index.column()).background;
             const QVariant data = m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), role);
-            // A number is edited as text, so the cell editor is a line edit
-            // that reads and writes Turkish numbers by the edit format.
-            if (role == Qt::EditRole && platform::fieldvalue::isNumber(field->type()))
+            // Numbers and dates are edited as text, so the cell editor is a
+            // line edit that reads and writes them as every editor does
+            // (Turkish numbers by the edit format, typed dates).
+            if (role == Qt::EditRole && isTypedAsText(field->type()))
                 return platform::EditText::text(*field, data);
             return data;
         }
@@ -240,13 +249,145 @@ private:
     Dataset::Subscription m_masterSubscription;
 };
 
+/// The selection of a level's view: the current cell does not move while
+/// the open cell editor holds a text its field refuses (`mayMove`).
+class GuardedSelection : public QItemSelectionModel
+{
+public:
+    GuardedSelection(QAbstractItemModel *model, std::function<bool()> mayMove, QObject *parent)
+        : QItemSelectionModel(model, parent)
+        , m_mayMove(std::move(mayMove))
+    {
+    }
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index != currentIndex() && !m_mayMove())
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    std::function<bool()> m_mayMove;
+};
+
+/// The table view of a level. A cell editor's text is read by its field
+/// (EditText) before the edit ends: a refused one is shown, and the editor
+/// stays open on its cell with the text and the focus, whether the user
+/// pressed Enter, Tab or an arrow, clicked another cell or another control,
+/// or the record was to move. Esc closes the editor without writing
+/// (the delegate's own rule).
+class GridView : public QTableView
+{
+public:
+    explicit GridView(QWidget *parent)
+        : QTableView(parent)
+    {
+    }
+
+    using QTableView::edit;
+
+    void setLevelModel(LevelModel *model)
+    {
+        m_model = model;
+        setModel(model);
+        QItemSelectionModel *plain = selectionModel();
+        setSelectionModel(new GuardedSelection(model, [this] { return mayMove(); }, this));
+        delete plain;
+    }
+
+    /// The cell editor open on the current cell, or nullptr.
+    QWidget *openEditor() const
+    {
+        return state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+    }
+
+    /// Whether the current cell may change: no editor is open, or its field
+    /// takes its text. A refused text is shown; the editor keeps it.
+    bool mayMove()
+    {
+        if (m_syncing)
+            return true;
+        QWidget *editor = openEditor();
+        const platform::Field *field = editor && m_model ? m_model->level().fieldOf(currentIndex().column()) : nullptr;
+        const QVariant typed = editor ? editor->metaObject()->userProperty().read(editor) : QVariant();
+        if (!field || typed.typeId() != QMetaType::QString)
+            return true;
+        m_telling = true;
+        const bool read = runControlEvent([&] { platform::EditText::value(*field, typed.toString()); });
+        m_telling = false;
+        if (!read)
+            focusAfterMessage(*editor);
+        return read;
+    }
+
+    /// Follows the dataset, which has moved already: no editor holds it back.
+    void followDataset(const QModelIndex &index)
+    {
+        m_syncing = true;
+        setCurrentIndex(index);
+        m_syncing = false;
+    }
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override
+    {
+        const bool editing = QTableView::edit(index, trigger, event);
+        // Installed after the delegate's filter, so it sees the editor's events first.
+        if (QWidget *editor = indexWidget(index); editing && editor)
+            editor->installEventFilter(this);
+        return editing;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(watched);
+        if (!editor || editor != openEditor())
+            return QTableView::eventFilter(watched, event);
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool ends = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return
+                              || key == Qt::Key_Enter;
+            return ends && !mayMove();
+        }
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        // The message box of a refusal takes the focus for a moment.
+        if (m_telling)
+            return true;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *now = QApplication::focusWidget();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason || !now
+            || editor->isAncestorOf(now))
+            return false;
+        // A click in the view: the cell it makes current decides (mayMove).
+        if (now == this || isAncestorOf(now)) {
+            editor->setFocus();
+            return true;
+        }
+        return !mayMove();
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!mayMove())
+            return;
+        QTableView::mousePressEvent(event);
+    }
+
+private:
+    LevelModel *m_model = nullptr;
+    bool m_telling = false;
+    bool m_syncing = false;
+};
+
 /// The keys that add and delete records in a level's view, as far as the
 /// level's options allow them. New records come only at the top level: a
 /// detail record would need the master's key before it shows.
 class RecordKeys : public QObject
 {
 public:
-    RecordKeys(QTableView &table, LevelModel &model)
+    RecordKeys(GridView &table, LevelModel &model)
         : QObject(&table)
         , m_table(table)
         , m_model(model)
@@ -265,7 +406,7 @@ public:
         if (!dataset.isActive() || !dataset.canModify())
             return false;
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier && options.allowDelete) {
-            if (!dataset.isEmpty()
+            if (m_table.mayMove() && !dataset.isEmpty()
                 && (!options.confirmDelete
                     || core::MesajGoster(QStringLiteral("Kayıt silinsin mi?"), QStringLiteral("Onay"),
                                          core::MesajTipi::EvetHayir)
@@ -276,12 +417,14 @@ public:
         if (level.master() || key->modifiers() != Qt::NoModifier)
             return false;
         if (key->key() == Qt::Key_Insert && options.allowInsert) {
-            runControlEvent([&] { dataset.insert(); });
+            if (m_table.mayMove())
+                runControlEvent([&] { dataset.insert(); });
             return true;
         }
         if (key->key() == Qt::Key_Down && options.allowAppend && dataset.state() != Dataset::State::Insert
             && onLastRecord()) {
-            runControlEvent([&] { dataset.append(); });
+            if (m_table.mayMove())
+                runControlEvent([&] { dataset.append(); });
             return true;
         }
         return false;
@@ -294,7 +437,7 @@ private:
         return shown.empty() || m_model.recordOfRow(m_table.currentIndex().row()) == shown.back();
     }
 
-    QTableView &m_table;
+    GridView &m_table;
     LevelModel &m_model;
 };
 
@@ -400,7 +543,7 @@ struct Pane
 {
     GridLevel *level = nullptr;
     QWidget *box = nullptr;
-    QTableView *table = nullptr;
+    GridView *table = nullptr;
     LevelModel *model = nullptr;
     HeaderStrip *bands = nullptr;
     HeaderStrip *footer = nullptr;
@@ -455,13 +598,13 @@ void DataGrid::Private::addPane(GridLevel &level)
     auto *layout = new QVBoxLayout(p->box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    p->table = new QTableView(p->box);
+    p->table = new GridView(p->box);
     p->table->setObjectName(level.name());
     p->table->verticalHeader()->setVisible(level.options().indicator);
     p->table->setSelectionBehavior(QAbstractItemView::SelectRows);
     p->table->setSelectionMode(QAbstractItemView::SingleSelection);
     p->model = new LevelModel(level, p->table);
-    p->table->setModel(p->model);
+    p->table->setLevelModel(p->model);
     new RecordKeys(*p->table, *p->model);
     if (!level.colors().isEmpty())
         p->box->setPalette(level.colors().applied(p->box->palette()));
@@ -557,7 +700,7 @@ void DataGrid::Private::showCurrent(Pane &pane)
         return;
     pane.syncing = true;
     const int column = std::max(pane.table->currentIndex().column(), 0);
-    pane.table->setCurrentIndex(row < 0 ? QModelIndex() : pane.model->index(row, column));
+    pane.table->followDataset(row < 0 ? QModelIndex() : pane.model->index(row, column));
     pane.syncing = false;
 }
 

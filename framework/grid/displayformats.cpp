@@ -3,6 +3,8 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/data/dataset.h"
+#include "platform/data/displayformatter.h"
+#include "platform/data/fieldvalue.h"
 
 namespace vexa::framework {
 
@@ -36,10 +38,11 @@ void applyFormats(platform::Dataset &dataset, FloatDecimals floatDecimals)
 {
     for (int i = 0; i < dataset.fieldCount(); ++i) {
         platform::Field &field = dataset.field(i);
-        if (field.type() == FieldType::Float)
-            field.setDisplayFormat(numberFormat(floatDecimals(field.name())));
-        else if (field.type() == FieldType::Integer)
-            field.setDisplayFormat(QStringLiteral(",0"));
+        if (!platform::fieldvalue::isNumber(field.type()))
+            continue;
+        field.setDisplayFormat(platform::DisplayFormatter::isWholeNumber(field)
+                                   ? QStringLiteral("0")
+                                   : numberFormat(floatDecimals(field.name())));
     }
 }
 

@@ -19,10 +19,11 @@ QString numberFormat(int decimals);
 /// case-sensitive): quantities, rates, unit prices, otherwise amounts.
 int decimalsForField(const core::Session &session, const QString &fieldName);
 
-/// Quantity format on every float field, ",0" on every integer field.
+/// Quantity format on every float field, "0" on every whole-number field
+/// (DisplayFormatter::isWholeNumber: integers, keys, numbers by name).
 void MiktarFormatAyarla(platform::Dataset &dataset, const core::Session &session);
-/// Float fields by name (decimalsForField), ",0" on integer fields; other
-/// fields keep their formats.
+/// Float fields by name (decimalsForField), "0" on whole-number fields;
+/// other fields keep their formats.
 void FormatAyarlaUni(platform::Dataset &dataset, const core::Session &session);
 /// The in-memory datasets take the same rule: there is one dataset class.
 inline void FormatAyarlaJvMem(platform::Dataset &dataset, const core::Session &session)

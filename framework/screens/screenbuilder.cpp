@@ -106,12 +106,7 @@ void applyKind(QWidget &w, const ScreenItem &item, const EditorColors &colors)
     case ControlKind::LookupEdit: // set up by createLookupEdit
         break;
     case ControlKind::Edit:
-        if (auto *date = qobject_cast<QDateTimeEdit *>(&w)) {
-            date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-            date->setCalendarPopup(!item.readOnly);
-            if (item.readOnly)
-                date->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        } else if (auto *edit = dynamic_cast<DbEdit *>(&w)) {
+        if (auto *edit = dynamic_cast<DbEdit *>(&w)) {
             if (item.editKind == EditKind::Number) {
                 edit->setDecimals(item.decimals);
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -185,11 +180,10 @@ ScreenLists EkranItemleriOlustur(core::Session &session, QWidget &owner, const Q
     const EditorFactory factory(colors);
     QWidget *previousInTabOrder = nullptr;
     for (const ScreenItem &item : screen.items) {
-        const bool date = item.kind == ControlKind::Edit && item.editKind == EditKind::Date;
-        // The date-time editor is the date edit, with a date-only format.
+        // An edit on a date-time field is the factory's date edit.
         QWidget *w = item.kind == ControlKind::LookupEdit
             ? createLookupEdit(session, colors, objkod, item, dataSource, parent)
-            : factory.create(date ? ControlKind::Time : item.kind, dataSource, item.field, &parent, item.caption);
+            : factory.create(item.kind, dataSource, item.field, &parent, item.caption);
         if (parent.findChild<QWidget *>(item.name, Qt::FindDirectChildrenOnly)) {
             delete w;
             throw platform::UserError(QStringLiteral("Ekran tasarımında aynı isimde iki öğe var: %1").arg(item.name));

@@ -7,6 +7,7 @@
 #include "platform/usererror.h"
 
 #include <QDebug>
+#include <QWidget>
 
 namespace vexa::framework {
 
@@ -49,6 +50,12 @@ bool runControlEvent(const std::function<void()> &work)
         showFailure(text);
     }
     return false;
+}
+
+void focusAfterMessage(QWidget &control)
+{
+    control.activateWindow();
+    control.setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace vexa::framework

@@ -18,6 +18,9 @@ public:
     FieldLink &link() { return m_link; }
     const FieldLink &link() const { return m_link; }
     QWidget &widget() { return m_widget; }
+    /// Whether the control holds an edit not yet written to its field (a
+    /// typed text, a refused one included).
+    virtual bool hasPendingEdit() const { return false; }
 
 protected:
     explicit DataControl(QWidget &widget);

@@ -7,6 +7,7 @@
 #include "platform/data/fieldvalue.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace vexa::framework {
 
@@ -42,7 +43,7 @@ void DbEdit::showValue(const QVariant &value)
         if (m_focused && !link().isReadOnly())
             text = platform::EditText::text(*field, value);
         else if (number && m_decimals >= 0)
-            text = platform::DisplayFormatter::formatNumber(value.toDouble(), numberFormat(m_decimals));
+            text = platform::DisplayFormatter::displayText(*field, value, numberFormat(m_decimals));
         else
             text = platform::DisplayFormatter::displayText(*field, value);
     }
@@ -53,10 +54,19 @@ void DbEdit::showValue(const QVariant &value)
 
 void DbEdit::storePending()
 {
-    if (!m_dirty)
+    // Written, the field's value shows (and the edit is clean); refused, the
+    // text stays pending for correction.
+    if (m_dirty)
+        link().writeText(text());
+}
+
+void DbEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_dirty) {
+        link().refresh();
         return;
-    m_dirty = false;
-    link().writeText(text());
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DbEdit::focusInEvent(QFocusEvent *event)

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/dbcheckbox.h"
 #include "framework/widgets/dbcombobox.h"
+#include "framework/widgets/dbdateedit.h"
 #include "framework/widgets/dbdatetimeedit.h"
 #include "framework/widgets/dbedit.h"
 #include "framework/widgets/dbimage.h"
@@ -28,8 +29,6 @@ ControlKind EditorFactory::kindFor(FieldType type)
     switch (type) {
     case FieldType::Memo:
         return ControlKind::Memo;
-    case FieldType::DateTime:
-        return ControlKind::Time;
     case FieldType::Boolean:
         return ControlKind::CheckBox;
     case FieldType::Blob:
@@ -37,6 +36,7 @@ ControlKind EditorFactory::kindFor(FieldType type)
     case FieldType::Text:
     case FieldType::Float:
     case FieldType::Integer:
+    case FieldType::DateTime:
         break;
     }
     return ControlKind::Edit;
@@ -62,7 +62,11 @@ QWidget *EditorFactory::create(ControlKind kind, platform::Dataset *dataset, con
     case ControlKind::Button:
         return new QPushButton(text, parent);
     case ControlKind::Edit:
-        control = new DbEdit(parent);
+        if (const platform::Field *field = dataset ? dataset->findField(fieldName) : nullptr;
+            field && field->type() == FieldType::DateTime)
+            control = new DbDateEdit(parent);
+        else
+            control = new DbEdit(parent);
         break;
     case ControlKind::LookupEdit:
         control = new DbLookupEdit(parent);

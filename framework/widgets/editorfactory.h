@@ -19,7 +19,8 @@ class DataControl;
 /// The one place that builds data-aware controls. By the field's dictionary
 /// type (V/C text, T memo, F/I number, D date-time, B boolean, R picture) or
 /// by a screen item's kind, it creates the control, binds it and gives it the
-/// session's colours. Label and Button are plain widgets with a caption.
+/// session's colours. An Edit on a date-time field is the date edit
+/// (DbDateEdit). Label and Button are plain widgets with a caption.
 class EditorFactory
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/datacontrol.h"
+#include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/edittext.h"
 
@@ -29,6 +30,8 @@ struct FieldLink::Private
     bool readOnly = false;
     bool required = false;
     bool writing = false;
+    /// The control holds a typed text the field refused.
+    bool holdsRefused = false;
     EditorColors colors;
     struct ColouredPalette
     {
@@ -66,8 +69,12 @@ void FieldLink::bind(Dataset *dataset, const QString &fieldName)
             using Kind = DatasetChange::Kind;
             switch (change.kind) {
             case Kind::UpdateRecord:
-                if (!d->writing && field())
+                if (!d->writing && field()) {
                     d->control.storePending();
+                    // The user has been told; the record is not posted without the correction.
+                    if (d->holdsRefused)
+                        throw platform::Abort();
+                }
                 break;
             case Kind::FieldChanged:
                 if (!d->writing && change.field && change.field == field())
@@ -134,15 +141,16 @@ const EditorColors &FieldLink::colors() const { return d->colors; }
 
 bool FieldLink::write(const QVariant &value)
 {
-    return assign([&](const platform::Field &) { return value; });
+    return assign([&](const platform::Field &) { return value; }, OnRefusal::ShowField);
 }
 
 bool FieldLink::writeText(const QString &text)
 {
-    return assign([&](const platform::Field &f) { return platform::EditText::value(f, text); });
+    return assign([&](const platform::Field &f) { return platform::EditText::value(f, text); },
+                  OnRefusal::KeepTyped);
 }
 
-bool FieldLink::assign(const std::function<QVariant(const platform::Field &)> &valueOf)
+bool FieldLink::assign(const std::function<QVariant(const platform::Field &)> &valueOf, OnRefusal onRefusal)
 {
     platform::Field *f = field();
     if (!f || isReadOnly()) {
@@ -157,12 +165,18 @@ bool FieldLink::assign(const std::function<QVariant(const platform::Field &)> &v
         f->setValue(value);
     });
     d->writing = false;
-    refresh();
+    if (written || onRefusal == OnRefusal::ShowField) {
+        refresh();
+    } else {
+        d->holdsRefused = true;
+        focusAfterMessage(d->control.widget());
+    }
     return written;
 }
 
 void FieldLink::refresh()
 {
+    d->holdsRefused = false;
     const platform::Field *f = field();
     const bool hasRecord = f && d->dataset->isActive() && !d->dataset->isEmpty();
     d->control.showValue(hasRecord ? f->value() : QVariant());

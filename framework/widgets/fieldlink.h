@@ -30,7 +30,10 @@ class DataControl;
 /// (UserError) is shown as a warning; either way the control shows the
 /// field's value again. writeText() does the same with what a user typed
 /// (EditText), read before anything changes, so a text that is not a value
-/// of the field leaves even a browsing dataset browsing.
+/// of the field leaves even a browsing dataset browsing; a refused text
+/// stays in the control, which takes the focus back, for correction, and
+/// the field keeps its value. While the control holds a refused text, a
+/// post (which first asks the control to store it) is refused with Abort.
 class FieldLink
 {
 public:
@@ -58,13 +61,16 @@ public:
 
     /// Assigns the value to the field; false when it was refused.
     bool write(const QVariant &value);
-    /// Assigns a typed text to the field; false when it was refused.
+    /// Assigns a typed text to the field; false when it was refused, and
+    /// then the text stays in the control, which takes the focus.
     bool writeText(const QString &text);
     /// Shows the field again and re-applies the read-only state and colours.
     void refresh();
 
 private:
-    bool assign(const std::function<QVariant(const platform::Field &)> &valueOf);
+    /// What the control shows when the field refuses what it was given.
+    enum class OnRefusal { ShowField, KeepTyped };
+    bool assign(const std::function<QVariant(const platform::Field &)> &valueOf, OnRefusal onRefusal);
     void applyState();
 
     struct Private;

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "framework/widgets/calendarpopup.h"
+
 #include <QDate>
 #include <QLineEdit>
 
 class QCalendarWidget;
-class QFrame;
 
 namespace vexa::framework {
 
 /// A date edit outside any dataset: "dd.MM.yyyy", or empty for no date.
 /// On leaving it a text that is no date is refused: the warning "\"…\"
-/// geçerli bir tarih değil" shows and the edit goes back to its last date.
-/// F6 opens the calendar (weeks from Monday, Saturday and Sunday marked as
-/// the weekend); the day picked there becomes the date.
+/// geçerli bir tarih değil" shows, and the text stays in the edit, which
+/// keeps the focus, for correction.
+/// F6 opens the calendar (CalendarPopup); the day picked there becomes the
+/// date.
 class TaDateEdit : public QLineEdit
 {
 public:
@@ -31,18 +33,14 @@ public:
 
     void openCalendar();
     /// The calendar of the popup, once F6 has opened it.
-    QCalendarWidget *calendar() const { return m_calendar; }
+    QCalendarWidget *calendar() const { return m_calendar.calendar(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void acceptText();
-
-    QDate m_date;
-    QFrame *m_popup = nullptr;
-    QCalendarWidget *m_calendar = nullptr;
+    CalendarPopup m_calendar;
 };
 
 } // namespace vexa::framework

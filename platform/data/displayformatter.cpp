@@ -153,9 +153,33 @@ QString DisplayFormatter::formatNumber(qint64 value, const QString &format)
     return render(value < 0, QString::number(magnitude), QString(p.minDecimals, QLatin1Char('0')), p);
 }
 
+bool DisplayFormatter::isWholeNumber(FieldType type, const QString &name, bool key)
+{
+    if (type == FieldType::Integer)
+        return true;
+    if (type != FieldType::Float)
+        return false;
+    // Asked for every number cell a grid paints: compared in place.
+    return key || name.endsWith(QLatin1String("NO"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String("ID"), Qt::CaseInsensitive)
+           || name.contains(QLatin1String("REFNO"), Qt::CaseInsensitive);
+}
+
+bool DisplayFormatter::isWholeNumber(const Field &field)
+{
+    return isWholeNumber(field.type(), field.name(), field.isKey());
+}
+
 QString DisplayFormatter::displayText(const Field &field, const QVariant &value)
 {
-    return displayText(field.type(), field.displayFormat(), value);
+    return displayText(field, value, field.displayFormat());
+}
+
+QString DisplayFormatter::displayText(const Field &field, const QVariant &value, const QString &format)
+{
+    if (!value.isNull() && fieldvalue::isNumber(field.type()) && isWholeNumber(field))
+        return fieldvalue::text(value, field.type());
+    return displayText(field.type(), format, value);
 }
 
 QString DisplayFormatter::displayText(FieldType type, const QString &format, const QVariant &value)

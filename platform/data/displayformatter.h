@@ -23,6 +23,11 @@ class Field;
 /// date-time pattern. Without a format a field shows its text
 /// (fieldvalue::text). Booleans show no text (grids show a check box) and
 /// neither do blobs.
+///
+/// A number that names or counts rather than measures (isWholeNumber) shows
+/// its digits without group separators or fixed decimals, whatever format
+/// it was given: a key "1", a port "8025". Amounts, quantities and rates
+/// keep their formats.
 class DisplayFormatter
 {
 public:
@@ -31,6 +36,15 @@ public:
     /// `value`, given as such a field stores it (fieldvalue::convert): the
     /// same text for a value held outside a dataset.
     static QString displayText(FieldType type, const QString &format, const QVariant &value);
+    /// The text of a value of the field in `format` in place of the field's
+    /// own (a screen's decimals), a whole number still as such.
+    static QString displayText(const Field &field, const QVariant &value, const QString &format);
+    /// Whether a number column holds whole numbers that name or count: an
+    /// integer, a key column of its table, or a floating-point column whose
+    /// name says it is a number or an identity (ending in "NO" or "ID", or
+    /// holding "REFNO": CREFNO, FISNO, PRJNO, SIRANO, LOGID, REFNOK).
+    static bool isWholeNumber(FieldType type, const QString &name, bool key);
+    static bool isWholeNumber(const Field &field);
     static QString formatNumber(double value, const QString &format);
     static QString formatNumber(qint64 value, const QString &format);
 };

@@ -3,6 +3,7 @@
 #include "platform/data/displayformatter.h"
 #include "platform/data/field.h"
 #include "platform/data/fieldvalue.h"
+#include "platform/db/civiltime.h"
 #include "platform/usererror.h"
 
 #include <QLocale>
@@ -103,6 +104,38 @@ QVariant numberValue(const Field &field, const QString &text)
 
 } // namespace
 
+std::optional<QDateTime> EditText::dateTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QString day = trimmed.section(QLatin1Char(' '), 0, 0);
+    const QString time = trimmed.section(QLatin1Char(' '), 1).trimmed();
+    QDate date;
+    for (const QString &format : {QStringLiteral("d.M.yyyy"), QStringLiteral("ddMMyyyy")}) {
+        date = QDate::fromString(day, format);
+        if (date.isValid())
+            break;
+    }
+    if (!date.isValid())
+        return std::nullopt;
+    if (time.isEmpty())
+        return civilDateTime(date);
+    for (const QString &format : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss")}) {
+        if (const QTime t = QTime::fromString(time, format); t.isValid())
+            return civilDateTime(date, t);
+    }
+    return std::nullopt;
+}
+
+QDateTime EditText::typedDateTime(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QDateTime();
+    const std::optional<QDateTime> typed = dateTime(text);
+    if (!typed)
+        throw UserError(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(text.trimmed()));
+    return *typed;
+}
+
 std::optional<double> EditText::number(const QString &text)
 {
     const std::optional<TurkishNumber> n = readTurkish(text.trimmed());
@@ -130,6 +163,8 @@ QVariant EditText::value(const Field &field, const QString &text)
         return QVariant();
     if (fieldvalue::isNumber(field.type()))
         return numberValue(field, trimmed);
+    if (field.type() == FieldType::DateTime)
+        return typedDateTime(trimmed);
     const std::optional<QVariant> converted = fieldvalue::convert(trimmed, field.type());
     if (!converted)
         throw UserError(QStringLiteral("%1 alanına girilen \"%2\" uygun değil").arg(field.label(), trimmed));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -26,8 +27,10 @@ class Field;
 ///
 /// Decimals beyond the format's are kept as typed: rounding is the rules'
 /// business, not the editor's. An integer field takes no decimals but zeros.
-/// Blank text is null for every type but text. Other types read and write
-/// their text as fieldvalue gives and converts it.
+/// A typed date is Turkish too, and a day that does not exist is refused,
+/// never moved to another ("31.02.2026"). Blank text is null for every type
+/// but text. Other types read and write their text as fieldvalue gives and
+/// converts it.
 class EditText
 {
 public:
@@ -39,6 +42,14 @@ public:
     /// A typed Turkish number outside any field ("1.234,5"); none for a
     /// text that is not one, a blank text included.
     static std::optional<double> number(const QString &text);
+    /// A typed date, with or without its time: "5.3.2026", "05.03.2026" or
+    /// "05032026", then optionally " 14:30" or " 14:30:15"; none for any
+    /// other text, a day the calendar lacks and a blank text included.
+    static std::optional<QDateTime> dateTime(const QString &text);
+    /// The date-time of a typed text, invalid for a blank one; throws
+    /// UserError ("\"31.02.2026\" geçerli bir tarih değil") for a text that
+    /// is no date.
+    static QDateTime typedDateTime(const QString &text);
 };
 
 } // namespace vexa::platform

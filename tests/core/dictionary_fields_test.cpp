@@ -52,7 +52,7 @@ TEST_P(DictionaryFields, EachKnownTypeLetterGivesItsFieldInColumnOrder)
     const Expected expected[] = {
         {"KODU", FieldType::Text, 30, "Kod", true, true, "", ""},
         {"MIKTAR", FieldType::Float, 0, "MIKTAR", false, false, ",0.000", "#.###"},
-        {"ADET", FieldType::Integer, 0, "Adet", false, false, ",0", "#"},
+        {"ADET", FieldType::Integer, 0, "Adet", false, false, "0", "#"},
         {"TARIH", FieldType::DateTime, 0, "TARIH", false, false, "", ""},
         {"NOTLAR", FieldType::Memo, 0, "NOTLAR", false, false, "", ""},
         {"RESIM", FieldType::Blob, 0, "RESIM", false, false, "", ""},
@@ -89,7 +89,8 @@ TEST_P(DictionaryFields, FloatDecimalsFollowTheColumnNameAndTable)
                                 {QStringLiteral("TUTAR"), QLatin1Char('F'), 8},   {QStringLiteral("MIKTAR"), QLatin1Char('F'), 8},
                                 {QStringLiteral("DOVKUR"), QLatin1Char('F'), 8},  {QStringLiteral("EURODOVKUR"), QLatin1Char('F'), 8},
                                 {QStringLiteral("USDDOVKUR"), QLatin1Char('F'), 8}, {QStringLiteral("STERLINDOVKUR"), QLatin1Char('F'), 8},
-                                {QStringLiteral("YENDOVKUR"), QLatin1Char('F'), 8}};
+                                {QStringLiteral("YENDOVKUR"), QLatin1Char('F'), 8}, {QStringLiteral("PRJNO"), QLatin1Char('F'), 8},
+                                {QStringLiteral("REFNOK"), QLatin1Char('F'), 8}};
     // Neither table exists: the fields come from the dictionary alone.
     defineTable(QStringLiteral("TEKHAR"), columns, {QStringLiteral("FISNO")}, Create::No);
     defineTable(QStringLiteral("SIPH"), columns, {QStringLiteral("FISNO")}, Create::No);
@@ -104,7 +105,8 @@ TEST_P(DictionaryFields, FloatDecimalsFollowTheColumnNameAndTable)
     const Case cases[] = {
         {"TEKHAR", "FIYAT", ",0.000000", "#.######"},     {"SIPH", "FIYAT", ",0.00000", "#.#####"},
         {"TEKHAR", "TUTAR", ",0.0", "#.#"},               {"SIPH", "TUTAR", ",0.00", "#.##"},
-        {"TEKHAR", "FISNO", ",0", "#"},                   {"SIPH", "FISNO", ",0", "#"},
+        {"TEKHAR", "FISNO", "0", "#"},                    {"SIPH", "FISNO", "0", "#"},
+        {"TEKHAR", "PRJNO", "0", "#"},                    {"SIPH", "REFNOK", "0", "#"},
         {"TEKHAR", "MIKTAR", ",0.000", "#.###"},          {"SIPH", "MIKTAR", ",0.000", "#.###"},
         {"SIPH", "DOVKUR", ",0.0000", "#.####"},          {"SIPH", "EURODOVKUR", ",0.0000", "#.####"},
         {"SIPH", "USDDOVKUR", ",0.0000", "#.####"},       {"SIPH", "STERLINDOVKUR", ",0.0000", "#.####"},

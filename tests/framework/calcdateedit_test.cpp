@@ -181,18 +181,33 @@ TEST(TaDateEdit, DatesAreTypedAndEmptyIsNoDate)
     EXPECT_FALSE(TaDateEdit::readDate(QStringLiteral("31.02.2024")).isValid());
 }
 
-TEST(TaDateEdit, InvalidDateIsRefusedOnExit)
+TEST(TaDateEdit, AnImpossibleDateIsRefusedAndStaysForCorrection)
 {
     core::ScriptedMessages messages;
-    TaDateEdit edit;
-    edit.setDate(QDate(2024, 1, 31));
-    edit.clear();
-    QTest::keyClicks(&edit, QStringLiteral("31.02.2024"));
-    EXPECT_THROW(edit.date(), platform::UserError);
-    leave(edit);
+    QWidget window;
+    TaDateEdit from(&window);
+    TaDateEdit to(&window);
+    from.setDate(QDate(2024, 1, 1));
+    to.setDate(QDate(2024, 1, 31));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    to.setFocus();
+    to.selectAll();
+    QTest::keyClicks(&to, QStringLiteral("31.02.2024"));
+    EXPECT_THROW(to.date(), platform::UserError);
+    QTest::keyClick(&to, Qt::Key_Tab);
     EXPECT_EQ(messages.lastText(), QStringLiteral("\"31.02.2024\" geçerli bir tarih değil"));
-    EXPECT_EQ(edit.text(), QStringLiteral("31.01.2024"));
-    EXPECT_EQ(edit.date(), QDate(2024, 1, 31));
+    EXPECT_EQ(to.text(), QStringLiteral("31.02.2024")) << "never another day";
+    EXPECT_TRUE(to.hasFocus());
+    EXPECT_EQ(from.text(), QStringLiteral("01.01.2024")) << "the other date of the pair stays";
+
+    to.selectAll();
+    QTest::keyClicks(&to, QStringLiteral("29.2.2024"));
+    QTest::keyClick(&to, Qt::Key_Tab);
+    EXPECT_EQ(to.date(), QDate(2024, 2, 29));
+    EXPECT_EQ(to.text(), QStringLiteral("29.02.2024"));
+    EXPECT_EQ(from.date(), QDate(2024, 1, 1));
 }
 
 TEST(TaDateEdit, F6OpensTheCalendarWithTheWeekendMarked)

@@ -1,5 +1,6 @@
 #include "framework/widgets/dbcheckbox.h"
 #include "framework/widgets/dbcombobox.h"
+#include "framework/widgets/dbdateedit.h"
 #include "framework/widgets/dbdatetimeedit.h"
 #include "framework/widgets/dbedit.h"
 #include "framework/widgets/dbimage.h"
@@ -153,6 +154,10 @@ TEST_F(DbControlsTest, NumberEditsShowTheFieldsDecimals)
     QTest::keyClick(&edit, Qt::Key_Delete);
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_TRUE(value("MIKTAR").isNull());
+
+    auto &level = make<framework::DbEdit>(ControlKind::Edit, "SEVIYE");
+    level.setDecimals(2);
+    EXPECT_EQ(level.text(), QStringLiteral("2")) << "a whole number keeps no decimals";
 }
 
 TEST_F(DbControlsTest, AFocusedNumberEditTypesTurkishNumbersByTheEditFormat)
@@ -180,7 +185,7 @@ TEST_F(DbControlsTest, AFocusedNumberEditTypesTurkishNumbersByTheEditFormat)
     EXPECT_EQ(messages.shown()[0].text, QStringLiteral("MIKTAR alanına girilen \"2.5\" bir sayı değil"));
     EXPECT_EQ(dataset.state(), Dataset::State::Browse) << "a refused text changes nothing";
     EXPECT_EQ(value("MIKTAR"), QVariant(1234.5));
-    EXPECT_EQ(quantity.text(), QStringLiteral("1234,5"));
+    EXPECT_EQ(quantity.text(), QStringLiteral("2.5")) << "it stays for correction";
 
     type(quantity, "2.500");
     EXPECT_EQ(value("MIKTAR"), QVariant(2500.0));
@@ -274,25 +279,67 @@ TEST_F(DbControlsTest, ReadOnlyFollowsTheDatasetFieldAndMark)
     EXPECT_EQ(background(other), colors.required);
 }
 
-TEST_F(DbControlsTest, ARefusedValueShowsTheFieldAgain)
+TEST_F(DbControlsTest, ARefusedTextStaysWithTheFocusAndTheFieldKeepsItsValue)
 {
     core::ScriptedMessages messages;
-    auto &edit = make<framework::DbEdit>(ControlKind::Edit, "MIKTAR");
-    edit.selectAll();
-    QTest::keyClicks(&edit, QStringLiteral("on iki"));
-    QTest::keyClick(&edit, Qt::Key_Return);
-    ASSERT_EQ(messages.shown().size(), 1) << "a value that does not convert is a warning";
-    EXPECT_EQ(messages.shown().first().caption, QStringLiteral("Uyarı"));
-    EXPECT_EQ(edit.text(), QStringLiteral("1.234,500"));
-
-    dataset.fieldByName(QStringLiteral("ADI")).setOnChange([](platform::Field &) { throw platform::Abort(); });
+    auto &quantity = make<framework::DbEdit>(ControlKind::Edit, "MIKTAR");
+    auto &date = make<framework::DbDateEdit>(ControlKind::Edit, "TARIH");
     auto &name = make<framework::DbEdit>(ControlKind::Edit, "ADI");
-    name.selectAll();
-    QTest::keyClicks(&name, QStringLiteral("Adana"));
-    QTest::keyClick(&name, Qt::Key_Return);
-    EXPECT_EQ(messages.shown().size(), 1) << "an abort is silent";
-    EXPECT_EQ(name.text(), QStringLiteral("Ankara"));
-    EXPECT_EQ(value("ADI"), QStringLiteral("Ankara"));
+    dataset.fieldByName(QStringLiteral("ADI")).setOnChange([](platform::Field &) { throw platform::Abort(); });
+    QLineEdit next(&parent);
+    parent.show();
+    QApplication::setActiveWindow(&parent);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    const QDateTime march = vexa::platform::civilDateTime(QDate(2026, 3, 1), QTime(9, 30));
+
+    const struct
+    {
+        QWidget *edit;
+        const char *typed;
+        const char *message; // none: the field's own handler refused it silently
+    } cases[] = {
+        {&quantity, "abc12x", "MIKTAR alanına girilen \"abc12x\" bir sayı değil"},
+        {&date, "31.02.2026", "\"31.02.2026\" geçerli bir tarih değil"},
+        {&date, "3102.2026", "\"3102.2026\" geçerli bir tarih değil"},
+        {&name, "Adana", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        auto &edit = static_cast<QLineEdit &>(*c.edit);
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromUtf8(c.typed));
+        // Leaving as Enter does in a form: the focus goes to the next control.
+        next.setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(messages.shown().size(), c.message ? 1 : 0);
+        if (c.message && !messages.shown().isEmpty()) {
+            EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.typed)) << "the text stays for correction";
+        EXPECT_TRUE(edit.hasFocus()) << "and the edit keeps the focus";
+        EXPECT_EQ(value("MIKTAR"), QVariant(1234.5));
+        EXPECT_EQ(value("TARIH"), QVariant(march));
+        EXPECT_EQ(value("ADI"), QStringLiteral("Ankara"));
+
+        // A post asks the edit for it again: refused, nothing is posted.
+        dataset.edit();
+        EXPECT_THROW(dataset.post(), platform::Abort);
+        EXPECT_TRUE(dataset.isEditing());
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.typed));
+        // Esc takes the text back; the next Esc would be the form's.
+        QTest::keyClick(&edit, Qt::Key_Escape);
+        EXPECT_FALSE(dynamic_cast<DataControl &>(edit).hasPendingEdit());
+        EXPECT_NE(edit.text(), QString::fromUtf8(c.typed));
+        dataset.cancel();
+    }
+
+    // Corrected, it is written.
+    date.setFocus();
+    date.selectAll();
+    QTest::keyClicks(&date, QStringLiteral("28.02.2026"));
+    QTest::keyClick(&date, Qt::Key_Return);
+    EXPECT_EQ(value("TARIH"), QVariant(vexa::platform::civilDateTime(QDate(2026, 2, 28))));
 }
 
 TEST_F(DbControlsTest, TheLookupButtonAndF6AskForTheList)
@@ -313,7 +360,7 @@ TEST(EditorFactory, ChoosesTheControlByTypeAndKindName)
     } byType[] = {
         {FieldType::Text, ControlKind::Edit},        {FieldType::Float, ControlKind::Edit},
         {FieldType::Integer, ControlKind::Edit},     {FieldType::Memo, ControlKind::Memo},
-        {FieldType::DateTime, ControlKind::Time},    {FieldType::Boolean, ControlKind::CheckBox},
+        {FieldType::DateTime, ControlKind::Edit},    {FieldType::Boolean, ControlKind::CheckBox},
         {FieldType::Blob, ControlKind::Image},
     };
     for (const auto &c : byType)

@@ -4,6 +4,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/data/statementupdater.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -11,10 +12,12 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/qtprinters.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -301,6 +304,100 @@ TEST_F(GridTest, CellsEditTurkishNumbersByTheEditFormat)
     EXPECT_TRUE(model->setData(model->index(0, 0), QStringLiteral("1.234")));
     EXPECT_EQ(lines.valueAt(1, 0), QVariant(qlonglong(1234)));
     EXPECT_EQ(messages.shown().size(), 1);
+}
+
+TEST(GridCells, ATextItsFieldRefusesKeepsTheEditorOnItsCell)
+{
+    core::ScriptedMessages messages;
+    platform::MemoryDataset lines;
+    lines.addField(QStringLiteral("TUTAR"), FieldType::Float).setDisplayFormat(QStringLiteral(",0.00"));
+    lines.addField(QStringLiteral("TARIH"), FieldType::DateTime);
+    lines.open();
+    const QDateTime march = platform::civilDateTime(QDate(2026, 3, 1));
+    for (double amount : {10.0, 20.0}) {
+        lines.append();
+        lines.field(0).setValue(amount);
+        lines.field(1).setValue(march);
+        lines.post();
+    }
+    GridLevel level{QStringLiteral("Satirlar"), lines};
+    level.addColumn(QStringLiteral("TUTAR"));
+    level.addColumn(QStringLiteral("TARIH"));
+    level.options().allowEdit = true;
+    level.options().autoEdit = true;
+    QWidget window;
+    DataGrid grid(&window);
+    QLineEdit other(&window);
+    grid.setLevel(&level);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTableView *view = grid.view(level);
+    QAbstractItemModel *model = view->model();
+
+    const struct
+    {
+        int column;
+        const char *typed;
+        const char *message;
+    } typings[] = {
+        {0, "abc12x", "TUTAR alanına girilen \"abc12x\" bir sayı değil"},
+        {1, "31.02.2026", "\"31.02.2026\" geçerli bir tarih değil"},
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(QWidget &editor)> leave;
+    } leavings[] = {
+        {"Enter", [](QWidget &editor) { QTest::keyClick(&editor, Qt::Key_Return); }},
+        {"Tab", [](QWidget &editor) { QTest::keyClick(&editor, Qt::Key_Tab); }},
+        {"Down", [](QWidget &editor) { QTest::keyClick(&editor, Qt::Key_Down); }},
+        {"a click on another row",
+         [&](QWidget &) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(1, 0)).center()); }},
+        {"another control", [&](QWidget &) { other.setFocus(Qt::MouseFocusReason); }},
+        {"the next cell", [&](QWidget &) { view->setCurrentIndex(model->index(0, 1 - view->currentIndex().column())); }},
+    };
+    for (const auto &t : typings) {
+        const QModelIndex typedCell = model->index(0, t.column);
+        view->setCurrentIndex(typedCell);
+        view->edit(typedCell);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "dates and numbers are typed as text";
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(t.typed));
+        for (const auto &l : leavings) {
+            SCOPED_TRACE(std::string(t.typed) + ", " + l.name);
+            messages.clear();
+            l.leave(*editor);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(messages.shown().size(), 1);
+            EXPECT_EQ(messages.shown()[0].text, QString::fromUtf8(t.message));
+            EXPECT_EQ(QApplication::focusWidget(), editor) << "the editor keeps the focus";
+            EXPECT_EQ(editor->text(), QString::fromUtf8(t.typed)) << "and the text";
+            EXPECT_EQ(view->currentIndex(), typedCell) << "on its cell";
+            EXPECT_EQ(lines.recNo(), 1);
+            EXPECT_EQ(lines.valueAt(1, 0), QVariant(10.0)) << "the record keeps its value";
+            EXPECT_EQ(lines.valueAt(1, 1), QVariant(march));
+        }
+        // Esc ends the cell's edit without writing.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), view);
+        EXPECT_EQ(lines.valueAt(1, 0), QVariant(10.0));
+        EXPECT_EQ(lines.valueAt(1, 1), QVariant(march));
+    }
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Browse);
+
+    // Corrected, the text is written as the cell moves on.
+    view->setCurrentIndex(model->index(0, 1));
+    view->edit(view->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("01.03.2026"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("28.2.2026"));
+    view->setCurrentIndex(model->index(0, 0));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("TARIH")).value(), QVariant(platform::civilDateTime(QDate(2026, 2, 28))));
 }
 
 TEST_F(GridTest, KeysAddAndDeleteRecordsAsTheOptionsAllow)

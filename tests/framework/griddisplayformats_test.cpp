@@ -34,7 +34,9 @@ const FormatCase formatCases[] = {
     {"FATDOVKUR", FieldType::Float, ",0.00", ",0.000"},
     {"FIYAT", FieldType::Float, ",0.0", ",0.000"},
     {"TUTAR", FieldType::Float, ",0.00", ",0.000"},
-    {"ADET", FieldType::Integer, ",0", ",0"},
+    {"ADET", FieldType::Integer, "0", "0"},
+    {"CREFNO", FieldType::Float, "0", "0"},
+    {"PRJNO", FieldType::Float, "0", "0"},
     {"ACIKLAMA", FieldType::Text, "x", "x"},
     {"TARIH", FieldType::DateTime, "x", "x"},
 };
@@ -94,6 +96,8 @@ TEST_F(DisplayFormatsTest, FormattedFieldsShowTurkishSeparators)
     dataset.append();
     dataset.fieldByName(QStringLiteral("MIKTAR")).setValue(1234.5);
     dataset.fieldByName(QStringLiteral("ADET")).setValue(1234567);
+    dataset.fieldByName(QStringLiteral("CREFNO")).setValue(8025.0);
+    dataset.fieldByName(QStringLiteral("TUTAR")).setValue(8025.0);
     dataset.post();
     framework::FormatAyarlaUni(dataset, session);
     const auto shown = [&](const char *name) {
@@ -101,7 +105,9 @@ TEST_F(DisplayFormatsTest, FormattedFieldsShowTurkishSeparators)
         return platform::DisplayFormatter::displayText(field, field.value());
     };
     EXPECT_EQ(shown("MIKTAR"), QStringLiteral("1.234,500"));
-    EXPECT_EQ(shown("ADET"), QStringLiteral("1.234.567"));
+    EXPECT_EQ(shown("ADET"), QStringLiteral("1234567"));
+    EXPECT_EQ(shown("CREFNO"), QStringLiteral("8025"));
+    EXPECT_EQ(shown("TUTAR"), QStringLiteral("8.025,00"));
 }
 
 TEST_F(DisplayFormatsTest, NamesCompareCaseSensitively)

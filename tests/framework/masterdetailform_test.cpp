@@ -602,6 +602,45 @@ TEST_P(MasterDetailForm, TheGridTableViewsKeysGoToEditableColumnsAndTheirButtons
     }
 }
 
+TEST_P(MasterDetailForm, EscInALinesCellEditorEndsTheCellsEditOnlyAndTheNextEscIsTheForms)
+{
+    auto form = std::make_unique<ButtonSenders<framework::Tfmastdet2i>>(session());
+    form->MasterShow();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    enter(*form, QStringLiteral("E1"));
+    QTableView *view = form->findChild<framework::DataGrid *>(QStringLiteral("cxGrid1"))->view(form->detailLevel());
+    ASSERT_NE(view, nullptr);
+    const QModelIndex miktar = cell(*form, *view, 0, "MIKTAR");
+    view->setCurrentIndex(miktar);
+    view->edit(miktar);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("abc12x"));
+
+    // Enter moves on to the next column, unless the text is refused.
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(messages.lastText().endsWith(QStringLiteral("alanına girilen \"abc12x\" bir sayı değil")))
+        << qPrintable(messages.lastText());
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("abc12x"));
+    EXPECT_EQ(view->currentIndex(), miktar);
+
+    messages.clear();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), view) << "the cell's edit ended";
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(onEntryPage(*form)) << "and the form went on";
+    EXPECT_EQ(form->belge.state(), State::Edit);
+    EXPECT_EQ(form->satirlar.fieldByName(QStringLiteral("MIKTAR")).asFloat(), 1.5);
+
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(onEntryPage(*form)) << "the second Esc is the form's: nothing changed, so back to the list";
+}
+
 VEXA_INSTANTIATE_BACKENDS(MasterDetailForm);
 
 } // namespace

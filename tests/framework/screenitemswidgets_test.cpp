@@ -4,13 +4,13 @@
 
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbcombobox.h"
+#include "framework/widgets/dbdateedit.h"
 #include "framework/widgets/dbedit.h"
 #include "framework/widgets/dblookupedit.h"
 #include "framework/widgets/editorfactory.h"
 #include "platform/data/memorydataset.h"
 #include "tests/core/sessiontest.h"
 
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -154,9 +154,7 @@ TEST_P(ScreenBuild, EveryKindGetsItsControlNameAndMarks)
     EXPECT_TRUE(qobject_cast<QLabel *>(control("pnl_N_0001")));
     EXPECT_EQ(control("pnl_N_0001")->y(), 31);
     EXPECT_FALSE(control("pnl_N_0002_FISNO")->isEnabled());
-    auto *date = qobject_cast<QDateTimeEdit *>(control("pnl_N_0003_TARIH"));
-    ASSERT_TRUE(date);
-    EXPECT_EQ(date->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(dynamic_cast<framework::DbDateEdit *>(control("pnl_N_0003_TARIH")));
     EXPECT_EQ(dynamic_cast<framework::DbEdit *>(control("pnl_N_0004_TUTAR"))->decimals(), 2);
     auto *lookup = dynamic_cast<framework::DbLookupEdit *>(control("pnl_N_0005_KODU"));
     ASSERT_TRUE(lookup);

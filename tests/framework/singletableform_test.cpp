@@ -5,6 +5,8 @@
 #include "framework/forms/tform1.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/skin/skin.h"
+#include "framework/widgets/datacontrol.h"
+#include "framework/widgets/editorfactory.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -315,6 +317,66 @@ TEST_P(SingleTableForm, ASaveAndADeleteReturnToTheList)
               (QStringList{QStringLiteral("U 2 Satır 2"), QStringLiteral("I 10 Yeni"), QStringLiteral("D 10 Yeni")}));
     EXPECT_EQ(locks(), 0);
     EXPECT_TRUE(watch.shownInTransaction.isEmpty()) << qPrintable(watch.shownInTransaction.join(QLatin1Char('|')));
+}
+
+TEST_P(SingleTableForm, TypedTextsAndBlankRequiredFieldsKeepOrTakeTheFocus)
+{
+    auto form = open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const auto control = [&](const char *name) -> QLineEdit * {
+        for (QWidget *w : form->TabSheet1->findChildren<QWidget *>()) {
+            const framework::DataControl *data = framework::EditorFactory::dataControl(w);
+            if (data && data->link().fieldName() == QLatin1String(name))
+                return qobject_cast<QLineEdit *>(w);
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(run([&] { form->btnyeniClick(); }));
+    QLineEdit *no = control("NO");
+    QLineEdit *tutar = control("TUTAR");
+    ASSERT_TRUE(no && tutar && control("FISNO"));
+
+    // Enter on a number the field refuses: the text and the focus stay.
+    tutar->setFocus();
+    tutar->selectAll();
+    QTest::keyClicks(tutar, QStringLiteral("abc12x"));
+    QTest::keyClick(tutar, Qt::Key_Return);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Tutar alanına girilen \"abc12x\" bir sayı değil"));
+    EXPECT_EQ(QApplication::focusWidget(), tutar);
+    EXPECT_EQ(tutar->text(), QStringLiteral("abc12x"));
+    EXPECT_TRUE(field(*form, "TUTAR").isNull());
+    // Esc takes the text back and the form goes on editing; only the next Esc is the form's.
+    QTest::keyClick(tutar, Qt::Key_Escape);
+    EXPECT_EQ(tutar->text(), QString());
+    EXPECT_TRUE(onEntryPage(*form));
+    EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
+    // Corrected, it is written and Enter moves on.
+    QTest::keyClicks(tutar, QStringLiteral("1.250,5"));
+    QTest::keyClick(tutar, Qt::Key_Return);
+    EXPECT_EQ(field(*form, "TUTAR").asFloat(), 1250.5);
+    EXPECT_NE(QApplication::focusWidget(), tutar);
+
+    // A save missing a required field warns and puts the focus on it.
+    no->setFocus();
+    QTest::keyClicks(no, QStringLiteral("10"));
+    messages.clear();
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Eksik bilgi girdiniz"));
+    EXPECT_EQ(QApplication::focusWidget(), control("FISNO"));
+    EXPECT_EQ(field(*form, "NO").asInteger(), 10) << "what was typed went in first";
+
+    // Cancelling drops a refused text without a word about it.
+    tutar->setFocus();
+    QTest::keyClicks(tutar, QStringLiteral("x"));
+    QTest::keyClick(tutar, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), tutar);
+    messages.clear();
+    messages.answer(Evet);
+    EXPECT_TRUE(run([&] { form->btncancelClick(); }));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Vazgeçmek istediğinizden emin misiniz?"));
 }
 
 TEST_P(SingleTableForm, NewRecordModeOpensOnANewRowAndClosesWithIt)

@@ -89,10 +89,49 @@ TEST(DatasetDisplayFormat, FieldsShowTheirTextWithoutAFormat)
     adet.setDisplayFormat(QStringLiteral(",0"));
     tarih.setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(DisplayFormatter::displayText(tutar, 1234.5), QStringLiteral("1.234,50"));
-    EXPECT_EQ(DisplayFormatter::displayText(adet, qlonglong(1234)), QStringLiteral("1.234"));
+    EXPECT_EQ(DisplayFormatter::displayText(adet, qlonglong(1234)), QStringLiteral("1234")) << "a whole number";
     EXPECT_EQ(DisplayFormatter::displayText(tarih, vexa::platform::civilDateTime(QDate(2026, 3, 5), QTime(14, 7))),
               QStringLiteral("05.03.2026"));
     EXPECT_EQ(DisplayFormatter::displayText(tutar, QVariant()), QString());
+}
+
+TEST(DatasetDisplayFormat, NumbersThatNameOrCountShowTheirDigitsAlone)
+{
+    MemoryDataset ds;
+    const struct
+    {
+        const char *name;
+        FieldType type;
+        bool key;
+        const char *format; ///< what a form or the dictionary gave the field
+        QVariant value;
+        const char *shown;
+    } cases[] = {
+        {"CREFNO", FieldType::Float, false, ",0.00", 1.0, "1"},
+        {"FISNO", FieldType::Float, false, ",0.00", 12345.0, "12345"},
+        {"PRJNO", FieldType::Float, false, ",0.00", 0.0, "0"},
+        {"REFNOK", FieldType::Float, false, ",0.00", 7.0, "7"},
+        {"LOGID", FieldType::Float, false, ",0.00", 1234567.0, "1234567"},
+        {"SIRA", FieldType::Float, true, ",0.00", 3.0, "3"},
+        {"SMTPPORT", FieldType::Integer, false, ",0", qlonglong(8025), "8025"},
+        {"ADET", FieldType::Integer, false, ",0.00", qlonglong(1234), "1234"},
+        {"TUTAR", FieldType::Float, false, ",0.00", 8025.0, "8.025,00"},
+        {"MIKTAR", FieldType::Float, false, ",0.000", 2.5, "2,500"},
+        {"DOVKUR", FieldType::Float, false, ",0.0000", 34.12345, "34,1235"},
+    };
+    for (const auto &c : cases) {
+        Field &f = ds.addField(QLatin1String(c.name), c.type);
+        f.setKey(c.key);
+        f.setDisplayFormat(QLatin1String(c.format));
+        EXPECT_EQ(DisplayFormatter::displayText(f, c.value), QLatin1String(c.shown)) << c.name;
+        EXPECT_EQ(DisplayFormatter::displayText(f, c.value, QStringLiteral(",0.00")),
+                  c.type == FieldType::Float && !DisplayFormatter::isWholeNumber(f)
+                      ? DisplayFormatter::formatNumber(c.value.toDouble(), QStringLiteral(",0.00"))
+                      : QLatin1String(c.shown))
+            << c.name << " in a screen's decimals";
+    }
+    EXPECT_FALSE(DisplayFormatter::isWholeNumber(FieldType::Text, QStringLiteral("EVRAKNO"), false));
+    EXPECT_FALSE(DisplayFormatter::isWholeNumber(FieldType::DateTime, QStringLiteral("SIRANO"), true));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/data/edittext.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/civiltime.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
 #include "tests/support/qtprinters.h"
@@ -177,6 +178,49 @@ TEST_F(DatasetEditText, TheFieldsTextReadsAndTypesByItsEditFormat)
     EXPECT_EQ(tutar.asString(), QStringLiteral("1234,5678"));
     tutar.setText(QString());
     EXPECT_TRUE(tutar.isNull());
+}
+
+TEST(DatasetEditTextDates, TypedDatesAreTurkishAndADayTheCalendarLacksIsRefused)
+{
+    MemoryDataset ds;
+    Field &tarih = ds.addField(QStringLiteral("TARIH"), FieldType::DateTime);
+    const struct
+    {
+        const char *typed;
+        QDateTime value; ///< invalid: refused
+    } cases[] = {
+        {"05.03.2026", civilDateTime(QDate(2026, 3, 5))},
+        {"5.3.2026", civilDateTime(QDate(2026, 3, 5))},
+        {"05032026", civilDateTime(QDate(2026, 3, 5))},
+        {" 29.02.2024 ", civilDateTime(QDate(2024, 2, 29))},
+        {"05.03.2026 14:30", civilDateTime(QDate(2026, 3, 5), QTime(14, 30))},
+        {"05.03.2026 9:05:07", civilDateTime(QDate(2026, 3, 5), QTime(9, 5, 7))},
+        {"31.02.2026", {}},
+        {"29.02.2025", {}},
+        {"32.01.2026", {}},
+        {"01.13.2026", {}},
+        {"05.03.2026 25:00", {}},
+        {"2026-03-05", {}},
+        {"abc12x", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        if (c.value.isValid()) {
+            EXPECT_EQ(EditText::value(tarih, typed), QVariant(c.value));
+            EXPECT_EQ(EditText::dateTime(typed), c.value);
+        } else {
+            EXPECT_EQ(EditText::dateTime(typed), std::nullopt);
+            try {
+                EditText::value(tarih, typed);
+                ADD_FAILURE() << "not refused";
+            } catch (const UserError &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("\"%1\" geçerli bir tarih değil").arg(typed.trimmed()));
+            }
+        }
+    }
+    EXPECT_FALSE(EditText::value(tarih, QStringLiteral("  ")).isValid()) << "blank is null";
+    EXPECT_EQ(EditText::text(tarih, civilDateTime(QDate(2026, 3, 5))), QStringLiteral("05.03.2026"));
 }
 
 } // namespace
