@@ -5,8 +5,10 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/qtprinters.h"
 
 #include <QPointer>
+#include <QTableView>
 #include <QTimeZone>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -155,7 +157,7 @@ TEST_P(RateEntry, ARefusedRowKeepsTheWindowOpenAndWritesNothing)
 
     EXPECT_FALSE(form->close());
     ASSERT_TRUE(form);
-    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024")))
+    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("Kayıt işlemi tamamlanamadı: E 05.03.2024")))
         << qPrintable(messages.lastText());
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 34")}));
     EXPECT_EQ(form->pendingRows(), 2);
@@ -195,6 +197,13 @@ TEST_P(RateEntry, ARateKurCannotHoldIsRefusedAsItIsPosted)
     enter("E", QDate(2024, 3, 5), 0);
     EXPECT_TRUE(form->close());
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("D 2024-03-05 30"), QStringLiteral("E 2024-03-05 0")}));
+}
+
+TEST_P(RateEntry, TheGridShowsTheDayAsEveryDateIsShown)
+{
+    const auto *view = form->findChild<QTableView *>(QStringLiteral("kur"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("05.03.2024"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(RateEntry);
