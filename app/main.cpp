@@ -6,6 +6,7 @@
 #include "framework/definitions/definitioncards.h"
 #include "framework/documents/documentcards.h"
 #include "framework/dialogs/qtdialogs.h"
+#include "framework/dialogs/turkishinterface.h"
 #include "framework/messages/dialogmessages.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
 {
     platform::keepFreedHeap();
     Application app(argc, argv);
+    const framework::TurkishInterface turkish(app);
     QApplication::setApplicationName(QStringLiteral("vexa"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(shell::ApplicationTitle));
 
