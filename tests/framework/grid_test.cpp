@@ -493,7 +493,7 @@ TEST_P(GridPostTest, AKeyTakenOnPostIsShownAndLoggedAndTheGridGoesOn)
             cards->post();
             ADD_FAILURE() << "the key is still taken";
         } catch (const platform::DbError &e) {
-            EXPECT_EQ(messages.shown()[0].text, e.text());
+            EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Veritabanı işlemi yapılamadı\r\n\r\n") + e.text());
             EXPECT_TRUE(warnings[0].text.contains(e.details())) << qPrintable(warnings[0].text);
         }
 
