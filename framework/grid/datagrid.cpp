@@ -402,10 +402,10 @@ struct Pane
     GridLevel *level = nullptr;
     QWidget *box = nullptr;
     QTableView *table = nullptr;
-    ColumnHeader *header = nullptr;
     LevelModel *model = nullptr;
     HeaderStrip *bands = nullptr;
     HeaderStrip *footer = nullptr;
+    ColumnHeader *header = nullptr;
     bool syncing = false;
 };
 
