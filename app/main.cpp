@@ -1,30 +1,17 @@
+#include "app/programmodules.h"
 #include "core/locks/workstationsession.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
-#include "framework/codelists/codelistcards.h"
-#include "framework/definitions/definitioncards.h"
-#include "framework/documents/documentcards.h"
 #include "framework/dialogs/qtdialogs.h"
+#include "framework/dialogs/turkishinterface.h"
 #include "framework/messages/dialogmessages.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
 #include "platform/heappolicy.h"
 #include "schema/systemdefinition.h"
-#include "accounts/accountsmodule.h"
-#include "documents/documentsmodule.h"
-#include "ledger/ledgermodule.h"
-#include "messaging/messagingmodule.h"
-#include "quality/qualitymodule.h"
-#include "quotations/quotationsmodule.h"
-#include "service/servicemodule.h"
-#include "shell/admin/admincards.h"
-#include "shell/desktop/desktopcards.h"
-#include "shell/firm/firmcards.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/startup/startupsequence.h"
-#include "stock/stockmodule.h"
-#include "treasury/treasurymodule.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -54,30 +41,12 @@ int main(int argc, char *argv[])
 {
     platform::keepFreedHeap();
     Application app(argc, argv);
+    const framework::TurkishInterface turkish(app);
     QApplication::setApplicationName(QStringLiteral("vexa"));
     QApplication::setApplicationDisplayName(QString::fromUtf8(shell::ApplicationTitle));
 
-    // The subsystems of the program, in the order of building.
-    framework::DefinitionCards definitionCards;
-    framework::CodeListCards codeLists;
-    framework::DocumentCards documentCards;
-    shell::FirmCards firmCards;
-    shell::AdminCards adminCards;
-    shell::DesktopCards desktopCards;
-    messaging::MessagingModule messaging;
-    accounts::AccountsModule accounts;
-    documents::DocumentsModule documents;
-    stock::StockModule stock;
-    quotations::QuotationsModule quotations;
-    service::ServiceModule service;
-    treasury::TreasuryModule treasury;
-    ledger::LedgerModule ledger;
-    quality::QualityModule quality;
     core::Registry registry;
-    for (core::Module *module : std::initializer_list<core::Module *>{
-             &definitionCards, &codeLists, &documentCards, &firmCards, &adminCards, &desktopCards, &messaging, &accounts, &documents, &stock, &quotations, &service, &treasury, &ledger,
-             &quality})
-        module->registerInto(registry);
+    const app::ProgramModules modules(registry);
 
     core::Session session(QString(), &registry);
     framework::DialogMessages dialogs(&session);

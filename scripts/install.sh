@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   libsodium-dev
   libcurl4-openssl-dev libpugixml-dev openssl cups-client
-  qt6-charts-dev libqt6opengl6-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   postgresql-15 postgresql-contrib libpq-dev
   postgresql-client cron
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -16,7 +16,7 @@ TfBakiyeDurum::TfBakiyeDurum(core::Session &session, const QString &kodu, const 
 {
     setObjectName(QStringLiteral("fBakiyeDurum"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Bakiye Durumu"));
+    setWindowTitle(QStringLiteral("Bakiye Bilgisi"));
     auto *frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     auto *outer = new QVBoxLayout(this);

@@ -128,20 +128,24 @@ TfBaseFormDB::TfBaseFormDB(core::Session &session, FormKind kind, QWidget *paren
     auto *searchLayout = new QHBoxLayout(pn_ara);
     searchLayout->setContentsMargins(4, 2, 4, 2);
     Pnl_ind = panel("Pnl_ind", pn_ara);
-    Pnl_ind->setFixedWidth(314);
+    // The design's width, or more when a column's caption in the index list
+    // needs it: the list is as wide as its longest caption, the search box
+    // takes the rest.
+    Pnl_ind->setMinimumWidth(314);
     auto *indexLayout = new QHBoxLayout(Pnl_ind);
     indexLayout->setContentsMargins(0, 0, 0, 0);
     lbl_index = new QLabel(QStringLiteral("İndex"), Pnl_ind);
     lbl_index->setObjectName(QStringLiteral("lbl_index"));
     indfields = new QComboBox(Pnl_ind);
     indfields->setObjectName(QStringLiteral("indfields"));
+    indfields->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     edt_ara = new QLineEdit(Pnl_ind);
     edt_ara->setObjectName(QStringLiteral("edt_ara"));
     indfields2 = new QComboBox(Pnl_ind);
     indfields2->setObjectName(QStringLiteral("indfields2"));
     indfields2->setVisible(false);
     indexLayout->addWidget(lbl_index);
-    indexLayout->addWidget(indfields, 1);
+    indexLayout->addWidget(indfields);
     indexLayout->addWidget(edt_ara, 1);
     searchLayout->addWidget(Pnl_ind);
     pn_lst = panel("pn_lst", pn_ara);

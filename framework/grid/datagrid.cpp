@@ -1,6 +1,7 @@
 #include "framework/grid/datagrid.h"
 
 #include "core/messages/messageservice.h"
+#include "framework/grid/columnheader.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/datasetmodel.h"
@@ -547,6 +548,7 @@ struct Pane
     LevelModel *model = nullptr;
     HeaderStrip *bands = nullptr;
     HeaderStrip *footer = nullptr;
+    ColumnHeader *header = nullptr;
     bool syncing = false;
 };
 
@@ -600,6 +602,8 @@ void DataGrid::Private::addPane(GridLevel &level)
     layout->setSpacing(0);
     p->table = new GridView(p->box);
     p->table->setObjectName(level.name());
+    p->header = new ColumnHeader(p->table);
+    p->table->setHorizontalHeader(p->header);
     p->table->verticalHeader()->setVisible(level.options().indicator);
     p->table->setSelectionBehavior(QAbstractItemView::SelectRows);
     p->table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -641,8 +645,9 @@ void DataGrid::Private::setUpColumns(Pane &pane)
     for (int c = 0; c < level.columnCount();) {
         const GridColumn &column = level.column(c);
         pane.table->setColumnHidden(c, !column.visible);
-        if (column.width > 0)
-            pane.table->setColumnWidth(c, column.width);
+        // A design's width is the least: its caption shows whole in our font.
+        const int width = column.width > 0 ? column.width : pane.header->defaultSectionSize();
+        pane.table->setColumnWidth(c, std::max(width, pane.header->fittingWidth(c)));
         pane.table->setItemDelegateForColumn(c, column.kind == ColumnKind::RichText ? richText : nullptr);
         ++c;
     }

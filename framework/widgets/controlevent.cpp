@@ -18,6 +18,22 @@ void showFailure(const QString &text)
     core::MesajGoster(text, QStringLiteral("Hata"), core::MesajTipi::Tamam);
 }
 
+/// The server's own text, often English, under a Turkish sentence saying
+/// what failed.
+QString databaseFailure(const platform::DbError &error)
+{
+    switch (error.kind()) {
+    case platform::DbError::Kind::Connection:
+        return QStringLiteral("Veritabanı bağlantısı kurulamadı ya da kesildi\r\n\r\n") + error.text();
+    case platform::DbError::Kind::Statement:
+    case platform::DbError::Kind::SchemaChanged:
+        return QStringLiteral("Veritabanı işlemi yapılamadı\r\n\r\n") + error.text();
+    case platform::DbError::Kind::TimeLimit:
+        break;
+    }
+    return error.text();
+}
+
 } // namespace
 
 bool runControlEvent(const std::function<void()> &work)
@@ -35,7 +51,7 @@ bool runControlEvent(const std::function<void()> &work)
             core::MesajGoster(error.text(), error.caption(), core::MesajTipi::Tamam);
     } catch (const platform::DbError &error) {
         qWarning().noquote() << "Veritabanı hatası:" << error.details();
-        showFailure(error.text());
+        showFailure(databaseFailure(error));
     } catch (const platform::LogicError &error) {
         const QString text = QStringLiteral("Program hatası: ") + error.text();
         qCritical().noquote() << text;

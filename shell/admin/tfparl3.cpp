@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace vexa::shell {
 
@@ -29,6 +30,7 @@ constexpr int EditorLeft = 80;
 constexpr int EditorTop = 80;
 constexpr int EditorWidth = 380;
 constexpr int EditorHeight = 22;
+constexpr int RightMargin = 20;
 
 const QString NoColour = QStringLiteral("Renk seçilmedi");
 
@@ -56,6 +58,8 @@ TfParl3::TfParl3(core::Session &session, TfParl2 *list, QWidget *parent)
     cxLabel1->setObjectName(QStringLiteral("cxLabel1"));
     cxLabel2 = new QLabel(this);
     cxLabel2->setObjectName(QStringLiteral("cxLabel2"));
+    for (QLabel *label : {cxLabel1, cxLabel2})
+        label->setWordWrap(true);
 
     cxComboBox1 = new QComboBox(this);
     cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
@@ -92,13 +96,19 @@ void TfParl3::FormShow()
     for (QWidget *editor : std::initializer_list<QWidget *>{cxComboBox1, cxMaskEdit1, cxCb, cxCalcEdit1})
         editor->hide();
 
-    cxLabel1->setText(cParAdi);
-    cxLabel1->adjustSize();
-    cxLabel1->move(EditorLeft, 60);
-    cxLabel2->setText(QStringLiteral("( ") + cParDataDet.trimmed() + QStringLiteral(" )"));
-    cxLabel2->adjustSize();
-    cxLabel2->move(EditorLeft, cxLabel1->y() + 60);
+    // Texts wrap at the dialog's right edge; a caption of several lines moves
+    // the editor and the explanation down, and the dialog grows to show them.
+    const int textWidth = width() - EditorLeft - RightMargin;
+    const auto place = [textWidth](QLabel *label, const QString &text, int top) {
+        label->setText(text);
+        label->setGeometry(EditorLeft, top, textWidth, label->heightForWidth(textWidth));
+    };
+    place(cxLabel1, cParAdi, 60);
+    const int editorTop = std::max(EditorTop, cxLabel1->geometry().bottom() + 4);
+    place(cxLabel2, QStringLiteral("( ") + cParDataDet.trimmed() + QStringLiteral(" )"), editorTop + 40);
     cxLabel2->setVisible(cParAdi != cParDataDet);
+    const QLabel *last = cxLabel2->isVisibleTo(this) ? cxLabel2 : cxLabel1;
+    resize(width(), std::max(height(), last->geometry().bottom() + RightMargin));
 
     m_editor = parameterEditor(cParTip, cParPar);
     QWidget *shown = nullptr;
@@ -131,7 +141,7 @@ void TfParl3::FormShow()
         break;
     }
     if (shown) {
-        shown->move(EditorLeft, EditorTop);
+        shown->move(EditorLeft, editorTop);
         shown->show();
         shown->setFocus();
     }

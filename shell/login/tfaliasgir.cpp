@@ -70,7 +70,7 @@ Tfaliasgir::Tfaliasgir(core::Session &session, QWidget *parent)
     fields->addRow(QStringLiteral("Firma Adı"), lblAlias);
     fields->addRow(QStringLiteral("Veritabanı Türü"), cbSurucu);
     fields->addRow(QStringLiteral("Sunucu Adı"), Edit1);
-    fields->addRow(QStringLiteral("Database Adı"), Edit2);
+    fields->addRow(QStringLiteral("Veritabanı Adı"), Edit2);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

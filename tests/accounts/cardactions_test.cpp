@@ -471,6 +471,7 @@ TEST_P(AccountCardActions, TheListsRightClickShowsTheBalanceOfTheAccountUnderThe
         if (auto *b = dynamic_cast<accounts::TfBakiyeDurum *>(w); b && b->isVisible())
             window = b;
     ASSERT_NE(window, nullptr) << "through the account lists' balance window";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Bakiye Bilgisi"));
     EXPECT_EQ(window->lblBaslik->text(), QStringLiteral("K001 - Ana Firma"));
     EXPECT_TRUE(window->lblBakiye->text().contains(QStringLiteral("100,00 USD (A)")));
     window->close();

@@ -35,14 +35,21 @@ TEST(ControlEvent, EveryFailureIsShownOrSilentAndNothingEscapes)
         {"a user error with its caption",
          [] { throw platform::UserError(QStringLiteral("Kayıt kilitli"), QStringLiteral("Bilgi")); },
          "Kayıt kilitli", "Bilgi", QtWarningMsg, nullptr},
-        {"a database error: the short text shown, the statement logged",
+        {"a database error: the server's text shown under what failed, the statement logged",
          [] {
              throw DbError(DbError::Kind::Statement, QStringLiteral("UNIQUE constraint failed: KART.KODU"),
                            QStringLiteral("INSERT INTO KART (KODU) VALUES (:KODU)"),
                            {{QStringLiteral("KODU"), QStringLiteral("A")}});
          },
-         "UNIQUE constraint failed: KART.KODU", "Hata", QtWarningMsg,
+         "Veritabanı işlemi yapılamadı\r\n\r\nUNIQUE constraint failed: KART.KODU", "Hata", QtWarningMsg,
          "UNIQUE constraint failed: KART.KODU\nSQL: INSERT INTO KART (KODU) VALUES (:KODU)\n  :KODU = A"},
+        {"a lost connection: the server's text under what failed",
+         [] {
+             throw DbError(DbError::Kind::Connection,
+                           QStringLiteral("server closed the connection unexpectedly"));
+         },
+         "Veritabanı bağlantısı kurulamadı ya da kesildi\r\n\r\nserver closed the connection unexpectedly", "Hata",
+         QtWarningMsg, "server closed the connection unexpectedly"},
         {"a database error whose text is not the driver's",
          [] {
              throw DbError(DbError::Kind::TimeLimit, QStringLiteral("canceling statement due to statement timeout"),

@@ -226,6 +226,45 @@ TEST_F(GridTest, BandsSpanTheirColumns)
     EXPECT_EQ((*band)->sectionSize(0), 180);
 }
 
+/// Whether any pixel of the header's section, in the two pixel columns
+/// inside its left or right edge, is as dark as text.
+bool inkAtTheEdges(QHeaderView &header, int section)
+{
+    const QImage image = header.grab().toImage();
+    const int left = header.sectionViewportPosition(section);
+    const int right = left + header.sectionSize(section) - 1;
+    for (const int x : {left + 1, left + 2, right - 2, right - 1}) {
+        for (int y = 2; y < image.height() - 2; ++y)
+            if (qGray(image.pixel(x, y)) < 100)
+                return true;
+    }
+    return false;
+}
+
+TEST_F(GridTest, AHeadingInItsTitleFontShowsWholeOrElidedNeverCutAtTheEdges)
+{
+    QFont title;
+    title.setPointSize(14);
+    title.setBold(true);
+    top.column(1).titleFont = title;
+    top.column(1).width = 20;
+    grid.resize(600, 300);
+    grid.setLevel(&top);
+    grid.show();
+    QTableView *view = grid.view(top);
+    QHeaderView *header = view->horizontalHeader();
+
+    // The design's width is the least: a column opens wide enough for its heading.
+    EXPECT_GT(view->columnWidth(1), QFontMetrics(title).horizontalAdvance(QStringLiteral("Şehir")));
+    EXPECT_EQ(view->columnWidth(2), 90);
+    EXPECT_FALSE(inkAtTheEdges(*header, 1));
+
+    // Narrowed by the user, the heading is elided inside its section, in the
+    // font it is drawn in.
+    view->setColumnWidth(1, 40);
+    EXPECT_FALSE(inkAtTheEdges(*header, 1));
+}
+
 TEST_F(GridTest, TheDefaultViewIsAReadOnlyListWithoutIndicator)
 {
     grid.setLevel(&top);
@@ -551,7 +590,7 @@ TEST_P(GridPostTest, AKeyTakenOnPostIsShownAndLoggedAndTheGridGoesOn)
             cards->post();
             ADD_FAILURE() << "the key is still taken";
         } catch (const platform::DbError &e) {
-            EXPECT_EQ(messages.shown()[0].text, e.text());
+            EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Veritabanı işlemi yapılamadı\r\n\r\n") + e.text());
             EXPECT_TRUE(warnings[0].text.contains(e.details())) << qPrintable(warnings[0].text);
         }
 

@@ -185,6 +185,17 @@ TEST_P(SingleTableForm, TheListCarriesItsKeyInTheDesignsOrderAndCountsItsRows)
     EXPECT_EQ(limited->lblKayitSay->text(), QStringLiteral("Kayıt Sayısı : 50"));
 }
 
+TEST_P(SingleTableForm, TheIndexListIsAsWideAsItsLongestCaption)
+{
+    conn().exec(QStringLiteral("UPDATE YRAPHARM SET SADI = 'Vade Bazlı İskonto Tutarı' WHERE RKODU = 'L_ORNEKFIS' AND SAHA = 'TUTAR'"));
+    auto form = open();
+    form->resize(900, 500);
+    form->show();
+    const int caption = form->indfields->fontMetrics().horizontalAdvance(QStringLiteral("Vade Bazlı İskonto Tutarı"));
+    EXPECT_GT(form->indfields->width(), caption);
+    EXPECT_GE(form->Pnl_ind->width(), 314) << "the design's width is the least";
+}
+
 TEST_P(SingleTableForm, RightsShowTheButtonsAndTheActionsMenu)
 {
     grant(Module, {QStringLiteral("UPD")});

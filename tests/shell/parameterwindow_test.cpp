@@ -355,6 +355,11 @@ TEST_P(ParameterWindow, TheDialogShowsCaptionAndExplanation)
     add({"TE_A", "TE", "01", "Başlık", "", "V", "", 0, "  Uzun açıklama "});
     add({"TE_B", "TE", "02", "Aynı", "", "V", "", 0, "Aynı"});
     add({"TE_S", "TE", "03", "Salt okunur", "x", "S"});
+    add({"TE_L", "TE", "04",
+         "Cari hesap kartlarında ve hareketlerinde yeni kayıtlara önerilen varsayılan döviz kodu",
+         "", "V", "", 0,
+         "Boş bırakılırsa yerel para birimi kullanılır. Kod, döviz tanımlarında bulunmalıdır. Değişiklik, "
+         "parametre penceresi kapatıldıktan sonra açılan formlarda geçerli olur."});
     auto form = settingsOf(QStringLiteral("TE"));
     ASSERT_TRUE(form->qryParl2().locate(QStringLiteral("PARKOD"), QStringLiteral("TE_A")));
     EXPECT_TRUE(withDialog([&] { form->editSetting(); }, [](TfParl3 &d) {
@@ -366,6 +371,24 @@ TEST_P(ParameterWindow, TheDialogShowsCaptionAndExplanation)
     }));
     ASSERT_TRUE(form->qryParl2().locate(QStringLiteral("PARKOD"), QStringLiteral("TE_B")));
     EXPECT_TRUE(withDialog([&] { form->editSetting(); }, [](TfParl3 &d) { EXPECT_FALSE(d.cxLabel2->isVisible()); }));
+
+    // A long caption and explanation wrap inside the dialog, which grows to show them whole.
+    ASSERT_TRUE(form->qryParl2().locate(QStringLiteral("PARKOD"), QStringLiteral("TE_L")));
+    EXPECT_TRUE(withDialog([&] { form->editSetting(); }, [](TfParl3 &d) {
+        const QRect inside = d.rect();
+        for (const QLabel *label : {d.cxLabel1, d.cxLabel2}) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_TRUE(label->wordWrap());
+            EXPECT_TRUE(inside.contains(label->geometry())) << "ends at " << label->geometry().right() << ","
+                                                            << label->geometry().bottom() << " in " << inside.width()
+                                                            << "x" << inside.height();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_GT(label->height(), label->fontMetrics().height()) << "more than one line";
+        }
+        EXPECT_GT(d.cxMaskEdit1->y(), d.cxLabel1->geometry().bottom()) << "the editor below the caption";
+        EXPECT_GT(d.cxLabel2->y(), d.cxMaskEdit1->geometry().bottom()) << "the explanation below the editor";
+        vexa::testing::saveScreenshot(d, QStringLiteral("tfparl3-long"));
+    }));
 
     ASSERT_TRUE(form->qryParl2().locate(QStringLiteral("PARKOD"), QStringLiteral("TE_S")));
     EXPECT_FALSE(withDialog([&] { form->editSetting(); }, [](TfParl3 &) {})) << "a setting of kind S is not edited";

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -181,6 +182,14 @@ TEST_F(LoginDialog, AnUnknownAliasIsCompletedInTheAliasDialog_Sqlite)
         EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("127.0.0.1"));
         EXPECT_EQ(dialog.cbSurucu->currentText(), QStringLiteral("SQLite")) << "the installation's kind";
         EXPECT_FALSE(dialog.Edit1->isEnabled()) << "an SQLite firm has no server";
+        const auto *fields = dialog.findChild<QFormLayout *>();
+        ASSERT_NE(fields, nullptr);
+        const auto caption = [fields](QWidget *field) {
+            const auto *label = qobject_cast<QLabel *>(fields->labelForField(field));
+            return label ? label->text() : QString();
+        };
+        EXPECT_EQ(caption(dialog.Edit1), QStringLiteral("Sunucu Adı"));
+        EXPECT_EQ(caption(dialog.Edit2), QStringLiteral("Veritabanı Adı"));
         dialog.Edit2->setText(file);
         QTest::keyClick(dialog.Edit2, Qt::Key_Return);
     });

@@ -6,8 +6,10 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/qtprinters.h"
 
 #include <QPointer>
+#include <QTableView>
 #include <QTimeZone>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -219,7 +221,7 @@ TEST_P(RateEntry, ARowThatCannotBePostedOnClosingIsCorrectedOrDiscarded)
     dialogs.answerChoice(Correct);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Satış kuru girilmemiş")});
-    EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 06/03/2024"));
+    EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 06.03.2024"));
     EXPECT_EQ(lastChoice(), NoStoredRate);
     EXPECT_TRUE(form->kur().isEditing()) << "the row is kept for its correction";
 
@@ -296,8 +298,8 @@ TEST_P(RateEntry, ARowAnotherWorkstationStoredMeanwhileIsCorrectedOverwrittenOrD
 
         EXPECT_EQ(form->close(), c.closes);
         EXPECT_EQ(messages.takeTexts(),
-                  QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024\n\n") + Duplicate});
-        EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 05/03/2024"));
+                  QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: E 05.03.2024\n\n") + Duplicate});
+        EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 05.03.2024"));
         EXPECT_EQ(lastChoice(), AllChoices);
         EXPECT_EQ(stored(), c.stored);
     }
@@ -332,8 +334,8 @@ TEST_P(RateEntry, AStoredRowMovedOntoAPairStoredMeanwhileIsOverwrittenOrShownAsR
     dialogs.answerChoice(Correct);
     EXPECT_FALSE(form->close());
     EXPECT_EQ(messages.takeTexts(),
-              (QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: D 06/03/2024\n\n") + Duplicate,
-                           QStringLiteral("Kayıt işlemi tamamlanamadı: E 05/03/2024\n\n") + Duplicate}));
+              (QStringList{QStringLiteral("Kayıt işlemi tamamlanamadı: D 06.03.2024\n\n") + Duplicate,
+                           QStringLiteral("Kayıt işlemi tamamlanamadı: E 05.03.2024\n\n") + Duplicate}));
     EXPECT_EQ(form->pendingRows(), 1);
     ASSERT_TRUE(form->kur().locate(QStringLiteral("DOVKOD"), QStringLiteral("D")));
     EXPECT_EQ(field("TARIH").asDateTime().date(), QDate(2024, 3, 5));
@@ -374,6 +376,13 @@ TEST_P(RateEntry, ARateKurCannotHoldIsRefusedAsItIsPosted)
         form->kur().cancel();
         EXPECT_EQ(form->pendingRows(), 0);
     }
+}
+
+TEST_P(RateEntry, TheGridShowsTheDayAsEveryDateIsShown)
+{
+    const auto *view = form->findChild<QTableView *>(QStringLiteral("kur"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("05.03.2024"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(RateEntry);

@@ -4,8 +4,11 @@
 #include "tests/core/sessiontest.h"
 #include "tests/treasury/golden.h"
 #include "tests/support/loopbackhttp.h"
+#include "tests/support/qtprinters.h"
 
 #include <QComboBox>
+#include <QDateTimeAxis>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPointer>
@@ -62,6 +65,7 @@ TEST_P(RateWindow, ShowsTheDaysRatesAndTheCrossRates)
 
     const auto window = shown();
     EXPECT_EQ(window->day(), today);
+    EXPECT_EQ(window->lblTarih->text(), today.toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(texts(*window), (QStringList{"30", "32", "33", "34", "", "", "0,2071", "0,2084",
                                            "0,909090909090909", "0,941176470588235", "1,1", "1,0625"}));
     EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
@@ -117,6 +121,30 @@ TEST_P(RateWindow, TheChartShowsTheChosenCurrencyOverThePeriod)
     EXPECT_EQ(satis(), QList<double>{20});
     window->cxButton1Click();
     EXPECT_EQ(satis(), QList<double>{20});
+}
+
+TEST_P(RateWindow, TheChartsDatesReadDottedAndAnEmptyChartShowsNone)
+{
+    addRate("D", today, 1, 10);
+    setParameter(QStringLiteral("KURAL"), QStringLiteral("Yok"));
+
+    const auto window = shown();
+    const auto axes = window->series->attachedAxes();
+    const auto time = std::find_if(axes.begin(), axes.end(), [](QAbstractAxis *a) { return qobject_cast<QDateTimeAxis *>(a); });
+    ASSERT_NE(time, axes.end());
+    EXPECT_EQ(qobject_cast<QDateTimeAxis *>(*time)->format(), QStringLiteral("dd.MM.yyyy"));
+    const auto labelsShown = [&] {
+        QList<bool> shown;
+        for (const QAbstractAxis *axis : axes)
+            shown << axis->labelsVisible();
+        return shown;
+    };
+    EXPECT_EQ(labelsShown(), (QList<bool>{true, true}));
+    window->cxcb->setCurrentIndex(1);
+    ASSERT_TRUE(window->series->points().isEmpty());
+    EXPECT_EQ(labelsShown(), (QList<bool>{false, false}));
+    window->cxcb->setCurrentIndex(0);
+    EXPECT_EQ(labelsShown(), (QList<bool>{true, true}));
 }
 
 VEXA_INSTANTIATE_BACKENDS(RateWindow);

@@ -31,7 +31,7 @@ const QString Duplicate = QStringLiteral("Aynı bilgi daha önce girilmiş");
 QString rowName(const platform::Dataset &rows)
 {
     return rows.fieldByName(QStringLiteral("DOVKOD")).asString() + QLatin1Char(' ')
-           + rows.fieldByName(QStringLiteral("TARIH")).asDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+           + rows.fieldByName(QStringLiteral("TARIH")).asString();
 }
 
 /// A code as the database compares it: stored text never ends in a blank.
@@ -195,7 +195,6 @@ void Tfkur::MasterShow()
     kur.setSql(QStringLiteral("SELECT * FROM KUR ORDER BY TARIH DESC, DOVKOD"));
     kur.fieldByName(QStringLiteral("DOVKOD")).setOnChange([this](platform::Field &) { kurDOVKODChange(); });
     kur.fieldByName(QStringLiteral("TARIH")).setOnChange([this](platform::Field &) { kurTARIHChange(); });
-    kur.fieldByName(QStringLiteral("TARIH")).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     kur.fieldByName(QStringLiteral("ALIS")).setDisplayFormat(QStringLiteral(",0.#####"));
     kur.fieldByName(QStringLiteral("SATIS")).setDisplayFormat(QStringLiteral(",0.#####"));
     kur.events().onNewRecord = [this](platform::Dataset &) { kurNewRecord(); };

@@ -32,6 +32,7 @@ namespace vexa::treasury {
 namespace {
 
 constexpr const char *Codes[] = {"D", "E", "S", "Y"};
+const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 const QString RateFormat = QStringLiteral(",0.####");
 // The cross rates in full precision.
 const QString RatioFormat = QStringLiteral(",0.###############");
@@ -127,9 +128,11 @@ TFKURR::TFKURR(core::Session &session, QWidget *parent) : QWidget(parent), d(std
     series = new QLineSeries;
     series->setName(QStringLiteral("Satış"));
     d->chart = new QChart;
+    d->chart->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    d->chart->setLocalizeNumbers(true);
     d->chart->addSeries(series);
     d->timeAxis = new QDateTimeAxis;
-    d->timeAxis->setFormat(QStringLiteral("dd/MM/yyyy"));
+    d->timeAxis->setFormat(DateFormat);
     d->valueAxis = new QValueAxis;
     d->chart->addAxis(d->timeAxis, Qt::AlignBottom);
     d->chart->addAxis(d->valueAxis, Qt::AlignLeft);
@@ -163,7 +166,7 @@ void TFKURR::FormShow()
 {
     sorguac(2);
     d->day = QDate::currentDate();
-    lblTarih->setText(d->day.toString(QStringLiteral("dd/MM/yyyy")));
+    lblTarih->setText(d->day.toString(DateFormat));
     if (!d->rate("D", d->day))
         otomatikkural2(d->session);
     std::optional<DayRate> rates[4];
@@ -199,6 +202,9 @@ void TFKURR::sorguac(int nay)
         high = points.size() == 1 ? rate : std::max(high, rate);
     }
     series->replace(points);
+    // Without points the axes would label a range of their own (1970).
+    d->timeAxis->setLabelsVisible(!points.isEmpty());
+    d->valueAxis->setLabelsVisible(!points.isEmpty());
     if (!points.isEmpty()) {
         d->timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(points.first().x()), QTimeZone::utc()),
                               QDateTime::fromMSecsSinceEpoch(qint64(points.last().x()), QTimeZone::utc()));

@@ -1,0 +1,98 @@
+#include "app/programmodules.h"
+#include "framework/dialogs/scripteddialogs.h"
+#include "platform/db/query.h"
+#include "shell/mainwindow/tfmenu.h"
+#include "tests/core/sessiontest.h"
+#include "tests/support/qtprinters.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+using namespace vexa;
+
+namespace {
+
+/// The whole program on a firm of the shipped menu, its administrator
+/// logged in.
+class MenuCaptions : public vexa::testing::SessionTest
+{
+protected:
+    /// The windows shown: the main window's children and those of their own.
+    QSet<QWidget *> shownWindows(const shell::Tfmenu &main) const
+    {
+        QSet<QWidget *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != &main && w->isVisible())
+                shown << w;
+        for (const QMdiArea *area : main.findChildren<QMdiArea *>())
+            for (const QMdiSubWindow *child : area->subWindowList())
+                shown << child->widget();
+        return shown;
+    }
+};
+
+TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
+{
+    const app::ProgramModules modules(session().registry());
+    framework::ScriptedDialogs dialogs;
+    session().KullaniciKodu = QStringLiteral("99");
+    setParameter(QStringLiteral("KURAL"), QStringLiteral("Yok"));
+    shell::Tfmenu main(session());
+    // A filter screen or a modal window is confirmed as a user does.
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    confirm.start(10);
+
+    // Entries whose window carries a caption of its own, as its design gives it.
+    const QHash<QString, QString> captionedOtherwise{
+        {QStringLiteral("111404"), QStringLiteral("Müşteri Ciro Sıralamsı")},
+        {QStringLiteral("2208"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura Ödeme Kodları")},
+        {QStringLiteral("2209"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura İstisna Kodları")},
+        {QStringLiteral("331710"), QStringLiteral("Adresler")},
+        {QStringLiteral("331712"), QStringLiteral("Şehir Kodları")},
+    };
+    // Leaving, logging in again and starting the user's own programs open no window of a caption.
+    const QStringList windowActions{QStringLiteral("3501"), QStringLiteral("3503"), QStringLiteral("342501"),
+                                    QStringLiteral("342502"), QStringLiteral("342503")};
+    platform::Query entries(db(), QStringLiteral("SELECT MENU_SIRA, MENU_ADI FROM YMENUSYS WHERE COALESCE(YTKONLY, '') <> 'E' "
+                                                 "ORDER BY MENU_SIRA"));
+    entries.exec();
+    int opened = 0;
+    while (entries.next()) {
+        const QString code = entries.text(QStringLiteral("MENU_SIRA"));
+        if (windowActions.contains(code))
+            continue;
+        SCOPED_TRACE(code.toStdString());
+        const QSet<QWidget *> before = shownWindows(main);
+        try {
+            main.u4fprg(code);
+        } catch (const platform::Abort &) {
+        }
+        QCoreApplication::processEvents();
+        const QSet<QWidget *> added = shownWindows(main) - before;
+        QStringList captions;
+        for (QWidget *w : added)
+            captions << w->windowTitle();
+        if (!captions.isEmpty()) {
+            ++opened;
+            EXPECT_EQ(captions, QStringList{captionedOtherwise.value(code, entries.text(QStringLiteral("MENU_ADI")))});
+        }
+        for (QWidget *w : added)
+            w->close();
+        for (QMdiArea *area : main.findChildren<QMdiArea *>())
+            area->closeAllSubWindows();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(opened, 45) << "the entries whose windows the program builds";
+}
+
+VEXA_INSTANTIATE_BACKENDS(MenuCaptions);
+
+} // namespace
