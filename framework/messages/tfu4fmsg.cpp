@@ -58,6 +58,8 @@ Tfu4fmsg::Tfu4fmsg(const core::Session *session, QWidget *parent)
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setAcceptRichText(false);
+    // The text stands on the box's own colour, as the empty picture area does.
+    Memo1->viewport()->setAutoFillBackground(false);
     Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     QFont bold = Memo1->font();
     bold.setBold(true);
