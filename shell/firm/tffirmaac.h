@@ -6,6 +6,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QToolBar;
 class QToolButton;
 
@@ -23,7 +24,8 @@ class FirmCreator;
 /// Kullanıcısı Aç" gives this installation its login to the PostgreSQL
 /// firm of the name typed (one made on another workstation); "Çıkış"
 /// (also Esc) ends it without a firm. The server's administrator is typed
-/// here for each use and kept nowhere.
+/// here for each use and kept nowhere; the server and its port are preset to
+/// the installation's (127.0.0.1 when it names none).
 class Tffirmaac : public QDialog
 {
 public:
@@ -46,6 +48,7 @@ public:
     QLineEdit *edtFirma;
     QComboBox *cbSurucu;
     QLineEdit *edtServerName;
+    QSpinBox *edtPort;
     QLineEdit *edtYonetici;
     QLineEdit *edtYoneticiSifre;
     QLineEdit *edtSifre;
