@@ -117,27 +117,27 @@ FirmCreator::FirmCreator(core::Session &session, QString systemDefinitionFile)
 {
 }
 
-bool FirmCreator::createInstallationLogin(const FirmRequest &request)
+std::optional<FirmAlias> FirmCreator::createInstallationLogin(const FirmRequest &request)
 {
     if (request.server.trimmed().isEmpty()) {
         warn(QStringLiteral("SQL Server adı girilmemiş"));
-        return false;
+        return std::nullopt;
     }
     if (request.name.trimmed().isEmpty()) {
         warn(QStringLiteral("Eksik bilgi girilmiş"));
-        return false;
+        return std::nullopt;
     }
     if (!validName(request))
-        return false;
+        return std::nullopt;
     try {
         const QString database = request.name.trimmed().toLower();
         {
             Database server;
             if (!connectAdministrator(m_session, server, request, QStringLiteral("postgres"), false))
-                return false;
+                return std::nullopt;
             if (PostgresRoles::databaseOwner(server, FirmRoles::of(database)).isEmpty()) {
                 warn(QStringLiteral("Bu sunucuda \"%1\" adında bir firma yok").arg(database));
-                return false;
+                return std::nullopt;
             }
         }
         const ConnectionSettings firmSettings =
@@ -148,26 +148,28 @@ bool FirmCreator::createInstallationLogin(const FirmRequest &request)
                 firmSettings, FirmOwner::administrator(m_session, request.administrator, request.administratorPassword)));
         } catch (const DbError &e) {
             warn(QString::fromUtf8(FirmOwner::ConnectionFailed) + e.text());
-            return false;
+            return std::nullopt;
         }
         try {
             if (!PostgresRoles::isSplit(admin, FirmRoles::of(database))) {
                 warn(QStringLiteral("Firmanın veritabanı rolleri yok; önce firmanın sürüm güncellemesi yapılmalıdır"));
-                return false;
+                return std::nullopt;
             }
             FirmOwner::addInstallationLogin(m_session, admin, firmSettings);
         } catch (const DbError &e) {
             warn(QStringLiteral("Kullanıcı oluşturulurken bir hata oluştu.\r\nBu kullanıcı önceden tanımlanmış olabilir\r\n")
                  + e.text());
-            return false;
+            return std::nullopt;
         }
         warn(QStringLiteral("Kullanıcı oluşturuldu"));
-        addAlias({request.name.trimmed(), database, typedServer(m_session, request), FirmAlias::kindField(Backend::Postgres)});
-        return true;
+        const FirmAlias alias{request.name.trimmed(), database, typedServer(m_session, request),
+                              FirmAlias::kindField(Backend::Postgres)};
+        addAlias(alias);
+        return alias;
     } catch (const platform::UserError &e) {
         warn(e.text());
     }
-    return false;
+    return std::nullopt;
 }
 
 std::optional<FirmAlias> FirmCreator::createFirm(const FirmRequest &request, schema::UpgradeLog &log)
@@ -209,11 +211,9 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
         // A creation under this name that broke off is made anew below.
         const QString owner = PostgresRoles::databaseOwner(admin, roles);
         if (!owner.isEmpty() && !PostgresRoles::isHalfBuilt(admin, roles)) {
-            QString refusal = QStringLiteral("Bu sunucuda \"%1\" adında bir veritabanı zaten var; firma oluşturulmadı.")
-                                  .arg(database);
+            QString refusal = QStringLiteral("Bu sunucuda \"%1\" adında bir veritabanı zaten var.").arg(database);
             if (owner == roles.owner && m_session.installation().firmLogin(server, database).user.isEmpty())
-                refusal += QStringLiteral("\r\n\r\nFirma başka bir bilgisayardan oluşturulmuş olabilir. Bu bilgisayardan "
-                                          "girmek için aynı bilgilerle \"SQL Kullanıcısı Aç\" düğmesine basınız.");
+                refusal += QStringLiteral("\r\nFirmaya bu bilgisayardan \"SQL Kullanıcısı Aç\" ile giriniz.");
             warn(refusal);
             return std::nullopt;
         }

@@ -64,9 +64,9 @@ public:
     /// "&SQL Kullanıcısı Aç": gives this installation a new login to the
     /// PostgreSQL firm of the request's name (a login of its working role,
     /// kept sealed in the settings; the installation's earlier login to it
-    /// is dropped) and puts the firm's alias at the top of firma.txt; true
-    /// when it was made (the user has been told either way).
-    bool createInstallationLogin(const FirmRequest &request);
+    /// is dropped) and puts the firm's alias at the top of firma.txt. The
+    /// alias; none when no login was made (the user has been told why).
+    std::optional<FirmAlias> createInstallationLogin(const FirmRequest &request);
 
     /// "&Firma Oluştur": creates the firm, after the user has confirmed it,
     /// and brings it to this program's schema through `log`; its

@@ -28,35 +28,31 @@ QString reachProblem(const PostgresReach &reach, const platform::ConnectionSetti
     case PostgresReach::Outcome::Reached:
         break;
     case PostgresReach::Outcome::UnknownHost:
-        return QStringLiteral("\"%1\" adında bir sunucu bulunamadı.\r\n\"SQL Server Adı\" alanına veritabanı "
-                              "sunucusunun adını ya da IP adresini giriniz (bu bilgisayardaki sunucu için 127.0.0.1).")
+        return QStringLiteral("\"%1\" adında bir sunucu bulunamadı.\r\nSunucunun adını ya da IP adresini denetleyiniz.")
             .arg(host);
     case PostgresReach::Outcome::Unreachable:
-        return QStringLiteral("%1 sunucusuna ulaşılamadı: %2 saniye içinde yanıt gelmedi.\r\nSunucunun açık ve bu "
-                              "bilgisayardan ağ üzerinden erişilebilir olduğunu denetleyiniz.")
+        return QStringLiteral("%1 sunucusuna ulaşılamadı (%2 saniyede yanıt yok).\r\nSunucunun açık ve ağdan "
+                              "erişilebilir olduğunu denetleyiniz.")
             .arg(host)
             .arg(settings.connectTimeoutSeconds);
     case PostgresReach::Outcome::NothingOnPort:
-        return QStringLiteral("%1 sunucusunun %2 numaralı portunda çalışan bir veritabanı sunucusu yok.\r\nPortu "
-                              "denetleyiniz (PostgreSQL'in olağan portu 5432'dir) ya da veritabanı sunucusunu başlatınız.")
+        return QStringLiteral("%1 sunucusunun %2 portunda çalışan bir veritabanı sunucusu yok.\r\nPortu denetleyiniz "
+                              "ya da sunucuyu başlatınız.")
             .arg(host, port);
     case PostgresReach::Outcome::NotPostgres:
-        return QStringLiteral("%1 sunucusunun %2 numaralı portunda PostgreSQL değil, başka bir program yanıt veriyor."
-                              "\r\nPortu denetleyiniz (PostgreSQL'in olağan portu 5432'dir).")
+        return QStringLiteral("%1 sunucusunun %2 portunda PostgreSQL değil, başka bir program var.\r\nPortu "
+                              "denetleyiniz.")
             .arg(host, port);
     case PostgresReach::Outcome::NotAccepting:
-        return QStringLiteral("%1 sunucusunun %2 numaralı portundaki PostgreSQL şu an bağlantı kabul etmiyor (açılıyor, "
-                              "kapanıyor ya da bağlantı sınırı dolmuş).\r\nBiraz sonra yeniden deneyiniz.")
+        return QStringLiteral("%1 sunucusunun %2 portundaki PostgreSQL şu an bağlantı kabul etmiyor.\r\nBiraz sonra "
+                              "yeniden deneyiniz.")
             .arg(host, port);
     case PostgresReach::Outcome::PasswordNeeded:
-        return QStringLiteral("Sunucu \"%1\" kullanıcısının şifresini istiyor.\r\n\"Yönetici Şifresi\" alanına "
-                              "şifresini giriniz.")
+        return QStringLiteral("Sunucu \"%1\" kullanıcısının şifresini istiyor.\r\nYönetici şifresini giriniz.")
             .arg(settings.user);
     case PostgresReach::Outcome::LoginRefused:
-        return QStringLiteral("Sunucu \"%1\" kullanıcısıyla girişi kabul etmedi: kullanıcı adı ya da şifre yanlış, ya "
-                              "da bu kullanıcının bu bilgisayardan girişine izin verilmiyor.\r\n\"Yönetici "
-                              "Kullanıcı\" ve \"Yönetici Şifresi\" alanlarını denetleyiniz.\r\n\r\nSunucunun "
-                              "yanıtı: %2")
+        return QStringLiteral("Sunucu \"%1\" kullanıcısını kabul etmedi: kullanıcı adı ya da şifre yanlış, ya da bu "
+                              "bilgisayardan girişine izin yok.\r\n\r\nSunucunun yanıtı: %2")
             .arg(settings.user, reach.serverText);
     }
     return QString();
@@ -92,8 +88,7 @@ bool FirmOwner::openAdministrator(platform::Database &admin, const platform::Con
                 rights << (right == QLatin1String("CREATEDB") ? QStringLiteral("veritabanı oluşturma (CREATEDB)")
                                                               : QStringLiteral("rol oluşturma (CREATEROLE)"));
             core::UyariGoster(QStringLiteral("\"%1\" kullanıcısının %2 yetkisi yok.\r\nSunucunun yönetici "
-                                             "kullanıcısını (genellikle postgres) ya da bu yetkileri olan bir kullanıcıyı "
-                                             "giriniz.")
+                                             "kullanıcısını giriniz.")
                                   .arg(settings.user, rights.join(QLatin1String(" ve "))));
             return false;
         }

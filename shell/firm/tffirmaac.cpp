@@ -185,8 +185,11 @@ void Tffirmaac::btnKullaniciClick()
     request.port = edtPort->value();
     request.administrator = edtYonetici->text();
     request.administratorPassword = edtYoneticiSifre->text();
-    if (m_creator->createInstallationLogin(request))
-        btnKullanici->setEnabled(false);
+    const std::optional<FirmAlias> alias = m_creator->createInstallationLogin(request);
+    if (!alias)
+        return;
+    m_alias = alias->name();
+    accept();
 }
 
 void Tffirmaac::ToolButton4Click()

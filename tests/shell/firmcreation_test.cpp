@@ -275,8 +275,7 @@ TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
 
     EXPECT_FALSE(createFirm(request()));
     const QString refusal = messages.lastText();
-    const QString exists = QStringLiteral("Bu sunucuda \"%1\" adında bir veritabanı zaten var; firma oluşturulmadı.")
-                               .arg(m_name.toLower());
+    const QString exists = QStringLiteral("Bu sunucuda \"%1\" adında bir veritabanı zaten var.").arg(m_name.toLower());
     if (postgres())
         EXPECT_EQ(refusal, exists) << "asked nothing, and this installation has its login";
     else
@@ -298,10 +297,16 @@ TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
     schema::UpgradeLog log;
     EXPECT_FALSE(theirs.createFirm(request(), log));
     EXPECT_EQ(messages.takeTexts(),
-              QStringList{exists
-                          + QStringLiteral("\r\n\r\nFirma başka bir bilgisayardan oluşturulmuş olabilir. Bu bilgisayardan "
-                                           "girmek için aynı bilgilerle \"SQL Kullanıcısı Aç\" düğmesine basınız.")});
-    EXPECT_TRUE(theirs.createInstallationLogin(request()));
+              QStringList{exists + QStringLiteral("\r\nFirmaya bu bilgisayardan \"SQL Kullanıcısı Aç\" ile giriniz.")});
+    {
+        shell::Tffirmaac window(workstation, vexa::testing::FirmDatabase::systemDefinitionFile());
+        window.show();
+        window.edtFirma->setText(m_name);
+        window.edtYonetici->setText(request().administrator);
+        window.btnKullanici->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted) << "the login is handed the firm";
+        EXPECT_EQ(window.createdAlias(), m_name);
+    }
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcı oluşturuldu")});
     EXPECT_EQ(shell::TextLines::readFile(QDir(workstation.GenelYol).filePath(QLatin1String(shell::FirmLogin::AliasFile)))
                   .lines,
@@ -337,7 +342,7 @@ TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
         {"a first password typed differently", [](FirmRequest &r) { r.firstPasswordAgain += QLatin1Char('x'); },
          QStringLiteral("Yönetici şifresi ile tekrarı aynı değil"), false},
         {"an administrator the server refuses", [](FirmRequest &r) { r.administrator = QStringLiteral("kimse_degil"); },
-         QStringLiteral("Sunucu \"kimse_degil\" kullanıcısıyla girişi kabul etmedi"), true},
+         QStringLiteral("Sunucu \"kimse_degil\" kullanıcısını kabul etmedi"), true},
     };
     for (const Case &c : cases) {
         if (c.postgresOnly && !postgres())
@@ -660,9 +665,9 @@ TEST_P(FirmCreationPostgres, WhatStandsBetweenTheWindowAndTheServerIsToldInWords
         {"a server name that names no server", [](FirmRequest &r) { r.server = QStringLiteral("sunucu-yok.invalid"); },
          QStringLiteral("\"sunucu-yok.invalid\" adında bir sunucu bulunamadı.")},
         {"a port nothing listens on", [&](FirmRequest &r) { r.port = nothing; },
-         QStringLiteral("%1 sunucusunun %2 numaralı portunda çalışan bir veritabanı sunucusu yok.").arg(host).arg(nothing)},
+         QStringLiteral("%1 sunucusunun %2 portunda çalışan bir veritabanı sunucusu yok.").arg(host).arg(nothing)},
         {"another program's port", [&](FirmRequest &r) { r.port = other.port; },
-         QStringLiteral("%1 sunucusunun %2 numaralı portunda PostgreSQL değil, başka bir program yanıt veriyor.")
+         QStringLiteral("%1 sunucusunun %2 portunda PostgreSQL değil, başka bir program var.")
              .arg(host)
              .arg(other.port)},
         {"a wrong password",
@@ -670,7 +675,7 @@ TEST_P(FirmCreationPostgres, WhatStandsBetweenTheWindowAndTheServerIsToldInWords
              r.administrator = QStringLiteral("vexa_sifreli");
              r.administratorPassword = QStringLiteral("yanlış");
          },
-         QStringLiteral("Sunucu \"vexa_sifreli\" kullanıcısıyla girişi kabul etmedi: kullanıcı adı ya da şifre yanlış")},
+         QStringLiteral("Sunucu \"vexa_sifreli\" kullanıcısını kabul etmedi: kullanıcı adı ya da şifre yanlış")},
         {"no password", [](FirmRequest &r) { r.administrator = QStringLiteral("vexa_sifreli"); },
          QStringLiteral("Sunucu \"vexa_sifreli\" kullanıcısının şifresini istiyor.")},
         {"a login that may not create roles", [&](FirmRequest &r) { r.administrator = withoutRights; },
@@ -713,9 +718,8 @@ TEST_P(FirmCreationPostgres, TheWindowMakesAFirmOnAPortOfItsOwnWhichTheLoginEnte
     messages.clear();
     QTest::keyClick(window.edtFirma, Qt::Key_Return);
     EXPECT_EQ(messages.takeTexts(),
-              QStringList{QStringLiteral("%1 sunucusunun %2 numaralı portunda çalışan bir veritabanı sunucusu yok.\r\nPortu "
-                                         "denetleyiniz (PostgreSQL'in olağan portu 5432'dir) ya da veritabanı sunucusunu "
-                                         "başlatınız.")
+              QStringList{QStringLiteral("%1 sunucusunun %2 portunda çalışan bir veritabanı sunucusu yok.\r\nPortu "
+                                         "denetleyiniz ya da sunucuyu başlatınız.")
                               .arg(r.server)
                               .arg(installed.port)});
     EXPECT_TRUE(window.isVisible());
