@@ -13,6 +13,7 @@
 
 #include "core/connection/connection.h"
 #include "core/session/session.h"
+#include "framework/documents/documentroot.h"
 #include "framework/documents/documentstore.h"
 #include "framework/documents/storefiles.h"
 #include "framework/documents/storepaths.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace vexa::messaging {
 
@@ -83,16 +83,12 @@ QList<MailMessage> messagesOf(const PendingMail &mail, const MailAccount &accoun
     return messages;
 }
 
-/// The folder stored mails go into; refused when the store's root is not
-/// set or cannot be reached (made here, it would be this workstation's).
+/// The folder stored mails go into, below the store's root (refused when
+/// the root DOCPATH names cannot be reached).
 QString storedMailFolder(core::Session &session)
 {
-    const QString root = mailParameter(session, QStringLiteral("DOCPATH"));
-    if (root.isEmpty())
-        throw platform::UserError(QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş"));
-    if (!QFileInfo(root).isDir())
-        throw platform::UserError(QStringLiteral("Belgelerin saklanacağı alana ulaşılamıyor: ") + root);
-    return framework::resolveFolder(root, framework::folderLevels(mailParameter(session, QStringLiteral("DOCFOLDMAIL"))));
+    return framework::resolveFolder(framework::storageRoot(session),
+                                    framework::folderLevels(mailParameter(session, QStringLiteral("DOCFOLDMAIL"))));
 }
 
 /// Removes a file written for a transaction that did not commit.

@@ -2,7 +2,8 @@
 # pgcluster.sh start DIR PORT | stop DIR | run COMMAND [ARG...]
 # A private PostgreSQL cluster for the tests, on 127.0.0.1 only, data in DIR:
 # trust login for user "vexa", and a password login for user "vexa_sifreli"
-# (password "dogru-sifre") so that tests can fail a login for real. Runs the
+# (password "dogru-sifre") so that tests can fail a login for real. "start"
+# on a DIR that holds a cluster already starts that one again. Runs the
 # server as "postgres" when started as root, since the server refuses to run
 # as root. "run" starts a cluster in a temporary folder on a free port, runs
 # the command with VEXA_TEST_PGHOST, VEXA_TEST_PGPORT and VEXA_TEST_PGUSER
@@ -34,18 +35,24 @@ case $cmd in
     dir=$2 port=$3
     mkdir -p "$dir"
     [[ $(id -u) -eq 0 ]] && chown postgres "$dir"
-    as_owner "$pgbin/initdb" -D "$dir/data" -U vexa --auth=trust -E UTF8 --locale=C >"$dir/initdb.log"
-    hba="$dir/data/pg_hba.conf"
-    { echo "host all vexa_sifreli 127.0.0.1/32 scram-sha-256"; cat "$hba"; } >"$hba.new"
-    mv "$hba.new" "$hba"
-    [[ $(id -u) -eq 0 ]] && chown postgres "$hba"
+    fresh=false
+    if [[ ! -d "$dir/data" ]]; then
+      fresh=true
+      as_owner "$pgbin/initdb" -D "$dir/data" -U vexa --auth=trust -E UTF8 --locale=C >"$dir/initdb.log"
+      hba="$dir/data/pg_hba.conf"
+      { echo "host all vexa_sifreli 127.0.0.1/32 scram-sha-256"; cat "$hba"; } >"$hba.new"
+      mv "$hba.new" "$hba"
+      [[ $(id -u) -eq 0 ]] && chown postgres "$hba"
+    fi
     # The server keeps the firm's time zone, as the tests do: GETDATE is
     # the wall clock of a server in Turkey.
     as_owner "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
       -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c max_connections=200 -c fsync=off \
           -c synchronous_commit=off -c full_page_writes=off -c timezone=Europe/Istanbul" start >/dev/null
-    "$pgbin/psql" -q -h 127.0.0.1 -p "$port" -U vexa -d postgres \
-      -c "CREATE ROLE vexa_sifreli LOGIN PASSWORD 'dogru-sifre'" >/dev/null
+    if $fresh; then
+      "$pgbin/psql" -q -h 127.0.0.1 -p "$port" -U vexa -d postgres \
+        -c "CREATE ROLE vexa_sifreli LOGIN PASSWORD 'dogru-sifre'" >/dev/null
+    fi
     ;;
   stop)
     dir=$2

@@ -5,6 +5,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install.sh"
-echo "Building the program (a first build takes a few minutes)"
+echo "Building the program (a first build compiles about 570 files; README.md says how long it takes)"
 bash "$root/scripts/build.sh" vexa
 exec "${VEXA_BUILD_DIR:-$root/build}/app/vexa" "$@"

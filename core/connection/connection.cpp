@@ -27,7 +27,44 @@ void failConnection(Session &session, const QString &error)
     MesajGoster(QStringLiteral("Bağlantı yapılamadı\n\n") + error, QStringLiteral("Hata"), MesajTipi::Tamam);
 }
 
+/// Puts the host and, when the address names one, the port of `address`
+/// ("host", "host:port", "[v6]:port" or a bare IPv6 address) into `settings`.
+void applyServerAddress(platform::ConnectionSettings &settings, const QString &address)
+{
+    const QString text = address.trimmed();
+    QString host = text;
+    QString port;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close > 0) {
+            host = text.mid(1, close - 1);
+            if (text.mid(close + 1).startsWith(QLatin1Char(':')))
+                port = text.mid(close + 2);
+        }
+    } else if (text.count(QLatin1Char(':')) == 1) {
+        host = text.section(QLatin1Char(':'), 0, 0);
+        port = text.section(QLatin1Char(':'), 1);
+    }
+    settings.host = host.trimmed();
+    if (port.isNull())
+        return;
+    bool number = false;
+    const int value = port.trimmed().toInt(&number);
+    if (!number || value < 1 || value > 65535)
+        throw platform::UserError(QStringLiteral("Sunucu adresindeki port geçersiz: ") + text);
+    settings.port = value;
+}
+
 } // namespace
+
+QString serverAddress(Session &session, const QString &host, int port)
+{
+    const QString name = host.trimmed();
+    if (port == session.installation().connection().port)
+        return name;
+    return (name.contains(QLatin1Char(':')) ? QLatin1Char('[') + name + QLatin1Char(']') : name) + QLatin1Char(':')
+         + QString::number(port);
+}
 
 bool VeritabaniBaglan(Session &session, const QString &alias, const QString &server, const QString &database)
 {
@@ -63,7 +100,7 @@ platform::ConnectionSettings firmConnection(Session &session, const QString &ser
     if (backend)
         settings.backend = *backend;
     if (!server.trimmed().isEmpty())
-        settings.host = server;
+        applyServerAddress(settings, server);
     if (!database.trimmed().isEmpty())
         settings.database = database;
     if (settings.backend == platform::Backend::Sqlite && QFileInfo(settings.database).isRelative())
@@ -73,7 +110,8 @@ platform::ConnectionSettings firmConnection(Session &session, const QString &ser
     // login of its working role; a firm of an older program, until the
     // upgrade gives it its roles, with the installation's own login.
     if (settings.backend == platform::Backend::Postgres) {
-        const DatabaseLogin login = session.installation().firmLogin(settings.host, settings.database);
+        const DatabaseLogin login =
+            session.installation().firmLogin(serverAddress(session, settings.host, settings.port), settings.database);
         if (!login.user.isEmpty()) {
             settings.user = login.user;
             settings.password = login.password;

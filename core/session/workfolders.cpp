@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace vexa::core {
@@ -27,6 +28,13 @@ void prepareFolders(Session &session, const QString &folder)
     session.ExeYolu = QCoreApplication::applicationDirPath() + QLatin1Char('/');
     session.SistemYolu = madeFolder(data.filePath(QStringLiteral("system")));
     session.GenelYol = madeFolder(data.filePath(QStringLiteral("S_GENEL")));
+}
+
+QString dataFolder(const Session &session)
+{
+    if (session.GenelYol.trimmed().isEmpty())
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QFileInfo(QDir::cleanPath(session.GenelYol)).absolutePath();
 }
 
 void prepareMailFolder(Session &session)

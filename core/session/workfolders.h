@@ -12,5 +12,8 @@ class Session;
 void prepareFolders(Session &session, const QString &dataFolder = QString());
 /// Creates the current user's mail folder under GenelYol (MailTempYolu).
 void prepareMailFolder(Session &session);
+/// The data folder the work folders lie in: the one prepareFolders was
+/// given, or the user's data folder before it ran.
+QString dataFolder(const Session &session);
 
 } // namespace vexa::core

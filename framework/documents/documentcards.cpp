@@ -1,11 +1,13 @@
 #include "framework/documents/documentcards.h"
 
+#include "framework/documents/documentroot.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "framework/documents/tfbelge.h"
 #include "framework/documents/tfevrakt.h"
 #include "framework/forms/formclasses.h"
 
 #include "core/openers/formopeners.h"
+#include "core/parameters/parameterdefaults.h"
 #include "core/registry/registry.h"
 
 namespace vexa::framework {
@@ -18,6 +20,7 @@ void DocumentCards::registerInto(core::Registry &registry)
     registry.part<FormClasses>().registerClass(QStringLiteral("Tfbelge"),
                                                [](core::Session &session) { return new Tfbelge(session); });
     registerShippedSenderKinds(registry.part<DocumentSenderKinds>());
+    registry.part<core::ParameterDefaults>().add(QStringLiteral("DOCPATH"), defaultDocumentRoot);
 }
 
 } // namespace vexa::framework

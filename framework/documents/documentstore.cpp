@@ -3,6 +3,7 @@
 #include "framework/desktop/desktoproutines.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/documentkinds.h"
+#include "framework/documents/documentroot.h"
 #include "framework/documents/storefiles.h"
 #include "framework/documents/storepaths.h"
 
@@ -15,6 +16,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/transaction.h"
+#include "platform/usererror.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,13 +28,11 @@ using platform::SqlCondition;
 
 namespace {
 
-const QString NoRoot = QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş");
 const QString UnequalLists = QStringLiteral("Döküman yönetimi için tanımlanan alan adetleri birbirine eşit değil");
 const QString SaveFirst = QStringLiteral("Önce kaydetmelisiniz");
 const QString NoSource = QStringLiteral("Dosya bulunamadı ve kayıt işlenemedi.");
 const QString CopyFailed = QStringLiteral("Dosya kopyalanamadı.");
 const QString OtherName = QStringLiteral("Dosya farklı isimle kopyalansınmı?\r\n\r\n(Hayır ise üzerine yazılır)");
-const QString Unreachable = QStringLiteral("Belgelerin saklanacağı alana ulaşılamıyor: ");
 const QString OutsideStore = QStringLiteral("Seçilen klasör belgelerin saklanacağı alanın dışında");
 const QString BadName = QStringLiteral("Dosya adı geçersiz");
 
@@ -150,14 +150,11 @@ StoredDocument Dokuman_Ekle(core::Session &session, const DocumentAddition &a)
         warn(UnequalLists);
         return {};
     }
-    const QString root = parameter(session, QStringLiteral("DOCPATH"));
-    if (root.isEmpty()) {
-        warn(NoRoot);
-        return {};
-    }
-    // Made here, the root would be this workstation's alone.
-    if (!QFileInfo(root).isDir()) {
-        warn(Unreachable + root);
+    QString root;
+    try {
+        root = storageRoot(session);
+    } catch (const platform::UserError &e) {
+        warn(e.text());
         return {};
     }
     const QString firstKey = keys.value(0);
@@ -220,9 +217,9 @@ QString Dokuman_Klasor(core::Session &session, const platform::Dataset &rows)
     const QString own = rowValue(rows, "DOCPATH").toString().trimmed();
     if (!own.isEmpty())
         return own;
-    const QString root = parameter(session, QStringLiteral("DOCPATH"));
+    const QString root = documentRoot(session);
     if (root.isEmpty()) {
-        core::UyariGoster(NoRoot);
+        core::UyariGoster(QString::fromUtf8(NoDocumentRoot));
         return QString();
     }
     const QString kindParameter = kindFolderParameterOf(rows);

@@ -14,8 +14,9 @@ class Dataset;
 
 namespace vexa::framework {
 
-// The document store: files copied under the root folder of parameter
-// DOCPATH (a folder every workstation mounts), in the folder of the owner's
+// The document store: files copied under the store's root (documentroot.h:
+// the folder of parameter DOCPATH, which every workstation mounts, or the
+// firm's own folder in the data folder), in the folder of the owner's
 // kind, optionally in sub-folders, one BELGE row per file (docs/documents.md).
 
 /// Where below the kind folder a new document goes.
@@ -97,8 +98,7 @@ StoredDocument Dokuman_Ekle(core::Session &session, const DocumentAddition &addi
 /// The folder of the file of the BELGE row at the cursor of `rows`: the
 /// row's own DOCPATH when it has one, else the root, the kind folder and
 /// DOCSPECFOLD, each level found ignoring case. Empty without a row, and
-/// when the root is not set ("Parametrelerdeki belgelerin saklanacağı alan
-/// belirtilmemiş").
+/// without a root (NoDocumentRoot, warned).
 QString Dokuman_Klasor(core::Session &session, const platform::Dataset &rows);
 
 /// Opens the document of the BELGE row at the cursor with the program the

@@ -221,6 +221,26 @@ QStringList PostgresRoles::logins(Database &admin, const FirmRoles &roles)
     return names;
 }
 
+QString PostgresRoles::databaseOwner(Database &admin, const FirmRoles &roles)
+{
+    return roleOwningDatabase(admin, roles.database);
+}
+
+QStringList PostgresRoles::missingRights(Database &admin, bool databases)
+{
+    Query q(admin, QStringLiteral("SELECT rolsuper, rolcreaterole, rolcreatedb FROM pg_roles WHERE rolname = current_user"));
+    q.exec();
+    const bool found = q.next();
+    if (found && q.value(0).toBool())
+        return {};
+    QStringList missing;
+    if (!found || !q.value(1).toBool())
+        missing << QStringLiteral("CREATEROLE");
+    if (databases && (!found || !q.value(2).toBool()))
+        missing << QStringLiteral("CREATEDB");
+    return missing;
+}
+
 QString PostgresRoles::newLoginName(const FirmRoles &roles)
 {
     const QString suffix = QLatin1Char('_') + QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');

@@ -76,6 +76,14 @@ public:
     /// Drops `login` when it is a login of the working role; any other role
     /// is left alone.
     static void dropLogin(Database &admin, const FirmRoles &roles, const QString &login);
+    /// The owner of the server's database of the firm's name; empty when the
+    /// server has none.
+    static QString databaseOwner(Database &admin, const FirmRoles &roles);
+    /// The rights the administrator's login lacks to make a firm's roles
+    /// ("CREATEROLE") and, with `databases`, its database ("CREATEDB"); none
+    /// for a superuser.
+    static QStringList missingRights(Database &admin, bool databases);
+
     /// The logins of the working role, in name order.
     static QStringList logins(Database &admin, const FirmRoles &roles);
 

@@ -1,8 +1,8 @@
 #include "printing/dialogs/tfekryaz.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "framework/dialogs/dialogservice.h"
+#include "framework/documents/documentroot.h"
 #include "framework/filter/cp1254.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/widgets/editorcolors.h"
@@ -101,7 +101,7 @@ void Tfekryaz::KaydetClick()
 {
     framework::FileRequest request;
     request.caption = QStringLiteral("Kaydet");
-    request.directory = core::ParlOku(m_session, QStringLiteral("DOCPATH")).toString().trimmed();
+    request.directory = framework::documentRoot(m_session);
     request.filter = QStringLiteral("Yazı Dosyası (*.txt)");
     QString path = framework::dialogService().saveFileName(request);
     if (path.isEmpty())

@@ -1,6 +1,8 @@
 #include "shell/admin/tfparl3.h"
 
 #include "core/messages/messageservice.h"
+#include "core/parameters/parameterdefaults.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/desktop/formpositions.h"
 #include "framework/forms/formtoolbar.h"
@@ -127,6 +129,8 @@ void TfParl3::FormShow()
     case ParameterEditor::Text:
         cxMaskEdit1->setMaxLength(parameterTextLimit(nParboy).value_or(32767));
         cxMaskEdit1->setText(cPArData);
+        // A blank value shows what holds in its place.
+        cxMaskEdit1->setPlaceholderText(m_session.registry().part<core::ParameterDefaults>().of(m_session, cParKod));
         shown = cxMaskEdit1;
         break;
     case ParameterEditor::Number: {

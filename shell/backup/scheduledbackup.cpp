@@ -1,16 +1,17 @@
 #include "shell/backup/scheduledbackup.h"
 
+#include "core/connection/connection.h"
 #include "platform/db/connectionsettings.h"
 
 #include <QFileInfo>
 
 namespace vexa::shell {
 
-ScheduledBackup ScheduledBackup::ofFirm(const platform::ConnectionSettings &settings)
+ScheduledBackup ScheduledBackup::ofFirm(core::Session &session, const platform::ConnectionSettings &settings)
 {
     ScheduledBackup job;
     const bool sqlite = settings.backend == platform::Backend::Sqlite;
-    job.server = sqlite ? QStringLiteral("sqlite") : settings.host;
+    job.server = sqlite ? QStringLiteral("sqlite") : core::serverAddress(session, settings.host, settings.port);
     job.database = sqlite ? QFileInfo(settings.database).absoluteFilePath() : settings.database;
     return job;
 }

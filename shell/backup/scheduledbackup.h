@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexa::core {
+class Session;
+}
 namespace vexa::platform {
 struct ConnectionSettings;
 }
@@ -14,7 +17,8 @@ namespace vexa::shell {
 /// its time, skipped while the last file is younger than `period` days.
 struct ScheduledBackup
 {
-    /// "sqlite" or the PostgreSQL host, as "/BACKUP" takes it.
+    /// "sqlite" or the PostgreSQL server's address (core::serverAddress), as
+    /// "/BACKUP" takes it.
     QString server;
     QString database;
     /// BCKNAME: the job's name and its file's name without ".ydk".
@@ -25,7 +29,7 @@ struct ScheduledBackup
     int minute = 30;
 
     /// The server and database of "/BACKUP" for the firm `settings` reach.
-    static ScheduledBackup ofFirm(const platform::ConnectionSettings &settings);
+    static ScheduledBackup ofFirm(core::Session &session, const platform::ConnectionSettings &settings);
     /// The name a new job proposes: the database's name (an SQLite firm's
     /// file name without its folder and extension).
     static QString defaultName(const platform::ConnectionSettings &settings);

@@ -164,7 +164,7 @@ void Tfbackupdb::dSetBeforePostCheck()
 ScheduledBackup Tfbackupdb::job() const
 {
     const Dataset &row = d->backupjob;
-    ScheduledBackup job = ScheduledBackup::ofFirm(session().DBConn.settings());
+    ScheduledBackup job = ScheduledBackup::ofFirm(session(), session().DBConn.settings());
     job.name = row.fieldByName(Name).asString();
     job.folder = row.fieldByName(QStringLiteral("BCKPATH")).asString().trimmed();
     job.period = row.fieldByName(QStringLiteral("BCKPERIOD")).value().toInt();

@@ -61,10 +61,20 @@ bool validName(const FirmRequest &request)
     return false;
 }
 
+/// The typed server as firma.txt names it: with the typed port when it is
+/// not the installation's.
+QString typedServer(core::Session &session, const FirmRequest &request)
+{
+    const int port = request.port > 0 ? request.port : session.installation().connection().port;
+    return core::serverAddress(session, request.server.trimmed(), port);
+}
+
 /// A connection of its own to `database` on the typed server as the
-/// server's administrator (typed, or the installation's); false (told)
-/// when it cannot be made.
-bool connectAdministrator(core::Session &session, Database &admin, const FirmRequest &request, const QString &database)
+/// server's administrator (typed, or the installation's), who may create
+/// roles and, with `databases`, databases; false (told) when it cannot be
+/// made.
+bool connectAdministrator(core::Session &session, Database &admin, const FirmRequest &request, const QString &database,
+                          bool databases)
 {
     const core::DatabaseLogin administrator =
         FirmOwner::administrator(session, request.administrator, request.administratorPassword);
@@ -72,14 +82,11 @@ bool connectAdministrator(core::Session &session, Database &admin, const FirmReq
         warn(QString::fromUtf8(FirmOwner::MissingAdministrator));
         return false;
     }
-    try {
-        admin.open(FirmOwner::administratorConnection(
-            core::firmConnection(session, request.server.trimmed(), database, Backend::Postgres), administrator));
-        return true;
-    } catch (const DbError &e) {
-        warn(QString::fromUtf8(FirmOwner::ConnectionFailed) + e.text());
-    }
-    return false;
+    return FirmOwner::openAdministrator(
+        admin,
+        FirmOwner::administratorConnection(
+            core::firmConnection(session, typedServer(session, request), database, Backend::Postgres), administrator),
+        databases);
 }
 
 /// Drops what a creation that failed had made on the server; what cannot
@@ -110,41 +117,59 @@ FirmCreator::FirmCreator(core::Session &session, QString systemDefinitionFile)
 {
 }
 
-bool FirmCreator::createInstallationLogin(const FirmRequest &request)
+std::optional<FirmAlias> FirmCreator::createInstallationLogin(const FirmRequest &request)
 {
     if (request.server.trimmed().isEmpty()) {
         warn(QStringLiteral("SQL Server adı girilmemiş"));
-        return false;
+        return std::nullopt;
     }
     if (request.name.trimmed().isEmpty()) {
         warn(QStringLiteral("Eksik bilgi girilmiş"));
-        return false;
+        return std::nullopt;
     }
     if (!validName(request))
-        return false;
+        return std::nullopt;
     try {
         const QString database = request.name.trimmed().toLower();
+        {
+            Database server;
+            if (!connectAdministrator(m_session, server, request, QStringLiteral("postgres"), false))
+                return std::nullopt;
+            if (PostgresRoles::databaseOwner(server, FirmRoles::of(database)).isEmpty()) {
+                warn(QStringLiteral("Bu sunucuda \"%1\" adında bir firma yok").arg(database));
+                return std::nullopt;
+            }
+        }
+        const ConnectionSettings firmSettings =
+            core::firmConnection(m_session, typedServer(m_session, request), database, Backend::Postgres);
         Database admin;
-        if (!connectAdministrator(m_session, admin, request, database))
-            return false;
+        try {
+            admin.open(FirmOwner::administratorConnection(
+                firmSettings, FirmOwner::administrator(m_session, request.administrator, request.administratorPassword)));
+        } catch (const DbError &e) {
+            warn(QString::fromUtf8(FirmOwner::ConnectionFailed) + e.text());
+            return std::nullopt;
+        }
         try {
             if (!PostgresRoles::isSplit(admin, FirmRoles::of(database))) {
                 warn(QStringLiteral("Firmanın veritabanı rolleri yok; önce firmanın sürüm güncellemesi yapılmalıdır"));
-                return false;
+                return std::nullopt;
             }
-            FirmOwner::addInstallationLogin(
-                m_session, admin, core::firmConnection(m_session, request.server.trimmed(), database, Backend::Postgres));
+            FirmOwner::addInstallationLogin(m_session, admin, firmSettings);
         } catch (const DbError &e) {
             warn(QStringLiteral("Kullanıcı oluşturulurken bir hata oluştu.\r\nBu kullanıcı önceden tanımlanmış olabilir\r\n")
                  + e.text());
-            return false;
+            return std::nullopt;
         }
         warn(QStringLiteral("Kullanıcı oluşturuldu"));
-        return true;
+        const FirmAlias alias{request.name.trimmed(), database, typedServer(m_session, request),
+                              FirmAlias::kindField(Backend::Postgres)};
+        addAlias(alias);
+        return alias;
     } catch (const platform::UserError &e) {
         warn(e.text());
     }
-    return false;
+    return std::nullopt;
 }
 
 std::optional<FirmAlias> FirmCreator::createFirm(const FirmRequest &request, schema::UpgradeLog &log)
@@ -175,13 +200,27 @@ std::optional<FirmAlias> FirmCreator::createFirm(const FirmRequest &request, sch
 std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request, schema::UpgradeLog &log)
 {
     const QString name = request.name.trimmed();
-    const QString server = request.server.trimmed();
+    const QString server = typedServer(m_session, request);
     // The server folds the unquoted name to lower case; the alias names it so.
     const QString database = name.toLower();
     const FirmRoles roles = FirmRoles::of(database);
     Database admin;
-    if (!connectAdministrator(m_session, admin, request, QStringLiteral("postgres")))
+    if (!connectAdministrator(m_session, admin, request, QStringLiteral("postgres"), true))
         return std::nullopt;
+    try {
+        // A creation under this name that broke off is made anew below.
+        const QString owner = PostgresRoles::databaseOwner(admin, roles);
+        if (!owner.isEmpty() && !PostgresRoles::isHalfBuilt(admin, roles)) {
+            QString refusal = QStringLiteral("Bu sunucuda \"%1\" adında bir veritabanı zaten var.").arg(database);
+            if (owner == roles.owner && m_session.installation().firmLogin(server, database).user.isEmpty())
+                refusal += QStringLiteral("\r\nFirmaya bu bilgisayardan \"SQL Kullanıcısı Aç\" ile giriniz.");
+            warn(refusal);
+            return std::nullopt;
+        }
+    } catch (const DbError &e) {
+        warn(CreateFailed + e.text());
+        return std::nullopt;
+    }
     if (!confirmed(server, name))
         return std::nullopt;
     try {

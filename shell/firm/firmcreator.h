@@ -34,11 +34,17 @@ struct FirmRequest
     /// The first password of the firm's administrator "99", typed twice.
     QString firstPassword;
     QString firstPasswordAgain;
+    /// The server's port; 0: the installation's (Database/Port).
+    int port = 0;
 };
 
 /// Makes new firms, without a window. On PostgreSQL it works on a
 /// connection of its own as the server's administrator (typed into the
-/// window, or the installation's): a firm is a database owned by a role of
+/// window, or the installation's), tried first step by step so that the user
+/// is told what stands in the way (FirmOwner::openAdministrator); a name the
+/// server holds a database of already is refused before anything is made,
+/// pointing at "&SQL Kullanıcısı Aç" when it is a firm this installation
+/// has no login to. A firm is a database owned by a role of
 /// its own that may not log in, closed to every role but the firm's working
 /// role (platform::PostgresRoles), and filled by the administrator acting as
 /// the owner, so that the firm holds nothing its working role may create,
@@ -58,8 +64,9 @@ public:
     /// "&SQL Kullanıcısı Aç": gives this installation a new login to the
     /// PostgreSQL firm of the request's name (a login of its working role,
     /// kept sealed in the settings; the installation's earlier login to it
-    /// is dropped); true when it was made (the user has been told either way).
-    bool createInstallationLogin(const FirmRequest &request);
+    /// is dropped) and puts the firm's alias at the top of firma.txt. The
+    /// alias; none when no login was made (the user has been told why).
+    std::optional<FirmAlias> createInstallationLogin(const FirmRequest &request);
 
     /// "&Firma Oluştur": creates the firm, after the user has confirmed it,
     /// and brings it to this program's schema through `log`; its

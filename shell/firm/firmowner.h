@@ -33,6 +33,14 @@ public:
     static core::DatabaseLogin administrator(core::Session &session, const QString &typedUser,
                                              const QString &typedPassword);
 
+    /// Opens `admin` on `settings`, an administrator's connection, once its
+    /// server, port and login have been tried (platform::PostgresReach), the
+    /// server is one the program runs on and the login may create roles
+    /// (with `databases`, databases too). False when any of these fails, the
+    /// user told in words which and what to do.
+    static bool openAdministrator(platform::Database &admin, const platform::ConnectionSettings &settings,
+                                  bool databases);
+
     /// `firm` (a firm's connection) logged in as `administrator`: on the
     /// firm's database, or on `database` when one is given.
     static platform::ConnectionSettings administratorConnection(const platform::ConnectionSettings &firm,

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,6 +90,9 @@ Tffirmaac::Tffirmaac(core::Session &session, const QString &systemDefinitionFile
     for (const Kind &kind : Kinds)
         cbSurucu->addItem(QString::fromLatin1(kind.caption));
     edtServerName = entry(this, "edtServerName");
+    edtPort = new QSpinBox(this);
+    edtPort->setObjectName(QStringLiteral("edtPort"));
+    edtPort->setRange(1, 65535);
     edtYonetici = entry(this, "edtYonetici");
     const QString administrator = session.installation().serverAdministrator().user;
     edtYonetici->setText(administrator.isEmpty() ? QStringLiteral("postgres") : administrator);
@@ -104,7 +108,8 @@ Tffirmaac::Tffirmaac(core::Session &session, const QString &systemDefinitionFile
     for (int i = 0; i < int(std::size(Kinds)); ++i)
         if (Kinds[i].backend == installed.backend)
             cbSurucu->setCurrentIndex(i);
-    edtServerName->setText(installed.host);
+    edtServerName->setText(installed.host.trimmed().isEmpty() ? QStringLiteral("127.0.0.1") : installed.host);
+    edtPort->setValue(installed.port);
     connect(cbSurucu, &QComboBox::currentIndexChanged, this, &Tffirmaac::cbSurucuChange);
 
     auto *fields = new QFormLayout;
@@ -113,6 +118,7 @@ Tffirmaac::Tffirmaac(core::Session &session, const QString &systemDefinitionFile
     fields->addRow(QStringLiteral("Firma Adı"), edtFirma);
     fields->addRow(QStringLiteral("Veritabanı Türü"), cbSurucu);
     fields->addRow(QStringLiteral("SQL Server Adı"), edtServerName);
+    fields->addRow(QStringLiteral("Port"), edtPort);
     fields->addRow(QStringLiteral("Yönetici Kullanıcı"), edtYonetici);
     fields->addRow(QStringLiteral("Yönetici Şifresi"), edtYoneticiSifre);
     fields->addRow(QStringLiteral("Firma Yöneticisi (99) Şifresi"), edtSifre);
@@ -146,8 +152,9 @@ void Tffirmaac::cbSurucuChange()
 {
     // An SQLite firm is a file on this workstation: no server, no logins.
     const bool server = Kinds[cbSurucu->currentIndex()].backend == platform::Backend::Postgres;
-    for (QWidget *control : {static_cast<QWidget *>(edtServerName), static_cast<QWidget *>(edtYonetici),
-                             static_cast<QWidget *>(edtYoneticiSifre), static_cast<QWidget *>(btnKullanici)})
+    for (QWidget *control : {static_cast<QWidget *>(edtServerName), static_cast<QWidget *>(edtPort),
+                             static_cast<QWidget *>(edtYonetici), static_cast<QWidget *>(edtYoneticiSifre),
+                             static_cast<QWidget *>(btnKullanici)})
         control->setEnabled(server);
 }
 
@@ -159,7 +166,8 @@ void Tffirmaac::ToolButton5Click()
                               edtYonetici->text(),
                               edtYoneticiSifre->text(),
                               edtSifre->text(),
-                              edtSifreTekrar->text()};
+                              edtSifreTekrar->text(),
+                              edtPort->value()};
     StatusLog log(*lblDurum);
     const std::optional<FirmAlias> alias = m_creator->createFirm(request, log);
     lblDurum->clear();
@@ -171,10 +179,17 @@ void Tffirmaac::ToolButton5Click()
 
 void Tffirmaac::btnKullaniciClick()
 {
-    const FirmRequest request{edtFirma->text(), platform::Backend::Postgres, edtServerName->text(), edtYonetici->text(),
-                              edtYoneticiSifre->text(), QString(), QString()};
-    if (m_creator->createInstallationLogin(request))
-        btnKullanici->setEnabled(false);
+    FirmRequest request;
+    request.name = edtFirma->text();
+    request.server = edtServerName->text();
+    request.port = edtPort->value();
+    request.administrator = edtYonetici->text();
+    request.administratorPassword = edtYoneticiSifre->text();
+    const std::optional<FirmAlias> alias = m_creator->createInstallationLogin(request);
+    if (!alias)
+        return;
+    m_alias = alias->name();
+    accept();
 }
 
 void Tffirmaac::ToolButton4Click()

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QToolBar;
 class QToolButton;
 
@@ -21,16 +22,18 @@ class FirmCreator;
 /// the login opens with Ctrl+F11. "&Firma Oluştur" (also Enter) makes the
 /// firm and ends the window accepted once its schema is built; "&SQL
 /// Kullanıcısı Aç" gives this installation its login to the PostgreSQL
-/// firm of the name typed (one made on another workstation); "Çıkış"
+/// firm of the name typed (one made on another workstation) and ends the
+/// window accepted with that firm's alias; "Çıkış"
 /// (also Esc) ends it without a firm. The server's administrator is typed
-/// here for each use and kept nowhere.
+/// here for each use and kept nowhere; the server and its port are preset to
+/// the installation's (127.0.0.1 when it names none).
 class Tffirmaac : public QDialog
 {
 public:
     Tffirmaac(core::Session &session, const QString &systemDefinitionFile, QWidget *parent = nullptr);
     ~Tffirmaac() override;
 
-    /// The alias of the firm made, once the window was accepted.
+    /// The alias of the firm made or opened, once the window was accepted.
     QString createdAlias() const { return m_alias; }
 
     void FormShow();
@@ -46,6 +49,7 @@ public:
     QLineEdit *edtFirma;
     QComboBox *cbSurucu;
     QLineEdit *edtServerName;
+    QSpinBox *edtPort;
     QLineEdit *edtYonetici;
     QLineEdit *edtYoneticiSifre;
     QLineEdit *edtSifre;

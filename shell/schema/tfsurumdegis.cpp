@@ -237,8 +237,8 @@ void Tfsurumdegis::run()
     if (outcome != schema::UpgradeRun::Outcome::Finished)
         return;
     // The login the session came in with has no rights in a moved firm.
-    if (moved
-        && !core::VeritabaniBaglan(d->session, core::firmConnection(d->session, firm.host, firm.database, firm.backend)))
+    const QString server = core::serverAddress(d->session, firm.host, firm.port);
+    if (moved && !core::VeritabaniBaglan(d->session, core::firmConnection(d->session, server, firm.database, firm.backend)))
         return;
     d->finished = true;
     tbBaslat->setText(QStringLiteral("     &Devam     "));

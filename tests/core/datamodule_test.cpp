@@ -254,6 +254,52 @@ TEST(DataModulePostgres, TheRightPasswordOpensTheConnection)
     EXPECT_FALSE(stored.contains(login.password)) << "the settings keep the password sealed";
 }
 
+TEST(ServerAddress, AServerNamesItsPortWhenItIsNotTheInstallations)
+{
+    QTemporaryDir dir;
+    ScriptedMessages messages;
+    Session s(dir.filePath(QStringLiteral("vexa.ini")));
+    vexa::platform::ConnectionSettings installed;
+    installed.backend = vexa::platform::Backend::Postgres;
+    installed.host = QStringLiteral("varsayilan");
+    installed.port = 5432;
+    s.installation().setConnection(installed);
+    const struct
+    {
+        const char *address;
+        const char *host;
+        int port;
+    } cases[] = {
+        {"sunucu", "sunucu", 5432},
+        {"sunucu:5433", "sunucu", 5433},
+        {" 10.0.0.5 : 6000 ", "10.0.0.5", 6000},
+        {"[::1]:5434", "::1", 5434},
+        {"::1", "::1", 5432},
+        {"", "varsayilan", 5432},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        const vexa::platform::ConnectionSettings firm = firmConnection(s, QLatin1String(c.address), QStringLiteral("f"));
+        EXPECT_EQ(firm.host, QLatin1String(c.host));
+        EXPECT_EQ(firm.port, c.port);
+        // The address written back reads as the same server.
+        const vexa::platform::ConnectionSettings again =
+            firmConnection(s, serverAddress(s, firm.host, firm.port), QStringLiteral("f"));
+        EXPECT_EQ(again.host, firm.host);
+        EXPECT_EQ(again.port, firm.port);
+    }
+    EXPECT_EQ(serverAddress(s, QStringLiteral("sunucu"), 5432), QStringLiteral("sunucu"));
+    EXPECT_EQ(serverAddress(s, QStringLiteral("::1"), 5433), QStringLiteral("[::1]:5433"));
+    for (const char *bad : {"sunucu:port", "sunucu:0", "sunucu:70000", "[::1]:x"})
+        EXPECT_THROW(firmConnection(s, QLatin1String(bad), QStringLiteral("f")), vexa::platform::UserError) << bad;
+
+    // The installation's login of a firm is kept under the server's address.
+    s.installation().setFirmLogin(QStringLiteral("sunucu:5433"), QStringLiteral("f"), {QStringLiteral("giris"), QStringLiteral("s")});
+    EXPECT_EQ(firmConnection(s, QStringLiteral("sunucu:5433"), QStringLiteral("f")).user, QStringLiteral("giris"));
+    EXPECT_NE(firmConnection(s, QStringLiteral("sunucu"), QStringLiteral("f")).user, QStringLiteral("giris"))
+        << "another server on the same host";
+}
+
 TEST(SessionFolders, WorkAndSystemFoldersLiveInTheDataFolder)
 {
     QTemporaryDir dir;

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -222,8 +223,20 @@ protected:
 
     static void select(Tfu4DirList &picker, const QString &path)
     {
-        auto *model = qobject_cast<QFileSystemModel *>(picker.ShellTreeView1->model());
-        picker.ShellTreeView1->setCurrentIndex(model->index(path));
+        auto *tree = qobject_cast<QSortFilterProxyModel *>(picker.ShellTreeView1->model());
+        auto *files = qobject_cast<QFileSystemModel *>(tree->sourceModel());
+        picker.ShellTreeView1->setCurrentIndex(tree->mapFromSource(files->index(path)));
+    }
+
+    /// Yeni Klasör, answered with `name` in the input box.
+    void newFolder(Tfu4DirList &picker, const QString &name)
+    {
+        auto guard = whenOpen<Tfu4inputboxfrm>([&](Tfu4inputboxfrm &box) {
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Yeni Klasör"));
+            qobject_cast<QLineEdit *>(box.edtValue)->setText(name);
+            box.btnTamam->click();
+        });
+        picker.btnYeniKlasor->click();
     }
 
     QTemporaryDir root;
@@ -266,6 +279,44 @@ TEST_F(DirListForms, WithoutFilesAFolderIsTakenAndEscCancels)
         QTest::keyClick(picker.ShellTreeView1, Qt::Key_Escape);
     });
     EXPECT_EQ(SelectDirOrFile(QString(), root.path(), DirListItems::Folders), QString());
+}
+
+TEST_F(DirListForms, TheRootIsTheTopNodeAndYeniKlasorMakesAFolderInTheSelectedOne)
+{
+    const QString root = QDir(this->root.path()).canonicalPath();
+    auto guard = whenOpen<Tfu4DirList>([&](Tfu4DirList &picker) {
+        EXPECT_EQ(picker.btnYeniKlasor->text(), QStringLiteral("Yeni Klasör"));
+        EXPECT_EQ(picker.selectedPath(), root) << "the root, selected";
+        EXPECT_EQ(picker.ShellTreeView1->model()->rowCount(picker.ShellTreeView1->rootIndex()), 1)
+            << "nothing beside the root";
+
+        newFolder(picker, QStringLiteral("Ocak"));
+        EXPECT_EQ(picker.selectedPath(), root + QStringLiteral("/Ocak"));
+        EXPECT_TRUE(QFileInfo(root + QStringLiteral("/Ocak")).isDir());
+        // Another letter case finds the folder the store would take.
+        select(picker, root);
+        newFolder(picker, QStringLiteral("OCAK"));
+        EXPECT_EQ(picker.selectedPath(), root + QStringLiteral("/Ocak"));
+        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/OCAK")));
+        for (const char *name : {"a/b", "..", "a\\b"}) {
+            messages.clear();
+            newFolder(picker, QLatin1String(name));
+            EXPECT_EQ(messages.lastText(), QStringLiteral("Klasör adı geçersiz")) << name;
+        }
+        QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        entries.sort();
+        EXPECT_EQ(entries, (QStringList{QStringLiteral("Ocak"), QStringLiteral("alt")}));
+
+        select(picker, folder());
+        newFolder(picker, QStringLiteral("2024"));
+        EXPECT_EQ(picker.selectedPath(), folder() + QStringLiteral("/2024"));
+        picker.btnTamam->click();
+    });
+    EXPECT_EQ(SelectDirOrFile(QString(), root, DirListItems::Folders), folder() + QStringLiteral("/2024"));
+    EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/2024")).isDir());
+
+    auto again = whenOpen<Tfu4DirList>([](Tfu4DirList &picker) { picker.btnTamam->click(); });
+    EXPECT_EQ(SelectDirOrFile(QString(), root, DirListItems::Folders), root) << "the root itself is taken";
 }
 
 TEST_F(DirListForms, TheExcelChooserWarnsOfABlankEditAndAMissingFile)

@@ -3,6 +3,7 @@
 #include "framework/documents/documentchooser.h"
 #include "framework/documents/documentdropgrid.h"
 #include "framework/documents/documentlistextensions.h"
+#include "framework/documents/documentroot.h"
 #include "framework/documents/documentstore.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/documents/tfbelge.h"
@@ -12,6 +13,7 @@
 #include "framework/lookups/tacomboedit.h"
 #include "framework/screens/screenbuilder.h"
 
+#include "core/parameters/parameterdefaults.h"
 #include "core/registry/registry.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -240,6 +242,45 @@ TEST_P(Documents, EachDocumentLiesInTheFolderOfItsKindAndLevelsAndIsFoundThereAg
     }
 }
 
+TEST_P(Documents, ABlankRootIsTheFirmsOwnFolderInTheDataFolderMadeWhenAFileIsStored)
+{
+    setParameter(QStringLiteral("DOCPATH"), QString());
+    setParameter(QStringLiteral("DOCFOLDSIP"), QStringLiteral("Siparis"));
+    const platform::ConnectionSettings firm = conn().settings();
+    const QString firmName = firm.backend == platform::Backend::Sqlite ? QFileInfo(firm.database).completeBaseName()
+                                                                       : firm.database;
+    const QString belgeler = QDir(QFileInfo(session().GenelYol).absolutePath()).filePath(QStringLiteral("Belgeler"));
+    const QString own = QDir(belgeler).filePath(firmName);
+    EXPECT_EQ(framework::documentRoot(session()), own);
+    EXPECT_EQ(session().registry().part<core::ParameterDefaults>().of(session(), QStringLiteral("docpath")), own)
+        << "the parameter editor shows it";
+    EXPECT_FALSE(QFileInfo::exists(belgeler)) << "made only when a file is stored";
+
+    // The folder question starts at the kind folder, which is taken as it is.
+    dialogs.answerPath(QDir(own).filePath(QStringLiteral("Siparis")));
+    DocumentAddition addition;
+    addition.fileName = source(QStringLiteral("a.pdf"), "a");
+    addition.documentKeys = addition.ownerFields = {QStringLiteral("SIPNO")};
+    addition.values = {5};
+    const framework::StoredDocument stored = framework::Dokuman_Ekle(session(), addition);
+    EXPECT_EQ(stored.storedPath, QDir(own).filePath(QStringLiteral("Siparis/a.pdf"))) << qPrintable(messages.lastText());
+    EXPECT_EQ(contentOf(stored.storedPath), QByteArray("a"));
+    ASSERT_EQ(dialogs.dirLists().size(), 1);
+    EXPECT_EQ(dialogs.dirLists().first().root, QDir(own).filePath(QStringLiteral("Siparis")));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &folder : {belgeler, own})
+        EXPECT_EQ(QFile::permissions(folder) & others, QFileDevice::Permissions()) << qPrintable(folder);
+
+    auto row = belge();
+    ASSERT_EQ(row->recordCount(), 1);
+    EXPECT_EQ(framework::Dokuman_Klasor(session(), *row), QDir(own).filePath(QStringLiteral("Siparis")));
+    vexa::testing::FileOpener opener;
+    framework::Dokuman_Ac(session(), *row);
+    EXPECT_EQ(opener.opened, QStringList{stored.storedPath});
+    EXPECT_EQ(messages.takeTexts(), QStringList());
+}
+
 TEST_P(Documents, ATakenNameGetsTheNextFreeNumberOrIsReplacedAndNoNameLeavesItsFolder)
 {
     struct Case
@@ -346,8 +387,6 @@ TEST_P(Documents, AFailedCheckStoresNothing)
         QString warning;
     };
     const Case cases[] = {
-        {"no root", [this](DocumentAddition &) { setParameter(QStringLiteral("DOCPATH"), QString()); },
-         QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş")},
         {"a root that is not mounted",
          [this](DocumentAddition &) { setParameter(QStringLiteral("DOCPATH"), inRoot(QStringLiteral("yok"))); },
          QStringLiteral("Belgelerin saklanacağı alana ulaşılamıyor: ") + inRoot(QStringLiteral("yok"))},
@@ -371,9 +410,9 @@ TEST_P(Documents, AFailedCheckStoresNothing)
              a.subFolder = QStringLiteral("alt");
          },
          QStringLiteral("Dosya adı geçersiz")},
-        {"no root, silently",
+        {"a root that is not mounted, silently",
          [this](DocumentAddition &a) {
-             setParameter(QStringLiteral("DOCPATH"), QString());
+             setParameter(QStringLiteral("DOCPATH"), inRoot(QStringLiteral("yok")));
              a.messages = framework::StoreMessages::Silent;
          },
          QString()},
@@ -647,11 +686,12 @@ TEST_P(Documents, TheStoreWideListDeletesAFileOnlyOnceItsRowIsGone)
         {"both", {}, {Evet, Evet}, {rowQuestion, fileQuestion}, true, true},
         {"the row only", {}, {Evet, Hayir}, {rowQuestion, fileQuestion}, true, false},
         {"neither", {}, {Hayir}, {rowQuestion}, false, false},
-        {"no root",
+        {"a blank root, the firm's own folder, which does not hold the file",
          [this] { setParameter(QStringLiteral("DOCPATH"), QString()); },
-         {Evet},
-         {rowQuestion, QStringLiteral("Parametrelerdeki belgelerin saklanacağı alan belirtilmemiş")},
-         false,
+         {Evet, Evet},
+         {rowQuestion, fileQuestion,
+          QStringLiteral("Dosya bulunamadı veya dosya şu an kullanımda\r\n\r\nSilme işlemi başarısız")},
+         true,
          false},
         // Last: the table is gone.
         {"a row that cannot be deleted",

@@ -1,12 +1,14 @@
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/documents/documentcards.h"
 #include "framework/documents/documentdropgrid.h"
+#include "framework/documents/storepaths.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/documents/tfevrakt.h"
 
 #include "core/counters/documentnumbers.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "core/session/workfolders.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -24,6 +26,7 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -312,6 +315,38 @@ TEST_P(PaperCard, AnAccountsCardListsItsPapersWhoseDocumentPageFollowsTheRecord)
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Önce kaydetmelisiniz")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BELGE")), 3);
     EXPECT_TRUE(dialogs.dirLists().isEmpty());
+}
+
+TEST_P(PaperCard, APaperOfAFreshInstallationTakesAFileWithoutAnyParameterSet)
+{
+    // The store's root as a new firm has it: blank; the data folder new.
+    setParameter(QStringLiteral("DOCPATH"), QString());
+    QTemporaryDir data;
+    core::prepareFolders(session(), data.path());
+    const QString own = QDir(data.path()).filePath(QStringLiteral("Belgeler/")
+                                                   + framework::documentBaseName(QFileInfo(conn().settings().database)
+                                                                                     .completeBaseName()));
+    auto card = open();
+    ASSERT_TRUE(savePaper(*card, QStringLiteral("G-1")));
+    QFile source(QDir(folder()).filePath(QStringLiteral("teklif.pdf")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("teklif");
+    source.close();
+
+    dialogs.answerPath(source.fileName());
+    dialogs.answerInput(QStringLiteral("Gelen teklif"));
+    // The folder question shows the firm's own folder, just made.
+    dialogs.answerPath(own);
+    messages.clear();
+    card->DokYonet1->sbDokEkle->click();
+    EXPECT_EQ(messages.takeTexts(), QStringList());
+    ASSERT_EQ(dialogs.dirLists().size(), 1);
+    EXPECT_EQ(dialogs.dirLists().first().root, own);
+    EXPECT_EQ(column(card->DokYonet1->DokDataSet(), "DOCNAME"), QStringList{QStringLiteral("teklif.pdf")});
+    EXPECT_EQ(column(card->DokYonet1->DokDataSet(), "DOCTITLE"), QStringList{QStringLiteral("Gelen teklif")});
+    QFile stored(QDir(own).filePath(QStringLiteral("teklif.pdf")));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray("teklif"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(PaperCard);

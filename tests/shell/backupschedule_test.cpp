@@ -95,7 +95,7 @@ esac
 
     shell::ScheduledBackup firmJob(const QString &name)
     {
-        shell::ScheduledBackup job = shell::ScheduledBackup::ofFirm(firm().settings());
+        shell::ScheduledBackup job = shell::ScheduledBackup::ofFirm(session(), firm().settings());
         job.name = name;
         return job;
     }

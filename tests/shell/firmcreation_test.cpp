@@ -33,11 +33,16 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -53,6 +58,53 @@ const QString CreateFailed = QStringLiteral("Firma oluşturulurken bir hata olu�
 const QString FirstPassword = QStringLiteral("ilk şifre");
 /// The program's password, quoted for the server through the driver.
 const QString ProgramPassword = QStringLiteral("gizli'şifre\\");
+
+/// A port of 127.0.0.1 nothing listens on.
+int unusedPort()
+{
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
+    return probe.serverPort();
+}
+
+/// Another program on a port of 127.0.0.1, on a thread of its own: it greets
+/// each connection as a mail server does and hangs up.
+class OtherProgram final : public QThread
+{
+public:
+    OtherProgram()
+    {
+        start();
+        port = m_port.get_future().get();
+    }
+    ~OtherProgram() override
+    {
+        requestInterruption();
+        wait();
+    }
+
+    int port = 0;
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost);
+        m_port.set_value(server.serverPort());
+        while (!isInterruptionRequested()) {
+            // One wait may take in several connections: they queue in the server.
+            if (!server.hasPendingConnections() && !server.waitForNewConnection(50))
+                continue;
+            std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            socket->write("220 posta.example.com hazır\r\n");
+            socket->waitForBytesWritten(1000);
+            socket->disconnectFromHost();
+        }
+    }
+
+private:
+    std::promise<int> m_port;
+};
 
 /// An installation whose firms are made from scratch: its own work and data
 /// folders, and on PostgreSQL a login role of its own (named after the
@@ -223,12 +275,50 @@ TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
 
     EXPECT_FALSE(createFirm(request()));
     const QString refusal = messages.lastText();
-    EXPECT_TRUE(refusal.startsWith(CreateFailed)) << qPrintable(refusal);
-    EXPECT_TRUE(refusal.contains(postgres() ? QStringLiteral("already exists") : QFileInfo(first->database).fileName()))
-        << qPrintable(refusal);
+    const QString exists = QStringLiteral("Bu sunucuda \"%1\" adında bir veritabanı zaten var.").arg(m_name.toLower());
+    if (postgres())
+        EXPECT_EQ(refusal, exists) << "asked nothing, and this installation has its login";
+    else
+        EXPECT_EQ(refusal, CreateFailed + QDir::toNativeSeparators(first->database) + QStringLiteral(" dosyası zaten var"));
     EXPECT_EQ(aliasLines(), QStringList{first->line()});
     auto firm = openFirm(*first);
     EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM SERVIS")).toInt(), 1);
+    if (!postgres())
+        return;
+
+    // Another installation is shown the way in: "SQL Kullanıcısı Aç", which
+    // gives it its login and the firm's alias.
+    core::Session workstation(tempPath(QStringLiteral("baska.ini")));
+    workstation.GenelYol = tempPath(QStringLiteral("baska"));
+    QDir().mkpath(workstation.GenelYol);
+    workstation.installation().setConnection(session().installation().connection());
+    shell::FirmCreator theirs(workstation, vexa::testing::FirmDatabase::systemDefinitionFile());
+    messages.clear();
+    schema::UpgradeLog log;
+    EXPECT_FALSE(theirs.createFirm(request(), log));
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{exists + QStringLiteral("\r\nFirmaya bu bilgisayardan \"SQL Kullanıcısı Aç\" ile giriniz.")});
+    {
+        shell::Tffirmaac window(workstation, vexa::testing::FirmDatabase::systemDefinitionFile());
+        window.show();
+        window.edtFirma->setText(m_name);
+        window.edtYonetici->setText(request().administrator);
+        window.btnKullanici->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted) << "the login is handed the firm";
+        EXPECT_EQ(window.createdAlias(), m_name);
+    }
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcı oluşturuldu")});
+    EXPECT_EQ(shell::TextLines::readFile(QDir(workstation.GenelYol).filePath(QLatin1String(shell::FirmLogin::AliasFile)))
+                  .lines,
+              QStringList{first->line()});
+    shell::FirmLogin login(workstation, [](std::chrono::milliseconds) {});
+    EXPECT_TRUE(login.logIn(m_name, QStringLiteral("99"), FirstPassword).loggedIn) << qPrintable(messages.lastText());
+
+    FirmRequest missing = request();
+    missing.name = m_name + QStringLiteral("_yok");
+    EXPECT_FALSE(theirs.createInstallationLogin(missing));
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("Bu sunucuda \"%1\" adında bir firma yok").arg(missing.name.toLower())});
 }
 
 TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
@@ -252,7 +342,7 @@ TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
         {"a first password typed differently", [](FirmRequest &r) { r.firstPasswordAgain += QLatin1Char('x'); },
          QStringLiteral("Yönetici şifresi ile tekrarı aynı değil"), false},
         {"an administrator the server refuses", [](FirmRequest &r) { r.administrator = QStringLiteral("kimse_degil"); },
-         QStringLiteral("Bağlantı kurulamadı\r\n"), true},
+         QStringLiteral("Sunucu \"kimse_degil\" kullanıcısını kabul etmedi"), true},
     };
     for (const Case &c : cases) {
         if (c.postgresOnly && !postgres())
@@ -436,6 +526,8 @@ TEST_P(FirmCreationPostgres, TheEverydayLoginWorksOnTheFirmButMayChangeNoTableNo
     // Another workstation gets its own login ("&SQL Kullanıcısı Aç"); this
     // one's stays valid, and a second one replaces the other's first.
     core::Session workstation(tempPath(QStringLiteral("baska.ini")));
+    workstation.GenelYol = tempPath(QStringLiteral("baska"));
+    QDir().mkpath(workstation.GenelYol);
     workstation.installation().setConnection(session().installation().connection());
     shell::FirmCreator theirs(workstation, vexa::testing::FirmDatabase::systemDefinitionFile());
     for (int time = 0; time < 2; ++time) {
@@ -555,6 +647,101 @@ TEST_P(FirmCreationPostgres, AFirmOfTheOlderProgramIsMovedToItsRolesByTheUpgrade
     EXPECT_EQ(session().installation().firmLogin(firm.host, database).user, login.user) << "moved once";
 }
 
+TEST_P(FirmCreationPostgres, WhatStandsBetweenTheWindowAndTheServerIsToldInWords_Postgres)
+{
+    OtherProgram other;
+    const int nothing = unusedPort();
+    const QString withoutRights = QStringLiteral("yetkisiz_") + QString::number(QCoreApplication::applicationPid());
+    m_otherRoles << withoutRights;
+    openAdmin()->exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN CREATEDB").arg(withoutRights));
+    const QString host = request().server;
+    struct Case
+    {
+        const char *what;
+        std::function<void(FirmRequest &)> change;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a server name that names no server", [](FirmRequest &r) { r.server = QStringLiteral("sunucu-yok.invalid"); },
+         QStringLiteral("\"sunucu-yok.invalid\" adında bir sunucu bulunamadı.")},
+        {"a port nothing listens on", [&](FirmRequest &r) { r.port = nothing; },
+         QStringLiteral("%1 sunucusunun %2 portunda çalışan bir veritabanı sunucusu yok.").arg(host).arg(nothing)},
+        {"another program's port", [&](FirmRequest &r) { r.port = other.port; },
+         QStringLiteral("%1 sunucusunun %2 portunda PostgreSQL değil, başka bir program var.")
+             .arg(host)
+             .arg(other.port)},
+        {"a wrong password",
+         [](FirmRequest &r) {
+             r.administrator = QStringLiteral("vexa_sifreli");
+             r.administratorPassword = QStringLiteral("yanlış");
+         },
+         QStringLiteral("Sunucu \"vexa_sifreli\" kullanıcısını kabul etmedi: kullanıcı adı ya da şifre yanlış")},
+        {"no password", [](FirmRequest &r) { r.administrator = QStringLiteral("vexa_sifreli"); },
+         QStringLiteral("Sunucu \"vexa_sifreli\" kullanıcısının şifresini istiyor.")},
+        {"a login that may not create roles", [&](FirmRequest &r) { r.administrator = withoutRights; },
+         QStringLiteral("\"%1\" kullanıcısının rol oluşturma (CREATEROLE) yetkisi yok.").arg(withoutRights)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FirmRequest r = request();
+        r.administratorPassword.clear();
+        c.change(r);
+        messages.clear();
+        schema::UpgradeLog log;
+        EXPECT_FALSE(creator().createFirm(r, log));
+        ASSERT_EQ(messages.shown().size(), 1) << "told before anything is asked";
+        EXPECT_TRUE(messages.lastText().startsWith(c.told)) << qPrintable(messages.lastText());
+        EXPECT_EQ(onTheServer(), QStringLiteral("0|0"));
+        messages.clear();
+        EXPECT_FALSE(creator().createInstallationLogin(r));
+        EXPECT_TRUE(messages.lastText().startsWith(c.told)) << "the login's button: " << qPrintable(messages.lastText());
+    }
+    EXPECT_TRUE(aliasLines().isEmpty());
+}
+
+TEST_P(FirmCreationPostgres, TheWindowMakesAFirmOnAPortOfItsOwnWhichTheLoginEnters_Postgres)
+{
+    // The installation's port is another server's, where nothing listens.
+    platform::ConnectionSettings installed = session().installation().connection();
+    const int port = installed.port;
+    installed.port = unusedPort();
+    session().installation().setConnection(installed);
+
+    shell::Tffirmaac window(session(), vexa::testing::FirmDatabase::systemDefinitionFile());
+    window.show();
+    EXPECT_EQ(window.edtPort->value(), installed.port) << "preset to the installation's";
+    const FirmRequest r = request();
+    window.edtFirma->setText(r.name);
+    window.edtYonetici->setText(r.administrator);
+    window.edtSifre->setText(FirstPassword);
+    window.edtSifreTekrar->setText(FirstPassword);
+    messages.clear();
+    QTest::keyClick(window.edtFirma, Qt::Key_Return);
+    EXPECT_EQ(messages.takeTexts(),
+              QStringList{QStringLiteral("%1 sunucusunun %2 portunda çalışan bir veritabanı sunucusu yok.\r\nPortu "
+                                         "denetleyiniz ya da sunucuyu başlatınız.")
+                              .arg(r.server)
+                              .arg(installed.port)});
+    EXPECT_TRUE(window.isVisible());
+
+    window.edtPort->setValue(port);
+    vexa::testing::saveScreenshot(window, QStringLiteral("tffirmaac-port"));
+    messages.answer(Evet);
+    QTest::keyClick(window.edtFirma, Qt::Key_Return);
+    ASSERT_EQ(window.result(), QDialog::Accepted) << qPrintable(messages.lastText());
+    const QString server = QStringLiteral("%1:%2").arg(r.server).arg(port);
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Server Adı = %1\r\nDatabase Adı = %2\r\n\r\nDevam etmek "
+                                                     "istediğinize emin misiniz?")
+                                          .arg(server, r.name)));
+    EXPECT_EQ(aliasLines(), QStringList{QStringLiteral("%1;%2;%3;postgres").arg(r.name, r.name.toLower(), server)});
+    EXPECT_FALSE(session().installation().firmLogin(server, r.name.toLower()).user.isEmpty());
+
+    shell::FirmLogin login(session(), [](std::chrono::milliseconds) {});
+    ASSERT_TRUE(login.logIn(r.name, QStringLiteral("99"), FirstPassword).loggedIn) << qPrintable(messages.lastText());
+    EXPECT_EQ(session().DBConn.settings().port, port);
+    EXPECT_EQ(session().DBConn.settings().user, session().installation().firmLogin(server, r.name.toLower()).user);
+}
+
 TEST_P(FirmCreation, TheWindowMakesTheFirmAndHandsItsAliasToTheLogin)
 {
     shell::Tffirmaac window(session(), vexa::testing::FirmDatabase::systemDefinitionFile());
@@ -562,6 +749,7 @@ TEST_P(FirmCreation, TheWindowMakesTheFirmAndHandsItsAliasToTheLogin)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Firma ve Kullanıcı Oluşturma Ekranı"));
     EXPECT_EQ(window.cbSurucu->currentText(), postgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
     EXPECT_EQ(window.edtServerName->isEnabled(), postgres());
+    EXPECT_EQ(window.edtPort->isEnabled(), postgres());
     EXPECT_EQ(window.btnKullanici->isEnabled(), postgres());
     const FirmRequest r = request();
     window.edtFirma->setText(r.name);

@@ -1,4 +1,6 @@
 #include "core/checks/accountbalance.h"
+#include "core/parameters/parameterdefaults.h"
+#include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "core/settings/settingsload.h"
 #include "framework/grid/datagrid.h"
@@ -394,6 +396,43 @@ TEST_P(ParameterWindow, TheDialogShowsCaptionAndExplanation)
     EXPECT_FALSE(withDialog([&] { form->editSetting(); }, [](TfParl3 &) {})) << "a setting of kind S is not edited";
     QTest::keyClick(form->cxGrid1->view(form->settingsLevel()), Qt::Key_Return);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_P(ParameterWindow, ABlankSettingShowsWhatHoldsInItsPlaceAndStaysBlank)
+{
+    addGroup("TE", "Yerine geçen değer grubu");
+    add({"TE_KOK", "TE", "01", "Kök klasör", "", "V", "", 255});
+    add({"TE_DOLU", "TE", "02", "Dolu kök", "/paylasim", "V", "", 255});
+    add({"TE_YOK", "TE", "03", "Varsayılansız", "", "V", "", 255});
+    session().registry().part<core::ParameterDefaults>().add(QStringLiteral("te_kok"), [](core::Session &) {
+        return QStringLiteral("/veri/Belgeler/firma");
+    });
+    session().registry().part<core::ParameterDefaults>().add(QStringLiteral("TE_DOLU"), [](core::Session &) {
+        return QStringLiteral("/veri/Belgeler/firma");
+    });
+    auto form = settingsOf(QStringLiteral("TE"));
+    const struct
+    {
+        const char *key;
+        const char *text;
+        const char *placeholder;
+    } cases[] = {
+        {"TE_KOK", "", "/veri/Belgeler/firma"},
+        {"TE_DOLU", "/paylasim", "/veri/Belgeler/firma"},
+        {"TE_YOK", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(form->qryParl2().locate(QStringLiteral("PARKOD"), QLatin1String(c.key)));
+        EXPECT_TRUE(withDialog([&] { form->editSetting(); }, [&](TfParl3 &d) {
+            EXPECT_EQ(d.cxMaskEdit1->text(), QLatin1String(c.text));
+            EXPECT_EQ(d.cxMaskEdit1->placeholderText(), QLatin1String(c.placeholder));
+            if (QLatin1String(c.key) == QLatin1String("TE_KOK"))
+                vexa::testing::saveScreenshot(d, QStringLiteral("tfparl3-default"));
+            d.tbListeClick();
+        }));
+        EXPECT_EQ(value(QLatin1String(c.key)), QLatin1String(c.text)) << "what holds in its place is not stored";
+    }
 }
 
 TEST_P(ParameterWindow, ChangedDecimalsAndCurrenciesHoldForTheSessionOnceTheWindowCloses)
