@@ -47,7 +47,7 @@ echo "The 20 slowest translation units:"
 grep '\.o$' <<<"$log" | sort -rn | head -20 | awk '{ printf "  %6.1f s  %s\n", $1 / 1000, $2 }'
 echo
 echo "Links (the 10 slowest, and in all):"
-links=$(grep -v '\.o$\|\.gch$\|autogen\|timestamp\|\.db$\|verify_globs' <<<"$log" | sort -rn)
+links=$(grep -v '\.o$\|\.cpp$\|\.gch$\|autogen\|timestamp\|\.db$\|verify_globs' <<<"$log" | sort -rn)
 head -10 <<<"$links" | awk '{ printf "  %6.1f s  %s\n", $1 / 1000, $2 }'
 awk '{ s += $1 / 1000; n++ } END { printf "  %6.1f s  in %d links\n", s, n }' <<<"$links"
 
