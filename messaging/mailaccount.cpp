@@ -1,5 +1,6 @@
 #include "messaging/mailaccount.h"
 
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "messaging/smtpgonder.h"
 #include "platform/db/query.h"

@@ -1,5 +1,6 @@
 #include "messaging/sealedpassworditem.h"
 
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "framework/forms/tfbaseformdbm.h"
 #include "platform/data/field.h"

@@ -5,6 +5,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "core/registry/typedparts.h"
-#include "core/session/installationsettings.h"
 #include "platform/db/database.h"
 
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 namespace vexa::core {
 
+class InstallationSettings;
 class Registry;
 
 /// The working session of one running program: the one connection `DBConn`
@@ -32,8 +34,8 @@ public:
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
-    InstallationSettings &installation() { return m_installation; }
-    const InstallationSettings &installation() const { return m_installation; }
+    InstallationSettings &installation() { return *m_installation; }
+    const InstallationSettings &installation() const { return *m_installation; }
 
     /// What the subsystems registered at start-up.
     Registry &registry() { return *m_registry; }
@@ -66,7 +68,9 @@ public:
     QDate DonemBitis;
 
 private:
-    InstallationSettings m_installation;
+    // Behind a pointer, so that the many files that take a session do not
+    // recompile when the installation's settings change.
+    std::unique_ptr<InstallationSettings> m_installation;
     std::unique_ptr<Registry> m_ownRegistry;
     Registry *m_registry;
     // A slot is made on first use, a read included.

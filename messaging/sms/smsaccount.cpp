@@ -1,5 +1,6 @@
 #include "messaging/sms/smsaccount.h"
 
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"

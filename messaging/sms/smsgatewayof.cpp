@@ -8,6 +8,7 @@
 
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/usererror.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"

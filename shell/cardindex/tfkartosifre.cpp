@@ -1,6 +1,7 @@
 #include "shell/cardindex/tfkartosifre.h"
 
 #include "core/messages/messageservice.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/widgets/controlevent.h"

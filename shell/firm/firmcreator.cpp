@@ -3,6 +3,7 @@
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "framework/skin/skin.h"
 #include "platform/abort.h"

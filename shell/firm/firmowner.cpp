@@ -2,6 +2,7 @@
 
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"

@@ -1,5 +1,6 @@
 #include "shell/firm/tffirmaac.h"
 
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/widgets/actiontrigger.h"

@@ -1,6 +1,7 @@
 #include "shell/mainwindow/infopanel.h"
 
 #include "core/messages/messageservice.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "framework/widgets/controlevent.h"
 #include "shell/desktop/tfyardimdosyalari.h"

@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"

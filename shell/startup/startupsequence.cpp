@@ -6,6 +6,7 @@
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/rights/period.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "core/session/workfolders.h"
 #include "core/settings/settingsload.h"

@@ -2,6 +2,7 @@
 
 #include "core/connection/connection.h"
 #include "core/messages/scriptedmessages.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"

@@ -1,5 +1,6 @@
 #include "core/security/scramblerkeys.h"
 #include "core/security/tsecurity.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "messaging/mailaccount.h"
 #include "messaging/sealedpassworditem.h"

@@ -1,6 +1,7 @@
 #include "core/connection/connection.h"
 #include "core/messages/scriptedmessages.h"
 #include "core/registry/registry.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"

@@ -1,6 +1,7 @@
 #include "core/messages/scriptedmessages.h"
 #include "core/registry/registry.h"
 #include "core/security/passwordhash.h"
+#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "shell/login/firmcreation.h"
