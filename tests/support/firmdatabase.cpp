@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
+#include <QStorageInfo>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -192,6 +193,19 @@ void takeFromPool(Database &admin, const QString &templateName, const QString &n
     sendAndLeave(copySql(prefix + uniqueDatabaseName(), templateName));
 }
 
+/// The folder of a SQLite firm: in memory when the machine has a
+/// memory-backed folder with room to spare, so that a commit or a
+/// checkpoint waits on no disk; the file, its locks and its log stay real.
+QString firmFolderTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    const QStorageInfo storage(shm);
+    constexpr qint64 room = qint64(1) << 30;
+    const bool inMemory = storage.isValid() && !storage.isReadOnly() && storage.bytesAvailable() > room
+        && QFileInfo(shm).isWritable();
+    return (inMemory ? shm : QDir::tempPath()) + QLatin1String("/vexa-firma-XXXXXX");
+}
+
 /// Appends one firm's times to the file VEXA_TEST_TIMES names. Test
 /// processes run side by side; one short append each keeps lines whole.
 void recordTimes(Backend backend, qint64 createMs, qint64 dropMs)
@@ -236,6 +250,7 @@ QString FirmDatabase::systemDefinitionFile()
 
 FirmDatabase::FirmDatabase(Backend backend, Content content)
     : m_db(std::make_unique<Database>())
+    , m_dir(firmFolderTemplate())
 {
     QElapsedTimer clock;
     clock.start();
