@@ -333,9 +333,9 @@ TEST_P(MainWindowStartup, TheInformationPanelShowsWhoWorksWhereAndItsTilesOpenOn
         QFile file(args);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    QTest::qWaitFor([&] { return written() == arguments; }, 5000);
+    const bool whole = QTest::qWaitFor([&] { return written() == arguments; }, 5000);
     ASSERT_TRUE(QFile::exists(args)) << "the remote-support program ran";
-    EXPECT_EQ(written(), arguments) << "its arguments as given, no shell";
+    EXPECT_TRUE(whole) << "its arguments as given, no shell: " << qPrintable(written());
     EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
 
     for (const QString &program : {m_data.filePath(QStringLiteral("yok.sh")), m_data.path(), QString()}) {
@@ -362,7 +362,7 @@ TEST(MainWindowNewLogin, ARequestedNewLoginComesOnceAfterItsDelay)
     EXPECT_TRUE(request->isActive());
     EXPECT_EQ(request->interval(), shell::Tfmenu::NewLoginDelayMs);
     EXPECT_EQ(runs, 0) << "not before the requesting click has ended";
-    QTest::qWaitFor([&] { return runs > 0; }, 10 * shell::Tfmenu::NewLoginDelayMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 10 * shell::Tfmenu::NewLoginDelayMs));
     QTest::qWait(shell::Tfmenu::NewLoginDelayMs);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(request->isActive());
