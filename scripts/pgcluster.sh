@@ -5,9 +5,10 @@
 # (password "dogru-sifre") so that tests can fail a login for real. "start"
 # on a DIR that holds a cluster already starts that one again. Runs the
 # server as "postgres" when started as root, since the server refuses to run
-# as root. "run" starts a cluster in a temporary folder on a free port, runs
-# the command with VEXA_TEST_PGHOST, VEXA_TEST_PGPORT and VEXA_TEST_PGUSER
-# naming it, and stops it afterwards, also when the command fails.
+# as root. "run" starts a cluster in a temporary folder (in memory when there
+# is room) on a free port, runs the command with VEXA_TEST_PGHOST,
+# VEXA_TEST_PGPORT and VEXA_TEST_PGUSER naming it, and stops it afterwards,
+# also when the command fails.
 set -euo pipefail
 pgbin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 cmd=$1
@@ -17,7 +18,13 @@ as_owner() {
 case $cmd in
   run)
     shift
-    dir=$(mktemp -d /tmp/vexa-pg.XXXXXX)
+    # In memory when the machine has room for it (2 GB): the tests' copies
+    # and drops of firm databases then wait on no disk.
+    base=/tmp
+    if [[ -w /dev/shm ]] && (( $(df --output=avail -k /dev/shm | tail -1) > 2 * 1024 * 1024 )); then
+      base=/dev/shm
+    fi
+    dir=$(mktemp -d "$base/vexa-pg.XXXXXX")
     chmod 755 "$dir"
     trap 'bash "$0" stop "$dir"; rm -rf "$dir"' EXIT
     # A random port may be taken: try a few.

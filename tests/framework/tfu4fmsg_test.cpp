@@ -156,8 +156,7 @@ TEST(Tfu4fmsg, BringsItselfToTheFrontAgainAfterASecond)
     showBox(QStringLiteral("?"), QString(), 2, [&](Tfu4fmsg &box) {
         armed = box.Timer1->isActive();
         interval = box.Timer1->interval();
-        QTest::qWait(1200);
-        stillArmed = box.Timer1->isActive();
+        stillArmed = !QTest::qWaitFor([&] { return !box.Timer1->isActive(); }, 5000);
         box.btnTamam->click();
     });
     EXPECT_TRUE(armed);

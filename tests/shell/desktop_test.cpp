@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -575,8 +576,8 @@ TEST_P(DesktopTest, ATileStartsItsProgramWithoutAShellOrOpensItsFile)
 
     vexa::testing::FileOpener opener;
     window.gnlApp(QStringLiteral("342501"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
-    QTest::qWait(50);
+    // The file is there before the program has written its line.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 5000);
     QFile ran(marker);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
     EXPECT_EQ(ran.readAll().trimmed(), QByteArray("0")) << "no argument, the name read by no shell";

@@ -327,12 +327,15 @@ TEST_P(MainWindowStartup, TheInformationPanelShowsWhoWorksWhereAndItsTilesOpenOn
         << "the help files open as a tab";
 
     panel.dxTileControl1Item2->click();
-    for (int i = 0; i < 100 && !QFile::exists(args); ++i)
-        QTest::qWait(50);
-    QTest::qWait(50);
-    QFile written(args);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the remote-support program ran";
-    EXPECT_EQ(QString::fromUtf8(written.readAll()), QStringLiteral("--kimlik\na b; $(x)\n")) << "its arguments as given, no shell";
+    // The program runs on its own and writes its file a line at a time.
+    const QString arguments = QStringLiteral("--kimlik\na b; $(x)\n");
+    const auto written = [&] {
+        QFile file(args);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const bool whole = QTest::qWaitFor([&] { return written() == arguments; }, 5000);
+    ASSERT_TRUE(QFile::exists(args)) << "the remote-support program ran";
+    EXPECT_TRUE(whole) << "its arguments as given, no shell: " << qPrintable(written());
     EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
 
     for (const QString &program : {m_data.filePath(QStringLiteral("yok.sh")), m_data.path(), QString()}) {
@@ -359,7 +362,8 @@ TEST(MainWindowNewLogin, ARequestedNewLoginComesOnceAfterItsDelay)
     EXPECT_TRUE(request->isActive());
     EXPECT_EQ(request->interval(), shell::Tfmenu::NewLoginDelayMs);
     EXPECT_EQ(runs, 0) << "not before the requesting click has ended";
-    QTest::qWait(3 * shell::Tfmenu::NewLoginDelayMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 10 * shell::Tfmenu::NewLoginDelayMs));
+    QTest::qWait(shell::Tfmenu::NewLoginDelayMs);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(request->isActive());
     EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/postgresdialect.h"
 #include "platform/db/postgresroles.h"
+#include "platform/db/query.h"
 #include "schema/firmschema.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
@@ -12,9 +13,14 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
+#include <QStorageInfo>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <stdexcept>
 
 namespace vexa::testing {
@@ -22,26 +28,37 @@ namespace vexa::testing {
 using platform::Backend;
 using platform::ConnectionSettings;
 using platform::Database;
+using platform::Query;
 
 namespace {
 
+/// Unique in the cluster for the length of a run: a firm is dropped after
+/// its test has gone, so a later process under the same id must not meet
+/// the name again.
 QString uniqueDatabaseName()
 {
+    static const quint32 processTag = QRandomGenerator::system()->generate();
     static QAtomicInt serial;
-    return QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial.fetchAndAddRelaxed(1));
+    return QStringLiteral("t_%1_%2_%3")
+        .arg(QCoreApplication::applicationPid())
+        .arg(processTag, 8, 16, QLatin1Char('0'))
+        .arg(serial.fetchAndAddRelaxed(1));
 }
 
-/// Names the template after what it is built from: the system-definition
-/// file and the test program (whose schema code may have changed since).
+/// Names the templates after what they are built from: the
+/// system-definition file and the libraries whose code builds the schema.
+/// The test programs of a build link the same ones and share the templates,
+/// so a run builds each once.
 QString templateKey()
 {
     const QFileInfo definition(FirmDatabase::systemDefinitionFile());
     if (!definition.exists())
         throw std::runtime_error("the system-definition file is missing; build the project first");
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    const QString source = program.absoluteFilePath() + QLatin1Char('|')
-        + QString::number(definition.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
-        + QString::number(program.lastModified().toMSecsSinceEpoch());
+    QString source = definition.absoluteFilePath() + QLatin1Char('|') + QString::number(definition.lastModified().toMSecsSinceEpoch());
+    for (const QString &library : QStringLiteral(VEXA_SCHEMA_LIBRARIES).split(QLatin1Char('|'))) {
+        const QFileInfo file(library);
+        source += QLatin1Char('|') + library + QLatin1Char('|') + QString::number(file.lastModified().toMSecsSinceEpoch());
+    }
     return QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 
@@ -52,13 +69,13 @@ void buildSchema(Database &db)
     schema::FirmSchema::build(db, definition, log);
 }
 
-/// The template file of this test program, built under a lock file so that
-/// test processes running side by side build it once.
+/// The template file, built under a lock file so that test processes
+/// running side by side build it once.
 QString sqliteTemplate()
 {
     const QDir dir(QStringLiteral(VEXA_TEST_TEMPLATE_DIR));
     dir.mkpath(QStringLiteral("."));
-    const QString prefix = QStringLiteral("firma-%1-").arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    const QString prefix = QStringLiteral("firma-");
     const QString name = prefix + templateKey() + QLatin1String(".db");
     const QString path = dir.filePath(name);
     // The template appears whole by rename, so it is safe to look without the lock.
@@ -87,12 +104,33 @@ QString sqliteTemplate()
     return path;
 }
 
-/// The template database of this test program. The builder holds an
+/// Sends one statement to the cluster's maintenance database over a
+/// connection of its own and leaves without the answer: the server carries
+/// the statement out after the test has moved on. For the statements whose
+/// server side is slow and whose outcome no test reads: the drop of a
+/// firm, which waits for the firm's connections to end on the server, and
+/// the copy that stocks the pool.
+void sendAndLeave(const QString &sql)
+{
+    const ConnectionSettings admin = FirmDatabase::postgresAdminSettings();
+    const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                .arg(admin.host, QString::number(admin.port), admin.user, admin.database)
+                                .toUtf8();
+    PGconn *conn = PQconnectdb(info.constData());
+    // A blocking connection has sent the whole statement when this returns.
+    if (PQstatus(conn) == CONNECTION_OK)
+        PQsendQuery(conn, sql.toUtf8().constData());
+    PQfinish(conn);
+}
+
+/// The template databases: with the portable server
+/// objects alone, and with the full schema as well. The builder holds an
 /// advisory lock of the cluster while it builds under a scratch name, and
 /// renames the database when it is complete and no one is connected to it.
-QString postgresTemplate(Database &admin)
+QString postgresTemplate(Database &admin, FirmDatabase::Content content)
 {
-    const QString name = QLatin1String("vexa_tpl_") + templateKey();
+    const bool schema = content == FirmDatabase::Content::Schema;
+    const QString name = QLatin1String(schema ? "vexa_tpls_" : "vexa_tple_") + templateKey();
     const auto exists = [&admin, &name] {
         return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :NAME"),
                             {{QStringLiteral("NAME"), name}})
@@ -113,12 +151,78 @@ QString postgresTemplate(Database &admin)
             settings.database = building;
             db.open(settings);
             platform::PostgresDialect::installServerObjects(db);
-            buildSchema(db);
+            if (schema)
+                buildSchema(db);
         }
         admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
     }
     admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(:KEY)"), lockKey);
     return name;
+}
+
+QString copySql(const QString &name, const QString &templateName)
+{
+    // A plain file copy of so small a database beats writing it through
+    // the server's log page by page, most of all with copies side by side.
+    return QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(name, templateName);
+}
+
+/// A firm database under `name`, copied from the template: taken from the
+/// pool of copies made ahead when it holds one, made on the spot when not.
+/// Either way a copy for the next test goes into the pool, made while this
+/// test runs. A copy is taken by renaming it, which succeeds for one
+/// process only and only once the copy is complete.
+void takeFromPool(Database &admin, const QString &templateName, const QString &name)
+{
+    const QString prefix = QLatin1String("vexa_pool_") + templateName.mid(QLatin1String("vexa_").size()) + QLatin1Char('_');
+    Query ready(admin, QStringLiteral("SELECT datname FROM pg_database WHERE starts_with(datname, :PREFIX)"));
+    ready.bind(QStringLiteral("PREFIX"), prefix);
+    ready.exec();
+    QStringList copies;
+    while (ready.next())
+        copies << ready.text(QStringLiteral("datname"));
+    bool taken = false;
+    for (const QString &copy : copies) {
+        if (admin.tryExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(copy, name))) {
+            taken = true;
+            break;
+        }
+    }
+    if (!taken)
+        admin.exec(copySql(name, templateName));
+    sendAndLeave(copySql(prefix + uniqueDatabaseName(), templateName));
+}
+
+/// The folder of a SQLite firm: in memory when the machine has a
+/// memory-backed folder with room to spare, so that a commit or a
+/// checkpoint waits on no disk; the file, its locks and its log stay real.
+QString firmFolderTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    const QStorageInfo storage(shm);
+    constexpr qint64 room = qint64(1) << 30;
+    const bool inMemory = storage.isValid() && !storage.isReadOnly() && storage.bytesAvailable() > room
+        && QFileInfo(shm).isWritable();
+    return (inMemory ? shm : QDir::tempPath()) + QLatin1String("/vexa-firma-XXXXXX");
+}
+
+/// Appends one firm's times to the file VEXA_TEST_TIMES names. Test
+/// processes run side by side; one short append each keeps lines whole.
+void recordTimes(Backend backend, qint64 createMs, qint64 dropMs)
+{
+    const QString path = qEnvironmentVariable("VEXA_TEST_TIMES");
+    if (path.isEmpty())
+        return;
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = test ? QStringLiteral("%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))
+                              : QStringLiteral("?");
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(QStringLiteral("%1\t%2\t%3\t%4\n")
+                       .arg(name, backend == Backend::Postgres ? QStringLiteral("Postgres") : QStringLiteral("Sqlite"))
+                       .arg(createMs)
+                       .arg(dropMs)
+                       .toUtf8());
 }
 
 } // namespace
@@ -146,6 +250,15 @@ QString FirmDatabase::systemDefinitionFile()
 
 FirmDatabase::FirmDatabase(Backend backend, Content content)
     : m_db(std::make_unique<Database>())
+    , m_dir(firmFolderTemplate())
+{
+    QElapsedTimer clock;
+    clock.start();
+    create(backend, content);
+    m_createMs = clock.elapsed();
+}
+
+void FirmDatabase::create(Backend backend, Content content)
 {
     if (backend == Backend::Sqlite) {
         m_settings.backend = Backend::Sqlite;
@@ -166,22 +279,27 @@ FirmDatabase::FirmDatabase(Backend backend, Content content)
     {
         Database admin;
         admin.open(m_settings);
-        if (content == Content::Schema)
-            admin.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, postgresTemplate(admin)));
-        else
-            admin.exec(platform::PostgresDialect::createDatabaseSql(name));
+        takeFromPool(admin, postgresTemplate(admin, content), name);
     }
     m_settings.database = name;
     m_db->open(m_settings);
-    if (content == Content::Empty)
-        platform::PostgresDialect::installServerObjects(*m_db);
 }
 
 FirmDatabase::~FirmDatabase()
 {
+    QElapsedTimer clock;
+    clock.start();
     m_db->close();
-    if (m_settings.backend != Backend::Postgres)
+    drop();
+    recordTimes(m_settings.backend, m_createMs, clock.elapsed());
+}
+
+void FirmDatabase::drop()
+{
+    if (m_settings.backend != Backend::Postgres) {
+        m_dir.remove();
         return;
+    }
     try {
         Database admin;
         admin.open(postgresAdminSettings());
@@ -191,10 +309,10 @@ FirmDatabase::~FirmDatabase()
                 .toInt()
             > 0)
             platform::PostgresRoles::dropFirm(admin, roles);
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
     } catch (...) {
         // The cluster is private and thrown away after the run.
     }
+    sendAndLeave(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
 }
 
 } // namespace vexa::testing

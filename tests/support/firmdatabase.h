@@ -20,6 +20,10 @@ namespace vexa::testing {
 /// system-definition file (tables, dictionary, SERVIS row), copied from a
 /// template that the first test of a run builds: a file in the build folder
 /// for SQLite, a template database for PostgreSQL.
+///
+/// When VEXA_TEST_TIMES names a file, each firm appends a line to it: the
+/// test, the backend and the milliseconds spent creating and dropping the
+/// database (scripts/test.sh --times sums them).
 class FirmDatabase
 {
 public:
@@ -39,9 +43,13 @@ public:
     static QString systemDefinitionFile();
 
 private:
+    void create(platform::Backend backend, Content content);
+    void drop();
+
     platform::ConnectionSettings m_settings;
     std::unique_ptr<platform::Database> m_db;
     QTemporaryDir m_dir;
+    qint64 m_createMs = 0;
 };
 
 } // namespace vexa::testing
