@@ -29,7 +29,13 @@ double NoAlConn(Database &db, const QString &counter, const QString &table, cons
         next.bind(QStringLiteral("FLAG"), counter).exec();
         if (!next.next())
             return std::nullopt;
-        return next.value(0).toDouble();
+        const double key = next.value(0).toDouble();
+        // Run to its end: SQLite checkpoints its write-ahead log only after a
+        // statement that finished stepping, and one reset at its returned row
+        // commits without it, so the log would grow with every key and every
+        // key cost more than the one before.
+        next.next();
+        return key;
     };
     if (const std::optional<double> key = take())
         return *key;
