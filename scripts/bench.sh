@@ -14,25 +14,25 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXA_BENCH_BUILD_DIR:-$root/build-bench}
 
-# name | program | caption | filter | bare variant | time (real or cpu) | what the ratio says
+# name # program # caption # filter # bare variant # time (real or cpu) # what the ratio says
 table=(
-  "walks|vexa_bench|A query dataset of 100,000 rows against the raw C walk (SQLite: sqlite3_step; PostgreSQL: PQexec) (target 2 for the grid)|^(Walk|Memory)/|RawC|real|Median time as a multiple of the raw C walk"
-  "keys|vexa_counters_bench|Keys from NoAl against the bare counter statement (target 1.5)|.|BarePreparedOnce|real|Median time per key as a multiple of the bare statement prepared once"
-  "lookup-open|vexa_lookup_bench|The lookup list opened over 100,000 rows (target 1.3)|^Open/|BareQueryDataset|real|Median time of opening the list as a multiple of the bare dataset's"
-  "lookup-search|vexa_lookup_bench|The lookup list searched to its last row (target 2)|^Search/|BareLoop|real|Median time of the search as a multiple of the bare loop's"
-  "card-open|vexa_singletable_bench|The village card's list page over 100,000 rows (target 1.3)|^Open/|BareQueryDataset|real|Median time of opening the list page as a multiple of the bare dataset's"
-  "card-save|vexa_singletable_bench|The village card's save with the list tab hidden (target 1.5)|^Save/|BareStatements|real|Median time of a save as a multiple of its statements run bare"
-  "card-save-list|vexa_singletable_bench|The village card's save that re-opens the list (target 1.5)|^SaveAndList/|BareStatements|real|Median time as a multiple of the statements and the list's re-opening run bare"
-  "documents|vexa_masterdetail_bench|A document of 500 lines saved through the master/detail form (target 1.5)|.|BareStatements|real|Median time of a save as a multiple of its statements run bare"
-  "report|vexa_report_bench|A 10,000-row, eight-column report to PDF (target 2)|^ReportPdf/(Engine|BarePainter)/|BarePainter|cpu|Median CPU time as a multiple of the same texts drawn with a bare QPainter"
-  "export|vexa_export_bench|The xlsx export of 100,000 rows (target 1.3)|.|BareLibxlsxwriter|cpu|Median CPU time as a multiple of a bare libxlsxwriter loop"
-  "rates|vexa_rates_bench|100,000 amounts converted in one SELECT (target 1.5)|.|CorrelatedSubselect|real|Median time of paracevir as a multiple of correlated sub-selects on KUR"
-  "fifo|vexa_fifo_bench|1,000 stocks over 100,000 movement lines valued in one SELECT (target 5)|.|CorrelatedSum|real|Median time of FIFO_OrtFiyat as a multiple of a correlated sum per stock"
-  "movement-replace|vexa_accountmovement_bench|A source's 1,000 account movements replaced among 100,000 (target 1.5)|^Replace/|BareInserts|real|Median time as a multiple of bare prepared INSERTs"
-  "movement-balance|vexa_accountmovement_bench|One account's balance over 100,000 movements (target 1.2)|^Balance/|BareSum|real|Median time as a multiple of the bare indexed SUM"
-  "statement|vexa_accountstatement_bench|The statement of 200 accounts for a month over 100,000 movements (target 1.5)|.|BareGroupedSum|real|Median time as a multiple of the bare grouped SUM"
-  "movement-report|vexa_movementreport_bench|The movement report over 100,000 movements (target 1.3)|.|BareOrderedSelect|real|Median time of the rows and balances as a multiple of the bare ordered SELECT"
-  "open-items|vexa_openitems_bench|The open items of 2,000 accounts over 100,000 movements (target 1.5)|.|BareOrderedSelect|real|Median time of the allocation as a multiple of the bare ordered SELECT"
+  "walks#vexa_bench#A query dataset of 100,000 rows against the raw C walk (SQLite: sqlite3_step; PostgreSQL: PQexec) (target 2 for the grid)#^(Walk|Memory)/#RawC#real#Median time as a multiple of the raw C walk"
+  "keys#vexa_counters_bench#Keys from NoAl against the bare counter statement (target 1.5)#.#BarePreparedOnce#real#Median time per key as a multiple of the bare statement prepared once"
+  "lookup-open#vexa_lookup_bench#The lookup list opened over 100,000 rows (target 1.3)#^Open/#BareQueryDataset#real#Median time of opening the list as a multiple of the bare dataset's"
+  "lookup-search#vexa_lookup_bench#The lookup list searched to its last row (target 2)#^Search/#BareLoop#real#Median time of the search as a multiple of the bare loop's"
+  "card-open#vexa_singletable_bench#The village card's list page over 100,000 rows (target 1.3)#^Open/#BareQueryDataset#real#Median time of opening the list page as a multiple of the bare dataset's"
+  "card-save#vexa_singletable_bench#The village card's save with the list tab hidden (target 1.5)#^Save/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
+  "card-save-list#vexa_singletable_bench#The village card's save that re-opens the list (target 1.5)#^SaveAndList/#BareStatements#real#Median time as a multiple of the statements and the list's re-opening run bare"
+  "documents#vexa_masterdetail_bench#A document of 500 lines saved through the master/detail form (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
+  "report#vexa_report_bench#A 10,000-row, eight-column report to PDF (target 2)#^ReportPdf/(Engine|BarePainter)/#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
+  "export#vexa_export_bench#The xlsx export of 100,000 rows (target 1.3)#.#BareLibxlsxwriter#cpu#Median CPU time as a multiple of a bare libxlsxwriter loop"
+  "rates#vexa_rates_bench#100,000 amounts converted in one SELECT (target 1.5)#.#CorrelatedSubselect#real#Median time of paracevir as a multiple of correlated sub-selects on KUR"
+  "fifo#vexa_fifo_bench#1,000 stocks over 100,000 movement lines valued in one SELECT (target 5)#.#CorrelatedSum#real#Median time of FIFO_OrtFiyat as a multiple of a correlated sum per stock"
+  "movement-replace#vexa_accountmovement_bench#A source's 1,000 account movements replaced among 100,000 (target 1.5)#^Replace/#BareInserts#real#Median time as a multiple of bare prepared INSERTs"
+  "movement-balance#vexa_accountmovement_bench#One account's balance over 100,000 movements (target 1.2)#^Balance/#BareSum#real#Median time as a multiple of the bare indexed SUM"
+  "statement#vexa_accountstatement_bench#The statement of 200 accounts for a month over 100,000 movements (target 1.5)#.#BareGroupedSum#real#Median time as a multiple of the bare grouped SUM"
+  "movement-report#vexa_movementreport_bench#The movement report over 100,000 movements (target 1.3)#.#BareOrderedSelect#real#Median time of the rows and balances as a multiple of the bare ordered SELECT"
+  "open-items#vexa_openitems_bench#The open items of 2,000 accounts over 100,000 movements (target 1.5)#.#BareOrderedSelect#real#Median time of the allocation as a multiple of the bare ordered SELECT"
 )
 
 usage() { echo "usage: bench.sh [--size FRACTION] [--repetitions N] [--list] [NAME...]" >&2; exit 2; }
@@ -43,25 +43,25 @@ while (($#)); do
   case $1 in
     --size) size=${2:?}; shift 2 ;;
     --repetitions) repetitions=${2:?}; shift 2 ;;
-    --list) for row in "${table[@]}"; do IFS='|' read -r n _ caption _ <<<"$row"; printf '%-17s %s\n' "$n" "$caption"; done; exit 0 ;;
+    --list) for row in "${table[@]}"; do IFS='#' read -r n _ caption _ <<<"$row"; printf '%-17s %s\n' "$n" "$caption"; done; exit 0 ;;
     -*) usage ;;
     *) names+=("$1"); shift ;;
   esac
 done
 selected=()
 for row in "${table[@]}"; do
-  IFS='|' read -r n _ <<<"$row"
+  IFS='#' read -r n _ <<<"$row"
   if ((${#names[@]} == 0)) || [[ " ${names[*]} " == *" $n "* ]]; then selected+=("$row"); fi
 done
 for n in "${names[@]}"; do
-  [[ " ${table[*]%%|*} " == *" $n "* ]] || { echo "no benchmark named $n (bench.sh --list)" >&2; exit 2; }
+  [[ " ${table[*]%%#*} " == *" $n "* ]] || { echo "no benchmark named $n (bench.sh --list)" >&2; exit 2; }
 done
 
 if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   bash "$root/scripts/install.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   targets=()
-  for row in "${selected[@]}"; do IFS='|' read -r _ program _ <<<"$row"; targets+=("$program"); done
+  for row in "${selected[@]}"; do IFS='#' read -r _ program _ <<<"$row"; targets+=("$program"); done
   cmake --build "$build" -j"$(nproc)" --target $(printf '%s\n' "${targets[@]}" | sort -u)
   # Once more, inside one private cluster for every benchmark.
   args=(--repetitions "$repetitions")
@@ -85,7 +85,7 @@ ratios() {
 
 started=$SECONDS
 for row in "${selected[@]}"; do
-  IFS='|' read -r name program caption filter bare time says <<<"$row"
+  IFS='#' read -r name program caption filter bare time says <<<"$row"
   out="$build/bench-$name.json"
   echo
   echo "== $name: $caption${size:+ (size $size)}"
