@@ -178,9 +178,27 @@ QString DisplayFormatter::displayText(const Field &field, const QVariant &value)
 
 QString DisplayFormatter::displayText(const Field &field, const QVariant &value, const QString &format)
 {
-    if (!value.isNull() && fieldvalue::isNumber(field.type()) && isWholeNumber(field))
+    if (showsValueText(field, format))
         return fieldvalue::text(value, field.type());
     return displayText(field.type(), format, value);
+}
+
+bool DisplayFormatter::showsValueText(const Field &field, const QString &format)
+{
+    switch (field.type()) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return true;
+    case FieldType::Float:
+    case FieldType::Integer:
+        return format.isEmpty() || isWholeNumber(field);
+    case FieldType::DateTime:
+        return format.isEmpty();
+    case FieldType::Boolean:
+    case FieldType::Blob:
+        return false;
+    }
+    return false;
 }
 
 QString DisplayFormatter::displayText(FieldType type, const QString &format, const QVariant &value)
