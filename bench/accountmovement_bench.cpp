@@ -11,6 +11,7 @@
 //
 // The set-up checks that both balances agree for every account.
 
+#include "bench/benchsize.h"
 #include "accounts/movements/accountmovements.h"
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
@@ -38,7 +39,7 @@ using platform::Transaction;
 namespace {
 
 constexpr int Accounts = 1000;
-constexpr int Movements = 100000;
+const int Movements = vexa::bench::scaled(100000);
 constexpr int RowsPerSource = 1000;
 
 QString accountCode(int i)
@@ -197,13 +198,13 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("Replace/BareInserts" + suffix).c_str(), with(bareInserts)),
              benchmark::RegisterBenchmark(("Replace/AccountMovements" + suffix).c_str(), with(replaceRows)),
          }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
     for (benchmark::internal::Benchmark *b : {
              benchmark::RegisterBenchmark(("Balance/BareSum" + suffix).c_str(), with(bareSum)),
              benchmark::RegisterBenchmark(("Balance/LocalBalance" + suffix).c_str(), with(serviceBalance)),
          }) {
-        b->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMicrosecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

@@ -10,6 +10,7 @@
 // The set-up checks that every account's closing balance in the statement
 // is the bare sum's.
 
+#include "bench/benchsize.h"
 #include "accounts/statement/accountstatement.h"
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
@@ -34,7 +35,7 @@ using platform::Query;
 namespace {
 
 constexpr int Accounts = 200;
-constexpr int Movements = 100000;
+const int Movements = vexa::bench::scaled(100000);
 const QDate FirstDay(2015, 1, 1);
 const QDate LastDay(2024, 12, 31);
 
@@ -156,7 +157,7 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("Statement/BareGroupedSum" + suffix).c_str(), with(bareSum)),
              benchmark::RegisterBenchmark(("Statement/AccountStatement" + suffix).c_str(), with(statement)),
          }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

@@ -8,7 +8,9 @@
 //
 //     vexa_counters_bench --benchmark_enable_random_interleaving=true
 //
-// Interleaving spreads SQLite's periodic WAL checkpoints over all variants.
+// Interleaving spreads SQLite's periodic WAL checkpoints over all variants:
+// every variant steps its statement to the end, which lets SQLite
+// checkpoint (a statement reset at its returned row commits without).
 
 #include "bench/benchmain.h"
 #include "core/counters/keys.h"
@@ -60,7 +62,9 @@ bool runBare(benchmark::State &state, QSqlQuery &q, const QString &flag)
         return false;
     }
     benchmark::DoNotOptimize(q.value(0).toDouble());
-    q.finish();
+    // To its end, as NoAl runs it: on SQLite only a statement that finished
+    // stepping lets the write-ahead log be checkpointed.
+    q.next();
     return true;
 }
 
@@ -103,7 +107,7 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("Keys/PlainIncrementPreparedOnce" + suffix).c_str(), preparedOnce, &db,
                                           &PlainSql, "PLAIN"),
          }) {
-        b->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMicrosecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

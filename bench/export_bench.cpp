@@ -9,6 +9,7 @@
 //
 //     build-bench/bench/vexa_export_bench --benchmark_repetitions=5
 
+#include "bench/benchsize.h"
 #include "core/messages/scriptedmessages.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/export/gridexcelexport.h"
@@ -33,7 +34,7 @@ using platform::FieldType;
 
 namespace {
 
-constexpr int RowCount = 100000;
+const int RowCount = vexa::bench::scaled(100000);
 
 /// Swallows the export's opening of the file it wrote.
 class FileOpener : public QObject

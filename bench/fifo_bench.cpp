@@ -10,6 +10,7 @@
 // set-up checks the function's total against the layers walked in the
 // program and the sums against the amounts written.
 
+#include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "core/prices/fifofunction.h"
 #include "core/prices/fifowalk.h"
@@ -30,7 +31,7 @@ using namespace vexa::platform;
 namespace {
 
 constexpr int StockCount = 1000;
-constexpr int LineCount = 100000;
+const int LineCount = vexa::bench::scaled(100000);
 constexpr int LinesPerInsert = 200;
 const QDate FirstDay(2025, 1, 1);
 const QDateTime ValuationDay(QDate(2025, 12, 31), QTime(0, 0), QTimeZone::utc());
@@ -160,7 +161,7 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("Fifo/FifoOrtFiyat" + suffix).c_str(), value, &db, &FifoSql),
              benchmark::RegisterBenchmark(("Fifo/CorrelatedSum" + suffix).c_str(), value, &db, &SumSql),
          }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

@@ -11,6 +11,7 @@
 // Run each group on its own (--benchmark_filter=^Open/ or ^Search/), so
 // that scripts/bench.sh relates each variant to the bare one of its group.
 
+#include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
 #include "framework/grid/gridlevel.h"
@@ -34,7 +35,7 @@ using platform::Query;
 
 namespace {
 
-constexpr int RowCount = 100000;
+const int RowCount = vexa::bench::scaled(100000);
 constexpr int RowsPerInsert = 500;
 
 const QString Table = QStringLiteral("BENCHLOOKUP");
@@ -182,7 +183,7 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("Search/BareLoop" + suffix).c_str(), run(bareSearch)),
              benchmark::RegisterBenchmark(("Search/CxGridAra" + suffix).c_str(), run(gridSearch)),
          }) {
-        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
     }
 }
 

@@ -266,7 +266,7 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
              benchmark::RegisterBenchmark(("SaveLines/BareStatements" + suffix).c_str(), saving(bareSave)),
              benchmark::RegisterBenchmark(("SaveLines/Tfmastdet2" + suffix).c_str(), saving(formSave)),
          }) {
-        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
     }
 }
 

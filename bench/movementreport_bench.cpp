@@ -9,6 +9,7 @@
 // The set-up checks that the report lists every movement and that its local
 // balance is the bare walk's sum.
 
+#include "bench/benchsize.h"
 #include "accounts/movementreport/movementreport.h"
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
@@ -32,7 +33,7 @@ using platform::Query;
 namespace {
 
 constexpr int Accounts = 200;
-constexpr int Movements = 100000;
+const int Movements = vexa::bench::scaled(100000);
 const QDate FirstDay(2015, 1, 1);
 const QDate LastDay(2024, 12, 31);
 
@@ -141,7 +142,7 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("MovementReport/BareOrderedSelect" + suffix).c_str(), with(bareSelect)),
              benchmark::RegisterBenchmark(("MovementReport/RunningBalances" + suffix).c_str(), with(report)),
          }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

@@ -9,6 +9,7 @@
 // The set-up checks that the walk and the allocation read the same rows and
 // that the open parts add up to the accounts' debit balances.
 
+#include "bench/benchsize.h"
 #include "accounts/collections/openitemsquery.h"
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
@@ -34,7 +35,7 @@ using platform::Query;
 namespace {
 
 constexpr int Accounts = 2000;
-constexpr int Movements = 100000;
+const int Movements = vexa::bench::scaled(100000);
 const QDate FirstDay(2015, 1, 1);
 const QDate LastDay(2024, 12, 31);
 
@@ -159,7 +160,7 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("OpenItems/BareOrderedSelect" + suffix).c_str(), with(bareSelect)),
              benchmark::RegisterBenchmark(("OpenItems/Allocation" + suffix).c_str(), with(allocation)),
          }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

@@ -10,6 +10,7 @@
 //
 // The set-up checks that both statements give the same total.
 
+#include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "core/rates/paracevir.h"
 #include "core/rates/rates.h"
@@ -29,7 +30,7 @@ using namespace vexa::platform;
 
 namespace {
 
-constexpr int RowCount = 100000;
+const int RowCount = vexa::bench::scaled(100000);
 constexpr int RowsPerInsert = 500;
 const QDate FirstRate(2024, 1, 1);
 const QDate LastRate(2025, 12, 31);
@@ -153,7 +154,7 @@ void registerFor(const char *backend, Database &db)
              benchmark::RegisterBenchmark(("Convert/Paracevir" + suffix).c_str(), convert, &db, &ParacevirSql),
              benchmark::RegisterBenchmark(("Convert/CorrelatedSubselect" + suffix).c_str(), convert, &db, &SubselectSql),
          }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

@@ -6,6 +6,7 @@
 // Target: the engine within twice the bare loop. `Layout` is the engine
 // without the PDF, for reference.
 
+#include "bench/benchsize.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/report/pagemodel.h"
@@ -25,7 +26,7 @@ using namespace vexa::platform::report;
 
 namespace {
 
-constexpr int Rows = 10000;
+const int Rows = vexa::bench::scaled(10000);
 
 struct Column
 {

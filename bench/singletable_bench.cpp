@@ -24,6 +24,7 @@
 // Run each group on its own (--benchmark_filter=^Open/, ^Save/ or ^SaveAndList/), so that
 // scripts/bench.sh relates each variant to the bare one of its group.
 
+#include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
 #include "framework/definitions/tfkoy.h"
@@ -55,7 +56,7 @@ using platform::SqlParams;
 
 namespace {
 
-constexpr int RowCount = 100000;
+const int RowCount = vexa::bench::scaled(100000);
 constexpr int RowsPerInsert = 500;
 const QString Table = QStringLiteral("KOY");
 /// The row the save cycles edit, in the middle of the list.
@@ -274,7 +275,7 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
              benchmark::RegisterBenchmark(("SaveAndList/Tfkoy" + suffix).c_str(),
                                           saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })),
          }) {
-        b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
     }
 }
 

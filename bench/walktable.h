@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/benchsize.h"
+
 // The table that the dataset walks read: 100,000 rows of text, text, float,
 // float, integer and date-time (datasetbench.cpp fills it).
 
@@ -7,7 +9,7 @@
 
 namespace vexa::bench {
 
-inline constexpr int WalkRows = 100000;
+inline const int WalkRows = scaled(100000);
 /// The statement of every walk, as UTF-8 for the C interfaces.
 inline constexpr const char *WalkSql = "SELECT KODU, ADI, TUTAR, FIYAT, ADET, TARIH FROM BENCH ORDER BY KODU";
 

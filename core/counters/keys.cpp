@@ -3,7 +3,6 @@
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
-#include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 
 #include <optional>
@@ -11,7 +10,6 @@
 namespace vexa::core {
 
 using platform::Database;
-using platform::Query;
 
 double NoAlConn(Database &db, const QString &counter, const QString &table, const QString &column)
 {
@@ -24,12 +22,13 @@ double NoAlConn(Database &db, const QString &counter, const QString &table, cons
         + QLatin1String(" WHERE ") + c + QLatin1String(" > COALESCE(NOLAR.FLAGNO, 0)), NOLAR.FLAGNO, 0) + 1 "
                                          "WHERE FLAG = :FLAG RETURNING FLAGNO");
     const auto take = [&db, &sql, &counter]() -> std::optional<double> {
-        // The connection keeps the statement prepared between keys.
-        Query next(db, sql);
-        next.bind(QStringLiteral("FLAG"), counter).exec();
-        if (!next.next())
+        // The connection keeps the statement prepared between keys; scalar
+        // runs it to its end, so that SQLite checkpoints between keys taken
+        // outside a transaction.
+        const QVariant key = db.scalar(sql, {{QStringLiteral("FLAG"), counter}});
+        if (!key.isValid())
             return std::nullopt;
-        return next.value(0).toDouble();
+        return key.toDouble();
     };
     if (const std::optional<double> key = take())
         return *key;

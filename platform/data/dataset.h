@@ -146,6 +146,8 @@ public:
     /// A field's value in any record (1-based), as grids read it: the edit
     /// buffer for the record being edited.
     QVariant valueAt(int recNo, int field) const;
+    /// fieldvalue::text() of valueAt(), without making the QVariant.
+    QString valueTextAt(int recNo, int field) const;
     /// Sets a value that follows other data (a lookup field's) in record
     /// `recNo`, the edit buffer's for the record being edited, without
     /// making the record modified; read-only fields take it too. Controls

@@ -32,16 +32,18 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const Field *field = index.isValid() && index.row() < m_rows ? fieldOfColumn(index.column()) : nullptr;
     if (!field)
         return QVariant();
-    const QVariant value = m_dataset.valueAt(recordOfRow(index.row()), field->index());
+    const int recNo = recordOfRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return DisplayFormatter::displayText(*field, value);
+        if (DisplayFormatter::showsValueText(*field, field->displayFormat()))
+            return m_dataset.valueTextAt(recNo, field->index());
+        return DisplayFormatter::displayText(*field, m_dataset.valueAt(recNo, field->index()));
     case Qt::EditRole:
-        return value;
+        return m_dataset.valueAt(recNo, field->index());
     case Qt::CheckStateRole:
         if (field->type() != FieldType::Boolean)
             return QVariant();
-        return value.toBool() ? Qt::Checked : Qt::Unchecked;
+        return m_dataset.valueAt(recNo, field->index()).toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         if (field->type() == FieldType::Float || field->type() == FieldType::Integer)
             return int(Qt::AlignRight | Qt::AlignVCenter);

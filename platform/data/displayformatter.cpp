@@ -159,7 +159,8 @@ bool DisplayFormatter::isWholeNumber(FieldType type, const QString &name, bool k
         return true;
     if (type != FieldType::Float)
         return false;
-    // Asked for every number cell a grid paints: compared in place.
+    // A field decides it once (Field::isWholeNumber), not for every cell a
+    // grid paints.
     return key || name.endsWith(QLatin1String("NO"), Qt::CaseInsensitive)
            || name.endsWith(QLatin1String("ID"), Qt::CaseInsensitive)
            || name.contains(QLatin1String("REFNO"), Qt::CaseInsensitive);
@@ -167,7 +168,7 @@ bool DisplayFormatter::isWholeNumber(FieldType type, const QString &name, bool k
 
 bool DisplayFormatter::isWholeNumber(const Field &field)
 {
-    return isWholeNumber(field.type(), field.name(), field.isKey());
+    return field.isWholeNumber();
 }
 
 QString DisplayFormatter::displayText(const Field &field, const QVariant &value)
@@ -177,9 +178,27 @@ QString DisplayFormatter::displayText(const Field &field, const QVariant &value)
 
 QString DisplayFormatter::displayText(const Field &field, const QVariant &value, const QString &format)
 {
-    if (!value.isNull() && fieldvalue::isNumber(field.type()) && isWholeNumber(field))
+    if (showsValueText(field, format))
         return fieldvalue::text(value, field.type());
     return displayText(field.type(), format, value);
+}
+
+bool DisplayFormatter::showsValueText(const Field &field, const QString &format)
+{
+    switch (field.type()) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return true;
+    case FieldType::Float:
+    case FieldType::Integer:
+        return format.isEmpty() || isWholeNumber(field);
+    case FieldType::DateTime:
+        return format.isEmpty();
+    case FieldType::Boolean:
+    case FieldType::Blob:
+        return false;
+    }
+    return false;
 }
 
 QString DisplayFormatter::displayText(FieldType type, const QString &format, const QVariant &value)

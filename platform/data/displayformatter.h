@@ -39,6 +39,11 @@ public:
     /// The text of a value of the field in `format` in place of the field's
     /// own (a screen's decimals), a whole number still as such.
     static QString displayText(const Field &field, const QVariant &value, const QString &format);
+    /// Whether the field shows its values' own text (fieldvalue::text) in
+    /// `format`: a text, or a number or date-time without a format, or a
+    /// whole number. A grid then reads it straight from the rows
+    /// (Dataset::valueTextAt).
+    static bool showsValueText(const Field &field, const QString &format);
     /// Whether a number column holds whole numbers that name or count: an
     /// integer, a key column of its table, or a floating-point column whose
     /// name says it is a number or an identity (ending in "NO" or "ID", or

@@ -1,6 +1,7 @@
 #include "platform/data/field.h"
 
 #include "platform/data/dataset.h"
+#include "platform/data/displayformatter.h"
 #include "platform/data/edittext.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/usererror.h"
@@ -13,7 +14,14 @@ Field::Field(Dataset &dataset, int index, const QString &name, FieldType type, i
     , m_name(name)
     , m_type(type)
     , m_size(type == FieldType::Text ? qMax(0, size) : 0)
+    , m_wholeNumber(DisplayFormatter::isWholeNumber(type, name, false))
 {
+}
+
+void Field::setKey(bool key)
+{
+    m_key = key;
+    m_wholeNumber = DisplayFormatter::isWholeNumber(m_type, m_name, key);
 }
 
 void Field::setLabel(const QString &label)

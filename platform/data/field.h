@@ -47,7 +47,10 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     /// Part of the primary key of the rows' table.
     bool isKey() const { return m_key; }
-    void setKey(bool key) { m_key = key; }
+    void setKey(bool key);
+    /// A number that names or counts rather than measures
+    /// (DisplayFormatter::isWholeNumber), decided once for every cell.
+    bool isWholeNumber() const { return m_wholeNumber; }
     /// Whether grids show the field as a column.
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
@@ -104,6 +107,7 @@ private:
     bool m_required = false;
     bool m_readOnly = false;
     bool m_key = false;
+    bool m_wholeNumber = false;
     bool m_visible = true;
     ChangeHandler m_onChange;
 };

@@ -57,27 +57,34 @@ void putDigits(QChar *out, int value, int width)
         out[k] = QChar(u'0' + value % 10);
 }
 
+/// "dd.MM.yyyy HH:mm:ss", or the date alone when `msecsOfDay` is 0, for a
+/// year of four digits. Written by hand: grids show every date of a list
+/// this way, and QDateTime::toString reads its pattern anew at each call.
+QString dateTimeText(int year, int month, int day, int msecsOfDay)
+{
+    QChar text[19] = {u'0', u'0', u'.', u'0', u'0', u'.', u'0', u'0', u'0', u'0',
+                      u' ', u'0', u'0', u':', u'0', u'0', u':', u'0', u'0'};
+    putDigits(text, day, 2);
+    putDigits(text + 3, month, 2);
+    putDigits(text + 6, year, 4);
+    if (msecsOfDay == 0)
+        return QString(text, 10);
+    const int seconds = msecsOfDay / 1000;
+    putDigits(text + 11, seconds / 3600, 2);
+    putDigits(text + 14, seconds / 60 % 60, 2);
+    putDigits(text + 17, seconds % 60, 2);
+    return QString(text, 19);
+}
+
 QString dateTimeText(const QDateTime &value)
 {
     if (!value.isValid())
         return QString();
-    // Written by hand: grids show every date of a list this way, and
-    // QDateTime::toString reads its pattern anew at each call.
     const QDate date = value.date();
     const QTime time = value.time();
     if (date.year() < 1 || date.year() > 9999)
         return value.toString(time == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    QChar text[19] = {u'0', u'0', u'.', u'0', u'0', u'.', u'0', u'0', u'0', u'0',
-                      u' ', u'0', u'0', u':', u'0', u'0', u':', u'0', u'0'};
-    putDigits(text, date.day(), 2);
-    putDigits(text + 3, date.month(), 2);
-    putDigits(text + 6, date.year(), 4);
-    if (time == QTime(0, 0))
-        return QString(text, 10);
-    putDigits(text + 11, time.hour(), 2);
-    putDigits(text + 14, time.minute(), 2);
-    putDigits(text + 17, time.second(), 2);
-    return QString(text, 19);
+    return dateTimeText(date.year(), date.month(), date.day(), time.msecsSinceStartOfDay());
 }
 
 std::optional<double> parseNumber(QString text)
@@ -258,6 +265,37 @@ QString text(const QVariant &stored, FieldType type)
     default:
         return textOf(stored);
     }
+}
+
+QString realText(double value)
+{
+    return floatText(value);
+}
+
+QString integerText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString dateTimeText(qint64 civilMsecs)
+{
+    constexpr qint64 MsecsPerDay = 86400000;
+    const qint64 days = civilMsecs >= 0 ? civilMsecs / MsecsPerDay : -((-civilMsecs + MsecsPerDay - 1) / MsecsPerDay);
+    const int msecsOfDay = int(civilMsecs - days * MsecsPerDay);
+    // The Gregorian date of a day count from 1970-01-01, by eras of 400
+    // years (146,097 days), each starting on 1 March.
+    const qint64 z = days + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shiftedMonth = (5 * dayOfYear + 2) / 153;
+    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999)
+        return dateTimeText(civilFromMsecs(civilMsecs));
+    return dateTimeText(int(year), month, day, msecsOfDay);
 }
 
 } // namespace vexa::platform::fieldvalue

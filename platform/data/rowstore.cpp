@@ -1,5 +1,6 @@
 #include "platform/data/rowstore.h"
 
+#include "platform/data/fieldvalue.h"
 #include "platform/db/civiltime.h"
 
 #include <bit>
@@ -104,6 +105,28 @@ QVariant RowStore::value(int row, int column) const
         return m_columns[std::size_t(column)].blobs[std::size_t(row)];
     }
     return QVariant();
+}
+
+QString RowStore::valueText(int row, int column) const
+{
+    if (isNull(row, column))
+        return QString();
+    const FieldType type = m_columns[std::size_t(column)].type;
+    switch (type) {
+    case FieldType::Text:
+    case FieldType::Memo:
+        return text(row, column);
+    case FieldType::Float:
+        return fieldvalue::realText(real(row, column));
+    case FieldType::Integer:
+        return fieldvalue::integerText(integer(row, column));
+    case FieldType::DateTime:
+        return fieldvalue::dateTimeText(integer(row, column));
+    case FieldType::Boolean:
+    case FieldType::Blob:
+        break;
+    }
+    return fieldvalue::text(value(row, column), type);
 }
 
 void RowStore::set(int row, int column, const QVariant &value)

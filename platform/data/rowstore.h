@@ -43,6 +43,9 @@ public:
 
     bool isNull(int row, int column) const { return m_columns[std::size_t(column)].nulls[std::size_t(row)]; }
     QVariant value(int row, int column) const;
+    /// fieldvalue::text() of the value, written from its stored word without
+    /// a QVariant: a grid writes every cell of a list this way.
+    QString valueText(int row, int column) const;
     void set(int row, int column, const QVariant &value);
 
     QString text(int row, int column) const { return TextArena::text(m_columns[std::size_t(column)].texts[std::size_t(row)]); }

@@ -161,7 +161,14 @@ QVariant Database::scalar(const QString &sql, const SqlParams &params)
 {
     Query q(*this, sql);
     q.exec(params);
-    return q.next() ? q.value(0) : QVariant();
+    if (!q.next())
+        return QVariant();
+    const QVariant value = q.value(0);
+    // Past the row, so that a statement of one row (an UPDATE … RETURNING
+    // too) runs to its end: SQLite checkpoints its write-ahead log only after
+    // a statement that finished, never after one reset at a row.
+    q.next();
+    return value;
 }
 
 void Database::retrying(const std::function<void()> &work)

@@ -113,6 +113,22 @@ TEST_P(Keys, FailuresPassToTheCaller)
     EXPECT_THROW(NoAl(session(), QStringLiteral("X"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO)--")), DbError);
 }
 
+TEST_P(Keys, KeysOutsideATransactionLetSqliteCheckpointItsLog)
+{
+    if (db().backend() != vexa::platform::Backend::Sqlite)
+        GTEST_SKIP() << "SQLite's write-ahead log";
+    if (db().scalar(QStringLiteral("PRAGMA journal_mode")).toString() != QLatin1String("wal"))
+        GTEST_SKIP() << "the firm has no write-ahead log";
+    // Every key is a commit of at least one page; SQLite checkpoints at
+    // 1,000 pages in the log.
+    for (int i = 0; i < 1500; ++i)
+        next();
+    vexa::platform::Query log(db(), QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    log.exec();
+    ASSERT_TRUE(log.next());
+    EXPECT_LT(log.value(1).toInt(), 1100) << "pages in the log";
+}
+
 TEST_P(Keys, FourWorkstationsNeverGetTheSameKey)
 {
     addKey(500);

@@ -1,5 +1,7 @@
 #include "platform/data/datasetmodel.h"
+#include "platform/data/displayformatter.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/civiltime.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -168,6 +170,69 @@ TEST_F(DatasetModelTest, ResetsOnceAfterABatchAndWhenTheLayoutChanges)
     ds.field(0).setVisible(true);
     EXPECT_EQ(model->columnCount(), 4);
     EXPECT_EQ(text(49, 0), QStringLiteral("50"));
+}
+
+TEST(DatasetModelCells, ShowWhatTheDisplayFormatterWritesForTheirValues)
+{
+    // The grid reads plain cells straight from the rows; every kind of
+    // value, stored and in the edit buffer, shows as the formatter writes it.
+    MemoryDataset ds;
+    ds.addField(QStringLiteral("ADI"), FieldType::Text, 20);
+    ds.addField(QStringLiteral("TUTAR"), FieldType::Float);
+    ds.addField(QStringLiteral("FIYAT"), FieldType::Float).setDisplayFormat(QStringLiteral(",0.00"));
+    ds.addField(QStringLiteral("FISNO"), FieldType::Float).setDisplayFormat(QStringLiteral(",0.00"));
+    ds.addField(QStringLiteral("ADET"), FieldType::Integer);
+    ds.addField(QStringLiteral("TARIH"), FieldType::DateTime);
+    ds.addField(QStringLiteral("GUN"), FieldType::DateTime).setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    ds.addField(QStringLiteral("AKTIF"), FieldType::Boolean);
+    ds.open();
+    const struct
+    {
+        QVariant text, number, integer, dateTime;
+    } rows[] = {
+        {QStringLiteral("Şeker"), 1234.5, qlonglong(0), civilDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 450))},
+        {QStringLiteral(""), -0.0, qlonglong(-42), civilDateTime(QDate(1970, 1, 1))},
+        {QVariant(), 0.1 + 0.2, qlonglong(9007199254740993), civilDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999))},
+        {QStringLiteral("a"), -98765.4321, QVariant(), civilDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1))},
+        {QStringLiteral("b"), 1e16, qlonglong(7), civilDateTime(QDate(2000, 2, 29), QTime(0, 0, 1))},
+        {QStringLiteral("c"), QVariant(), qlonglong(8), civilDateTime(QDate(1, 1, 1), QTime(12, 0))},
+        {QStringLiteral("d"), 2.675, qlonglong(9), civilDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))},
+        {QStringLiteral("e"), 1.5e-7, qlonglong(10), civilDateTime(QDate(2100, 3, 1))},
+        {QStringLiteral("f"), 5.0, qlonglong(11), QVariant()},
+    };
+    for (const auto &row : rows) {
+        ds.append();
+        ds.field(0).setValue(row.text);
+        for (int f : {1, 2, 3})
+            ds.field(f).setValue(row.number);
+        ds.field(4).setValue(row.integer);
+        for (int f : {5, 6})
+            ds.field(f).setValue(row.dateTime);
+        ds.field(7).setValue(row.integer.isNull() ? QVariant() : QVariant(row.integer.toLongLong() % 2 == 0));
+        ds.post();
+    }
+    const DatasetModel model(ds);
+    const auto expectCellsAsFormatted = [&](const char *when) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            for (int c = 0; c < model.columnCount(); ++c) {
+                const Field &field = *model.fieldOfColumn(c);
+                const QVariant shown = model.index(r, c).data(Qt::DisplayRole);
+                EXPECT_EQ(shown.metaType(), QMetaType::fromType<QString>()) << when;
+                EXPECT_EQ(shown.toString(), DisplayFormatter::displayText(field, ds.valueAt(r + 1, field.index())))
+                    << when << ": row " << r << ", " << field.name().toStdString();
+            }
+        }
+    };
+    expectCellsAsFormatted("stored");
+    ds.setRecNo(3);
+    ds.edit();
+    ds.field(1).setValue(-1.25);
+    ds.field(5).setValue(civilDateTime(QDate(1600, 2, 29), QTime(6, 30)));
+    expectCellsAsFormatted("in the edit buffer");
+    ds.cancel();
+    EXPECT_EQ(model.index(3, 0).data().toString(), QStringLiteral("a"));
+    EXPECT_EQ(model.index(0, 5).data().toString(), QStringLiteral("05.03.2026 14:07:09"));
+    EXPECT_EQ(model.index(2, 5).data().toString(), QStringLiteral("31.12.1969 23:59:59"));
 }
 
 } // namespace
