@@ -40,6 +40,7 @@ public:
 int main(int argc, char *argv[])
 {
     platform::keepFreedHeap();
+    framework::TurkishInterface::useTurkishDates();
     Application app(argc, argv);
     const framework::TurkishInterface turkish(app);
     QApplication::setApplicationName(QStringLiteral("vexa"));

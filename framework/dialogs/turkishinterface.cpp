@@ -26,6 +26,23 @@ public:
 
 } // namespace
 
+void TurkishInterface::useTurkishDates()
+{
+    if (!qEnvironmentVariableIsEmpty("LC_ALL"))
+        return;
+    // Qt reads the variables at its first look at the system's locale and
+    // keeps what it read; the C library never sees the Turkish value, so a
+    // workstation without that locale installed starts as before.
+    const bool hadTime = qEnvironmentVariableIsSet("LC_TIME");
+    const QByteArray time = qgetenv("LC_TIME");
+    qputenv("LC_TIME", "tr_TR.UTF-8");
+    QLocale::system();
+    if (hadTime)
+        qputenv("LC_TIME", time);
+    else
+        qunsetenv("LC_TIME");
+}
+
 TurkishInterface::TurkishInterface(QCoreApplication &application)
     : m_application(application)
     , m_qtTexts(std::make_unique<QtTexts>())

@@ -16,6 +16,12 @@ namespace vexa::framework {
 class TurkishInterface
 {
 public:
+    /// Qt's file dialog writes dates in the workstation's locale
+    /// (QLocale::system()), which Qt reads from the environment once: unless
+    /// LC_ALL decides every category, its dates are Turkish whatever LANG
+    /// says. Called first thing, before the application is made.
+    static void useTurkishDates();
+
     explicit TurkishInterface(QCoreApplication &application);
     ~TurkishInterface();
     TurkishInterface(const TurkishInterface &) = delete;
