@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds Vexa into build/ (or $VEXA_BUILD_DIR): every target,
 # or only the targets named as arguments (e.g. `build.sh vexa`).
-# VEXA_DEBUG_INFO=OFF builds without debug information (CI).
+# VEXA_DEBUG_INFO=OFF builds without debug information (a machine that only tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXA_BUILD_DIR:-$root/build}
