@@ -12,10 +12,10 @@
 
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "core/rates/paracevir.h"
 #include "core/rates/rates.h"
 #include "platform/db/backend.h"
-#include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
@@ -27,11 +27,11 @@
 #include <cmath>
 
 using namespace vexa::platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const int RowCount = vexa::bench::scaled(100000);
-constexpr int RowsPerInsert = 500;
 const QDate FirstRate(2024, 1, 1);
 const QDate LastRate(2025, 12, 31);
 /// The rows' days start before the first rate.
@@ -68,7 +68,7 @@ void createRows(Database &db)
                      d.columnType(QLatin1Char('D'), 0)));
     Transaction tx(db);
     {
-        Query rate(db, QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES (:D, :T, :S, :S)"));
+        vexa::bench::BulkInsert rate(db, u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES"_s, u"(?, ?, ?, ?)"_s);
         const struct
         {
             const char *code;
@@ -78,32 +78,21 @@ void createRows(Database &db)
         for (QDate day = FirstRate; day <= LastRate; day = day.addDays(1), ++n) {
             if (day.dayOfWeek() > 5)
                 continue;
-            for (const auto &c : currencies)
-                rate.bind(QStringLiteral("D"), QLatin1String(c.code))
-                    .bind(QStringLiteral("T"), midnight(day))
-                    .bind(QStringLiteral("S"), c.base + n * 0.01 + (n % 7) * 0.1)
-                    .exec();
+            for (const auto &c : currencies) {
+                const double value = c.base + n * 0.01 + (n % 7) * 0.1;
+                rate.add({QString::fromLatin1(c.code), midnight(day), value, value});
+            }
         }
+        rate.finish();
     }
-    QStringList rows;
-    for (int r = 0; r < RowsPerInsert; ++r)
-        rows << QStringLiteral("(:R%1, :D%1, :T%1, :A%1)").arg(r);
-    Query insert(db, QStringLiteral("INSERT INTO BENCHTUTAR (REFNO, DOVKOD, TARIH, TUTAR) VALUES ")
-                         + rows.join(QStringLiteral(", ")));
     const QStringList codes{QStringLiteral("TL"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("S"),
                             QStringLiteral("F")};
     const qint64 days = FirstRow.daysTo(LastRate) + 1;
-    for (int i = 0; i < RowCount; i += RowsPerInsert) {
-        for (int r = 0; r < RowsPerInsert; ++r) {
-            const int n = i + r;
-            const QString s = QString::number(r);
-            insert.bind(QLatin1Char('R') + s, double(n + 1));
-            insert.bind(QLatin1Char('D') + s, codes[n % codes.size()]);
-            insert.bind(QLatin1Char('T') + s, midnight(FirstRow.addDays(qint64(n) * 7919 % days)));
-            insert.bind(QLatin1Char('A') + s, 10 + (n % 1000) * 1.25);
-        }
-        insert.exec();
-    }
+    vexa::bench::BulkInsert insert(db, u"INSERT INTO BENCHTUTAR (REFNO, DOVKOD, TARIH, TUTAR) VALUES"_s, u"(?, ?, ?, ?)"_s);
+    for (int n = 0; n < RowCount; ++n)
+        insert.add({double(n + 1), codes[n % codes.size()], midnight(FirstRow.addDays(qint64(n) * 7919 % days)),
+                    10 + (n % 1000) * 1.25});
+    insert.finish();
     tx.commit();
     // The statistics autovacuum gathers soon after: without them the planner
     // reads every row of a key to sort them instead of walking its index.
