@@ -1,5 +1,6 @@
 #include "bench/benchmain.h"
 
+#include "bench/savedfill.h"
 #include "platform/heappolicy.h"
 #include "tests/support/firmdatabase.h"
 
@@ -17,7 +18,7 @@ using testing::FirmDatabase;
 
 int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
                       const std::function<void(const char *backend, platform::Database &)> &registerFor,
-                      FirmContent content)
+                      FirmContent content, Filling filling)
 {
     const FirmDatabase::Content firm =
         content == FirmContent::Schema ? FirmDatabase::Content::Schema : FirmDatabase::Content::Empty;
@@ -39,10 +40,14 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
         QElapsedTimer clock;
         clock.start();
         databases.push_back(std::make_unique<FirmDatabase>(backend, firm));
-        prepare(databases.back()->db());
+        bool copied = false;
+        if (filling == Filling::CopiedFromFirstRun)
+            copied = fillFromSaved(*databases.back(), prepare);
+        else
+            prepare(databases.back()->db());
         const qint64 filled = clock.elapsed();
         registerFor(name, databases.back()->db());
-        std::fprintf(stderr, "  %s: database %.1f s, checks %.1f s\n", name, filled / 1000.0,
+        std::fprintf(stderr, "  %s: database %.1f s%s, checks %.1f s\n", name, filled / 1000.0, copied ? " (copied)" : "",
                      (clock.elapsed() - filled) / 1000.0);
     };
     setUp(platform::Backend::Sqlite, "Sqlite");

@@ -181,5 +181,6 @@ int main(int argc, char **argv)
     // As the program's connections have them, on every SQLite connection.
     vexa::core::installRateFunctions();
     vexa::core::installFifoFunction();
-    return vexa::bench::runOnBothBackends(argc, argv, createTables, registerFor, vexa::bench::FirmContent::Schema);
+    return vexa::bench::runOnBothBackends(argc, argv, createTables, registerFor, vexa::bench::FirmContent::Schema,
+                                          vexa::bench::Filling::CopiedFromFirstRun);
 }

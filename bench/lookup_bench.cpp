@@ -179,5 +179,6 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    return bench::runOnBothBackends(argc, argv, createRows, registerFor, bench::FirmContent::Schema);
+    return bench::runOnBothBackends(argc, argv, createRows, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
 }

@@ -154,5 +154,6 @@ int main(int argc, char **argv)
     // As the program's connections have it: the function on every SQLite
     // connection, its statements finalized when the connection closes.
     vexa::core::installRateFunctions();
-    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor, vexa::bench::FirmContent::Schema);
+    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor, vexa::bench::FirmContent::Schema,
+                                          vexa::bench::Filling::CopiedFromFirstRun);
 }

@@ -279,5 +279,5 @@ int main(int argc, char **argv)
     core::ScriptedMessages messages;
     return bench::runOnBothBackends(
         argc, argv, createRows, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
-        bench::FirmContent::Schema);
+        bench::FirmContent::Schema, bench::Filling::CopiedFromFirstRun);
 }
