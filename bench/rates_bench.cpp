@@ -8,7 +8,9 @@
 //
 //     vexa_rates_bench
 //
-// The set-up checks that both statements give the same total.
+// Every run checks its total against the last one on its backend, of
+// either statement: so both statements give the same total without a run
+// of each in the set-up, which on PostgreSQL took some 20 s.
 
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
@@ -25,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 using namespace vexa::platform;
 using namespace Qt::StringLiterals;
@@ -96,8 +100,13 @@ void createRows(Database &db)
     tx.commit();
     // The statistics autovacuum gathers soon after: without them the planner
     // reads every row of a key to sort them instead of walking its index.
-    if (db.backend() == Backend::Postgres)
+    // The rows are read once, as the first run would: that sets PostgreSQL's
+    // hint bits, so that no run writes them.
+    if (db.backend() == Backend::Postgres) {
         db.exec(QStringLiteral("ANALYZE"));
+        for (const QString &table : {u"KUR"_s, u"BENCHTUTAR"_s})
+            db.scalar(u"SELECT COUNT(*) FROM "_s + table);
+    }
 }
 
 /// Runs `sql` and sums what it returns, row by row as the client gets them.
@@ -124,24 +133,41 @@ double convertedTotal(Database &db, const QString &sql)
     return total;
 }
 
-void convert(benchmark::State &state, Database *db, const QString *sql)
+/// The last total of either statement on one backend.
+struct Agreed
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(convertedTotal(*db, *sql));
+    const char *backend = nullptr;
+    std::optional<double> total;
+    const char *statement = nullptr;
+};
+
+void convert(benchmark::State &state, Database &db, const char *statement, const QString &sql, Agreed &agreed)
+{
+    double total = 0;
+    for (auto _ : state) {
+        total = convertedTotal(db, sql);
+        benchmark::DoNotOptimize(total);
+    }
     state.SetItemsProcessed(state.iterations() * RowCount);
+    if (agreed.total && std::abs(total - *agreed.total) > 1e-9 * std::abs(*agreed.total))
+        qFatal("%s: %s total %.6f, %s %.6f", agreed.backend, statement, total, agreed.statement, *agreed.total);
+    agreed.total = total;
+    agreed.statement = statement;
 }
 
 void registerFor(const char *backend, Database &db)
 {
-    const double byFunction = convertedTotal(db, ParacevirSql);
-    const double bySubselect = convertedTotal(db, SubselectSql);
-    if (std::abs(byFunction - bySubselect) > 1e-9 * std::abs(bySubselect))
-        qFatal("%s: paracevir totals %.6f, the sub-selects %.6f", backend, byFunction, bySubselect);
-
+    // Each benchmark holds the totals; they are cleared before the databases go.
+    auto agreed = std::make_shared<Agreed>();
+    agreed->backend = backend;
+    const auto converting = [&db, agreed](const char *statement, const QString &sql) {
+        return [&db, agreed, statement, &sql](benchmark::State &state) { convert(state, db, statement, sql, *agreed); };
+    };
     const std::string suffix = std::string("/") + backend;
     for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Convert/Paracevir" + suffix).c_str(), convert, &db, &ParacevirSql),
-             benchmark::RegisterBenchmark(("Convert/CorrelatedSubselect" + suffix).c_str(), convert, &db, &SubselectSql),
+             benchmark::RegisterBenchmark(("Convert/Paracevir" + suffix).c_str(), converting("paracevir", ParacevirSql)),
+             benchmark::RegisterBenchmark(("Convert/CorrelatedSubselect" + suffix).c_str(),
+                                          converting("the sub-selects", SubselectSql)),
          }) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
