@@ -165,13 +165,16 @@ void registerFor(const char *backend, Database &db)
     const auto run = [workstation](void (*benchmark)(benchmark::State &, core::Session *)) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, &workstation->session); };
     };
+    // Repeated until enough wall time has passed, the time the ratios use:
+    // PostgreSQL does most of the work, and the client's CPU time alone
+    // asked for about ten runs of a list where one does.
     for (benchmark::internal::Benchmark *b : {
              benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), run(bareOpen)),
              benchmark::RegisterBenchmark(("Open/LookupList" + suffix).c_str(), run(lookupOpen)),
              benchmark::RegisterBenchmark(("Search/BareLoop" + suffix).c_str(), run(bareSearch)),
              benchmark::RegisterBenchmark(("Search/CxGridAra" + suffix).c_str(), run(gridSearch)),
          }) {
-        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

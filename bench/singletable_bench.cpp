@@ -252,6 +252,9 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     const auto saving = [workstation](auto benchmark) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
     };
+    // Repeated until enough wall time has passed, the time the ratios use:
+    // PostgreSQL does most of the work, and the client's CPU time alone
+    // asked for about ten runs of a list where one does.
     for (benchmark::internal::Benchmark *b : {
              benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), opening(bareOpen)),
              benchmark::RegisterBenchmark(("Open/Tfkoy" + suffix).c_str(), opening(cardOpen)),
@@ -264,7 +267,7 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
              benchmark::RegisterBenchmark(("SaveAndList/Tfkoy" + suffix).c_str(),
                                           saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })),
          }) {
-        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 
