@@ -137,8 +137,13 @@ void registerFor(const char *backend, Database &db)
         q.prepare(BareGroupedSum);
         const QHash<QString, double> bare = bareBalances(q);
         const accounts::Statement st = accounts::runStatement(runs->workstation.session, lastMonth());
-        if (st.accounts.size() != Accounts)
-            qFatal("%s: %d accounts in the statement", backend, int(st.accounts.size()));
+        // Every account that moved in the month: all of them at the full size.
+        const int moved = db.scalar(u"SELECT COUNT(DISTINCT KODU) FROM CARIHAR WHERE HTARIH >= :ILK AND HTARIH < :SON"_s,
+                                    {{u"ILK"_s, platform::civilDateTime(lastMonth().from)},
+                                     {u"SON"_s, platform::civilDateTime(LastDay.addDays(1))}})
+                              .toInt();
+        if (st.accounts.size() != moved)
+            qFatal("%s: %d accounts in the statement, %d moved in the month", backend, int(st.accounts.size()), moved);
         for (const accounts::StatementAccount &a : st.accounts)
             if (std::abs(a.tbakiye - bare.value(a.KODU)) > 1e-6)
                 qFatal("%s: %s closes at %.2f, the bare sum says %.2f", backend, qPrintable(a.KODU), a.tbakiye,
