@@ -14,6 +14,7 @@
 #include "bench/benchsize.h"
 #include "accounts/movements/accountmovements.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "bench/workstation.h"
 #include "core/checks/accountbalance.h"
 #include "core/counters/keys.h"
@@ -32,6 +33,7 @@
 #include <memory>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using platform::Database;
 using platform::Query;
 using platform::Transaction;
@@ -64,20 +66,13 @@ accounts::AccountMovement movement(int n, const QString &account)
 void createMovements(Database &db)
 {
     Transaction tx(db);
-    Query insert(db, QStringLiteral("INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA) "
-                                    "VALUES (:CREFNO, :HTARIH, :KODU, :BA, :TUTAR, :TUTARTL, :DOVKOD, :ICINSI, 'F')"));
+    bench::BulkInsert insert(db, u"INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA) VALUES"_s,
+                             u"(?, ?, ?, ?, ?, ?, ?, ?, 'F')"_s);
     for (int n = 0; n < Movements; ++n) {
         const accounts::AccountMovement m = movement(n, accountCode(n % Accounts));
-        insert.bind(QStringLiteral("CREFNO"), double(n + 1))
-            .bind(QStringLiteral("HTARIH"), m.HTARIH)
-            .bind(QStringLiteral("KODU"), m.KODU)
-            .bind(QStringLiteral("BA"), m.BA)
-            .bind(QStringLiteral("TUTAR"), m.TUTAR)
-            .bind(QStringLiteral("TUTARTL"), m.TUTARTL)
-            .bind(QStringLiteral("DOVKOD"), m.DOVKOD)
-            .bind(QStringLiteral("ICINSI"), m.ICINSI)
-            .exec();
+        insert.add({double(n + 1), m.HTARIH, m.KODU, m.BA, m.TUTAR, m.TUTARTL, m.DOVKOD, m.ICINSI});
     }
+    insert.finish();
     tx.commit();
     if (db.backend() == platform::Backend::Postgres)
         db.exec(QStringLiteral("ANALYZE"));
@@ -212,5 +207,6 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema);
+    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
 }

@@ -13,6 +13,7 @@
 #include "bench/benchsize.h"
 #include "accounts/statement/accountstatement.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "platform/db/backend.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using platform::Database;
 using platform::Query;
 
@@ -56,24 +58,17 @@ void createMovements(Database &db)
     const char *currencies[] = {"TL", "TL", "D", "E"};
     const double rates[] = {1, 1, 32, 35};
     const qint64 days = FirstDay.daysTo(LastDay) + 1;
-    Query insert(db, QStringLiteral("INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA, "
-                                    "OZELKOD, CEVRAK, CACIKLAMA) VALUES (:CREFNO, :HTARIH, :KODU, :BA, :TUTAR, :TUTARTL, "
-                                    ":DOVKOD, 'F', 'C', :OZELKOD, :CEVRAK, :CACIKLAMA)"));
+    bench::BulkInsert insert(db, u"INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA, "
+                                 "OZELKOD, CEVRAK, CACIKLAMA) VALUES"_s,
+                             u"(?, ?, ?, ?, ?, ?, ?, 'F', 'C', ?, ?, ?)"_s);
     for (int n = 0; n < Movements; ++n) {
         const int c = n % 4;
         const double amount = 10 + (n % 1000) * 1.25;
-        insert.bind(QStringLiteral("CREFNO"), double(n + 1))
-            .bind(QStringLiteral("HTARIH"), platform::civilDateTime(FirstDay.addDays(qint64(n) * days / Movements)))
-            .bind(QStringLiteral("KODU"), accountCode(n * 7 % Accounts))
-            .bind(QStringLiteral("BA"), n % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B"))
-            .bind(QStringLiteral("TUTAR"), amount)
-            .bind(QStringLiteral("TUTARTL"), amount * rates[c])
-            .bind(QStringLiteral("DOVKOD"), QLatin1String(currencies[c]))
-            .bind(QStringLiteral("OZELKOD"), QStringLiteral("K%1").arg(n % 5))
-            .bind(QStringLiteral("CEVRAK"), QStringLiteral("FT-%1").arg(n))
-            .bind(QStringLiteral("CACIKLAMA"), QStringLiteral("Fatura %1").arg(n))
-            .exec();
+        insert.add({double(n + 1), platform::civilDateTime(FirstDay.addDays(qint64(n) * days / Movements)),
+                    accountCode(n * 7 % Accounts), n % 3 == 0 ? u"A"_s : u"B"_s, amount, amount * rates[c],
+                    QString::fromLatin1(currencies[c]), u"K%1"_s.arg(n % 5), u"FT-%1"_s.arg(n), u"Fatura %1"_s.arg(n)});
     }
+    insert.finish();
     tx.commit();
     if (db.backend() == platform::Backend::Postgres)
         db.exec(QStringLiteral("ANALYZE"));
@@ -142,8 +137,13 @@ void registerFor(const char *backend, Database &db)
         q.prepare(BareGroupedSum);
         const QHash<QString, double> bare = bareBalances(q);
         const accounts::Statement st = accounts::runStatement(runs->workstation.session, lastMonth());
-        if (st.accounts.size() != Accounts)
-            qFatal("%s: %d accounts in the statement", backend, int(st.accounts.size()));
+        // Every account that moved in the month: all of them at the full size.
+        const int moved = db.scalar(u"SELECT COUNT(DISTINCT KODU) FROM CARIHAR WHERE HTARIH >= :ILK AND HTARIH < :SON"_s,
+                                    {{u"ILK"_s, platform::civilDateTime(lastMonth().from)},
+                                     {u"SON"_s, platform::civilDateTime(LastDay.addDays(1))}})
+                              .toInt();
+        if (st.accounts.size() != moved)
+            qFatal("%s: %d accounts in the statement, %d moved in the month", backend, int(st.accounts.size()), moved);
         for (const accounts::StatementAccount &a : st.accounts)
             if (std::abs(a.tbakiye - bare.value(a.KODU)) > 1e-6)
                 qFatal("%s: %s closes at %.2f, the bare sum says %.2f", backend, qPrintable(a.KODU), a.tbakiye,
@@ -165,5 +165,6 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema);
+    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
 }

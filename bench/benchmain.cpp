@@ -1,9 +1,11 @@
 #include "bench/benchmain.h"
 
+#include "bench/savedfill.h"
 #include "platform/heappolicy.h"
 #include "tests/support/firmdatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -16,7 +18,7 @@ using testing::FirmDatabase;
 
 int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
                       const std::function<void(const char *backend, platform::Database &)> &registerFor,
-                      FirmContent content)
+                      FirmContent content, Filling filling)
 {
     const FirmDatabase::Content firm =
         content == FirmContent::Schema ? FirmDatabase::Content::Schema : FirmDatabase::Content::Empty;
@@ -32,16 +34,27 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
         return 1;
 
     std::vector<std::unique_ptr<FirmDatabase>> databases;
-    databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Sqlite, firm));
-    prepare(databases.back()->db());
-    registerFor("Sqlite", databases.back()->db());
-    if (FirmDatabase::postgresConfigured()) {
-        databases.push_back(std::make_unique<FirmDatabase>(platform::Backend::Postgres, firm));
-        prepare(databases.back()->db());
-        registerFor("Postgres", databases.back()->db());
-    } else {
+    // What a run spends before its first benchmark, on stderr: scripts/bench.sh
+    // shows it beside the benchmark's whole time.
+    const auto setUp = [&](platform::Backend backend, const char *name) {
+        QElapsedTimer clock;
+        clock.start();
+        databases.push_back(std::make_unique<FirmDatabase>(backend, firm));
+        bool copied = false;
+        if (filling == Filling::CopiedFromFirstRun)
+            copied = fillFromSaved(*databases.back(), prepare);
+        else
+            prepare(databases.back()->db());
+        const qint64 filled = clock.elapsed();
+        registerFor(name, databases.back()->db());
+        std::fprintf(stderr, "  %s: database %.1f s%s, checks %.1f s\n", name, filled / 1000.0, copied ? " (copied)" : "",
+                     (clock.elapsed() - filled) / 1000.0);
+    };
+    setUp(platform::Backend::Sqlite, "Sqlite");
+    if (FirmDatabase::postgresConfigured())
+        setUp(platform::Backend::Postgres, "Postgres");
+    else
         std::fprintf(stderr, "VEXA_TEST_PGHOST is unset: PostgreSQL is left out\n");
-    }
 
     benchmark::RunSpecifiedBenchmarks();
     // What the benchmarks hold (sessions on the databases) goes before the

@@ -12,6 +12,7 @@
 
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "core/prices/fifofunction.h"
 #include "core/prices/fifowalk.h"
 #include "core/rates/paracevir.h"
@@ -27,12 +28,12 @@
 #include <vector>
 
 using namespace vexa::platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int StockCount = 1000;
 const int LineCount = vexa::bench::scaled(100000);
-constexpr int LinesPerInsert = 200;
 const QDate FirstDay(2025, 1, 1);
 const QDateTime ValuationDay(QDate(2025, 12, 31), QTime(0, 0), QTimeZone::utc());
 
@@ -41,22 +42,58 @@ const QString FifoSql = QStringLiteral("SELECT S.STOKKOD, FIFO_OrtFiyat(S.STOKKO
 const QString SumSql = QStringLiteral("SELECT S.STOKKOD, (SELECT SUM(H.NETTUTARD2) FROM STOKHAR_M_VIEW H "
                                       "WHERE H.STOKKOD = S.STOKKOD) FROM BENCHSTOK S");
 
+QString stockCode(int stock)
+{
+    return QStringLiteral("STK%1").arg(stock, 4, 10, QLatin1Char('0'));
+}
+
+/// Movement line `n`: two lines in five an entry, the lines of a stock in date order.
+struct Line
+{
+    explicit Line(int n)
+        : stock(n % StockCount)
+        , entry(n / StockCount % 5 < 2)
+        , quantity(entry ? 10 + n % 7 : 3 + n % 4)
+        , price(5 + (n % 13) * 0.5)
+    {
+    }
+    int stock;
+    bool entry;
+    double quantity;
+    double price;
+};
+
 /// What the set-up expects of the two statements' totals.
 struct Expected
 {
     double remainingValue = 0;
     double amounts = 0;
 };
-Expected expected;
 
-QString stockCode(int stock)
+/// The totals from the lines, each stock's purchase layers walked in the program.
+Expected expectedTotals()
 {
-    return QStringLiteral("STK%1").arg(stock, 4, 10, QLatin1Char('0'));
+    std::vector<std::vector<vexa::core::FifoLayer>> layers(StockCount);
+    std::vector<double> issued(StockCount, 0.0);
+    std::vector<double> entriesValue(StockCount, 0.0);
+    Expected expected;
+    for (int n = 0; n < LineCount; ++n) {
+        const Line l(n);
+        if (l.entry) {
+            layers[l.stock].push_back({l.quantity, l.price});
+            entriesValue[l.stock] += l.price * l.quantity;
+        } else {
+            issued[l.stock] += l.quantity;
+        }
+        expected.amounts += l.price * l.quantity;
+    }
+    for (int s = 0; s < StockCount; ++s)
+        expected.remainingValue += entriesValue[s] - vexa::core::fifoWalk(layers[s], issued[s], 0).consumedCost;
+    return expected;
 }
 
 void createTables(Database &db)
 {
-    expected = {};
     const SqlDialect &d = db.dialect();
     const auto type = [&d](char letter, int size = 0) { return d.columnType(QLatin1Char(letter), size); };
     db.exec(QStringLiteral("CREATE TABLE BENCHSTOK (STOKKOD %1 NOT NULL PRIMARY KEY)").arg(type('V', 30)));
@@ -68,55 +105,26 @@ void createTables(Database &db)
 
     Transaction tx(db);
     {
-        Query stock(db, QStringLiteral("INSERT INTO BENCHSTOK (STOKKOD) VALUES (:S)"));
+        vexa::bench::BulkInsert stock(db, u"INSERT INTO BENCHSTOK (STOKKOD) VALUES"_s, u"(?)"_s);
         for (int s = 0; s < StockCount; ++s)
-            stock.bind(QStringLiteral("S"), stockCode(s)).exec();
+            stock.add({stockCode(s)});
+        stock.finish();
     }
-    QStringList rows;
-    for (int r = 0; r < LinesPerInsert; ++r)
-        rows << QStringLiteral("(:R%1, :S%1, :G%1, :R%1, :K%1, :T%1, :P%1, :A%1, 'TL', :M%1, 1, :D%1, '')").arg(r);
-    Query insert(db, QStringLiteral("INSERT INTO STOKHAR_M_VIEW (REFNO, STOKKOD, GC, FISNO, FISTURU, TARIH, NETFIYATD2, "
-                                    "NETTUTARD2, DOVKOD, MIKTAR, BCARPAN, DEPOKOD, RAFKODU) VALUES ")
-                         + rows.join(QStringLiteral(", ")));
-    // Each stock's purchase layers and the units it issued, for the walk.
-    std::vector<std::vector<vexa::core::FifoLayer>> layers(StockCount);
-    std::vector<double> issued(StockCount, 0.0);
-    std::vector<double> entriesValue(StockCount, 0.0);
-    for (int i = 0; i < LineCount; i += LinesPerInsert) {
-        for (int r = 0; r < LinesPerInsert; ++r) {
-            const int n = i + r;
-            const int stock = n % StockCount;
-            // Two lines in five an entry; the lines of a stock in date order.
-            const bool entry = n / StockCount % 5 < 2;
-            const double quantity = entry ? 10 + n % 7 : 3 + n % 4;
-            const double price = 5 + (n % 13) * 0.5;
-            const QString s = QString::number(r);
-            insert.bind(QLatin1Char('R') + s, double(n + 1));
-            insert.bind(QLatin1Char('S') + s, stockCode(stock));
-            insert.bind(QLatin1Char('G') + s, QLatin1String(entry ? "G" : "C"));
-            insert.bind(QLatin1Char('K') + s, QString::fromUtf8(entry ? "Alış" : "Satış"));
-            insert.bind(QLatin1Char('T') + s, QDateTime(FirstDay.addDays(n * 360 / LineCount), QTime(0, 0), QTimeZone::utc()));
-            insert.bind(QLatin1Char('P') + s, price);
-            insert.bind(QLatin1Char('A') + s, price * quantity);
-            insert.bind(QLatin1Char('M') + s, quantity);
-            insert.bind(QLatin1Char('D') + s, QLatin1String(n % 2 ? "DEPO2" : "MERKEZ"));
-            if (entry) {
-                layers[stock].push_back({quantity, price});
-                entriesValue[stock] += price * quantity;
-            } else {
-                issued[stock] += quantity;
-            }
-            expected.amounts += price * quantity;
-        }
-        insert.exec();
+    vexa::bench::BulkInsert insert(db, u"INSERT INTO STOKHAR_M_VIEW (REFNO, STOKKOD, GC, FISNO, FISTURU, TARIH, NETFIYATD2, "
+                                       "NETTUTARD2, DOVKOD, MIKTAR, BCARPAN, DEPOKOD, RAFKODU) VALUES"_s,
+                                   u"(?, ?, ?, ?, ?, ?, ?, ?, 'TL', ?, 1, ?, '')"_s);
+    for (int n = 0; n < LineCount; ++n) {
+        const Line l(n);
+        insert.add({double(n + 1), stockCode(l.stock), l.entry ? u"G"_s : u"C"_s, double(n + 1),
+                    l.entry ? u"Alış"_s : u"Satış"_s, QDateTime(FirstDay.addDays(n * 360 / LineCount), QTime(0, 0), QTimeZone::utc()),
+                    l.price, l.price * l.quantity, l.quantity, n % 2 ? u"DEPO2"_s : u"MERKEZ"_s});
     }
+    insert.finish();
     tx.commit();
     // The statistics autovacuum gathers soon after: without them the planner
     // reads every row of a key to sort them instead of walking its index.
     if (db.backend() == Backend::Postgres)
         db.exec(QStringLiteral("ANALYZE"));
-    for (int s = 0; s < StockCount; ++s)
-        expected.remainingValue += entriesValue[s] - vexa::core::fifoWalk(layers[s], issued[s], 0).consumedCost;
 }
 
 /// Runs `sql` and sums the values it returns for the stocks.
@@ -153,6 +161,7 @@ void check(const char *backend, const char *what, double got, double wanted)
 
 void registerFor(const char *backend, Database &db)
 {
+    const Expected expected = expectedTotals();
     check(backend, "FIFO_OrtFiyat totals", total(db, FifoSql), expected.remainingValue);
     check(backend, "the sums total", total(db, SumSql), expected.amounts);
 
@@ -172,5 +181,6 @@ int main(int argc, char **argv)
     // As the program's connections have them, on every SQLite connection.
     vexa::core::installRateFunctions();
     vexa::core::installFifoFunction();
-    return vexa::bench::runOnBothBackends(argc, argv, createTables, registerFor, vexa::bench::FirmContent::Schema);
+    return vexa::bench::runOnBothBackends(argc, argv, createTables, registerFor, vexa::bench::FirmContent::Schema,
+                                          vexa::bench::Filling::CopiedFromFirstRun);
 }

@@ -13,13 +13,13 @@
 
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "bench/workstation.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/gridsearch.h"
 #include "framework/lookups/lookuplist.h"
 #include "core/session/session.h"
 #include "platform/data/querydataset.h"
-#include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 #include "platform/db/turkishtext.h"
@@ -29,14 +29,13 @@
 #include <memory>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using bench::Workstation;
 using platform::Database;
-using platform::Query;
 
 namespace {
 
 const int RowCount = vexa::bench::scaled(100000);
-constexpr int RowsPerInsert = 500;
 
 const QString Table = QStringLiteral("BENCHLOOKUP");
 // The statement the list builds for its design, ordered by its first column.
@@ -81,24 +80,13 @@ void createRows(Database &db)
                            "VALUES (1, 'L_BENCHLOOKUP', '01', 'L', 'M', 'Kartlar')"));
     db.exec(QStringLiteral("CREATE TABLE BENCHLOOKUP (%1)").arg(definitions.join(QStringLiteral(", "))));
 
-    QStringList rows;
-    for (int r = 0; r < RowsPerInsert; ++r)
-        rows << QStringLiteral("(:K%1, :A%1, :S%1, :T%1)").arg(r);
-    Query insert(db, QStringLiteral("INSERT INTO BENCHLOOKUP (KODU, ADI, SEHIR, TUTAR) VALUES ") + rows.join(QStringLiteral(", ")));
     const QStringList cities{QStringLiteral("İstanbul"), QStringLiteral("Ankara"), QStringLiteral("Iğdır"),
                              QStringLiteral("Çanakkale")};
     platform::Transaction tx(db);
-    for (int i = 0; i < RowCount; i += RowsPerInsert) {
-        for (int r = 0; r < RowsPerInsert; ++r) {
-            const int n = i + r;
-            const QString s = QString::number(r);
-            insert.bind(QLatin1Char('K') + s, QStringLiteral("K%1").arg(n, 6, 10, QLatin1Char('0')));
-            insert.bind(QLatin1Char('A') + s, QStringLiteral("Müşteri ışık %1").arg(n));
-            insert.bind(QLatin1Char('S') + s, cities[n % cities.size()]);
-            insert.bind(QLatin1Char('T') + s, n * 1.25);
-        }
-        insert.exec();
-    }
+    bench::BulkInsert insert(db, u"INSERT INTO BENCHLOOKUP (KODU, ADI, SEHIR, TUTAR) VALUES"_s, u"(?, ?, ?, ?)"_s);
+    for (int n = 0; n < RowCount; ++n)
+        insert.add({u"K%1"_s.arg(n, 6, 10, QLatin1Char('0')), u"Müşteri ışık %1"_s.arg(n), cities[n % cities.size()], n * 1.25});
+    insert.finish();
     tx.commit();
 }
 
@@ -177,13 +165,16 @@ void registerFor(const char *backend, Database &db)
     const auto run = [workstation](void (*benchmark)(benchmark::State &, core::Session *)) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, &workstation->session); };
     };
+    // Repeated until enough wall time has passed, the time the ratios use:
+    // PostgreSQL does most of the work, and the client's CPU time alone
+    // asked for about ten runs of a list where one does.
     for (benchmark::internal::Benchmark *b : {
              benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), run(bareOpen)),
              benchmark::RegisterBenchmark(("Open/LookupList" + suffix).c_str(), run(lookupOpen)),
              benchmark::RegisterBenchmark(("Search/BareLoop" + suffix).c_str(), run(bareSearch)),
              benchmark::RegisterBenchmark(("Search/CxGridAra" + suffix).c_str(), run(gridSearch)),
          }) {
-        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 
@@ -191,5 +182,6 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    return bench::runOnBothBackends(argc, argv, createRows, registerFor, bench::FirmContent::Schema);
+    return bench::runOnBothBackends(argc, argv, createRows, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
 }

@@ -262,11 +262,14 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     const auto saving = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
     };
+    // Repeated until enough wall time has passed, the time the ratios use:
+    // PostgreSQL does most of the work, and the client's CPU time alone
+    // asked for about ten runs of a list where one does.
     for (benchmark::internal::Benchmark *b : {
              benchmark::RegisterBenchmark(("SaveLines/BareStatements" + suffix).c_str(), saving(bareSave)),
              benchmark::RegisterBenchmark(("SaveLines/Tfmastdet2" + suffix).c_str(), saving(formSave)),
          }) {
-        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "bench/benchsize.h"
 #include "accounts/movementreport/movementreport.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "platform/db/backend.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using platform::Database;
 using platform::Query;
 
@@ -43,25 +45,18 @@ void createMovements(Database &db)
     const char *currencies[] = {"TL", "TL", "USD", "EUR"};
     const double rates[] = {1, 1, 32, 35};
     const qint64 days = FirstDay.daysTo(LastDay) + 1;
-    Query insert(db, QStringLiteral("INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA, "
-                                    "OZELKOD, CEVRAK, CACIKLAMA) VALUES (:CREFNO, :HTARIH, :KODU, :BA, :TUTAR, :TUTARTL, "
-                                    ":DOVKOD, 'F', 'C', :OZELKOD, :CEVRAK, :CACIKLAMA)"));
+    bench::BulkInsert insert(db, u"INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, KA, "
+                                 "OZELKOD, CEVRAK, CACIKLAMA) VALUES"_s,
+                             u"(?, ?, ?, ?, ?, ?, ?, 'F', 'C', ?, ?, ?)"_s);
     for (int n = 0; n < Movements; ++n) {
         const int c = n % 4;
         const double amount = 10 + (n % 1000) * 1.25;
         // Keys out of date order, so that the ORDER BY has work to do.
-        insert.bind(QStringLiteral("CREFNO"), double((n * 7919) % Movements + 1))
-            .bind(QStringLiteral("HTARIH"), platform::civilDateTime(FirstDay.addDays(qint64(n) * days / Movements)))
-            .bind(QStringLiteral("KODU"), QStringLiteral("A%1").arg(n * 7 % Accounts, 3, 10, QLatin1Char('0')))
-            .bind(QStringLiteral("BA"), n % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B"))
-            .bind(QStringLiteral("TUTAR"), amount)
-            .bind(QStringLiteral("TUTARTL"), amount * rates[c])
-            .bind(QStringLiteral("DOVKOD"), QLatin1String(currencies[c]))
-            .bind(QStringLiteral("OZELKOD"), QStringLiteral("K%1").arg(n % 5))
-            .bind(QStringLiteral("CEVRAK"), QStringLiteral("FT-%1").arg(n))
-            .bind(QStringLiteral("CACIKLAMA"), QStringLiteral("Fatura %1").arg(n))
-            .exec();
+        insert.add({double((n * 7919) % Movements + 1), platform::civilDateTime(FirstDay.addDays(qint64(n) * days / Movements)),
+                    u"A%1"_s.arg(n * 7 % Accounts, 3, 10, QLatin1Char('0')), n % 3 == 0 ? u"A"_s : u"B"_s, amount, amount * rates[c],
+                    QString::fromLatin1(currencies[c]), u"K%1"_s.arg(n % 5), u"FT-%1"_s.arg(n), u"Fatura %1"_s.arg(n)});
     }
+    insert.finish();
     tx.commit();
     if (db.backend() == platform::Backend::Postgres)
         db.exec(QStringLiteral("ANALYZE"));
@@ -150,5 +145,6 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema);
+    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
 }

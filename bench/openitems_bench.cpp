@@ -12,6 +12,7 @@
 #include "bench/benchsize.h"
 #include "accounts/collections/openitemsquery.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using platform::Database;
 using platform::Query;
 
@@ -47,27 +49,24 @@ QString accountCode(int n)
 void createMovements(Database &db)
 {
     platform::Transaction tx(db);
-    Query card(db, QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES (:KODU, :FIRMA, 'K')"));
+    bench::BulkInsert card(db, u"INSERT INTO KART (KODU, FIRMA, CKP) VALUES"_s, u"(?, ?, 'K')"_s);
     for (int a = 0; a < Accounts; ++a)
-        card.bind(QStringLiteral("KODU"), accountCode(a)).bind(QStringLiteral("FIRMA"), QStringLiteral("Firma %1").arg(a)).exec();
+        card.add({accountCode(a), u"Firma %1"_s.arg(a)});
+    card.finish();
     const qint64 days = FirstDay.daysTo(LastDay) + 1;
-    Query insert(db, QStringLiteral("INSERT INTO CARIHAR (CREFNO, HTARIH, CVADE, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, "
-                                    "KA, CEVRAK, CACIKLAMA) VALUES (:CREFNO, :HTARIH, :CVADE, :KODU, :BA, :TUTAR, :TUTAR, "
-                                    "'TL', 'F', 'C', :CEVRAK, :CACIKLAMA)"));
+    bench::BulkInsert insert(db, u"INSERT INTO CARIHAR (CREFNO, HTARIH, CVADE, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, "
+                                 "KA, CEVRAK, CACIKLAMA) VALUES"_s,
+                             u"(?, ?, ?, ?, ?, ?, ?, 'TL', 'F', 'C', ?, ?)"_s);
     for (int n = 0; n < Movements; ++n) {
         const QDate day = FirstDay.addDays(qint64(n) * days / Movements);
+        const double amount = 10 + (n % 1000) * 1.25;
         // Keys out of date order, so that the ORDER BY has work to do; every
         // other movement has a due date.
-        insert.bind(QStringLiteral("CREFNO"), double((n * 7919) % Movements + 1))
-            .bind(QStringLiteral("HTARIH"), platform::civilDateTime(day))
-            .bind(QStringLiteral("CVADE"), n % 2 ? QVariant(platform::civilDateTime(day.addDays(30))) : QVariant())
-            .bind(QStringLiteral("KODU"), accountCode(n * 7))
-            .bind(QStringLiteral("BA"), n % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B"))
-            .bind(QStringLiteral("TUTAR"), 10 + (n % 1000) * 1.25)
-            .bind(QStringLiteral("CEVRAK"), QStringLiteral("FT-%1").arg(n))
-            .bind(QStringLiteral("CACIKLAMA"), QStringLiteral("Fatura %1").arg(n))
-            .exec();
+        insert.add({double((n * 7919) % Movements + 1), platform::civilDateTime(day),
+                    n % 2 ? QVariant(platform::civilDateTime(day.addDays(30))) : QVariant(), accountCode(n * 7),
+                    n % 3 == 0 ? u"A"_s : u"B"_s, amount, amount, u"FT-%1"_s.arg(n), u"Fatura %1"_s.arg(n)});
     }
+    insert.finish();
     tx.commit();
     if (db.backend() == platform::Backend::Postgres)
         db.exec(QStringLiteral("ANALYZE"));
@@ -168,5 +167,6 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema);
+    return bench::runOnBothBackends(argc, argv, createMovements, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
 }

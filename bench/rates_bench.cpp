@@ -8,14 +8,16 @@
 //
 //     vexa_rates_bench
 //
-// The set-up checks that both statements give the same total.
+// Every run checks its total against the last one on its backend, of
+// either statement: so both statements give the same total without a run
+// of each in the set-up, which on PostgreSQL took some 20 s.
 
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "core/rates/paracevir.h"
 #include "core/rates/rates.h"
 #include "platform/db/backend.h"
-#include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
@@ -25,13 +27,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 using namespace vexa::platform;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const int RowCount = vexa::bench::scaled(100000);
-constexpr int RowsPerInsert = 500;
 const QDate FirstRate(2024, 1, 1);
 const QDate LastRate(2025, 12, 31);
 /// The rows' days start before the first rate.
@@ -68,7 +72,7 @@ void createRows(Database &db)
                      d.columnType(QLatin1Char('D'), 0)));
     Transaction tx(db);
     {
-        Query rate(db, QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES (:D, :T, :S, :S)"));
+        vexa::bench::BulkInsert rate(db, u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES"_s, u"(?, ?, ?, ?)"_s);
         const struct
         {
             const char *code;
@@ -78,37 +82,31 @@ void createRows(Database &db)
         for (QDate day = FirstRate; day <= LastRate; day = day.addDays(1), ++n) {
             if (day.dayOfWeek() > 5)
                 continue;
-            for (const auto &c : currencies)
-                rate.bind(QStringLiteral("D"), QLatin1String(c.code))
-                    .bind(QStringLiteral("T"), midnight(day))
-                    .bind(QStringLiteral("S"), c.base + n * 0.01 + (n % 7) * 0.1)
-                    .exec();
+            for (const auto &c : currencies) {
+                const double value = c.base + n * 0.01 + (n % 7) * 0.1;
+                rate.add({QString::fromLatin1(c.code), midnight(day), value, value});
+            }
         }
+        rate.finish();
     }
-    QStringList rows;
-    for (int r = 0; r < RowsPerInsert; ++r)
-        rows << QStringLiteral("(:R%1, :D%1, :T%1, :A%1)").arg(r);
-    Query insert(db, QStringLiteral("INSERT INTO BENCHTUTAR (REFNO, DOVKOD, TARIH, TUTAR) VALUES ")
-                         + rows.join(QStringLiteral(", ")));
     const QStringList codes{QStringLiteral("TL"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("S"),
                             QStringLiteral("F")};
     const qint64 days = FirstRow.daysTo(LastRate) + 1;
-    for (int i = 0; i < RowCount; i += RowsPerInsert) {
-        for (int r = 0; r < RowsPerInsert; ++r) {
-            const int n = i + r;
-            const QString s = QString::number(r);
-            insert.bind(QLatin1Char('R') + s, double(n + 1));
-            insert.bind(QLatin1Char('D') + s, codes[n % codes.size()]);
-            insert.bind(QLatin1Char('T') + s, midnight(FirstRow.addDays(qint64(n) * 7919 % days)));
-            insert.bind(QLatin1Char('A') + s, 10 + (n % 1000) * 1.25);
-        }
-        insert.exec();
-    }
+    vexa::bench::BulkInsert insert(db, u"INSERT INTO BENCHTUTAR (REFNO, DOVKOD, TARIH, TUTAR) VALUES"_s, u"(?, ?, ?, ?)"_s);
+    for (int n = 0; n < RowCount; ++n)
+        insert.add({double(n + 1), codes[n % codes.size()], midnight(FirstRow.addDays(qint64(n) * 7919 % days)),
+                    10 + (n % 1000) * 1.25});
+    insert.finish();
     tx.commit();
     // The statistics autovacuum gathers soon after: without them the planner
     // reads every row of a key to sort them instead of walking its index.
-    if (db.backend() == Backend::Postgres)
+    // The rows are read once, as the first run would: that sets PostgreSQL's
+    // hint bits, so that no run writes them.
+    if (db.backend() == Backend::Postgres) {
         db.exec(QStringLiteral("ANALYZE"));
+        for (const QString &table : {u"KUR"_s, u"BENCHTUTAR"_s})
+            db.scalar(u"SELECT COUNT(*) FROM "_s + table);
+    }
 }
 
 /// Runs `sql` and sums what it returns, row by row as the client gets them.
@@ -135,24 +133,41 @@ double convertedTotal(Database &db, const QString &sql)
     return total;
 }
 
-void convert(benchmark::State &state, Database *db, const QString *sql)
+/// The last total of either statement on one backend.
+struct Agreed
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(convertedTotal(*db, *sql));
+    const char *backend = nullptr;
+    std::optional<double> total;
+    const char *statement = nullptr;
+};
+
+void convert(benchmark::State &state, Database &db, const char *statement, const QString &sql, Agreed &agreed)
+{
+    double total = 0;
+    for (auto _ : state) {
+        total = convertedTotal(db, sql);
+        benchmark::DoNotOptimize(total);
+    }
     state.SetItemsProcessed(state.iterations() * RowCount);
+    if (agreed.total && std::abs(total - *agreed.total) > 1e-9 * std::abs(*agreed.total))
+        qFatal("%s: %s total %.6f, %s %.6f", agreed.backend, statement, total, agreed.statement, *agreed.total);
+    agreed.total = total;
+    agreed.statement = statement;
 }
 
 void registerFor(const char *backend, Database &db)
 {
-    const double byFunction = convertedTotal(db, ParacevirSql);
-    const double bySubselect = convertedTotal(db, SubselectSql);
-    if (std::abs(byFunction - bySubselect) > 1e-9 * std::abs(bySubselect))
-        qFatal("%s: paracevir totals %.6f, the sub-selects %.6f", backend, byFunction, bySubselect);
-
+    // Each benchmark holds the totals; they are cleared before the databases go.
+    auto agreed = std::make_shared<Agreed>();
+    agreed->backend = backend;
+    const auto converting = [&db, agreed](const char *statement, const QString &sql) {
+        return [&db, agreed, statement, &sql](benchmark::State &state) { convert(state, db, statement, sql, *agreed); };
+    };
     const std::string suffix = std::string("/") + backend;
     for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Convert/Paracevir" + suffix).c_str(), convert, &db, &ParacevirSql),
-             benchmark::RegisterBenchmark(("Convert/CorrelatedSubselect" + suffix).c_str(), convert, &db, &SubselectSql),
+             benchmark::RegisterBenchmark(("Convert/Paracevir" + suffix).c_str(), converting("paracevir", ParacevirSql)),
+             benchmark::RegisterBenchmark(("Convert/CorrelatedSubselect" + suffix).c_str(),
+                                          converting("the sub-selects", SubselectSql)),
          }) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
@@ -165,5 +180,6 @@ int main(int argc, char **argv)
     // As the program's connections have it: the function on every SQLite
     // connection, its statements finalized when the connection closes.
     vexa::core::installRateFunctions();
-    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor, vexa::bench::FirmContent::Schema);
+    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor, vexa::bench::FirmContent::Schema,
+                                          vexa::bench::Filling::CopiedFromFirstRun);
 }

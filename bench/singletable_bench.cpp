@@ -26,6 +26,7 @@
 
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "bench/workstation.h"
 #include "framework/definitions/tfkoy.h"
 #include "core/history/recordhistory.h"
@@ -47,6 +48,7 @@
 #include <memory>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using bench::Workstation;
 using framework::SqlStatement;
 using framework::Tfkoy;
@@ -57,35 +59,22 @@ using platform::SqlParams;
 namespace {
 
 const int RowCount = vexa::bench::scaled(100000);
-constexpr int RowsPerInsert = 500;
 const QString Table = QStringLiteral("KOY");
 /// The row the save cycles edit, in the middle of the list.
 const QString EditedCode = QStringLiteral("K%1").arg(RowCount / 2, 6, 10, QLatin1Char('0'));
 
 void createRows(Database &db)
 {
-    QStringList rows;
-    for (int r = 0; r < RowsPerInsert; ++r)
-        rows << QStringLiteral("(:K%1, :A%1, :I%1, :S%1, :P%1)").arg(r);
-    Query insert(db, QStringLiteral("INSERT INTO KOY (KOY, ACIKLAMA, ILCE, SEHIR, POSTAKODU) VALUES ")
-                         + rows.join(QStringLiteral(", ")));
     const QStringList districts{QStringLiteral("Üsküdar"), QStringLiteral("Çankaya"), QStringLiteral("Iğdır Merkez"),
                                 QStringLiteral("Eceabat")};
     const QStringList cities{QStringLiteral("İstanbul"), QStringLiteral("Ankara"), QStringLiteral("Iğdır"),
                              QStringLiteral("Çanakkale")};
     platform::Transaction tx(db);
-    for (int i = 0; i < RowCount; i += RowsPerInsert) {
-        for (int r = 0; r < RowsPerInsert; ++r) {
-            const int n = i + r;
-            const QString s = QString::number(r);
-            insert.bind(QLatin1Char('K') + s, QStringLiteral("K%1").arg(n, 6, 10, QLatin1Char('0')));
-            insert.bind(QLatin1Char('A') + s, QStringLiteral("Şirinköy ışık %1").arg(n));
-            insert.bind(QLatin1Char('I') + s, districts[n % districts.size()]);
-            insert.bind(QLatin1Char('S') + s, cities[n / 7 % cities.size()]);
-            insert.bind(QLatin1Char('P') + s, QStringLiteral("%1").arg(10000 + n % 90000));
-        }
-        insert.exec();
-    }
+    bench::BulkInsert insert(db, u"INSERT INTO KOY (KOY, ACIKLAMA, ILCE, SEHIR, POSTAKODU) VALUES"_s, u"(?, ?, ?, ?, ?)"_s);
+    for (int n = 0; n < RowCount; ++n)
+        insert.add({u"K%1"_s.arg(n, 6, 10, QLatin1Char('0')), u"Şirinköy ışık %1"_s.arg(n), districts[n % districts.size()],
+                    cities[n / 7 % cities.size()], QString::number(10000 + n % 90000)});
+    insert.finish();
     tx.commit();
 }
 
@@ -263,6 +252,9 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     const auto saving = [workstation](auto benchmark) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
     };
+    // Repeated until enough wall time has passed, the time the ratios use:
+    // PostgreSQL does most of the work, and the client's CPU time alone
+    // asked for about ten runs of a list where one does.
     for (benchmark::internal::Benchmark *b : {
              benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), opening(bareOpen)),
              benchmark::RegisterBenchmark(("Open/Tfkoy" + suffix).c_str(), opening(cardOpen)),
@@ -275,7 +267,7 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
              benchmark::RegisterBenchmark(("SaveAndList/Tfkoy" + suffix).c_str(),
                                           saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })),
          }) {
-        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
     }
 }
 
@@ -290,5 +282,5 @@ int main(int argc, char **argv)
     core::ScriptedMessages messages;
     return bench::runOnBothBackends(
         argc, argv, createRows, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
-        bench::FirmContent::Schema);
+        bench::FirmContent::Schema, bench::Filling::CopiedFromFirstRun);
 }

@@ -89,11 +89,13 @@ for row in "${selected[@]}"; do
   out="$build/bench-$name.json"
   echo
   echo "== $name: $caption${size:+ (size $size)}"
+  began=$SECONDS
   "$build/bench/$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_out="$out" --benchmark_out_format=json >/dev/null
   echo "$says:"
   ratios "$out" "$bare" "$time"
+  echo "  (set-up and runs $((SECONDS - began)) s)"
   if [[ $name == walks ]]; then
     echo "Memory of the open dataset per row: heap in use after the open less before (mallinfo2), against its"
     echo "values' bytes (a QString: sizeof(QString) + 2 x capacity + 16 of allocation header; else 8):"
