@@ -124,7 +124,8 @@ void startServer(const char *program, const std::string &name)
     close(ready[1]);
     if (pid > 0)
         waitpid(pid, nullptr, 0);
-    // A server sets itself up in a second or two even on a busy machine.
+    // A server sets itself up in a second or two; one that hangs is left
+    // after two minutes.
     pollfd done{ready[0], POLLIN, 0};
     while (poll(&done, 1, 120'000) < 0 && errno == EINTR) {
     }

@@ -229,10 +229,10 @@ std::vector<std::string> serve(const char *name)
         if (!(watched[0].revents & POLLIN))
             continue;
         const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        Request request;
-        int streams[3];
         if (client < 0)
             continue;
+        Request request;
+        int streams[3];
         if (!fromThisUser(client) || !receive(client, request, streams)) {
             close(client);
             continue;
