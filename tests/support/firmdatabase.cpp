@@ -3,7 +3,6 @@
 #include "platform/db/database.h"
 #include "platform/db/postgresdialect.h"
 #include "platform/db/postgresroles.h"
-#include "platform/db/query.h"
 #include "schema/firmschema.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
@@ -19,6 +18,7 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QStorageInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -28,7 +28,75 @@ namespace vexa::testing {
 using platform::Backend;
 using platform::ConnectionSettings;
 using platform::Database;
-using platform::Query;
+
+/// A connection of the test's own to the cluster's maintenance database,
+/// in libpq itself: it ends by sending one last statement and leaving
+/// without the answer, and the server carries the statement out after the
+/// test has moved on. That is for the statements whose server side is slow
+/// and whose outcome no test reads: the copy that stocks the pool and the
+/// drop of a firm, which waits for the firm's connections to end on the
+/// server. Each connection is a server process started and ended, and the
+/// test waits for its start: the creation's serves the drop too.
+class MaintenanceConnection
+{
+public:
+    MaintenanceConnection()
+    {
+        const ConnectionSettings admin = FirmDatabase::postgresAdminSettings();
+        const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
+                                    .arg(admin.host, QString::number(admin.port), admin.user, admin.database)
+                                    .toUtf8();
+        m_conn = PQconnectdb(info.constData());
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw std::runtime_error(std::string("no connection to the test cluster: ") + PQerrorMessage(m_conn));
+    }
+    ~MaintenanceConnection() { PQfinish(m_conn); }
+    MaintenanceConnection(const MaintenanceConnection &) = delete;
+    MaintenanceConnection &operator=(const MaintenanceConnection &) = delete;
+
+    /// The first column of each row of `sql`, whose one parameter $1 is `value`.
+    QStringList column(const char *sql, const QString &value)
+    {
+        const QByteArray text = value.toUtf8();
+        const char *values[] = {text.constData()};
+        PGresult *result = PQexecParams(m_conn, sql, 1, nullptr, values, nullptr, nullptr, 0);
+        QStringList rows;
+        if (PQresultStatus(result) == PGRES_TUPLES_OK)
+            for (int row = 0; row < PQntuples(result); ++row)
+                rows << QString::fromUtf8(PQgetvalue(result, row, 0));
+        const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+        PQclear(result);
+        if (!ok)
+            throw std::runtime_error(std::string("test cluster: ") + PQerrorMessage(m_conn));
+        return rows;
+    }
+
+    bool tryExec(const QString &sql)
+    {
+        PGresult *result = PQexec(m_conn, sql.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        PQclear(result);
+        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    }
+
+    void exec(const QString &sql)
+    {
+        if (!tryExec(sql))
+            throw std::runtime_error(std::string("test cluster: ") + PQerrorMessage(m_conn));
+    }
+
+    /// Sends `sql` and ends the connection without the answer. A blocking
+    /// connection has sent the whole statement when PQsendQuery returns.
+    void sendAndLeave(const QString &sql)
+    {
+        PQsendQuery(m_conn, sql.toUtf8().constData());
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+
+private:
+    PGconn *m_conn = nullptr;
+};
 
 namespace {
 
@@ -104,50 +172,26 @@ QString sqliteTemplate()
     return path;
 }
 
-/// Sends one statement to the cluster's maintenance database over a
-/// connection of its own and leaves without the answer: the server carries
-/// the statement out after the test has moved on. For the statements whose
-/// server side is slow and whose outcome no test reads: the drop of a
-/// firm, which waits for the firm's connections to end on the server, and
-/// the copy that stocks the pool.
-void sendAndLeave(const QString &sql)
-{
-    const ConnectionSettings admin = FirmDatabase::postgresAdminSettings();
-    const QByteArray info = QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")
-                                .arg(admin.host, QString::number(admin.port), admin.user, admin.database)
-                                .toUtf8();
-    PGconn *conn = PQconnectdb(info.constData());
-    // A blocking connection has sent the whole statement when this returns.
-    if (PQstatus(conn) == CONNECTION_OK)
-        PQsendQuery(conn, sql.toUtf8().constData());
-    PQfinish(conn);
-}
-
 /// The template databases: with the portable server
 /// objects alone, and with the full schema as well. The builder holds an
 /// advisory lock of the cluster while it builds under a scratch name, and
 /// renames the database when it is complete and no one is connected to it.
-QString postgresTemplate(Database &admin, FirmDatabase::Content content)
+QString postgresTemplate(MaintenanceConnection &admin, FirmDatabase::Content content)
 {
     const bool schema = content == FirmDatabase::Content::Schema;
     const QString name = QLatin1String(schema ? "vexa_tpls_" : "vexa_tple_") + templateKey();
-    const auto exists = [&admin, &name] {
-        return admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :NAME"),
-                            {{QStringLiteral("NAME"), name}})
-                   .toInt()
-            > 0;
-    };
+    const auto exists = [&admin, &name] { return !admin.column("SELECT datname FROM pg_database WHERE datname = $1", name).isEmpty(); };
     if (exists())
         return name;
-    const platform::SqlParams lockKey{{QStringLiteral("KEY"), 0x56455841}};
-    admin.scalar(QStringLiteral("SELECT pg_advisory_lock(:KEY)"), lockKey);
+    const QString lockKey = QString::number(0x56455841);
+    admin.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(lockKey));
     if (!exists()) {
         const QString building = QStringLiteral("vexa_tplb_%1").arg(QCoreApplication::applicationPid());
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
         admin.exec(platform::PostgresDialect::createDatabaseSql(building));
         {
             Database db;
-            ConnectionSettings settings = admin.settings();
+            ConnectionSettings settings = FirmDatabase::postgresAdminSettings();
             settings.database = building;
             db.open(settings);
             platform::PostgresDialect::installServerObjects(db);
@@ -156,7 +200,7 @@ QString postgresTemplate(Database &admin, FirmDatabase::Content content)
         }
         admin.exec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, name));
     }
-    admin.scalar(QStringLiteral("SELECT pg_advisory_unlock(:KEY)"), lockKey);
+    admin.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(lockKey));
     return name;
 }
 
@@ -169,20 +213,14 @@ QString copySql(const QString &name, const QString &templateName)
 
 /// A firm database under `name`, copied from the template: taken from the
 /// pool of copies made ahead when it holds one, made on the spot when not.
-/// Either way a copy for the next test goes into the pool, made while this
-/// test runs. A copy is taken by renaming it, which succeeds for one
-/// process only and only once the copy is complete.
-void takeFromPool(Database &admin, const QString &templateName, const QString &name)
+/// A copy is taken by renaming it, which succeeds for one process only and
+/// only once the copy is complete. Returns the statement that makes a copy
+/// for a later test.
+QString takeFromPool(MaintenanceConnection &admin, const QString &templateName, const QString &name)
 {
     const QString prefix = QLatin1String("vexa_pool_") + templateName.mid(QLatin1String("vexa_").size()) + QLatin1Char('_');
-    Query ready(admin, QStringLiteral("SELECT datname FROM pg_database WHERE starts_with(datname, :PREFIX)"));
-    ready.bind(QStringLiteral("PREFIX"), prefix);
-    ready.exec();
-    QStringList copies;
-    while (ready.next())
-        copies << ready.text(QStringLiteral("datname"));
     bool taken = false;
-    for (const QString &copy : copies) {
+    for (const QString &copy : admin.column("SELECT datname FROM pg_database WHERE starts_with(datname, $1)", prefix)) {
         if (admin.tryExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(copy, name))) {
             taken = true;
             break;
@@ -190,7 +228,7 @@ void takeFromPool(Database &admin, const QString &templateName, const QString &n
     }
     if (!taken)
         admin.exec(copySql(name, templateName));
-    sendAndLeave(copySql(prefix + uniqueDatabaseName(), templateName));
+    return copySql(prefix + uniqueDatabaseName(), templateName);
 }
 
 /// The folder of a SQLite firm: in memory when the machine has a
@@ -276,13 +314,19 @@ void FirmDatabase::create(Backend backend, Content content)
     }
     m_settings = postgresAdminSettings();
     const QString name = uniqueDatabaseName();
-    {
-        Database admin;
-        admin.open(m_settings);
-        takeFromPool(admin, postgresTemplate(admin, content), name);
-    }
+    m_admin = std::make_unique<MaintenanceConnection>();
+    const QString stock = takeFromPool(*m_admin, postgresTemplate(*m_admin, content), name);
     m_settings.database = name;
     m_db->open(m_settings);
+    // The copy for a later test goes over a connection of its own, whose
+    // start the test does not wait for.
+    m_stocking = std::thread([stock] {
+        try {
+            MaintenanceConnection().sendAndLeave(stock);
+        } catch (...) {
+            // The next test copies the template itself.
+        }
+    });
 }
 
 FirmDatabase::~FirmDatabase()
@@ -300,19 +344,21 @@ void FirmDatabase::drop()
         m_dir.remove();
         return;
     }
+    // The cluster is private and thrown away after the run: what fails
+    // here is left to it.
     try {
-        Database admin;
-        admin.open(postgresAdminSettings());
         // A test whose upgrade gave the firm its roles leaves none behind.
         const platform::FirmRoles roles = platform::FirmRoles::of(m_settings.database);
-        if (admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = :R"), {{QStringLiteral("R"), roles.owner}})
-                .toInt()
-            > 0)
-            platform::PostgresRoles::dropFirm(admin, roles);
+        if (!m_admin->column("SELECT rolname FROM pg_roles WHERE rolname = $1", roles.owner).isEmpty()) {
+            Database owner;
+            owner.open(postgresAdminSettings());
+            platform::PostgresRoles::dropFirm(owner, roles);
+        }
     } catch (...) {
-        // The cluster is private and thrown away after the run.
     }
-    sendAndLeave(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
+    m_admin->sendAndLeave(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_settings.database));
+    m_admin.reset();
+    m_stocking.join();
 }
 
 } // namespace vexa::testing

@@ -5,12 +5,15 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <thread>
 
 namespace vexa::platform {
 class Database;
 }
 
 namespace vexa::testing {
+
+class MaintenanceConnection;
 
 /// A fresh firm database for one test, on either backend, dropped when the
 /// object goes. PostgreSQL tests reach the private test cluster named by
@@ -50,6 +53,10 @@ private:
     std::unique_ptr<platform::Database> m_db;
     QTemporaryDir m_dir;
     qint64 m_createMs = 0;
+    /// PostgreSQL: the creation's connection to the maintenance database,
+    /// kept for the drop, and the copy for a later test made meanwhile.
+    std::unique_ptr<MaintenanceConnection> m_admin;
+    std::thread m_stocking;
 };
 
 } // namespace vexa::testing
