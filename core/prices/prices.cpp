@@ -2,6 +2,7 @@
 
 #include "core/rates/rates.h"
 #include "core/session/session.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
@@ -21,11 +22,6 @@ namespace {
 QString bound(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
-}
-
-QVariant dayValue(const QDate &day)
-{
-    return QDateTime(day, QTime(0, 0), QTimeZone::utc());
 }
 
 /// Base units in one `unit` of the stock; 1 without a row or a number.
@@ -163,7 +159,7 @@ double AlisFiyatiHesapla(Session &session, PurchasePrice mode, const QString &st
         return 0;
     QString sql = QStringLiteral("SELECT TARIH, NETTUTARD, DOVKOD, MIKTAR * BCARPAN AS MIKTAR FROM STOKHAR "
                                  "WHERE STOKKOD = :STOKKOD AND GC = 'G' AND FISNO > 0 AND FISTURU IN ('Alış', 'Üretim işlem')");
-    platform::SqlParams params{{QStringLiteral("STOKKOD"), stock}, {QStringLiteral("TARIH"), dayValue(day)}};
+    platform::SqlParams params{{QStringLiteral("STOKKOD"), stock}, {QStringLiteral("TARIH"), platform::civilDateTime(day)}};
     sql += beforeOnly ? QStringLiteral(" AND TARIH < :TARIH") : QStringLiteral(" AND TARIH <= :TARIH");
     if (!depot.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND DEPOKOD = :DEPOKOD");

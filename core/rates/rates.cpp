@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/storednumber.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -21,18 +22,13 @@ struct MissingRates
     QSet<QString> warned;
 };
 
-QDateTime dayValue(const QDate &day)
-{
-    return QDateTime(day, QTime(0, 0), QTimeZone::utc());
-}
-
 /// The SATIS of the first usable row of `code` among the days `days` names
 /// (":TARIH" is `day`; an order and a limit may follow), 0 for none.
 double firstRate(Session &session, const QString &days, const QString &code, const QDate &day)
 {
     platform::Query q(session.DBConn, QStringLiteral("SELECT SATIS FROM KUR WHERE DOVKOD = :DOVKOD AND ")
                                           + usableRateSql() + QStringLiteral(" AND ") + days);
-    q.exec({{QStringLiteral("TARIH"), dayValue(day)}, {QStringLiteral("DOVKOD"), code}});
+    q.exec({{QStringLiteral("TARIH"), platform::civilDateTime(day)}, {QStringLiteral("DOVKOD"), code}});
     return q.next() ? q.number(QStringLiteral("SATIS")) : 0.0;
 }
 

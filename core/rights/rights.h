@@ -16,6 +16,9 @@ class Session;
 /// Whether a failed check tells the user why (a warning, caption "Uyarı").
 enum class Notify { Show, Silent };
 
+/// The administrator's user code.
+inline const QString AdministratorUser = QStringLiteral("99");
+
 // The administrator "99" passes every menu, action, row-filter, depot and
 // shelf check without reading the database; the module code "M_99" passes
 // every menu and action check for every user. A refused check warns "Bu

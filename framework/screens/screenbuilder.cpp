@@ -40,13 +40,6 @@ void paint(QWidget &w, const QColor &background, const QColor &text)
     w.setAutoFillBackground(true);
 }
 
-void setBold(QWidget &w)
-{
-    QFont f = w.font();
-    f.setBold(true);
-    w.setFont(f);
-}
-
 void freeDesignedControls(QWidget &parent)
 {
     const QObjectList children = parent.children();
@@ -151,6 +144,13 @@ QWidget *createLookupEdit(core::Session &session, const EditorColors &colors, co
 }
 
 } // namespace
+
+void setBold(QWidget &w)
+{
+    QFont f = w.font();
+    f.setBold(true);
+    w.setFont(f);
+}
 
 int controlMark(const QObject *control)
 {

@@ -63,6 +63,8 @@ QWidget *EkranItemBul(const QWidget &parent, const QString &field);
 QLabel *LabelBul(const QWidget &parent, const QString &caption);
 /// The greatest top of the parent's child labels, 0 without labels.
 int LabelMaxTop(const QWidget &parent);
+/// Makes the widget's font bold, as captions and data labels show.
+void setBold(QWidget &w);
 /// The index of `control` among the children of `panel`, -1 when it is none.
 int KontrolIndeks(const QWidget &panel, const QWidget *control);
 

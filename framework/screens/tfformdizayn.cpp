@@ -56,13 +56,6 @@ constexpr int CaptionWidth = 104;
 const QColor LabelBackground(166, 202, 240);
 const QColor CaptionBackground(192, 192, 192);
 
-void setBold(QWidget &w)
-{
-    QFont f = w.font();
-    f.setBold(true);
-    w.setFont(f);
-}
-
 void setBackground(QWidget &w, const QColor &colour)
 {
     QPalette p = w.palette();

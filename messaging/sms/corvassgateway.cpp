@@ -11,15 +11,8 @@ namespace vexa::messaging {
 
 namespace {
 
-const QString Path = QStringLiteral("/xml");
-const QString SendFailed = QStringLiteral("Sms gönderim hata oluştu.");
+const QString CorvassPath = QStringLiteral("/xml");
 const QString CreditFailed = QStringLiteral("Kredi kontrol hata oluştu.");
-const QString NoConnection = QStringLiteral("Lütfen internet bağlantısını ve kullanıcı bilgilerinizi kontrol ediniz");
-
-QString escaped(const QString &value)
-{
-    return value.toHtmlEscaped();
-}
 
 /// The answer as a document; false when it is no XML. The answer was
 /// decoded by the charset its exchange named, so its bytes are read as the
@@ -59,11 +52,11 @@ const SmsStateTable &CorvassGateway::states() const
 QString CorvassGateway::post(const SmsCredentials &credentials, const QString &rest) const
 {
     const QString body = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
-                         + QStringLiteral("<Request><Authentication>  <apikey>") + escaped(credentials.user)
-                         + QStringLiteral("</apikey>") + QStringLiteral("  <apisecret>") + escaped(credentials.password)
+                         + QStringLiteral("<Request><Authentication>  <apikey>") + credentials.user.toHtmlEscaped()
+                         + QStringLiteral("</apikey>") + QStringLiteral("  <apisecret>") + credentials.password.toHtmlEscaped()
                          + QStringLiteral("</apisecret>") + QStringLiteral("</Authentication>") + rest
                          + QStringLiteral("</Request>");
-    return core::XmlHttpPost(gatewayUrl(m_server, Path), body, m_limits);
+    return core::XmlHttpPost(gatewayUrl(m_server, CorvassPath), body, m_limits);
 }
 
 SmsCredit CorvassGateway::credit(const SmsCredentials &credentials)
@@ -84,7 +77,7 @@ SmsCredit CorvassGateway::credit(const SmsCredentials &credentials)
     if (root.child("Credit"))
         code = text(root.child("code"));
     if (code != QLatin1String("0")) {
-        credit.failure = NoConnection;
+        credit.failure = SmsNoConnection;
         return credit;
     }
     credit.credit = text(root.child("Credit"));
@@ -94,9 +87,9 @@ SmsCredit CorvassGateway::credit(const SmsCredentials &credentials)
 
 SmsReply CorvassGateway::send(const SmsCredentials &credentials, const SmsRequest &request)
 {
-    QString rest = QStringLiteral("  <message>") + escaped(request.text) + QStringLiteral("</message>")
-                   + QStringLiteral("  <msisdnArray>") + escaped(request.numbers.join(QLatin1Char(',')))
-                   + QStringLiteral("  </msisdnArray>") + QStringLiteral("  <Originator>") + escaped(request.originator)
+    QString rest = QStringLiteral("  <message>") + request.text.toHtmlEscaped() + QStringLiteral("</message>")
+                   + QStringLiteral("  <msisdnArray>") + request.numbers.join(QLatin1Char(',')).toHtmlEscaped()
+                   + QStringLiteral("  </msisdnArray>") + QStringLiteral("  <Originator>") + request.originator.toHtmlEscaped()
                    + QStringLiteral("</Originator>");
     if (request.schedule)
         rest += QStringLiteral("  <senddate>") + request.schedule->toString(QStringLiteral("yyyy-MM-dd HH:mm"))
@@ -105,9 +98,9 @@ SmsReply CorvassGateway::send(const SmsCredentials &credentials, const SmsReques
     pugi::xml_document document;
     try {
         if (!parse(post(credentials, rest), document))
-            return {.sent = false, .identifier = {}, .message = SendFailed};
+            return {.sent = false, .identifier = {}, .message = SmsSendFailed};
     } catch (const platform::UserError &e) {
-        return {.sent = false, .identifier = {}, .message = SendFailed + QStringLiteral("\r\n") + e.text()};
+        return {.sent = false, .identifier = {}, .message = SmsSendFailed + QStringLiteral("\r\n") + e.text()};
     }
     const pugi::xml_node root = document.document_element();
     QString code = QStringLiteral("0");
@@ -137,7 +130,7 @@ SmsDeliveryAnswer CorvassGateway::deliveryStates(const SmsCredentials &credentia
     for (const QString &packet : std::as_const(packets)) {
         QString answer;
         try {
-            answer = post(credentials, QStringLiteral("<PacketId>") + escaped(packet) + QStringLiteral("</PacketId>"));
+            answer = post(credentials, QStringLiteral("<PacketId>") + packet.toHtmlEscaped() + QStringLiteral("</PacketId>"));
         } catch (const platform::UserError &e) {
             // One packet that cannot be asked leaves the others to ask.
             result.failure = e.text();

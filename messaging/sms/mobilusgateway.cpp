@@ -12,9 +12,7 @@ namespace vexa::messaging {
 
 namespace {
 
-const QString Path = QStringLiteral("/com.mobilus");
-const QString SendFailed = QStringLiteral("Sms gönderim hata oluştu.");
-const QString NoConnection = QStringLiteral("Lütfen internet bağlantısını ve kullanıcı bilgilerinizi kontrol ediniz");
+const QString MobilusPath = QStringLiteral("/com.mobilus");
 
 /// The answers that are not a message identifier.
 const QHash<QString, QString> &refusals()
@@ -28,11 +26,6 @@ const QHash<QString, QString> &refusals()
         {QStringLiteral("11"), QStringLiteral("Tanımlanamayan hata")},
     };
     return texts;
-}
-
-QString escaped(const QString &value)
-{
-    return value.toHtmlEscaped();
 }
 
 QString withReason(const QString &text, const platform::UserError &error)
@@ -65,13 +58,13 @@ const SmsStateTable &MobilusGateway::states() const
 QString MobilusGateway::login(const SmsCredentials &credentials) const
 {
     const QString user = credentials.user + QLatin1Char('-') + m_dealerCode.trimmed();
-    return QStringLiteral("  <UserName>") + escaped(user) + QStringLiteral("</UserName>") + QStringLiteral("  <PassWord>")
-           + escaped(credentials.password) + QStringLiteral("</PassWord>");
+    return QStringLiteral("  <UserName>") + user.toHtmlEscaped() + QStringLiteral("</UserName>") + QStringLiteral("  <PassWord>")
+           + credentials.password.toHtmlEscaped() + QStringLiteral("</PassWord>");
 }
 
 QString MobilusGateway::post(const QString &body) const
 {
-    return core::XmlHttpPost(gatewayUrl(m_server, Path), body, m_limits);
+    return core::XmlHttpPost(gatewayUrl(m_server, MobilusPath), body, m_limits);
 }
 
 SmsCredit MobilusGateway::credit(const SmsCredentials &credentials)
@@ -82,12 +75,12 @@ SmsCredit MobilusGateway::credit(const SmsCredentials &credentials)
         answer = post(QStringLiteral("<MainReportRoot>") + login(credentials) + QStringLiteral("  <Action>4</Action>")
                       + QStringLiteral("</MainReportRoot>"));
     } catch (const platform::UserError &e) {
-        credit.failure = withReason(NoConnection, e);
+        credit.failure = withReason(SmsNoConnection, e);
         return credit;
     }
     const QStringList lines = replyLines(answer);
     if (lines.size() < 2) {
-        credit.failure = NoConnection;
+        credit.failure = SmsNoConnection;
         return credit;
     }
     credit.credit = lines.at(0).trimmed();
@@ -99,10 +92,10 @@ SmsReply MobilusGateway::send(const SmsCredentials &credentials, const SmsReques
 {
     const QString action = request.text.size() > SingleSmsLength ? QStringLiteral("40") : QStringLiteral("0");
     QString body = QStringLiteral("<MainmsgBody>") + login(credentials) + QStringLiteral("  <Action>") + action
-                   + QStringLiteral("</Action>") + QStringLiteral("  <Mesgbody>") + escaped(request.text)
+                   + QStringLiteral("</Action>") + QStringLiteral("  <Mesgbody>") + request.text.toHtmlEscaped()
                    + QStringLiteral("</Mesgbody>") + QStringLiteral("  <Numbers>")
-                   + escaped(request.numbers.join(QLatin1Char(','))) + QStringLiteral("  </Numbers>")
-                   + QStringLiteral("  <Originator>") + escaped(request.originator) + QStringLiteral("</Originator>");
+                   + request.numbers.join(QLatin1Char(',')).toHtmlEscaped() + QStringLiteral("  </Numbers>")
+                   + QStringLiteral("  <Originator>") + request.originator.toHtmlEscaped() + QStringLiteral("</Originator>");
     if (request.schedule)
         body += QStringLiteral("  <SDate>") + request.schedule->toString(QStringLiteral("ddMMyyyyHHmm"))
                 + QStringLiteral("</SDate>");
@@ -112,14 +105,14 @@ SmsReply MobilusGateway::send(const SmsCredentials &credentials, const SmsReques
     try {
         answer = post(body);
     } catch (const platform::UserError &e) {
-        return {.sent = false, .identifier = {}, .message = withReason(SendFailed, e)};
+        return {.sent = false, .identifier = {}, .message = withReason(SmsSendFailed, e)};
     }
     if (answer.startsWith(QLatin1String("ID:")))
         answer = answer.mid(3);
     answer = answer.trimmed();
     // An empty answer carries no identifier and no acceptance.
     if (answer.isEmpty())
-        return {.sent = false, .identifier = {}, .message = SendFailed};
+        return {.sent = false, .identifier = {}, .message = SmsSendFailed};
     if (const auto refused = refusals().constFind(answer); refused != refusals().constEnd())
         return {.sent = false, .identifier = {}, .message = refused.value()};
     return {.sent = true, .identifier = answer, .message = {}};

@@ -20,15 +20,15 @@ namespace {
 
 const QString DefaultServer = QStringLiteral("127.0.0.1");
 
-struct Kind
+/// The server kinds the dialog offers, as it names them.
+struct ServerKind
 {
     const char *caption;
-    const char *field;
     platform::Backend backend;
 };
-const Kind Kinds[] = {
-    {"PostgreSQL", "postgres", platform::Backend::Postgres},
-    {"SQLite", "sqlite", platform::Backend::Sqlite},
+const ServerKind ServerKinds[] = {
+    {"PostgreSQL", platform::Backend::Postgres},
+    {"SQLite", platform::Backend::Sqlite},
 };
 
 } // namespace
@@ -56,8 +56,8 @@ Tfaliasgir::Tfaliasgir(core::Session &session, QWidget *parent)
     lblAlias->setFont(bold);
     cbSurucu = new QComboBox(this);
     cbSurucu->setObjectName(QStringLiteral("cbSurucu"));
-    for (const Kind &kind : Kinds)
-        cbSurucu->addItem(QString::fromLatin1(kind.caption), QString::fromLatin1(kind.field));
+    for (const ServerKind &kind : ServerKinds)
+        cbSurucu->addItem(QString::fromLatin1(kind.caption), FirmAlias::kindField(kind.backend));
     connect(cbSurucu, &QComboBox::currentIndexChanged, this, &Tfaliasgir::cbSurucuChange);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -85,22 +85,22 @@ void Tfaliasgir::setAlias(const FirmAlias &alias)
     Edit1->setText(alias.server.trimmed().isEmpty() ? DefaultServer : alias.server);
     Edit2->setText(alias.database);
     const platform::Backend backend = alias.backend().value_or(platform::Backend::Postgres);
-    for (int i = 0; i < int(std::size(Kinds)); ++i)
-        if (Kinds[i].backend == backend)
+    for (int i = 0; i < int(std::size(ServerKinds)); ++i)
+        if (ServerKinds[i].backend == backend)
             cbSurucu->setCurrentIndex(i);
     cbSurucuChange();
 }
 
 FirmAlias Tfaliasgir::alias() const
 {
-    const bool sqlite = Kinds[cbSurucu->currentIndex()].backend == platform::Backend::Sqlite;
+    const bool sqlite = ServerKinds[cbSurucu->currentIndex()].backend == platform::Backend::Sqlite;
     return {lblAlias->text(), Edit2->text(), sqlite ? QString() : Edit1->text(), cbSurucu->currentData().toString()};
 }
 
 void Tfaliasgir::cbSurucuChange()
 {
     // An SQLite firm is a file on this workstation.
-    Edit1->setEnabled(Kinds[cbSurucu->currentIndex()].backend != platform::Backend::Sqlite);
+    Edit1->setEnabled(ServerKinds[cbSurucu->currentIndex()].backend != platform::Backend::Sqlite);
 }
 
 void Tfaliasgir::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
+#include "core/rights/rights.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
@@ -26,7 +27,6 @@ namespace vexa::shell {
 
 namespace {
 
-const QString Administrator = QStringLiteral("99");
 
 QString demoPath(const QString &dataFolder)
 {
@@ -71,7 +71,7 @@ bool needsUpgrade(platform::Database &firm)
     const std::optional<QVersionNumber> version =
         schema::parseSchemaVersion(firm.scalar(QStringLiteral("SELECT VERSNO FROM SERVIS")).toString());
     return !version || *version < schema::programSchemaVersion()
-        || firm.scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = :KNO"), {{QStringLiteral("KNO"), Administrator}})
+        || firm.scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = :KNO"), {{QStringLiteral("KNO"), core::AdministratorUser}})
                .toInt()
                == 0;
 }
@@ -148,7 +148,7 @@ void DemoFirm::prepare(core::Session &session, const QString &dataFolder, const 
         const QString userPath = workFile(session, FirmLogin::UserFile);
         if (!QFileInfo::exists(userPath)) {
             TextLines users;
-            users.lines << Administrator;
+            users.lines << core::AdministratorUser;
             users.writeFile(userPath);
         }
     }

@@ -1,6 +1,7 @@
 #include "shell/startup/versioncheck.h"
 
 #include "core/messages/messageservice.h"
+#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -14,7 +15,6 @@ namespace vexa::shell {
 
 namespace {
 
-const QString Administrator = QStringLiteral("99");
 
 QString refusal(VersionVerdict verdict)
 {
@@ -57,7 +57,7 @@ VersionVerdict surumKarari(const FirmVersionState &state, const QString &user)
     if (state.upgradeRunning)
         return VersionVerdict::UpgradeRunning;
     if (state.SURUMDEG.trimmed() == QLatin1String("E"))
-        return user.trimmed() == Administrator ? VersionVerdict::AskRestart : VersionVerdict::Unfinished;
+        return user.trimmed() == core::AdministratorUser ? VersionVerdict::AskRestart : VersionVerdict::Unfinished;
     return VersionVerdict::Upgrade;
 }
 

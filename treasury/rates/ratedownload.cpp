@@ -6,6 +6,7 @@
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "core/text/storednumber.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -22,15 +23,10 @@ namespace {
 const QString Failed = QStringLiteral("Kur bilgisi alınamadı");
 const QString Refused = QStringLiteral("Kur bilgisindeki geçersiz değerler kaydedilmedi:");
 
-QDateTime dayValue(const QDate &day)
-{
-    return QDateTime(day, QTime(0, 0), QTimeZone::utc());
-}
-
 bool dayHasRates(core::Session &session, const QDate &day)
 {
     platform::Query q(session.DBConn, QStringLiteral("SELECT TARIH FROM KUR WHERE TARIH = :TARIH LIMIT 1"));
-    q.exec({{QStringLiteral("TARIH"), dayValue(day)}});
+    q.exec({{QStringLiteral("TARIH"), platform::civilDateTime(day)}});
     return q.next();
 }
 
@@ -49,7 +45,7 @@ qsizetype storeRates(core::Session &session, const QDate &day, const DownloadedR
         core::checkStoredNumber(core::StoredNumber::Rate, QStringLiteral("ALIS"), rate.alis);
         core::checkStoredNumber(core::StoredNumber::Rate, QStringLiteral("SATIS"), rate.satis);
         insert.exec({{QStringLiteral("DOVKOD"), rate.code},
-                     {QStringLiteral("TARIH"), dayValue(day)},
+                     {QStringLiteral("TARIH"), platform::civilDateTime(day)},
                      {QStringLiteral("ALIS"), rate.alis},
                      {QStringLiteral("SATIS"), rate.satis}});
     }

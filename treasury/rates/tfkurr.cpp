@@ -5,6 +5,7 @@
 #include "framework/forms/windowhost.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/displayformatter.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "shell/dispatcher/menuactions.h"
@@ -36,11 +37,6 @@ const QString DateFormat = QStringLiteral("dd.MM.yyyy");
 const QString RateFormat = QStringLiteral(",0.####");
 // The cross rates in full precision.
 const QString RatioFormat = QStringLiteral(",0.###############");
-
-QDateTime dayValue(const QDate &day)
-{
-    return QDateTime(day, QTime(0, 0), QTimeZone::utc());
-}
 
 QLineEdit *readOnlyBox(QWidget *parent)
 {
@@ -79,7 +75,7 @@ struct TFKURR::Private
     std::optional<DayRate> rate(const char *code, const QDate &day)
     {
         platform::Query q(session.DBConn, QStringLiteral("SELECT * FROM KUR WHERE DOVKOD = :DOVKOD AND TARIH = :TARIH"));
-        q.exec({{QStringLiteral("DOVKOD"), QLatin1String(code)}, {QStringLiteral("TARIH"), dayValue(day)}});
+        q.exec({{QStringLiteral("DOVKOD"), QLatin1String(code)}, {QStringLiteral("TARIH"), platform::civilDateTime(day)}});
         if (!q.next())
             return std::nullopt;
         return DayRate{q.number(QStringLiteral("ALIS")), q.number(QStringLiteral("SATIS"))};
@@ -190,8 +186,8 @@ void TFKURR::sorguac(int nay)
                                              + core::usableRateSql()
                                              + QStringLiteral(" AND TARIH >= :FROM AND TARIH <= :TO ORDER BY TARIH"));
     q.exec({{QStringLiteral("DOVKOD"), QLatin1String(Codes[qBound(0, cxcb->currentIndex(), 3)])},
-            {QStringLiteral("FROM"), dayValue(from)},
-            {QStringLiteral("TO"), dayValue(to)}});
+            {QStringLiteral("FROM"), platform::civilDateTime(from)},
+            {QStringLiteral("TO"), platform::civilDateTime(to)}});
     QList<QPointF> points;
     double low = 0;
     double high = 0;
