@@ -10,7 +10,7 @@ using platform::SqlCondition;
 
 namespace {
 
-const QString Kodu = QStringLiteral("KODU");
+const QString AccountCode = QStringLiteral("KODU");
 const QString CKodu = QStringLiteral("cKodu");
 const QString CModul = QStringLiteral("cModul");
 const QString DTarih = QStringLiteral("dTarih");
@@ -116,7 +116,7 @@ std::optional<DetailOpening> openDetailOpening(DetailList list, const platform::
 
 DetailOpening relatedCardOpening(const QString &ckp, const QString &koduRl)
 {
-    return opening("carikart2Ac", false, SqlCondition::equals(Kodu, koduRl), EntryPage, {{QStringLiteral("cCKP"), ckp}});
+    return opening("carikart2Ac", false, SqlCondition::equals(AccountCode, koduRl), EntryPage, {{QStringLiteral("cCKP"), ckp}});
 }
 
 } // namespace vexa::accounts

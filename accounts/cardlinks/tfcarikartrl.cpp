@@ -23,8 +23,8 @@ namespace vexa::accounts {
 
 namespace {
 
-const QString Table = QStringLiteral("KARTRL");
-const QString Account = QStringLiteral("KODU");
+const QString RelatedTable = QStringLiteral("KARTRL");
+const QString RelatedAccount = QStringLiteral("KODU");
 const QString Related = QStringLiteral("KODURL");
 
 } // namespace
@@ -36,7 +36,7 @@ TfcarikartRL::TfcarikartRL(core::Session &session, QWidget *parent)
     setWindowTitle(QStringLiteral("İlgili Cari Kartlar"));
     dSet.events().onNewRecord = [this](platform::Dataset &row) {
         row.fieldByName(QStringLiteral("REFNO"))
-            .setValue(core::NoAl(this->session(), QStringLiteral("KARTRLREFNO"), Table, QStringLiteral("REFNO")));
+            .setValue(core::NoAl(this->session(), QStringLiteral("KARTRLREFNO"), RelatedTable, QStringLiteral("REFNO")));
     };
     IlgiliCariKart1 = ppMenu->addAction(QStringLiteral("İlgili Cari Kart"));
     IlgiliCariKart1->setObjectName(QStringLiteral("IlgiliCariKart1"));
@@ -47,16 +47,16 @@ TfcarikartRL::TfcarikartRL(core::Session &session, QWidget *parent)
 
 void TfcarikartRL::MasterShow()
 {
-    cTblName = Table;
+    cTblName = RelatedTable;
     objkod = QStringLiteral("0297");
     TfBaseFormDBM::MasterShow();
-    showNewRowWith(*this, Account, DefDeger);
+    showNewRowWith(*this, RelatedAccount, DefDeger);
 }
 
 void TfcarikartRL::dSetBeforePostCheck()
 {
     TfBaseFormDBM::dSetBeforePostCheck();
-    if (dSet.fieldByName(Related).asString() == dSet.fieldByName(Account).asString()) {
+    if (dSet.fieldByName(Related).asString() == dSet.fieldByName(RelatedAccount).asString()) {
         core::UyariGoster(QStringLiteral("Farklı cari kod giriniz"));
         throw platform::Abort();
     }
@@ -72,7 +72,7 @@ void TfcarikartRL::IlgiliCariKart1Click()
     const QString related = row.fieldByName(Related).asString();
     if (related.isEmpty())
         return;
-    const platform::SqlCondition card = platform::SqlCondition::equals(Account, related);
+    const platform::SqlCondition card = platform::SqlCondition::equals(RelatedAccount, related);
     core::OpenerCall call{session(), false, false, card, QStringLiteral("1"), this, {}};
     call.extras.insert(QStringLiteral("cCKP"),
                        core::DegerAl(session(), QStringLiteral("KART"), QStringLiteral("CKP"), card));
@@ -94,7 +94,7 @@ TfcarikartRL *carikartRLAc(core::Session &session, bool lyeni, const platform::S
                            const QString &cActivePage, const QString &defDeger, const QString &cModul,
                            QObject *senderForm)
 {
-    return framework::openCard<TfcarikartRL>(session, Table, QString(), false, lyeni, csorgu, [&](TfcarikartRL &form) {
+    return framework::openCard<TfcarikartRL>(session, RelatedTable, QString(), false, lyeni, csorgu, [&](TfcarikartRL &form) {
         form.cActivePage = cActivePage;
         form.DefDeger = defDeger;
         form.SenderForm = senderForm;

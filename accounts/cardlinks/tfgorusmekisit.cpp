@@ -11,8 +11,8 @@ namespace vexa::accounts {
 
 namespace {
 
-const QString Table = QStringLiteral("GORUSMEKISIT");
-const QString Account = QStringLiteral("KODU");
+const QString ContactTable = QStringLiteral("GORUSMEKISIT");
+const QString ContactAccount = QStringLiteral("KODU");
 
 } // namespace
 
@@ -21,12 +21,12 @@ Tfgorusmekisit::Tfgorusmekisit(core::Session &session, QWidget *parent)
 {
     setObjectName(QStringLiteral("fgorusmekisit"));
     setWindowTitle(QStringLiteral("Aktivite Kısıt"));
-    dSet.events().onNewRecord = [this](platform::Dataset &row) { row.fieldByName(Account).setValue(cKodu); };
+    dSet.events().onNewRecord = [this](platform::Dataset &row) { row.fieldByName(ContactAccount).setValue(cKodu); };
 }
 
 void Tfgorusmekisit::MasterShow()
 {
-    cTblName = Table;
+    cTblName = ContactTable;
     objkod = QStringLiteral("0141");
     TfBaseFormDBM::MasterShow();
 }
@@ -48,8 +48,8 @@ Tfgorusmekisit *gorusmekisitAc(core::Session &session, bool lsorgu, bool lyeni, 
                                QObject *senderForm)
 {
     const platform::SqlCondition listed =
-        cKodu.isEmpty() ? csorgu : csorgu && platform::SqlCondition::equals(Account, cKodu);
-    return framework::openCard<Tfgorusmekisit>(session, Table, QStringLiteral("Kısıt Bilgileri"), lsorgu, lyeni, listed,
+        cKodu.isEmpty() ? csorgu : csorgu && platform::SqlCondition::equals(ContactAccount, cKodu);
+    return framework::openCard<Tfgorusmekisit>(session, ContactTable, QStringLiteral("Kısıt Bilgileri"), lsorgu, lyeni, listed,
                                                [&](Tfgorusmekisit &form) {
                                                    form.SenderForm = senderForm;
                                                    form.cKodu = cKodu;

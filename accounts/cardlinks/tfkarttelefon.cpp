@@ -18,9 +18,9 @@ namespace vexa::accounts {
 
 namespace {
 
-const QString Table = QStringLiteral("KARTTELEFON");
+const QString PhoneTable = QStringLiteral("KARTTELEFON");
 const QString RefNo = QStringLiteral("REFNO");
-const QString Account = QStringLiteral("KODU");
+const QString PhoneAccount = QStringLiteral("KODU");
 const QString Phone = QStringLiteral("TELEFON");
 
 /// Whether account `kodu` holds `telefon` in a row other than `refno`.
@@ -29,7 +29,7 @@ bool heldElsewhere(core::Session &session, const QString &kodu, const QString &t
     return session.DBConn
                .scalar(QStringLiteral("SELECT COUNT(*) FROM KARTTELEFON WHERE KODU = :KODU AND TELEFON = :TELEFON "
                                       "AND REFNO <> :REFNO"),
-                       {{Account, kodu}, {Phone, telefon}, {RefNo, refno}})
+                       {{PhoneAccount, kodu}, {Phone, telefon}, {RefNo, refno}})
                .toInt()
            > 0;
 }
@@ -46,7 +46,7 @@ Tfkarttelefon::Tfkarttelefon(core::Session &session, QWidget *parent)
 
 void Tfkarttelefon::MasterShow()
 {
-    cTblName = Table;
+    cTblName = PhoneTable;
     objkod = QStringLiteral("1440");
     TfBaseFormDBM::MasterShow();
     framework::setEditMask(*this, dSet, {Phone}, session().slot<core::Formats>().TelFormat);
@@ -56,8 +56,8 @@ void Tfkarttelefon::MasterShow()
 
 void Tfkarttelefon::dSetNewRecord()
 {
-    dSet.fieldByName(RefNo).setValue(core::NoAl(session(), QStringLiteral("KARTTELEFONREFNO"), Table, RefNo));
-    dSet.fieldByName(Account).setValue(Kodu);
+    dSet.fieldByName(RefNo).setValue(core::NoAl(session(), QStringLiteral("KARTTELEFONREFNO"), PhoneTable, RefNo));
+    dSet.fieldByName(PhoneAccount).setValue(Kodu);
 }
 
 void Tfkarttelefon::dSetBeforePostCheck()
@@ -71,7 +71,7 @@ void Tfkarttelefon::dSetBeforePostCheck()
         throw platform::Abort();
     }
     // Changing a number is checked as adding one: either would list it twice.
-    if (heldElsewhere(session(), dSet.fieldByName(Account).asString(), telefon, dSet.fieldByName(RefNo).asFloat())) {
+    if (heldElsewhere(session(), dSet.fieldByName(PhoneAccount).asString(), telefon, dSet.fieldByName(RefNo).asFloat())) {
         core::UyariGoster(QStringLiteral("Kayıt Mevcut"));
         throw platform::Abort();
     }
@@ -92,7 +92,7 @@ void Tfkarttelefon::FormClose(QCloseEvent &event)
 Tfkarttelefon *karttelefonAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
                              const QString &cKodu, const QString &cModul, int nActivePage, QObject *senderForm)
 {
-    return framework::openCard<Tfkarttelefon>(session, Table, QStringLiteral("Cari Kart Telefon Bilgileri"), lsorgu, lyeni,
+    return framework::openCard<Tfkarttelefon>(session, PhoneTable, QStringLiteral("Cari Kart Telefon Bilgileri"), lsorgu, lyeni,
                                               csorgu, [&](Tfkarttelefon &form) {
                                                   form.Kodu = cKodu;
                                                   form.cmodul = cModul;

@@ -27,7 +27,7 @@ const ReportColumn Ba{594, 30, "B/A"};
 const ReportColumn Bakiye{624, 94, "Bakiye", Qt::AlignRight};
 
 const QString Day = QStringLiteral("dd.MM.yyyy");
-const QString Amount = QStringLiteral(",0.00");
+const QString AmountFormat = QStringLiteral(",0.00");
 
 using Text = std::function<QString(const rpt::ReportContext &)>;
 
@@ -85,13 +85,13 @@ void detail(rpt::Report &r)
     rpt::Band &b = r.detail;
     b.height = ReportRowHeight;
     columnText(b, VadeTar, 0, rpt::TextContent::field(QStringLiteral("CVADE"), Day));
-    columnText(b, Tutar, 0, rpt::TextContent::field(QStringLiteral("TUTARTL"), Amount));
+    columnText(b, Tutar, 0, rpt::TextContent::field(QStringLiteral("TUTARTL"), AmountFormat));
     columnText(b, IslemTarihi, 0, rpt::TextContent::field(QStringLiteral("HTARIH"), Day));
     columnText(b, Gun, 0, rpt::TextContent::field(QStringLiteral("GUN")));
     columnText(b, EvrakNo, 0, rpt::TextContent::field(QStringLiteral("CEVRAK")));
     columnText(b, Aciklama, 0, rpt::TextContent::field(QStringLiteral("CACIKLAMA")));
     columnText(b, Ba, 0, rpt::TextContent::field(QStringLiteral("BA")));
-    columnText(b, Bakiye, 0, rpt::TextContent::aggregate(QStringLiteral("T"), Amount));
+    columnText(b, Bakiye, 0, rpt::TextContent::aggregate(QStringLiteral("T"), AmountFormat));
 }
 
 void accountFooter(rpt::Group &g)
@@ -99,9 +99,9 @@ void accountFooter(rpt::Group &g)
     rpt::Band &b = g.footer;
     b.height = ReportRowHeight + 10;
     b.addLine(QLineF(0, 1, 718, 1));
-    columnText(b, Tutar, 3, rpt::TextContent::aggregate(QStringLiteral("T"), Amount)).font.setBold(true);
+    columnText(b, Tutar, 3, rpt::TextContent::aggregate(QStringLiteral("T"), AmountFormat)).font.setBold(true);
     rpt::TextItem &v = columnText(b, ReportColumn{IslemTarihi.left, 104, "", Qt::AlignRight}, 3,
-                                  rpt::TextContent::aggregate(QStringLiteral("V"), Amount));
+                                  rpt::TextContent::aggregate(QStringLiteral("V"), AmountFormat));
     v.printable = false;
     const auto days = [](const rpt::ReportContext &c) {
         return weightedDays(c.aggregate(QStringLiteral("V")).toDouble(), c.aggregate(QStringLiteral("T")).toDouble());

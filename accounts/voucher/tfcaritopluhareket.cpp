@@ -41,8 +41,8 @@ using platform::SqlCondition;
 
 namespace {
 
-const QString Cfisno = QStringLiteral("CFISNO");
-const QString Kodu = QStringLiteral("KODU");
+const QString BatchVoucherNo = QStringLiteral("CFISNO");
+const QString BatchAccount = QStringLiteral("KODU");
 
 /// A code column of the lines: the lookup of its "..." button and the
 /// check of a typed code.
@@ -103,7 +103,7 @@ Tfcaritopluhareket::Tfcaritopluhareket(core::Session &session, QWidget *parent)
     // name's lookup field fills.
     d->cariharm.setSql(QStringLiteral("SELECT CARIHARM.*, CAST(NULL AS VARCHAR(50)) AS FISADI FROM CARIHARM "
                                       "WHERE CFISNO = :CFISNO"),
-                       {{Cfisno, 0}});
+                       {{BatchVoucherNo, 0}});
     d->cariharm.events().onNewRecord = [this](Dataset &) { cariharmNewRecord(); };
     setMaster(d->cariharm, QStringLiteral("cariharm"), QStringLiteral("dbo.CARIHARM"));
 
@@ -234,7 +234,7 @@ void Tfcaritopluhareket::showKindName()
 
 void Tfcaritopluhareket::readVoucher(double cfisno)
 {
-    d->cariharm.setParams({{Cfisno, cfisno}});
+    d->cariharm.setParams({{BatchVoucherNo, cfisno}});
     if (d->cariharm.isActive())
         d->cariharm.refresh();
     else
@@ -246,7 +246,7 @@ void Tfcaritopluhareket::loadEntryRecord()
     if (lInserting)
         return;
     if (!d->cariharm.isEditing() && qry().isActive() && !qry().isEmpty())
-        readVoucher(qry().fieldByName(Cfisno).asFloat());
+        readVoucher(qry().fieldByName(BatchVoucherNo).asFloat());
     Tfmastdet2i::loadEntryRecord();
     // Read once the lock is held: they are the lines the save replaces.
     readVoucherLines();
@@ -263,7 +263,7 @@ void Tfcaritopluhareket::recordSaved()
 {
     Tfmastdet2i::recordSaved();
     // The movement service gave the new lines their keys.
-    readVoucher(d->cariharm.fieldByName(Cfisno).asFloat());
+    readVoucher(d->cariharm.fieldByName(BatchVoucherNo).asFloat());
     readVoucherLines();
 }
 
@@ -343,13 +343,13 @@ void Tfcaritopluhareket::FisBasimi1Click()
 void Tfcaritopluhareket::CariKart1Click()
 {
     const Dataset &lines = d->carihar;
-    const QString kodu = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(Kodu).asString().trimmed() : QString();
+    const QString kodu = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(BatchAccount).asString().trimmed() : QString();
     if (kodu.isEmpty())
         return;
     const core::OpenerCall call{.session = session(),
                                 .lsorgu = false,
                                 .lyeni = false,
-                                .csorgu = SqlCondition::equals(Kodu, kodu),
+                                .csorgu = SqlCondition::equals(BatchAccount, kodu),
                                 .cActivePage = QStringLiteral("1"),
                                 .sender = this,
                                 .extras = {{QStringLiteral("cCKP"), QStringLiteral("K")}}};
@@ -373,7 +373,7 @@ void Tfcaritopluhareket::FisDizayni1Click()
     request.FDSetDetail = &d->carihar;
     request.FDSetMaster = &d->cariharm;
     request.FLocateDataSetName = &d->voucher->kart();
-    request.FLocateDataSetKeyField = Kodu;
+    request.FLocateDataSetKeyField = BatchAccount;
     request.FSenderForm = this;
     framework::RaporListesiAc(session(), request);
 }

@@ -10,7 +10,7 @@ namespace vexa::framework {
 
 namespace {
 
-const QString Table = QStringLiteral("ODEMESEKLI");
+const QString PaymentKindTable = QStringLiteral("ODEMESEKLI");
 
 } // namespace
 
@@ -22,7 +22,7 @@ Tfodemesekli::Tfodemesekli(core::Session &session, QWidget *parent)
 
 void Tfodemesekli::MasterShow()
 {
-    cTblName = Table;
+    cTblName = PaymentKindTable;
     cmodul = QStringLiteral("M_TNM_ODEME");
     objkod = QStringLiteral("0067");
     TfBaseFormDBM::MasterShow();
@@ -33,15 +33,15 @@ void Tfodemesekli::MasterShow()
         dSet.insert();
     // Refused without the right to add one.
     if (dSet.state() == platform::Dataset::State::Insert)
-        dSet.fieldByName(Table).setText(DefDeger);
+        dSet.fieldByName(PaymentKindTable).setText(DefDeger);
 }
 
 void Tfodemesekli::dSetBeforeDelete()
 {
     TfBaseFormDBM::dSetBeforeDelete();
     // Inside the delete's transaction: the event goes with the row.
-    core::LogBilgiYaz(session(), Table, QStringLiteral("D"),
-                      Table + QLatin1Char('=') + core::AlanSqlDeger(dSet.fieldByName(Table)), QString(), QString());
+    core::LogBilgiYaz(session(), PaymentKindTable, QStringLiteral("D"),
+                      PaymentKindTable + QLatin1Char('=') + core::AlanSqlDeger(dSet.fieldByName(PaymentKindTable)), QString(), QString());
 }
 
 Tfodemesekli *odemesekliAc(core::Session &session, bool yeni, const platform::SqlCondition &csorgu,

@@ -23,7 +23,7 @@ using platform::SqlCondition;
 
 namespace {
 
-const QString Table = QStringLiteral("OKOD");
+const QString SpecialCodeTable = QStringLiteral("OKOD");
 
 QLabel *captionLabel(QWidget *parent, const QString &name, const QString &caption, int top)
 {
@@ -105,14 +105,14 @@ void Tfozelkod::readGroup()
 void Tfozelkod::MasterShow()
 {
     cmodul = QStringLiteral("M_TNM_OKOD");
-    cTblName = Table;
+    cTblName = SpecialCodeTable;
     csorgu = SqlCondition::equals(QStringLiteral("FALAN"), fistipi);
     readGroup();
     const bool hasParent = !cUstFAlan.isEmpty();
     Label2->setHidden(!hasParent);
     DBEdtUstOKod->setHidden(!hasParent);
     DBEdtUstOKod->setCodeLookup(
-        {Table, SqlCondition::equals(QStringLiteral("FALAN"), cUstFAlan), QStringLiteral("OKOD"), QStringLiteral("OKOD")});
+        {SpecialCodeTable, SqlCondition::equals(QStringLiteral("FALAN"), cUstFAlan), QStringLiteral("OKOD"), QStringLiteral("OKOD")});
 
     TfBaseFormDBM::MasterShow();
 

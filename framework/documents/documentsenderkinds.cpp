@@ -4,7 +4,7 @@ namespace vexa::framework {
 
 namespace {
 
-TemplateName parameter(const char *key)
+TemplateName templateParameter(const char *key)
 {
     return {QLatin1String(key), QString()};
 }
@@ -36,31 +36,31 @@ void registerShippedSenderKinds(DocumentSenderKinds &kinds)
                               TemplateName report = {}, TemplateName automaticReport = {}, Key key = Key::Record) {
         kinds.registerKind(sender, {QLatin1String(keyColumn), key, word, excel, report, automaticReport});
     };
-    add(DocumentSenderKinds::CostStudy, "TEKLIFMALNO", parameter("TEKDOCSABLON"), parameter("TEKXLSSABLON"));
-    add(QStringLiteral("Tfteklif"), "TEKLIFNO", parameter("TEKDOCSABLON"), parameter("TEKXLSSABLON"),
-        parameter("TEKLIFPDFSABLON"), parameter("TEKPDFFR3"));
-    add(QStringLiteral("Tffirsat"), "FIRSATNO", parameter("TEKDOCSABLON"), parameter("TEKXLSSABLON"));
-    add(QStringLiteral("Tfsiparis"), "SIPNO", parameter("SIPDOCSABLON"), parameter("SIPXLSSABLON"),
-        parameter("SIPPDFFR3"));
-    add(QStringLiteral("Tfbtakip"), "BTAKIPMNO", parameter("BAKDOCSABLON"), {});
-    add(QStringLiteral("Tfpolice"), "POLREFNO", parameter("POLDOCSABLON"), {});
-    add(QStringLiteral("Tfarz_b"), "AFIS", parameter("ARZDOCSABLON"), parameter("ARZXLSSABLON"));
-    add(QStringLiteral("Turetimhar"), "FATNO", {}, parameter("FATXLSSABLON"));
-    add(QStringLiteral("Tfirsaliye"), "IRSNO", {}, parameter("IRSXLSSABLON"));
-    add(QStringLiteral("Tfemir"), "EMIRNO", parameter("EMRDOCSABLON"), parameter("EMRXLSSABLON"));
-    add(QStringLiteral("Tfemirsiparis"), "", {}, parameter("EMRXLSSABLON"));
-    add(QStringLiteral("Tfrecete"), "", {}, parameter("RECXLSSABLON"));
+    add(DocumentSenderKinds::CostStudy, "TEKLIFMALNO", templateParameter("TEKDOCSABLON"), templateParameter("TEKXLSSABLON"));
+    add(QStringLiteral("Tfteklif"), "TEKLIFNO", templateParameter("TEKDOCSABLON"), templateParameter("TEKXLSSABLON"),
+        templateParameter("TEKLIFPDFSABLON"), templateParameter("TEKPDFFR3"));
+    add(QStringLiteral("Tffirsat"), "FIRSATNO", templateParameter("TEKDOCSABLON"), templateParameter("TEKXLSSABLON"));
+    add(QStringLiteral("Tfsiparis"), "SIPNO", templateParameter("SIPDOCSABLON"), templateParameter("SIPXLSSABLON"),
+        templateParameter("SIPPDFFR3"));
+    add(QStringLiteral("Tfbtakip"), "BTAKIPMNO", templateParameter("BAKDOCSABLON"), {});
+    add(QStringLiteral("Tfpolice"), "POLREFNO", templateParameter("POLDOCSABLON"), {});
+    add(QStringLiteral("Tfarz_b"), "AFIS", templateParameter("ARZDOCSABLON"), templateParameter("ARZXLSSABLON"));
+    add(QStringLiteral("Turetimhar"), "FATNO", {}, templateParameter("FATXLSSABLON"));
+    add(QStringLiteral("Tfirsaliye"), "IRSNO", {}, templateParameter("IRSXLSSABLON"));
+    add(QStringLiteral("Tfemir"), "EMIRNO", templateParameter("EMRDOCSABLON"), templateParameter("EMRXLSSABLON"));
+    add(QStringLiteral("Tfemirsiparis"), "", {}, templateParameter("EMRXLSSABLON"));
+    add(QStringLiteral("Tfrecete"), "", {}, templateParameter("RECXLSSABLON"));
     add(QStringLiteral("Tfcarikartser"), "", file("raparz.doc"), {});
     add(QStringLiteral("Tfgorusmeler2"), "GORUSNO", file("SantiyeMaster.doc"), {});
-    add(QStringLiteral("Tftalepgiris"), "TALEPNO", parameter("TALEPDOCSABLON"), parameter("TALEPXLSSABLON"));
-    add(QStringLiteral("Tftalepyonetim"), "TALEPNO", parameter("TALEPDOCSABLON"), parameter("TALEPXLSSABLON"));
-    add(QStringLiteral("Tfarac_oto"), "PLAKA", parameter("PKIRASABLON"), {});
+    add(QStringLiteral("Tftalepgiris"), "TALEPNO", templateParameter("TALEPDOCSABLON"), templateParameter("TALEPXLSSABLON"));
+    add(QStringLiteral("Tftalepyonetim"), "TALEPNO", templateParameter("TALEPDOCSABLON"), templateParameter("TALEPXLSSABLON"));
+    add(QStringLiteral("Tfarac_oto"), "PLAKA", templateParameter("PKIRASABLON"), {});
     add(QStringLiteral("Tfegitimk"), "EGITIMNO", {}, {});
-    add(QStringLiteral("Tfcarikart2"), "KODU", parameter("KARTDOCSABLON"), {});
-    add(QStringLiteral("Tfpers"), "PKODU", parameter("PERSDOCSABLON"), parameter("PERSXLSSABLON"), {}, {},
+    add(QStringLiteral("Tfcarikart2"), "KODU", templateParameter("KARTDOCSABLON"), {});
+    add(QStringLiteral("Tfpers"), "PKODU", templateParameter("PERSDOCSABLON"), templateParameter("PERSXLSSABLON"), {}, {},
         Key::PersonnelCode);
-    add(QStringLiteral("Tfkysbelge"), "", parameter("KYSBELGEDOCSABL"), {});
-    add(QStringLiteral("Tfsikayet"), "", parameter("SIKAYTDOCSABLON"), {});
+    add(QStringLiteral("Tfkysbelge"), "", templateParameter("KYSBELGEDOCSABL"), {});
+    add(QStringLiteral("Tfsikayet"), "", templateParameter("SIKAYTDOCSABLON"), {});
 }
 
 } // namespace vexa::framework

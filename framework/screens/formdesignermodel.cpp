@@ -9,7 +9,7 @@ namespace vexa::framework {
 
 namespace {
 
-const QString Yes = QStringLiteral("E");
+const QString Marked = QStringLiteral("E");
 
 struct RowDefinition
 {
@@ -75,7 +75,7 @@ bool applies(const QString &row, ControlKind kind)
 
 QString mark(int marks, int bit)
 {
-    return marks & bit ? Yes : QString();
+    return marks & bit ? Marked : QString();
 }
 
 /// The size a control of a kind is made in when it is added.
@@ -364,7 +364,7 @@ void FormDesignerModel::setProperty(const QString &name, const QString &text)
             throw platform::UserError(QStringLiteral("\"%1\" geçerli bir tam sayı değil").arg(text));
     }
     const auto setMark = [&text](DesignerItem &item, int bit) {
-        item.marks = text == Yes ? item.marks | bit : item.marks & ~bit;
+        item.marks = text == Marked ? item.marks | bit : item.marks & ~bit;
     };
     for (int index : std::as_const(m_selection)) {
         DesignerItem &item = m_items[index];
@@ -492,9 +492,9 @@ QList<ScreenDesignRow> FormDesignerModel::designRows(const DesignedScreen &scree
         }
         // A column that may not be null is always required.
         const bool text = item.kind == ControlKind::Label || item.kind == ControlKind::DataLabel;
-        if (!text && row.XNULL != Yes && !row.XITMGET.isEmpty()
+        if (!text && row.XNULL != Marked && !row.XITMGET.isEmpty()
             && notNullColumns.contains(row.XITMGET, Qt::CaseInsensitive))
-            row.XNULL = Yes;
+            row.XNULL = Marked;
         rows << row;
     }
     return rows;

@@ -24,16 +24,16 @@ void AdminCards::registerInto(core::Registry &registry)
     openers.registerOpener(QStringLiteral("kullanAc"),
                            [](const core::OpenerCall &call) { kullanAc(call.session, call.extra(QStringLiteral("cKultip"))); });
     // The user card's editors take "cUser" (or "cKno" and "cGrupKod") and the card's "cmodul".
-    const auto codeList = [&openers](const char *name, UserCodeList list) {
+    const auto codeList = [&openers](const char *name, UserCodeKind list) {
         openers.registerOpener(QLatin1String(name), [list](const core::OpenerCall &call) {
             kullanhAc(call.session, list, call.lyeni, call.csorgu, call.cActivePage, call.extra(QStringLiteral("cUser")),
                       call.extra(QStringLiteral("cmodul")), call.sender);
         });
     };
-    codeList("kullanhAc", UserCodeList::AuthorisationCodes);
-    codeList("kullanhkAc", UserCodeList::CashDesks);
-    codeList("kullanhdAc", UserCodeList::Warehouses);
-    codeList("kullanhrAc", UserCodeList::Shelves);
+    codeList("kullanhAc", UserCodeKind::AuthorisationCodes);
+    codeList("kullanhkAc", UserCodeKind::CashDesks);
+    codeList("kullanhdAc", UserCodeKind::Warehouses);
+    codeList("kullanhrAc", UserCodeKind::Shelves);
     openers.registerOpener(QStringLiteral("kullan_grupAc"), [](const core::OpenerCall &call) {
         kullan_grupAc(call.session, call.lyeni, call.csorgu, call.cActivePage, call.extra(QStringLiteral("cKno")),
                       call.extra(QStringLiteral("cGrupKod")), call.extra(QStringLiteral("cmodul")), call.sender);

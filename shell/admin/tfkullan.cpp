@@ -87,17 +87,17 @@ const PageSpec &specOf(UserCardPage page)
     return Pages[size_t(page)];
 }
 
-UserCodeList codeListOf(UserCardPage page)
+UserCodeKind codeListOf(UserCardPage page)
 {
     switch (page) {
     case UserCardPage::KasaKod:
-        return UserCodeList::CashDesks;
+        return UserCodeKind::CashDesks;
     case UserCardPage::Depo:
-        return UserCodeList::Warehouses;
+        return UserCodeKind::Warehouses;
     case UserCardPage::Raf:
-        return UserCodeList::Shelves;
+        return UserCodeKind::Shelves;
     default:
-        return UserCodeList::AuthorisationCodes;
+        return UserCodeKind::AuthorisationCodes;
     }
 }
 

@@ -15,7 +15,7 @@ namespace vexa::shell {
 
 namespace {
 
-const QString Kno = QStringLiteral("KNO");
+const QString KullanhKno = QStringLiteral("KNO");
 
 struct ListForm
 {
@@ -27,7 +27,7 @@ struct ListForm
     bool userMustExist;
 };
 
-const ListForm &formOf(UserCodeList list)
+const ListForm &formOf(UserCodeKind list)
 {
     static const ListForm forms[] = {
         {"fkullanh", "KULLANH", "0982", "Kullanıcı Yetki Kodları", false},
@@ -84,7 +84,7 @@ void Tfkullanh::MasterShow()
 
 void Tfkullanh::dSetNewRecord()
 {
-    dSet.fieldByName(Kno).setValue(cUser);
+    dSet.fieldByName(KullanhKno).setValue(cUser);
 }
 
 void Tfkullanh::dSetBeforePostCheck()
@@ -92,8 +92,8 @@ void Tfkullanh::dSetBeforePostCheck()
     UserListEditor::dSetBeforePostCheck();
     if (!formOf(list).userMustExist)
         return;
-    if (core::KodKontrol(session(), QStringLiteral("KULLAN"), Kno, platform::SqlCondition(), QString(), this,
-                         core::CodeCheck::MustExist, dSet.fieldByName(Kno).asString())
+    if (core::KodKontrol(session(), QStringLiteral("KULLAN"), KullanhKno, platform::SqlCondition(), QString(), this,
+                         core::CodeCheck::MustExist, dSet.fieldByName(KullanhKno).asString())
         == core::CodeCheckResult::Missing)
         throw platform::Abort();
 }
@@ -119,10 +119,10 @@ void Tfkullan_grup::dSetNewRecord()
     if (!cGrupKod.isEmpty())
         dSet.fieldByName(QStringLiteral("GRUPKOD")).setValue(cGrupKod);
     if (!cKno.isEmpty())
-        dSet.fieldByName(Kno).setValue(cKno);
+        dSet.fieldByName(KullanhKno).setValue(cKno);
 }
 
-Tfkullanh *kullanhAc(core::Session &session, UserCodeList list, bool lyeni, const platform::SqlCondition &csorgu,
+Tfkullanh *kullanhAc(core::Session &session, UserCodeKind list, bool lyeni, const platform::SqlCondition &csorgu,
                      const QString &cActivePage, const QString &cUser, const QString &cmodul, QObject *sender)
 {
     return openEditor<Tfkullanh>(session, lyeni, csorgu, cActivePage, cmodul, sender, [&](Tfkullanh &form) {

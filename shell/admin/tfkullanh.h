@@ -7,7 +7,7 @@
 namespace vexa::shell {
 
 /// The code lists of a user that the user card edits one row at a time.
-enum class UserCodeList {
+enum class UserCodeKind {
     /// KULLANH: the authorisation codes the user sees.
     AuthorisationCodes,
     /// KULLANHK: the cash desks.
@@ -41,7 +41,7 @@ class Tfkullanh final : public UserListEditor
 public:
     explicit Tfkullanh(core::Session &session, QWidget *parent = nullptr);
 
-    UserCodeList list = UserCodeList::AuthorisationCodes;
+    UserCodeKind list = UserCodeKind::AuthorisationCodes;
     QString cUser;
 
     void MasterShow() override;
@@ -66,7 +66,7 @@ public:
 /// Opens the editor of `list`: `lyeni` a new row of `cUser`, `csorgu` the
 /// rows listed (an existing row: its key), `cActivePage` "1" the entry page
 /// alone, `cmodul` the card's module right, `sender` the card.
-Tfkullanh *kullanhAc(core::Session &session, UserCodeList list, bool lyeni, const platform::SqlCondition &csorgu,
+Tfkullanh *kullanhAc(core::Session &session, UserCodeKind list, bool lyeni, const platform::SqlCondition &csorgu,
                      const QString &cActivePage, const QString &cUser, const QString &cmodul, QObject *sender);
 
 /// Opens the group-membership editor, as kullanhAc does.

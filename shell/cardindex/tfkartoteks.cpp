@@ -28,7 +28,7 @@ namespace vexa::shell {
 
 namespace {
 
-const QString Kul = QStringLiteral("KUL");
+const QString KartoteksKul = QStringLiteral("KUL");
 
 } // namespace
 
@@ -70,7 +70,7 @@ Tfkartoteks::Tfkartoteks(core::Session &session, QWidget *parent)
     DBGrid1 = new framework::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(DBGrid1, 1);
-    d->level.addColumn(Kul, QStringLiteral("Kullanıcı kodu"), 200);
+    d->level.addColumn(KartoteksKul, QStringLiteral("Kullanıcı kodu"), 200);
     d->level.options() = framework::GridViewOptions{};
     DBGrid1->setLevel(&d->level);
     if (QTableView *view = DBGrid1->view(d->level)) {
@@ -114,19 +114,19 @@ void Tfkartoteks::FormShow()
 
 void Tfkartoteks::kullRefresh()
 {
-    const QString current = d->kull.isActive() && !d->kull.isEmpty() ? d->kull.fieldByName(Kul).asString() : QString();
+    const QString current = d->kull.isActive() && !d->kull.isEmpty() ? d->kull.fieldByName(KartoteksKul).asString() : QString();
     d->kull.close();
     d->kull.setSql(QStringLiteral("SELECT * FROM KULL ORDER BY KUL"));
     framework::openListQuery(d->kull);
     if (!current.isEmpty())
-        d->kull.locate(Kul, current);
+        d->kull.locate(KartoteksKul, current);
 }
 
 bool Tfkartoteks::currentOwner(QString &code, QString &stored) const
 {
     if (!d->kull.isActive() || d->kull.isEmpty())
         return false;
-    code = d->kull.fieldByName(Kul).asString();
+    code = d->kull.fieldByName(KartoteksKul).asString();
     stored = d->kull.fieldByName(QStringLiteral("SIFRE")).asString();
     return true;
 }

@@ -32,7 +32,6 @@ using platform::Dataset;
 
 namespace {
 
-constexpr int Evet = core::mesajSonucu::Evet;
 const QString DeleteQuestion = QStringLiteral("Kayıt silinecek?");
 
 /// The accounts 120.01 (a customer), 120.02 and 320.01 (a supplier), the
@@ -380,10 +379,10 @@ TEST_P(MovementForm, ATransferKeepsOneCounterRowWhichRefusesSaveAndDelete)
     EXPECT_FALSE(run([&] { other->btnpostClick(); }));
     EXPECT_EQ(messages.lastText(), accounts::AccountMovements::counterRowMessage());
     messages.clear();
-    messages.answer(Evet);
+    messages.answer(core::mesajSonucu::Evet);
     other->btncancelClick();
     messages.clear();
-    messages.answer(Evet);
+    messages.answer(core::mesajSonucu::Evet);
     EXPECT_FALSE(run([&] { other->btniptalClick(); }));
     EXPECT_EQ(messages.lastText(), accounts::AccountMovements::counterRowMessage());
     EXPECT_EQ(count(counters), 1);
@@ -391,7 +390,7 @@ TEST_P(MovementForm, ATransferKeepsOneCounterRowWhichRefusesSaveAndDelete)
 
     // Deleting the movement deletes its pair, and says so in the event log.
     messages.clear();
-    messages.answer(Evet);
+    messages.answer(core::mesajSonucu::Evet);
     ASSERT_TRUE(run([&] { form->btniptalClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(messages.shown().value(0).text, DeleteQuestion);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARIHAR")), 0);
@@ -420,10 +419,10 @@ TEST_P(MovementForm, RowsOfAnotherSourceAreNeitherSavedNorDeleted)
         messages.clear();
         EXPECT_FALSE(run([&] { form->btnpostClick(); }));
         EXPECT_EQ(messages.takeTexts(), QStringList {QString::fromUtf8(c.saveText)});
-        messages.answer(Evet);
+        messages.answer(core::mesajSonucu::Evet);
         form->btncancelClick();
         messages.clear();
-        messages.answer(Evet);
+        messages.answer(core::mesajSonucu::Evet);
         EXPECT_FALSE(run([&] { form->btniptalClick(); }));
         EXPECT_EQ(messages.takeTexts(), (QStringList {DeleteQuestion, QString::fromUtf8(c.deleteText)}))
             << "refused once the deletion is confirmed";

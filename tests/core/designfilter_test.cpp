@@ -37,7 +37,7 @@ struct Header
 
 const QString Design = QStringLiteral("ekran 0009, SISNO");
 
-class DesignFilter : public vexa::testing::DictionaryTest
+class DesignFilterTest : public vexa::testing::DictionaryTest
 {
 protected:
     void SetUp() override
@@ -73,7 +73,7 @@ protected:
     }
 };
 
-TEST_P(DesignFilter, PlaceholdersTakeTheRecordsTypedValues)
+TEST_P(DesignFilterTest, PlaceholdersTakeTheRecordsTypedValues)
 {
     Header c1(QStringLiteral("C1"), 5);
     EXPECT_EQ(devices(QStringLiteral("KODU=:KODU"), &c1.ds), (QStringList{"S1", "S2"}));
@@ -88,7 +88,7 @@ TEST_P(DesignFilter, PlaceholdersTakeTheRecordsTypedValues)
     EXPECT_EQ(devices(QStringLiteral("   "), nullptr).size(), 4);
 }
 
-TEST_P(DesignFilter, RefusesWhatCouldChangeTheStatementAndNamesAMissingField)
+TEST_P(DesignFilterTest, RefusesWhatCouldChangeTheStatementAndNamesAMissingField)
 {
     Header c1(QStringLiteral("C1"), 5);
     const struct
@@ -116,7 +116,7 @@ TEST_P(DesignFilter, RefusesWhatCouldChangeTheStatementAndNamesAMissingField)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM TSTCIHAZ")).toInt(), 4);
 }
 
-TEST_P(DesignFilter, AFilterThatCallsOrReadsBeyondItsTableIsRefusedAndRunsNothing)
+TEST_P(DesignFilterTest, AFilterThatCallsOrReadsBeyondItsTableIsRefusedAndRunsNothing)
 {
     // Another workstation in the middle of a save.
     vexa::platform::Database other;
@@ -166,4 +166,4 @@ TEST_P(DesignFilter, AFilterThatCallsOrReadsBeyondItsTableIsRefusedAndRunsNothin
 
 } // namespace
 
-VEXA_INSTANTIATE_BACKENDS(DesignFilter);
+VEXA_INSTANTIATE_BACKENDS(DesignFilterTest);

@@ -27,7 +27,6 @@ using framework::Tfformdizayn;
 
 namespace {
 
-constexpr int Evet = core::mesajSonucu::Evet;
 const QString LongCaption = QStringLiteral("Müşterinin fişte görünen numarası ve açıklaması");
 
 ScreenDesignRow row(const char *itm, const char *typ, const char *itmtip, const char *field, int tab, QRect geometry)
@@ -255,7 +254,7 @@ TEST_P(FormDesigner, ASavedScreenKeepsEveryItemInTabOrderAndWhatTheDictionaryReq
     // The stored width is the form's; the window holds the property grid too.
     EXPECT_EQ(form->width(), 420 + form->grdOzellik->width());
 
-    messages.answer(Evet);
+    messages.answer(core::mesajSonucu::Evet);
     form->btnKaydet->click();
     EXPECT_EQ(messages.takeTexts(),
               (QStringList{QStringLiteral("Kaydetmek istediğinize emin misiniz?"), QStringLiteral("Kayıt işlemi tamamlanmıştır")}));
@@ -295,7 +294,7 @@ TEST_P(FormDesigner, AFailingRowLeavesTheEarlierDesignWhole)
                                    "BEGIN SELECT RAISE(ABORT, 'ariza'); END"));
     }
 
-    messages.answer(Evet);
+    messages.answer(core::mesajSonucu::Evet);
     form->btnKaydet->click();
     ASSERT_EQ(messages.shown().size(), 2);
     EXPECT_EQ(messages.shown().at(1).caption, QStringLiteral("Hata"));
@@ -324,7 +323,7 @@ TEST_P(FormDesigner, TheStandardScreenReplacesNothingUntilSaved)
     whileDesignerOpen([&](Tfformdizayn &form) {
         EXPECT_EQ(form.cItmlKod, QStringLiteral("9002"));
         shown = form.model().count();
-        messages.answer(Evet);
+        messages.answer(core::mesajSonucu::Evet);
         form.btnStandartEkran->click();
         EXPECT_EQ(messages.lastText(), QStringLiteral("Standart ekranı yüklemek istediğinize emin misiniz?"));
         // The shipped screen's five labels and five edits.

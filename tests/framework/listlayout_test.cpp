@@ -45,7 +45,7 @@ ListDesignRow column(const QString &saha, const QString &caption = QString(), in
     return r;
 }
 
-const QString Lines = QStringLiteral("(select count(*) as N from TEKLIFD D where D.FISNO=TEKLIF.FISNO) as satir");
+const QString LineCount = QStringLiteral("(select count(*) as N from TEKLIFD D where D.FISNO=TEKLIF.FISNO) as satir");
 
 /// A quotation list: plain fields, two computed columns, a summed amount and
 /// a sub-select whose text holds " as " before its own alias.
@@ -56,7 +56,7 @@ QList<ListDesignRow> quotationDesign()
             column(QStringLiteral("KODU")),
             column(QStringLiteral("XFIRMA"), QStringLiteral("Firma"), 200),
             column(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 90, QStringLiteral("E"), 2),
-            column(Lines, QStringLiteral("Satır")),
+            column(LineCount, QStringLiteral("Satır")),
             column(QStringLiteral("XCB"), QStringLiteral("Bakiye"))};
 }
 
@@ -83,7 +83,7 @@ TEST(ListLayoutBuilder, ColumnListOfADesignWithComputedColumns)
     EXPECT_TRUE(layout.descending);
     EXPECT_EQ(layout.table, QStringLiteral("TEKLIF"));
     EXPECT_EQ(layout.columnList, QStringLiteral("FISNO,KODU,") + FirmaOf.arg(QStringLiteral("TEKLIF"))
-                                     + QStringLiteral(",TUTAR,") + Lines + QLatin1Char(',')
+                                     + QStringLiteral(",TUTAR,") + LineCount + QLatin1Char(',')
                                      + BalanceOf.arg(QStringLiteral("TEKLIF")));
 
     QStringList fields, captions;
@@ -107,7 +107,7 @@ TEST(ListLayoutBuilder, HistoryListLeadsWithTheLogColumnsAndReadsTheHistoryTable
         "LOGREFNO,LOGUSER,LOGTARIH,(case when LOGTIP='I' then 'Yeni Kayıt' when LOGTIP='U' then 'Düzeltme' when "
         "LOGTIP='D' then 'Kayıt İptal' end) as LOGTIP,");
     EXPECT_EQ(layout.columnList, lead + QStringLiteral("FISNO,KODU,") + FirmaOf.arg(QStringLiteral("TEKLIF_LOG"))
-                                     + QStringLiteral(",TUTAR,") + QString(Lines).replace("TEKLIF.", "TEKLIF_LOG.")
+                                     + QStringLiteral(",TUTAR,") + QString(LineCount).replace("TEKLIF.", "TEKLIF_LOG.")
                                      + QLatin1Char(',') + BalanceOf.arg(QStringLiteral("TEKLIF_LOG")));
     ASSERT_EQ(layout.columns.size(), 10);
     EXPECT_EQ(layout.columns[0].caption, QStringLiteral("Log Ref.No"));

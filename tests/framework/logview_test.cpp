@@ -33,8 +33,8 @@ using State = platform::Dataset::State;
 
 namespace {
 
-const QString Module = QStringLiteral("M_ORNEKBELGE");
-const framework::LineTable Lines{QStringLiteral("ORNEKBELGEH"), {QStringLiteral("BELGENO")}, QStringLiteral("SIRANO")};
+const QString LoggedModule = QStringLiteral("M_ORNEKBELGE");
+const framework::LineTable LoggedLines{QStringLiteral("ORNEKBELGEH"), {QStringLiteral("BELGENO")}, QStringLiteral("SIRANO")};
 
 /// The document's header on a single-table form, and the document with its
 /// lines on a document form.
@@ -45,27 +45,27 @@ public:
     void MasterShow() override
     {
         cTblName = QStringLiteral("ORNEKBELGE");
-        cmodul = Module;
+        cmodul = LoggedModule;
         objkod = QStringLiteral("9003");
         TfBaseFormDBM::MasterShow();
     }
 };
 
-class BelgeForm final : public framework::Tfmastdet2
+class LoggedForm final : public framework::Tfmastdet2
 {
 public:
-    explicit BelgeForm(core::Session &session)
+    explicit LoggedForm(core::Session &session)
         : Tfmastdet2(session)
     {
         setObjectName(QStringLiteral("fOrnekBelge"));
         setMaster(belge, QStringLiteral("ornekbelge"));
-        setDetail(satirlar, QStringLiteral("ornekbelgeh"), Lines);
+        setDetail(satirlar, QStringLiteral("ornekbelgeh"), LoggedLines);
     }
     void MasterShow() override
     {
         cTblName = QStringLiteral("ORNEKBELGE");
         cPKey = QStringList{QStringLiteral("BELGENO")};
-        cmodul = Module;
+        cmodul = LoggedModule;
         objkod = QStringLiteral("9003");
         Tfmastdet2::MasterShow();
     }
@@ -113,7 +113,7 @@ protected:
         DocumentTest::SetUp();
         if (IsSkipped())
             return;
-        grant(Module, {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
+        grant(LoggedModule, {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
         grant(QStringLiteral("M_YTK"), {QStringLiteral("YTK_LOGVIEW")});
         conn().exec(QStringLiteral("INSERT INTO KOY (KOY, ACIKLAMA) VALUES ('E2', 'İkinci Köy')"));
         // Document 2 changed once and kept as a revision; document 1 changed once.
@@ -281,7 +281,7 @@ TEST_P(LogView, TheBaseFormsHistoryItemOpensTheViewerOnTheRecordsHistory)
     EXPECT_EQ(column(viewer->qry(), QStringLiteral("EVRAKNO")), QStringList{QStringLiteral("E2")}) << "the record's own, without its revision";
     viewer.reset();
 
-    auto document = std::make_unique<BelgeForm>(session());
+    auto document = std::make_unique<LoggedForm>(session());
     document->MasterShow();
     ASSERT_TRUE(document->qry().locate(QStringLiteral("BELGENO"), 2));
     ASSERT_TRUE(document->SayfaGec(document->TabSheet1, false));

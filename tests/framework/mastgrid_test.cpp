@@ -25,7 +25,7 @@ using platform::FieldType;
 
 namespace {
 
-const QString Module = QStringLiteral("M_KURLAR");
+const QString RatesModule = QStringLiteral("M_KURLAR");
 
 /// A derived form that counts the runs of its grid's edit-button handler.
 class RateForm : public TFmastgrid
@@ -78,7 +78,7 @@ protected:
         for (const QString &action : actions)
             db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) "
                                      "VALUES ('7', :MODUL, :YETKIKODU, 'E')"),
-                      {{QStringLiteral("MODUL"), Module}, {QStringLiteral("YETKIKODU"), action}});
+                      {{QStringLiteral("MODUL"), RatesModule}, {QStringLiteral("YETKIKODU"), action}});
     }
 
     /// The form as its opener leaves it: bound, its module set, MasterShow run.
@@ -86,7 +86,7 @@ protected:
     {
         grant(actions);
         auto form = std::make_unique<RateForm>(session());
-        form->cmodul = Module;
+        form->cmodul = RatesModule;
         form->setDataSource(level);
         form->MasterShow();
         return form;
@@ -367,7 +367,7 @@ TEST_P(Mastgrid, ShowsInTheContentColourWithThePlatformsToolbarAndFreesItselfOnC
     session().slot<framework::Skin>().IcerikRengi = 0x3060C0;
     grant({"UPD", "INS"});
     QPointer<RateForm> form = new RateForm(session());
-    form->cmodul = Module;
+    form->cmodul = RatesModule;
     form->setDataSource(level);
     form->MasterShow();
     form->show();

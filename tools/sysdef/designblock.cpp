@@ -79,7 +79,7 @@ DataRow headerRow(const SourceReader &reader, const QList<Token> &header)
     return row;
 }
 
-DataRow itemRow(const SourceReader &reader, const QList<Token> &tokens, const DataRow &header)
+DataRow designItemRow(const SourceReader &reader, const QList<Token> &tokens, const DataRow &header)
 {
     DataRow row = designRow(reader, header.text(QStringLiteral("RKODU")), header.text(QStringLiteral("RAPNO")));
     row.set(QStringLiteral("SECDIZ"), header.value(QStringLiteral("SECDIZ")), row.where);
@@ -110,7 +110,7 @@ void DesignBlock::parse(SourceReader &reader, const QList<SourceReader::Token> &
                               .arg(headRow.text(QStringLiteral("RKODU")), headRow.text(QStringLiteral("RAPNO")));
     QString trimmed;
     while (reader.nextBlockLine(trimmed, block, start))
-        model.rows.append(itemRow(reader, reader.tokenize(trimmed, SourceReader::Punctuation::InWords), headRow));
+        model.rows.append(designItemRow(reader, reader.tokenize(trimmed, SourceReader::Punctuation::InWords), headRow));
 }
 
 void DesignBlock::assignKeys(SysdefModel &model)

@@ -22,7 +22,7 @@ const QString RightColumn = QStringLiteral("MENU_DEFINE");
 const QString Separator = QStringLiteral("-");
 const QString SeparatorRight = QStringLiteral("MENU_SEPARATOR");
 
-const QStringList &compilerColumns()
+const QStringList &menuCompilerColumns()
 {
     static const QStringList columns{IdColumn, ParentColumn, CodeColumn};
     return columns;
@@ -59,7 +59,7 @@ DataRow menuRow(const SourceReader &reader, const QList<Token> &tokens)
     for (; i < tokens.size(); ++i) {
         if (tokens.at(i).kind != Token::Kind::Attribute)
             reader.fail(QStringLiteral("malformed line: unexpected '%1' in menu row %2").arg(tokens.at(i).text, first.text));
-        reader.setAttribute(row, tokens.at(i), compilerColumns());
+        reader.setAttribute(row, tokens.at(i), menuCompilerColumns());
     }
     if (!row.columns.contains(RightColumn)) {
         if (row.text(CaptionColumn) != Separator)

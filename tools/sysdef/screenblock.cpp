@@ -10,7 +10,7 @@ namespace {
 using Token = SourceReader::Token;
 
 /// The columns that the block numbers itself.
-const QStringList &compilerColumns()
+const QStringList &screenCompilerColumns()
 {
     static const QStringList columns{QStringLiteral("XOBJ"), QStringLiteral("XITM")};
     return columns;
@@ -88,7 +88,7 @@ DataRow formRow(const SourceReader &reader, const QList<Token> &header, const QS
         else if (t.kind == Token::Kind::Word && SourceReader::isIdentifier(t.text))
             reader.setValue(row, QStringLiteral("XTABLE"), t.text);
         else if (t.kind == Token::Kind::Attribute)
-            reader.setAttribute(row, t, compilerColumns());
+            reader.setAttribute(row, t, screenCompilerColumns());
         else if (t.kind != Token::Kind::Word || !readGeometry(reader, row, t.text))
             reader.fail(QStringLiteral("malformed line: unexpected '%1' in the screen line").arg(t.text));
     }
@@ -97,7 +97,7 @@ DataRow formRow(const SourceReader &reader, const QList<Token> &header, const QS
     return row;
 }
 
-DataRow itemRow(const SourceReader &reader, const QList<Token> &tokens, const QString &objkod, int item)
+DataRow screenItemRow(const SourceReader &reader, const QList<Token> &tokens, const QString &objkod, int item)
 {
     const Token &first = tokens.first();
     const QString kind = first.text;
@@ -125,7 +125,7 @@ DataRow itemRow(const SourceReader &reader, const QList<Token> &tokens, const QS
         } else if (word && flagColumns().contains(t.text)) {
             reader.setValue(row, flagColumns().value(t.text), QStringLiteral("E"));
         } else if (t.kind == Token::Kind::Attribute) {
-            reader.setAttribute(row, t, compilerColumns());
+            reader.setAttribute(row, t, screenCompilerColumns());
         } else if (!word || !readGeometry(reader, row, t.text)) {
             reader.fail(QStringLiteral("malformed line: unexpected '%1' in the %2 item").arg(t.text, kind));
         }
@@ -153,7 +153,7 @@ void ScreenBlock::parse(SourceReader &reader, const QList<SourceReader::Token> &
     QString trimmed;
     int item = 0;
     while (reader.nextBlockLine(trimmed, QStringLiteral("screen ") + objkod, start))
-        model.rows.append(itemRow(reader, reader.tokenize(trimmed, SourceReader::Punctuation::InWords), objkod, ++item));
+        model.rows.append(screenItemRow(reader, reader.tokenize(trimmed, SourceReader::Punctuation::InWords), objkod, ++item));
 }
 
 } // namespace vexa::tools
