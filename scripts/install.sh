@@ -13,7 +13,7 @@ packages=(
   postgresql-15 postgresql-contrib libpq-dev
   postgresql-client cron
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth jq
+  xvfb xauth jq python3
   libxlsxwriter-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
 )
 
