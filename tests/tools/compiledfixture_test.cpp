@@ -7,7 +7,8 @@ using vexa::platform::Query;
 
 namespace {
 
-const QString GoldenFile = QStringLiteral(VEXA_TOOLS_TEST_DIR "/golden/shipped-sysdef.txt");
+const QString FixtureFile = QStringLiteral(VEXA_SOURCE_ROOT "/tests/samplemodule/samplemodule.sysdef");
+const QString GoldenFile = QStringLiteral(VEXA_TOOLS_TEST_DIR "/golden/samplemodule-sysdef.txt");
 
 /// Every table of a compiled file in name order: its CREATE statement, then
 /// its rows in key order, one a line, each value as SQLite quotes it (so that
@@ -63,18 +64,24 @@ std::string minus(const QStringList &a, const QStringList &b)
     return only.join(QLatin1Char('\n')).toStdString();
 }
 
-class ShippedSysdefTest : public vexa::testing::SysdefTest
+class CompiledFixtureTest : public vexa::testing::SysdefTest
 {
 };
 
-// The golden file is the compiled shipped sources; a change to the sources or
-// the compiler that changes a row shows here. When the change is meant, the
-// test leaves the new dump beside the test program to replace the golden file.
-TEST_F(ShippedSysdefTest, CompilesToTheRowsOfTheGoldenDump)
+// The golden file is the sample module's source compiled after the dictionary:
+// each kind of block (tables with keys and history, screens, list designs,
+// menu rows) as the compiler writes it, so that a change to the compiler
+// that changes a row shows here. When the change is meant, the test leaves
+// the new dump beside the test program to replace the golden file. What the
+// shipped sources hold is checked by what it means (the shipped designs,
+// menu codes and references), not by a dump.
+TEST_F(CompiledFixtureTest, TheSampleModuleCompilesToTheRowsOfTheGoldenDump)
 {
-    // The program's file as the build compiled it: resources/sysdef and the
-    // modules' files.
-    const QStringList actual = dumpOf(QStringLiteral(VEXA_SYSDEF_FILE));
+    QFile fixture(FixtureFile);
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << qPrintable(FixtureFile);
+    const QByteArray text = fixture.readAll();
+    ASSERT_EQ(compile({{"samplemodule.sysdef", text.constData()}}), QString());
+    const QStringList actual = dumpOf(output());
 
     QFile golden(GoldenFile);
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(GoldenFile);
@@ -82,7 +89,7 @@ TEST_F(ShippedSysdefTest, CompilesToTheRowsOfTheGoldenDump)
     expected.removeLast();
 
     if (actual != expected) {
-        const QString written = QStringLiteral(VEXA_TOOLS_TEST_OUTPUT_DIR "/shipped-sysdef.txt");
+        const QString written = QStringLiteral(VEXA_TOOLS_TEST_OUTPUT_DIR "/samplemodule-sysdef.txt");
         QFile out(written);
         if (out.open(QIODevice::WriteOnly | QIODevice::Text))
             out.write((actual.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
