@@ -1,5 +1,6 @@
 #include "messaging/mailaccount.h"
 
+#include "core/rights/rights.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "messaging/smtpgonder.h"
@@ -37,7 +38,7 @@ std::optional<MailAccount> senderAccount(core::Session &session)
 {
     if (std::optional<MailAccount> own = firstAccountOf(session, session.KullaniciKodu))
         return own;
-    return firstAccountOf(session, QStringLiteral("99"));
+    return firstAccountOf(session, core::AdministratorUser);
 }
 
 SmtpAccount smtpAccountOf(const core::Session &session, const MailAccount &account)

@@ -1,5 +1,6 @@
 #include "schema/seeds.h"
 
+#include "core/rights/rights.h"
 #include "core/security/passwordhash.h"
 #include "core/session/session.h"
 #include "core/settings/settingsload.h"
@@ -75,23 +76,22 @@ Step boardLayout(const char *table)
     };
 }
 
-const QString Administrator = QStringLiteral("99");
 
 /// The administrator, who passes every right check; the first login asks
 /// for a password of the user's own.
 void addAdministrator(const Seeding &s)
 {
     platform::Transaction tx(s.firm);
-    const platform::SqlParams code{{QStringLiteral("KNO"), Administrator}};
+    const platform::SqlParams code{{QStringLiteral("KNO"), core::AdministratorUser}};
     if (s.firm.scalar(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = :KNO"), code).toInt() > 0)
         return;
     s.firm.exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI, SIFRE, AKTIF, KULTIP, KULTIPD, KULTIPW, KULTIPM, GRUPKODWEB, "
                                "SIFREYENILE) VALUES (:KNO, :ADI, :SIFRE, 'E', 'K', 'E', 'H', 'H', 'ADMIN', 'E')"),
-                {{QStringLiteral("KNO"), Administrator},
+                {{QStringLiteral("KNO"), core::AdministratorUser},
                  {QStringLiteral("ADI"), QStringLiteral("Yönetici")},
                  {QStringLiteral("SIFRE"), core::hashPassword(s.context.administratorPassword)}});
     tx.commit();
-    s.log.LogEkle(QStringLiteral("%1 (Eklenen Kullanıcı: %2)").arg(s.step, Administrator));
+    s.log.LogEkle(QStringLiteral("%1 (Eklenen Kullanıcı: %2)").arg(s.step, core::AdministratorUser));
 }
 
 /// The calendar year of the working date, active, when the firm has no period.

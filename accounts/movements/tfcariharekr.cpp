@@ -240,7 +240,7 @@ void Tfcariharekr::cariharNewRecord()
     if (core::parameterText(core::ParlOku(s, QStringLiteral("YETKIKODUOTM"))) == QLatin1String("E"))
         row.fieldByName(QStringLiteral("YETKIKODU"))
             .setValue(core::DegerAl(s, QStringLiteral("KULLANH"), QStringLiteral("MIN(YETKIKODU)"), ownRows));
-    const bool administrator = s.KullaniciKodu == QLatin1String("99");
+    const bool administrator = core::isAdministrator(s);
     row.fieldByName(QStringLiteral("KASAKOD"))
         .setValue(administrator
                       ? core::DegerAl(s, QStringLiteral("KASAM"), QStringLiteral("MIN(KASAKOD)"), {})

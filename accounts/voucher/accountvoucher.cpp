@@ -210,7 +210,7 @@ void AccountVoucher::cariharNewRecord()
     l.fieldByName(Ba).setValue(k ? k->BA : QString());
     l.fieldByName(Cfisno).setValue(cfisno());
     if (icinsi == QLatin1String("N")) {
-        const bool administrator = s.KullaniciKodu == QLatin1String("99");
+        const bool administrator = core::isAdministrator(s);
         l.fieldByName(QStringLiteral("KASAKOD"))
             .setValue(administrator ? core::DegerAl(s, QStringLiteral("KASAM"), QStringLiteral("MIN(KASAKOD)"), {})
                                     : core::DegerAl(s, QStringLiteral("KULLANHK"), QStringLiteral("MIN(KASAKOD)"),

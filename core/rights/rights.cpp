@@ -13,11 +13,6 @@ using platform::SqlCondition;
 
 namespace {
 
-bool isAdministrator(const Session &session)
-{
-    return session.KullaniciKodu == QLatin1String("99");
-}
-
 bool isExempt(const Session &session, const QString &modul)
 {
     return isAdministrator(session) || modul == QLatin1String("M_99");
@@ -83,6 +78,11 @@ CodeLookup lookup(const Session &session, const QString &allTable, const QString
 }
 
 } // namespace
+
+bool isAdministrator(const Session &session)
+{
+    return session.KullaniciKodu == AdministratorUser;
+}
 
 bool MenuYetkisi(Session &session, const QString &modul, Notify notify)
 {

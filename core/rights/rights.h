@@ -18,6 +18,8 @@ enum class Notify { Show, Silent };
 
 /// The administrator's user code.
 inline const QString AdministratorUser = QStringLiteral("99");
+/// Whether the session's user is the administrator.
+bool isAdministrator(const Session &session);
 
 // The administrator "99" passes every menu, action, row-filter, depot and
 // shelf check without reading the database; the module code "M_99" passes

@@ -1,6 +1,7 @@
 #include "core/rights/rightseditormodel.h"
 
 #include "core/messages/messageservice.h"
+#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -302,7 +303,7 @@ bool RightsEditorModel::kopyalamaSor() const
 
 SqlCondition RightsEditorModel::kopyaKaynaklari() const
 {
-    return !SqlCondition::equals(QStringLiteral("KNO"), QStringLiteral("99")) && !SqlCondition::equals(QStringLiteral("KNO"), m_kno);
+    return !SqlCondition::equals(QStringLiteral("KNO"), AdministratorUser) && !SqlCondition::equals(QStringLiteral("KNO"), m_kno);
 }
 
 void RightsEditorModel::YetkiKopyala(const QString &source)

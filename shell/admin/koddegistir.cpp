@@ -4,6 +4,7 @@
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
+#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/text/textroutines.h"
 #include "platform/db/database.h"
@@ -219,7 +220,7 @@ bool KodDegistir(core::Session &session, const CodeRename &request, RenameConfir
     if (core::TurkceBuyukHarf(r.oldCode) == core::TurkceBuyukHarf(r.newCode))
         return refused(QStringLiteral("Aynı kodu girdiniz"));
     if (table == QLatin1String("KULLAN")) {
-        if (r.oldCode == QLatin1String("99") || r.newCode == QLatin1String("99"))
+        if (r.oldCode == core::AdministratorUser || r.newCode == core::AdministratorUser)
             return refused(QStringLiteral("99 kullanmayınız"));
         if (const std::optional<QString> refusal = userCodeRefusal(r.newCode))
             return refused(*refusal);

@@ -1,5 +1,6 @@
 #include "shell/admin/renametarget.h"
 
+#include "core/rights/rights.h"
 #include "platform/db/query.h"
 
 namespace vexa::shell {
@@ -43,7 +44,7 @@ QList<RenameTarget> fixedRenameTargets(const QString &userCode)
         {QStringLiteral("Reçete Kod"), QStringLiteral("RECM"), QStringLiteral("RECETEKOD"), {}},
         {QStringLiteral("Root Bölge Kodları"), QStringLiteral("ROOT_BOLGE"), QStringLiteral("BOLGEKODU"), {}},
     };
-    if (userCode == QLatin1String("99"))
+    if (userCode == core::AdministratorUser)
         targets.append({QStringLiteral("Kullanıcı Kodu"), QStringLiteral("KULLAN"), QStringLiteral("KNO"), {}});
     return targets;
 }

@@ -1,6 +1,7 @@
 #include "shell/admin/rightsmatrix.h"
 
 #include "core/messages/messageservice.h"
+#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/desktop/desktoproutines.h"
 #include "platform/db/query.h"
@@ -29,7 +30,6 @@ QString ExcelKolonAdi(int n)
 
 namespace {
 
-const QString Administrator = QStringLiteral("99");
 const QString Mark = QStringLiteral("X");
 
 struct MenuEntry
@@ -121,7 +121,7 @@ private:
         ++m_row;
         put(m_row, column, text);
         for (qsizetype i = 0; i < m_users.size(); ++i)
-            if (m_users[i] == Administrator || m_held.contains(m_users[i] + separator() + right))
+            if (m_users[i] == core::AdministratorUser || m_held.contains(m_users[i] + separator() + right))
                 put(m_row, RightsMatrix::FirstUserColumn + int(i), Mark);
     }
 

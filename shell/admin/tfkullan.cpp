@@ -43,7 +43,6 @@ using State = platform::Dataset::State;
 namespace {
 
 const QString Kno = QStringLiteral("KNO");
-const QString Administrator = QStringLiteral("99");
 const QString Module = QStringLiteral("M_TNM_KULLANICI");
 
 /// What each page lists and how its rows are opened.
@@ -237,7 +236,7 @@ void Tfkullan::MasterShow()
 {
     core::Session &s = session();
     const bool user = cKultip != QLatin1String("G");
-    const bool administrator = s.KullaniciKodu == Administrator;
+    const bool administrator = core::isAdministrator(s);
     objkod = user ? QStringLiteral("0979") : QStringLiteral("0978");
     cmodul = Module;
     // The table holds only the rows the list may show.
@@ -376,7 +375,7 @@ void Tfkullan::addClick(UserCardPage which)
         return;
     }
     // Only the administrator adds to a list, and never to its own.
-    if (s.KullaniciKodu != Administrator || code == Administrator)
+    if (!core::isAdministrator(s) || code == core::AdministratorUser)
         return;
     const QString one = QStringLiteral("1");
     if (which == UserCardPage::Grup) {
@@ -408,7 +407,7 @@ void Tfkullan::editClick(UserCardPage which)
         s.registry().part<core::FormOpeners>().open(QStringLiteral("mailaccountAc"), call);
         return;
     }
-    if (s.KullaniciKodu != Administrator)
+    if (!core::isAdministrator(s))
         return;
     const QString kno = list.fieldByName(Kno).asString();
     const QString code = list.fieldByName(codeColumn).asString();
@@ -438,7 +437,7 @@ void Tfkullan::sbRafEkleClick()
 void Tfkullan::mKilitKaldirClick()
 {
     const Dataset &row = d->kullan;
-    if (session().KullaniciKodu != Administrator || !row.isActive() || row.isEmpty() || row.state() == State::Insert)
+    if (!core::isAdministrator(session()) || !row.isActive() || row.isEmpty() || row.state() == State::Insert)
         return;
     core::UyariGoster(UserLockout::lift(d->kullan.database(), row.fieldByName(Kno).asString())
                           ? QStringLiteral("Kullanıcının kilidi kaldırıldı")
@@ -457,7 +456,7 @@ void Tfkullan::dSetBeforePostCheck()
     core::Session &s = session();
     Dataset &row = d->kullan;
     const platform::Field &kno = row.fieldByName(Kno);
-    if (s.KullaniciKodu != Administrator) {
+    if (!core::isAdministrator(s)) {
         const QString stored = kno.oldValue().toString();
         const bool own = row.state() == State::Edit && stored == s.KullaniciKodu && kno.asString() == stored;
         if (!own || !onlyOwnColumnsChanged(d->kullan.database(), stored, row))
@@ -504,7 +503,7 @@ void Tfkullan::dSetBeforeDeleteCheck()
                              QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         throw platform::Abort();
-    if (code == Administrator)
+    if (code == core::AdministratorUser)
         refuse(QStringLiteral("Yönetici kullanıcı (99) silinemez"));
 }
 
@@ -526,7 +525,7 @@ void Tfkullan::dSetAfterCancel()
 
 Tfkullan *kullanAc(core::Session &session, const QString &cKultip)
 {
-    const bool administrator = session.KullaniciKodu == Administrator;
+    const bool administrator = core::isAdministrator(session);
     const SqlCondition fixed = administrator ? SqlCondition::equals(QStringLiteral("KULTIP"), cKultip)
                                              : SqlCondition::equals(Kno, session.KullaniciKodu);
     return framework::openCard<Tfkullan>(session, QStringLiteral("KULLAN"), QStringLiteral("Kullanıcı Bilgileri"), true,

@@ -1,5 +1,6 @@
 #include "shell/admin/tfyetkihak.h"
 
+#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
@@ -290,7 +291,7 @@ void Tfyetkihak::closeEvent(QCloseEvent *event)
 
 void yetkihakAc(core::Session &session)
 {
-    if (session.KullaniciKodu != QLatin1String("99"))
+    if (!core::isAdministrator(session))
         return;
     auto *form = new Tfyetkihak(session);
     framework::openChildWindow(form);

@@ -1,5 +1,6 @@
 #include "shell/desktop/desktoptiles.h"
 
+#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
@@ -14,8 +15,6 @@ using platform::Query;
 using platform::SqlCondition;
 
 namespace {
-
-constexpr const char *Administrator = "99";
 
 struct DefaultTile
 {
@@ -35,7 +34,7 @@ constexpr int DefaultTileSize = 2;
 /// Tiles the user may open, for anyone but the administrator.
 SqlCondition grantedTiles(const core::Session &session)
 {
-    if (session.KullaniciKodu == QLatin1String(Administrator))
+    if (core::isAdministrator(session))
         return {};
     return SqlCondition(QStringLiteral("(B.MENU_DEFINE = 'M_99' OR A.MENU_DEFINE IS NOT NULL)"));
 }
@@ -50,7 +49,7 @@ int number(const Query &q, const char *column, int whenNull)
 
 QList<MenuBtnRow> desktopRows(core::Session &session)
 {
-    const bool administrator = session.KullaniciKodu == QLatin1String(Administrator);
+    const bool administrator = core::isAdministrator(session);
     const SqlCondition condition =
         SqlCondition(QStringLiteral("B.KULNO = :KULNO AND B.MENU_DEFINE <> 'MENU_SEPARATOR' AND B.MENU_GRUP IN "
                                     "(SELECT G.MENU_GRUP FROM MENUBTN G JOIN YMENUSYS M ON M.MENU_SIRA = G.MENU_SIRA "

@@ -3,6 +3,7 @@
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
+#include "core/rights/rights.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "framework/skin/skin.h"
@@ -37,7 +38,6 @@ using platform::DbError;
 using platform::FirmRoles;
 using platform::PostgresRoles;
 
-const QString Administrator = QStringLiteral("99");
 const QString SqliteSuffix = QStringLiteral(".vexa");
 
 void warn(const QString &text)
@@ -105,7 +105,7 @@ void discard(Database &admin, const FirmRoles &roles)
 /// administrator for a new password.
 void keepFirstPassword(Database &firm)
 {
-    firm.exec(QStringLiteral("UPDATE KULLAN SET SIFREYENILE = 'H' WHERE KNO = :KNO"), {{QStringLiteral("KNO"), Administrator}});
+    firm.exec(QStringLiteral("UPDATE KULLAN SET SIFREYENILE = 'H' WHERE KNO = :KNO"), {{QStringLiteral("KNO"), core::AdministratorUser}});
 }
 
 const QString CreateFailed = QStringLiteral("Firma oluşturulurken bir hata oluştu.\r\nBu firma önceden tanımlanmış olabilir\r\n");

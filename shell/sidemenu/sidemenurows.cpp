@@ -1,5 +1,6 @@
 #include "shell/sidemenu/sidemenurows.h"
 
+#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
@@ -23,7 +24,7 @@ std::optional<int> imageIndex(const Query &q)
 /// every user passes ("M_99"). None for the administrator, who sees all.
 SqlCondition grantedRows(const core::Session &session)
 {
-    if (session.KullaniciKodu == QLatin1String("99"))
+    if (core::isAdministrator(session))
         return {};
     return SqlCondition(QStringLiteral("(M.MENU_DEFINE = 'M_99' OR EXISTS (SELECT 1 FROM YETKI_FUNC F "
                                        "WHERE F.MENU_DEFINE = M.MENU_DEFINE AND F.KNO = :KNO))"),
