@@ -25,8 +25,10 @@ if ((!report_only)); then
 fi
 
 cd "$build"
-# The last entry of each output in ninja's log: milliseconds and the output.
-log=$(awk 'NR > 1 { t[$4] = $2 - $1 } END { for (o in t) print t[o], o }' .ninja_log)
+# The last run of each step in ninja's log: milliseconds and the step's first
+# output. A step with several outputs (a test program's link and its test
+# list) has a line per output, all with the step's command hash.
+log=$(awk 'NR > 1 { if (!($5 in o)) o[$5] = $4; t[$5] = $2 - $1 } END { for (h in t) print t[h], o[h] }' .ninja_log)
 group='{ g = "libraries"; if ($2 ~ /^tests\//) g = "tests"; else if ($2 ~ /^app\//) g = "program" }'
 
 echo "Build of $(git -C "$root" describe --always --dirty) in $build, $(nproc) cores"
