@@ -464,14 +464,6 @@ void Dataset::setFollowingValue(int recNo, Field &field, const QVariant &value)
     notify(Kind::FieldChanged, recNo, &field);
 }
 
-int Dataset::addLoadedRow()
-{
-    // Fields may have been added by openCursor() just before.
-    matchStoreColumns();
-    m_rows.append(m_nextRowId++);
-    return m_rows.count() - 1;
-}
-
 void Dataset::matchStoreColumns()
 {
     if (m_rows.width() == fieldCount())

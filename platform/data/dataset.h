@@ -172,10 +172,16 @@ protected:
     /// Runs `work` (BeforePost or BeforeDelete, then writeRow) as one unit.
     virtual void runWrite(const std::function<void()> &work) { work(); }
 
-    /// Appends a row of nulls, one per field, for openCursor() to fill
-    /// through loadingStore(); returns its index there.
-    int addLoadedRow();
-    RowStore &loadingStore() { return m_rows; }
+    /// Starts a row at the end for openCursor() to fill: its values follow,
+    /// one per field in field order, through the store's add… calls.
+    RowStore &addLoadedRow()
+    {
+        // Fields may have been added by openCursor() just before.
+        if (m_rows.width() != fieldCount())
+            matchStoreColumns();
+        m_rows.startRow(m_nextRowId++);
+        return m_rows;
+    }
     /// Reads the rows again and returns to the same record: the one with the
     /// same key field values when the dataset has key fields, else the same
     /// record number. A failure keeps the rows as they were.

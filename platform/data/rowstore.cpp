@@ -3,8 +3,6 @@
 #include "platform/data/fieldvalue.h"
 #include "platform/db/civiltime.h"
 
-#include <bit>
-
 namespace vexa::platform {
 
 namespace {
@@ -29,20 +27,26 @@ void RowStore::clear()
 {
     std::vector<Column>().swap(m_columns);
     std::vector<quint64>().swap(m_ids);
+    m_added = 0;
 }
 
-void RowStore::append(quint64 id)
+void RowStore::addNull()
 {
-    for (Column &c : m_columns) {
-        if (holdsText(c.type))
-            c.texts.push_back({});
-        else if (c.type == FieldType::Blob)
-            c.blobs.push_back(QByteArray());
-        else
-            c.words.push_back(0);
-        c.nulls.push_back(true);
-    }
-    m_ids.push_back(id);
+    Column &c = nextColumn();
+    if (holdsText(c.type))
+        c.texts.push_back({});
+    else if (c.type == FieldType::Blob)
+        c.blobs.push_back(QByteArray());
+    else
+        c.words.push_back(0);
+    c.nulls.push_back(true);
+}
+
+void RowStore::addValue(const QVariant &value)
+{
+    const int column = int(m_added);
+    addNull();
+    set(count() - 1, column, value);
 }
 
 void RowStore::insert(int row, quint64 id)
@@ -158,32 +162,6 @@ void RowStore::set(int row, int column, const QVariant &value)
         c.words[r] = null ? 0 : quint64(civil(value.toDateTime()).toMSecsSinceEpoch());
         return;
     }
-}
-
-void RowStore::setText(int row, int column, QStringView value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.texts[std::size_t(row)] = c.arena.add(value);
-    c.nulls[std::size_t(row)] = false;
-}
-
-void RowStore::setUtf8(int row, int column, std::string_view value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.texts[std::size_t(row)] = c.arena.addUtf8(value);
-    c.nulls[std::size_t(row)] = false;
-}
-
-void RowStore::setReal(int row, int column, double value)
-{
-    setInteger(row, column, qint64(std::bit_cast<quint64>(value)));
-}
-
-void RowStore::setInteger(int row, int column, qint64 value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.words[std::size_t(row)] = quint64(value);
-    c.nulls[std::size_t(row)] = false;
 }
 
 std::vector<QVariant> RowStore::row(int row) const
