@@ -146,8 +146,17 @@ public:
     /// A field's value in any record (1-based), as grids read it: the edit
     /// buffer for the record being edited.
     QVariant valueAt(int recNo, int field) const;
-    /// fieldvalue::text() of valueAt(), without making the QVariant.
-    QString valueTextAt(int recNo, int field) const;
+    /// fieldvalue::text() of valueAt(), without making the QVariant (a
+    /// grid reads every cell this way).
+    QString valueTextAt(int recNo, int field) const
+    {
+        const int index = recNo - 1;
+        if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
+            return QString();
+        if (index == m_cursor && isEditing())
+            return bufferedValueText(field);
+        return m_rows.valueText(index, field);
+    }
     /// Sets a value that follows other data (a lookup field's) in record
     /// `recNo`, the edit buffer's for the record being edited, without
     /// making the record modified; read-only fields take it too. Controls
@@ -192,6 +201,8 @@ private:
     /// The field's value in the record being edited or at the cursor.
     QVariant currentValue(int field) const;
     QVariant storedValue(int field) const;
+    /// fieldvalue::text() of the edit buffer's value.
+    QString bufferedValueText(int field) const;
     /// True when the current value is read from the row store (not from
     /// the edit buffer): the fields' typed getters read it in place.
     bool readsStore() const { return !isEditing() && m_cursor >= 0; }

@@ -2,9 +2,25 @@
 
 #include "platform/data/displayformatter.h"
 
+#include <utility>
+
 namespace vexa::platform {
 
 using Kind = DatasetChange::Kind;
+
+namespace {
+
+/// A variant holding `text`, moved in. QVariant(const QString &) copies
+/// it: an atomic count up, and down again for the text given, per cell a
+/// grid reads; a null text has no count to touch.
+QVariant variantOf(QString &&text)
+{
+    QVariant variant{QString()};
+    *static_cast<QString *>(variant.data()) = std::move(text);
+    return variant;
+}
+
+} // namespace
 
 DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     : QAbstractTableModel(parent)
@@ -16,6 +32,15 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
 }
 
 DatasetModel::~DatasetModel() = default;
+
+QModelIndex DatasetModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // As the base's, without its calls of rowCount() and columnCount(): a
+    // grid asks for an index per cell it reads.
+    if (parent.isValid() || row < 0 || row >= m_rows || column < 0 || column >= int(m_columns.size()))
+        return QModelIndex();
+    return createIndex(row, column);
+}
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
@@ -36,8 +61,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (DisplayFormatter::showsValueText(*field, field->displayFormat()))
-            return m_dataset.valueTextAt(recNo, field->index());
-        return DisplayFormatter::displayText(*field, m_dataset.valueAt(recNo, field->index()));
+            return variantOf(m_dataset.valueTextAt(recNo, field->index()));
+        return variantOf(DisplayFormatter::displayText(*field, m_dataset.valueAt(recNo, field->index())));
     case Qt::EditRole:
         return m_dataset.valueAt(recNo, field->index());
     case Qt::CheckStateRole:
@@ -66,13 +91,6 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
-const Field *DatasetModel::fieldOfColumn(int column) const
-{
-    if (column < 0 || column >= int(m_columns.size()) || m_columns[std::size_t(column)] >= m_dataset.fieldCount())
-        return nullptr;
-    return &m_dataset.field(m_columns[std::size_t(column)]);
 }
 
 int DatasetModel::columnOfField(const Field &field) const
