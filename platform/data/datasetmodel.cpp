@@ -12,11 +12,14 @@ namespace {
 
 /// A variant holding `text`, moved in. QVariant(const QString &) copies
 /// it: an atomic count up, and down again for the text given, per cell a
-/// grid reads; a null text has no count to touch.
+/// grid reads; a null text has no count to touch. The new variant holds its
+/// text unshared, so the text is swapped in where it stands, as setValue()
+/// does once it has compared the types and data() once it has called
+/// detach(), which together cost as much as the rest of a text cell.
 QVariant variantOf(QString &&text)
 {
     QVariant variant{QString()};
-    *static_cast<QString *>(variant.data()) = std::move(text);
+    static_cast<QString *>(const_cast<void *>(variant.constData()))->swap(text);
     return variant;
 }
 
