@@ -10,16 +10,22 @@ using Kind = DatasetChange::Kind;
 
 namespace {
 
-/// A variant holding `text`, moved in. QVariant(const QString &) copies
-/// it: an atomic count up, and down again for the text given, per cell a
-/// grid reads; a null text has no count to touch. The new variant holds its
-/// text unshared, so the text is swapped in where it stands, as setValue()
-/// does once it has compared the types and data() once it has called
-/// detach(), which together cost as much as the rest of a text cell.
-QVariant variantOf(QString &&text)
+/// The display text of a record's field, written into its variant in place.
+/// QVariant(const QString &) copies a text: an atomic count up, and down
+/// again for the text given, per cell a grid reads; a null text has no count
+/// to touch. A new variant holds its text unshared, so the text is assigned
+/// where it stands, as setValue() does once it has compared the types and
+/// data() once it has called detach(), which together cost as much as the
+/// rest of a text cell. The one variant, returned by name, is made in the
+/// caller's place.
+QVariant displayText(const Dataset &dataset, int recNo, const Field &field)
 {
     QVariant variant{QString()};
-    static_cast<QString *>(const_cast<void *>(variant.constData()))->swap(text);
+    QString &text = *static_cast<QString *>(const_cast<void *>(variant.constData()));
+    if (DisplayFormatter::showsValueText(field, field.displayFormat()))
+        text = dataset.valueTextAt(recNo, field.index());
+    else
+        text = DisplayFormatter::displayText(field, dataset.valueAt(recNo, field.index()));
     return variant;
 }
 
@@ -63,9 +69,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const int recNo = recordOfRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        if (DisplayFormatter::showsValueText(*field, field->displayFormat()))
-            return variantOf(m_dataset.valueTextAt(recNo, field->index()));
-        return variantOf(DisplayFormatter::displayText(*field, m_dataset.valueAt(recNo, field->index())));
+        return displayText(m_dataset, recNo, *field);
     case Qt::EditRole:
         return m_dataset.valueAt(recNo, field->index());
     case Qt::CheckStateRole:

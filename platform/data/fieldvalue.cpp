@@ -254,11 +254,6 @@ QString text(const QVariant &stored, FieldType type)
     }
 }
 
-QString realText(double value)
-{
-    return floatText(value);
-}
-
 QString integerText(qint64 value)
 {
     // As QString::number writes it, without its locale's digit handling.

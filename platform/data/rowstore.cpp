@@ -1,6 +1,7 @@
 #include "platform/data/rowstore.h"
 
 #include "platform/data/fieldvalue.h"
+#include "platform/data/floattext.h"
 #include "platform/db/civiltime.h"
 
 namespace vexa::platform {
@@ -121,7 +122,7 @@ QString RowStore::valueText(int row, int column) const
     case FieldType::Memo:
         return text(row, column);
     case FieldType::Float:
-        return fieldvalue::realText(real(row, column));
+        return floatText(real(row, column));
     case FieldType::Integer:
         return fieldvalue::integerText(integer(row, column));
     case FieldType::DateTime:
