@@ -22,7 +22,6 @@
 #include <QSqlResult>
 #include <QUrl>
 #include <QtEndian>
-#include <algorithm>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -237,8 +236,12 @@ public:
     {
     }
 
-    /// Forgets the values of the row before, on a step to the next.
-    void moved() { std::fill(m_values.begin(), m_values.end(), nullptr); }
+    /// Takes the values of the row stepped to.
+    void moved()
+    {
+        for (std::size_t i = 0; i < m_values.size(); ++i)
+            m_values[i] = sqlite3_column_value(m_statement, int(i));
+    }
 
     Kind kind(int column) const override
     {
@@ -294,15 +297,12 @@ private:
         // A column past the result's is SQLite's to answer (a NULL).
         if (std::size_t(column) >= m_values.size())
             return sqlite3_column_value(m_statement, column);
-        sqlite3_value *&value = m_values[std::size_t(column)];
-        if (!value)
-            value = sqlite3_column_value(m_statement, column);
-        return value;
+        return m_values[std::size_t(column)];
     }
 
     sqlite3_stmt *m_statement;
     const QSqlRecord &m_record;
-    mutable std::vector<sqlite3_value *> m_values; ///< the row's values taken so far
+    std::vector<sqlite3_value *> m_values; ///< the row's, one a column
 };
 
 } // namespace
