@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QtEndian>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace vexa::platform::utf8 {
 
@@ -38,6 +39,28 @@ inline std::size_t length(const unsigned char *p, const unsigned char *end)
     return n;
 }
 
+/// Widens the run of ASCII at `p` a word of bytes at a time while a word
+/// follows: the whole word is widened (`out` has room for a unit per byte
+/// left), and `p` and `out` move on as far as the word's first byte that is
+/// not ASCII, so that a run costs a step per word, not per byte. False when
+/// it stopped at such a byte.
+template <typename Word>
+bool widenAscii(const unsigned char *&p, const unsigned char *end, char16_t *&out)
+{
+    constexpr auto High = Word(0x8080808080808080u);
+    while (end - p >= std::ptrdiff_t(sizeof(Word))) {
+        const Word high = qFromLittleEndian<Word>(p) & High;
+        for (std::size_t k = 0; k < sizeof(Word); ++k)
+            out[k] = p[k];
+        const int ascii = high != 0 ? std::countr_zero(high) / 8 : int(sizeof(Word));
+        p += ascii;
+        out += ascii;
+        if (high != 0)
+            return false;
+    }
+    return true;
+}
+
 /// Decodes well-formed UTF-8 into UTF-16 at `out`, which has room for one
 /// unit per byte; answers the end of what it wrote, or nullptr for text that
 /// is not well-formed (a stray or missing continuation byte, an overlong
@@ -49,16 +72,10 @@ inline char16_t *toUtf16(const unsigned char *p, const unsigned char *end, char1
     while (p < end) {
         const unsigned char lead = *p;
         if (lead < 0x80) {
-            // A run of ASCII, eight at a time while eight follow.
-            for (std::uint64_t eight; end - p >= 8; p += 8, out += 8) {
-                std::memcpy(&eight, p, sizeof eight);
-                if ((eight & 0x8080808080808080u) != 0)
-                    break;
-                for (int k = 0; k < 8; ++k)
-                    out[k] = p[k];
+            if (widenAscii<std::uint64_t>(p, end, out) && widenAscii<std::uint32_t>(p, end, out)) {
+                while (p < end && *p < 0x80)
+                    *out++ = *p++;
             }
-            while (p < end && *p < 0x80)
-                *out++ = *p++;
             continue;
         }
         const auto follows = [&](std::ptrdiff_t k) { return k < end - p && (p[k] & 0xC0) == 0x80; };

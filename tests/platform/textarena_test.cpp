@@ -1,6 +1,7 @@
 #include "platform/data/textarena.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 // and its dropping of a leading byte-order mark included.
 TEST(TextArena, DecodesUtf8AsQtDoes)
 {
-    const QByteArray texts[] = {
+    QList<QByteArray> texts = {
         "",
         "K000123",
         "Ürün adı 12 çeşit ğĞıİöÖşŞüÜçÇ",
@@ -32,6 +33,13 @@ TEST(TextArena, DecodesUtf8AsQtDoes)
         "\xFF\xFE bytes that never occur",
         "12345678\xC3\xBC\xC3",
     };
+    // Runs of ASCII are widened a word of bytes at a time: a byte that is not
+    // ASCII (a letter's lead byte, a stray continuation byte) at every place
+    // of a word and past it.
+    for (int before = 0; before <= 17; ++before) {
+        for (const char *other : {"ü", "\x80", "€"})
+            texts.push_back(QByteArray(before, 'a') + other + QByteArray(17 - before, 'b'));
+    }
     TextArena arena;
     for (const QByteArray &bytes : texts) {
         QStringDecoder qt(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
