@@ -95,9 +95,9 @@ protected:
     void openCursor() override
     {
         for (int recNo : m_records) {
-            const int row = addLoadedRow();
+            platform::RowStore &row = addLoadedRow();
             for (int f = 0; f < fieldCount(); ++f)
-                loadingStore().set(row, f, m_source.valueAt(recNo, f));
+                row.addValue(m_source.valueAt(recNo, f));
         }
     }
 

@@ -24,11 +24,15 @@ public:
 
     void push_back(T value)
     {
-        if (m_size == m_chunks.size() * ChunkSize)
+        // There are as many chunks as the values fill, so the value goes
+        // into the last one, a new one at each multiple of the chunk size.
+        const std::size_t offset = m_size & (ChunkSize - 1);
+        if (offset == 0)
             // Values past the end are assigned before they are read, so a
             // chunk of plain values is not cleared first.
             m_chunks.push_back(std::make_unique_for_overwrite<T[]>(ChunkSize));
-        (*this)[m_size++] = std::move(value);
+        m_chunks.back()[offset] = std::move(value);
+        ++m_size;
     }
 
     void insert(std::size_t at, T value)

@@ -439,14 +439,9 @@ QVariant Dataset::valueAt(int recNo, int field) const
     return m_rows.value(index, field);
 }
 
-QString Dataset::valueTextAt(int recNo, int field) const
+QString Dataset::bufferedValueText(int field) const
 {
-    const int index = recNo - 1;
-    if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
-        return QString();
-    if (index == m_cursor && isEditing())
-        return fieldvalue::text(m_buffer[std::size_t(field)], this->field(field).type());
-    return m_rows.valueText(index, field);
+    return fieldvalue::text(m_buffer[std::size_t(field)], this->field(field).type());
 }
 
 void Dataset::setFollowingValue(int recNo, Field &field, const QVariant &value)
@@ -462,14 +457,6 @@ void Dataset::setFollowingValue(int recNo, Field &field, const QVariant &value)
     else
         m_rows.set(index, field.index(), *converted);
     notify(Kind::FieldChanged, recNo, &field);
-}
-
-int Dataset::addLoadedRow()
-{
-    // Fields may have been added by openCursor() just before.
-    matchStoreColumns();
-    m_rows.append(m_nextRowId++);
-    return m_rows.count() - 1;
 }
 
 void Dataset::matchStoreColumns()

@@ -146,8 +146,17 @@ public:
     /// A field's value in any record (1-based), as grids read it: the edit
     /// buffer for the record being edited.
     QVariant valueAt(int recNo, int field) const;
-    /// fieldvalue::text() of valueAt(), without making the QVariant.
-    QString valueTextAt(int recNo, int field) const;
+    /// fieldvalue::text() of valueAt(), without making the QVariant (a
+    /// grid reads every cell this way).
+    QString valueTextAt(int recNo, int field) const
+    {
+        const int index = recNo - 1;
+        if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
+            return QString();
+        if (index == m_cursor && isEditing())
+            return bufferedValueText(field);
+        return m_rows.valueText(index, field);
+    }
     /// Sets a value that follows other data (a lookup field's) in record
     /// `recNo`, the edit buffer's for the record being edited, without
     /// making the record modified; read-only fields take it too. Controls
@@ -172,10 +181,16 @@ protected:
     /// Runs `work` (BeforePost or BeforeDelete, then writeRow) as one unit.
     virtual void runWrite(const std::function<void()> &work) { work(); }
 
-    /// Appends a row of nulls, one per field, for openCursor() to fill
-    /// through loadingStore(); returns its index there.
-    int addLoadedRow();
-    RowStore &loadingStore() { return m_rows; }
+    /// Starts a row at the end for openCursor() to fill: its values follow,
+    /// one per field in field order, through the store's add… calls.
+    RowStore &addLoadedRow()
+    {
+        // Fields may have been added by openCursor() just before.
+        if (m_rows.width() != fieldCount())
+            matchStoreColumns();
+        m_rows.startRow(m_nextRowId++);
+        return m_rows;
+    }
     /// Reads the rows again and returns to the same record: the one with the
     /// same key field values when the dataset has key fields, else the same
     /// record number. A failure keeps the rows as they were.
@@ -186,6 +201,8 @@ private:
     /// The field's value in the record being edited or at the cursor.
     QVariant currentValue(int field) const;
     QVariant storedValue(int field) const;
+    /// fieldvalue::text() of the edit buffer's value.
+    QString bufferedValueText(int field) const;
     /// True when the current value is read from the row store (not from
     /// the edit buffer): the fields' typed getters read it in place.
     bool readsStore() const { return !isEditing() && m_cursor >= 0; }

@@ -2,9 +2,34 @@
 
 #include "platform/data/displayformatter.h"
 
+#include <utility>
+
 namespace vexa::platform {
 
 using Kind = DatasetChange::Kind;
+
+namespace {
+
+/// The display text of a record's field, written into its variant in place.
+/// QVariant(const QString &) copies a text: an atomic count up, and down
+/// again for the text given, per cell a grid reads; a null text has no count
+/// to touch. A new variant holds its text unshared, so the text is assigned
+/// where it stands, as setValue() does once it has compared the types and
+/// data() once it has called detach(), which together cost as much as the
+/// rest of a text cell. The one variant, returned by name, is made in the
+/// caller's place.
+QVariant displayText(const Dataset &dataset, int recNo, const Field &field)
+{
+    QVariant variant{QString()};
+    QString &text = *static_cast<QString *>(const_cast<void *>(variant.constData()));
+    if (DisplayFormatter::showsValueText(field, field.displayFormat()))
+        text = dataset.valueTextAt(recNo, field.index());
+    else
+        text = DisplayFormatter::displayText(field, dataset.valueAt(recNo, field.index()));
+    return variant;
+}
+
+} // namespace
 
 DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     : QAbstractTableModel(parent)
@@ -16,6 +41,15 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
 }
 
 DatasetModel::~DatasetModel() = default;
+
+QModelIndex DatasetModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // As the base's, without its calls of rowCount() and columnCount(): a
+    // grid asks for an index per cell it reads.
+    if (parent.isValid() || row < 0 || row >= m_rows || column < 0 || column >= int(m_columns.size()))
+        return QModelIndex();
+    return createIndex(row, column);
+}
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
@@ -35,9 +69,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const int recNo = recordOfRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        if (DisplayFormatter::showsValueText(*field, field->displayFormat()))
-            return m_dataset.valueTextAt(recNo, field->index());
-        return DisplayFormatter::displayText(*field, m_dataset.valueAt(recNo, field->index()));
+        return displayText(m_dataset, recNo, *field);
     case Qt::EditRole:
         return m_dataset.valueAt(recNo, field->index());
     case Qt::CheckStateRole:
@@ -66,13 +98,6 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-}
-
-const Field *DatasetModel::fieldOfColumn(int column) const
-{
-    if (column < 0 || column >= int(m_columns.size()) || m_columns[std::size_t(column)] >= m_dataset.fieldCount())
-        return nullptr;
-    return &m_dataset.field(m_columns[std::size_t(column)]);
 }
 
 int DatasetModel::columnOfField(const Field &field) const

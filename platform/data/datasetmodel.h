@@ -20,6 +20,7 @@ public:
     explicit DatasetModel(Dataset &dataset, QObject *parent = nullptr);
     ~DatasetModel() override;
 
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -28,7 +29,12 @@ public:
 
     Dataset &dataset() const { return m_dataset; }
     /// The field shown in a column, or nullptr.
-    const Field *fieldOfColumn(int column) const;
+    const Field *fieldOfColumn(int column) const
+    {
+        if (column < 0 || column >= int(m_columns.size()) || m_columns[std::size_t(column)] >= m_dataset.fieldCount())
+            return nullptr;
+        return &m_dataset.field(m_columns[std::size_t(column)]);
+    }
     /// The column showing a field, or -1 when it is hidden.
     int columnOfField(const Field &field) const;
 

@@ -1,12 +1,14 @@
 #include "platform/data/fieldvalue.h"
 
+#include "platform/data/digitpairs.h"
+#include "platform/data/floattext.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace vexa::platform::fieldvalue {
 
@@ -37,43 +39,28 @@ bool isFloatType(int id)
     return id == QMetaType::Double || id == QMetaType::Float;
 }
 
-QString floatText(double value)
-{
-    // As QString::number(value, 'g', 15) writes it, in a tenth of its time:
-    // grids and exports write every number of a list this way.
-    if (value == 0)
-        value = 0; // no "-0"
-    char digits[32];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
-    QString text = QString::fromLatin1(digits, written.ptr - digits);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
-}
-
-/// Writes `value` as `width` digits at `out`.
-void putDigits(QChar *out, int value, int width)
-{
-    for (int k = width - 1; k >= 0; --k, value /= 10)
-        out[k] = QChar(u'0' + value % 10);
-}
-
 /// "dd.MM.yyyy HH:mm:ss", or the date alone when `msecsOfDay` is 0, for a
 /// year of four digits. Written by hand: grids show every date of a list
 /// this way, and QDateTime::toString reads its pattern anew at each call.
 QString dateTimeText(int year, int month, int day, int msecsOfDay)
 {
-    QChar text[19] = {u'0', u'0', u'.', u'0', u'0', u'.', u'0', u'0', u'0', u'0',
-                      u' ', u'0', u'0', u':', u'0', u'0', u':', u'0', u'0'};
-    putDigits(text, day, 2);
-    putDigits(text + 3, month, 2);
-    putDigits(text + 6, year, 4);
-    if (msecsOfDay == 0)
-        return QString(text, 10);
-    const int seconds = msecsOfDay / 1000;
-    putDigits(text + 11, seconds / 3600, 2);
-    putDigits(text + 14, seconds / 60 % 60, 2);
-    putDigits(text + 17, seconds % 60, 2);
-    return QString(text, 19);
+    QString result(msecsOfDay == 0 ? 10 : 19, Qt::Uninitialized);
+    char16_t *text = reinterpret_cast<char16_t *>(result.data());
+    putDigitPair(text, std::uint32_t(day));
+    text[2] = u'.';
+    putDigitPair(text + 3, std::uint32_t(month));
+    text[5] = u'.';
+    putDigits(text + 6, std::uint32_t(year), 4);
+    if (msecsOfDay != 0) {
+        const auto seconds = std::uint32_t(msecsOfDay / 1000);
+        text[10] = u' ';
+        putDigitPair(text + 11, seconds / 3600);
+        text[13] = u':';
+        putDigitPair(text + 14, seconds / 60 % 60);
+        text[16] = u':';
+        putDigitPair(text + 17, seconds % 60);
+    }
+    return result;
 }
 
 QString dateTimeText(const QDateTime &value)
@@ -267,14 +254,21 @@ QString text(const QVariant &stored, FieldType type)
     }
 }
 
-QString realText(double value)
-{
-    return floatText(value);
-}
-
 QString integerText(qint64 value)
 {
-    return QString::number(value);
+    // As QString::number writes it, without its locale's digit handling.
+    char16_t text[20];
+    char16_t *start = std::end(text);
+    auto magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    for (; magnitude >= 100; magnitude /= 100)
+        putDigitPair(start -= 2, std::uint32_t(magnitude % 100));
+    if (magnitude >= 10)
+        putDigitPair(start -= 2, std::uint32_t(magnitude));
+    else
+        *--start = char16_t(u'0' + magnitude);
+    if (value < 0)
+        *--start = u'-';
+    return QString(reinterpret_cast<const QChar *>(start), std::end(text) - start);
 }
 
 QString dateTimeText(qint64 civilMsecs)

@@ -30,9 +30,9 @@ bool normalize(QVariant &value, FieldType type);
 /// HH:mm:ss" (the date alone at midnight), booleans "True"/"False"; empty
 /// for null.
 QString text(const QVariant &stored, FieldType type);
-/// text() of a stored float, integer and date-time (its civil
-/// milliseconds, as civiltime.h counts them), for readers of a row store.
-QString realText(double value);
+/// text() of a stored integer and date-time (its civil milliseconds, as
+/// civiltime.h counts them), for readers of a row store; a float's is
+/// floatText().
 QString integerText(qint64 value);
 QString dateTimeText(qint64 civilMsecs);
 

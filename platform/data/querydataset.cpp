@@ -38,52 +38,52 @@ FieldType fieldTypeOf(const QSqlField &column)
     }
 }
 
-/// Stores column `column` of the row as field `field` of type `type`
-/// takes it: the common pairs straight from the result, the rest through
-/// the field's conversion. False when the value does not convert.
-bool loadValue(RowStore &store, int row, int field, FieldType type, const ResultValues &values, int column)
+/// Adds column `column` of the row to the row being loaded as a field of
+/// type `type` takes it: the common pairs straight from the result, the rest
+/// through the field's conversion. False when the value does not convert.
+bool loadValue(RowStore &row, FieldType type, const ResultValues &values, int column)
 {
     using Kind = ResultValues::Kind;
-    const Kind kind = values.kind(column);
-    if (kind == Kind::Null)
-        return true;
     if (type == FieldType::DateTime) {
         if (const std::optional<qint64> msecs = values.civilDateTime(column)) {
-            store.setDateTime(row, field, *msecs);
+            row.addInteger(*msecs);
             return true;
         }
     }
+    const Kind kind = values.kind(column);
     switch (kind) {
+    case Kind::Null:
+        row.addNull();
+        return true;
     case Kind::Text:
         if (fieldvalue::isText(type)) {
-            store.setUtf8(row, field, values.utf8(column));
+            row.addUtf8(values.utf8(column));
             return true;
         }
         break;
     case Kind::Integer:
         if (type == FieldType::Integer) {
-            store.setInteger(row, field, values.integer(column));
+            row.addInteger(values.integer(column));
             return true;
         }
         if (type == FieldType::Float) {
-            store.setReal(row, field, double(values.integer(column)));
+            row.addReal(double(values.integer(column)));
             return true;
         }
         break;
     case Kind::Real:
         if (type == FieldType::Float) {
-            store.setReal(row, field, values.real(column));
+            row.addReal(values.real(column));
             return true;
         }
         break;
-    case Kind::Null:
     case Kind::Other:
         break;
     }
     QVariant value = values.value(column);
     if (!fieldvalue::normalize(value, type))
         return false;
-    store.set(row, field, value);
+    row.addValue(value);
     return true;
 }
 
@@ -157,11 +157,10 @@ void QueryDataset::readRows()
                 throw DbError(DbError::Kind::Statement, QStringLiteral("Sonuçta %1 alanı yok").arg(f.name()), m_sql,
                               m_params);
         }
-        RowStore &store = loadingStore();
         q.readRows([&](const ResultValues &values) {
-            const int row = addLoadedRow();
+            RowStore &row = addLoadedRow();
             for (int i = 0; i < count; ++i) {
-                if (!loadValue(store, row, i, types[std::size_t(i)], values, columns[std::size_t(i)])) {
+                if (!loadValue(row, types[std::size_t(i)], values, columns[std::size_t(i)])) {
                     throw DbError(DbError::Kind::Statement,
                                   QStringLiteral("%1 alanının değeri \"%2\" okunamadı")
                                       .arg(field(i).name(), values.value(columns[std::size_t(i)]).toString()),

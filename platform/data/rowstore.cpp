@@ -1,9 +1,8 @@
 #include "platform/data/rowstore.h"
 
 #include "platform/data/fieldvalue.h"
+#include "platform/data/floattext.h"
 #include "platform/db/civiltime.h"
-
-#include <bit>
 
 namespace vexa::platform {
 
@@ -29,20 +28,26 @@ void RowStore::clear()
 {
     std::vector<Column>().swap(m_columns);
     std::vector<quint64>().swap(m_ids);
+    m_added = 0;
 }
 
-void RowStore::append(quint64 id)
+void RowStore::addNull()
 {
-    for (Column &c : m_columns) {
-        if (holdsText(c.type))
-            c.texts.push_back({});
-        else if (c.type == FieldType::Blob)
-            c.blobs.push_back(QByteArray());
-        else
-            c.words.push_back(0);
-        c.nulls.push_back(true);
-    }
-    m_ids.push_back(id);
+    Column &c = nextColumn();
+    if (holdsText(c.type))
+        c.texts.push_back({});
+    else if (c.type == FieldType::Blob)
+        c.blobs.push_back(QByteArray());
+    else
+        c.words.push_back(0);
+    c.nulls.push_back(true);
+}
+
+void RowStore::addValue(const QVariant &value)
+{
+    const int column = int(m_added);
+    addNull();
+    set(count() - 1, column, value);
 }
 
 void RowStore::insert(int row, quint64 id)
@@ -117,7 +122,7 @@ QString RowStore::valueText(int row, int column) const
     case FieldType::Memo:
         return text(row, column);
     case FieldType::Float:
-        return fieldvalue::realText(real(row, column));
+        return floatText(real(row, column));
     case FieldType::Integer:
         return fieldvalue::integerText(integer(row, column));
     case FieldType::DateTime:
@@ -158,32 +163,6 @@ void RowStore::set(int row, int column, const QVariant &value)
         c.words[r] = null ? 0 : quint64(civil(value.toDateTime()).toMSecsSinceEpoch());
         return;
     }
-}
-
-void RowStore::setText(int row, int column, QStringView value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.texts[std::size_t(row)] = c.arena.add(value);
-    c.nulls[std::size_t(row)] = false;
-}
-
-void RowStore::setUtf8(int row, int column, std::string_view value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.texts[std::size_t(row)] = c.arena.addUtf8(value);
-    c.nulls[std::size_t(row)] = false;
-}
-
-void RowStore::setReal(int row, int column, double value)
-{
-    setInteger(row, column, qint64(std::bit_cast<quint64>(value)));
-}
-
-void RowStore::setInteger(int row, int column, qint64 value)
-{
-    Column &c = m_columns[std::size_t(column)];
-    c.words[std::size_t(row)] = quint64(value);
-    c.nulls[std::size_t(row)] = false;
 }
 
 std::vector<QVariant> RowStore::row(int row) const

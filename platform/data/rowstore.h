@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <QStringView>
-#include <string_view>
 #include <QVariant>
+#include <bit>
+#include <string_view>
 #include <vector>
 
 namespace vexa::platform {
@@ -21,9 +21,9 @@ namespace vexa::platform {
 /// value costs its own bytes, not a QVariant's; a parallel vector of row
 /// ids serves bookmarks.
 ///
-/// Values given to set() must be of the column's type as fieldvalue stores
-/// it (or null); the typed getters and setters serve the columns of their
-/// own type only.
+/// Values given to set() and addValue() must be of the column's type as
+/// fieldvalue stores it (or null); the typed getters and add… calls serve
+/// the columns of their own type only.
 class RowStore
 {
 public:
@@ -36,8 +36,33 @@ public:
     int width() const { return int(m_columns.size()); }
     const std::vector<quint64> &ids() const { return m_ids; }
 
-    /// A row of nulls at the end or before `row`.
-    void append(quint64 id);
+    /// Starts a row at the end whose values follow, one per column in column
+    /// order, through the add… calls: what an open reads is written once,
+    /// straight to its place.
+    void startRow(quint64 id)
+    {
+        Q_ASSERT(m_ids.empty() || m_added == m_columns.size());
+        m_ids.push_back(id);
+        m_added = 0;
+    }
+    void addNull();
+    void addUtf8(std::string_view value)
+    {
+        Column &c = nextColumn();
+        c.texts.push_back(c.arena.addUtf8(value));
+        c.nulls.push_back(false);
+    }
+    void addReal(double value) { addInteger(qint64(std::bit_cast<quint64>(value))); }
+    /// An integer, a boolean or a date-time's civil milliseconds.
+    void addInteger(qint64 value)
+    {
+        Column &c = nextColumn();
+        c.words.push_back(quint64(value));
+        c.nulls.push_back(false);
+    }
+    /// A value as set() takes it.
+    void addValue(const QVariant &value);
+    /// A row of nulls before `row`.
     void insert(int row, quint64 id);
     void erase(int row);
 
@@ -54,13 +79,6 @@ public:
     qint64 integer(int row, int column) const { return qint64(m_columns[std::size_t(column)].words[std::size_t(row)]); }
     QDateTime dateTime(int row, int column) const;
 
-    void setText(int row, int column, QStringView value);
-    void setUtf8(int row, int column, std::string_view value);
-    void setReal(int row, int column, double value);
-    void setInteger(int row, int column, qint64 value);
-    /// A civil date-time's milliseconds (see civiltime.h).
-    void setDateTime(int row, int column, qint64 msecs) { setInteger(row, column, msecs); }
-
     /// A row's values, in column order, as a dataset's edit buffer holds them.
     std::vector<QVariant> row(int row) const;
     void setRow(int row, const std::vector<QVariant> &values);
@@ -76,8 +94,15 @@ private:
         ChunkedVector<bool> nulls;
     };
 
+    Column &nextColumn()
+    {
+        Q_ASSERT(m_added < m_columns.size());
+        return m_columns[m_added++];
+    }
+
     std::vector<Column> m_columns;
     std::vector<quint64> m_ids; // searched by bookmarks, so contiguous
+    std::size_t m_added = 0;    ///< the columns given of the row being added
 };
 
 } // namespace vexa::platform

@@ -1,5 +1,7 @@
 #include "platform/data/textarena.h"
 
+#include "platform/db/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,14 +16,12 @@ constexpr qsizetype BlockUnits = 32 * 1024;
 
 } // namespace
 
-char16_t *TextArena::reserve(qsizetype units)
+char16_t *TextArena::newBlock(qsizetype units)
 {
-    if (units > m_left) {
-        const qsizetype size = std::max(units, BlockUnits);
-        m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(std::size_t(size)));
-        m_free = m_blocks.back().get();
-        m_left = size;
-    }
+    const qsizetype size = std::max(units, BlockUnits);
+    m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(std::size_t(size)));
+    m_free = m_blocks.back().get();
+    m_left = size;
     return m_free;
 }
 
@@ -38,9 +38,17 @@ TextArena::Ref TextArena::addUtf8(std::string_view text)
 {
     // A UTF-8 text never has more UTF-16 units than bytes.
     char16_t *start = reserve(qsizetype(text.size()));
-    const QChar *end = m_utf8.appendToBuffer(reinterpret_cast<QChar *>(start),
-                                              QByteArrayView(text.data(), qsizetype(text.size())));
-    const qsizetype size = qsizetype(reinterpret_cast<const char16_t *>(end) - start);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const char16_t *end = nullptr;
+    // Qt's decoder drops a leading byte-order mark and replaces what is not
+    // UTF-8; such texts are left to it.
+    if (!text.starts_with("\xEF\xBB\xBF"))
+        end = utf8::toUtf16(bytes, bytes + text.size(), start);
+    if (!end) {
+        end = reinterpret_cast<const char16_t *>(m_utf8.appendToBuffer(
+            reinterpret_cast<QChar *>(start), QByteArrayView(text.data(), qsizetype(text.size()))));
+    }
+    const qsizetype size = qsizetype(end - start);
     m_free += size;
     m_left -= size;
     return {start, size};

@@ -36,7 +36,8 @@ public:
     void clear();
 
 private:
-    char16_t *reserve(qsizetype units);
+    char16_t *reserve(qsizetype units) { return units <= m_left ? m_free : newBlock(units); }
+    char16_t *newBlock(qsizetype units);
 
     QStringDecoder m_utf8{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;

@@ -24,6 +24,7 @@
 #include <QtEndian>
 #include <sqlite3.h>
 #include <utility>
+#include <vector>
 
 namespace vexa::platform {
 
@@ -219,19 +220,32 @@ sqlite3_stmt *statementOf(const QSqlQuery &query)
     return *static_cast<sqlite3_stmt *const *>(handle.constData());
 }
 
-/// The row a statement stands on, read through SQLite's own interface.
+/// The row a statement stands on, read through SQLite's own interface. Each
+/// sqlite3_column_… call looks the column up and checks the connection's
+/// state anew, which costs more than the value's own read: a value is taken
+/// once a row (sqlite3_column_value) and read as sqlite3_value, as the
+/// column calls read it. The connection serves one thread, so the value
+/// needs no lock of its own.
 class StatementValues final : public ResultValues
 {
 public:
     StatementValues(sqlite3_stmt *statement, const QSqlRecord &record)
         : m_statement(statement)
         , m_record(record)
+        , m_values(std::size_t(sqlite3_column_count(statement)))
     {
+    }
+
+    /// Takes the values of the row stepped to.
+    void moved()
+    {
+        for (std::size_t i = 0; i < m_values.size(); ++i)
+            m_values[i] = sqlite3_column_value(m_statement, int(i));
     }
 
     Kind kind(int column) const override
     {
-        switch (sqlite3_column_type(m_statement, column)) {
+        switch (sqlite3_value_type(at(column))) {
         case SQLITE_NULL: return Kind::Null;
         case SQLITE_INTEGER: return Kind::Integer;
         case SQLITE_FLOAT: return Kind::Real;
@@ -239,18 +253,19 @@ public:
         default: return Kind::Other;
         }
     }
-    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
-    double real(int column) const override { return sqlite3_column_double(m_statement, column); }
+    qint64 integer(int column) const override { return sqlite3_value_int64(at(column)); }
+    double real(int column) const override { return sqlite3_value_double(at(column)); }
     std::string_view utf8(int column) const override
     {
         // _text before _bytes, as SQLite asks.
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return {text ? text : "", std::size_t(sqlite3_column_bytes(m_statement, column))};
+        sqlite3_value *value = at(column);
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        return {text ? text : "", std::size_t(sqlite3_value_bytes(value))};
     }
     /// As the driver gives it.
     QVariant value(int column) const override
     {
-        switch (sqlite3_column_type(m_statement, column)) {
+        switch (sqlite3_value_type(at(column))) {
         case SQLITE_NULL:
             return QVariant(m_record.field(column).metaType());
         case SQLITE_INTEGER:
@@ -258,8 +273,9 @@ public:
         case SQLITE_FLOAT:
             return real(column);
         case SQLITE_BLOB: {
-            const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
-            return QByteArray(bytes, sqlite3_column_bytes(m_statement, column));
+            sqlite3_value *value = at(column);
+            const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+            return QByteArray(bytes, sqlite3_value_bytes(value));
         }
         default: {
             const std::string_view text = utf8(column);
@@ -270,14 +286,23 @@ public:
 
     std::optional<qint64> civilDateTime(int column) const override
     {
-        if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
+        if (sqlite3_value_type(at(column)) != SQLITE_TEXT)
             return std::nullopt;
         return civilMsecs(utf8(column));
     }
 
 private:
+    sqlite3_value *at(int column) const
+    {
+        // A column past the result's is SQLite's to answer (a NULL).
+        if (std::size_t(column) >= m_values.size())
+            return sqlite3_column_value(m_statement, column);
+        return m_values[std::size_t(column)];
+    }
+
     sqlite3_stmt *m_statement;
     const QSqlRecord &m_record;
+    std::vector<sqlite3_value *> m_values; ///< the row's, one a column
 };
 
 } // namespace
@@ -293,12 +318,13 @@ QSqlError SqliteDialect::readRows(QSqlQuery &query, const QSqlRecord &record, co
     // stepped to its end at once holds no row.
     QSqlError error;
     if (sqlite3_stmt_busy(statement)) {
-        const StatementValues values(statement, record);
+        StatementValues values(statement, record);
         int rc = SQLITE_ROW;
         try {
-            do
+            do {
+                values.moved();
                 reader(values);
-            while ((rc = sqlite3_step(statement)) == SQLITE_ROW);
+            } while ((rc = sqlite3_step(statement)) == SQLITE_ROW);
         } catch (...) {
             query.finish();
             throw;

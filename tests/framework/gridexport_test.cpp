@@ -329,7 +329,7 @@ protected:
     void openCursor() override
     {
         for (int n = 1; n <= m_count; ++n)
-            loadingStore().setInteger(addLoadedRow(), 0, n);
+            addLoadedRow().addInteger(n);
     }
 
 private:

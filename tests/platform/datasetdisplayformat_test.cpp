@@ -3,7 +3,15 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 using namespace vexa::platform;
 
@@ -66,6 +74,61 @@ TEST(DatasetDisplayFormat, PlainTextsReadAsQtWritesThem)
         const QString pattern = value.time() == QTime(0, 0) ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm:ss");
         EXPECT_EQ(fieldvalue::text(value, FieldType::DateTime), value.toString(pattern)) << value.toString(Qt::ISODateWithMs).toStdString();
     }
+    for (const qint64 value : {qint64(0), qint64(-1), qint64(8025), std::numeric_limits<qint64>::min(),
+                               std::numeric_limits<qint64>::max()})
+        EXPECT_EQ(fieldvalue::integerText(value), QString::number(value));
+}
+
+// A number's digits are found by scaling where that tells them, and by the
+// conversion at fifteen digits elsewhere: every kind of value must read as
+// that conversion writes it, halfway cases and the edges of the plain form
+// (1e-4, 1e15) above all.
+TEST(DatasetDisplayFormat, NumbersReadAsTheirFifteenDigitConversion)
+{
+    const auto converted = [](double value) {
+        char text[32];
+        const std::to_chars_result written =
+            std::to_chars(text, text + sizeof text, value == 0 ? 0.0 : value, std::chars_format::general, 15);
+        return QString::fromLatin1(text, written.ptr - text).replace(QLatin1Char('.'), QLatin1Char(','));
+    };
+    std::vector<double> values = {12345678901234.5, 12345678901235.5, 0.5, 2.5, 1e-4, 1e15, 999999999999999.0,
+                                  999999999999999.4, 0.000099999999999999999, std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (const double edge : {1e-4, 1e-3, 0.1, 1.0, 1e14, 1e15}) {
+        double below = edge, above = edge;
+        for (int k = 0; k < 4; ++k) {
+            values.push_back(below = std::nextafter(below, 0.0));
+            values.push_back(above = std::nextafter(above, 2 * edge));
+        }
+    }
+    for (int k = 1; k <= 20000; ++k) {
+        for (const double value : {k / 7.0, k * 1.25, k / 100.0, k / 3.0, k * 0.1, k / 1000.0 + 0.0005})
+            values.push_back(value);
+    }
+    std::mt19937_64 random(66);
+    std::uniform_real_distribution<double> powerOfTen(-6, 17);
+    std::uniform_int_distribution<long long> fifteenDigits(100000000000000, 999999999999999);
+    for (int k = 0; k < 50000; ++k) {
+        values.push_back((k % 2 ? -1 : 1) * std::pow(10.0, powerOfTen(random)));
+        // Just off, on and past the halfway point of two numbers of fifteen digits.
+        for (const char *tail : {"49999", "5", "50001"}) {
+            const std::string text =
+                std::to_string(fifteenDigits(random)) + tail + "e" + std::to_string(int(random() % 30) - 30);
+            values.push_back(std::strtod(text.c_str(), nullptr));
+        }
+        const quint64 bits = random();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        values.push_back(any);
+    }
+    int wrong = 0;
+    for (const double value : values) {
+        if (fieldvalue::text(value, FieldType::Float) != converted(value) && ++wrong <= 10)
+            ADD_FAILURE() << value << ": " << fieldvalue::text(value, FieldType::Float).toStdString() << " against "
+                          << converted(value).toStdString();
+    }
+    EXPECT_EQ(wrong, 0) << "of " << values.size();
 }
 
 TEST(DatasetDisplayFormat, FieldsShowTheirTextWithoutAFormat)

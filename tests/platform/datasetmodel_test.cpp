@@ -218,6 +218,8 @@ TEST(DatasetModelCells, ShowWhatTheDisplayFormatterWritesForTheirValues)
                 const Field &field = *model.fieldOfColumn(c);
                 const QVariant shown = model.index(r, c).data(Qt::DisplayRole);
                 EXPECT_EQ(shown.metaType(), QMetaType::fromType<QString>()) << when;
+                // Delegates show no text for a null variant.
+                EXPECT_FALSE(shown.isNull()) << when;
                 EXPECT_EQ(shown.toString(), DisplayFormatter::displayText(field, ds.valueAt(r + 1, field.index())))
                     << when << ": row " << r << ", " << field.name().toStdString();
             }
