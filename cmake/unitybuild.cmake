@@ -68,6 +68,10 @@ function(vexa_unity_batches target)
       endforeach()
       set(unity_file ${out_dir}/${target}_${batch}.cpp)
       file(CONFIGURE OUTPUT ${unity_file} CONTENT "${content}")
+      # The batch includes its files, so gcc takes each for a header and warns
+      # of a class there with a member of a type from its anonymous namespace,
+      # which is only a fault in a header that several files include.
+      set_source_files_properties(${unity_file} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
       set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
       target_sources(${target} PRIVATE ${unity_file})
       list(JOIN members " " line)
