@@ -28,7 +28,11 @@ function(vexa_unity_batches target)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE file)
-    if(NOT file MATCHES "^${CMAKE_SOURCE_DIR}/" OR NOT EXISTS ${file})
+    # Our own sources only, not what the build generates (a build folder may
+    # lie inside the checkout).
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${file} NORMALIZE ours)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${file} NORMALIZE generated)
+    if(NOT ours OR generated OR NOT EXISTS ${file})
       continue()
     endif()
     file(STRINGS ${file} own_moc REGEX "^#include \".*\\.moc\"")
