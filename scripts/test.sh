@@ -6,6 +6,7 @@
 # --times reports where the run's time went afterwards: wall and summed
 # test time per backend, the 20 slowest tests, and the share of the summed
 # time spent creating and dropping the tests' firm databases.
+# VEXA_JOBS=N builds and runs N at once (default: one a core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXA_BUILD_DIR:-$root/build}
@@ -20,7 +21,7 @@ bash "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 if ! $times; then
-  exec bash "$root/scripts/pgcluster.sh" run ctest --output-on-failure -j"$(nproc)" "$@"
+  exec bash "$root/scripts/pgcluster.sh" run ctest --output-on-failure -j"${VEXA_JOBS:-$(nproc)}" "$@"
 fi
 
 export VEXA_TEST_TIMES=$build/Testing/firm-times.tsv
@@ -28,7 +29,7 @@ mkdir -p "$build/Testing"
 rm -f "$VEXA_TEST_TIMES"
 started=$(date +%s%N)
 status=0
-bash "$root/scripts/pgcluster.sh" run ctest --output-on-failure -j"$(nproc)" "$@" || status=$?
+bash "$root/scripts/pgcluster.sh" run ctest --output-on-failure -j"${VEXA_JOBS:-$(nproc)}" "$@" || status=$?
 wall_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 
 # ctest's log holds each test's name ("N/M Test: NAME") and then its time.
