@@ -1,5 +1,6 @@
 #include "service/servicemodule.h"
 #include "service/devicelookups.h"
+#include "service/servicewords.h"
 
 #include "core/dictionary/definitionforms.h"
 #include "core/registry/registry.h"
@@ -29,6 +30,7 @@ void ServiceModule::registerInto(core::Registry &registry)
 {
     registry.part<core::DefinitionForms>().registerDefaults(QStringLiteral("TEKNIKT"), deviceCardDefaults);
     registerDeviceLookups(registry);
+    registerServiceWords(registry);
 }
 
 } // namespace vexa::service

@@ -6,6 +6,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "stock/producttreelookup.h"
+#include "stock/stockwords.h"
 
 namespace vexa::stock {
 
@@ -24,6 +25,7 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<framework::LookupExitRules>().registerCountSource(
         QStringLiteral("XSTOKAGAC"),
         framework::ExitCountSource{QStringLiteral("STOK"), QStringLiteral("STOKKOD"), false, {}});
+    registerStockWords(registry);
 }
 
 } // namespace vexa::stock

@@ -5,6 +5,7 @@
 #include "shell/dispatcher/menuactions.h"
 #include "shell/startup/startupjobs.h"
 #include "treasury/rates/ratedownload.h"
+#include "treasury/rates/ratewords.h"
 #include "treasury/rates/tfkur.h"
 #include "treasury/rates/tfkurr.h"
 
@@ -18,6 +19,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
         if (core::parameterText(core::ParlOku(session, QStringLiteral("OTOKURAL"))) == QLatin1String("E"))
             otomatikkural2(session);
     });
+    registerRateWords(registry);
 }
 
 } // namespace vexa::treasury
