@@ -176,7 +176,7 @@ void TfLogList::mastershow()
     aDateEdit2->setDate(d->session.Bugun);
     cb->clear();
     cb->addItem(QStringLiteral("Tamamı"));
-    for (const HistoryKind &kind : historyKinds())
+    for (const HistoryKind &kind : d->session.registry().part<HistoryKinds>().all())
         cb->addItem(kind.choice);
     cb->setCurrentIndex(0);
     cb2->setCurrentIndex(0);
@@ -198,7 +198,7 @@ void TfLogList::sorguac()
     HistoryListFilter filter;
     filter.firstDay = aDateEdit1->date();
     filter.lastDay = aDateEdit2->date();
-    const QList<HistoryKind> &kinds = historyKinds();
+    const QList<HistoryKind> &kinds = d->session.registry().part<HistoryKinds>().all();
     if (cb->currentIndex() > 0)
         filter.kinds << &kinds.at(cb->currentIndex() - 1);
     else
@@ -219,7 +219,8 @@ void TfLogList::cxGrid_NView1CellDblClick()
     const platform::QueryDataset &row = d->list;
     if (!row.isActive() || row.isEmpty())
         return;
-    const HistoryKind *kind = historyKindOf(row.fieldByName(QStringLiteral("TBLNAME")).asString());
+    const HistoryKind *kind
+        = d->session.registry().part<HistoryKinds>().of(row.fieldByName(QStringLiteral("TBLNAME")).asString());
     if (!kind)
         return;
     const auto value = [&row](const char *column) { return row.fieldByName(QLatin1String(column)).value(); };
