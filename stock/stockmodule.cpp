@@ -1,10 +1,12 @@
 #include "stock/stockmodule.h"
 
+#include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/registry/registry.h"
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
+#include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
 
 namespace vexa::stock {
@@ -24,6 +26,9 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<framework::LookupExitRules>().registerCountSource(
         QStringLiteral("XSTOKAGAC"),
         framework::ExitCountSource{QStringLiteral("STOK"), QStringLiteral("STOKKOD"), false, {}});
+
+    // The stock reports value their lines in the server.
+    registry.part<core::SqlFunctions>().add(fifoFunction());
 }
 
 } // namespace vexa::stock

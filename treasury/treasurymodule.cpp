@@ -1,9 +1,11 @@
 #include "treasury/treasurymodule.h"
 
+#include "core/connection/sqlfunctions.h"
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "shell/dispatcher/menuactions.h"
 #include "shell/startup/startupjobs.h"
+#include "treasury/rates/paracevir.h"
 #include "treasury/rates/ratedownload.h"
 #include "treasury/rates/tfkur.h"
 #include "treasury/rates/tfkurr.h"
@@ -18,6 +20,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
         if (core::parameterText(core::ParlOku(session, QStringLiteral("OTOKURAL"))) == QLatin1String("E"))
             otomatikkural2(session);
     });
+    registry.part<core::SqlFunctions>().add(paracevirFunction());
 }
 
 } // namespace vexa::treasury

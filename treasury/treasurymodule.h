@@ -9,8 +9,8 @@ namespace vexa::treasury {
 class TreasuryModule final : public core::Module
 {
 public:
-    /// The rate windows ("3405", "3406") and the rate download at log-in
-    /// (start-up job "OTOKURAL").
+    /// The rate windows ("3405", "3406"), the rate download at log-in
+    /// (start-up job "OTOKURAL") and the SQL function paracevir.
     void registerInto(core::Registry &registry) override;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/checks/accountbalance.h"
 #include "core/dictionary/valuelookup.h"
-#include "core/rates/rates.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/amountwords.h"
@@ -15,6 +14,7 @@
 #include "printing/engine/printnumbers.h"
 #include "printing/engine/textslices.h"
 #include "printing/text/rtfreader.h"
+#include "treasury/rates/rates.h"
 
 #include <QTime>
 #include <algorithm>
@@ -158,7 +158,7 @@ DesignValue rate(const Evaluation &e, const QString &sessionCode, const char *fi
 {
     const QString code = e.c.section == DesignSection::Closing ? QLatin1String(fixedCode) : sessionCode;
     const QDate day = e.field(e.masterSet(), QStringLiteral("TARIH")).asDateTime().date();
-    return {designNumber(core::KurAl(e.language.session(), code, day), e.c.GETDEC)};
+    return {designNumber(treasury::KurAl(e.language.session(), code, day), e.c.GETDEC)};
 }
 
 DesignValue inWords(const Evaluation &e, const QStringList &args, QString (*words)(double, core::AmountUnit))
