@@ -186,8 +186,7 @@ int main(int argc, char **argv)
     functions.add(vexa::stock::fifoFunction());
     functions.setUpConnections();
     const auto prepare = [&functions](Database &db) {
-        for (const vexa::core::SqlFunction &function : functions.all())
-            vexa::core::SqlFunctions::install(db, function);
+        functions.install(db);
         createTables(db);
     };
     return vexa::bench::runOnBothBackends(argc, argv, prepare, registerFor, vexa::bench::FirmContent::Schema,

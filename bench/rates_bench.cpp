@@ -184,8 +184,7 @@ int main(int argc, char **argv)
     functions.add(vexa::treasury::paracevirFunction());
     functions.setUpConnections();
     const auto prepare = [&functions](Database &db) {
-        for (const vexa::core::SqlFunction &function : functions.all())
-            vexa::core::SqlFunctions::install(db, function);
+        functions.install(db);
         createRows(db);
     };
     return vexa::bench::runOnBothBackends(argc, argv, prepare, registerFor, vexa::bench::FirmContent::Schema,

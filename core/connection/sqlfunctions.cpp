@@ -27,6 +27,12 @@ void SqlFunctions::install(platform::Database &db, const SqlFunction &function)
         db.exec(statement);
 }
 
+void SqlFunctions::install(platform::Database &db) const
+{
+    for (const SqlFunction &function : m_functions)
+        install(db, function);
+}
+
 void SqlFunctions::setUpConnections() const
 {
     for (const SqlFunction &function : m_functions)

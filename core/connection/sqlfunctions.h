@@ -51,6 +51,8 @@ public:
     /// Makes `function` available on `db`: created in the database on
     /// PostgreSQL, registered on this connection on SQLite. Throws DbError.
     static void install(platform::Database &db, const SqlFunction &function);
+    /// The same for every function, in order.
+    void install(platform::Database &db) const;
     /// Registers every function on each SQLite connection that opens or
     /// reconnects from now on (platform::addConnectionSetup, under its name).
     void setUpConnections() const;

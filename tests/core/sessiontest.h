@@ -33,8 +33,7 @@ protected:
             return;
         core::SqlFunctions functions;
         addSqlFunctions(functions);
-        for (const core::SqlFunction &function : functions.all())
-            core::SqlFunctions::install(db(), function);
+        functions.install(db());
         m_session = newSession(QStringLiteral("7"));
     }
 
