@@ -1,5 +1,6 @@
 #include "stock/stockmodule.h"
 
+#include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/registry/registry.h"
@@ -9,6 +10,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
 #include "stock/stockwords.h"
 
@@ -95,6 +97,8 @@ void StockModule::registerInto(core::Registry &registry)
 
     registerStockDocuments(registry);
     registerStockWords(registry);
+    // The stock reports value their lines in the server.
+    registry.part<core::SqlFunctions>().add(fifoFunction());
 }
 
 } // namespace vexa::stock

@@ -1,5 +1,6 @@
 #include "treasury/treasurymodule.h"
 
+#include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
@@ -7,6 +8,7 @@
 #include "shell/dispatcher/menuactions.h"
 #include "shell/history/historykinds.h"
 #include "shell/startup/startupjobs.h"
+#include "treasury/rates/paracevir.h"
 #include "treasury/rates/ratedownload.h"
 #include "treasury/rates/ratewords.h"
 #include "treasury/rates/tfkur.h"
@@ -76,6 +78,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
     registerTreasuryCards(registry.part<core::DefinitionForms>());
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
+    registry.part<core::SqlFunctions>().add(paracevirFunction());
 }
 
 } // namespace vexa::treasury

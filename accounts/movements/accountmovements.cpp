@@ -2,7 +2,6 @@
 
 #include "accounts/movements/movementlock.h"
 #include "accounts/movements/movementrow.h"
-#include "core/cash/cashlines.h"
 #include "core/checks/checkmode.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/keys.h"
@@ -16,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
+#include "treasury/cash/cashlines.h"
 
 #include <QSet>
 #include <optional>
@@ -167,7 +167,7 @@ void AccountMovements::updateRow(const AccountMovement &m)
 
 void AccountMovements::writeCashLine(const AccountMovement &m)
 {
-    core::CashLine line;
+    treasury::CashLine line;
     line.KASAKOD = m.KASAKOD;
     line.kind = QStringLiteral("C");
     line.KODU = m.KODU;
@@ -186,7 +186,7 @@ void AccountMovements::writeCashLine(const AccountMovement &m)
     line.OZELKOD2 = m.OZELKOD2;
     line.YETKIKODU = m.YETKIKODU;
     // KasaHarEkle has told the user why it wrote nothing.
-    if (core::KasaHarEkle(m_session, line) == 0)
+    if (treasury::KasaHarEkle(m_session, line) == 0)
         throw platform::Abort();
 }
 
@@ -231,7 +231,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
         if (row.isCash() && (written || !wasCash))
             writeCashLine(row);
         else if (wasCash && !row.isCash())
-            core::KasaHarSil(m_session, QStringLiteral("C"), row.CREFNO);
+            treasury::KasaHarSil(m_session, QStringLiteral("C"), row.CREFNO);
         keys.append(row.CREFNO);
     }
 

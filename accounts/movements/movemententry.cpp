@@ -4,7 +4,6 @@
 #include "accounts/movements/accountmovements.h"
 
 #include "accounts/movements/movementrow.h"
-#include "core/cash/cashlines.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
@@ -22,6 +21,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/usererror.h"
+#include "treasury/cash/cashlines.h"
 
 #include <cmath>
 
@@ -200,7 +200,7 @@ void AccountMovements::writeEntryLinks(AccountMovement &m)
     if (m.isCash())
         writeCashLine(m);
     else
-        core::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
+        treasury::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
     if (m.isTransfer()) {
         m.KHREFNO = writeCounter(m);
     } else {
@@ -234,7 +234,7 @@ bool AccountMovements::checkErase(const AccountMovement &m)
 
 void AccountMovements::eraseEntryLinks(const AccountMovement &m)
 {
-    core::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
+    treasury::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
     deleteCounters(m.CREFNO);
     // The values as the movement's fields show them: "Tutar: 1.500,00".
     const core::TableDictionary carihar = core::TableDictionary::read(m_session.DBConn, QStringLiteral("CARIHAR"));

@@ -1,6 +1,5 @@
 #include "treasury/rates/ratewords.h"
 
-#include "core/rates/rates.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
@@ -8,6 +7,7 @@
 #include "printing/engine/designevaluation.h"
 #include "printing/engine/designwords.h"
 #include "printing/engine/printnumbers.h"
+#include "treasury/rates/rates.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +22,7 @@ printing::DesignValue printedRate(const DesignEvaluation &e, const QString &sess
 {
     const QString code = e.context.section == DesignSection::Closing ? closingCode : sessionCode;
     const QDate day = e.field(e.masterSet(), u"TARIH"_s).asDateTime().date();
-    return {printing::designNumber(core::KurAl(e.session, code, day), e.context.GETDEC)};
+    return {printing::designNumber(KurAl(e.session, code, day), e.context.GETDEC)};
 }
 
 } // namespace
