@@ -84,7 +84,6 @@ struct ListReportWindow::Private
     QList<QAction *> resultButtons;
     QString exitText;
     QIcon exitIcon;
-    bool opened = false;
 
     void addButtons(ListReportWindow &window);
     void makeLevel(platform::Dataset &rows);
@@ -170,6 +169,8 @@ ListReportWindow::ListReportWindow(core::Session &session, const ListReportDecla
         layout->addWidget(d->pages, 1);
     }
     d->conditions = std::make_unique<ConditionPage>(session, design, *d->queryPage);
+    if (d->listPage)
+        showLevel();
     showQuery();
 }
 
@@ -186,22 +187,13 @@ core::Session &ListReportWindow::session() const
 
 void ListReportWindow::FormShow()
 {
-    d->opened = true;
     paintInContentColour(d->session, *this);
-    if (d->listPage) {
-        if (d->declaration.listDesign)
-            applyListDesign();
+    if (d->listPage && d->declaration.listDesign) {
+        applyListDesign();
         showLevel();
     }
     showQuery();
     d->conditions->reset();
-}
-
-void ListReportWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!d->opened)
-        runControlEvent([this] { FormShow(); });
 }
 
 void ListReportWindow::listClick()
@@ -341,6 +333,7 @@ void ListReportWindow::setRows(platform::Dataset &rows, std::shared_ptr<void> ow
     grid().setLevel(nullptr);
     d->makeLevel(rows);
     d->rowsOwner = std::move(owner);
+    showLevel();
 }
 
 void ListReportWindow::applyListDesign()

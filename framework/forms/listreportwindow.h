@@ -38,8 +38,8 @@ class GridLevel;
 /// conditions at once (a preview, a change) and stays on them.
 ///
 /// The grid is a read-only list over the window's query (query()) or the
-/// rows of its own model (setRows), its columns from the declared list
-/// design or the declared columns. A derived window declares all this
+/// rows of its own model (setRows), its columns the declared ones from the
+/// start, or the declared list design's from FormShow on. A derived window declares all this
 /// (ListReportDeclaration), reads the conditions back by name into its
 /// statement and adds its own buttons' handlers.
 class ListReportWindow : public QWidget
@@ -50,10 +50,10 @@ public:
 
     core::Session &session() const;
 
-    /// The opening: the content colour, the grid's columns (the list design
-    /// applied), the conditions page with its defaults. It runs at the first
-    /// show unless it ran before; a window that sets more re-declares it and
-    /// calls this first.
+    /// The opening, which the window's opener runs: the content colour, the
+    /// grid's columns from the list design (when one is declared), the
+    /// conditions page with its defaults. A window that sets more
+    /// re-declares it and calls this first.
     virtual void FormShow();
 
     /// "Liste": SorguAc, then the list page.
@@ -96,8 +96,8 @@ protected:
     /// Reads `sql` into query() as a list (openListQuery).
     void openQuery(const QString &sql, const platform::SqlParams &params);
     /// The list shows `rows` in place of query(), the rows of a model that
-    /// `owner` holds; the window keeps `owner` until its grid has gone. Called
-    /// by the constructor, before the grid shows.
+    /// `owner` holds, in a level of the declared columns; the window keeps
+    /// `owner` until its grid has gone. Called by the constructor.
     void setRows(platform::Dataset &rows, std::shared_ptr<void> owner);
     /// The grid's columns from the declared list design, replacing those it
     /// had.
@@ -111,7 +111,6 @@ protected:
     QVBoxLayout &listLayout() const;
 
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void switchTo(QWidget &page, QWidget &other);

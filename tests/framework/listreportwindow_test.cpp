@@ -142,6 +142,7 @@ TEST_P(ListReportWindowTest, OpensOnTheConditionsWithTheQueryBlocksEditsAndDefau
 {
     SampleReport window(session());
     window.show();
+    window.FormShow();
 
     EXPECT_EQ(window.objectName(), u"fornekrapor"_s);
     EXPECT_EQ(window.windowTitle(), u"Örnek Kart Listesi"_s);
@@ -202,6 +203,7 @@ TEST_P(ListReportWindowTest, ListeListsSwitchesPagesAndEscGoesBackThenCloses)
 {
     SampleReport window(session());
     window.show();
+    window.FormShow();
     const framework::ConditionPage &c = window.conditionPage();
     c.setText(u"Edit1"_s, u"A2"_s);
     c.setIndex(u"ComboBox1"_s, 2);
@@ -234,6 +236,7 @@ TEST_P(ListReportWindowTest, EnterOnTheConditionsListsAndOwnButtonsRunTheirHandl
 {
     SampleReport window(session());
     window.show();
+    window.FormShow();
 
     press(window.conditionPage().control<QLineEdit>(u"Edit3"_s), Qt::Key_Return);
     EXPECT_FALSE(window.showsQuery());
@@ -262,6 +265,7 @@ TEST_P(ListReportWindowTest, ARefusedConditionKeepsTheConditions)
         messages.clear();
         SampleReport window(session());
         window.show();
+        window.FormShow();
         refused.set(window.conditionPage());
 
         window.button(u"tbListe"_s)->trigger();
@@ -303,6 +307,7 @@ TEST_P(ListReportWindowTest, AWindowWithoutAResultPageRunsItsConditionsAndStays)
                                     .buttons = {ListReportButton::list("ToolButton3", "Tamam"),
                                                 ListReportButton::exit("ToolButton4")}});
     window.show();
+    window.FormShow();
     EXPECT_EQ(window.pageControl(), nullptr);
     EXPECT_EQ(window.queryPage().objectName(), u"Panel1"_s);
     EXPECT_EQ(window.conditionPage().date(u"Edit5"_s), QDate(2024, 1, 1));
