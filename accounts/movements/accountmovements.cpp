@@ -72,7 +72,7 @@ QString updateStatement()
 {
     static const QString sql = []() -> QString {
         QStringList sets;
-        for (const QString &column : movementColumns().split(QLatin1Char(',')))
+        for (const QString &column : AccountMovement::columns())
             if (column != QLatin1String("CREFNO") && column != QLatin1String("MHFISNO"))
                 sets << column + QLatin1String("=:") + column;
         return QStringLiteral("UPDATE CARIHAR SET ") + sets.join(QLatin1Char(','))
@@ -91,8 +91,8 @@ void checkAmounts(const AccountMovement &m)
 
 QString insertStatement()
 {
-    static const QString sql = QStringLiteral("INSERT INTO CARIHAR (") + movementColumns() + QStringLiteral(") VALUES (:")
-        + QString(movementColumns()).replace(QLatin1Char(','), QLatin1String(",:")) + QLatin1Char(')');
+    static const QString sql = QStringLiteral("INSERT INTO CARIHAR (") + AccountMovement::columnList()
+        + QStringLiteral(") VALUES (:") + AccountMovement::columns().join(QLatin1String(",:")) + QLatin1Char(')');
     return sql;
 }
 
@@ -129,9 +129,10 @@ QString AccountMovements::counterRowMessage()
 
 AccountMovement AccountMovements::load(double crefno)
 {
-    Query q(m_session.DBConn, QStringLiteral("SELECT ") + movementColumns() + QStringLiteral(" FROM CARIHAR WHERE CREFNO=:CREFNO"));
+    Query q(m_session.DBConn,
+            QStringLiteral("SELECT ") + AccountMovement::columnList() + QStringLiteral(" FROM CARIHAR WHERE CREFNO=:CREFNO"));
     q.bind(QStringLiteral("CREFNO"), crefno).exec();
-    return q.next() ? movementFromQuery(q) : AccountMovement();
+    return q.next() ? AccountMovement::fromQuery(q) : AccountMovement();
 }
 
 QHash<double, AccountMovement> AccountMovements::storedRows(const MovementSource &source)
@@ -141,11 +142,12 @@ QHash<double, AccountMovement> AccountMovements::storedRows(const MovementSource
         condition = condition && keyIn(source.keys());
     else
         condition = condition && SqlCondition::equals(source.linkColumn(), source.key());
-    Query q(m_session.DBConn, QStringLiteral("SELECT ") + movementColumns() + QStringLiteral(" FROM CARIHAR") + condition.where());
+    Query q(m_session.DBConn,
+            QStringLiteral("SELECT ") + AccountMovement::columnList() + QStringLiteral(" FROM CARIHAR") + condition.where());
     q.bind(condition.params()).exec();
     QHash<double, AccountMovement> rows;
     while (q.next()) {
-        AccountMovement m = movementFromQuery(q);
+        AccountMovement m = AccountMovement::fromQuery(q);
         rows.insert(m.CREFNO, m);
     }
     return rows;
@@ -154,13 +156,13 @@ QHash<double, AccountMovement> AccountMovements::storedRows(const MovementSource
 void AccountMovements::insertRow(const AccountMovement &m)
 {
     checkAmounts(m);
-    m_session.DBConn.exec(insertStatement(), movementParams(m));
+    m_session.DBConn.exec(insertStatement(), m.params());
 }
 
 void AccountMovements::updateRow(const AccountMovement &m)
 {
     checkAmounts(m);
-    m_session.DBConn.exec(updateStatement(), without(movementParams(m), {QStringLiteral("MHFISNO")}));
+    m_session.DBConn.exec(updateStatement(), without(m.params(), {QStringLiteral("MHFISNO")}));
 }
 
 void AccountMovements::writeCashLine(const AccountMovement &m)

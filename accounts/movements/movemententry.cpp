@@ -56,11 +56,11 @@ QList<AccountMovement> AccountMovements::countersOf(double crefno)
     QList<AccountMovement> rows;
     if (crefno <= 0)
         return rows;
-    Query q(m_session.DBConn, QStringLiteral("SELECT ") + movementColumns()
+    Query q(m_session.DBConn, QStringLiteral("SELECT ") + AccountMovement::columnList()
                                   + QStringLiteral(" FROM CARIHAR WHERE KHREFNO=:CREFNO AND CREFNO>:CREFNO AND KA='C'"));
     q.bind(QStringLiteral("CREFNO"), crefno).exec();
     while (q.next())
-        rows.append(movementFromQuery(q));
+        rows.append(AccountMovement::fromQuery(q));
     return rows;
 }
 

@@ -53,7 +53,7 @@ void TfLogList::FormShow()
     auto &kinds = conditionPage().control<QComboBox>(u"cb"_s);
     kinds.clear();
     kinds.addItem(u"Tamamı"_s);
-    for (const HistoryKind &kind : historyKinds())
+    for (const HistoryKind &kind : session().registry().part<HistoryKinds>().all())
         kinds.addItem(kind.choice);
     kinds.setCurrentIndex(0);
 }
@@ -68,7 +68,7 @@ void TfLogList::SorguAc()
         core::UyariGoster(u"Rapor tarihi giriniz"_s);
         throw platform::Abort();
     }
-    const QList<HistoryKind> &kinds = historyKinds();
+    const QList<HistoryKind> &kinds = session().registry().part<HistoryKinds>().all();
     if (const int chosen = page.index(u"cb"_s); chosen > 0)
         filter.kinds << &kinds.at(chosen - 1);
     else
@@ -89,7 +89,7 @@ void TfLogList::cxGrid_NView1CellDblClick()
     const platform::QueryDataset &row = query();
     if (!row.isActive() || row.isEmpty())
         return;
-    const HistoryKind *kind = historyKindOf(row.fieldByName(QStringLiteral("TBLNAME")).asString());
+    const HistoryKind *kind = session().registry().part<HistoryKinds>().of(row.fieldByName(u"TBLNAME"_s).asString());
     if (!kind)
         return;
     const auto value = [&row](const char *column) { return row.fieldByName(QLatin1String(column)).value(); };

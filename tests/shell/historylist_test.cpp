@@ -20,13 +20,42 @@
 #include <QTimer>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-using namespace Qt::Literals::StringLiterals;
-
 const QDate Day1(2024, 3, 4);
 const QDate Day2(2024, 3, 5);
+
+/// The kinds the cases list, as the accounts register them, and one whose
+/// history table no firm has.
+void registerListedKinds(shell::HistoryKinds &kinds)
+{
+    kinds.add({.place = 70,
+               .choice = u"Cari Hareketler"_s,
+               .table = u"CARIHAR"_s,
+               .islem = u"Cari Hareket"_s,
+               .fisno = u"CREFNO"_s,
+               .kodu = u"KODU"_s,
+               .gacik = u"CACIKLAMA"_s,
+               .objkod = u"0061"_s,
+               .keyColumn = u"CREFNO"_s});
+    kinds.add({.place = 10,
+               .choice = u"Cari Kartlar"_s,
+               .table = u"KART"_s,
+               .islem = u"Kart"_s,
+               .kodu = u"KODU"_s,
+               .objkod = u"0300"_s,
+               .keyColumn = u"KODU"_s,
+               .key = shell::HistoryKey::Kodu});
+    kinds.add({.place = 190,
+               .choice = u"Kargo Bilgileri"_s,
+               .table = u"KARGO"_s,
+               .islem = u"Kargo"_s,
+               .fisno = u"REFNO"_s,
+               .objkod = u"0986"_s,
+               .keyColumn = u"REFNO"_s});
+}
 
 /// History rows of accounts and account movements around two days, listed
 /// by the administrator.
@@ -38,6 +67,7 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
+        registerListedKinds(session().registry().part<shell::HistoryKinds>());
         session().KullaniciKodu = QStringLiteral("99");
         account(1, "7", Day1, QTime(9, 0), "I", "120.01");
         account(2, "7", Day2, QTime(23, 59), "U", "120.01");
@@ -189,18 +219,19 @@ TEST_P(HistoryList, ADoubleClickOpensTheViewerOnTheRowsRecord)
 
 VEXA_INSTANTIATE_BACKENDS(HistoryList);
 
-TEST(HistoryKinds, EveryKindOpensTheViewerOnAKeyOfItsHistory)
+TEST(HistoryKinds, KindsStandInTheirPlacesWhateverTheOrderOfRegistering)
 {
-    ASSERT_EQ(shell::historyKinds().size(), 20);
-    for (const shell::HistoryKind &kind : shell::historyKinds()) {
-        const QString label = kind.choice;
-        EXPECT_FALSE(kind.viewerObjkod().isEmpty()) << qPrintable(label);
-        const QString listed = kind.key == shell::HistoryKey::Kodu    ? kind.kodu
-                               : kind.key == shell::HistoryKey::Sisno ? kind.sisno
-                                                                       : kind.fisno;
-        EXPECT_FALSE(listed.isEmpty()) << qPrintable(label) << ": the list carries the key it opens by";
-        EXPECT_EQ(shell::historyKindOf(kind.table.toLower()), &kind) << qPrintable(label);
-    }
+    shell::HistoryKinds kinds;
+    registerListedKinds(kinds);
+    kinds.add({.place = 70, .choice = u"Sonra"_s, .table = u"SONRA"_s});
+    QStringList choices;
+    for (const shell::HistoryKind &kind : kinds.all())
+        choices << kind.choice;
+    EXPECT_EQ(choices, (QStringList{u"Cari Kartlar"_s, u"Cari Hareketler"_s, u"Sonra"_s, u"Kargo Bilgileri"_s}))
+        << "a place taken keeps the kind registered first before";
+    ASSERT_NE(kinds.of(u" carihar "_s), nullptr);
+    EXPECT_EQ(kinds.of(u" carihar "_s)->choice, u"Cari Hareketler"_s);
+    EXPECT_EQ(kinds.of(u"CARIHARM"_s), nullptr);
 }
 
 } // namespace

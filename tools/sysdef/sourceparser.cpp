@@ -110,6 +110,8 @@ private:
                 table.log = true;
             } else if (t.isWord("file")) {
                 table.inFile = true;
+            } else if (t.isWord("rowtype")) {
+                table.rowType = true;
             } else if (t.isWord("like") && !like) {
                 takeColumnsOf(table, tokens, ++i);
                 like = true;
