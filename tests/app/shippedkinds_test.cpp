@@ -5,6 +5,7 @@
 #include "core/settings/cardsettings.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
@@ -402,13 +403,14 @@ TEST_P(ShippedHistoryList, EveryKindTakesPartInOneStatementOnBothServers)
               "VALUES (3, 0, '7', :AT, 'D', 'D1', '120')"_s,
               {{u"AT"_s, platform::civilDateTime(day, QTime(11, 0))}});
     m_list = shell::LogListAc(session());
-    m_list->aDateEdit1->setDate(day);
-    m_list->aDateEdit2->setDate(day);
-    ASSERT_EQ(m_list->cb->count(), 21) << "Tamamı and the twenty kinds";
-    m_list->cb->setCurrentIndex(0);
-    ASSERT_TRUE(run([&] { m_list->tbListeClick(); })) << qPrintable(messages.lastText());
+    const framework::ConditionPage &conditions = m_list->conditionPage();
+    conditions.setDate(u"aDateEdit1"_s, day);
+    conditions.setDate(u"aDateEdit2"_s, day);
+    ASSERT_EQ(conditions.control<QComboBox>(u"cb"_s).count(), 21) << "Tamamı and the twenty kinds";
+    conditions.setIndex(u"cb"_s, 0);
+    ASSERT_TRUE(run([&] { m_list->listClick(); })) << qPrintable(messages.lastText());
     QStringList listed;
-    platform::QueryDataset &rows = m_list->list();
+    platform::QueryDataset &rows = m_list->query();
     for (rows.first(); !rows.eof(); rows.next())
         listed << rows.fieldByName(u"ISLEM"_s).asString() + QLatin1Char('|') + rows.fieldByName(u"SISNO"_s).asString();
     EXPECT_EQ(listed, (QStringList{u"Cihaz Kartları|D1"_s, u"Kart|"_s, u"Teklif|"_s}));

@@ -4,6 +4,7 @@
 
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -113,15 +114,15 @@ protected:
     {
         shell::TfLogList *list = shell::LogListAc(session());
         m_windows << list;
-        list->aDateEdit1->setDate(Day1);
-        list->aDateEdit2->setDate(Day2);
+        list->conditionPage().setDate(u"aDateEdit1"_s, Day1);
+        list->conditionPage().setDate(u"aDateEdit2"_s, Day2);
         return *list;
     }
 
     /// The listed rows as "ISLEM|LOGREFNO|LOGTIP|FISNO|KODU|GACIK".
     static QStringList listed(shell::TfLogList &list)
     {
-        platform::QueryDataset &rows = list.list();
+        platform::QueryDataset &rows = list.query();
         QStringList out;
         if (!rows.isActive())
             return out;
@@ -166,32 +167,32 @@ TEST_P(HistoryList, TheDaysRowsOfEveryKindAreListedWithoutRevisions)
         {"a kind whose history table the firm lacks", QStringLiteral("Kargo Bilgileri"), 0, QString(), {}},
     };
     for (const auto &c : cases) {
-        list.cb->setCurrentText(c.kind);
-        ASSERT_EQ(list.cb->currentText(), c.kind) << c.what;
-        list.cb2->setCurrentIndex(c.change);
-        list.Edit1->setText(c.user);
-        ASSERT_TRUE(run([&] { list.tbListeClick(); })) << c.what << ": " << qPrintable(messages.lastText());
+        list.conditionPage().control<QComboBox>(u"cb"_s).setCurrentText(c.kind);
+        ASSERT_EQ(list.conditionPage().text(u"cb"_s), c.kind) << c.what;
+        list.conditionPage().setIndex(u"cb2"_s, c.change);
+        list.conditionPage().setText(u"Edit1"_s, c.user);
+        ASSERT_TRUE(run([&] { list.listClick(); })) << c.what << ": " << qPrintable(messages.lastText());
         EXPECT_EQ(listed(list), c.rows) << c.what;
         if (c.change == 0 && c.user.isEmpty() && c.kind == QStringLiteral("Tamamı"))
             vexa::testing::saveScreenshot(list, QStringLiteral("loglist"));
-        EXPECT_EQ(list.tbCikis->text(), QStringLiteral("Geri")) << c.what;
-        EXPECT_TRUE(list.tbRapor1->isEnabled()) << c.what;
-        list.tbCikisClick();
-        EXPECT_EQ(list.PageControl1->currentWidget(), list.TabSheet1) << c.what;
+        EXPECT_EQ(list.button(u"tbCikis"_s)->text(), QStringLiteral("Geri")) << c.what;
+        EXPECT_TRUE(list.button(u"tbRapor1"_s)->isEnabled()) << c.what;
+        list.exitClick();
+        EXPECT_EQ(list.pageControl()->currentWidget(), &list.queryPage()) << c.what;
     }
     EXPECT_EQ(views(), viewsBefore) << "the list makes no view";
 
-    list.aDateEdit2->clear();
-    EXPECT_FALSE(run([&] { list.tbListeClick(); }));
+    list.conditionPage().setDate(u"aDateEdit2"_s, QDate());
+    EXPECT_FALSE(run([&] { list.listClick(); }));
     EXPECT_EQ(messages.lastText(), QStringLiteral("Rapor tarihi giriniz"));
 }
 
 TEST_P(HistoryList, ADoubleClickOpensTheViewerOnTheRowsRecord)
 {
     shell::TfLogList &list = open();
-    list.cb->setCurrentText(QStringLiteral("Cari Hareketler"));
-    ASSERT_TRUE(run([&] { list.tbListeClick(); }));
-    ASSERT_TRUE(list.list().locate(QStringLiteral("LOGREFNO"), 8));
+    list.conditionPage().control<QComboBox>(u"cb"_s).setCurrentText(QStringLiteral("Cari Hareketler"));
+    ASSERT_TRUE(run([&] { list.listClick(); }));
+    ASSERT_TRUE(list.query().locate(QStringLiteral("LOGREFNO"), 8));
 
     bool asked = false;
     QTimer::singleShot(0, qApp, [&] {
