@@ -45,7 +45,7 @@ struct ListReportButton
     const char *caption = nullptr;
     /// The image of the session's 24-pixel set.
     int image = 0;
-    ListReportHandler handler;
+    ListReportHandler handler{};
     ButtonRole role = ButtonRole::Result;
 
     /// The standard buttons, with the base's handlers.
@@ -91,14 +91,14 @@ struct ListReportDeclaration
     const char *grid = "cxGrid1";
     const char *level = "cxGrid1DBTableView1";
     QSize buttonSize{96, 47};
-    QList<ListReportButton> buttons;
+    QList<ListReportButton> buttons{};
     /// The list design of the grid's columns; without one, `columns`.
     const char *listDesign = nullptr;
-    QList<ListReportColumn> columns;
+    QList<ListReportColumn> columns{};
     /// Whether the grid shows its row indicator.
     bool indicator = false;
     /// What a double click on a row runs.
-    ListReportHandler rowDoubleClick;
+    ListReportHandler rowDoubleClick{};
 };
 
 } // namespace vexa::framework
