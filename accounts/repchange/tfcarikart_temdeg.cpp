@@ -13,6 +13,7 @@
 #include "platform/usererror.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,10 +135,12 @@ void Tfcarikart_temdeg::ToolButton3Click()
         return;
     try {
         changeRepresentative(m_session, c);
-    } catch (const platform::DbError &) {
+    } catch (const platform::DbError &e) {
+        qWarning().noquote() << "Temsilci değişikliği tamamlanamadı:" << e.details();
         tell(QStringLiteral("!!! İşlem tamamlanamadı !!!"));
         return;
-    } catch (const platform::UserError &) {
+    } catch (const platform::UserError &e) {
+        qWarning().noquote() << "Temsilci değişikliği tamamlanamadı:" << e.details();
         tell(QStringLiteral("!!! İşlem tamamlanamadı !!!"));
         return;
     }
