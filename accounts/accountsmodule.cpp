@@ -1,6 +1,7 @@
 #include "accounts/accountsmodule.h"
 
 #include "accounts/balances/balancelists.h"
+#include "accounts/balances/balancewords.h"
 #include "accounts/card/accountcards.h"
 #include "accounts/cardlinks/cardlinks.h"
 #include "accounts/collections/collectionopeners.h"
@@ -34,6 +35,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerMovementReport(registry);
     registerRepresentativeChange(registry);
     registerBalanceLists(registry);
+    registerBalanceWords(registry);
     registerDueCalculator(registry);
     registerCollections(registry);
 }

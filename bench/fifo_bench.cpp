@@ -13,13 +13,14 @@
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
-#include "core/prices/fifofunction.h"
-#include "core/prices/fifowalk.h"
-#include "core/rates/paracevir.h"
+#include "core/connection/sqlfunctions.h"
 #include "platform/db/backend.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
+#include "stock/prices/fifofunction.h"
+#include "stock/prices/fifowalk.h"
+#include "treasury/rates/paracevir.h"
 
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
@@ -73,7 +74,7 @@ struct Expected
 /// The totals from the lines, each stock's purchase layers walked in the program.
 Expected expectedTotals()
 {
-    std::vector<std::vector<vexa::core::FifoLayer>> layers(StockCount);
+    std::vector<std::vector<vexa::stock::FifoLayer>> layers(StockCount);
     std::vector<double> issued(StockCount, 0.0);
     std::vector<double> entriesValue(StockCount, 0.0);
     Expected expected;
@@ -88,7 +89,7 @@ Expected expectedTotals()
         expected.amounts += l.price * l.quantity;
     }
     for (int s = 0; s < StockCount; ++s)
-        expected.remainingValue += entriesValue[s] - vexa::core::fifoWalk(layers[s], issued[s], 0).consumedCost;
+        expected.remainingValue += entriesValue[s] - vexa::stock::fifoWalk(layers[s], issued[s], 0).consumedCost;
     return expected;
 }
 
@@ -178,9 +179,16 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    // As the program's connections have them, on every SQLite connection.
-    vexa::core::installRateFunctions();
-    vexa::core::installFifoFunction();
-    return vexa::bench::runOnBothBackends(argc, argv, createTables, registerFor, vexa::bench::FirmContent::Schema,
+    // As the program has them: made in the firm by the upgrade, and on every
+    // SQLite connection.
+    vexa::core::SqlFunctions functions;
+    functions.add(vexa::treasury::paracevirFunction());
+    functions.add(vexa::stock::fifoFunction());
+    functions.setUpConnections();
+    const auto prepare = [&functions](Database &db) {
+        functions.install(db);
+        createTables(db);
+    };
+    return vexa::bench::runOnBothBackends(argc, argv, prepare, registerFor, vexa::bench::FirmContent::Schema,
                                           vexa::bench::Filling::CopiedFromFirstRun);
 }

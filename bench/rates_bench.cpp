@@ -15,11 +15,12 @@
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
-#include "core/rates/paracevir.h"
-#include "core/rates/rates.h"
+#include "core/connection/sqlfunctions.h"
 #include "platform/db/backend.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
+#include "treasury/rates/paracevir.h"
+#include "treasury/rates/rates.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,7 +57,7 @@ QString rateOf(const QString &code)
                           "AND K.TARIH <= T.TARIH ORDER BY K.TARIH DESC LIMIT 1), "
                           "(SELECT K.SATIS FROM KUR K WHERE K.DOVKOD = %1 AND %2 "
                           "AND K.TARIH > T.TARIH ORDER BY K.TARIH LIMIT 1), 1)")
-        .arg(code, vexa::core::usableRateSql());
+        .arg(code, vexa::treasury::usableRateSql());
 }
 
 const QString SubselectSql =
@@ -177,9 +178,15 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    // As the program's connections have it: the function on every SQLite
-    // connection, its statements finalized when the connection closes.
-    vexa::core::installRateFunctions();
-    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor, vexa::bench::FirmContent::Schema,
+    // As the program has it: made in the firm by the upgrade, and on every
+    // SQLite connection, its statements finalized when the connection closes.
+    vexa::core::SqlFunctions functions;
+    functions.add(vexa::treasury::paracevirFunction());
+    functions.setUpConnections();
+    const auto prepare = [&functions](Database &db) {
+        functions.install(db);
+        createRows(db);
+    };
+    return vexa::bench::runOnBothBackends(argc, argv, prepare, registerFor, vexa::bench::FirmContent::Schema,
                                           vexa::bench::Filling::CopiedFromFirstRun);
 }

@@ -1,6 +1,7 @@
 #include "documents/documentsmodule.h"
 
 #include "documents/revisions/historyviews.h"
+#include "documents/subsystemstocome.h"
 
 #include "core/registry/registry.h"
 #include "framework/logview/logviewextensions.h"
@@ -10,6 +11,7 @@ namespace vexa::documents {
 void DocumentsModule::registerInto(core::Registry &registry)
 {
     registerHistoryViews(registry.part<framework::LogViewExtensions>());
+    registerSubsystemsToCome(registry);
 }
 
 } // namespace vexa::documents

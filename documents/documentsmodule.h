@@ -4,8 +4,10 @@
 
 namespace vexa::documents {
 
-/// Documents copied and converted on the database side, and what the
-/// record-history viewer shows of the documents' histories.
+/// Documents copied and converted on the database side, what the
+/// record-history viewer shows of the documents' histories, and, standing in
+/// for the subsystems still to come, what those bring to the registry's
+/// shared lists (registerSubsystemsToCome).
 class DocumentsModule final : public core::Module
 {
 public:

@@ -5,7 +5,9 @@
 namespace vexa::messaging {
 
 /// The mail layer as the application sees it: the mail-account editor's
-/// opener `mailaccountAc` for the user card.
+/// opener `mailaccountAc` for the user card, the SMS windows, the template
+/// of the activity form's documents, and the activities, cargo records and
+/// messages of the change-history list.
 class MessagingModule final : public core::Module
 {
 public:

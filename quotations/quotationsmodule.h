@@ -5,13 +5,13 @@
 namespace vexa::quotations {
 
 /// Quotations and projects: sales and purchase quotations, their approval,
-/// revisions and conversion, and projects.
+/// revisions and conversion, and projects. Registers where the documents
+/// of quotations and their cost studies lie, the template chooser's kinds
+/// of both, and the quotations of the change-history list.
 class QuotationsModule final : public core::Module
 {
 public:
-    /// Nothing yet: what the subsystem brings so far comes with its
-    /// system-definition file.
-    void registerInto(core::Registry &) override {}
+    void registerInto(core::Registry &registry) override;
 };
 
 } // namespace vexa::quotations

@@ -39,6 +39,7 @@ const QList<ShippedTable> &shippedTables()
     static const QList<ShippedTable> tables{
         {QStringLiteral("YRAPHARM"), QStringLiteral("YRAPHARM")},
         {QStringLiteral("YITML"), QStringLiteral("YITML")},
+        {QStringLiteral("YSORGU"), QStringLiteral("YSORGU")},
         {QStringLiteral("YLISTEHESAP"), QStringLiteral("YLISTEHESAP")},
         {QStringLiteral("YMENUSYS"), QStringLiteral("YMENUSYS")},
         // The file's YETKIH is the action catalogue; a firm's YETKIH holds rights.
@@ -179,6 +180,7 @@ void DictionaryCopy::SistemTablolariKopyala()
     replace(QStringLiteral("YMSG"));
     copyTableDictionary();
     replace(QStringLiteral("YITML"));
+    replace(QStringLiteral("YSORGU"));
     replace(QStringLiteral("YLISTEHESAP"));
     copyParameters();
     replace(QStringLiteral("YMENUSYS"));

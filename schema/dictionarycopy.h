@@ -21,14 +21,15 @@ public:
 
     /// The whole copy of an upgrade, in this order: the designs YRAPHARM,
     /// the messages YMSG, the table dictionary (copyTableDictionary), the
-    /// screens YITML, the computed list columns YLISTEHESAP, the parameters
-    /// (copyParameters), the menu YMENUSYS, the action catalogue YETKIHM,
-    /// the code-group catalogue YOKOD, the view definitions YVIEW and the
-    /// virtual lookup fields (addMissingLookupFields). Each table is
-    /// replaced by the file's rows in a transaction of its own (a table that
-    /// is empty in the file keeps the firm's rows); a failure stops the copy
-    /// there, the tables before it copied, the failing one as it was, the
-    /// ones after it not reached. Throws DbError.
+    /// screens YITML, the list reports' conditions YSORGU, the computed list
+    /// columns YLISTEHESAP, the parameters (copyParameters), the menu
+    /// YMENUSYS, the action catalogue YETKIHM, the code-group catalogue
+    /// YOKOD, the view definitions YVIEW and the virtual lookup fields
+    /// (addMissingLookupFields). Each table is replaced by the file's rows in
+    /// a transaction of its own (a table that is empty in the file keeps the
+    /// firm's rows); a failure stops the copy there, the tables before it
+    /// copied, the failing one as it was, the ones after it not reached.
+    /// Throws DbError.
     void SistemTablolariKopyala();
 
     /// In one transaction: replaces the firm's YIND, YINDFIELD, YDOSYAL and
@@ -39,12 +40,13 @@ public:
 
     /// Replaces the firm's rows of the tables the file ships whole with the
     /// file's rows, each table in a transaction of its own: the designs
-    /// YRAPHARM and YITML, the computed list columns YLISTEHESAP, the menu
-    /// YMENUSYS, the action catalogue YETKIHM (from the file's YETKIH) and
-    /// the view definitions YVIEW. A table that is empty in the file keeps
-    /// the firm's rows, and so does one whose copy fails; the tables before
-    /// it stay copied, the ones after it are not reached. The firm's own
-    /// designs (YRAPHAR, YITMLKD) are not touched. Throws DbError.
+    /// YRAPHARM and YITML, the list reports' conditions YSORGU, the computed
+    /// list columns YLISTEHESAP, the menu YMENUSYS, the action catalogue
+    /// YETKIHM (from the file's YETKIH) and the view definitions YVIEW. A
+    /// table that is empty in the file keeps the firm's rows, and so does one
+    /// whose copy fails; the tables before it stay copied, the ones after it
+    /// are not reached. The firm's own designs (YRAPHAR, YITMLKD) are not
+    /// touched. Throws DbError.
     void copyShippedTables();
 
     /// In one transaction: replaces the firm's PARL rows with the file's and

@@ -1,8 +1,7 @@
 #include "schema/upgraderun.h"
 
+#include "core/connection/sqlfunctions.h"
 #include "core/messages/messageservice.h"
-#include "core/prices/fifofunction.h"
-#include "core/rates/paracevir.h"
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
 #include "platform/usererror.h"
@@ -86,12 +85,14 @@ UpgradeRun::Outcome UpgradeRun::runLocked()
     m_log.LogEkle(QStringLiteral("Sürüm değişikliği sonrası işlemleri uygulanıyor..."), LogDisplay::Label);
     // Each copied table is a transaction of its own, and the views are made
     // from the YVIEW rows just copied; they may call the program's functions.
-    const bool built = step(QStringLiteral("SistemTablolariKopyala"),
-                            [&] { DictionaryCopy(m_firm, m_file, m_log).SistemTablolariKopyala(); })
-                    && step(QStringLiteral("ParacevirOlustur"), [&] { core::ParacevirOlusturConn(m_firm); })
-                    && step(QStringLiteral("FifoFonksiyonOlustur"), [&] { core::FifoFonksiyonOlusturConn(m_firm); })
-                    && step(QStringLiteral("ViewlariOlustur"), [&] { FirmViews::ViewlariOlustur(m_firm); });
-    if (!built)
+    if (!step(QStringLiteral("SistemTablolariKopyala"),
+              [&] { DictionaryCopy(m_firm, m_file, m_log).SistemTablolariKopyala(); }))
+        return Outcome::Stopped;
+    if (m_options.functions)
+        for (const core::SqlFunction &function : m_options.functions->all())
+            if (!step(function.name, [&] { core::SqlFunctions::install(m_firm, function); }))
+                return Outcome::Stopped;
+    if (!step(QStringLiteral("ViewlariOlustur"), [&] { FirmViews::ViewlariOlustur(m_firm); }))
         return Outcome::Stopped;
 
     SeedContext seeds = m_options.seeds;

@@ -6,6 +6,10 @@
 #include <QString>
 #include <functional>
 
+namespace vexa::core {
+class SqlFunctions;
+}
+
 namespace vexa::platform {
 class Database;
 }
@@ -24,6 +28,9 @@ struct UpgradeOptions
     SeedContext seeds;
     /// The modules' seed steps and fixes; none: the firm's own alone.
     const UpgradeSteps *steps = nullptr;
+    /// The modules' SQL functions, made after the dictionary copy; none:
+    /// no function of a module.
+    const core::SqlFunctions *functions = nullptr;
     /// The "/VERS" chooser of the tables to rebuild.
     SchemaUpgrade::TableChooser chooser;
     /// Where the log is written at the end (SurumLog.txt in the data

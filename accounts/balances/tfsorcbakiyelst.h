@@ -1,35 +1,18 @@
 #pragma once
 
-#include <QVariant>
-#include <QWidget>
-#include <memory>
+#include "framework/forms/listreportwindow.h"
 
-class QAction;
-class QComboBox;
+#include <QVariant>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTabWidget;
-class QToolBar;
-
-namespace vexa::core {
-class Session;
-}
-
-namespace vexa::framework {
-class DataGrid;
-class GridLevel;
-class TaCalcEdit;
-class TaComboEdit;
-class TaDateEdit;
-} // namespace vexa::framework
 
 namespace vexa::accounts {
 
 class BalanceList;
 struct BalanceConditions;
-struct CardConditionEdits;
 enum class BalanceOrder;
 
 /// "Cari Bakiye Listesi", the collections desk's working list: the
@@ -37,39 +20,32 @@ enum class BalanceOrder;
 /// records a follow-up note and a colour category per account and saves
 /// them to the cards, opens the account's statement, card, movements and
 /// collection or payment list, prints two layouts and exports to Excel.
-/// The list and its saving are BalanceList's; the window gathers the
-/// conditions and shows.
-class Tfsorcbakiyelst : public QWidget
+/// The list and its saving are BalanceList's; the window reads the
+/// conditions (query block SORCBAKIYELST) and shows.
+class Tfsorcbakiyelst : public framework::ListReportWindow
 {
 public:
     explicit Tfsorcbakiyelst(core::Session &session, QWidget *parent = nullptr);
     ~Tfsorcbakiyelst() override;
 
+    /// The conditions as the page holds them; "Min.Tutar TL" becomes its
+    /// absolute value.
     BalanceConditions conditions() const;
     BalanceOrder order() const;
     BalanceList &list() const;
-    framework::GridLevel &cxGrid1DBTableView1() const;
 
-    /// The conditions page alone, the free conditions' lists, nothing
-    /// changed; the result's buttons disabled, "V.G.Alacaklar" enabled.
-    void mastershow();
-    /// "Liste" (Enter on the conditions): the list page, after Sorguac.
-    void tbListeClick();
-    /// The listing; "Min.Tutar TL" becomes its absolute value.
-    void Sorguac();
+    /// The conditions page with its defaults, nothing changed.
+    void FormShow() override;
     /// "Rapor" and "Rapor 2": the portrait and the landscape layout.
     void tbRapor1Click();
     void tbRapor2Click();
-    /// "Excel": the grid's export.
-    void tbRapor3Click();
     /// "V.G.Alacaklar": the receivables due of every account.
     void tbRapor4Click();
     /// "Kaydet": the changed notes and categories to the cards; cards that
     /// another user changed meanwhile are named and stay marked.
     void tbKaydetClick();
     /// "Çıkış" (Esc): with unsaved changes "Kaydetmeden çıkmak
-    /// istiyormusunuz" first; closes the window on the conditions, goes back
-    /// from the list.
+    /// istiyormusunuz" first, then as the base's.
     void tbCikisClick();
     /// The account statement of the current row ("Cari Ekstre", a double
     /// click).
@@ -88,39 +64,11 @@ public:
     void aramatextChange();
     void btnSonrakiniBulClick();
 
-    QToolBar *ToolBar1;
-    QAction *tbListe;
-    QAction *tbRapor1;
-    QAction *tbRapor2;
-    QAction *tbRapor3;
-    QAction *tbKaydet;
-    QAction *tbRapor4;
-    QAction *tbCikis;
-    QTabWidget *cxPageControl1;
-    QWidget *TabSheet1;
-    QWidget *TabSheet2;
-    framework::TaComboEdit *Edit1;
-    framework::TaComboEdit *Edit2;
-    framework::TaDateEdit *aDateEdit1;
-    framework::TaDateEdit *aDateEdit2;
-    framework::TaDateEdit *aDateEdit3;
-    framework::TaDateEdit *aDateEdit4;
-    framework::TaComboEdit *Edit3;
-    framework::TaComboEdit *Edit4;
-    framework::TaComboEdit *Edit5;
-    framework::TaComboEdit *edtcharokod;
-    framework::TaComboEdit *edtGrupKod;
-    framework::TaComboEdit *edtBolgeKod;
-    framework::TaCalcEdit *aCalcEdit1;
-    QLineEdit *Edit6;
-    QLineEdit *Edit8;
-    QComboBox *ComboBox1;
     QPushButton *SpeedButton1;
     QPushButton *SpeedButton2;
     QLineEdit *aramatext;
     QPushButton *btnSonrakiniBul;
     QLabel *lblKayitSay;
-    framework::DataGrid *cxGrid1;
     QMenu *PopupMenu1;
     QAction *Aklama1;
     QMenu *Kategori1;
@@ -130,10 +78,9 @@ public:
     QAction *AyrntlTahsilatListesi1;
     QAction *AyrntldemeListesi1;
 
-    /// The three free conditions on the card.
-    const QList<CardConditionEdits> &cardEdits() const;
-
 protected:
+    /// The listing, and the count of its rows.
+    void SorguAc() override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -145,8 +92,7 @@ private:
     /// Opens `opener` for the current row's account, when it has one.
     void openForAccount(const QString &opener, const QVariantHash &extras);
 
-    struct Private;
-    std::unique_ptr<Private> d;
+    std::shared_ptr<BalanceList> m_list;
 };
 
 /// Opens the account balance list as a child window.

@@ -4,8 +4,12 @@
 #include "accounts/cardlinks/tfcarikartrl.h"
 #include "accounts/cardlinks/tfgorusmekisit.h"
 #include "accounts/cardlinks/tfkarttelefon.h"
+#include "core/dictionary/definitionforms.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "framework/definitions/definitioncard.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -31,6 +35,11 @@ void registerCardLinks(core::Registry &registry)
     openers.registerOpener(QStringLiteral("kartiskvAc"), [](const core::OpenerCall &c) {
         kartiskvAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cDefDeger")));
     });
+    // The card's discount code names a row of the discount-rate card.
+    framework::registerDefinitionCard(registry.part<core::DefinitionForms>(),
+                                      {.table = u"KARTISK"_s,
+                                       .opener = u"kartiskAc"_s,
+                                       .defaultParameter = u"cDefDeger"_s});
 }
 
 } // namespace vexa::accounts

@@ -14,7 +14,7 @@ Tfcari_tah_sor *cari_tah_sorAc(core::Session &session, const QString &cLisTur, c
     framework::openChildWindow(form);
     form->Firma_Kodu = code;
     form->cLisTur = cLisTur;
-    form->mastershow();
+    form->FormShow();
     return form;
 }
 
@@ -23,7 +23,7 @@ Tfcari_tah_sor_norm *cari_tah_sor_normAc(core::Session &session, const QString &
     auto *form = new Tfcari_tah_sor_norm(session);
     framework::openChildWindow(form);
     form->cFirma_Kodu = code;
-    form->mastershow();
+    form->FormShow();
     return form;
 }
 

@@ -1,198 +1,95 @@
 #include "accounts/collections/tfcari_tah_sor_norm.h"
 
-#include "accounts/codelookupedit.h"
 #include "accounts/collections/duereceivables.h"
 #include "accounts/collections/minimumbalance.h"
-#include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
-#include "framework/export/cxgridexport.h"
-#include "framework/forms/formtoolbar.h"
-#include "framework/forms/reportpages.h"
-#include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
-#include "framework/grid/gridviewoptions.h"
 #include "framework/lists/gridlistlayout.h"
-#include "framework/lookups/tacomboedit.h"
-#include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/tacalcedit.h"
-#include "framework/widgets/tadateedit.h"
+#include "framework/screens/conditionpage.h"
 #include "platform/data/memorydataset.h"
-
-#include <QAction>
-#include <QGridLayout>
-#include <QKeyEvent>
-#include <QTabWidget>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 namespace vexa::accounts {
 
-struct Tfcari_tah_sor_norm::Private
-{
-    Private(core::Session &s)
-        : session(s)
-        , level(QStringLiteral("cxGrid1DBTableView1"), receivables.rows())
-    {
-    }
+namespace {
 
-    core::Session &session;
-    DueReceivables receivables;
-    framework::GridLevel level;
-    std::unique_ptr<framework::ReportPages> pages;
+using namespace Qt::Literals::StringLiterals;
+using framework::ButtonRole;
+using framework::ListReportButton;
+
+const framework::ListReportDeclaration DueReceivablesWindow{
+    .name = "fcari_tah_sor_norm",
+    .query = "CARI_TAH_SOR_NORM",
+    .buttons = {{"tbListe", "      Liste      ", 10, &Tfcari_tah_sor_norm::tbListeClick, ButtonRole::List},
+                {},
+                {"tbRapor1", "   Rapor   ", 10, {}, ButtonRole::Hidden},
+                ListReportButton::excel("tbRapor2"),
+                ListReportButton::listDesign("tbDizayn"),
+                {"tbGAc", "Grup Aç", 10, &Tfcari_tah_sor_norm::tbGAcClick},
+                {"tbGKapat", "Grup Kapat", 10, &Tfcari_tah_sor_norm::tbGKapatClick},
+                {},
+                ListReportButton::exit("tbCikis", "Çı&kış")},
+    .listDesign = "L_CARITAH",
 };
 
+} // namespace
+
 Tfcari_tah_sor_norm::Tfcari_tah_sor_norm(core::Session &session, QWidget *parent)
-    : QWidget(parent)
-    , d(std::make_unique<Private>(session))
+    : ListReportWindow(session, DueReceivablesWindow, parent)
+    , m_receivables(std::make_shared<DueReceivables>())
 {
-    setObjectName(QStringLiteral("fcari_tah_sor_norm"));
-    setWindowTitle(QStringLiteral("Vadesi Gelen Alacaklar Listesi"));
-    resize(900, 540);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    ToolBar1 = framework::newFormToolBar(this, 50);
-    const QSize button(96, 47);
-    tbListe = framework::addFormButton(ToolBar1, session, "tbListe", QStringLiteral("      Liste      "), 10, button);
-    ToolBar1->addSeparator();
-    tbRapor1 = framework::addFormButton(ToolBar1, session, "tbRapor1", QStringLiteral("   Rapor   "), 10, button);
-    tbRapor1->setVisible(false);
-    tbRapor2 = framework::addFormButton(ToolBar1, session, "tbRapor2", QStringLiteral("Excel"), 39, button);
-    tbDizayn = framework::addFormButton(ToolBar1, session, "tbDizayn", QStringLiteral("Liste Dizaynı"), 39, button);
-    tbGAc = framework::addFormButton(ToolBar1, session, "tbGAc", QStringLiteral("Grup Aç"), 10, button);
-    tbGKapat = framework::addFormButton(ToolBar1, session, "tbGKapat", QStringLiteral("Grup Kapat"), 10, button);
-    ToolBar1->addSeparator();
-    tbCikis = framework::addFormButton(ToolBar1, session, "tbCikis", QStringLiteral("Çı&kış"), 0, button);
-    framework::onTriggered(tbListe, this, &Tfcari_tah_sor_norm::tbListeClick);
-    framework::onTriggered(tbRapor2, this, &Tfcari_tah_sor_norm::tbRapor2Click);
-    framework::onTriggered(tbDizayn, this, &Tfcari_tah_sor_norm::tbDizaynClick);
-    framework::onTriggered(tbGAc, this, &Tfcari_tah_sor_norm::tbGAcClick);
-    framework::onTriggered(tbGKapat, this, &Tfcari_tah_sor_norm::tbGKapatClick);
-    framework::onTriggered(tbCikis, this, &Tfcari_tah_sor_norm::tbCikisClick);
-    layout->addWidget(ToolBar1);
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Sorgu"));
-    auto *grid = new QGridLayout(TabSheet1);
-    edtRaporTar = new framework::TaDateEdit(TabSheet1);
-    edtRaporTar->setObjectName(QStringLiteral("edtRaporTar"));
-    const QString okod = QStringLiteral("OKOD");
-    Edit1 = codeLookupEdit(session, TabSheet1, "Edit1", QStringLiteral("KART"), QStringLiteral("KODU"));
-    edtcokod1 = codeLookupEdit(session, TabSheet1, "edtcokod1", okod, okod, QStringLiteral("FALAN='MOZELKOD1'"));
-    edtcokod2 = codeLookupEdit(session, TabSheet1, "edtcokod2", QStringLiteral("PERS"), QStringLiteral("PKODU"),
-                               QStringLiteral("SATELEMAN='E'"));
-    edtFOK1 = codeLookupEdit(session, TabSheet1, "edtFOK1", okod, okod, QStringLiteral("FALAN='MOKOD1'"));
-    edtFOK2 = codeLookupEdit(session, TabSheet1, "edtFOK2", okod, okod, QStringLiteral("FALAN='MOKOD2'"));
-    edtFOK3 = codeLookupEdit(session, TabSheet1, "edtFOK3", okod, okod, QStringLiteral("FALAN='MOKOD3'"));
-    aCalcEdit1 = new framework::TaCalcEdit(TabSheet1);
-    aCalcEdit1->setObjectName(QStringLiteral("aCalcEdit1"));
-    const int row = addConditionRows(*grid, TabSheet1, {
-        {"Rapor Tarihi", edtRaporTar, nullptr},
-        {"Cari Kodu", Edit1, nullptr},
-        {"C.Kart Özel Kod", edtcokod1, nullptr},
-        {"Müş.Temsilcisi", edtcokod2, nullptr},
-        {"Fat.Özel Kod1", edtFOK1, nullptr},
-        {"Fat.Özel Kod2", edtFOK2, nullptr},
-        {"Fat.Özel Kod3", edtFOK3, nullptr},
-        {"Min.Tutar TL", aCalcEdit1, nullptr},
-    });
-    grid->setRowStretch(row, 1);
-    grid->setColumnStretch(3, 1);
-
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Liste"));
-    auto *list = new QVBoxLayout(TabSheet2);
-    list->setContentsMargins(0, 0, 0, 0);
-    cxGrid1 = new framework::DataGrid(TabSheet2);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    list->addWidget(cxGrid1);
-    layout->addWidget(PageControl1, 1);
-    d->pages = std::make_unique<framework::ReportPages>(session, *PageControl1, *TabSheet1, *TabSheet2, *tbListe, *tbCikis);
-    d->pages->setListActions({tbRapor2, tbDizayn, tbGAc, tbGKapat});
-}
-
-Tfcari_tah_sor_norm::~Tfcari_tah_sor_norm()
-{
-    // The grid goes before the level and the rows it shows.
-    delete cxGrid1;
+    setRows(m_receivables->rows(), m_receivables);
 }
 
 DueReceivables &Tfcari_tah_sor_norm::receivables() const
 {
-    return d->receivables;
+    return *m_receivables;
 }
 
-framework::GridLevel &Tfcari_tah_sor_norm::cxGrid1DBTableView1() const
+void Tfcari_tah_sor_norm::FormShow()
 {
-    return d->level;
-}
-
-void Tfcari_tah_sor_norm::mastershow()
-{
-    framework::paintInContentColour(d->session, *this);
-    edtRaporTar->setDate(d->session.Bugun);
-    Edit1->setText(cFirma_Kodu);
-    d->receivables.makeFields(d->session);
-    framework::GridLevel &level = d->level;
-    framework::CxGridListeAyarla(d->session, &level, nullptr, QStringLiteral("L_CARITAH"));
-    // A list to read: no editing.
-    level.options() = framework::GridViewOptions{};
-    int group = framework::CxGridKolonBul(level, QStringLiteral("XKODUFIRMA"));
+    // The design binds the fields of the rows.
+    m_receivables->makeFields(session());
+    ListReportWindow::FormShow();
+    conditionPage().setText(u"Edit1"_s, cFirma_Kodu);
+    framework::GridLevel &shown = level();
+    int group = framework::CxGridKolonBul(shown, u"XKODUFIRMA"_s);
     if (group < 0)
-        group = framework::CxGridKolonBul(level, QStringLiteral("KODU"));
+        group = framework::CxGridKolonBul(shown, u"KODU"_s);
     if (group < 0) {
-        level.addColumn(QStringLiteral("KODU"));
-        group = level.columnCount() - 1;
+        shown.addColumn(u"KODU"_s);
+        group = shown.columnCount() - 1;
     }
-    level.column(group).visible = false;
-    level.setGroupColumn(group);
-    cxGrid1->setLevel(&level);
-    d->pages->showQuery();
+    shown.column(group).visible = false;
+    shown.setGroupColumn(group);
+    showLevel();
 }
 
 DueReceivablesOptions Tfcari_tah_sor_norm::options() const
 {
+    const framework::ConditionPage &page = conditionPage();
     DueReceivablesOptions o;
-    o.reportDate = edtRaporTar->date();
-    o.code = Edit1->text();
-    o.specialCode = edtcokod1->text();
-    o.representative = edtcokod2->text();
-    o.invoiceCode1 = edtFOK1->text();
-    o.invoiceCode2 = edtFOK2->text();
-    o.invoiceCode3 = edtFOK3->text();
-    o.minimum = aCalcEdit1->value();
+    o.reportDate = page.date(u"edtRaporTar"_s);
+    o.code = page.text(u"Edit1"_s);
+    o.specialCode = page.text(u"edtcokod1"_s);
+    o.representative = page.text(u"edtcokod2"_s);
+    o.invoiceCode1 = page.text(u"edtFOK1"_s);
+    o.invoiceCode2 = page.text(u"edtFOK2"_s);
+    o.invoiceCode3 = page.text(u"edtFOK3"_s);
+    o.minimum = page.number(u"aCalcEdit1"_s);
     return o;
 }
 
 void Tfcari_tah_sor_norm::tbListeClick()
 {
-    d->pages->showList();
-    Sorguac();
+    listClick();
     expandGroups(true);
 }
 
-void Tfcari_tah_sor_norm::Sorguac()
+void Tfcari_tah_sor_norm::SorguAc()
 {
-    aCalcEdit1->setValue(MinimumBalance::amountOf(aCalcEdit1->value()));
-    d->receivables.run(d->session, options());
-}
-
-void Tfcari_tah_sor_norm::tbRapor2Click()
-{
-    framework::ExportCxGridToXls(d->session, d->level);
-}
-
-void Tfcari_tah_sor_norm::tbDizaynClick()
-{
-    if (!core::MenuYetkisi(d->session, QStringLiteral("M_TNM_LISTDIZ"), core::Notify::Show))
-        return;
-    core::notYetAvailable();
+    conditionPage().setNumber(u"aCalcEdit1"_s, MinimumBalance::amountOf(conditionPage().number(u"aCalcEdit1"_s)));
+    m_receivables->run(session(), options());
 }
 
 void Tfcari_tah_sor_norm::tbGAcClick()
@@ -207,23 +104,8 @@ void Tfcari_tah_sor_norm::tbGKapatClick()
 
 void Tfcari_tah_sor_norm::expandGroups(bool expanded)
 {
-    d->level.setGroupsExpanded(expanded);
-    cxGrid1->rebuild();
-}
-
-void Tfcari_tah_sor_norm::tbCikisClick()
-{
-    if (d->pages->showsQuery()) {
-        close();
-        return;
-    }
-    d->pages->showQuery();
-}
-
-void Tfcari_tah_sor_norm::keyPressEvent(QKeyEvent *event)
-{
-    if (!d->pages->keyPressed(*event))
-        QWidget::keyPressEvent(event);
+    level().setGroupsExpanded(expanded);
+    grid().rebuild();
 }
 
 } // namespace vexa::accounts

@@ -3,7 +3,6 @@
 #include "accounts/movements/movementlock.h"
 #include "accounts/movements/movementmodel.h"
 #include "accounts/movements/movementrow.h"
-#include "core/cash/cashlines.h"
 #include "core/checks/checkmode.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/keys.h"
@@ -18,6 +17,7 @@
 #include "platform/db/transaction.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
+#include "treasury/cash/cashlines.h"
 
 #include <QDebug>
 #include <QSet>
@@ -76,7 +76,7 @@ QString updateStatement()
 {
     static const QString sql = []() -> QString {
         QStringList sets;
-        for (const QString &column : movementColumns().split(QLatin1Char(',')))
+        for (const QString &column : AccountMovement::columns())
             if (column != QLatin1String("CREFNO") && column != QLatin1String("MHFISNO"))
                 sets << column + QLatin1String("=:") + column;
         return QStringLiteral("UPDATE CARIHAR SET ") + sets.join(QLatin1Char(','))
@@ -95,8 +95,8 @@ void checkAmounts(const AccountMovement &m)
 
 QString insertStatement()
 {
-    static const QString sql = QStringLiteral("INSERT INTO CARIHAR (") + movementColumns() + QStringLiteral(") VALUES (:")
-        + QString(movementColumns()).replace(QLatin1Char(','), QLatin1String(",:")) + QLatin1Char(')');
+    static const QString sql = QStringLiteral("INSERT INTO CARIHAR (") + AccountMovement::columnList()
+        + QStringLiteral(") VALUES (:") + AccountMovement::columns().join(QLatin1String(",:")) + QLatin1Char(')');
     return sql;
 }
 
@@ -133,9 +133,10 @@ QString AccountMovements::counterRowMessage()
 
 AccountMovement AccountMovements::load(double crefno)
 {
-    Query q(m_session.DBConn, QStringLiteral("SELECT ") + movementColumns() + QStringLiteral(" FROM CARIHAR WHERE CREFNO=:CREFNO"));
+    Query q(m_session.DBConn,
+            QStringLiteral("SELECT ") + AccountMovement::columnList() + QStringLiteral(" FROM CARIHAR WHERE CREFNO=:CREFNO"));
     q.bind(QStringLiteral("CREFNO"), crefno).exec();
-    return q.next() ? movementFromQuery(q) : AccountMovement();
+    return q.next() ? AccountMovement::fromQuery(q) : AccountMovement();
 }
 
 QHash<double, AccountMovement> AccountMovements::storedRows(const MovementSource &source)
@@ -145,11 +146,12 @@ QHash<double, AccountMovement> AccountMovements::storedRows(const MovementSource
         condition = condition && keyIn(source.keys());
     else
         condition = condition && SqlCondition::equals(source.linkColumn(), source.key());
-    Query q(m_session.DBConn, QStringLiteral("SELECT ") + movementColumns() + QStringLiteral(" FROM CARIHAR") + condition.where());
+    Query q(m_session.DBConn,
+            QStringLiteral("SELECT ") + AccountMovement::columnList() + QStringLiteral(" FROM CARIHAR") + condition.where());
     q.bind(condition.params()).exec();
     QHash<double, AccountMovement> rows;
     while (q.next()) {
-        AccountMovement m = movementFromQuery(q);
+        AccountMovement m = AccountMovement::fromQuery(q);
         rows.insert(m.CREFNO, m);
     }
     return rows;
@@ -158,13 +160,13 @@ QHash<double, AccountMovement> AccountMovements::storedRows(const MovementSource
 void AccountMovements::insertRow(const AccountMovement &m)
 {
     checkAmounts(m);
-    m_session.DBConn.exec(insertStatement(), movementParams(m));
+    m_session.DBConn.exec(insertStatement(), m.params());
 }
 
 void AccountMovements::updateRow(const AccountMovement &m)
 {
     checkAmounts(m);
-    if (m_session.DBConn.execCount(updateStatement(), without(movementParams(m), {QStringLiteral("MHFISNO")})) == 0)
+    if (m_session.DBConn.execCount(updateStatement(), without(m.params(), {QStringLiteral("MHFISNO")})) == 0)
         throw platform::DbError(platform::DbError::Kind::Statement, Gone, updateStatement());
 }
 
@@ -177,7 +179,7 @@ void AccountMovements::deleteRow(double crefno)
 
 void AccountMovements::writeCashLine(const AccountMovement &m)
 {
-    core::CashLine line;
+    treasury::CashLine line;
     line.KASAKOD = m.KASAKOD;
     line.kind = QStringLiteral("C");
     line.KODU = m.KODU;
@@ -196,7 +198,7 @@ void AccountMovements::writeCashLine(const AccountMovement &m)
     line.OZELKOD2 = m.OZELKOD2;
     line.YETKIKODU = m.YETKIKODU;
     // KasaHarEkle has told the user why it wrote nothing.
-    if (core::KasaHarEkle(m_session, line) == 0)
+    if (treasury::KasaHarEkle(m_session, line) == 0)
         throw platform::Abort();
 }
 
@@ -241,7 +243,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
         if (row.isCash() && (written || !wasCash))
             writeCashLine(row);
         else if (wasCash && !row.isCash())
-            core::KasaHarSil(m_session, QStringLiteral("C"), row.CREFNO);
+            treasury::KasaHarSil(m_session, QStringLiteral("C"), row.CREFNO);
         keys.append(row.CREFNO);
     }
 

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QDateTime>
+#include "accounts/rows/carihar.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 
 namespace vexa::platform {
 class Dataset;
+class Query;
 }
 
 namespace vexa::core {
@@ -15,43 +17,15 @@ class Session;
 
 namespace vexa::accounts {
 
-/// One CARIHAR row, typed: keys and amounts are doubles, dates QDateTime,
-/// and a null CVADE is stored as NULL.
-struct AccountMovement
+/// One CARIHAR row: the generated CariharRow (keys and amounts doubles,
+/// dates QDateTime, an invalid date stored as NULL) with what its callers
+/// ask of a movement.
+struct AccountMovement : CariharRow
 {
-    double CREFNO = 0;
-    QDateTime HTARIH;
-    QString KODU;
-    QString BA;
-    double TUTAR = 0;
-    double TUTARTL = 0;
-    QString DOVKOD;
-    QString ICINSI;
-    QString KA;
-    QString CEVRAK;
-    QString CACIKLAMA;
-    QDateTime CVADE;
-    QString KHKODU;
-    double KHREFNO = 0;
-    QString OZELKOD;
-    QString OZELKOD2;
-    double PRJNO = 0;
-    QString KASAKOD;
-    QString MASKOD;
-    QString MUHKODU;
-    QString MASMERKOD;
-    double MHFISNO = 0;
-    QString YETKIKODU;
-    double CFISNO = 0;
-    double FISNO = 0;
-    double BREFNO = 0;
-    double KREFNO = 0;
-    QString AKTAR2;
-
+    /// The query's current row, which selected columnList().
+    static AccountMovement fromQuery(const platform::Query &query) { return {CariharRow::fromQuery(query)}; }
     /// The dataset's current record; a field the dataset lacks stays at its default.
-    static AccountMovement fromRecord(const platform::Dataset &row);
-    /// Sets the fields of the record being edited that the dataset has.
-    void toRecord(platform::Dataset &row) const;
+    static AccountMovement fromRecord(const platform::Dataset &row) { return {CariharRow::fromRecord(row)}; }
 
     bool isCash() const { return ICINSI == QLatin1String("N"); }
     bool isTransfer() const { return ICINSI == QLatin1String("D"); }

@@ -5,6 +5,9 @@
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "framework/forms/cardopening.h"
+#include "shell/history/historykinds.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -38,6 +41,15 @@ void registerMovementForm(core::Registry &registry)
                   c.extra(QStringLiteral("cIslemCinsi")), c.extra(QStringLiteral("cBA")), c.extra(QStringLiteral("cOk1")),
                   c.extra(QStringLiteral("cModul")), c.sender);
     });
+    registry.part<shell::HistoryKinds>().add({.place = 70,
+                                              .choice = u"Cari Hareketler"_s,
+                                              .table = u"CARIHAR"_s,
+                                              .islem = u"Cari Hareket"_s,
+                                              .fisno = u"CREFNO"_s,
+                                              .kodu = u"KODU"_s,
+                                              .gacik = u"CACIKLAMA"_s,
+                                              .objkod = u"0061"_s,
+                                              .keyColumn = u"CREFNO"_s});
 }
 
 } // namespace vexa::accounts

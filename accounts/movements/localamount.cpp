@@ -1,10 +1,10 @@
 #include "accounts/movements/accountmovements.h"
 
-#include "core/rates/rates.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "treasury/rates/rates.h"
 
 namespace vexa::accounts {
 
@@ -14,7 +14,7 @@ void recomputeLocalAmount(core::Session &session, AccountMovement &m)
     if (currency.isEmpty() || currency.compare(session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) == 0)
         m.TUTARTL = m.TUTAR;
     else
-        m.TUTARTL = m.TUTAR * core::KurAl(session, currency, m.HTARIH.date());
+        m.TUTARTL = m.TUTAR * treasury::KurAl(session, currency, m.HTARIH.date());
 }
 
 void recomputeLocalAmount(core::Session &session, platform::Dataset &record)

@@ -4,7 +4,6 @@
 #include "accounts/movements/accountmovements.h"
 
 #include "accounts/movements/movementrow.h"
-#include "core/cash/cashlines.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
@@ -23,6 +22,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/usererror.h"
+#include "treasury/cash/cashlines.h"
 
 #include <cmath>
 
@@ -59,11 +59,11 @@ QList<AccountMovement> AccountMovements::countersOf(double crefno)
     QList<AccountMovement> rows;
     if (crefno <= 0)
         return rows;
-    Query q(m_session.DBConn, QStringLiteral("SELECT ") + movementColumns()
+    Query q(m_session.DBConn, QStringLiteral("SELECT ") + AccountMovement::columnList()
                                   + QStringLiteral(" FROM CARIHAR WHERE KHREFNO=:CREFNO AND CREFNO>:CREFNO AND KA='C'"));
     q.bind(QStringLiteral("CREFNO"), crefno).exec();
     while (q.next())
-        rows.append(movementFromQuery(q));
+        rows.append(AccountMovement::fromQuery(q));
     return rows;
 }
 
@@ -208,7 +208,7 @@ void AccountMovements::writeEntry(AccountMovement &m, EntryRow row)
     if (m.isCash())
         writeCashLine(m);
     else
-        core::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
+        treasury::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
 }
 
 void AccountMovements::checkErase(const AccountMovement &m)
@@ -228,7 +228,7 @@ void AccountMovements::checkErase(const AccountMovement &m)
 
 void AccountMovements::eraseEntryLinks(const AccountMovement &m)
 {
-    core::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
+    treasury::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
     deleteCounters(m.CREFNO);
     // The values as the movement's fields show them: "Tutar: 1.500,00".
     const core::TableDictionary carihar = core::TableDictionary::read(m_session.DBConn, QStringLiteral("CARIHAR"));

@@ -1,6 +1,5 @@
 #include "accounts/movements/movementmodel.h"
 
-#include "accounts/movements/movementrow.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 
@@ -11,8 +10,8 @@ namespace {
 /// The columns in which `after` differs from `before`, with their new values.
 framework::DecidedValues changedColumns(const AccountMovement &before, const AccountMovement &after)
 {
-    const platform::SqlParams was = movementParams(before);
-    const platform::SqlParams is = movementParams(after);
+    const platform::SqlParams was = before.params();
+    const platform::SqlParams is = after.params();
     framework::DecidedValues changed;
     for (qsizetype i = 0; i < is.size(); ++i)
         if (is[i].value != was[i].value)

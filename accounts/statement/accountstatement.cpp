@@ -3,7 +3,6 @@
 #include "accounts/statement/statementmovements.h"
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
-#include "core/rates/rates.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
@@ -12,6 +11,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "treasury/rates/rates.h"
 
 #include <QHash>
 
@@ -67,7 +67,7 @@ private:
         const QString key = currency + QLatin1Char('|') + day.toString(Qt::ISODate);
         auto it = m_rates.constFind(key);
         if (it == m_rates.cend())
-            it = m_rates.insert(key, core::KurAlYakin(m_session, currency, day));
+            it = m_rates.insert(key, treasury::KurAlYakin(m_session, currency, day));
         return *it;
     }
 

@@ -11,7 +11,6 @@
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
 #include "core/parameters/parameters.h"
-#include "core/rates/rates.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -26,6 +25,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "treasury/rates/rates.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
@@ -218,7 +218,7 @@ double AccountVoucher::localAmount() const
         return tutar;
     const Field &tarih = m_header.fieldByName(Tarih);
     const QDate day = tarih.isNull() ? s.Bugun : tarih.asDateTime().date();
-    return core::DovizCevir(m_session, currency, local, true, day, tutar, {});
+    return treasury::DovizCevir(m_session, currency, local, true, day, tutar, {});
 }
 
 void AccountVoucher::edtcolumn_exit(const QString &fieldName)

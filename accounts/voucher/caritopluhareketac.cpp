@@ -5,6 +5,9 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "framework/forms/cardopening.h"
+#include "shell/history/historykinds.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -26,6 +29,14 @@ void registerVoucherForm(core::Registry &registry)
         caritopluhareketAc(c.session, c.lyeni, c.lsorgu, c.csorgu, c.cActivePage, c.sender);
     });
     registerKindChooser(registry);
+    registry.part<shell::HistoryKinds>().add({.place = 80,
+                                              .choice = u"Cari Har.Fişleri"_s,
+                                              .table = u"CARIHARM"_s,
+                                              .islem = u"Cari Har.Fiş"_s,
+                                              .fisno = u"CFISNO"_s,
+                                              .objkod = u"0356"_s,
+                                              .detail = u"CARIHAR_LOG"_s,
+                                              .keyColumn = u"CFISNO"_s});
 }
 
 } // namespace vexa::accounts

@@ -1,10 +1,9 @@
 #include "core/connection/connection.h"
 
-#include "core/prices/fifofunction.h"
-#include "core/rates/paracevir.h"
-
+#include "core/connection/sqlfunctions.h"
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/db/dberror.h"
@@ -82,8 +81,7 @@ bool VeritabaniBaglan(Session &session, const platform::ConnectionSettings &targ
 {
     try {
         session.DBConn.close();
-        installRateFunctions();
-        installFifoFunction();
+        session.registry().part<SqlFunctions>().setUpConnections();
         session.DBConn.open(target);
         return true;
     } catch (const DbError &e) {

@@ -16,7 +16,9 @@ class Session;
 /// value; a relative SQLite path is taken inside the user's data folder).
 /// Never throws: a failure closes the connection, shows "Bağlantı
 /// yapılamadı" with the error's text (never the password) and returns false.
-/// The firm alias plays no part in the connection.
+/// The firm alias plays no part in the connection. The SQL functions of the
+/// session's registry (SqlFunctions) are registered on every SQLite
+/// connection first.
 bool VeritabaniBaglan(Session &session, const QString &alias, const QString &server, const QString &database);
 /// (Re)opens `session.DBConn` on `target` as it stands; never throws, and
 /// fails as the call above does.

@@ -1,6 +1,5 @@
 #include "documents/copier/copykinds.h"
 
-#include "core/cheques/valuedates.h"
 #include "core/counters/documentnumbers.h"
 #include "core/counters/generatednames.h"
 #include "core/dictionary/valuelookup.h"
@@ -10,6 +9,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "treasury/cheques/valuedates.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -247,7 +247,7 @@ QString accountInvoiceFlag(CopyContext &c, const QString &account)
 
 QDateTime valueDate(CopyContext &c, const QString &account)
 {
-    return platform::civilDateTime(core::ValorTarihi(c.session, account, c.session.Bugun));
+    return platform::civilDateTime(treasury::ValorTarihi(c.session, account, c.session.Bugun));
 }
 
 QString stockKindOf(const QString &waybillKind)

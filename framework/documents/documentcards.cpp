@@ -1,7 +1,6 @@
 #include "framework/documents/documentcards.h"
 
 #include "framework/documents/documentroot.h"
-#include "framework/documents/documentsenderkinds.h"
 #include "framework/documents/tfbelge.h"
 #include "framework/documents/tfevrakt.h"
 #include "framework/forms/formclasses.h"
@@ -19,7 +18,6 @@ void DocumentCards::registerInto(core::Registry &registry)
     });
     registry.part<FormClasses>().registerClass(QStringLiteral("Tfbelge"),
                                                [](core::Session &session) { return new Tfbelge(session); });
-    registerShippedSenderKinds(registry.part<DocumentSenderKinds>());
     registry.part<core::ParameterDefaults>().add(QStringLiteral("DOCPATH"), defaultDocumentRoot);
 }
 

@@ -1,53 +1,33 @@
 #include "framework/documents/documentkinds.h"
 
+#include "core/registry/placedentries.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 
 namespace vexa::framework {
 
-const QList<DocumentKind> &documentKinds()
+void DocumentKinds::addFolder(DocumentKind kind)
 {
-    static const QList<DocumentKind> kinds{
-        {QStringLiteral("AFIS"), QStringLiteral("DOCFOLDARZ")},
-        {QStringLiteral("SIPNO"), QStringLiteral("DOCFOLDSIP")},
-        {QStringLiteral("IRSNO"), QStringLiteral("DOCFOLDIRS")},
-        {QStringLiteral("FATNO"), QStringLiteral("DOCFOLDFAT")},
-        {QStringLiteral("TEKLIFNO"), QStringLiteral("DOCFOLDTEKLIF")},
-        {QStringLiteral("TEKLIFMALNO"), QStringLiteral("DOCFOLDTEKMAL")},
-        {QStringLiteral("FIYATTALEPNO"), QStringLiteral("DOCFOLDFIYTALEP")},
-        {QStringLiteral("BTAKIPMNO"), QStringLiteral("DOCFOLDBTAKIP")},
-        {QStringLiteral("BTAKIPMFNO"), QStringLiteral("DOCFOLDKOBAS")},
-        {QStringLiteral("EMIRNO"), QStringLiteral("DOCFOLDEMR")},
-        {QStringLiteral("RREFNOM"), QStringLiteral("DOCFOLDREC")},
-        {QStringLiteral("TICKETNO"), QStringLiteral("DOCFOLDTICK")},
-        {QStringLiteral("PKODU"), QStringLiteral("DOCFOLDPERS"), DocumentKind::Key::Text},
-        {QStringLiteral("PKODU2"), QStringLiteral("DOCFOLDORGANZAS"), DocumentKind::Key::Text},
-        {QStringLiteral("PKODU3"), QStringLiteral("DOCFOLDSERPERS"), DocumentKind::Key::Text},
-        {QStringLiteral("TALEPNO"), QStringLiteral("DOCFOLDTALEP")},
-        {QStringLiteral("MARVEKBAYINO"), QStringLiteral("DOCFOLDMRVBAYI")},
-        {QStringLiteral("PLAKA"), QStringLiteral("DOCFOLDPLAKA"), DocumentKind::Key::Text},
-        {QStringLiteral("EGITIMNO"), QStringLiteral("DOCFOLDEGITIM")},
-        {QStringLiteral("KYSBELGENO"), QStringLiteral("DOCFOLDKYSBELGE")},
-        {QStringLiteral("DOFREFNO"), QStringLiteral("DOCFOLDDOF")},
-        {QStringLiteral("EXPERTIZNO"), QStringLiteral("DOCFOLDARZ")},
-        {QStringLiteral("SISNO"), QStringLiteral("DOCFOLDTEKNIKT"), DocumentKind::Key::Text},
-        {QStringLiteral("ITHKODU"), QStringLiteral("DOCFOLDITH"), DocumentKind::Key::Text},
-    };
-    return kinds;
+    core::insertInPlace(m_folders, std::move(kind));
 }
 
-QString kindFolderParameter(const QString &keyColumn)
+void DocumentKinds::addPersonalLevels(const QString &keyColumn, const PersonalLevels &levels)
+{
+    m_personal.insert(keyColumn.trimmed().toUpper(), levels);
+}
+
+QString DocumentKinds::folderParameter(const QString &keyColumn) const
 {
     const QString column = keyColumn.trimmed();
-    for (const DocumentKind &kind : documentKinds())
+    for (const DocumentKind &kind : m_folders)
         if (kind.keyColumn.compare(column, Qt::CaseInsensitive) == 0)
             return kind.folderParameter;
     return QString();
 }
 
-QString kindFolderParameterOf(const platform::Dataset &row)
+QString DocumentKinds::folderParameterOf(const platform::Dataset &row) const
 {
-    for (const DocumentKind &kind : documentKinds()) {
+    for (const DocumentKind &kind : m_folders) {
         const platform::Field *field = row.findField(kind.keyColumn);
         if (!field || field->isNull())
             continue;
@@ -57,15 +37,9 @@ QString kindFolderParameterOf(const platform::Dataset &row)
     return QString();
 }
 
-PersonalLevels personalLevels(const QString &keyColumn)
+PersonalLevels DocumentKinds::personalLevels(const QString &keyColumn) const
 {
-    const QString column = keyColumn.trimmed().toUpper();
-    if (column == QLatin1String("TEKLIFNO") || column == QLatin1String("FIRSATNO")
-        || column == QLatin1String("TEKLIFMALNO"))
-        return {QStringLiteral("TEKPATHUSER"), QStringLiteral("TEKPATHGRUP")};
-    if (column == QLatin1String("FIYATTALEPNO"))
-        return {QStringLiteral("FTAPATHUSER"), QString()};
-    return {};
+    return m_personal.value(keyColumn.trimmed().toUpper());
 }
 
 } // namespace vexa::framework

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vexa::framework {
@@ -13,6 +14,8 @@ struct TemplateName
     QString parameter;
     QString fileName;
 
+    static TemplateName ofParameter(const QString &key) { return {key, QString()}; }
+    static TemplateName ofFile(const QString &name) { return {QString(), name}; }
     bool isSet() const { return !parameter.isEmpty() || !fileName.isEmpty(); }
 };
 
@@ -30,20 +33,24 @@ struct DocumentSenderKind
     };
 
     /// Blank: the chooser lists nothing and the document has no owner.
-    QString keyColumn;
+    QString keyColumn{};
     Key key = Key::Record;
-    TemplateName word;
-    TemplateName excel;
+    TemplateName word{};
+    TemplateName excel{};
     /// A report template printed to PDF.
-    TemplateName report;
+    TemplateName report{};
     /// The report template of an automatic quotation, when it has its own.
-    TemplateName automaticReport;
+    TemplateName automaticReport{};
 };
 
 /// The sender kinds of the template chooser by the sending form's kind (its
-/// class name, "Tfteklif"), a part of the application's registry; the cost
-/// study of a quotation is the kind CostStudy, which the chooser tries first
-/// for an output of a cost study, whatever the sender.
+/// class name, "Tfteklif"), a part of the application's registry: the
+/// subsystem that owns a sending form registers its kind. The cost study of
+/// a quotation is the kind CostStudy, which the chooser tries first for an
+/// output of a cost study, whatever the sender.
+///
+///     registry.part<DocumentSenderKinds>().registerKind("Tfsiparis",
+///         {.keyColumn = "SIPNO", .word = TemplateName::ofParameter("SIPDOCSABLON")});
 class DocumentSenderKinds
 {
 public:
@@ -51,13 +58,11 @@ public:
 
     void registerKind(const QString &sender, const DocumentSenderKind &kind);
     std::optional<DocumentSenderKind> find(const QString &sender) const;
+    /// The senders that have a kind, in no order.
+    QStringList senders() const { return m_kinds.keys(); }
 
 private:
     QHash<QString, DocumentSenderKind> m_kinds;
 };
-
-/// The sender kinds the program ships: the cost study, quotations, orders,
-/// service tickets, maintenance contracts … (docs/documents.md).
-void registerShippedSenderKinds(DocumentSenderKinds &kinds);
 
 } // namespace vexa::framework

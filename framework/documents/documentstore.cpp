@@ -12,6 +12,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
@@ -63,7 +64,7 @@ QByteArray blobContent(core::Session &session, const QVariant &blobRefNo)
 /// The personal levels of a document stored without the folder question.
 QStringList personalFolder(core::Session &session, const QString &firstKey)
 {
-    const PersonalLevels personal = personalLevels(firstKey);
+    const PersonalLevels personal = session.registry().part<DocumentKinds>().personalLevels(firstKey);
     QStringList levels;
     if (!personal.userParameter.isEmpty() && parameter(session, personal.userParameter) == QLatin1String("E"))
         levels = folderLevels(session.KullaniciKodu);
@@ -158,7 +159,8 @@ StoredDocument Dokuman_Ekle(core::Session &session, const DocumentAddition &a)
         return {};
     }
     const QString firstKey = keys.value(0);
-    const QString kindParameter = firstKey.isEmpty() ? QString() : kindFolderParameter(firstKey);
+    const QString kindParameter
+        = firstKey.isEmpty() ? QString() : session.registry().part<DocumentKinds>().folderParameter(firstKey);
     const QString base = resolveFolder(
         root, kindParameter.isEmpty() ? QStringList() : folderLevels(parameter(session, kindParameter)));
     QDir().mkpath(base);
@@ -222,7 +224,7 @@ QString Dokuman_Klasor(core::Session &session, const platform::Dataset &rows)
         core::UyariGoster(QString::fromUtf8(NoDocumentRoot));
         return QString();
     }
-    const QString kindParameter = kindFolderParameterOf(rows);
+    const QString kindParameter = session.registry().part<DocumentKinds>().folderParameterOf(rows);
     const QStringList kind = kindParameter.isEmpty() ? QStringList() : folderLevels(parameter(session, kindParameter));
     return resolveFolder(root, kind + folderLevels(rowValue(rows, "DOCSPECFOLD").toString()));
 }

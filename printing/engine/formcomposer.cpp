@@ -5,6 +5,7 @@
 #include "platform/data/field.h"
 #include "platform/usererror.h"
 #include "printing/engine/designlanguage.h"
+#include "printing/engine/designwords.h"
 #include "printing/engine/discounttally.h"
 #include "printing/page/tformyazici.h"
 
@@ -239,10 +240,10 @@ struct FormComposer::Private
                 if (item.isEmpty())
                     continue;
                 const bool lines = row.DOSYA.trimmed().compare(Gecfat, Qt::CaseInsensitive) == 0;
-                if (!lines && DesignLanguage::isPreviousServiceItem(item)) {
+                if (const HeaderWord *word = lines ? nullptr : language.headerWord(item)) {
                     if (data.master)
                         column += place(page, m.XTOP + row.YATAY, m.XLEFT + column, row,
-                                        {language.previousService(*data.master, item)})
+                                        {word->evaluate(language.session(), *data.master)})
                                       .size();
                     continue;
                 }
@@ -259,7 +260,7 @@ struct FormComposer::Private
                     continue;
                 }
                 Dataset *set = datasetOf(row.DOSYA, section != DesignSection::CarryOver);
-                if (!set && DesignLanguage::needsDataset(section, item))
+                if (!set && language.needsDataset(section, item))
                     continue;
                 column += place(page, line, m.XLEFT + column, row, language.evaluate(context(section, row, set), item)).size();
             }

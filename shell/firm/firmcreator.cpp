@@ -1,6 +1,7 @@
 #include "shell/firm/firmcreator.h"
 
 #include "core/connection/connection.h"
+#include "core/connection/sqlfunctions.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
@@ -313,6 +314,7 @@ void FirmCreator::fillFirm(Database &firm, const FirmRequest &request, schema::U
     options.seeds.administratorPassword = request.firstPassword;
     options.seeds.contentColour = int(m_session.slot<framework::Skin>().IcerikRengi);
     options.steps = &m_session.registry().part<schema::UpgradeSteps>();
+    options.functions = &m_session.registry().part<core::SqlFunctions>();
     options.logFile = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                           .filePath(QLatin1String(schema::UpgradeLogFileName));
     schema::FirmSchema::build(firm, definition, log, std::move(options));

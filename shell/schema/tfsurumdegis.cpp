@@ -1,6 +1,7 @@
 #include "shell/schema/tfsurumdegis.h"
 
 #include "core/connection/connection.h"
+#include "core/connection/sqlfunctions.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/session/installationsettings.h"
@@ -229,6 +230,7 @@ void Tfsurumdegis::run()
     options.seeds.administratorPassword = administratorPassword;
     options.seeds.contentColour = int(d->session.slot<framework::Skin>().IcerikRengi);
     options.steps = &d->session.registry().part<schema::UpgradeSteps>();
+    options.functions = &d->session.registry().part<core::SqlFunctions>();
     options.chooser = d->chooser;
     options.logFile = logFile;
     const schema::UpgradeRun::Outcome outcome =

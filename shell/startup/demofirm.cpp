@@ -1,5 +1,6 @@
 #include "shell/startup/demofirm.h"
 
+#include "core/connection/sqlfunctions.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
@@ -48,6 +49,7 @@ struct DemoRun
     QString systemDefinitionFile;
     QString administratorPassword;
     const schema::UpgradeSteps *steps;
+    const core::SqlFunctions *functions;
 };
 
 void upgrade(platform::Database &firm, const DemoRun &run)
@@ -57,6 +59,7 @@ void upgrade(platform::Database &firm, const DemoRun &run)
     schema::UpgradeOptions options;
     options.seeds.administratorPassword = run.administratorPassword;
     options.steps = run.steps;
+    options.functions = run.functions;
     options.logFile = QDir(run.dataFolder).filePath(QLatin1String(schema::UpgradeLogFileName));
     schema::FirmSchema::build(firm, definition, log, std::move(options));
 }
@@ -126,9 +129,10 @@ bool DemoFirm::isNamedBy(const platform::ConnectionSettings &connection, const Q
 }
 
 QString DemoFirm::ensure(const QString &dataFolder, const QString &systemDefinitionFile,
-                         const QString &administratorPassword, const schema::UpgradeSteps *steps)
+                         const QString &administratorPassword, const schema::UpgradeSteps *steps,
+                         const core::SqlFunctions *functions)
 {
-    const DemoRun run{dataFolder, systemDefinitionFile, administratorPassword, steps};
+    const DemoRun run{dataFolder, systemDefinitionFile, administratorPassword, steps, functions};
     const QString path = demoPath(dataFolder);
     if (QFileInfo::exists(path)) {
         completeExisting(path, run);
@@ -157,7 +161,7 @@ void DemoFirm::prepare(core::Session &session, const QString &dataFolder, const 
     // A demo that cannot be made leaves the other firms to log in to.
     try {
         ensure(dataFolder, systemDefinitionFile, session.installation().initialAdministratorPassword(),
-               &session.registry().part<schema::UpgradeSteps>());
+               &session.registry().part<schema::UpgradeSteps>(), &session.registry().part<core::SqlFunctions>());
     } catch (const platform::Abort &) {
         // The schema phase has told the user why.
     } catch (const platform::DbError &e) {

@@ -6,6 +6,7 @@
 
 namespace vexa::core {
 class Session;
+class SqlFunctions;
 }
 
 namespace vexa::schema {
@@ -33,10 +34,12 @@ public:
     /// administrator "99" whose password is `administratorPassword`. An
     /// existing file of an older version, or without the users table, is
     /// upgraded the same way; one without the administrator gets him.
-    /// `steps` are the modules' seed steps and fixes. Throws DbError or
-    /// Abort (the run has told the user why) when it cannot be made.
+    /// `steps` are the modules' seed steps and fixes, `functions` their SQL
+    /// functions. Throws DbError or Abort (the run has told the user why)
+    /// when it cannot be made.
     static QString ensure(const QString &dataFolder, const QString &systemDefinitionFile,
-                          const QString &administratorPassword, const schema::UpgradeSteps *steps = nullptr);
+                          const QString &administratorPassword, const schema::UpgradeSteps *steps = nullptr,
+                          const core::SqlFunctions *functions = nullptr);
 
     /// Before the login: an installation without firma.txt in its work
     /// folder (GenelYol) gets one naming the firm of its settings, when they

@@ -6,6 +6,7 @@
 #include "core/registry/registry.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/dberror.h"
@@ -31,6 +32,8 @@ using accounts::BalanceList;
 using accounts::BalanceOrder;
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 QString extrasText(const QVariantHash &extras)
 {
@@ -252,7 +255,7 @@ protected:
     std::unique_ptr<accounts::Tfsorcbakiyelst> shown()
     {
         auto form = std::make_unique<accounts::Tfsorcbakiyelst>(session());
-        form->mastershow();
+        form->FormShow();
         form->show();
         return form;
     }
@@ -278,10 +281,10 @@ TEST_P(BalanceListForm, NotesAndCategoriesAreMarkedShownAndSaved)
 {
     auto form = shown();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Cari Bakiye Listesi"));
-    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("Borç Bakiye"));
-    EXPECT_FALSE(form->tbKaydet->isEnabled());
-    EXPECT_FALSE(form->tbRapor1->isEnabled());
-    EXPECT_TRUE(form->tbRapor4->isEnabled());
+    EXPECT_EQ(form->conditionPage().text(u"ComboBox1"_s), QStringLiteral("Borç Bakiye"));
+    EXPECT_FALSE(form->button(u"tbKaydet"_s)->isEnabled());
+    EXPECT_FALSE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_TRUE(form->button(u"tbRapor4"_s)->isEnabled());
     QStringList menu;
     for (QAction *a : form->PopupMenu1->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -292,12 +295,12 @@ TEST_P(BalanceListForm, NotesAndCategoriesAreMarkedShownAndSaved)
         categories << a->objectName() + QLatin1Char(' ') + a->text();
     EXPECT_EQ(categories, QStringList({"Yeil1 Yeşil", "Krmz1 Kırmızı", "Mavi2 Mavi", "turuncu1 Gri", "Sar2 Sarı", "bO1 "}));
 
-    form->Edit8->setText(QStringLiteral("E"));
-    form->aCalcEdit1->setValue(-0.5);
-    form->tbListe->trigger();
-    EXPECT_EQ(form->aCalcEdit1->value(), 0.5);
+    form->conditionPage().setText(u"Edit8"_s, QStringLiteral("E"));
+    form->conditionPage().setNumber(u"aCalcEdit1"_s, -0.5);
+    form->button(u"tbListe"_s)->trigger();
+    EXPECT_EQ(form->conditionPage().number(u"aCalcEdit1"_s), 0.5);
     EXPECT_EQ(form->lblKayitSay->text(), QStringLiteral("Kayıt Sayısı : 3"));
-    EXPECT_TRUE(form->tbKaydet->isEnabled());
+    EXPECT_TRUE(form->button(u"tbKaydet"_s)->isEnabled());
     const QList<QAction *> items = form->Kategori1->actions();
     for (const auto &[code, item] : {std::pair{"B7", 0}, std::pair{"B1", 1}, std::pair{"B2", 4}}) {
         locate(form->list(), QLatin1String(code));
@@ -313,7 +316,7 @@ TEST_P(BalanceListForm, NotesAndCategoriesAreMarkedShownAndSaved)
 
     grant(QStringLiteral("M_CARI_KART"), {QStringLiteral("UPD")});
     grant(QStringLiteral("M_BAYI_KART"), {QStringLiteral("UPD")});
-    form->tbKaydet->trigger();
+    form->button(u"tbKaydet"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList());
     EXPECT_EQ(card("B7"), QStringLiteral("|1"));
     EXPECT_EQ(card("B1"), QStringLiteral("Çarşamba arayacak\nEski borç|2"));
@@ -331,25 +334,25 @@ TEST_P(BalanceListForm, NotesAndCategoriesAreMarkedShownAndSaved)
 TEST_P(BalanceListForm, LeavingWithUnsavedChangesAsks)
 {
     auto form = shown();
-    form->tbListe->trigger();
+    form->button(u"tbListe"_s)->trigger();
     form->KategoriUpd(QStringLiteral("3"));
     messages.answer(core::mesajSonucu::Hayir);
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().text, QStringLiteral("Kaydetmeden çıkmak istiyormusunuz"));
     EXPECT_EQ(messages.shown().first().caption, QStringLiteral("Dikkat"));
-    EXPECT_TRUE(form->cxPageControl1->isTabVisible(1)) << "No keeps the list";
+    EXPECT_TRUE(form->pageControl()->isTabVisible(1)) << "No keeps the list";
     messages.clear();
 
     EXPECT_FALSE(form->close()) << "the close box asks too";
     EXPECT_EQ(messages.takeTexts(), QStringList({"Kaydetmeden çıkmak istiyormusunuz"}));
 
     messages.answer(core::mesajSonucu::Evet);
-    form->tbCikis->trigger();
-    EXPECT_TRUE(form->cxPageControl1->isTabVisible(0));
-    EXPECT_FALSE(form->tbKaydet->isEnabled());
+    form->button(u"tbCikis"_s)->trigger();
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
+    EXPECT_FALSE(form->button(u"tbKaydet"_s)->isEnabled());
     messages.clear();
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList()) << "the changes were given up";
     EXPECT_FALSE(form->isVisible());
 }
@@ -359,11 +362,11 @@ TEST_P(BalanceListForm, TheRowsOpenTheirAccountsWindows)
     for (const char *name : {"sorcekstreAc", "carikart2Ac", "carikart2_carihar2Ac", "cari_tah_sorAc", "cari_tah_sor_normAc"})
         record(QLatin1String(name));
     auto form = shown();
-    form->tbRapor4->trigger();
+    form->button(u"tbRapor4"_s)->trigger();
     EXPECT_EQ(calls, QStringList({"cari_tah_sor_normAc cKodu="})) << "also before any listing";
     calls.clear();
 
-    form->tbListe->trigger();
+    form->button(u"tbListe"_s)->trigger();
     locate(form->list(), QStringLiteral("B7"));
     form->SpeedButton1->click();
     form->SpeedButton2->click();

@@ -9,6 +9,7 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/memorydataset.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 using namespace vexa;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -95,30 +97,30 @@ TEST_P(CollectionForms, TheCollectionListRunsFromItsOpenerAndPreviewsItsReport)
     auto *form = shown<accounts::Tfcari_tah_sor>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Ayrıntılı Tahsilat Listesi"));
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("A1"));
-    EXPECT_EQ(form->Edit2->text(), QStringLiteral("A1"));
-    EXPECT_EQ(form->edtRaporTar->date(), session().Bugun);
-    EXPECT_EQ(form->edtcokod1->XlFilter(), QStringLiteral("FALAN='MOZELKOD1'"));
-    EXPECT_EQ(form->edtcokod2->XlTable(), QStringLiteral("PERS"));
-    EXPECT_EQ(visibleTabs(*form->PageControl1), QStringList{"Sorgu "});
-    EXPECT_FALSE(form->tbRapor1->isEnabled());
-    EXPECT_FALSE(form->tbRapor2->isEnabled());
+    EXPECT_EQ(form->conditionPage().text(u"Edit1"_s), QStringLiteral("A1"));
+    EXPECT_EQ(form->conditionPage().text(u"Edit2"_s), QStringLiteral("A1"));
+    EXPECT_EQ(form->conditionPage().date(u"edtRaporTar"_s), session().Bugun);
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"edtcokod1"_s).XlFilter(), QStringLiteral("FALAN='MOZELKOD1'"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"edtcokod2"_s).XlTable(), QStringLiteral("PERS"));
+    EXPECT_EQ(visibleTabs(*form->pageControl()), QStringList{"Sorgu "});
+    EXPECT_FALSE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_FALSE(form->button(u"tbRapor2"_s)->isEnabled());
 
-    form->Edit1->clear();
-    form->Edit2->clear();
-    form->edtRaporTar->setDate(reportDate());
+    form->conditionPage().setText(u"Edit1"_s, QString());
+    form->conditionPage().setText(u"Edit2"_s, QString());
+    form->conditionPage().setDate(u"edtRaporTar"_s, reportDate());
     vexa::testing::saveScreenshot(*form, QStringLiteral("cari_tah_sor-sorgu"));
-    press(form->edtRaporTar, Qt::Key_Return);
-    EXPECT_EQ(visibleTabs(*form->PageControl1), QStringList{"Liste "});
-    EXPECT_EQ(form->tbCikis->text(), QStringLiteral("Geri"));
-    EXPECT_FALSE(form->tbListe->isEnabled());
-    EXPECT_TRUE(form->tbRapor1->isEnabled());
-    EXPECT_EQ(form->aCalcEdit1->value(), 0.01) << "no minimum is 0,01";
-    QTableView *view = form->cxGrid1->view(form->cxGrid1DBTableView1());
+    press(&form->conditionPage().control<QWidget>(u"edtRaporTar"_s), Qt::Key_Return);
+    EXPECT_EQ(visibleTabs(*form->pageControl()), QStringList{"Liste "});
+    EXPECT_EQ(form->button(u"tbCikis"_s)->text(), QStringLiteral("Geri"));
+    EXPECT_FALSE(form->button(u"tbListe"_s)->isEnabled());
+    EXPECT_TRUE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_EQ(form->conditionPage().number(u"aCalcEdit1"_s), 0.01) << "no minimum is 0,01";
+    QTableView *view = form->grid().view(form->level());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->model()->rowCount(), 5);
-    const int bakiyeBorc = form->cxGrid1DBTableView1().findColumn(QStringLiteral("BBAKIYE"));
-    EXPECT_EQ(form->cxGrid1->footerText(form->cxGrid1DBTableView1(), bakiyeBorc), QStringLiteral("1.280,20"));
+    const int bakiyeBorc = form->level().findColumn(QStringLiteral("BBAKIYE"));
+    EXPECT_EQ(form->grid().footerText(form->level(), bakiyeBorc), QStringLiteral("1.280,20"));
     QApplication::processEvents();
     vexa::testing::saveScreenshot(*form, QStringLiteral("cari_tah_sor-liste"));
 
@@ -131,16 +133,16 @@ TEST_P(CollectionForms, TheCollectionListRunsFromItsOpenerAndPreviewsItsReport)
     vexa::testing::saveScreenshot(*preview, QStringLiteral("cari_tah_sor-rapor"));
     preview->close();
 
-    form->tbRapor2->trigger();
+    form->button(u"tbRapor2"_s)->trigger();
     const QString sheet = folder.filePath(QStringLiteral("7Sheet1.xlsx"));
     EXPECT_EQ(files.opened, QStringList{sheet});
     EXPECT_TRUE(QFileInfo(sheet).size() > 0);
 
     press(form, Qt::Key_Escape);
-    EXPECT_EQ(visibleTabs(*form->PageControl1), QStringList{"Sorgu "});
-    EXPECT_EQ(form->tbCikis->text(), QStringLiteral("Çı&kış"));
-    EXPECT_TRUE(form->tbListe->isEnabled());
-    EXPECT_FALSE(form->tbRapor2->isEnabled());
+    EXPECT_EQ(visibleTabs(*form->pageControl()), QStringList{"Sorgu "});
+    EXPECT_EQ(form->button(u"tbCikis"_s)->text(), QStringLiteral("Çı&kış"));
+    EXPECT_TRUE(form->button(u"tbListe"_s)->isEnabled());
+    EXPECT_FALSE(form->button(u"tbRapor2"_s)->isEnabled());
     press(form, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible()) << "Esc on the conditions closes the window";
 }
@@ -151,41 +153,41 @@ TEST_P(CollectionForms, TheReceivablesDueGroupPerAccount)
     auto *form = shown<accounts::Tfcari_tah_sor_norm>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vadesi Gelen Alacaklar Listesi"));
-    EXPECT_EQ(visibleTabs(*form->PageControl1), QStringList{"Sorgu"});
-    EXPECT_FALSE(form->tbRapor1->isVisible());
-    EXPECT_FALSE(form->tbGAc->isEnabled());
-    EXPECT_EQ(form->edtFOK3->XlFilter(), QStringLiteral("FALAN='MOKOD3'"));
-    framework::GridLevel &level = form->cxGrid1DBTableView1();
+    EXPECT_EQ(visibleTabs(*form->pageControl()), QStringList{"Sorgu"});
+    EXPECT_FALSE(form->button(u"tbRapor1"_s)->isVisible());
+    EXPECT_FALSE(form->button(u"tbGAc"_s)->isEnabled());
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"edtFOK3"_s).XlFilter(), QStringLiteral("FALAN='MOKOD3'"));
+    framework::GridLevel &level = form->level();
     ASSERT_GE(level.groupColumn(), 0);
     EXPECT_EQ(level.column(level.groupColumn()).fieldName, QStringLiteral("XKODUFIRMA"));
     EXPECT_FALSE(level.column(level.groupColumn()).visible) << "the grouping column is hidden";
 
-    form->edtRaporTar->setDate(reportDate());
-    form->tbListe->trigger();
-    EXPECT_EQ(visibleTabs(*form->PageControl1), QStringList{"Liste"});
-    QTableView *view = form->cxGrid1->view(level);
+    form->conditionPage().setDate(u"edtRaporTar"_s, reportDate());
+    form->button(u"tbListe"_s)->trigger();
+    EXPECT_EQ(visibleTabs(*form->pageControl()), QStringList{"Liste"});
+    QTableView *view = form->grid().view(level);
     ASSERT_NE(view, nullptr);
     // Four accounts, each a header, its rows and a footer with the sums.
     EXPECT_EQ(view->model()->rowCount(), 4 + 6 + 4);
     EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("Cari: A1 - Akın Ticaret"))
         << "beside the hidden grouping column";
     const int tutar = level.findColumn(QStringLiteral("XTUTARTL"));
-    EXPECT_EQ(form->cxGrid1->footerText(level, tutar), QStringLiteral("780,20"));
+    EXPECT_EQ(form->grid().footerText(level, tutar), QStringLiteral("780,20"));
     QApplication::processEvents();
     vexa::testing::saveScreenshot(*form, QStringLiteral("cari_tah_sor_norm-liste"));
 
-    form->tbGKapat->trigger();
-    view = form->cxGrid1->view(level);
+    form->button(u"tbGKapat"_s)->trigger();
+    view = form->grid().view(level);
     EXPECT_EQ(view->model()->rowCount(), 4) << "the groups' headers alone";
-    form->tbGAc->trigger();
-    view = form->cxGrid1->view(level);
+    form->button(u"tbGAc"_s)->trigger();
+    view = form->grid().view(level);
     EXPECT_EQ(view->model()->rowCount(), 14);
 
-    form->tbDizayn->trigger();
+    form->button(u"tbDizayn"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{"Bu bölüm için yetkiniz yok"});
 
     press(form, Qt::Key_Escape);
-    EXPECT_EQ(visibleTabs(*form->PageControl1), QStringList{"Sorgu"});
+    EXPECT_EQ(visibleTabs(*form->pageControl()), QStringList{"Sorgu"});
     press(form, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
 }

@@ -1,11 +1,11 @@
 #include "accounts/balances/balanceconditions.h"
-#include "accounts/balances/cardconditionedits.h"
 #include "accounts/balances/currencybalances.h"
 #include "accounts/balances/tfsorcbakiye.h"
 #include "core/registry/registry.h"
 #include "framework/forms/formclasses.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tacalcedit.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/querydataset.h"
@@ -24,6 +24,8 @@ using namespace vexa;
 using accounts::BalanceConditions;
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 class CurrencyBalances : public vexa::testing::BalancesTest
 {
@@ -235,43 +237,45 @@ TEST_P(CurrencyBalances, TheWindowListsWithItsDefaultsAndGoesBack)
     ASSERT_NE(form, nullptr);
     form->show();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Bakiye Listesi (Dövizli)"));
-    EXPECT_EQ(form->aDateEdit1->date(), QDate(2024, 1, 1));
-    EXPECT_EQ(form->aDateEdit2->date(), QDate(2024, 12, 31));
-    EXPECT_EQ(form->Edit8->text(), QStringLiteral("H"));
+    EXPECT_EQ(form->conditionPage().date(u"aDateEdit1"_s), QDate(2024, 1, 1));
+    EXPECT_EQ(form->conditionPage().date(u"aDateEdit2"_s), QDate(2024, 12, 31));
+    EXPECT_EQ(form->conditionPage().text(u"Edit8"_s), QStringLiteral("H"));
     QStringList defaults;
-    for (const accounts::CardConditionEdits &e : form->cardEdits())
-        defaults << e.fldname->currentText() + QLatin1Char(' ') + e.fldsign->currentText();
+    for (const QString &name : {u"fldname"_s, u"fldname2"_s, u"fldname3"_s}) {
+        const framework::FreeCondition free = form->conditionPage().freeCondition(name);
+        defaults << free.column + QLatin1Char(' ') + free.op;
+    }
     EXPECT_EQ(defaults, QStringList({"KODU İÇİNDE", "KODU İÇİNDE", "OZELKOD3 İÇİNDE"}));
-    EXPECT_GE(form->cardEdits().first().fldname->findText(QStringLiteral("RISKLIMITI")), 0) << "the card's columns";
-    EXPECT_FALSE(form->tbRapor1->isEnabled());
-    EXPECT_FALSE(form->tbRapor3->isEnabled());
+    EXPECT_GE(form->conditionPage().control<QComboBox>(u"fldname"_s).findText(QStringLiteral("RISKLIMITI")), 0) << "the card's columns";
+    EXPECT_FALSE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_FALSE(form->button(u"tbRapor3"_s)->isEnabled());
 
-    form->aCalcEdit1->setValue(-250);
-    form->tbListe->trigger();
-    EXPECT_EQ(form->aCalcEdit1->value(), 250);
-    platform::QueryDataset &listed = form->sqlcbakiye();
+    form->conditionPage().setNumber(u"aCalcEdit1"_s, -250);
+    form->button(u"tbListe"_s)->trigger();
+    EXPECT_EQ(form->conditionPage().number(u"aCalcEdit1"_s), 250);
+    platform::QueryDataset &listed = form->query();
     QStringList codes;
     for (listed.first(); !listed.eof(); listed.next())
         codes << listed.fieldByName(QStringLiteral("KODU")).asString();
     EXPECT_EQ(codes, QStringList({"B1", "B7"}));
-    EXPECT_TRUE(form->cxPageControl1->isTabVisible(1));
-    EXPECT_FALSE(form->tbListe->isEnabled());
-    EXPECT_TRUE(form->tbRapor1->isEnabled());
-    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Geri"));
-    const framework::GridLevel &level = form->cxGrid1DBTableView1();
+    EXPECT_TRUE(form->pageControl()->isTabVisible(1));
+    EXPECT_FALSE(form->button(u"tbListe"_s)->isEnabled());
+    EXPECT_TRUE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_EQ(form->button(u"tbCikis"_s)->iconText(), QStringLiteral("Geri"));
+    const framework::GridLevel &level = form->level();
     EXPECT_GE(level.findColumn(QStringLiteral("BBAKIYED")), 0) << "the list design's columns";
     for (int i = 0; i < level.columnCount(); ++i)
         EXPECT_NE(level.fieldOf(i), nullptr) << level.column(i).fieldName.toStdString() << " is a column of the list";
     vexa::testing::saveScreenshot(*form, QStringLiteral("sorcbakiye-liste"));
 
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->cxPageControl1->isTabVisible(0));
-    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Çı&kış"));
-    form->tbdizayn->setEnabled(true);
-    form->tbdizayn->trigger();
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
+    EXPECT_EQ(form->button(u"tbCikis"_s)->iconText(), QStringLiteral("Çı&kış"));
+    form->button(u"tbdizayn"_s)->setEnabled(true);
+    form->button(u"tbdizayn"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList({"Bu bölüm için yetkiniz yok"}));
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
     EXPECT_FALSE(form->isVisible());
 }
 

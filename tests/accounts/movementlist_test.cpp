@@ -6,6 +6,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -25,6 +26,8 @@ using accounts::InvoiceKind;
 using accounts::MovementSourceRow;
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 QString extrasText(const QVariantHash &extras)
 {
@@ -159,7 +162,7 @@ protected:
     static QList<double> listed(accounts::Tfcarikart2_carihar2 &form)
     {
         QList<double> keys;
-        platform::QueryDataset &rows = form.carihar();
+        platform::QueryDataset &rows = form.query();
         for (rows.first(); !rows.eof(); rows.next())
             keys << rows.fieldByName(QStringLiteral("CREFNO")).value().toDouble();
         return keys;
@@ -168,7 +171,7 @@ protected:
     /// Makes the listed row of `crefno` current.
     static void locate(accounts::Tfcarikart2_carihar2 &form, double crefno)
     {
-        platform::QueryDataset &rows = form.carihar();
+        platform::QueryDataset &rows = form.query();
         for (rows.first(); !rows.eof(); rows.next())
             if (rows.fieldByName(QStringLiteral("CREFNO")).value().toDouble() == crefno)
                 return;
@@ -193,28 +196,28 @@ TEST_P(MovementList, ListsTheAccountsMovementsOfTheYearInDateOrder)
 {
     auto form = shown(QStringLiteral("M1"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Cari Hareketler"));
-    EXPECT_EQ(form->aDateEdit1->date(), QDate(2024, 1, 1));
-    EXPECT_EQ(form->aDateEdit2->date(), QDate(2024, 12, 31));
-    EXPECT_EQ(form->ComboBox1->currentIndex(), -1);
-    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
-    EXPECT_FALSE(form->PageControl1->isTabVisible(1));
+    EXPECT_EQ(form->conditionPage().date(u"aDateEdit1"_s), QDate(2024, 1, 1));
+    EXPECT_EQ(form->conditionPage().date(u"aDateEdit2"_s), QDate(2024, 12, 31));
+    EXPECT_EQ(form->conditionPage().index(u"ComboBox1"_s), -1);
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
+    EXPECT_FALSE(form->pageControl()->isTabVisible(1));
     vexa::testing::saveScreenshot(*form, QStringLiteral("carikart2_carihar2-sorgu"));
 
-    form->tbListe->trigger();
+    form->button(u"tbListe"_s)->trigger();
     EXPECT_EQ(listed(*form), QList<double>({2, 4, 3, 5, 1}))
         << "31 December at 18:00 is in, 2025 and Y9 are out, equal days by key";
-    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
-    EXPECT_TRUE(form->PageControl1->isTabVisible(1));
-    EXPECT_FALSE(form->tbListe->isEnabled());
-    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Geri"));
+    EXPECT_FALSE(form->pageControl()->isTabVisible(0));
+    EXPECT_TRUE(form->pageControl()->isTabVisible(1));
+    EXPECT_FALSE(form->button(u"tbListe"_s)->isEnabled());
+    EXPECT_EQ(form->button(u"tbCikis"_s)->iconText(), QStringLiteral("Geri"));
     vexa::testing::saveScreenshot(*form, QStringLiteral("carikart2_carihar2-liste"));
 
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
     EXPECT_TRUE(form->isVisible()) << "Geri goes back to the query";
-    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
-    EXPECT_TRUE(form->tbListe->isEnabled());
-    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Çıkış  "));
-    form->tbCikis->trigger();
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
+    EXPECT_TRUE(form->button(u"tbListe"_s)->isEnabled());
+    EXPECT_EQ(form->button(u"tbCikis"_s)->iconText(), QStringLiteral("Çıkış  "));
+    form->button(u"tbCikis"_s)->trigger();
     EXPECT_FALSE(form->isVisible()) << "Çıkış on the query page closes";
 }
 
@@ -235,12 +238,12 @@ TEST_P(MovementList, SourceAndCurrencyNarrowTheList)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source);
-        form->ComboBox1->setCurrentIndex(c.source);
-        form->Edit4->setText(QLatin1String(c.currency));
-        form->tbListe->trigger();
+        form->conditionPage().setIndex(u"ComboBox1"_s, c.source);
+        form->conditionPage().setText(u"Edit4"_s, QLatin1String(c.currency));
+        form->button(u"tbListe"_s)->trigger();
         EXPECT_EQ(listed(*form), c.expected);
         EXPECT_EQ(form->cdovkod, QLatin1String(c.currency));
-        form->tbCikis->trigger();
+        form->button(u"tbCikis"_s)->trigger();
     }
 }
 
@@ -250,7 +253,7 @@ TEST_P(MovementList, ADoubleClickOpensTheSourceDocument)
     record(QStringLiteral("cariharAc"));
     record(QStringLiteral("furetimharAc"));
     auto form = shown(QStringLiteral("M1"));
-    form->tbListe->trigger();
+    form->button(u"tbListe"_s)->trigger();
     const struct
     {
         double crefno;
@@ -279,7 +282,7 @@ TEST_P(MovementList, ADoubleClickOpensTheSourceDocument)
 TEST_P(MovementList, ASingleMovementOpensInTheMovementFormOnExactlyThatMovement)
 {
     auto form = shown(QStringLiteral("M1"));
-    form->tbListe->trigger();
+    form->button(u"tbListe"_s)->trigger();
     locate(*form, 1);
     form->cxGrid1DBTableView1DblClick();
     std::unique_ptr<accounts::Tfcariharekr> opened;
@@ -297,10 +300,10 @@ TEST_P(MovementList, ASingleMovementOpensInTheMovementFormOnExactlyThatMovement)
 TEST_P(MovementList, TheListDesignNeedsItsMenuRight)
 {
     auto form = shown(QStringLiteral("M1"));
-    form->ToolButton2->trigger();
+    form->button(u"ToolButton2"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList({"Bu bölüm için yetkiniz yok"}));
     db().exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_TNM_LISTDIZ', 'E')"));
-    form->ToolButton2->trigger();
+    form->button(u"ToolButton2"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList({"Bu bölüm henüz kullanılamıyor"}));
 }
 
@@ -320,7 +323,7 @@ TEST_P(MovementList, TheCardsItemOpensTheListOfItsAccount)
             form = f;
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->ckodu, QStringLiteral("M2"));
-    form->tbListe->trigger();
+    form->button(u"tbListe"_s)->trigger();
     EXPECT_EQ(listed(*form), QList<double>({8}));
     form->close();
 }

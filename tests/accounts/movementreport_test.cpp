@@ -7,6 +7,7 @@
 #include "framework/forms/formclasses.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/db/civiltime.h"
 #include "platform/report/pagemodel.h"
@@ -25,6 +26,8 @@ using namespace vexa;
 using accounts::MovementReportOptions;
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 /// Two accounts' movements in the session currencies TL, USD and EUR (GBP,
 /// the third, has none) and one in CHF, outside them; A3's movement is of
@@ -228,13 +231,13 @@ TEST_P(MovementReportTest, TheWindowGathersTheRangesAndPreviewsFromTheMenuClass)
     ASSERT_NE(form, nullptr);
     form->show();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Cari Hareket"));
-    EXPECT_FALSE(form->aDateEdit1->date().isValid()) << "the dates start empty";
-    EXPECT_EQ(form->Edit3->XlFilter(), QStringLiteral("falan='MOZELKOD1'"));
-    EXPECT_EQ(form->Edit8->XlFilter(), QStringLiteral("falan='CARIHAR'"));
-    EXPECT_EQ(form->Edit5->XlFilter(), QStringLiteral("falan='CKARTGRUP'"));
-    form->Edit1->setText(QStringLiteral("A1"));
-    form->Edit2->setText(QStringLiteral("A2"));
-    form->Edit7->setText(QStringLiteral("F"));
+    EXPECT_FALSE(form->conditionPage().date(u"aDateEdit1"_s).isValid()) << "the dates start empty";
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"Edit3"_s).XlFilter(), QStringLiteral("falan='MOZELKOD1'"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"Edit8"_s).XlFilter(), QStringLiteral("falan='CARIHAR'"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"Edit5"_s).XlFilter(), QStringLiteral("falan='CKARTGRUP'"));
+    form->conditionPage().setText(u"Edit1"_s, QStringLiteral("A1"));
+    form->conditionPage().setText(u"Edit2"_s, QStringLiteral("A2"));
+    form->conditionPage().setText(u"Edit7"_s, QStringLiteral("F"));
     const MovementReportOptions o = form->options();
     EXPECT_EQ(o.codeFrom, QStringLiteral("A1"));
     EXPECT_EQ(o.codeTo, QStringLiteral("A2"));
@@ -244,7 +247,7 @@ TEST_P(MovementReportTest, TheWindowGathersTheRangesAndPreviewsFromTheMenuClass)
 
     // Enter in an edit reaches the window.
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form->Edit7, &enter);
+    QApplication::sendEvent(&form->conditionPage().control<QWidget>(u"Edit7"_s), &enter);
     framework::ReportPreview *preview = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *p = dynamic_cast<framework::ReportPreview *>(w); p && p->isVisible())

@@ -7,6 +7,7 @@
 #include "core/registry/registry.h"
 #include "framework/forms/formclasses.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/screens/conditionpage.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 
@@ -19,6 +20,8 @@ using namespace vexa;
 using accounts::RepresentativeChange;
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 /// Cards of several kinds, cities and authorisation codes under the
 /// representatives T1 and T2; user "7" may change customers, prospects and
@@ -134,14 +137,14 @@ TEST_P(RepresentativeChangeTest, AFailingChangeLeavesEveryCardAndNoHistory)
     }
     const auto form = openWindow();
     ASSERT_NE(form, nullptr);
-    form->Edit1->setText(QStringLiteral("T1"));
-    form->Edit2->setText(QStringLiteral("T9"));
+    form->conditionPage().setText(u"Edit1"_s, QStringLiteral("T1"));
+    form->conditionPage().setText(u"Edit2"_s, QStringLiteral("T9"));
     messages.answer(Evet);
-    form->ToolButton3->trigger();
+    form->button(u"ToolButton3"_s)->trigger();
     EXPECT_EQ(messages.takeTexts().value(1), QStringLiteral("!!! İşlem tamamlanamadı !!!"));
     EXPECT_EQ(representatives(), (QStringList{"A=T1", "B=T1", "C=T1", "D=T1", "E=T1", "F=T2", "G=", "H=-"}));
     EXPECT_TRUE(historyRows().isEmpty());
-    EXPECT_EQ(form->Edit1->text(), QStringLiteral("T1")) << "the codes stay for another try";
+    EXPECT_EQ(form->conditionPage().text(u"Edit1"_s), QStringLiteral("T1")) << "the codes stay for another try";
 }
 
 TEST_P(RepresentativeChangeTest, TheWindowAsksWithTheCodesAsTypedAndEmptiesThemOnceDone)
@@ -150,45 +153,45 @@ TEST_P(RepresentativeChangeTest, TheWindowAsksWithTheCodesAsTypedAndEmptiesThemO
     ASSERT_NE(form, nullptr);
     form->show();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Müşteri Temsilci Değişimi"));
-    EXPECT_EQ(form->Edit1->XlTable(), QStringLiteral("PERS"));
-    EXPECT_EQ(form->Edit2->XlFilter(), QStringLiteral("SATELEMAN='E'"));
-    EXPECT_EQ(form->edtBolgeKod->XlFilter(), QStringLiteral("falan='CAR_BOLKOD'"));
-    EXPECT_EQ(form->edtPgrKod3->XlFilter(), QStringLiteral("falan='POKOD5'"));
-    EXPECT_EQ(form->edSehir->XlTable(), QStringLiteral("SEHIR"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"Edit1"_s).XlTable(), QStringLiteral("PERS"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"Edit2"_s).XlFilter(), QStringLiteral("SATELEMAN='E'"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"edtBolgeKod"_s).XlFilter(), QStringLiteral("falan='CAR_BOLKOD'"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"edtPgrKod3"_s).XlFilter(), QStringLiteral("falan='POKOD5'"));
+    EXPECT_EQ(form->conditionPage().control<framework::TaComboEdit>(u"edSehir"_s).XlTable(), QStringLiteral("SEHIR"));
 
     // One code twice, blank or not, is refused before anything is asked.
     for (const char *code : {"", "T1"}) {
-        form->Edit1->setText(QLatin1String(code));
-        form->Edit2->setText(QLatin1String(code) + QStringLiteral(" "));
-        form->ToolButton3->trigger();
+        form->conditionPage().setText(u"Edit1"_s, QLatin1String(code));
+        form->conditionPage().setText(u"Edit2"_s, QLatin1String(code) + QStringLiteral(" "));
+        form->button(u"ToolButton3"_s)->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Farklı temsilci giriniz")});
     }
 
-    form->Edit1->setText(QStringLiteral("T1"));
-    form->Edit2->setText(QStringLiteral("T9"));
-    form->edSehir->setText(QStringLiteral("ANKARA"));
+    form->conditionPage().setText(u"Edit1"_s, QStringLiteral("T1"));
+    form->conditionPage().setText(u"Edit2"_s, QStringLiteral("T9"));
+    form->conditionPage().setText(u"edSehir"_s, QStringLiteral("ANKARA"));
     vexa::testing::saveScreenshot(*form, QStringLiteral("representative-change"));
     messages.answer(Hayir);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(form->edSehir, &enter);
+    QApplication::sendEvent(&form->conditionPage().control<QWidget>(u"edSehir"_s), &enter);
     EXPECT_EQ(messages.takeTexts(),
               QStringList{QStringLiteral("Temsilci kodu  T1  olan müşteri kartlarının temsilci kodu  T9  olarak değiştirilecektir. Devam?")});
     EXPECT_EQ(historyRows(), QStringList{}) << "Hayır changes nothing";
 
     messages.answer(Evet);
-    form->ToolButton3->trigger();
+    form->button(u"ToolButton3"_s)->trigger();
     EXPECT_EQ(messages.takeTexts().value(1), QStringLiteral("İşlem tamamlanmıştır"));
     EXPECT_EQ(representatives(), (QStringList{"A=T9", "B=T1", "C=T9", "D=T1", "E=T1", "F=T2", "G=", "H=-"}));
-    EXPECT_TRUE(form->Edit1->text().isEmpty());
-    EXPECT_TRUE(form->Edit2->text().isEmpty());
-    EXPECT_EQ(form->edSehir->text(), QStringLiteral("ANKARA"));
+    EXPECT_TRUE(form->conditionPage().text(u"Edit1"_s).isEmpty());
+    EXPECT_TRUE(form->conditionPage().text(u"Edit2"_s).isEmpty());
+    EXPECT_EQ(form->conditionPage().text(u"edSehir"_s), QStringLiteral("ANKARA"));
 
     // Without the right to change any kind, nothing is asked.
     for (const char *module : {"M_CARI_KART", "M_CARI_KISILER", "M_PZR_KART"})
         grant(QLatin1String(module), {QStringLiteral("INS")});
-    form->Edit1->setText(QStringLiteral("T2"));
-    form->Edit2->setText(QStringLiteral("T3"));
-    form->ToolButton3->trigger();
+    form->conditionPage().setText(u"Edit1"_s, QStringLiteral("T2"));
+    form->conditionPage().setText(u"Edit2"_s, QStringLiteral("T3"));
+    form->button(u"ToolButton3"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Bu bölüm için yetkiniz yok")});
 
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -3,6 +3,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "framework/dialogs/scripteddialogs.h"
+#include "framework/screens/conditionpage.h"
 #include "platform/data/querydataset.h"
 #include "tests/accounts/balancestest.h"
 #include "tests/support/screenshot.h"
@@ -19,6 +20,8 @@ using namespace vexa;
 using accounts::TurnoverOptions;
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 /// The cards of BalancesTest and these documents: sales of B1 (500 in
 /// June 2023, 250 on 1 February 2024 by representative P1, 100 on 10 March
@@ -150,31 +153,31 @@ TEST_P(TurnoverRanking, TheWindowListsAndTitlesItsReport)
     ASSERT_NE(form, nullptr);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Müşteri Ciro Sıralamsı"));
-    EXPECT_EQ(form->Edtop->text(), QStringLiteral("20"));
-    EXPECT_EQ(form->cbEdit->currentText(), QStringLiteral("Satış"));
-    EXPECT_FALSE(form->tbRapor1->isEnabled());
+    EXPECT_EQ(form->conditionPage().text(u"Edtop"_s), QStringLiteral("20"));
+    EXPECT_EQ(form->conditionPage().text(u"cbEdit"_s), QStringLiteral("Satış"));
+    EXPECT_FALSE(form->button(u"tbRapor1"_s)->isEnabled());
 
-    form->cbCkp->setCurrentIndex(1);
-    form->tbListe->trigger();
+    form->conditionPage().setIndex(u"cbCkp"_s, 1);
+    form->button(u"tbListe"_s)->trigger();
     QStringList codes;
-    platform::QueryDataset &rows = form->Query1();
+    platform::QueryDataset &rows = form->query();
     for (rows.first(); !rows.eof(); rows.next())
         codes << rows.fieldByName(QStringLiteral("KODU")).asString();
     EXPECT_EQ(codes, QStringList({"B1", "B2"})) << "Cari Kart: customers only";
-    EXPECT_TRUE(form->tbRapor1->isEnabled());
-    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Geri"));
+    EXPECT_TRUE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_EQ(form->button(u"tbCikis"_s)->iconText(), QStringLiteral("Geri"));
     vexa::testing::saveScreenshot(*form, QStringLiteral("caricirosira-liste"));
 
     dialogs.answerInput(std::nullopt);
-    form->tbRapor1->trigger();
+    form->button(u"tbRapor1"_s)->trigger();
     ASSERT_EQ(dialogs.inputs().size(), 1);
     EXPECT_EQ(dialogs.inputs().first().caption, QStringLiteral("Rapor"));
     EXPECT_EQ(dialogs.inputs().first().prompt, QStringLiteral("Başlık"));
     EXPECT_EQ(dialogs.inputs().first().value, QStringLiteral("Müşteri Ciro Sıralamsı"));
 
-    form->tbCikis->trigger();
-    EXPECT_TRUE(form->cxPageControl1->isTabVisible(0));
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
+    form->button(u"tbCikis"_s)->trigger();
     EXPECT_FALSE(form->isVisible());
 }
 

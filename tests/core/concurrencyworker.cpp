@@ -27,12 +27,12 @@
 #include "accounts/movements/accountmovements.h"
 #include "accounts/voucher/caritopluhareketac.h"
 #include "accounts/voucher/tfcaritopluhareket.h"
+#include "core/connection/sqlfunctions.h"
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/locks/recordlocks.h"
 #include "core/messages/scriptedmessages.h"
-#include "core/prices/fifofunction.h"
-#include "core/rates/paracevir.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/tfbaseformdb.h"
@@ -44,7 +44,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "shell/firm/tfdonem.h"
+#include "stock/prices/fifofunction.h"
 #include "tests/support/workerconnection.h"
+#include "treasury/rates/paracevir.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -224,8 +226,10 @@ int main(int argc, char **argv)
         QTemporaryDir config;
         core::Session s(config.filePath(QStringLiteral("vexa.ini")));
         // As the program's connection routine does, for SQLite's functions.
-        core::installRateFunctions();
-        core::installFifoFunction();
+        core::SqlFunctions &functions = s.registry().part<core::SqlFunctions>();
+        functions.add(treasury::paracevirFunction());
+        functions.add(stock::fifoFunction());
+        functions.setUpConnections();
         s.DBConn.open(settings);
         s.KullaniciKodu = args[3];
         s.Bugun = QDate(2024, 3, 5);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/connection/connection.h"
+#include "core/connection/sqlfunctions.h"
 #include "core/messages/scriptedmessages.h"
+#include "core/registry/registry.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
@@ -17,7 +19,8 @@ namespace vexa::testing {
 
 /// A firm database with the full schema, a Session of user "7" connected to
 /// it through its installation settings (working date 5 March 2024), and the
-/// message boxes scripted.
+/// message boxes scripted. The firm has the SQL functions of the modules
+/// that the test names (addSqlFunctions), as the upgrade makes them.
 class SessionTest : public BackendTest
 {
 protected:
@@ -28,8 +31,16 @@ protected:
         BackendTest::SetUp();
         if (IsSkipped())
             return;
+        core::SqlFunctions functions;
+        addSqlFunctions(functions);
+        functions.install(db());
         m_session = newSession(QStringLiteral("7"));
     }
+
+    /// The SQL functions of the modules the test reaches, added as those
+    /// modules add them; a session of the test registers them before it
+    /// connects.
+    virtual void addSqlFunctions(core::SqlFunctions &) {}
 
     void TearDown() override
     {
@@ -41,6 +52,7 @@ protected:
     std::unique_ptr<core::Session> newSession(const QString &user)
     {
         auto s = std::make_unique<core::Session>(m_config.filePath(QStringLiteral("vexa%1.ini").arg(m_sessions++)));
+        addSqlFunctions(s->registry().part<core::SqlFunctions>());
         s->installation().setConnection(firm().settings());
         const platform::ConnectionSettings c = firm().settings();
         EXPECT_TRUE(core::VeritabaniBaglan(*s, QStringLiteral("TEST"), c.host, c.database)) << qPrintable(messages.lastText());

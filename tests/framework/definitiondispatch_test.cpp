@@ -1,40 +1,28 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
-#include "core/settings/cardsettings.h"
 #include "framework/definitions/definitioncards.h"
 #include "framework/lookups/lookupexitcheck.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "tests/core/recordedopeners.h"
 #include "tests/core/sessiontest.h"
 
-#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <vector>
+#include <optional>
 
 using namespace vexa;
 using platform::SqlCondition;
 
 namespace {
 
-/// What a card's opener was called with.
-struct Call
-{
-    QString opener;
-    bool lsorgu;
-    bool lyeni;
-    QString csorgu;
-    QString page;
-    QObject *sender;
-    QVariantHash extras;
-};
-
 /// The framework's definition cards in the session's registry, recording
 /// openers in place of the cards, and user "7" holding the "INS" right of
-/// some of the cards that ask for it.
+/// some of the cards that ask for it. The subsystems' cards are pinned with
+/// the whole program's (tests/app/shippedkinds_test.cpp).
 class DefinitionDispatch : public vexa::testing::SessionTest
 {
 protected:
@@ -49,10 +37,8 @@ protected:
             grant(module, "INS");
         grant("M_TNM_ILCE", "UPD");
         // Every opener the cases reach, except the one of a card still to come.
-        for (const char *name : {"ozelkodAc", "semtAc", "ilceAc", "koyAc", "kartadresAc", "carikart2Ac", "StokKoliAc",
-                                 "StokRafAc", "tekniktAc", "arac_maskodAc", "bankaAc", "persAc", "konteynerAc",
-                                 "kartiskAc"})
-            record(QLatin1String(name));
+        openers.emplace(session().registry(), std::initializer_list<const char *>{"ozelkodAc", "semtAc", "ilceAc", "koyAc",
+                                                                                    "kartadresAc"});
     }
 
     void grant(const char *module, const char *action)
@@ -61,36 +47,20 @@ protected:
                   {{QStringLiteral("MODUL"), QLatin1String(module)}, {QStringLiteral("YETKIKODU"), QLatin1String(action)}});
     }
 
-    void record(const QString &name)
-    {
-        session().registry().part<core::FormOpeners>().registerOpener(name, [this, name](const core::OpenerCall &c) {
-            calls.push_back({name, c.lsorgu, c.lyeni, c.csorgu.sql(), c.cActivePage, c.sender, c.extras});
-        });
-    }
-
-    std::vector<Call> calls;
+    std::optional<vexa::testing::RecordedOpeners> openers;
 };
 
-QVariantHash extras(std::initializer_list<std::pair<const char *, const char *>> values)
-{
-    QVariantHash hash;
-    for (const auto &[name, value] : values)
-        hash.insert(QLatin1String(name), QString::fromUtf8(value));
-    return hash;
-}
+const auto extras = vexa::testing::openerExtras;
 
 TEST_P(DefinitionDispatch, EachTableOpensItsCardWithTheArgumentsItsRowGives)
 {
-    session().slot<core::CardSettings>().CkpgKod = QStringLiteral("A");
     // The forms a code field may stand on, by their names.
     const auto window = [](const char *name) {
         auto form = std::make_unique<QWidget>();
         form->setObjectName(QLatin1String(name));
         return form;
     };
-    const auto meetings = window("fgorusmeler2"), notes = window("fIstakipTel"), quotation = window("fteklif_2"),
-               rival = window("fstok_rakip"), tasks = window("fistakip"), account = window("fcarikart2");
-    auto *fieldOnTasks = new QLineEdit(tasks.get());
+    const auto meetings = window("fgorusmeler2"), account = window("fcarikart2");
 
     const struct
     {
@@ -127,47 +97,14 @@ TEST_P(DefinitionDispatch, EachTableOpensItsCardWithTheArgumentsItsRowGives)
          extras({{"DefDeger", "2"}, {"cKodu", "120.01"}}), "", nullptr},
         {"an address without its account", "KARTADRES", {}, {QStringLiteral("2")}, "", &*account, "kartadresAc", true,
          extras({{"DefDeger", "2"}, {"cKodu", ""}}), "", nullptr},
-        {"an account typed on a meeting", "KART", {}, {QStringLiteral("120.09")}, "", &*meetings, "carikart2Ac", true,
-         extras({{"cCKP", "P"}, {"cDefDeger", "120.09"}}), "", nullptr},
-        {"on a telephone note", "KART", {}, {QStringLiteral("120.09")}, "", &*notes, "carikart2Ac", true,
-         extras({{"cCKP", "P"}, {"cDefDeger", "120.09"}}), "", nullptr},
-        {"on a second quotation", "KART", {}, {QStringLiteral("120.09")}, "", &*quotation, "carikart2Ac", true,
-         extras({{"cCKP", "P"}, {"cDefDeger", "120.09"}}), "", nullptr},
-        {"on a competitor's stock card", "KART", {}, {QStringLiteral("R.01")}, "", &*rival, "carikart2Ac", true,
-         extras({{"cCKP", "R"}, {"cDefDeger", "R.01"}}), "", nullptr},
-        {"in a field of a task", "KART", {}, {QStringLiteral("120.09")}, "", fieldOnTasks, "carikart2Ac", true,
-         extras({{"cCKP", "A"}, {"cDefDeger", "120.09"}}), "", nullptr},
-        {"on an account card", "KART", {}, {QStringLiteral("120.09")}, "", &*account, "carikart2Ac", true,
-         extras({{"cCKP", "K"}, {"cDefDeger", "120.09"}}), "", nullptr},
-        {"from no form", "KART", {}, {QStringLiteral("120.09")}, "", nullptr, "carikart2Ac", true,
-         extras({{"cCKP", "K"}, {"cDefDeger", "120.09"}}), "", nullptr},
-        {"a package, on its list", "KOLI", {}, {QStringLiteral("K10")}, "", &*meetings, "StokKoliAc", false,
-         extras({{"cDefDeger", "K10"}}), "", nullptr},
-        {"a shelf, on its list", "STOKRAF", {}, {QStringLiteral("A-1")}, "", nullptr, "StokRafAc", false,
-         extras({{"cDefDeger", "A-1"}}), "", nullptr},
-        {"a device, its nine parts and brand", "TEKNIKT", {},
-         QStringLiteral("120.01;D9;Adres;MERKEZ;ANKARA;555;B1;D1;ÇANKAYA").split(QLatin1Char(';')), "MARKA1", &*account,
-         "tekniktAc", true,
-         extras({{"cDefBilgi", "120.01;D9;Adres;MERKEZ;ANKARA;555;B1;D1;ÇANKAYA"}, {"cMarvekMarkaDef", "MARKA1"}}), "",
-         nullptr},
-        {"a vehicle expense code, on its entry page", "ARACMASKOD", {}, {QStringLiteral("YAKIT")}, "", nullptr,
-         "arac_maskodAc", true, extras({{"cDefDeger", "YAKIT"}}), "1", nullptr},
-        {"a bank card", "BANKA", {}, {QStringLiteral("B01")}, "", nullptr, "bankaAc", true,
-         extras({{"cBK", "B"}, {"FDefDeger", "B01"}}), "", nullptr},
-        {"a personnel card", "PERS", {}, {QStringLiteral("P01")}, "", nullptr, "persAc", true,
-         extras({{"cCKP", "K"}, {"FDefDeger", "P01"}}), "", nullptr},
-        {"a container", "KONTEYNER", {}, {QStringLiteral("C01")}, "", nullptr, "konteynerAc", true,
-         extras({{"cKonteyner", "C01"}}), "", nullptr},
-        {"a discount code of an account", "KARTISK", {}, {QStringLiteral("BAYI5")}, "", &*account, "kartiskAc", true,
-         extras({{"cDefDeger", "BAYI5"}}), "", nullptr},
-        {"a card still to come", "ITHM", {}, {QStringLiteral("IT01")}, "", nullptr, nullptr, false, {}, "",
+        {"a card still to come", "ODEMESEKLI", {}, {QStringLiteral("NAKIT")}, "", nullptr, nullptr, false, {}, "",
          "Bu bölüm henüz kullanılamıyor"},
-        {"a table in no row", "DOVIZ", {}, {QStringLiteral("X")}, "", nullptr, nullptr, false, {}, "", nullptr},
+        {"a table in no card", "DOVIZ", {}, {QStringLiteral("X")}, "", nullptr, nullptr, false, {}, "", nullptr},
         {"a table in another case", "semt", {}, {QStringLiteral("MERKEZ")}, "", nullptr, nullptr, false, {}, "", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        calls.clear();
+        openers->calls.clear();
         messages.clear();
         core::TanimFormuAc(session(), QLatin1String(c.table), c.filter, c.defaults, QString::fromUtf8(c.extra), c.sender);
         if (c.message) {
@@ -177,21 +114,12 @@ TEST_P(DefinitionDispatch, EachTableOpensItsCardWithTheArgumentsItsRowGives)
             EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
         }
         if (!c.opener) {
-            EXPECT_TRUE(calls.empty());
+            EXPECT_TRUE(openers->calls.empty());
             continue;
         }
-        ASSERT_EQ(calls.size(), 1u);
-        const Call &call = calls.front();
-        EXPECT_EQ(call.opener, QLatin1String(c.opener));
-        EXPECT_FALSE(call.lsorgu);
-        EXPECT_EQ(call.lyeni, c.lyeni);
-        EXPECT_TRUE(call.csorgu.isEmpty());
-        EXPECT_EQ(call.page, QLatin1String(c.page));
-        EXPECT_EQ(call.extras, c.extras);
         // Only the cards that report back to their sender are given it.
-        const bool takesSender = call.opener == QLatin1String("kartadresAc") || call.opener == QLatin1String("carikart2Ac")
-                                 || call.opener == QLatin1String("tekniktAc");
-        EXPECT_EQ(call.sender, takesSender ? c.sender : nullptr);
+        const bool takesSender = QLatin1String(c.opener) == QLatin1String("kartadresAc");
+        vexa::testing::expectCardCall(openers->calls, c.opener, c.lyeni, c.page, takesSender ? c.sender : nullptr, c.extras);
     }
 }
 
@@ -209,11 +137,11 @@ TEST_P(DefinitionDispatch, AMissingCodeOfACodeListFieldOpensItsGroupOnANewRow)
     messages.answer(core::mesajSonucu::Evet);
     EXPECT_EQ(framework::lookupExitCheck(session(), settings, &record, QStringLiteral("TEL"), nullptr),
               framework::LookupExit::Opened);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls.front().opener, QStringLiteral("ozelkodAc"));
-    EXPECT_TRUE(calls.front().lyeni);
-    EXPECT_EQ(calls.front().extras.value(QStringLiteral("fistipi")), QStringLiteral("STHAR"));
-    EXPECT_EQ(calls.front().extras.value(QStringLiteral("DefDeger")), QStringLiteral("TEL"));
+    ASSERT_EQ(openers->calls.size(), 1u);
+    EXPECT_EQ(openers->calls.front().opener, QStringLiteral("ozelkodAc"));
+    EXPECT_TRUE(openers->calls.front().lyeni);
+    EXPECT_EQ(openers->calls.front().extras.value(QStringLiteral("fistipi")), QStringLiteral("STHAR"));
+    EXPECT_EQ(openers->calls.front().extras.value(QStringLiteral("DefDeger")), QStringLiteral("TEL"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(DefinitionDispatch);

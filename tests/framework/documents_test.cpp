@@ -2,8 +2,10 @@
 #include "framework/documents/documentcards.h"
 #include "framework/documents/documentchooser.h"
 #include "framework/documents/documentdropgrid.h"
+#include "framework/documents/documentkinds.h"
 #include "framework/documents/documentlistextensions.h"
 #include "framework/documents/documentroot.h"
+#include "framework/documents/documentsenderkinds.h"
 #include "framework/documents/documentstore.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/documents/tfbelge.h"
@@ -43,6 +45,7 @@
 #include <vector>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using framework::DocumentAddition;
 using framework::FolderChoice;
 
@@ -98,6 +101,27 @@ protected:
         setParameter(QStringLiteral("DOCPATH"), root);
         session().GenelYol = QDir(m_folder.path()).filePath(QStringLiteral("genel"));
         framework::DocumentCards().registerInto(session().registry());
+        registerOwnerKinds();
+    }
+
+    /// The kinds of orders, quotations and personnel, as their subsystems register them.
+    void registerOwnerKinds()
+    {
+        using framework::TemplateName;
+        framework::DocumentKinds &kinds = session().registry().part<framework::DocumentKinds>();
+        kinds.addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
+        kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
+        kinds.addPersonalLevels(u"TEKLIFNO"_s, {u"TEKPATHUSER"_s, u"TEKPATHGRUP"_s});
+        framework::DocumentSenderKinds &senders = session().registry().part<framework::DocumentSenderKinds>();
+        senders.registerKind(u"Tfteklif"_s, {.keyColumn = u"TEKLIFNO"_s,
+                                             .word = TemplateName::ofParameter(u"TEKDOCSABLON"_s),
+                                             .excel = TemplateName::ofParameter(u"TEKXLSSABLON"_s),
+                                             .report = TemplateName::ofParameter(u"TEKLIFPDFSABLON"_s),
+                                             .automaticReport = TemplateName::ofParameter(u"TEKPDFFR3"_s)});
+        senders.registerKind(u"Tfpers"_s, {.keyColumn = u"PKODU"_s,
+                                           .key = framework::DocumentSenderKind::Key::PersonnelCode,
+                                           .word = TemplateName::ofParameter(u"PERSDOCSABLON"_s),
+                                           .excel = TemplateName::ofParameter(u"PERSXLSSABLON"_s)});
     }
 
     /// A file of the user's, outside the store.

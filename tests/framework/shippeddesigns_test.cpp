@@ -5,6 +5,8 @@
 #include "framework/lists/listdesign.h"
 #include "framework/lists/listlayout.h"
 #include "framework/lists/listquery.h"
+#include "framework/screens/conditionpage.h"
+#include "framework/screens/querydesign.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/editorfactory.h"
@@ -14,6 +16,7 @@
 #include "schema/systemdefinition.h"
 #include "tests/core/sessiontest.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,11 +28,12 @@ using vexa::testing::FirmDatabase;
 
 namespace {
 
-/// Every screen and list design that the compiled system-definition file
-/// ships, opened as the program opens it, on a firm made complete from that
-/// file (its shipped designs come with the dictionary copy): each screen
-/// built on a dataset of its table, each list design seeded into the firm,
-/// made its default and read by both grids. Every field, lookup and column
+/// Every screen, list design and query that the compiled system-definition
+/// file ships, opened as the program opens it, on a firm made complete from
+/// that file (its shipped designs come with the dictionary copy): each
+/// screen built on a dataset of its table, each list design seeded into the
+/// firm, made its default and read by both grids, each query's conditions
+/// page built and set to its defaults. Every field, lookup and column
 /// must resolve against the firm's dictionary, on both servers.
 class ShippedDesigns : public vexa::testing::SessionTest
 {
@@ -104,8 +108,8 @@ protected:
 
     /// The key, order and filter of a lookup control name its table's
     /// columns, and its statement runs with the placeholders of its filter
-    /// taken from the screen's `record`.
-    void expectLookupResolves(const QWidget &control, const platform::Dataset &record)
+    /// taken from the screen's `record` (none for a control outside one).
+    void expectLookupResolves(const QWidget &control, const platform::Dataset *record)
     {
         const QString table = control.property(framework::LookupTableProperty).toString().trimmed();
         if (table.isEmpty() || table.compare(QLatin1String("XCOLOR"), Qt::CaseInsensitive) == 0)
@@ -128,7 +132,7 @@ protected:
             const QString column = part.trimmed().section(QLatin1Char(' '), 0, 0);
             EXPECT_TRUE(columns.contains(column.toUpper())) << "order " << order.toStdString();
         }
-        expectFilteredLookupRuns(key, table, {control.objectName(), table, filter}, order, &record);
+        expectFilteredLookupRuns(key, table, {control.objectName(), table, filter}, order, record);
     }
 
     /// Opens one list as its form would and checks that each column is a
@@ -208,7 +212,7 @@ TEST_P(ShippedDesigns, EveryScreenBuildsWithEachFieldAndLookupInTheDictionary)
                 EXPECT_NE(dictionary.column(field), nullptr) << control->objectName().toStdString() << " shows " << field.toStdString();
                 EXPECT_NE(bound->link().field(), nullptr) << control->objectName().toStdString() << " shows " << field.toStdString();
             }
-            expectLookupResolves(*control, data);
+            expectLookupResolves(*control, &data);
         }
     }
 }
@@ -253,6 +257,47 @@ TEST_P(ShippedDesigns, EveryListDesignOpensWithEachColumnInTheDictionary)
         expectListOpens(code, ListGrid::Plain);
         if (core::TableDictionary::read(db(), code.mid(2) + QLatin1String("_LOG")).isKnown())
             expectListOpens(code + QLatin1String("_LOG"), ListGrid::Plain);
+    }
+}
+
+TEST_P(ShippedDesigns, EveryQueryBuildsItsConditionsPageWithEachLookupInTheDictionary)
+{
+    const QList<QStringList> queries = shipped(QStringLiteral("SELECT SORGU FROM YSORGU WHERE SIRA = 0 ORDER BY SORGU"));
+    EXPECT_FALSE(queries.isEmpty());
+    for (const QStringList &query : queries) {
+        const QString name = query.at(0);
+        SCOPED_TRACE(QStringLiteral("query %1").arg(name).toStdString());
+        QWidget page;
+        std::unique_ptr<framework::ConditionPage> conditions;
+        framework::QueryDesign design;
+        try {
+            design = framework::QueryDesign::read(db(), name);
+            conditions = std::make_unique<framework::ConditionPage>(session(), design, page);
+            conditions->reset();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "the conditions page does not build: " << e.what();
+            continue;
+        }
+        EXPECT_EQ(design.lines.size(),
+                  shipped(QStringLiteral("SELECT SIRA FROM YSORGU WHERE SORGU = :SORGU AND SIRA > 0"), {{QStringLiteral("SORGU"), name}})
+                      .size())
+            << "the firm's copy holds the query's lines";
+        for (const framework::ConditionLine &line : std::as_const(design.lines)) {
+            for (const QString &edit : line.names) {
+                const QWidget *control = page.findChild<QWidget *>(edit);
+                if (!control) {
+                    ADD_FAILURE() << "no control " << edit.toStdString();
+                    continue;
+                }
+                expectLookupResolves(*control, nullptr);
+            }
+            if (line.kind == framework::ConditionKind::Free) {
+                const auto &columns = conditions->control<QComboBox>(line.names.first());
+                EXPECT_GT(columns.count(), 0) << "free condition on " << line.table.toStdString();
+                if (!line.defaultValue.isEmpty())
+                    EXPECT_EQ(columns.currentText(), line.defaultValue) << "free condition on " << line.table.toStdString();
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
 #include "messaging/sms/smsregistration.h"
 #include "messaging/sms/tfsmssor.h"
@@ -21,6 +22,8 @@ using messaging::Tfsmssor;
 using vexa::testing::LoopbackHttp;
 
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 class SmsReportWindow : public vexa::testing::SmsSessionTest
 {
@@ -55,7 +58,7 @@ protected:
     static QStringList listed(const Tfsmssor &form, const QString &field)
     {
         QStringList values;
-        platform::QueryDataset &rows = form.qSMS();
+        platform::QueryDataset &rows = form.query();
         for (rows.first(); !rows.eof(); rows.next())
             values << rows.fieldByName(field).asString();
         return values;
@@ -71,49 +74,49 @@ TEST_P(SmsReportWindow, AsksTheGatewayAndListsTheMessagesWithTheirReadableState)
     const auto form = open();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("SMS İletim Raporu"));
-    EXPECT_EQ(form->aDateEdit1->date(), session().Bugun);
-    EXPECT_EQ(form->aDateEdit2->date(), session().Bugun);
-    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
-    EXPECT_FALSE(form->PageControl1->isTabVisible(1));
-    EXPECT_FALSE(form->tbRapor1->isEnabled());
-    EXPECT_FALSE(form->tbRapor2->isEnabled());
+    EXPECT_EQ(form->conditionPage().date(u"aDateEdit1"_s), session().Bugun);
+    EXPECT_EQ(form->conditionPage().date(u"aDateEdit2"_s), session().Bugun);
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
+    EXPECT_FALSE(form->pageControl()->isTabVisible(1));
+    EXPECT_FALSE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_FALSE(form->button(u"tbRapor2"_s)->isEnabled());
 
-    form->tbListe->trigger();
+    form->button(u"tbListe"_s)->trigger();
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.lastText().toStdString();
-    EXPECT_TRUE(form->PageControl1->isTabVisible(1));
-    EXPECT_FALSE(form->PageControl1->isTabVisible(0));
-    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Geri"));
-    EXPECT_TRUE(form->tbRapor1->isEnabled());
-    EXPECT_FALSE(form->tbListe->isEnabled());
+    EXPECT_TRUE(form->pageControl()->isTabVisible(1));
+    EXPECT_FALSE(form->pageControl()->isTabVisible(0));
+    EXPECT_EQ(form->button(u"tbCikis"_s)->iconText(), QStringLiteral("Geri"));
+    EXPECT_TRUE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_FALSE(form->button(u"tbListe"_s)->isEnabled());
     EXPECT_EQ(listed(*form, QStringLiteral("DURUM")),
               (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("X")}));
     EXPECT_EQ(listed(*form, QStringLiteral("DURUMACIK")),
               (QStringList{QStringLiteral("İletildi"), QStringLiteral("Beklemede"), QStringLiteral("İletilemedi"),
                            QStringLiteral("İletilemedi")}));
-    const framework::GridLevel &view = form->cxGrid1DBTableView1();
+    const framework::GridLevel &view = form->level();
     EXPECT_GE(view.findColumn(QStringLiteral("DURUMACIK")), 0);
     EXPECT_GE(view.findColumn(QStringLiteral("CEPTEL")), 0);
     QApplication::processEvents();
     vexa::testing::saveScreenshot(*form, QStringLiteral("smssor"));
 
-    form->tbCikis->trigger();
-    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
-    EXPECT_EQ(form->tbCikis->iconText(), QStringLiteral("Çıkış"));
-    EXPECT_TRUE(form->tbListe->isEnabled());
+    form->button(u"tbCikis"_s)->trigger();
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
+    EXPECT_EQ(form->button(u"tbCikis"_s)->iconText(), QStringLiteral("Çıkış"));
+    EXPECT_TRUE(form->button(u"tbListe"_s)->isEnabled());
 
     // Only the undelivered, and without a gateway no readable state.
-    form->RadioGroup1Items->button(3)->setChecked(true);
-    form->tbListe->trigger();
+    form->conditionPage().setIndex(u"RadioGroup1"_s, 3);
+    form->button(u"tbListe"_s)->trigger();
     EXPECT_EQ(listed(*form, QStringLiteral("CEPTEL")), (QStringList{QStringLiteral("5553334455"), QStringLiteral("5556667788")}));
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
     setParameter(QStringLiteral("SMSSERVERTIP"), QString());
-    form->tbListe->trigger();
-    EXPECT_EQ(form->qSMS().findField(QStringLiteral("DURUMACIK")), nullptr);
-    EXPECT_LT(form->cxGrid1DBTableView1().findColumn(QStringLiteral("DURUMACIK")), 0);
-    EXPECT_EQ(form->qSMS().recordCount(), 4);
+    form->button(u"tbListe"_s)->trigger();
+    EXPECT_EQ(form->query().findField(QStringLiteral("DURUMACIK")), nullptr);
+    EXPECT_LT(form->level().findColumn(QStringLiteral("DURUMACIK")), 0);
+    EXPECT_EQ(form->query().recordCount(), 4);
 
-    form->tbCikis->trigger();
-    form->tbCikis->trigger();
+    form->button(u"tbCikis"_s)->trigger();
+    form->button(u"tbCikis"_s)->trigger();
     EXPECT_FALSE(form->isVisible()) << "Çıkış on the query page closes";
 }
 
@@ -123,10 +126,10 @@ TEST_P(SmsReportWindow, MobilusWithoutBothDatesStaysOnTheQuery)
     useMobilus(server);
     const auto form = open();
     ASSERT_NE(form, nullptr);
-    form->aDateEdit2->setDate(QDate());
-    form->tbListe->trigger();
+    form->conditionPage().setDate(u"aDateEdit2"_s, QDate());
+    form->button(u"tbListe"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Tarih aralığı belirtilmemiş")});
-    EXPECT_TRUE(form->PageControl1->isTabVisible(0));
+    EXPECT_TRUE(form->pageControl()->isTabVisible(0));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

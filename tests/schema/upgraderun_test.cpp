@@ -1,3 +1,4 @@
+#include "core/connection/sqlfunctions.h"
 #include "core/messages/scriptedmessages.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -37,6 +38,7 @@ protected:
         log = std::make_unique<schema::UpgradeLog>();
         schema::UpgradeOptions options;
         options.steps = &steps;
+        options.functions = &functions;
         options.logFile = logFile();
         return UpgradeRun(db(), definition, *log, std::move(options)).run();
     }
@@ -116,6 +118,7 @@ protected:
 
     core::ScriptedMessages messages;
     UpgradeSteps steps;
+    core::SqlFunctions functions;
     std::unique_ptr<schema::UpgradeLog> log;
 
 private:
@@ -286,6 +289,50 @@ TEST_P(UpgradeRunTest, AStoppedRunKeepsTheVersionAndTheMarkerUntilARunFinishes)
         EXPECT_EQ(run(), UpgradeRun::Outcome::Finished) << c.fault << ": " << qPrintable(messages.lastText());
         EXPECT_EQ(servis(), Current) << c.fault;
     }
+}
+
+TEST_P(UpgradeRunTest, TheModulesSqlFunctionsAreMadeInTheFirmAndAFailedOneStopsTheRun)
+{
+    // On SQLite a function lives in the connection: the run registers it on its own.
+    QList<platform::Database *> registeredOn;
+    bool broken = true;
+    functions.add({QStringLiteral("ORNEK_IKIKAT"),
+                   {QStringLiteral("CREATE OR REPLACE FUNCTION ORNEK_IKIKAT(p double precision) RETURNS double precision "
+                                   "LANGUAGE sql IMMUTABLE AS 'SELECT p * 2'")},
+                   [&registeredOn](platform::Database &firm) { registeredOn << &firm; },
+                   {}});
+    functions.add({QStringLiteral("ORNEK_BOZUK"),
+                   {QStringLiteral("CREATE OR REPLACE FUNCTION ORNEK_BOZUK() RETURNS double precision "
+                                   "LANGUAGE sql AS 'SELECT YOKSUTUN FROM YOKTABLO'")},
+                   [&broken](platform::Database &) {
+                       if (broken)
+                           throw platform::UserError(QStringLiteral("olmadı"));
+                   },
+                   {}});
+
+    EXPECT_EQ(run(), UpgradeRun::Outcome::Stopped);
+    EXPECT_EQ(servis(), "") << "a new firm stays unmarked";
+    const QStringList texts = logTexts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const QString &text) { return text.startsWith(QLatin1String("ORNEK_BOZUK: ")); }))
+        << "the step is the function's name: " << qPrintable(texts.join(QLatin1Char('\n')));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Sürüm değişikliği işlemi tamamlandı.")));
+
+    // The broken one repaired as a later program would ship it.
+    broken = false;
+    functions.add({QStringLiteral("ORNEK_BOZUK"),
+                   {QStringLiteral("CREATE OR REPLACE FUNCTION ORNEK_BOZUK() RETURNS double precision "
+                                   "LANGUAGE sql AS 'SELECT 1::double precision'")},
+                   [](platform::Database &) {},
+                   {}});
+    registeredOn.clear();
+    messages.clear();
+    ASSERT_EQ(run(), UpgradeRun::Outcome::Finished) << qPrintable(messages.lastText());
+    EXPECT_EQ(servis(), Current);
+    if (isPostgres())
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ORNEK_IKIKAT(21)")).toDouble(), 42);
+    else
+        EXPECT_EQ(registeredOn, QList<platform::Database *>{&db()});
 }
 
 TEST_P(UpgradeRunTest, ASecondProgramIsKeptOutWhileARunHoldsTheLock)

@@ -6,8 +6,6 @@
 //
 //     schema_upgrade_worker SYSDEF BACKEND DATABASE [HOST PORT LOGIN]
 
-#include "core/prices/fifofunction.h"
-#include "core/rates/paracevir.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "schema/systemdefinition.h"
@@ -35,9 +33,6 @@ int main(int argc, char **argv)
     }
     const platform::ConnectionSettings &settings = *connection;
     try {
-        // As the program's connection routine does, for SQLite's functions.
-        core::installRateFunctions();
-        core::installFifoFunction();
         platform::Database firm;
         firm.open(settings);
         schema::SystemDefinition definition(args[1]);

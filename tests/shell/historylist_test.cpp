@@ -4,6 +4,7 @@
 
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -19,11 +20,42 @@
 #include <QTimer>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QDate Day1(2024, 3, 4);
 const QDate Day2(2024, 3, 5);
+
+/// The kinds the cases list, as the accounts register them, and one whose
+/// history table no firm has.
+void registerListedKinds(shell::HistoryKinds &kinds)
+{
+    kinds.add({.place = 70,
+               .choice = u"Cari Hareketler"_s,
+               .table = u"CARIHAR"_s,
+               .islem = u"Cari Hareket"_s,
+               .fisno = u"CREFNO"_s,
+               .kodu = u"KODU"_s,
+               .gacik = u"CACIKLAMA"_s,
+               .objkod = u"0061"_s,
+               .keyColumn = u"CREFNO"_s});
+    kinds.add({.place = 10,
+               .choice = u"Cari Kartlar"_s,
+               .table = u"KART"_s,
+               .islem = u"Kart"_s,
+               .kodu = u"KODU"_s,
+               .objkod = u"0300"_s,
+               .keyColumn = u"KODU"_s,
+               .key = shell::HistoryKey::Kodu});
+    kinds.add({.place = 190,
+               .choice = u"Kargo Bilgileri"_s,
+               .table = u"KARGO"_s,
+               .islem = u"Kargo"_s,
+               .fisno = u"REFNO"_s,
+               .objkod = u"0986"_s,
+               .keyColumn = u"REFNO"_s});
+}
 
 /// History rows of accounts and account movements around two days, listed
 /// by the administrator.
@@ -35,6 +67,7 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
+        registerListedKinds(session().registry().part<shell::HistoryKinds>());
         session().KullaniciKodu = QStringLiteral("99");
         account(1, "7", Day1, QTime(9, 0), "I", "120.01");
         account(2, "7", Day2, QTime(23, 59), "U", "120.01");
@@ -81,15 +114,15 @@ protected:
     {
         shell::TfLogList *list = shell::LogListAc(session());
         m_windows << list;
-        list->aDateEdit1->setDate(Day1);
-        list->aDateEdit2->setDate(Day2);
+        list->conditionPage().setDate(u"aDateEdit1"_s, Day1);
+        list->conditionPage().setDate(u"aDateEdit2"_s, Day2);
         return *list;
     }
 
     /// The listed rows as "ISLEM|LOGREFNO|LOGTIP|FISNO|KODU|GACIK".
     static QStringList listed(shell::TfLogList &list)
     {
-        platform::QueryDataset &rows = list.list();
+        platform::QueryDataset &rows = list.query();
         QStringList out;
         if (!rows.isActive())
             return out;
@@ -134,32 +167,32 @@ TEST_P(HistoryList, TheDaysRowsOfEveryKindAreListedWithoutRevisions)
         {"a kind whose history table the firm lacks", QStringLiteral("Kargo Bilgileri"), 0, QString(), {}},
     };
     for (const auto &c : cases) {
-        list.cb->setCurrentText(c.kind);
-        ASSERT_EQ(list.cb->currentText(), c.kind) << c.what;
-        list.cb2->setCurrentIndex(c.change);
-        list.Edit1->setText(c.user);
-        ASSERT_TRUE(run([&] { list.tbListeClick(); })) << c.what << ": " << qPrintable(messages.lastText());
+        list.conditionPage().control<QComboBox>(u"cb"_s).setCurrentText(c.kind);
+        ASSERT_EQ(list.conditionPage().text(u"cb"_s), c.kind) << c.what;
+        list.conditionPage().setIndex(u"cb2"_s, c.change);
+        list.conditionPage().setText(u"Edit1"_s, c.user);
+        ASSERT_TRUE(run([&] { list.listClick(); })) << c.what << ": " << qPrintable(messages.lastText());
         EXPECT_EQ(listed(list), c.rows) << c.what;
         if (c.change == 0 && c.user.isEmpty() && c.kind == QStringLiteral("Tamamı"))
             vexa::testing::saveScreenshot(list, QStringLiteral("loglist"));
-        EXPECT_EQ(list.tbCikis->text(), QStringLiteral("Geri")) << c.what;
-        EXPECT_TRUE(list.tbRapor1->isEnabled()) << c.what;
-        list.tbCikisClick();
-        EXPECT_EQ(list.PageControl1->currentWidget(), list.TabSheet1) << c.what;
+        EXPECT_EQ(list.button(u"tbCikis"_s)->text(), QStringLiteral("Geri")) << c.what;
+        EXPECT_TRUE(list.button(u"tbRapor1"_s)->isEnabled()) << c.what;
+        list.exitClick();
+        EXPECT_EQ(list.pageControl()->currentWidget(), &list.queryPage()) << c.what;
     }
     EXPECT_EQ(views(), viewsBefore) << "the list makes no view";
 
-    list.aDateEdit2->clear();
-    EXPECT_FALSE(run([&] { list.tbListeClick(); }));
+    list.conditionPage().setDate(u"aDateEdit2"_s, QDate());
+    EXPECT_FALSE(run([&] { list.listClick(); }));
     EXPECT_EQ(messages.lastText(), QStringLiteral("Rapor tarihi giriniz"));
 }
 
 TEST_P(HistoryList, ADoubleClickOpensTheViewerOnTheRowsRecord)
 {
     shell::TfLogList &list = open();
-    list.cb->setCurrentText(QStringLiteral("Cari Hareketler"));
-    ASSERT_TRUE(run([&] { list.tbListeClick(); }));
-    ASSERT_TRUE(list.list().locate(QStringLiteral("LOGREFNO"), 8));
+    list.conditionPage().control<QComboBox>(u"cb"_s).setCurrentText(QStringLiteral("Cari Hareketler"));
+    ASSERT_TRUE(run([&] { list.listClick(); }));
+    ASSERT_TRUE(list.query().locate(QStringLiteral("LOGREFNO"), 8));
 
     bool asked = false;
     QTimer::singleShot(0, qApp, [&] {
@@ -186,18 +219,19 @@ TEST_P(HistoryList, ADoubleClickOpensTheViewerOnTheRowsRecord)
 
 VEXA_INSTANTIATE_BACKENDS(HistoryList);
 
-TEST(HistoryKinds, EveryKindOpensTheViewerOnAKeyOfItsHistory)
+TEST(HistoryKinds, KindsStandInTheirPlacesWhateverTheOrderOfRegistering)
 {
-    ASSERT_EQ(shell::historyKinds().size(), 20);
-    for (const shell::HistoryKind &kind : shell::historyKinds()) {
-        const QString label = kind.choice;
-        EXPECT_FALSE(kind.viewerObjkod().isEmpty()) << qPrintable(label);
-        const QString listed = kind.key == shell::HistoryKey::Kodu    ? kind.kodu
-                               : kind.key == shell::HistoryKey::Sisno ? kind.sisno
-                                                                       : kind.fisno;
-        EXPECT_FALSE(listed.isEmpty()) << qPrintable(label) << ": the list carries the key it opens by";
-        EXPECT_EQ(shell::historyKindOf(kind.table.toLower()), &kind) << qPrintable(label);
-    }
+    shell::HistoryKinds kinds;
+    registerListedKinds(kinds);
+    kinds.add({.place = 70, .choice = u"Sonra"_s, .table = u"SONRA"_s});
+    QStringList choices;
+    for (const shell::HistoryKind &kind : kinds.all())
+        choices << kind.choice;
+    EXPECT_EQ(choices, (QStringList{u"Cari Kartlar"_s, u"Cari Hareketler"_s, u"Sonra"_s, u"Kargo Bilgileri"_s}))
+        << "a place taken keeps the kind registered first before";
+    ASSERT_NE(kinds.of(u" carihar "_s), nullptr);
+    EXPECT_EQ(kinds.of(u" carihar "_s)->choice, u"Cari Hareketler"_s);
+    EXPECT_EQ(kinds.of(u"CARIHARM"_s), nullptr);
 }
 
 } // namespace

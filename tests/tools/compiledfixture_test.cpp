@@ -7,7 +7,6 @@ using vexa::platform::Query;
 
 namespace {
 
-const QString FixtureFile = QStringLiteral(VEXA_SOURCE_ROOT "/tests/samplemodule/samplemodule.sysdef");
 const QString GoldenFile = QStringLiteral(VEXA_TOOLS_TEST_DIR "/golden/samplemodule-sysdef.txt");
 
 /// Every table of a compiled file in name order: its CREATE statement, then
@@ -77,8 +76,8 @@ class CompiledFixtureTest : public vexa::testing::SysdefTest
 // menu codes and references), not by a dump.
 TEST_F(CompiledFixtureTest, TheSampleModuleCompilesToTheRowsOfTheGoldenDump)
 {
-    QFile fixture(FixtureFile);
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << qPrintable(FixtureFile);
+    QFile fixture(vexa::testing::SampleModuleFile);
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << qPrintable(vexa::testing::SampleModuleFile);
     const QByteArray text = fixture.readAll();
     ASSERT_EQ(compile({{"samplemodule.sysdef", text.constData()}}), QString());
     const QStringList actual = dumpOf(output());

@@ -35,7 +35,7 @@ const QList<BadSysdef> badCases{
     {"duplicate key name",
      {{"a.sysdef", "table T\n  A V10\n  index IX_A (A)\nend\n"}, {"b.sysdef", "table U\n  A V10\n  index IX_A (A)\nend\n"}},
      "b.sysdef:3: duplicate key name IX_A (first at a.sysdef:3)"},
-    {"unknown keyword", {{"bad.sysdef", "# x\ntablo T\n"}}, "bad.sysdef:2: malformed line: expected table, filetable, extend, declare, rows, row, screen, design or menu"},
+    {"unknown keyword", {{"bad.sysdef", "# x\ntablo T\n"}}, "bad.sysdef:2: malformed line: expected table, filetable, extend, declare, rows, row, screen, design, menu or query"},
     {"lower-case table name", {{"bad.sysdef", "table kart\n  A V10\nend\n"}}, "bad.sysdef:1: invalid table name 'kart'"},
     {"stray word in a column line", {{"bad.sysdef", "table T\n  A V10 nonull\nend\n"}}, "bad.sysdef:2: malformed line: unexpected 'nonull' in column A"},
     {"flag other than E or H", {{"bad.sysdef", "table T\n  A V10 RAPOR=X\nend\n"}}, "bad.sysdef:2: RAPOR must be E or H"},

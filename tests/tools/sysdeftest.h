@@ -13,6 +13,9 @@
 
 namespace vexa::testing {
 
+/// The sample module's source: the fixture of the compiler's goldens.
+inline const QString SampleModuleFile = QStringLiteral(VEXA_SOURCE_ROOT "/tests/samplemodule/samplemodule.sysdef");
+
 /// A source of a test: its file name, as error messages name it, and text.
 struct SysdefSource
 {

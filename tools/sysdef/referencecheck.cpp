@@ -4,6 +4,7 @@
 #include "tools/sysdef/compileerror.h"
 #include "tools/sysdef/designblock.h"
 #include "tools/sysdef/menublock.h"
+#include "tools/sysdef/queryblock.h"
 #include "tools/sysdef/screenblock.h"
 #include "tools/sysdef/sourcereader.h"
 
@@ -257,6 +258,13 @@ void ReferenceCheck::run(const SysdefModel &model)
     checkRelations(model, tables);
     checkScreens(model, tables);
     checkDesigns(model, tables);
+    QueryBlock::checkNames(model);
+    for (const QueryBlock::Reference &r : QueryBlock::references(model)) {
+        if (r.column.isEmpty())
+            tables.requireTable(r.table, r.where, r.who);
+        else
+            tables.requireColumn(r.table, r.column, r.where, r.who);
+    }
     checkRights(model);
     checkParameters(model);
 }

@@ -2,6 +2,7 @@
 
 #include "tools/sysdef/designblock.h"
 #include "tools/sysdef/menublock.h"
+#include "tools/sysdef/queryblock.h"
 #include "tools/sysdef/screenblock.h"
 #include "tools/sysdef/sourcereader.h"
 
@@ -53,6 +54,8 @@ public:
                 DesignBlock::parse(m_reader, m_reader.tokenize(trimmed, Punctuation::InWords), m_model);
             else if (keyword == QLatin1String("menu"))
                 MenuBlock::parse(m_reader, m_reader.tokenize(trimmed, Punctuation::InWords), m_model);
+            else if (keyword == QLatin1String("query"))
+                QueryBlock::parse(m_reader, m_reader.tokenize(trimmed, Punctuation::InWords), m_model);
             else
                 parseDefinition(keyword, m_reader.tokenize(trimmed));
         }
@@ -75,7 +78,7 @@ private:
             parseRow(blockName(tokens));
         else
             fail(QStringLiteral("malformed line: expected table, filetable, extend, declare, rows, row, screen, "
-                                "design or menu"));
+                                "design, menu or query"));
     }
 
     QString blockName(const QList<Token> &tokens) const
@@ -107,6 +110,8 @@ private:
                 table.log = true;
             } else if (t.isWord("file")) {
                 table.inFile = true;
+            } else if (t.isWord("rowtype")) {
+                table.rowType = true;
             } else if (t.isWord("like") && !like) {
                 takeColumnsOf(table, tokens, ++i);
                 like = true;

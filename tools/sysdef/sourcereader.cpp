@@ -12,7 +12,8 @@ const QStringList &blockKeywords()
 {
     static const QStringList keywords{QStringLiteral("table"), QStringLiteral("filetable"), QStringLiteral("extend"),
                                       QStringLiteral("declare"), QStringLiteral("rows"),    QStringLiteral("row"),
-                                      QStringLiteral("screen"),  QStringLiteral("design"),  QStringLiteral("menu")};
+                                      QStringLiteral("screen"),  QStringLiteral("design"),  QStringLiteral("menu"),
+                                      QStringLiteral("query")};
     return keywords;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/sysdef/designblock.h"
 #include "tools/sysdef/menublock.h"
 #include "tools/sysdef/referencecheck.h"
+#include "tools/sysdef/rowtypesource.h"
 #include "tools/sysdef/sourceparser.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 #include <QVariantMap>
 #include <filesystem>
 #include <map>
@@ -24,6 +26,7 @@
 
 namespace vexa::tools {
 
+using namespace Qt::StringLiterals;
 using platform::Database;
 using platform::Query;
 
@@ -352,6 +355,17 @@ void checkModel(const SysdefModel &model)
     }
 }
 
+/// Writes `text` to `path` unless the file holds it already.
+void writeIfChanged(const QString &path, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (QFile existing(path); existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw CompileError({path, 0}, u"cannot be written: %1"_s.arg(file.errorString()));
+}
+
 } // namespace
 
 void SysdefCompiler::addSource(const QString &fileName, const QString &text)
@@ -428,6 +442,25 @@ void SysdefCompiler::write(const QString &path) const
     std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(), error);
     if (error)
         throw CompileError({path, 0}, QStringLiteral("cannot be replaced: %1").arg(QString::fromStdString(error.message())));
+}
+
+void SysdefCompiler::writeRowTypes(const QString &module, const QStringList &tables, const QString &folder) const
+{
+    if (!QDir().mkpath(folder))
+        throw CompileError({folder, 0}, u"cannot be made"_s);
+    for (const QString &name : tables) {
+        const TableDef *table = m_model.dictionaryTable(name);
+        if (!table)
+            throw CompileError({u"sysdef"_s, 0},
+                               u"no table %1 is defined for the row types of %2"_s.arg(name, module));
+        if (!table->rowType)
+            throw CompileError(table->where, u"table %1 does not say rowtype, but %2 asks for its row type"_s
+                                                 .arg(name, module));
+        const RowTypeSource source(*table, module);
+        const QString stem = QDir(folder).filePath(RowTypeSource::fileStem(name));
+        writeIfChanged(stem + u".h"_s, source.header());
+        writeIfChanged(stem + u".cpp"_s, source.source());
+    }
 }
 
 } // namespace vexa::tools

@@ -3,6 +3,7 @@
 #include "tools/sysdef/sysdefmodel.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vexa::tools {
 
@@ -32,6 +33,13 @@ public:
     /// and menu blocks and writes the SQLite file at `path`, replacing it
     /// only when everything succeeded. Throws CompileError.
     void write(const QString &path) const;
+
+    /// Writes the row types of `tables` (RowTypeSource) for the module
+    /// `module` into `folder`, a header and a source file each; a file whose
+    /// text is unchanged is left alone, so that nothing recompiles for it.
+    /// Throws CompileError for a table that is not defined or whose table
+    /// line does not say `rowtype`.
+    void writeRowTypes(const QString &module, const QStringList &tables, const QString &folder) const;
 
 private:
     SysdefModel m_model;

@@ -71,6 +71,8 @@ struct TableDef
     bool inDictionary = false;
     bool inFile = false;
     bool log = false;
+    /// `rowtype`: the build generates the table's C++ row type (RowTypeSource).
+    bool rowType = false;
 
     /// True when both tables would stand in one database.
     bool sharesDatabaseWith(const TableDef &other) const

@@ -1,6 +1,6 @@
 #include "treasury/rates/crossrates.h"
 
-#include "core/rates/rates.h"
+#include "treasury/rates/rates.h"
 
 namespace vexa::treasury {
 
@@ -8,7 +8,7 @@ namespace {
 
 std::optional<double> ratio(double value, double divisor)
 {
-    return core::isUsableRate(value) && core::isUsableRate(divisor) ? std::optional<double>(value / divisor)
+    return isUsableRate(value) && isUsableRate(divisor) ? std::optional<double>(value / divisor)
                                                                     : std::nullopt;
 }
 

@@ -14,7 +14,7 @@ struct DayRate
 };
 
 /// The rate window's cross rates of dollar and euro; a ratio of which either
-/// rate is none (not core::isUsableRate: 0, negative, not finite) stays
+/// rate is none (not isUsableRate: 0, negative, not finite) stays
 /// empty, and all stay empty without both rows.
 struct CrossRates
 {

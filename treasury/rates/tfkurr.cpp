@@ -1,6 +1,5 @@
 #include "treasury/rates/tfkurr.h"
 
-#include "core/rates/rates.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
 #include "framework/widgets/controlevent.h"
@@ -11,6 +10,7 @@
 #include "shell/dispatcher/menuactions.h"
 #include "treasury/rates/crossrates.h"
 #include "treasury/rates/ratedownload.h"
+#include "treasury/rates/rates.h"
 
 #include <QChart>
 #include <QChartView>
@@ -183,7 +183,7 @@ void TFKURR::sorguac(int nay)
     // The period counts months up to the server's day.
     const auto [from, to] = chartPeriod(nay, d->session.DBConn.serverNow().date());
     platform::Query q(d->session.DBConn, QStringLiteral("SELECT TARIH, SATIS FROM KUR WHERE DOVKOD = :DOVKOD AND ")
-                                             + core::usableRateSql()
+                                             + usableRateSql()
                                              + QStringLiteral(" AND TARIH >= :FROM AND TARIH <= :TO ORDER BY TARIH"));
     q.exec({{QStringLiteral("DOVKOD"), QLatin1String(Codes[qBound(0, cxcb->currentIndex(), 3)])},
             {QStringLiteral("FROM"), platform::civilDateTime(from)},

@@ -1,0 +1,46 @@
+#include "quotations/quotationsmodule.h"
+
+#include "core/registry/registry.h"
+#include "framework/documents/documentkinds.h"
+#include "framework/documents/documentsenderkinds.h"
+#include "shell/history/historykinds.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+void QuotationsModule::registerInto(core::Registry &registry)
+{
+    using framework::TemplateName;
+    framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
+    kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
+    kinds.addFolder({60, u"TEKLIFMALNO"_s, u"DOCFOLDTEKMAL"_s});
+    // A quotation's and a cost study's documents lie in the user's folder, in that of the user's group.
+    const framework::PersonalLevels personal{u"TEKPATHUSER"_s, u"TEKPATHGRUP"_s};
+    kinds.addPersonalLevels(u"TEKLIFNO"_s, personal);
+    kinds.addPersonalLevels(u"TEKLIFMALNO"_s, personal);
+
+    framework::DocumentSenderKinds &senders = registry.part<framework::DocumentSenderKinds>();
+    senders.registerKind(framework::DocumentSenderKinds::CostStudy,
+                         {.keyColumn = u"TEKLIFMALNO"_s,
+                          .word = TemplateName::ofParameter(u"TEKDOCSABLON"_s),
+                          .excel = TemplateName::ofParameter(u"TEKXLSSABLON"_s)});
+    senders.registerKind(u"Tfteklif"_s, {.keyColumn = u"TEKLIFNO"_s,
+                                         .word = TemplateName::ofParameter(u"TEKDOCSABLON"_s),
+                                         .excel = TemplateName::ofParameter(u"TEKXLSSABLON"_s),
+                                         .report = TemplateName::ofParameter(u"TEKLIFPDFSABLON"_s),
+                                         .automaticReport = TemplateName::ofParameter(u"TEKPDFFR3"_s)});
+
+    registry.part<shell::HistoryKinds>().add({.place = 20,
+                                              .choice = u"Teklifler"_s,
+                                              .table = u"TEKLIF"_s,
+                                              .islem = u"Teklif"_s,
+                                              .fisno = u"FISNO"_s,
+                                              .kodu = u"KODU"_s,
+                                              .gacik = u"FISTURU"_s,
+                                              .objkod = u"0157"_s,
+                                              .detail = u"TEKHAR_LOG"_s,
+                                              .keyColumn = u"FISNO"_s});
+}
+
+} // namespace vexa::quotations

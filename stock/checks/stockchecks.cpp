@@ -1,0 +1,284 @@
+#include "stock/checks/stockchecks.h"
+
+#include "core/checks/checkmode.h"
+#include "core/messages/messageservice.h"
+#include "core/parameters/parameters.h"
+#include "core/session/session.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
+#include "platform/db/civiltime.h"
+#include "platform/db/query.h"
+
+#include <QDate>
+
+namespace vexa::stock {
+
+using platform::Query;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Received = QStringLiteral("Alınan");
+const QString Purchase = QStringLiteral("Alış");
+const QString BelowCritical = QStringLiteral(" kritik stok seviyesi altında.");
+
+QString stockLine(const QString &stockCode)
+{
+    return QStringLiteral("Stok Kod: ") + stockCode;
+}
+
+QString refusal(const QString &stockCode, const QString &text, StopNotice notice)
+{
+    QString message = stockLine(stockCode) + CrLf + text;
+    if (notice == StopNotice::Add)
+        message += CrLf + QStringLiteral("İşlem tamamlanamadı.");
+    return message;
+}
+
+QString warning(const QString &stockCode, const QString &text)
+{
+    return stockLine(stockCode) + CrLf + CrLf + text;
+}
+
+/// A column of the stock card, null without the card.
+QVariant stockCardValue(core::Session &session, const QString &column, const QString &stockCode)
+{
+    Query q(session.DBConn, QStringLiteral("SELECT ") + column + QStringLiteral(" FROM STOK WHERE STOKKOD = :STOKKOD"));
+    q.bind(QStringLiteral("STOKKOD"), stockCode).exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+/// The shelf as the statements compare it: a null text would bind NULL,
+/// which no shelf equals, where "no shelf" is meant.
+QString shelfValue(const QString &shelf)
+{
+    return shelf.isNull() ? QStringLiteral("") : shelf;
+}
+
+bool isServiceItem(const QString &stokTipi)
+{
+    return stokTipi == QLatin1String("H");
+}
+
+/// BCARPAN of the stock's unit; 1 without one or when it is no number.
+double unitFactorOf(core::Session &session, const QString &stockCode, const QString &unit)
+{
+    Query q(session.DBConn, QStringLiteral("SELECT BCARPAN FROM STOKBIRIM WHERE STOKKOD = :STOKKOD AND BIRIM = :BIRIM"));
+    q.bind(QStringLiteral("STOKKOD"), stockCode).bind(QStringLiteral("BIRIM"), unit).exec();
+    if (!q.next() || q.value(0).isNull())
+        return 1;
+    bool ok = false;
+    const double factor = q.value(0).toDouble(&ok);
+    return ok ? factor : 1;
+}
+
+} // namespace
+
+bool StokBakiyeKontrol(core::Session &session, const QString &stockCode, const QString &depot, const QString &shelf,
+                       double refNo, double quantity, double unitFactor, const QString &direction, StopNotice notice)
+{
+    if (direction == QLatin1String("G"))
+        return true;
+    enum class Mode { Stop, Warn, CriticalLevel };
+    Mode mode;
+    if (parameterOn(session, QStringLiteral("STK_BAKIYE_KONT")))
+        mode = Mode::Stop;
+    else if (parameterOn(session, QStringLiteral("STK_BAKIYE_UYAR")))
+        mode = Mode::Warn;
+    else if (parameterOn(session, QStringLiteral("STK_ASGARI")))
+        mode = Mode::CriticalLevel;
+    else
+        return true;
+    const bool netOfReservations = parameterOn(session, QStringLiteral("STK_REZERVE"));
+    if (isServiceItem(stockCardValue(session, QStringLiteral("STOKTIPI"), stockCode).toString()))
+        return true;
+
+    // Without a movement in the depot and shelf there is no row: balance,
+    // reservation and critical level are 0.
+    Query q(session.DBConn,
+            QStringLiteral("SELECT X.*, V.XREZERVE FROM ("
+                           "SELECT A.STOKKOD, A.KRTSTOK, A.STOKTIPI, "
+                           "(ISNULL(SUM(CASE B.GC WHEN 'G' THEN B.MIKTAR*B.BCARPAN END),0)) - "
+                           "(ISNULL(SUM(CASE B.GC WHEN 'C' THEN B.MIKTAR*B.BCARPAN END),0)) AS BAKIYE "
+                           "FROM STOK A LEFT OUTER JOIN STOKHAR B ON B.STOKKOD = A.STOKKOD "
+                           "WHERE A.STOKKOD = :STOKKOD ")
+                + (refNo > 0 ? QStringLiteral("AND B.REFNO <> :REFNO ") : QString())
+                + QStringLiteral("AND B.DEPOKOD = :DEPOKOD AND ISNULL(B.RAFKODU,'') = :RAFKODU "
+                                 "GROUP BY A.STOKKOD, A.KRTSTOK, A.STOKTIPI"
+                                 ") X LEFT OUTER JOIN STOKDURUM_VIEW V ON V.STOKKOD = X.STOKKOD"));
+    q.bind(QStringLiteral("STOKKOD"), stockCode)
+        .bind(QStringLiteral("DEPOKOD"), depot)
+        .bind(QStringLiteral("RAFKODU"), shelfValue(shelf));
+    if (refNo > 0)
+        q.bind(QStringLiteral("REFNO"), refNo);
+    q.exec();
+    double available = 0;
+    double criticalLevel = 0;
+    if (q.next()) {
+        available = q.number(QStringLiteral("BAKIYE")) - (netOfReservations ? q.number(QStringLiteral("XREZERVE")) : 0);
+        criticalLevel = q.number(QStringLiteral("KRTSTOK"));
+    }
+    const double remaining = available - quantity * unitFactor;
+
+    if (remaining < 0) {
+        if (mode == Mode::Stop) {
+            core::UyariGoster(refusal(stockCode, QStringLiteral("Eksi bakiye veriyor."), notice));
+            return false;
+        }
+        core::UyariGoster(warning(stockCode, QStringLiteral("Eksi bakiye veriyor.")));
+    } else if (mode == Mode::CriticalLevel && remaining < criticalLevel) {
+        core::UyariGoster(warning(stockCode, BelowCritical));
+    }
+    return true;
+}
+
+bool SiparisRezerveKontrol(core::Session &session, const QString &stockCode, const QString &shelf, double siphNo,
+                           double quantity, double previousQuantity, const QString &unit, const QString &orderKind,
+                           StopNotice notice)
+{
+    if (orderKind != Received)
+        return true;
+    const core::CheckMode mode = core::checkMode(session, QStringLiteral("SIP_REZERVE"));
+    if (mode == core::CheckMode::Off)
+        return true;
+    const double factor = unitFactorOf(session, stockCode, unit);
+
+    // XREZERVE: what the other open, reserved lines of received orders still
+    // have to deliver.
+    Query q(session.DBConn,
+            QStringLiteral("SELECT X.*, V.XSTOKBAKIYE AS BAKIYE FROM ("
+                           "SELECT A.STOKKOD, A.KRTSTOK, A.STOKTIPI, "
+                           "(SELECT SUM((SIPH.MIKTAR*SIPH.BCARPAN) - (ISNULL(SIPH.TESLIMEDILEN,0)*SIPH.BCARPAN)) "
+                           "FROM SIPH WHERE SIPH.FISTURU = :FISTURU AND SIPH.STOKKOD = A.STOKKOD "
+                           "AND ISNULL(SIPH.REZERVE,'H') = 'E' AND ISNULL(SIPH.KAPALI,'H') <> 'E' ")
+                + (siphNo > 0 ? QStringLiteral("AND SIPH.SIPHNO <> :REFNO ") : QString())
+                + QStringLiteral(") AS XREZERVE "
+                                 "FROM STOK A LEFT OUTER JOIN STOKHAR B ON A.STOKKOD = B.STOKKOD "
+                                 "WHERE A.STOKKOD = :STOKKOD AND ISNULL(B.RAFKODU,'') = :RAFKODU "
+                                 "GROUP BY A.STOKKOD, A.KRTSTOK, A.STOKTIPI"
+                                 ") X LEFT OUTER JOIN STOKDURUM_VIEW V ON V.STOKKOD = X.STOKKOD"));
+    q.bind(QStringLiteral("FISTURU"), Received)
+        .bind(QStringLiteral("STOKKOD"), stockCode)
+        .bind(QStringLiteral("RAFKODU"), shelfValue(shelf));
+    if (siphNo > 0)
+        q.bind(QStringLiteral("REFNO"), siphNo);
+    q.exec();
+    double free = 0;
+    double criticalLevel = 0;
+    QString stokTipi;
+    if (q.next()) {
+        free = q.number(QStringLiteral("BAKIYE")) - q.number(QStringLiteral("XREZERVE"));
+        criticalLevel = q.number(QStringLiteral("KRTSTOK"));
+        stokTipi = q.text(QStringLiteral("STOKTIPI"));
+    }
+    if (isServiceItem(stokTipi))
+        return true;
+    const double remaining = previousQuantity * factor + free - quantity * factor;
+
+    if (remaining < 0) {
+        if (mode == core::CheckMode::Stop) {
+            core::UyariGoster(refusal(stockCode, QStringLiteral("Eksi bakiye verir."), notice));
+            return false;
+        }
+        core::UyariGoster(warning(stockCode, QStringLiteral("Eksi bakiye verir.")));
+    } else if (remaining < criticalLevel) {
+        core::UyariGoster(warning(stockCode, BelowCritical));
+    }
+    return true;
+}
+
+bool RezerveKontrol(core::Session &session, platform::Dataset &lines)
+{
+    if (lines.fieldByName(QStringLiteral("FISTURU")).asString() != Received
+        || !parameterOn(session, QStringLiteral("SIP_RZVGECIS")))
+        return true;
+    bool allReserved = true;
+    {
+        const platform::HeldControls held(lines);
+        for (lines.first(); !lines.eof(); lines.next()) {
+            if (lines.fieldByName(QStringLiteral("REZERVE")).asString() != QLatin1String("E")) {
+                allReserved = false;
+                break;
+            }
+        }
+    }
+    if (!allReserved)
+        core::UyariGoster(QStringLiteral("Rezerve yapılmayan kayıt var."));
+    return allReserved;
+}
+
+bool LotKontrol(core::Session &session, const QString &documentKind, const QString &lotNo, const QString &stockCode,
+                const QDate &day, double quantity, double refNo)
+{
+    if (lotNo.trimmed().isEmpty() || documentKind == Purchase)
+        return true;
+    const QString mode = core::parameterText(core::ParlOku(session, QStringLiteral("STK_LOTKNT")));
+    if (mode == QLatin1String("Lot kontrol")) {
+        const bool received = session.DBConn
+                                  .scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE LOTNO = :LOTNO "
+                                                         "AND STOKKOD = :STOKKOD AND FISTURU = :FISTURU"),
+                                          {{QStringLiteral("LOTNO"), lotNo},
+                                           {QStringLiteral("STOKKOD"), stockCode},
+                                           {QStringLiteral("FISTURU"), Purchase}})
+                                  .toInt()
+            > 0;
+        if (!received)
+            core::UyariGoster(lotNo + QStringLiteral(" nolu lot stok hareketlerde girişi bulunamadı"));
+        return received;
+    }
+    if (mode == QLatin1String("Lot bakiye")) {
+        // The whole document day counts, whatever time of day a movement carries.
+        Query q(session.DBConn,
+                QStringLiteral("SELECT ISNULL(SUM(CASE GC WHEN 'G' THEN MIKTAR*BCARPAN WHEN 'C' THEN MIKTAR*BCARPAN*-1 END),0) "
+                               "AS XBAKIYE FROM STOKHAR "
+                               "WHERE LOTNO = :LOTNO AND STOKKOD = :STOKKOD AND TARIH < :ERTESIGUN")
+                    + (refNo > 0 ? QStringLiteral(" AND REFNO < :REFNO") : QString()));
+        q.bind(QStringLiteral("LOTNO"), lotNo)
+            .bind(QStringLiteral("STOKKOD"), stockCode)
+            .bind(QStringLiteral("ERTESIGUN"), platform::civilDateTime(day.addDays(1)));
+        if (refNo > 0)
+            q.bind(QStringLiteral("REFNO"), refNo);
+        q.exec();
+        const double balance = q.next() ? q.number(QStringLiteral("XBAKIYE")) : 0;
+        if (balance < quantity) {
+            core::UyariGoster(lotNo + QStringLiteral(" nolu lot için yeterli stok bakiyesi yoktur"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool KonteynerKontrol(core::Session &session, const QString &containerNo, const QString &stockCode)
+{
+    if (containerNo.trimmed().isEmpty())
+        return true;
+    const bool received = session.DBConn
+                              .scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE KONTEYNO = :KONTEYNO "
+                                                     "AND STOKKOD = :STOKKOD AND FISTURU = :FISTURU"),
+                                      {{QStringLiteral("KONTEYNO"), containerNo},
+                                       {QStringLiteral("STOKKOD"), stockCode},
+                                       {QStringLiteral("FISTURU"), Purchase}})
+                              .toInt()
+        > 0;
+    if (!received)
+        core::UyariGoster(QStringLiteral("Konteyner: ") + containerNo + CrLf + CrLf + stockLine(stockCode)
+                    + QStringLiteral(" kart bilgisi bulunamadı"));
+    return received;
+}
+
+bool SeriNoKontrol(core::Session &session, const QString &stockCode, platform::Dataset &serials, double stharRefNo)
+{
+    const int mode = stockCardValue(session, QStringLiteral("SERINOKNT"), stockCode).toString().trimmed().toInt();
+    if (mode != 1 && mode != 2)
+        return true;
+    if (serials.locate(QStringLiteral("STHARREFNO"), stharRefNo))
+        return true;
+    QString message = warning(stockCode, QStringLiteral("Serino girilmemiş."));
+    if (mode == 2)
+        message += CrLf + CrLf + QStringLiteral("İşlem tamamlanamadı.");
+    core::UyariGoster(message);
+    return mode == 1;
+}
+
+} // namespace vexa::stock

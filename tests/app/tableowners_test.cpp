@@ -1,0 +1,305 @@
+// Who owns each table of the firms' dictionary, read from the sources the
+// build compiles into the system-definition file: the subsystem whose file
+// defines it. The core and the framework name no subsystem's table in their
+// code, and a table is defined whole in its owner's files. What must stay
+// for now is listed below, each with its reason.
+
+#include "tools/sysdef/sourceparser.h"
+#include "tools/sysdef/sysdefmodel.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString SourceRoot = QStringLiteral(VEXA_SOURCE_ROOT);
+
+/// A file of core/ or framework/ that still names subsystem tables, which
+/// ones, and why they stay for now.
+struct Allowance
+{
+    const char *file;
+    QStringList tables;
+    const char *reason;
+};
+
+const Allowance NamedInCode[] = {
+    {"core/checks/accountbalance.cpp", {u"CARIHAR"_s},
+     "the account balance, which the account checks read; it moves to accounts/ with them"},
+    {"core/checks/accountchecks.cpp", {u"KART"_s, u"PERS"_s},
+     "the account checks beside the balance, reworked with the account movements now"},
+    {"core/checks/codechecks.cpp", {u"MHFISM"_s},
+     "the posted-voucher check of the account movements and vouchers, reworked now; then it moves to the "
+     "ledger, built before the accounts"},
+    {"core/checks/contactcode.cpp", {u"KART"_s},
+     "the contact-code check of the account card, its one caller; it moves to accounts/ with the rework of "
+     "the accounts now under way"},
+    {"core/counters/documentnumbers.cpp", {u"MHFISM"_s, u"PERS"_s, u"TEKLIF"_s},
+     "the document numbers' widths by table and the region prefix of the user's personnel record, until the "
+     "modules register their number formats"},
+    {"core/dictionary/fielddictionary.cpp", {u"TEKHAR"_s, u"TEKLIF"_s},
+     "the quotation tables' own decimals, until the modules register their columns' decimals"},
+    {"core/history/recordhistory.cpp", {u"IRSM"_s, u"STOKHAR"_s, u"TEKLIF"_s},
+     "the history of a waybill's stock lines and of a quotation's revision note, until the modules register "
+     "their history rules"},
+    {"core/rights/rights.cpp", {u"DEPO"_s, u"KASAM"_s, u"STOKRAF"_s},
+     "the user's rights by cash box, depot and shelf look the codes up in their tables; the rights are the "
+     "core's"},
+    {"core/users/personnel.cpp", {u"PERS"_s},
+     "the user's personnel code, which the core's counters and the shell read"},
+};
+
+/// A table held in the file of a subsystem that is not its owner, for a
+/// subsystem that has no folder yet; it moves there, whole, with that
+/// subsystem's first file.
+struct HeldTable
+{
+    const char *table;
+    const char *file;
+    const char *owner;
+};
+
+const HeldTable Held[] = {
+    {"SIPM", "documents/documents.sysdef", "orders"},
+    {"SIPH", "documents/documents.sysdef", "orders"},
+    {"IRSM", "documents/documents.sysdef", "invoicing"},
+    {"FIRSAT", "documents/documents.sysdef", "crm"},
+    {"FIRSATH", "documents/documents.sysdef", "crm"},
+    {"GORUSMELER", "messaging/messaging.sysdef", "crm"},
+    {"SIKAYET", "accounts/cardpages.sysdef", "crm"},
+};
+
+QString relative(const QString &path)
+{
+    return QDir(SourceRoot).relativeFilePath(path);
+}
+
+/// The subsystem a source file belongs to: its module's folder, or for the
+/// shared sources of resources/sysdef/ the layer its number names.
+QString subsystemOf(const QString &file)
+{
+    const QString path = relative(file);
+    if (!path.startsWith(QLatin1String("resources/sysdef/")))
+        return path.section(QLatin1Char('/'), 0, 0);
+    static const QHash<QString, QString> layers{
+        {u"00"_s, u"core"_s}, {u"01"_s, u"core"_s}, {u"02"_s, u"framework"_s}, {u"03"_s, u"shell"_s}};
+    return layers.value(path.section(QLatin1Char('/'), 2).left(2), u"resources"_s);
+}
+
+/// Every source the build compiles into the program's system-definition
+/// file, in its order, read as the compiler reads them.
+const vexa::tools::SysdefModel &programModel()
+{
+    static const vexa::tools::SysdefModel model = [] {
+        QStringList files;
+        const QDir shared(SourceRoot + QLatin1String("/resources/sysdef"));
+        for (const QString &name : shared.entryList({u"*.sysdef"_s}, QDir::Files, QDir::Name))
+            files << shared.filePath(name);
+        files << QStringLiteral(VEXA_MODULE_SYSDEF_FILES).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        vexa::tools::SysdefModel m;
+        for (const QString &path : std::as_const(files)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("cannot read " + path.toStdString());
+            vexa::tools::SourceParser::parse(path, QString::fromUtf8(file.readAll()), m);
+        }
+        return m;
+    }();
+    return model;
+}
+
+QStringList programModules()
+{
+    return QStringLiteral(VEXA_MODULE_NAMES).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+/// One string literal of a C++ source and the line it starts on.
+struct Literal
+{
+    int line;
+    QString text;
+};
+
+/// The string literals of C++ source `text`, comments and character
+/// literals passed over; a raw string is one literal, whatever it spans.
+QList<Literal> stringLiterals(const QString &text)
+{
+    QList<Literal> literals;
+    int line = 1;
+    const qsizetype n = text.size();
+    const auto identifierChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            ++line;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
+            while (i < n && text.at(i) != QLatin1Char('\n'))
+                ++i;
+            --i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(u"*/"_s, i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            line += int(QStringView(text).mid(i, stop - i).count(QLatin1Char('\n')));
+            i = stop - 1;
+        } else if (c == QLatin1Char('#') && (i == 0 || text.at(i - 1) == QLatin1Char('\n'))
+                   && QStringView(text).mid(i).startsWith(u"#include")) {
+            while (i < n && text.at(i) != QLatin1Char('\n'))
+                ++i;
+            --i;
+        } else if (c == QLatin1Char('\'') && (i == 0 || !identifierChar(text.at(i - 1)))) {
+            for (++i; i < n && text.at(i) != QLatin1Char('\''); ++i)
+                if (text.at(i) == QLatin1Char('\\'))
+                    ++i;
+        } else if (c == QLatin1Char('"')) {
+            const bool raw = i > 0 && text.at(i - 1) == QLatin1Char('R');
+            const int start = line;
+            QString literal;
+            if (raw) {
+                const qsizetype open = text.indexOf(QLatin1Char('('), i);
+                const QString close = QLatin1Char(')') + text.mid(i + 1, open - i - 1) + QLatin1Char('"');
+                const qsizetype end = text.indexOf(close, open);
+                const qsizetype stop = end < 0 ? n : end;
+                literal = text.mid(open + 1, stop - open - 1);
+                line += int(literal.count(QLatin1Char('\n')));
+                i = end < 0 ? n : end + close.size() - 1;
+            } else {
+                for (++i; i < n && text.at(i) != QLatin1Char('"') && text.at(i) != QLatin1Char('\n'); ++i) {
+                    if (text.at(i) == QLatin1Char('\\') && i + 1 < n)
+                        literal += text.at(i++);
+                    literal += text.at(i);
+                }
+            }
+            literals.append({start, literal});
+        }
+    }
+    return literals;
+}
+
+/// "file:line: TABLE" for each subsystem table that a string literal of the
+/// C++ sources under `folder` names as a whole word.
+QStringList tablesNamedIn(const QString &folder, const QHash<QString, QString> &subsystemTables)
+{
+    static const QRegularExpression word(u"[A-Za-z0-9_]+"_s);
+    QStringList found;
+    QDirIterator files(SourceRoot + QLatin1Char('/') + folder, {u"*.h"_s, u"*.cpp"_s}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    QStringList paths;
+    while (files.hasNext())
+        paths << files.next();
+    paths.sort();
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        for (const Literal &literal : stringLiterals(QString::fromUtf8(file.readAll()))) {
+            QSet<QString> named;
+            for (const QRegularExpressionMatch &m : word.globalMatch(literal.text))
+                if (subsystemTables.contains(m.captured()))
+                    named.insert(m.captured());
+            QStringList sorted(named.begin(), named.end());
+            sorted.sort();
+            for (const QString &table : std::as_const(sorted))
+                found << QStringLiteral("%1:%2: %3").arg(relative(path)).arg(literal.line).arg(table);
+        }
+    }
+    return found;
+}
+
+TEST(TableOwners, TheLexerFindsTheLiteralsOutsideComments)
+{
+    const QString source = uR"src(// "STOK" in a comment
+/* "STOK" across
+   lines */ const char c = '"'; int n = 1'000;
+auto a = u"SELECT * FROM KART"_s; // and "KASAH" after it
+auto b = QStringLiteral(R"sql(UPDATE
+STOKHAR SET A = ")")sql"); auto d = "a \" STOK";
+#include "core/STOK.h"
+)src"_s;
+    QStringList seen;
+    for (const Literal &literal : stringLiterals(source))
+        seen << QString::number(literal.line) + QLatin1Char(' ') + literal.text;
+    EXPECT_EQ(seen, (QStringList{u"4 SELECT * FROM KART"_s, u"5 UPDATE\nSTOKHAR SET A = \")\""_s, u"6 a \\\" STOK"_s}));
+}
+
+TEST(TableOwners, CoreAndFrameworkNameNoSubsystemTable)
+{
+    const QStringList modules = programModules();
+    ASSERT_FALSE(modules.isEmpty());
+    QHash<QString, QString> subsystemTables;
+    for (const vexa::tools::TableDef &table : programModel().tables)
+        if (table.inDictionary && modules.contains(subsystemOf(table.where.file)))
+            subsystemTables.insert(table.name, subsystemOf(table.where.file));
+    ASSERT_TRUE(subsystemTables.contains(u"STOK"_s)) << "the stock module's tables are read";
+
+    QStringList findings;
+    QHash<QString, QStringList> named;
+    for (const QString &folder : {u"core"_s, u"framework"_s})
+        for (const QString &found : tablesNamedIn(folder, subsystemTables)) {
+            const QString file = found.section(QLatin1Char(':'), 0, 0);
+            const QString table = found.section(QLatin1String(": "), 1);
+            if (!named[file].contains(table))
+                named[file] << table;
+            const auto allowance = std::find_if(std::begin(NamedInCode), std::end(NamedInCode), [&](const Allowance &a) {
+                return file == QLatin1String(a.file) && a.tables.contains(table);
+            });
+            if (allowance == std::end(NamedInCode))
+                findings << found + QStringLiteral(" (the table of %1)").arg(subsystemTables.value(table));
+        }
+    EXPECT_TRUE(findings.isEmpty()) << "a routine that reads a subsystem's table lives in that subsystem:\n"
+                                    << qPrintable(findings.join(QLatin1Char('\n')));
+    for (const Allowance &a : NamedInCode) {
+        QStringList still = named.value(QLatin1String(a.file));
+        still.sort();
+        QStringList allowed = a.tables;
+        allowed.sort();
+        EXPECT_EQ(still, allowed) << a.file << ": the allowance lists what the file names, no more";
+    }
+}
+
+TEST(TableOwners, EveryTableIsDefinedWholeInItsOwnersFiles)
+{
+    // A table `like` another takes that one's columns with their places.
+    QHash<QString, int> columnPlaces;
+    for (const vexa::tools::TableDef &table : programModel().tables)
+        for (const vexa::tools::ColumnDef &column : table.columns)
+            ++columnPlaces[column.where.text()];
+    QStringList findings;
+    for (const vexa::tools::TableDef &table : programModel().tables) {
+        if (!table.inDictionary)
+            continue;
+        const QString owner = subsystemOf(table.where.file);
+        QSet<QString> others;
+        for (const vexa::tools::ColumnDef &column : table.columns)
+            if (subsystemOf(column.where.file) != owner && columnPlaces.value(column.where.text()) == 1)
+                others.insert(relative(column.where.file));
+        for (const vexa::tools::KeyDef &key : table.keys)
+            if (subsystemOf(key.where.file) != owner)
+                others.insert(relative(key.where.file));
+        for (const QString &other : std::as_const(others))
+            findings << QStringLiteral("%1 (%2) is extended in %3").arg(table.name, relative(table.where.file), other);
+    }
+    EXPECT_TRUE(findings.isEmpty()) << qPrintable(findings.join(QLatin1Char('\n')));
+
+    const QStringList modules = programModules();
+    for (const HeldTable &held : Held) {
+        const vexa::tools::TableDef *table = programModel().dictionaryTable(QLatin1String(held.table));
+        ASSERT_TRUE(table) << held.table;
+        EXPECT_EQ(relative(table->where.file), QLatin1String(held.file)) << held.table;
+        EXPECT_FALSE(modules.contains(QLatin1String(held.owner)))
+            << held.owner << " is built now: " << held.table << " moves to its files";
+    }
+}
+
+} // namespace

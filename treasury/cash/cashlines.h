@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::treasury {
+
+/// Whether a new cash line replaces the lines written earlier for its source
+/// movement.
+enum class EarlierCashLines {
+    Replace, ///< the design's empty text
+    Keep,    ///< any other text (callers pass "H")
+};
+
+/// The cash-desk line that a movement paying or collecting cash writes into
+/// KASAH. Members named after a KASAH column go into it unchanged, except
+/// for the rules given on them.
+struct CashLine
+{
+    QString KASAKOD; ///< blank: "KASA"
+    /// The source's kind: "C" account movement (key in CREFNO), "B" bank
+    /// movement (BREFNO), "M" expense (MSREFNO, stored with KA "K"). Any other
+    /// kind (the cash desk passes "K") goes into KA as it is, with NULL links.
+    QString kind;
+    QString KODU;
+    double sourceKey = 0;
+    QDateTime HTARIH;
+    QString BA;
+    double TUTAR = 0;
+    double TUTARTL = 0;
+    QString DOVKOD; ///< empty: the local currency DovKod1
+    QString ICINSI;
+    QString CEVRAK;
+    QString CACIKLAMA; ///< its first 50 characters are stored
+    QString MASKOD;
+    QString OKULKODU;
+    EarlierCashLines earlierLines = EarlierCashLines::Replace;
+    double PRJNO = 0;
+    QString OZELKOD;
+    QString OZELKOD2;
+    QString YETKIKODU;
+    QString ISLEMTUR;
+};
+
+/// Inside a caller's transaction the failures below are thrown as
+/// UserError with their text and caption instead of shown, and 0 is never
+/// returned: the caller shows the message once its transaction has rolled
+/// back, so no writer waits for the user.
+///
+/// Writes `line` into KASAH, first deleting the source's earlier lines
+/// (KasaHarSil) unless it keeps them, and returns its new KREFNO (counter
+/// "KREFNO"). Runs in a nested scope of the caller's transaction: on any
+/// database error the scope is rolled back (an earlier line it deleted comes
+/// back), "Kasa kaydında hata oluştu" is shown (caption "Hata") and 0 is
+/// returned; the caller's transaction stays usable. A line that cannot be
+/// read back after the insert shows "Kasa kaydı yapılamadı" (caption
+/// "Uyarı"), is rolled back the same way and gives 0.
+/// An amount (TUTAR, TUTARTL) that no table may hold throws UserError
+/// (checkStoredNumber) before anything is written.
+qint64 KasaHarEkle(core::Session &session, const CashLine &line);
+
+/// Deletes the cash lines of a source movement: kind "C" or "CH" by CREFNO,
+/// "B" by BREFNO, "M" by MSREFNO. A key of 0 or any other kind deletes
+/// nothing. Shows nothing; database errors pass to the caller.
+void KasaHarSil(core::Session &session, const QString &kind, double sourceKey);
+
+} // namespace vexa::treasury
