@@ -36,16 +36,9 @@ struct Allowance
 };
 
 const Allowance NamedInCode[] = {
-    {"core/checks/accountbalance.cpp", {u"CARIHAR"_s},
-     "the account balance, which the account checks read; it moves to accounts/ with them"},
-    {"core/checks/accountchecks.cpp", {u"KART"_s, u"PERS"_s},
-     "the account checks beside the balance, reworked with the account movements now"},
     {"core/checks/codechecks.cpp", {u"MHFISM"_s},
      "the posted-voucher check of the account movements and vouchers, reworked now; then it moves to the "
      "ledger, built before the accounts"},
-    {"core/checks/contactcode.cpp", {u"KART"_s},
-     "the contact-code check of the account card, its one caller; it moves to accounts/ with the rework of "
-     "the accounts now under way"},
     {"core/counters/documentnumbers.cpp", {u"MHFISM"_s, u"PERS"_s, u"TEKLIF"_s},
      "the document numbers' widths by table and the region prefix of the user's personnel record, until the "
      "modules register their number formats"},

@@ -1,4 +1,4 @@
-#include "core/checks/accountchecks.h"
+#include "accounts/checks/accountchecks.h"
 
 #include "core/settings/formats.h"
 #include "platform/abort.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using namespace vexa::accounts;
 using namespace vexa::core;
 
 namespace {
