@@ -4,12 +4,12 @@
 #include "accounts/movements/movementmodel.h"
 #include "accounts/movements/movementrow.h"
 #include "core/checks/checkmode.h"
-#include "core/checks/codechecks.h"
 #include "core/counters/keys.h"
 #include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
 #include "core/session/session.h"
+#include "ledger/ledgerchecks.h"
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -287,7 +287,7 @@ void AccountMovements::checkReplace(const MovementSource &source, const QList<Ac
         if (fisNo <= 0 || asked.contains(fisNo))
             continue;
         asked.insert(fisNo);
-        core::abortUnless(core::MuhasebeFisKontrol(m_session, fisNo));
+        core::abortUnless(ledger::MuhasebeFisKontrol(m_session, fisNo));
     }
 }
 

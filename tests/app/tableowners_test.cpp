@@ -36,9 +36,6 @@ struct Allowance
 };
 
 const Allowance NamedInCode[] = {
-    {"core/checks/codechecks.cpp", {u"MHFISM"_s},
-     "the posted-voucher check of the account movements and vouchers, reworked now; then it moves to the "
-     "ledger, built before the accounts"},
     {"core/counters/documentnumbers.cpp", {u"MHFISM"_s, u"PERS"_s, u"TEKLIF"_s},
      "the document numbers' widths by table and the region prefix of the user's personnel record, until the "
      "modules register their number formats"},
@@ -47,9 +44,6 @@ const Allowance NamedInCode[] = {
     {"core/history/recordhistory.cpp", {u"IRSM"_s, u"STOKHAR"_s, u"TEKLIF"_s},
      "the history of a waybill's stock lines and of a quotation's revision note, until the modules register "
      "their history rules"},
-    {"core/rights/rights.cpp", {u"DEPO"_s, u"KASAM"_s, u"STOKRAF"_s},
-     "the user's rights by cash box, depot and shelf look the codes up in their tables; the rights are the "
-     "core's"},
     {"core/users/personnel.cpp", {u"PERS"_s},
      "the user's personnel code, which the core's counters and the shell read"},
 };
