@@ -1,5 +1,6 @@
 #include "ledger/ledgermodule.h"
 
+#include "core/counters/documentnumberwidths.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
@@ -42,6 +43,8 @@ void LedgerModule::registerInto(core::Registry &registry)
                  .objkod = u"1252"_s,
                  .detail = u"MHFISH_LOG"_s,
                  .keyColumn = u"FISNO"_s});
+
+    registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, u"MHEVRCHRSAY"_s);
 }
 
 } // namespace vexa::ledger

@@ -1,5 +1,8 @@
 #include "quotations/quotationsmodule.h"
 
+#include "core/counters/documentnumberwidths.h"
+#include "core/dictionary/columndecimals.h"
+#include "core/history/historyrules.h"
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
@@ -41,6 +44,18 @@ void QuotationsModule::registerInto(core::Registry &registry)
                                               .objkod = u"0157"_s,
                                               .detail = u"TEKHAR_LOG"_s,
                                               .keyColumn = u"FISNO"_s});
+    // A revision's note is the quotation's own.
+    registry.part<core::HistoryRules>().addOwnNote(u"TEKLIF"_s, u"REVACIK"_s);
+
+    core::DocumentNumberWidths &widths = registry.part<core::DocumentNumberWidths>();
+    widths.add(u"TEKLIF"_s, u"TEKEVRCHRSAY"_s);
+    widths.add(u"FIYATTALEP"_s, u"FTAEVRCHRSAY"_s);
+
+    // A quotation's prices and amounts take the quotations' decimals.
+    const core::ColumnDecimals::Decimals decimals{&core::Formats::BFiyatDecTek, &core::Formats::CarDecTeklif};
+    core::ColumnDecimals &columns = registry.part<core::ColumnDecimals>();
+    columns.add(u"TEKLIF"_s, decimals);
+    columns.add(u"TEKHAR"_s, decimals);
 }
 
 } // namespace vexa::quotations

@@ -1,7 +1,9 @@
 #include "core/counters/documentnumbers.h"
 
 #include "core/counters/counterlock.h"
+#include "core/counters/documentnumberwidths.h"
 #include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/users/personnel.h"
 #include "platform/db/database.h"
@@ -70,17 +72,12 @@ QString prefixOf(Session &session, const QString &format)
     return QString();
 }
 
-/// The zero-fill width of the running number: a parameter for three tables.
+/// The zero-fill width of the running number: the parameter its subsystem
+/// registered for the table, 0 without one.
 int numberWidth(Session &session, const QString &table)
 {
-    static const struct {
-        const char *table;
-        const char *parameter;
-    } widths[] = {{"TEKLIF", "TEKEVRCHRSAY"}, {"FIYATTALEP", "FTAEVRCHRSAY"}, {"MHFISM", "MHEVRCHRSAY"}};
-    for (const auto &w : widths)
-        if (table.compare(QLatin1String(w.table), Qt::CaseInsensitive) == 0)
-            return parameterIntLenient(ParlOku(session, QLatin1String(w.parameter)));
-    return 0;
+    const QString parameter = session.registry().part<DocumentNumberWidths>().parameterOf(table);
+    return parameter.isEmpty() ? 0 : parameterIntLenient(ParlOku(session, parameter));
 }
 
 /// Locks the numbering of `table` for the open transaction: one NOLAR row

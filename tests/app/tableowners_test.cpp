@@ -36,14 +36,9 @@ struct Allowance
 };
 
 const Allowance NamedInCode[] = {
-    {"core/counters/documentnumbers.cpp", {u"MHFISM"_s, u"PERS"_s, u"TEKLIF"_s},
-     "the document numbers' widths by table and the region prefix of the user's personnel record, until the "
-     "modules register their number formats"},
-    {"core/dictionary/fielddictionary.cpp", {u"TEKHAR"_s, u"TEKLIF"_s},
-     "the quotation tables' own decimals, until the modules register their columns' decimals"},
-    {"core/history/recordhistory.cpp", {u"IRSM"_s, u"STOKHAR"_s, u"TEKLIF"_s},
-     "the history of a waybill's stock lines and of a quotation's revision note, until the modules register "
-     "their history rules"},
+    {"core/counters/documentnumbers.cpp", {u"PERS"_s},
+     "the region prefix of the document numbers from the user's personnel record, until the personnel "
+     "subsystem registers its reader of the record"},
     {"core/users/personnel.cpp", {u"PERS"_s},
      "the user's personnel code, which the core's counters and the shell read"},
 };

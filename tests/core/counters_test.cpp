@@ -1,4 +1,5 @@
 #include "core/counters/documentnumbers.h"
+#include "core/counters/documentnumberwidths.h"
 #include "core/counters/generatednames.h"
 #include "core/counters/keys.h"
 #include "platform/db/civiltime.h"
@@ -152,7 +153,8 @@ TEST_P(Keys, FourWorkstationsNeverGetTheSameKey)
 
 VEXA_INSTANTIATE_BACKENDS(Keys);
 
-/// Quotations TEKLIF and opportunities of kinds, with the region of user 7.
+/// Quotations TEKLIF and opportunities of kinds, with the region of user 7;
+/// the widths of three tables registered as their subsystems do.
 class DocumentNumbers : public vexa::testing::SessionTest
 {
 protected:
@@ -163,6 +165,10 @@ protected:
             return;
         for (const char *table : {"TEKLIF", "FIYATTALEP", "MHFISM", "SIPM"})
             createTable(QLatin1String(table), QStringLiteral("FISNO F 8, EVRAKNO V 30, FISTURU V 20"));
+        DocumentNumberWidths &widths = session().registry().part<DocumentNumberWidths>();
+        widths.add(QStringLiteral("TEKLIF"), QStringLiteral("TEKEVRCHRSAY"));
+        widths.add(QStringLiteral("FIYATTALEP"), QStringLiteral("FTAEVRCHRSAY"));
+        widths.add(QStringLiteral("mhfism"), QStringLiteral("MHEVRCHRSAY"));
         createTable(QStringLiteral("PERS"), QStringLiteral("PKODU V 10, KNO V 10, BOLGEKOD V 10"));
         db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO, BOLGEKOD) VALUES ('P7', '7', 'IST')"));
     }
