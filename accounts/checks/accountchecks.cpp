@@ -3,11 +3,14 @@
 #include "accounts/balances/accountbalance.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
-#include "core/users/personnel.h"
+#include "core/users/userpersonnel.h"
 #include "platform/db/query.h"
+
+#include <optional>
 
 namespace vexa::accounts {
 
@@ -69,10 +72,8 @@ void SevkEngelKontrol(core::Session &session, const QString &accountCode)
                                                    {{QStringLiteral("KODU"), accountCode}});
     if (blocked.toString() != QLatin1String("E"))
         return;
-    const QVariant mayOverride =
-        session.DBConn.scalar(QStringLiteral("SELECT SEVKENGELONAY FROM PERS WHERE PKODU = :PKODU"),
-                              {{QStringLiteral("PKODU"), core::PersKoduAl(session)}});
-    if (mayOverride.toString() != QLatin1String("E") || session.DBConn.transactionDepth() > 0)
+    const std::optional<core::UserPersonnelRecord> user = session.registry().part<core::UserPersonnel>().of(session);
+    if (!user || !user->mayOverrideShipmentBlock || session.DBConn.transactionDepth() > 0)
         core::refuse(session, QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."));
     core::abortUnless(
         core::MesajGoster(QStringLiteral("Müşterinin sevk engeli vardır.\r\nDevam etmek istediğinize emin misiniz?"),

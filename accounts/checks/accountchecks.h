@@ -49,8 +49,8 @@ RiskOutcome RiskKontrol(core::Session &session, RiskDocument document, const QSt
                         double previousAmount);
 
 /// Refuses a shipment to an account whose card's SEVKENGEL is "E" unless the
-/// user may and does go on. A user whose personnel row has SEVKENGELONAY "E"
-/// is asked (Evet goes on, anything else is a silent Abort); any other user,
+/// user may and does go on. A user whose personnel record may override the
+/// block (SEVKENGELONAY "E", core::UserPersonnel) is asked (Evet goes on, anything else is a silent Abort); any other user,
 /// and inside a transaction, where nothing may ask, every user, is refused
 /// with "Müşterinin sevk engeli vardır, devam edemezsiniz.".
 void SevkEngelKontrol(core::Session &session, const QString &accountCode);

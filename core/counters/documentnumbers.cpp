@@ -5,7 +5,7 @@
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
-#include "core/users/personnel.h"
+#include "core/users/userpersonnel.h"
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
@@ -13,6 +13,8 @@
 #include "platform/usererror.h"
 
 #include <QDate>
+
+#include <optional>
 
 namespace vexa::core {
 
@@ -41,15 +43,11 @@ constexpr PrefixFormat prefixFormats[] = {
     {"BK.YYAA-99", "B.YA-"},
 };
 
-/// BOLGEKOD of the current user's personnel record; empty without one.
+/// The region of the current user's personnel record; empty without one.
 QString regionCode(Session &session)
 {
-    const QString personnel = PersKoduAl(session);
-    if (personnel.isEmpty())
-        return QString();
-    return session.DBConn
-        .scalar(QStringLiteral("SELECT BOLGEKOD FROM PERS WHERE PKODU = :PKODU"), {{QStringLiteral("PKODU"), personnel}})
-        .toString();
+    const std::optional<UserPersonnelRecord> record = session.registry().part<UserPersonnel>().of(session);
+    return record ? record->region : QString();
 }
 
 QString prefixOf(Session &session, const QString &format)

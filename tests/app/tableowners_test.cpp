@@ -1,8 +1,8 @@
 // Who owns each table of the firms' dictionary, read from the sources the
 // build compiles into the system-definition file: the subsystem whose file
 // defines it. The core and the framework name no subsystem's table in their
-// code, and a table is defined whole in its owner's files. What must stay
-// for now is listed below, each with its reason.
+// code, and a table is defined whole in its owner's files; a table that a
+// subsystem without a folder yet has in another's file is listed below.
 
 #include "tools/sysdef/sourceparser.h"
 #include "tools/sysdef/sysdefmodel.h"
@@ -15,9 +15,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <algorithm>
-#include <iterator>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -25,23 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString SourceRoot = QStringLiteral(VEXA_SOURCE_ROOT);
-
-/// A file of core/ or framework/ that still names subsystem tables, which
-/// ones, and why they stay for now.
-struct Allowance
-{
-    const char *file;
-    QStringList tables;
-    const char *reason;
-};
-
-const Allowance NamedInCode[] = {
-    {"core/counters/documentnumbers.cpp", {u"PERS"_s},
-     "the region prefix of the document numbers from the user's personnel record, until the personnel "
-     "subsystem registers its reader of the record"},
-    {"core/users/personnel.cpp", {u"PERS"_s},
-     "the user's personnel code, which the core's counters and the shell read"},
-};
 
 /// A table held in the file of a subsystem that is not its owner, for a
 /// subsystem that has no folder yet; it moves there, whole, with that
@@ -226,28 +206,11 @@ TEST(TableOwners, CoreAndFrameworkNameNoSubsystemTable)
     ASSERT_TRUE(subsystemTables.contains(u"STOK"_s)) << "the stock module's tables are read";
 
     QStringList findings;
-    QHash<QString, QStringList> named;
     for (const QString &folder : {u"core"_s, u"framework"_s})
-        for (const QString &found : tablesNamedIn(folder, subsystemTables)) {
-            const QString file = found.section(QLatin1Char(':'), 0, 0);
-            const QString table = found.section(QLatin1String(": "), 1);
-            if (!named[file].contains(table))
-                named[file] << table;
-            const auto allowance = std::find_if(std::begin(NamedInCode), std::end(NamedInCode), [&](const Allowance &a) {
-                return file == QLatin1String(a.file) && a.tables.contains(table);
-            });
-            if (allowance == std::end(NamedInCode))
-                findings << found + QStringLiteral(" (the table of %1)").arg(subsystemTables.value(table));
-        }
+        for (const QString &found : tablesNamedIn(folder, subsystemTables))
+            findings << found + u" (the table of %1)"_s.arg(subsystemTables.value(found.section(": "_L1, 1)));
     EXPECT_TRUE(findings.isEmpty()) << "a routine that reads a subsystem's table lives in that subsystem:\n"
                                     << qPrintable(findings.join(QLatin1Char('\n')));
-    for (const Allowance &a : NamedInCode) {
-        QStringList still = named.value(QLatin1String(a.file));
-        still.sort();
-        QStringList allowed = a.tables;
-        allowed.sort();
-        EXPECT_EQ(still, allowed) << a.file << ": the allowance lists what the file names, no more";
-    }
 }
 
 TEST(TableOwners, EveryTableIsDefinedWholeInItsOwnersFiles)

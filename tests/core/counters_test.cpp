@@ -2,6 +2,7 @@
 #include "core/counters/documentnumberwidths.h"
 #include "core/counters/generatednames.h"
 #include "core/counters/keys.h"
+#include "core/users/userpersonnel.h"
 #include "platform/db/civiltime.h"
 
 #include "core/connection/connection.h"
@@ -169,8 +170,11 @@ protected:
         widths.add(QStringLiteral("TEKLIF"), QStringLiteral("TEKEVRCHRSAY"));
         widths.add(QStringLiteral("FIYATTALEP"), QStringLiteral("FTAEVRCHRSAY"));
         widths.add(QStringLiteral("mhfism"), QStringLiteral("MHEVRCHRSAY"));
-        createTable(QStringLiteral("PERS"), QStringLiteral("PKODU V 10, KNO V 10, BOLGEKOD V 10"));
-        db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO, BOLGEKOD) VALUES ('P7', '7', 'IST')"));
+        session().registry().part<UserPersonnel>().setReader([](Session &s) -> std::optional<UserPersonnelRecord> {
+            if (s.KullaniciKodu != QLatin1String("7"))
+                return std::nullopt;
+            return UserPersonnelRecord{.code = QStringLiteral("P7"), .region = QStringLiteral("IST")};
+        });
     }
 
     void store(const QString &table, const QStringList &numbers, const QString &kind = QString())
