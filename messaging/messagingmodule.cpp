@@ -47,11 +47,7 @@ void registerMessagingHistory(shell::HistoryKinds &kinds)
 
 void MessagingModule::registerInto(core::Registry &registry)
 {
-    // Extras: "FcUser", the owner of a new account, and "cModul", the user card's module right.
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("mailaccountAc"), [](const core::OpenerCall &call) {
-        mailaccountAc(call.session, call.lyeni, call.extra(QStringLiteral("FcUser")), call.csorgu, call.cActivePage,
-                      call.extra(QStringLiteral("cModul")), call.sender);
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("mailaccountAc"), &mailaccountAc);
     registerSms(registry);
     registerMessagingHistory(registry.part<shell::HistoryKinds>());
     registry.part<framework::DocumentSenderKinds>().registerKind(

@@ -43,14 +43,7 @@ void registerQualityDocuments(core::Registry &registry)
 
 void QualityModule::registerInto(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("persAc"), [](const core::OpenerCall &c) {
-        persAc(c.session, {.cCKP = c.extra(QStringLiteral("cCKP")),
-                           .lsorgu = c.lsorgu,
-                           .lyeni = c.lyeni,
-                           .csorgu = c.csorgu,
-                           .FDefDeger = c.extra(QStringLiteral("FDefDeger")),
-                           .cActivePage = c.cActivePage});
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("persAc"), &persAc);
     // A missing personnel code opens a new card of the firm's own staff.
     framework::registerDefinitionCard(registry.part<core::DefinitionForms>(), {.table = u"PERS"_s,
                                                                                .opener = u"persAc"_s,

@@ -64,17 +64,7 @@ void registerAccountCards(core::Registry &registry)
         if (!openers.hasOpener(QLatin1String(name)))
             openers.registerOpener(QLatin1String(name), [](const core::OpenerCall &) { core::notYetAvailable(); });
     }
-    openers.registerOpener(QStringLiteral("carikart2Ac"), [](const core::OpenerCall &c) {
-        carikart2Ac(c.session, {.cCKP = c.extra(QStringLiteral("cCKP")),
-                                .lsorgu = c.lsorgu,
-                                .lyeni = c.lyeni,
-                                .lCkpFiltre = c.extras.value(QStringLiteral("lCkpFiltre")).toBool(),
-                                .csorgu = c.csorgu,
-                                .cActivePage = c.cActivePage,
-                                .cDefDeger = c.extra(QStringLiteral("cDefDeger")),
-                                .cUstKodu = c.extra(QStringLiteral("cUstKodu")),
-                                .SenderForm = c.sender});
-    });
+    openers.registerOpener(QStringLiteral("carikart2Ac"), &carikart2Ac);
     registry.part<framework::LookupTables>().registerBalanceWindow(
         QStringLiteral("KART"), [](core::Session &session, const QString &, const platform::QueryDataset &rows) {
             BakiyeDurumAc(session, rows);

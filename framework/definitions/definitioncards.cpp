@@ -94,13 +94,8 @@ void DefinitionCards::registerInto(core::Registry &registry)
     exits.registerDefaults(u"ILCE"_s, recordCity);
 
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    openers.registerOpener(u"koyAc"_s, [](const core::OpenerCall &c) {
-        koyAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(u"DefDeger"_s));
-    });
-    openers.registerOpener(u"kartadresAc"_s, [](const core::OpenerCall &c) {
-        kartadresAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(u"cKodu"_s), c.extra(u"DefDeger"_s), c.cActivePage,
-                    c.sender);
-    });
+    openers.registerOpener(u"koyAc"_s, &koyAc);
+    openers.registerOpener(u"kartadresAc"_s, &kartadresAc);
 }
 
 } // namespace vexa::framework

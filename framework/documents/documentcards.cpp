@@ -13,9 +13,7 @@ namespace vexa::framework {
 
 void DocumentCards::registerInto(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("evraktAc"), [](const core::OpenerCall &call) {
-        evraktAc(call.session, call.lsorgu, call.lyeni, call.csorgu, call.cActivePage);
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("evraktAc"), &evraktAc);
     registry.part<FormClasses>().registerClass(QStringLiteral("Tfbelge"),
                                                [](core::Session &session) { return new Tfbelge(session); });
     registry.part<core::ParameterDefaults>().add(QStringLiteral("DOCPATH"), defaultDocumentRoot);

@@ -15,8 +15,7 @@ void FirmCards::registerInto(core::Registry &registry)
 {
     registry.part<framework::FormClasses>().registerClass(QStringLiteral("Tffirma"),
                                                           [](core::Session &session) { return new Tffirma(session); });
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("donem1Ac"),
-                                                      [](const core::OpenerCall &call) { donem1Ac(call.session); });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("donem1Ac"), &donem1Ac);
     registry.part<FirmCreation>().registerCreator([](core::Session &session, QWidget *parent) -> std::optional<QString> {
         Tffirmaac window(session, schema::SystemDefinition::besideProgram(), parent);
         if (window.exec() != QDialog::Accepted)
