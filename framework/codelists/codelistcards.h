@@ -8,7 +8,7 @@ namespace vexa::framework {
 /// known by their openers' names (`ozelkodAc`, `ulkeAc`, `sehirAc`,
 /// `ilceAc`, `semtAc`, `odemesekliAc`) in core::FormOpeners, each called
 /// with its argument struct (CodeListOpening, CodeCardOpening,
-/// PaymentTypeOpening).
+/// PaymentTypeOpening), and by the menu codes that open them.
 class CodeListCards final : public core::Module
 {
 public:

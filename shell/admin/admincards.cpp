@@ -1,6 +1,7 @@
 #include "shell/admin/admincards.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "shell/admin/codeadministration.h"
 #include "shell/admin/tfkullan.h"
@@ -12,6 +13,43 @@
 #include "shell/history/tfloglist.h"
 
 namespace vexa::shell {
+
+namespace {
+
+// The shell's own windows under "Sistem" and "Araçlar", with the general
+// tools still to come (the list and form designers, the working calendar,
+// the year-end transfer, the imports).
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("3303", "parl2Ac", 0),
+        formClass("3304", "Tfyokodm"),
+        formClass("3305", "Tflistdizmas"),
+        formClass("3306", "TflistdizmasF"),
+        opener("3308", "kullanAc", 0, text("cKultip", "G")),
+        opener("3309", "kullanAc", 0, text("cKultip", "K")),
+        opener("3310", "yetkihakAc", 0),
+        formClass("3314", "Tfgunhes"),
+        opener("3315", "SanalAlanAc", Query | Sender),
+        formClass("3407", "Tfkartoteks"),
+        formClass("3411", "Tfkodaktarm", Modal),
+        opener("3415", "backupdbAc", 0),
+        formClass("3416", "Tfdevir", Modal),
+        opener("3419", "LogListAc", 0),
+        opener("3420", "excel2vexaaktAc", 0),
+        opener("342201", "XmlAktarAc", 0, number("nIslem", 1)),
+        opener("342202", "XmlAktarAc", 0, number("nIslem", 2)),
+        opener("342203", "XmlAktarAc", 0, number("nIslem", 3)),
+        opener("342204", "XmlAktarAc", 0, number("nIslem", 4)),
+        opener("342205", "XmlAktarAc", 0, number("nIslem", 5)),
+        opener("342206", "XmlAktarAc", 0, number("nIslem", 6)),
+        formClass("3426", "Tfdiger", Modal),
+    };
+    return codes;
+}
+
+} // namespace
 
 void AdminCards::registerInto(core::Registry &registry)
 {
@@ -34,6 +72,7 @@ void AdminCards::registerInto(core::Registry &registry)
     codeList("kullanhrAc", UserCodeKind::Shelves);
     openers.registerOpener(QStringLiteral("kullan_grupAc"), &kullan_grupAc);
     registerCodeAdministration(registry);
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::shell

@@ -1,6 +1,7 @@
 #include "shell/firm/firmcards.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/forms/formclasses.h"
 #include "schema/systemdefinition.h"
@@ -10,6 +11,20 @@
 #include "shell/login/firmcreation.h"
 
 namespace vexa::shell {
+
+namespace {
+
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        formClass("3301", "Tffirma"),
+        opener("3302", "donem1Ac", 0),
+    };
+    return codes;
+}
+
+} // namespace
 
 void FirmCards::registerInto(core::Registry &registry)
 {
@@ -22,6 +37,7 @@ void FirmCards::registerInto(core::Registry &registry)
             return std::nullopt;
         return window.createdAlias();
     });
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::shell

@@ -1,5 +1,6 @@
 #include "core/messages/scriptedmessages.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/openers/openerarguments.h"
 #include "core/session/session.h"
 #include "platform/logicerror.h"
@@ -135,6 +136,42 @@ TEST(FormOpeners, ANameNobodyRegisteredIsStillToCome)
     core::FormOpeners openers;
     EXPECT_EQ(refusal(openers, u"stokAc"_s, {.session = session, .extras = {{u"cKoduu"_s, u"A1"_s}}}), QString());
     EXPECT_EQ(messages.lastText(), u"Bu bölüm henüz kullanılamıyor"_s);
+}
+
+namespace menu = core::menu;
+
+constexpr core::MenuEntry FirstModule[] = {
+    menu::opener("0202", "carikart2Ac", menu::Query | menu::Sender, menu::text("cCKP", "P")),
+    menu::report("020801", "R_CARI_KARTLIS", "M_CARI_KARTLIS"),
+};
+constexpr core::MenuEntry SecondModule[] = {
+    menu::formClass("3411", "Tfkodaktarm", menu::Modal),
+    menu::opener("0202", "carikartAc", 0),
+};
+
+// Each module adds the table of its codes; the same table added again is
+// no fault (a module registered into the registry twice), a code two
+// modules declare is.
+TEST(MenuEntries, ACodeIsDeclaredByOneModule)
+{
+    core::MenuEntries entries;
+    entries.add(FirstModule);
+    entries.add(FirstModule);
+    ASSERT_NE(entries.find(u"0202"_s), nullptr);
+    EXPECT_STREQ(entries.find(u"0202"_s)->target, "carikart2Ac");
+    EXPECT_EQ(entries.find(u"0202 "_s), nullptr);
+    QStringList codes;
+    for (const core::MenuEntry *entry : entries.all())
+        codes << QString::fromUtf8(entry->code);
+    EXPECT_EQ(codes, (QStringList{u"0202"_s, u"020801"_s}));
+
+    try {
+        entries.add(SecondModule);
+        ADD_FAILURE() << "a code declared twice was taken";
+    } catch (const platform::LogicError &e) {
+        EXPECT_EQ(e.text(), u"0202 menü kodu iki kez tanımlandı"_s);
+    }
+    EXPECT_STREQ(entries.find(u"0202"_s)->target, "carikart2Ac");
 }
 
 } // namespace
