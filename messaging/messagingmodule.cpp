@@ -1,5 +1,6 @@
 #include "messaging/messagingmodule.h"
 
+#include "messaging/messagingparameters.h"
 #include "messaging/sms/smsregistration.h"
 #include "messaging/tfmailaccount.h"
 
@@ -47,6 +48,7 @@ void registerMessagingHistory(shell::HistoryKinds &kinds)
 
 void MessagingModule::registerInto(core::Registry &registry)
 {
+    parameters::declareMessagingParameters(registry.part<core::ParameterDeclarations>());
     // Extras: "FcUser", the owner of a new account, and "cModul", the user card's module right.
     registry.part<core::FormOpeners>().registerOpener(QStringLiteral("mailaccountAc"), [](const core::OpenerCall &call) {
         mailaccountAc(call.session, call.lyeni, call.extra(QStringLiteral("FcUser")), call.csorgu, call.cActivePage,

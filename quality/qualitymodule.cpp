@@ -10,6 +10,7 @@
 #include "messaging/sms/personnelcontacts.h"
 #include "quality/personnel/personnelregister.h"
 #include "quality/personnel/tfpers.h"
+#include "quality/qualityparameters.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +44,7 @@ void registerQualityDocuments(core::Registry &registry)
 
 void QualityModule::registerInto(core::Registry &registry)
 {
+    parameters::declareQualityParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::FormOpeners>().registerOpener(QStringLiteral("persAc"), [](const core::OpenerCall &c) {
         persAc(c.session, {.cCKP = c.extra(QStringLiteral("cCKP")),
                            .lsorgu = c.lsorgu,

@@ -7,11 +7,11 @@
 #include "framework/skin/skin.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/db/query.h"
+#include "service/serviceparameters.h"
 
 #include <QStringList>
 
@@ -57,8 +57,7 @@ QColor deviceRowColour(const core::Session &session, const QVariantMap &row)
 framework::LookupResult deviceLookup(core::Session &session, const framework::LookupRequest &request,
                                      platform::Database &db)
 {
-    if (core::parameterText(core::ParlOku(session, QStringLiteral("U4LISTTIP_TEKN"))).trimmed()
-        == QLatin1String("Standart"))
+    if (parameters::OlderDeviceLookupList.read(session))
         return framework::ListedenSecEski(session, request, db);
     return framework::showLookupList(session, request, db);
 }

@@ -1,5 +1,6 @@
 #include "accounts/card/accountcardservice.h"
 
+#include "accounts/accountsparameters.h"
 #include "accounts/card/accountcode.h"
 #include "accounts/card/accountsidelists.h"
 #include "core/checks/codechecks.h"
@@ -8,9 +9,10 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
+#include "core/parameters/coreparameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "framework/frameworkparameters.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/civiltime.h"
@@ -107,7 +109,7 @@ bool wholeNumber(const QString &value)
 } // namespace
 
 AccountCardService::AccountCardService(core::Session &session, platform::Database &db)
-    : nCarNo(qMax(0, core::parameterIntLenient(core::ParlOku(session, QStringLiteral("CAR_NO")))))
+    : nCarNo(qMax(0, parameters::AccountCodeLength.read(session)))
     , m_session(session)
     , m_db(db)
 {
@@ -138,8 +140,8 @@ std::optional<QString> AccountCardService::numberedCode(const QString &typed, in
 void AccountCardService::newRecordDefaults(Dataset &card, const QString &ckp, const QString &ustKodu) const
 {
     const auto set = [&card](const char *field, const QVariant &value) { card.fieldByName(QLatin1String(field)).setValue(value); };
-    set("SEHIR", core::parameterText(core::ParlOku(m_session, QStringLiteral("CAR_SEHIR"))));
-    set("ULKE", core::parameterText(core::ParlOku(m_session, QStringLiteral("CAR_ULKE"))));
+    set("SEHIR", framework::parameters::DefaultCity.read(m_session));
+    set("ULKE", framework::parameters::DefaultCountry.read(m_session));
     set("DTS", QStringLiteral("H"));
     for (const char *risk : {"RISKTEKISLEM", "RISKSIPISLEM", "RISKIRSISLEM", "RISKDIGISLEM", "RISKSERISLEM"})
         set(risk, QStringLiteral("0"));
@@ -153,7 +155,7 @@ void AccountCardService::newRecordDefaults(Dataset &card, const QString &ckp, co
     for (const char *flag : {"ACIL", "FAXMANUEL", "SEHIRDISI", "TVIP", "TKULLANICI", "TYETKILI", "TILYETKILI",
                              "TSATYETKILI", "MAILMERGE"})
         set(flag, QStringLiteral("H"));
-    if (core::parameterText(core::ParlOku(m_session, QStringLiteral("YETKIKODUOTM"))) == QLatin1String("E")) {
+    if (core::parameters::CardTakesUserRightCode.read(m_session)) {
         platform::Query first(m_db, QStringLiteral("SELECT YETKIKODU FROM KULLANH WHERE KNO = :KNO ORDER BY YETKIKODU LIMIT 1"));
         first.bind(QStringLiteral("KNO"), m_session.KullaniciKodu).exec();
         if (first.next())

@@ -1,5 +1,6 @@
 #include "accounts/card/tfcarikart2.h"
 
+#include "accounts/accountsparameters.h"
 #include "accounts/card/accountcardpages.h"
 #include "accounts/card/accountcardservice.h"
 #include "accounts/card/accountkinds.h"
@@ -18,7 +19,6 @@
 #include "core/checks/contactcode.h"
 #include "core/notes/notes.h"
 #include "core/openers/formopeners.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
@@ -279,7 +279,7 @@ void Tfcarikart2::TabSheet1Show()
             detail->setCurrentIndex(index);
     };
     select(d->pages->page(CardPage::Aktivite));
-    select(d->pages->page(cardStartPage(core::parameterText(core::ParlOku(session(), QStringLiteral("CARDETAY"))))));
+    select(d->pages->page(parameters::CardStartPage.read(session())));
 }
 
 void Tfcarikart2::dSourceStateChange()

@@ -7,6 +7,7 @@
 #include "core/counters/keys.h"
 #include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
+#include "core/parameters/coreparameters.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
@@ -194,7 +195,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
 {
     platform::Transaction tx(m_session.DBConn);
     QHash<double, AccountMovement> stored = storedRows(source);
-    const bool stopOnPosted = core::checkMode(m_session, QStringLiteral("MUH_ENT_KONT")) == core::CheckMode::Stop;
+    const bool stopOnPosted = core::parameters::PostedRecordCheck.read(m_session) == core::CheckMode::Stop;
     const auto refusePosted = [&](const AccountMovement &old) {
         if (stopOnPosted && old.MHFISNO > 0
             && m_session.DBConn

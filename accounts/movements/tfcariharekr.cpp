@@ -7,7 +7,7 @@
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
-#include "core/parameters/parameters.h"
+#include "core/parameters/coreparameters.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -237,7 +237,7 @@ void Tfcariharekr::cariharNewRecord()
     else if (objkod == QLatin1String("0063"))
         row.fieldByName(QStringLiteral("OZELKOD2")).setValue(QStringLiteral("A"));
     const SqlCondition ownRows = SqlCondition::equals(QStringLiteral("KNO"), s.KullaniciKodu);
-    if (core::parameterText(core::ParlOku(s, QStringLiteral("YETKIKODUOTM"))) == QLatin1String("E"))
+    if (core::parameters::CardTakesUserRightCode.read(s))
         row.fieldByName(QStringLiteral("YETKIKODU"))
             .setValue(core::DegerAl(s, QStringLiteral("KULLANH"), QStringLiteral("MIN(YETKIKODU)"), ownRows));
     const bool administrator = core::isAdministrator(s);

@@ -8,7 +8,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
+#include "core/parameters/coreparameters.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -183,7 +183,7 @@ void AccountVoucher::newVoucher(const QString &kindCode)
         m_header.fieldByName(Tarih).setValue(platform::civilDateTime(s.Bugun));
     }
     m_header.fieldByName(QStringLiteral("FISTURU")).setValue(kindCode);
-    if (core::parameterText(core::ParlOku(s, QStringLiteral("YETKIKODUOTM"))) == QLatin1String("E"))
+    if (core::parameters::CardTakesUserRightCode.read(s))
         m_header.fieldByName(QStringLiteral("YETKIKODU"))
             .setValue(core::DegerAl(s, QStringLiteral("KULLANH"), QStringLiteral("MIN(YETKIKODU)"),
                                     SqlCondition::equals(QStringLiteral("KNO"), s.KullaniciKodu)));

@@ -1,7 +1,9 @@
 #include "messaging/sms/tfsendsms.h"
 
+#include "framework/frameworkparameters.h"
 #include "framework/widgets/actiontrigger.h"
 #include "messaging/mailrequest.h"
+#include "messaging/messagingparameters.h"
 #include "messaging/sms/personnelcontacts.h"
 #include "messaging/sms/smsaccount.h"
 #include "messaging/sms/smscontacts.h"
@@ -15,7 +17,6 @@
 
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
@@ -129,7 +130,7 @@ struct Tfsendsms::Private
     platform::MemoryDataset recipients;
     framework::GridLevel level;
     /// SMSSERVERTIP.
-    QString cSMSServerTip;
+    parameters::SmsServer cSMSServerTip = parameters::SmsServer::None;
     /// The account on screen and its login (none while it has none).
     QString cAccount;
     std::optional<SmsCredentials> credentials;
@@ -210,7 +211,7 @@ Tfsendsms::Tfsendsms(core::Session &session, QWidget *parent)
     edtSablon->setOnButtonClick([this] {
         const QString file = framework::dialogService().openFileName(
             {QStringLiteral("Şablon Dosyası"),
-             core::parameterText(core::ParlOku(d->session, QStringLiteral("SABLONPATH"))).trimmed(),
+             framework::parameters::TemplateFolder.read(d->session),
              QStringLiteral("txt (*.txt)")});
         if (!file.isEmpty())
             edtSablonAfterDialog(file);
@@ -354,8 +355,8 @@ void Tfsendsms::MasterShow()
     lblAdet->clear();
     edtMsgChange();
 
-    d->cSMSServerTip = core::parameterText(core::ParlOku(d->session, QStringLiteral("SMSSERVERTIP"))).trimmed().toUpper();
-    lblKimlik->setVisible(d->cSMSServerTip == QLatin1String("POSTAGUVERCINI"));
+    d->cSMSServerTip = parameters::SmsServerKind.read(d->session);
+    lblKimlik->setVisible(d->cSMSServerTip == parameters::SmsServer::PostaGuvercini);
     try {
         d->gateway = smsGatewayOf(d->session);
     } catch (const platform::UserError &e) {

@@ -1,7 +1,6 @@
 #include "printing/engine/formbasim.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
@@ -17,6 +16,7 @@
 #include "printing/engine/pagemail.h"
 #include "printing/page/rawpage.h"
 #include "printing/page/tformyazici.h"
+#include "printing/printingparameters.h"
 #include "printing/routes/rawprinter.h"
 #include "printing/routes/systemprinter.h"
 
@@ -78,7 +78,7 @@ bool printsAddress(const QString &code)
 void askAddress(core::Session &session, platform::MemoryDataset &buffer, const FormBasimRequest &r)
 {
     openAddressBuffer(session, buffer, r.LocateDataSet);
-    if (core::parameterText(core::ParlOku(session, QStringLiteral("FATADRSOR"))).trimmed() != QLatin1String("E"))
+    if (!parameters::AddressAskedOnPrint.read(session))
         return;
     if (core::MesajGoster(QStringLiteral("Adres değişikliği yapacak mısınız?"), QStringLiteral("Uyarı"),
                           core::MesajTipi::EvetHayir)

@@ -2,10 +2,10 @@
 
 #include "shell/admin/tfkullanh.h"
 #include "shell/admin/userrules.h"
+#include "shell/shellparameters.h"
 
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -474,7 +474,7 @@ void Tfkullan::dSetBeforePostCheck()
             refuse(QStringLiteral("Şifre giriniz"));
         return;
     }
-    if (core::parameterText(core::ParlOku(s, QStringLiteral("LOGINKNT"))) == QLatin1String("E"))
+    if (parameters::PasswordRules.read(s))
         if (const std::optional<QString> refusal = strictPasswordRefusal(password))
             refuse(*refusal);
     row.fieldByName(QStringLiteral("SIFRE")).setValue(core::hashPassword(password, passwordCost));

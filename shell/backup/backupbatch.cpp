@@ -2,7 +2,6 @@
 
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
@@ -10,6 +9,7 @@
 #include "shell/backup/backupnames.h"
 #include "shell/backup/backupreminder.h"
 #include "shell/backup/firmbackup.h"
+#include "shell/shellparameters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +103,7 @@ int Backupdb2Ac(core::Session &session, const QStringList &arguments)
     QString error;
     try {
         const QString folder = arguments.value(3).trimmed().isEmpty()
-                                   ? core::parameterText(core::ParlOku(session, QStringLiteral("DOCFOLDYED"))).trimmed()
+                                   ? parameters::BatchBackupFolder.read(session)
                                    : arguments.value(3).trimmed();
         const std::optional<int> period = periodArgument(arguments);
         error = requestError(file, folder, period);

@@ -1,7 +1,6 @@
 #include "shell/backup/tfbackupdb.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
 #include "framework/screens/screenbuilder.h"
@@ -14,6 +13,7 @@
 #include "shell/backup/backupschedule.h"
 #include "shell/backup/backupscheduler.h"
 #include "shell/backup/scheduledbackup.h"
+#include "shell/shellparameters.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -132,7 +132,7 @@ void Tfbackupdb::backupjobNewRecord()
         d->backupjob.fieldByName(QLatin1String(column)).setValue(value);
     };
     set("BCKNAME", ScheduledBackup::defaultName(session().DBConn.settings()));
-    set("BCKPATH", core::parameterText(core::ParlOku(session(), QStringLiteral("BCKPATH"))));
+    set("BCKPATH", parameters::ScheduledBackupFolder.read(session()));
     set("BCKPERIOD", 1);
     set("BCKSAAT", 17);
     set("BCKDAKIKA", 30);

@@ -5,6 +5,7 @@
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
+#include "accounts/accountsparameters.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
@@ -102,9 +103,10 @@ TEST(AccountCardPageVisibility, KindsAndRightsDecideThePagesAndMenuItems)
                            QStringLiteral("Doküman Yönetimi")}));
     EXPECT_FALSE(contact.activityButtons);
 
-    EXPECT_EQ(accounts::cardPageInfo(accounts::cardStartPage(QStringLiteral("Sistem Kartları"))).caption, QStringLiteral("Cihaz Kartları"));
-    EXPECT_EQ(accounts::cardStartPage(QStringLiteral("Kişiler")), CardPage::Kisiler);
-    EXPECT_EQ(accounts::cardStartPage(QStringLiteral("Başka")), CardPage::Aktivite);
+    const auto &startPage = accounts::parameters::CardStartPage;
+    EXPECT_EQ(accounts::cardPageInfo(startPage.valueOf(QStringLiteral("Sistem Kartları"))).caption, QStringLiteral("Cihaz Kartları"));
+    EXPECT_EQ(startPage.valueOf(QStringLiteral("Kişiler")), CardPage::Kisiler);
+    EXPECT_EQ(startPage.valueOf(QStringLiteral("Başka")), CardPage::Aktivite);
 }
 
 /// The account K001 with two related accounts, and the openers the card's

@@ -2,7 +2,6 @@
 
 #include "core/http/httpget.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "core/text/storednumber.h"
@@ -11,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "treasury/rates/ratedocuments.h"
+#include "treasury/treasuryparameters.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -71,7 +71,7 @@ qsizetype storeReading(core::Session &session, const QDate &day, const RateReadi
 /// yet; any failure of the download is the one warning.
 void downloadOnce(core::Session &session, const std::function<void(RateKind, const QDate &)> &download)
 {
-    const std::optional<RateKind> kind = rateKindOf(core::parameterText(core::ParlOku(session, QStringLiteral("KURAL"))));
+    const std::optional<RateKind> kind = parameters::RatesToFetch.read(session);
     if (!kind)
         return;
     const QDate day = session.Bugun;
