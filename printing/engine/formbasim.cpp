@@ -17,6 +17,7 @@
 #include "printing/page/rawpage.h"
 #include "printing/page/tformyazici.h"
 #include "printing/printingparameters.h"
+#include "printing/printingsettings.h"
 #include "printing/routes/rawprinter.h"
 #include "printing/routes/systemprinter.h"
 
@@ -177,8 +178,10 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
             if (design.master.YAZTIP.trimmed() == QLatin1String("W"))
                 printOnSystemPrinter(composed);
             else
-                sendRaw(rawPageBytes(composed), composed.FYaziciAdi.isEmpty() ? session.installation().rawPrinter()
-                                                                              : composed.FYaziciAdi);
+                sendRaw(rawPageBytes(composed),
+                        composed.FYaziciAdi.isEmpty()
+                            ? session.installation().value(settings::RawPrinter).toString().trimmed()
+                            : composed.FYaziciAdi);
         } else if (destination == QLatin1String("S")) {
             result = smsLines(composed);
         }

@@ -18,6 +18,7 @@
 #include "schema/upgraderun.h"
 #include "schema/upgradesteps.h"
 #include "shell/firm/firmowner.h"
+#include "shell/shellsettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +105,7 @@ Tfsurumdegis::Tfsurumdegis(core::Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , systemDefinitionFile(schema::SystemDefinition::besideProgram())
     , logFile(upgradeLogFile(session))
-    , administratorPassword(session.installation().initialAdministratorPassword())
+    , administratorPassword(session.installation().secret(settings::InitialAdministratorPassword))
     , d(std::make_unique<Private>(Private{session, {}, {}, {}, false}))
 {
     setObjectName(QStringLiteral("fsurumdegis"));

@@ -631,7 +631,7 @@ TEST(DemoFirmLogin, TheAdministratorLogsInWithTheInstallationsInitialPassword_Sq
         const char *setting;
         const char *password;
     } cases[] = {
-        {nullptr, core::InstallationSettings::DefaultAdministratorPassword},
+        {nullptr, "vexa"},
         {"Gizli Şifre 1", "Gizli Şifre 1"},
     };
     for (const auto &c : cases) {

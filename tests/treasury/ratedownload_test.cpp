@@ -8,6 +8,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/treasury/golden.h"
 #include "tests/support/loopbackhttp.h"
+#include "treasury/rates/ratesources.h"
 #include "treasury/treasurymodule.h"
 
 #include <QTimeZone>
@@ -45,8 +46,9 @@ protected:
 
     void useServer(const LoopbackHttp &server)
     {
-        session().installation().setRateSources(
-            {server.url(QStringLiteral("/seri/")), AccessKey, server.url(QStringLiteral("/kurlar/today.xml")), {1s, 2s}});
+        vexa::treasury::RateSources{server.url(QStringLiteral("/seri/")), AccessKey,
+                                    server.url(QStringLiteral("/kurlar/today.xml")), {1s, 2s}}
+            .write(session().installation());
     }
 
     static QDateTime dayValue(const QDate &day) { return QDateTime(day, QTime(0, 0), QTimeZone::utc()); }

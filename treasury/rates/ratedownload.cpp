@@ -2,7 +2,6 @@
 
 #include "core/http/httpget.h"
 #include "core/messages/messageservice.h"
-#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "core/text/storednumber.h"
 #include "platform/db/civiltime.h"
@@ -10,6 +9,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "treasury/rates/ratedocuments.h"
+#include "treasury/rates/ratesources.h"
 #include "treasury/treasuryparameters.h"
 
 #include <QDateTime>
@@ -92,7 +92,7 @@ void otomatikkural2(core::Session &session)
 {
     bool fallBack = false;
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
-        const core::RateSources sources = session.installation().rateSources();
+        const RateSources sources = RateSources::read(session.installation());
         const QByteArray answer = core::HttpGet(seriesRequestUrl(sources.seriesUrl, sources.seriesKey, day), sources.limits);
         fallBack = storeReading(session, day, seriesRates(answer, kind)) == 0;
     });
@@ -103,7 +103,7 @@ void otomatikkural2(core::Session &session)
 void otomatikkural(core::Session &session)
 {
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
-        const core::RateSources sources = session.installation().rateSources();
+        const RateSources sources = RateSources::read(session.installation());
         storeReading(session, day, dailyRates(core::HttpGet(sources.dailyUrl, sources.limits), kind));
     });
 }
