@@ -9,6 +9,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
 #include "core/parameters/coreparameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -93,12 +94,6 @@ QString text(const Dataset &card, const QString &field)
     return card.fieldByName(field).asString();
 }
 
-bool refuse(const QString &message)
-{
-    core::UyariGoster(message);
-    return false;
-}
-
 bool wholeNumber(const QString &value)
 {
     bool ok = false;
@@ -173,70 +168,68 @@ void AccountCardService::newRecordDefaults(Dataset &card, const QString &ckp, co
     set("TELEFON2", parent.value(QStringLiteral("TELEFON")));
 }
 
-bool AccountCardService::codeExists(const QString &table, const QString &column, const SqlCondition &filter,
-                                    const QString &extra, const QString &code, QObject *sender) const
+void AccountCardService::requireCode(const QString &table, const QString &column, const SqlCondition &filter,
+                                     const QString &extra, const QString &code, QObject *sender) const
 {
-    // A missing code offers its card; the save stops either way.
-    return !knows(table)
-           || core::KodKontrol(m_session, table, column, filter, extra, sender, core::CodeCheck::MustExist, code)
-                  != core::CodeCheckResult::Missing;
+    if (knows(table))
+        core::requireCode(m_session, table, column, code, filter, extra, sender);
 }
 
-bool AccountCardService::checkCodes(const Dataset &card, QObject *sender) const
+void AccountCardService::refuse(const QString &text) const
 {
-    if (!core::YetkiKoduKontrol(m_session, text(card, QStringLiteral("YETKIKODU")), core::Notify::Show))
-        return false;
+    core::refuse(m_db, text);
+}
+
+void AccountCardService::checkCodes(const Dataset &card, QObject *sender) const
+{
+    core::abortUnless(core::YetkiKoduKontrol(m_session, text(card, QStringLiteral("YETKIKODU")), core::Notify::Show));
     const QString sehir = text(card, QStringLiteral("SEHIR"));
     const SqlCondition inCity = SqlCondition::equals(QStringLiteral("SEHIR"), sehir);
-    if (!codeExists(QStringLiteral("SEMT"), QStringLiteral("SEMT"), inCity, sehir, text(card, QStringLiteral("SEMT")), sender)
-        || !codeExists(QStringLiteral("ILCE"), QStringLiteral("ILCE"), inCity, sehir, text(card, QStringLiteral("ILCE")), sender)
-        || !codeExists(QStringLiteral("SEHIR"), QStringLiteral("SEHIR"), {}, {}, sehir, sender)
-        || !codeExists(QStringLiteral("KOY"), QStringLiteral("KOY"), {}, {}, text(card, QStringLiteral("KOY")), sender)
-        || !codeExists(QStringLiteral("KARTISK"), QStringLiteral("BISKONTO"), {}, {}, text(card, QStringLiteral("BISKONTO")), sender)
-        || !codeExists(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), {}, {}, text(card, QStringLiteral("MUHKODU")),
-                       sender))
-        return false;
+    requireCode(QStringLiteral("SEMT"), QStringLiteral("SEMT"), inCity, sehir, text(card, QStringLiteral("SEMT")), sender);
+    requireCode(QStringLiteral("ILCE"), QStringLiteral("ILCE"), inCity, sehir, text(card, QStringLiteral("ILCE")), sender);
+    requireCode(QStringLiteral("SEHIR"), QStringLiteral("SEHIR"), {}, {}, sehir, sender);
+    requireCode(QStringLiteral("KOY"), QStringLiteral("KOY"), {}, {}, text(card, QStringLiteral("KOY")), sender);
+    requireCode(QStringLiteral("KARTISK"), QStringLiteral("BISKONTO"), {}, {}, text(card, QStringLiteral("BISKONTO")), sender);
+    requireCode(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), {}, {}, text(card, QStringLiteral("MUHKODU")), sender);
     // The chart of accounts comes with the ledger; until then no code is refused.
-    if (knows(QStringLiteral("MHHESAPPLAN"))
-        && !core::HesapKoduKontrol(m_session, text(card, QStringLiteral("MUHKODU")), core::Notify::Show))
-        return false;
-    return codeExists(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), {}, {}, text(card, QStringLiteral("MASMERKOD")),
-                      sender);
+    if (knows(QStringLiteral("MHHESAPPLAN")))
+        core::abortUnless(core::HesapKoduKontrol(m_session, text(card, QStringLiteral("MUHKODU")), core::Notify::Show));
+    requireCode(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), {}, {}, text(card, QStringLiteral("MASMERKOD")), sender);
 }
 
-bool AccountCardService::checkFigures(const Dataset &card) const
+void AccountCardService::checkFigures(const Dataset &card) const
 {
     for (const char *discount : {"CISK", "CISK2", "CISK3"}) {
         const double rate = card.fieldByName(QLatin1String(discount)).asFloat();
         if (rate < 0 || rate > 99)
-            return refuse(QStringLiteral("İskonto bilgilerini düzeltiniz"));
+            refuse(QStringLiteral("İskonto bilgilerini düzeltiniz"));
     }
     const QString kdv = text(card, QStringLiteral("KDV")).trimmed();
     if (!kdv.isEmpty() && !wholeNumber(kdv))
-        return refuse(QStringLiteral("KDV bilgisi hatalı girilmiş"));
+        refuse(QStringLiteral("KDV bilgisi hatalı girilmiş"));
     for (const QString &phone : Phones) {
         QString digits = text(card, phone);
         digits.remove(QLatin1Char(' '));
         if (digits.length() >= 1 && digits.length() <= 10)
-            return refuse(QStringLiteral("Telefon numarası eksik girilmiş"));
+            refuse(QStringLiteral("Telefon numarası eksik girilmiş"));
     }
-    return true;
 }
 
-bool AccountCardService::unique(const QString &kodu, const QString &subject, const SqlCondition &match) const
+void AccountCardService::requireUnique(const QString &kodu, const QString &subject, const SqlCondition &match) const
 {
     const SqlCondition where = !SqlCondition::equals(Kodu, kodu) && match;
     platform::Query other(m_db, QStringLiteral("SELECT KODU FROM KART") + where.where() + QStringLiteral(" ORDER BY KODU LIMIT 1"));
     other.exec(where.params());
     if (!other.next())
-        return true;
-    return core::MesajGoster(subject + QLatin1Char('"') + other.text(Kodu)
-                                 + QStringLiteral("\" cari kartında mevcut\r\nDevam etmek istiyor musunuz?"),
-                             Caption, core::MesajTipi::EvetHayir)
-           == core::mesajSonucu::Evet;
+        return;
+    // Anything but Evet stops the save; the question has said why.
+    core::abortUnless(core::MesajGoster(subject + QLatin1Char('"') + other.text(Kodu)
+                                            + QStringLiteral("\" cari kartında mevcut\r\nDevam etmek istiyor musunuz?"),
+                                        Caption, core::MesajTipi::EvetHayir)
+                      == core::mesajSonucu::Evet);
 }
 
-bool AccountCardService::checkDuplicates(const Dataset &card) const
+void AccountCardService::checkDuplicates(const Dataset &card) const
 {
     const QString kodu = text(card, Kodu);
     QVariantList numbers;
@@ -248,61 +241,58 @@ bool AccountCardService::checkDuplicates(const Dataset &card) const
         SqlCondition anyPhone;
         for (const QString &phone : Phones)
             anyPhone = anyPhone || SqlCondition::in(phone, numbers);
-        if (!unique(kodu, QStringLiteral("Telefon bilgisi "), anyPhone))
-            return false;
+        requireUnique(kodu, QStringLiteral("Telefon bilgisi "), anyPhone);
     }
     const QString vnumara = text(card, QStringLiteral("VNUMARA"));
-    if (!vnumara.isEmpty() && !unique(kodu, QStringLiteral("Vergi numarası "), SqlCondition::equals(QStringLiteral("VNUMARA"), vnumara)))
-        return false;
+    if (!vnumara.isEmpty())
+        requireUnique(kodu, QStringLiteral("Vergi numarası "), SqlCondition::equals(QStringLiteral("VNUMARA"), vnumara));
     const QString email = text(card, QStringLiteral("EMAIL"));
     const QString email2 = text(card, QStringLiteral("EMAIL2"));
     if (!core::EmailKontrol(email) || !core::EmailKontrol(email2))
-        return refuse(QStringLiteral("Email i kontrol ediniz"));
+        refuse(QStringLiteral("Email i kontrol ediniz"));
     for (const QString &address : {email, email2}) {
-        if (!address.isEmpty()
-            && !unique(kodu, QStringLiteral("Email "),
-                       SqlCondition::equals(QStringLiteral("EMAIL"), address) || SqlCondition::equals(QStringLiteral("EMAIL2"), address)))
-            return false;
+        if (!address.isEmpty())
+            requireUnique(kodu, QStringLiteral("Email "),
+                          SqlCondition::equals(QStringLiteral("EMAIL"), address) || SqlCondition::equals(QStringLiteral("EMAIL2"), address));
     }
     const QString kimlikNo = text(card, QStringLiteral("KIMLIKNO"));
-    if (!kimlikNo.isEmpty()
-        && !unique(kodu, QStringLiteral("Kimlik numarası "), SqlCondition::equals(QStringLiteral("KIMLIKNO"), kimlikNo)))
-        return false;
+    if (!kimlikNo.isEmpty())
+        requireUnique(kodu, QStringLiteral("Kimlik numarası "), SqlCondition::equals(QStringLiteral("KIMLIKNO"), kimlikNo));
     const QString sapKodu = text(card, QStringLiteral("SAPKODU"));
-    return sapKodu.isEmpty()
-           || unique(kodu, QLatin1Char('"') + sapKodu + QStringLiteral("\" kodu "), SqlCondition::equals(QStringLiteral("SAPKODU"), sapKodu));
+    if (!sapKodu.isEmpty())
+        requireUnique(kodu, QLatin1Char('"') + sapKodu + QStringLiteral("\" kodu "), SqlCondition::equals(QStringLiteral("SAPKODU"), sapKodu));
 }
 
-bool AccountCardService::checkQuestions(AccountSideLists &lists, QObject *sender) const
+void AccountCardService::checkQuestions(AccountSideLists &lists, QObject *sender) const
 {
     const auto inGroup = [](const char *group) { return SqlCondition::equals(QStringLiteral("FALAN"), QLatin1String(group)); };
     Dataset &questions = lists.tmpKartSoru;
     for (questions.first(); !questions.eof(); questions.next()) {
         const QString varYok = text(questions, QStringLiteral("VARYOK"));
         if (!varYok.isEmpty() && varYok != QLatin1String("E") && varYok != QLatin1String("H"))
-            return refuse(QStringLiteral("Kontrol var/yok bilgilerinde 'E' veya 'H' kullanınız"));
-        if (!codeExists(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUOKOD"), QStringLiteral("SORUOKOD"),
-                        text(questions, QStringLiteral("SORUOKOD")), sender)
-            || !codeExists(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUKOD"), QStringLiteral("SORUKOD"),
-                           text(questions, QStringLiteral("SORUKOD")), sender))
-            return false;
+            refuse(QStringLiteral("Kontrol var/yok bilgilerinde 'E' veya 'H' kullanınız"));
+        requireCode(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUOKOD"), QStringLiteral("SORUOKOD"),
+                    text(questions, QStringLiteral("SORUOKOD")), sender);
+        requireCode(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUKOD"), QStringLiteral("SORUKOD"),
+                    text(questions, QStringLiteral("SORUKOD")), sender);
     }
-    return true;
 }
 
-bool AccountCardService::checkSave(Dataset &card, AccountSideLists &lists, CardRecord record, QObject *sender)
+void AccountCardService::checkSave(Dataset &card, AccountSideLists &lists, CardRecord record, QObject *sender)
 {
     platform::Field &kodu = card.fieldByName(Kodu);
     if (record == CardRecord::New && kodu.asString() != kodu.asString().trimmed())
         kodu.setValue(kodu.asString().trimmed());
-    if (!checkCodes(card, sender) || !checkFigures(card) || !checkDuplicates(card) || !checkQuestions(lists, sender))
-        return false;
+    checkCodes(card, sender);
+    checkFigures(card);
+    checkDuplicates(card);
+    checkQuestions(lists, sender);
     // An old code keeps its characters, with the warning; a new one may not have them.
     if (const std::optional<QString> refusal = accountCodeRefusal(kodu.asString())) {
+        if (record == CardRecord::New)
+            refuse(*refusal);
         core::UyariGoster(*refusal);
-        return record == CardRecord::Stored;
     }
-    return true;
 }
 
 void AccountCardService::writeSave(Dataset &card, AccountSideLists &lists, CardRecord record)
@@ -316,7 +306,7 @@ void AccountCardService::writeSave(Dataset &card, AccountSideLists &lists, CardR
     card.fieldByName(QStringLiteral("AKTAR2")).clear();
 }
 
-bool AccountCardService::checkErase(const QString &kodu)
+void AccountCardService::checkErase(const QString &kodu)
 {
     const auto holds = [&](const QString &table, const QString &column) {
         if (!knows(table) || !core::TableDictionary::read(m_db, table).column(column))
@@ -329,7 +319,7 @@ bool AccountCardService::checkErase(const QString &kodu)
     };
     for (const Guard &guard : NamedGuards) {
         if (holds(QLatin1String(guard.table), QLatin1String(guard.column)))
-            return refuse(QString::fromUtf8(guard.warning));
+            refuse(QString::fromUtf8(guard.warning));
     }
     platform::Query marked(m_db, QStringLiteral("SELECT S.DOSYA, S.SADI, D.ADI FROM YSAHA S LEFT JOIN YDOSYAL D ON D.DOSYA = S.DOSYA"
                                                 " WHERE S.PDOSYA = :PDOSYA AND S.PSAHA = :PSAHA ORDER BY S.DOSYA, S.SIRA"));
@@ -351,9 +341,8 @@ bool AccountCardService::checkErase(const QString &kodu)
         SqlCondition::checkIdentifier(reference.table);
         SqlCondition::checkIdentifier(reference.column);
         if (holds(reference.table, reference.column))
-            return refuse(reference.caption + QStringLiteral(" kayıtları var!"));
+            refuse(reference.caption + QStringLiteral(" kayıtları var!"));
     }
-    return true;
 }
 
 void AccountCardService::eraseLinkedRows(const QString &kodu, DocumentLinks links)

@@ -28,9 +28,9 @@ enum class DocumentLinks { Keep, Remove };
 /// The rules of an account card without its window: the numbering of a
 /// typed code, a new card's defaults, the save's checks and questions (run
 /// before its transaction) and what the save writes inside it, the guards of
-/// a deletion and the rows that go with the card. The checks show their own
-/// messages and answer false on a refusal; what runs inside a transaction
-/// throws and shows nothing.
+/// a deletion and the rows that go with the card. A check that refuses
+/// shows its message (or has asked its question) and throws Abort
+/// (core::refuse); what runs inside a transaction throws and shows nothing.
 class AccountCardService
 {
 public:
@@ -57,8 +57,8 @@ public:
     /// The checks and questions of a save, in order: authorisation code,
     /// address, discount and ledger codes, discounts, VAT, phones, the
     /// duplicate questions, e-mails, the control questions and the code's
-    /// characters. A new card's code is trimmed first. False when refused.
-    bool checkSave(platform::Dataset &card, AccountSideLists &lists, CardRecord record, QObject *sender);
+    /// characters. A new card's code is trimmed first. A refusal throws.
+    void checkSave(platform::Dataset &card, AccountSideLists &lists, CardRecord record, QObject *sender);
 
     /// Inside the save's transaction, before the row is written: the side
     /// lists, the audit stamps at the server's time, the transfer marks
@@ -68,8 +68,9 @@ public:
     /// The guards of a deletion: the first table that still holds rows of
     /// the account (its contacts, movements, devices, service tickets,
     /// contracts, quotations, orders and activities, then every other table
-    /// with a column that holds account codes) is told and refuses it.
-    bool checkErase(const QString &kodu);
+    /// with a column that holds account codes) is told and refuses it
+    /// (throws).
+    void checkErase(const QString &kodu);
 
     /// Inside the deletion's transaction: the rows that live only with the
     /// account, and the event-log row. Throws on a failing statement.
@@ -77,17 +78,21 @@ public:
 
 private:
     bool knows(const QString &table) const;
-    bool codeExists(const QString &table, const QString &column, const platform::SqlCondition &filter, const QString &extra,
-                    const QString &code, QObject *sender) const;
+    /// A code of a table the firm has must be in it (a missing one is told
+    /// and its card offered); refused: Abort.
+    void requireCode(const QString &table, const QString &column, const platform::SqlCondition &filter, const QString &extra,
+                     const QString &code, QObject *sender) const;
+    [[noreturn]] void refuse(const QString &text) const;
     /// Steps of checkSave: the codes, the discounts, VAT and phones, the
     /// duplicate questions with the e-mails' form, the control questions.
-    bool checkCodes(const platform::Dataset &card, QObject *sender) const;
-    bool checkFigures(const platform::Dataset &card) const;
-    bool checkDuplicates(const platform::Dataset &card) const;
-    bool checkQuestions(AccountSideLists &lists, QObject *sender) const;
-    /// Whether no other card than `kodu` matches, or the user goes on anyway
-    /// when asked (`subject`, the other card's code, " cari kartında mevcut").
-    bool unique(const QString &kodu, const QString &subject, const platform::SqlCondition &match) const;
+    void checkCodes(const platform::Dataset &card, QObject *sender) const;
+    void checkFigures(const platform::Dataset &card) const;
+    void checkDuplicates(const platform::Dataset &card) const;
+    void checkQuestions(AccountSideLists &lists, QObject *sender) const;
+    /// No other card than `kodu` matches, or the user goes on anyway when
+    /// asked (`subject`, the other card's code, " cari kartında mevcut");
+    /// anything but Evet: Abort.
+    void requireUnique(const QString &kodu, const QString &subject, const platform::SqlCondition &match) const;
 
     core::Session &m_session;
     platform::Database &m_db;

@@ -655,8 +655,7 @@ void Tfcarikart2::kartKODUChange()
 void Tfcarikart2::dSetBeforePostCheck()
 {
     framework::clearMaskLiterals(dSet, Phones);
-    if (!d->service->checkSave(dSet, *d->lists, cardRecord(dSet), this))
-        throw platform::Abort();
+    d->service->checkSave(dSet, *d->lists, cardRecord(dSet), this);
 }
 
 void Tfcarikart2::dSetBeforePost()
@@ -670,10 +669,12 @@ void Tfcarikart2::dSetBeforeDeleteCheck()
     const bool locked = editor().holdsLock();
     if (!editor().lock())
         throw platform::Abort();
-    if (!d->service->checkErase(dSet.fieldByName(Kodu).asString())) {
+    try {
+        d->service->checkErase(dSet.fieldByName(Kodu).asString());
+    } catch (...) {
         if (!locked)
             editor().unlock();
-        throw platform::Abort();
+        throw;
     }
     d->links = core::MesajGoster(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), Attention, core::MesajTipi::EvetHayir)
                        == core::mesajSonucu::Evet

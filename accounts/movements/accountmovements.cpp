@@ -1,12 +1,14 @@
 #include "accounts/movements/accountmovements.h"
 
 #include "accounts/movements/movementlock.h"
+#include "accounts/movements/movementmodel.h"
 #include "accounts/movements/movementrow.h"
 #include "core/checks/checkmode.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/keys.h"
 #include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
 #include "core/parameters/coreparameters.h"
 #include "core/session/session.h"
 #include "platform/abort.h"
@@ -18,6 +20,7 @@
 #include "platform/usererror.h"
 #include "treasury/cash/cashlines.h"
 
+#include <QDebug>
 #include <QSet>
 #include <optional>
 
@@ -30,6 +33,7 @@ namespace {
 
 const QString OtherSource = QStringLiteral("Kaynak farklı");
 const QString Posted = QStringLiteral("Muhasebe fiş kaydı vardır");
+const QString Gone = QStringLiteral("Kayıt bulunamadı: başka bir kullanıcı değiştirmiş ya da silmiş olabilir");
 
 bool isLinkColumn(const QString &column)
 {
@@ -163,7 +167,15 @@ void AccountMovements::insertRow(const AccountMovement &m)
 void AccountMovements::updateRow(const AccountMovement &m)
 {
     checkAmounts(m);
-    m_session.DBConn.exec(updateStatement(), without(m.params(), {QStringLiteral("MHFISNO")}));
+    if (m_session.DBConn.execCount(updateStatement(), without(m.params(), {QStringLiteral("MHFISNO")})) == 0)
+        throw platform::DbError(platform::DbError::Kind::Statement, Gone, updateStatement());
+}
+
+void AccountMovements::deleteRow(double crefno)
+{
+    const QString sql = QStringLiteral("DELETE FROM CARIHAR WHERE CREFNO=:CREFNO");
+    if (m_session.DBConn.execCount(sql, {{QStringLiteral("CREFNO"), crefno}}) == 0)
+        throw platform::DbError(platform::DbError::Kind::Statement, Gone, sql);
 }
 
 void AccountMovements::writeCashLine(const AccountMovement &m)
@@ -252,7 +264,7 @@ void AccountMovements::remove(const MovementSource &source)
     replace(source, {});
 }
 
-bool AccountMovements::checkReplace(const MovementSource &source, const QList<AccountMovement> &rows)
+void AccountMovements::checkReplace(const MovementSource &source, const QList<AccountMovement> &rows)
 {
     QHash<double, AccountMovement> stored = storedRows(source);
     QList<double> affected;
@@ -276,46 +288,48 @@ bool AccountMovements::checkReplace(const MovementSource &source, const QList<Ac
         if (fisNo <= 0 || asked.contains(fisNo))
             continue;
         asked.insert(fisNo);
-        if (!core::MuhasebeFisKontrol(m_session, fisNo))
-            return false;
+        core::abortUnless(core::MuhasebeFisKontrol(m_session, fisNo));
     }
-    return true;
 }
 
 bool AccountMovements::save(AccountMovement &m)
 {
-    const bool existing = m.CREFNO > 0 && load(m.CREFNO).CREFNO != 0;
+    MovementModel model(m_session);
+    model.header = m;
+    model.row = m.CREFNO > 0 && load(m.CREFNO).CREFNO != 0 ? EntryRow::Stored : EntryRow::New;
+    const bool existing = model.row == EntryRow::Stored;
     std::optional<MovementLock> lock;
     if (existing) {
         lock.emplace(m_session, m.CREFNO);
         if (!lock->held())
             return false;
     }
-    if (!checkEntry(m))
+    try {
+        model.checkSave();
+    } catch (const platform::Abort &) {
         return false;
+    }
+    m = model.header;
     const auto history = [this](const AccountMovement &row, const QString &kind) {
         core::KayitLogla(m_session, QStringLiteral("CARIHAR"), SqlCondition::equals(QStringLiteral("CREFNO"), row.CREFNO), {},
                          kind, 0);
     };
     try {
         platform::Transaction tx(m_session.DBConn);
-        checkEntryNumber(m);
-        if (existing) {
-            history(m, QStringLiteral("U"));
-            updateRow(m);
-        } else {
-            if (m.CREFNO <= 0)
-                m.CREFNO = core::NoAl(m_session, QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"));
-            insertRow(m);
-        }
-        writeEntryLinks(m);
+        if (existing)
+            history(model.header, QStringLiteral("U"));
+        model.write(tx);
         if (!existing)
-            history(m, QStringLiteral("I"));
+            history(model.header, QStringLiteral("I"));
         tx.commit();
+        m = model.header;
         return true;
     } catch (const platform::UserError &e) {
+        if (e.cause())
+            qWarning().noquote() << "Cari hareket kaydedilemedi:" << e.details();
         core::MesajGoster(e.text(), e.caption().isEmpty() ? QStringLiteral("Uyarı") : e.caption(), core::MesajTipi::Tamam);
     } catch (const platform::DbError &e) {
+        qWarning().noquote() << "Cari hareket kaydedilemedi:" << e.details();
         core::UyariGoster(QStringLiteral("Kayıt işlemi tamamlanamadı\r\n\r\n") + e.text());
     } catch (const platform::Abort &) {
     }
@@ -326,31 +340,36 @@ bool AccountMovements::save(AccountMovement &m)
 
 bool AccountMovements::erase(double crefno)
 {
-    const AccountMovement m = load(crefno);
-    if (m.CREFNO == 0)
-        return refuse(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
-    MovementLock lock(m_session, crefno);
-    if (!lock.held() || !checkErase(m))
+    MovementModel model(m_session);
+    model.header = load(crefno);
+    model.row = EntryRow::Stored;
+    if (model.header.CREFNO == 0) {
+        core::UyariGoster(QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
         return false;
+    }
+    MovementLock lock(m_session, crefno);
+    if (!lock.held())
+        return false;
+    try {
+        model.checkErase();
+    } catch (const platform::Abort &) {
+        return false;
+    }
     try {
         platform::Transaction tx(m_session.DBConn);
         core::KayitLogla(m_session, QStringLiteral("CARIHAR"), SqlCondition::equals(QStringLiteral("CREFNO"), crefno), {},
                          QStringLiteral("D"), 0);
-        eraseEntryLinks(m);
-        m_session.DBConn.exec(QStringLiteral("DELETE FROM CARIHAR WHERE CREFNO=:CREFNO"), {{QStringLiteral("CREFNO"), crefno}});
+        model.erase(tx);
         tx.commit();
         return true;
     } catch (const platform::UserError &e) {
+        if (e.cause())
+            qWarning().noquote() << "Cari hareket silinemedi:" << e.details();
         core::UyariGoster(e.text());
     } catch (const platform::DbError &e) {
+        qWarning().noquote() << "Cari hareket silinemedi:" << e.details();
         core::UyariGoster(QStringLiteral("İptal işlemi tamamlanamadı\r\n\r\n") + e.text());
     }
-    return false;
-}
-
-bool AccountMovements::refuse(const QString &text)
-{
-    core::UyariGoster(text);
     return false;
 }
 

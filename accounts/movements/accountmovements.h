@@ -70,6 +70,9 @@ void recomputeLocalAmount(core::Session &session, AccountMovement &m);
 /// state; nothing while the record is not being edited.
 void recomputeLocalAmount(core::Session &session, platform::Dataset &record);
 
+/// Whether a hand-entered movement's row is in the table yet.
+enum class EntryRow { New, Stored };
+
 /// The one writer of CARIHAR.
 class AccountMovements
 {
@@ -90,17 +93,19 @@ public:
     void remove(const MovementSource &source);
     /// The question a poster asks before its transaction: each posted row
     /// (MHFISNO > 0) that `rows` would change or drop passes
-    /// MuhasebeFisKontrol, which warns or refuses by MUH_ENT_KONT. Inside,
-    /// replace() refuses such rows silently (throws) only in the stop mode.
-    bool checkReplace(const MovementSource &source, const QList<AccountMovement> &rows);
+    /// MuhasebeFisKontrol, which warns or refuses by MUH_ENT_KONT (refused:
+    /// Abort, the message shown). Inside, replace() refuses such rows
+    /// silently (throws) only in the stop mode.
+    void checkReplace(const MovementSource &source, const QList<AccountMovement> &rows);
 
-    // The hand-entered movement (source "C"), as the movement form saves it.
+    // The hand-entered movement (source "C"): the steps of its model,
+    // MovementModel, which the movement form and save() write it through.
 
     /// The checks that speak, before the transaction, in order; may
     /// normalise `m` (BA trimmed, TUTARTL, MASKOD, KASAKOD). A counter row
     /// is refused, and a transfer's stored counter row must pass the period
-    /// and the posting check too. False: refused, the message was shown.
-    bool checkEntry(AccountMovement &m);
+    /// and the posting check too. A refusal throws (core::refuse).
+    void checkEntry(AccountMovement &m);
     /// First inside the save's transaction, before anything is written: a
     /// document number CEVRAK that another movement of the same source
     /// carries is refused, UserError "Aynı evrak no mevcut". The movement's
@@ -108,26 +113,32 @@ public:
     /// repeats freely. Tested under the numbering lock of CARIHAR, so two
     /// workstations saving one number store it once.
     void checkEntryNumber(const AccountMovement &m);
-    /// Inside the transaction, once the caller wrote the row: the cash line
-    /// (written for "N", removed otherwise), the counter row (rewritten
-    /// under a new key for "D", removed otherwise), AKTAR2 empty. Sets
-    /// KHREFNO and AKTAR2 in `m` and in the stored row; a caller that
-    /// writes its record afterwards copies them back first. Throws.
-    void writeEntryLinks(AccountMovement &m);
-    /// The delete checks that speak; false: refused, the message was shown.
-    bool checkErase(const AccountMovement &m);
+    /// Inside the transaction, after checkEntryNumber: the movement's row,
+    /// written once with its links. A new row without a key (CREFNO 0) gets
+    /// one; the counter row is rewritten under a newer key for "D" (its key
+    /// in KHREFNO) and removed otherwise; AKTAR2 is emptied; then the row is
+    /// inserted or updated (a stored row that is gone throws), and the cash
+    /// line is written for "N" and removed otherwise. Sets CREFNO, KHREFNO
+    /// and AKTAR2 in `m`. Throws.
+    void writeEntry(AccountMovement &m, EntryRow row);
+    /// The delete checks that speak; a refusal throws (core::refuse).
+    void checkErase(const AccountMovement &m);
     /// Inside the delete's transaction: the cash line, the counter row and
     /// the event-log row. Throws.
     void eraseEntryLinks(const AccountMovement &m);
+    /// Inside the delete's transaction: the links, then the row itself (a
+    /// row that is gone throws). Throws.
+    void eraseEntry(const AccountMovement &m);
 
-    /// The whole save without a form: the record lock of an existing
-    /// movement (refused while anyone holds it, a form included), the
-    /// checks, then one transaction with the document number's test, the
-    /// history row, the row and its links. A new movement (CREFNO 0) gets
-    /// its key. False: refused or failed, the message was shown after the
-    /// transaction ended.
+    /// The whole save without a form, through MovementModel: the record
+    /// lock of an existing movement (refused while anyone holds it, a form
+    /// included), the checks, then one transaction with the history row and
+    /// the model's write (the document number's test, the row and its
+    /// links). A new movement (CREFNO 0) gets its key. False: refused or
+    /// failed, the message was shown after the transaction ended.
     bool save(AccountMovement &m);
-    /// The whole delete of movement `crefno` without a form.
+    /// The whole delete of movement `crefno` without a form, through
+    /// MovementModel.
     bool erase(double crefno);
 
     /// The stored row; CREFNO 0 when there is none.
@@ -140,11 +151,12 @@ private:
     QHash<double, AccountMovement> storedRows(const MovementSource &source);
     QList<AccountMovement> countersOf(double crefno);
     void insertRow(const AccountMovement &m);
+    /// An UPDATE or DELETE that meets no row throws: the row went meanwhile.
     void updateRow(const AccountMovement &m);
+    void deleteRow(double crefno);
     void writeCashLine(const AccountMovement &m);
     double writeCounter(const AccountMovement &m);
     void deleteCounters(double crefno);
-    bool refuse(const QString &text);
 
     core::Session &m_session;
 };

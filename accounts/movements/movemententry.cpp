@@ -11,6 +11,7 @@
 #include "core/dictionary/tabledictionary.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
+#include "core/messages/refusal.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -38,15 +39,17 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-bool mustExist(core::Session &session, const QString &table, const QString &column, const QString &code)
-{
-    return core::KodKontrol(session, table, column, {}, QString(), nullptr, core::CodeCheck::MustExist, code)
-        != core::CodeCheckResult::Missing;
-}
-
 bool isLocalCurrency(core::Session &session, const QString &code)
 {
     return code.trimmed().compare(session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+/// The period and the ledger posting of a stored movement, which its save
+/// and its delete may not touch.
+void checkStored(core::Session &session, const AccountMovement &m)
+{
+    core::abortUnless(core::DonemKontrol(session, m.HTARIH));
+    core::abortUnless(core::MuhasebeFisKontrol(session, m.MHFISNO));
 }
 
 } // namespace
@@ -74,82 +77,73 @@ void AccountMovements::deleteCounters(double crefno)
                           {{QStringLiteral("CREFNO"), crefno}});
 }
 
-bool AccountMovements::checkEntry(AccountMovement &m)
+void AccountMovements::checkEntry(AccountMovement &m)
 {
     const AccountMovement stored = m.CREFNO > 0 ? load(m.CREFNO) : AccountMovement();
     const AccountMovement &current = stored.CREFNO != 0 ? stored : m;
+    const auto refuse = [this](const QString &text) { core::refuse(m_session, text); };
 
-    if (!core::DonemKontrol(m_session, m.HTARIH))
-        return false;
-    if (!core::YetkiKoduKontrol(m_session, m.YETKIKODU, core::Notify::Show))
-        return false;
+    core::abortUnless(core::DonemKontrol(m_session, m.HTARIH));
+    core::abortUnless(core::YetkiKoduKontrol(m_session, m.YETKIKODU, core::Notify::Show));
     if (m.ICINSI != QLatin1String("N") && m.ICINSI != QLatin1String("F") && m.ICINSI != QLatin1String("D"))
-        return refuse(QStringLiteral("İşlem cinsine \"N\", \"F\" veya \"D\" giriniz"));
+        refuse(QStringLiteral("İşlem cinsine \"N\", \"F\" veya \"D\" giriniz"));
     if (m.KA != QLatin1String("C") || current.KA != QLatin1String("C"))
-        return refuse(QStringLiteral("Kaynak farklı"));
+        refuse(QStringLiteral("Kaynak farklı"));
     if (m.CFISNO > 0 || current.CFISNO > 0)
-        return refuse(QStringLiteral("Kaynak farklı (Cari Hareket Fişi)"));
+        refuse(QStringLiteral("Kaynak farklı (Cari Hareket Fişi)"));
     if (current.isCounter())
-        return refuse(counterRowMessage());
+        refuse(counterRowMessage());
 
     // An amount that shows as 0 is none; a NaN is refused below by its own message.
     const auto none = [decimals = m_session.slot<core::Formats>().CarDec](double amount) {
         return !std::isnan(amount) && core::roundedSign(decimals, amount) == 0;
     };
     if (isBlank(m.KODU) || isBlank(m.DOVKOD) || none(m.TUTAR) || none(m.TUTARTL))
-        return refuse(QStringLiteral("Eksik bilgi girdiniz"));
+        refuse(QStringLiteral("Eksik bilgi girdiniz"));
     m.BA = m.BA.trimmed();
     if (m.BA != QLatin1String("B") && m.BA != QLatin1String("A"))
-        return refuse(QStringLiteral("Borç/Alacak hanesine \"B\" veya \"A\" giriniz"));
-    if (!mustExist(m_session, QStringLiteral("KART"), QStringLiteral("KODU"), m.KODU))
-        return false;
+        refuse(QStringLiteral("Borç/Alacak hanesine \"B\" veya \"A\" giriniz"));
+    core::requireCode(m_session, QStringLiteral("KART"), QStringLiteral("KODU"), m.KODU);
     if (isLocalCurrency(m_session, m.DOVKOD))
         m.TUTARTL = m.TUTAR;
     if (const QString refusal = amountRefusal(m); !refusal.isEmpty())
-        return refuse(refusal);
+        refuse(refusal);
     if (m.isTransfer()) {
         if (isBlank(m.KHKODU))
-            return refuse(QStringLiteral("Karşı hesap kodu giriniz"));
+            refuse(QStringLiteral("Karşı hesap kodu giriniz"));
         if (m.KHKODU.trimmed() == m.KODU.trimmed())
-            return refuse(QStringLiteral("Karşı hesap kodunu farklı giriniz"));
+            refuse(QStringLiteral("Karşı hesap kodunu farklı giriniz"));
         // The counter row is a movement of that account: it must exist as the account does.
-        if (!mustExist(m_session, QStringLiteral("KART"), QStringLiteral("KODU"), m.KHKODU))
-            return false;
+        core::requireCode(m_session, QStringLiteral("KART"), QStringLiteral("KODU"), m.KHKODU);
     } else if (!isBlank(m.KHKODU)) {
-        return refuse(QStringLiteral("Karşı hesap kodunu siliniz"));
+        refuse(QStringLiteral("Karşı hesap kodunu siliniz"));
     }
     if (!isBlank(m.MASKOD)) {
         if (m.ICINSI != QLatin1String("D") && m.BA == QLatin1String("B")) {
-            if (!mustExist(m_session, QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), m.MASKOD)
-                || !core::MasrafKoduKontrol(m_session, m.MASKOD))
-                return false;
+            core::requireCode(m_session, QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), m.MASKOD);
+            core::abortUnless(core::MasrafKoduKontrol(m_session, m.MASKOD));
         } else {
             m.MASKOD.clear();
         }
     }
-    if (!core::ProjeNoKontrol(m_session, m.PRJNO))
-        return false;
+    core::abortUnless(core::ProjeNoKontrol(m_session, m.PRJNO));
     if (m.isCash()) {
         if (isBlank(m.KASAKOD))
-            return refuse(QStringLiteral("Kasa kodu giriniz"));
-        if (!core::KasaKoduKontrol(m_session, m.KASAKOD, core::Notify::Show))
-            return false;
+            refuse(QStringLiteral("Kasa kodu giriniz"));
+        core::abortUnless(core::KasaKoduKontrol(m_session, m.KASAKOD, core::Notify::Show));
     } else {
         m.KASAKOD.clear();
     }
-    if (!core::MuhasebeFisKontrol(m_session, m.MHFISNO))
-        return false;
+    core::abortUnless(core::MuhasebeFisKontrol(m_session, m.MHFISNO));
     // The counter row of a transfer goes or is rewritten with it.
     for (const AccountMovement &counter : countersOf(m.CREFNO))
-        if (!core::DonemKontrol(m_session, counter.HTARIH) || !core::MuhasebeFisKontrol(m_session, counter.MHFISNO))
-            return false;
-    if (!isBlank(m.MUHKODU)
-        && (!mustExist(m_session, QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), m.MUHKODU)
-            || !core::HesapKoduKontrol(m_session, m.MUHKODU, core::Notify::Show)))
-        return false;
-    if (!isBlank(m.MASMERKOD) && !mustExist(m_session, QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), m.MASMERKOD))
-        return false;
-    return true;
+        checkStored(m_session, counter);
+    if (!isBlank(m.MUHKODU)) {
+        core::requireCode(m_session, QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), m.MUHKODU);
+        core::abortUnless(core::HesapKoduKontrol(m_session, m.MUHKODU, core::Notify::Show));
+    }
+    if (!isBlank(m.MASMERKOD))
+        core::requireCode(m_session, QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), m.MASMERKOD);
 }
 
 void AccountMovements::checkEntryNumber(const AccountMovement &m)
@@ -190,17 +184,16 @@ double AccountMovements::writeCounter(const AccountMovement &m)
         if (load(counter.CREFNO).CREFNO == 0)
             throw platform::UserError(QStringLiteral("Karşı hareket kaydı yapılamadı"));
         return counter.CREFNO;
-    } catch (const platform::DbError &) {
-        throw platform::UserError(QStringLiteral("Karşı hareket kaydında hata oluştu"), QStringLiteral("Hata"));
+    } catch (const platform::DbError &e) {
+        throw platform::UserError(QStringLiteral("Karşı hareket kaydında hata oluştu"), QStringLiteral("Hata"), e);
     }
 }
 
-void AccountMovements::writeEntryLinks(AccountMovement &m)
+void AccountMovements::writeEntry(AccountMovement &m, EntryRow row)
 {
-    if (m.isCash())
-        writeCashLine(m);
-    else
-        treasury::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
+    if (m.CREFNO <= 0)
+        m.CREFNO = core::NoAl(m_session, QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"));
+    // The pair first, so that the row is written once, with its link.
     if (m.isTransfer()) {
         m.KHREFNO = writeCounter(m);
     } else {
@@ -208,28 +201,29 @@ void AccountMovements::writeEntryLinks(AccountMovement &m)
         m.KHREFNO = 0;
     }
     m.AKTAR2.clear();
-    m_session.DBConn.exec(QStringLiteral("UPDATE CARIHAR SET KHREFNO=:KHREFNO, AKTAR2=:AKTAR2 WHERE CREFNO=:CREFNO"),
-                          {{QStringLiteral("KHREFNO"), m.KHREFNO},
-                           {QStringLiteral("AKTAR2"), m.AKTAR2},
-                           {QStringLiteral("CREFNO"), m.CREFNO}});
+    if (row == EntryRow::Stored)
+        updateRow(m);
+    else
+        insertRow(m);
+    if (m.isCash())
+        writeCashLine(m);
+    else
+        treasury::KasaHarSil(m_session, QStringLiteral("C"), m.CREFNO);
 }
 
-bool AccountMovements::checkErase(const AccountMovement &m)
+void AccountMovements::checkErase(const AccountMovement &m)
 {
     const AccountMovement stored = load(m.CREFNO);
     const AccountMovement &current = stored.CREFNO != 0 ? stored : m;
     if (current.KA != QLatin1String("C"))
-        return refuse(QStringLiteral("Kaynak farklı!"));
+        core::refuse(m_session, QStringLiteral("Kaynak farklı!"));
     if (current.CFISNO > 0)
-        return refuse(QStringLiteral("Kaynak farklı (Cari Hareket Fişi)"));
+        core::refuse(m_session, QStringLiteral("Kaynak farklı (Cari Hareket Fişi)"));
     if (current.isCounter())
-        return refuse(counterRowMessage());
-    if (!core::DonemKontrol(m_session, current.HTARIH) || !core::MuhasebeFisKontrol(m_session, current.MHFISNO))
-        return false;
+        core::refuse(m_session, counterRowMessage());
+    checkStored(m_session, current);
     for (const AccountMovement &counter : countersOf(current.CREFNO))
-        if (!core::DonemKontrol(m_session, counter.HTARIH) || !core::MuhasebeFisKontrol(m_session, counter.MHFISNO))
-            return false;
-    return true;
+        checkStored(m_session, counter);
 }
 
 void AccountMovements::eraseEntryLinks(const AccountMovement &m)
@@ -246,6 +240,12 @@ void AccountMovements::eraseEntryLinks(const AccountMovement &m)
                       QString(),
                       QStringLiteral("Kodu: ") + shown("KODU", m.KODU) + QStringLiteral(",Tarih: ") + shown("HTARIH", m.HTARIH)
                           + QStringLiteral(",Tutar: ") + shown("TUTAR", m.TUTAR));
+}
+
+void AccountMovements::eraseEntry(const AccountMovement &m)
+{
+    eraseEntryLinks(m);
+    deleteRow(m.CREFNO);
 }
 
 } // namespace vexa::accounts

@@ -1,6 +1,6 @@
 #include "accounts/movements/tfcariharekr.h"
 
-#include "accounts/movements/accountmovements.h"
+#include "accounts/movements/movementmodel.h"
 #include "accounts/movements/linkedledgervoucher.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/valuelookup.h"
@@ -22,7 +22,6 @@
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
@@ -31,7 +30,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace vexa::accounts {
@@ -63,17 +61,14 @@ struct Tfcariharekr::Private {
     explicit Private(core::Session &session)
         : carihar(session.DBConn)
         , kart(session.DBConn)
-        , movements(session)
+        , model(session)
     {
     }
 
     platform::QueryDataset carihar;
     platform::QueryDataset kart;
     framework::LookupFields names;
-    AccountMovements movements;
-    /// While the save's checks write their normalised values back, the
-    /// local amount is theirs, not recomputed.
-    bool normalising = false;
+    MovementModel model;
 };
 
 Tfcariharekr::Tfcariharekr(core::Session &session, QWidget *parent)
@@ -93,16 +88,9 @@ Tfcariharekr::Tfcariharekr(core::Session &session, QWidget *parent)
     for (const char *amountField : {"TUTAR", "DOVKOD", "HTARIH"})
         d->carihar.fieldByName(QLatin1String(amountField)).setOnChange([this](platform::Field &) { TutarTLHesapla(); });
 
-    framework::RecordEditor &e = editor();
-    e.beforeWrite = [this] { d->movements.checkEntryNumber(AccountMovement::fromRecord(d->carihar)); };
-    e.afterWrite = [this] {
-        AccountMovement m = AccountMovement::fromRecord(d->carihar);
-        d->movements.writeEntryLinks(m);
-    };
-    e.beforeRemove = [this] {
-        if (d->carihar.state() != Dataset::State::Insert)
-            d->movements.eraseEntryLinks(d->movements.load(d->carihar.fieldByName(Crefno).asFloat()));
-    };
+    // The model checks, writes and deletes the movement with its links; the
+    // keys it gives come back into the record.
+    editor().setWriter(&d->model);
 
     const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
                              void (Tfcariharekr::*handler)()) {
@@ -208,12 +196,6 @@ void Tfcariharekr::loadEntryRecord()
     TForm1::loadEntryRecord();
 }
 
-void Tfcariharekr::recordSaved()
-{
-    // The links wrote the row's pair key behind the table's back.
-    readMovement(d->carihar.fieldByName(Crefno).asFloat());
-}
-
 void Tfcariharekr::cariharNewRecord()
 {
     Dataset &row = d->carihar;
@@ -249,28 +231,7 @@ void Tfcariharekr::cariharNewRecord()
 
 void Tfcariharekr::TutarTLHesapla()
 {
-    if (d->normalising)
-        return;
     recomputeLocalAmount(session(), d->carihar);
-}
-
-void Tfcariharekr::dSetBeforePostCheck()
-{
-    AccountMovement m = AccountMovement::fromRecord(d->carihar);
-    if (!d->movements.checkEntry(m))
-        throw platform::Abort();
-    const QScopedValueRollback normalising(d->normalising, true);
-    m.toRecord(d->carihar);
-}
-
-void Tfcariharekr::dSetBeforeDeleteCheck()
-{
-    // A new movement has nothing stored to check.
-    if (d->carihar.state() == Dataset::State::Insert)
-        return;
-    const AccountMovement stored = d->movements.load(d->carihar.fieldByName(Crefno).asFloat());
-    if (stored.CREFNO > 0 && !d->movements.checkErase(stored))
-        throw platform::Abort();
 }
 
 void Tfcariharekr::Yazdir1Click()

@@ -14,9 +14,9 @@ namespace vexa::accounts {
 /// source "C") edited in place, a cash movement with its cash-desk line, a
 /// plain one, or a transfer with its counter movement. The table holds the
 /// one movement the entry page shows, read afresh, and the movement is
-/// locked while it is edited. What a save and a delete check and write
-/// besides the row belongs to AccountMovements; the form asks its checks
-/// before the transaction and has it write the links inside.
+/// locked while it is edited. The movement's model, MovementModel, is the
+/// record editor's writer: it checks, writes and deletes the movement with
+/// its links, and the keys it gives come back into the record.
 class Tfcariharekr final : public framework::TForm1 {
 public:
     explicit Tfcariharekr(core::Session &session, QWidget *parent = nullptr);
@@ -33,8 +33,6 @@ public:
     platform::QueryDataset &carihar() const;
 
     void MasterShow() override;
-    void dSetBeforePostCheck() override;
-    void dSetBeforeDeleteCheck() override;
     void cariharNewRecord();
     /// TUTARTL again after TUTAR, DOVKOD or HTARIH changed.
     void TutarTLHesapla();
@@ -53,7 +51,6 @@ public:
 
 protected:
     void loadEntryRecord() override;
-    void recordSaved() override;
 
 private:
     /// The table reads the movement `crefno` alone.

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
 
+#include <QDebug>
 #include <memory>
 
 namespace vexa::accounts {
@@ -77,10 +78,12 @@ void Tfcarikart_temdeg::SorguAc()
         return;
     try {
         changeRepresentative(session(), c);
-    } catch (const platform::DbError &) {
+    } catch (const platform::DbError &e) {
+        qWarning().noquote() << "Temsilci değişikliği tamamlanamadı:" << e.details();
         tell(QStringLiteral("!!! İşlem tamamlanamadı !!!"));
         return;
-    } catch (const platform::UserError &) {
+    } catch (const platform::UserError &e) {
+        qWarning().noquote() << "Temsilci değişikliği tamamlanamadı:" << e.details();
         tell(QStringLiteral("!!! İşlem tamamlanamadı !!!"));
         return;
     }

@@ -5,9 +5,11 @@
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/fielddictionary.h"
+#include "core/dictionary/generatedsql.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
 #include "core/parameters/coreparameters.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
@@ -19,6 +21,7 @@
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
+#include "platform/data/statementupdater.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
@@ -51,20 +54,6 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-bool refuse(const QString &message)
-{
-    core::UyariGoster(message);
-    return false;
-}
-
-bool mustExist(core::Session &session, const QString &table, const QString &column, const QString &code,
-               const SqlCondition &filter = {})
-{
-    return isBlank(code)
-           || core::KodKontrol(session, table, column, filter, QString(), nullptr, core::CodeCheck::MustExist, code)
-                  != core::CodeCheckResult::Missing;
-}
-
 /// Runs `change` on every line in order, each edited and posted without the
 /// line handlers; the current line stays current.
 template<typename Change>
@@ -95,6 +84,7 @@ AccountVoucher::AccountVoucher(core::Session &session, Dataset &header, platform
     , m_lines(lines)
     , m_kart(session.DBConn)
     , m_movements(session)
+    , m_headerRow(core::UpdateSQLOlusturConn(QStringLiteral("CARIHARM"), session.DBConn).updater())
 {
     core::AlanlariOlusturConn(session, QStringLiteral("CARIHAR"), lines, session.DBConn);
     // A new line's key is the movement service's to give at the save.
@@ -324,10 +314,7 @@ void AccountVoucher::checkLine()
 {
     Dataset &l = m_lines;
     core::BosAlanKontrol(l);
-    const auto stop = [](const QString &message) {
-        core::UyariGoster(message);
-        throw platform::Abort();
-    };
+    const auto stop = [this](const QString &message) { core::refuse(m_session, message); };
     if (isBlank(l.fieldByName(Kodu).asString()))
         stop(QStringLiteral("Cari Kod boş geçilemez."));
     if (isBlank(l.fieldByName(Dovkod).asString()))
@@ -338,22 +325,21 @@ void AccountVoucher::checkLine()
     if (l.fieldByName(QStringLiteral("ICINSI")).asString() == QLatin1String("N")) {
         if (isBlank(kasakod.asString()))
             stop(QStringLiteral("Kasa kodu giriniz"));
-        if (!core::KasaKoduKontrol(m_session, kasakod.asString(), core::Notify::Show))
-            throw platform::Abort();
+        core::abortUnless(core::KasaKoduKontrol(m_session, kasakod.asString(), core::Notify::Show));
     } else if (!isBlank(kasakod.asString())) {
         kasakod.clear();
     }
 }
 
-bool AccountVoucher::checkSave()
+void AccountVoucher::checkSave()
 {
     core::Session &s = m_session;
+    const auto refuse = [&s](const QString &text) { core::refuse(s, text); };
     const Field &tarih = m_header.fieldByName(Tarih);
     if (m_header.fieldByName(Cfisno).isNull() || tarih.isNull())
-        return refuse(QStringLiteral("Eksik bilgi girdiniz"));
-    if (!core::DonemKontrol(s, tarih.asDateTime())
-        || !core::YetkiKoduKontrol(s, m_header.fieldByName(QStringLiteral("YETKIKODU")).asString(), core::Notify::Show))
-        return false;
+        refuse(QStringLiteral("Eksik bilgi girdiniz"));
+    core::abortUnless(core::DonemKontrol(s, tarih.asDateTime()));
+    core::abortUnless(core::YetkiKoduKontrol(s, m_header.fieldByName(QStringLiteral("YETKIKODU")).asString(), core::Notify::Show));
     if (m_lines.isEditing()) {
         if (m_lines.state() == Dataset::State::Insert && !m_lines.isModified())
             m_lines.cancel();
@@ -361,7 +347,7 @@ bool AccountVoucher::checkSave()
             m_lines.post();
     }
     if (m_lines.isEmpty())
-        return refuse(QStringLiteral("Hareket girilmemiş"));
+        refuse(QStringLiteral("Hareket girilmemiş"));
 
     // Every line as the save writes it: the voucher's date and key, its
     // amount in the local currency of that date.
@@ -377,31 +363,28 @@ bool AccountVoucher::checkSave()
     toplamal();
     const VoucherKind *k = kind();
     if (k && k->balanced && !virmankontrol())
-        return refuse(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
+        refuse(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
 
-    bool passed = true;
     forEachLine(m_lines, NoChange, [&](Dataset &l) {
-        if (!passed)
-            return;
         const QString maskod = l.fieldByName(QStringLiteral("MASKOD")).asString();
+        const QString muhkodu = l.fieldByName(QStringLiteral("MUHKODU")).asString();
         const bool keepsExpense = l.fieldByName(Ba).asString() == QLatin1String("B");
-        passed = mustExist(s, QStringLiteral("KART"), Kodu, l.fieldByName(Kodu).asString())
-                 && (!keepsExpense
-                     || (mustExist(s, QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), maskod)
-                         && core::MasrafKoduKontrol(s, maskod)))
-                 && mustExist(s, QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"),
-                              l.fieldByName(QStringLiteral("MUHKODU")).asString())
-                 && core::HesapKoduKontrol(s, l.fieldByName(QStringLiteral("MUHKODU")).asString(), core::Notify::Show)
-                 && mustExist(s, QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"),
-                              l.fieldByName(QStringLiteral("MASMERKOD")).asString());
-        if (passed && !keepsExpense && !isBlank(maskod)) {
+        core::requireCode(s, QStringLiteral("KART"), Kodu, l.fieldByName(Kodu).asString());
+        if (keepsExpense) {
+            core::requireCode(s, QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), maskod);
+            core::abortUnless(core::MasrafKoduKontrol(s, maskod));
+        }
+        core::requireCode(s, QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), muhkodu);
+        core::abortUnless(core::HesapKoduKontrol(s, muhkodu, core::Notify::Show));
+        core::requireCode(s, QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), l.fieldByName(QStringLiteral("MASMERKOD")).asString());
+        if (!keepsExpense && !isBlank(maskod)) {
             l.edit();
             l.fieldByName(QStringLiteral("MASKOD")).clear();
             l.post();
         }
     });
     // A posted line that would change or go: warned or refused by the ledger setting.
-    return passed && m_movements.checkReplace(source(), movements());
+    m_movements.checkReplace(source(), movements());
 }
 
 QList<AccountMovement> AccountVoucher::movements() const
@@ -429,16 +412,16 @@ QList<AccountMovement> AccountVoucher::movements() const
     return rows;
 }
 
-void AccountVoucher::checkNumber()
+void AccountVoucher::write(platform::Transaction &)
 {
     core::checkDocumentNumberFree(m_session.DBConn, QStringLiteral("CARIHARM"), QStringLiteral("EVRAKNO"),
                                   m_header.fieldByName(QStringLiteral("EVRAKNO")).asString(), {Cfisno}, {},
                                   {m_header.fieldByName(Cfisno).value()});
-}
-
-void AccountVoucher::writeLines()
-{
-    m_movements.replace(source(), movements());
+    if (m_header.state() == Dataset::State::Insert)
+        m_headerRow->insertRow(m_session.DBConn, m_header);
+    else
+        m_headerRow->modifyRow(m_session.DBConn, m_header);
+    m_writtenKeys = m_movements.replace(source(), movements());
 }
 
 QList<AccountMovement> AccountVoucher::storedLines()
@@ -455,23 +438,63 @@ QList<AccountMovement> AccountVoucher::storedLines()
     return rows;
 }
 
-bool AccountVoucher::checkErase()
+void AccountVoucher::checkErase()
 {
-    if (!core::DonemKontrol(m_session, m_header.fieldByName(Tarih).asDateTime()) || !core::RefnoKontrol(cfisno()))
-        return false;
+    core::abortUnless(core::DonemKontrol(m_session, m_header.fieldByName(Tarih).asDateTime()));
+    core::abortUnless(core::RefnoKontrol(cfisno()));
     for (const AccountMovement &line : storedLines())
-        if (!core::MuhasebeFisKontrol(m_session, line.MHFISNO))
-            return false;
-    return true;
+        core::abortUnless(core::MuhasebeFisKontrol(m_session, line.MHFISNO));
 }
 
-void AccountVoucher::eraseLines()
+void AccountVoucher::erase(platform::Transaction &)
 {
     // Each line's cash line and its event row ("Kodu: …,Tarih: …,Tutar: …"),
-    // as a hand-entered movement goes; then the movements themselves.
+    // as a hand-entered movement goes; then the movements and the header.
     for (const AccountMovement &line : storedLines())
         m_movements.eraseEntryLinks(line);
     m_movements.remove(source());
+    m_headerRow->deleteRow(m_session.DBConn, m_header);
+}
+
+void AccountVoucher::checkRecord(Dataset &)
+{
+    checkSave();
+}
+
+framework::DecidedValues AccountVoucher::writeRecord(platform::Transaction &transaction, const Dataset &)
+{
+    write(transaction);
+    return {};
+}
+
+void AccountVoucher::recordCommitted()
+{
+    const QString yetkikodu = m_header.fieldByName(QStringLiteral("YETKIKODU")).asString();
+    Field &crefno = m_lines.fieldByName(QStringLiteral("CREFNO"));
+    Field &lineYetkikodu = m_lines.fieldByName(QStringLiteral("YETKIKODU"));
+    const int kodu = m_lines.fieldByName(Kodu).index();
+    const platform::HeldControls held(m_lines);
+    // The keys come in the order of the lines with an account, as written.
+    qsizetype next = 0;
+    for (int rec = 1; rec <= m_lines.recordCount() && next < m_writtenKeys.size(); ++rec) {
+        if (isBlank(m_lines.valueAt(rec, kodu).toString()))
+            continue;
+        m_lines.setFollowingValue(rec, crefno, m_writtenKeys.at(next++));
+        m_lines.setFollowingValue(rec, lineYetkikodu, yetkikodu);
+    }
+    m_writtenKeys.clear();
+}
+
+void AccountVoucher::checkRemoval(const Dataset &record)
+{
+    if (record.state() != Dataset::State::Insert)
+        checkErase();
+}
+
+void AccountVoucher::removeRecord(platform::Transaction &transaction, const Dataset &record)
+{
+    if (record.state() != Dataset::State::Insert)
+        erase(transaction);
 }
 
 void AccountVoucher::load()

@@ -2,14 +2,17 @@
 
 #include "accounts/movements/accountmovements.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/forms/recordwriter.h"
 #include "platform/data/querydataset.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 namespace vexa::platform {
 class Dataset;
 class MemoryDataset;
+class RowUpdater;
 } // namespace vexa::platform
 
 namespace vexa::accounts {
@@ -30,16 +33,18 @@ struct VoucherKind;
 /// TALACAKTL are local, and a transfer voucher ("75") balances them.
 ///
 /// Messages are the ones of the voucher (caption "Uyarı"); the checks run
-/// before the save's transaction, the writes inside it show nothing (the
-/// document number's test inside it refuses by throwing).
-class AccountVoucher
+/// before the save's transaction and refuse by throwing (core::refuse), the
+/// writes inside it show nothing (the document number's test inside it
+/// refuses by throwing). The voucher form binds it as its record editor's
+/// writer: the header is the record the form edits in place.
+class AccountVoucher final : public framework::RecordWriter
 {
 public:
     /// Gives `lines` its fields (closed, without fields) and binds its
     /// handlers and those of the header's TARIH and EVRAKNO; the header has
     /// its CARIHARM fields already. Both datasets outlive the voucher.
     AccountVoucher(core::Session &session, platform::Dataset &header, platform::MemoryDataset &lines);
-    ~AccountVoucher();
+    ~AccountVoucher() override;
 
     /// While true the line handlers, the line checks and the new-line
     /// defaults do nothing.
@@ -83,24 +88,33 @@ public:
     void checkLine();
     /// The save's checks, in order, with their messages; they stamp the
     /// lines with the voucher's date, key and authorisation code, convert
-    /// them and set the totals. False: refused, the message was shown.
-    bool checkSave();
-    /// First inside the save's transaction: a filled document number that
-    /// another voucher has is refused, UserError "Aynı evrak no mevcut"
-    /// (tested under the numbering lock of CARIHARM, so two workstations
-    /// saving one number store it once).
-    void checkNumber();
-    /// Inside the save's transaction, once the header is written: the
-    /// lines with an account become the voucher's movements. Throws.
-    void writeLines();
+    /// them and set the totals. A refusal throws (core::refuse).
+    void checkSave();
+    /// Inside the save's transaction: first the document number, a filled
+    /// one that another voucher has refused with UserError "Aynı evrak no
+    /// mevcut" (tested under the numbering lock of CARIHARM, so two
+    /// workstations saving one number store it once); then the header row,
+    /// through the table's generated statements, and the lines with an
+    /// account as the voucher's movements, whose keys the lines take once
+    /// the save has committed. Throws.
+    void write(platform::Transaction &transaction);
     /// The delete's checks of a stored voucher: the period, the key, the
-    /// posting of every line. False: refused, the message was shown.
-    bool checkErase();
+    /// posting of every line. A refusal throws.
+    void checkErase();
     /// Inside the delete's transaction: every line with its cash line and
-    /// one event-log row. Throws.
-    void eraseLines();
+    /// one event-log row, the movements, then the header row. Throws.
+    void erase(platform::Transaction &transaction);
     /// Reads the voucher's lines, in key order (`Data2Tempcarihar`).
     void load();
+
+    void checkRecord(platform::Dataset &record) override;
+    framework::DecidedValues writeRecord(platform::Transaction &transaction, const platform::Dataset &record) override;
+    /// The lines take the keys the write gave them and the voucher's
+    /// authorisation code, as stored.
+    void recordCommitted() override;
+    /// A new voucher has nothing stored to check or delete.
+    void checkRemoval(const platform::Dataset &record) override;
+    void removeRecord(platform::Transaction &transaction, const platform::Dataset &record) override;
 
 private:
     MovementSource source() const;
@@ -117,6 +131,10 @@ private:
     platform::QueryDataset m_kart;
     framework::LookupFields m_names;
     AccountMovements m_movements;
+    /// The generated statements of CARIHARM, which write the header.
+    std::unique_ptr<platform::RowUpdater> m_headerRow;
+    /// The keys of the written lines, in their order, until the commit.
+    QList<double> m_writtenKeys;
     bool m_writingEvrakno = false;
 };
 

@@ -8,6 +8,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
@@ -124,13 +125,8 @@ Tfcaritopluhareket::Tfcaritopluhareket(core::Session &session, QWidget *parent)
     bindCodeColumns();
     setDetail(d->carihar, QStringLiteral("carihar"));
 
-    framework::RecordEditor &e = editor();
-    e.beforeWrite = [this] { d->voucher->checkNumber(); };
-    e.afterWrite = [this] { d->voucher->writeLines(); };
-    e.beforeRemove = [this] {
-        if (d->cariharm.state() != Dataset::State::Insert)
-            d->voucher->eraseLines();
-    };
+    // The voucher checks, writes and deletes its header and its lines.
+    editor().setWriter(d->voucher.get());
 
     const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
                              void (Tfcaritopluhareket::*handler)()) {
@@ -259,14 +255,6 @@ void Tfcaritopluhareket::readVoucherLines()
     TfBaseFormDBMD::recordSaved();
 }
 
-void Tfcaritopluhareket::recordSaved()
-{
-    Tfmastdet2i::recordSaved();
-    // The movement service gave the new lines their keys.
-    readVoucher(d->cariharm.fieldByName(BatchVoucherNo).asFloat());
-    readVoucherLines();
-}
-
 void Tfcaritopluhareket::cancelEdit()
 {
     Tfmastdet2i::cancelEdit();
@@ -287,12 +275,6 @@ void Tfcaritopluhareket::dSetBeforeEdit()
     d->voucher->lLastDSetStateIsInsert = false;
 }
 
-void Tfcaritopluhareket::dSetBeforePostCheck()
-{
-    if (!d->voucher->checkSave())
-        throw platform::Abort();
-}
-
 bool Tfcaritopluhareket::beingChanged() const
 {
     return d->cariharm.state() == Dataset::State::Insert || hasChanges();
@@ -300,12 +282,8 @@ bool Tfcaritopluhareket::beingChanged() const
 
 void Tfcaritopluhareket::dSetBeforeDeleteCheck()
 {
-    if (beingChanged()) {
-        core::UyariGoster(QStringLiteral("Düzeltme modundan çıkınız"));
-        throw platform::Abort();
-    }
-    if (!d->voucher->checkErase())
-        throw platform::Abort();
+    if (beingChanged())
+        core::refuse(session(), QStringLiteral("Düzeltme modundan çıkınız"));
 }
 
 void Tfcaritopluhareket::cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *, int)

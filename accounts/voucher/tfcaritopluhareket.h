@@ -19,8 +19,10 @@ class AccountVoucher;
 /// "Cari Hareket Fişi": an account voucher, its header (CARIHARM, edited in
 /// place under its record lock) above its lines, each a movement of the
 /// voucher's account. A new voucher starts with the kind chooser. What the
-/// voucher decides is AccountVoucher's; the form binds it, adds the lookups
-/// and code checks of the lines' code columns and the popup items.
+/// voucher decides is AccountVoucher's, its model, which the form binds as
+/// its record editor's writer (the save's and delete's checks and writes);
+/// the form adds the lookups and code checks of the lines' code columns and
+/// the popup items.
 class Tfcaritopluhareket final : public framework::Tfmastdet2i
 {
 public:
@@ -40,7 +42,8 @@ public:
     /// its defaults and first line.
     void cariharmNewRecord();
     void dSetBeforeEdit() override;
-    void dSetBeforePostCheck() override;
+    /// A new or changed voucher is not deleted ("Düzeltme modundan
+    /// çıkınız"); the voucher's own checks follow.
     void dSetBeforeDeleteCheck() override;
     /// The lookup list of a code column, written into the line.
     void cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *sender, int buttonIndex) override;
@@ -58,7 +61,6 @@ public:
 
 protected:
     void loadEntryRecord() override;
-    void recordSaved() override;
     void cancelEdit() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/checks/accountbalance.h"
 #include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
@@ -38,47 +39,44 @@ double CariBakiye(Session &session, const QString &accountCode)
     return localBalance(session, accountCode);
 }
 
-bool RiskKontrol(Session &session, RiskDocument document, const QString &accountCode, double amount,
-                 double previousAmount)
+RiskOutcome RiskKontrol(Session &session, RiskDocument document, const QString &accountCode, double amount,
+                        double previousAmount)
 {
     if (accountCode.trimmed().isEmpty())
-        return true;
+        return RiskOutcome::Within;
     Query q(session.DBConn, QStringLiteral("SELECT ") + switchColumn(document)
                                 + QStringLiteral(" AS RISKISLEM, RISKLIMITI FROM KART WHERE KODU = :KODU"));
     q.bind(QStringLiteral("KODU"), accountCode).exec();
     if (!q.next())
-        return true;
+        return RiskOutcome::Within;
     const QString mode = q.text(QStringLiteral("RISKISLEM"));
     if (mode != QLatin1String("1") && mode != QLatin1String("2"))
-        return true;
+        return RiskOutcome::Within;
     const double limit = q.number(QStringLiteral("RISKLIMITI"));
     const double headroom = CariBakiye(session, accountCode) - amount + previousAmount + limit;
     if (roundedSign(session.slot<Formats>().CarDec, headroom) >= 0)
-        return true;
-    if (mode == QLatin1String("1")) {
+        return RiskOutcome::Within;
+    if (mode == QLatin1String("2"))
+        refuse(session, QStringLiteral("Bakiye risk limitini aştı. Kayıt yapamazsınız."));
+    if (session.DBConn.transactionDepth() == 0)
         UyariGoster(QStringLiteral("Bakiye risk limitini aştı"));
-        return true;
-    }
-    UyariGoster(QStringLiteral("Bakiye risk limitini aştı. Kayıt yapamazsınız."));
-    return false;
+    return RiskOutcome::Warned;
 }
 
-bool SevkEngelKontrol(Session &session, const QString &accountCode)
+void SevkEngelKontrol(Session &session, const QString &accountCode)
 {
     const QVariant blocked = session.DBConn.scalar(QStringLiteral("SELECT SEVKENGEL FROM KART WHERE KODU = :KODU"),
                                                    {{QStringLiteral("KODU"), accountCode}});
     if (blocked.toString() != QLatin1String("E"))
-        return false;
+        return;
     const QVariant mayOverride =
         session.DBConn.scalar(QStringLiteral("SELECT SEVKENGELONAY FROM PERS WHERE PKODU = :PKODU"),
                               {{QStringLiteral("PKODU"), PersKoduAl(session)}});
-    if (mayOverride.toString() != QLatin1String("E")) {
-        UyariGoster(QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."));
-        return true;
-    }
-    return MesajGoster(QStringLiteral("Müşterinin sevk engeli vardır.\r\nDevam etmek istediğinize emin misiniz?"),
-                       QStringLiteral("Uyarı"), MesajTipi::EvetHayir)
-        != mesajSonucu::Evet;
+    if (mayOverride.toString() != QLatin1String("E") || session.DBConn.transactionDepth() > 0)
+        refuse(session, QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."));
+    abortUnless(MesajGoster(QStringLiteral("Müşterinin sevk engeli vardır.\r\nDevam etmek istediğinize emin misiniz?"),
+                            QStringLiteral("Uyarı"), MesajTipi::EvetHayir)
+                == mesajSonucu::Evet);
 }
 
 } // namespace vexa::core

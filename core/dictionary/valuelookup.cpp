@@ -6,6 +6,7 @@
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "platform/abort.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -118,6 +119,14 @@ CodeCheckResult KodKontrol(Session &session, const QString &table, const QString
     if (const std::optional<QStringList> defaults = forms.defaults({session, table, filter, extra, code}))
         TanimFormuAc(session, table, filter, *defaults, QString(), sender);
     return CodeCheckResult::Missing;
+}
+
+void requireCode(Session &session, const QString &table, const QString &keyColumn, const QString &code,
+                 const SqlCondition &filter, const QString &extra, QObject *sender)
+{
+    if (!code.trimmed().isEmpty()
+        && KodKontrol(session, table, keyColumn, filter, extra, sender, CodeCheck::MustExist, code) == CodeCheckResult::Missing)
+        throw platform::Abort();
 }
 
 DefinitionForms::Defaults codeWithFilterValue(const QString &column, const QString &missing)

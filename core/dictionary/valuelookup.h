@@ -54,6 +54,12 @@ CodeCheckResult KodKontrol(Session &session, const QString &table, const QString
                            const platform::SqlCondition &filter, const QString &extra, QObject *sender, CodeCheck mode,
                            const QString &code);
 
+/// KodKontrol's MustExist for a check that refuses by throwing: a missing
+/// code (told, its card offered) ends in the silent platform::Abort; a
+/// blank one passes.
+void requireCode(Session &session, const QString &table, const QString &keyColumn, const QString &code,
+                 const platform::SqlCondition &filter = {}, const QString &extra = QString(), QObject *sender = nullptr);
+
 /// The defaults of a card whose code lives under another code (a district
 /// under its city, a lot under its stock): when the field's filter names
 /// `column`, the code and the filter's value, and an empty value shows

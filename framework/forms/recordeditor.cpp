@@ -20,6 +20,8 @@
 #include <QVariantList>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace vexa::framework {
 
 using platform::Dataset;
@@ -159,33 +161,50 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
     }
     if (check)
         check();
+    if (m_writer)
+        m_writer->checkRecord(m_record);
 
     const Snapshot before = snapshot();
     const bool inserting = m_record.state() == State::Insert;
     const DeferredUnlock deferred(*this);
     std::optional<QString> failure;
     std::optional<platform::UserError> refusal;
+    // A refusal is told alone; a UserError that wraps a database failure is
+    // a failure.
+    const auto refusing = [&refusal](const auto &step) {
+        try {
+            return step();
+        } catch (const platform::UserError &e) {
+            if (!e.cause())
+                refusal = e;
+            throw;
+        }
+    };
     try {
         platform::Transaction transaction(*m_connection);
-        if (beforeWrite) {
-            try {
-                beforeWrite();
-            } catch (const platform::UserError &e) {
-                refusal = e;
-                throw;
-            }
-        }
+        if (beforeWrite)
+            refusing(beforeWrite);
         if (!inserting)
-            core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("U"), 0);
-        m_record.post();
+            core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, u"U"_s, 0);
+        if (m_writer) {
+            takeDecided(refusing([&] { return m_writer->writeRecord(transaction, m_record); }));
+            m_record.post(Dataset::RowWrite::AlreadyStored);
+            m_modified.clear();
+            m_newRecord = false;
+        } else {
+            m_record.post();
+        }
         if (afterWrite)
             afterWrite();
         if (inserting)
-            core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, QStringLiteral("I"), 0);
+            core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, u"I"_s, 0);
         transaction.commit();
     } catch (const platform::DbError &e) {
+        qWarning().noquote() << "Kayıt işlemi tamamlanamadı:" << e.details();
         failure = e.text();
     } catch (const platform::UserError &e) {
+        if (e.cause())
+            qWarning().noquote() << "Kayıt işlemi tamamlanamadı:" << e.details();
         failure = e.text();
     } catch (const platform::Abort &) {
         failure = Aborted;
@@ -205,6 +224,8 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
     // Saved: a failure from here on is no failed save.
     try {
         releaseDeferredLock();
+        if (m_writer)
+            m_writer->recordCommitted();
         if (afterCommit)
             afterCommit();
     } catch (const platform::DbError &e) {
@@ -219,19 +240,31 @@ bool RecordEditor::remove()
     if (!m_record.isActive() || m_record.isEmpty())
         return false;
     // Taken now, so that a refusal is told before the transaction opens.
+    const bool locked = m_lockHeld;
     if (!m_record.isEditing() && !lock())
         return false;
+    if (m_writer) {
+        try {
+            m_writer->checkRemoval(m_record);
+        } catch (...) {
+            if (!locked)
+                unlock();
+            throw;
+        }
+    }
     const DeferredUnlock deferred(*this);
     QString failure;
     try {
         platform::Transaction transaction(*m_connection);
         const SqlCondition where = keyCondition();
-        core::KayitLoglaConn(m_session, *m_connection, m_table, where, {}, QStringLiteral("D"), 0);
-        if (m_mode == EditMode::Buffer)
+        core::KayitLoglaConn(m_session, *m_connection, m_table, where, {}, u"D"_s, 0);
+        if (m_writer)
+            m_writer->removeRecord(transaction, m_record);
+        else if (m_mode == EditMode::Buffer)
             m_connection->exec(QLatin1String("DELETE FROM ") + m_table + where.where(), where.params());
         if (beforeRemove)
             beforeRemove();
-        m_record.deleteRecord();
+        m_record.deleteRecord(m_writer ? Dataset::RowWrite::AlreadyStored : Dataset::RowWrite::ToSource);
         transaction.commit();
         releaseDeferredLock();
         return true;
@@ -312,7 +345,7 @@ void RecordEditor::beforeEdit()
 
 void RecordEditor::afterPost()
 {
-    if (m_mode == EditMode::Buffer && !tempWorking)
+    if (m_mode == EditMode::Buffer && !tempWorking && !m_writer)
         Temp2Data();
     unlock();
 }
@@ -407,6 +440,12 @@ void RecordEditor::Temp2Data()
     m_modified.clear();
 }
 
+void RecordEditor::takeDecided(const DecidedValues &values)
+{
+    for (const DecidedValue &decided : values)
+        m_record.setFollowingValue(m_record.recNo(), m_record.fieldByName(decided.field), decided.value);
+}
+
 RecordEditor::Snapshot RecordEditor::snapshot() const
 {
     Snapshot s;
@@ -429,8 +468,9 @@ void RecordEditor::restore(const Snapshot &before)
     {
         const HeldBackHandlers held(m_record);
         if (before.state == State::Insert) {
-            if (m_mode == EditMode::Buffer)
-                m_record.deleteRecord();
+            // Nothing of the new record is stored: the rollback took it.
+            if (m_mode == EditMode::Buffer || m_writer)
+                m_record.deleteRecord(Dataset::RowWrite::AlreadyStored);
             else if (auto *table = dynamic_cast<platform::QueryDataset *>(&m_record))
                 table->refresh();
             m_record.append();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dictionary/tabledictionary.h"
+#include "framework/forms/recordwriter.h"
 #include "platform/data/dataset.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/sqlcondition.h"
@@ -52,6 +53,10 @@ enum class MissingRow {
 /// a message while it is open (an SQLite write transaction holds the whole
 /// file). A save inside a caller's transaction is a savepoint of it: it
 /// never commits or rolls back the caller's work.
+///
+/// A form whose document has a model gives it as the writer: the model then
+/// stores and deletes the record in place of the buffer's or the table
+/// dataset's statements, and the editor keeps the rest of the cycle.
 class RecordEditor
 {
 public:
@@ -77,6 +82,10 @@ public:
     platform::Database &connection() const { return *m_connection; }
     platform::Dataset &record() const { return m_record; }
     EditMode mode() const { return m_mode; }
+    /// The model that stores and deletes the record (not owned; it outlives
+    /// the editor), or nullptr for the record's own statements.
+    void setWriter(RecordWriter *writer) { m_writer = writer; }
+    RecordWriter *writer() const { return m_writer; }
 
     /// The required-field and duplicate-key tests of a save run only for a
     /// form whose screen comes from a design (`objkod` set).
@@ -92,38 +101,44 @@ public:
     /// How much the save's and the delete's messages say.
     MessageDetail messageDetail = MessageDetail::Short;
     /// Runs first inside the save's transaction, before its history row and
-    /// the write: the tests that must see what other workstations have
-    /// committed, under the lock that keeps them out until this save ends
-    /// (a document number that must be free, the firm's periods). A refusal
-    /// throws UserError, whose text is shown alone once the transaction has
-    /// rolled back.
+    /// the write, in a form without a writer: the tests that must see what
+    /// other workstations have committed, under the lock that keeps them out
+    /// until this save ends (a document number that must be free, the
+    /// firm's periods). A refusal throws UserError, whose text is shown
+    /// alone once the transaction has rolled back. A model makes these tests
+    /// first in its own write.
     std::function<void()> beforeWrite;
     /// Runs inside the save's transaction once the record is written, before
-    /// a new record's "I" history row (a document's lines).
+    /// a new record's "I" history row: the lines the document base declares.
     std::function<void()> afterWrite;
     /// Runs inside the delete's transaction after the "D" history row (and,
-    /// in buffer mode, the row's DELETE), before the record is deleted (a
-    /// document's lines).
+    /// in buffer mode, the row's DELETE), before the record is deleted: the
+    /// lines the document base declares.
     std::function<void()> beforeRemove;
 
     /// Saves the record being edited: the value being typed goes into its
     /// field; with `checksKeys` the first blank required field warns "Eksik
     /// bilgi girdiniz" and takes the focus (`focusField`), and a new record
     /// whose key exists warns "Kod Mevcut"; then
-    /// `check` (the form's hooks, which refuse by their message and Abort).
-    /// A row that was gone when the buffer was read is refused ("Kayıt
-    /// bulunamadı; başka bir kullanıcı silmiş olabilir."). In one
-    /// transaction: `beforeWrite`, the "U" history row of an existing
-    /// record, the post (whose handlers write the buffer back, afterPost),
-    /// `afterWrite`, the "I" history row of a new one. A refusal of
-    /// `beforeWrite` rolls back and warns its text; a failure rolls back,
-    /// warns "Kayıt işlemi tamamlanamadı", two line breaks and the error's
-    /// text. Either leaves the record editing with its values and its lock.
+    /// `check` (the form's hooks, which refuse by their message and Abort),
+    /// then the writer's checks. A row that was gone when the buffer was
+    /// read is refused ("Kayıt bulunamadı; başka bir kullanıcı silmiş
+    /// olabilir."). In one transaction: `beforeWrite`, the "U" history row
+    /// of an existing record, the post (whose handlers write the buffer
+    /// back, afterPost) or, with a writer, its write, the values it decided
+    /// set in the record and a post that writes nothing; `afterWrite`, the
+    /// "I" history row of a new one. A UserError of `beforeWrite` or of the
+    /// writer is a refusal: it rolls back and warns its text alone. A
+    /// failure (a DbError, a UserError carrying one, anything else) rolls
+    /// back, warns "Kayıt işlemi tamamlanamadı", two line breaks and the
+    /// error's text. Either leaves the record editing with its values and
+    /// its lock.
     ///
     /// Once the transaction has committed the record is saved, whatever
     /// follows: the lock is released (inside a caller's transaction, at the
-    /// next release outside it) and `afterCommit` runs (the list's refresh,
-    /// the hooks that read what was saved). A database failure there warns
+    /// next release outside it), the writer takes what it decided into its
+    /// other rows, and `afterCommit` runs (the list's refresh, the hooks
+    /// that read what was saved). A database failure there warns
     /// "Kayıt yapıldı, ancak liste yenilenemedi", two line breaks and the
     /// error's text, and the record stays as saved; it is never told as a
     /// failed save. A refusal, a failure, or a failure after the commit
@@ -131,11 +146,13 @@ public:
     /// closing) does not run.
     void save(const std::function<void()> &check, const std::function<void()> &afterCommit = {});
 
-    /// Deletes the current record in one transaction, its "D" history row
-    /// first: in buffer mode the row of the table, then `beforeRemove` and
-    /// the buffer's record; in place `beforeRemove`, then the table dataset
-    /// deletes it. A failure rolls back and warns "İptal işlemi
-    /// tamamlanamadı"; returns whether it was deleted.
+    /// Deletes the current record: the lock, the writer's checks (a refusal
+    /// throws, the lock taken here released), then one transaction with its
+    /// "D" history row first: with a writer, its delete and then the
+    /// record, which writes nothing; in buffer mode the row of the table,
+    /// then `beforeRemove` and the buffer's record; in place `beforeRemove`,
+    /// then the table dataset deletes it. A failure rolls back and warns
+    /// "İptal işlemi tamamlanamadı"; returns whether it was deleted.
     bool remove();
 
     /// Takes the record's lock (YKILIT); a lock someone holds is refused
@@ -146,7 +163,7 @@ public:
 
     /// What the form's dataset handlers do in the base: beforeEdit takes
     /// the lock (refused: Abort); afterPost writes the buffer back (buffer
-    /// mode, unless `tempWorking`) and releases the lock; afterCancel and
+    /// mode without a writer, unless `tempWorking`) and releases the lock; afterCancel and
     /// afterDelete release it; beforeDelete takes it unless it is held.
     /// The editor binds them to the record until the form binds its own.
     void beforeEdit();
@@ -201,11 +218,15 @@ private:
     platform::SqlCondition keyCondition(const platform::Dataset &row) const;
     platform::SqlCondition keyCondition() const;
     void onChange(const platform::DatasetChange &change);
+    /// Sets what the writer decided in the record being edited, as values
+    /// that follow the write: the record's change list is not theirs.
+    void takeDecided(const DecidedValues &values);
 
     core::Session &m_session;
     platform::Dataset &m_record;
     EditMode m_mode;
     platform::Database *m_connection = nullptr;
+    RecordWriter *m_writer = nullptr;
     QString m_table;
     core::TableDictionary m_dictionary;
     QStringList m_keys;

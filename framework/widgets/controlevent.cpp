@@ -45,6 +45,8 @@ bool runControlEvent(const std::function<void()> &work)
         return true;
     } catch (const platform::Abort &) {
     } catch (const platform::UserError &error) {
+        if (error.cause())
+            qWarning().noquote() << "Veritabanı hatası:" << error.details();
         if (error.caption().isEmpty())
             core::UyariGoster(error.text());
         else

@@ -246,17 +246,19 @@ void Dataset::startInsert(bool atEnd)
     m_modified = false;
 }
 
-void Dataset::post()
+void Dataset::post(RowWrite write)
 {
     checkEditing();
     checkCanModify();
     updateRecord();
     const WriteKind kind = m_state == State::Insert ? WriteKind::Insert : WriteKind::Modify;
-    runWrite([this, kind] {
+    const auto work = [this, kind, write] {
         if (const auto handler = m_events.beforePost)
             handler(*this);
-        writeRow(kind);
-    });
+        if (write == RowWrite::ToSource)
+            writeRow(kind);
+    };
+    write == RowWrite::ToSource ? runWrite(work) : work();
     if (!isEditing())
         return; // BeforePost ended the edit itself
     m_rows.setRow(m_cursor, m_buffer);
@@ -287,7 +289,7 @@ void Dataset::cancel()
         handler(*this);
 }
 
-void Dataset::deleteRecord()
+void Dataset::deleteRecord(RowWrite write)
 {
     checkActive();
     if (m_state == State::Insert) {
@@ -297,11 +299,13 @@ void Dataset::deleteRecord()
     if (m_rows.empty())
         throw LogicError(QStringLiteral("Boş veri kümesinde kayıt silinemez"));
     checkCanModify();
-    runWrite([this] {
+    const auto work = [this, write] {
         if (const auto handler = m_events.beforeDelete)
             handler(*this);
-        writeRow(WriteKind::Delete);
-    });
+        if (write == RowWrite::ToSource)
+            writeRow(WriteKind::Delete);
+    };
+    write == RowWrite::ToSource ? runWrite(work) : work();
     const bool wasEditing = isEditing();
     m_state = State::Browse;
     m_buffer.clear();

@@ -37,6 +37,10 @@ class Dataset
 {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    /// Whether post() and deleteRecord() write the change where the rows
+    /// come from, or take it as stored already by whoever wrote the row in
+    /// statements of its own (a document's model).
+    enum class RowWrite { ToSource, AlreadyStored };
 
     using Listener = std::function<void(const DatasetChange &)>;
 
@@ -110,13 +114,15 @@ public:
     void append();
     /// Writes the record being edited (only while editing). BeforePost may
     /// refuse it (Abort), and so may the write; either leaves the dataset
-    /// editing, with the edits.
-    void post();
+    /// editing, with the edits. AlreadyStored runs BeforePost and AfterPost
+    /// and writes nothing.
+    void post(RowWrite write = RowWrite::ToSource);
     /// Drops the edits (a new record disappears).
     void cancel();
     /// Deletes the current record (the dataset must have one); in insert
-    /// state it cancels the new one.
-    void deleteRecord();
+    /// state it cancels the new one. AlreadyStored runs BeforeDelete and
+    /// AfterDelete and writes nothing.
+    void deleteRecord(RowWrite write = RowWrite::ToSource);
     /// Asks the controls bound to the dataset to store what they are
     /// editing; post() does this first.
     void updateRecord();

@@ -58,8 +58,9 @@ void PostgresDialect::refreshCollation(Database &db)
         db.exec(QLatin1String("REINDEX DATABASE ") + name);
         db.exec(QLatin1String("ALTER DATABASE ") + name + QLatin1String(" REFRESH COLLATION VERSION"));
     } catch (const DbError &e) {
-        throw DbError(DbError::Kind::Statement,
-                      QStringLiteral("Veritabanının Türkçe sıralama kuralları değişmiş; dizinler yenilenemedi: %1").arg(e.text()));
+        throw DbError(e.kind(),
+                      QStringLiteral("Veritabanının Türkçe sıralama kuralları değişmiş; dizinler yenilenemedi: %1").arg(e.text()),
+                      e.statement(), e.params());
     }
 }
 

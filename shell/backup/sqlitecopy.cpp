@@ -85,7 +85,7 @@ void checkSqliteCopy(const QString &file)
             lines << check.value(0).toString();
         answer = lines.join(QLatin1String("; "));
     } catch (const platform::DbError &e) {
-        throw platform::UserError(QStringLiteral("SQLite yedeği okunamadı: ") + e.text());
+        throw platform::UserError(QStringLiteral("SQLite yedeği okunamadı"), {}, e);
     }
     if (answer != QLatin1String("ok"))
         throw platform::UserError(QStringLiteral("SQLite yedeği bozuk: ") + answer);

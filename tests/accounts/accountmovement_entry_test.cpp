@@ -2,6 +2,7 @@
 #include "core/messages/messageservice.h"
 #include "platform/db/database.h"
 #include "tests/accounts/accountmovementtest.h"
+#include "tests/support/logcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,33 @@ TEST_P(MovementEntry, ACashLineThatCannotBeWrittenFailsTheWholeSave)
     EXPECT_FALSE(AccountMovements(session()).save(fresh));
     EXPECT_EQ(fresh.CREFNO, 0) << "a new movement that was not saved has no key";
     EXPECT_EQ(movements(), before);
+}
+
+TEST_P(MovementEntry, ACounterRowTheDatabaseRefusesIsToldWithTheDriversText)
+{
+    // One document number per account, whatever its kind: the counter row
+    // of C2 would repeat that of an invoice, which the number check (among
+    // movements of the same kind) lets through.
+    db().exec(QStringLiteral("CREATE UNIQUE INDEX UX_CARIHAR_CEVRAK ON CARIHAR (KODU, CEVRAK)"));
+    db().exec(QStringLiteral("INSERT INTO CARIHAR (CREFNO, KODU, CEVRAK, KA) VALUES (900, 'C2', 'V-9', 'F')"));
+    const QStringList before = movements();
+
+    AccountMovement m = entry(QStringLiteral("D"));
+    m.CEVRAK = QStringLiteral("V-9");
+    messages.clear();
+    {
+        const vexa::testing::LogCapture log;
+        EXPECT_FALSE(AccountMovements(session()).save(m));
+        EXPECT_FALSE(log.matching(QtWarningMsg, QStringLiteral("INSERT INTO CARIHAR")).isEmpty())
+            << "the statement goes to the log";
+    }
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
+    const QString shown = messages.shown().at(0).text;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Karşı hareket kaydında hata oluştu\r\n\r\n"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("cevrak"), Qt::CaseInsensitive)) << "the driver's text follows: " << qPrintable(shown);
+    EXPECT_EQ(movements(), before) << "nothing of the transfer stays";
+    EXPECT_EQ(m.CREFNO, 0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(MovementEntry);

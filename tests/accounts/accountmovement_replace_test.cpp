@@ -149,13 +149,22 @@ TEST_P(MovementReplace, APostedRowIsRefusedOrWarnedAboutByTheLedgerSetting)
         post(keys[0], 9);
         setParameter(QStringLiteral("MUH_ENT_KONT"), QString::fromUtf8(c.mode));
 
+        // Whether the question lets the poster go on: a refusal throws Abort.
+        const auto passes = [&](const QList<AccountMovement> &rows) {
+            try {
+                service.checkReplace(invoice(), rows);
+                return true;
+            } catch (const vexa::platform::Abort &) {
+                return false;
+            }
+        };
         // Kept unchanged, a posted row neither asks nor stops.
         const QList<AccountMovement> same{service.load(keys[0]), service.load(keys[1]), service.load(keys[2])};
-        EXPECT_TRUE(service.checkReplace(invoice(), same));
+        EXPECT_TRUE(passes(same));
         EXPECT_EQ(messages.takeTexts(), QStringList());
 
         const QList<AccountMovement> dropped{service.load(keys[1]), service.load(keys[2])};
-        EXPECT_EQ(service.checkReplace(invoice(), dropped), c.asked);
+        EXPECT_EQ(passes(dropped), c.asked);
         EXPECT_EQ(messages.takeTexts(), c.shown);
         bool replaced = true;
         try {

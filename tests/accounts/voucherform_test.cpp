@@ -348,9 +348,9 @@ TEST_P(VoucherForm, AVoucherWhoseConnectionDropsRightAfterItsCommitIsToldSavedAn
              kill();
          },
          [&] { allowConnections(true); }, true},
-        {"the lines' read failing", false,
-         [&] { other->DBConn.exec(QStringLiteral("ALTER TABLE CARIHAR RENAME TO CARIHAR_GITTI")); },
-         [&] { other->DBConn.exec(QStringLiteral("ALTER TABLE CARIHAR_GITTI RENAME TO CARIHAR")); }, true},
+        {"the list's read failing", false,
+         [&] { other->DBConn.exec(QStringLiteral("ALTER TABLE CARIHARM RENAME TO CARIHARM_GITTI")); },
+         [&] { other->DBConn.exec(QStringLiteral("ALTER TABLE CARIHARM_GITTI RENAME TO CARIHARM")); }, true},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -362,9 +362,9 @@ TEST_P(VoucherForm, AVoucherWhoseConnectionDropsRightAfterItsCommitIsToldSavedAn
         form->cariharm().fieldByName(QStringLiteral("EVRAKNO")).setText(number);
         line(*form, QStringLiteral("C1"), QStringLiteral("TL"), QStringLiteral("10"));
 
-        // The first refresh after the commit: the voucher is there for others to see.
+        // The list's refresh after the commit: the voucher is there for others to see.
         bool dropped = false;
-        const auto watch = form->cariharm().subscribe([&](const platform::DatasetChange &change) {
+        const auto watch = form->qry().subscribe([&](const platform::DatasetChange &change) {
             if (dropped || change.kind != platform::DatasetChange::Kind::Reset
                 || other->DBConn
                            .scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHARM WHERE EVRAKNO = :E"),

@@ -1,9 +1,13 @@
 #include "core/checks/accountchecks.h"
 
 #include "core/settings/formats.h"
+#include "platform/abort.h"
+#include "platform/db/transaction.h"
+#include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace vexa::core;
 
@@ -50,6 +54,22 @@ protected:
         db().exec(QStringLiteral("UPDATE KART SET %1 = :V WHERE KODU = :K").arg(column),
                   {{QStringLiteral("V"), value}, {QStringLiteral("K"), code}});
     }
+
+    /// Whether the check lets the document go on: a refusal throws Abort.
+    static bool passes(const std::function<void()> &check)
+    {
+        try {
+            check();
+            return true;
+        } catch (const vexa::platform::Abort &) {
+            return false;
+        }
+    }
+
+    bool riskPasses(RiskDocument document, const QString &code, double amount, double previousAmount)
+    {
+        return passes([&] { RiskKontrol(session(), document, code, amount, previousAmount); });
+    }
 };
 
 TEST_P(AccountChecks, TheBalanceIsCreditsLessDebitsOfTheAccount)
@@ -79,9 +99,35 @@ TEST_P(AccountChecks, AnOrderOverTheLimitWarnsOrStopsByTheAccountsSwitch)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.orderSwitch) + " " + std::to_string(c.amount));
         setCard(QStringLiteral("C1"), QStringLiteral("RISKSIPISLEM"), QLatin1String(c.orderSwitch));
-        EXPECT_EQ(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C1"), c.amount, 0), c.result);
+        RiskOutcome outcome = RiskOutcome::Within;
+        EXPECT_EQ(passes([&] { outcome = RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C1"), c.amount, 0); }),
+                  c.result);
+        EXPECT_EQ(outcome == RiskOutcome::Warned, c.shown == QStringList{OverLimit}) << "the warning passes, and says so";
         EXPECT_EQ(messages.takeTexts(), c.shown);
     }
+}
+
+TEST_P(AccountChecks, InsideATransactionARefusalIsThrownAndNothingSpeaks)
+{
+    setCard(QStringLiteral("C1"), QStringLiteral("RISKSIPISLEM"), QStringLiteral("2"));
+    setCard(QStringLiteral("C1"), QStringLiteral("SEVKENGEL"), QStringLiteral("E"));
+    db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO, SEVKENGELONAY) VALUES ('P7', '7', 'E')"));
+    vexa::platform::Transaction tx(session().DBConn);
+    const auto refusal = [](const std::function<void()> &check) {
+        try {
+            check();
+        } catch (const vexa::platform::UserError &e) {
+            return e.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal([&] { RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C1"), 300, 0); }), OverLimitStop);
+    EXPECT_EQ(refusal([&] { SevkEngelKontrol(session(), QStringLiteral("C1")); }),
+              QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."))
+        << "an entitled user is not asked inside a transaction";
+    session().DBConn.exec(QStringLiteral("UPDATE KART SET RISKSIPISLEM = '1' WHERE KODU = 'C1'"));
+    EXPECT_EQ(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C1"), 300, 0), RiskOutcome::Warned);
+    EXPECT_EQ(messages.takeTexts(), QStringList()) << "the caller tells the warning after the transaction";
 }
 
 TEST_P(AccountChecks, AnAccountExactlyAtItsLimitPassesWhateverResidueItsSumsLeave)
@@ -92,9 +138,9 @@ TEST_P(AccountChecks, AnAccountExactlyAtItsLimitPassesWhateverResidueItsSumsLeav
     // 18,35 + 13,80 sums to a little more than 32,15 in doubles.
     movement(QStringLiteral("C4"), "B", 18.35);
     movement(QStringLiteral("C4"), "B", 13.8);
-    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C4"), 17.85, 0));
+    EXPECT_TRUE(riskPasses(RiskDocument::Order, QStringLiteral("C4"), 17.85, 0));
     EXPECT_EQ(messages.takeTexts(), QStringList());
-    EXPECT_FALSE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C4"), 17.86, 0)) << "a kuruş over";
+    EXPECT_FALSE(riskPasses(RiskDocument::Order, QStringLiteral("C4"), 17.86, 0)) << "a kuruş over";
     EXPECT_EQ(messages.takeTexts(), QStringList{OverLimitStop});
 }
 
@@ -114,7 +160,7 @@ TEST_P(AccountChecks, EachDocumentReadsItsOwnSwitch)
         for (const auto &d : documents)
             setCard(QStringLiteral("C1"), QLatin1String(d.column), d.column == stopped.column ? QStringLiteral("2") : QString());
         for (const auto &d : documents)
-            EXPECT_EQ(RiskKontrol(session(), d.document, QStringLiteral("C1"), 300, 0), d.column != stopped.column) << d.column;
+            EXPECT_EQ(riskPasses(d.document, QStringLiteral("C1"), 300, 0), d.column != stopped.column) << d.column;
         EXPECT_EQ(messages.takeTexts(), QStringList{OverLimitStop});
     }
 }
@@ -126,22 +172,22 @@ TEST_P(AccountChecks, ASavedDocumentIsCountedOnceAndACreditCoversADocument)
     setCard(QStringLiteral("C2"), QStringLiteral("RISKDIGISLEM"), QStringLiteral("2"));
     movement(QStringLiteral("C2"), "B", 600);
     movement(QStringLiteral("C2"), "B", 300);
-    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 300, 300));
-    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 400, 300));
-    EXPECT_FALSE(RiskKontrol(session(), RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 401, 300));
+    EXPECT_TRUE(riskPasses(RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 300, 300));
+    EXPECT_TRUE(riskPasses(RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 400, 300));
+    EXPECT_FALSE(riskPasses(RiskDocument::SlipOrInvoice, QStringLiteral("C2"), 401, 300));
     EXPECT_EQ(messages.takeTexts(), QStringList{OverLimitStop});
 
     // C3 is owed 500 and has no limit.
     account(QStringLiteral("C3"), QVariant());
     setCard(QStringLiteral("C3"), QStringLiteral("RISKSIPISLEM"), QStringLiteral("2"));
     movement(QStringLiteral("C3"), "A", 500);
-    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C3"), 500, 0));
-    EXPECT_FALSE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C3"), 501, 0));
+    EXPECT_TRUE(riskPasses(RiskDocument::Order, QStringLiteral("C3"), 500, 0));
+    EXPECT_FALSE(riskPasses(RiskDocument::Order, QStringLiteral("C3"), 501, 0));
     messages.takeTexts();
 
     // No card, no code: nothing to check.
-    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral("C9"), 1e9, 0));
-    EXPECT_TRUE(RiskKontrol(session(), RiskDocument::Order, QStringLiteral(" "), 1e9, 0));
+    EXPECT_TRUE(riskPasses(RiskDocument::Order, QStringLiteral("C9"), 1e9, 0));
+    EXPECT_TRUE(riskPasses(RiskDocument::Order, QStringLiteral(" "), 1e9, 0));
     EXPECT_EQ(messages.takeTexts(), QStringList());
 }
 
@@ -174,15 +220,15 @@ TEST_P(AccountChecks, AShipmentBlockStopsUnlessAnEntitledUserGoesOn)
             db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO, SEVKENGELONAY) VALUES ('P7', '7', :O)"),
                       {{QStringLiteral("O"), c.override}});
         messages.answer(c.answer);
-        EXPECT_EQ(SevkEngelKontrol(session(), QStringLiteral("C1")), c.stops);
+        EXPECT_EQ(!passes([&] { SevkEngelKontrol(session(), QStringLiteral("C1")); }), c.stops);
         for (const auto &shown : messages.shown()) {
             EXPECT_EQ(shown.caption, QStringLiteral("Uyarı"));
             EXPECT_EQ(shown.kind, shown.text == question ? int(MesajTipi::EvetHayir) : int(MesajTipi::Tamam));
         }
         EXPECT_EQ(messages.takeTexts(), c.shown);
     }
-    EXPECT_FALSE(SevkEngelKontrol(session(), QStringLiteral("C9")));
-    EXPECT_FALSE(SevkEngelKontrol(session(), QString()));
+    EXPECT_TRUE(passes([&] { SevkEngelKontrol(session(), QStringLiteral("C9")); }));
+    EXPECT_TRUE(passes([&] { SevkEngelKontrol(session(), QString()); }));
 }
 
 VEXA_INSTANTIATE_BACKENDS(AccountChecks);

@@ -2,6 +2,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "platform/abort.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/dberror.h"
 #include "tests/core/dictionarytest.h"
@@ -188,6 +189,20 @@ TEST_P(ValueLookup, AMissingCodeOffersItsDefinitionForm)
     EXPECT_EQ(kodKontrol(QStringLiteral("TSTKOD"), QStringLiteral("KODU"), {}, QString(), CodeCheck::MustExist, QStringLiteral("A_B")),
               CodeCheckResult::Unchanged);
     EXPECT_TRUE(messages.shown().isEmpty()) << "an existing code passes silently";
+}
+
+TEST_P(ValueLookup, ACodeThatMustExistRefusesByThrowingOnceItsCardWasOffered)
+{
+    recordOpening(QStringLiteral("TSTKOD"));
+    const auto require = [this](const QString &code) { requireCode(session(), QStringLiteral("TSTKOD"), QStringLiteral("KODU"), code); };
+    EXPECT_NO_THROW(require(QStringLiteral("A_B")));
+    EXPECT_NO_THROW(require(QStringLiteral("  "))) << "a blank code is no code";
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    messages.answer(mesajSonucu::Evet);
+    EXPECT_THROW(require(QStringLiteral("YENI")), vexa::platform::Abort) << "the check stops even while the card opens";
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("YENI\n\n Kod bulunamadı. Yeni Kayıt?")});
+    EXPECT_TRUE(opened);
 }
 
 TEST_P(ValueLookup, TheDispatcherMatchesTablesExactlyAndIgnoresTablesWithoutACard)

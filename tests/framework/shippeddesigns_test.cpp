@@ -294,8 +294,9 @@ TEST_P(ShippedDesigns, EveryQueryBuildsItsConditionsPageWithEachLookupInTheDicti
             if (line.kind == framework::ConditionKind::Free) {
                 const auto &columns = conditions->control<QComboBox>(line.names.first());
                 EXPECT_GT(columns.count(), 0) << "free condition on " << line.table.toStdString();
-                if (!line.defaultValue.isEmpty())
+                if (!line.defaultValue.isEmpty()) {
                     EXPECT_EQ(columns.currentText(), line.defaultValue) << "free condition on " << line.table.toStdString();
+                }
             }
         }
     }

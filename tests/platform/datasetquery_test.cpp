@@ -255,6 +255,50 @@ TEST_P(DatasetQueryTest, FailedWriteRollsBackWhatBeforePostWroteAndKeepsTheEdits
     EXPECT_EQ(codesInDatabase(), (QStringList{"A", "B", "C", "E"}));
 }
 
+TEST_P(DatasetQueryTest, ARowStoredAlreadyIsPostedAndDeletedWithItsHandlersAndNoStatement)
+{
+    QueryDataset ds(db());
+    defineFields(ds);
+    ds.setSql(cardsSql());
+    ds.setUpdater(updater());
+    QStringList handled;
+    const auto handler = [&](const char *name) {
+        return [&handled, this, name](Dataset &d) {
+            handled << QStringLiteral("%1 %2 %3")
+                           .arg(QLatin1String(name), d.fieldByName(QStringLiteral("KODU")).asString())
+                           .arg(db().transactionDepth());
+        };
+    };
+    ds.events().beforePost = handler("beforePost");
+    ds.events().afterPost = handler("afterPost");
+    ds.events().beforeDelete = handler("beforeDelete");
+    ds.events().afterDelete = handler("afterDelete");
+    ds.open();
+
+    // Whoever stored the row wrote it in statements of its own.
+    ds.append();
+    ds.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("B")); // the updater's INSERT would fail
+    ds.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("yazıldı"));
+    ds.post(Dataset::RowWrite::AlreadyStored);
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.recordCount(), 4);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("ADI")).asString(), QStringLiteral("yazıldı"));
+
+    ASSERT_TRUE(ds.locate(QStringLiteral("KODU"), QStringLiteral("A")));
+    ds.edit();
+    ds.fieldByName(QStringLiteral("ADI")).setValue(QStringLiteral("değişti"));
+    ds.post(Dataset::RowWrite::AlreadyStored);
+    ds.deleteRecord(Dataset::RowWrite::AlreadyStored);
+    EXPECT_EQ(ds.recordCount(), 3);
+
+    EXPECT_EQ(handled, (QStringList{"beforePost B 0", "afterPost B 0", "beforePost A 0", "afterPost A 0", "beforeDelete A 0",
+                                    "afterDelete B 0"}))
+        << "no transaction of the dataset's own";
+    EXPECT_EQ(codesInDatabase(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ADI FROM KART WHERE KODU = 'A'")).toString(), QStringLiteral("Şişe"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ADI FROM KART WHERE KODU = 'B'")).toString(), QStringLiteral("Çay"));
+}
+
 TEST_P(DatasetQueryTest, ChangeOfARowDeletedMeanwhileIsReported)
 {
     QueryDataset ds(db());
