@@ -1,5 +1,6 @@
 #include "accounts/card/accountcardservice.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/accountsparameters.h"
 #include "accounts/card/accountcode.h"
 #include "accounts/card/accountsidelists.h"
@@ -202,16 +203,16 @@ void AccountCardService::checkFigures(const Dataset &card) const
     for (const char *discount : {"CISK", "CISK2", "CISK3"}) {
         const double rate = card.fieldByName(QLatin1String(discount)).asFloat();
         if (rate < 0 || rate > 99)
-            refuse(QStringLiteral("İskonto bilgilerini düzeltiniz"));
+            refuse(messages::FixDiscounts);
     }
     const QString kdv = text(card, QStringLiteral("KDV")).trimmed();
     if (!kdv.isEmpty() && !wholeNumber(kdv))
-        refuse(QStringLiteral("KDV bilgisi hatalı girilmiş"));
+        refuse(messages::WrongTaxInformation);
     for (const QString &phone : Phones) {
         QString digits = text(card, phone);
         digits.remove(QLatin1Char(' '));
         if (digits.length() >= 1 && digits.length() <= 10)
-            refuse(QStringLiteral("Telefon numarası eksik girilmiş"));
+            refuse(messages::PhoneIncomplete);
     }
 }
 
@@ -249,7 +250,7 @@ void AccountCardService::checkDuplicates(const Dataset &card) const
     const QString email = text(card, QStringLiteral("EMAIL"));
     const QString email2 = text(card, QStringLiteral("EMAIL2"));
     if (!core::EmailKontrol(email) || !core::EmailKontrol(email2))
-        refuse(QStringLiteral("Email i kontrol ediniz"));
+        refuse(messages::CheckEmail);
     for (const QString &address : {email, email2}) {
         if (!address.isEmpty())
             requireUnique(kodu, QStringLiteral("Email "),
@@ -270,7 +271,7 @@ void AccountCardService::checkQuestions(AccountSideLists &lists, QObject *sender
     for (questions.first(); !questions.eof(); questions.next()) {
         const QString varYok = text(questions, QStringLiteral("VARYOK"));
         if (!varYok.isEmpty() && varYok != QLatin1String("E") && varYok != QLatin1String("H"))
-            refuse(QStringLiteral("Kontrol var/yok bilgilerinde 'E' veya 'H' kullanınız"));
+            refuse(messages::UseYesOrNo);
         requireCode(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUOKOD"), QStringLiteral("SORUOKOD"),
                     text(questions, QStringLiteral("SORUOKOD")), sender);
         requireCode(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUKOD"), QStringLiteral("SORUKOD"),

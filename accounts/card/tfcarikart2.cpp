@@ -1,5 +1,6 @@
 #include "accounts/card/tfcarikart2.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/accountsparameters.h"
 #include "accounts/card/accountcardpages.h"
 #include "accounts/card/accountcardservice.h"
@@ -487,7 +488,7 @@ void Tfcarikart2::kindConversionClick(CardMenuItem item)
 {
     // The entry page edits its record from the start: only a change is unsaved.
     if (dSet.state() == Dataset::State::Insert || hasChanges()) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     if (!dSet.isActive() || dSet.isEmpty())
@@ -676,7 +677,7 @@ void Tfcarikart2::dSetBeforeDeleteCheck()
             editor().unlock();
         throw;
     }
-    d->links = core::MesajGoster(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), Attention, core::MesajTipi::EvetHayir)
+    d->links = core::MesajGoster(messages::DeleteDocumentLinks, Attention, core::MesajTipi::EvetHayir)
                        == core::mesajSonucu::Evet
                    ? DocumentLinks::Remove
                    : DocumentLinks::Keep;
@@ -722,7 +723,7 @@ Tfcarikart2 *carikart2Ac(core::Session &session, const AccountCardOpening &openi
         return nullptr;
     if (opening.cActivePage == QLatin1String("1")
         && core::DegerAl(session, QStringLiteral("KART"), Kodu, csorgu).isEmpty()) {
-        core::UyariGoster(QStringLiteral("Kod bulunamadı"));
+        core::UyariGoster(messages::CodeNotFound);
         return nullptr;
     }
     auto *form = new Tfcarikart2(session);

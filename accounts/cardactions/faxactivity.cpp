@@ -1,5 +1,6 @@
 #include "accounts/cardactions/faxactivity.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/accountsparameters.h"
 #include "core/messages/messageservice.h"
 #include "framework/lookups/listedensec.h"
@@ -12,7 +13,7 @@ double recordFaxActivity(core::Session &session, const QString &kodu)
     const QString cFaxIrtibat = parameters::FaxActivityChannel.read(session);
     const QString cFaxIslah = parameters::FaxActivityState.read(session);
     if (cFaxIrtibat.isEmpty() || cFaxIslah.isEmpty()) {
-        core::UyariGoster(QStringLiteral("Lütfen \"Aktivite\" parametrelerini kontrol ediniz"));
+        core::UyariGoster(messages::CheckActivityParameters);
         return 0;
     }
     framework::LookupRequest request;

@@ -1,5 +1,6 @@
 #include "accounts/movements/accountmovements.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/movements/movementlock.h"
 #include "accounts/movements/movementmodel.h"
 #include "accounts/movements/movementrow.h"
@@ -31,8 +32,6 @@ using platform::SqlCondition;
 
 namespace {
 
-const QString OtherSource = QStringLiteral("Kaynak farklı");
-const QString Posted = QStringLiteral("Muhasebe fiş kaydı vardır");
 const QString Gone = QStringLiteral("Kayıt bulunamadı: başka bir kullanıcı değiştirmiş ya da silmiş olabilir");
 
 bool isLinkColumn(const QString &column)
@@ -46,7 +45,7 @@ bool isLinkColumn(const QString &column)
 void belongTo(const MovementSource &source, AccountMovement &row)
 {
     if (!row.KA.isEmpty() && row.KA != source.ka())
-        throw platform::UserError(OtherSource);
+        throw platform::UserError(messages::OtherSource);
     row.KA = source.ka();
     if (source.isKeyed())
         return;
@@ -215,7 +214,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
                                {{QStringLiteral("FISNO"), old.MHFISNO}})
                        .toInt()
                    > 0)
-            throw platform::UserError(Posted);
+            throw platform::UserError(messages::PostedVoucher);
     };
 
     QList<double> keys;
@@ -227,7 +226,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
         if (row.CREFNO != 0) {
             const auto it = stored.constFind(row.CREFNO);
             if (it == stored.cend())
-                throw platform::UserError(OtherSource);
+                throw platform::UserError(messages::OtherSource);
             const AccountMovement old = it.value();
             stored.erase(it);
             row.MHFISNO = old.MHFISNO;

@@ -1,5 +1,6 @@
 #include "accounts/movements/tfcariharekr.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/movements/movementmodel.h"
 #include "accounts/movements/linkedledgervoucher.h"
 #include "core/counters/keys.h"
@@ -277,7 +278,7 @@ void Tfcariharekr::BagliMuhFisi1Click()
 {
     const Dataset &row = d->carihar;
     if (row.state() == Dataset::State::Insert || (row.isEditing() && row.isModified())) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     openLinkedLedgerVoucher(session(), row, this);

@@ -5,6 +5,7 @@
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/accountsparameters.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/openers/formopeners.h"
@@ -250,9 +251,9 @@ TEST_P(AccountCardPages, SideRowsGoAfterTheQuestionAndControlQuestionsNeedTheDel
     };
     const Case cases[] = {
         {"a question without the right", SideList::Soru, false, 0, {QStringLiteral("Bu bölüm için yetkiniz yok")}, 1},
-        {"a question, kept", SideList::Soru, true, Hayir, {QStringLiteral("Satır iptal edecek misiniz?")}, 1},
-        {"a question", SideList::Soru, true, Evet, {QStringLiteral("Satır iptal edecek misiniz?")}, 0},
-        {"a sector without the right", SideList::Sektor, false, Evet, {QStringLiteral("Satır iptal edecek misiniz?")}, 0},
+        {"a question, kept", SideList::Soru, true, Hayir, {accounts::messages::CancelLine}, 1},
+        {"a question", SideList::Soru, true, Evet, {accounts::messages::CancelLine}, 0},
+        {"a sector without the right", SideList::Sektor, false, Evet, {accounts::messages::CancelLine}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,7 @@
 #include "accounts/movements/movementlock.h"
+
+#include "accounts/accountsmessages.h"
+
 #include "core/messages/messageservice.h"
 #include "platform/db/database.h"
 #include "tests/accounts/accountmovementtest.h"
@@ -135,7 +138,7 @@ TEST_P(MovementEntry, ThePrimaryAnswersForItsCountersPeriodAndPosting)
     post(m.KHREFNO, 9);
     EXPECT_FALSE(service.save(m));
     EXPECT_FALSE(service.erase(m.CREFNO));
-    EXPECT_EQ(messages.takeTexts(), QStringList(2, QStringLiteral("Muhasebe fiş kaydı vardır")));
+    EXPECT_EQ(messages.takeTexts(), QStringList(2, vexa::accounts::messages::PostedVoucher));
 
     db().exec(QStringLiteral("UPDATE CARIHAR SET MHFISNO = 0, HTARIH = :D WHERE CREFNO = :C"),
               {{QStringLiteral("D"), vexa::platform::civilDateTime(QDate(2023, 12, 31))}, {QStringLiteral("C"), m.KHREFNO}});
