@@ -1,6 +1,7 @@
 #include "messaging/sms/smsservice.h"
 
 #include "messaging/activityrecord.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/messagingparameters.h"
 #include "messaging/sms/smslog.h"
 #include "messaging/sms/smsnumbers.h"
@@ -97,7 +98,7 @@ bool SmsService::flush(const SmsSend &send, QList<Pending> &pending, SmsSendObse
         const SmsCredit credit = checkCredit(send.credentials);
         observer.creditChecked(credit);
         if (!credit.available()) {
-            core::UyariGoster(QStringLiteral("Hesabınızda kredi kalmamıştır"));
+            core::UyariGoster(messages::NoCreditLeft);
             return false;
         }
         SmsRequest request{send.originator, numbers.first().text, {}, send.schedule};

@@ -3,6 +3,7 @@
 #include "framework/frameworkparameters.h"
 #include "framework/widgets/actiontrigger.h"
 #include "messaging/mailrequest.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/messagingparameters.h"
 #include "messaging/sms/personnelcontacts.h"
 #include "messaging/sms/smsaccount.h"
@@ -367,7 +368,7 @@ void Tfsendsms::MasterShow()
 
     const std::optional<SmsAccount> account = firstSmsAccount(d->session);
     if (!account || !credentialsOf(d->session, *account)) {
-        core::UyariGoster(QStringLiteral("Kullanıcı kodu ve şifre giriniz"));
+        core::UyariGoster(messages::LoginMissing);
         return;
     }
     Edit1->setText(account->SMSACCOUNT);
@@ -393,7 +394,7 @@ void Tfsendsms::Edit1Change()
     if (account)
         d->credentials = credentialsOf(d->session, *account);
     if (!d->credentials) {
-        core::UyariGoster(QStringLiteral("Kullanıcı kodu ve şifre giriniz"));
+        core::UyariGoster(messages::LoginMissing);
         return;
     }
     SmsKrediKontrol();
@@ -445,12 +446,12 @@ void Tfsendsms::recountTotal()
 void Tfsendsms::tbGonderClick()
 {
     if (d->cAccount.trimmed().isEmpty() || !d->credentials) {
-        core::UyariGoster(QStringLiteral("SMS hesap bilgilerinde eksik bilgi var"));
+        core::UyariGoster(messages::AccountIncomplete);
         return;
     }
     const QString text = d->templateText.isEmpty() ? messageText() : d->templateText;
     if (text.trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Mesaj giriniz"));
+        core::UyariGoster(messages::MessageMissing);
         return;
     }
     if (edtAktivite->text().trimmed().isEmpty()) {
@@ -460,7 +461,7 @@ void Tfsendsms::tbGonderClick()
     }
     if (edtAktivite->text().trimmed().isEmpty()
         && core::MesajGoster(
-               QStringLiteral("Aktivite belirtilmemiş, aktivite kaydı oluşturulmayacaktır\r\nDevam edecek misiniz?"),
+               messages::NoActivity,
                Caption, core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         return;
@@ -517,7 +518,7 @@ void Tfsendsms::tbGonderClick()
         core::UyariGoster(QStringLiteral("Kesilen pozisyon ") + QString::number(d->FCancelPosition) + QStringLiteral("  ")
                           + QString::number(result.handled + 1));
     } else if (!FlKapat && !edtKredi->text().isEmpty() && edtKredi->text() != QLatin1String("0")) {
-        core::UyariGoster(QStringLiteral("Mesaj gönderimi tamamlanmıştır"));
+        core::UyariGoster(messages::AllSent);
     }
     rows.first();
     SmsKrediKontrol();
@@ -582,15 +583,15 @@ void Tfsendsms::SpeedButton3Click()
 {
     const QString text = messageText();
     if (text.trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Hazır mesaj için mesaj metni girilmemiş"));
+        core::UyariGoster(messages::ReadyMessageEmpty);
         return;
     }
-    if (core::MesajGoster(QStringLiteral("Bu mesaj metni hazır mesajlara eklensin mi?"), Caption,
+    if (core::MesajGoster(messages::AddToReadyMessages, Caption,
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return;
     addReadyText(d->session, text);
-    core::UyariGoster(QStringLiteral("Mesaj metni hazır mesajlara eklenmiştir"));
+    core::UyariGoster(messages::AddedToReadyMessages);
 }
 
 void Tfsendsms::SpeedButton4Click()

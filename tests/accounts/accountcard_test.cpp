@@ -1,7 +1,7 @@
 #include "accounts/card/accountcardservice.h"
+#include "accounts/accountsmessages.h"
 #include "tests/accounts/accountcardtest.h"
 
-#include "accounts/accountsmessages.h"
 #include "platform/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"

@@ -1,8 +1,8 @@
 #include "accounts/card/accountcardwatcher.h"
+#include "accounts/accountsmessages.h"
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
-#include "accounts/accountsmessages.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"

@@ -1,11 +1,11 @@
 #include "accounts/card/accountcardpages.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/card/carddetaillists.h"
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/card/sidelistediting.h"
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
-#include "accounts/accountsmessages.h"
 #include "accounts/accountsparameters.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/openers/formopeners.h"

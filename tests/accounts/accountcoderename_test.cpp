@@ -1,7 +1,5 @@
 #include "shell/admin/koddegistir.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "tests/accounts/accountcardtest.h"
 
 using namespace vexa;

@@ -1,7 +1,5 @@
 #include "accounts/movements/movementlock.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "core/messages/messageservice.h"
 #include "platform/db/database.h"
 #include "tests/accounts/accountmovementtest.h"

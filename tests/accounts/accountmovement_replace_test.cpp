@@ -1,7 +1,5 @@
 #include "platform/abort.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "tests/accounts/accountmovementtest.h"

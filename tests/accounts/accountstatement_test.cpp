@@ -1,7 +1,5 @@
 #include "accounts/statement/accountstatement.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/statement/statementreport.h"
 #include "core/checks/accountbalance.h"
 #include "platform/abort.h"

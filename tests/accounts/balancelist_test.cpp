@@ -1,7 +1,5 @@
 #include "accounts/balances/balanceconditions.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/balances/balancelist.h"
 #include "accounts/balances/balancelistreport.h"
 #include "accounts/balances/tfsorcbakiyelst.h"

@@ -1,4 +1,5 @@
 #include "accounts/card/accountcardpages.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/card/carddetaillists.h"
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/cardactions/activityreport.h"
@@ -9,7 +10,6 @@
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
-#include "accounts/accountsmessages.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"

@@ -1,7 +1,5 @@
 #include "accounts/cardlinks/discountrates.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "platform/data/querydataset.h"

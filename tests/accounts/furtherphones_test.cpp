@@ -1,7 +1,5 @@
 #include "accounts/card/accountcards.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/card/carddetaillists.h"
 #include "accounts/card/tfcarikart2.h"
 #include "accounts/cardlinks/tfcarikartrl.h"

@@ -1,7 +1,5 @@
 #include "accounts/accountsmodule.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/movements/accountmovements.h"
 #include "accounts/movements/cariharac.h"
 #include "accounts/movements/tfcariharekr.h"

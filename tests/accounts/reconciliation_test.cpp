@@ -1,7 +1,5 @@
 #include "accounts/statement/accountstatement.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementmail.h"
 #include "platform/report/pagemodel.h"

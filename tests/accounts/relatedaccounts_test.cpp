@@ -1,7 +1,5 @@
 #include "accounts/cardlinks/tfcarikartrl.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/cardlinks/tfgorusmekisit.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"

@@ -1,10 +1,10 @@
 #include "accounts/accountsmodule.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/repchange/representativechange.h"
 #include "accounts/repchange/tfcarikart_temdeg.h"
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
-#include "accounts/accountsmessages.h"
 #include "core/registry/registry.h"
 #include "framework/forms/formclasses.h"
 #include "framework/lookups/tacomboedit.h"

@@ -1,7 +1,5 @@
 #include "accounts/accountsmodule.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/statement/accountstatement.h"
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementreport.h"

@@ -1,7 +1,5 @@
 #include "accounts/accountsmodule.h"
-
 #include "accounts/accountsmessages.h"
-
 #include "accounts/voucher/accountvoucher.h"
 #include "accounts/voucher/caritopluhareketac.h"
 #include "accounts/voucher/tfcariharfisturusecimi.h"
