@@ -16,6 +16,7 @@
 #include "printing/engine/pagemail.h"
 #include "printing/page/rawpage.h"
 #include "printing/page/tformyazici.h"
+#include "printing/printingmessages.h"
 #include "printing/printingparameters.h"
 #include "printing/printingsettings.h"
 #include "printing/routes/rawprinter.h"
@@ -81,7 +82,7 @@ void askAddress(core::Session &session, platform::MemoryDataset &buffer, const F
     openAddressBuffer(session, buffer, r.LocateDataSet);
     if (!parameters::AddressAskedOnPrint.read(session))
         return;
-    if (core::MesajGoster(QStringLiteral("Adres değişikliği yapacak mısınız?"), QStringLiteral("Uyarı"),
+    if (core::MesajGoster(messages::AskAddressChange, QStringLiteral("Uyarı"),
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return;
@@ -126,7 +127,7 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
     // The forms hold a shown record in edit: only a new or changed one is unsaved.
     if (r.DSetMaster
         && (r.DSetMaster->state() == Dataset::State::Insert || (r.DSetMaster->isEditing() && r.DSetMaster->isModified()))) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz."));
+        core::UyariGoster(messages::SaveFirst);
         return {};
     }
     QString destination = r.cDokum.trimmed().toUpper();
@@ -138,7 +139,7 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
         if (destination.isEmpty())
             return {};
         if (destination == QLatin1String("Y")
-            && core::MesajGoster(QStringLiteral("Yazıcı hazır mı?"), QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
+            && core::MesajGoster(messages::PrinterReady, QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
                    != core::mesajSonucu::Evet)
             return {};
     }
@@ -187,7 +188,7 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
         }
     });
     if (destination == QLatin1String("Y") && chosen)
-        core::UyariGoster(QStringLiteral("Döküm tamamlanmıştır"));
+        core::UyariGoster(messages::PrintFinished);
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "printing/printingmessages.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 
@@ -588,7 +589,7 @@ TEST_P(VoucherForm, TheFormShowsItsLinesWithTheirNamesAndTotals)
 
     // "Fiş Basımı" prints a stored voucher only.
     form->FisBasimi1Click();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Önce kaydetmelisiniz.")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::SaveFirst});
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
     enter(*form, value(form->cariharm(), "CFISNO"));
     QString asked;
