@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "tests/accounts/accountmovementtest.h"
 #include "tests/support/logcapture.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,7 @@ TEST_P(MovementEntry, ACashLineThatCannotBeWrittenFailsTheWholeSave)
     }
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
-    EXPECT_EQ(messages.takeTexts(), QStringList({"Kasa kaydında hata oluştu"}));
+    EXPECT_EQ(messages.takeTexts(), QStringList({vexa::treasury::messages::CashLineFailed}));
     EXPECT_EQ(movements(), before) << "the row and its pair are as they were";
 
     AccountMovement fresh = entry(QStringLiteral("N"));

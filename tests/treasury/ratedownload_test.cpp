@@ -9,6 +9,7 @@
 #include "tests/treasury/golden.h"
 #include "tests/support/loopbackhttp.h"
 #include "treasury/rates/ratesources.h"
+#include "treasury/treasurymessages.h"
 #include "treasury/treasurymodule.h"
 
 #include <QTimeZone>
@@ -174,7 +175,7 @@ TEST_P(RateDownload, AFailedDownloadWarnsAndWritesNothing)
 
         EXPECT_EQ(rowCount(), 0);
         ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Kur bilgisi alınamadı"));
+        EXPECT_EQ(messages.shown()[0].text, treasury::messages::RatesNotFetched);
         EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Uyarı"));
         EXPECT_EQ(server.targets().size(), c.requests);
         for (const auto &entry : log.entries())

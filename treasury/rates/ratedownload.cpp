@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 #include "treasury/rates/ratedocuments.h"
 #include "treasury/rates/ratesources.h"
+#include "treasury/treasurymessages.h"
 #include "treasury/treasuryparameters.h"
 
 #include <QDateTime>
@@ -20,7 +21,6 @@ namespace vexa::treasury {
 
 namespace {
 
-const QString Failed = QStringLiteral("Kur bilgisi alınamadı");
 const QString Refused = QStringLiteral("Kur bilgisindeki geçersiz değerler kaydedilmedi:");
 
 bool dayHasRates(core::Session &session, const QDate &day)
@@ -82,7 +82,7 @@ void downloadOnce(core::Session &session, const std::function<void(RateKind, con
     } catch (const std::exception &) {
         // The reason (an HTTP error names only the host) is not the user's
         // concern: the day stays without rates until the next try.
-        core::UyariGoster(Failed);
+        core::UyariGoster(messages::RatesNotFetched);
     }
 }
 
