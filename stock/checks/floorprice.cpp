@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/db/query.h"
+#include "stock/stockmessages.h"
 #include "stock/stockparameters.h"
 #include "treasury/rates/rates.h"
 
@@ -35,7 +36,7 @@ bool DipFiyatKontrol(core::Session &session, const QString &stockCode, const QSt
     }
     if (floor <= 0 || floor <= price)
         return true;
-    core::UyariGoster(QStringLiteral("Stok Kod: ") + stockCode + QStringLiteral("\r\n İlgili fiyat dip fiyatın altındadır"));
+    core::UyariGoster(messages::StockCode + stockCode + QStringLiteral("\r\n İlgili fiyat dip fiyatın altındadır"));
     return mode == core::CheckMode::Warn;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/data/heldcontrols.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "stock/stockmessages.h"
 #include "stock/stockparameters.h"
 
 #include <QDate>
@@ -24,14 +25,14 @@ const QString BelowCritical = QStringLiteral(" kritik stok seviyesi altında.");
 
 QString stockLine(const QString &stockCode)
 {
-    return QStringLiteral("Stok Kod: ") + stockCode;
+    return messages::StockCode + stockCode;
 }
 
 QString refusal(const QString &stockCode, const QString &text, StopNotice notice)
 {
     QString message = stockLine(stockCode) + CrLf + text;
     if (notice == StopNotice::Add)
-        message += CrLf + QStringLiteral("İşlem tamamlanamadı.");
+        message += CrLf + messages::NotCompleted;
     return message;
 }
 
@@ -122,10 +123,10 @@ bool StokBakiyeKontrol(core::Session &session, const QString &stockCode, const Q
 
     if (remaining < 0) {
         if (mode == Mode::Stop) {
-            core::UyariGoster(refusal(stockCode, QStringLiteral("Eksi bakiye veriyor."), notice));
+            core::UyariGoster(refusal(stockCode, messages::GoesNegative, notice));
             return false;
         }
-        core::UyariGoster(warning(stockCode, QStringLiteral("Eksi bakiye veriyor.")));
+        core::UyariGoster(warning(stockCode, messages::GoesNegative));
     } else if (mode == Mode::CriticalLevel && remaining < criticalLevel) {
         core::UyariGoster(warning(stockCode, BelowCritical));
     }
@@ -177,10 +178,10 @@ bool SiparisRezerveKontrol(core::Session &session, const QString &stockCode, con
 
     if (remaining < 0) {
         if (mode == core::CheckMode::Stop) {
-            core::UyariGoster(refusal(stockCode, QStringLiteral("Eksi bakiye verir."), notice));
+            core::UyariGoster(refusal(stockCode, messages::WouldGoNegative, notice));
             return false;
         }
-        core::UyariGoster(warning(stockCode, QStringLiteral("Eksi bakiye verir.")));
+        core::UyariGoster(warning(stockCode, messages::WouldGoNegative));
     } else if (remaining < criticalLevel) {
         core::UyariGoster(warning(stockCode, BelowCritical));
     }
@@ -203,7 +204,7 @@ bool RezerveKontrol(core::Session &session, platform::Dataset &lines)
         }
     }
     if (!allReserved)
-        core::UyariGoster(QStringLiteral("Rezerve yapılmayan kayıt var."));
+        core::UyariGoster(messages::NotReserved);
     return allReserved;
 }
 
@@ -275,7 +276,7 @@ bool SeriNoKontrol(core::Session &session, const QString &stockCode, platform::D
         return true;
     QString message = warning(stockCode, QStringLiteral("Serino girilmemiş."));
     if (mode == 2)
-        message += CrLf + CrLf + QStringLiteral("İşlem tamamlanamadı.");
+        message += CrLf + CrLf + messages::NotCompleted;
     core::UyariGoster(message);
     return mode == 1;
 }
