@@ -11,6 +11,7 @@
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/db/query.h"
+#include "service/servicemessages.h"
 #include "service/serviceparameters.h"
 
 #include <QStringList>
@@ -43,7 +44,7 @@ void checkDeviceLinks(core::Session &, platform::Database &db, const SqlConditio
     platform::Query q(db, QStringLiteral("select count(*) as CNT from TEKNIKT T") + broken.where());
     q.bind(broken.params()).exec();
     if (q.next() && q.integer(QStringLiteral("CNT")) > 0)
-        core::UyariGoster(QStringLiteral("Hatalı sistem bağlantısı var. Bazı sistemler gözükmeyebilir."));
+        core::UyariGoster(messages::BrokenSystemLinks);
 }
 
 QColor deviceRowColour(const core::Session &session, const QVariantMap &row)

@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "quality/qualitymessages.h"
 #include "quality/qualityparameters.h"
 
 #include <QFileInfo>
@@ -52,7 +53,7 @@ std::optional<QHash<QString, QVariant>> numberedPerson(core::Session &session, c
 {
     QHash<QString, QVariant> values = personValues(session, pkodu);
     if (values.value(QStringLiteral("BARKOD")).toString().trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Personel kimlik no giriniz"));
+        core::UyariGoster(messages::IdNumberMissing);
         return std::nullopt;
     }
     return values;

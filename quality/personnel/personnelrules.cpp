@@ -10,6 +10,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
+#include "quality/qualitymessages.h"
 
 namespace vexa::quality {
 
@@ -75,7 +76,7 @@ bool checkPersonSave(core::Session &session, platform::Dataset &person, QObject 
     const QString pkodu = text(person, "PKODU");
     const QString superior = text(person, "USTYETKILI");
     if (pkodu == superior) {
-        core::UyariGoster(QStringLiteral("Personel kodu ve üst yetkili kodu aynı"));
+        core::UyariGoster(messages::SameAsSuperior);
         return false;
     }
     const QString city = text(person, "SEHIR");
@@ -87,7 +88,7 @@ bool checkPersonSave(core::Session &session, platform::Dataset &person, QObject 
         return false;
     for (const char *column : {"EMAIL1", "EMAIL2"}) {
         if (!core::EmailKontrol(text(person, column))) {
-            core::UyariGoster(QStringLiteral("Email i kontrol ediniz"));
+            core::UyariGoster(messages::CheckEmail);
             return false;
         }
     }

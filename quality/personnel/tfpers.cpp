@@ -2,6 +2,7 @@
 
 #include "quality/personnel/idcard.h"
 #include "quality/personnel/personnelrules.h"
+#include "quality/qualitymessages.h"
 #include "quality/qualityparameters.h"
 
 #include "core/dictionary/sqlliterals.h"
@@ -245,12 +246,12 @@ void Tfpers::ServisPersGecis1Click()
 {
     // The entry page edits its record from the start: only a change is unsaved.
     if (d->pers.state() == Dataset::State::Insert || hasChanges()) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     if (d->pers.isEmpty())
         return;
-    if (core::MesajGoster(QStringLiteral("Servis Pers. geçiş yapılacak. Devam edecekmisiniz?"), QStringLiteral("Uyarı"),
+    if (core::MesajGoster(messages::AskServicePersonnel, QStringLiteral("Uyarı"),
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return;
