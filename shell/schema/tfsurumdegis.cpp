@@ -18,6 +18,7 @@
 #include "schema/upgraderun.h"
 #include "schema/upgradesteps.h"
 #include "shell/firm/firmowner.h"
+#include "shell/shellmessages.h"
 #include "shell/shellsettings.h"
 
 #include <QDir>
@@ -201,7 +202,7 @@ void Tfsurumdegis::run()
         accept();
         return;
     }
-    if (core::MesajGoster(QStringLiteral("!!! Dikkat veritabanı yedeği alınmalıdır !!!\r\nDevam etmek istediğinize emin misiniz?"),
+    if (core::MesajGoster(messages::BackUpFirst,
                           QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet) {
         reject();
@@ -247,7 +248,7 @@ void Tfsurumdegis::run()
     tbBaslat->setText(QStringLiteral("     &Devam     "));
     tbBaslat->setEnabled(true);
     tbCikis->setEnabled(false);
-    core::UyariGoster(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."));
+    core::UyariGoster(messages::UpgradeDone);
 }
 
 std::unique_ptr<platform::Database> Tfsurumdegis::ownerConnection(bool &moved)
