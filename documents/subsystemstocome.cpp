@@ -1,6 +1,7 @@
 #include "documents/subsystemstocome.h"
 
 #include "core/dictionary/definitionforms.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/documents/documentkinds.h"
@@ -16,8 +17,34 @@ namespace {
 using framework::DocumentKind;
 using framework::TemplateName;
 
+std::span<const core::MenuEntry> orderCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("1501", "SevkiyatTakipAc", 0),
+        opener("1503", "siparisAc", Query | Sender, text("cFisTuru", "Alınan")),
+        opener("1504", "siparisAc", Query | Sender, text("cFisTuru", "Verilen")),
+        opener("1505", "siparisAc", Query | Sender, text("cFisTuru", "İade alınan")),
+        opener("1506", "siparisAc", Query | Sender, text("cFisTuru", "İade verilen")),
+        opener("1507", "siparisAc", Query | Sender, text("cFisTuru", "Konsinye alınan")),
+        opener("1508", "siparisAc", Query | Sender, text("cFisTuru", "Konsinye verilen")),
+        opener("1510", "siphtakipAc", Sender, text("cFisTuru", "Alınan")),
+        opener("1511", "siphtakipAc", Sender, text("cFisTuru", "Verilen")),
+        opener("1514", "SiphOtmAc", 0),
+        report("151601", "R_SIPARIS_RAPM", "M_SIPARIS_RAPM"),
+        report("151602", "R_SIPARIS_RAP", "M_SIPARIS_RAP"),
+        formClass("151603", "Tfsiptakip"),
+        report("151604", "R_SIPARIS_RESERRAP", "M_SIPARIS_RESERRAP"),
+        opener("331704", "SevkStepAc", 0),
+        opener("331722", "siptislemAc", 0),
+        opener("331723", "teklifnotAc", 0, text("cModul", "M_SIPNOT")),
+    };
+    return codes;
+}
+
 void registerOrders(core::Registry &registry)
 {
+    registry.part<core::MenuEntries>().add(orderCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     registry.part<framework::DocumentSenderKinds>().registerKind(
         u"Tfsiparis"_s, {.keyColumn = u"SIPNO"_s,
@@ -36,8 +63,29 @@ void registerOrders(core::Registry &registry)
                                               .keyColumn = u"SIPNO"_s});
 }
 
+std::span<const core::MenuEntry> waybillCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("1201", "irsaliyeAc", Query | Sender, text("cFisTuru", "Alış")),
+        opener("1202", "irsaliyeAc", Query | Sender, text("cFisTuru", "Satış")),
+        opener("1203", "irsaliyeAc", Query | Sender, text("cFisTuru", "İade alınan")),
+        opener("1204", "irsaliyeAc", Query | Sender, text("cFisTuru", "İade verilen")),
+        opener("1205", "irsaliyeAc", Query | Sender, text("cFisTuru", "Konsinye giriş")),
+        opener("1206", "irsaliyeAc", Query | Sender, text("cFisTuru", "Konsinye çıkış")),
+        opener("1207", "irsaliyeAc", Query | Sender, text("cFisTuru", "Numune giriş")),
+        opener("1208", "irsaliyeAc", Query | Sender, text("cFisTuru", "Numune çıkış")),
+        report("121301", "R_IRSALIYE_LISTE", "M_IRSALIYE_LISTE"),
+        report("121302", "R_IRSALIYE_HAR", "M_IRSALIYE_HAR"),
+        report("121303", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
+        opener("121304", "IrsAnalizAc", 0),
+    };
+    return codes;
+}
+
 void registerWaybills(core::Registry &registry)
 {
+    registry.part<core::MenuEntries>().add(waybillCodes());
     registry.part<framework::DocumentKinds>().addFolder({30, u"IRSNO"_s, u"DOCFOLDIRS"_s});
     registry.part<framework::DocumentSenderKinds>().registerKind(
         u"Tfirsaliye"_s, {.keyColumn = u"IRSNO"_s, .excel = TemplateName::ofParameter(u"IRSXLSSABLON"_s)});
@@ -53,9 +101,39 @@ void registerWaybills(core::Registry &registry)
                                               .keyColumn = u"FISNO"_s});
 }
 
-/// Customer relationships: the opportunities and the route regions.
+std::span<const core::MenuEntry> customerRelationshipCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("1701", "AktTakipAc", 0),
+        opener("1702", "EkipTakipPlanAc", Sender, text("cGelyer", "A")),
+        formClass("1704", "Tfaktyonet2"),
+        opener("1706", "gorusmeler2Ac", Query | Sender),
+        opener("1707", "gorusmeler2Ac", Query | Sender, ownPersonnel("GORUSEN", "GORUSEN2"),
+               text("cModul", "M_PZR_AKTBILGIM")),
+        opener("1709", "rootbolgeAc", Query),
+        opener("1710", "rootbilgiAc", Query),
+        formClass("171201", "Tfaktanalizsor"),
+        report("171203", "R_PZR_AKTRPR3", "M_PZR_AKTRPR3"),
+        report("171204", "R_PZR_AKTRPR2", "M_PZR_AKTRPR2"),
+        report("171205", "R_PZR_URUN", "M_PZR_URUN"),
+        report("171207", "R_PZR_KARTLIS", "M_PZR_KARTLIS"),
+        opener("171208", "aktrprAc", 0),
+        report("171209", "R_PZR_AKT4", "M_PZR_AKT4"),
+        opener("1811", "firsatAc", Query | Sender, workingDate("dTarih")),
+        opener("1812", "FirsatTakipAc", 0),
+        report("181816", "R_FIRSATH_LST", "M_FIRSATH_LST"),
+        opener("3313", "ekipyetkiAc", 0, text("cDosya", "AKTSTEP"), text("cBaslik", "Aktivite Takibi Ekip Yetkileri")),
+        opener("331703", "aktstepAc", 0),
+    };
+    return codes;
+}
+
+/// Customer relationships: the activities, the opportunities and the route
+/// regions.
 void registerCustomerRelationships(core::Registry &registry)
 {
+    registry.part<core::MenuEntries>().add(customerRelationshipCodes());
     // An opportunity's documents lie as a quotation's.
     registry.part<framework::DocumentKinds>().addPersonalLevels(u"FIRSATNO"_s, {u"TEKPATHUSER"_s, u"TEKPATHGRUP"_s});
     registry.part<framework::DocumentSenderKinds>().registerKind(
@@ -69,17 +147,48 @@ void registerCustomerRelationships(core::Registry &registry)
                                        .defaultParameter = u"FDefDeger"_s});
 }
 
-/// Purchasing's price requests: their documents lie in the user's folder.
+std::span<const core::MenuEntry> purchasingCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("1401", "talepyonetimAc", Query),
+        report("140301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
+    };
+    return codes;
+}
+
+/// Purchasing: the requests; the price requests' documents lie in the
+/// user's folder.
 void registerPurchasing(core::Registry &registry)
 {
+    registry.part<core::MenuEntries>().add(purchasingCodes());
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({70, u"FIYATTALEPNO"_s, u"DOCFOLDFIYTALEP"_s});
     kinds.addPersonalLevels(u"FIYATTALEPNO"_s, {u"FTAPATHUSER"_s});
 }
 
+std::span<const core::MenuEntry> productionCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("0801", "UretimTakipAc", 0),
+        opener("0802", "emirAc", Query),
+        opener("0804", "furetimharAc", Query | Sender, text("cno", "01"), text("cObjKod", "0051")),
+        opener("0806", "furetimharAc", Query | Sender, text("cno", "05"), text("cObjKod", "0052")),
+        opener("0808", "receteAc", Query, where("isnull(REVIZE,'H')<>'E'")),
+        opener("0809", "receteAc", Query, where("isnull(REVIZE,'H')='E'"), text("cRevize", "E")),
+        opener("0811", "malzihtlistAc", 0),
+        report("081301", "R_URETIM_SARFL", "M_URETIM_SARFL"),
+        opener("081302", "siph2uretAc", Sender),
+        opener("331707", "UreStepAc", 0),
+    };
+    return codes;
+}
+
 /// Production: work orders, recipes and production movements.
 void registerProduction(core::Registry &registry)
 {
+    registry.part<core::MenuEntries>().add(productionCodes());
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({100, u"EMIRNO"_s, u"DOCFOLDEMR"_s});
     kinds.addFolder({110, u"RREFNOM"_s, u"DOCFOLDREC"_s});
@@ -93,9 +202,23 @@ void registerProduction(core::Registry &registry)
     senders.registerKind(u"Tfrecete"_s, {.excel = TemplateName::ofParameter(u"RECXLSSABLON"_s)});
 }
 
+std::span<const core::MenuEntry> vehicleCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("2801", "arackiralamaAc", Query),
+        opener("2802", "arac_maskodAc", 0),
+        opener("2901", "arac_otoAc", Query),
+        report("290301", "R_ARAC_LISTESI", "M_ARAC_LISTESI"),
+        report("290302", "R_ARAC_MAS", "M_ARAC_MAS"),
+    };
+    return codes;
+}
+
 /// Vehicles: the vehicle cards and their expense codes, and rental.
 void registerVehicles(core::Registry &registry)
 {
+    registry.part<core::MenuEntries>().add(vehicleCodes());
     registry.part<framework::DocumentKinds>().addFolder({180, u"PLAKA"_s, u"DOCFOLDPLAKA"_s, DocumentKind::Key::Text});
     registry.part<framework::DocumentSenderKinds>().registerKind(
         u"Tfarac_oto"_s, {.keyColumn = u"PLAKA"_s, .word = TemplateName::ofParameter(u"PKIRASABLON"_s)});
@@ -108,11 +231,105 @@ void registerVehicles(core::Registry &registry)
                                               .page = u"1"_s});
 }
 
+std::span<const core::MenuEntry> importCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("2101", "ithdosyaAc", Sender),
+        opener("2102", "ithmasrafAc", Sender),
+        opener("2103", "ithOdmPlnAc", Sender),
+        opener("2105", "siparisAc", Query | Sender, text("cFisTuru", "Verilen"), text("cFisTuru2", "T")),
+        opener("2107", "furetimharAc", Query | Sender, text("cno", "03"), text("cObjKod", "0050"),
+               text("cFisturu2", "T")),
+        report("210901", "R_ITHLST", "M_ITHLST"),
+        report("210902", "R_ITHMOLST", "M_ITHMOLST"),
+        report("210903", "R_ITHMAS", "M_ITHMAS"),
+        report("210904", "R_SIPITH_RAP", "M_SIPITH_RAP"),
+        opener("210905", "ithsiptoplamAc", 0),
+    };
+    return codes;
+}
+
 void registerImport(core::Registry &registry)
 {
+    registry.part<core::MenuEntries>().add(importCodes());
     registry.part<framework::DocumentKinds>().addFolder({240, u"ITHKODU"_s, u"DOCFOLDITH"_s, DocumentKind::Key::Text});
     framework::registerDefinitionCard(registry.part<core::DefinitionForms>(),
                                       {.table = u"ITHM"_s, .opener = u"ithdosyaAc"_s, .defaultParameter = u"cDefDeger"_s});
+}
+
+// The subsystems whose only entries so far are their menu codes: projects,
+// e-documents, training, insurance policies, the consoles and e-commerce.
+std::span<const core::MenuEntry> projectCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("1901", "tekprojeAc", Query | Sender),
+        opener("1903", "TekPrjsmAc", Sender),
+        opener("1904", "TekprjplnAc", 0),
+        opener("1905", "ProjeAktListeAc", 0),
+        report("190701", "R_TEKPRJ_LISTE", "M_TEKPRJ_LISTE"),
+        report("190702", "R_TEKPRJ_OZETLST", "M_TEKPRJ_OZETLST"),
+        report("190703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),
+        report("190704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
+    };
+    return codes;
+}
+
+std::span<const core::MenuEntry> eDocumentCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("2201", "efaturaAc", 0, text("cVergiNo", "X")),
+        opener("2202", "eArsivAc", 0),
+        opener("2203", "eirsaliyeAc", 0, text("cVergiNo", "X")),
+        opener("2204", "eDefterAc", 0),
+        opener("2206", "stokbirimefAc", Query | Sender),
+        opener("2207", "stokkodefAc", Query),
+    };
+    return codes;
+}
+
+std::span<const core::MenuEntry> trainingCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("2601", "egitimAc", Query),
+        opener("2602", "egitimkAc", Query, where("ISNULL(EGITIMTIP,'P')='P' "), text("cEgitimTip", "P")),
+        opener("2603", "egitimkAc", Query, where("ISNULL(EGITIMTIP,'P')='K' "), text("cEgitimTip", "K")),
+        report("260501", "R_EGITIMPERSL", "M_EGITIMPERSL"),
+        report("260502", "R_EGITIMMUSL", "M_EGITIMMUSL"),
+    };
+    return codes;
+}
+
+std::span<const core::MenuEntry> policyCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("2701", "policeAc", Query),
+        report("270201", "R_POLICE_LISTE", "M_POLICE_LISTE"),
+    };
+    return codes;
+}
+
+std::span<const core::MenuEntry> consoleCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("3101", "yonetici_konsoluAc", 0),
+        opener("3102", "pazdurumAc", 0),
+    };
+    return codes;
+}
+
+std::span<const core::MenuEntry> eCommerceCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("3423", "ideasoftentAc", 0, text("cfnTip", "0")),
+    };
+    return codes;
 }
 
 } // namespace
@@ -136,6 +353,14 @@ void registerSubsystemsToCome(core::Registry &registry)
     senders.registerKind(u"Tfegitimk"_s, {.keyColumn = u"EGITIMNO"_s});
     // Insurance policies.
     senders.registerKind(u"Tfpolice"_s, {.keyColumn = u"POLREFNO"_s, .word = TemplateName::ofParameter(u"POLDOCSABLON"_s)});
+
+    core::MenuEntries &menu = registry.part<core::MenuEntries>();
+    menu.add(projectCodes());
+    menu.add(eDocumentCodes());
+    menu.add(trainingCodes());
+    menu.add(policyCodes());
+    menu.add(consoleCodes());
+    menu.add(eCommerceCodes());
 }
 
 } // namespace vexa::documents

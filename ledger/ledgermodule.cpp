@@ -1,6 +1,7 @@
 #include "ledger/ledgermodule.h"
 
 #include "core/dictionary/definitionforms.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
@@ -11,6 +12,48 @@
 using namespace Qt::StringLiterals;
 
 namespace vexa::ledger {
+
+namespace {
+
+// The general ledger's windows.
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("2301", "mhFisGirisiAc", Query | Sender),
+        opener("2302", "mhHesPlanAc", 0),
+        opener("2303", "mhMasrafMerkeziAc", 0),
+        opener("230501", "mhMuavinDefteri_SorguAc", 0),
+        opener("230502", "mhYevmiyeDefteri_SorguAc", 0),
+        opener("230503", "mhKebirDefteri_SorguAc", 0),
+        opener("230504", "mhKasaDefteri_SorguAc", 0),
+        formClass("230505", "Tftoplufisbasimi"),
+        report("230507", "R_MUH_FLST", "M_MUH_FLST"),
+        opener("230701", "mhMaliBilancoAc", 0),
+        opener("230702", "mhMaliGelirAc", 0),
+        opener("230703", "mhMaliSatMalAc", 0),
+        opener("230901", "mhMizannAc", 0),
+        opener("230902", "mhMasrafDurumRapAc", 0),
+        opener("231101", "babsformAc", 0, text("cTur", "BA")),
+        opener("231102", "babsformAc", 0, text("cTur", "BS")),
+        opener("231301", "mhYevmiyeNo_VerAc", 0),
+        opener("231302", "mhGecmisDonem1Ac", Query | Sender),
+        opener("231303", "mhEntegreBaglantiKodlariAc", 0),
+        formClass("231305", "Tfhesapkodbosliste"),
+        opener("231501", "mhEntegrasyonAc", 0, number("nIslem", 0)),
+        opener("231502", "mhEntegrasyonAc", 0, number("nIslem", 8)),
+        opener("231503", "mhEntegrasyonAc", 0, number("nIslem", 1)),
+        opener("231504", "mhEntegrasyonAc", 0, number("nIslem", 2)),
+        opener("231505", "mhEntegrasyonAc", 0, number("nIslem", 6)),
+        opener("231506", "mhEntegrasyonAc", 0, number("nIslem", 3)),
+        opener("231507", "mhEntegrasyonAc", 0, number("nIslem", 4)),
+        opener("231508", "mhEntegrasyonAc", 0, number("nIslem", 5)),
+        opener("231509", "mhEntegrasyonAc", 0, number("nIslem", 7)),
+    };
+    return codes;
+}
+
+} // namespace
 
 void LedgerModule::registerInto(core::Registry &registry)
 {
@@ -44,6 +87,7 @@ void LedgerModule::registerInto(core::Registry &registry)
                  .objkod = u"1252"_s,
                  .detail = u"MHFISH_LOG"_s,
                  .keyColumn = u"FISNO"_s});
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::ledger

@@ -5,6 +5,7 @@
 #include "messaging/tfmailaccount.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "shell/history/historykinds.h"
@@ -14,6 +15,32 @@ using namespace Qt::StringLiterals;
 namespace vexa::messaging {
 
 namespace {
+
+// Messages, tasks, reminders and cargo, and the SMS accounts.
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("3201", "MailCenterAc", 0),
+        opener("3202", "sendsmsAc", Sender, oneEmptyEntry("aKodlar"), oneEmptyEntry("aAdlar"),
+               oneEmptyEntry("aTelefonlar"), text("cKartTipi", "K")),
+        formClass("3206", "Tfmsgekr"),
+        opener("3208", "istakip_takvimAc", 0),
+        opener("3209", "animsatici_2Ac", Sender, workingDate("dTarih")),
+        opener("3210", "animsatici_takipAc", 0),
+        opener("3211", "istakipAc", Sender),
+        opener("3212", "istakip2Ac", 0),
+        opener("3213", "istakiptelAc", Query | Sender),
+        opener("3214", "istakiptel22Ac", 0),
+        opener("3218", "kargoAc", Query),
+        formClass("322001", "Tfsmssor"),
+        report("322003", "R_ISTAKIP_RAP", "M_ISTAKIP_RAP"),
+        report("322004", "R_ILET_MSGRAP", "M_ILET_MSGRAP"),
+        report("322005", "R_KARGO_MRS", "M_KARGO_MRS"),
+        opener("331717", "smshesapAc", 0),
+    };
+    return codes;
+}
 
 /// The activities, cargo records and messages of the change-history list.
 void registerMessagingHistory(shell::HistoryKinds &kinds)
@@ -49,15 +76,12 @@ void registerMessagingHistory(shell::HistoryKinds &kinds)
 void MessagingModule::registerInto(core::Registry &registry)
 {
     parameters::declareMessagingParameters(registry.part<core::ParameterDeclarations>());
-    // Extras: "FcUser", the owner of a new account, and "cModul", the user card's module right.
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("mailaccountAc"), [](const core::OpenerCall &call) {
-        mailaccountAc(call.session, call.lyeni, call.extra(QStringLiteral("FcUser")), call.csorgu, call.cActivePage,
-                      call.extra(QStringLiteral("cModul")), call.sender);
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("mailaccountAc"), &mailaccountAc);
     registerSms(registry);
     registerMessagingHistory(registry.part<shell::HistoryKinds>());
     registry.part<framework::DocumentSenderKinds>().registerKind(
         u"Tfgorusmeler2"_s, {.keyColumn = u"GORUSNO"_s, .word = framework::TemplateName::ofFile(u"SantiyeMaster.doc"_s)});
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::messaging

@@ -3,6 +3,7 @@
 #include "messaging/sealedpassworditem.h"
 
 #include "core/counters/keys.h"
+#include "core/openers/openerarguments.h"
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
 #include "platform/data/field.h"
@@ -10,6 +11,8 @@
 
 #include <QCloseEvent>
 #include <QMetaObject>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::messaging {
 
@@ -88,16 +91,25 @@ void Tfmailaccount::FormClose(QCloseEvent &event)
         QMetaObject::invokeMethod(userCard, "MailAccountRefresh", Qt::QueuedConnection);
 }
 
-Tfmailaccount *mailaccountAc(core::Session &session, bool lyeni, const QString &fcUser,
-                             const platform::SqlCondition &csorgu, const QString &cActivePage, const QString &cmodul,
-                             QObject *userCard)
+MailAccountOpening MailAccountOpening::fromCall(const core::OpenerCall &call)
 {
-    return framework::openCard<Tfmailaccount>(session, Table, QStringLiteral("E-Posta Hesapları"), false, lyeni, csorgu,
-                                              [&](Tfmailaccount &form) {
-                                                  form.FcUser = fcUser;
-                                                  form.userCard = userCard;
-                                                  form.cmodul = cmodul;
-                                                  form.cActivePage = cActivePage;
+    core::OpenerArguments a(call);
+    return a.checked(MailAccountOpening{.lyeni = call.lyeni,
+                                        .FcUser = a.text(u"FcUser"_s),
+                                        .csorgu = call.csorgu,
+                                        .cActivePage = call.cActivePage,
+                                        .cModul = a.text(u"cModul"_s),
+                                        .userCard = call.sender});
+}
+
+Tfmailaccount *mailaccountAc(core::Session &session, const MailAccountOpening &opening)
+{
+    return framework::openCard<Tfmailaccount>(session, Table, QStringLiteral("E-Posta Hesapları"), false, opening.lyeni,
+                                              opening.csorgu, [&](Tfmailaccount &form) {
+                                                  form.FcUser = opening.FcUser;
+                                                  form.userCard = opening.userCard;
+                                                  form.cmodul = opening.cModul;
+                                                  form.cActivePage = opening.cActivePage;
                                               });
 }
 

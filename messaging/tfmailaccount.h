@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <memory>
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::messaging {
 
 /// The mail-account editor: one user's outgoing mail accounts
@@ -41,12 +45,23 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// Opens the editor from the user card: `lyeni` a new account of `fcUser`,
+/// How the user card opens the editor: `lyeni` a new account of `FcUser`,
 /// `csorgu` the accounts listed (an existing one: its REFNO), `cActivePage`
-/// "1" the entry page alone, `cmodul` the card's module right, `userCard`
+/// "1" the entry page alone, `cModul` the card's module right, `userCard`
 /// the card.
-Tfmailaccount *mailaccountAc(core::Session &session, bool lyeni, const QString &fcUser,
-                             const platform::SqlCondition &csorgu, const QString &cActivePage, const QString &cmodul,
-                             QObject *userCard);
+struct MailAccountOpening
+{
+    bool lyeni = false;
+    QString FcUser{};
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
+    QString cModul{};
+    QObject *userCard = nullptr;
+
+    static MailAccountOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the editor (`mailaccountAc`).
+Tfmailaccount *mailaccountAc(core::Session &session, const MailAccountOpening &opening);
 
 } // namespace vexa::messaging

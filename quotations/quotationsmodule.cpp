@@ -1,5 +1,6 @@
 #include "quotations/quotationsmodule.h"
 
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
@@ -8,6 +9,52 @@
 using namespace Qt::StringLiterals;
 
 namespace vexa::quotations {
+
+namespace {
+
+// The quotations, the competitors' stock and the sales analyses.
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("1801", "teklifAc", Query | Sender, workingDate("dTarih"), text("cFisTuru", "Verilen")),
+        opener("1802", "teklifAc", Query | Sender, workingDate("dTarih"), text("cFisTuru", "Alınan")),
+        opener("1803", "TeklifTakip2Ac", 0),
+        opener("1804", "TeklifTakipAc", 0),
+        opener("1805", "Teklif_HazirlikAc", 0),
+        formClass("1806", "TfTeklifBirlestir"),
+        opener("1808", "TeklifAktListeAc", 0),
+        opener("181402", "stok_rakipAc", Query),
+        opener("181601", "pers_satanlzAc", Query, text("cTur", "G"), text("cModul", "M_SATIS_GELIR_ANALIZ")),
+        opener("181602", "pers_satanlzAc", Query, text("cTur", "N"), text("cModul", "M_SATIS_MIKTARG_ANALIZ")),
+        opener("181603", "pers_satanlzAc", Query, text("cTur", "M"), text("cModul", "M_SATIS_MIKTAR_ANALIZ")),
+        report("181801", "R_TEKLIF_LISTE", "M_TEKLIF_LISTE"),
+        report("181802", "R_TEKHAR_LISTE", "M_TEKHAR_LISTE"),
+        opener("181803", "teklifanalizsorAc", 0, text("cFisTuru", "Verilen")),
+        opener("181804", "stokteklistAc", 0, text("cTip", "T"), text("cFisTuru", "Verilen")),
+        opener("181805", "stokmaliyet2Ac", 0, text("cBaslik", "Satış Teklif Maliyet Raporu")),
+        report("181807", "R_TEKLIF_ALISTE", "M_TEKLIF_ALISTE"),
+        report("181808", "R_TEKHAR_ALIST", "M_TEKHAR_ALIST"),
+        opener("181809", "teklifanalizsorAc", 0, text("cFisTuru", "Alınan")),
+        opener("181810", "stokteklistAc", 0, text("cTip", "T"), text("cFisTuru", "Alınan")),
+        opener("181812", "satanalizsorAc", 0, text("cTur", "G")),
+        opener("181813", "satanalizsorAc", 0, text("cTur", "M")),
+        opener("181814", "satanalizsorAc", 0, text("cTur", "N")),
+        report("181818", "R_STOKPRIM", "M_TEKLIF_PRIML"),
+        opener("181820", "encokteklifAc", 0, text("cMod", "0")),
+        opener("181821", "encokteklifAc", 0, text("cMod", "1")),
+        opener("181822", "encokteklifAc", 0, text("cMod", "2")),
+
+        // The quotations' stages, notes and alternatives
+        opener("331705", "tekstepAc", 0),
+        opener("331706", "tekstep2Ac", 0),
+        opener("331724", "teklifnotAc", 0, text("cModul", "M_TEKLIFNOT")),
+        opener("331725", "alttektanimAc", 0),
+    };
+    return codes;
+}
+
+} // namespace
 
 void QuotationsModule::registerInto(core::Registry &registry)
 {
@@ -41,6 +88,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
                                               .objkod = u"0157"_s,
                                               .detail = u"TEKHAR_LOG"_s,
                                               .keyColumn = u"FISNO"_s});
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::quotations

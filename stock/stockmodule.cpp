@@ -3,6 +3,7 @@
 #include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/documents/documentkinds.h"
@@ -20,6 +21,82 @@ using namespace Qt::StringLiterals;
 namespace vexa::stock {
 
 namespace {
+
+// The stock windows and reports, and the invoices'.
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("130101", "stokAc", Query, text("cStokTipi", "M")),
+        opener("130102", "stokAc", Query, text("cStokTipi", "H")),
+        opener("130103", "stokAc", Query, text("cStokTipi", "P")),
+        formClass("130105", "Tfstokagac"),
+        opener("130106", "stokfiyatAc", 0),
+        opener("130108", "stok_barkodbasAc", 0),
+        opener("130109", "Stok_BarkodDzAc", 0),
+        opener("130110", "stok_barkodolusturAc", 0),
+        opener("130201", "stokharAc", Query),
+        opener("130206", "EkipAracStokTakibiAc", 0),
+        opener("130301", "furetimharAc", Query | Sender, text("cno", "18"), text("cObjKod", "0043")),
+        opener("130302", "furetimharAc", Query | Sender, text("cno", "19"), text("cObjKod", "0042")),
+        opener("130401", "depoAc", 0),
+        opener("130402", "furetimharAc", Query | Sender, text("cno", "14"), text("cObjKod", "0048")),
+        opener("130501", "StokRafAc", 0),
+        opener("130502", "furetimharAc", Query | Sender, text("cno", "15"), text("cObjKod", "0044")),
+        opener("130601", "StokLotAc", 0),
+        report("130602", "R_STOKLOT_LISTE", "M_STOKLOT_LISTE"),
+        opener("130701", "serinotakipAc", 0),
+        opener("130801", "konteynerAc", 0),
+        opener("130802", "konteylistAc", 0),
+        opener("130803", "sorkonteybakiyeAc", 0),
+        opener("130901", "sayimAc", 0),
+        opener("130902", "furetimharAc", Query | Sender, text("cno", "13"), text("cObjKod", "0059")),
+        opener("131201", "sordepodurumAc", 0),
+        opener("131202", "SorDepoDurum2Ac", 0),
+        report("131301", "R_STOK_LISTE", "M_STOK_LISTE"),
+        opener("131302", "stex1sAc", 0),
+        opener("131303", "stex1sAc", 0, flag("lFinansal")),
+        opener("131304", "StokBakiyeSorAc", 0),
+        opener("131305", "StokBakiyeSorAc", 0, flag("lDetay")),
+        opener("131306", "StokBakiyeSorAc", 0, flag("lEnvanter")),
+        opener("131307", "StokBakiye_FifoAc", 0),
+        opener("131308", "stok_karzararAc", 0),
+        formClass("131309", "Tfrapstokortsatsure"),
+        opener("131310", "stok_hareketsiz_rapAc", 0),
+        opener("131311", "sordepodurumrafAc", 0),
+        opener("131313", "StokKonsinyeAc", 0),
+        opener("13131401", "stok_aylikrap_cariAc", 0, text("cTur", "S")),
+        opener("13131402", "stok_ayliksatrapAc", 0, text("cTur", "S")),
+        opener("13131501", "stok_aylikrap_cariAc", 0, text("cTur", "A")),
+        opener("13131502", "stok_ayliksatrapAc", 0, text("cTur", "A")),
+        opener("131316", "stok_toplamsatisrakamAc", 0),
+        report("131317", "R_STOK_FLST", "M_STOK_FLST"),
+        opener("131401", "stokAnalizSorAc", 0),
+        report("131402", "R_MALZEME_HAREKET_RAP", "M_MALZEME_HAREKET_RAP"),
+
+        // The price codes, the parcels and the price rises
+        opener("331719", "stokfiyatkodAc", 0),
+        opener("331720", "StokKoliAc", 0),
+        opener("3410", "StokZamAc", 0),
+
+        // The invoices, held here until invoicing comes with their table STKFIS
+        opener("1101", "furetimharAc", Query | Sender, text("cno", "03"), text("cObjKod", "0050")),
+        opener("1102", "furetimharAc", Query | Sender, text("cno", "04"), text("cObjKod", "0050")),
+        opener("1103", "furetimharAc", Query | Sender, text("cno", "07"), text("cObjKod", "0050")),
+        opener("1104", "furetimharAc", Query | Sender, text("cno", "08"), text("cObjKod", "0050")),
+        opener("1105", "furetimharAc", Query | Sender, text("cno", "16"), text("cObjKod", "0053")),
+        opener("1106", "furetimharAc", Query | Sender, text("cno", "17"), text("cObjKod", "0053")),
+        opener("1108", "toplufaturaAc", 0),
+        opener("111401", "FatAnalizAc", 0, text("cRaptip", "A")),
+        opener("111402", "FatAnalizAc", 0, text("cRaptip", "L")),
+        report("111403", "R_FATURA_FATLIST_MRS", "M_FATURA_FATLIST_MRS"),
+        opener("111405", "StokMaliyetLstAc", 0),
+        report("111406", "R_STOKPRIMF", "M_FATURA_PRIML"),
+        opener("111407", "fat_babsformAc", 0, text("cTur", "S")),
+        opener("111408", "fat_babsformAc", 0, text("cTur", "A")),
+    };
+    return codes;
+}
 
 /// The cards a missing code of a stock table opens; a package's and a
 /// shelf's open on their list.
@@ -101,6 +178,7 @@ void StockModule::registerInto(core::Registry &registry)
     registerStockWords(registry);
     // The stock reports value their lines in the server.
     registry.part<core::SqlFunctions>().add(fifoFunction());
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::stock

@@ -2,6 +2,7 @@
 
 #include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
 #include "shell/dispatcher/menuactions.h"
@@ -19,6 +20,86 @@ using namespace Qt::StringLiterals;
 namespace vexa::treasury {
 
 namespace {
+
+// The banks, cash, cheques, notes, payment plans, cash flow and expenses.
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("200201", "banka_haraketfisiAc", Query | Sender),
+        opener("200202", "bnkh01Ac", 0),
+        opener("200203", "bankaAc", Query, text("cBK", "B")),
+        opener("200301", "kredikAc", Query),
+        opener("200302", "bnkh01Ac", 0, flag("lKK")),
+        opener("200303", "bankaAc", Query, text("cBK", "K")),
+        opener("200401", "krediAc", Query),
+        opener("200402", "KrediTakibiAc", 0),
+        opener("200403", "bankaAc", Query, text("cBK", "R")),
+        opener("200501", "kasah01Ac", Query),
+        opener("200502", "kasah02Ac", 0),
+        opener("200503", "kasamAc", 0),
+        opener("200504", "masrafmerAc", 0),
+        opener("200601", "cekAc", New, text("cIslemTur", "51")),
+        opener("200602", "cekAc", New, text("cIslemTur", "52")),
+        opener("200603", "cekAc", New, text("cIslemTur", "53")),
+        opener("20060401", "cekAc", New, text("cIslemTur", "55")),
+        opener("20060402", "cekAc", New, text("cIslemTur", "56")),
+        opener("20060403", "cekAc", New, text("cIslemTur", "57")),
+        opener("20060404", "cekAc", New, text("cIslemTur", "58")),
+        opener("20060405", "cekAc", New, text("cIslemTur", "59")),
+        opener("20060406", "cekAc", New, text("cIslemTur", "60")),
+        opener("20060407", "cekAc", New, text("cIslemTur", "61")),
+        opener("20060408", "cekAc", New, text("cIslemTur", "62")),
+        opener("20060409", "cekAc", New, text("cIslemTur", "63")),
+        opener("20060410", "cekAc", New, text("cIslemTur", "68")),
+        opener("20060501", "cekAc", New, text("cIslemTur", "64")),
+        opener("20060502", "cekAc", New, text("cIslemTur", "65")),
+        opener("200606", "cekAc", 0),
+        opener("200608", "cekkartAc", Sender, text("cGelYer", "T")),
+        opener("200701", "senAc", New, text("cIslemTur", "51")),
+        opener("200702", "senAc", New, text("cIslemTur", "52")),
+        opener("200703", "senAc", New, text("cIslemTur", "53")),
+        opener("20070401", "senAc", New, text("cIslemTur", "55")),
+        opener("20070402", "senAc", New, text("cIslemTur", "56")),
+        opener("20070403", "senAc", New, text("cIslemTur", "57")),
+        opener("20070404", "senAc", New, text("cIslemTur", "58")),
+        opener("20070405", "senAc", New, text("cIslemTur", "59")),
+        opener("20070406", "senAc", New, text("cIslemTur", "60")),
+        opener("20070407", "senAc", New, text("cIslemTur", "61")),
+        opener("20070408", "senAc", New, text("cIslemTur", "62")),
+        opener("20070409", "senAc", New, text("cIslemTur", "63")),
+        opener("20070410", "senAc", New, text("cIslemTur", "68")),
+        opener("20070501", "senAc", New, text("cIslemTur", "64")),
+        opener("20070502", "senAc", New, text("cIslemTur", "65")),
+        opener("20070503", "senAc", New, text("cIslemTur", "69")),
+        opener("200706", "senAc", 0),
+        opener("200708", "senkartAc", Sender, text("cGelYer", "T")),
+        opener("200901", "odemepln2ListAc", 0),
+        opener("200902", "odemepln2Ac", Query, workingDate("dTarih"), workingDate("dVade")),
+        opener("201001", "NakitAkisLstAc", 0),
+        opener("201003", "tahminigelirgiderAc", Query, text("cBA", "A")),
+        opener("201004", "tahminigelirgiderAc", Query, text("cBA", "B")),
+        opener("201101", "MasrafYonetimAc", 0),
+        opener("201102", "MasrafAvansAc", Query | Sender),
+        report("201104", "R_MASRAF_LISTE", "M_MASRAF_LISTE"),
+        report("201105", "R_MASAVANS_LISTE", "M_MASAVANS_LISTE"),
+        formClass("201401", "Tfsorgkasa"),
+        report("201403", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
+        opener("201405", "masrafbaksorAc", 0, text("cTur", "Bakiye")),
+        opener("201406", "masrafbaksorAc", 0, text("cTur", "AylikBakiye")),
+        opener("201407", "masrafbaksorAc", 0, text("cTur", "AylikGrafik")),
+        opener("201408", "MasrafDetSorAc", 0),
+        report("201501", "R_BNK_HAREKET_MRS", "M_BNK_HAREKET_MRS"),
+        report("201502", "R_KREDI_HAREKET_MRS", "M_KREDI_HAREKET_MRS"),
+        opener("201601", "sormuscekAc", 0),
+        opener("201602", "sormusceklstAc", 0),
+        opener("201701", "sormussenAc", 0),
+        opener("201702", "sormussenlstAc", 0),
+        opener("201703", "sormussenbakAc", 0),
+        opener("201704", "sormussenoztAc", 0),
+    };
+    return codes;
+}
 
 /// The cards a missing cash-expense or bank code opens.
 void registerTreasuryCards(core::DefinitionForms &forms)
@@ -80,6 +161,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
     registry.part<core::SqlFunctions>().add(paracevirFunction());
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::treasury

@@ -19,8 +19,8 @@ void registerBalanceLists(core::Registry &registry)
         return form.release();
     });
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    openers.registerOpener(QStringLiteral("sorcbakiyelstAc"), [](const core::OpenerCall &c) { sorcbakiyelstAc(c.session); });
-    openers.registerOpener(QStringLiteral("caricirosiraAc"), [](const core::OpenerCall &c) { caricirosiraAc(c.session); });
+    openers.registerOpener(QStringLiteral("sorcbakiyelstAc"), &sorcbakiyelstAc);
+    openers.registerOpener(QStringLiteral("caricirosiraAc"), &caricirosiraAc);
 }
 
 } // namespace vexa::accounts

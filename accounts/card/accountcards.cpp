@@ -9,7 +9,6 @@
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/cardsettings.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "framework/forms/windowhost.h"
@@ -56,25 +55,7 @@ void accountKindBySender(const core::DefinitionFormRequest &r, core::OpenerCall 
 
 void registerAccountCards(core::Registry &registry)
 {
-    core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    // The account card's lists and menu open the forms of later subsystems,
-    // which replace these when they register their own.
-    for (const char *name : {"gorusmeler2Ac", "tekniktAc", "teklifAc", "firsatAc", "sikayetAc", "siparisAc", "carikartserAc",
-                             "IrsAnalizAc", "sormussenAc", "SoruformMAc", "TelefonCevirAc", "google_mapsAc", "WordDokum"}) {
-        if (!openers.hasOpener(QLatin1String(name)))
-            openers.registerOpener(QLatin1String(name), [](const core::OpenerCall &) { core::notYetAvailable(); });
-    }
-    openers.registerOpener(QStringLiteral("carikart2Ac"), [](const core::OpenerCall &c) {
-        carikart2Ac(c.session, {.cCKP = c.extra(QStringLiteral("cCKP")),
-                                .lsorgu = c.lsorgu,
-                                .lyeni = c.lyeni,
-                                .lCkpFiltre = c.extras.value(QStringLiteral("lCkpFiltre")).toBool(),
-                                .csorgu = c.csorgu,
-                                .cActivePage = c.cActivePage,
-                                .cDefDeger = c.extra(QStringLiteral("cDefDeger")),
-                                .cUstKodu = c.extra(QStringLiteral("cUstKodu")),
-                                .SenderForm = c.sender});
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("carikart2Ac"), &carikart2Ac);
     registry.part<framework::LookupTables>().registerBalanceWindow(
         QStringLiteral("KART"), [](core::Session &session, const QString &, const platform::QueryDataset &rows) {
             BakiyeDurumAc(session, rows);

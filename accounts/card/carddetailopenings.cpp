@@ -1,6 +1,9 @@
 #include "accounts/card/carddetailopenings.h"
 
 #include "accounts/card/carddetaillists.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 
@@ -112,6 +115,17 @@ std::optional<DetailOpening> openDetailOpening(DetailList list, const platform::
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+void runDetailOpening(core::Session &session, const DetailOpening &opening, QObject *sender)
+{
+    const core::OpenerCall call{.session = session,
+                                .lyeni = opening.lyeni,
+                                .csorgu = opening.csorgu,
+                                .cActivePage = opening.cActivePage,
+                                .sender = sender,
+                                .extras = opening.extras};
+    session.registry().part<core::FormOpeners>().open(opening.opener, call);
 }
 
 DetailOpening relatedCardOpening(const QString &ckp, const QString &koduRl)

@@ -7,6 +7,12 @@
 #include <QVariantHash>
 #include <optional>
 
+class QObject;
+
+namespace vexa::core {
+class Session;
+}
+
 namespace vexa::platform {
 class Dataset;
 }
@@ -46,6 +52,9 @@ std::optional<DetailOpening> newDetailOpening(DetailList list, const CardContext
 /// list is empty or the row has no document yet (a quotation, opportunity
 /// or order numbered 0 or less).
 std::optional<DetailOpening> openDetailOpening(DetailList list, const platform::Dataset &row, const CardContext &card);
+
+/// Runs `opening` through its opener, `sender` (the card) as the sending form.
+void runDetailOpening(core::Session &session, const DetailOpening &opening, QObject *sender);
 
 /// The card of the related account of the relation row: its kind `ckp` and
 /// its code `koduRl`.

@@ -20,6 +20,7 @@
 #include "core/checks/contactcode.h"
 #include "core/notes/notes.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
@@ -56,6 +57,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -393,13 +396,7 @@ void Tfcarikart2::accountCardClosed(const QString &, const QString &firma)
 
 void Tfcarikart2::openDetail(const DetailOpening &opening)
 {
-    const core::OpenerCall call{.session = session(),
-                                .lyeni = opening.lyeni,
-                                .csorgu = opening.csorgu,
-                                .cActivePage = opening.cActivePage,
-                                .sender = this,
-                                .extras = opening.extras};
-    session().registry().part<core::FormOpeners>().open(opening.opener, call);
+    runDetailOpening(session(), opening, this);
 }
 
 CardContext Tfcarikart2::cardContext() const
@@ -709,6 +706,20 @@ void Tfcarikart2::FormClose(QCloseEvent &event)
         watcher->accountCardClosed(kodu, firma);
     } catch (...) {
     }
+}
+
+AccountCardOpening AccountCardOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(AccountCardOpening{.cCKP = a.text(u"cCKP"_s),
+                                        .lsorgu = call.lsorgu,
+                                        .lyeni = call.lyeni,
+                                        .lCkpFiltre = a.flag(u"lCkpFiltre"_s),
+                                        .csorgu = call.csorgu,
+                                        .cActivePage = call.cActivePage,
+                                        .cDefDeger = a.text(u"cDefDeger"_s),
+                                        .cUstKodu = a.text(u"cUstKodu"_s),
+                                        .SenderForm = call.sender});
 }
 
 Tfcarikart2 *carikart2Ac(core::Session &session, const AccountCardOpening &opening)

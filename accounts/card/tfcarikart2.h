@@ -10,6 +10,10 @@
 class QAction;
 #include <memory>
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::accounts {
 
 class AccountCardPages;
@@ -175,6 +179,9 @@ struct AccountCardOpening
     QString cDefDeger{};
     QString cUstKodu{};
     QObject *SenderForm = nullptr;
+
+    /// A call without `cCKP` gives an empty kind.
+    static AccountCardOpening fromCall(const core::OpenerCall &call);
 };
 
 /// Opens the account card (`carikart2Ac`): the kind's condition and the

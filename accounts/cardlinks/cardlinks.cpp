@@ -16,25 +16,11 @@ namespace vexa::accounts {
 void registerCardLinks(core::Registry &registry)
 {
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    const QString module = QStringLiteral("cModul");
-    openers.registerOpener(QStringLiteral("karttelefonAc"), [module](const core::OpenerCall &c) {
-        karttelefonAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cKodu")), c.extra(module),
-                      c.extras.value(QStringLiteral("nActivePage")).toInt(), c.sender);
-    });
-    openers.registerOpener(QStringLiteral("gorusmekisitAc"), [module](const core::OpenerCall &c) {
-        gorusmekisitAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cKodu")), c.cActivePage,
-                       c.extra(module), c.sender);
-    });
-    openers.registerOpener(QStringLiteral("carikartRLAc"), [module](const core::OpenerCall &c) {
-        carikartRLAc(c.session, c.lyeni, c.csorgu, c.cActivePage, c.extra(QStringLiteral("DefDeger")), c.extra(module),
-                     c.sender);
-    });
-    openers.registerOpener(QStringLiteral("kartiskAc"), [](const core::OpenerCall &c) {
-        kartiskAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cDefDeger")));
-    });
-    openers.registerOpener(QStringLiteral("kartiskvAc"), [](const core::OpenerCall &c) {
-        kartiskvAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(QStringLiteral("cDefDeger")));
-    });
+    openers.registerOpener(QStringLiteral("karttelefonAc"), &karttelefonAc);
+    openers.registerOpener(QStringLiteral("gorusmekisitAc"), &gorusmekisitAc);
+    openers.registerOpener(QStringLiteral("carikartRLAc"), &carikartRLAc);
+    openers.registerOpener(QStringLiteral("kartiskAc"), &kartiskAc);
+    openers.registerOpener(QStringLiteral("kartiskvAc"), &kartiskvAc);
     // The card's discount code names a row of the discount-rate card.
     framework::registerDefinitionCard(registry.part<core::DefinitionForms>(),
                                       {.table = u"KARTISK"_s,

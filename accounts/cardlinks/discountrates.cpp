@@ -3,12 +3,15 @@
 #include "accounts/accountsmessages.h"
 #include "accounts/cardlinks/newrowdefault.h"
 #include "core/messages/messageservice.h"
+#include "core/openers/openerarguments.h"
 #include "framework/forms/cardopening.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -64,18 +67,24 @@ Tfkartiskv::Tfkartiskv(core::Session &session, QWidget *parent)
     setWindowTitle(TermTitle);
 }
 
-Tfkartisk *kartiskAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                     const QString &cDefDeger)
+DiscountRateOpening DiscountRateOpening::fromCall(const core::OpenerCall &call)
 {
-    return framework::openCard<Tfkartisk>(session, QStringLiteral("KARTISK"), DiscountTitle, lsorgu, lyeni, csorgu,
-                                          [&](Tfkartisk &form) { form.FDefDeger = cDefDeger; });
+    core::OpenerArguments a(call);
+    return a.checked(DiscountRateOpening{
+        .lsorgu = call.lsorgu, .lyeni = call.lyeni, .csorgu = call.csorgu, .cDefDeger = a.text(u"cDefDeger"_s)});
 }
 
-Tfkartiskv *kartiskvAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                       const QString &cDefDeger)
+Tfkartisk *kartiskAc(core::Session &session, const DiscountRateOpening &opening)
 {
-    return framework::openCard<Tfkartiskv>(session, QStringLiteral("KARTISKV"), TermTitle, lsorgu, lyeni, csorgu,
-                                           [&](Tfkartiskv &form) { form.FDefDeger = cDefDeger; });
+    return framework::openCard<Tfkartisk>(session, QStringLiteral("KARTISK"), DiscountTitle, opening.lsorgu, opening.lyeni,
+                                          opening.csorgu, [&](Tfkartisk &form) { form.FDefDeger = opening.cDefDeger; });
+}
+
+Tfkartiskv *kartiskvAc(core::Session &session, const DiscountRateOpening &opening)
+{
+    return framework::openCard<Tfkartiskv>(session, QStringLiteral("KARTISKV"), TermTitle, opening.lsorgu,
+                                           opening.lyeni, opening.csorgu,
+                                           [&](Tfkartiskv &form) { form.FDefDeger = opening.cDefDeger; });
 }
 
 } // namespace vexa::accounts

@@ -2,6 +2,10 @@
 
 #include "framework/forms/tfbaseformdbm.h"
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::accounts {
 
 /// What tells the two discount-code definitions apart.
@@ -49,12 +53,22 @@ public:
     explicit Tfkartiskv(core::Session &session, QWidget *parent = nullptr);
 };
 
-/// Open the two forms: with `lsorgu` the filter dialog first (cancelled: no
-/// form, nullptr); `lyeni` a new row; `csorgu` narrows the list;
-/// `cDefDeger` opens a new row of that code.
-Tfkartisk *kartiskAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                     const QString &cDefDeger);
-Tfkartiskv *kartiskvAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                       const QString &cDefDeger);
+/// How the two forms are opened: with `lsorgu` the filter dialog first;
+/// `lyeni` a new row; `csorgu` narrows the list; `cDefDeger` opens a new
+/// row of that code.
+struct DiscountRateOpening
+{
+    bool lsorgu = false;
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cDefDeger{};
+
+    static DiscountRateOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Open the two forms (`kartiskAc`, `kartiskvAc`); the filter dialog
+/// cancelled: no form, nullptr.
+Tfkartisk *kartiskAc(core::Session &session, const DiscountRateOpening &opening);
+Tfkartiskv *kartiskvAc(core::Session &session, const DiscountRateOpening &opening);
 
 } // namespace vexa::accounts

@@ -7,6 +7,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
@@ -19,6 +20,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -91,16 +94,26 @@ void TfcarikartRL::FormClose(QCloseEvent &event)
     }
 }
 
-TfcarikartRL *carikartRLAc(core::Session &session, bool lyeni, const platform::SqlCondition &csorgu,
-                           const QString &cActivePage, const QString &defDeger, const QString &cModul,
-                           QObject *senderForm)
+RelatedAccountOpening RelatedAccountOpening::fromCall(const core::OpenerCall &call)
 {
-    return framework::openCard<TfcarikartRL>(session, RelatedTable, QString(), false, lyeni, csorgu, [&](TfcarikartRL &form) {
-        form.cActivePage = cActivePage;
-        form.DefDeger = defDeger;
-        form.SenderForm = senderForm;
-        form.cmodul = cModul;
-    });
+    core::OpenerArguments a(call);
+    return a.checked(RelatedAccountOpening{.lyeni = call.lyeni,
+                                           .csorgu = call.csorgu,
+                                           .cActivePage = call.cActivePage,
+                                           .DefDeger = a.text(u"DefDeger"_s),
+                                           .cModul = a.text(u"cModul"_s),
+                                           .SenderForm = call.sender});
+}
+
+TfcarikartRL *carikartRLAc(core::Session &session, const RelatedAccountOpening &opening)
+{
+    return framework::openCard<TfcarikartRL>(session, RelatedTable, QString(), false, opening.lyeni, opening.csorgu,
+                                             [&](TfcarikartRL &form) {
+                                                 form.cActivePage = opening.cActivePage;
+                                                 form.DefDeger = opening.DefDeger;
+                                                 form.SenderForm = opening.SenderForm;
+                                                 form.cmodul = opening.cModul;
+                                             });
 }
 
 } // namespace vexa::accounts

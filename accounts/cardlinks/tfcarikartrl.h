@@ -6,6 +6,10 @@
 
 class QAction;
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::accounts {
 
 /// The related accounts of an account (KARTRL) on screen "0297": one-way
@@ -31,12 +35,23 @@ public:
     void IlgiliCariKart1Click();
 };
 
-/// Opens the relation form, without a filter dialog: `lyeni` a new row,
-/// `csorgu` the rows listed (an existing one: its REFNO), `cActivePage`
-/// "1" the entry page alone, `defDeger` a new relation of that account,
-/// `cModul` the card's module right, `senderForm` the card.
-TfcarikartRL *carikartRLAc(core::Session &session, bool lyeni, const platform::SqlCondition &csorgu,
-                           const QString &cActivePage, const QString &defDeger, const QString &cModul,
-                           QObject *senderForm);
+/// How the relation form is opened, without a filter dialog: `lyeni` a new
+/// row, `csorgu` the rows listed (an existing one: its REFNO), `cActivePage`
+/// "1" the entry page alone, `DefDeger` a new relation of that account,
+/// `cModul` the card's module right, `SenderForm` the card.
+struct RelatedAccountOpening
+{
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
+    QString DefDeger{};
+    QString cModul{};
+    QObject *SenderForm = nullptr;
+
+    static RelatedAccountOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the relation form (`carikartRLAc`).
+TfcarikartRL *carikartRLAc(core::Session &session, const RelatedAccountOpening &opening);
 
 } // namespace vexa::accounts

@@ -1,11 +1,14 @@
 #include "accounts/cardlinks/tfgorusmekisit.h"
 
 #include "accounts/card/accountcardrefresh.h"
+#include "core/openers/openerarguments.h"
 #include "framework/forms/cardopening.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
 #include <QCloseEvent>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -43,18 +46,29 @@ void Tfgorusmekisit::FormClose(QCloseEvent &event)
     }
 }
 
-Tfgorusmekisit *gorusmekisitAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                               const QString &cKodu, const QString &cActivePage, const QString &cModul,
-                               QObject *senderForm)
+RestrictionOpening RestrictionOpening::fromCall(const core::OpenerCall &call)
 {
+    core::OpenerArguments a(call);
+    return a.checked(RestrictionOpening{.lsorgu = call.lsorgu,
+                                        .lyeni = call.lyeni,
+                                        .csorgu = call.csorgu,
+                                        .cKodu = a.text(u"cKodu"_s),
+                                        .cActivePage = call.cActivePage,
+                                        .cModul = a.text(u"cModul"_s),
+                                        .SenderForm = call.sender});
+}
+
+Tfgorusmekisit *gorusmekisitAc(core::Session &session, const RestrictionOpening &opening)
+{
+    const QString &cKodu = opening.cKodu;
     const platform::SqlCondition listed =
-        cKodu.isEmpty() ? csorgu : csorgu && platform::SqlCondition::equals(ContactAccount, cKodu);
-    return framework::openCard<Tfgorusmekisit>(session, ContactTable, QStringLiteral("Kısıt Bilgileri"), lsorgu, lyeni, listed,
-                                               [&](Tfgorusmekisit &form) {
-                                                   form.SenderForm = senderForm;
+        cKodu.isEmpty() ? opening.csorgu : opening.csorgu && platform::SqlCondition::equals(ContactAccount, cKodu);
+    return framework::openCard<Tfgorusmekisit>(session, ContactTable, QStringLiteral("Kısıt Bilgileri"), opening.lsorgu,
+                                               opening.lyeni, listed, [&](Tfgorusmekisit &form) {
+                                                   form.SenderForm = opening.SenderForm;
                                                    form.cKodu = cKodu;
-                                                   form.cActivePage = cActivePage;
-                                                   form.cmodul = cModul;
+                                                   form.cActivePage = opening.cActivePage;
+                                                   form.cmodul = opening.cModul;
                                                });
 }
 

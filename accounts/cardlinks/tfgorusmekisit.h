@@ -4,6 +4,10 @@
 
 #include <QPointer>
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::accounts {
 
 /// The activity restrictions of an account (GORUSMEKISIT) on screen
@@ -24,13 +28,26 @@ public:
     void FormClose(QCloseEvent &event) override;
 };
 
-/// Opens the restriction form: with `lsorgu` the filter dialog "Kısıt
-/// Bilgileri" first (cancelled: no form, nullptr); `lyeni` a new
-/// restriction of `cKodu`; the list shows the rows of `csorgu` and, with
-/// an account `cKodu`, of that account only; `cActivePage` "1" the entry
-/// page alone; `cModul` the card's module right; `senderForm` the card.
-Tfgorusmekisit *gorusmekisitAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                               const QString &cKodu, const QString &cActivePage, const QString &cModul,
-                               QObject *senderForm);
+/// How the restriction form is opened: with `lsorgu` the filter dialog
+/// "Kısıt Bilgileri" first; `lyeni` a new restriction of `cKodu`; the list
+/// shows the rows of `csorgu` and, with an account `cKodu`, of that account
+/// only; `cActivePage` "1" the entry page alone; `cModul` the card's module
+/// right; `SenderForm` the card.
+struct RestrictionOpening
+{
+    bool lsorgu = false;
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cKodu{};
+    QString cActivePage{};
+    QString cModul{};
+    QObject *SenderForm = nullptr;
+
+    static RestrictionOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the restriction form (`gorusmekisitAc`); the filter dialog
+/// cancelled: no form, nullptr.
+Tfgorusmekisit *gorusmekisitAc(core::Session &session, const RestrictionOpening &opening);
 
 } // namespace vexa::accounts

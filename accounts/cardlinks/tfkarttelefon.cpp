@@ -4,6 +4,7 @@
 #include "accounts/card/accountcardrefresh.h"
 #include "core/counters/keys.h"
 #include "core/messages/messageservice.h"
+#include "core/openers/openerarguments.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
@@ -14,6 +15,8 @@
 #include "platform/data/memorydataset.h"
 
 #include <QCloseEvent>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -90,16 +93,28 @@ void Tfkarttelefon::FormClose(QCloseEvent &event)
     }
 }
 
-Tfkarttelefon *karttelefonAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                             const QString &cKodu, const QString &cModul, int nActivePage, QObject *senderForm)
+PhoneOpening PhoneOpening::fromCall(const core::OpenerCall &call)
 {
-    return framework::openCard<Tfkarttelefon>(session, PhoneTable, QStringLiteral("Cari Kart Telefon Bilgileri"), lsorgu, lyeni,
-                                              csorgu, [&](Tfkarttelefon &form) {
-                                                  form.Kodu = cKodu;
-                                                  form.cmodul = cModul;
-                                                  form.cActivePage = nActivePage == 1 ? QStringLiteral("1") : QString();
-                                                  form.SenderForm = senderForm;
-                                              });
+    core::OpenerArguments a(call);
+    return a.checked(PhoneOpening{.lsorgu = call.lsorgu,
+                                  .lyeni = call.lyeni,
+                                  .csorgu = call.csorgu,
+                                  .cKodu = a.text(u"cKodu"_s),
+                                  .cModul = a.text(u"cModul"_s),
+                                  .nActivePage = a.number<int>(u"nActivePage"_s),
+                                  .SenderForm = call.sender});
+}
+
+Tfkarttelefon *karttelefonAc(core::Session &session, const PhoneOpening &opening)
+{
+    return framework::openCard<Tfkarttelefon>(
+        session, PhoneTable, QStringLiteral("Cari Kart Telefon Bilgileri"), opening.lsorgu, opening.lyeni, opening.csorgu,
+        [&](Tfkarttelefon &form) {
+            form.Kodu = opening.cKodu;
+            form.cmodul = opening.cModul;
+            form.cActivePage = opening.nActivePage == 1 ? QStringLiteral("1") : QString();
+            form.SenderForm = opening.SenderForm;
+        });
 }
 
 bool deleteFurtherPhone(core::Session &session, const QString &cmodul, double refno)

@@ -4,6 +4,10 @@
 
 #include <QPointer>
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::accounts {
 
 /// The further telephone numbers of an account (KARTTELEFON) on screen
@@ -30,13 +34,27 @@ private:
     void dSetNewRecord();
 };
 
-/// Opens the phone form: with `lsorgu` the filter dialog "Cari Kart Telefon
-/// Bilgileri" first (cancelled: no form, nullptr); `lyeni` a new number of
-/// `cKodu`; `csorgu` the rows listed (an existing one: its REFNO);
-/// `cModul` the card's module right; `nActivePage` 1 the entry page alone;
-/// `senderForm` the card, refreshed on close.
-Tfkarttelefon *karttelefonAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                             const QString &cKodu, const QString &cModul, int nActivePage, QObject *senderForm);
+/// How the phone form is opened: with `lsorgu` the filter dialog "Cari Kart
+/// Telefon Bilgileri" first; `lyeni` a new number of `cKodu`; `csorgu` the
+/// rows listed (an existing one: its REFNO); `cModul` the card's module
+/// right; `nActivePage` 1 the entry page alone; `SenderForm` the card,
+/// refreshed on close.
+struct PhoneOpening
+{
+    bool lsorgu = false;
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cKodu{};
+    QString cModul{};
+    int nActivePage = 0;
+    QObject *SenderForm = nullptr;
+
+    static PhoneOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the phone form (`karttelefonAc`); the filter dialog cancelled: no
+/// form, nullptr.
+Tfkarttelefon *karttelefonAc(core::Session &session, const PhoneOpening &opening);
 
 /// Deletes the further phone `refno` from the account card's list: needs
 /// the "DEL" right of the card's module `cmodul` and a yes to "Kayıt

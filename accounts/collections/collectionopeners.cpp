@@ -3,26 +3,35 @@
 #include "accounts/collections/tfcari_tah_sor.h"
 #include "accounts/collections/tfcari_tah_sor_norm.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "framework/forms/windowhost.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vexa::accounts {
 
-Tfcari_tah_sor *cari_tah_sorAc(core::Session &session, const QString &cLisTur, const QString &code)
+CollectionListOpening CollectionListOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(CollectionListOpening{.cLisTur = a.text(u"cLisTur"_s), .cKodu = a.text(u"cKodu"_s)});
+}
+
+Tfcari_tah_sor *cari_tah_sorAc(core::Session &session, const CollectionListOpening &opening)
 {
     auto *form = new Tfcari_tah_sor(session);
     framework::openChildWindow(form);
-    form->Firma_Kodu = code;
-    form->cLisTur = cLisTur;
+    form->Firma_Kodu = opening.cKodu;
+    form->cLisTur = opening.cLisTur;
     form->FormShow();
     return form;
 }
 
-Tfcari_tah_sor_norm *cari_tah_sor_normAc(core::Session &session, const QString &code)
+Tfcari_tah_sor_norm *cari_tah_sor_normAc(core::Session &session, const AccountListOpening &opening)
 {
     auto *form = new Tfcari_tah_sor_norm(session);
     framework::openChildWindow(form);
-    form->cFirma_Kodu = code;
+    form->cFirma_Kodu = opening.cKodu;
     form->FormShow();
     return form;
 }
@@ -30,12 +39,8 @@ Tfcari_tah_sor_norm *cari_tah_sor_normAc(core::Session &session, const QString &
 void registerCollections(core::Registry &registry)
 {
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    openers.registerOpener(QStringLiteral("cari_tah_sorAc"), [](const core::OpenerCall &c) {
-        cari_tah_sorAc(c.session, c.extra(QStringLiteral("cLisTur")), c.extra(QStringLiteral("cKodu")));
-    });
-    openers.registerOpener(QStringLiteral("cari_tah_sor_normAc"), [](const core::OpenerCall &c) {
-        cari_tah_sor_normAc(c.session, c.extra(QStringLiteral("cKodu")));
-    });
+    openers.registerOpener(QStringLiteral("cari_tah_sorAc"), &cari_tah_sorAc);
+    openers.registerOpener(QStringLiteral("cari_tah_sor_normAc"), &cari_tah_sor_normAc);
 }
 
 } // namespace vexa::accounts

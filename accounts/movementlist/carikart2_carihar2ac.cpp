@@ -7,20 +7,18 @@
 
 namespace vexa::accounts {
 
-Tfcarikart2_carihar2 *carikart2_carihar2Ac(core::Session &session, const QString &code)
+Tfcarikart2_carihar2 *carikart2_carihar2Ac(core::Session &session, const AccountListOpening &opening)
 {
     auto *form = new Tfcarikart2_carihar2(session);
     framework::openChildWindow(form);
-    form->ckodu = code;
+    form->ckodu = opening.cKodu;
     form->FormShow();
     return form;
 }
 
 void registerMovementList(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("carikart2_carihar2Ac"), [](const core::OpenerCall &c) {
-        carikart2_carihar2Ac(c.session, c.extra(QStringLiteral("cKodu")));
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("carikart2_carihar2Ac"), &carikart2_carihar2Ac);
 }
 
 } // namespace vexa::accounts

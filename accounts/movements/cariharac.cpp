@@ -2,6 +2,7 @@
 
 #include "accounts/movements/tfcariharekr.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "framework/forms/cardopening.h"
@@ -11,36 +12,43 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
-Tfcariharekr *cariharAc(core::Session &session, bool lsorgu, const platform::SqlCondition &csorgu,
-                        const QString &cObjKod, const QString &cIslemCinsi, const QString &cBA, const QString &cOk1,
-                        const QString &cModul, QObject *senderForm)
+MovementOpening MovementOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(MovementOpening{.lsorgu = call.lsorgu,
+                                     .csorgu = call.csorgu,
+                                     .cObjKod = a.text(u"cObjKod"_s),
+                                     .cIslemCinsi = a.text(u"cIslemCinsi"_s),
+                                     .cBA = a.text(u"cBA"_s),
+                                     .cOk1 = a.text(u"cOk1"_s),
+                                     .cModul = a.text(u"cModul"_s),
+                                     .SenderForm = call.sender});
+}
+
+Tfcariharekr *cariharAc(core::Session &session, const MovementOpening &opening)
 {
     const platform::SqlCondition visible
-        = csorgu && core::YetkiKoduFiltre(session, QString()) && core::KasaKoduFiltre(session, QString());
-    return framework::openCard<Tfcariharekr>(session, QStringLiteral("CARIHAR"), QStringLiteral("Cari Hareket"), lsorgu,
-                                             false, visible, [&](Tfcariharekr &form) {
-                                                 if (!cObjKod.trimmed().isEmpty())
-                                                     form.objkod = cObjKod;
-                                                 if (!cOk1.trimmed().isEmpty())
-                                                     form.FcOk1 = cOk1;
-                                                 if (!cBA.trimmed().isEmpty())
-                                                     form.FcBA = cBA;
-                                                 if (!cIslemCinsi.trimmed().isEmpty()) {
-                                                     form.FIslemCinsi = cIslemCinsi;
+        = opening.csorgu && core::YetkiKoduFiltre(session, QString()) && core::KasaKoduFiltre(session, QString());
+    return framework::openCard<Tfcariharekr>(session, QStringLiteral("CARIHAR"), QStringLiteral("Cari Hareket"),
+                                             opening.lsorgu, false, visible, [&](Tfcariharekr &form) {
+                                                 if (!opening.cObjKod.trimmed().isEmpty())
+                                                     form.objkod = opening.cObjKod;
+                                                 if (!opening.cOk1.trimmed().isEmpty())
+                                                     form.FcOk1 = opening.cOk1;
+                                                 if (!opening.cBA.trimmed().isEmpty())
+                                                     form.FcBA = opening.cBA;
+                                                 if (!opening.cIslemCinsi.trimmed().isEmpty()) {
+                                                     form.FIslemCinsi = opening.cIslemCinsi;
                                                      form.lsorgu = false;
                                                  }
-                                                 form.cmodul = cModul;
-                                                 form.FSenderForm = senderForm;
+                                                 form.cmodul = opening.cModul;
+                                                 form.FSenderForm = opening.SenderForm;
                                              });
 }
 
 void registerMovementForm(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("cariharAc"), [](const core::OpenerCall &c) {
-        cariharAc(c.session, c.lsorgu, c.csorgu, c.extra(QStringLiteral("cObjKod")),
-                  c.extra(QStringLiteral("cIslemCinsi")), c.extra(QStringLiteral("cBA")), c.extra(QStringLiteral("cOk1")),
-                  c.extra(QStringLiteral("cModul")), c.sender);
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("cariharAc"), &cariharAc);
     registry.part<shell::HistoryKinds>().add({.place = 70,
                                               .choice = u"Cari Hareketler"_s,
                                               .table = u"CARIHAR"_s,

@@ -6,19 +6,17 @@
 
 namespace vexa::accounts {
 
-void sorcekstreAc(core::Session &session, const QString &code, QWidget *parent)
+void sorcekstreAc(core::Session &session, const AccountListOpening &opening)
 {
-    Tfsorcekstre form(session, parent);
-    form.FFirma_Kodu = code;
+    Tfsorcekstre form(session, qobject_cast<QWidget *>(opening.sender));
+    form.FFirma_Kodu = opening.cKodu;
     form.FormShow();
     form.exec();
 }
 
 void registerAccountStatement(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("sorcekstreAc"), [](const core::OpenerCall &c) {
-        sorcekstreAc(c.session, c.extra(QStringLiteral("cKodu")), qobject_cast<QWidget *>(c.sender));
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("sorcekstreAc"), &sorcekstreAc);
 }
 
 } // namespace vexa::accounts

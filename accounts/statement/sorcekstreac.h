@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-class QWidget;
+#include "accounts/accountlistopening.h"
 
 namespace vexa::core {
 class Registry;
@@ -11,9 +9,9 @@ class Session;
 
 namespace vexa::accounts {
 
-/// Shows the account statement modally for `code` (empty: every account,
-/// as from the menu), `parent` the window it is opened from.
-void sorcekstreAc(core::Session &session, const QString &code, QWidget *parent = nullptr);
+/// Shows the account statement modally for the account (`sorcekstreAc`),
+/// over the window it is opened from.
+void sorcekstreAc(core::Session &session, const AccountListOpening &opening);
 
 /// Registers "sorcekstreAc" (menu code "201301"; the account card and the
 /// lists pass the account as "cKodu").

@@ -11,23 +11,19 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
-Tfcaritopluhareket *caritopluhareketAc(core::Session &session, bool lyeni, bool lsorgu,
-                                       const platform::SqlCondition &csorgu, const QString &cActivePage,
-                                       QObject *senderForm)
+Tfcaritopluhareket *caritopluhareketAc(core::Session &session, const core::PlainOpening &opening)
 {
     return framework::openCard<Tfcaritopluhareket>(session, QStringLiteral("CARIHARM"),
-                                                   QStringLiteral("Cari Hareket Fişi"), lsorgu, lyeni, csorgu,
-                                                   [&](Tfcaritopluhareket &form) {
-                                                       form.cActivePage = cActivePage;
-                                                       form.FSenderForm = senderForm;
+                                                   QStringLiteral("Cari Hareket Fişi"), opening.lsorgu, opening.lyeni,
+                                                   opening.csorgu, [&](Tfcaritopluhareket &form) {
+                                                       form.cActivePage = opening.cActivePage;
+                                                       form.FSenderForm = opening.sender;
                                                    });
 }
 
 void registerVoucherForm(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("caritopluhareketAc"), [](const core::OpenerCall &c) {
-        caritopluhareketAc(c.session, c.lyeni, c.lsorgu, c.csorgu, c.cActivePage, c.sender);
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("caritopluhareketAc"), &caritopluhareketAc);
     registerKindChooser(registry);
     registry.part<shell::HistoryKinds>().add({.place = 80,
                                               .choice = u"Cari Har.Fişleri"_s,

@@ -2,6 +2,7 @@
 
 #include "accounts/voucher/voucherkinds.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "framework/forms/tfbaseform.h"
 
@@ -9,6 +10,8 @@
 #include <QFont>
 #include <QPalette>
 #include <QPushButton>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::accounts {
 
@@ -113,17 +116,25 @@ QString cariharFisTuruSecimiAc(core::Session &session, QWidget *senderForm, cons
     return dialog.exec() == QDialog::Accepted ? dialog.cResMarka : QString();
 }
 
+VoucherKindQuestion VoucherKindQuestion::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(VoucherKindQuestion{
+        .cKinds = a.list(u"cKinds"_s), .cResMarka = a.value<KindAnswer>(u"cResMarka"_s), .sender = call.sender});
+}
+
 void registerKindChooser(core::Registry &registry)
 {
     registry.part<core::FormOpeners>().registerOpener(
         QStringLiteral("cariharFisTuruSecimiAc"), [](const core::OpenerCall &c) {
+            const VoucherKindQuestion question = VoucherKindQuestion::fromCall(c);
             QList<VoucherKind> kinds;
-            for (const QString &code : c.extras.value(QStringLiteral("cKinds")).toStringList())
+            for (const QString &code : question.cKinds)
                 if (const VoucherKind *k = voucherKind(code))
                     kinds << *k;
-            const QString chosen = cariharFisTuruSecimiAc(c.session, qobject_cast<QWidget *>(c.sender), kinds);
-            if (const auto answer = c.extras.value(QStringLiteral("cResMarka")).value<KindAnswer>())
-                answer(chosen);
+            const QString chosen = cariharFisTuruSecimiAc(c.session, qobject_cast<QWidget *>(question.sender), kinds);
+            if (question.cResMarka)
+                question.cResMarka(chosen);
         });
 }
 

@@ -4,11 +4,13 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QPushButton;
 
 namespace vexa::core {
+struct OpenerCall;
 class Registry;
 class Session;
 } // namespace vexa::core
@@ -53,9 +55,20 @@ private:
 /// empty when the dialog was closed without one.
 QString cariharFisTuruSecimiAc(core::Session &session, QWidget *senderForm, const QList<VoucherKind> &kinds);
 
-/// Registers the chooser under "cariharFisTuruSecimiAc": the extra "cKinds"
-/// lists the codes offered (of accountVoucherKinds() or bankVoucherKinds()),
-/// and the extra "cResMarka", a KindAnswer, hears the choice.
+/// What the chooser opened by name is asked: the codes `cKinds` offered (of
+/// accountVoucherKinds() or bankVoucherKinds()), `cResMarka` hearing the
+/// choice, over the asking form.
+struct VoucherKindQuestion
+{
+    QStringList cKinds{};
+    KindAnswer cResMarka{};
+    QObject *sender = nullptr;
+
+    static VoucherKindQuestion fromCall(const core::OpenerCall &call);
+};
+
+/// Registers the chooser under "cariharFisTuruSecimiAc", asked a
+/// VoucherKindQuestion.
 void registerKindChooser(core::Registry &registry);
 
 } // namespace vexa::accounts

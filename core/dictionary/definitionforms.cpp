@@ -20,6 +20,13 @@ bool DefinitionForms::hasOpener(const QString &table) const
     return m_openers.contains(table);
 }
 
+QStringList DefinitionForms::tables() const
+{
+    QStringList tables = m_openers.keys();
+    tables.sort();
+    return tables;
+}
+
 void DefinitionForms::open(const DefinitionFormRequest &request) const
 {
     const auto it = m_openers.constFind(request.table);

@@ -57,6 +57,8 @@ public:
     void registerOpener(const QString &table, Opener opener);
     void unregisterOpener(const QString &table);
     bool hasOpener(const QString &table) const;
+    /// The tables that have an opener, sorted.
+    QStringList tables() const;
     /// Runs the table's opener; a table without one opens nothing.
     void open(const DefinitionFormRequest &request) const;
 

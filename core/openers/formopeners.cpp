@@ -1,6 +1,9 @@
 #include "core/openers/formopeners.h"
 
+#include "core/openers/openerarguments.h"
 #include "core/unavailable/notyetavailable.h"
+
+#include <algorithm>
 
 namespace vexa::core {
 
@@ -14,6 +17,13 @@ bool FormOpeners::hasOpener(const QString &name) const
     return m_openers.contains(name);
 }
 
+QStringList FormOpeners::names() const
+{
+    QStringList names = m_openers.keys();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void FormOpeners::open(const QString &name, const OpenerCall &call) const
 {
     const auto opener = m_openers.constFind(name);
@@ -21,7 +31,14 @@ void FormOpeners::open(const QString &name, const OpenerCall &call) const
         notYetAvailable();
         return;
     }
-    (*opener)(call);
+    OpenerCall named = call;
+    named.opener = name;
+    (*opener)(named);
+}
+
+void FormOpeners::refuseArguments(const OpenerCall &call)
+{
+    OpenerArguments(call).refuseUnread();
 }
 
 } // namespace vexa::core

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -16,7 +17,10 @@ class Session;
 /// What a form's opener is called with: the arguments every opener shares
 /// (a filter dialog first, a new record, the fixed condition of its list,
 /// the page to open, the form that asked) and the ones particular to a
-/// form, by name ("DefDeger", "cKodu", "fistipi" …).
+/// form, by the names of the opener's parameters ("DefDeger", "cKodu",
+/// "fistipi" …). The opener reads them into its argument struct
+/// (`fromCall`, through OpenerArguments), which refuses a name it does not
+/// know.
 struct OpenerCall
 {
     Session &session;
@@ -28,8 +32,9 @@ struct OpenerCall
     QString cActivePage{};
     QObject *sender = nullptr;
     QVariantHash extras{};
-
-    QString extra(const QString &name) const { return extras.value(name).toString(); }
+    /// The opener's name, which FormOpeners::open sets; the refusal of an
+    /// unknown argument names it.
+    QString opener{};
 };
 
 /// The forms' openers by name (`koyAc`, `ozelkodAc` …), a part of the
@@ -44,12 +49,34 @@ public:
 
     /// Sets the opener of `name`, replacing any earlier one.
     void registerOpener(const QString &name, Opener opener);
+    /// Sets `open` as the opener of `name`, called with its argument struct
+    /// as `Arguments::fromCall` reads it from the call.
+    template<typename Arguments, typename Result>
+    void registerOpener(const QString &name, Result (*open)(Session &, const Arguments &))
+    {
+        registerOpener(name, Opener([open](const OpenerCall &call) { open(call.session, Arguments::fromCall(call)); }));
+    }
+    /// Sets `open`, which takes nothing from the call, as the opener of
+    /// `name`: a call that names an argument is refused.
+    template<typename Result>
+    void registerOpener(const QString &name, Result (*open)(Session &))
+    {
+        registerOpener(name, Opener([open](const OpenerCall &call) {
+                           refuseArguments(call);
+                           open(call.session);
+                       }));
+    }
+
     bool hasOpener(const QString &name) const;
-    /// Runs the opener of `name`; a form not built yet answers with
-    /// notYetAvailable().
+    /// The names registered, sorted.
+    QStringList names() const;
+    /// Runs the opener of `name` (naming it in the call); a form not built
+    /// yet answers with notYetAvailable().
     void open(const QString &name, const OpenerCall &call) const;
 
 private:
+    static void refuseArguments(const OpenerCall &call);
+
     QHash<QString, Opener> m_openers;
 };
 

@@ -30,7 +30,7 @@ double KopyaOlustur(core::Session &session, double logRefNo, QObject *sender)
                                 .csorgu = platform::SqlCondition::equals(QStringLiteral("FISNO"), fisno),
                                 .cActivePage = QStringLiteral("1"),
                                 .sender = sender,
-                                .extras = {{QStringLiteral("Bugun"), session.Bugun}, {QStringLiteral("FISTURU"), fisturu}}};
+                                .extras = {{QStringLiteral("dTarih"), session.Bugun}, {QStringLiteral("cFisTuru"), fisturu}}};
     session.registry().part<core::FormOpeners>().open(QStringLiteral("teklifAc"), call);
     return fisno;
 }

@@ -43,11 +43,10 @@ const AddressCardKind &neighbourhoods()
 }
 
 template<typename Card>
-Card *openAddressCard(core::Session &session, const AddressCardKind &kind, bool sorgu, bool yeni,
-                      const platform::SqlCondition &csorgu, const QString &defDeger)
+Card *openAddressCard(core::Session &session, const AddressCardKind &kind, const CodeCardOpening &opening)
 {
-    return openCard<Card>(session, kind.table, kind.filterTitle, sorgu, yeni, csorgu,
-                          [&](Card &form) { form.DefDeger = defDeger; });
+    return openCard<Card>(session, kind.table, kind.filterTitle, opening.lsorgu, opening.lyeni, opening.csorgu,
+                          [&](Card &form) { form.DefDeger = opening.DefDeger; });
 }
 
 } // namespace
@@ -117,28 +116,24 @@ Tfsemt::Tfsemt(core::Session &session, QWidget *parent)
 {
 }
 
-TfUlke *ulkeAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-               const QString &defDeger)
+TfUlke *ulkeAc(core::Session &session, const CodeCardOpening &opening)
 {
-    return openAddressCard<TfUlke>(session, countries(), sorgu, yeni, csorgu, defDeger);
+    return openAddressCard<TfUlke>(session, countries(), opening);
 }
 
-TfSehir *sehirAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-                 const QString &defDeger)
+TfSehir *sehirAc(core::Session &session, const CodeCardOpening &opening)
 {
-    return openAddressCard<TfSehir>(session, cities(), sorgu, yeni, csorgu, defDeger);
+    return openAddressCard<TfSehir>(session, cities(), opening);
 }
 
-Tfilce *ilceAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-               const QString &defDeger)
+Tfilce *ilceAc(core::Session &session, const CodeCardOpening &opening)
 {
-    return openAddressCard<Tfilce>(session, districts(), sorgu, yeni, csorgu, defDeger);
+    return openAddressCard<Tfilce>(session, districts(), opening);
 }
 
-Tfsemt *semtAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-               const QString &defDeger)
+Tfsemt *semtAc(core::Session &session, const CodeCardOpening &opening)
 {
-    return openAddressCard<Tfsemt>(session, neighbourhoods(), sorgu, yeni, csorgu, defDeger);
+    return openAddressCard<Tfsemt>(session, neighbourhoods(), opening);
 }
 
 } // namespace vexa::framework

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/forms/codecardopening.h"
 #include "framework/forms/tfbaseformdbm.h"
 
 namespace vexa::framework {
@@ -76,17 +77,11 @@ public:
     explicit Tfsemt(core::Session &session, QWidget *parent = nullptr);
 };
 
-// The openers: with `sorgu` the filter dialog first (cancelled: no card,
-// nullptr); `yeni` opens a new record, `csorgu` narrows every list,
-// `defDeger` fills the code of a new record ("code;city" for a district or
-// a neighbourhood).
-TfUlke *ulkeAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-               const QString &defDeger);
-TfSehir *sehirAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-                 const QString &defDeger);
-Tfilce *ilceAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-               const QString &defDeger);
-Tfsemt *semtAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-               const QString &defDeger);
+// The openers (`ulkeAc`, `sehirAc`, `ilceAc`, `semtAc`): with `lsorgu` the
+// filter dialog first (cancelled: no card, nullptr).
+TfUlke *ulkeAc(core::Session &session, const CodeCardOpening &opening);
+TfSehir *sehirAc(core::Session &session, const CodeCardOpening &opening);
+Tfilce *ilceAc(core::Session &session, const CodeCardOpening &opening);
+Tfsemt *semtAc(core::Session &session, const CodeCardOpening &opening);
 
 } // namespace vexa::framework

@@ -1,6 +1,7 @@
 #include "framework/codelists/codelistcards.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/codelists/addresscards.h"
 #include "framework/codelists/tfodemesekli.h"
@@ -10,16 +11,20 @@ namespace vexa::framework {
 
 namespace {
 
-const QString DefDeger = QStringLiteral("DefDeger");
-
-/// An opener of the address vocabulary, called with what every one of them takes.
-template<typename Card>
-core::FormOpeners::Opener addressOpener(Card *(*opener)(core::Session &, bool, bool, const platform::SqlCondition &,
-                                                        const QString &))
+std::span<const core::MenuEntry> menuCodes()
 {
-    return [opener](const core::OpenerCall &call) {
-        opener(call.session, call.lsorgu, call.lyeni, call.csorgu, call.extra(DefDeger));
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        // The e-documents' code lists open the code-list card on their group.
+        opener("2208", "ozelkodAc", 0, text("fistipi", "EFODMKOD")),
+        opener("2209", "ozelkodAc", 0, text("fistipi", "EFISTKOD")),
+        opener("331712", "ulkeAc", 0),
+        opener("331713", "sehirAc", 0),
+        opener("331714", "ilceAc", 0),
+        opener("331715", "semtAc", 0),
+        opener("331718", "odemesekliAc", 0),
     };
+    return codes;
 }
 
 } // namespace
@@ -27,17 +32,13 @@ core::FormOpeners::Opener addressOpener(Card *(*opener)(core::Session &, bool, b
 void CodeListCards::registerInto(core::Registry &registry)
 {
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    openers.registerOpener(QStringLiteral("ozelkodAc"), [](const core::OpenerCall &call) {
-        ozelkodAc(call.session, call.lyeni, call.extra(QStringLiteral("fistipi")), call.extra(DefDeger),
-                  call.extra(QStringLiteral("cMarvekMarkaDef")));
-    });
-    openers.registerOpener(QStringLiteral("ulkeAc"), addressOpener(&ulkeAc));
-    openers.registerOpener(QStringLiteral("sehirAc"), addressOpener(&sehirAc));
-    openers.registerOpener(QStringLiteral("ilceAc"), addressOpener(&ilceAc));
-    openers.registerOpener(QStringLiteral("semtAc"), addressOpener(&semtAc));
-    openers.registerOpener(QStringLiteral("odemesekliAc"), [](const core::OpenerCall &call) {
-        odemesekliAc(call.session, call.lyeni, call.csorgu, call.cActivePage, call.extra(DefDeger));
-    });
+    openers.registerOpener(QStringLiteral("ozelkodAc"), &ozelkodAc);
+    openers.registerOpener(QStringLiteral("ulkeAc"), &ulkeAc);
+    openers.registerOpener(QStringLiteral("sehirAc"), &sehirAc);
+    openers.registerOpener(QStringLiteral("ilceAc"), &ilceAc);
+    openers.registerOpener(QStringLiteral("semtAc"), &semtAc);
+    openers.registerOpener(QStringLiteral("odemesekliAc"), &odemesekliAc);
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::framework

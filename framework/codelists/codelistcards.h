@@ -6,11 +6,9 @@ namespace vexa::framework {
 
 /// The code-list and address-vocabulary cards and the payment types, made
 /// known by their openers' names (`ozelkodAc`, `ulkeAc`, `sehirAc`,
-/// `ilceAc`, `semtAc`, `odemesekliAc`) in core::FormOpeners. Each takes
-/// from the call what its opener takes: the filter dialog, the new record,
-/// the fixed condition, the page and the extras named after the card's
-/// fields, "DefDeger" (the default code), "fistipi" (the code group) and
-/// "cMarvekMarkaDef" (a default brand).
+/// `ilceAc`, `semtAc`, `odemesekliAc`) in core::FormOpeners, each called
+/// with its argument struct (CodeListOpening, CodeCardOpening,
+/// PaymentTypeOpening), and by the menu codes that open them.
 class CodeListCards final : public core::Module
 {
 public:

@@ -2,9 +2,12 @@
 
 #include "core/dictionary/sqlliterals.h"
 #include "core/history/eventlog.h"
+#include "core/openers/openerarguments.h"
 #include "framework/forms/windowhost.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::framework {
 
@@ -44,15 +47,21 @@ void Tfodemesekli::dSetBeforeDelete()
                       PaymentKindTable + QLatin1Char('=') + core::AlanSqlDeger(dSet.fieldByName(PaymentKindTable)), QString(), QString());
 }
 
-Tfodemesekli *odemesekliAc(core::Session &session, bool yeni, const platform::SqlCondition &csorgu,
-                           const QString &cActivePage, const QString &defDeger)
+PaymentTypeOpening PaymentTypeOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(PaymentTypeOpening{
+        .lyeni = call.lyeni, .csorgu = call.csorgu, .cActivePage = call.cActivePage, .DefDeger = a.text(u"DefDeger"_s)});
+}
+
+Tfodemesekli *odemesekliAc(core::Session &session, const PaymentTypeOpening &opening)
 {
     auto *form = new Tfodemesekli(session);
     openChildWindow(form);
-    form->lyeni = yeni;
-    form->csorgu = csorgu;
-    form->cActivePage = cActivePage;
-    form->DefDeger = defDeger;
+    form->lyeni = opening.lyeni;
+    form->csorgu = opening.csorgu;
+    form->cActivePage = opening.cActivePage;
+    form->DefDeger = opening.DefDeger;
     form->MasterShow();
     return form;
 }

@@ -2,6 +2,10 @@
 
 #include "framework/forms/tfbaseformdbm.h"
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::framework {
 
 /// The payment types (ODEMESEKLI). A deleted payment type leaves an event
@@ -18,10 +22,20 @@ public:
     void dSetBeforeDelete() override;
 };
 
-/// Opens the payment types: `yeni` on a new record, `csorgu` narrowing every
-/// list, `cActivePage` "1" on the entry page with the list hidden,
-/// `defDeger` as the code of a new record.
-Tfodemesekli *odemesekliAc(core::Session &session, bool yeni, const platform::SqlCondition &csorgu,
-                           const QString &cActivePage, const QString &defDeger);
+/// How the payment types are opened: `lyeni` on a new record, `csorgu`
+/// narrowing every list, `cActivePage` "1" on the entry page with the list
+/// hidden, `DefDeger` as the code of a new record.
+struct PaymentTypeOpening
+{
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
+    QString DefDeger{};
+
+    static PaymentTypeOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the payment types (`odemesekliAc`).
+Tfodemesekli *odemesekliAc(core::Session &session, const PaymentTypeOpening &opening);
 
 } // namespace vexa::framework

@@ -1,6 +1,7 @@
 #include "framework/codelists/tfozelkod.h"
 
 #include "core/messages/messageservice.h"
+#include "core/openers/openerarguments.h"
 #include "core/session/session.h"
 #include "framework/codelists/codechangepermission.h"
 #include "framework/forms/windowhost.h"
@@ -15,6 +16,8 @@
 
 #include <QLabel>
 #include <QRegularExpressionValidator>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::framework {
 
@@ -171,15 +174,23 @@ void Tfozelkod::btniptalClick()
     TfBaseFormDBM::btniptalClick();
 }
 
-Tfozelkod *ozelkodAc(core::Session &session, bool yeni, const QString &fistipi, const QString &defDeger,
-                     const QString &marka)
+CodeListOpening CodeListOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(CodeListOpening{.lyeni = call.lyeni,
+                                     .fistipi = a.text(u"fistipi"_s),
+                                     .DefDeger = a.text(u"DefDeger"_s),
+                                     .cMarvekMarkaDef = a.text(u"cMarvekMarkaDef"_s)});
+}
+
+Tfozelkod *ozelkodAc(core::Session &session, const CodeListOpening &opening)
 {
     auto *form = new Tfozelkod(session);
     openChildWindow(form);
-    form->fistipi = fistipi;
-    form->DefDeger = defDeger;
-    form->lyeni = yeni;
-    form->cMarvekMarkaDef = marka;
+    form->fistipi = opening.fistipi;
+    form->DefDeger = opening.DefDeger;
+    form->lyeni = opening.lyeni;
+    form->cMarvekMarkaDef = opening.cMarvekMarkaDef;
     form->MasterShow();
     return form;
 }

@@ -4,6 +4,10 @@
 
 class QLabel;
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::framework {
 
 class DbEdit;
@@ -54,9 +58,20 @@ private:
     int nPKeyLength = 0;
 };
 
-/// Opens the code-list card of group `fistipi`: `yeni` on a new record,
-/// `defDeger` as its code; `marka` is handed to the card.
-Tfozelkod *ozelkodAc(core::Session &session, bool yeni, const QString &fistipi, const QString &defDeger,
-                     const QString &marka);
+/// How the code-list card is opened: the group `fistipi`, `lyeni` on a new
+/// record with `DefDeger` as its code; `cMarvekMarkaDef` (a brand) is
+/// handed to the card.
+struct CodeListOpening
+{
+    bool lyeni = false;
+    QString fistipi{};
+    QString DefDeger{};
+    QString cMarvekMarkaDef{};
+
+    static CodeListOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the code-list card (`ozelkodAc`).
+Tfozelkod *ozelkodAc(core::Session &session, const CodeListOpening &opening);
 
 } // namespace vexa::framework

@@ -3,6 +3,7 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/definitions/tfkartadres.h"
@@ -16,6 +17,16 @@ using namespace Qt::StringLiterals;
 namespace vexa::framework {
 
 namespace {
+
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("331710", "kartadresAc", Query | Sender),
+        opener("331716", "koyAc", 0),
+    };
+    return codes;
+}
 
 /// The code group of a code-list field: the value its filter binds to
 /// FALAN, or the group it writes as text (FALAN='STHAR').
@@ -94,13 +105,9 @@ void DefinitionCards::registerInto(core::Registry &registry)
     exits.registerDefaults(u"ILCE"_s, recordCity);
 
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    openers.registerOpener(u"koyAc"_s, [](const core::OpenerCall &c) {
-        koyAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(u"DefDeger"_s));
-    });
-    openers.registerOpener(u"kartadresAc"_s, [](const core::OpenerCall &c) {
-        kartadresAc(c.session, c.lsorgu, c.lyeni, c.csorgu, c.extra(u"cKodu"_s), c.extra(u"DefDeger"_s), c.cActivePage,
-                    c.sender);
-    });
+    openers.registerOpener(u"koyAc"_s, &koyAc);
+    openers.registerOpener(u"kartadresAc"_s, &kartadresAc);
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::framework

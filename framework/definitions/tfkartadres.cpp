@@ -4,6 +4,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
+#include "core/openers/openerarguments.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/definitions/addresslistowner.h"
@@ -16,6 +17,8 @@
 #include "platform/data/querydataset.h"
 
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::framework {
 
@@ -116,16 +119,29 @@ void Tfkartadres::dSetBeforeDelete()
                       QString(), QStringLiteral(",Müş.K: ") + kodu.asString() + QStringLiteral(",Ad.No: ") + adresKod.asString());
 }
 
-Tfkartadres *kartadresAc(core::Session &session, bool sorgu, bool yeni, const SqlCondition &csorgu, const QString &kodu,
-                         const QString &defDeger, const QString &activePage, QObject *senderForm)
+AccountAddressOpening AccountAddressOpening::fromCall(const core::OpenerCall &call)
 {
-    const SqlCondition condition = kodu.trimmed().isEmpty() ? csorgu : csorgu && SqlCondition::equals(Kodu, kodu);
-    return openCard<Tfkartadres>(session, QStringLiteral("KARTADRES"), QStringLiteral("Adresler"), sorgu, yeni,
-                                 condition, [&](Tfkartadres &form) {
-                                     form.SenderForm = senderForm;
+    core::OpenerArguments a(call);
+    return a.checked(AccountAddressOpening{.lsorgu = call.lsorgu,
+                                           .lyeni = call.lyeni,
+                                           .csorgu = call.csorgu,
+                                           .cKodu = a.text(u"cKodu"_s),
+                                           .DefDeger = a.text(u"DefDeger"_s),
+                                           .cActivePage = call.cActivePage,
+                                           .SenderForm = call.sender});
+}
+
+Tfkartadres *kartadresAc(core::Session &session, const AccountAddressOpening &opening)
+{
+    const QString &kodu = opening.cKodu;
+    const SqlCondition condition
+        = kodu.trimmed().isEmpty() ? opening.csorgu : opening.csorgu && SqlCondition::equals(Kodu, kodu);
+    return openCard<Tfkartadres>(session, QStringLiteral("KARTADRES"), QStringLiteral("Adresler"), opening.lsorgu,
+                                 opening.lyeni, condition, [&](Tfkartadres &form) {
+                                     form.SenderForm = opening.SenderForm;
                                      form.cKodu = kodu;
-                                     form.DefDeger = defDeger;
-                                     form.cActivePage = activePage;
+                                     form.DefDeger = opening.DefDeger;
+                                     form.cActivePage = opening.cActivePage;
                                  });
 }
 

@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <memory>
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::framework {
 
 /// The further addresses of the account cards (KARTADRES), edited in place.
@@ -35,12 +39,26 @@ private:
     std::unique_ptr<platform::QueryDataset> m_kartadres;
 };
 
-/// Opens the address card: with `sorgu` the filter dialog "Adresler" first
-/// (cancelled: no card, nullptr); `yeni` opens a new record; the list shows
-/// the rows of `csorgu` and, with an account `kodu`, of that account only;
-/// `defDeger` opens a new address of that code; `activePage` "1" opens the
-/// entry page alone; `senderForm` is refreshed on close.
-Tfkartadres *kartadresAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-                         const QString &kodu, const QString &defDeger, const QString &activePage, QObject *senderForm);
+/// How the address card is opened: with `lsorgu` the filter dialog
+/// "Adresler" first; `lyeni` a new record; the list shows the rows of
+/// `csorgu` and, with an account `cKodu`, of that account only; `DefDeger`
+/// opens a new address of that code; `cActivePage` "1" the entry page
+/// alone; `SenderForm` is refreshed on close.
+struct AccountAddressOpening
+{
+    bool lsorgu = false;
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cKodu{};
+    QString DefDeger{};
+    QString cActivePage{};
+    QObject *SenderForm = nullptr;
+
+    static AccountAddressOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the address card (`kartadresAc`); the filter dialog cancelled: no
+/// card, nullptr.
+Tfkartadres *kartadresAc(core::Session &session, const AccountAddressOpening &opening);
 
 } // namespace vexa::framework

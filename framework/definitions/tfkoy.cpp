@@ -26,11 +26,10 @@ void Tfkoy::MasterShow()
         dSet.fieldByName(QStringLiteral("KOY")).setText(DefDeger);
 }
 
-Tfkoy *koyAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-             const QString &defDeger)
+Tfkoy *koyAc(core::Session &session, const CodeCardOpening &opening)
 {
-    return openCard<Tfkoy>(session, QStringLiteral("KOY"), QStringLiteral("Köy"), sorgu, yeni, csorgu,
-                           [&](Tfkoy &form) { form.DefDeger = defDeger; });
+    return openCard<Tfkoy>(session, QStringLiteral("KOY"), QStringLiteral("Köy"), opening.lsorgu, opening.lyeni,
+                           opening.csorgu, [&](Tfkoy &form) { form.DefDeger = opening.DefDeger; });
 }
 
 } // namespace vexa::framework

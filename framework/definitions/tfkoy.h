@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/forms/codecardopening.h"
 #include "framework/forms/tfbaseformdbm.h"
 
 namespace vexa::framework {
@@ -16,10 +17,9 @@ public:
     void MasterShow() override;
 };
 
-/// Opens the village card: with `sorgu` the filter dialog "Köy" first
-/// (cancelled: no card, nullptr); `yeni` opens a new record, `csorgu`
-/// narrows every list, `defDeger` fills the code of the record shown.
-Tfkoy *koyAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-             const QString &defDeger);
+/// Opens the village card (`koyAc`): with `lsorgu` the filter dialog "Köy"
+/// first (cancelled: no card, nullptr); `DefDeger` fills the code of a new
+/// record.
+Tfkoy *koyAc(core::Session &session, const CodeCardOpening &opening);
 
 } // namespace vexa::framework

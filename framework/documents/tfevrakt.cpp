@@ -219,20 +219,20 @@ void Tfevrakt::dSetBeforeDelete()
                           + QStringLiteral(",Konu: ") + text("KONU") + QStringLiteral(",EvrakNo: ") + text("EVRAKNO"));
 }
 
-Tfevrakt *evraktAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-                   const QString &cActivePage)
+Tfevrakt *evraktAc(core::Session &session, const core::PlainOpening &opening)
 {
-    return openCard<Tfevrakt>(session, Table, QStringLiteral("Evrak Takibi"), sorgu, yeni, csorgu, [&](Tfevrakt &form) {
-        form.cmodul = QStringLiteral("M_EVRAK_TAKIBI");
-        form.cActivePage = cActivePage;
-    });
+    return openCard<Tfevrakt>(session, Table, QStringLiteral("Evrak Takibi"), opening.lsorgu, opening.lyeni,
+                              opening.csorgu, [&](Tfevrakt &form) {
+                                  form.cmodul = QStringLiteral("M_EVRAK_TAKIBI");
+                                  form.cActivePage = opening.cActivePage;
+                              });
 }
 
 Tfevrakt *evraktAcCari(core::Session &session, const QString &kodu)
 {
     if (kodu.trimmed().isEmpty())
         return nullptr;
-    return evraktAc(session, false, false, platform::SqlCondition::equals(QStringLiteral("KODU"), kodu), QString());
+    return evraktAc(session, {.csorgu = platform::SqlCondition::equals(QStringLiteral("KODU"), kodu)});
 }
 
 } // namespace vexa::framework

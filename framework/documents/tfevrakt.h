@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/openers/plainopening.h"
 #include "framework/forms/tfbaseformdbm.h"
 
 #include <memory>
@@ -55,11 +56,11 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// Opens the card: with `sorgu` the filter dialog of EVRAKT ("Evrak Takibi")
-/// first (cancelled: no card, nullptr); `yeni` a new paper, `csorgu` the
-/// condition of every list, `cActivePage` "1" the entry page alone.
-Tfevrakt *evraktAc(core::Session &session, bool sorgu, bool yeni, const platform::SqlCondition &csorgu,
-                   const QString &cActivePage);
+/// Opens the card (`evraktAc`): with `lsorgu` the filter dialog of EVRAKT
+/// ("Evrak Takibi") first (cancelled: no card, nullptr); `lyeni` a new
+/// paper, `csorgu` the condition of every list, `cActivePage` "1" the entry
+/// page alone.
+Tfevrakt *evraktAc(core::Session &session, const core::PlainOpening &opening);
 
 /// The papers of one account ("Gelen/Giden Evrak Takibi" of the account
 /// card): the card listing only that account's; nullptr and nothing opened

@@ -18,6 +18,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
@@ -53,6 +54,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::messaging {
 
@@ -655,23 +658,40 @@ void Tfsendsms::showEvent(QShowEvent *event)
     framework::paintInContentColour(d->session, *this);
 }
 
-Tfsendsms *sendsmsAc(core::Session &session, const AliciListesi &recipients, const QString &cKartTipi,
-                     const QString &cAktivite, const QString &cMesaj, double nTeklifNo, double nPazprjMno,
-                     double nSipNo, QObject *sender, bool lKapat)
+SmsOpening SmsOpening::fromCall(const core::OpenerCall &call)
 {
+    core::OpenerArguments a(call);
+    AliciListesi recipients;
+    recipients.aKodlar = a.list(u"aKodlar"_s);
+    recipients.aAdlar = a.list(u"aAdlar"_s);
+    recipients.aAdresler = a.list(u"aTelefonlar"_s);
+    return a.checked(SmsOpening{.recipients = recipients,
+                                .cKartTipi = a.text(u"cKartTipi"_s),
+                                .cAktivite = a.text(u"cAktivite"_s),
+                                .cMesaj = a.text(u"cMesaj"_s),
+                                .nTeklifNo = a.number(u"nTeklifNo"_s),
+                                .nPazprjMno = a.number(u"nPazprjMno"_s),
+                                .nSipNo = a.number(u"nSipNo"_s),
+                                .sender = call.sender,
+                                .lKapat = a.flag(u"lKapat"_s)});
+}
+
+Tfsendsms *sendsmsAc(core::Session &session, const SmsOpening &opening)
+{
+    const bool lKapat = opening.lKapat;
     auto *form = new Tfsendsms(session);
     if (!lKapat)
         framework::openChildWindow(form);
-    form->FnTeklifNo = nTeklifNo;
-    form->FnPazprjMno = nPazprjMno;
-    form->FnSipNo = nSipNo;
-    form->FcKartTipi = cKartTipi.trimmed().toUpper();
+    form->FnTeklifNo = opening.nTeklifNo;
+    form->FnPazprjMno = opening.nPazprjMno;
+    form->FnSipNo = opening.nSipNo;
+    form->FcKartTipi = opening.cKartTipi.trimmed().toUpper();
     form->FlKapat = lKapat;
-    form->FSenderForm = sender;
-    form->edtAktivite->setText(cAktivite);
-    QString text = cMesaj;
+    form->FSenderForm = opening.sender;
+    form->edtAktivite->setText(opening.cAktivite);
+    QString text = opening.cMesaj;
     form->edtMsg->setPlainText(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    form->setRecipients(recipients);
+    form->setRecipients(opening.recipients);
     if (!lKapat) {
         form->MasterShow();
         return form;
@@ -684,17 +704,7 @@ Tfsendsms *sendsmsAc(core::Session &session, const AliciListesi &recipients, con
 
 void registerSendSms(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("sendsmsAc"), [](const core::OpenerCall &call) {
-        AliciListesi recipients;
-        recipients.aKodlar = call.extras.value(QStringLiteral("aKodlar")).toStringList();
-        recipients.aAdlar = call.extras.value(QStringLiteral("aAdlar")).toStringList();
-        recipients.aAdresler = call.extras.value(QStringLiteral("aTelefonlar")).toStringList();
-        sendsmsAc(call.session, recipients, call.extra(QStringLiteral("cKartTipi")), call.extra(QStringLiteral("cAktivite")),
-                  call.extra(QStringLiteral("cMesaj")), call.extras.value(QStringLiteral("nTeklifNo")).toDouble(),
-                  call.extras.value(QStringLiteral("nPazprjMno")).toDouble(),
-                  call.extras.value(QStringLiteral("nSipNo")).toDouble(), call.sender,
-                  call.extras.value(QStringLiteral("lKapat")).toBool());
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("sendsmsAc"), &sendsmsAc);
 }
 
 } // namespace vexa::messaging

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messaging/mailrequest.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -15,6 +17,7 @@ class QToolBar;
 class QToolButton;
 
 namespace vexa::core {
+struct OpenerCall;
 class Registry;
 class Session;
 }
@@ -31,7 +34,6 @@ class TaComboEdit;
 
 namespace vexa::messaging {
 
-struct AliciListesi;
 struct SmsCredit;
 
 /// "SMS Gönder": one text to the numbers of its recipient list
@@ -127,14 +129,29 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// Opens "SMS Gönder" for the recipients `aKodlar`, `aAdlar`, `aTelefonlar`
-/// (an AliciListesi) of kind `cKartTipi` ("K" accounts, "P" personnel),
-/// the activity `cAktivite`, the text `cMesaj` and the keys the message is
-/// about; with `lKapat` it sends at once without showing the window and
-/// closes. Returns the window, nullptr after such a send.
-Tfsendsms *sendsmsAc(core::Session &session, const AliciListesi &recipients, const QString &cKartTipi,
-                     const QString &cAktivite, const QString &cMesaj, double nTeklifNo, double nPazprjMno,
-                     double nSipNo, QObject *sender, bool lKapat);
+/// How "SMS Gönder" is opened: for the recipients (the call's `aKodlar`,
+/// `aAdlar`, `aTelefonlar`) of kind `cKartTipi` ("K" accounts, "P"
+/// personnel), the activity `cAktivite`, the text `cMesaj` and the keys the
+/// message is about; with `lKapat` it sends at once without showing the
+/// window and closes.
+struct SmsOpening
+{
+    AliciListesi recipients{};
+    QString cKartTipi{};
+    QString cAktivite{};
+    QString cMesaj{};
+    double nTeklifNo = 0;
+    double nPazprjMno = 0;
+    double nSipNo = 0;
+    QObject *sender = nullptr;
+    bool lKapat = false;
+
+    static SmsOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens "SMS Gönder" (`sendsmsAc`). Returns the window, nullptr after a
+/// send without one.
+Tfsendsms *sendsmsAc(core::Session &session, const SmsOpening &opening);
 
 /// Registers the opener "sendsmsAc" (menu code "3202" and every "SMS" of
 /// the program), its extras named as its parameters.

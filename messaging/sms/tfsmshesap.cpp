@@ -64,17 +64,15 @@ void Tfsmshesap::dSetAfterCancel()
     d->password.cancelled();
 }
 
-Tfsmshesap *smshesapAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu)
+Tfsmshesap *smshesapAc(core::Session &session, const core::PlainOpening &opening)
 {
-    return framework::openCard<Tfsmshesap>(session, Table, QStringLiteral("SMS Hesapları"), lsorgu, lyeni, csorgu,
-                                           [](Tfsmshesap &) {});
+    return framework::openCard<Tfsmshesap>(session, Table, QStringLiteral("SMS Hesapları"), opening.lsorgu, opening.lyeni,
+                                           opening.csorgu, [](Tfsmshesap &) {});
 }
 
 void registerSmsAccounts(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("smshesapAc"), [](const core::OpenerCall &call) {
-        smshesapAc(call.session, call.lsorgu, call.lyeni, call.csorgu);
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("smshesapAc"), &smshesapAc);
 }
 
 } // namespace vexa::messaging

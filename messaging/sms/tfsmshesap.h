@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/openers/plainopening.h"
 #include "framework/forms/tfbaseformdbm.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ private:
 };
 
 /// Opens "SMS Hesapları" (menu "331717").
-Tfsmshesap *smshesapAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu);
+Tfsmshesap *smshesapAc(core::Session &session, const core::PlainOpening &opening);
 
 /// Registers the opener "smshesapAc".
 void registerSmsAccounts(core::Registry &registry);

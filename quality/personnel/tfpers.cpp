@@ -9,6 +9,7 @@
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -36,6 +37,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::quality {
 
@@ -281,6 +284,17 @@ void Tfpers::KimlikOnClick()
 void Tfpers::KimlikArkaClick()
 {
     preview(idCardBack(session(), d->pers.fieldByName(Pkodu).asString()));
+}
+
+PersonnelCardOpening PersonnelCardOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(PersonnelCardOpening{.cCKP = a.text(u"cCKP"_s),
+                                          .lsorgu = call.lsorgu,
+                                          .lyeni = call.lyeni,
+                                          .csorgu = call.csorgu,
+                                          .FDefDeger = a.text(u"FDefDeger"_s),
+                                          .cActivePage = call.cActivePage});
 }
 
 Tfpers *persAc(core::Session &session, const PersonnelCardOpening &opening)

@@ -6,6 +6,10 @@
 
 class QAction;
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::framework {
 class TDokYonet;
 }
@@ -75,6 +79,8 @@ struct PersonnelCardOpening
     platform::SqlCondition csorgu{};
     QString FDefDeger{};
     QString cActivePage{};
+
+    static PersonnelCardOpening fromCall(const core::OpenerCall &call);
 };
 
 /// Opens the personnel card (`persAc`): the kind's condition and the user's

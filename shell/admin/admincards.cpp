@@ -1,6 +1,7 @@
 #include "shell/admin/admincards.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "shell/admin/codeadministration.h"
 #include "shell/admin/tfkullan.h"
@@ -13,32 +14,65 @@
 
 namespace vexa::shell {
 
+namespace {
+
+// The shell's own windows under "Sistem" and "Araçlar", with the general
+// tools still to come (the list and form designers, the working calendar,
+// the year-end transfer, the imports).
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("3303", "parl2Ac", 0),
+        formClass("3304", "Tfyokodm"),
+        formClass("3305", "Tflistdizmas"),
+        formClass("3306", "TflistdizmasF"),
+        opener("3308", "kullanAc", 0, text("cKultip", "G")),
+        opener("3309", "kullanAc", 0, text("cKultip", "K")),
+        opener("3310", "yetkihakAc", 0),
+        formClass("3314", "Tfgunhes"),
+        opener("3315", "SanalAlanAc", Query | Sender),
+        formClass("3407", "Tfkartoteks"),
+        formClass("3411", "Tfkodaktarm", Modal),
+        opener("3415", "backupdbAc", 0),
+        formClass("3416", "Tfdevir", Modal),
+        opener("3419", "LogListAc", 0),
+        opener("3420", "excel2vexaaktAc", 0),
+        opener("342201", "XmlAktarAc", 0, number("nIslem", 1)),
+        opener("342202", "XmlAktarAc", 0, number("nIslem", 2)),
+        opener("342203", "XmlAktarAc", 0, number("nIslem", 3)),
+        opener("342204", "XmlAktarAc", 0, number("nIslem", 4)),
+        opener("342205", "XmlAktarAc", 0, number("nIslem", 5)),
+        opener("342206", "XmlAktarAc", 0, number("nIslem", 6)),
+        formClass("3426", "Tfdiger", Modal),
+    };
+    return codes;
+}
+
+} // namespace
+
 void AdminCards::registerInto(core::Registry &registry)
 {
     registerBackups(registry);
     registerHistoryList(registry);
     registerCardIndex(registry);
     auto &openers = registry.part<core::FormOpeners>();
-    openers.registerOpener(QStringLiteral("parl2Ac"), [](const core::OpenerCall &call) { parl2Ac(call.session); });
-    openers.registerOpener(QStringLiteral("yetkihakAc"), [](const core::OpenerCall &call) { yetkihakAc(call.session); });
-    openers.registerOpener(QStringLiteral("kullanAc"),
-                           [](const core::OpenerCall &call) { kullanAc(call.session, call.extra(QStringLiteral("cKultip"))); });
-    // The user card's editors take "cUser" (or "cKno" and "cGrupKod") and the card's "cmodul".
+    openers.registerOpener(QStringLiteral("parl2Ac"), &parl2Ac);
+    openers.registerOpener(QStringLiteral("yetkihakAc"), &yetkihakAc);
+    openers.registerOpener(QStringLiteral("kullanAc"), &kullanAc);
+    // The user card's editors of its code lists.
     const auto codeList = [&openers](const char *name, UserCodeKind list) {
         openers.registerOpener(QLatin1String(name), [list](const core::OpenerCall &call) {
-            kullanhAc(call.session, list, call.lyeni, call.csorgu, call.cActivePage, call.extra(QStringLiteral("cUser")),
-                      call.extra(QStringLiteral("cmodul")), call.sender);
+            kullanhAc(call.session, list, UserCodeOpening::fromCall(call));
         });
     };
     codeList("kullanhAc", UserCodeKind::AuthorisationCodes);
     codeList("kullanhkAc", UserCodeKind::CashDesks);
     codeList("kullanhdAc", UserCodeKind::Warehouses);
     codeList("kullanhrAc", UserCodeKind::Shelves);
-    openers.registerOpener(QStringLiteral("kullan_grupAc"), [](const core::OpenerCall &call) {
-        kullan_grupAc(call.session, call.lyeni, call.csorgu, call.cActivePage, call.extra(QStringLiteral("cKno")),
-                      call.extra(QStringLiteral("cGrupKod")), call.extra(QStringLiteral("cmodul")), call.sender);
-    });
+    openers.registerOpener(QStringLiteral("kullan_grupAc"), &kullan_grupAc);
     registerCodeAdministration(registry);
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::shell

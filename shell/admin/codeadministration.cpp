@@ -14,9 +14,7 @@ void registerCodeAdministration(core::Registry &registry)
     auto &classes = registry.part<framework::FormClasses>();
     classes.registerClass(QStringLiteral("Tfyokodm"), [](core::Session &session) { return new Tfyokodm(session); });
     classes.registerClass(QStringLiteral("Tfkodaktarm"), [](core::Session &session) { return new Tfkodaktarm(session); });
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("SanalAlanAc"), [](const core::OpenerCall &call) {
-        SanalAlanAc(call.session, call.lsorgu, call.lyeni, call.csorgu, call.cActivePage);
-    });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("SanalAlanAc"), &SanalAlanAc);
 }
 
 } // namespace vexa::shell

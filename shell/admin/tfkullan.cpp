@@ -7,6 +7,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -34,6 +35,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <array>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::shell {
 
@@ -381,10 +384,15 @@ void Tfkullan::addClick(UserCardPage which)
     const QString one = QStringLiteral("1");
     if (which == UserCardPage::Grup) {
         const bool group = cKultip == QLatin1String("G");
-        kullan_grupAc(s, true, {}, one, group ? QString() : code, group ? code : QString(), cmodul, this);
+        kullan_grupAc(s, {.lyeni = true,
+                          .cActivePage = one,
+                          .cKno = group ? QString() : code,
+                          .cGrupKod = group ? code : QString(),
+                          .cmodul = cmodul,
+                          .sender = this});
         return;
     }
-    kullanhAc(s, codeListOf(which), true, {}, one, code, cmodul, this);
+    kullanhAc(s, codeListOf(which), {.lyeni = true, .cActivePage = one, .cUser = code, .cmodul = cmodul, .sender = this});
 }
 
 void Tfkullan::editClick(UserCardPage which)
@@ -416,9 +424,9 @@ void Tfkullan::editClick(UserCardPage which)
         return;
     const SqlCondition only = SqlCondition::equals(Kno, kno) && SqlCondition::equals(codeColumn, code);
     if (which == UserCardPage::Grup)
-        kullan_grupAc(s, false, only, one, kno, code, cmodul, this);
+        kullan_grupAc(s, {.csorgu = only, .cActivePage = one, .cKno = kno, .cGrupKod = code, .cmodul = cmodul, .sender = this});
     else
-        kullanhAc(s, codeListOf(which), false, only, one, kno, cmodul, this);
+        kullanhAc(s, codeListOf(which), {.csorgu = only, .cActivePage = one, .cUser = kno, .cmodul = cmodul, .sender = this});
 }
 
 void Tfkullan::sbRafEkleClick()
@@ -524,8 +532,15 @@ void Tfkullan::dSetAfterCancel()
         Detay_Refresh();
 }
 
-Tfkullan *kullanAc(core::Session &session, const QString &cKultip)
+UserCardOpening UserCardOpening::fromCall(const core::OpenerCall &call)
 {
+    core::OpenerArguments a(call);
+    return a.checked(UserCardOpening{.cKultip = a.text(u"cKultip"_s)});
+}
+
+Tfkullan *kullanAc(core::Session &session, const UserCardOpening &opening)
+{
+    const QString &cKultip = opening.cKultip;
     const bool administrator = core::isAdministrator(session);
     const SqlCondition fixed = administrator ? SqlCondition::equals(QStringLiteral("KULTIP"), cKultip)
                                              : SqlCondition::equals(Kno, session.KullaniciKodu);

@@ -10,6 +10,10 @@
 class QAction;
 class QLineEdit;
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::shell {
 
 /// The pages of the user card's lists, in their order.
@@ -87,9 +91,18 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// Opens the user card for the kind `cKultip` after the filter dialog
-/// (cancelled: no card, nullptr): "99" sees the rows of that kind, anyone
-/// else only their own row.
-Tfkullan *kullanAc(core::Session &session, const QString &cKultip);
+/// How the user card is opened: for the kind `cKultip` ("G" the groups, "K"
+/// the users).
+struct UserCardOpening
+{
+    QString cKultip{};
+
+    static UserCardOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the user card (`kullanAc`) after the filter dialog (cancelled: no
+/// card, nullptr): "99" sees the rows of its kind, anyone else only their
+/// own row.
+Tfkullan *kullanAc(core::Session &session, const UserCardOpening &opening);
 
 } // namespace vexa::shell

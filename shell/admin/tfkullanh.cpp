@@ -3,6 +3,7 @@
 #include "shell/admin/usercardlists.h"
 
 #include "core/dictionary/valuelookup.h"
+#include "core/openers/openerarguments.h"
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
 #include "platform/abort.h"
@@ -10,6 +11,8 @@
 #include "platform/data/memorydataset.h"
 
 #include <QCloseEvent>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::shell {
 
@@ -122,23 +125,45 @@ void Tfkullan_grup::dSetNewRecord()
         dSet.fieldByName(KullanhKno).setValue(cKno);
 }
 
-Tfkullanh *kullanhAc(core::Session &session, UserCodeKind list, bool lyeni, const platform::SqlCondition &csorgu,
-                     const QString &cActivePage, const QString &cUser, const QString &cmodul, QObject *sender)
+UserCodeOpening UserCodeOpening::fromCall(const core::OpenerCall &call)
 {
-    return openEditor<Tfkullanh>(session, lyeni, csorgu, cActivePage, cmodul, sender, [&](Tfkullanh &form) {
-        form.list = list;
-        form.cUser = cUser;
-    });
+    core::OpenerArguments a(call);
+    return a.checked(UserCodeOpening{.lyeni = call.lyeni,
+                                     .csorgu = call.csorgu,
+                                     .cActivePage = call.cActivePage,
+                                     .cUser = a.text(u"cUser"_s),
+                                     .cmodul = a.text(u"cmodul"_s),
+                                     .sender = call.sender});
 }
 
-Tfkullan_grup *kullan_grupAc(core::Session &session, bool lyeni, const platform::SqlCondition &csorgu,
-                             const QString &cActivePage, const QString &cKno, const QString &cGrupKod,
-                             const QString &cmodul, QObject *sender)
+Tfkullanh *kullanhAc(core::Session &session, UserCodeKind list, const UserCodeOpening &opening)
 {
-    return openEditor<Tfkullan_grup>(session, lyeni, csorgu, cActivePage, cmodul, sender, [&](Tfkullan_grup &form) {
-        form.cKno = cKno;
-        form.cGrupKod = cGrupKod;
-    });
+    return openEditor<Tfkullanh>(session, opening.lyeni, opening.csorgu, opening.cActivePage, opening.cmodul,
+                                 opening.sender, [&](Tfkullanh &form) {
+                                     form.list = list;
+                                     form.cUser = opening.cUser;
+                                 });
+}
+
+UserGroupOpening UserGroupOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(UserGroupOpening{.lyeni = call.lyeni,
+                                      .csorgu = call.csorgu,
+                                      .cActivePage = call.cActivePage,
+                                      .cKno = a.text(u"cKno"_s),
+                                      .cGrupKod = a.text(u"cGrupKod"_s),
+                                      .cmodul = a.text(u"cmodul"_s),
+                                      .sender = call.sender});
+}
+
+Tfkullan_grup *kullan_grupAc(core::Session &session, const UserGroupOpening &opening)
+{
+    return openEditor<Tfkullan_grup>(session, opening.lyeni, opening.csorgu, opening.cActivePage, opening.cmodul,
+                                     opening.sender, [&](Tfkullan_grup &form) {
+                                         form.cKno = opening.cKno;
+                                         form.cGrupKod = opening.cGrupKod;
+                                     });
 }
 
 } // namespace vexa::shell

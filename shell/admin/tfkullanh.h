@@ -4,6 +4,10 @@
 
 #include <QPointer>
 
+namespace vexa::core {
+struct OpenerCall;
+}
+
 namespace vexa::shell {
 
 /// The code lists of a user that the user card edits one row at a time.
@@ -63,15 +67,42 @@ public:
     void dSetNewRecord();
 };
 
-/// Opens the editor of `list`: `lyeni` a new row of `cUser`, `csorgu` the
-/// rows listed (an existing row: its key), `cActivePage` "1" the entry page
-/// alone, `cmodul` the card's module right, `sender` the card.
-Tfkullanh *kullanhAc(core::Session &session, UserCodeKind list, bool lyeni, const platform::SqlCondition &csorgu,
-                     const QString &cActivePage, const QString &cUser, const QString &cmodul, QObject *sender);
+/// How the user card opens the editor of one of its code lists: `lyeni` a
+/// new row of `cUser`, `csorgu` the rows listed (an existing row: its key),
+/// `cActivePage` "1" the entry page alone, `cmodul` the card's module
+/// right, `sender` the card.
+struct UserCodeOpening
+{
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
+    QString cUser{};
+    QString cmodul{};
+    QObject *sender = nullptr;
 
-/// Opens the group-membership editor, as kullanhAc does.
-Tfkullan_grup *kullan_grupAc(core::Session &session, bool lyeni, const platform::SqlCondition &csorgu,
-                             const QString &cActivePage, const QString &cKno, const QString &cGrupKod,
-                             const QString &cmodul, QObject *sender);
+    static UserCodeOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the editor of `list` (`kullanhAc`, `kullanhkAc`, `kullanhdAc`,
+/// `kullanhrAc`).
+Tfkullanh *kullanhAc(core::Session &session, UserCodeKind list, const UserCodeOpening &opening);
+
+/// How the user card opens the group-membership editor, as a code list's:
+/// the user `cKno` (a user's card) or the group `cGrupKod` (a group's).
+struct UserGroupOpening
+{
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
+    QString cKno{};
+    QString cGrupKod{};
+    QString cmodul{};
+    QObject *sender = nullptr;
+
+    static UserGroupOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the group-membership editor (`kullan_grupAc`).
+Tfkullan_grup *kullan_grupAc(core::Session &session, const UserGroupOpening &opening);
 
 } // namespace vexa::shell

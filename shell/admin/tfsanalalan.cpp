@@ -36,11 +36,11 @@ void TfSanalAlan::dSetNewRecord(platform::Dataset &record)
     record.fieldByName(QStringLiteral("AKTIF")).setValue(QStringLiteral("H"));
 }
 
-TfSanalAlan *SanalAlanAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                         const QString &cActivePage)
+TfSanalAlan *SanalAlanAc(core::Session &session, const core::PlainOpening &opening)
 {
-    return framework::openCard<TfSanalAlan>(session, Table, QStringLiteral("Sanal Alanlar"), lsorgu, lyeni, csorgu,
-                                            [&](TfSanalAlan &form) { form.cActivePage = cActivePage; });
+    return framework::openCard<TfSanalAlan>(session, Table, QStringLiteral("Sanal Alanlar"), opening.lsorgu,
+                                            opening.lyeni, opening.csorgu,
+                                            [&](TfSanalAlan &form) { form.cActivePage = opening.cActivePage; });
 }
 
 } // namespace vexa::shell

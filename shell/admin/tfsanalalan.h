@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/openers/plainopening.h"
 #include "framework/forms/tfbaseformdbm.h"
 
 namespace vexa::shell {
@@ -18,10 +19,9 @@ public:
     void dSetNewRecord(platform::Dataset &record);
 };
 
-/// Opens the card: with `lsorgu` the filter dialog "Sanal Alanlar" first
-/// (cancelled: no card, nullptr); `lyeni` opens a new row, `csorgu` narrows
-/// every list, `cActivePage` "1" opens on the entry page.
-TfSanalAlan *SanalAlanAc(core::Session &session, bool lsorgu, bool lyeni, const platform::SqlCondition &csorgu,
-                         const QString &cActivePage);
+/// Opens the card (`SanalAlanAc`): with `lsorgu` the filter dialog "Sanal
+/// Alanlar" first (cancelled: no card, nullptr); `lyeni` opens a new row,
+/// `csorgu` narrows every list, `cActivePage` "1" opens on the entry page.
+TfSanalAlan *SanalAlanAc(core::Session &session, const core::PlainOpening &opening);
 
 } // namespace vexa::shell

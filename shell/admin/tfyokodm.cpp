@@ -141,7 +141,7 @@ void Tfyokodm::ToolButton2Click()
     const bool hasRow = rows.isActive() && !rows.isEmpty();
     const QString list = hasRow ? text(rows, "FALAN") : QString();
     const QString brand = hasRow && text(rows, "MODUL").trimmed() == BrandModule ? QStringLiteral("B") : QString();
-    framework::ozelkodAc(session(), false, list, QString(), brand);
+    framework::ozelkodAc(session(), {.fistipi = list, .cMarvekMarkaDef = brand});
 }
 
 void Tfyokodm::ToolButton3Click()

@@ -10,8 +10,7 @@ namespace vexa::shell {
 
 void registerBackups(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("backupdbAc"),
-                                                      [](const core::OpenerCall &call) { backupdbAc(call.session); });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("backupdbAc"), &backupdbAc);
     registry.part<BatchSwitches>().add(QStringLiteral("/BACKUP"), Backupdb2Ac);
 }
 

@@ -23,8 +23,8 @@ struct MenuRequest
 
 /// Whole actions of menu codes, a part of the application's registry: a
 /// module that handles a code itself registers it here, and the dispatcher
-/// runs it in place of the code's entry in the menu's code table (after the
-/// code's menu right). Codes are matched exactly.
+/// runs it in place of an entry declared for the code (core::MenuEntries),
+/// after the code's menu right. Codes are matched exactly.
 class MenuActions
 {
 public:

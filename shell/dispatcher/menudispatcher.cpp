@@ -1,6 +1,7 @@
 #include "shell/dispatcher/menudispatcher.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -10,7 +11,7 @@
 #include "platform/db/query.h"
 #include "framework/forms/formclasses.h"
 #include "shell/dispatcher/menuactions.h"
-#include "shell/dispatcher/menucodes.h"
+#include "shell/dispatcher/windowcodes.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -51,10 +52,9 @@ std::optional<MenuRow> menuRow(core::Session &session, const QString &code)
     return std::nullopt;
 }
 
-bool alwaysAllowed(const MenuCode *entry)
+bool alwaysAllowed(const WindowCode *code)
 {
-    return entry && entry->kind == MenuActionKind::Window
-           && (entry->window == WindowAction::Close || entry->window == WindowAction::FormShow);
+    return code && (code->action == WindowAction::Close || code->action == WindowAction::FormShow);
 }
 
 QString utf8(const char *text)
@@ -62,39 +62,39 @@ QString utf8(const char *text)
     return QString::fromUtf8(text);
 }
 
-core::OpenerCall openerCall(core::Session &session, MenuWindow &window, const MenuCode &entry)
+core::OpenerCall openerCall(core::Session &session, MenuWindow &window, const core::MenuEntry &entry)
 {
     core::OpenerCall call{.session = session,
-                          .lsorgu = (entry.flags & MenuCode::Query) != 0,
-                          .lyeni = (entry.flags & MenuCode::New) != 0,
+                          .lsorgu = (entry.flags & core::MenuEntry::Query) != 0,
+                          .lyeni = (entry.flags & core::MenuEntry::New) != 0,
                           .csorgu = {},
                           .cActivePage = {},
-                          .sender = entry.flags & MenuCode::Sender ? window.senderForm() : nullptr,
+                          .sender = entry.flags & core::MenuEntry::Sender ? window.senderForm() : nullptr,
                           .extras = {}};
-    for (const MenuArgument &argument : entry.arguments) {
+    for (const core::MenuArgument &argument : entry.arguments) {
         const QString name = utf8(argument.name);
         switch (argument.kind) {
-        case MenuArgument::Kind::None:
+        case core::MenuArgument::Kind::None:
             break;
-        case MenuArgument::Kind::Flag:
+        case core::MenuArgument::Kind::Flag:
             call.extras.insert(name, true);
             break;
-        case MenuArgument::Kind::Text:
+        case core::MenuArgument::Kind::Text:
             call.extras.insert(name, utf8(argument.text));
             break;
-        case MenuArgument::Kind::Number:
+        case core::MenuArgument::Kind::Number:
             call.extras.insert(name, argument.number);
             break;
-        case MenuArgument::Kind::WorkingDate:
+        case core::MenuArgument::Kind::WorkingDate:
             call.extras.insert(name, session.Bugun);
             break;
-        case MenuArgument::Kind::OneEmptyEntry:
+        case core::MenuArgument::Kind::OneEmptyEntry:
             call.extras.insert(name, QStringList{QString()});
             break;
-        case MenuArgument::Kind::Condition:
+        case core::MenuArgument::Kind::Condition:
             call.csorgu = platform::SqlCondition(utf8(argument.text));
             break;
-        case MenuArgument::Kind::OwnPersonnel: {
+        case core::MenuArgument::Kind::OwnPersonnel: {
             // A user without a personnel card compares with an empty text,
             // not with NULL, which no row would equal.
             QString own = core::PersKoduAl(session);
@@ -109,19 +109,9 @@ core::OpenerCall openerCall(core::Session &session, MenuWindow &window, const Me
     return call;
 }
 
-QString textArgument(const MenuCode &entry, const char *name)
+void runWindowAction(MenuWindow &window, const WindowCode &code)
 {
-    for (const MenuArgument &argument : entry.arguments)
-        if (argument.kind == MenuArgument::Kind::Text && qstrcmp(argument.name, name) == 0)
-            return utf8(argument.text);
-    return {};
-}
-
-void runWindowAction(MenuWindow &window, const MenuCode &entry)
-{
-    switch (entry.window) {
-    case WindowAction::None:
-        break;
+    switch (code.action) {
     case WindowAction::Close:
         window.closeProgram();
         break;
@@ -129,7 +119,7 @@ void runWindowAction(MenuWindow &window, const MenuCode &entry)
         window.FormShow();
         break;
     case WindowAction::GnlApp:
-        window.gnlApp(textArgument(entry, "cApp"));
+        window.gnlApp(utf8(code.cApp));
         break;
     case WindowAction::GunlukKasaRap:
         window.gunluk_kasa_rap();
@@ -137,14 +127,14 @@ void runWindowAction(MenuWindow &window, const MenuCode &entry)
     }
 }
 
-void perform(core::Session &session, MenuWindow &window, const MenuCode &entry)
+void perform(core::Session &session, MenuWindow &window, const core::MenuEntry &entry)
 {
     const core::FormOpeners &openers = session.registry().part<core::FormOpeners>();
     switch (entry.kind) {
-    case MenuActionKind::Opener:
+    case core::MenuEntry::Kind::Opener:
         openers.open(utf8(entry.target), openerCall(session, window, entry));
         break;
-    case MenuActionKind::Report: {
+    case core::MenuEntry::Kind::Report: {
         const core::OpenerCall call{.session = session,
                                     .lsorgu = false,
                                     .lyeni = false,
@@ -156,13 +146,10 @@ void perform(core::Session &session, MenuWindow &window, const MenuCode &entry)
         openers.open(QLatin1String(ReportOpener), call);
         break;
     }
-    case MenuActionKind::FormClass:
+    case core::MenuEntry::Kind::FormClass:
         framework::FormSinifAc(session, utf8(entry.target),
-                               entry.flags & MenuCode::Modal ? framework::FormModality::Modal
-                                                             : framework::FormModality::Modeless);
-        break;
-    case MenuActionKind::Window:
-        runWindowAction(window, entry);
+                               entry.flags & core::MenuEntry::Modal ? framework::FormModality::Modal
+                                                                    : framework::FormModality::Modeless);
         break;
     }
 }
@@ -171,20 +158,23 @@ void perform(core::Session &session, MenuWindow &window, const MenuCode &entry)
 
 void dispatchMenuCode(core::Session &session, MenuWindow &window, const QString &code)
 {
-    const MenuCode *entry = findMenuCode(code);
-    if (alwaysAllowed(entry)) {
-        runWindowAction(window, *entry);
+    const WindowCode *windowCode = findWindowCode(code);
+    if (alwaysAllowed(windowCode)) {
+        runWindowAction(window, *windowCode);
         return;
     }
     const MenuActions &actions = session.registry().part<MenuActions>();
     const bool registered = actions.hasAction(code);
+    const core::MenuEntry *entry = session.registry().part<core::MenuEntries>().find(code);
     const std::optional<MenuRow> row = menuRow(session, code);
-    if ((!registered && !entry && !row) || (row && (row->rightsOnly || row->noEntry)))
+    if ((!registered && !windowCode && !entry && !row) || (row && (row->rightsOnly || row->noEntry)))
         throw platform::Abort();
     if (!core::MenuYetkisi(session, row ? row->rightCode : QString(), core::Notify::Show))
         throw platform::Abort();
     if (registered)
         actions.dispatch({session, code, window.senderForm()});
+    else if (windowCode)
+        runWindowAction(window, *windowCode);
     else if (entry)
         perform(session, window, *entry);
     else

@@ -37,15 +37,16 @@ public:
 /// The menu dispatcher: performs the action of menu code `code`, matched
 /// exactly, against `window`.
 ///
-/// A code a module registered in MenuActions runs that action; any other
-/// runs its entry of the menu's code table (menuCodes()). Before acting the
-/// menu right of the code's row in the firm's YMENUSYS is checked
-/// (MenuYetkisi, "Bu bölüm için yetkiniz yok"; a code without a row has no
-/// right but the administrator's); "3501", "Çıkış" and "3503" are always
-/// allowed. A row without any action answers notYetAvailable(). Throws
-/// platform::Abort, having shown nothing, for a code that nothing knows and
-/// for a row that exists only for the rights editor; after a refused right
-/// the Abort follows the message. Failures of the action pass to the caller.
+/// A code a module registered in MenuActions runs that action; a code of
+/// the main window (windowCodes()) its action; any other the entry its
+/// module declared (core::MenuEntries). Before acting the menu right of the
+/// code's row in the firm's YMENUSYS is checked (MenuYetkisi, "Bu bölüm
+/// için yetkiniz yok"; a code without a row has no right but the
+/// administrator's); "3501", "Çıkış" and "3503" are always allowed. A row
+/// without any action answers notYetAvailable(). Throws platform::Abort,
+/// having shown nothing, for a code that nothing knows and for a row that
+/// exists only for the rights editor; after a refused right the Abort
+/// follows the message. Failures of the action pass to the caller.
 void dispatchMenuCode(core::Session &session, MenuWindow &window, const QString &code);
 
 } // namespace vexa::shell

@@ -1,6 +1,7 @@
 #include "shell/firm/firmcards.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/forms/formclasses.h"
 #include "schema/systemdefinition.h"
@@ -11,18 +12,32 @@
 
 namespace vexa::shell {
 
+namespace {
+
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        formClass("3301", "Tffirma"),
+        opener("3302", "donem1Ac", 0),
+    };
+    return codes;
+}
+
+} // namespace
+
 void FirmCards::registerInto(core::Registry &registry)
 {
     registry.part<framework::FormClasses>().registerClass(QStringLiteral("Tffirma"),
                                                           [](core::Session &session) { return new Tffirma(session); });
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("donem1Ac"),
-                                                      [](const core::OpenerCall &call) { donem1Ac(call.session); });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("donem1Ac"), &donem1Ac);
     registry.part<FirmCreation>().registerCreator([](core::Session &session, QWidget *parent) -> std::optional<QString> {
         Tffirmaac window(session, schema::SystemDefinition::besideProgram(), parent);
         if (window.exec() != QDialog::Accepted)
             return std::nullopt;
         return window.createdAlias();
     });
+    registry.part<core::MenuEntries>().add(menuCodes());
 }
 
 } // namespace vexa::shell

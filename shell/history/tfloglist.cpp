@@ -105,8 +105,7 @@ void TfLogList::cxGrid_NView1CellDblClick()
 
 void registerHistoryList(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("LogListAc"),
-                                                      [](const core::OpenerCall &call) { LogListAc(call.session); });
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("LogListAc"), &LogListAc);
 }
 
 TfLogList *LogListAc(core::Session &session)

@@ -45,7 +45,7 @@ struct Entry
 
 constexpr bool Separator = true;
 
-// The extras carry the names the menu's code table passes to the same openers.
+// The extras carry the names the menu codes pass to the same openers.
 const Entry Entries[] = {
     {"M_CARI_KART", false, "0", "Cari Kart", 55, "carikart2Ac", {text("cCKP", "K")}},
     {"M_PZR_KART", false, "1", "Aday Müşteri", 56, "carikart2Ac", {text("cCKP", "P")}},

@@ -40,7 +40,7 @@ TEST_P(DiscountRates, ARateFromZeroToNinetyNineIsSavedAndNoOtherOne)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        QPointer<accounts::Tfkartisk> form = accounts::kartiskAc(session(), false, true, {}, {});
+        QPointer<accounts::Tfkartisk> form = accounts::kartiskAc(session(), {.lyeni = true});
         ASSERT_NE(form, nullptr);
         set(*form, QStringLiteral("BISKONTO"), QLatin1String(c.code));
         set(*form, QStringLiteral("ISKORAN"), c.rate);
@@ -56,7 +56,7 @@ TEST_P(DiscountRates, ADueBasedRateOfAnyValueIsSaved)
 {
     for (const double rate : {-5.0, 0.0, 150.0}) {
         SCOPED_TRACE(rate);
-        QPointer<accounts::Tfkartiskv> form = accounts::kartiskvAc(session(), false, true, {}, {});
+        QPointer<accounts::Tfkartiskv> form = accounts::kartiskvAc(session(), {.lyeni = true});
         ASSERT_NE(form, nullptr);
         set(*form, QStringLiteral("VISKONTO"), QStringLiteral("V%1").arg(rate));
         set(*form, QStringLiteral("VADEISKORAN"), rate);

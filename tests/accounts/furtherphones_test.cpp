@@ -57,7 +57,11 @@ protected:
     {
         const platform::SqlCondition row =
             refno > 0 ? platform::SqlCondition::equals(QStringLiteral("REFNO"), refno) : platform::SqlCondition();
-        return accounts::karttelefonAc(session(), false, refno <= 0, row, kodu, QLatin1String(CardModule), 1, nullptr);
+        return accounts::karttelefonAc(session(), {.lyeni = refno <= 0,
+                                                   .csorgu = row,
+                                                   .cKodu = kodu,
+                                                   .cModul = QLatin1String(CardModule),
+                                                   .nActivePage = 1});
     }
 };
 
@@ -181,7 +185,6 @@ TEST_P(FurtherPhones, ClosingAFormRefreshesTheCardThatOpenedItOnly)
     db().exec(QStringLiteral("INSERT INTO KARTRL (REFNO, KODU, KODURL) VALUES (1, 'A1', 'A2'), (2, 'A2', 'A1')"));
 
     const core::FormOpeners &openers = session().registry().part<core::FormOpeners>();
-    const QVariantHash extras{{QStringLiteral("cModul"), QLatin1String(CardModule)}, {QStringLiteral("nActivePage"), 1}};
     struct Case
     {
         const char *opener;
@@ -190,20 +193,27 @@ TEST_P(FurtherPhones, ClosingAFormRefreshesTheCardThatOpenedItOnly)
         QVariant rowOfB;
         const char *refreshed;
         std::function<QWidget *(const QObject *card)> find;
+        /// Whether the card passes its account and the phone form's page, as its lists do.
+        bool withAccount;
+        bool withPage;
     };
     const QVariant visit(QStringLiteral("ZIYARET"));
     const Case cases[] = {
-        {"karttelefonAc", "REFNO", 1, 2, "digertelefon", formOpenedBy<Tfkarttelefon>},
-        {"gorusmekisitAc", "AKTIVITE", visit, visit, "Kisit", formOpenedBy<accounts::Tfgorusmekisit>},
-        {"carikartRLAc", "REFNO", 1, 2, "CarikartRL", formOpenedBy<accounts::TfcarikartRL>},
+        {"karttelefonAc", "REFNO", 1, 2, "digertelefon", formOpenedBy<Tfkarttelefon>, true, true},
+        {"gorusmekisitAc", "AKTIVITE", visit, visit, "Kisit", formOpenedBy<accounts::Tfgorusmekisit>, true, false},
+        {"carikartRLAc", "REFNO", 1, 2, "CarikartRL", formOpenedBy<accounts::TfcarikartRL>, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.opener);
         vexa::testing::OpeningCard a;
         vexa::testing::OpeningCard b;
         const auto openFrom = [&](vexa::testing::OpeningCard &card, const QString &kodu, const QVariant &key) {
-            core::OpenerCall call{session(), false, false, {}, QStringLiteral("1"), &card, extras};
-            call.extras.insert(QStringLiteral("cKodu"), kodu);
+            core::OpenerCall call{session(), false, false, {}, QStringLiteral("1"), &card,
+                                  {{QStringLiteral("cModul"), QLatin1String(CardModule)}}};
+            if (c.withAccount)
+                call.extras.insert(QStringLiteral("cKodu"), kodu);
+            if (c.withPage)
+                call.extras.insert(QStringLiteral("nActivePage"), 1);
             call.csorgu = platform::SqlCondition::equals(QLatin1String(c.column), key);
             openers.open(QLatin1String(c.opener), call);
             return c.find(&card);
@@ -224,7 +234,8 @@ TEST_P(FurtherPhones, ClosingAFormRefreshesTheCardThatOpenedItOnly)
     // A card closed before the form: nothing is refreshed, the form closes.
     auto card = std::make_unique<vexa::testing::OpeningCard>();
     core::OpenerCall call{session(), false, false, platform::SqlCondition::equals(QStringLiteral("REFNO"), 1),
-                          QStringLiteral("1"), card.get(), extras};
+                          QStringLiteral("1"), card.get(),
+                          {{QStringLiteral("cModul"), QLatin1String(CardModule)}, {QStringLiteral("nActivePage"), 1}}};
     openers.open(QStringLiteral("karttelefonAc"), call);
     QPointer<Tfkarttelefon> orphan = formOpenedBy<Tfkarttelefon>(card.get());
     ASSERT_NE(orphan, nullptr);
@@ -256,7 +267,11 @@ TEST_P(FurtherPhones, ANumberAddedFromOneOfTwoOpenCardsIsListedOnThatCard)
     insertPhone(9, QStringLiteral("A2"), QStringLiteral("5557778899"));
 
     QPointer<Tfkarttelefon> form =
-        accounts::karttelefonAc(session(), false, true, {}, QStringLiteral("A1"), QLatin1String(CardModule), 1, a);
+        accounts::karttelefonAc(session(), {.lyeni = true,
+                                            .cKodu = QStringLiteral("A1"),
+                                            .cModul = QLatin1String(CardModule),
+                                            .nActivePage = 1,
+                                            .SenderForm = a});
     ASSERT_NE(form, nullptr);
     set(*form, QStringLiteral("TELEFON"), QStringLiteral("5551112233"));
     ASSERT_TRUE(save(*form)) << messages.lastText().toStdString();

@@ -55,7 +55,7 @@ protected:
             openers.registerOpener(name, [this, name](const core::OpenerCall &c) {
                 opened << QStringLiteral("%1 %2 %3 %4")
                               .arg(name, c.csorgu.params().value(0).value.toString(), c.cActivePage,
-                                   c.extra(QStringLiteral("cCKP")))
+                                   c.extras.value(QStringLiteral("cCKP")).toString())
                               .trimmed();
             });
         grant(QStringLiteral("M_CARI_HAREKET"), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
@@ -108,8 +108,11 @@ protected:
     static Tfcariharekr *open(core::Session &s, const QString &objkod = QStringLiteral("0061"),
                               const QString &islemCinsi = {}, const QString &ba = {}, const QString &ok1 = {})
     {
-        return accounts::cariharAc(s, false, {}, objkod, islemCinsi, ba, ok1, QStringLiteral("M_CARI_HAREKET"),
-                                   nullptr);
+        return accounts::cariharAc(s, {.cObjKod = objkod,
+                                       .cIslemCinsi = islemCinsi,
+                                       .cBA = ba,
+                                       .cOk1 = ok1,
+                                       .cModul = QStringLiteral("M_CARI_HAREKET")});
     }
 
     /// The form on a new movement of `kodu` for `tutar`, of kind `icinsi`.
@@ -195,9 +198,9 @@ TEST_P(MovementForm, TheOpenerShowsTheMovementsTheUserMaySeeAfterItsFilterDialog
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, QList<double>({1, 2}));
     // A caller's key condition narrows it further.
-    std::unique_ptr<Tfcariharekr> one(accounts::cariharAc(session(), false,
-                                                          platform::SqlCondition::equals(QStringLiteral("CREFNO"), 2),
-                                                          {}, {}, {}, {}, QStringLiteral("M_CARI_HAREKET"), nullptr));
+    std::unique_ptr<Tfcariharekr> one(
+        accounts::cariharAc(session(), {.csorgu = platform::SqlCondition::equals(QStringLiteral("CREFNO"), 2),
+                                        .cModul = QStringLiteral("M_CARI_HAREKET")}));
     EXPECT_EQ(one->qry().recordCount(), 1);
 }
 

@@ -34,7 +34,7 @@ protected:
     /// A new relation of `kodu`, as the card's "Kart Ekle" opens it.
     TfcarikartRL *openNew(const QString &kodu)
     {
-        return accounts::carikartRLAc(session(), true, {}, {}, kodu, QLatin1String(CardModule), nullptr);
+        return accounts::carikartRLAc(session(), {.lyeni = true, .DefDeger = kodu, .cModul = QLatin1String(CardModule)});
     }
 };
 
@@ -70,7 +70,8 @@ TEST_P(RelatedAccounts, TheRelatedCardOpensInItsOwnKind)
                                                                   [&](const core::OpenerCall &c) { opened.emplace(c); });
     const platform::SqlCondition relation = platform::SqlCondition::equals(QStringLiteral("REFNO"), 4);
     QPointer<TfcarikartRL> form =
-        accounts::carikartRLAc(session(), false, relation, QStringLiteral("1"), {}, QLatin1String(CardModule), nullptr);
+        accounts::carikartRLAc(
+            session(), {.csorgu = relation, .cActivePage = QStringLiteral("1"), .cModul = QLatin1String(CardModule)});
     ASSERT_NE(form, nullptr);
     QApplication::processEvents();
     vexa::testing::saveScreenshot(*form, QStringLiteral("carikartrl"));
@@ -79,7 +80,7 @@ TEST_P(RelatedAccounts, TheRelatedCardOpensInItsOwnKind)
     QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
     QApplication::sendEvent(focused, &f5);
     ASSERT_TRUE(opened.has_value());
-    EXPECT_EQ(opened->extra(QStringLiteral("cCKP")), QStringLiteral("T"));
+    EXPECT_EQ(opened->extras.value(QStringLiteral("cCKP")).toString(), QStringLiteral("T"));
     EXPECT_FALSE(opened->lsorgu);
     EXPECT_FALSE(opened->lyeni);
     EXPECT_EQ(opened->cActivePage, QStringLiteral("1"));
@@ -94,7 +95,7 @@ TEST_P(RelatedAccounts, ARestrictionBelongsToTheCardsAccountAndItsListToThatAcco
     db().exec(QStringLiteral("INSERT INTO GORUSMEKISIT (KODU, AKTIVITE) VALUES ('A1', 'TELEFON'), ('A2', 'TELEFON'), "
                              "('A2', 'ZIYARET')"));
     QPointer<Tfgorusmekisit> list =
-        accounts::gorusmekisitAc(session(), false, false, {}, QStringLiteral("A2"), {}, QLatin1String(CardModule), nullptr);
+        accounts::gorusmekisitAc(session(), {.cKodu = QStringLiteral("A2"), .cModul = QLatin1String(CardModule)});
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->qry().recordCount(), 2);
     closeWindow(list);
@@ -107,7 +108,8 @@ TEST_P(RelatedAccounts, ARestrictionBelongsToTheCardsAccountAndItsListToThatAcco
     for (const Case &c : {Case{"ZIYARET", ""}, Case{"TELEFON", "Kod Mevcut"}}) {
         SCOPED_TRACE(c.aktivite);
         QPointer<Tfgorusmekisit> form =
-            accounts::gorusmekisitAc(session(), false, true, {}, QStringLiteral("A1"), {}, QLatin1String(CardModule), nullptr);
+            accounts::gorusmekisitAc(session(),
+                                     {.lyeni = true, .cKodu = QStringLiteral("A1"), .cModul = QLatin1String(CardModule)});
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->dSet.fieldByName(QStringLiteral("KODU")).asString(), QStringLiteral("A1"));
         set(*form, QStringLiteral("AKTIVITE"), QLatin1String(c.aktivite));

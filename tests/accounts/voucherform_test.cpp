@@ -88,7 +88,7 @@ protected:
     /// The form as the menu opens it, without the filter dialog.
     static std::unique_ptr<Tfcaritopluhareket> open(core::Session &s)
     {
-        return std::unique_ptr<Tfcaritopluhareket>(accounts::caritopluhareketAc(s, false, false, {}, {}, nullptr));
+        return std::unique_ptr<Tfcaritopluhareket>(accounts::caritopluhareketAc(s, {}));
     }
 
     /// Clicks the button of `kind` in the chooser the next event loop shows.

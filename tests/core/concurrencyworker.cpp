@@ -170,7 +170,7 @@ void saveVouchers(core::Session &s, int count, QTextStream &out)
 {
     core::ScriptedMessages messages;
     for (int i = 1; i <= count; ++i) {
-        const std::unique_ptr<accounts::Tfcaritopluhareket> form(accounts::caritopluhareketAc(s, false, false, {}, {}, nullptr));
+        const std::unique_ptr<accounts::Tfcaritopluhareket> form(accounts::caritopluhareketAc(s, {}));
         // The kind chooser of a new voucher: a debit note.
         QTimer::singleShot(0, qApp, [] {
             if (QWidget *chooser = QApplication::activeModalWidget())

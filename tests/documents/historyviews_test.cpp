@@ -150,8 +150,9 @@ TEST_P(HistoryViews, ACopyOfARevisionOpensAsANewQuotationOnItsEntryPage)
     EXPECT_EQ(opened.front().csorgu.params().at(0).value.toDouble(), fisno);
     EXPECT_EQ(opened.front().cActivePage, QStringLiteral("1"));
     EXPECT_EQ(opened.front().sender, viewer.get());
-    EXPECT_EQ(opened.front().extra(QStringLiteral("FISTURU")), QStringLiteral("Verilen"));
-    EXPECT_EQ(opened.front().extras.value(QStringLiteral("Bugun")).toDate(), session().Bugun);
+    EXPECT_EQ(opened.front().extras, (QVariantHash{{QStringLiteral("dTarih"), session().Bugun},
+                                                  {QStringLiteral("cFisTuru"), QStringLiteral("Verilen")}}))
+        << "the names of the quotation opener's parameters, as the menu passes them";
     EXPECT_EQ(count(QStringLiteral("TEKHAR"), QStringLiteral("FISNO = %1").arg(fisno)), 4) << "the package expanded anew";
     EXPECT_TRUE(viewer->isVisible()) << "the viewer stays open beside the copy";
 }

@@ -234,7 +234,9 @@ TEST_P(CodeLists, ACodeLongerThanItsGroupsLengthIsRefusedAsADefaultAndOnSaving)
         SCOPED_TRACE(c.defDeger);
         messages.clear();
         std::unique_ptr<framework::Tfozelkod> form(
-            framework::ozelkodAc(session(), true, QStringLiteral("KISA"), QLatin1String(c.defDeger), QString()));
+            framework::ozelkodAc(session(), {.lyeni = true,
+                                             .fistipi = QStringLiteral("KISA"),
+                                             .DefDeger = QLatin1String(c.defDeger)}));
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->dSet.state(), Dataset::State::Insert);
         EXPECT_EQ(form->dSet.fieldByName(QStringLiteral("OKOD")).asString(), QLatin1String(c.filled));
@@ -288,19 +290,22 @@ TEST_P(CodeLists, NewAddressesTakeTheirDefaultAndTheFirmsCountry)
         const char *expected;
         const char *caption;
     };
-    const platform::SqlCondition none;
+    // A new card of the opener, on the default code given.
+    const auto newCard = [this](auto *opener) -> Open {
+        return [this, opener](const QString &d) { return opener(session(), {.lyeni = true, .DefDeger = d}); };
+    };
     const Case cases[] = {
-        {"KKTC", [&](const QString &d) { return framework::ulkeAc(session(), false, true, none, d); }, "ULKE",
+        {"KKTC", newCard(&framework::ulkeAc), "ULKE",
          "SELECT ULKE FROM ULKE", "KKTC", "Şehir Kodları"},
-        {"İZMİR", [&](const QString &d) { return framework::sehirAc(session(), false, true, none, d); }, "SEHIR",
+        {"İZMİR", newCard(&framework::sehirAc), "SEHIR",
          "SELECT SEHIR || '|' || ULKE FROM SEHIR", "İZMİR|AZERBAYCAN", "Şehir Kodları"},
-        {"ÇANKAYA;ANKARA", [&](const QString &d) { return framework::ilceAc(session(), false, true, none, d); }, "ILCE",
+        {"ÇANKAYA;ANKARA", newCard(&framework::ilceAc), "ILCE",
          "SELECT ILCE || '|' || SEHIR || '|' || ULKE FROM ILCE", "ÇANKAYA|ANKARA|AZERBAYCAN", "İlçe Kodları"},
-        {"MERKEZ;ANKARA", [&](const QString &d) { return framework::semtAc(session(), false, true, none, d); }, "SEMT",
+        {"MERKEZ;ANKARA", newCard(&framework::semtAc), "SEMT",
          "SELECT SEMT || '|' || COALESCE(SEHIR, '-') || '|' || ULKE FROM SEMT", "MERKEZ|ANKARA|AZERBAYCAN", "Semt Kodları"},
-        {"MERKEZ", [&](const QString &d) { return framework::semtAc(session(), false, true, none, d); }, "SEMT",
+        {"MERKEZ", newCard(&framework::semtAc), "SEMT",
          "SELECT SEMT || '|' || COALESCE(SEHIR, '-') || '|' || ULKE FROM SEMT", "MERKEZ|-|AZERBAYCAN", "Semt Kodları"},
-        {"KALE;ANKARA;ÇANKAYA", [&](const QString &d) { return framework::semtAc(session(), false, true, none, d); }, "SEMT",
+        {"KALE;ANKARA;ÇANKAYA", newCard(&framework::semtAc), "SEMT",
          "SELECT SEMT || '|' || COALESCE(SEHIR, '-') || '|' || ULKE FROM SEMT", "KALE|ANKARA;ÇANKAYA|AZERBAYCAN", "Semt Kodları"},
     };
     for (const Case &c : cases) {

@@ -87,7 +87,7 @@ protected:
     /// The card as the menu opens it, or opened on a new paper.
     std::unique_ptr<Tfevrakt> open(bool yeni = false)
     {
-        return std::unique_ptr<Tfevrakt>(framework::evraktAc(session(), false, yeni, {}, QString()));
+        return std::unique_ptr<Tfevrakt>(framework::evraktAc(session(), {.lyeni = yeni}));
     }
 
     static QStringList column(Dataset &rows, const char *field)

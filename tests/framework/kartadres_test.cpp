@@ -71,7 +71,8 @@ protected:
         cards.registerInto(session().registry());
         session().registry().part<core::FormOpeners>().registerOpener(
             QStringLiteral("semtAc"), [this](const core::OpenerCall &c) {
-                neighbourhoodCards << (c.lyeni ? QStringLiteral("new ") : QString()) + c.extra(QStringLiteral("DefDeger"));
+                neighbourhoodCards << (c.lyeni ? QStringLiteral("new ") : QString())
+                                          + c.extras.value(QStringLiteral("DefDeger")).toString();
             });
         for (const char *action : {"INS", "UPD", "DEL"})
             grant("M_TNM_KARTADRES", action);
@@ -96,7 +97,7 @@ protected:
     /// The card of an account's addresses on its list.
     QPointer<Tfkartadres> openList(const QString &kodu, QObject *sender = nullptr)
     {
-        return framework::kartadresAc(session(), false, false, {}, kodu, {}, {}, sender);
+        return framework::kartadresAc(session(), {.cKodu = kodu, .SenderForm = sender});
     }
 
     /// The card on the entry page of the address `adresKod` of its list.

@@ -489,7 +489,7 @@ TEST_P(SingleTableForm, TheVillageCardRunsFromItsOpenerThroughTheFilterToASave)
         ASSERT_NE(filter, nullptr);
         filter->ToolButton3->click();
     });
-    QPointer<framework::Tfkoy> card = framework::koyAc(session(), true, false, {}, {});
+    QPointer<framework::Tfkoy> card = framework::koyAc(session(), {.lsorgu = true});
     ASSERT_FALSE(card.isNull());
     EXPECT_EQ(card->qry().recordCount(), 2);
     EXPECT_EQ(card->windowTitle(), QStringLiteral("Köy Kodları"));
@@ -505,8 +505,8 @@ TEST_P(SingleTableForm, TheVillageCardRunsFromItsOpenerThroughTheFilterToASave)
 
     // Cancelled, the filter opens no card; a default code fills a new village.
     QTimer::singleShot(0, qApp, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(framework::koyAc(session(), true, false, {}, {}), nullptr);
-    QPointer<framework::Tfkoy> fresh = framework::koyAc(session(), false, true, {}, QStringLiteral("ÇAYKÖY"));
+    EXPECT_EQ(framework::koyAc(session(), {.lsorgu = true}), nullptr);
+    QPointer<framework::Tfkoy> fresh = framework::koyAc(session(), {.lyeni = true, .DefDeger = QStringLiteral("ÇAYKÖY")});
     EXPECT_EQ(field(*fresh, "KOY").asString(), QStringLiteral("ÇAYKÖY"));
     delete fresh.data();
 }

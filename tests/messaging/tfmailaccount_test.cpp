@@ -47,8 +47,11 @@ protected:
     {
         const platform::SqlCondition only =
             refNo > 0 ? platform::SqlCondition::equals(QStringLiteral("REFNO"), refNo) : platform::SqlCondition();
-        return std::unique_ptr<Tfmailaccount>(messaging::mailaccountAc(
-            session(), refNo <= 0, QStringLiteral("12"), only, QStringLiteral("1"), QLatin1String(Module), nullptr));
+        return std::unique_ptr<Tfmailaccount>(messaging::mailaccountAc(session(), {.lyeni = refNo <= 0,
+                                                                                   .FcUser = QStringLiteral("12"),
+                                                                                   .csorgu = only,
+                                                                                   .cActivePage = QStringLiteral("1"),
+                                                                                   .cModul = QLatin1String(Module)}));
     }
 
     static QLineEdit *passwordItem(Tfmailaccount &form)

@@ -234,7 +234,7 @@ TEST_P(CodeWindows, ANewVirtualFieldIsAnInactiveTextField)
 {
     grant(QStringLiteral("M_TNM_SANAL"), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
     db().exec(QStringLiteral("INSERT INTO YDBLOOKUP (REFNO, MENU_DEFINE, DOSYA, FFIELD, AKTIF) VALUES (41, 'fbaska', 'dSet', 'X', 'E')"));
-    shell::TfSanalAlan *card = shell::SanalAlanAc(session(), false, true, {}, {});
+    shell::TfSanalAlan *card = shell::SanalAlanAc(session(), {.lyeni = true});
     ASSERT_NE(card, nullptr);
     card->show();
     QApplication::processEvents();

@@ -1,5 +1,6 @@
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/forms/windowhost.h"
 #include "platform/abort.h"
@@ -24,6 +25,37 @@ namespace {
 
 const QString Refused = QStringLiteral("Bu bölüm için yetkiniz yok");
 const QString NotYet = QStringLiteral("Bu bölüm henüz kullanılamıyor");
+
+// The codes these tests dispatch, declared as the modules that own them
+// declare them (tests/app/golden/menuactions.txt pins the shipped ones).
+std::span<const core::MenuEntry> declared()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("0201", "carikart2Ac", Query | Sender, text("cCKP", "K"), flag("lCkpFiltre")),
+        opener("181401", "carikart2Ac", Query | Sender, text("cCKP", "R"), flag("lCkpFiltre")),
+        opener("20060410", "cekAc", New, text("cIslemTur", "68")),
+        opener("200606", "cekAc", 0),
+        opener("2107", "furetimharAc", Query | Sender, text("cno", "03"), text("cObjKod", "0050"),
+               text("cFisturu2", "T")),
+        opener("231502", "mhEntegrasyonAc", 0, number("nIslem", 8)),
+        opener("0307", "tekniktAc", Query | Sender, where("isnull(USTSISNO,'')=''")),
+        opener("3202", "sendsmsAc", Sender, oneEmptyEntry("aKodlar"), oneEmptyEntry("aAdlar"),
+               oneEmptyEntry("aTelefonlar"), text("cKartTipi", "K")),
+        opener("1206", "irsaliyeAc", Query | Sender, text("cFisTuru", "Konsinye çıkış")),
+        opener("0305", "arz_bAc", Query | Sender, ownPersonnel("TEKN", "TEKN2"), text("cModul", "M_SRV_SFISIM")),
+        opener("1707", "gorusmeler2Ac", Query | Sender, ownPersonnel("GORUSEN", "GORUSEN2"),
+               text("cModul", "M_PZR_AKTBILGIM")),
+        opener("1801", "teklifAc", Query | Sender, workingDate("dTarih"), text("cFisTuru", "Verilen")),
+        opener("1802", "teklifAc", Query | Sender, workingDate("dTarih"), text("cFisTuru", "Alınan")),
+        opener("130101", "stokAc", Query, text("cStokTipi", "M")),
+        report("020801", "R_CARI_KARTLIS", "M_CARI_KARTLIS"),
+        report("201403", "R_KASA_HAREKET_MRS", "M_KASA_HAREKET_MRS"),
+        formClass("3407", "Tfkartoteks"),
+        formClass("3411", "Tfkodaktarm", Modal),
+    };
+    return codes;
+}
 
 /// What an opener was called with.
 struct Received
@@ -67,6 +99,13 @@ private:
 class MenuDispatcherTest : public vexa::testing::SessionTest
 {
 protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (!IsSkipped())
+            session().registry().part<core::MenuEntries>().add(declared());
+    }
+
     void TearDown() override
     {
         m_window.reset();

@@ -54,7 +54,7 @@ protected:
             if (filter)
                 filter->ToolButton3->click();
         });
-        Tfkullan *card = shell::kullanAc(session(), kind);
+        Tfkullan *card = shell::kullanAc(session(), {.cKultip = kind});
         if (card) {
             card->passwordCost = core::HashCost::Minimum;
             m_windows << card;
