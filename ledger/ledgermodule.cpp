@@ -6,6 +6,7 @@
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
 #include "ledger/chartlookup.h"
+#include "ledger/ledgerparameters.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,7 @@ std::span<const core::MenuEntry> menuCodes()
 
 void LedgerModule::registerInto(core::Registry &registry)
 {
+    parameters::declareLedgerParameters(registry.part<core::ParameterDeclarations>());
     // The chart of accounts takes the lookup's list code as its selection mode.
     registry.part<framework::LookupTables>().registerLookup(
         QStringLiteral("MHHESAPPLAN"),

@@ -1,7 +1,7 @@
 #include "core/checks/codechecks.h"
 
-#include "core/checks/checkmode.h"
 #include "core/messages/messageservice.h"
+#include "core/parameters/coreparameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
@@ -86,7 +86,7 @@ bool RefnoKontrol(double refNo)
 
 bool MuhasebeFisKontrol(Session &session, double fisNo)
 {
-    const CheckMode mode = checkMode(session, QStringLiteral("MUH_ENT_KONT"));
+    const CheckMode mode = parameters::PostedRecordCheck.read(session);
     if (mode == CheckMode::Off
         || !hasRow(session, QStringLiteral("SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"),
                    {{QStringLiteral("FISNO"), fisNo}}))

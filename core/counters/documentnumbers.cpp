@@ -1,6 +1,7 @@
 #include "core/counters/documentnumbers.h"
 
 #include "core/counters/counterlock.h"
+#include "core/parameters/coreparameters.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "core/users/personnel.h"
@@ -75,11 +76,13 @@ int numberWidth(Session &session, const QString &table)
 {
     static const struct {
         const char *table;
-        const char *parameter;
-    } widths[] = {{"TEKLIF", "TEKEVRCHRSAY"}, {"FIYATTALEP", "FTAEVRCHRSAY"}, {"MHFISM", "MHEVRCHRSAY"}};
+        const IntParameter &parameter;
+    } widths[] = {{"TEKLIF", parameters::QuotationNumberWidth},
+                  {"FIYATTALEP", parameters::PriceRequestNumberWidth},
+                  {"MHFISM", parameters::LedgerVoucherNumberWidth}};
     for (const auto &w : widths)
         if (table.compare(QLatin1String(w.table), Qt::CaseInsensitive) == 0)
-            return parameterIntLenient(ParlOku(session, QLatin1String(w.parameter)));
+            return w.parameter.read(session);
     return 0;
 }
 
@@ -120,7 +123,7 @@ qint64 nextRunningNumber(Database &db, const QString &table, const QString &colu
 QString EvrakNoAl(Session &session, const QString &formatKey, const QString &table, const QString &column)
 {
     const QString prefix =
-        formatKey.trimmed().isEmpty() ? QString() : prefixOf(session, parameterText(ParlOku(session, formatKey)));
+        formatKey.trimmed().isEmpty() ? QString() : prefixOf(session, parameterText(session, formatKey, StoredText::AsStored));
     const int width = numberWidth(session, table);
     const qint64 next = nextRunningNumber(session.DBConn, table, column, SqlCondition());
     return prefix + QString::number(next).rightJustified(width, QLatin1Char('0'));

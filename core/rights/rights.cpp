@@ -59,10 +59,10 @@ SqlCondition codeFilter(const Session &session, const QString &alias, const QStr
                         own.params());
 }
 
-bool stockCodeCheck(Session &session, const QString &switchValue, const QString &table, const QString &column,
+bool stockCodeCheck(Session &session, bool checked, const QString &table, const QString &column,
                     const QString &code, Notify notify)
 {
-    if (switchValue != QLatin1String("E") || code.trimmed().isEmpty() || isAdministrator(session))
+    if (!checked || code.trimmed().isEmpty() || isAdministrator(session))
         return true;
     if (userHolds(session, table, column, code))
         return true;

@@ -52,15 +52,16 @@ bool YetkiKoduKontrol(Session &session, const QString &code, Notify notify);
 /// kodu bulunamadı"); another user in KULLANHK ("Bu kasa kodu için yetkiniz
 /// yoktur").
 bool KasaKoduKontrol(Session &session, const QString &code, Notify notify);
-/// The firm's switches of the depot and shelf checks ("E": the check
-/// applies). A session slot, loaded by AyarlariYukle.
+/// The firm's switches of the depot and shelf checks (STK_DEPOKNT and
+/// STK_RAFKNT "E": the check applies). A session slot, loaded by
+/// AyarlariYukle.
 struct StockRightSwitches
 {
-    QString StkDepoKnt;
-    QString StkRafKnt;
+    bool StkDepoKnt = false;
+    bool StkRafKnt = false;
 };
 
-/// Passes unless the depot check is on (StkDepoKnt "E"), the code is not
+/// Passes unless the depot check is on (StkDepoKnt), the code is not
 /// empty and the user is not the administrator; then the code must be in
 /// the user's KULLANHD rows (the code + " için yetkiniz yoktur").
 bool DepoKoduKontrol(Session &session, const QString &code, Notify notify);

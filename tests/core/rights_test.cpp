@@ -87,8 +87,8 @@ TEST_P(Rights, AdministratorPassesMenuActionDepotAndShelfChecksWithoutTheDatabas
 {
     dropRightTables();
     session().KullaniciKodu = QStringLiteral("99");
-    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = QStringLiteral("E");
-    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = QStringLiteral("E");
+    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = true;
+    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = true;
 
     EXPECT_TRUE(MenuYetkisi(session(), QStringLiteral("M_TEKLIF"), Notify::Show));
     EXPECT_TRUE(IslemYetkisi(session(), QStringLiteral("M_TEKLIF"), QStringLiteral("DEL"), Notify::Show));
@@ -250,8 +250,8 @@ struct CodeCheckCase
 
 TEST_P(Rights, CodeChecksOfAnOrdinaryUserNeedTheUsersOwnRows)
 {
-    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = QStringLiteral("E");
-    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = QStringLiteral("E");
+    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = true;
+    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = true;
     const CodeCheckCase cases[] = {
         {"authorisation code", YetkiKoduKontrol, "KULLANH", "YETKIKODU", "Bu işlemi yapmaya yetkiniz yoktur"},
         {"cash box", KasaKoduKontrol, "KULLANHK", "KASAKOD", "Bu kasa kodu için yetkiniz yoktur"},
@@ -279,13 +279,13 @@ TEST_P(Rights, CodeChecksOfAnOrdinaryUserNeedTheUsersOwnRows)
 
 TEST_P(Rights, DepotAndShelfChecksAreOffUnlessTheirParameterIsE)
 {
-    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = QStringLiteral("H");
-    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = QString();
+    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = false;
+    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = false;
     EXPECT_TRUE(DepoKoduKontrol(session(), QStringLiteral("D9"), Notify::Show));
     EXPECT_TRUE(RafKoduKontrol(session(), QStringLiteral("R9"), Notify::Show));
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = QStringLiteral("E");
+    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = true;
     EXPECT_FALSE(DepoKoduKontrol(session(), QStringLiteral("D9"), Notify::Show));
     EXPECT_EQ(messages.lastText(), QStringLiteral("D9 için yetkiniz yoktur"));
 }
@@ -301,8 +301,8 @@ struct LookupCase
 TEST_P(Rights, LookupsOfferTheAdministratorEveryCodeAndOthersTheirOwn)
 {
     // Depot and shelf lookups are limited even with their checks off.
-    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = QStringLiteral("H");
-    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = QStringLiteral("H");
+    session().slot<vexa::core::StockRightSwitches>().StkDepoKnt = false;
+    session().slot<vexa::core::StockRightSwitches>().StkRafKnt = false;
     insert(QStringLiteral("OKOD"), QStringLiteral("FALAN, OKOD"), {QStringLiteral("YETKIKODU"), QStringLiteral("Y2")});
     insert(QStringLiteral("OKOD"), QStringLiteral("FALAN, OKOD"), {QStringLiteral("YETKIKODU"), QStringLiteral("Y1")});
     insert(QStringLiteral("OKOD"), QStringLiteral("FALAN, OKOD"), {QStringLiteral("STHAR"), QStringLiteral("S1")});

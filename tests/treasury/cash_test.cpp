@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
+#include "treasury/treasurymessages.h"
 
 #include <cmath>
 #include <limits>
@@ -211,12 +212,12 @@ TEST_P(CashLines, AFailedInsertRestoresTheEarlierLineAndLeavesTheCallersTransact
                 // Thrown for the caller to show after its rollback; nothing
                 // waits for the user while the transaction is open.
                 EXPECT_EQ(thrown(line(QStringLiteral("C"), 41, QStringLiteral("A-2"))),
-                          QStringLiteral("Kasa kaydında hata oluştu / Hata"));
+                          vexa::treasury::messages::CashLineFailed + QStringLiteral(" / Hata"));
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else {
                 EXPECT_EQ(KasaHarEkle(session(), line(QStringLiteral("C"), 41, QStringLiteral("A-2"))), 0);
                 ASSERT_EQ(messages.shown().size(), 1);
-                EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Kasa kaydında hata oluştu"));
+                EXPECT_EQ(messages.shown().at(0).text, vexa::treasury::messages::CashLineFailed);
                 EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
                 EXPECT_EQ(messages.shown().at(0).kind, int(MesajTipi::Tamam));
             }
@@ -244,14 +245,14 @@ TEST_P(CashLines, ALineThatDoesNotReadBackIsRolledBack)
     EXPECT_EQ(KasaHarEkle(session(), line(QStringLiteral("B"), 51, QStringLiteral("YENI"))), 0);
     EXPECT_EQ(lines(), QStringList({"B 0 51 0 ESKI"}));
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Kasa kaydı yapılamadı"));
+    EXPECT_EQ(messages.shown().at(0).text, vexa::treasury::messages::CashLineNotWritten);
     EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Uyarı"));
 
     // Inside a transaction the same is thrown, and the earlier line stays.
     messages.clear();
     {
         vexa::platform::Transaction tx(session().DBConn);
-        EXPECT_EQ(thrown(line(QStringLiteral("B"), 51, QStringLiteral("YENI"))), QStringLiteral("Kasa kaydı yapılamadı / Uyarı"));
+        EXPECT_EQ(thrown(line(QStringLiteral("B"), 51, QStringLiteral("YENI"))), vexa::treasury::messages::CashLineNotWritten + QStringLiteral(" / Uyarı"));
         tx.commit();
     }
     EXPECT_TRUE(messages.shown().isEmpty());

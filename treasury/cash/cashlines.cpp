@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "treasury/treasurymessages.h"
 
 namespace vexa::treasury {
 
@@ -113,13 +114,13 @@ qint64 KasaHarEkle(core::Session &session, const CashLine &line)
              {QStringLiteral("PRJNO"), line.PRJNO}});
         if (!isStored(session, key)) {
             tx.rollback();
-            return failed(session, QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı"));
+            return failed(session, messages::CashLineNotWritten, QStringLiteral("Uyarı"));
         }
         tx.commit();
         return qint64(key);
     } catch (const platform::DbError &) {
         // The scope has rolled back to where the caller stood.
-        return failed(session, QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"));
+        return failed(session, messages::CashLineFailed, QStringLiteral("Hata"));
     }
 }
 

@@ -1,0 +1,13 @@
+#include "core/parameters/coreparameters.h"
+
+namespace vexa::core::parameters {
+
+void declareCoreParameters(ParameterDeclarations &declarations)
+{
+    declarations.declare(AmountDecimals, UnitPriceDecimals, RateDecimals, QuotationAmountDecimals,
+                         QuotationUnitPriceDecimals, QuantityDecimals, CurrencyCodes, CurrencyNames, PhoneFormat,
+                         DepotRights, ShelfRights, NewAccountKind, CardTakesUserRightCode, QuotationNumberWidth,
+                         PriceRequestNumberWidth, LedgerVoucherNumberWidth, PostedRecordCheck);
+}
+
+} // namespace vexa::core::parameters
