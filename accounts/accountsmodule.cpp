@@ -1,5 +1,6 @@
 #include "accounts/accountsmodule.h"
 
+#include "accounts/accountsparameters.h"
 #include "accounts/balances/balancelists.h"
 #include "accounts/balances/balancewords.h"
 #include "accounts/card/accountcards.h"
@@ -69,6 +70,7 @@ std::span<const core::MenuEntry> menuCodes()
 
 void AccountsModule::registerInto(core::Registry &registry)
 {
+    parameters::declareAccountsParameters(registry.part<core::ParameterDeclarations>());
     // A lookup edit's missing contact or address lives under the account of the edit's record.
     framework::LookupExitRules &exits = registry.part<framework::LookupExitRules>();
     const framework::LookupExitRules::Defaults underAccount =

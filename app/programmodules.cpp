@@ -1,12 +1,17 @@
 #include "app/programmodules.h"
 
 #include "app/programmodulelist.h"
+#include "core/parameters/coreparameters.h"
+#include "core/registry/registry.h"
 #include "framework/codelists/codelistcards.h"
 #include "framework/definitions/definitioncards.h"
 #include "framework/documents/documentcards.h"
+#include "framework/frameworkparameters.h"
+#include "printing/printingparameters.h"
 #include "shell/admin/admincards.h"
 #include "shell/desktop/desktopcards.h"
 #include "shell/firm/firmcards.h"
+#include "shell/shellparameters.h"
 
 namespace vexa::app {
 
@@ -23,6 +28,12 @@ struct ProgramModules::Private
 
 ProgramModules::ProgramModules(core::Registry &registry) : d(std::make_unique<Private>())
 {
+    // The parameters of the layers and libraries without a module class.
+    core::ParameterDeclarations &parameters = registry.part<core::ParameterDeclarations>();
+    core::parameters::declareCoreParameters(parameters);
+    framework::parameters::declareFrameworkParameters(parameters);
+    shell::parameters::declareShellParameters(parameters);
+    printing::parameters::declarePrintingParameters(parameters);
     for (core::Module *module : std::initializer_list<core::Module *>{
              &d->definitionCards, &d->codeLists, &d->documentCards, &d->firmCards, &d->adminCards, &d->desktopCards})
         module->registerInto(registry);

@@ -1,5 +1,6 @@
 #include "documents/documentsmodule.h"
 
+#include "documents/documentsparameters.h"
 #include "documents/revisions/historyviews.h"
 #include "documents/subsystemstocome.h"
 
@@ -10,6 +11,7 @@ namespace vexa::documents {
 
 void DocumentsModule::registerInto(core::Registry &registry)
 {
+    parameters::declareDocumentsParameters(registry.part<core::ParameterDeclarations>());
     registerHistoryViews(registry.part<framework::LogViewExtensions>());
     registerSubsystemsToCome(registry);
 }

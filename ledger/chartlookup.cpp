@@ -1,7 +1,6 @@
 #include "ledger/chartlookup.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "framework/grid/columnorder.h"
 #include "framework/grid/datagrid.h"
@@ -13,6 +12,7 @@
 #include "framework/lists/listquery.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/toolbuttons.h"
+#include "ledger/ledgerparameters.h"
 #include "platform/data/querydataset.h"
 
 #include <QApplication>
@@ -141,8 +141,8 @@ TfmhHesapList::TfmhHesapList(core::Session &session, platform::Database &db, Acc
     layout->addWidget(pages, 1);
     layout->addLayout(bottom);
 
-    d->amountsShown = core::parameterText(core::ParlOku(session, QStringLiteral("MUH_F6B"))) == QLatin1String("Evet");
-    d->cashCode = core::parameterText(core::ParlOku(session, QStringLiteral("MUH_KASAKODU")));
+    d->amountsShown = parameters::ChartShowsAmounts.read(session);
+    d->cashCode = parameters::CashAccount.read(session);
 
     cxHesapList->addColumn(HesapKodu, QStringLiteral("Hesap Kodu"), 150);
     cxHesapList->addColumn(HesapAdi, QStringLiteral("Hesap Adı"), 260);

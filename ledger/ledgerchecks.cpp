@@ -1,9 +1,9 @@
 #include "ledger/ledgerchecks.h"
 
-#include "core/checks/checkmode.h"
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "ledger/ledgerparameters.h"
 #include "platform/db/database.h"
 
 using namespace Qt::StringLiterals;
@@ -25,7 +25,7 @@ bool HesapKoduKontrol(core::Session &session, const QString &hesapKodu, core::No
 
 bool MuhasebeFisKontrol(core::Session &session, double fisNo)
 {
-    const core::CheckMode mode = core::checkMode(session, u"MUH_ENT_KONT"_s);
+    const core::CheckMode mode = parameters::PostedRecordCheck.read(session);
     if (mode == core::CheckMode::Off
         || session.DBConn.scalar(u"SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}}).toInt() == 0)
         return true;

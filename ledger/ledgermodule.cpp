@@ -7,6 +7,7 @@
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
 #include "ledger/chartlookup.h"
+#include "ledger/ledgerparameters.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -57,6 +58,7 @@ std::span<const core::MenuEntry> menuCodes()
 
 void LedgerModule::registerInto(core::Registry &registry)
 {
+    parameters::declareLedgerParameters(registry.part<core::ParameterDeclarations>());
     // The chart of accounts takes the lookup's list code as its selection mode.
     registry.part<framework::LookupTables>().registerLookup(
         QStringLiteral("MHHESAPPLAN"),
@@ -88,7 +90,7 @@ void LedgerModule::registerInto(core::Registry &registry)
                  .keyColumn = u"FISNO"_s});
     registry.part<core::MenuEntries>().add(menuCodes());
 
-    registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, u"MHEVRCHRSAY"_s);
+    registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
 }
 
 } // namespace vexa::ledger

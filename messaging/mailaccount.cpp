@@ -3,10 +3,9 @@
 #include "core/rights/rights.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
+#include "messaging/messagingsettings.h"
 #include "messaging/smtpgonder.h"
 #include "platform/db/query.h"
-
-#include <QSettings>
 
 namespace vexa::messaging {
 
@@ -51,8 +50,7 @@ SmtpAccount smtpAccountOf(const core::Session &session, const MailAccount &accou
         smtp.user = account.address;
         smtp.password = session.installation().decipherSecret(account.storedPassword);
     }
-    const QSettings file(session.installation().filePath(), QSettings::IniFormat);
-    smtp.caFile = file.value(QStringLiteral("Mail/CAFile")).toString();
+    smtp.caFile = session.installation().value(settings::MailCaFile).toString();
     return smtp;
 }
 

@@ -2,6 +2,7 @@
 
 #include "messaging/mailaccount.h"
 #include "messaging/mailsend.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/pendingmail.h"
 
 #include "core/messages/messageservice.h"
@@ -163,7 +164,7 @@ void MailComposeDialog::sendClicked()
     const PendingMail typed = mail();
     sendPendingMail(d->session, typed);
     d->sent = true;
-    core::UyariGoster(QStringLiteral("Mail gönderildi.\r\n") + typed.subject);
+    core::UyariGoster(messages::MailSent + typed.subject);
     accept();
 }
 

@@ -1,11 +1,11 @@
 #include "messaging/mailsend.h"
 
-#include "messaging/mailparameters.h"
 #include "messaging/mailaccount.h"
 #include "messaging/mailactivity.h"
 #include "messaging/mailerror.h"
 #include "messaging/mailmessage.h"
 #include "messaging/mailsignature.h"
+#include "messaging/messagingparameters.h"
 #include "messaging/pendingmail.h"
 #include "messaging/recipientgroups.h"
 #include "messaging/smtpgonder.h"
@@ -88,7 +88,7 @@ QList<MailMessage> messagesOf(const PendingMail &mail, const MailAccount &accoun
 QString storedMailFolder(core::Session &session)
 {
     return framework::resolveFolder(framework::storageRoot(session),
-                                    framework::folderLevels(mailParameter(session, QStringLiteral("DOCFOLDMAIL"))));
+                                    framework::folderLevels(parameters::StoredMailFolder.read(session)));
 }
 
 /// Removes a file written for a transaction that did not commit.
@@ -115,10 +115,9 @@ SentMail sendPendingMail(core::Session &session, const PendingMail &mail)
     const std::optional<MailAccount> account = senderAccount(session);
     if (!account)
         throw platform::UserError(NoAccount);
-    const int perMessage = recipientsPerMessage(mailParameter(session, QStringLiteral("MAILRECIPCNT")));
+    const int perMessage = recipientsPerMessage(parameters::RecipientsPerMessage.text(session));
     const QList<MailMessage> messages = messagesOf(mail, *account, perMessage);
-    const bool keepsActivity =
-        keepsMailActivities(session) && !mail.activity.trimmed().isEmpty();
+    const bool keepsActivity = parameters::KeepsMailActivities.read(session) && !mail.activity.trimmed().isEmpty();
     const QString folder = keepsActivity ? storedMailFolder(session) : QString();
     const SmtpAccount smtp = smtpAccountOf(session, *account);
     const QDateTime serverTime = core::SunucuZamani(session);
@@ -158,7 +157,7 @@ SentMail sendPendingMail(core::Session &session, const PendingMail &mail)
             document.documentKeys = {QStringLiteral("GORUSNO"), QStringLiteral("KODU")};
             document.ownerFields = document.documentKeys;
             document.values = {key, code};
-            document.subFolder = mailParameter(session, QStringLiteral("DOCFOLDMAIL"));
+            document.subFolder = parameters::StoredMailFolder.read(session);
             document.folder = framework::FolderChoice::AsGiven;
             document.source = framework::SourceFile::WrittenLater;
             document.messages = framework::StoreMessages::Silent;

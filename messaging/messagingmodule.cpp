@@ -1,5 +1,6 @@
 #include "messaging/messagingmodule.h"
 
+#include "messaging/messagingparameters.h"
 #include "messaging/sms/smsregistration.h"
 #include "messaging/tfmailaccount.h"
 
@@ -74,6 +75,7 @@ void registerMessagingHistory(shell::HistoryKinds &kinds)
 
 void MessagingModule::registerInto(core::Registry &registry)
 {
+    parameters::declareMessagingParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::FormOpeners>().registerOpener(QStringLiteral("mailaccountAc"), &mailaccountAc);
     registerSms(registry);
     registerMessagingHistory(registry.part<shell::HistoryKinds>());

@@ -1,8 +1,8 @@
 #include "messaging/pendingmail.h"
 
-#include "messaging/mailparameters.h"
 #include "messaging/mailrequest.h"
 #include "messaging/mailsignature.h"
+#include "messaging/messagingparameters.h"
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
@@ -31,7 +31,7 @@ bool anyNonBlank(const QStringList &texts)
 /// chose to send nothing.
 std::optional<QString> activityOf(core::Session &session, const MailRequest &request)
 {
-    if (!keepsMailActivities(session))
+    if (!parameters::KeepsMailActivities.read(session))
         return QString();
     QString activity = request.activity.trimmed();
     if (!activity.isEmpty() || !anyNonBlank(request.recipients.aKodlar))
@@ -98,7 +98,7 @@ std::optional<PendingMail> prepareMail(core::Session &session, const MailRequest
         if (!address.trimmed().isEmpty())
             recipients << address.trimmed();
     }
-    (mailParameter(session, QStringLiteral("MAILGIZLI")) == QLatin1String("H") ? mail.to : mail.bcc) =
+    (parameters::HiddenRecipients.read(session) ? mail.bcc : mail.to) =
         recipients.join(QLatin1String("; "));
     return mail;
 }

@@ -4,6 +4,7 @@
 #include "messaging/mailaccount.h"
 #include "messaging/mailerror.h"
 #include "messaging/mailmessage.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/smtpgonder.h"
 
 namespace vexa::messaging {
@@ -26,7 +27,7 @@ void SMTPMailGonder(core::Session &session, const QString &cKonu, const QString 
         message.html = lHtml;
         const int result = SMTPGonder(smtpAccountOf(session, *account), message);
         if (result == 0) {
-            core::UyariGoster(QStringLiteral("Mail gönderildi.\r\n") + cKonu);
+            core::UyariGoster(messages::MailSent + cKonu);
             return;
         }
         failure = QStringLiteral("Mail gönderilemedi. Hata No: %1\r\n").arg(result) + cKonu;

@@ -12,6 +12,7 @@
 #include "messaging/sms/personnelcontacts.h"
 #include "quality/personnel/personnelregister.h"
 #include "quality/personnel/tfpers.h"
+#include "quality/qualityparameters.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +95,7 @@ void registerQualityDocuments(core::Registry &registry)
 
 void QualityModule::registerInto(core::Registry &registry)
 {
+    parameters::declareQualityParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::FormOpeners>().registerOpener(QStringLiteral("persAc"), &persAc);
     // A missing personnel code opens a new card of the firm's own staff.
     framework::registerDefinitionCard(registry.part<core::DefinitionForms>(), {.table = u"PERS"_s,

@@ -7,11 +7,12 @@
 #include "framework/skin/skin.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/db/query.h"
+#include "service/servicemessages.h"
+#include "service/serviceparameters.h"
 
 #include <QStringList>
 
@@ -43,7 +44,7 @@ void checkDeviceLinks(core::Session &, platform::Database &db, const SqlConditio
     platform::Query q(db, QStringLiteral("select count(*) as CNT from TEKNIKT T") + broken.where());
     q.bind(broken.params()).exec();
     if (q.next() && q.integer(QStringLiteral("CNT")) > 0)
-        core::UyariGoster(QStringLiteral("Hatalı sistem bağlantısı var. Bazı sistemler gözükmeyebilir."));
+        core::UyariGoster(messages::BrokenSystemLinks);
 }
 
 QColor deviceRowColour(const core::Session &session, const QVariantMap &row)
@@ -57,8 +58,7 @@ QColor deviceRowColour(const core::Session &session, const QVariantMap &row)
 framework::LookupResult deviceLookup(core::Session &session, const framework::LookupRequest &request,
                                      platform::Database &db)
 {
-    if (core::parameterText(core::ParlOku(session, QStringLiteral("U4LISTTIP_TEKN"))).trimmed()
-        == QLatin1String("Standart"))
+    if (parameters::OlderDeviceLookupList.read(session))
         return framework::ListedenSecEski(session, request, db);
     return framework::showLookupList(session, request, db);
 }

@@ -11,6 +11,7 @@
 #include "framework/documents/documentsenderkinds.h"
 #include "framework/screens/screendesign.h"
 #include "platform/db/query.h"
+#include "service/serviceparameters.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -166,6 +167,7 @@ void registerServiceHistory(shell::HistoryKinds &kinds)
 
 void ServiceModule::registerInto(core::Registry &registry)
 {
+    parameters::declareServiceParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::DefinitionForms>().registerDefaults(QStringLiteral("TEKNIKT"), deviceCardDefaults);
     registerServiceCards(registry.part<core::DefinitionForms>());
     registerDeviceLookups(registry);

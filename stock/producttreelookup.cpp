@@ -6,6 +6,7 @@
 #include "framework/grid/datatree.h"
 #include "framework/lists/listquery.h"
 #include "platform/data/querydataset.h"
+#include "stock/stockmessages.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -97,7 +98,7 @@ const platform::QueryDataset &Tfu4liststokagac::qry() const { return d->qry; }
 void Tfu4liststokagac::BitBtn3Click()
 {
     if (currentStockCode().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Lütfen bir ürün seçiniz"));
+        core::UyariGoster(messages::ChooseProduct);
         return;
     }
     accept();

@@ -14,6 +14,7 @@
 #include "shell/history/historykinds.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
+#include "stock/stockparameters.h"
 #include "stock/stockwords.h"
 
 using namespace Qt::StringLiterals;
@@ -158,6 +159,7 @@ void registerStockDocuments(core::Registry &registry)
 
 void StockModule::registerInto(core::Registry &registry)
 {
+    parameters::declareStockParameters(registry.part<core::ParameterDeclarations>());
     // A lot lives under its stock code.
     registry.part<core::DefinitionForms>().registerDefaults(
         QStringLiteral("STOKLOT"), core::codeWithFilterValue(QStringLiteral("STOKKOD"), QStringLiteral("Stok kodu girilmemiş")));

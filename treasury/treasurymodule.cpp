@@ -3,7 +3,6 @@
 #include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/menuentries.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
 #include "shell/dispatcher/menuactions.h"
@@ -14,6 +13,7 @@
 #include "treasury/rates/ratewords.h"
 #include "treasury/rates/tfkur.h"
 #include "treasury/rates/tfkurr.h"
+#include "treasury/treasuryparameters.h"
 
 using namespace Qt::StringLiterals;
 
@@ -150,10 +150,11 @@ void registerTreasuryHistory(shell::HistoryKinds &kinds)
 
 void TreasuryModule::registerInto(core::Registry &registry)
 {
+    parameters::declareTreasuryParameters(registry.part<core::ParameterDeclarations>());
     registry.part<shell::MenuActions>().registerAction(QStringLiteral("3405"), &kurAc);
     registry.part<shell::MenuActions>().registerAction(QStringLiteral("3406"), &tfkurrAc);
     registry.part<shell::StartupJobs>().add(QStringLiteral("OTOKURAL"), [](core::Session &session) {
-        if (core::parameterText(core::ParlOku(session, QStringLiteral("OTOKURAL"))) == QLatin1String("E"))
+        if (parameters::RatesAtLogin.read(session))
             otomatikkural2(session);
     });
     registerTreasuryCards(registry.part<core::DefinitionForms>());

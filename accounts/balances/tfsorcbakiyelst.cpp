@@ -1,5 +1,6 @@
 #include "accounts/balances/tfsorcbakiyelst.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/balances/balancecategories.h"
 #include "accounts/balances/balanceconditionpage.h"
 #include "accounts/balances/balancelist.h"
@@ -257,7 +258,7 @@ void Tfsorcbakiyelst::tbKaydetClick()
 bool Tfsorcbakiyelst::mayDropChanges()
 {
     return !m_list->isChanged()
-        || core::MesajGoster(QStringLiteral("Kaydetmeden çıkmak istiyormusunuz"), QStringLiteral("Dikkat"),
+        || core::MesajGoster(messages::LeaveWithoutSaving, QStringLiteral("Dikkat"),
                              core::MesajTipi::EvetHayir)
                == core::mesajSonucu::Evet;
 }

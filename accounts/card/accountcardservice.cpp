@@ -1,5 +1,7 @@
 #include "accounts/card/accountcardservice.h"
 
+#include "accounts/accountsmessages.h"
+#include "accounts/accountsparameters.h"
 #include "accounts/card/accountcode.h"
 #include "accounts/card/accountsidelists.h"
 #include "core/checks/codechecks.h"
@@ -9,9 +11,10 @@
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
-#include "core/parameters/parameters.h"
+#include "core/parameters/coreparameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "framework/frameworkparameters.h"
 #include "ledger/ledgerchecks.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
@@ -103,7 +106,7 @@ bool wholeNumber(const QString &value)
 } // namespace
 
 AccountCardService::AccountCardService(core::Session &session, platform::Database &db)
-    : nCarNo(qMax(0, core::parameterIntLenient(core::ParlOku(session, QStringLiteral("CAR_NO")))))
+    : nCarNo(qMax(0, parameters::AccountCodeLength.read(session)))
     , m_session(session)
     , m_db(db)
 {
@@ -134,8 +137,8 @@ std::optional<QString> AccountCardService::numberedCode(const QString &typed, in
 void AccountCardService::newRecordDefaults(Dataset &card, const QString &ckp, const QString &ustKodu) const
 {
     const auto set = [&card](const char *field, const QVariant &value) { card.fieldByName(QLatin1String(field)).setValue(value); };
-    set("SEHIR", core::parameterText(core::ParlOku(m_session, QStringLiteral("CAR_SEHIR"))));
-    set("ULKE", core::parameterText(core::ParlOku(m_session, QStringLiteral("CAR_ULKE"))));
+    set("SEHIR", framework::parameters::DefaultCity.read(m_session));
+    set("ULKE", framework::parameters::DefaultCountry.read(m_session));
     set("DTS", QStringLiteral("H"));
     for (const char *risk : {"RISKTEKISLEM", "RISKSIPISLEM", "RISKIRSISLEM", "RISKDIGISLEM", "RISKSERISLEM"})
         set(risk, QStringLiteral("0"));
@@ -149,7 +152,7 @@ void AccountCardService::newRecordDefaults(Dataset &card, const QString &ckp, co
     for (const char *flag : {"ACIL", "FAXMANUEL", "SEHIRDISI", "TVIP", "TKULLANICI", "TYETKILI", "TILYETKILI",
                              "TSATYETKILI", "MAILMERGE"})
         set(flag, QStringLiteral("H"));
-    if (core::parameterText(core::ParlOku(m_session, QStringLiteral("YETKIKODUOTM"))) == QLatin1String("E")) {
+    if (core::parameters::CardTakesUserRightCode.read(m_session)) {
         platform::Query first(m_db, QStringLiteral("SELECT YETKIKODU FROM KULLANH WHERE KNO = :KNO ORDER BY YETKIKODU LIMIT 1"));
         first.bind(QStringLiteral("KNO"), m_session.KullaniciKodu).exec();
         if (first.next())
@@ -201,16 +204,16 @@ void AccountCardService::checkFigures(const Dataset &card) const
     for (const char *discount : {"CISK", "CISK2", "CISK3"}) {
         const double rate = card.fieldByName(QLatin1String(discount)).asFloat();
         if (rate < 0 || rate > 99)
-            refuse(QStringLiteral("İskonto bilgilerini düzeltiniz"));
+            refuse(messages::FixDiscounts);
     }
     const QString kdv = text(card, QStringLiteral("KDV")).trimmed();
     if (!kdv.isEmpty() && !wholeNumber(kdv))
-        refuse(QStringLiteral("KDV bilgisi hatalı girilmiş"));
+        refuse(messages::WrongTaxInformation);
     for (const QString &phone : Phones) {
         QString digits = text(card, phone);
         digits.remove(QLatin1Char(' '));
         if (digits.length() >= 1 && digits.length() <= 10)
-            refuse(QStringLiteral("Telefon numarası eksik girilmiş"));
+            refuse(messages::PhoneIncomplete);
     }
 }
 
@@ -248,7 +251,7 @@ void AccountCardService::checkDuplicates(const Dataset &card) const
     const QString email = text(card, QStringLiteral("EMAIL"));
     const QString email2 = text(card, QStringLiteral("EMAIL2"));
     if (!core::EmailKontrol(email) || !core::EmailKontrol(email2))
-        refuse(QStringLiteral("Email i kontrol ediniz"));
+        refuse(messages::CheckEmail);
     for (const QString &address : {email, email2}) {
         if (!address.isEmpty())
             requireUnique(kodu, QStringLiteral("Email "),
@@ -269,7 +272,7 @@ void AccountCardService::checkQuestions(AccountSideLists &lists, QObject *sender
     for (questions.first(); !questions.eof(); questions.next()) {
         const QString varYok = text(questions, QStringLiteral("VARYOK"));
         if (!varYok.isEmpty() && varYok != QLatin1String("E") && varYok != QLatin1String("H"))
-            refuse(QStringLiteral("Kontrol var/yok bilgilerinde 'E' veya 'H' kullanınız"));
+            refuse(messages::UseYesOrNo);
         requireCode(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUOKOD"), QStringLiteral("SORUOKOD"),
                     text(questions, QStringLiteral("SORUOKOD")), sender);
         requireCode(QStringLiteral("OKOD"), QStringLiteral("OKOD"), inGroup("SORUKOD"), QStringLiteral("SORUKOD"),

@@ -166,15 +166,6 @@ QStringList cardActionRightsAsked()
     return {QStringLiteral("CARI_RISK"), QStringLiteral("CARI_HARLIST"), QStringLiteral("UPD")};
 }
 
-CardPage cardStartPage(const QString &cardetay)
-{
-    if (cardetay == QStringLiteral("Kişiler"))
-        return P::Kisiler;
-    if (cardetay == QStringLiteral("Sistem Kartları"))
-        return P::Teknikt;
-    return P::Aktivite;
-}
-
 CardVisibility cardVisibility(const QString &ckp, const CardRights &rights)
 {
     QSet<P> hidden;

@@ -112,10 +112,6 @@ struct CardVisibility
     bool shows(CardMenuItem item) const { return menuItems.contains(item); }
 };
 
-/// The detail page the entry page opens on for the parameter CARDETAY:
-/// "Kişiler", "Aktivite" or "Sistem Kartları" (the devices); any other
-/// value the activities.
-CardPage cardStartPage(const QString &cardetay);
 
 /// What an account card of the kind `ckp` shows to a user holding `rights`.
 CardVisibility cardVisibility(const QString &ckp, const CardRights &rights);

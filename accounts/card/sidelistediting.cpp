@@ -1,5 +1,6 @@
 #include "accounts/card/sidelistediting.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/card/accountsidelists.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -148,7 +149,7 @@ bool SideListEditing::deleteRow(SideList list, const QString &cmodul)
         return false;
     if (!rows.isActive() || rows.isEmpty())
         return false;
-    if (core::MesajGoster(QStringLiteral("Satır iptal edecek misiniz?"), QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir)
+    if (core::MesajGoster(messages::CancelLine, QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return false;
     if (rows.state() == platform::Dataset::State::Edit)

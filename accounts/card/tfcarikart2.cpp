@@ -1,5 +1,7 @@
 #include "accounts/card/tfcarikart2.h"
 
+#include "accounts/accountsmessages.h"
+#include "accounts/accountsparameters.h"
 #include "accounts/card/accountcardpages.h"
 #include "accounts/card/accountcardservice.h"
 #include "accounts/card/accountkinds.h"
@@ -19,7 +21,6 @@
 #include "core/notes/notes.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/dictionary/virtualfields.h"
@@ -282,7 +283,7 @@ void Tfcarikart2::TabSheet1Show()
             detail->setCurrentIndex(index);
     };
     select(d->pages->page(CardPage::Aktivite));
-    select(d->pages->page(cardStartPage(core::parameterText(core::ParlOku(session(), QStringLiteral("CARDETAY"))))));
+    select(d->pages->page(parameters::CardStartPage.read(session())));
 }
 
 void Tfcarikart2::dSourceStateChange()
@@ -484,7 +485,7 @@ void Tfcarikart2::kindConversionClick(CardMenuItem item)
 {
     // The entry page edits its record from the start: only a change is unsaved.
     if (dSet.state() == Dataset::State::Insert || hasChanges()) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     if (!dSet.isActive() || dSet.isEmpty())
@@ -673,7 +674,7 @@ void Tfcarikart2::dSetBeforeDeleteCheck()
             editor().unlock();
         throw;
     }
-    d->links = core::MesajGoster(QStringLiteral("Döküman/Belge linkleri silinsin mi?"), Attention, core::MesajTipi::EvetHayir)
+    d->links = core::MesajGoster(messages::DeleteDocumentLinks, Attention, core::MesajTipi::EvetHayir)
                        == core::mesajSonucu::Evet
                    ? DocumentLinks::Remove
                    : DocumentLinks::Keep;
@@ -733,7 +734,7 @@ Tfcarikart2 *carikart2Ac(core::Session &session, const AccountCardOpening &openi
         return nullptr;
     if (opening.cActivePage == QLatin1String("1")
         && core::DegerAl(session, QStringLiteral("KART"), Kodu, csorgu).isEmpty()) {
-        core::UyariGoster(QStringLiteral("Kod bulunamadı"));
+        core::UyariGoster(messages::CodeNotFound);
         return nullptr;
     }
     auto *form = new Tfcarikart2(session);

@@ -1,7 +1,8 @@
 #include "accounts/cardactions/faxactivity.h"
 
+#include "accounts/accountsmessages.h"
+#include "accounts/accountsparameters.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "framework/lookups/listedensec.h"
 #include "messaging/activityrecord.h"
 
@@ -9,13 +10,10 @@ namespace vexa::accounts {
 
 double recordFaxActivity(core::Session &session, const QString &kodu)
 {
-    const auto parameter = [&session](const char *key) {
-        return core::parameterText(core::ParlOku(session, QLatin1String(key))).trimmed();
-    };
-    const QString cFaxIrtibat = parameter("IRTFAXKOD");
-    const QString cFaxIslah = parameter("AKTFAXKOD");
+    const QString cFaxIrtibat = parameters::FaxActivityChannel.read(session);
+    const QString cFaxIslah = parameters::FaxActivityState.read(session);
     if (cFaxIrtibat.isEmpty() || cFaxIslah.isEmpty()) {
-        core::UyariGoster(QStringLiteral("Lütfen \"Aktivite\" parametrelerini kontrol ediniz"));
+        core::UyariGoster(messages::CheckActivityParameters);
         return 0;
     }
     framework::LookupRequest request;

@@ -1,5 +1,6 @@
 #include "accounts/cardlinks/discountrates.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/cardlinks/newrowdefault.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/openerarguments.h"
@@ -51,7 +52,7 @@ void Tfkartisk::dSetBeforePostCheck()
     DiscountCodeForm::dSetBeforePostCheck();
     const double rate = dSet.fieldByName(QStringLiteral("ISKORAN")).asFloat();
     if (rate < 0 || rate > 99) {
-        core::UyariGoster(QStringLiteral("İskonto oranlarını düzeltiniz"));
+        core::UyariGoster(messages::FixDiscountRates);
         throw platform::Abort();
     }
 }

@@ -1,5 +1,6 @@
 #include "accounts/cardlinks/tfcarikartrl.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/card/accountcardrefresh.h"
 #include "accounts/cardlinks/newrowdefault.h"
 #include "core/counters/keys.h"
@@ -60,7 +61,7 @@ void TfcarikartRL::dSetBeforePostCheck()
 {
     TfBaseFormDBM::dSetBeforePostCheck();
     if (dSet.fieldByName(Related).asString() == dSet.fieldByName(RelatedAccount).asString()) {
-        core::UyariGoster(QStringLiteral("Farklı cari kod giriniz"));
+        core::UyariGoster(messages::OtherAccountCode);
         throw platform::Abort();
     }
 }

@@ -1,5 +1,6 @@
 #include "accounts/cardlinks/tfkarttelefon.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/card/accountcardrefresh.h"
 #include "core/counters/keys.h"
 #include "core/messages/messageservice.h"
@@ -70,12 +71,12 @@ void Tfkarttelefon::dSetBeforePostCheck()
     framework::clearMaskLiterals(dSet, {Phone});
     const QString telefon = dSet.fieldByName(Phone).asString();
     if (telefon.trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
+        core::UyariGoster(messages::MissingInformation);
         throw platform::Abort();
     }
     // Changing a number is checked as adding one: either would list it twice.
     if (heldElsewhere(session(), dSet.fieldByName(PhoneAccount).asString(), telefon, dSet.fieldByName(RefNo).asFloat())) {
-        core::UyariGoster(QStringLiteral("Kayıt Mevcut"));
+        core::UyariGoster(messages::RecordExists);
         throw platform::Abort();
     }
 }
@@ -120,7 +121,7 @@ bool deleteFurtherPhone(core::Session &session, const QString &cmodul, double re
 {
     if (!core::IslemYetkisi(session, cmodul, QStringLiteral("DEL"), core::Notify::Show))
         return false;
-    if (core::MesajGoster(QStringLiteral("Kayıt silinecek?"), QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir)
+    if (core::MesajGoster(messages::RecordWillBeDeleted, QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return false;
     session.DBConn.exec(QStringLiteral("DELETE FROM KARTTELEFON WHERE REFNO = :REFNO"), {{RefNo, refno}});

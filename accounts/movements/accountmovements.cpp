@@ -1,5 +1,6 @@
 #include "accounts/movements/accountmovements.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/movements/movementlock.h"
 #include "accounts/movements/movementmodel.h"
 #include "accounts/movements/movementrow.h"
@@ -10,6 +11,7 @@
 #include "core/messages/refusal.h"
 #include "core/session/session.h"
 #include "ledger/ledgerchecks.h"
+#include "ledger/ledgerparameters.h"
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -30,8 +32,6 @@ using platform::SqlCondition;
 
 namespace {
 
-const QString OtherSource = QStringLiteral("Kaynak farklı");
-const QString Posted = QStringLiteral("Muhasebe fiş kaydı vardır");
 const QString Gone = QStringLiteral("Kayıt bulunamadı: başka bir kullanıcı değiştirmiş ya da silmiş olabilir");
 
 bool isLinkColumn(const QString &column)
@@ -45,7 +45,7 @@ bool isLinkColumn(const QString &column)
 void belongTo(const MovementSource &source, AccountMovement &row)
 {
     if (!row.KA.isEmpty() && row.KA != source.ka())
-        throw platform::UserError(OtherSource);
+        throw platform::UserError(messages::OtherSource);
     row.KA = source.ka();
     if (source.isKeyed())
         return;
@@ -206,7 +206,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
 {
     platform::Transaction tx(m_session.DBConn);
     QHash<double, AccountMovement> stored = storedRows(source);
-    const bool stopOnPosted = core::checkMode(m_session, QStringLiteral("MUH_ENT_KONT")) == core::CheckMode::Stop;
+    const bool stopOnPosted = ledger::parameters::PostedRecordCheck.read(m_session) == core::CheckMode::Stop;
     const auto refusePosted = [&](const AccountMovement &old) {
         if (stopOnPosted && old.MHFISNO > 0
             && m_session.DBConn
@@ -214,7 +214,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
                                {{QStringLiteral("FISNO"), old.MHFISNO}})
                        .toInt()
                    > 0)
-            throw platform::UserError(Posted);
+            throw platform::UserError(messages::PostedVoucher);
     };
 
     QList<double> keys;
@@ -226,7 +226,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
         if (row.CREFNO != 0) {
             const auto it = stored.constFind(row.CREFNO);
             if (it == stored.cend())
-                throw platform::UserError(OtherSource);
+                throw platform::UserError(messages::OtherSource);
             const AccountMovement old = it.value();
             stored.erase(it);
             row.MHFISNO = old.MHFISNO;

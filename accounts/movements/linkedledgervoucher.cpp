@@ -1,5 +1,6 @@
 #include "accounts/movements/linkedledgervoucher.h"
 
+#include "accounts/accountsmessages.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
@@ -14,7 +15,7 @@ void openLinkedLedgerVoucher(core::Session &session, const platform::Dataset &ro
 {
     const double voucher = row.isActive() && !row.isEmpty() ? row.fieldByName(QStringLiteral("MHFISNO")).asFloat() : 0;
     if (voucher <= 0) {
-        core::UyariGoster(QStringLiteral("Bağlı muh.fişi yoktur"));
+        core::UyariGoster(messages::NoLinkedVoucher);
         return;
     }
     const core::OpenerCall call {.session = session,

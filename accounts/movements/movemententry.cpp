@@ -3,6 +3,7 @@
 
 #include "accounts/movements/accountmovements.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/movements/movementrow.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
@@ -89,11 +90,11 @@ void AccountMovements::checkEntry(AccountMovement &m)
     core::abortUnless(core::DonemKontrol(m_session, m.HTARIH));
     core::abortUnless(core::YetkiKoduKontrol(m_session, m.YETKIKODU, core::Notify::Show));
     if (m.ICINSI != QLatin1String("N") && m.ICINSI != QLatin1String("F") && m.ICINSI != QLatin1String("D"))
-        refuse(QStringLiteral("İşlem cinsine \"N\", \"F\" veya \"D\" giriniz"));
+        refuse(messages::WrongKind);
     if (m.KA != QLatin1String("C") || current.KA != QLatin1String("C"))
-        refuse(QStringLiteral("Kaynak farklı"));
+        refuse(messages::OtherSource);
     if (m.CFISNO > 0 || current.CFISNO > 0)
-        refuse(QStringLiteral("Kaynak farklı (Cari Hareket Fişi)"));
+        refuse(messages::OtherSourceVoucher);
     if (current.isCounter())
         refuse(counterRowMessage());
 
@@ -102,10 +103,10 @@ void AccountMovements::checkEntry(AccountMovement &m)
         return !std::isnan(amount) && core::roundedSign(decimals, amount) == 0;
     };
     if (isBlank(m.KODU) || isBlank(m.DOVKOD) || none(m.TUTAR) || none(m.TUTARTL))
-        refuse(QStringLiteral("Eksik bilgi girdiniz"));
+        refuse(messages::MissingInformation);
     m.BA = m.BA.trimmed();
     if (m.BA != QLatin1String("B") && m.BA != QLatin1String("A"))
-        refuse(QStringLiteral("Borç/Alacak hanesine \"B\" veya \"A\" giriniz"));
+        refuse(messages::WrongSide);
     core::requireCode(m_session, QStringLiteral("KART"), QStringLiteral("KODU"), m.KODU);
     if (isLocalCurrency(m_session, m.DOVKOD))
         m.TUTARTL = m.TUTAR;
@@ -113,13 +114,13 @@ void AccountMovements::checkEntry(AccountMovement &m)
         refuse(refusal);
     if (m.isTransfer()) {
         if (isBlank(m.KHKODU))
-            refuse(QStringLiteral("Karşı hesap kodu giriniz"));
+            refuse(messages::CounterAccountMissing);
         if (m.KHKODU.trimmed() == m.KODU.trimmed())
-            refuse(QStringLiteral("Karşı hesap kodunu farklı giriniz"));
+            refuse(messages::CounterAccountSame);
         // The counter row is a movement of that account: it must exist as the account does.
         core::requireCode(m_session, QStringLiteral("KART"), QStringLiteral("KODU"), m.KHKODU);
     } else if (!isBlank(m.KHKODU)) {
-        refuse(QStringLiteral("Karşı hesap kodunu siliniz"));
+        refuse(messages::CounterAccountNotTaken);
     }
     if (!isBlank(m.MASKOD)) {
         if (m.ICINSI != QLatin1String("D") && m.BA == QLatin1String("B")) {
@@ -132,7 +133,7 @@ void AccountMovements::checkEntry(AccountMovement &m)
     core::abortUnless(core::ProjeNoKontrol(m_session, m.PRJNO));
     if (m.isCash()) {
         if (isBlank(m.KASAKOD))
-            refuse(QStringLiteral("Kasa kodu giriniz"));
+            refuse(messages::CashBoxMissing);
         core::abortUnless(treasury::KasaKoduKontrol(m_session, m.KASAKOD, core::Notify::Show));
     } else {
         m.KASAKOD.clear();
@@ -219,9 +220,9 @@ void AccountMovements::checkErase(const AccountMovement &m)
     const AccountMovement stored = load(m.CREFNO);
     const AccountMovement &current = stored.CREFNO != 0 ? stored : m;
     if (current.KA != QLatin1String("C"))
-        core::refuse(m_session, QStringLiteral("Kaynak farklı!"));
+        core::refuse(m_session, messages::OtherSourceOnErase);
     if (current.CFISNO > 0)
-        core::refuse(m_session, QStringLiteral("Kaynak farklı (Cari Hareket Fişi)"));
+        core::refuse(m_session, messages::OtherSourceVoucher);
     if (current.isCounter())
         core::refuse(m_session, counterRowMessage());
     checkStored(m_session, current);

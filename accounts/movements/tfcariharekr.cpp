@@ -1,5 +1,6 @@
 #include "accounts/movements/tfcariharekr.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/movements/movementmodel.h"
 #include "accounts/movements/linkedledgervoucher.h"
 #include "core/counters/keys.h"
@@ -7,7 +8,7 @@
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
-#include "core/parameters/parameters.h"
+#include "core/parameters/coreparameters.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -220,7 +221,7 @@ void Tfcariharekr::cariharNewRecord()
     else if (objkod == QLatin1String("0063"))
         row.fieldByName(QStringLiteral("OZELKOD2")).setValue(QStringLiteral("A"));
     const SqlCondition ownRows = SqlCondition::equals(QStringLiteral("KNO"), s.KullaniciKodu);
-    if (core::parameterText(core::ParlOku(s, QStringLiteral("YETKIKODUOTM"))) == QLatin1String("E"))
+    if (core::parameters::CardTakesUserRightCode.read(s))
         row.fieldByName(QStringLiteral("YETKIKODU"))
             .setValue(core::DegerAl(s, QStringLiteral("KULLANH"), QStringLiteral("MIN(YETKIKODU)"), ownRows));
     const bool administrator = core::isAdministrator(s);
@@ -278,7 +279,7 @@ void Tfcariharekr::BagliMuhFisi1Click()
 {
     const Dataset &row = d->carihar;
     if (row.state() == Dataset::State::Insert || (row.isEditing() && row.isModified())) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     openLinkedLedgerVoucher(session(), row, this);

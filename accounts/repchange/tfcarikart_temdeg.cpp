@@ -1,5 +1,6 @@
 #include "accounts/repchange/tfcarikart_temdeg.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/repchange/representativechange.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
@@ -64,7 +65,7 @@ void Tfcarikart_temdeg::SorguAc()
 {
     const RepresentativeChange c = change();
     if (sameRepresentative(c)) {
-        tell(QStringLiteral("Farklı temsilci giriniz"));
+        tell(messages::OtherRepresentative);
         return;
     }
     if (updatableKinds(session()).isEmpty()) {
@@ -80,14 +81,14 @@ void Tfcarikart_temdeg::SorguAc()
         changeRepresentative(session(), c);
     } catch (const platform::DbError &e) {
         qWarning().noquote() << "Temsilci değişikliği tamamlanamadı:" << e.details();
-        tell(QStringLiteral("!!! İşlem tamamlanamadı !!!"));
+        tell(messages::RepresentativesNotChanged);
         return;
     } catch (const platform::UserError &e) {
         qWarning().noquote() << "Temsilci değişikliği tamamlanamadı:" << e.details();
-        tell(QStringLiteral("!!! İşlem tamamlanamadı !!!"));
+        tell(messages::RepresentativesNotChanged);
         return;
     }
-    tell(QStringLiteral("İşlem tamamlanmıştır"));
+    tell(messages::RepresentativesChanged);
     conditionPage().setText(u"Edit1"_s, QString());
     conditionPage().setText(u"Edit2"_s, QString());
 }

@@ -1,5 +1,6 @@
 #include "accounts/statement/accountstatement.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/statement/statementmovements.h"
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
@@ -264,13 +265,13 @@ QString reportCurrencyName(core::Session &session, StatementOptions &o)
 {
     o.reportCurrency = o.reportCurrency.trimmed().toUpper();
     if (o.reportCurrency.isEmpty()) {
-        core::UyariGoster(QStringLiteral("Rapor para cinsi belirtilmemiş"));
+        core::UyariGoster(messages::NoReportCurrency);
         throw platform::Abort();
     }
     platform::Query q(session.DBConn, QStringLiteral("SELECT DOVADI FROM DOVIZ WHERE DOVKOD = :DOVKOD"));
     q.bind(QStringLiteral("DOVKOD"), o.reportCurrency).exec();
     if (!q.next()) {
-        core::UyariGoster(QStringLiteral("Belirtilen döviz kodu bulunamadı"));
+        core::UyariGoster(messages::CurrencyNotFound);
         throw platform::Abort();
     }
     return q.text(QStringLiteral("DOVADI"));

@@ -1,5 +1,6 @@
 #include "accounts/statement/statementmail.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/statement/accountstatement.h"
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementreport.h"
@@ -49,7 +50,7 @@ AccountMail statementMail(core::Session &session, const Statement &statement)
 {
     const QString code = statement.options.singleAccount();
     if (code.isEmpty())
-        throw platform::UserError(QStringLiteral("Ekstre mail ile yalnız tek bir cari için gönderilir"));
+        throw platform::UserError(messages::StatementMailForOneAccount);
     platform::Query q(session.DBConn, QStringLiteral("SELECT EMAIL, EMAIL2 FROM KART WHERE KODU = :KODU"));
     q.bind(QStringLiteral("KODU"), code).exec();
     StatementAccount card;

@@ -1,5 +1,6 @@
 #include "accounts/voucher/accountvoucher.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/voucher/voucherkinds.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
@@ -10,7 +11,7 @@
 #include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
-#include "core/parameters/parameters.h"
+#include "core/parameters/coreparameters.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -176,7 +177,7 @@ void AccountVoucher::newVoucher(const QString &kindCode)
         m_header.fieldByName(Tarih).setValue(platform::civilDateTime(s.Bugun));
     }
     m_header.fieldByName(QStringLiteral("FISTURU")).setValue(kindCode);
-    if (core::parameterText(core::ParlOku(s, QStringLiteral("YETKIKODUOTM"))) == QLatin1String("E"))
+    if (core::parameters::CardTakesUserRightCode.read(s))
         m_header.fieldByName(QStringLiteral("YETKIKODU"))
             .setValue(core::DegerAl(s, QStringLiteral("KULLANH"), QStringLiteral("MIN(YETKIKODU)"),
                                     SqlCondition::equals(QStringLiteral("KNO"), s.KullaniciKodu)));
@@ -319,15 +320,15 @@ void AccountVoucher::checkLine()
     core::BosAlanKontrol(l);
     const auto stop = [this](const QString &message) { core::refuse(m_session, message); };
     if (isBlank(l.fieldByName(Kodu).asString()))
-        stop(QStringLiteral("Cari Kod boş geçilemez."));
+        stop(messages::AccountCodeMissing);
     if (isBlank(l.fieldByName(Dovkod).asString()))
         stop(QStringLiteral("Döviz Kodu boş geçilemez."));
     if (core::roundedSign(m_session.slot<core::Formats>().CarDec, l.fieldByName(Tutar).asFloat()) <= 0)
-        stop(QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır."));
+        stop(messages::AmountMissing);
     Field &kasakod = l.fieldByName(QStringLiteral("KASAKOD"));
     if (l.fieldByName(QStringLiteral("ICINSI")).asString() == QLatin1String("N")) {
         if (isBlank(kasakod.asString()))
-            stop(QStringLiteral("Kasa kodu giriniz"));
+            stop(messages::CashBoxMissing);
         core::abortUnless(treasury::KasaKoduKontrol(m_session, kasakod.asString(), core::Notify::Show));
     } else if (!isBlank(kasakod.asString())) {
         kasakod.clear();
@@ -340,7 +341,7 @@ void AccountVoucher::checkSave()
     const auto refuse = [&s](const QString &text) { core::refuse(s, text); };
     const Field &tarih = m_header.fieldByName(Tarih);
     if (m_header.fieldByName(Cfisno).isNull() || tarih.isNull())
-        refuse(QStringLiteral("Eksik bilgi girdiniz"));
+        refuse(messages::MissingInformation);
     core::abortUnless(core::DonemKontrol(s, tarih.asDateTime()));
     core::abortUnless(core::YetkiKoduKontrol(s, m_header.fieldByName(QStringLiteral("YETKIKODU")).asString(), core::Notify::Show));
     if (m_lines.isEditing()) {
@@ -350,7 +351,7 @@ void AccountVoucher::checkSave()
             m_lines.post();
     }
     if (m_lines.isEmpty())
-        refuse(QStringLiteral("Hareket girilmemiş"));
+        refuse(messages::NoLines);
 
     // Every line as the save writes it: the voucher's date and key, its
     // amount in the local currency of that date.
@@ -366,7 +367,7 @@ void AccountVoucher::checkSave()
     toplamal();
     const VoucherKind *k = kind();
     if (k && k->balanced && !virmankontrol())
-        refuse(QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır."));
+        refuse(messages::Unbalanced);
 
     forEachLine(m_lines, NoChange, [&](Dataset &l) {
         const QString maskod = l.fieldByName(QStringLiteral("MASKOD")).asString();

@@ -1,5 +1,6 @@
 #include "accounts/voucher/tfcaritopluhareket.h"
 
+#include "accounts/accountsmessages.h"
 #include "accounts/movements/linkedledgervoucher.h"
 #include "accounts/voucher/accountvoucher.h"
 #include "accounts/voucher/tfcariharfisturusecimi.h"
@@ -283,7 +284,7 @@ bool Tfcaritopluhareket::beingChanged() const
 void Tfcaritopluhareket::dSetBeforeDeleteCheck()
 {
     if (beingChanged())
-        core::refuse(session(), QStringLiteral("Düzeltme modundan çıkınız"));
+        core::refuse(session(), messages::LeaveEditMode);
 }
 
 void Tfcaritopluhareket::cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *, int)
@@ -337,7 +338,7 @@ void Tfcaritopluhareket::CariKart1Click()
 void Tfcaritopluhareket::BagliMuhFisi1Click()
 {
     if (beingChanged()) {
-        core::UyariGoster(QStringLiteral("Düzeltme modundan çıkınız"));
+        core::UyariGoster(messages::LeaveEditMode);
         return;
     }
     openLinkedLedgerVoucher(session(), d->carihar, this);

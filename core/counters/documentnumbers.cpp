@@ -74,8 +74,8 @@ QString prefixOf(Session &session, const QString &format)
 /// registered for the table, 0 without one.
 int numberWidth(Session &session, const QString &table)
 {
-    const QString parameter = session.registry().part<DocumentNumberWidths>().parameterOf(table);
-    return parameter.isEmpty() ? 0 : parameterIntLenient(ParlOku(session, parameter));
+    const IntParameter *width = session.registry().part<DocumentNumberWidths>().widthOf(table);
+    return width == nullptr ? 0 : width->read(session);
 }
 
 /// Locks the numbering of `table` for the open transaction: one NOLAR row
@@ -115,7 +115,7 @@ qint64 nextRunningNumber(Database &db, const QString &table, const QString &colu
 QString EvrakNoAl(Session &session, const QString &formatKey, const QString &table, const QString &column)
 {
     const QString prefix =
-        formatKey.trimmed().isEmpty() ? QString() : prefixOf(session, parameterText(ParlOku(session, formatKey)));
+        formatKey.trimmed().isEmpty() ? QString() : prefixOf(session, parameterText(session, formatKey, StoredText::AsStored));
     const int width = numberWidth(session, table);
     const qint64 next = nextRunningNumber(session.DBConn, table, column, SqlCondition());
     return prefix + QString::number(next).rightJustified(width, QLatin1Char('0'));

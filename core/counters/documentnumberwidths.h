@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/parameters/intparameter.h"
+
 #include <QHash>
 #include <QString>
 
@@ -8,18 +10,24 @@ namespace vexa::core {
 /// The tables whose running document numbers EvrakNoAl zero-fills, each to
 /// the width a firm parameter of its own holds (a quotation's number to
 /// TEKEVRCHRSAY digits), a part of the application's registry that the
-/// subsystem owning the table fills. A table without an entry is not filled.
+/// subsystem owning the table fills with the parameter it declares. A table
+/// without an entry is not filled.
 ///
-///     registry.part<DocumentNumberWidths>().add(u"TEKLIF"_s, u"TEKEVRCHRSAY"_s);
+///     registry.part<DocumentNumberWidths>().add(u"TEKLIF"_s, parameters::QuotationNumberWidth);
 class DocumentNumberWidths
 {
 public:
-    void add(const QString &table, const QString &parameter) { m_parameters.insert(table.toUpper(), parameter); }
-    /// The parameter of `table` (compared ignoring case); empty without one.
-    QString parameterOf(const QString &table) const { return m_parameters.value(table.toUpper()); }
+    void add(const QString &table, const IntParameter &width) { m_widths.insert(table.toUpper(), width); }
+    /// The width parameter of `table` (compared ignoring case); none without
+    /// one.
+    const IntParameter *widthOf(const QString &table) const
+    {
+        const auto found = m_widths.constFind(table.toUpper());
+        return found == m_widths.cend() ? nullptr : &*found;
+    }
 
 private:
-    QHash<QString, QString> m_parameters;
+    QHash<QString, IntParameter> m_widths;
 };
 
 } // namespace vexa::core

@@ -4,9 +4,9 @@
 #include <QtGlobal>
 #include <chrono>
 
-class QSettings;
-
 namespace vexa::core {
+
+class InstallationSettings;
 
 /// How far an HTTP exchange may go: how long it may take to connect (name
 /// look-up, TCP and TLS handshakes) and in all, and how many bytes of
@@ -21,12 +21,12 @@ struct HttpLimits
 };
 
 /// `defaults` with what section `group` of the installation's settings
-/// sets: `ConnectTimeout` and `TotalTimeout` in seconds, `MaxAnswerKB` in
-/// kilobytes of 1024 bytes. A missing or unreadable value, or one not above
-/// 0, keeps the default.
-HttpLimits readHttpLimits(const QSettings &settings, const QString &group, HttpLimits defaults);
+/// sets (the peer's subsystem names its section): `ConnectTimeout` and
+/// `TotalTimeout` in seconds, `MaxAnswerKB` in kilobytes of 1024 bytes. A
+/// missing or unreadable value, or one not above 0, keeps the default.
+HttpLimits readHttpLimits(const InstallationSettings &settings, const QString &group, HttpLimits defaults);
 
 /// Writes `limits` into section `group` in the units readHttpLimits reads.
-void writeHttpLimits(QSettings &settings, const QString &group, const HttpLimits &limits);
+void writeHttpLimits(InstallationSettings &settings, const QString &group, const HttpLimits &limits);
 
 } // namespace vexa::core

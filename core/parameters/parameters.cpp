@@ -5,7 +5,6 @@
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 
-#include <optional>
 
 namespace vexa::core {
 
@@ -29,13 +28,6 @@ std::optional<QVariant> firstParData(Query &q)
 QVariant orEmptyText(const std::optional<QVariant> &value)
 {
     return value ? *value : QVariant(QStringLiteral(""));
-}
-
-std::optional<int> wholeNumber(const QVariant &value)
-{
-    bool ok = false;
-    const int n = value.toString().trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 } // namespace
@@ -111,9 +103,40 @@ QString parameterText(const QVariant &value)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+namespace {
+
+QString taken(const QString &text, StoredText rule)
+{
+    switch (rule) {
+    case StoredText::AsStored: return text;
+    case StoredText::Trimmed: return text.trimmed();
+    case StoredText::TrimmedUpper: return text.trimmed().toUpper();
+    }
+    return text;
+}
+
+} // namespace
+
+QString parameterText(Session &session, const QString &key, StoredText rule)
+{
+    return parameterText(session.DBConn, key, rule);
+}
+
+QString parameterText(platform::Database &db, const QString &key, StoredText rule)
+{
+    return taken(parameterText(ParlOku(db, key)), rule);
+}
+
+std::optional<int> parameterInt(const QVariant &value)
+{
+    bool ok = false;
+    const int n = value.toString().trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
 int parameterIntStrict(const QVariant &value, const QString &key)
 {
-    const std::optional<int> n = wholeNumber(value);
+    const std::optional<int> n = parameterInt(value);
     if (!n)
         throw platform::UserError(QStringLiteral("%1 parametresi geçerli bir tam sayı değil: \"%2\"")
                                       .arg(key, parameterText(value)));
@@ -122,7 +145,7 @@ int parameterIntStrict(const QVariant &value, const QString &key)
 
 int parameterIntLenient(const QVariant &value)
 {
-    return wholeNumber(value).value_or(0);
+    return parameterInt(value).value_or(0);
 }
 
 } // namespace vexa::core

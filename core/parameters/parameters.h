@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace vexa::platform {
 class Database;
@@ -32,6 +33,16 @@ void Parl2Sil(Session &session, const QString &group, const QString &key);
 
 /// A parameter value as text; null gives empty (never null) text.
 QString parameterText(const QVariant &value);
+
+/// How a parameter's text is taken before it is used or compared: as
+/// ParlOku gives it, trimmed, or trimmed and in capitals (QString::toUpper,
+/// so "i" gives "I" as in English).
+enum class StoredText { AsStored, Trimmed, TrimmedUpper };
+/// Firm parameter `key` as text (ParlOku), taken as `rule` says.
+QString parameterText(Session &session, const QString &key, StoredText rule);
+QString parameterText(platform::Database &db, const QString &key, StoredText rule);
+/// The value as a whole number (trimmed); nothing for any other text.
+std::optional<int> parameterInt(const QVariant &value);
 /// The value as a whole number; anything else (empty, null, "1.5", "abc")
 /// throws UserError naming `key`.
 int parameterIntStrict(const QVariant &value, const QString &key);

@@ -60,12 +60,13 @@ CodeLookup codeRightLookup(const Session &session, const CodeRight &right);
 /// heldCodeCheck of the "YETKIKODU" codes of OKOD and KULLANH: "Yetki kodu
 /// bulunamadı", "Bu işlemi yapmaya yetkiniz yoktur".
 bool YetkiKoduKontrol(Session &session, const QString &code, Notify notify);
-/// The firm's switches of the depot and shelf checks ("E": the check
-/// applies). A session slot, loaded by AyarlariYukle.
+/// The firm's switches of the depot and shelf checks (STK_DEPOKNT and
+/// STK_RAFKNT "E": the check applies). A session slot, loaded by
+/// AyarlariYukle.
 struct StockRightSwitches
 {
-    QString StkDepoKnt;
-    QString StkRafKnt;
+    bool StkDepoKnt = false;
+    bool StkRafKnt = false;
 };
 
 /// The authorisation codes the user may pick: every "YETKIKODU" code of OKOD

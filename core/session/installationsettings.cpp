@@ -23,19 +23,13 @@ const QString PortKey = QStringLiteral("Database/Port");
 const QString DatabaseKey = QStringLiteral("Database/Name");
 const QString UserKey = QStringLiteral("Database/User");
 const QString PasswordKey = QStringLiteral("Database/Password");
-const QString RatesGroup = QStringLiteral("Rates");
 const QString AdminUserKey = QStringLiteral("Database/AdminUser");
 const QString AdminPasswordKey = QStringLiteral("Database/AdminPassword");
 const QString FirmLoginsGroup = QStringLiteral("FirmLogins/");
-const QString SeriesUrlKey = QStringLiteral("Rates/SeriesUrl");
-const QString SeriesKeyKey = QStringLiteral("Rates/SeriesKey");
-const QString DailyUrlKey = QStringLiteral("Rates/DailyUrl");
 const QString SecretKeyKey = QStringLiteral("Security/SecretKey");
-const QString AdministratorPasswordKey = QStringLiteral("Security/InitialAdminPassword");
 const QString Constant1Key = QStringLiteral("Security/ScramblerConstant1");
 const QString Constant2Key = QStringLiteral("Security/ScramblerConstant2");
 const QString StartKeyKey = QStringLiteral("Security/ScramblerStartKey");
-const QString RawPrinterKey = QStringLiteral("Printing/RawPrinter");
 const QString ServicesGroup = QStringLiteral("Services/");
 
 const QString SqliteName = QStringLiteral("sqlite");
@@ -138,35 +132,34 @@ void InstallationSettings::setFirmLogin(const QString &server, const QString &da
     write();
 }
 
-RateSources InstallationSettings::rateSources()
+QVariant InstallationSettings::value(const InstallationSetting &setting) const
 {
-    RateSources r;
-    r.seriesUrl = settings().value(SeriesUrlKey).toString();
-    r.dailyUrl = settings().value(DailyUrlKey).toString();
-    r.limits = readHttpLimits(settings(), RatesGroup, r.limits);
-    r.seriesKey = readSecret(SeriesKeyKey);
-    return r;
+    if (setting.kind == InstallationSetting::Kind::Secret)
+        throw platform::LogicError(QStringLiteral("%1 is a secret: read it with secret()").arg(setting.key));
+    const QVariant stored = settings().value(setting.key);
+    if (!stored.isValid())
+        return setting.defaultValue;
+    if (setting.kind == InstallationSetting::Kind::Number) {
+        bool ok = false;
+        const int number = stored.toInt(&ok);
+        return ok ? QVariant(number) : setting.defaultValue;
+    }
+    return stored;
 }
 
-void InstallationSettings::setRateSources(const RateSources &r)
+QString InstallationSettings::secret(const InstallationSetting &setting)
 {
-    settings().setValue(SeriesUrlKey, r.seriesUrl);
-    settings().setValue(SeriesKeyKey, encipherSecret(r.seriesKey));
-    settings().setValue(DailyUrlKey, r.dailyUrl);
-    writeHttpLimits(settings(), RatesGroup, r.limits);
+    if (!settings().contains(setting.key))
+        return setting.defaultValue.toString();
+    return readSecret(setting.key);
+}
+
+void InstallationSettings::setValue(const InstallationSetting &setting, const QVariant &value)
+{
+    settings().setValue(setting.key, setting.kind == InstallationSetting::Kind::Secret
+                                         ? QVariant(encipherSecret(value.toString()))
+                                         : value);
     write();
-}
-
-QString InstallationSettings::rawPrinter() const
-{
-    return settings().value(RawPrinterKey).toString().trimmed();
-}
-
-QString InstallationSettings::initialAdministratorPassword()
-{
-    if (!settings().contains(AdministratorPasswordKey))
-        return QString::fromLatin1(DefaultAdministratorPassword);
-    return readSecret(AdministratorPasswordKey);
 }
 
 const QStringList &InstallationSettings::serviceCredentialKeys()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/http/httplimits.h"
 #include "core/security/scramblerkeys.h"
+#include "core/session/installationsetting.h"
 #include "platform/db/connectionsettings.h"
 
 #include <QString>
@@ -13,18 +13,6 @@ class QSettings;
 
 namespace vexa::core {
 
-/// Where the day's exchange rates are fetched from: the series service and
-/// its access key, the daily rate document, and the limits of both (short
-/// time-outs for a job the user waits for at log-in; a rate document is a
-/// few kilobytes).
-struct RateSources
-{
-    QString seriesUrl;
-    QString seriesKey;
-    QString dailyUrl;
-    HttpLimits limits{std::chrono::seconds(5), std::chrono::seconds(20), 1024 * 1024};
-};
-
 /// A login to a database server: a role and its password.
 struct DatabaseLogin
 {
@@ -34,8 +22,10 @@ struct DatabaseLogin
 
 /// The settings of one installation, kept in an INI file readable by its
 /// owner only: the database connection (password stored sealed), the secret
-/// key that seals stored secrets, and the scrambler key set that reads the
-/// texts older installations stored. The file lives in the user's config
+/// key that seals stored secrets, the scrambler key set that reads the
+/// texts older installations stored, and the settings the subsystems
+/// declare where they read them (InstallationSetting: the rate sources, the
+/// raw printer, the SMS gateways …). The file lives in the user's config
 /// folder unless a path is given. A file that cannot be read as written
 /// (a syntax error, no read permission) is never read in part nor written
 /// over: every access throws UserError naming it.
@@ -73,23 +63,17 @@ public:
     /// Stores the login of a firm, sealing the password.
     void setFirmLogin(const QString &server, const QString &database, const DatabaseLogin &login);
 
-    /// The rate sources, the access key deciphered; a key typed into the
-    /// file by hand is sealed there at once, like the password.
-    RateSources rateSources();
-    /// Stores the rate sources, sealing the access key.
-    void setRateSources(const RateSources &sources);
-
-    /// The password of the administrator "99" in a firm the program makes
-    /// itself (the demo firm), deciphered; a password typed into the file
-    /// by hand is sealed there at once. Without the setting it is
-    /// DefaultAdministratorPassword.
-    QString initialAdministratorPassword();
-    static constexpr const char *DefaultAdministratorPassword = "vexa";
-
-    /// Where text pages go raw when their design names no printer
-    /// (Printing/RawPrinter): a device file ("/dev/usb/lp0") or a print
-    /// queue; empty when unset.
-    QString rawPrinter() const;
+    /// A plain or number setting: as stored, a number as an int; the
+    /// setting's default while the file has none, and for a number whose
+    /// value is no whole number. A secret setting is read with secret()
+    /// (LogicError here).
+    QVariant value(const InstallationSetting &setting) const;
+    /// A secret setting deciphered; one typed into the file by hand is
+    /// sealed there at once, like the password. The setting's default while
+    /// the file has none.
+    QString secret(const InstallationSetting &setting);
+    /// Stores `value`, a secret's sealed.
+    void setValue(const InstallationSetting &setting, const QVariant &value);
 
     /// The keys of the outside services' user names, passwords and access
     /// keys (ServiceCredentialKeys: EFUSER, EFPASS, … PAKEY). They belong to

@@ -1,5 +1,6 @@
 #include "core/settings/settingsload.h"
 
+#include "core/parameters/coreparameters.h"
 #include "core/parameters/parameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -12,31 +13,14 @@ namespace vexa::core {
 
 namespace {
 
-QString text(Session &session, const char *key)
-{
-    return parameterText(ParlOku(session, QLatin1String(key)));
-}
-
-int strict(Session &session, const char *key)
-{
-    return parameterIntStrict(ParlOku(session, QLatin1String(key)), QLatin1String(key));
-}
-
-int lenient(Session &session, const char *key)
-{
-    return parameterIntLenient(ParlOku(session, QLatin1String(key)));
-}
-
 void loadCurrencies(Session &s, Formats &f)
 {
-    f.DovKod1 = text(s, "DOVKOD1");
-    f.DovAd1 = text(s, "DOVAD1");
-    f.DovKod2 = text(s, "DOVKOD2");
-    f.DovAd2 = text(s, "DOVAD2");
-    f.DovKod3 = text(s, "DOVKOD3");
-    f.DovAd3 = text(s, "DOVAD3");
-    f.DovKod4 = text(s, "DOVKOD4");
-    f.DovAd4 = text(s, "DOVAD4");
+    QString *const codes[] = {&f.DovKod1, &f.DovKod2, &f.DovKod3, &f.DovKod4};
+    QString *const names[] = {&f.DovAd1, &f.DovAd2, &f.DovAd3, &f.DovAd4};
+    for (std::size_t i = 0; i < parameters::CurrencyCodes.size(); ++i) {
+        *codes[i] = parameters::CurrencyCodes[i].read(s);
+        *names[i] = parameters::CurrencyNames[i].read(s);
+    }
 }
 
 } // namespace
@@ -45,18 +29,18 @@ void AyarlariYukle(Session &s)
 {
     Formats &f = s.slot<Formats>();
     f.CarDec = f.BFiyatDec = f.CarDovDec = f.CarDecTeklif = f.BFiyatDecTek = f.StkMikDec = 0;
-    f.CarDec = strict(s, "CAR_DEC");
-    f.BFiyatDec = strict(s, "BFIYAT_DEC");
-    f.CarDovDec = strict(s, "CAR_DOVDEC");
-    f.CarDecTeklif = lenient(s, "CAR_DEC_TEKLIF");
-    f.BFiyatDecTek = lenient(s, "BFIYAT_DEC_TEK");
-    f.StkMikDec = strict(s, "STK_MIKDEC");
+    f.CarDec = parameters::AmountDecimals.read(s);
+    f.BFiyatDec = parameters::UnitPriceDecimals.read(s);
+    f.CarDovDec = parameters::RateDecimals.read(s);
+    f.CarDecTeklif = parameters::QuotationAmountDecimals.read(s);
+    f.BFiyatDecTek = parameters::QuotationUnitPriceDecimals.read(s);
+    f.StkMikDec = parameters::QuantityDecimals.read(s);
     loadCurrencies(s, f);
-    f.TelFormat = text(s, "TELFORMAT");
+    f.TelFormat = parameters::PhoneFormat.read(s);
     StockRightSwitches &stock = s.slot<StockRightSwitches>();
-    stock.StkDepoKnt = text(s, "STK_DEPOKNT");
-    stock.StkRafKnt = text(s, "STK_RAFKNT");
-    s.slot<CardSettings>().CkpgKod = text(s, "CKPGKOD");
+    stock.StkDepoKnt = parameters::DepotRights.read(s);
+    stock.StkRafKnt = parameters::ShelfRights.read(s);
+    s.slot<CardSettings>().CkpgKod = parameters::NewAccountKind.read(s);
 }
 
 void DovizTablosuYaz(Session &s)

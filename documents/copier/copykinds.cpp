@@ -3,8 +3,8 @@
 #include "core/counters/documentnumbers.h"
 #include "core/counters/generatednames.h"
 #include "core/dictionary/valuelookup.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
+#include "documents/documentsparameters.h"
 #include "documents/packages/teklifpaketac.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
@@ -19,11 +19,6 @@ namespace vexa::documents {
 QString CopyContext::sourceText(const QString &table, const QString &keyColumn, const QString &column) const
 {
     return core::DegerAl(session, table, column, platform::SqlCondition::equals(keyColumn, sourceKey));
-}
-
-QString CopyContext::parameter(const QString &key) const
-{
-    return core::parameterText(core::ParlOku(session, key));
 }
 
 namespace {
@@ -72,14 +67,14 @@ RowRecipe quotationHeader(CopyContext &c, const QString &sourceTable, const QStr
                    "KISMISEVK, QNO, QDATE, AMBALAJ, ACIL, TEKACIK1-15"))
         .copy(columns(documentTotals));
     r.set(QStringLiteral("TARIH"), c.workingDate);
-    if (keepNumber || c.parameter(QStringLiteral("TEKEVRTEKRAR")) != no)
+    if (keepNumber || parameters::QuotationCopyKeepsNumber.read(c.session))
         r.from(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAKNO"));
     else
         r.set(QStringLiteral("EVRAKNO"), QString());
     r.set(QStringLiteral("TAKIPREFNO"),
           core::ZamanliAdAl(c.session, c.sourceText(sourceTable, keyColumn, QStringLiteral("KODU"))));
     r.set(QStringLiteral("REVIZYON"), no)
-        .set(QStringLiteral("ONAYKODU"), c.parameter(QStringLiteral("TEKONAY")))
+        .set(QStringLiteral("ONAYKODU"), parameters::QuotationApproval.read(c.session))
         .set(QStringLiteral("KAPALI"), no)
         .set(QStringLiteral("ISLAH"), QStringLiteral("A"))
         .set(QStringLiteral("EKIPNO"), 0.0);
@@ -143,7 +138,8 @@ CopyKind orderCopy()
             .set(QStringLiteral("TAKIPREFNO"),
                  core::ZamanliAdAl(c.session, c.sourceText(QStringLiteral("SIPM"), QStringLiteral("SIPNO"), QStringLiteral("KODU"))))
             .set(QStringLiteral("KAPALI"), no)
-            .set(QStringLiteral("SIPONAY"), c.parameter(received ? QStringLiteral("SIPONAY") : QStringLiteral("SIPONAYV")));
+            .set(QStringLiteral("SIPONAY"),
+                 (received ? parameters::ReceivedOrderApproval : parameters::GivenOrderApproval).read(c.session));
         return r;
     };
     k.lineKeys = QStringLiteral("SELECT SIPHNO FROM SIPH WHERE SIPNO = :KEY ORDER BY SIPHNO");
@@ -316,7 +312,7 @@ RowRecipe &asSalesQuotation(CopyContext &c, RowRecipe &r)
 {
     return r.set(QStringLiteral("TARIH"), c.workingDate)
         .set(QStringLiteral("FISTURU"), verilen)
-        .set(QStringLiteral("ONAYKODU"), c.parameter(QStringLiteral("TEKONAY")));
+        .set(QStringLiteral("ONAYKODU"), parameters::QuotationApproval.read(c.session));
 }
 
 CopyKind ticketToQuotation()
@@ -325,9 +321,9 @@ CopyKind ticketToQuotation()
     k.header = [](CopyContext &c) {
         RowRecipe r(QStringLiteral("ARZ"), QStringLiteral("TEKLIF"), QStringLiteral("AFIS"), c.sourceKey);
         r.copy(columns("KODU, SISNO, TAKIPREFNO")).copy(columns(documentTotals)).copy(columns(withheldTaxes));
-        const QString team = c.parameter(QStringLiteral("TEK2SATIS")).trimmed();
+        const QString team = parameters::ServiceQuotationTeam.read(c.session);
         asSalesQuotation(c, r)
-            .set(QStringLiteral("ISLAH"), c.parameter(QStringLiteral("TEK2YENIKOD")))
+            .set(QStringLiteral("ISLAH"), parameters::ServiceQuotationState.read(c.session))
             .set(QStringLiteral("EKIPNO"), team.isEmpty() ? QStringLiteral("0") : team)
             .set(QStringLiteral("ACIKLAMA"), QStringLiteral(" "));
         return r;
@@ -419,8 +415,8 @@ RowRecipe stockLine(CopyContext &c, double key, bool slip)
         .set(QStringLiteral("TARIH"), c.workingDate)
         .set(QStringLiteral("DOVKUR"), rate)
         .set(QStringLiteral("KODU"), q.text(QStringLiteral("KODU")))
-        .set(QStringLiteral("DEPOKOD"), c.parameter(QStringLiteral("STK_DEPO")));
-    if (slip && c.parameter(QStringLiteral("FATSTACIK")) == yes) {
+        .set(QStringLiteral("DEPOKOD"), parameters::DefaultDepot.read(c.session));
+    if (slip && parameters::SlipLineTakesStockName.read(c.session)) {
         r.set(QStringLiteral("ACIKLAMA"), core::DegerAl(c.session, QStringLiteral("STOK"), QStringLiteral("CINSI"),
                                                        platform::SqlCondition::equals(QStringLiteral("STOKKOD"),
                                                                                       q.text(QStringLiteral("STOKKOD")))));
@@ -442,7 +438,7 @@ CopyKind quotationToStock(bool slip)
             .set(QStringLiteral("GC"), sk.gc)
             .set(QStringLiteral("TARIH"), c.workingDate)
             .from(QStringLiteral("FISACIK"), QStringLiteral("TEKLIFACIK"))
-            .set(QStringLiteral("DEPOKOD"), c.parameter(QStringLiteral("STK_DEPO")));
+            .set(QStringLiteral("DEPOKOD"), parameters::DefaultDepot.read(c.session));
         if (slip) {
             const QString account = c.sourceText(QStringLiteral("TEKLIF"), QStringLiteral("FISNO"), QStringLiteral("KODU"));
             r.set(QStringLiteral("ITARIH"), c.workingDate)

@@ -23,8 +23,6 @@ struct CopyContext
 
     /// One column of the row of `table` whose `keyColumn` is the source key, as text.
     QString sourceText(const QString &table, const QString &keyColumn, const QString &column) const;
-    /// A firm parameter as text.
-    QString parameter(const QString &key) const;
 };
 
 /// A copy the source's state refuses; its text is shown in place of the

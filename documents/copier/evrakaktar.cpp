@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "documents/copier/copykinds.h"
 #include "documents/copier/kayitkopyala.h"
+#include "documents/documentsmessages.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -58,7 +59,7 @@ double EvrakAktar(core::Session &session, int kind, double sourceKey)
         core::UyariGoster(QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         qWarning().noquote() << "EvrakAktar" << kind << sourceKey << QString::fromUtf8(e.what());
-        core::MesajGoster(QStringLiteral("!!! Aktarım işlemi tamamlanamadı"), QStringLiteral("Uyarı"), core::MesajTipi::Tamam);
+        core::MesajGoster(messages::CopyFailed, QStringLiteral("Uyarı"), core::MesajTipi::Tamam);
     }
     return 0;
 }

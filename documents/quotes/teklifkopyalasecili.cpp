@@ -7,6 +7,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "documents/documentsmessages.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
@@ -102,7 +103,7 @@ void TeklifKopyalaSecili(core::Session &session, const QuotationLines &lines, QO
 {
     std::optional<QuotationDraft> draft = quotationDraft(session, headerQuotation, lines, location);
     if (!draft) {
-        core::UyariGoster(QStringLiteral("Üst bilgilerin alınacağı teklif silinmiş, lütfen yeni bir teklif seçiniz."));
+        core::UyariGoster(messages::HeaderQuotationGone);
         return;
     }
     const QString opener = QStringLiteral("teklifAc");
@@ -120,7 +121,7 @@ void TeklifKopyalaSecili(core::Session &session, const QuotationLines &lines, QO
     // Without the opener the call answers that the form is still to come.
     openers.open(opener, call);
     if (openers.hasOpener(opener) && !handoff->taken())
-        core::UyariGoster(QStringLiteral("Yeni teklif oluşturulamadı"));
+        core::UyariGoster(messages::NewQuotationFailed);
 }
 
 } // namespace vexa::documents

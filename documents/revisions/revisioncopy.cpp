@@ -1,6 +1,7 @@
 #include "documents/revisions/revisioncopy.h"
 
 #include "documents/copier/evrakaktar.h"
+#include "documents/documentsmessages.h"
 
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
@@ -12,13 +13,13 @@ namespace vexa::documents {
 
 double KopyaOlustur(core::Session &session, double logRefNo, QObject *sender)
 {
-    if (core::MesajGoster(QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"), QString(), core::MesajTipi::EvetHayir)
+    if (core::MesajGoster(messages::AskCopyRevision, QString(), core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return 0;
     const double fisno = EvrakAktar(session, 1, logRefNo);
     if (fisno <= 0)
         return 0;
-    core::UyariGoster(QStringLiteral("İşlem tamamlanmıştır"));
+    core::UyariGoster(messages::Done);
     const QString fisturu = session.DBConn
                                 .scalar(QStringLiteral("SELECT FISTURU FROM TEKLIF WHERE FISNO = :FISNO"),
                                         {{QStringLiteral("FISNO"), fisno}})

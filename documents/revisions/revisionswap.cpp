@@ -1,5 +1,6 @@
 #include "documents/revisions/revisionswap.h"
 
+#include "documents/documentsmessages.h"
 #include "documents/packages/teklifpaketac.h"
 #include "documents/revisions/quotationform.h"
 
@@ -92,7 +93,7 @@ private:
 bool MevcutTeklifleYerDegistir(core::Session &session, double logRefNo, QuotationForm &quotation)
 {
     if (quotation.isEditing()) {
-        core::UyariGoster(QStringLiteral("Önce bu revizyonun bağlı olduğu teklifi kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveQuotationFirst);
         return false;
     }
     platform::Database &db = session.DBConn;
@@ -139,7 +140,7 @@ bool MevcutTeklifleYerDegistir(core::Session &session, double logRefNo, Quotatio
         transaction.commit();
     }
     quotation.refreshHeader();
-    core::UyariGoster(QStringLiteral("İşlem tamamlanmıştır"));
+    core::UyariGoster(messages::Done);
     return true;
 }
 

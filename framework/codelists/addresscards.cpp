@@ -1,8 +1,8 @@
 #include "framework/codelists/addresscards.h"
 
-#include "core/parameters/parameters.h"
 #include "framework/codelists/codechangepermission.h"
 #include "framework/forms/cardopening.h"
+#include "framework/frameworkparameters.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
@@ -59,7 +59,7 @@ AddressCard::AddressCard(core::Session &session, AddressCardKind kind, const QSt
     if (m_kind.inFirmCountry)
         dSet.events().onNewRecord = [this](Dataset &record) {
             if (platform::Field *country = record.findField(QStringLiteral("ULKE")))
-                country->setValue(core::parameterText(core::ParlOku(this->session(), QStringLiteral("CAR_ULKE"))));
+                country->setValue(parameters::DefaultCountry.read(this->session()));
         };
 }
 

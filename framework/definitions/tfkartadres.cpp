@@ -5,13 +5,13 @@
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/openerarguments.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/definitions/addresslistowner.h"
 #include "framework/definitions/editmask.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/windowhost.h"
+#include "framework/frameworkparameters.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -43,8 +43,7 @@ Tfkartadres::Tfkartadres(core::Session &session, QWidget *parent)
     setTable(*m_kartadres, QStringLiteral("kartadres"), QStringLiteral("dbo.KARTADRES"));
     m_kartadres->events().onNewRecord = [this](Dataset &row) {
         row.fieldByName(Kodu).setValue(cKodu);
-        row.fieldByName(QStringLiteral("SEHIR"))
-            .setValue(core::parameterText(core::ParlOku(this->session(), QStringLiteral("CAR_SEHIR"))));
+        row.fieldByName(QStringLiteral("SEHIR")).setValue(parameters::DefaultCity.read(this->session()));
     };
 }
 

@@ -1,6 +1,7 @@
 #include "framework/documents/documentchooser.h"
 
 #include "framework/documents/storepaths.h"
+#include "framework/frameworkparameters.h"
 
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
@@ -66,7 +67,7 @@ TemplateName templateFor(const DocumentSenderKind &kind, Output output, bool aut
 
 QString parameter(core::Session &session, const QString &key)
 {
-    return core::parameterText(core::ParlOku(session, key)).trimmed();
+    return core::parameterText(session, key, core::StoredText::Trimmed);
 }
 
 } // namespace
@@ -98,9 +99,9 @@ DocumentChooser::DocumentChooser(core::Session &session, ChooserRequest request)
                                                                               : chosen.fileName;
     if (!m_request.cDefSablon.trimmed().isEmpty())
         m_templateName = m_request.cDefSablon.trimmed();
-    QString folder = m_request.lMaliyet ? parameter(session, QStringLiteral("SABLONPATHMAL")) : QString();
+    QString folder = m_request.lMaliyet ? parameters::CostTemplateFolder.read(session) : QString();
     if (folder.isEmpty())
-        folder = parameter(session, QStringLiteral("SABLONPATH"));
+        folder = parameters::TemplateFolder.read(session);
     if (!m_templateName.isEmpty() && !folder.isEmpty())
         m_templatePath = QDir(folder).filePath(resolveFile(folder, m_templateName));
 }

@@ -1,8 +1,8 @@
 #include "framework/documents/documentroot.h"
 
 #include "framework/documents/storepaths.h"
+#include "framework/frameworkparameters.h"
 
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "core/session/workfolders.h"
 #include "platform/privatefiles.h"
@@ -19,7 +19,7 @@ const QString FolderName = QStringLiteral("Belgeler");
 
 QString namedRoot(core::Session &session)
 {
-    return core::parameterText(core::ParlOku(session, QStringLiteral("DOCPATH"))).trimmed();
+    return parameters::DocumentRoot.read(session);
 }
 
 /// The name of the firm's own folder: its database's name.

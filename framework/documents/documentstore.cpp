@@ -11,6 +11,7 @@
 #include "core/dictionary/tabledictionary.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
+#include "core/parameters/flagparameter.h"
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
@@ -39,7 +40,13 @@ const QString BadName = QStringLiteral("Dosya adı geçersiz");
 
 QString parameter(core::Session &session, const QString &key)
 {
-    return core::parameterText(core::ParlOku(session, key)).trimmed();
+    return core::parameterText(session, key, core::StoredText::Trimmed);
+}
+
+/// A personal level's parameter: "E" puts the documents under it.
+bool personalLevel(core::Session &session, const QString &key)
+{
+    return !key.isEmpty() && core::FlagParameter{key, core::StoredText::Trimmed}.read(session);
 }
 
 QVariant rowValue(const platform::Dataset &rows, const char *column)
@@ -66,9 +73,9 @@ QStringList personalFolder(core::Session &session, const QString &firstKey)
 {
     const PersonalLevels personal = session.registry().part<DocumentKinds>().personalLevels(firstKey);
     QStringList levels;
-    if (!personal.userParameter.isEmpty() && parameter(session, personal.userParameter) == QLatin1String("E"))
+    if (personalLevel(session, personal.userParameter))
         levels = folderLevels(session.KullaniciKodu);
-    if (!personal.groupParameter.isEmpty() && parameter(session, personal.groupParameter) == QLatin1String("E"))
+    if (personalLevel(session, personal.groupParameter))
         levels = folderLevels(core::DegerAl(session, QStringLiteral("KULLAN"), QStringLiteral("GRUPKOD"),
                                             SqlCondition::equals(QStringLiteral("KNO"), session.KullaniciKodu)))
             + levels;

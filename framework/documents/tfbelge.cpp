@@ -8,13 +8,13 @@
 #include "framework/documents/tfbelgef.h"
 #include "framework/forms/formkeys.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/frameworkparameters.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/listquery.h"
 #include "framework/widgets/controlevent.h"
 
 #include "core/counters/keys.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -215,7 +215,7 @@ void Tfbelge::wordbuttonClick()
 
 void Tfbelge::newDocument(const QString &extension)
 {
-    const QString templates = core::parameterText(core::ParlOku(session(), QStringLiteral("SABLONPATH"))).trimmed();
+    const QString templates = parameters::TemplateFolder.read(session());
     const QString master = QStringLiteral("MASTER") + extension;
     DocumentAddition addition;
     addition.fileName = templates.isEmpty() ? master : QDir(templates).filePath(resolveFile(templates, master));

@@ -1,10 +1,10 @@
 #include "framework/lookups/listedensec.h"
 
+#include "framework/frameworkparameters.h"
 #include "framework/lookups/lookuptables.h"
 #include "framework/lookups/olderlist.h"
 #include "framework/lookups/tfu4list.h"
 
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 
@@ -18,7 +18,7 @@ LookupResult ListedenSecConn(core::Session &session, const LookupRequest &reques
     // parameter of its own (the device lookup).
     if (const LookupTables::Lookup *own = session.registry().part<LookupTables>().lookup(request.table))
         return (*own)(session, request, db);
-    if (core::parameterText(core::ParlOku(session, QStringLiteral("U4LISTTIP"))).trimmed() == QLatin1String("Standart"))
+    if (parameters::OlderLookupList.read(session))
         return ListedenSecEski(session, request, db);
     return showLookupList(session, request, db);
 }

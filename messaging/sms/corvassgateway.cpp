@@ -1,5 +1,6 @@
 #include "messaging/sms/corvassgateway.h"
 
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/smsendpoints.h"
 
 #include "core/http/xmlhttppost.h"
@@ -12,7 +13,6 @@ namespace vexa::messaging {
 namespace {
 
 const QString CorvassPath = QStringLiteral("/xml");
-const QString CreditFailed = QStringLiteral("Kredi kontrol hata oluştu.");
 
 /// The answer as a document; false when it is no XML. The answer was
 /// decoded by the charset its exchange named, so its bytes are read as the
@@ -65,11 +65,11 @@ SmsCredit CorvassGateway::credit(const SmsCredentials &credentials)
     pugi::xml_document document;
     try {
         if (!parse(post(credentials, QString()), document)) {
-            credit.failure = CreditFailed;
+            credit.failure = messages::CreditCheckFailed;
             return credit;
         }
     } catch (const platform::UserError &e) {
-        credit.failure = CreditFailed + QStringLiteral("\r\n") + e.text();
+        credit.failure = messages::CreditCheckFailed + QStringLiteral("\r\n") + e.text();
         return credit;
     }
     const pugi::xml_node root = document.document_element();
@@ -77,7 +77,7 @@ SmsCredit CorvassGateway::credit(const SmsCredentials &credentials)
     if (root.child("Credit"))
         code = text(root.child("code"));
     if (code != QLatin1String("0")) {
-        credit.failure = SmsNoConnection;
+        credit.failure = messages::NoConnection;
         return credit;
     }
     credit.credit = text(root.child("Credit"));
@@ -98,9 +98,9 @@ SmsReply CorvassGateway::send(const SmsCredentials &credentials, const SmsReques
     pugi::xml_document document;
     try {
         if (!parse(post(credentials, rest), document))
-            return {.sent = false, .identifier = {}, .message = SmsSendFailed};
+            return {.sent = false, .identifier = {}, .message = messages::SendFailed};
     } catch (const platform::UserError &e) {
-        return {.sent = false, .identifier = {}, .message = SmsSendFailed + QStringLiteral("\r\n") + e.text()};
+        return {.sent = false, .identifier = {}, .message = messages::SendFailed + QStringLiteral("\r\n") + e.text()};
     }
     const pugi::xml_node root = document.document_element();
     QString code = QStringLiteral("0");
@@ -110,11 +110,11 @@ SmsReply CorvassGateway::send(const SmsCredentials &credentials, const SmsReques
         identifier = text(root.child("PacketId"));
     }
     if (code == QLatin1String("1"))
-        return {.sent = false, .identifier = {}, .message = QStringLiteral("Tanımlanamayan hata")};
+        return {.sent = false, .identifier = {}, .message = messages::UnknownError};
     if (code == QLatin1String("5"))
-        return {.sent = false, .identifier = {}, .message = QStringLiteral("Yetersiz kredi")};
+        return {.sent = false, .identifier = {}, .message = messages::NotEnoughCredit};
     if (code == QLatin1String("6"))
-        return {.sent = false, .identifier = {}, .message = QStringLiteral("SMS gönderilemedi")};
+        return {.sent = false, .identifier = {}, .message = messages::NotSent};
     return {.sent = true, .identifier = identifier, .message = {}};
 }
 

@@ -1,5 +1,6 @@
 #include "messaging/sms/mobilusgateway.h"
 
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/smsendpoints.h"
 #include "messaging/sms/smsunits.h"
 
@@ -20,10 +21,10 @@ const QHash<QString, QString> &refusals()
     static const QHash<QString, QString> texts{
         {QStringLiteral("-1"), QStringLiteral("Internet bağlantısında sorun var")},
         {QStringLiteral("01"), QStringLiteral("Hatalı kullanıcı adı, şifre, bayi kodu")},
-        {QStringLiteral("02"), QStringLiteral("Yetersiz kredi")},
+        {QStringLiteral("02"), messages::NotEnoughCredit},
         {QStringLiteral("06"), QStringLiteral("Tanımsız Originator bilgisi")},
-        {QStringLiteral("10"), QStringLiteral("SMS gönderilemedi")},
-        {QStringLiteral("11"), QStringLiteral("Tanımlanamayan hata")},
+        {QStringLiteral("10"), messages::NotSent},
+        {QStringLiteral("11"), messages::UnknownError},
     };
     return texts;
 }
@@ -75,12 +76,12 @@ SmsCredit MobilusGateway::credit(const SmsCredentials &credentials)
         answer = post(QStringLiteral("<MainReportRoot>") + login(credentials) + QStringLiteral("  <Action>4</Action>")
                       + QStringLiteral("</MainReportRoot>"));
     } catch (const platform::UserError &e) {
-        credit.failure = withReason(SmsNoConnection, e);
+        credit.failure = withReason(messages::NoConnection, e);
         return credit;
     }
     const QStringList lines = replyLines(answer);
     if (lines.size() < 2) {
-        credit.failure = SmsNoConnection;
+        credit.failure = messages::NoConnection;
         return credit;
     }
     credit.credit = lines.at(0).trimmed();
@@ -105,14 +106,14 @@ SmsReply MobilusGateway::send(const SmsCredentials &credentials, const SmsReques
     try {
         answer = post(body);
     } catch (const platform::UserError &e) {
-        return {.sent = false, .identifier = {}, .message = withReason(SmsSendFailed, e)};
+        return {.sent = false, .identifier = {}, .message = withReason(messages::SendFailed, e)};
     }
     if (answer.startsWith(QLatin1String("ID:")))
         answer = answer.mid(3);
     answer = answer.trimmed();
     // An empty answer carries no identifier and no acceptance.
     if (answer.isEmpty())
-        return {.sent = false, .identifier = {}, .message = SmsSendFailed};
+        return {.sent = false, .identifier = {}, .message = messages::SendFailed};
     if (const auto refused = refusals().constFind(answer); refused != refusals().constEnd())
         return {.sent = false, .identifier = {}, .message = refused.value()};
     return {.sent = true, .identifier = answer, .message = {}};

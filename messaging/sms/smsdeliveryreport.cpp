@@ -1,5 +1,6 @@
 #include "messaging/sms/smsdeliveryreport.h"
 
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/smsaccount.h"
 #include "messaging/sms/smsgateway.h"
 
@@ -45,7 +46,7 @@ bool SmsDeliveryReport::refresh(const SmsReportFilter &filter)
     if (!m_gateway)
         return true;
     if (m_gateway->dateRangeRequired() && (!filter.from.isValid() || !filter.to.isValid())) {
-        core::UyariGoster(QStringLiteral("Tarih aralığı belirtilmemiş"));
+        core::UyariGoster(messages::NoDateRange);
         return false;
     }
     const platform::SqlCondition where = reportCondition(filter);
@@ -65,7 +66,7 @@ bool SmsDeliveryReport::refresh(const SmsReportFilter &filter)
     const std::optional<SmsAccount> account = firstSmsAccount(m_session);
     const std::optional<SmsCredentials> credentials = account ? credentialsOf(m_session, *account) : std::nullopt;
     if (!credentials) {
-        core::UyariGoster(QStringLiteral("Kullanıcı kodu ve şifre giriniz"));
+        core::UyariGoster(messages::LoginMissing);
         return true;
     }
     SmsDeliveryAnswer answer;

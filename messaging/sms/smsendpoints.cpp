@@ -1,9 +1,9 @@
 #include "messaging/sms/smsendpoints.h"
 
 #include "core/session/installationsettings.h"
+#include "messaging/messagingsettings.h"
 #include "platform/usererror.h"
 
-#include <QSettings>
 #include <QUrl>
 
 namespace vexa::messaging {
@@ -32,11 +32,10 @@ bool isLoopback(const QString &host)
 
 SmsEndpoints SmsEndpoints::read(const core::InstallationSettings &installation)
 {
-    const QSettings file(installation.filePath(), QSettings::IniFormat);
     SmsEndpoints endpoints;
-    endpoints.mobilus = file.value(QStringLiteral("Sms/MobilusServer")).toString().trimmed();
-    endpoints.corvass = file.value(QStringLiteral("Sms/CorvassServer")).toString().trimmed();
-    endpoints.limits = core::readHttpLimits(file, QStringLiteral("Sms"), endpoints.limits);
+    endpoints.mobilus = installation.value(settings::MobilusServer).toString().trimmed();
+    endpoints.corvass = installation.value(settings::CorvassServer).toString().trimmed();
+    endpoints.limits = core::readHttpLimits(installation, settings::SmsSection, endpoints.limits);
     return endpoints;
 }
 

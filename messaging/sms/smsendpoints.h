@@ -31,10 +31,4 @@ struct SmsEndpoints
 /// set or not such an address.
 QString gatewayUrl(const QString &server, const QString &path);
 
-/// What the HTTP gateways tell the user when a message is refused, and when
-/// they cannot be reached or refuse the account.
-inline const QString SmsSendFailed = QStringLiteral("Sms gönderim hata oluştu.");
-inline const QString SmsNoConnection =
-    QStringLiteral("Lütfen internet bağlantısını ve kullanıcı bilgilerinizi kontrol ediniz");
-
 } // namespace vexa::messaging

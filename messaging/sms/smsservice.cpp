@@ -1,13 +1,14 @@
 #include "messaging/sms/smsservice.h"
 
 #include "messaging/activityrecord.h"
+#include "messaging/messagingmessages.h"
+#include "messaging/messagingparameters.h"
 #include "messaging/sms/smslog.h"
 #include "messaging/sms/smsnumbers.h"
 #include "messaging/sms/smsstates.h"
 #include "messaging/sms/smstemplate.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
@@ -17,11 +18,6 @@
 namespace vexa::messaging {
 
 namespace {
-
-QString parameter(core::Session &session, const char *key)
-{
-    return core::parameterText(core::ParlOku(session, QLatin1String(key))).trimmed();
-}
 
 } // namespace
 
@@ -63,7 +59,7 @@ SmsCredit SmsService::checkCredit(const SmsCredentials &credentials)
 
 SmsSendResult SmsService::send(const SmsSend &send, SmsSendObserver &observer)
 {
-    m_logging = parameter(m_session, "SMSLOGBILGI").toUpper() == QLatin1String("E") ? SmsLogging::Kept : SmsLogging::None;
+    m_logging = parameters::SmsLogged.read(m_session) ? SmsLogging::Kept : SmsLogging::None;
     // Without a gateway the first row finds no credit.
     const int batch = m_gateway ? m_gateway->batchSize(m_logging) : 1;
     std::unique_ptr<SmsTemplateMerge> merge;
@@ -102,7 +98,7 @@ bool SmsService::flush(const SmsSend &send, QList<Pending> &pending, SmsSendObse
         const SmsCredit credit = checkCredit(send.credentials);
         observer.creditChecked(credit);
         if (!credit.available()) {
-            core::UyariGoster(QStringLiteral("Hesabınızda kredi kalmamıştır"));
+            core::UyariGoster(messages::NoCreditLeft);
             return false;
         }
         SmsRequest request{send.originator, numbers.first().text, {}, send.schedule};
@@ -122,8 +118,8 @@ void SmsService::record(const SmsSend &send, const QList<Pending> &numbers, cons
     if (m_logging != SmsLogging::Kept && !activities)
         return;
     const QDateTime time = send.schedule ? *send.schedule : platform::civilNow();
-    const QString state = parameter(m_session, "AKTSMSKOD").left(1);
-    const QString channel = parameter(m_session, "IRTSMSKOD").left(15);
+    const QString state = parameters::SmsActivityState.read(m_session).left(1);
+    const QString channel = parameters::SmsActivityChannel.read(m_session).left(15);
     platform::Transaction tx(m_session.DBConn);
     for (const Pending &p : numbers) {
         if (m_logging == SmsLogging::Kept)

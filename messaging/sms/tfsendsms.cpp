@@ -1,7 +1,10 @@
 #include "messaging/sms/tfsendsms.h"
 
+#include "framework/frameworkparameters.h"
 #include "framework/widgets/actiontrigger.h"
 #include "messaging/mailrequest.h"
+#include "messaging/messagingmessages.h"
+#include "messaging/messagingparameters.h"
 #include "messaging/sms/personnelcontacts.h"
 #include "messaging/sms/smsaccount.h"
 #include "messaging/sms/smscontacts.h"
@@ -16,7 +19,6 @@
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
@@ -132,7 +134,7 @@ struct Tfsendsms::Private
     platform::MemoryDataset recipients;
     framework::GridLevel level;
     /// SMSSERVERTIP.
-    QString cSMSServerTip;
+    parameters::SmsServer cSMSServerTip = parameters::SmsServer::None;
     /// The account on screen and its login (none while it has none).
     QString cAccount;
     std::optional<SmsCredentials> credentials;
@@ -213,7 +215,7 @@ Tfsendsms::Tfsendsms(core::Session &session, QWidget *parent)
     edtSablon->setOnButtonClick([this] {
         const QString file = framework::dialogService().openFileName(
             {QStringLiteral("Şablon Dosyası"),
-             core::parameterText(core::ParlOku(d->session, QStringLiteral("SABLONPATH"))).trimmed(),
+             framework::parameters::TemplateFolder.read(d->session),
              QStringLiteral("txt (*.txt)")});
         if (!file.isEmpty())
             edtSablonAfterDialog(file);
@@ -357,8 +359,8 @@ void Tfsendsms::MasterShow()
     lblAdet->clear();
     edtMsgChange();
 
-    d->cSMSServerTip = core::parameterText(core::ParlOku(d->session, QStringLiteral("SMSSERVERTIP"))).trimmed().toUpper();
-    lblKimlik->setVisible(d->cSMSServerTip == QLatin1String("POSTAGUVERCINI"));
+    d->cSMSServerTip = parameters::SmsServerKind.read(d->session);
+    lblKimlik->setVisible(d->cSMSServerTip == parameters::SmsServer::PostaGuvercini);
     try {
         d->gateway = smsGatewayOf(d->session);
     } catch (const platform::UserError &e) {
@@ -369,7 +371,7 @@ void Tfsendsms::MasterShow()
 
     const std::optional<SmsAccount> account = firstSmsAccount(d->session);
     if (!account || !credentialsOf(d->session, *account)) {
-        core::UyariGoster(QStringLiteral("Kullanıcı kodu ve şifre giriniz"));
+        core::UyariGoster(messages::LoginMissing);
         return;
     }
     Edit1->setText(account->SMSACCOUNT);
@@ -395,7 +397,7 @@ void Tfsendsms::Edit1Change()
     if (account)
         d->credentials = credentialsOf(d->session, *account);
     if (!d->credentials) {
-        core::UyariGoster(QStringLiteral("Kullanıcı kodu ve şifre giriniz"));
+        core::UyariGoster(messages::LoginMissing);
         return;
     }
     SmsKrediKontrol();
@@ -447,12 +449,12 @@ void Tfsendsms::recountTotal()
 void Tfsendsms::tbGonderClick()
 {
     if (d->cAccount.trimmed().isEmpty() || !d->credentials) {
-        core::UyariGoster(QStringLiteral("SMS hesap bilgilerinde eksik bilgi var"));
+        core::UyariGoster(messages::AccountIncomplete);
         return;
     }
     const QString text = d->templateText.isEmpty() ? messageText() : d->templateText;
     if (text.trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Mesaj giriniz"));
+        core::UyariGoster(messages::MessageMissing);
         return;
     }
     if (edtAktivite->text().trimmed().isEmpty()) {
@@ -462,7 +464,7 @@ void Tfsendsms::tbGonderClick()
     }
     if (edtAktivite->text().trimmed().isEmpty()
         && core::MesajGoster(
-               QStringLiteral("Aktivite belirtilmemiş, aktivite kaydı oluşturulmayacaktır\r\nDevam edecek misiniz?"),
+               messages::NoActivity,
                Caption, core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         return;
@@ -519,7 +521,7 @@ void Tfsendsms::tbGonderClick()
         core::UyariGoster(QStringLiteral("Kesilen pozisyon ") + QString::number(d->FCancelPosition) + QStringLiteral("  ")
                           + QString::number(result.handled + 1));
     } else if (!FlKapat && !edtKredi->text().isEmpty() && edtKredi->text() != QLatin1String("0")) {
-        core::UyariGoster(QStringLiteral("Mesaj gönderimi tamamlanmıştır"));
+        core::UyariGoster(messages::AllSent);
     }
     rows.first();
     SmsKrediKontrol();
@@ -584,15 +586,15 @@ void Tfsendsms::SpeedButton3Click()
 {
     const QString text = messageText();
     if (text.trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Hazır mesaj için mesaj metni girilmemiş"));
+        core::UyariGoster(messages::ReadyMessageEmpty);
         return;
     }
-    if (core::MesajGoster(QStringLiteral("Bu mesaj metni hazır mesajlara eklensin mi?"), Caption,
+    if (core::MesajGoster(messages::AddToReadyMessages, Caption,
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return;
     addReadyText(d->session, text);
-    core::UyariGoster(QStringLiteral("Mesaj metni hazır mesajlara eklenmiştir"));
+    core::UyariGoster(messages::AddedToReadyMessages);
 }
 
 void Tfsendsms::SpeedButton4Click()

@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "printing/printingmessages.h"
 #include "schema/rowcopy.h"
 
 #include <optional>
@@ -103,7 +104,7 @@ FormDesign DesignStore::formDesign(const QString &code, const QString &number) c
         design.table = Shipped;
     }
     if (!master)
-        throw platform::UserError(QStringLiteral("Mevcut dizayn yok"));
+        throw platform::UserError(messages::NoDesign);
     design.master = *master;
     design.items = readItems(db, design.table, design.master);
     return design;
@@ -120,7 +121,7 @@ void DesignStore::copyDesign(const QString &kind, const QString &code, const QSt
     const schema::RowCopy copy(db, Firm, db, core::TableDictionary::read(db, Firm));
     QList<schema::RowCopy::Row> rows = copy.read(designRows(kind, code, number), {QStringLiteral("RAPHARNO")});
     if (rows.isEmpty())
-        throw platform::UserError(QStringLiteral("Mevcut dizayn yok"));
+        throw platform::UserError(messages::NoDesign);
     for (schema::RowCopy::Row &row : rows) {
         row.insert(QStringLiteral("RAPHARNO"), core::NoAl(m_session, QStringLiteral("RAPHARNO"), Firm, QStringLiteral("RAPHARNO")));
         row.insert(QStringLiteral("RAPNO"), newNumber);

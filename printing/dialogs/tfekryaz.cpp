@@ -8,6 +8,7 @@
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/toolbuttons.h"
 #include "platform/usererror.h"
+#include "printing/printingmessages.h"
 
 #include <QApplication>
 #include <QFile>
@@ -109,7 +110,7 @@ void Tfekryaz::KaydetClick()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
     if (QFile::exists(path)
-        && core::MesajGoster(QFileInfo(path).absoluteFilePath() + QStringLiteral("\n\ndosyası mevcuttur. Üzerine yazılsın mı"),
+        && core::MesajGoster(QFileInfo(path).absoluteFilePath() + messages::OverwriteFile,
                              QStringLiteral("Kaydet"), core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         return;

@@ -1,7 +1,6 @@
 #include "printing/engine/formbasim.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
@@ -17,6 +16,9 @@
 #include "printing/engine/pagemail.h"
 #include "printing/page/rawpage.h"
 #include "printing/page/tformyazici.h"
+#include "printing/printingmessages.h"
+#include "printing/printingparameters.h"
+#include "printing/printingsettings.h"
 #include "printing/routes/rawprinter.h"
 #include "printing/routes/systemprinter.h"
 
@@ -78,9 +80,9 @@ bool printsAddress(const QString &code)
 void askAddress(core::Session &session, platform::MemoryDataset &buffer, const FormBasimRequest &r)
 {
     openAddressBuffer(session, buffer, r.LocateDataSet);
-    if (core::parameterText(core::ParlOku(session, QStringLiteral("FATADRSOR"))).trimmed() != QLatin1String("E"))
+    if (!parameters::AddressAskedOnPrint.read(session))
         return;
-    if (core::MesajGoster(QStringLiteral("Adres değişikliği yapacak mısınız?"), QStringLiteral("Uyarı"),
+    if (core::MesajGoster(messages::AskAddressChange, QStringLiteral("Uyarı"),
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return;
@@ -125,7 +127,7 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
     // The forms hold a shown record in edit: only a new or changed one is unsaved.
     if (r.DSetMaster
         && (r.DSetMaster->state() == Dataset::State::Insert || (r.DSetMaster->isEditing() && r.DSetMaster->isModified()))) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz."));
+        core::UyariGoster(messages::SaveFirst);
         return {};
     }
     QString destination = r.cDokum.trimmed().toUpper();
@@ -137,7 +139,7 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
         if (destination.isEmpty())
             return {};
         if (destination == QLatin1String("Y")
-            && core::MesajGoster(QStringLiteral("Yazıcı hazır mı?"), QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
+            && core::MesajGoster(messages::PrinterReady, QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
                    != core::mesajSonucu::Evet)
             return {};
     }
@@ -177,14 +179,16 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
             if (design.master.YAZTIP.trimmed() == QLatin1String("W"))
                 printOnSystemPrinter(composed);
             else
-                sendRaw(rawPageBytes(composed), composed.FYaziciAdi.isEmpty() ? session.installation().rawPrinter()
-                                                                              : composed.FYaziciAdi);
+                sendRaw(rawPageBytes(composed),
+                        composed.FYaziciAdi.isEmpty()
+                            ? session.installation().value(settings::RawPrinter).toString().trimmed()
+                            : composed.FYaziciAdi);
         } else if (destination == QLatin1String("S")) {
             result = smsLines(composed);
         }
     });
     if (destination == QLatin1String("Y") && chosen)
-        core::UyariGoster(QStringLiteral("Döküm tamamlanmıştır"));
+        core::UyariGoster(messages::PrintFinished);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "printing/engine/designwords.h"
 #include "printing/engine/discounttally.h"
 #include "printing/page/tformyazici.h"
+#include "printing/printingmessages.h"
 
 #include <QMap>
 #include <algorithm>
@@ -297,7 +298,7 @@ void FormComposer::compose(TFormYazici &page, PagePrompt prompt, const std::func
 {
     for (int p = 1; p <= d->pages; ++p) {
         if (p > 1 && prompt == PagePrompt::Ask)
-            core::UyariGoster(QStringLiteral("Yazıcı yeni döküm için hazır olduğunda tamama basınız"));
+            core::UyariGoster(messages::NextPage);
         page.Temizle();
         d->composeOthers(page, p, d->composeLines(page, p));
         deliver(page);

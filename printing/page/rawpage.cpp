@@ -3,6 +3,7 @@
 #include "framework/filter/cp1254.h"
 #include "printing/page/tformyazici.h"
 #include "platform/usererror.h"
+#include "printing/printingmessages.h"
 
 #include <utility>
 
@@ -58,7 +59,7 @@ QByteArray rawPageBytes(const TFormYazici &page)
 {
     const int length = page.pageLength();
     if (length < 1)
-        throw platform::UserError(QStringLiteral("Yazıcı için hatalı satır ve/veya sütun bilgisi girildi."));
+        throw platform::UserError(messages::BadPosition);
     QByteArray out;
     out.reserve(length * (TFormYazici::Columns + 2));
     for (int r = 1; r <= length; ++r) {

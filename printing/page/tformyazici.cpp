@@ -2,6 +2,7 @@
 
 #include "framework/filter/cp1254.h"
 #include "platform/usererror.h"
+#include "printing/printingmessages.h"
 
 namespace vexa::printing {
 
@@ -19,7 +20,7 @@ void TFormYazici::Temizle()
 void TFormYazici::Yaz(int Satir, int Sutun, const QString &Yazi)
 {
     if (Satir < 1 || Satir > pageLength() || Sutun < 1 || Sutun > Columns)
-        throw platform::UserError(QStringLiteral("Yazıcı için hatalı satır ve/veya sütun bilgisi girildi."));
+        throw platform::UserError(messages::BadPosition);
     const QString stored = framework::fromCp1254(framework::toCp1254(Yazi));
     QString &r = m_rows[Satir - 1];
     for (qsizetype i = 0; i < stored.size() && Sutun + i <= LastWrittenColumn; ++i)

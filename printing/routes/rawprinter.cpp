@@ -3,6 +3,7 @@
 #include "core/messages/messageservice.h"
 #include "platform/abort.h"
 #include "platform/usererror.h"
+#include "printing/printingmessages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,7 +69,7 @@ void sendRaw(const QByteArray &bytes, const QString &target)
         const bool sent = target.startsWith(QLatin1Char('/')) ? writeDevice(bytes, target) : runLp(bytes, target);
         if (sent)
             return;
-        if (core::MesajGoster(QStringLiteral("Yazıcı hatası\r\nTekrar?"), QStringLiteral("Yazıcı hatası"),
+        if (core::MesajGoster(messages::PrinterErrorRetry, QStringLiteral("Yazıcı hatası"),
                               core::MesajTipi::EvetHayir)
             != core::mesajSonucu::Evet)
             throw platform::Abort();

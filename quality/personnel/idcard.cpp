@@ -2,10 +2,11 @@
 
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "quality/qualitymessages.h"
+#include "quality/qualityparameters.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -52,15 +53,10 @@ std::optional<QHash<QString, QVariant>> numberedPerson(core::Session &session, c
 {
     QHash<QString, QVariant> values = personValues(session, pkodu);
     if (values.value(QStringLiteral("BARKOD")).toString().trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Personel kimlik no giriniz"));
+        core::UyariGoster(messages::IdNumberMissing);
         return std::nullopt;
     }
     return values;
-}
-
-QString parameter(core::Session &session, const QString &key)
-{
-    return core::parameterText(core::ParlOku(session, key));
 }
 
 /// The card's outline on the title band, and a card of a name.
@@ -99,8 +95,8 @@ std::optional<Report> idCardFront(core::Session &session, const QString &pkodu, 
         const char *missing;
         QRectF box;
     } pictures[] = {
-        {parameter(session, QStringLiteral("KIMLIKUST")), "KIMLIK_UST", "Kimlik üst resim dosyası bulunamadı", TopPicture},
-        {parameter(session, QStringLiteral("KIMLIKALT")), "KIMLIK_ALT", "Kimlik alt resim dosyası bulunamadı", BottomPicture},
+        {parameters::IdCardTopPicture.read(session), "KIMLIK_UST", "Kimlik üst resim dosyası bulunamadı", TopPicture},
+        {parameters::IdCardBottomPicture.read(session), "KIMLIK_ALT", "Kimlik alt resim dosyası bulunamadı", BottomPicture},
         {photoFile, "KIMLIK_FOTO", "Kimlik resim dosyası bulunamadı", Photo},
     };
     std::vector<QImage> images;
@@ -148,8 +144,8 @@ std::optional<Report> idCardBack(core::Session &session, const QString &pkodu)
     if (!values)
         return std::nullopt;
     QStringList lines;
-    for (int i = 1; i <= 4; ++i)
-        lines << parameter(session, QStringLiteral("KIMLIKARKA%1").arg(i));
+    for (const core::TextParameter &line : parameters::IdCardBackLines)
+        lines << line.read(session);
     values->insert(QStringLiteral("memo4"), lines.join(QLatin1Char('\n')));
 
     Report r = cardReport(QStringLiteral("Personel Kimlik Kartı (Arka Yüz)"), *values);

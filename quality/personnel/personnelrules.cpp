@@ -3,12 +3,14 @@
 #include "core/checks/codechecks.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
+#include "core/parameters/coreparameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "framework/frameworkparameters.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
+#include "quality/qualitymessages.h"
 
 namespace vexa::quality {
 
@@ -49,8 +51,7 @@ bool namedIn(core::Session &session, const QString &table, const QStringList &co
 
 void newPersonDefaults(core::Session &session, platform::Dataset &person, const QString &kind)
 {
-    person.fieldByName(QStringLiteral("SEHIR"))
-        .setValue(core::parameterText(core::ParlOku(session, QStringLiteral("CAR_SEHIR"))));
+    person.fieldByName(QStringLiteral("SEHIR")).setValue(framework::parameters::DefaultCity.read(session));
     for (const char *flag : {"SELEMAN", "SATELEMAN", "OFISELEMAN", "STAJELEMAN", "URETELEMAN", "FINANSELEMAN",
                              "FINANSYONL", "SERTIP1", "SERTIP2", "SERTIP3", "SERTIP4", "SERTIP5", "SIPOZELMAIL",
                              "SEVKENGELONAY", "KIMLIKVERILDI"})
@@ -58,7 +59,7 @@ void newPersonDefaults(core::Session &session, platform::Dataset &person, const 
     person.fieldByName(QStringLiteral("AKTIF")).setValue(Yes);
     person.fieldByName(QStringLiteral("MAXISKSINIRI")).setValue(Yes);
     person.fieldByName(QStringLiteral("CKP")).setValue(kind);
-    if (core::parameterText(core::ParlOku(session, QStringLiteral("YETKIKODUOTM"))) != Yes)
+    if (!core::parameters::CardTakesUserRightCode.read(session))
         return;
     // The first by code, so that a user of several codes always gets the same.
     platform::Query q(session.DBConn, QStringLiteral("SELECT YETKIKODU FROM KULLANH WHERE KNO = :KNO "
@@ -75,7 +76,7 @@ bool checkPersonSave(core::Session &session, platform::Dataset &person, QObject 
     const QString pkodu = text(person, "PKODU");
     const QString superior = text(person, "USTYETKILI");
     if (pkodu == superior) {
-        core::UyariGoster(QStringLiteral("Personel kodu ve üst yetkili kodu aynı"));
+        core::UyariGoster(messages::SameAsSuperior);
         return false;
     }
     const QString city = text(person, "SEHIR");
@@ -87,7 +88,7 @@ bool checkPersonSave(core::Session &session, platform::Dataset &person, QObject 
         return false;
     for (const char *column : {"EMAIL1", "EMAIL2"}) {
         if (!core::EmailKontrol(text(person, column))) {
-            core::UyariGoster(QStringLiteral("Email i kontrol ediniz"));
+            core::UyariGoster(messages::CheckEmail);
             return false;
         }
     }

@@ -2,13 +2,14 @@
 
 #include "quality/personnel/idcard.h"
 #include "quality/personnel/personnelrules.h"
+#include "quality/qualitymessages.h"
+#include "quality/qualityparameters.h"
 
 #include "core/dictionary/sqlliterals.h"
 #include "core/history/eventlog.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -149,7 +150,7 @@ void Tfpers::MasterShow()
     framework::setEditMask(*this, d->pers, Phones, session().slot<core::Formats>().TelFormat);
 
     for (int i = 1; i <= 4; ++i) {
-        const QString caption = core::parameterText(core::ParlOku(session(), QStringLiteral("PSERTIP%1").arg(i)));
+        const QString caption = parameters::ServiceTypeCaptions[std::size_t(i - 1)].read(session());
         if (QLabel *label = framework::LabelBul(*TabGiris1, QStringLiteral("S.Tipi %1").arg(i)))
             caption.isEmpty() ? label->hide() : label->setText(caption);
         if (caption.isEmpty())
@@ -248,12 +249,12 @@ void Tfpers::ServisPersGecis1Click()
 {
     // The entry page edits its record from the start: only a change is unsaved.
     if (d->pers.state() == Dataset::State::Insert || hasChanges()) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     if (d->pers.isEmpty())
         return;
-    if (core::MesajGoster(QStringLiteral("Servis Pers. geçiş yapılacak. Devam edecekmisiniz?"), QStringLiteral("Uyarı"),
+    if (core::MesajGoster(messages::AskServicePersonnel, QStringLiteral("Uyarı"),
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return;

@@ -1,9 +1,9 @@
 #include "service/devices/devicestatus.h"
 
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "service/serviceparameters.h"
 
 #include <QDateTime>
 #include <QList>
@@ -57,10 +57,10 @@ bool onOrAfter(const QDateTime &day, const QDate &workingDate)
 
 void CihazDurumGuncelle(core::Session &session, const QString &accountCode)
 {
-    const QString maintenance = core::parameterText(core::ParlOku(session, QStringLiteral("SISBAKKOD")));
-    const QString rental = core::parameterText(core::ParlOku(session, QStringLiteral("SISKIRKOD")));
-    const QString paid = core::parameterText(core::ParlOku(session, QStringLiteral("SISUCRKOD")));
-    const QString warranty = core::parameterText(core::ParlOku(session, QStringLiteral("SISGARKOD")));
+    const QString maintenance = parameters::MaintenanceContractState.read(session);
+    const QString rental = parameters::RentalContractState.read(session);
+    const QString paid = parameters::PaidServiceState.read(session);
+    const QString warranty = parameters::WarrantyState.read(session);
 
     platform::Transaction tx(session.DBConn);
     platform::Query withDates(session.DBConn, QStringLiteral("UPDATE TEKNIKT SET SOZBAST = :SOZBAST, SOZBITT = :SOZBITT, "

@@ -13,6 +13,7 @@
 #include "platform/db/transaction.h"
 #include "shell/admin/coderules.h"
 #include "shell/admin/userrules.h"
+#include "shell/shellmessages.h"
 
 #include <optional>
 
@@ -196,7 +197,7 @@ bool accountsMergeable(platform::Database &db, const QString &oldCode, const QSt
     const QString notes = QStringLiteral("SELECT COUNT(*) FROM NOTYAZ WHERE YAZIKODU = :KOD");
     const auto hasNotes = [&](const QString &code) { return db.scalar(notes, {{QStringLiteral("KOD"), code}}).toInt() > 0; };
     if (hasNotes(oldCode) && hasNotes(newCode))
-        return refused(QStringLiteral("Her iki cari kartta not bilgileri var, birini boşaltınız"));
+        return refused(messages::BothCardsHaveNotes);
     return true;
 }
 
@@ -212,32 +213,32 @@ bool KodDegistir(core::Session &session, const CodeRename &request, RenameConfir
     const QString table = r.target.table.trimmed().toUpper();
 
     if (r.oldCode.isEmpty())
-        return refused(QStringLiteral("Değiştirilecek kodu girin"));
+        return refused(messages::OldCodeMissing);
     if (r.newCode.isEmpty())
-        return refused(QStringLiteral("Yeni kodu girin"));
+        return refused(messages::NewCodeMissing);
     if (r.scope == RenameScope::District && r.county.isEmpty())
-        return refused(QStringLiteral("İlçe kodu girin"));
+        return refused(messages::CountyCodeMissing);
     if (core::TurkceBuyukHarf(r.oldCode) == core::TurkceBuyukHarf(r.newCode))
-        return refused(QStringLiteral("Aynı kodu girdiniz"));
+        return refused(messages::SameCode);
     if (table == QLatin1String("KULLAN")) {
         if (r.oldCode == core::AdministratorUser || r.newCode == core::AdministratorUser)
-            return refused(QStringLiteral("99 kullanmayınız"));
+            return refused(messages::NoNinetyNine);
         if (const std::optional<QString> refusal = userCodeRefusal(r.newCode))
             return refused(*refusal);
     }
     if (const std::optional<QString> refusal = session.registry().part<CodeRules>().refusal(table, r.newCode))
         return refused(*refusal);
     if (confirmation == RenameConfirmation::Ask
-        && !agreed(QStringLiteral("Devam etmek istediğinize emin misiniz?"), QStringLiteral("Dikkat")))
+        && !agreed(messages::Proceed, QStringLiteral("Dikkat")))
         return false;
 
     try {
         const Renamer renamer(session.DBConn, r);
         const QList<Relation> relations = renamer.relations();
         if (relations.isEmpty())
-            return refused(QStringLiteral("Kod değiştirme yapılmadı"));
+            return refused(messages::NothingRenamed);
         const bool oldExists = renamer.masterHolds(r.oldCode);
-        if (!oldExists && !agreed(QStringLiteral("Belirttiğiniz eski kod bulunamadı. Devam edilsin mi?"), Uyari))
+        if (!oldExists && !agreed(messages::OldCodeNotFound, Uyari))
             return false;
         if (table == QLatin1String("KART") && !accountsMergeable(session.DBConn, r.oldCode, r.newCode))
             return false;
@@ -258,11 +259,11 @@ bool KodDegistir(core::Session &session, const CodeRename &request, RenameConfir
             core::LogBilgiYaz(session, table, QStringLiteral("K"), r.oldCode, r.newCode, QString());
         transaction.commit();
     } catch (const platform::DbError &e) {
-        core::UyariGoster(QStringLiteral("!!! İşlem tamamlanamadı !!!\r\n\r\n") + e.text());
+        core::UyariGoster(messages::RenameFailed + e.text());
         return false;
     }
     if (confirmation == RenameConfirmation::Ask)
-        core::UyariGoster(QStringLiteral("İşlem tamamlanmıştır"));
+        core::UyariGoster(messages::Done);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "framework/desktop/desktoproutines.h"
 #include "platform/db/query.h"
+#include "shell/shellmessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,7 +219,7 @@ void writeRightsMatrix(const RightsMatrix &matrix, const QString &path)
 void YetkiMatrisiAc(core::Session &session, bool unsavedChanges)
 {
     if (unsavedChanges) {
-        core::UyariGoster(QStringLiteral("Önce kaydetmelisiniz"));
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     const QString name = session.KullaniciKodu + QStringLiteral("Yetkiler.xlsx");
@@ -227,7 +228,7 @@ void YetkiMatrisiAc(core::Session &session, bool unsavedChanges)
         writeRightsMatrix(rightsMatrix(session), path);
     } catch (const std::exception &error) {
         qWarning().noquote() << "Rights matrix" << path << "failed:" << error.what();
-        core::UyariGoster(QStringLiteral("Hata oluştu"));
+        core::UyariGoster(messages::RightsFailed);
         return;
     }
     framework::DosyaAc(session.GenelYol, name);

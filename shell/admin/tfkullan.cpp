@@ -2,11 +2,12 @@
 
 #include "shell/admin/tfkullanh.h"
 #include "shell/admin/userrules.h"
+#include "shell/shellmessages.h"
+#include "shell/shellparameters.h"
 
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -438,7 +439,7 @@ void Tfkullan::sbRafEkleClick()
         != core::mesajSonucu::Evet)
         return;
     grantAllShelves(d->kullan.database(), row.fieldByName(Kno).asString());
-    core::UyariGoster(QStringLiteral("İşlem tamamlanmıştır"));
+    core::UyariGoster(messages::Done);
     Detay_Refresh();
 }
 
@@ -448,8 +449,8 @@ void Tfkullan::mKilitKaldirClick()
     if (!core::isAdministrator(session()) || !row.isActive() || row.isEmpty() || row.state() == State::Insert)
         return;
     core::UyariGoster(UserLockout::lift(d->kullan.database(), row.fieldByName(Kno).asString())
-                          ? QStringLiteral("Kullanıcının kilidi kaldırıldı")
-                          : QStringLiteral("Kullanıcı kilitli değil"));
+                          ? messages::UserUnlocked
+                          : messages::UserNotLocked);
 }
 
 void Tfkullan::dSourceStateChange()
@@ -479,10 +480,10 @@ void Tfkullan::dSetBeforePostCheck()
     if (password.isEmpty()) {
         // An existing user keeps the stored password.
         if (row.state() == State::Insert)
-            refuse(QStringLiteral("Şifre giriniz"));
+            refuse(messages::PasswordMissing);
         return;
     }
-    if (core::parameterText(core::ParlOku(s, QStringLiteral("LOGINKNT"))) == QLatin1String("E"))
+    if (parameters::PasswordRules.read(s))
         if (const std::optional<QString> refusal = strictPasswordRefusal(password))
             refuse(*refusal);
     row.fieldByName(QStringLiteral("SIFRE")).setValue(core::hashPassword(password, passwordCost));
@@ -507,7 +508,7 @@ void Tfkullan::dSetBeforeDeleteCheck()
     const int lines = d->kullan.database().scalar(QStringLiteral("SELECT COUNT(*) FROM MHFISH WHERE KNO = :KNO"),
                                                   {{Kno, code}}).toInt();
     if (lines > 0
-        && core::MesajGoster(QStringLiteral("Muhasebe fişi detay bölümünde kullanıcı kayıtları var! Devam edecekmisiniz?"),
+        && core::MesajGoster(messages::VoucherDetailHoldsUser,
                              QStringLiteral("Dikkat"), core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         throw platform::Abort();

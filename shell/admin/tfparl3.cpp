@@ -11,6 +11,7 @@
 #include "framework/widgets/gridcolors.h"
 #include "shell/admin/parametervalue.h"
 #include "shell/admin/tfparl2.h"
+#include "shell/shellmessages.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -197,7 +198,7 @@ void TfParl3::tbListeClick()
         return;
     const std::optional<QString> value = editorValue();
     if (!value) {
-        core::UyariGoster(QStringLiteral("Geçerli bir sayı giriniz"));
+        core::UyariGoster(messages::NotANumber);
         return;
     }
     if (const QString refusal = parameterValueRefusal(cParKod, cParAdi, *value); !refusal.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "shell/shellmessages.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -49,7 +50,7 @@ std::optional<QString> userCodeRefusal(const QString &code)
 {
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("Eksik bilgi girdiniz");
+        return messages::MissingInformation;
     if (std::any_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.isSpace(); }))
         return QStringLiteral("Boşluk kullanmayınız");
     return std::nullopt;

@@ -2,7 +2,6 @@
 
 #include "core/connection/connection.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
@@ -10,6 +9,8 @@
 #include "shell/backup/backupnames.h"
 #include "shell/backup/backupreminder.h"
 #include "shell/backup/firmbackup.h"
+#include "shell/shellmessages.h"
+#include "shell/shellparameters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int Succeeded = 0;
 constexpr int Failed = 1;
-const QString WrongNames = QStringLiteral("Yedek dosya adı, dizin adı veya database adı hatalı");
-const QString MissingFolder = QStringLiteral("Yedek dizini mevcut değil");
 
 /// The user's data folder, which holds the system and work folders.
 QString dataFolder(const core::Session &session)
@@ -50,11 +49,11 @@ QString requestError(const QString &file, const QString &folder, std::optional<i
 {
     QString error;
     if (!isPlainBackupName(file))
-        error = WrongNames;
+        error = messages::WrongBackupNames;
     else if (period == 0)
-        error = QStringLiteral("Hatalı bilgi girdiniz");
+        error = messages::WrongInformation;
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        error = MissingFolder;
+        error = messages::BackupFolderMissing;
     return error;
 }
 
@@ -88,7 +87,7 @@ int Backupdb2Ac(core::Session &session, const QStringList &arguments)
     }
     // A blank database would reach the installation's own firm.
     if (database.isEmpty())
-        return failed(log, WrongNames);
+        return failed(log, messages::WrongBackupNames);
     const bool sqlite = server.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
     try {
         const platform::ConnectionSettings firm =
@@ -103,7 +102,7 @@ int Backupdb2Ac(core::Session &session, const QStringList &arguments)
     QString error;
     try {
         const QString folder = arguments.value(3).trimmed().isEmpty()
-                                   ? core::parameterText(core::ParlOku(session, QStringLiteral("DOCFOLDYED"))).trimmed()
+                                   ? parameters::BatchBackupFolder.read(session)
                                    : arguments.value(3).trimmed();
         const std::optional<int> period = periodArgument(arguments);
         error = requestError(file, folder, period);

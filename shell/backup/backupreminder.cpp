@@ -1,10 +1,10 @@
 #include "shell/backup/backupreminder.h"
 
 #include "core/counters/keys.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
+#include "shell/shellparameters.h"
 
 namespace vexa::shell {
 
@@ -16,7 +16,7 @@ void YedekHataUyari(core::Session &session, const QString &text)
         QStringLiteral("INSERT INTO UYARI (REFNO, KNO, ACIKLAMA, SAAT, SAAT2, TARIH, GRUP, REFFTUR, REFFNO, OKUNDU) "
                        "VALUES (:REFNO, :KNO, :ACIKLAMA, :SAAT, :SAAT2, :TARIH, :GRUP, :REFFTUR, :REFFNO, :OKUNDU)"),
         {{QStringLiteral("REFNO"), core::NoAl(session, QStringLiteral("REFNO_U"), QStringLiteral("UYARI"), QStringLiteral("REFNO"))},
-         {QStringLiteral("KNO"), core::parameterText(core::ParlOku(session, QStringLiteral("YEDEKMSG_GRP")))},
+         {QStringLiteral("KNO"), parameters::BackupWarningUser.read(session)},
          {QStringLiteral("ACIKLAMA"), text.left(255)},
          {QStringLiteral("SAAT"), nine},
          {QStringLiteral("SAAT2"), nine},

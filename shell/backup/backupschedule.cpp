@@ -3,6 +3,7 @@
 #include "core/text/textroutines.h"
 #include "platform/usererror.h"
 #include "shell/backup/programrun.h"
+#include "shell/shellmessages.h"
 
 #include <QProcess>
 
@@ -17,7 +18,7 @@ const QString NoDisplay = QStringLiteral("QT_QPA_PLATFORM=offscreen");
 QString quoted(const QString &value)
 {
     if (core::hasControlCharacter(value))
-        throw platform::UserError(QStringLiteral("Hatalı bilgi girdiniz"));
+        throw platform::UserError(messages::WrongInformation);
     QString text = value;
     return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
 }

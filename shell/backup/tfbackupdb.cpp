@@ -1,7 +1,6 @@
 #include "shell/backup/tfbackupdb.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
 #include "framework/screens/screenbuilder.h"
@@ -14,6 +13,8 @@
 #include "shell/backup/backupschedule.h"
 #include "shell/backup/backupscheduler.h"
 #include "shell/backup/scheduledbackup.h"
+#include "shell/shellmessages.h"
+#include "shell/shellparameters.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -132,7 +133,7 @@ void Tfbackupdb::backupjobNewRecord()
         d->backupjob.fieldByName(QLatin1String(column)).setValue(value);
     };
     set("BCKNAME", ScheduledBackup::defaultName(session().DBConn.settings()));
-    set("BCKPATH", core::parameterText(core::ParlOku(session(), QStringLiteral("BCKPATH"))));
+    set("BCKPATH", parameters::ScheduledBackupFolder.read(session()));
     set("BCKPERIOD", 1);
     set("BCKSAAT", 17);
     set("BCKDAKIKA", 30);
@@ -145,10 +146,10 @@ void Tfbackupdb::dSetBeforePostCheck()
     const auto field = [&row](const char *column) -> const platform::Field & { return row.fieldByName(QLatin1String(column)); };
     if (!isPlainBackupName(field("BCKNAME").asString()) || !within(field("BCKPERIOD"), 1, 99)
         || !within(field("BCKSAAT"), 0, 23) || !within(field("BCKDAKIKA"), 0, 59))
-        refuse(QStringLiteral("Hatalı bilgi girdiniz"));
+        refuse(messages::WrongInformation);
     const QString folder = field("BCKPATH").asString().trimmed();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        refuse(QStringLiteral("Yedek dizini mevcut değil"));
+        refuse(messages::BackupFolderMissing);
     d->previousName = row.state() == State::Edit ? field("BCKNAME").oldValue().toString() : QString();
 
     if (row.state() == State::Edit)
@@ -194,7 +195,7 @@ void Tfbackupdb::iBalat1Click()
 {
     const Dataset &row = d->backupjob;
     if (row.isEditing())
-        refuse(QStringLiteral("Önce Kaydetmelisiniz"));
+        refuse(messages::SaveScheduleFirst);
     if (!row.isActive() || row.isEmpty())
         return;
     if (!BackupSchedule(programFile).start(job()))

@@ -9,6 +9,7 @@
 #include "platform/data/querydataset.h"
 #include "shell/cardindex/ownerpassword.h"
 #include "shell/cardindex/tfkartoteks.h"
+#include "shell/shellmessages.h"
 
 #include <QLineEdit>
 
@@ -110,7 +111,7 @@ void Tfkartogir::dSetBeforePostCheck()
     Dataset &row = d->kull;
     const QString code = row.fieldByName(Kul).asString().trimmed();
     if (code.isEmpty()) {
-        core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
+        core::UyariGoster(messages::MissingInformation);
         throw platform::Abort();
     }
     // An untouched edit keeps the stored password.
@@ -138,7 +139,7 @@ void Tfkartogir::dSetAfterCancel()
 void Tfkartogir::dSetBeforeDeleteCheck()
 {
     TForm1::dSetBeforeDeleteCheck();
-    d->deleteCards = core::MesajGoster(QStringLiteral("Kullanıcı kartoteks bilgileride silinsin mi?"), QStringLiteral("Dikkat"),
+    d->deleteCards = core::MesajGoster(messages::DeleteCardIndexToo, QStringLiteral("Dikkat"),
                                        core::MesajTipi::EvetHayir)
                      == core::mesajSonucu::Evet;
 }

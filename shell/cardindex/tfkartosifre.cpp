@@ -6,6 +6,7 @@
 #include "framework/forms/tfbaseform.h"
 #include "framework/widgets/controlevent.h"
 #include "shell/cardindex/ownerpassword.h"
+#include "shell/shellmessages.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ void Tfkartosifre::btnTamamClick()
     if (fltamam && OwnerPassword::isOlderText(fkulsif))
         OwnerPassword::replaceOlderText(m_session.DBConn, fkuladi, edtPassWord->text());
     if (!fltamam)
-        core::UyariGoster(QStringLiteral("Şifre kabul edilmedi"));
+        core::UyariGoster(messages::PasswordRefused);
     done(fltamam ? Accepted : Rejected);
 }
 

@@ -1,7 +1,7 @@
 #include "shell/desktop/helpfiles.h"
 
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
+#include "shell/shellparameters.h"
 
 #include <QDir>
 
@@ -9,7 +9,7 @@ namespace vexa::shell {
 
 QString yardimPath(core::Session &session)
 {
-    const QString folder = core::parameterText(core::ParlOku(session, QStringLiteral("YRD_PATH"))).trimmed();
+    const QString folder = parameters::HelpFolder.read(session);
     return folder.isEmpty() ? QDir(session.ExeYolu).filePath(QStringLiteral("yardim")) : folder;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/dberror.h"
 #include "shell/desktop/tfkisayolmenu.h"
+#include "shell/shellmessages.h"
 
 #include <QPushButton>
 
@@ -45,7 +46,7 @@ void TfMenuBnt::MasterShow()
 
 void TfMenuBnt::btnyeniClick()
 {
-    core::UyariGoster(QStringLiteral("Menü den kısayol oluşturunuz"));
+    core::UyariGoster(messages::MakeShortcutFromMenu);
 }
 
 void TfMenuBnt::dSourceStateChange()

@@ -12,6 +12,7 @@
 #include "platform/logicerror.h"
 #include "schema/firmschema.h"
 #include "schema/schemaversion.h"
+#include "shell/shellmessages.h"
 
 #include <QBuffer>
 
@@ -160,9 +161,9 @@ void CompanyRecord::save()
     d->editor.save([this] {
         const QString kind = d->servis.fieldByName(QStringLiteral("EFSAHIS")).asString();
         if (kind != QLatin1String("E") && kind != QLatin1String("H"))
-            refuse(QStringLiteral("Şahıs firması için <E> veya <H> giriniz"));
+            refuse(messages::PersonalFirmYesOrNo);
         if (d->servis.fieldByName(QStringLiteral("FIRMAADI")).asString().trimmed().isEmpty())
-            refuse(QStringLiteral("Eksik bilgi girdiniz"));
+            refuse(messages::MissingInformation);
     });
 }
 

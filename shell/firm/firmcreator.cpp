@@ -23,6 +23,7 @@
 #include "shell/firm/firmowner.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/textlines.h"
+#include "shell/shellmessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,8 +110,6 @@ void keepFirstPassword(Database &firm)
     firm.exec(QStringLiteral("UPDATE KULLAN SET SIFREYENILE = 'H' WHERE KNO = :KNO"), {{QStringLiteral("KNO"), core::AdministratorUser}});
 }
 
-const QString CreateFailed = QStringLiteral("Firma oluşturulurken bir hata oluştu.\r\nBu firma önceden tanımlanmış olabilir\r\n");
-
 } // namespace
 
 FirmCreator::FirmCreator(core::Session &session, QString systemDefinitionFile)
@@ -126,7 +125,7 @@ std::optional<FirmAlias> FirmCreator::createInstallationLogin(const FirmRequest 
         return std::nullopt;
     }
     if (request.name.trimmed().isEmpty()) {
-        warn(QStringLiteral("Eksik bilgi girilmiş"));
+        warn(messages::FirmInformationMissing);
         return std::nullopt;
     }
     if (!validName(request))
@@ -138,7 +137,7 @@ std::optional<FirmAlias> FirmCreator::createInstallationLogin(const FirmRequest 
             if (!connectAdministrator(m_session, server, request, QStringLiteral("postgres"), false))
                 return std::nullopt;
             if (PostgresRoles::databaseOwner(server, FirmRoles::of(database)).isEmpty()) {
-                warn(QStringLiteral("Bu sunucuda \"%1\" adında bir firma yok").arg(database));
+                warn(messages::NoSuchFirm.arg(database));
                 return std::nullopt;
             }
         }
@@ -163,7 +162,7 @@ std::optional<FirmAlias> FirmCreator::createInstallationLogin(const FirmRequest 
                  + e.text());
             return std::nullopt;
         }
-        warn(QStringLiteral("Kullanıcı oluşturuldu"));
+        warn(messages::UserCreated);
         const FirmAlias alias{request.name.trimmed(), database, typedServer(m_session, request),
                               FirmAlias::kindField(Backend::Postgres)};
         addAlias(alias);
@@ -178,17 +177,17 @@ std::optional<FirmAlias> FirmCreator::createFirm(const FirmRequest &request, sch
 {
     const bool postgres = request.backend == Backend::Postgres;
     if (request.name.trimmed().isEmpty() || (postgres && request.server.trimmed().isEmpty())) {
-        warn(QStringLiteral("Eksik bilgi girilmiş"));
+        warn(messages::FirmInformationMissing);
         return std::nullopt;
     }
     if (!validName(request))
         return std::nullopt;
     if (request.firstPassword.isEmpty()) {
-        warn(QStringLiteral("Yönetici şifresi girilmelidir"));
+        warn(messages::AdministratorPasswordMissing);
         return std::nullopt;
     }
     if (request.firstPassword != request.firstPasswordAgain) {
-        warn(QStringLiteral("Yönetici şifresi ile tekrarı aynı değil"));
+        warn(messages::AdministratorPasswordsDiffer);
         return std::nullopt;
     }
     try {
@@ -220,7 +219,7 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
             return std::nullopt;
         }
     } catch (const DbError &e) {
-        warn(CreateFailed + e.text());
+        warn(messages::CreateFailed + e.text());
         return std::nullopt;
     }
     if (!confirmed(server, name))
@@ -231,17 +230,17 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
             PostgresRoles::dropFirm(admin, roles);
         PostgresRoles::createRoles(admin, roles);
     } catch (const DbError &e) {
-        warn(CreateFailed + e.text());
+        warn(messages::CreateFailed + e.text());
         return std::nullopt;
     }
     try {
         PostgresRoles::createDatabase(admin, roles);
     } catch (const DbError &e) {
         discard(admin, roles);
-        warn(CreateFailed + e.text());
+        warn(messages::CreateFailed + e.text());
         return std::nullopt;
     }
-    warn(QStringLiteral("Firma oluşturuldu"));
+    warn(messages::FirmCreated);
     const ConnectionSettings target = core::firmConnection(m_session, server, database, Backend::Postgres);
     const core::DatabaseLogin administrator =
         FirmOwner::administrator(m_session, request.administrator, request.administratorPassword);
@@ -272,14 +271,14 @@ std::optional<FirmAlias> FirmCreator::createFile(const FirmRequest &request, sch
     const QString name = request.name.trimmed();
     const QString path = core::firmConnection(m_session, QString(), name + SqliteSuffix, Backend::Sqlite).database;
     if (QFileInfo::exists(path)) {
-        warn(CreateFailed + QStringLiteral("%1 dosyası zaten var").arg(QDir::toNativeSeparators(path)));
+        warn(messages::CreateFailed + QStringLiteral("%1 dosyası zaten var").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
     if (!confirmed(QString(), path))
         return std::nullopt;
     const bool built = buildFirm([&] {
         buildFirmFile(path, [&](Database &firm) {
-            warn(QStringLiteral("Firma oluşturuldu"));
+            warn(messages::FirmCreated);
             fillFirm(firm, request, log);
         });
     });
@@ -298,10 +297,10 @@ bool FirmCreator::buildFirm(const std::function<void()> &build)
     } catch (const platform::Abort &) {
         // The upgrade has told the user why.
     } catch (const DbError &e) {
-        core::MesajGoster(QStringLiteral("Firma hazırlanamadı\r\n\r\n") + e.text(), QStringLiteral("Hata"),
+        core::MesajGoster(messages::FirmNotPrepared + e.text(), QStringLiteral("Hata"),
                           core::MesajTipi::Tamam);
     } catch (const platform::UserError &e) {
-        core::MesajGoster(QStringLiteral("Firma hazırlanamadı\r\n\r\n") + e.text(), QStringLiteral("Hata"),
+        core::MesajGoster(messages::FirmNotPrepared + e.text(), QStringLiteral("Hata"),
                           core::MesajTipi::Tamam);
     }
     return false;

@@ -12,6 +12,7 @@
 #include "platform/data/querydataset.h"
 #include "shell/history/historykinds.h"
 #include "shell/history/historylistquery.h"
+#include "shell/shellmessages.h"
 
 #include <QComboBox>
 
@@ -65,7 +66,7 @@ void TfLogList::SorguAc()
     filter.firstDay = page.date(u"aDateEdit1"_s);
     filter.lastDay = page.date(u"aDateEdit2"_s);
     if (!filter.firstDay.isValid() || !filter.lastDay.isValid()) {
-        core::UyariGoster(u"Rapor tarihi giriniz"_s);
+        core::UyariGoster(messages::ReportDateMissing);
         throw platform::Abort();
     }
     const QList<HistoryKind> &kinds = session().registry().part<HistoryKinds>().all();

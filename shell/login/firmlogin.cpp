@@ -11,6 +11,7 @@
 #include "platform/usererror.h"
 #include "shell/login/serverversion.h"
 #include "shell/login/usercheck.h"
+#include "shell/shellmessages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,7 +73,7 @@ LoginAttempt FirmLogin::logIn(const QString &alias, const QString &userCode, con
     const QString typedAlias = alias.trimmed();
     const QString code = userCode.trimmed();
     if (typedAlias.isEmpty() || code.isEmpty()) {
-        core::UyariGoster(QStringLiteral("Firma ve Kullanıcı bilgileri girilmelidir"));
+        core::UyariGoster(messages::FirmAndUserMissing);
         return {false, typedAlias.isEmpty() ? LoginField::Firm : LoginField::User, false};
     }
     m_users.use(code);
@@ -93,7 +94,7 @@ LoginAttempt FirmLogin::logIn(const QString &alias, const QString &userCode, con
             return {false, LoginField::Firm, false};
         }
         if (!firm->isComplete(installed)) {
-            core::UyariGoster(QStringLiteral("Firma bulunamadı"));
+            core::UyariGoster(messages::FirmNotFound);
             return {false, LoginField::Firm, false};
         }
         if (defined)
@@ -170,13 +171,13 @@ bool FirmLogin::renewPassword(platform::Database &firm, const QString &code, con
         if (!typed)
             return false;
         if (typed->first.isEmpty()) {
-            core::UyariGoster(QStringLiteral("Yeni şifre boş olamaz"));
+            core::UyariGoster(messages::NewPasswordEmpty);
         } else if (typed->first != typed->second) {
-            core::UyariGoster(QStringLiteral("Şifre farklı girilmiş"));
+            core::UyariGoster(messages::PasswordsDiffer);
         } else if (typed->first.size() < policy.minimumPasswordLength) {
             core::UyariGoster(QStringLiteral("Şifre en az %1 karakter olmalıdır").arg(policy.minimumPasswordLength));
         } else if (typed->first == current) {
-            core::UyariGoster(QStringLiteral("Yeni şifre eski şifreden farklı olmalıdır"));
+            core::UyariGoster(messages::NewPasswordSameAsOld);
         } else {
             firm.exec(QStringLiteral("UPDATE KULLAN SET SIFRE = :SIFRE, SIFREYENILE = 'H', SIFREDEGTAR = :TARIH WHERE KNO = :KNO"),
                       {{QStringLiteral("SIFRE"), core::hashPassword(typed->first)},

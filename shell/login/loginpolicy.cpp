@@ -1,16 +1,15 @@
 #include "shell/login/loginpolicy.h"
 
-#include "core/parameters/parameters.h"
+#include "shell/shellparameters.h"
 
 namespace vexa::shell {
 
 namespace {
 
-int setting(platform::Database &firm, const char *key, int fallback)
+int setting(platform::Database &firm, const core::IntParameter &parameter, int fallback)
 {
-    bool ok = false;
-    const int value = core::parameterText(core::ParlOku(firm, QLatin1String(key))).trimmed().toInt(&ok);
-    return ok && value >= 1 ? value : fallback;
+    const std::optional<int> value = parameter.number(firm);
+    return value && *value >= 1 ? *value : fallback;
 }
 
 } // namespace
@@ -19,10 +18,11 @@ LoginPolicy LoginPolicy::read(platform::Database &firm)
 {
     const LoginPolicy defaults;
     LoginPolicy policy;
-    policy.allowedFailures = setting(firm, "LOGINHATA", defaults.allowedFailures);
-    policy.lockTime = std::chrono::minutes(setting(firm, "LOGINKILIT", int(defaults.lockTime.count())));
-    policy.longestPause = std::chrono::seconds(setting(firm, "LOGINBEKLE", int(defaults.longestPause.count())));
-    policy.minimumPasswordLength = setting(firm, "SIFREUZUNLUK", defaults.minimumPasswordLength);
+    policy.allowedFailures = setting(firm, parameters::AllowedLoginFailures, defaults.allowedFailures);
+    policy.lockTime = std::chrono::minutes(setting(firm, parameters::LoginLockMinutes, int(defaults.lockTime.count())));
+    policy.longestPause =
+        std::chrono::seconds(setting(firm, parameters::LongestLoginPauseSeconds, int(defaults.longestPause.count())));
+    policy.minimumPasswordLength = setting(firm, parameters::MinimumPasswordLength, defaults.minimumPasswordLength);
     return policy;
 }
 

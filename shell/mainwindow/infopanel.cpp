@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "framework/widgets/controlevent.h"
 #include "shell/desktop/tfyardimdosyalari.h"
+#include "shell/shellmessages.h"
 #include "shell/startup/startupsequence.h"
 #include "shell/startup/supportsettings.h"
 
@@ -118,7 +119,7 @@ void InfoPanel::dxTileControl1Item2Click()
     const QString program =
         support.remoteProgram.isEmpty() ? QString() : QDir(m_session.ExeYolu).absoluteFilePath(support.remoteProgram);
     if (program.isEmpty() || !QFileInfo(program).isFile() || !QFileInfo(program).isExecutable() || !QProcess::startDetached(program, support.remoteArguments))
-        core::UyariGoster(QStringLiteral("Uzak destek programını yükleyiniz"));
+        core::UyariGoster(messages::InstallRemoteSupport);
 }
 
 void InfoPanel::dxTileControl1Item3Click()

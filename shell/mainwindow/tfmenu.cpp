@@ -18,6 +18,7 @@
 #include "shell/mainwindow/infopanel.h"
 #include "shell/mainwindow/messagepoll.h"
 #include "shell/mainwindow/selectskin.h"
+#include "shell/shellmessages.h"
 #include "shell/sidemenu/sidepanel.h"
 #include "shell/startup/versioncheck.h"
 
@@ -334,7 +335,7 @@ void Tfmenu::gunluk_kasa_rap()
 
 void Tfmenu::closeEvent(QCloseEvent *event)
 {
-    if (core::MesajGoster(QStringLiteral("Programdan çıkmak istediğinize emin misiniz?"), QStringLiteral("Uyarı"),
+    if (core::MesajGoster(messages::ExitQuestion, QStringLiteral("Uyarı"),
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet) {
         event->ignore();

@@ -18,6 +18,8 @@
 #include "schema/upgraderun.h"
 #include "schema/upgradesteps.h"
 #include "shell/firm/firmowner.h"
+#include "shell/shellmessages.h"
+#include "shell/shellsettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,7 +106,7 @@ Tfsurumdegis::Tfsurumdegis(core::Session &session, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , systemDefinitionFile(schema::SystemDefinition::besideProgram())
     , logFile(upgradeLogFile(session))
-    , administratorPassword(session.installation().initialAdministratorPassword())
+    , administratorPassword(session.installation().secret(settings::InitialAdministratorPassword))
     , d(std::make_unique<Private>(Private{session, {}, {}, {}, false}))
 {
     setObjectName(QStringLiteral("fsurumdegis"));
@@ -200,7 +202,7 @@ void Tfsurumdegis::run()
         accept();
         return;
     }
-    if (core::MesajGoster(QStringLiteral("!!! Dikkat veritabanı yedeği alınmalıdır !!!\r\nDevam etmek istediğinize emin misiniz?"),
+    if (core::MesajGoster(messages::BackUpFirst,
                           QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet) {
         reject();
@@ -246,7 +248,7 @@ void Tfsurumdegis::run()
     tbBaslat->setText(QStringLiteral("     &Devam     "));
     tbBaslat->setEnabled(true);
     tbCikis->setEnabled(false);
-    core::UyariGoster(QStringLiteral("Sürüm değişikliği işlemi tamamlandı."));
+    core::UyariGoster(messages::UpgradeDone);
 }
 
 std::unique_ptr<platform::Database> Tfsurumdegis::ownerConnection(bool &moved)

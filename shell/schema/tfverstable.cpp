@@ -5,6 +5,7 @@
 #include "framework/skin/skin.h"
 #include "framework/widgets/toolbuttons.h"
 #include "platform/usererror.h"
+#include "shell/shellmessages.h"
 
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -98,7 +99,7 @@ void Tfverstable::ToolButton3Click()
 
 void Tfverstable::ToolButton4Click()
 {
-    if (confirmed(QStringLiteral("Devam etmek istediğinize emin misiniz?")))
+    if (confirmed(messages::Proceed))
         accept();
 }
 

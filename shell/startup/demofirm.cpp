@@ -20,6 +20,7 @@
 #include "shell/login/firmaliases.h"
 #include "shell/login/firmlogin.h"
 #include "shell/login/textlines.h"
+#include "shell/shellsettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -160,7 +161,7 @@ void DemoFirm::prepare(core::Session &session, const QString &dataFolder, const 
         return;
     // A demo that cannot be made leaves the other firms to log in to.
     try {
-        ensure(dataFolder, systemDefinitionFile, session.installation().initialAdministratorPassword(),
+        ensure(dataFolder, systemDefinitionFile, session.installation().secret(settings::InitialAdministratorPassword),
                &session.registry().part<schema::UpgradeSteps>(), &session.registry().part<core::SqlFunctions>());
     } catch (const platform::Abort &) {
         // The schema phase has told the user why.

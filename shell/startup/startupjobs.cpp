@@ -1,6 +1,7 @@
 #include "shell/startup/startupjobs.h"
 
 #include "core/dictionary/valuelookup.h"
+#include "core/parameters/flagparameter.h"
 #include "core/parameters/parameters.h"
 #include "core/session/session.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 bool parameterIsE(core::Session &session, const QString &key)
 {
-    return core::parameterText(core::ParlOku(session, key)) == QLatin1String("E");
+    return core::FlagParameter{key}.read(session);
 }
 
 /// The black-list check is for the one user group the parameter names.
@@ -21,7 +22,7 @@ bool userInParameterGroup(core::Session &session, const QString &key)
     const QString group = core::DegerAl(session, QStringLiteral("KULLAN"), QStringLiteral("GRUPKOD"),
                                         platform::SqlCondition::equals(QStringLiteral("KNO"), session.KullaniciKodu))
                               .trimmed();
-    return !group.isEmpty() && group == core::parameterText(core::ParlOku(session, key)).trimmed();
+    return !group.isEmpty() && group == core::parameterText(session, key, core::StoredText::Trimmed);
 }
 
 enum class Gate { Always, ParameterIsE, UserInParameterGroup };

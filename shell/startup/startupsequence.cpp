@@ -3,7 +3,6 @@
 #include "core/locks/recordlocks.h"
 #include "core/locks/workstationsession.h"
 #include "core/messages/batchmessages.h"
-#include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
 #include "core/rights/period.h"
 #include "core/session/installationsettings.h"
@@ -17,6 +16,7 @@
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
 #include "schema/schemaversion.h"
+#include "shell/shellparameters.h"
 #include "shell/startup/batchswitches.h"
 #include "shell/startup/demofirm.h"
 #include "shell/startup/startupjobs.h"
@@ -72,9 +72,9 @@ int runBatch(core::Session &session, const BatchSwitches::Job &job, const Startu
 /// The message poll's interval; none when it is off.
 std::optional<int> messagePollInterval(core::Session &session)
 {
-    if (core::parameterText(core::ParlOku(session, QStringLiteral("MESAJ"))) != QLatin1String("E"))
+    if (!parameters::MessagePoll.read(session))
         return std::nullopt;
-    const int seconds = core::parameterIntLenient(core::ParlOku(session, QStringLiteral("MESAJ_SURE")));
+    const int seconds = parameters::MessagePollSeconds.read(session);
     // A timer without an interval would poll without a pause.
     if (seconds <= 0)
         return std::nullopt;

@@ -1,20 +1,24 @@
 #include "shell/startup/supportsettings.h"
 
 #include "core/session/installationsettings.h"
-
-#include <QSettings>
+#include "platform/usererror.h"
+#include "shell/shellsettings.h"
 
 namespace vexa::shell {
 
 SupportSettings SupportSettings::read(const core::InstallationSettings &installation)
 {
-    const QSettings file(installation.filePath(), QSettings::IniFormat);
-    SupportSettings settings{file.value(QStringLiteral("Support/PartnerUrl")).toString().trimmed(),
-                             file.value(QStringLiteral("Support/Link")).toString().trimmed(),
-                             file.value(QStringLiteral("Support/RemoteProgram")).toString().trimmed(),
-                             file.value(QStringLiteral("Support/RemoteArguments")).toStringList()};
-    // The file is parsed at the first read.
-    return file.status() == QSettings::NoError ? settings : SupportSettings();
+    const auto text = [&installation](const core::InstallationSetting &setting) {
+        return installation.value(setting).toString().trimmed();
+    };
+    try {
+        return {text(settings::SupportPartnerUrl), text(settings::SupportLink), text(settings::RemoteSupportProgram),
+                installation.value(settings::RemoteSupportArguments).toStringList()};
+    } catch (const platform::UserError &) {
+        // A file that cannot be read leaves the panel without help; the
+        // reads that need the file say why.
+        return {};
+    }
 }
 
 } // namespace vexa::shell

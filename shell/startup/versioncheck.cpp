@@ -10,6 +10,7 @@
 #include "schema/upgraderun.h"
 #include "schema/versionnumber.h"
 #include "shell/schema/surumdegisac.h"
+#include "shell/shellmessages.h"
 
 namespace vexa::shell {
 
@@ -97,7 +98,7 @@ bool surum_kontrol(core::Session &session, const UpgradeWindow &upgrade)
     case VersionVerdict::GoOn:
         return true;
     case VersionVerdict::AskRestart:
-        if (core::MesajGoster(QStringLiteral("Yarım kalmış bir sürüm güncellemesi var. Güncelleme yeniden başlatılsın mı?"),
+        if (core::MesajGoster(messages::RestartUpgrade,
                               QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
             != core::mesajSonucu::Evet)
             return false;

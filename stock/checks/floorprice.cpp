@@ -1,10 +1,11 @@
 #include "stock/checks/floorprice.h"
 
-#include "core/checks/checkmode.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/db/query.h"
+#include "stock/stockmessages.h"
+#include "stock/stockparameters.h"
 #include "treasury/rates/rates.h"
 
 namespace vexa::stock {
@@ -14,7 +15,7 @@ bool DipFiyatKontrol(core::Session &session, const QString &stockCode, const QSt
 {
     if (direction == QLatin1String("G"))
         return true;
-    const core::CheckMode mode = core::checkMode(session, QStringLiteral("STK_DIPFIYAT_KO"));
+    const core::CheckMode mode = parameters::FloorPriceCheck.read(session);
     if (mode == core::CheckMode::Off)
         return true;
     platform::Query q(session.DBConn, QStringLiteral("SELECT DIPFIYAT, SATPCNS FROM STOK WHERE STOKKOD = :STOKKOD"));
@@ -35,7 +36,7 @@ bool DipFiyatKontrol(core::Session &session, const QString &stockCode, const QSt
     }
     if (floor <= 0 || floor <= price)
         return true;
-    core::UyariGoster(QStringLiteral("Stok Kod: ") + stockCode + QStringLiteral("\r\n İlgili fiyat dip fiyatın altındadır"));
+    core::UyariGoster(messages::StockCode + stockCode + QStringLiteral("\r\n İlgili fiyat dip fiyatın altındadır"));
     return mode == core::CheckMode::Warn;
 }
 

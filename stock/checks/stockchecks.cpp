@@ -1,14 +1,14 @@
 #include "stock/checks/stockchecks.h"
 
-#include "core/checks/checkmode.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "stock/stockmessages.h"
+#include "stock/stockparameters.h"
 
 #include <QDate>
 
@@ -25,14 +25,14 @@ const QString BelowCritical = QStringLiteral(" kritik stok seviyesi altında.");
 
 QString stockLine(const QString &stockCode)
 {
-    return QStringLiteral("Stok Kod: ") + stockCode;
+    return messages::StockCode + stockCode;
 }
 
 QString refusal(const QString &stockCode, const QString &text, StopNotice notice)
 {
     QString message = stockLine(stockCode) + CrLf + text;
     if (notice == StopNotice::Add)
-        message += CrLf + QStringLiteral("İşlem tamamlanamadı.");
+        message += CrLf + messages::NotCompleted;
     return message;
 }
 
@@ -82,15 +82,15 @@ bool StokBakiyeKontrol(core::Session &session, const QString &stockCode, const Q
         return true;
     enum class Mode { Stop, Warn, CriticalLevel };
     Mode mode;
-    if (parameterOn(session, QStringLiteral("STK_BAKIYE_KONT")))
+    if (parameters::NegativeBalanceStops.read(session))
         mode = Mode::Stop;
-    else if (parameterOn(session, QStringLiteral("STK_BAKIYE_UYAR")))
+    else if (parameters::NegativeBalanceWarns.read(session))
         mode = Mode::Warn;
-    else if (parameterOn(session, QStringLiteral("STK_ASGARI")))
+    else if (parameters::CriticalLevelWarns.read(session))
         mode = Mode::CriticalLevel;
     else
         return true;
-    const bool netOfReservations = parameterOn(session, QStringLiteral("STK_REZERVE"));
+    const bool netOfReservations = parameters::BalanceNetOfReservations.read(session);
     if (isServiceItem(stockCardValue(session, QStringLiteral("STOKTIPI"), stockCode).toString()))
         return true;
 
@@ -123,10 +123,10 @@ bool StokBakiyeKontrol(core::Session &session, const QString &stockCode, const Q
 
     if (remaining < 0) {
         if (mode == Mode::Stop) {
-            core::UyariGoster(refusal(stockCode, QStringLiteral("Eksi bakiye veriyor."), notice));
+            core::UyariGoster(refusal(stockCode, messages::GoesNegative, notice));
             return false;
         }
-        core::UyariGoster(warning(stockCode, QStringLiteral("Eksi bakiye veriyor.")));
+        core::UyariGoster(warning(stockCode, messages::GoesNegative));
     } else if (mode == Mode::CriticalLevel && remaining < criticalLevel) {
         core::UyariGoster(warning(stockCode, BelowCritical));
     }
@@ -139,7 +139,7 @@ bool SiparisRezerveKontrol(core::Session &session, const QString &stockCode, con
 {
     if (orderKind != Received)
         return true;
-    const core::CheckMode mode = core::checkMode(session, QStringLiteral("SIP_REZERVE"));
+    const core::CheckMode mode = parameters::OrderReservationCheck.read(session);
     if (mode == core::CheckMode::Off)
         return true;
     const double factor = unitFactorOf(session, stockCode, unit);
@@ -178,10 +178,10 @@ bool SiparisRezerveKontrol(core::Session &session, const QString &stockCode, con
 
     if (remaining < 0) {
         if (mode == core::CheckMode::Stop) {
-            core::UyariGoster(refusal(stockCode, QStringLiteral("Eksi bakiye verir."), notice));
+            core::UyariGoster(refusal(stockCode, messages::WouldGoNegative, notice));
             return false;
         }
-        core::UyariGoster(warning(stockCode, QStringLiteral("Eksi bakiye verir.")));
+        core::UyariGoster(warning(stockCode, messages::WouldGoNegative));
     } else if (remaining < criticalLevel) {
         core::UyariGoster(warning(stockCode, BelowCritical));
     }
@@ -191,7 +191,7 @@ bool SiparisRezerveKontrol(core::Session &session, const QString &stockCode, con
 bool RezerveKontrol(core::Session &session, platform::Dataset &lines)
 {
     if (lines.fieldByName(QStringLiteral("FISTURU")).asString() != Received
-        || !parameterOn(session, QStringLiteral("SIP_RZVGECIS")))
+        || !parameters::DeliveryNeedsReservation.read(session))
         return true;
     bool allReserved = true;
     {
@@ -204,7 +204,7 @@ bool RezerveKontrol(core::Session &session, platform::Dataset &lines)
         }
     }
     if (!allReserved)
-        core::UyariGoster(QStringLiteral("Rezerve yapılmayan kayıt var."));
+        core::UyariGoster(messages::NotReserved);
     return allReserved;
 }
 
@@ -213,8 +213,8 @@ bool LotKontrol(core::Session &session, const QString &documentKind, const QStri
 {
     if (lotNo.trimmed().isEmpty() || documentKind == Purchase)
         return true;
-    const QString mode = core::parameterText(core::ParlOku(session, QStringLiteral("STK_LOTKNT")));
-    if (mode == QLatin1String("Lot kontrol")) {
+    const parameters::LotCheck mode = parameters::LotNumberCheck.read(session);
+    if (mode == parameters::LotCheck::Received) {
         const bool received = session.DBConn
                                   .scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE LOTNO = :LOTNO "
                                                          "AND STOKKOD = :STOKKOD AND FISTURU = :FISTURU"),
@@ -227,7 +227,7 @@ bool LotKontrol(core::Session &session, const QString &documentKind, const QStri
             core::UyariGoster(lotNo + QStringLiteral(" nolu lot stok hareketlerde girişi bulunamadı"));
         return received;
     }
-    if (mode == QLatin1String("Lot bakiye")) {
+    if (mode == parameters::LotCheck::Balance) {
         // The whole document day counts, whatever time of day a movement carries.
         Query q(session.DBConn,
                 QStringLiteral("SELECT ISNULL(SUM(CASE GC WHEN 'G' THEN MIKTAR*BCARPAN WHEN 'C' THEN MIKTAR*BCARPAN*-1 END),0) "
@@ -276,7 +276,7 @@ bool SeriNoKontrol(core::Session &session, const QString &stockCode, platform::D
         return true;
     QString message = warning(stockCode, QStringLiteral("Serino girilmemiş."));
     if (mode == 2)
-        message += CrLf + CrLf + QStringLiteral("İşlem tamamlanamadı.");
+        message += CrLf + CrLf + messages::NotCompleted;
     core::UyariGoster(message);
     return mode == 1;
 }

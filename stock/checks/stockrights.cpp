@@ -22,10 +22,10 @@ const core::CodeRight &shelves()
     return right;
 }
 
-bool stockCodeCheck(core::Session &session, const QString &switchValue, const core::CodeRight &right, const QString &code,
+bool stockCodeCheck(core::Session &session, bool checked, const core::CodeRight &right, const QString &code,
                     core::Notify notify)
 {
-    if (switchValue != "E"_L1 || code.trimmed().isEmpty() || core::isAdministrator(session)
+    if (!checked || code.trimmed().isEmpty() || core::isAdministrator(session)
         || core::userHoldsCode(session, right, code))
         return true;
     if (notify == core::Notify::Show)

@@ -17,7 +17,7 @@ namespace vexa::stock {
 // (core::StockRightSwitches). The administrator passes the checks without
 // reading the database.
 
-/// Passes unless the depot check is on (StkDepoKnt "E"), the code is not
+/// Passes unless the depot check is on (StkDepoKnt), the code is not
 /// empty and the user is not the administrator; then the code must be in
 /// the user's KULLANHD rows (the code + " için yetkiniz yoktur").
 bool DepoKoduKontrol(core::Session &session, const QString &code, core::Notify notify);

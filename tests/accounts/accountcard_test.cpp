@@ -1,4 +1,5 @@
 #include "accounts/card/accountcardservice.h"
+#include "accounts/accountsmessages.h"
 #include "tests/accounts/accountcardtest.h"
 
 #include "platform/abort.h"
@@ -104,7 +105,7 @@ struct Refusal
 {
     const char *name;
     std::function<void(vexa::testing::AccountCardTest &, Tfcarikart2 &, core::ScriptedMessages &)> prepare;
-    const char *message;
+    QString message;
 };
 
 TEST_P(AccountCard, EachCheckOfASaveStopsItWithItsMessage)
@@ -135,16 +136,16 @@ TEST_P(AccountCard, EachCheckOfASaveStopsItWithItsMessage)
         {"county", answered("ILCE", "YOKILCE", Hayir), "YOKILCE\n\n Kod bulunamadı. Yeni Kayıt?"},
         {"city", answered("SEHIR", "YOKSEHIR", Hayir), "YOKSEHIR\n\n Kod bulunamadı. Yeni Kayıt?"},
         {"village", answered("KOY", "YOKKOY", Hayir), "YOKKOY\n\n Kod bulunamadı. Yeni Kayıt?"},
-        {"discount over 99", field("CISK", "99.01"), "İskonto bilgilerini düzeltiniz"},
-        {"negative third discount", field("CISK3", "-1"), "İskonto bilgilerini düzeltiniz"},
-        {"VAT", field("KDV", " 8a "), "KDV bilgisi hatalı girilmiş"},
-        {"short phone", field("TELEFON", "212 555 12 3"), "Telefon numarası eksik girilmiş"},
-        {"short second mobile", field("CEPTEL2", "5321234567"), "Telefon numarası eksik girilmiş"},
+        {"discount over 99", field("CISK", "99.01"), accounts::messages::FixDiscounts},
+        {"negative third discount", field("CISK3", "-1"), accounts::messages::FixDiscounts},
+        {"VAT", field("KDV", " 8a "), accounts::messages::WrongTaxInformation},
+        {"short phone", field("TELEFON", "212 555 12 3"), accounts::messages::PhoneIncomplete},
+        {"short second mobile", field("CEPTEL2", "5321234567"), accounts::messages::PhoneIncomplete},
         {"mobile is another card's fax", answered("CEPTEL", "0212 555 66 77", Hayir),
          "Telefon bilgisi \"K001\" cari kartında mevcut\r\nDevam etmek istiyor musunuz?"},
         {"tax number", answered("VNUMARA", "1234567890", Hayir),
          "Vergi numarası \"K001\" cari kartında mevcut\r\nDevam etmek istiyor musunuz?"},
-        {"malformed e-mail", field("EMAIL2", "info@firma"), "Email i kontrol ediniz"},
+        {"malformed e-mail", field("EMAIL2", "info@firma"), accounts::messages::CheckEmail},
         {"second e-mail is another card's", answered("EMAIL2", "info@varolan.com", Hayir),
          "Email \"K001\" cari kartında mevcut\r\nDevam etmek istiyor musunuz?"},
         {"identity number", answered("KIMLIKNO", "11111111110", Hayir),
@@ -152,14 +153,14 @@ TEST_P(AccountCard, EachCheckOfASaveStopsItWithItsMessage)
         {"ERP code", answered("SAPKODU", "SAP-1", Hayir),
          "\"SAP-1\" kodu \"K001\" cari kartında mevcut\r\nDevam etmek istiyor musunuz?"},
         {"question answer", [](T &, Tfcarikart2 &card, core::ScriptedMessages &) { T::addQuestion(card, QStringLiteral("S1"), QStringLiteral("X")); },
-         "Kontrol var/yok bilgilerinde 'E' veya 'H' kullanınız"},
+         accounts::messages::UseYesOrNo},
         {"question code", [](T &, Tfcarikart2 &card, core::ScriptedMessages &m) {
              T::addQuestion(card, QStringLiteral("S9"), QStringLiteral("E"));
              m.answer(Hayir);
          },
          "S9\n\n Kod bulunamadı. Yeni Kayıt?"},
-        {"slash in a new code", field("KODU", "A/1"), "Kod içinde \\ / işaretleri kullanmayınız"},
-        {"control character in a new code", field("KODU", "A\t1"), "Kod içinde \\ / işaretleri kullanmayınız"},
+        {"slash in a new code", field("KODU", "A/1"), accounts::messages::NoSlashesInCode},
+        {"control character in a new code", field("KODU", "A\t1"), accounts::messages::NoSlashesInCode},
     };
     for (const Refusal &c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +173,7 @@ TEST_P(AccountCard, EachCheckOfASaveStopsItWithItsMessage)
         c.prepare(*this, *card, messages);
         const QString kodu = card->dSet.fieldByName(QStringLiteral("KODU")).asString();
         EXPECT_FALSE(run([&] { card->btnpostClick(); }));
-        EXPECT_EQ(messages.lastText(), QString::fromUtf8(c.message));
+        EXPECT_EQ(messages.lastText(), c.message);
         EXPECT_EQ(cards(kodu), 0);
         EXPECT_EQ(card->dSet.state(), platform::Dataset::State::Insert);
     }

@@ -1,4 +1,5 @@
 #include "accounts/card/accountcardwatcher.h"
+#include "accounts/accountsmessages.h"
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
@@ -112,7 +113,7 @@ TEST_P(AccountCardDelete, EachTableThatStillHoldsTheAccountRefusesItsDeletion)
 TEST_P(AccountCardDelete, AFreeAccountGoesWithItsOwnRowsAndItsDocumentsOnlyWhenAsked)
 {
     ASSERT_TRUE(erase(Hayir)) << qPrintable(messages.lastText());
-    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Kayıt silinecek?"), QStringLiteral("Döküman/Belge linkleri silinsin mi?")}));
+    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Kayıt silinecek?"), accounts::messages::DeleteDocumentLinks}));
     EXPECT_EQ(cards(QStringLiteral("K001")), 0);
     EXPECT_EQ(sideRowCounts(), (QStringList{QStringLiteral("KARTSORU 0"), QStringLiteral("KARTSEKTOR 0"), QStringLiteral("KARTPAZURUN 0"),
                                             QStringLiteral("KARTADRES 0"), QStringLiteral("BELGE 1"), QStringLiteral("NOTYAZ 0")}));
@@ -134,9 +135,9 @@ TEST_P(AccountCardDelete, ACardOutsideTheUsersAuthorisationCodesIsNotFound)
 {
     db().exec(QStringLiteral("UPDATE KART SET YETKIKODU = 'GIZLI' WHERE KODU = 'K002'"));
     EXPECT_EQ(openOn(QStringLiteral("K002")), nullptr);
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kod bulunamadı")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::CodeNotFound});
     EXPECT_EQ(openOn(QStringLiteral("YOK")), nullptr);
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kod bulunamadı")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::CodeNotFound});
 
     db().exec(QStringLiteral("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('7', 'GIZLI')"));
     const auto card = openOn(QStringLiteral("K002"));

@@ -1,10 +1,12 @@
 #include "accounts/card/accountcardpages.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/card/carddetaillists.h"
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/card/sidelistediting.h"
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
+#include "accounts/accountsparameters.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
@@ -102,9 +104,10 @@ TEST(AccountCardPageVisibility, KindsAndRightsDecideThePagesAndMenuItems)
                            QStringLiteral("Doküman Yönetimi")}));
     EXPECT_FALSE(contact.activityButtons);
 
-    EXPECT_EQ(accounts::cardPageInfo(accounts::cardStartPage(QStringLiteral("Sistem Kartları"))).caption, QStringLiteral("Cihaz Kartları"));
-    EXPECT_EQ(accounts::cardStartPage(QStringLiteral("Kişiler")), CardPage::Kisiler);
-    EXPECT_EQ(accounts::cardStartPage(QStringLiteral("Başka")), CardPage::Aktivite);
+    const auto &startPage = accounts::parameters::CardStartPage;
+    EXPECT_EQ(accounts::cardPageInfo(startPage.valueOf(QStringLiteral("Sistem Kartları"))).caption, QStringLiteral("Cihaz Kartları"));
+    EXPECT_EQ(startPage.valueOf(QStringLiteral("Kişiler")), CardPage::Kisiler);
+    EXPECT_EQ(startPage.valueOf(QStringLiteral("Başka")), CardPage::Aktivite);
 }
 
 /// The account K001 with two related accounts, and the openers the card's
@@ -248,9 +251,9 @@ TEST_P(AccountCardPages, SideRowsGoAfterTheQuestionAndControlQuestionsNeedTheDel
     };
     const Case cases[] = {
         {"a question without the right", SideList::Soru, false, 0, {QStringLiteral("Bu bölüm için yetkiniz yok")}, 1},
-        {"a question, kept", SideList::Soru, true, Hayir, {QStringLiteral("Satır iptal edecek misiniz?")}, 1},
-        {"a question", SideList::Soru, true, Evet, {QStringLiteral("Satır iptal edecek misiniz?")}, 0},
-        {"a sector without the right", SideList::Sektor, false, Evet, {QStringLiteral("Satır iptal edecek misiniz?")}, 0},
+        {"a question, kept", SideList::Soru, true, Hayir, {accounts::messages::CancelLine}, 1},
+        {"a question", SideList::Soru, true, Evet, {accounts::messages::CancelLine}, 0},
+        {"a sector without the right", SideList::Sektor, false, Evet, {accounts::messages::CancelLine}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

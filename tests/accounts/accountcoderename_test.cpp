@@ -1,4 +1,5 @@
 #include "shell/admin/koddegistir.h"
+#include "accounts/accountsmessages.h"
 #include "tests/accounts/accountcardtest.h"
 
 using namespace vexa;
@@ -20,7 +21,7 @@ TEST_P(AccountCodeRename, TheNewCodeKeepsTheCardsRule)
     };
     for (const char *refused : {"A/1", "A\\1", "A\t1"}) {
         EXPECT_FALSE(rename(QLatin1String(refused))) << refused;
-        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kod içinde \\ / işaretleri kullanmayınız")}) << refused;
+        EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::NoSlashesInCode}) << refused;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KART WHERE KODU = '120'")), 1);
     ASSERT_TRUE(rename(QStringLiteral("A-1"))) << qPrintable(messages.lastText());

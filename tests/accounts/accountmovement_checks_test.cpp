@@ -1,5 +1,7 @@
 #include "tests/accounts/accountmovementtest.h"
 
+#include "accounts/accountsmessages.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -54,27 +56,27 @@ TEST_P(MovementChecks, EachCheckStopsTheSaveWithItsMessageInOrder)
         {"date outside the period", "F", [](AccountMovement &m) { m.HTARIH = vexa::platform::civilDateTime(QDate(2023, 12, 31)); },
          {"Dönem dışı, işlem yapamazsınız"}},
         {"authorisation code not the user's", "F", [](AccountMovement &m) { m.YETKIKODU = "Y1"; }, {"Bu işlemi yapmaya yetkiniz yoktur"}},
-        {"unknown kind", "F", [](AccountMovement &m) { m.ICINSI = "K"; }, {"İşlem cinsine \"N\", \"F\" veya \"D\" giriniz"}},
-        {"another source", "F", [](AccountMovement &m) { m.KA = "F"; }, {"Kaynak farklı"}},
-        {"a voucher line", "F", [](AccountMovement &m) { m.CFISNO = 4; }, {"Kaynak farklı (Cari Hareket Fişi)"}},
+        {"unknown kind", "F", [](AccountMovement &m) { m.ICINSI = "K"; }, {vexa::accounts::messages::WrongKind}},
+        {"another source", "F", [](AccountMovement &m) { m.KA = "F"; }, {vexa::accounts::messages::OtherSource}},
+        {"a voucher line", "F", [](AccountMovement &m) { m.CFISNO = 4; }, {vexa::accounts::messages::OtherSourceVoucher}},
         {"document number taken", "F", [](AccountMovement &m) { m.CEVRAK = "E-1"; }, {"Aynı evrak no mevcut"}},
-        {"no amount", "F", [](AccountMovement &m) { m.TUTAR = 0; }, {"Eksik bilgi girdiniz"}},
-        {"an amount that shows as 0,00", "F", [](AccountMovement &m) { m.TUTAR = m.TUTARTL = 0.004; }, {"Eksik bilgi girdiniz"}},
+        {"no amount", "F", [](AccountMovement &m) { m.TUTAR = 0; }, {vexa::accounts::messages::MissingInformation}},
+        {"an amount that shows as 0,00", "F", [](AccountMovement &m) { m.TUTAR = m.TUTARTL = 0.004; }, {vexa::accounts::messages::MissingInformation}},
         {"foreign amount on a day without a rate", "F",
-         [](AccountMovement &m) { m.DOVKOD = "EUR"; m.TUTARTL = 0; }, {"Eksik bilgi girdiniz"}},
-        {"no currency", "F", [](AccountMovement &m) { m.DOVKOD.clear(); }, {"Eksik bilgi girdiniz"}},
-        {"debit or credit", "F", [](AccountMovement &m) { m.BA = "X"; }, {"Borç/Alacak hanesine \"B\" veya \"A\" giriniz"}},
+         [](AccountMovement &m) { m.DOVKOD = "EUR"; m.TUTARTL = 0; }, {vexa::accounts::messages::MissingInformation}},
+        {"no currency", "F", [](AccountMovement &m) { m.DOVKOD.clear(); }, {vexa::accounts::messages::MissingInformation}},
+        {"debit or credit", "F", [](AccountMovement &m) { m.BA = "X"; }, {vexa::accounts::messages::WrongSide}},
         {"unknown account", "F", [](AccountMovement &m) { m.KODU = "C9"; }, {"C9" + NotFound}},
-        {"transfer without counter account", "D", [](AccountMovement &m) { m.KHKODU.clear(); }, {"Karşı hesap kodu giriniz"}},
-        {"transfer to itself", "D", [](AccountMovement &m) { m.KHKODU = "C1 "; }, {"Karşı hesap kodunu farklı giriniz"}},
+        {"transfer without counter account", "D", [](AccountMovement &m) { m.KHKODU.clear(); }, {vexa::accounts::messages::CounterAccountMissing}},
+        {"transfer to itself", "D", [](AccountMovement &m) { m.KHKODU = "C1 "; }, {vexa::accounts::messages::CounterAccountSame}},
         {"unknown counter account", "D", [](AccountMovement &m) { m.KHKODU = "C8"; }, {"C8" + NotFound}},
-        {"counter account on a cash movement", "N", [](AccountMovement &m) { m.KHKODU = "C2"; }, {"Karşı hesap kodunu siliniz"}},
+        {"counter account on a cash movement", "N", [](AccountMovement &m) { m.KHKODU = "C2"; }, {vexa::accounts::messages::CounterAccountNotTaken}},
         {"unknown expense code", "F", [](AccountMovement &m) { m.MASKOD = "M9"; }, {"M9" + NotFound}},
         {"expense code with sub-codes", "N", [](AccountMovement &m) { m.MASKOD = "M1"; }, {"Alt seviye masraf kodu giriniz"}},
         {"unknown project", "F", [](AccountMovement &m) { m.PRJNO = 77; }, {"Proje no bulunamadı"}},
-        {"cash without cash box", "N", [](AccountMovement &m) { m.KASAKOD.clear(); }, {"Kasa kodu giriniz"}},
+        {"cash without cash box", "N", [](AccountMovement &m) { m.KASAKOD.clear(); }, {vexa::accounts::messages::CashBoxMissing}},
         {"cash box not the user's", "N", [](AccountMovement &m) { m.KASAKOD = "MERKEZ"; }, {"Bu kasa kodu için yetkiniz yoktur"}},
-        {"posted movement", "F", [](AccountMovement &m) { m.MHFISNO = 9; }, {"Muhasebe fiş kaydı vardır"}},
+        {"posted movement", "F", [](AccountMovement &m) { m.MHFISNO = 9; }, {vexa::accounts::messages::PostedVoucher}},
         {"unknown ledger account", "F", [](AccountMovement &m) { m.MUHKODU = "999"; }, {"999" + NotFound}},
         {"ledger account with sub-accounts", "F", [](AccountMovement &m) { m.MUHKODU = "600"; },
          {"Alt seviye hesap kodu giriniz\r\n600"}},

@@ -1,8 +1,10 @@
 #include "accounts/movements/movementlock.h"
+#include "accounts/accountsmessages.h"
 #include "core/messages/messageservice.h"
 #include "platform/db/database.h"
 #include "tests/accounts/accountmovementtest.h"
 #include "tests/support/logcapture.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +137,7 @@ TEST_P(MovementEntry, ThePrimaryAnswersForItsCountersPeriodAndPosting)
     post(m.KHREFNO, 9);
     EXPECT_FALSE(service.save(m));
     EXPECT_FALSE(service.erase(m.CREFNO));
-    EXPECT_EQ(messages.takeTexts(), QStringList(2, QStringLiteral("Muhasebe fiş kaydı vardır")));
+    EXPECT_EQ(messages.takeTexts(), QStringList(2, vexa::accounts::messages::PostedVoucher));
 
     db().exec(QStringLiteral("UPDATE CARIHAR SET MHFISNO = 0, HTARIH = :D WHERE CREFNO = :C"),
               {{QStringLiteral("D"), vexa::platform::civilDateTime(QDate(2023, 12, 31))}, {QStringLiteral("C"), m.KHREFNO}});
@@ -201,7 +203,7 @@ TEST_P(MovementEntry, ACashLineThatCannotBeWrittenFailsTheWholeSave)
     EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
     // The sentence, then the driver's text of the missing table.
     const QString shown = messages.takeTexts().value(0);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Kasa kaydında hata oluştu\r\n\r\n"))
+    EXPECT_TRUE(shown.startsWith(vexa::treasury::messages::CashLineFailed + QStringLiteral("\r\n\r\n"))
                 && shown.contains(QStringLiteral("KASAH"), Qt::CaseInsensitive))
         << qPrintable(shown);
     EXPECT_EQ(movements(), before) << "the row and its pair are as they were";

@@ -1,4 +1,5 @@
 #include "platform/abort.h"
+#include "accounts/accountsmessages.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "tests/accounts/accountmovementtest.h"
@@ -118,7 +119,7 @@ TEST_P(MovementReplace, ARowOfAnotherSourceIsRefusedAndTheCallersTransactionGoes
             service.replace(invoice(), {service.load(first[0]), row("N", 1), c.row});
             ADD_FAILURE() << "the row was taken";
         } catch (const vexa::platform::UserError &e) {
-            EXPECT_EQ(e.text(), "Kaynak farklı");
+            EXPECT_EQ(e.text(), vexa::accounts::messages::OtherSource);
         }
         tx.commit();
         EXPECT_EQ(invoiceRows(), before);
@@ -137,8 +138,8 @@ TEST_P(MovementReplace, APostedRowIsRefusedOrWarnedAboutByTheLedgerSetting)
         QStringList shown;
         bool replaced;
     } cases[] = {
-        {"İşlemi durdur", false, {"Muhasebe fiş kaydı vardır"}, false},
-        {"Kullanıcıyı uyar", true, {"Muhasebe fiş kaydı vardır"}, true},
+        {"İşlemi durdur", false, {vexa::accounts::messages::PostedVoucher}, false},
+        {"Kullanıcıyı uyar", true, {vexa::accounts::messages::PostedVoucher}, true},
         {"", true, {}, true},
     };
     for (const auto &c : cases) {
@@ -171,7 +172,7 @@ TEST_P(MovementReplace, APostedRowIsRefusedOrWarnedAboutByTheLedgerSetting)
             service.replace(invoice(), dropped);
         } catch (const vexa::platform::UserError &e) {
             replaced = false;
-            EXPECT_EQ(e.text(), "Muhasebe fiş kaydı vardır");
+            EXPECT_EQ(e.text(), vexa::accounts::messages::PostedVoucher);
         }
         EXPECT_EQ(replaced, c.replaced);
         EXPECT_EQ(invoiceRows().size(), c.replaced ? 2 : 3);

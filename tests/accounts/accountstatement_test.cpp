@@ -1,5 +1,6 @@
 #include "accounts/balances/accountbalance.h"
 #include "accounts/statement/accountstatement.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/statement/statementreport.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
@@ -178,15 +179,15 @@ TEST_P(AccountStatement, ASingleCurrencyRunWithoutAKnownCurrencyWarnsAndStops)
     const struct
     {
         const char *currency;
-        const char *warning;
-    } cases[] = {{" ", "Rapor para cinsi belirtilmemiş"}, {"X", "Belirtilen döviz kodu bulunamadı"}};
+        QString warning;
+    } cases[] = {{" ", accounts::messages::NoReportCurrency}, {"X", accounts::messages::CurrencyNotFound}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.currency);
         StatementOptions o = year2024();
         o.singleCurrency = true;
         o.reportCurrency = QLatin1String(c.currency);
         EXPECT_THROW(accounts::runStatement(session(), o), platform::Abort);
-        EXPECT_EQ(messages.takeTexts(), QStringList({QString::fromUtf8(c.warning)}));
+        EXPECT_EQ(messages.takeTexts(), QStringList({c.warning}));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "accounts/balances/balanceconditions.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/balances/balancelist.h"
 #include "accounts/balances/balancelistreport.h"
 #include "accounts/balances/tfsorcbakiyelst.h"
@@ -339,13 +340,13 @@ TEST_P(BalanceListForm, LeavingWithUnsavedChangesAsks)
     messages.answer(core::mesajSonucu::Hayir);
     form->button(u"tbCikis"_s)->trigger();
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().first().text, QStringLiteral("Kaydetmeden çıkmak istiyormusunuz"));
+    EXPECT_EQ(messages.shown().first().text, accounts::messages::LeaveWithoutSaving);
     EXPECT_EQ(messages.shown().first().caption, QStringLiteral("Dikkat"));
     EXPECT_TRUE(form->pageControl()->isTabVisible(1)) << "No keeps the list";
     messages.clear();
 
     EXPECT_FALSE(form->close()) << "the close box asks too";
-    EXPECT_EQ(messages.takeTexts(), QStringList({"Kaydetmeden çıkmak istiyormusunuz"}));
+    EXPECT_EQ(messages.takeTexts(), QStringList({accounts::messages::LeaveWithoutSaving}));
 
     messages.answer(core::mesajSonucu::Evet);
     form->button(u"tbCikis"_s)->trigger();

@@ -1,4 +1,5 @@
 #include "accounts/card/accountcardpages.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/card/carddetaillists.h"
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/cardactions/activityreport.h"
@@ -186,7 +187,7 @@ TEST_P(AccountCardActions, AConversionTheSaveRefusesKeepsTheKindAndAChangedOrNew
         ASSERT_NE(card, nullptr);
         messages.answer(Evet);
         EXPECT_FALSE(run([&] { card->kindConversionClick(M::AdayCari); }));
-        EXPECT_EQ(messages.takeTexts().value(1), QStringLiteral("Telefon numarası eksik girilmiş"));
+        EXPECT_EQ(messages.takeTexts().value(1), accounts::messages::PhoneIncomplete);
         EXPECT_EQ(stored(QStringLiteral("CKP"), QStringLiteral("P002")), QStringLiteral("P"));
         EXPECT_EQ(history(QStringLiteral("P002")), 0);
         EXPECT_TRUE(card->dSet.isEditing()) << "the card stays on its record";
@@ -204,13 +205,13 @@ TEST_P(AccountCardActions, AConversionTheSaveRefusesKeepsTheKindAndAChangedOrNew
     messages.clear();
     set(*changed, QStringLiteral("FIRMA"), QStringLiteral("Ana Firma A.Ş."));
     EXPECT_TRUE(run([&] { changed->kindConversionClick(M::BayiCari); }));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Önce kaydetmelisiniz")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::SaveFirst});
     changed->dSet.cancel();
 
     const Card fresh = openNew();
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(run([&] { fresh->kindConversionClick(M::BayiCari); }));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Önce kaydetmelisiniz")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::SaveFirst});
 }
 
 TEST_P(AccountCardActions, RecipientsAreTheAccountItsSecondNumberAndItsContactsTheCodeOnTheAccountsOwn)
@@ -370,7 +371,7 @@ TEST_P(AccountCardActions, AFaxActivityNeedsItsParametersAndAChosenActivity)
         setParameter(QStringLiteral("AKTFAXKOD"), QLatin1String(islah));
         messages.clear();
         card->pages().button(QStringLiteral("sbFaxEkle"))->click();
-        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Lütfen \"Aktivite\" parametrelerini kontrol ediniz")});
+        EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::CheckActivityParameters});
     }
     EXPECT_TRUE(asked.isEmpty());
     setParameter(QStringLiteral("IRTFAXKOD"), QStringLiteral("FAKS"));

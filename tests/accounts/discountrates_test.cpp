@@ -1,4 +1,5 @@
 #include "accounts/cardlinks/discountrates.h"
+#include "accounts/accountsmessages.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "platform/data/querydataset.h"
@@ -44,7 +45,7 @@ TEST_P(DiscountRates, ARateFromZeroToNinetyNineIsSavedAndNoOtherOne)
         set(*form, QStringLiteral("BISKONTO"), QLatin1String(c.code));
         set(*form, QStringLiteral("ISKORAN"), c.rate);
         EXPECT_EQ(save(*form), c.saved);
-        EXPECT_EQ(messages.lastText(), c.saved ? QString() : QStringLiteral("İskonto oranlarını düzeltiniz"));
+        EXPECT_EQ(messages.lastText(), c.saved ? QString() : accounts::messages::FixDiscountRates);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KARTISK WHERE BISKONTO = '%1'").arg(QLatin1String(c.code))),
                   c.saved ? 1 : 0);
         closeWindow(form);

@@ -1,4 +1,5 @@
 #include "accounts/card/accountcards.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/card/carddetaillists.h"
 #include "accounts/card/tfcarikart2.h"
 #include "accounts/cardlinks/tfcarikartrl.h"
@@ -72,15 +73,15 @@ TEST_P(FurtherPhones, ANumberIsListedOnceForItsAccountWhateverTheSaveThatBringsI
         double refno;
         const char *kodu;
         const char *telefon;
-        const char *refusal;
+        QString refusal;
     };
     const Case cases[] = {
-        {"a new row with a number the account holds", 0, "A1", "5551112233", "Kayıt Mevcut"},
-        {"an existing row changed to another of the account's numbers", 2, "A1", "5551112233", "Kayıt Mevcut"},
-        {"the same number on another account", 0, "A2", "5551112233", nullptr},
-        {"an existing row saved with its own number", 1, "A1", "5551112233", nullptr},
-        {"a new number", 0, "A1", "5559990000", nullptr},
-        {"the mask's literals alone", 2, "A1", "(   )    ", "Eksik bilgi girdiniz"},
+        {"a new row with a number the account holds", 0, "A1", "5551112233", accounts::messages::RecordExists},
+        {"an existing row changed to another of the account's numbers", 2, "A1", "5551112233", accounts::messages::RecordExists},
+        {"the same number on another account", 0, "A2", "5551112233", {}},
+        {"an existing row saved with its own number", 1, "A1", "5551112233", {}},
+        {"a new number", 0, "A1", "5559990000", {}},
+        {"the mask's literals alone", 2, "A1", "(   )    ", accounts::messages::MissingInformation},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,9 +93,9 @@ TEST_P(FurtherPhones, ANumberIsListedOnceForItsAccountWhateverTheSaveThatBringsI
         ASSERT_NE(form, nullptr);
         set(*form, QStringLiteral("TELEFON"), QLatin1String(c.telefon));
         set(*form, QStringLiteral("ACIKLAMA"), QStringLiteral("Santral"));
-        const bool saved = c.refusal == nullptr;
+        const bool saved = c.refusal.isEmpty();
         EXPECT_EQ(save(*form), saved) << messages.lastText().toStdString();
-        EXPECT_EQ(messages.lastText(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(messages.lastText(), c.refusal);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KARTTELEFON WHERE ACIKLAMA = 'Santral'")), saved ? 1 : 0);
         EXPECT_EQ(phones(QStringLiteral("A1"), QStringLiteral("5551112233")), 1);
         EXPECT_EQ(phones(QStringLiteral("A1"), QStringLiteral("5554445566")), 1);
@@ -142,7 +143,7 @@ TEST_P(FurtherPhones, DeletingFromTheCardNeedsTheCardsDeleteRightAndAYes)
         QStringList shown;
         bool deleted;
     };
-    const QString question = QStringLiteral("Kayıt silinecek?");
+    const QString question = accounts::messages::RecordWillBeDeleted;
     const Case cases[] = {
         {"without the right", {QStringLiteral("INS"), QStringLiteral("UPD")}, {},
          {QStringLiteral("Bu bölüm için yetkiniz yok")}, false},

@@ -1,4 +1,5 @@
 #include "accounts/accountsmodule.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/movements/accountmovements.h"
 #include "accounts/movements/cariharac.h"
 #include "accounts/movements/tfcariharekr.h"
@@ -406,28 +407,28 @@ TEST_P(MovementForm, RowsOfAnotherSourceAreNeitherSavedNorDeleted)
     const struct {
         const char *ka;
         double cfisno;
-        const char *saveText;
-        const char *deleteText;
+        QString saveText;
+        QString deleteText;
     } cases[] = {
-        {"F", 0, "Kaynak farklı", "Kaynak farklı!"},
-        {"C", 4, "Kaynak farklı (Cari Hareket Fişi)", "Kaynak farklı (Cari Hareket Fişi)"},
+        {"F", 0, accounts::messages::OtherSource, accounts::messages::OtherSourceOnErase},
+        {"C", 4, accounts::messages::OtherSourceVoucher, accounts::messages::OtherSourceVoucher},
     };
     double crefno = 10;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.saveText);
+        SCOPED_TRACE(c.ka);
         insertMovement(++crefno, QLatin1String(c.ka), c.cfisno);
         std::unique_ptr<Tfcariharekr> form(open(session()));
         enter(*form, crefno);
         set(*form, "CACIKLAMA", QStringLiteral("elle"));
         messages.clear();
         EXPECT_FALSE(run([&] { form->btnpostClick(); }));
-        EXPECT_EQ(messages.takeTexts(), QStringList {QString::fromUtf8(c.saveText)});
+        EXPECT_EQ(messages.takeTexts(), QStringList {c.saveText});
         messages.answer(core::mesajSonucu::Evet);
         form->btncancelClick();
         messages.clear();
         messages.answer(core::mesajSonucu::Evet);
         EXPECT_FALSE(run([&] { form->btniptalClick(); }));
-        EXPECT_EQ(messages.takeTexts(), (QStringList {DeleteQuestion, QString::fromUtf8(c.deleteText)}))
+        EXPECT_EQ(messages.takeTexts(), (QStringList {DeleteQuestion, c.deleteText}))
             << "refused once the deletion is confirmed";
         EXPECT_EQ(text(QStringLiteral("SELECT CACIKLAMA FROM CARIHAR WHERE CREFNO = %1").arg(crefno)),
                   QStringLiteral("Kayıtlı"));
@@ -477,9 +478,9 @@ TEST_P(MovementForm, ThePopupOpensTheAccountAndTheLinkedVoucherByItsKeys)
     const struct {
         double crefno;
         const char *card;
-        const char *voucher;
+        QString voucher;
     } cases[] = {
-        {6, "carikart2Ac 120.01 1 K", "Bağlı muh.fişi yoktur"},
+        {6, "carikart2Ac 120.01 1 K", accounts::messages::NoLinkedVoucher},
         {7, "carikart2Ac 320.01 1 T", "mhFisGirisiAc 12 1"},
     };
     for (const auto &c : cases) {
@@ -491,12 +492,12 @@ TEST_P(MovementForm, ThePopupOpensTheAccountAndTheLinkedVoucherByItsKeys)
         EXPECT_EQ(opened, QStringList {QString::fromUtf8(c.card)});
         form->BagliMuhFisi1->trigger();
         const QStringList said = opened.size() > 1 ? QStringList {opened.at(1)} : messages.takeTexts();
-        EXPECT_EQ(said, QStringList {QString::fromUtf8(c.voucher)});
+        EXPECT_EQ(said, QStringList {c.voucher});
         // Changed and not saved, the voucher waits for the save.
         set(*form, "CACIKLAMA", QStringLiteral("değişti"));
         messages.clear();
         form->BagliMuhFisi1->trigger();
-        EXPECT_EQ(messages.takeTexts(), QStringList {QStringLiteral("Önce kaydetmelisiniz")});
+        EXPECT_EQ(messages.takeTexts(), QStringList {accounts::messages::SaveFirst});
         form->carihar().cancel();
         form->PageControl1->setCurrentWidget(form->TabSheet2);
     }

@@ -1,4 +1,5 @@
 #include "accounts/statement/accountstatement.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementmail.h"
 #include "platform/report/pagemodel.h"
@@ -94,7 +95,7 @@ TEST_P(Reconciliation, OnlyTheStatementOfOneAccountIsMailedWithItsPdf)
             accounts::statementMail(session(), st);
             ADD_FAILURE() << "a range was mailed";
         } catch (const platform::UserError &e) {
-            EXPECT_EQ(e.text(), QStringLiteral("Ekstre mail ile yalnız tek bir cari için gönderilir"));
+            EXPECT_EQ(e.text(), accounts::messages::StatementMailForOneAccount);
         }
     }
     EXPECT_TRUE(QDir(mailFolder()).entryList(QDir::Files).isEmpty()) << "no PDF for a refused mail";

@@ -1,4 +1,5 @@
 #include "accounts/cardlinks/tfcarikartrl.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/cardlinks/tfgorusmekisit.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
@@ -51,7 +52,7 @@ TEST_P(RelatedAccounts, ARelationNeedsAnotherAccount)
         EXPECT_EQ(form->dSet.fieldByName(QStringLiteral("KODU")).asString(), QStringLiteral("A1"));
         set(*form, QStringLiteral("KODURL"), QLatin1String(c.related));
         EXPECT_EQ(save(*form), c.saved);
-        EXPECT_EQ(messages.lastText(), c.saved ? QString() : QStringLiteral("Farklı cari kod giriniz"));
+        EXPECT_EQ(messages.lastText(), c.saved ? QString() : accounts::messages::OtherAccountCode);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KARTRL WHERE KODU = 'A1' AND KODURL = '%1' AND REFNO > 0")
                             .arg(QLatin1String(c.related))),
                   c.saved ? 1 : 0);

@@ -1,4 +1,5 @@
 #include "accounts/accountsmodule.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/repchange/representativechange.h"
 #include "accounts/repchange/tfcarikart_temdeg.h"
 #include "tests/accounts/accountcardtest.h"
@@ -141,7 +142,7 @@ TEST_P(RepresentativeChangeTest, AFailingChangeLeavesEveryCardAndNoHistory)
     form->conditionPage().setText(u"Edit2"_s, QStringLiteral("T9"));
     messages.answer(Evet);
     form->button(u"ToolButton3"_s)->trigger();
-    EXPECT_EQ(messages.takeTexts().value(1), QStringLiteral("!!! İşlem tamamlanamadı !!!"));
+    EXPECT_EQ(messages.takeTexts().value(1), accounts::messages::RepresentativesNotChanged);
     EXPECT_EQ(representatives(), (QStringList{"A=T1", "B=T1", "C=T1", "D=T1", "E=T1", "F=T2", "G=", "H=-"}));
     EXPECT_TRUE(historyRows().isEmpty());
     EXPECT_EQ(form->conditionPage().text(u"Edit1"_s), QStringLiteral("T1")) << "the codes stay for another try";
@@ -164,7 +165,7 @@ TEST_P(RepresentativeChangeTest, TheWindowAsksWithTheCodesAsTypedAndEmptiesThemO
         form->conditionPage().setText(u"Edit1"_s, QLatin1String(code));
         form->conditionPage().setText(u"Edit2"_s, QLatin1String(code) + QStringLiteral(" "));
         form->button(u"ToolButton3"_s)->trigger();
-        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Farklı temsilci giriniz")});
+        EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::OtherRepresentative});
     }
 
     form->conditionPage().setText(u"Edit1"_s, QStringLiteral("T1"));
@@ -180,7 +181,7 @@ TEST_P(RepresentativeChangeTest, TheWindowAsksWithTheCodesAsTypedAndEmptiesThemO
 
     messages.answer(Evet);
     form->button(u"ToolButton3"_s)->trigger();
-    EXPECT_EQ(messages.takeTexts().value(1), QStringLiteral("İşlem tamamlanmıştır"));
+    EXPECT_EQ(messages.takeTexts().value(1), accounts::messages::RepresentativesChanged);
     EXPECT_EQ(representatives(), (QStringList{"A=T9", "B=T1", "C=T9", "D=T1", "E=T1", "F=T2", "G=", "H=-"}));
     EXPECT_TRUE(form->conditionPage().text(u"Edit1"_s).isEmpty());
     EXPECT_TRUE(form->conditionPage().text(u"Edit2"_s).isEmpty());

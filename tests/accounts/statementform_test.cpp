@@ -1,4 +1,5 @@
 #include "accounts/accountsmodule.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/statement/accountstatement.h"
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementreport.h"
@@ -102,13 +103,13 @@ TEST_P(StatementForm, MailingARangeIsRefusedAndTheWindowStays)
 {
     auto form = shown(QString());
     form->ToolButton7->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList({"Ekstre mail ile yalnız tek bir cari için gönderilir"}));
+    EXPECT_EQ(messages.takeTexts(), QStringList({accounts::messages::StatementMailForOneAccount}));
     EXPECT_TRUE(form->isVisible());
 
     form->Edit3->clear();
     form->CheckBox1->click();
     form->ToolButton8->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList({"Rapor para cinsi belirtilmemiş"})) << "a stopped run shows nothing";
+    EXPECT_EQ(messages.takeTexts(), QStringList({accounts::messages::NoReportCurrency})) << "a stopped run shows nothing";
 }
 
 TEST_P(StatementForm, TheStatementOfOneAccountGoesToTheComposeWindowWithItsPdf)

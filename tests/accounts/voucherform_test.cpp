@@ -1,4 +1,5 @@
 #include "accounts/accountsmodule.h"
+#include "accounts/accountsmessages.h"
 #include "accounts/voucher/accountvoucher.h"
 #include "accounts/voucher/caritopluhareketac.h"
 #include "accounts/voucher/tfcariharfisturusecimi.h"
@@ -13,6 +14,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "printing/printingmessages.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 
@@ -35,7 +37,7 @@ using platform::Dataset;
 namespace {
 
 constexpr int Evet = core::mesajSonucu::Evet;
-const QString Unbalanced = QStringLiteral("Borç ve Alacak Toplamı Eşit Olmalıdır.");
+const QString Unbalanced = accounts::messages::Unbalanced;
 
 /// The accounts C1 and C2, the local currency TL and the firm's dollar "D" at 30
 /// on the working day 5 March 2024 and 32 on the 6th, the period of 2024,
@@ -282,16 +284,16 @@ TEST_P(VoucherForm, TheSaveRefusesWhatTheVoucherCannotHold)
         std::function<void(Tfcaritopluhareket &)> fill;
         QString message;
     } cases[] = {
-        {"no line", [](Tfcaritopluhareket &) {}, QStringLiteral("Hareket girilmemiş")},
+        {"no line", [](Tfcaritopluhareket &) {}, accounts::messages::NoLines},
         {"no account",
          [](Tfcaritopluhareket &f) { line(f, {}, QStringLiteral("TL"), QStringLiteral("10")); },
-         QStringLiteral("Cari Kod boş geçilemez.")},
+         accounts::messages::AccountCodeMissing},
         {"no amount",
          [](Tfcaritopluhareket &f) { line(f, QStringLiteral("C1"), QStringLiteral("TL"), {}); },
-         QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır.")},
+         accounts::messages::AmountMissing},
         {"an amount that shows as 0,00",
          [](Tfcaritopluhareket &f) { line(f, QStringLiteral("C1"), QStringLiteral("TL"), QStringLiteral("0,004")); },
-         QStringLiteral("Borç ya da Alacak sıfırdan büyük olmalıdır.")},
+         accounts::messages::AmountMissing},
         {"another voucher's number",
          [](Tfcaritopluhareket &f) {
              f.cariharm().fieldByName(QStringLiteral("EVRAKNO")).setText(QStringLiteral("E-1"));
@@ -462,7 +464,7 @@ TEST_P(VoucherForm, DeletingAVoucherTakesItsLinesAndCashLinesAndLogsEachLine)
     form->cariharm().fieldByName(QStringLiteral("ACIKLAMA")).setText(QStringLiteral("değişti"));
     messages.answer(Evet);
     EXPECT_FALSE(run([&] { form->btniptalClick(); }));
-    EXPECT_EQ(messages.takeTexts().last(), QStringLiteral("Düzeltme modundan çıkınız"));
+    EXPECT_EQ(messages.takeTexts().last(), accounts::messages::LeaveEditMode);
     messages.answer(Evet);
     form->btncancelClick();
     enter(*form, cfisno);
@@ -587,7 +589,7 @@ TEST_P(VoucherForm, TheFormShowsItsLinesWithTheirNamesAndTotals)
 
     // "Fiş Basımı" prints a stored voucher only.
     form->FisBasimi1Click();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Önce kaydetmelisiniz.")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::SaveFirst});
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
     enter(*form, value(form->cariharm(), "CFISNO"));
     QString asked;

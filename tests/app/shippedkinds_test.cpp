@@ -227,8 +227,10 @@ TEST_F(ShippedKinds, TheSubsystemsTablesKeepTheirOwnNumberWidthsDecimalsAndHisto
     const core::DocumentNumberWidths &widths = registry.part<core::DocumentNumberWidths>();
     const std::pair<const char *, const char *> parameters[] = {
         {"TEKLIF", "TEKEVRCHRSAY"}, {"FIYATTALEP", "FTAEVRCHRSAY"}, {"MHFISM", "MHEVRCHRSAY"}, {"SIPM", ""}, {"KART", ""}};
-    for (const auto &[table, parameter] : parameters)
-        EXPECT_EQ(widths.parameterOf(QLatin1String(table)), QLatin1String(parameter)) << table;
+    for (const auto &[table, parameter] : parameters) {
+        const core::IntParameter *width = widths.widthOf(QLatin1String(table));
+        EXPECT_EQ(width ? width->key : QString(), QLatin1String(parameter)) << table;
+    }
 
     // Each of the session's decimals told apart by its value.
     core::Formats formats;

@@ -77,7 +77,7 @@ void takeKeys(core::Session &s, int count, QTextStream &out)
 void saveQuotations(core::Session &s, int count, QTextStream &out)
 {
     // The width of a quotation's number, as the quotations module registers it.
-    s.registry().part<core::DocumentNumberWidths>().add(QStringLiteral("TEKLIF"), QStringLiteral("TEKEVRCHRSAY"));
+    s.registry().part<core::DocumentNumberWidths>().add(QStringLiteral("TEKLIF"), core::IntParameter{QStringLiteral("TEKEVRCHRSAY")});
     for (int i = 0; i < count; ++i) {
         platform::Transaction tx(s.DBConn);
         const QString number =

@@ -167,9 +167,9 @@ protected:
         for (const char *table : {"TEKLIF", "FIYATTALEP", "MHFISM", "SIPM"})
             createTable(QLatin1String(table), QStringLiteral("FISNO F 8, EVRAKNO V 30, FISTURU V 20"));
         DocumentNumberWidths &widths = session().registry().part<DocumentNumberWidths>();
-        widths.add(QStringLiteral("TEKLIF"), QStringLiteral("TEKEVRCHRSAY"));
-        widths.add(QStringLiteral("FIYATTALEP"), QStringLiteral("FTAEVRCHRSAY"));
-        widths.add(QStringLiteral("mhfism"), QStringLiteral("MHEVRCHRSAY"));
+        widths.add(QStringLiteral("TEKLIF"), IntParameter{QStringLiteral("TEKEVRCHRSAY")});
+        widths.add(QStringLiteral("FIYATTALEP"), IntParameter{QStringLiteral("FTAEVRCHRSAY")});
+        widths.add(QStringLiteral("mhfism"), IntParameter{QStringLiteral("MHEVRCHRSAY")});
         session().registry().part<UserPersonnel>().setReader([](Session &s) -> std::optional<UserPersonnelRecord> {
             if (s.KullaniciKodu != QLatin1String("7"))
                 return std::nullopt;

@@ -76,10 +76,12 @@ TEST_P(DataModule, AyarlariYukleReadsEverySetting)
     EXPECT_EQ((std::vector<int>{f.CarDec, f.BFiyatDec, f.CarDovDec, f.CarDecTeklif, f.BFiyatDecTek, f.StkMikDec}),
               (std::vector<int>{2, 4, 6, 1, 5, 3}));
     EXPECT_EQ((QStringList{f.DovKod1, f.DovAd1, f.DovKod2, f.DovAd2, f.DovKod3, f.DovAd3, f.DovKod4, f.DovAd4, f.TelFormat,
-                           stock.StkDepoKnt, stock.StkRafKnt, cards.CkpgKod}),
+                           cards.CkpgKod}),
               (QStringList{QStringLiteral("TL"), QStringLiteral("Türk Lirası"), QStringLiteral("D"), QStringLiteral("Dolar"),
                            QStringLiteral("E"), QStringLiteral("Euro"), QStringLiteral("S"), QStringLiteral("Sterlin"),
-                           QStringLiteral("(999) 999 99 99"), QStringLiteral("E"), QStringLiteral("H"), QStringLiteral("A")}));
+                           QStringLiteral("(999) 999 99 99"), QStringLiteral("A")}));
+    EXPECT_TRUE(stock.StkDepoKnt);
+    EXPECT_FALSE(stock.StkRafKnt);
 }
 
 TEST_P(DataModule, AyarlariYukleGivesZeroForABadQuotationDecimalButStopsOnABadAmountDecimal)

@@ -1,6 +1,7 @@
 #include "core/http/httperror.h"
 #include "core/http/httpget.h"
 #include "core/http/xmlhttppost.h"
+#include "core/session/installationsettings.h"
 
 #include "tests/support/loopbackhttp.h"
 
@@ -99,10 +100,12 @@ TEST(HttpExchange, EveryExchangeTakesAnAnswerUpToItsLimit)
 TEST(HttpLimits, ASectionSetsWhatItNamesAndKeepsTheDefaultsOfTheRest)
 {
     QTemporaryDir dir;
-    QSettings file(dir.filePath(QStringLiteral("vexa.ini")), QSettings::IniFormat);
+    const QString path = dir.filePath(QStringLiteral("vexa.ini"));
+    InstallationSettings installation(path);
+    QSettings file(path, QSettings::IniFormat);
     const HttpLimits defaults{5s, 20s, Limit};
 
-    const HttpLimits none = readHttpLimits(file, QStringLiteral("Rates"), defaults);
+    const HttpLimits none = readHttpLimits(installation, QStringLiteral("Rates"), defaults);
     EXPECT_EQ(none.connect, 5s);
     EXPECT_EQ(none.total, 20s);
     EXPECT_EQ(none.answerBytes, Limit);
@@ -111,14 +114,14 @@ TEST(HttpLimits, ASectionSetsWhatItNamesAndKeepsTheDefaultsOfTheRest)
     file.setValue(QStringLiteral("Rates/MaxAnswerKB"), 64);
     file.setValue(QStringLiteral("Rates/ConnectTimeout"), QStringLiteral("beş"));
     file.setValue(QStringLiteral("Sms/MaxAnswerKB"), -1);
-    const HttpLimits rates = readHttpLimits(file, QStringLiteral("Rates"), defaults);
+    const HttpLimits rates = readHttpLimits(installation, QStringLiteral("Rates"), defaults);
     EXPECT_EQ(rates.connect, 5s);
     EXPECT_EQ(rates.total, 45s);
     EXPECT_EQ(rates.answerBytes, 64 * 1024);
-    EXPECT_EQ(readHttpLimits(file, QStringLiteral("Sms"), defaults).answerBytes, Limit);
+    EXPECT_EQ(readHttpLimits(installation, QStringLiteral("Sms"), defaults).answerBytes, Limit);
 
-    writeHttpLimits(file, QStringLiteral("Sms"), {3s, 9s, 2 * Limit});
-    const HttpLimits back = readHttpLimits(file, QStringLiteral("Sms"), defaults);
+    writeHttpLimits(installation, QStringLiteral("Sms"), {3s, 9s, 2 * Limit});
+    const HttpLimits back = readHttpLimits(InstallationSettings(path), QStringLiteral("Sms"), defaults);
     EXPECT_EQ(back.connect, 3s);
     EXPECT_EQ(back.total, 9s);
     EXPECT_EQ(back.answerBytes, 2 * Limit);

@@ -2,6 +2,7 @@
 #include "core/security/secretbox.h"
 #include "core/security/tsecurity.h"
 #include "core/session/installationsettings.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 
 #include <QDir>
@@ -164,6 +165,42 @@ TEST_F(InstallationSettingsTest, APasswordTypedByHandIsAcceptedOnceAndSealedAtOn
     }
 }
 
+TEST_F(InstallationSettingsTest, ADeclaredSettingReadsItsKindAndItsDefaultWhileUnset)
+{
+    const InstallationSetting plain{QStringLiteral("Ornek/Adres"), InstallationSetting::Kind::Plain,
+                                    QStringLiteral("yok")};
+    const InstallationSetting number{QStringLiteral("Ornek/Sure"), InstallationSetting::Kind::Number, 7};
+    const InstallationSetting secret{QStringLiteral("Ornek/Anahtar"), InstallationSetting::Kind::Secret,
+                                     QStringLiteral("vexa")};
+    {
+        InstallationSettings settings(path());
+        EXPECT_EQ(settings.value(plain), QStringLiteral("yok"));
+        EXPECT_EQ(settings.value(number), 7);
+        EXPECT_EQ(settings.secret(secret), QStringLiteral("vexa"));
+        EXPECT_THROW(settings.value(secret), vexa::platform::LogicError);
+    }
+    {
+        QSettings raw(path(), QSettings::IniFormat);
+        raw.setValue(plain.key, QStringLiteral("https://a.example/"));
+        raw.setValue(number.key, QStringLiteral("beş"));
+        raw.setValue(secret.key, QStringLiteral("el-ile"));
+    }
+    {
+        InstallationSettings settings(path());
+        EXPECT_EQ(settings.value(plain), QStringLiteral("https://a.example/"));
+        EXPECT_EQ(settings.value(number), 7) << "no whole number";
+        EXPECT_EQ(settings.secret(secret), QStringLiteral("el-ile"));
+    }
+    EXPECT_TRUE(SecretBox::isSealed(stored(secret.key))) << "typed by hand, sealed at the first read";
+
+    InstallationSettings(path()).setValue(number, 12);
+    InstallationSettings(path()).setValue(secret, QStringLiteral("yeni"));
+    EXPECT_TRUE(SecretBox::isSealed(stored(secret.key)));
+    InstallationSettings settings(path());
+    EXPECT_EQ(settings.value(number), 12);
+    EXPECT_EQ(settings.secret(secret), QStringLiteral("yeni"));
+}
+
 TEST_F(InstallationSettingsTest, AFileThatCannotBeReadAsWrittenIsReportedWithItsPathAndLeftUntouched)
 {
     const struct { const char *name; QByteArray text; } broken[] = {
@@ -190,6 +227,11 @@ TEST_F(InstallationSettingsTest, AFileThatCannotBeReadAsWrittenIsReportedWithIts
         EXPECT_THROW(settings.setConnection(login), UserError) << c.name;
         EXPECT_THROW(settings.encipherSecret(QStringLiteral("x")), UserError) << c.name;
         EXPECT_THROW(settings.setScramblerKeys({1, 2, 3}), UserError) << c.name;
+        const InstallationSetting plain{QStringLiteral("Database/Name")};
+        const InstallationSetting secret{QStringLiteral("Database/Password"), InstallationSetting::Kind::Secret};
+        EXPECT_THROW(settings.value(plain), UserError) << c.name;
+        EXPECT_THROW(settings.secret(secret), UserError) << c.name;
+        EXPECT_THROW(settings.setValue(plain, QStringLiteral("x")), UserError) << c.name;
 
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), c.text) << c.name;

@@ -1,4 +1,5 @@
 #include "documents/copier/evrakaktar.h"
+#include "documents/documentsmessages.h"
 #include "platform/db/transaction.h"
 #include "tests/documents/copiertest.h"
 
@@ -7,8 +8,6 @@
 using vexa::documents::EvrakAktar;
 
 namespace {
-
-const QString failed = QStringLiteral("!!! Aktarım işlemi tamamlanamadı");
 
 /// Quotation 10 of C1 with two lines, copied inside a transaction the caller
 /// opened and wrote an account into.
@@ -53,7 +52,7 @@ TEST_P(CopierTransaction, AFailingCopyUndoesOnlyItsOwnRowsAndCounterSteps)
             vexa::platform::Transaction callers(conn());
             writeCallersRow();
             EXPECT_EQ(EvrakAktar(session(), c.kind, c.source), 0.0);
-            EXPECT_EQ(messages.takeTexts(), QStringList{failed});
+            EXPECT_EQ(messages.takeTexts(), QStringList{vexa::documents::messages::CopyFailed});
             EXPECT_EQ(count(QStringLiteral("TEKLIF")), 1);
             EXPECT_EQ(count(QStringLiteral("TEKHAR")), 2);
             EXPECT_EQ(counters(), countersBefore);

@@ -1,4 +1,5 @@
 #include "core/openers/formopeners.h"
+#include "documents/documentsmessages.h"
 #include "framework/logview/tflogviewm.h"
 #include "framework/widgets/dbmemo.h"
 #include "platform/data/field.h"
@@ -142,8 +143,8 @@ TEST_P(HistoryViews, ACopyOfARevisionOpensAsANewQuotationOnItsEntryPage)
     copy->trigger();
     ASSERT_EQ(count(QStringLiteral("TEKLIF")), 2);
     const double fisno = value(QStringLiteral("TEKLIF"), QStringLiteral("MAX(FISNO)"), QStringLiteral("1=1")).toDouble();
-    EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Kopyasını oluşturmak istediğinize emin misiniz?"));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("İşlem tamamlanmıştır"));
+    EXPECT_EQ(messages.shown().at(0).text, documents::messages::AskCopyRevision);
+    EXPECT_EQ(messages.lastText(), documents::messages::Done);
     ASSERT_EQ(opened.size(), 1U);
     ASSERT_EQ(opened.front().csorgu.params().size(), 1);
     EXPECT_EQ(opened.front().csorgu.params().at(0).value.toDouble(), fisno);

@@ -1,5 +1,6 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "documents/documentsmessages.h"
 #include "documents/quotes/teklifkopyalasecili.h"
 #include "tests/documents/copiertest.h"
 
@@ -14,8 +15,6 @@ using vexa::documents::QuotationLines;
 using vexa::documents::TeklifKopyalaSecili;
 
 namespace {
-
-const QString headerGone = QStringLiteral("Üst bilgilerin alınacağı teklif silinmiş, lütfen yeni bir teklif seçiniz.");
 
 /// Quotation 10 ("Otel", two rooms, a package with its component line) and
 /// quotation 20 ("Villa", one line), each line's key telling its place.
@@ -137,12 +136,12 @@ TEST_P(QuotationDraftTest, TheDraftGoesToTheQuotationOpener)
 
     take = false;
     TeklifKopyalaSecili(session(), lines, &owner, 10, LineLocation::Kept);
-    EXPECT_EQ(messages.takeTexts(), QStringList{"Yeni teklif oluşturulamadı"});
+    EXPECT_EQ(messages.takeTexts(), QStringList{vexa::documents::messages::NewQuotationFailed});
 
     received.reset();
     conn().exec(QStringLiteral("DELETE FROM TEKLIF WHERE FISNO = 10"));
     TeklifKopyalaSecili(session(), lines, &owner, 10, LineLocation::Kept);
-    EXPECT_EQ(messages.takeTexts(), QStringList{headerGone});
+    EXPECT_EQ(messages.takeTexts(), QStringList{vexa::documents::messages::HeaderQuotationGone});
     EXPECT_FALSE(received) << "no form is opened";
 }
 

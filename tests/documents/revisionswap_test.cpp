@@ -1,4 +1,5 @@
 #include "core/locks/recordlocks.h"
+#include "documents/documentsmessages.h"
 #include "documents/revisions/revisionswap.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -58,7 +59,7 @@ TEST_P(RevisionSwap, TheRevisionTakesThePlaceOfTheQuotationWhichBecomesARevision
     EXPECT_EQ(count(QStringLiteral("TEKHAR_LOG"), QStringLiteral("LOGREFNOUST = %1").arg(revision)), 0);
     EXPECT_EQ(count(QStringLiteral("YKILIT")), 0);
     EXPECT_EQ(quotation.refreshes, 1);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("İşlem tamamlanmıştır"));
+    EXPECT_EQ(messages.lastText(), documents::messages::Done);
 }
 
 TEST_P(RevisionSwap, ASwapThatCannotBeMadeLeavesEverythingAsItWas)
@@ -69,7 +70,7 @@ TEST_P(RevisionSwap, ASwapThatCannotBeMadeLeavesEverythingAsItWas)
     // Being edited: refused with its reason.
     quotation.editing = true;
     EXPECT_FALSE(MevcutTeklifleYerDegistir(session(), revision, quotation));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Önce bu revizyonun bağlı olduğu teklifi kaydetmelisiniz"));
+    EXPECT_EQ(messages.lastText(), documents::messages::SaveQuotationFirst);
     quotation.editing = false;
 
     // Held by another user: refused by the lock.

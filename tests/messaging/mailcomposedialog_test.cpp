@@ -1,6 +1,7 @@
 #include "messaging/mailcomposedialog.h"
 #include "messaging/mailgonder.h"
 #include "messaging/mailrequest.h"
+#include "messaging/messagingmessages.h"
 #include "tests/messaging/mailsessiontest.h"
 #include "tests/support/screenshot.h"
 
@@ -104,7 +105,7 @@ TEST_P(MailCompose, SendsWhatTheUserTypedAndClosesOnlyWhenSent)
     EXPECT_EQ(server.deliveries()[0].recipients, QByteArrayList({"<ali@example.com>", "<veli@example.com>"}));
     EXPECT_TRUE(server.deliveries()[0].data.contains("Subject: Ekstre\r\n"));
     EXPECT_TRUE(server.deliveries()[0].data.contains(QStringLiteral("Ekstreniz ektedir. Düzeltildi.").toUtf8().toBase64()));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Mail gönderildi.\r\nEkstre"));
+    EXPECT_EQ(messages.lastText(), messaging::messages::MailSent + QStringLiteral("Ekstre"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(MailCompose);

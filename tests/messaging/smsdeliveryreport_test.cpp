@@ -1,4 +1,5 @@
 #include "messaging/sms/smsdeliveryreport.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/smsgateway.h"
 #include "messaging/sms/smsgatewayof.h"
 #include "platform/data/field.h"
@@ -61,7 +62,7 @@ TEST_P(SmsDeliveryReporting, MobilusAsksOnlyRowsNotFinalAndMatchesIdentifierAndN
     useMobilus(server);
 
     EXPECT_FALSE(refresh({Day, QDate(), {}, {}, {}}));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Tarih aralığı belirtilmemiş")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::NoDateRange});
     EXPECT_TRUE(server.requests().isEmpty());
 
     ASSERT_TRUE(refresh()) << messages.lastText().toStdString();

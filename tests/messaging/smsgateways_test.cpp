@@ -1,4 +1,5 @@
 #include "messaging/sms/corvassgateway.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/mobilusgateway.h"
 #include "messaging/sms/postaguvercinigateway.h"
 #include "platform/usererror.h"
@@ -73,26 +74,26 @@ TEST(MobilusGateway, AnAnswerIsAnIdentifierOrARefusal)
     {
         QByteArray answer;
         bool sent;
-        const char *text; ///< the identifier, or the message of a refusal
+        QString text; ///< the identifier, or the message of a refusal
     } cases[] = {
         {"ID:123", true, "123"},
         {"ID: 124 \r\n", true, "124"},
         {"98765", true, "98765"},
         {"-1", false, "Internet bağlantısında sorun var"},
         {"01", false, "Hatalı kullanıcı adı, şifre, bayi kodu"},
-        {"02", false, "Yetersiz kredi"},
+        {"02", false, vexa::messaging::messages::NotEnoughCredit},
         {"06", false, "Tanımsız Originator bilgisi"},
-        {"10", false, "SMS gönderilemedi"},
-        {"11", false, "Tanımlanamayan hata"},
-        {"", false, "Sms gönderim hata oluştu."},
-        {"ID:", false, "Sms gönderim hata oluştu."},
+        {"10", false, vexa::messaging::messages::NotSent},
+        {"11", false, vexa::messaging::messages::UnknownError},
+        {"", false, vexa::messaging::messages::SendFailed},
+        {"ID:", false, vexa::messaging::messages::SendFailed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
         LoopbackHttp server(always(c.answer));
         const SmsReply reply = MobilusGateway(server.server(), QString(), Short).send(Login, scheduledRequest());
         EXPECT_EQ(reply.sent, c.sent);
-        EXPECT_EQ(c.sent ? reply.identifier : reply.message, QString::fromUtf8(c.text));
+        EXPECT_EQ(c.sent ? reply.identifier : reply.message, c.text);
         if (!c.sent) {
             EXPECT_EQ(reply.identifier, QString());
         }
@@ -110,7 +111,7 @@ TEST(MobilusGateway, TheCreditIsTheFirstLineAndTheSendersTheSecond)
 
     LoopbackHttp one(always("01\r\n"));
     const SmsCredit refused = MobilusGateway(one.server(), QString(), Short).credit(Login);
-    EXPECT_EQ(refused.failure, QStringLiteral("Lütfen internet bağlantısını ve kullanıcı bilgilerinizi kontrol ediniz"));
+    EXPECT_EQ(refused.failure, vexa::messaging::messages::NoConnection);
     EXPECT_FALSE(refused.available());
 }
 
@@ -156,23 +157,23 @@ TEST(CorvassGateway, AnAnswersCodeTellsARefusal)
     {
         QByteArray answer;
         bool sent;
-        const char *text;
+        QString text;
     } cases[] = {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Response><code> 0 </code><PacketId> P-77 </PacketId></Response>",
          true, "P-77"},
         {"<Response><code>3</code><PacketId>P-78</PacketId></Response>", true, "P-78"},
         {"<Response><status>ok</status></Response>", true, ""},
-        {"<Response><code>1</code></Response>", false, "Tanımlanamayan hata"},
-        {"<Response><code>5</code></Response>", false, "Yetersiz kredi"},
-        {"<Response><code>6</code></Response>", false, "SMS gönderilemedi"},
-        {"<Response><code>0", false, "Sms gönderim hata oluştu."},
+        {"<Response><code>1</code></Response>", false, vexa::messaging::messages::UnknownError},
+        {"<Response><code>5</code></Response>", false, vexa::messaging::messages::NotEnoughCredit},
+        {"<Response><code>6</code></Response>", false, vexa::messaging::messages::NotSent},
+        {"<Response><code>0", false, vexa::messaging::messages::SendFailed},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
         LoopbackHttp server(always(c.answer));
         const SmsReply reply = CorvassGateway(server.server(), Short).send(Login, scheduledRequest());
         EXPECT_EQ(reply.sent, c.sent);
-        EXPECT_EQ(c.sent ? reply.identifier : reply.message, QString::fromUtf8(c.text));
+        EXPECT_EQ(c.sent ? reply.identifier : reply.message, c.text);
     }
 }
 
@@ -186,9 +187,9 @@ TEST(CorvassGateway, TheCreditAndTheFirstSenderComeFromTheAnswer)
 
     LoopbackHttp refused(always("<Response><code>9</code><Credit>250</Credit></Response>"));
     EXPECT_EQ(CorvassGateway(refused.server(), Short).credit(Login).failure,
-              QStringLiteral("Lütfen internet bağlantısını ve kullanıcı bilgilerinizi kontrol ediniz"));
+              vexa::messaging::messages::NoConnection);
     LoopbackHttp broken(always("<Response"));
-    EXPECT_EQ(CorvassGateway(broken.server(), Short).credit(Login).failure, QStringLiteral("Kredi kontrol hata oluştu."));
+    EXPECT_EQ(CorvassGateway(broken.server(), Short).credit(Login).failure, vexa::messaging::messages::CreditCheckFailed);
 }
 
 TEST(CorvassGateway, EachPacketsLinesSetTheStatesOfItsNumbers)

@@ -1,4 +1,5 @@
 #include "messaging/sms/smsgateway.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/smsgatewayof.h"
 #include "messaging/sms/smsservice.h"
 #include "tests/messaging/loopbacksmtp.h"
@@ -106,8 +107,8 @@ TEST_P(SmsSending, ARefusedOrFailedRequestIsLoggedAsRefusedWithoutActivities)
     setting(QStringLiteral("Sms/TotalTimeout"), 1);
 
     const std::pair<const LoopbackHttp *, QString> cases[] = {
-        {&refusing, QStringLiteral("Yetersiz kredi")},
-        {&silent, QStringLiteral("Sms gönderim hata oluştu.")},
+        {&refusing, messaging::messages::NotEnoughCredit},
+        {&silent, messaging::messages::SendFailed},
     };
     for (const auto &[server, shown] : cases) {
         SCOPED_TRACE(server->server().toStdString());
@@ -135,7 +136,7 @@ TEST_P(SmsSending, ARefusedOrFailedRequestIsLoggedAsRefusedWithoutActivities)
     const SmsSendResult result = run(sendTo({account("C1", "5321112233")}), observer);
     EXPECT_EQ(result.end, SmsSendResult::End::NoCredit);
     EXPECT_TRUE(logged().isEmpty());
-    EXPECT_EQ(messages.takeTexts().last(), QStringLiteral("Hesabınızda kredi kalmamıştır"));
+    EXPECT_EQ(messages.takeTexts().last(), messaging::messages::NoCreditLeft);
 }
 
 TEST_P(SmsSending, ATemplateSendsEachAccountItsOwnTextOneRequestPerText)
@@ -175,13 +176,13 @@ TEST_P(SmsSending, WithoutCreditOrGatewayNothingLeaves)
     EXPECT_EQ(run(sendTo({account("C1", "5321112233"), account("C2", "5442223344")}), observer).end,
               SmsSendResult::End::NoCredit);
     EXPECT_TRUE(sends(server).isEmpty());
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Hesabınızda kredi kalmamıştır")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::NoCreditLeft});
 
     setParameter(QStringLiteral("SMSSERVERTIP"), QStringLiteral("BASKA"));
     const SmsSendResult result = run(sendTo({account("C1", "5321112233"), account("C2", "5442223344")}), observer);
     EXPECT_EQ(result.end, SmsSendResult::End::NoCredit);
     EXPECT_EQ(result.handled, 1) << "the first row finds no credit";
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Hesabınızda kredi kalmamıştır")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::NoCreditLeft});
     EXPECT_TRUE(logged().isEmpty());
 }
 
@@ -238,7 +239,7 @@ TEST_P(SmsSending, PostaGuverciniHandsOverEvery800NumbersWithoutTheRecordAndEach
     run(sendTo({account("C1", "5321112233")}), observer);
     EXPECT_TRUE(logged().isEmpty()) << "the credit's session failed: nothing was handed over";
     EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Hata : Yetkisiz kullanıcı"),
-                                                 QStringLiteral("Hesabınızda kredi kalmamıştır")}));
+                                                 messaging::messages::NoCreditLeft}));
 }
 
 VEXA_INSTANTIATE_BACKENDS(SmsSending);

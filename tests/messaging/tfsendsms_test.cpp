@@ -4,6 +4,7 @@
 #include "framework/lookups/lookuptables.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/widgets/editbutton.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/personnelcontacts.h"
 #include "messaging/sms/smsregistration.h"
 #include "messaging/sms/tfsendsms.h"
@@ -137,7 +138,7 @@ TEST_P(SmsWindow, OpensWithTheCallersRecipientsAndTheCreditAndSends)
     vexa::testing::saveScreenshot(*form, QStringLiteral("sendsms"));
 
     form->tbGonder->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Mesaj gönderimi tamamlanmıştır")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::AllSent});
     EXPECT_EQ(logged(), (QStringList{QStringLiteral("5321112233 55 "), QStringLiteral("5442223344 55 ")}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM GORUSMELER WHERE AKTIVITE = 'TEL' AND TEKLIFNO = 5")), 2);
     ASSERT_EQ(sends(server).size(), 1);
@@ -171,7 +172,7 @@ TEST_P(SmsWindow, MissingAccountTextOrActivityStopTheSendWithTheirMessage)
     messages.answer(Hayir);
     form->tbGonder->trigger();
     EXPECT_EQ(messages.takeTexts(),
-              QStringList{QStringLiteral("Aktivite belirtilmemiş, aktivite kaydı oluşturulmayacaktır\r\nDevam edecek misiniz?")});
+              QStringList{messaging::messages::NoActivity});
     EXPECT_TRUE(sends(server).isEmpty());
     messages.answer(Evet);
     form->tbGonder->trigger();
@@ -181,15 +182,15 @@ TEST_P(SmsWindow, MissingAccountTextOrActivityStopTheSendWithTheirMessage)
     form->edtMsg->clear();
     messages.clear();
     form->tbGonder->trigger();
-    EXPECT_EQ(messages.takeTexts().last(), QStringLiteral("Mesaj giriniz"));
+    EXPECT_EQ(messages.takeTexts().last(), messaging::messages::MessageMissing);
 
     db().exec(QStringLiteral("UPDATE SMS SET SMSUSER = ''"));
     form->Edit1->setText(QStringLiteral("VEXA"));
     form->Edit1Change();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcı kodu ve şifre giriniz")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::LoginMissing});
     form->edtMsg->setPlainText(QStringLiteral("x"));
     form->tbGonder->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("SMS hesap bilgilerinde eksik bilgi var")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::AccountIncomplete});
 }
 
 TEST_P(SmsWindow, AddsAccountsAndPeopleFromTheirListsAndDeletesARow)
@@ -239,14 +240,14 @@ TEST_P(SmsWindow, ReadyTextsAndATemplateMergedForTheCurrentAccount)
 
     messages.answer(Evet);
     form->SpeedButton3->click();
-    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Bu mesaj metni hazır mesajlara eklensin mi?"),
-                                                 QStringLiteral("Mesaj metni hazır mesajlara eklenmiştir")}));
+    EXPECT_EQ(messages.takeTexts(), (QStringList{messaging::messages::AddToReadyMessages,
+                                                 messaging::messages::AddedToReadyMessages}));
     EXPECT_EQ(text(QStringLiteral("SELECT SMSTEXT FROM SMST")), QStringLiteral("Merhaba\r\ndünya"));
     const QString key = text(QStringLiteral("SELECT SMSTNO FROM SMST"));
 
     form->edtMsg->clear();
     form->SpeedButton3->click();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Hazır mesaj için mesaj metni girilmemiş")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::ReadyMessageEmpty});
     chooseFrom(QStringLiteral("SMST"), QStringLiteral("Merhaba\r\ndünya"));
     form->SpeedButton2->click();
     EXPECT_EQ(form->edtMsg->toPlainText(), QStringLiteral("Merhaba\ndünya"));

@@ -4,6 +4,7 @@
 #include "framework/lookups/tacomboedit.h"
 #include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
+#include "messaging/messagingmessages.h"
 #include "messaging/sms/smsregistration.h"
 #include "messaging/sms/tfsmssor.h"
 #include "platform/data/field.h"
@@ -128,7 +129,7 @@ TEST_P(SmsReportWindow, MobilusWithoutBothDatesStaysOnTheQuery)
     ASSERT_NE(form, nullptr);
     form->conditionPage().setDate(u"aDateEdit2"_s, QDate());
     form->button(u"tbListe"_s)->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Tarih aralığı belirtilmemiş")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messaging::messages::NoDateRange});
     EXPECT_TRUE(form->pageControl()->isTabVisible(0));
     EXPECT_TRUE(server.requests().isEmpty());
 }

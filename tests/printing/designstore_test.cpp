@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/usererror.h"
+#include "printing/printingmessages.h"
 #include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
@@ -90,11 +91,11 @@ TEST_P(DesignStoreTest, FindsTheDesignToPrint)
     } cases[] = {
         {"F_CAR1", "", "YRAPHAR 02 Firma|boş tipli kalem,kalem"},
         {"F_CAR1", "03", "YRAPHAR 03 Diğer|"},
-        {"F_CAR1", "01", "Mevcut dizayn yok"},
+        {"F_CAR1", "01", printing::messages::NoDesign},
         {"F_SIP1", "", "YRAPHARM 01 Standart|standart kalem"},
-        {"F_TEK1", "", "Mevcut dizayn yok"},
+        {"F_TEK1", "", printing::messages::NoDesign},
         {"F_EMIR", "", "YRAPHAR 04 Dört|"},
-        {"F_YOK", "", "Mevcut dizayn yok"},
+        {"F_YOK", "", printing::messages::NoDesign},
     };
     for (const auto &c : cases)
         EXPECT_EQ(printed(c.code, c.number), c.expected) << qPrintable(c.code + " " + c.number);
@@ -122,7 +123,7 @@ TEST_P(DesignStoreTest, CopyDeleteAndDefaultWorkOnOneDesign)
 
     store.deleteDesign("F", "F_CAR1", "03");
     EXPECT_EQ(firmRows("F_CAR1"), QStringList({"1 01 M  Bir", "2 01   kalem", "3 02 M  İki"}));
-    EXPECT_EQ(printed("F_CAR1"), "Mevcut dizayn yok");
+    EXPECT_EQ(printed("F_CAR1"), printing::messages::NoDesign);
 }
 
 VEXA_INSTANTIATE_BACKENDS(DesignStoreTest);

@@ -5,6 +5,7 @@
 #include "platform/usererror.h"
 #include "printing/page/rawpage.h"
 #include "printing/page/tformyazici.h"
+#include "printing/printingmessages.h"
 #include "tests/core/sessiontest.h"
 #include "tests/printing/golden.h"
 #include "tests/support/screenshot.h"
@@ -30,8 +31,6 @@ using printing::FormBasimRequest;
 namespace answer = core::mesajSonucu;
 
 namespace {
-
-const QString NextPage = QStringLiteral("Yazıcı yeni döküm için hazır olduğunda tamama basınız");
 
 /// A design row for YRAPHAR or YRAPHARM.
 struct DesignRow
@@ -160,7 +159,7 @@ TEST_P(FormBasimTest, RefusesAHeaderBeingEditedAndADesignItCannotFind)
     header.edit();
     header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S-8"));
     EXPECT_TRUE(FormBasim(session(), request(QStringLiteral("S"))).isEmpty());
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Önce kaydetmelisiniz.")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::SaveFirst});
     header.cancel();
 
     // A number asks the firm's designs only.
@@ -170,7 +169,7 @@ TEST_P(FormBasimTest, RefusesAHeaderBeingEditedAndADesignItCannotFind)
         FormBasim(session(), r);
         ADD_FAILURE() << "printed from the shipped design";
     } catch (const platform::UserError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Mevcut dizayn yok"));
+        EXPECT_EQ(e.text(), printing::messages::NoDesign);
     }
     EXPECT_EQ(accounts.recNo(), 3);
     // Without a number the shipped default serves.
@@ -186,7 +185,7 @@ TEST_P(FormBasimTest, PrinterPagesGoRawToTheDesignsPrinterOrTheInstallations)
     FormBasim(session(), r);
     // The page prompt between the pages; no closing word for a destination
     // the caller chose.
-    EXPECT_EQ(messages.takeTexts(), QStringList{NextPage});
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::NextPage});
     printing::TFormYazici last;
     last.FSayfaBoyu = 12;
     last.FKarakterBoyu = QStringLiteral("D");
@@ -246,14 +245,14 @@ TEST_P(FormBasimTest, PrinterChosenInTheDialogIsAskedForAndReportedDone)
     choose("btnYazici");
     messages.answer(answer::Hayir);
     EXPECT_TRUE(FormBasim(session(), request(QString())).isEmpty());
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Yazıcı hazır mı?")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::PrinterReady});
     EXPECT_FALSE(QFile::exists(device));
 
     choose("btnYazici");
     messages.answer(answer::Evet);
     FormBasim(session(), request(QString()));
     EXPECT_EQ(messages.takeTexts(),
-              (QStringList{QStringLiteral("Yazıcı hazır mı?"), NextPage, QStringLiteral("Döküm tamamlanmıştır")}));
+              (QStringList{printing::messages::PrinterReady, printing::messages::NextPage, printing::messages::PrintFinished}));
     EXPECT_TRUE(QFile::exists(device));
 }
 
@@ -293,7 +292,7 @@ TEST_P(FormBasimTest, InvoicesPrintTheAccountsAddressForThisPrintOnly)
     FormBasimRequest r = request(QStringLiteral("S"));
     r.cRKodu = QStringLiteral("F_FAT1");
     EXPECT_EQ(FormBasim(session(), r), QStringList{QStringLiteral("Firma C2 / Cadde C2")});
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Adres değişikliği yapacak mısınız?")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::AskAddressChange});
     // Changed for this print: "Tamam" prints the edit, "Vazgeç" the account's.
     for (const auto &[button, printed] : {std::pair{"btnTamam", "Yeni Ünvan / Cadde C2"}, std::pair{"btnVazgec", "Firma C2 / Cadde C2"}}) {
         messages.answer(answer::Evet);

@@ -1,5 +1,6 @@
 #include "printing/dialogs/tfekryaz.h"
 #include "printing/page/tformyazici.h"
+#include "printing/printingmessages.h"
 
 #include "framework/dialogs/scripteddialogs.h"
 #include "tests/core/sessiontest.h"
@@ -60,7 +61,7 @@ TEST_P(Preview, SavesTheEditedLinesAndAsksBeforeReplacingAFile)
     messages.answer(core::mesajSonucu::Hayir);
     preview.KaydetClick();
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().first().text, path + QStringLiteral("\n\ndosyası mevcuttur. Üzerine yazılsın mı"));
+    EXPECT_EQ(messages.shown().first().text, path + printing::messages::OverwriteFile);
     EXPECT_EQ(messages.shown().first().caption, QStringLiteral("Kaydet"));
     EXPECT_EQ(read(path).left(2), QByteArray("\xd6l"));
 

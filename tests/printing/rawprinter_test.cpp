@@ -3,6 +3,7 @@
 #include "printing/routes/rawprinter.h"
 #include "core/messages/scriptedmessages.h"
 #include "platform/abort.h"
+#include "printing/printingmessages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -83,7 +84,7 @@ TEST_F(FakeLp, FailedJobAsksAndRetriesOrAbandons)
     failTimes(1);
     messages.answer(answer::Evet);
     sendRaw(samplePageBytes(), QStringLiteral("nokta"));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Yazıcı hatası\r\nTekrar?")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{vexa::printing::messages::PrinterErrorRetry});
     EXPECT_EQ(readAll(recorded("input")), samplePageBytes());
 
     QFile::remove(recorded("input"));
@@ -120,7 +121,7 @@ TEST(RawDevice, DeviceThatCannotBeOpenedIsNeverTakenAsPrinted)
         messages.answer(answer::Evet);
         messages.answer(answer::Hayir);
         EXPECT_THROW(sendRaw(samplePageBytes(), device), vexa::platform::Abort) << qPrintable(device);
-        EXPECT_EQ(messages.takeTexts(), QStringList(2, QStringLiteral("Yazıcı hatası\r\nTekrar?")));
+        EXPECT_EQ(messages.takeTexts(), QStringList(2, vexa::printing::messages::PrinterErrorRetry));
         EXPECT_FALSE(QFile::exists(device));
     }
 }

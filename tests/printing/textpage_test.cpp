@@ -1,5 +1,6 @@
 #include "printing/page/tformyazici.h"
 #include "platform/usererror.h"
+#include "printing/printingmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(TextPage, RefusesRowsAndColumnsOffThePageAndChangesNothing)
             page.Yaz(row, column, QStringLiteral("X"));
             ADD_FAILURE() << row << "," << column;
         } catch (const vexa::platform::UserError &e) {
-            EXPECT_EQ(e.text(), QStringLiteral("Yazıcı için hatalı satır ve/veya sütun bilgisi girildi."));
+            EXPECT_EQ(e.text(), vexa::printing::messages::BadPosition);
         }
         EXPECT_EQ(page.FSonYazilanYazi, QStringLiteral("ÖNCE"));
         EXPECT_EQ(page.EkranaGonder(TrimRight::Yes).join(QString()), QStringLiteral("ÖNCE"));

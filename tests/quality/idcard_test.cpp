@@ -5,6 +5,7 @@
 #include "platform/report/pagerenderer.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
+#include "quality/qualitymessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,10 +83,10 @@ TEST_P(IdCard, TheFrontStopsAtTheFirstMissingValueOrPicture)
         const char *top;
         const char *bottom;
         const char *photo;
-        const char *message;
+        QString message;
     } cases[] = {
-        {"no ID number", "P2", "ust.png", "alt.png", "foto.jpg", "Personel kimlik no giriniz"},
-        {"no person", "YOK", "ust.png", "alt.png", "foto.jpg", "Personel kimlik no giriniz"},
+        {"no ID number", "P2", "ust.png", "alt.png", "foto.jpg", quality::messages::IdNumberMissing},
+        {"no person", "YOK", "ust.png", "alt.png", "foto.jpg", quality::messages::IdNumberMissing},
         {"no top picture set", "P1", "", "alt.png", "foto.jpg", "Kimlik üst resim dosyası bulunamadı"},
         {"a top picture not there", "P1", "yok.png", "yok.png", "foto.jpg", "Kimlik üst resim dosyası bulunamadı"},
         {"a bottom picture not there", "P1", "ust.png", "yok.png", "yok.jpg", "Kimlik alt resim dosyası bulunamadı"},
@@ -103,7 +104,7 @@ TEST_P(IdCard, TheFrontStopsAtTheFirstMissingValueOrPicture)
         setParameter(QStringLiteral("KIMLIKALT"), path(c.bottom));
         messages.clear();
         EXPECT_FALSE(quality::idCardFront(session(), QLatin1String(c.pkodu), path(c.photo)).has_value());
-        EXPECT_EQ(messages.takeTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.message});
     }
 }
 
@@ -192,7 +193,7 @@ TEST_P(IdCard, TheBackPrintsTheFourLinesAsTheyAreWritten)
 {
     messages.clear();
     EXPECT_FALSE(quality::idCardBack(session(), QStringLiteral("P2")).has_value());
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Personel kimlik no giriniz")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{quality::messages::IdNumberMissing});
 
     // Text that a template's script would have run is printed, not run.
     const QStringList lines{QStringLiteral("Bu kart şirketimize aittir."), QStringLiteral("');end;begin('"),

@@ -1,4 +1,5 @@
 #include "tests/quality/personneltest.h"
+#include "quality/qualitymessages.h"
 #include "tests/support/screenshot.h"
 
 #include "core/dictionary/valuelookup.h"
@@ -104,14 +105,14 @@ TEST_P(PersonnelCard, TheSaveChecksRefuseInTheirOrderAndTellWhy)
         {"an authorisation code not held", {{"YETKIKODU", "Y2"}, {"USTYETKILI", "P1"}},
          {QStringLiteral("Bu işlemi yapmaya yetkiniz yoktur")}},
         {"the person as its own superior", {{"USTYETKILI", "P1"}, {"EMAIL1", "yanlış"}},
-         {QStringLiteral("Personel kodu ve üst yetkili kodu aynı")}},
+         {quality::messages::SameAsSuperior}},
         {"a superior not in the register", {{"USTYETKILI", "P9"}}, {QStringLiteral("P9") + Question}},
         {"a district of another city", {{"SEMT", "ALSANCAK"}}, {QStringLiteral("ALSANCAK") + Question}},
         {"a city of birth not in the list", {{"DOGIL", "ATLANTİS"}}, {QStringLiteral("ATLANTİS") + Question}},
         {"a bad first address", {{"EMAIL1", "ayse@firma"}, {"EMAIL2", "ayse@firma.com"}},
-         {QStringLiteral("Email i kontrol ediniz")}},
+         {quality::messages::CheckEmail}},
         {"a bad second address", {{"EMAIL1", "ayse@firma.com"}, {"EMAIL2", "ayse.firma.com"}},
-         {QStringLiteral("Email i kontrol ediniz")}},
+         {quality::messages::CheckEmail}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +235,7 @@ TEST_P(PersonnelCard, TheKindSwitchTurnsAnyOtherKindIntoOwnStaffAndBack)
         messages.clear();
         messages.answer(Evet);
         ASSERT_TRUE(run([&] { card->ServisPersGecis1Click(); })) << qPrintable(messages.lastText());
-        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Servis Pers. geçiş yapılacak. Devam edecekmisiniz?")});
+        EXPECT_EQ(messages.takeTexts(), QStringList{quality::messages::AskServicePersonnel});
         EXPECT_EQ(stored(QStringLiteral("CKP"), QLatin1String(c.pkodu)), QLatin1String(c.after));
         EXPECT_EQ(card->PageControl1->currentWidget(), card->TabSheet2);
         if (*c.listKind) {
@@ -247,7 +248,7 @@ TEST_P(PersonnelCard, TheKindSwitchTurnsAnyOtherKindIntoOwnStaffAndBack)
     field(*card, "ADSOYAD").setValue(QStringLiteral("Ali Demirci"));
     messages.clear();
     EXPECT_TRUE(run([&] { card->ServisPersGecis1Click(); }));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Önce kaydetmelisiniz")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{quality::messages::SaveFirst});
     card->pers().cancel();
     messages.answer(Hayir);
     EXPECT_TRUE(run([&] { card->ServisPersGecis1Click(); }));

@@ -5,6 +5,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuplist.h"
 #include "framework/skin/skin.h"
+#include "service/servicemessages.h"
 
 #include "core/registry/registry.h"
 #include "platform/data/querydataset.h"
@@ -18,8 +19,6 @@ using namespace vexa;
 using framework::LookupList;
 
 namespace {
-
-const QString BrokenLinks = QStringLiteral("Hatalı sistem bağlantısı var. Bazı sistemler gözükmeyebilir.");
 
 /// The service module's device lookups over devices of two accounts:
 ///   C1: D1, D2 under D1, D4 under D2 (a sub-device's sub-device), D5 under
@@ -104,7 +103,7 @@ TEST_P(DeviceLookups, BrokenDeviceLinksWarnOnceBeforeTheListShows)
         list.beforeShow();
         EXPECT_EQ(messages.shown().size(), c.warned ? 1 : 0);
         if (c.warned) {
-            EXPECT_EQ(messages.lastText(), BrokenLinks);
+            EXPECT_EQ(messages.lastText(), service::messages::BrokenSystemLinks);
         }
     }
 

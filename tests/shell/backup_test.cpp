@@ -1,6 +1,7 @@
 #include "shell/backup/backupbatch.h"
 #include "shell/backup/backuplog.h"
 #include "shell/backup/postgresdump.h"
+#include "shell/shellmessages.h"
 
 #include "core/session/workfolders.h"
 #include "platform/db/query.h"
@@ -15,9 +16,6 @@
 using namespace vexa;
 
 namespace {
-
-const QString WrongNames = QStringLiteral("Yedek dosya adı, dizin adı veya database adı hatalı");
-const QString MissingFolder = QStringLiteral("Yedek dizini mevcut değil");
 
 /// A firm with a few accounts, its data folder and a backup folder of its
 /// own, and "/BACKUP" run as the command line runs it.
@@ -135,13 +133,13 @@ TEST_P(BatchBackup, AWrongRequestFailsLogsAndLeavesTheBackupReminder)
         QStringList arguments;
         QString error;
     } cases[] = {
-        {{QStringLiteral("a/b.ydk")}, WrongNames},
-        {{QStringLiteral("..\\firma.ydk")}, WrongNames},
-        {{QStringLiteral("yüzde%.ydk")}, WrongNames},
-        {{QString()}, WrongNames},
-        {{QStringLiteral("firma.ydk"), m_data.filePath(QStringLiteral("olmayan"))}, MissingFolder},
-        {{QStringLiteral("a/b.ydk"), m_data.filePath(QStringLiteral("olmayan"))}, MissingFolder},
-        {{QStringLiteral("firma.ydk"), folder(), QStringLiteral("0")}, QStringLiteral("Hatalı bilgi girdiniz")},
+        {{QStringLiteral("a/b.ydk")}, shell::messages::WrongBackupNames},
+        {{QStringLiteral("..\\firma.ydk")}, shell::messages::WrongBackupNames},
+        {{QStringLiteral("yüzde%.ydk")}, shell::messages::WrongBackupNames},
+        {{QString()}, shell::messages::WrongBackupNames},
+        {{QStringLiteral("firma.ydk"), m_data.filePath(QStringLiteral("olmayan"))}, shell::messages::BackupFolderMissing},
+        {{QStringLiteral("a/b.ydk"), m_data.filePath(QStringLiteral("olmayan"))}, shell::messages::BackupFolderMissing},
+        {{QStringLiteral("firma.ydk"), folder(), QStringLiteral("0")}, shell::messages::WrongInformation},
     };
     QStringList expected;
     for (const auto &c : cases) {

@@ -2,6 +2,7 @@
 #include "shell/backup/backupscheduler.h"
 #include "shell/backup/scheduledbackup.h"
 #include "shell/backup/tfbackupdb.h"
+#include "shell/shellmessages.h"
 
 #include "framework/grid/datagrid.h"
 #include "platform/data/field.h"
@@ -168,13 +169,13 @@ TEST_P(BackupJobs, TheCardRefusesAJobThatCouldNotRun)
         QVariant value;
         QString message;
     } cases[] = {
-        {"hour 24", "BCKSAAT", 24, QStringLiteral("Hatalı bilgi girdiniz")},
-        {"minute 60", "BCKDAKIKA", 60, QStringLiteral("Hatalı bilgi girdiniz")},
-        {"no hour", "BCKSAAT", QVariant(), QStringLiteral("Hatalı bilgi girdiniz")},
-        {"period 0", "BCKPERIOD", 0, QStringLiteral("Hatalı bilgi girdiniz")},
-        {"a name with a folder", "BCKNAME", QStringLiteral("../yedek"), QStringLiteral("Hatalı bilgi girdiniz")},
-        {"a name with a percent", "BCKNAME", QStringLiteral("yedek%"), QStringLiteral("Hatalı bilgi girdiniz")},
-        {"a missing folder", "BCKPATH", m_dir.filePath(QStringLiteral("yok")), QStringLiteral("Yedek dizini mevcut değil")},
+        {"hour 24", "BCKSAAT", 24, shell::messages::WrongInformation},
+        {"minute 60", "BCKDAKIKA", 60, shell::messages::WrongInformation},
+        {"no hour", "BCKSAAT", QVariant(), shell::messages::WrongInformation},
+        {"period 0", "BCKPERIOD", 0, shell::messages::WrongInformation},
+        {"a name with a folder", "BCKNAME", QStringLiteral("../yedek"), shell::messages::WrongInformation},
+        {"a name with a percent", "BCKNAME", QStringLiteral("yedek%"), shell::messages::WrongInformation},
+        {"a missing folder", "BCKPATH", m_dir.filePath(QStringLiteral("yok")), shell::messages::BackupFolderMissing},
     };
     for (const auto &c : cases) {
         form.btnyeniClick();
@@ -207,7 +208,7 @@ TEST_P(BackupJobs, StartingAJobAsksForItsSaveFirst)
     Tfbackupdb &form = open();
     form.btnyeniClick();
     EXPECT_FALSE(run([&] { form.iBalat1Click(); }));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Önce Kaydetmelisiniz"));
+    EXPECT_EQ(messages.lastText(), shell::messages::SaveScheduleFirst);
     ASSERT_TRUE(save()) << qPrintable(messages.lastText());
     ASSERT_EQ(runs(1).size(), 1);
     EXPECT_TRUE(run([&] { form.iBalat1Click(); }));

@@ -3,6 +3,7 @@
 #include "shell/cardindex/tfkartomast.h"
 #include "shell/cardindex/tfkartosifre.h"
 #include "shell/cardindex/tfkartoteks.h"
+#include "shell/shellmessages.h"
 
 #include "core/security/tsecurity.h"
 #include "framework/screens/screenbuilder.h"
@@ -126,7 +127,7 @@ TEST_P(CardIndex, AnOwnersPasswordIsAHashOfItsTrimmedTextAndGuardsItsCards)
     shell::Tfkartoteks &owners = list();
     ASSERT_TRUE(owners.kull().locate(QStringLiteral("KUL"), QStringLiteral("ALI")));
     EXPECT_TRUE(answeringPrompt(QStringLiteral("yanlış"), [&] { owners.DBGrid1DblClick(); }));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Şifre kabul edilmedi"));
+    EXPECT_EQ(messages.lastText(), shell::messages::PasswordRefused);
     EXPECT_EQ(opened<shell::Tfkartomast>(), nullptr) << "a wrong password opens nothing";
 
     EXPECT_TRUE(answeringPrompt(QStringLiteral("gizli"), [&] { owners.DBGrid1DblClick(); }));
@@ -215,7 +216,7 @@ TEST_P(CardIndex, DeletingAnOwnerTakesItsCardsOnlyWhenAsked)
         messages.answer(core::mesajSonucu::Evet);
         messages.answer(answer);
         ASSERT_TRUE(run([&] { editor->btniptalClick(); })) << qPrintable(messages.lastText());
-        EXPECT_EQ(messages.lastText(), QStringLiteral("Kullanıcı kartoteks bilgileride silinsin mi?"));
+        EXPECT_EQ(messages.lastText(), shell::messages::DeleteCardIndexToo);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULL")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KARTX")), cardsLeft);
     }

@@ -1,5 +1,6 @@
 #include "shell/admin/coderules.h"
 #include "shell/admin/koddegistir.h"
+#include "shell/shellmessages.h"
 
 #include "core/dictionary/tabledictionary.h"
 #include "core/history/recordhistory.h"
@@ -28,7 +29,6 @@ const RenameTarget AuthorisationCodes{QStringLiteral("Genel Kodlar -> Yetki Kodl
                                       QStringLiteral("OKOD"), QStringLiteral("YETKIKODU")};
 
 const QString NewExists = QStringLiteral("Belirttiğiniz yeni kod mevcut. Devam edilsin mi?");
-const QString OldMissing = QStringLiteral("Belirttiğiniz eski kod bulunamadı. Devam edilsin mi?");
 
 class CodeRenameTest : public vexa::testing::SessionTest
 {
@@ -179,7 +179,7 @@ TEST_P(CodeRenameTest, AccountsThatWouldCollideAreNotMerged)
     for (const char *code : {"120", "121"})
         addRow(QStringLiteral("NOTYAZ"), {QStringLiteral("YAZIKODU")}, QLatin1String(code), 1);
     EXPECT_FALSE(rename(Account, QStringLiteral("120"), QStringLiteral("121")));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Her iki cari kartta not bilgileri var, birini boşaltınız")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::BothCardsHaveNotes});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KART")), 2);
 }
 
@@ -200,7 +200,7 @@ TEST_P(CodeRenameTest, AFailureInTheFourthUpdateLeavesEverything)
     db().exec(QStringLiteral("INSERT INTO TREF4 (KODU) VALUES ('121')"));
 
     EXPECT_FALSE(rename(Account, QStringLiteral("120"), QStringLiteral("121")));
-    EXPECT_TRUE(messages.lastText().startsWith(QStringLiteral("!!! İşlem tamamlanamadı !!!\r\n\r\n"))) << qPrintable(messages.lastText());
+    EXPECT_TRUE(messages.lastText().startsWith(shell::messages::RenameFailed)) << qPrintable(messages.lastText());
     for (const char *table : {"TREF1", "TREF2", "TREF3", "TREF5"})
         EXPECT_EQ(rows(QLatin1String(table), QStringLiteral("KODU"), QStringLiteral("120")), 1) << table;
     EXPECT_EQ(rows(QStringLiteral("KART"), QStringLiteral("KODU"), QStringLiteral("120")), 1);
@@ -228,7 +228,7 @@ TEST_P(CodeRenameTest, DistrictsAndCountiesRenameOnlyInTheirCity)
     addRow(QStringLiteral("PERS"), {QStringLiteral("SEMT")}, QStringLiteral("MERKEZ"), 1, {{QStringLiteral("SEHIR"), QStringLiteral("ANKARA")}});
 
     EXPECT_FALSE(rename(District, QStringLiteral("MERKEZ"), QStringLiteral("KIZILAY"), RenameScope::District, QStringLiteral("ANKARA")));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("İlçe kodu girin")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::CountyCodeMissing});
     ASSERT_TRUE(rename(District, QStringLiteral("MERKEZ"), QStringLiteral("KIZILAY"), RenameScope::District, QStringLiteral("ANKARA"),
                        QStringLiteral("ÇANKAYA")))
         << qPrintable(messages.lastText());
@@ -261,15 +261,15 @@ TEST_P(CodeRenameTest, RefusedRenamesChangeNothing)
         const char *newCode;
         QString message;
     } cases[] = {
-        {Account, "  ", "121", QStringLiteral("Değiştirilecek kodu girin")},
-        {Account, "120", " ", QStringLiteral("Yeni kodu girin")},
-        {Account, "abc", "ABC", QStringLiteral("Aynı kodu girdiniz")},
-        {Account, " istanbul", "İSTANBUL ", QStringLiteral("Aynı kodu girdiniz")},
-        {User, "99", "98", QStringLiteral("99 kullanmayınız")},
-        {User, "5", "99", QStringLiteral("99 kullanmayınız")},
+        {Account, "  ", "121", shell::messages::OldCodeMissing},
+        {Account, "120", " ", shell::messages::NewCodeMissing},
+        {Account, "abc", "ABC", shell::messages::SameCode},
+        {Account, " istanbul", "İSTANBUL ", shell::messages::SameCode},
+        {User, "99", "98", shell::messages::NoNinetyNine},
+        {User, "5", "99", shell::messages::NoNinetyNine},
         {User, "5", "a b", QStringLiteral("Boşluk kullanmayınız")},
         {Account, "120", "A/1", QStringLiteral("Kartın kuralı")},
-        {Bank, "B1", "B2", QStringLiteral("Kod değiştirme yapılmadı")},
+        {Bank, "B1", "B2", shell::messages::NothingRenamed},
     };
     for (const auto &c : cases) {
         EXPECT_FALSE(rename(c.target, QLatin1String(c.oldCode), QString::fromUtf8(c.newCode))) << c.oldCode << " " << c.newCode;
@@ -317,7 +317,7 @@ TEST_P(CodeRenameTest, ACodeListCodeChangesWithinItsListOnly)
     EXPECT_EQ(text(QStringLiteral("SELECT YETKIKODU || ' ' || OZELKOD FROM CARIHAR")), QStringLiteral("Y2 Y1"));
 
     EXPECT_FALSE(rename(AuthorisationCodes, QStringLiteral("Y9"), QStringLiteral("Y3")));
-    EXPECT_EQ(messages.takeTexts(), QStringList{OldMissing});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::OldCodeNotFound});
     messages.answer(core::mesajSonucu::Evet);
     db().exec(QStringLiteral("UPDATE KART SET YETKIKODU = 'Y9'"));
     ASSERT_TRUE(rename(AuthorisationCodes, QStringLiteral("Y9"), QStringLiteral("Y3"))) << qPrintable(messages.lastText());

@@ -3,6 +3,7 @@
 #include "shell/admin/tfkodaktarm.h"
 #include "shell/admin/tfsanalalan.h"
 #include "shell/admin/tfyokodm.h"
+#include "shell/shellmessages.h"
 
 #include "framework/codelists/tfozelkod.h"
 #include "framework/forms/formclasses.h"
@@ -213,12 +214,12 @@ TEST_P(CodeWindows, TheDialogRenamesAfterTheQuestion)
     dialog.EdtFirma->setText(QStringLiteral(" ANKARA "));
 
     dialog.btnDegistirClick();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Devam etmek istediğinize emin misiniz?")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::Proceed});
     EXPECT_EQ(text(QStringLiteral("SELECT ILCE FROM KART")), QStringLiteral("ÇANKAYA"));
     messages.answer(core::mesajSonucu::Evet);
     dialog.btnDegistirClick();
-    EXPECT_EQ(messages.takeTexts(), (QStringList{QStringLiteral("Devam etmek istediğinize emin misiniz?"),
-                                                 QStringLiteral("İşlem tamamlanmıştır")}));
+    EXPECT_EQ(messages.takeTexts(), (QStringList{shell::messages::Proceed,
+                                                 shell::messages::Done}));
     EXPECT_EQ(text(QStringLiteral("SELECT ILCE FROM KART")), QStringLiteral("YENİMAHALLE"));
     EXPECT_EQ(text(QStringLiteral("SELECT ILCE FROM ILCE")), QStringLiteral("YENİMAHALLE"));
     EXPECT_TRUE(dialog.isVisible()) << "the dialog stays for the next rename";

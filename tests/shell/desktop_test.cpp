@@ -15,6 +15,7 @@
 #include "shell/desktop/tiledesktop.h"
 #include "shell/desktop/tilegeometry.h"
 #include "shell/mainwindow/tfmenu.h"
+#include "shell/shellmessages.h"
 #include "shell/sidemenu/menubtnadd.h"
 #include "shell/sidemenu/sidepanel.h"
 #include "tests/core/sessiontest.h"
@@ -485,7 +486,7 @@ TEST_P(DesktopTest, TheEditorChangesATileAndMakesNone)
               QStringLiteral("/opt/araclar/hesap makinesi"));
 
     editor->btnyeniClick();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Menü den kısayol oluşturunuz")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::MakeShortcutFromMenu});
     EXPECT_EQ(stored().size(), 2);
 
     editor->close();
@@ -545,7 +546,7 @@ TEST_P(DesktopTest, TheMainWindowHostsTheDesktopFromStartUpToShutdown)
     // Esc asks the main window's exit question.
     messages.answer(core::mesajSonucu::Hayir);
     QTest::keyClick(shown, Qt::Key_Escape);
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Programdan çıkmak istediğinize emin misiniz?")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::ExitQuestion});
     EXPECT_TRUE(window.isVisible());
 
     messages.answer(core::mesajSonucu::Evet);

@@ -21,6 +21,7 @@
 #include "shell/login/firmlogin.h"
 #include "shell/login/textlines.h"
 #include "shell/schema/tfsurumdegis.h"
+#include "shell/shellmessages.h"
 #include "tests/support/backendtest.h"
 #include "tests/support/screenshot.h"
 
@@ -55,7 +56,6 @@ namespace {
 
 constexpr int Evet = core::mesajSonucu::Evet;
 constexpr int Hayir = core::mesajSonucu::Hayir;
-const QString CreateFailed = QStringLiteral("Firma oluşturulurken bir hata oluştu.\r\nBu firma önceden tanımlanmış olabilir\r\n");
 const QString FirstPassword = QStringLiteral("ilk şifre");
 /// The program's password, quoted for the server through the driver.
 const QString ProgramPassword = QStringLiteral("gizli'şifre\\");
@@ -241,7 +241,7 @@ TEST_P(FirmCreation, ANewFirmHoldsTheWholeSchemaAndTheLoginEntersIt)
     const std::optional<FirmAlias> alias = createFirm(request());
     ASSERT_TRUE(alias) << qPrintable(messages.lastText());
     EXPECT_EQ(alias->name(), m_name);
-    EXPECT_TRUE(messages.takeTexts().contains(QStringLiteral("Firma oluşturuldu")));
+    EXPECT_TRUE(messages.takeTexts().contains(shell::messages::FirmCreated));
     ASSERT_FALSE(aliasLines().isEmpty());
     EXPECT_EQ(aliasLines().first(), alias->line());
     if (!postgres()) {
@@ -280,7 +280,7 @@ TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
     if (postgres())
         EXPECT_EQ(refusal, exists) << "asked nothing, and this installation has its login";
     else
-        EXPECT_EQ(refusal, CreateFailed + QDir::toNativeSeparators(first->database) + QStringLiteral(" dosyası zaten var"));
+        EXPECT_EQ(refusal, shell::messages::CreateFailed + QDir::toNativeSeparators(first->database) + QStringLiteral(" dosyası zaten var"));
     EXPECT_EQ(aliasLines(), QStringList{first->line()});
     auto firm = openFirm(*first);
     EXPECT_EQ(firm->scalar(QStringLiteral("SELECT COUNT(*) FROM SERVIS")).toInt(), 1);
@@ -308,7 +308,7 @@ TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
         EXPECT_EQ(window.result(), QDialog::Accepted) << "the login is handed the firm";
         EXPECT_EQ(window.createdAlias(), m_name);
     }
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcı oluşturuldu")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::UserCreated});
     EXPECT_EQ(shell::TextLines::readFile(QDir(workstation.GenelYol).filePath(QLatin1String(shell::FirmLogin::AliasFile)))
                   .lines,
               QStringList{first->line()});
@@ -319,12 +319,12 @@ TEST_P(FirmCreation, AFirmCreatedTwiceIsRefusedWithTheReason)
     missing.name = m_name + QStringLiteral("_yok");
     EXPECT_FALSE(theirs.createInstallationLogin(missing));
     EXPECT_EQ(messages.takeTexts(),
-              QStringList{QStringLiteral("Bu sunucuda \"%1\" adında bir firma yok").arg(missing.name.toLower())});
+              QStringList{shell::messages::NoSuchFirm.arg(missing.name.toLower())});
 }
 
 TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
 {
-    const QString missing = QStringLiteral("Eksik bilgi girilmiş");
+    const QString missing = shell::messages::FirmInformationMissing;
     struct Case
     {
         const char *what;
@@ -339,9 +339,9 @@ TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
          QStringLiteral("Firma adı bir harfle başlamalı ve yalnız İngilizce harf, rakam ve _ içermelidir (en çok 63 karakter)"),
          false},
         {"no first password", [](FirmRequest &r) { r.firstPassword.clear(); r.firstPasswordAgain.clear(); },
-         QStringLiteral("Yönetici şifresi girilmelidir"), false},
+         shell::messages::AdministratorPasswordMissing, false},
         {"a first password typed differently", [](FirmRequest &r) { r.firstPasswordAgain += QLatin1Char('x'); },
-         QStringLiteral("Yönetici şifresi ile tekrarı aynı değil"), false},
+         shell::messages::AdministratorPasswordsDiffer, false},
         {"an administrator the server refuses", [](FirmRequest &r) { r.administrator = QStringLiteral("kimse_degil"); },
          QStringLiteral("Sunucu \"kimse_degil\" kullanıcısını kabul etmedi"), true},
     };
@@ -534,7 +534,7 @@ TEST_P(FirmCreationPostgres, TheEverydayLoginWorksOnTheFirmButMayChangeNoTableNo
     for (int time = 0; time < 2; ++time) {
         messages.clear();
         EXPECT_TRUE(theirs.createInstallationLogin(request())) << qPrintable(messages.lastText());
-        EXPECT_EQ(messages.lastText(), QStringLiteral("Kullanıcı oluşturuldu"));
+        EXPECT_EQ(messages.lastText(), shell::messages::UserCreated);
         const core::DatabaseLogin their = workstation.installation().firmLogin(alias->server, alias->database);
         EXPECT_EQ(platform::PostgresRoles::logins(*admin, roles).size(), 2) << time;
         platform::Database db;
@@ -601,7 +601,7 @@ TEST_P(FirmCreationPostgres, AFirmOfTheOlderProgramIsMovedToItsRolesByTheUpgrade
         messages.clear();
         messages.answer(Evet);
         window.tbBaslatClick();
-        EXPECT_TRUE(shownTexts().contains(QStringLiteral("Sürüm değişikliği işlemi tamamlandı.")))
+        EXPECT_TRUE(shownTexts().contains(shell::messages::UpgradeDone))
             << qPrintable(shownTexts().join(QLatin1Char('\n')));
     };
     upgrade();

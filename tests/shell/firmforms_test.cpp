@@ -12,6 +12,7 @@
 #include "shell/firm/firmcards.h"
 #include "shell/firm/tfdonem.h"
 #include "shell/firm/tffirma.h"
+#include "shell/shellmessages.h"
 #include "tests/core/concurrentworkstations.h"
 #include "tests/core/sessiontest.h"
 #include "tests/shell/menuwindowstub.h"
@@ -41,7 +42,6 @@ constexpr int Hayir = core::mesajSonucu::Hayir;
 constexpr int Vazgec = core::mesajSonucu::Iptal;
 const QString Overlap = QStringLiteral("Çalışma dönemleri çakışıyor");
 const QString NoActivePeriod = QStringLiteral("Aktif dönem belirtilmemiş");
-const QString KindRefused = QStringLiteral("Şahıs firması için <E> veya <H> giriniz");
 const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
 
 /// The one top-level window of type Form, or nullptr.
@@ -353,7 +353,7 @@ TEST_P(FirmForms, TheFirmKindIsExactlyEOrH)
             EXPECT_EQ(text(QStringLiteral("SELECT FIRMAADI FROM SERVIS")), QStringLiteral("Yeni Ad"));
             EXPECT_TRUE(form->btnedit->isEnabled());
         } else {
-            EXPECT_EQ(messages.lastText(), KindRefused);
+            EXPECT_EQ(messages.lastText(), shell::messages::PersonalFirmYesOrNo);
             EXPECT_EQ(text(QStringLiteral("SELECT FIRMAADI FROM SERVIS")), QStringLiteral("Örnek"));
             EXPECT_EQ(form->record().servis().state(), Dataset::State::Edit);
             EXPECT_TRUE(form->btnpost->isEnabled());

@@ -8,6 +8,7 @@
 #include "shell/login/loginpolicy.h"
 #include "shell/login/serverversion.h"
 #include "shell/login/usercheck.h"
+#include "shell/shellmessages.h"
 #include "shell/startup/demofirm.h"
 #include "tests/core/sessiontest.h"
 
@@ -240,18 +241,18 @@ TEST_P(FirmLoginTest, AFailedAttemptOnAnotherFirmLeavesTheFirstOneWorking)
         const char *alias;
         const char *code;
         const char *password;
-        const char *refusal;
+        QString refusal;
     } attempts[] = {
         {"B", "99", "ana şifre", "Kullanıcı kodu veya şifre hatalı"},
         {"B", "98", "p", "Kullanıcı aktif değildir"},
         {"C", "99", "ana şifre", "Bağlantı yapılamadı"},
-        {"D", "99", "ana şifre", "Firma bulunamadı"},
+        {"D", "99", "ana şifre", shell::messages::FirmNotFound},
     };
     for (const auto &a : attempts) {
         messages.clear();
         EXPECT_FALSE(logIn(QString::fromUtf8(a.alias), QString::fromUtf8(a.code), QString::fromUtf8(a.password)).loggedIn)
             << a.alias;
-        EXPECT_TRUE(messages.lastText().startsWith(QString::fromUtf8(a.refusal))) << a.alias << ": "
+        EXPECT_TRUE(messages.lastText().startsWith(a.refusal)) << a.alias << ": "
                                                                                   << qPrintable(messages.lastText());
         EXPECT_EQ(session().AktifFirma, QStringLiteral("A")) << a.alias;
         EXPECT_EQ(session().KullaniciKodu, QStringLiteral("99")) << a.alias;
@@ -295,7 +296,7 @@ TEST_P(FirmLoginTest, TheFourthFieldChoosesTheServerKindOverTheInstallations)
     EXPECT_EQ(logIn(QStringLiteral("F"), QStringLiteral("99"), QStringLiteral("ana şifre")).loggedIn, !isPostgres())
         << qPrintable(messages.lastText());
     if (isPostgres()) {
-        EXPECT_EQ(messages.lastText(), QStringLiteral("Firma bulunamadı"));
+        EXPECT_EQ(messages.lastText(), shell::messages::FirmNotFound);
     }
 }
 
@@ -342,7 +343,7 @@ TEST_P(FirmLoginTest, AnAliasNoLineNamesIsAskedForAndAddedAtTheTop)
     // Answered without a database: not kept.
     answer = FirmAlias{QStringLiteral("Yeni"), QStringLiteral(" "), f.host, kindField(GetParam())};
     EXPECT_FALSE(logIn(QStringLiteral("Yeni"), QStringLiteral("99"), QStringLiteral("ana şifre"), question).loggedIn);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Firma bulunamadı"));
+    EXPECT_EQ(messages.lastText(), shell::messages::FirmNotFound);
     EXPECT_EQ(fileLines(FirmLogin::AliasFile), before);
 
     answer = FirmAlias{QStringLiteral("Yeni"), f.database, isPostgres() ? f.host : QString(), kindField(GetParam())};
@@ -377,19 +378,19 @@ TEST_P(FirmLoginTest, BlankEntriesAndUnknownKindsAreRefusedBeforeConnecting)
     {
         const char *alias;
         const char *code;
-        const char *message;
+        QString message;
         LoginField focus;
     } cases[] = {
-        {" ", "99", "Firma ve Kullanıcı bilgileri girilmelidir", LoginField::Firm},
-        {"A", "  ", "Firma ve Kullanıcı bilgileri girilmelidir", LoginField::User},
+        {" ", "99", shell::messages::FirmAndUserMissing, LoginField::Firm},
+        {"A", "  ", shell::messages::FirmAndUserMissing, LoginField::User},
         {"m", "99", "firma.txt dosyasında bilinmeyen veritabanı türü: mssql", LoginField::Firm},
     };
     for (const auto &c : cases) {
         messages.clear();
         const LoginAttempt attempt = logIn(QString::fromUtf8(c.alias), QString::fromUtf8(c.code), QStringLiteral("p"));
-        EXPECT_FALSE(attempt.loggedIn) << c.message;
-        EXPECT_EQ(attempt.focus, c.focus) << c.message;
-        EXPECT_EQ(messages.lastText(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(attempt.loggedIn) << qPrintable(c.message);
+        EXPECT_EQ(attempt.focus, c.focus) << qPrintable(c.message);
+        EXPECT_EQ(messages.lastText(), c.message);
     }
     EXPECT_FALSE(QFileInfo::exists(workFile(FirmLogin::UserFile)));
     EXPECT_TRUE(session().AktifFirma.isEmpty());
@@ -443,9 +444,9 @@ TEST_P(FirmLoginTest, TheSeededAdministratorGivesANewPasswordTwiceAtTheFirstLogi
     ASSERT_TRUE(attempt.loggedIn) << qPrintable(messages.lastText());
     EXPECT_EQ(asked, 5);
     EXPECT_EQ(messages.takeTexts(),
-              (QStringList{QStringLiteral("Yeni şifre boş olamaz"), QStringLiteral("Şifre farklı girilmiş"),
+              (QStringList{shell::messages::NewPasswordEmpty, shell::messages::PasswordsDiffer,
                            QStringLiteral("Şifre en az 8 karakter olmalıdır"),
-                           QStringLiteral("Yeni şifre eski şifreden farklı olmalıdır")}));
+                           shell::messages::NewPasswordSameAsOld}));
     EXPECT_EQ(session().KullaniciKodu, QStringLiteral("99"));
     const QStringList renewed = stored().split(QLatin1Char('|'));
     EXPECT_TRUE(core::verifyPassword(renewed.first(), QStringLiteral("yeni şifre")));
@@ -631,7 +632,7 @@ TEST(DemoFirmLogin, TheAdministratorLogsInWithTheInstallationsInitialPassword_Sq
         const char *setting;
         const char *password;
     } cases[] = {
-        {nullptr, core::InstallationSettings::DefaultAdministratorPassword},
+        {nullptr, "vexa"},
         {"Gizli Şifre 1", "Gizli Şifre 1"},
     };
     for (const auto &c : cases) {

@@ -1,6 +1,7 @@
 #include "shell/history/historykinds.h"
 #include "shell/history/historylistquery.h"
 #include "shell/history/tfloglist.h"
+#include "shell/shellmessages.h"
 
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/tacomboedit.h"
@@ -184,7 +185,7 @@ TEST_P(HistoryList, TheDaysRowsOfEveryKindAreListedWithoutRevisions)
 
     list.conditionPage().setDate(u"aDateEdit2"_s, QDate());
     EXPECT_FALSE(run([&] { list.listClick(); }));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Rapor tarihi giriniz"));
+    EXPECT_EQ(messages.lastText(), shell::messages::ReportDateMissing);
 }
 
 TEST_P(HistoryList, ADoubleClickOpensTheViewerOnTheRowsRecord)

@@ -10,6 +10,7 @@
 #include "quality/personnel/personnelregister.h"
 #include "shell/dispatcher/menuactions.h"
 #include "shell/mainwindow/tfmenu.h"
+#include "shell/shellmessages.h"
 #include "tests/core/sessiontest.h"
 
 #include <QCloseEvent>
@@ -26,7 +27,6 @@ namespace {
 
 const QString Refused = QStringLiteral("Bu bölüm için yetkiniz yok");
 const QString NotYet = QStringLiteral("Bu bölüm henüz kullanılamıyor");
-const QString ExitQuestion = QStringLiteral("Programdan çıkmak istediğinize emin misiniz?");
 
 // The codes these tests dispatch, declared as the modules that own them
 // declare them (tests/app/golden/menuactions.txt pins the shipped ones).
@@ -409,7 +409,7 @@ TEST_P(MenuDispatcherTest, ExitAsksAndNoKeepsEverything)
     messages.answer(core::mesajSonucu::Hayir);
     EXPECT_TRUE(dispatch(QStringLiteral("3501"))) << "no right is needed to leave";
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().front().text, ExitQuestion);
+    EXPECT_EQ(messages.shown().front().text, shell::messages::ExitQuestion);
     EXPECT_EQ(messages.shown().front().caption, QStringLiteral("Uyarı"));
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(closed.isEmpty());

@@ -12,6 +12,7 @@
 #include "shell/admin/tfparl2.h"
 #include "shell/admin/tfparl3.h"
 #include "shell/dispatcher/menudispatcher.h"
+#include "shell/shellmessages.h"
 #include "tests/core/sessiontest.h"
 #include "tests/shell/menuwindowstub.h"
 #include "tests/support/screenshot.h"
@@ -226,7 +227,7 @@ struct DialogCase
     Row row;
     std::function<void(TfParl3 &)> edit;
     const char *stored;
-    const char *message = nullptr;
+    QString message = {};
 };
 
 TEST_P(ParameterWindow, TheDialogEditsByKindAndWritesWhatItsEditorHolds)
@@ -304,7 +305,7 @@ TEST_P(ParameterWindow, TheDialogEditsByKindAndWritesWhatItsEditorHolds)
              save(d);
              EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
          },
-         "3", "Geçerli bir sayı giriniz"},
+         "3", shell::messages::NotANumber},
         {"the session's decimals take whole numbers only",
          {"CAR_DEC", "TD", "09", "Cari ondalık hane", "2", "V"},
          [&](TfParl3 &d) {
@@ -347,7 +348,7 @@ TEST_P(ParameterWindow, TheDialogEditsByKindAndWritesWhatItsEditorHolds)
             EXPECT_EQ(form->qryParl2().fieldByName(QStringLiteral("PARKOD")).asString(), key)
                 << "the edited row stays current";
         }
-        EXPECT_EQ(messages.lastText(), c.message ? QString::fromUtf8(c.message) : QString());
+        EXPECT_EQ(messages.lastText(), c.message);
     }
 }
 

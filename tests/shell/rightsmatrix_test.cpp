@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "platform/db/transaction.h"
+#include "shell/shellmessages.h"
 #include "tests/core/rightsfixture.h"
 #include "tests/support/fileopener.h"
 
@@ -192,7 +193,7 @@ TEST_P(RightsMatrixTest, TheExportIsRefusedWithChangesAndOpensItsFileOtherwise)
 {
     vexa::testing::FileOpener opener;
     shell::YetkiMatrisiAc(session(), true);
-    EXPECT_EQ(messages.takeTexts(), QStringList({"Önce kaydetmelisiniz"}));
+    EXPECT_EQ(messages.takeTexts(), QStringList({shell::messages::SaveFirst}));
     EXPECT_TRUE(opener.opened.isEmpty());
 
     shell::YetkiMatrisiAc(session(), false);
@@ -204,7 +205,7 @@ TEST_P(RightsMatrixTest, TheExportIsRefusedWithChangesAndOpensItsFileOtherwise)
     opener.opened.clear();
     session().GenelYol = folder.filePath(QStringLiteral("yok/yok"));
     shell::YetkiMatrisiAc(session(), false);
-    EXPECT_EQ(messages.takeTexts(), QStringList({"Hata oluştu"}));
+    EXPECT_EQ(messages.takeTexts(), QStringList({shell::messages::RightsFailed}));
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "shell/mainwindow/infopanel.h"
 #include "shell/mainwindow/messagepoll.h"
 #include "shell/mainwindow/tfmenu.h"
+#include "shell/shellmessages.h"
 #include "shell/startup/startupsequence.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
@@ -238,7 +239,7 @@ TEST_P(MainWindowStartup, ExitAnsweredNoKeepsTheWindowsAndTheTimers)
     window->u4fprg(QStringLiteral("3501"));
 
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Programdan çıkmak istediğinize emin misiniz?"));
+    EXPECT_EQ(messages.shown()[0].text, shell::messages::ExitQuestion);
     EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Uyarı"));
     EXPECT_EQ(messages.shown()[0].kind, int(core::MesajTipi::EvetHayir));
     EXPECT_TRUE(window->isVisible());
@@ -341,7 +342,7 @@ TEST_P(MainWindowStartup, TheInformationPanelShowsWhoWorksWhereAndItsTilesOpenOn
     for (const QString &program : {m_data.filePath(QStringLiteral("yok.sh")), m_data.path(), QString()}) {
         QSettings(session().installation().filePath(), QSettings::IniFormat).setValue(QStringLiteral("Support/RemoteProgram"), program);
         panel.dxTileControl1Item2->click();
-        EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Uzak destek programını yükleyiniz")}) << qPrintable(program);
+        EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::InstallRemoteSupport}) << qPrintable(program);
     }
 
 }
@@ -371,4 +372,5 @@ TEST(MainWindowNewLogin, ARequestedNewLoginComesOnceAfterItsDelay)
 
 } // namespace
 
+#include "shell/shellmessages.h"
 #include "tfmenu_startup_test.moc"

@@ -1,6 +1,7 @@
 #include "shell/admin/tfkullan.h"
 #include "shell/admin/tfkullanh.h"
 #include "shell/login/usercheck.h"
+#include "shell/shellmessages.h"
 
 #include "core/security/passwordhash.h"
 #include "framework/filter/tfmfilterfrm.h"
@@ -184,11 +185,11 @@ TEST_P(AdministratorCard, TheCodeIsCheckedFirstAndANewUserNeedsAPasswordWhatever
         const char *password;
         QString message;
     } refused[] = {
-        {"H", "   ", "Abcdef", QStringLiteral("Eksik bilgi girdiniz")},
+        {"H", "   ", "Abcdef", shell::messages::MissingInformation},
         {"H", "a b", "Abcdef", QStringLiteral("Boşluk kullanmayınız")},
         {"E", "a b", "x", QStringLiteral("Boşluk kullanmayınız")},
-        {"H", "12", "", QStringLiteral("Şifre giriniz")},
-        {"E", "12", "", QStringLiteral("Şifre giriniz")},
+        {"H", "12", "", shell::messages::PasswordMissing},
+        {"E", "12", "", shell::messages::PasswordMissing},
     };
     for (const auto &c : refused) {
         setParameter(QStringLiteral("LOGINKNT"), QLatin1String(c.rule));
@@ -300,7 +301,7 @@ TEST_P(AdministratorCard, ADeletedUserTakesItsRowsButNeverItsMailAccountsAndNoOn
     messages.answer(core::mesajSonucu::Evet);
     messages.answer(core::mesajSonucu::Hayir);
     EXPECT_FALSE(run([&] { card->btniptalClick(); }));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Muhasebe fişi detay bölümünde kullanıcı kayıtları var! Devam edecekmisiniz?"));
+    EXPECT_EQ(messages.lastText(), shell::messages::VoucherDetailHoldsUser);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLAN WHERE KNO = '12'")), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("12")), 9);
 
@@ -347,7 +348,7 @@ TEST_P(AdministratorCard, AllShelvesReplaceTheUsersShelvesAndTheListsFollowTheir
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLANHR WHERE KNO = '12' AND RAFKODU = 'ESKI'")), 1);
     messages.answer(core::mesajSonucu::Evet);
     card->sbRafEkleClick();
-    EXPECT_EQ(messages.lastText(), QStringLiteral("İşlem tamamlanmıştır"));
+    EXPECT_EQ(messages.lastText(), shell::messages::Done);
     EXPECT_EQ(text(QStringLiteral("SELECT MIN(RAFKODU) || MAX(RAFKODU) FROM KULLANHR WHERE KNO = '12'")), QStringLiteral("R1R2"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLANHR WHERE KNO = '12'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KULLANHR WHERE KNO = '13'")), 1);
@@ -412,10 +413,10 @@ TEST_P(AdministratorCard, TheAdministratorLiftsALockThatASaveOfTheCardLeavesAlon
 
     messages.clear();
     card->mKilitKaldir->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcının kilidi kaldırıldı")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::UserUnlocked});
     EXPECT_EQ(check("doğru"), shell::UserRefusal::None);
     card->mKilitKaldir->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Kullanıcı kilitli değil")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{shell::messages::UserNotLocked});
 }
 
 TEST_P(UserCard, OnlyTheAdministratorLiftsALock)

@@ -3,6 +3,7 @@
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
 #include "schema/upgraderun.h"
+#include "shell/shellmessages.h"
 #include "shell/startup/versioncheck.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/workerconnection.h"
@@ -122,7 +123,7 @@ protected:
 
 TEST_P(VersionCheck, ShowsOneMessagePerRefusalAndUpgradesThroughTheWindow)
 {
-    const QString restart = QStringLiteral("Yarım kalmış bir sürüm güncellemesi var. Güncelleme yeniden başlatılsın mı?");
+    const QString restart = shell::messages::RestartUpgrade;
     const struct
     {
         const char *firm;
@@ -255,7 +256,7 @@ TEST_P(VersionCheck, AfterAKilledRunOnlyTheAdministratorMayRunItAgain)
     EXPECT_TRUE(shell::surum_kontrol(session(), [this](core::Session &s) { return upgradeHeadless(s); }))
         << qPrintable(messages.lastText());
     EXPECT_EQ(messages.takeTexts(),
-              QStringList{QStringLiteral("Yarım kalmış bir sürüm güncellemesi var. Güncelleme yeniden başlatılsın mı?")});
+              QStringList{shell::messages::RestartUpgrade});
     EXPECT_EQ(servis(), Ours.toStdString() + "|");
     EXPECT_TRUE(check()) << "the next start goes on";
 }

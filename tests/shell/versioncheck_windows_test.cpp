@@ -4,6 +4,7 @@
 #include "schema/schemaversion.h"
 #include "shell/schema/tfsurumdegis.h"
 #include "shell/schema/tfverstable.h"
+#include "shell/shellmessages.h"
 #include "shell/startup/versioncheck.h"
 #include "tests/core/sessiontest.h"
 #include "tests/framework/dialogstest.h"
@@ -21,9 +22,6 @@ using shell::Tfsurumdegis;
 using shell::Tfverstable;
 
 namespace {
-
-const QString Backup = QStringLiteral("!!! Dikkat veritabanı yedeği alınmalıdır !!!\r\nDevam etmek istediğinize emin misiniz?");
-const QString Done = QStringLiteral("Sürüm değişikliği işlemi tamamlandı.");
 
 /// The upgrade window on a new, empty firm that the session is connected to.
 class UpgradeWindow : public vexa::testing::SessionTest
@@ -61,13 +59,13 @@ TEST_P(UpgradeWindow, TheVersionCheckOpensItAndItClosesWithOkOnceTheRunFinished)
         messages.answer(core::mesajSonucu::Evet);
         form.tbBaslat->click();
 
-        EXPECT_EQ(messages.takeTexts(), (QStringList{Backup, Done}));
-        EXPECT_EQ(form.lblTableName->text(), Done);
+        EXPECT_EQ(messages.takeTexts(), (QStringList{shell::messages::BackUpFirst, shell::messages::UpgradeDone}));
+        EXPECT_EQ(form.lblTableName->text(), shell::messages::UpgradeDone);
         EXPECT_EQ(form.tbBaslat->text(), QStringLiteral("     &Devam     "));
         EXPECT_TRUE(form.tbBaslat->isEnabled());
         EXPECT_FALSE(form.tbCikis->isEnabled());
         const QStringList lines = form.memoLog->toPlainText().split(QLatin1Char('\n'));
-        EXPECT_TRUE(lines.last().endsWith(QLatin1String(" : ") + Done)) << qPrintable(lines.last());
+        EXPECT_TRUE(lines.last().endsWith(QLatin1String(" : ") + shell::messages::UpgradeDone)) << qPrintable(lines.last());
         QFile saved(logFile());
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(saved.readAll()).trimmed(), form.memoLog->toPlainText());
@@ -94,14 +92,14 @@ TEST_P(UpgradeWindow, BeforeTheRunNothingChangesAndOnlyAFinishedRunAnswersOk)
              messages.answer(core::mesajSonucu::Hayir);
              form.tbBaslat->click();
          },
-         false, {Backup}},
+         false, {shell::messages::BackUpFirst}},
         {"no system-definition file",
          [&](Tfsurumdegis &form) {
              form.systemDefinitionFile = QStringLiteral("/yok/VXSys.db");
              messages.answer(core::mesajSonucu::Evet);
              form.tbBaslat->click();
          },
-         true, {Backup, QStringLiteral("\"VXSYS.DB\" dosyası bulunamadı!!!")}},
+         true, {shell::messages::BackUpFirst, QStringLiteral("\"VXSYS.DB\" dosyası bulunamadı!!!")}},
         {"Çıkış", [&](Tfsurumdegis &form) { form.tbCikis->click(); }, false, {}},
     };
     for (const auto &c : cases) {
@@ -149,7 +147,7 @@ protected:
 
 TEST_F(TableChooser, EditsTheProposedListAndCancelsTheRunOnlyWhenAskedTwice)
 {
-    const QString proceed = QStringLiteral("Devam etmek istediğinize emin misiniz?");
+    const QString proceed = shell::messages::Proceed;
     const QString cancel = QStringLiteral("Versiyon değişikliği işlemini kesmek istediğinize emin misiniz?");
 
     EXPECT_TRUE(choose([&](Tfverstable &form) {

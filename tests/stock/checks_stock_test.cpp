@@ -3,6 +3,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "stock/stockmessages.h"
 #include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
@@ -323,7 +324,7 @@ TEST_P(StockChecks, AnOrderIsDeliveredOnlyWithEveryLineReserved)
     EXPECT_FALSE(RezerveKontrol(session(), lines));
     EXPECT_EQ(lines.recNo(), 3);
     EXPECT_FALSE(lines.controlsDisabled());
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Rezerve yapılmayan kayıt var.")});
+    EXPECT_EQ(shownTexts(), QStringList{vexa::stock::messages::NotReserved});
 
     fill(QStringLiteral("Alınan"), {"E", "E"});
     EXPECT_TRUE(RezerveKontrol(session(), lines));

@@ -1,4 +1,5 @@
 #include "stock/producttreelookup.h"
+#include "stock/stockmessages.h"
 #include "stock/stockmodule.h"
 
 #include "core/registry/registry.h"
@@ -145,7 +146,7 @@ TEST_P(ProductTree, OnlyANodeWithAStockCodeCanBeConfirmed)
 
     selectNode(form, QStringLiteral("Bağlantı"));
     form.BitBtn3->click();
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Lütfen bir ürün seçiniz"));
+    EXPECT_EQ(messages.lastText(), stock::messages::ChooseProduct);
     EXPECT_TRUE(form.isVisible()) << "Tamam on a group stays open";
 
     messages.clear();
@@ -189,7 +190,7 @@ TEST_P(ProductTree, TheModulesLookupReturnsTheStockCodeAndNothingOnEscape)
                   form.BitBtn4->click();
               }),
               std::nullopt);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Lütfen bir ürün seçiniz"));
+    EXPECT_EQ(messages.lastText(), stock::messages::ChooseProduct);
 
     const framework::ExitCountSource *source =
         session().registry().part<framework::LookupExitRules>().countSource(QStringLiteral("XSTOKAGAC"));

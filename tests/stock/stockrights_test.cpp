@@ -28,7 +28,7 @@ protected:
         emptyCodeTable(QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU V 20"));
     }
 
-    void switches(const QString &depot, const QString &shelf)
+    void switches(bool depot, bool shelf)
     {
         session().slot<StockRightSwitches>().StkDepoKnt = depot;
         session().slot<StockRightSwitches>().StkRafKnt = shelf;
@@ -39,7 +39,7 @@ TEST_P(StockRights, AdministratorPassesDepotAndShelfChecksWithoutTheDatabase)
 {
     dropRightTables();
     session().KullaniciKodu = QStringLiteral("99");
-    switches(QStringLiteral("E"), QStringLiteral("E"));
+    switches(true, true);
     EXPECT_TRUE(DepoKoduKontrol(session(), QStringLiteral("D1"), Notify::Show));
     EXPECT_TRUE(RafKoduKontrol(session(), QStringLiteral("R1"), Notify::Show));
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -47,7 +47,7 @@ TEST_P(StockRights, AdministratorPassesDepotAndShelfChecksWithoutTheDatabase)
 
 TEST_P(StockRights, AnOrdinaryUsersDepotsAndShelvesAreItsOwnRows)
 {
-    switches(QStringLiteral("E"), QStringLiteral("E"));
+    switches(true, true);
     expectOrdinaryUsersOwnCodes({
         {"depot", DepoKoduKontrol, "KULLANHD", "DEPOKOD", ""},
         {"shelf", RafKoduKontrol, "KULLANHR", "RAFKODU", ""},
@@ -56,19 +56,19 @@ TEST_P(StockRights, AnOrdinaryUsersDepotsAndShelvesAreItsOwnRows)
 
 TEST_P(StockRights, DepotAndShelfChecksAreOffUnlessTheirParameterIsE)
 {
-    switches(QStringLiteral("H"), QString());
+    switches(false, false);
     EXPECT_TRUE(DepoKoduKontrol(session(), QStringLiteral("D9"), Notify::Show));
     EXPECT_TRUE(RafKoduKontrol(session(), QStringLiteral("R9"), Notify::Show));
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    switches(QStringLiteral("E"), QString());
+    switches(true, false);
     EXPECT_FALSE(DepoKoduKontrol(session(), QStringLiteral("D9"), Notify::Show));
     EXPECT_EQ(messages.lastText(), QStringLiteral("D9 için yetkiniz yoktur"));
 }
 
 TEST_P(StockRights, LookupsOfferTheAdministratorEveryCodeAndOthersTheirOwnWhateverTheSwitches)
 {
-    switches(QStringLiteral("H"), QStringLiteral("H"));
+    switches(false, false);
     for (const char *code : {"D2", "D1"})
         insert(QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), {QLatin1String(code)});
     for (const char *code : {"R2", "R1"})

@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
+#include "treasury/treasurymessages.h"
 
 #include <cmath>
 #include <limits>
@@ -199,7 +200,7 @@ TEST_P(CashLines, AFailedInsertRestoresTheEarlierLineAndLeavesTheCallersTransact
     db().exec(QStringLiteral("CREATE UNIQUE INDEX IX_KASAH_TEST_CEVRAK ON KASAH (CEVRAK)"));
     // The sentence, then the driver's text of the refused insert.
     const auto saysWhyItFailed = [](const QString &text) {
-        return text.startsWith(QStringLiteral("Kasa kaydında hata oluştu\r\n\r\n"))
+        return text.startsWith(vexa::treasury::messages::CashLineFailed + QStringLiteral("\r\n\r\n"))
             && text.contains(QStringLiteral("unique"), Qt::CaseInsensitive);
     };
     enum class Caller { Outside, InTransaction };
@@ -249,14 +250,14 @@ TEST_P(CashLines, ALineThatDoesNotReadBackIsRolledBack)
     EXPECT_EQ(KasaHarEkle(session(), line(QStringLiteral("B"), 51, QStringLiteral("YENI"))), 0);
     EXPECT_EQ(lines(), QStringList({"B 0 51 0 ESKI"}));
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().at(0).text, QStringLiteral("Kasa kaydı yapılamadı"));
+    EXPECT_EQ(messages.shown().at(0).text, vexa::treasury::messages::CashLineNotWritten);
     EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Uyarı"));
 
     // Inside a transaction the same is thrown, and the earlier line stays.
     messages.clear();
     {
         vexa::platform::Transaction tx(session().DBConn);
-        EXPECT_EQ(thrown(line(QStringLiteral("B"), 51, QStringLiteral("YENI"))), QStringLiteral("Kasa kaydı yapılamadı / Uyarı"));
+        EXPECT_EQ(thrown(line(QStringLiteral("B"), 51, QStringLiteral("YENI"))), vexa::treasury::messages::CashLineNotWritten + QStringLiteral(" / Uyarı"));
         tx.commit();
     }
     EXPECT_TRUE(messages.shown().isEmpty());

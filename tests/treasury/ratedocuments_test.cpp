@@ -1,6 +1,7 @@
 #include "treasury/rates/ratedocuments.h"
 
 #include "tests/treasury/golden.h"
+#include "treasury/treasuryparameters.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -200,12 +201,13 @@ TEST(SeriesRequestUrl, NamesTheSixteenSeriesTheDayAndTheKey)
                              "&startDate=05-03-2024&endDate=05-03-2024&type=xml&key=K3y0123456"));
 }
 
-TEST(RateKindOf, OnlyTheTwoNamesDownload)
+TEST(RatesToFetch, OnlyTheTwoNamesDownload)
 {
-    EXPECT_EQ(rateKindOf(QStringLiteral("Döviz")), RateKind::Forex);
-    EXPECT_EQ(rateKindOf(QStringLiteral("Efektif")), RateKind::Banknote);
+    const auto &rates = vexa::treasury::parameters::RatesToFetch;
+    EXPECT_EQ(rates.valueOf(QStringLiteral("Döviz")), RateKind::Forex);
+    EXPECT_EQ(rates.valueOf(QStringLiteral("Efektif")), RateKind::Banknote);
     for (const char *other : {"", "Yok", "döviz", "Doviz", "Efektif "})
-        EXPECT_EQ(rateKindOf(QString::fromUtf8(other)), std::nullopt) << other;
+        EXPECT_EQ(rates.valueOf(QString::fromUtf8(other)), std::nullopt) << other;
 }
 
 } // namespace

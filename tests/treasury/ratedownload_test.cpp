@@ -8,6 +8,8 @@
 #include "tests/support/logcapture.h"
 #include "tests/treasury/golden.h"
 #include "tests/support/loopbackhttp.h"
+#include "treasury/rates/ratesources.h"
+#include "treasury/treasurymessages.h"
 #include "treasury/treasurymodule.h"
 
 #include <QTimeZone>
@@ -45,8 +47,9 @@ protected:
 
     void useServer(const LoopbackHttp &server)
     {
-        session().installation().setRateSources(
-            {server.url(QStringLiteral("/seri/")), AccessKey, server.url(QStringLiteral("/kurlar/today.xml")), {1s, 2s}});
+        vexa::treasury::RateSources{server.url(QStringLiteral("/seri/")), AccessKey,
+                                    server.url(QStringLiteral("/kurlar/today.xml")), {1s, 2s}}
+            .write(session().installation());
     }
 
     static QDateTime dayValue(const QDate &day) { return QDateTime(day, QTime(0, 0), QTimeZone::utc()); }
@@ -172,7 +175,7 @@ TEST_P(RateDownload, AFailedDownloadWarnsAndWritesNothing)
 
         EXPECT_EQ(rowCount(), 0);
         ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown()[0].text, QStringLiteral("Kur bilgisi alınamadı"));
+        EXPECT_EQ(messages.shown()[0].text, treasury::messages::RatesNotFetched);
         EXPECT_EQ(messages.shown()[0].caption, QStringLiteral("Uyarı"));
         EXPECT_EQ(server.targets().size(), c.requests);
         for (const auto &entry : log.entries())

@@ -1,10 +1,12 @@
 #include "core/session/installationsettings.h"
+#include "treasury/rates/ratesources.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vexa::core;
+using vexa::treasury::RateSources;
 using namespace std::chrono_literals;
 
 namespace {
@@ -21,7 +23,7 @@ TEST(RateSources, TheAccessKeyIsKeptSealed)
     // of answer.
     {
         InstallationSettings settings(path);
-        const RateSources none = settings.rateSources();
+        const RateSources none = RateSources::read(settings);
         EXPECT_TRUE(none.seriesUrl.isEmpty() && none.seriesKey.isEmpty() && none.dailyUrl.isEmpty());
         EXPECT_EQ(none.limits.connect, 5s);
         EXPECT_EQ(none.limits.total, 20s);
@@ -39,7 +41,7 @@ TEST(RateSources, TheAccessKeyIsKeptSealed)
     }
     {
         InstallationSettings settings(path);
-        const RateSources read = settings.rateSources();
+        const RateSources read = RateSources::read(settings);
         EXPECT_EQ(read.seriesUrl, QStringLiteral("https://seri.example/"));
         EXPECT_EQ(read.seriesKey, QStringLiteral("K3y0123456"));
         EXPECT_EQ(read.dailyUrl, QStringLiteral("https://kur.example/kurlar/today.xml"));
@@ -52,11 +54,12 @@ TEST(RateSources, TheAccessKeyIsKeptSealed)
     // What is written is read back, the key again sealed.
     {
         InstallationSettings settings(path);
-        settings.setRateSources({QStringLiteral("http://a/"), QStringLiteral("ABCDEFGHIJ"), QStringLiteral("http://b/"), {2s, 9s, 256 * 1024}});
+        RateSources{QStringLiteral("http://a/"), QStringLiteral("ABCDEFGHIJ"), QStringLiteral("http://b/"), {2s, 9s, 256 * 1024}}
+            .write(settings);
     }
     EXPECT_FALSE(stored("Rates/SeriesKey").contains(QLatin1String("ABCDEFGHIJ")));
     InstallationSettings settings(path);
-    const RateSources back = settings.rateSources();
+    const RateSources back = RateSources::read(settings);
     EXPECT_EQ(back.seriesKey, QStringLiteral("ABCDEFGHIJ"));
     EXPECT_EQ(back.limits.connect, 2s);
     EXPECT_EQ(back.limits.total, 9s);

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/qtprinters.h"
+#include "treasury/treasurymessages.h"
 
 #include <QPointer>
 #include <QTableView>
@@ -186,9 +187,9 @@ TEST_P(RateEntry, ARowWithoutItsKeyASellingRateOrOutsideThePeriodIsNotKept)
         QVariant satis;
         QString message;
     } cases[] = {
-        {"no currency", QDate(2024, 3, 6), "", 30, QStringLiteral("Eksik bilgi girdiniz")},
-        {"no selling rate", QDate(2024, 3, 6), "E", QVariant(), QStringLiteral("Satış kuru girilmemiş")},
-        {"a selling rate of 0", QDate(2024, 3, 6), "E", 0, QStringLiteral("Satış kuru girilmemiş")},
+        {"no currency", QDate(2024, 3, 6), "", 30, treasury::messages::MissingInformation},
+        {"no selling rate", QDate(2024, 3, 6), "E", QVariant(), treasury::messages::NoSellingRate},
+        {"a selling rate of 0", QDate(2024, 3, 6), "E", 0, treasury::messages::NoSellingRate},
         {"outside the period", QDate(2023, 12, 31), "E", 35, QStringLiteral("Dönem dışı, işlem yapamazsınız")},
     };
     for (const auto &c : cases) {
@@ -220,7 +221,7 @@ TEST_P(RateEntry, ARowThatCannotBePostedOnClosingIsCorrectedOrDiscarded)
     field("ALIS").setValue(33);
     dialogs.answerChoice(Correct);
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Satış kuru girilmemiş")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{treasury::messages::NoSellingRate});
     EXPECT_EQ(dialogs.choices().last().caption, QStringLiteral("Kaydedilemeyen satır: E 06.03.2024"));
     EXPECT_EQ(lastChoice(), NoStoredRate);
     EXPECT_TRUE(form->kur().isEditing()) << "the row is kept for its correction";

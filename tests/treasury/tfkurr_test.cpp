@@ -5,6 +5,7 @@
 #include "tests/treasury/golden.h"
 #include "tests/support/loopbackhttp.h"
 #include "tests/support/qtprinters.h"
+#include "treasury/rates/ratesources.h"
 
 #include <QComboBox>
 #include <QDateTimeAxis>
@@ -79,8 +80,9 @@ TEST_P(RateWindow, AMissingDollarRateDownloadsUnderTheWorkingDate)
 {
     setParameter(QStringLiteral("KURAL"), QStringLiteral("Döviz"));
     LoopbackHttp server({{"/seri/", LoopbackHttp::ok(vexa::testing::goldenDocument("series-forex.xml"))}});
-    session().installation().setRateSources(
-        {server.url(QStringLiteral("/seri/")), QStringLiteral("K3y0123456"), server.url(QStringLiteral("/kurlar/")), {1s, 2s}});
+    vexa::treasury::RateSources{server.url(QStringLiteral("/seri/")), QStringLiteral("K3y0123456"),
+                                server.url(QStringLiteral("/kurlar/")), {1s, 2s}}
+        .write(session().installation());
     ASSERT_NE(session().Bugun, today);
 
     const auto window = shown();

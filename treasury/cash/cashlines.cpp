@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "treasury/treasurymessages.h"
 
 #include <QDebug>
 
@@ -118,13 +119,13 @@ qint64 KasaHarEkle(core::Session &session, const CashLine &line)
              {QStringLiteral("PRJNO"), line.PRJNO}});
         if (!isStored(session, key)) {
             tx.rollback();
-            return failed(session, platform::UserError(QStringLiteral("Kasa kaydı yapılamadı"), QStringLiteral("Uyarı")));
+            return failed(session, platform::UserError(messages::CashLineNotWritten, QStringLiteral("Uyarı")));
         }
         tx.commit();
         return qint64(key);
     } catch (const platform::DbError &e) {
         // The scope has rolled back to where the caller stood.
-        return failed(session, platform::UserError(QStringLiteral("Kasa kaydında hata oluştu"), QStringLiteral("Hata"), e));
+        return failed(session, platform::UserError(messages::CashLineFailed, QStringLiteral("Hata"), e));
     }
 }
 

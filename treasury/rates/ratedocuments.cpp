@@ -82,15 +82,6 @@ RateReading readingOf(const GivenRate (&alis)[4], const GivenRate (&satis)[4])
 
 } // namespace
 
-std::optional<RateKind> rateKindOf(const QString &kural)
-{
-    if (kural == QStringLiteral("Döviz"))
-        return RateKind::Forex;
-    if (kural == QStringLiteral("Efektif"))
-        return RateKind::Banknote;
-    return std::nullopt;
-}
-
 QString seriesRequestUrl(const QString &serviceUrl, const QString &accessKey, const QDate &day)
 {
     QStringList series;

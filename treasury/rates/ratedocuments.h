@@ -13,8 +13,6 @@ namespace vexa::treasury {
 /// "Döviz" the forex rates, "Efektif" the banknote rates.
 enum class RateKind { Forex, Banknote };
 
-/// The kind a KURAL value names; none for any other value (no download).
-std::optional<RateKind> rateKindOf(const QString &kural);
 
 /// One currency's downloaded rates in local-currency units for one unit of
 /// it (the yen already divided by 100).

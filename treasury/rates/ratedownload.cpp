@@ -2,8 +2,6 @@
 
 #include "core/http/httpget.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
-#include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "core/text/storednumber.h"
 #include "platform/db/civiltime.h"
@@ -11,6 +9,9 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "treasury/rates/ratedocuments.h"
+#include "treasury/rates/ratesources.h"
+#include "treasury/treasurymessages.h"
+#include "treasury/treasuryparameters.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -20,7 +21,6 @@ namespace vexa::treasury {
 
 namespace {
 
-const QString Failed = QStringLiteral("Kur bilgisi alınamadı");
 const QString Refused = QStringLiteral("Kur bilgisindeki geçersiz değerler kaydedilmedi:");
 
 bool dayHasRates(core::Session &session, const QDate &day)
@@ -71,7 +71,7 @@ qsizetype storeReading(core::Session &session, const QDate &day, const RateReadi
 /// yet; any failure of the download is the one warning.
 void downloadOnce(core::Session &session, const std::function<void(RateKind, const QDate &)> &download)
 {
-    const std::optional<RateKind> kind = rateKindOf(core::parameterText(core::ParlOku(session, QStringLiteral("KURAL"))));
+    const std::optional<RateKind> kind = parameters::RatesToFetch.read(session);
     if (!kind)
         return;
     const QDate day = session.Bugun;
@@ -82,7 +82,7 @@ void downloadOnce(core::Session &session, const std::function<void(RateKind, con
     } catch (const std::exception &) {
         // The reason (an HTTP error names only the host) is not the user's
         // concern: the day stays without rates until the next try.
-        core::UyariGoster(Failed);
+        core::UyariGoster(messages::RatesNotFetched);
     }
 }
 
@@ -92,7 +92,7 @@ void otomatikkural2(core::Session &session)
 {
     bool fallBack = false;
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
-        const core::RateSources sources = session.installation().rateSources();
+        const RateSources sources = RateSources::read(session.installation());
         const QByteArray answer = core::HttpGet(seriesRequestUrl(sources.seriesUrl, sources.seriesKey, day), sources.limits);
         fallBack = storeReading(session, day, seriesRates(answer, kind)) == 0;
     });
@@ -103,7 +103,7 @@ void otomatikkural2(core::Session &session)
 void otomatikkural(core::Session &session)
 {
     downloadOnce(session, [&](RateKind kind, const QDate &day) {
-        const core::RateSources sources = session.installation().rateSources();
+        const RateSources sources = RateSources::read(session.installation());
         storeReading(session, day, dailyRates(core::HttpGet(sources.dailyUrl, sources.limits), kind));
     });
 }

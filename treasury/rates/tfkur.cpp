@@ -17,6 +17,7 @@
 #include "platform/db/turkishtext.h"
 #include "shell/dispatcher/menuactions.h"
 #include "treasury/rates/cachedwrites.h"
+#include "treasury/treasurymessages.h"
 
 #include <QCloseEvent>
 #include <QTimeZone>
@@ -247,13 +248,13 @@ void Tfkur::kurBeforePost()
 {
     const platform::Field &tarih = d->kur.fieldByName(QStringLiteral("TARIH"));
     if (tarih.isNull() || d->kur.fieldByName(QStringLiteral("DOVKOD")).asString().trimmed().isEmpty()) {
-        core::UyariGoster(QStringLiteral("Eksik bilgi girdiniz"));
+        core::UyariGoster(messages::MissingInformation);
         throw platform::Abort();
     }
     // A negative or non-finite rate is the cache's to refuse, with its range.
     const platform::Field &satis = d->kur.fieldByName(QStringLiteral("SATIS"));
     if (satis.isNull() || satis.asFloat() == 0) {
-        core::UyariGoster(QStringLiteral("Satış kuru girilmemiş"));
+        core::UyariGoster(messages::NoSellingRate);
         throw platform::Abort();
     }
     if (!core::DonemKontrol(session(), tarih.asDateTime()))

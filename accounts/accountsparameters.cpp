@@ -1,0 +1,10 @@
+#include "accounts/accountsparameters.h"
+
+namespace vexa::accounts::parameters {
+
+void declareAccountsParameters(core::ParameterDeclarations &declarations)
+{
+    declarations.declare(AccountCodeLength, CardStartPage, FaxActivityChannel, FaxActivityState);
+}
+
+} // namespace vexa::accounts::parameters

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+/// The message texts of the trade documents that are shown in more than one place or that tests compare
+/// (docs/conventions.md, "Messages").
+namespace vexa::documents::messages {
+
+using namespace Qt::StringLiterals;
+
+/// A copy of a document into another.
+inline const QString CopyFailed = u"!!! Aktarım işlemi tamamlanamadı"_s;
+inline const QString NewQuotationFailed = u"Yeni teklif oluşturulamadı"_s;
+inline const QString HeaderQuotationGone = u"Üst bilgilerin alınacağı teklif silinmiş, lütfen yeni bir teklif seçiniz."_s;
+
+/// The revisions of a quotation.
+inline const QString AskCopyRevision = u"Kopyasını oluşturmak istediğinize emin misiniz?"_s;
+inline const QString SaveQuotationFirst = u"Önce bu revizyonun bağlı olduğu teklifi kaydetmelisiniz"_s;
+inline const QString Done = u"İşlem tamamlanmıştır"_s;
+
+} // namespace vexa::documents::messages

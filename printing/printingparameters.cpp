@@ -1,0 +1,10 @@
+#include "printing/printingparameters.h"
+
+namespace vexa::printing::parameters {
+
+void declarePrintingParameters(core::ParameterDeclarations &declarations)
+{
+    declarations.declare(AddressAskedOnPrint);
+}
+
+} // namespace vexa::printing::parameters

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+/// The message texts of stock that are shown in more than one place or that tests compare
+/// (docs/conventions.md, "Messages").
+namespace vexa::stock::messages {
+
+using namespace Qt::StringLiterals;
+
+/// The stock checks: a message about a line starts with its stock code.
+inline const QString StockCode = u"Stok Kod: "_s;
+inline const QString GoesNegative = u"Eksi bakiye veriyor."_s;
+inline const QString WouldGoNegative = u"Eksi bakiye verir."_s;
+inline const QString NotCompleted = u"İşlem tamamlanamadı."_s;
+inline const QString NotReserved = u"Rezerve yapılmayan kayıt var."_s;
+
+/// The product tree lookup without a product chosen.
+inline const QString ChooseProduct = u"Lütfen bir ürün seçiniz"_s;
+
+} // namespace vexa::stock::messages

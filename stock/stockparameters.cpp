@@ -1,0 +1,11 @@
+#include "stock/stockparameters.h"
+
+namespace vexa::stock::parameters {
+
+void declareStockParameters(core::ParameterDeclarations &declarations)
+{
+    declarations.declare(NegativeBalanceStops, NegativeBalanceWarns, CriticalLevelWarns, BalanceNetOfReservations,
+                         LotNumberCheck, FloorPriceCheck, OrderReservationCheck, DeliveryNeedsReservation);
+}
+
+} // namespace vexa::stock::parameters

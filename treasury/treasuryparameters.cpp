@@ -1,0 +1,10 @@
+#include "treasury/treasuryparameters.h"
+
+namespace vexa::treasury::parameters {
+
+void declareTreasuryParameters(core::ParameterDeclarations &declarations)
+{
+    declarations.declare(RatesAtLogin, RatesToFetch);
+}
+
+} // namespace vexa::treasury::parameters
