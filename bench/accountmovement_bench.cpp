@@ -12,11 +12,11 @@
 // The set-up checks that both balances agree for every account.
 
 #include "bench/benchsize.h"
+#include "accounts/balances/accountbalance.h"
 #include "accounts/movements/accountmovements.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
-#include "core/checks/accountbalance.h"
 #include "core/counters/keys.h"
 #include "core/settings/formats.h"
 #include "platform/db/backend.h"
@@ -157,7 +157,7 @@ void serviceBalance(benchmark::State &state, Runs &runs)
 {
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(core::localBalance(runs.workstation.session, accountCode(i++ % Accounts)));
+        benchmark::DoNotOptimize(accounts::localBalance(runs.workstation.session, accountCode(i++ % Accounts)));
 }
 
 void bareSum(benchmark::State &state, Runs &runs)
@@ -180,7 +180,7 @@ void registerFor(const char *backend, Database &db)
         q.prepare(BareSum);
         for (int a = 0; a < Accounts; ++a) {
             const double bare = bareBalance(q, accountCode(a));
-            const double service = core::localBalance(runs->workstation.session, accountCode(a));
+            const double service = accounts::localBalance(runs->workstation.session, accountCode(a));
             if (std::abs(bare - service) > 1e-6)
                 qFatal("%s: account %d balances %.2f bare, %.2f by the service", backend, a, bare, service);
         }

@@ -1,5 +1,6 @@
 #include "ledger/ledgermodule.h"
 
+#include "core/counters/documentnumberwidths.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
@@ -88,6 +89,8 @@ void LedgerModule::registerInto(core::Registry &registry)
                  .detail = u"MHFISH_LOG"_s,
                  .keyColumn = u"FISNO"_s});
     registry.part<core::MenuEntries>().add(menuCodes());
+
+    registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
 }
 
 } // namespace vexa::ledger

@@ -4,7 +4,7 @@ namespace vexa::ledger::parameters {
 
 void declareLedgerParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(ChartShowsAmounts, CashAccount);
+    declarations.declare(ChartShowsAmounts, CashAccount, VoucherNumberWidth, PostedRecordCheck);
 }
 
 } // namespace vexa::ledger::parameters

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/checks/checkmodeparameter.h"
 #include "core/parameters/flagparameter.h"
+#include "core/parameters/intparameter.h"
 #include "core/parameters/textparameter.h"
 
 /// The firm parameters the ledger reads (docs/conventions.md,
@@ -13,6 +15,11 @@ using namespace Qt::StringLiterals;
 inline const core::FlagParameter ChartShowsAmounts{.key = u"MUH_F6B"_s, .on = u"Evet"_s, .off = u"Hayır"_s};
 /// The ledger account of the cash movements.
 inline const core::TextParameter CashAccount{u"MUH_KASAKODU"_s};
+/// The zero-filled width of the vouchers' running numbers; 0 fills none.
+inline const core::IntParameter VoucherNumberWidth{u"MHEVRCHRSAY"_s};
+/// What changing a record posted to the ledger does (MuhasebeFisKontrol,
+/// the account movements).
+inline const core::CheckModeParameter PostedRecordCheck{u"MUH_ENT_KONT"_s};
 
 void declareLedgerParameters(core::ParameterDeclarations &declarations);
 

@@ -5,6 +5,7 @@
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "core/users/userpersonnel.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
@@ -102,6 +103,8 @@ void QualityModule::registerInto(core::Registry &registry)
                                                                                .defaultParameter = u"FDefDeger"_s,
                                                                                .fixedParameter = u"cCKP"_s,
                                                                                .fixedValue = u"K"_s});
+    // The core, the shell and the modules before this one read the user's own record here.
+    registry.part<core::UserPersonnel>().setReader(userPersonnel);
     // The SMS window's "Personel Ekle" reads the person as the register does.
     registry.part<messaging::PersonnelContacts>().setFinder(
         [](core::Session &session, const QString &code) -> std::optional<messaging::PersonnelContact> {

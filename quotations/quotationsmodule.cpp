@@ -1,9 +1,14 @@
 #include "quotations/quotationsmodule.h"
 
+#include "core/counters/documentnumberwidths.h"
+#include "core/dictionary/columndecimals.h"
+#include "core/history/historyrules.h"
 #include "core/openers/menuentries.h"
+#include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
+#include "quotations/quotationsparameters.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -58,6 +63,7 @@ std::span<const core::MenuEntry> menuCodes()
 
 void QuotationsModule::registerInto(core::Registry &registry)
 {
+    parameters::declareQuotationsParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
@@ -88,6 +94,19 @@ void QuotationsModule::registerInto(core::Registry &registry)
                                               .objkod = u"0157"_s,
                                               .detail = u"TEKHAR_LOG"_s,
                                               .keyColumn = u"FISNO"_s});
+    // A revision's note is the quotation's own.
+    registry.part<core::HistoryRules>().addOwnNote(u"TEKLIF"_s, u"REVACIK"_s);
+
+    core::DocumentNumberWidths &widths = registry.part<core::DocumentNumberWidths>();
+    widths.add(u"TEKLIF"_s, parameters::QuotationNumberWidth);
+    widths.add(u"FIYATTALEP"_s, parameters::PriceRequestNumberWidth);
+
+    // A quotation's prices and amounts take the quotations' decimals.
+    const core::ColumnDecimals::Decimals decimals{&core::Formats::BFiyatDecTek, &core::Formats::CarDecTeklif};
+    core::ColumnDecimals &columns = registry.part<core::ColumnDecimals>();
+    columns.add(u"TEKLIF"_s, decimals);
+    columns.add(u"TEKHAR"_s, decimals);
+
     registry.part<core::MenuEntries>().add(menuCodes());
 }
 

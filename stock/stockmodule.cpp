@@ -3,6 +3,7 @@
 #include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
+#include "core/history/historyrules.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
@@ -175,6 +176,8 @@ void StockModule::registerInto(core::Registry &registry)
         framework::ExitCountSource{QStringLiteral("STOK"), QStringLiteral("STOKKOD"), false, {}});
 
     registerStockDocuments(registry);
+    // A waybill's stock lines carry its key in IFISNO and follow it into its history.
+    registry.part<core::HistoryRules>().addFollowingLines({u"IRSM"_s, u"STOKHAR"_s, u"I"_s});
     registerStockWords(registry);
     // The stock reports value their lines in the server.
     registry.part<core::SqlFunctions>().add(fifoFunction());

@@ -1,6 +1,6 @@
 #include "accounts/balances/balancewords.h"
 
-#include "core/checks/accountbalance.h"
+#include "accounts/balances/accountbalance.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
@@ -22,7 +22,7 @@ using printing::DesignValue;
 
 QString printedBalance(const DesignEvaluation &e, double balance)
 {
-    const core::ShownBalance shown = core::shownBalance(balance, std::clamp(e.context.GETDEC, 0, 20));
+    const ShownBalance shown = shownBalance(balance, std::clamp(e.context.GETDEC, 0, 20));
     const QString text = (shown.owes ? u"(B)"_s : u"(A)"_s) + QLatin1Char(' ') + shown.amount + QLatin1Char(' ')
                          + e.session.slot<core::Formats>().DovKod1;
     // Right-aligned with at least one blank in front, or nothing.
@@ -31,7 +31,7 @@ QString printedBalance(const DesignEvaluation &e, double balance)
 
 double headerAccountBalance(const DesignEvaluation &e)
 {
-    return core::localBalance(e.session, e.field(e.masterSet(), u"KODU"_s).asString());
+    return localBalance(e.session, e.field(e.masterSet(), u"KODU"_s).asString());
 }
 
 DesignValue balanceBefore(const DesignEvaluation &e, bool withSubtotal)

@@ -15,6 +15,7 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/frameworkparameters.h"
+#include "ledger/ledgerchecks.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/civiltime.h"
@@ -194,7 +195,7 @@ void AccountCardService::checkCodes(const Dataset &card, QObject *sender) const
     requireCode(QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), {}, {}, text(card, QStringLiteral("MUHKODU")), sender);
     // The chart of accounts comes with the ledger; until then no code is refused.
     if (knows(QStringLiteral("MHHESAPPLAN")))
-        core::abortUnless(core::HesapKoduKontrol(m_session, text(card, QStringLiteral("MUHKODU")), core::Notify::Show));
+        core::abortUnless(ledger::HesapKoduKontrol(m_session, text(card, QStringLiteral("MUHKODU")), core::Notify::Show));
     requireCode(QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), {}, {}, text(card, QStringLiteral("MASMERKOD")), sender);
 }
 

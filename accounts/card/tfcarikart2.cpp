@@ -9,6 +9,7 @@
 #include "accounts/card/carddetaillists.h"
 #include "accounts/card/carddetailopenings.h"
 #include "accounts/card/cardpagevisibility.h"
+#include "accounts/card/contactcode.h"
 #include "accounts/card/sidelistediting.h"
 #include "accounts/cardactions/activityreport.h"
 #include "accounts/cardactions/activityreportpages.h"
@@ -17,7 +18,6 @@
 #include "accounts/cardactions/faxactivity.h"
 #include "accounts/cardactions/kindconversion.h"
 #include "accounts/cardlinks/tfkarttelefon.h"
-#include "core/checks/contactcode.h"
 #include "core/notes/notes.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
@@ -582,10 +582,10 @@ void Tfcarikart2::YetkiliOnExit(QWidget *edit)
     if (!lookup || !lookup->link().field())
         return;
     const framework::LookupSettings &settings = lookup->lookupSettings();
-    const core::ContactCodeCheck result =
-        core::YetkiliKodKontrol(session(), {settings.filterDesign, settings.table, settings.filter}, &dSet,
-                                lookup->link().field()->asString(), this);
-    if (result == core::ContactCodeCheck::NoAccount)
+    const ContactCodeCheck result =
+        YetkiliKodKontrol(session(), {settings.filterDesign, settings.table, settings.filter}, &dSet,
+                          lookup->link().field()->asString(), this);
+    if (result == ContactCodeCheck::NoAccount)
         lookup->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #include "accounts/cardactions/balancelines.h"
 
-#include "core/checks/accountbalance.h"
+#include "accounts/balances/accountbalance.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 
@@ -10,10 +10,10 @@ QStringList balanceLines(core::Session &session, const QString &kodu)
 {
     if (kodu.trimmed().isEmpty())
         return {};
-    const core::AccountBalance balance = core::accountBalance(session, kodu);
-    QStringList lines{QStringLiteral("Bakiye : ") + core::balanceText(session, balance.local, session.slot<core::Formats>().DovKod1)};
+    const AccountBalance balance = accountBalance(session, kodu);
+    QStringList lines{QStringLiteral("Bakiye : ") + balanceText(session, balance.local, session.slot<core::Formats>().DovKod1)};
     for (auto it = balance.byCurrency.cbegin(); it != balance.byCurrency.cend(); ++it)
-        lines << core::balanceText(session, it.value(), it.key());
+        lines << balanceText(session, it.value(), it.key());
     return lines;
 }
 

@@ -5,13 +5,13 @@
 #include "accounts/movements/movementmodel.h"
 #include "accounts/movements/movementrow.h"
 #include "core/checks/checkmode.h"
-#include "core/checks/codechecks.h"
 #include "core/counters/keys.h"
 #include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
-#include "core/parameters/coreparameters.h"
 #include "core/session/session.h"
+#include "ledger/ledgerchecks.h"
+#include "ledger/ledgerparameters.h"
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -206,7 +206,7 @@ QList<double> AccountMovements::replace(const MovementSource &source, QList<Acco
 {
     platform::Transaction tx(m_session.DBConn);
     QHash<double, AccountMovement> stored = storedRows(source);
-    const bool stopOnPosted = core::parameters::PostedRecordCheck.read(m_session) == core::CheckMode::Stop;
+    const bool stopOnPosted = ledger::parameters::PostedRecordCheck.read(m_session) == core::CheckMode::Stop;
     const auto refusePosted = [&](const AccountMovement &old) {
         if (stopOnPosted && old.MHFISNO > 0
             && m_session.DBConn
@@ -287,7 +287,7 @@ void AccountMovements::checkReplace(const MovementSource &source, const QList<Ac
         if (fisNo <= 0 || asked.contains(fisNo))
             continue;
         asked.insert(fisNo);
-        core::abortUnless(core::MuhasebeFisKontrol(m_session, fisNo));
+        core::abortUnless(ledger::MuhasebeFisKontrol(m_session, fisNo));
     }
 }
 

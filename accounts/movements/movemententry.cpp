@@ -18,12 +18,15 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
+#include "ledger/ledgerchecks.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/usererror.h"
+#include "treasury/cash/cashboxrights.h"
 #include "treasury/cash/cashlines.h"
+#include "treasury/checks/treasurychecks.h"
 
 #include <cmath>
 
@@ -50,7 +53,7 @@ bool isLocalCurrency(core::Session &session, const QString &code)
 void checkStored(core::Session &session, const AccountMovement &m)
 {
     core::abortUnless(core::DonemKontrol(session, m.HTARIH));
-    core::abortUnless(core::MuhasebeFisKontrol(session, m.MHFISNO));
+    core::abortUnless(ledger::MuhasebeFisKontrol(session, m.MHFISNO));
 }
 
 } // namespace
@@ -122,7 +125,7 @@ void AccountMovements::checkEntry(AccountMovement &m)
     if (!isBlank(m.MASKOD)) {
         if (m.ICINSI != QLatin1String("D") && m.BA == QLatin1String("B")) {
             core::requireCode(m_session, QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), m.MASKOD);
-            core::abortUnless(core::MasrafKoduKontrol(m_session, m.MASKOD));
+            core::abortUnless(treasury::MasrafKoduKontrol(m_session, m.MASKOD));
         } else {
             m.MASKOD.clear();
         }
@@ -131,17 +134,17 @@ void AccountMovements::checkEntry(AccountMovement &m)
     if (m.isCash()) {
         if (isBlank(m.KASAKOD))
             refuse(messages::CashBoxMissing);
-        core::abortUnless(core::KasaKoduKontrol(m_session, m.KASAKOD, core::Notify::Show));
+        core::abortUnless(treasury::KasaKoduKontrol(m_session, m.KASAKOD, core::Notify::Show));
     } else {
         m.KASAKOD.clear();
     }
-    core::abortUnless(core::MuhasebeFisKontrol(m_session, m.MHFISNO));
+    core::abortUnless(ledger::MuhasebeFisKontrol(m_session, m.MHFISNO));
     // The counter row of a transfer goes or is rewritten with it.
     for (const AccountMovement &counter : countersOf(m.CREFNO))
         checkStored(m_session, counter);
     if (!isBlank(m.MUHKODU)) {
         core::requireCode(m_session, QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), m.MUHKODU);
-        core::abortUnless(core::HesapKoduKontrol(m_session, m.MUHKODU, core::Notify::Show));
+        core::abortUnless(ledger::HesapKoduKontrol(m_session, m.MUHKODU, core::Notify::Show));
     }
     if (!isBlank(m.MASMERKOD))
         core::requireCode(m_session, QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), m.MASMERKOD);

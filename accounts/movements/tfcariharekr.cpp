@@ -27,6 +27,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "printing/engine/formbasim.h"
+#include "treasury/cash/cashboxrights.h"
 
 #include <QAction>
 #include <QLabel>
@@ -158,7 +159,7 @@ void Tfcariharekr::MasterShow()
         const char *field;
         core::CodeLookup lookup;
     } userLookups[]
-        = {{"YETKIKODU", core::YetkiKoduLookupAyarla(session())}, {"KASAKOD", core::KasaKoduLookupAyarla(session())}};
+        = {{"YETKIKODU", core::YetkiKoduLookupAyarla(session())}, {"KASAKOD", treasury::KasaKoduLookupAyarla(session())}};
     for (const auto &l : userLookups)
         if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
                 framework::EkranItemBul(*TabGiris1, QLatin1String(l.field))))

@@ -1,8 +1,8 @@
 #include "accounts/statement/reconciliation.h"
 
+#include "accounts/balances/accountbalance.h"
 #include "accounts/statement/statementmovements.h"
 #include "accounts/statement/statementoptions.h"
-#include "core/checks/accountbalance.h"
 #include "core/connection/connection.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -49,7 +49,7 @@ QList<ReconciliationLetter> reconciliationLetters(core::Session &session, const 
         l.FIRMA = q.text(QStringLiteral("FIRMA"));
         l.FAXNO = q.text(QStringLiteral("FAX"));
         l.EMAIL = q.text(QStringLiteral("EMAIL"));
-        const core::ShownBalance balance = core::shownBalance(q.number(QStringLiteral("BAKIYE")), formats.CarDec);
+        const ShownBalance balance = shownBalance(q.number(QStringLiteral("BAKIYE")), formats.CarDec);
         l.XBAKIYE = balance.amount + QLatin1Char(' ') + formats.DovKod1;
         l.BORCALACAK = balance.owes ? QStringLiteral("borcunuz") : QStringLiteral("alacağınız");
         letters << l;

@@ -31,7 +31,7 @@ struct ReconciliationLetter
     QString FAXNO;
     QString GONDEREN;
     /// "borcunuz" when the account owes, else "alacağınız" (0 included, and a
-    /// balance that rounds to 0: core::shownBalance).
+    /// balance that rounds to 0: shownBalance).
     QString BORCALACAK;
     QString FIRTEL;
     QString FIRFAX;

@@ -1,8 +1,8 @@
 #include "accounts/statement/statementreport.h"
 
+#include "accounts/balances/accountbalance.h"
 #include "accounts/reportcolumns.h"
 #include "accounts/statement/accountstatement.h"
-#include "core/checks/accountbalance.h"
 #include "platform/data/memorydataset.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -208,7 +208,7 @@ void accountFooter(rpt::Group &g, const Statement &st, const Rows &rows)
     const int decimals = st.decimals;
     cell(b, ReportColumn{Aciklama.left, 300, ""}, top, [&rows, decimals](const rpt::ReportContext &c) -> QString {
         return QStringLiteral("Bakiye : ")
-            + core::balanceText(rows.account(c).tbakiye, decimals, c.variable(QStringLiteral("dovkod1")).toString());
+            + balanceText(rows.account(c).tbakiye, decimals, c.variable(QStringLiteral("dovkod1")).toString());
     }).font.setBold(true);
     cell(b, ReportColumn{Tarih.left, 200, ""}, top, [&rows](const rpt::ReportContext &c) -> QString {
         return QStringLiteral("Listelenen Kayıt : %1").arg(rows.account(c).movements.size());

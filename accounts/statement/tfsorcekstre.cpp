@@ -1,12 +1,12 @@
 #include "accounts/statement/tfsorcekstre.h"
 
+#include "accounts/balances/accountbalance.h"
+#include "accounts/checks/accountchecks.h"
 #include "accounts/codelookupedit.h"
 #include "accounts/statement/accountstatement.h"
 #include "accounts/statement/reconciliation.h"
 #include "accounts/statement/statementmail.h"
 #include "accounts/statement/statementreport.h"
-#include "core/checks/accountbalance.h"
-#include "core/checks/accountchecks.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/formtoolbar.h"
@@ -153,8 +153,8 @@ void Tfsorcekstre::FormShow()
     QPalette palette = lblBakiye->palette();
     palette.setColor(QPalette::WindowText, framework::toQColor(m_session.slot<framework::Skin>().OzelRenk4));
     lblBakiye->setPalette(palette);
-    lblBakiye->setText(core::balanceText(m_session, core::CariBakiye(m_session, FFirma_Kodu),
-                                         m_session.slot<core::Formats>().DovKod1));
+    lblBakiye->setText(balanceText(m_session, CariBakiye(m_session, FFirma_Kodu),
+                                   m_session.slot<core::Formats>().DovKod1));
     qryBakAfterOpen();
 }
 
@@ -168,12 +168,12 @@ void Tfsorcekstre::CheckBox1Click()
 
 void Tfsorcekstre::qryBakAfterOpen()
 {
-    const core::AccountBalance balance = core::accountBalance(m_session, FFirma_Kodu);
+    const AccountBalance balance = accountBalance(m_session, FFirma_Kodu);
     const int decimals = m_session.slot<core::Formats>().CarDec;
     qryBak->setRowCount(int(balance.byCurrency.size()));
     int row = 0;
     for (auto it = balance.byCurrency.cbegin(); it != balance.byCurrency.cend(); ++it, ++row) {
-        const core::ShownBalance shown = core::shownBalance(it.value(), decimals);
+        const ShownBalance shown = shownBalance(it.value(), decimals);
         auto *amount = new QTableWidgetItem(shown.amount);
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         qryBak->setItem(row, 0, amount);

@@ -18,6 +18,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "framework/forms/heldbackhandlers.h"
+#include "ledger/ledgerchecks.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
@@ -26,6 +27,8 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "treasury/cash/cashboxrights.h"
+#include "treasury/checks/treasurychecks.h"
 #include "treasury/rates/rates.h"
 
 #include <QScopedValueRollback>
@@ -326,7 +329,7 @@ void AccountVoucher::checkLine()
     if (l.fieldByName(QStringLiteral("ICINSI")).asString() == QLatin1String("N")) {
         if (isBlank(kasakod.asString()))
             stop(messages::CashBoxMissing);
-        core::abortUnless(core::KasaKoduKontrol(m_session, kasakod.asString(), core::Notify::Show));
+        core::abortUnless(treasury::KasaKoduKontrol(m_session, kasakod.asString(), core::Notify::Show));
     } else if (!isBlank(kasakod.asString())) {
         kasakod.clear();
     }
@@ -373,10 +376,10 @@ void AccountVoucher::checkSave()
         core::requireCode(s, QStringLiteral("KART"), Kodu, l.fieldByName(Kodu).asString());
         if (keepsExpense) {
             core::requireCode(s, QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD"), maskod);
-            core::abortUnless(core::MasrafKoduKontrol(s, maskod));
+            core::abortUnless(treasury::MasrafKoduKontrol(s, maskod));
         }
         core::requireCode(s, QStringLiteral("MHHESAPPLAN"), QStringLiteral("HESAPKODU"), muhkodu);
-        core::abortUnless(core::HesapKoduKontrol(s, muhkodu, core::Notify::Show));
+        core::abortUnless(ledger::HesapKoduKontrol(s, muhkodu, core::Notify::Show));
         core::requireCode(s, QStringLiteral("MHMASRAF"), QStringLiteral("MASMERKOD"), l.fieldByName(QStringLiteral("MASMERKOD")).asString());
         if (!keepsExpense && !isBlank(maskod)) {
             l.edit();
@@ -444,7 +447,7 @@ void AccountVoucher::checkErase()
     core::abortUnless(core::DonemKontrol(m_session, m_header.fieldByName(Tarih).asDateTime()));
     core::abortUnless(core::RefnoKontrol(cfisno()));
     for (const AccountMovement &line : storedLines())
-        core::abortUnless(core::MuhasebeFisKontrol(m_session, line.MHFISNO));
+        core::abortUnless(ledger::MuhasebeFisKontrol(m_session, line.MHFISNO));
 }
 
 void AccountVoucher::erase(platform::Transaction &)

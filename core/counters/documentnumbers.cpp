@@ -1,10 +1,11 @@
 #include "core/counters/documentnumbers.h"
 
 #include "core/counters/counterlock.h"
-#include "core/parameters/coreparameters.h"
+#include "core/counters/documentnumberwidths.h"
 #include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
-#include "core/users/personnel.h"
+#include "core/users/userpersonnel.h"
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
@@ -12,6 +13,8 @@
 #include "platform/usererror.h"
 
 #include <QDate>
+
+#include <optional>
 
 namespace vexa::core {
 
@@ -40,15 +43,11 @@ constexpr PrefixFormat prefixFormats[] = {
     {"BK.YYAA-99", "B.YA-"},
 };
 
-/// BOLGEKOD of the current user's personnel record; empty without one.
+/// The region of the current user's personnel record; empty without one.
 QString regionCode(Session &session)
 {
-    const QString personnel = PersKoduAl(session);
-    if (personnel.isEmpty())
-        return QString();
-    return session.DBConn
-        .scalar(QStringLiteral("SELECT BOLGEKOD FROM PERS WHERE PKODU = :PKODU"), {{QStringLiteral("PKODU"), personnel}})
-        .toString();
+    const std::optional<UserPersonnelRecord> record = session.registry().part<UserPersonnel>().of(session);
+    return record ? record->region : QString();
 }
 
 QString prefixOf(Session &session, const QString &format)
@@ -71,19 +70,12 @@ QString prefixOf(Session &session, const QString &format)
     return QString();
 }
 
-/// The zero-fill width of the running number: a parameter for three tables.
+/// The zero-fill width of the running number: the parameter its subsystem
+/// registered for the table, 0 without one.
 int numberWidth(Session &session, const QString &table)
 {
-    static const struct {
-        const char *table;
-        const IntParameter &parameter;
-    } widths[] = {{"TEKLIF", parameters::QuotationNumberWidth},
-                  {"FIYATTALEP", parameters::PriceRequestNumberWidth},
-                  {"MHFISM", parameters::LedgerVoucherNumberWidth}};
-    for (const auto &w : widths)
-        if (table.compare(QLatin1String(w.table), Qt::CaseInsensitive) == 0)
-            return w.parameter.read(session);
-    return 0;
+    const IntParameter *width = session.registry().part<DocumentNumberWidths>().widthOf(table);
+    return width == nullptr ? 0 : width->read(session);
 }
 
 /// Locks the numbering of `table` for the open transaction: one NOLAR row

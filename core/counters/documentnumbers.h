@@ -27,8 +27,9 @@ class Session;
 /// format held in parameter `formatKey` (empty key: no prefix) on the working
 /// date `Bugun`, then one more than the largest all-digit text after the
 /// first "-" of the column's values over the whole table (the whole value
-/// when it has no "-"), zero-padded for TEKLIF, FIYATTALEP and MHFISM to the
-/// width of TEKEVRCHRSAY, FTAEVRCHRSAY and MHEVRCHRSAY. A database error
+/// when it has no "-"), zero-padded to the width in the parameter that the
+/// table's subsystem registered (DocumentNumberWidths). The prefix's region
+/// is that of the user's personnel record (UserPersonnel). A database error
 /// passes to the caller.
 QString EvrakNoAl(Session &session, const QString &formatKey, const QString &table, const QString &column);
 

@@ -1,7 +1,9 @@
 #include "core/dictionary/fielddictionary.h"
 
+#include "core/dictionary/columndecimals.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/abort.h"
@@ -16,12 +18,6 @@ using platform::FieldType;
 
 namespace {
 
-bool isQuotationTable(const QString &table)
-{
-    return table.compare(QLatin1String("TEKLIF"), Qt::CaseInsensitive) == 0
-        || table.compare(QLatin1String("TEKHAR"), Qt::CaseInsensitive) == 0;
-}
-
 int floatDecimals(const Session &session, const QString &table, const QString &column)
 {
     const Formats &s = session.slot<Formats>();
@@ -32,9 +28,8 @@ int floatDecimals(const Session &session, const QString &table, const QString &c
         return s.StkMikDec;
     if (rates.contains(name))
         return s.CarDovDec;
-    if (name == QLatin1String("FIYAT"))
-        return isQuotationTable(table) ? s.BFiyatDecTek : s.BFiyatDec;
-    return isQuotationTable(table) ? s.CarDecTeklif : s.CarDec;
+    const ColumnDecimals::Decimals own = session.registry().part<ColumnDecimals>().of(table);
+    return name == QLatin1String("FIYAT") ? s.*own.price : s.*own.amount;
 }
 
 const NumberFormats WholeNumber{QStringLiteral("0"), QStringLiteral("#")};

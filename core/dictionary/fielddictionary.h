@@ -35,9 +35,10 @@ struct NumberFormats
 /// The patterns of a floating-point column of `table`: a whole number
 /// ("0" and "#") for a key column and a column named as a number or an
 /// identity (DisplayFormatter::isWholeNumber), else MIKTAR StkMikDec, the rate columns CarDovDec,
-/// FIYAT of TEKLIF/TEKHAR BFiyatDecTek and elsewhere BFiyatDec, any other
-/// column of TEKLIF/TEKHAR CarDecTeklif and everything else CarDec. n
-/// decimals give ",0." and "#." followed by n "0" and n "#".
+/// FIYAT the table's price decimals and any other column its amount
+/// decimals: those its subsystem registered (ColumnDecimals), else
+/// BFiyatDec and CarDec. n decimals give ",0." and "#." followed by n "0"
+/// and n "#".
 NumberFormats floatFormats(const Session &session, const QString &table, const QString &column, bool key);
 
 /// Closes `dataset` and adds one field per dictionary column of `table` in

@@ -2,6 +2,8 @@
 
 #include "core/counters/keys.h"
 #include "core/history/historylayouts.h"
+#include "core/history/historyrules.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -28,11 +30,6 @@ bool isLogged(Database &db, const QString &table)
     return db.scalar(QStringLiteral("SELECT LOGDOSYA FROM YDOSYAL WHERE DOSYA = :DOSYA"), {{QStringLiteral("DOSYA"), table}})
                .toString()
         == QLatin1String("E");
-}
-
-bool isTable(const QString &table, const char *name)
-{
-    return table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
 /// The header's key as a condition on the columns named `prefix` + key
@@ -65,7 +62,10 @@ public:
     {
         const HistoryLayouts::Layout layout = m_session.slot<HistoryLayouts>().layout(m_db, table);
         const QStringList childTables = markedChildren(table);
-        const bool stockLines = isTable(table, "IRSM") && isLogged(m_db, QStringLiteral("STOKHAR"));
+        const HistoryRules &rules = m_session.registry().part<HistoryRules>();
+        QList<HistoryRules::FollowingLines> following = rules.followingLinesOf(table);
+        following.removeIf([this](const HistoryRules::FollowingLines &rule) { return !isLogged(m_db, rule.lines); });
+        const QString ownNote = rules.ownNoteOf(table);
         const QList<Row> rows = read(table, condition, layout.keyColumns);
         if (rows.isEmpty())
             return;
@@ -80,7 +80,7 @@ public:
                 .bind(QStringLiteral("LOGUSER"), m_session.KullaniciKodu)
                 .bind(QStringLiteral("LOGTARIH"), m_when)
                 .bind(QStringLiteral("LOGTIP"), m_logTip)
-                .bind(QStringLiteral("LOGACIK"), isTable(table, "TEKLIF") ? row.value(QStringLiteral("REVACIK")) : QVariant(note));
+                .bind(QStringLiteral("LOGACIK"), ownNote.isEmpty() ? QVariant(note) : row.value(ownNote));
             for (const QString &column : layout.copied)
                 insert.bind(column, row.value(column.toUpper()));
             insert.exec();
@@ -90,10 +90,9 @@ public:
                 key.isEmpty() ? (childCondition.isEmpty() ? condition : childCondition) : childCondition && key;
             for (const QString &child : childTables)
                 log(child, ofThisHeader, {}, logRefNo, QStringLiteral(""));
-            // Stock lines carry their waybill's key in IFISNO.
-            if (stockLines && !key.isEmpty())
-                log(QStringLiteral("STOKHAR"), keyCondition(row, layout.keyColumns, QStringLiteral("I")), {}, logRefNo,
-                    QStringLiteral(""));
+            if (!key.isEmpty())
+                for (const HistoryRules::FollowingLines &rule : std::as_const(following))
+                    log(rule.lines, keyCondition(row, layout.keyColumns, rule.keyPrefix), {}, logRefNo, QStringLiteral(""));
         }
     }
 

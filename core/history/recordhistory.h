@@ -28,14 +28,14 @@ using NoteQuestion = std::function<std::optional<QString>(const QString &caption
 /// The child tables of the dictionary (YDOSYAL.RLTNDOSYA) follow: for each
 /// header row, the child rows carrying that header's key (and meeting
 /// `childCondition` when it is given) are logged under the header's new
-/// LOGREFNO, each child row once under its own header; the stock lines of a
-/// waybill (IRSM) are those whose IFISNO carries its key. A table without a
-/// key in the dictionary hands its children `childCondition`, or
-/// `condition` when that is empty.
+/// LOGREFNO, each child row once under its own header; so do the lines its
+/// subsystems registered as following the table (HistoryRules: the stock
+/// lines of a waybill by IFISNO). A table without a key in the dictionary
+/// hands its children `childCondition`, or `condition` when that is empty.
 ///
 /// With `askNote`, the note is asked first ("Revizyon Açıklaması"); a
-/// cancelled or blank note writes nothing. A TEKLIF row stores its own
-/// REVACIK as the note. Returns false when nothing was to be written (not
+/// cancelled or blank note writes nothing. A table registered with a note
+/// of its own (a quotation's REVACIK) stores that as the note. Returns false when nothing was to be written (not
 /// marked, or no note); database errors pass to the caller. The writes run
 /// in one transaction, nested in the caller's.
 bool KayitLoglaConn(Session &session, platform::Database &connection, const QString &table,

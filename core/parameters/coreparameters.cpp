@@ -6,8 +6,7 @@ void declareCoreParameters(ParameterDeclarations &declarations)
 {
     declarations.declare(AmountDecimals, UnitPriceDecimals, RateDecimals, QuotationAmountDecimals,
                          QuotationUnitPriceDecimals, QuantityDecimals, CurrencyCodes, CurrencyNames, PhoneFormat,
-                         DepotRights, ShelfRights, NewAccountKind, CardTakesUserRightCode, QuotationNumberWidth,
-                         PriceRequestNumberWidth, LedgerVoucherNumberWidth, PostedRecordCheck);
+                         DepotRights, ShelfRights, NewAccountKind, CardTakesUserRightCode);
 }
 
 } // namespace vexa::core::parameters

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/checks/checkmodeparameter.h"
 #include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
 #include "core/parameters/textparameter.h"
@@ -41,16 +40,6 @@ inline const TextParameter NewAccountKind{u"CKPGKOD"_s};
 
 /// A new card takes the first authorisation code of the user who makes it.
 inline const FlagParameter CardTakesUserRightCode{u"YETKIKODUOTM"_s};
-
-/// The zero-filled width of the running document numbers of quotations,
-/// price requests and ledger vouchers; 0 fills none.
-inline const IntParameter QuotationNumberWidth{u"TEKEVRCHRSAY"_s};
-inline const IntParameter PriceRequestNumberWidth{u"FTAEVRCHRSAY"_s};
-inline const IntParameter LedgerVoucherNumberWidth{u"MHEVRCHRSAY"_s};
-
-/// What changing a record posted to the ledger does (MuhasebeFisKontrol,
-/// the account movements).
-inline const CheckModeParameter PostedRecordCheck{u"MUH_ENT_KONT"_s};
 
 void declareCoreParameters(ParameterDeclarations &declarations);
 

@@ -37,12 +37,6 @@ SqlCondition ownRows(const Session &session)
     return SqlCondition::equals(QStringLiteral("KNO"), session.KullaniciKodu);
 }
 
-/// A row of `table` for the current user and `code` in `column`.
-bool userHolds(Session &session, const QString &table, const QString &column, const QString &code)
-{
-    return hasRow(session, table, ownRows(session) && SqlCondition::equals(column, code));
-}
-
 /// Rows without a code in `column`, or with one the user holds in `table`.
 /// ISNULL keeps the column's Turkish comparison on both servers.
 SqlCondition codeFilter(const Session &session, const QString &alias, const QString &column, const QString &table,
@@ -59,22 +53,12 @@ SqlCondition codeFilter(const Session &session, const QString &alias, const QStr
                         own.params());
 }
 
-bool stockCodeCheck(Session &session, bool checked, const QString &table, const QString &column,
-                    const QString &code, Notify notify)
+const CodeRight &authorisationCodes()
 {
-    if (!checked || code.trimmed().isEmpty() || isAdministrator(session))
-        return true;
-    if (userHolds(session, table, column, code))
-        return true;
-    return refuse(notify, code + QStringLiteral(" için yetkiniz yoktur"));
-}
-
-CodeLookup lookup(const Session &session, const QString &allTable, const QString &allColumn, const SqlCondition &allFilter,
-                  const QString &userTable, const QString &userColumn)
-{
-    if (isAdministrator(session))
-        return {allTable, allFilter, allColumn, allColumn};
-    return {userTable, ownRows(session), userColumn, userColumn};
+    static const CodeRight right{QStringLiteral("OKOD"), QStringLiteral("OKOD"),
+                                 SqlCondition::equals(QStringLiteral("FALAN"), QStringLiteral("YETKIKODU")),
+                                 QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU")};
+    return right;
 }
 
 } // namespace
@@ -122,60 +106,38 @@ SqlCondition KasaKoduFiltre(const Session &session, const QString &alias)
     return codeFilter(session, alias, QStringLiteral("KASAKOD"), QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"));
 }
 
-bool YetkiKoduKontrol(Session &session, const QString &code, Notify notify)
+bool userHoldsCode(Session &session, const CodeRight &right, const QString &code)
 {
-    if (code.trimmed().isEmpty())
-        return true;
-    if (isAdministrator(session)) {
-        const SqlCondition listed = SqlCondition::equals(QStringLiteral("FALAN"), QStringLiteral("YETKIKODU"))
-            && SqlCondition::equals(QStringLiteral("OKOD"), code);
-        return hasRow(session, QStringLiteral("OKOD"), listed) || refuse(notify, QStringLiteral("Yetki kodu bulunamadı"));
-    }
-    return userHolds(session, QStringLiteral("KULLANH"), QStringLiteral("YETKIKODU"), code)
-        || refuse(notify, QStringLiteral("Bu işlemi yapmaya yetkiniz yoktur"));
+    return hasRow(session, right.rightsTable, ownRows(session) && SqlCondition::equals(right.rightsColumn, code));
 }
 
-bool KasaKoduKontrol(Session &session, const QString &code, Notify notify)
+bool heldCodeCheck(Session &session, const CodeRight &right, const QString &code, Notify notify, const QString &unknown,
+                   const QString &denied)
 {
     if (code.trimmed().isEmpty())
         return true;
     if (isAdministrator(session))
-        return hasRow(session, QStringLiteral("KASAM"), SqlCondition::equals(QStringLiteral("KASAKOD"), code))
-            || refuse(notify, QStringLiteral("Kasa kodu bulunamadı"));
-    return userHolds(session, QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"), code)
-        || refuse(notify, QStringLiteral("Bu kasa kodu için yetkiniz yoktur"));
+        return hasRow(session, right.codeTable, right.listed && SqlCondition::equals(right.codeColumn, code))
+            || refuse(notify, unknown);
+    return userHoldsCode(session, right, code) || refuse(notify, denied);
 }
 
-bool DepoKoduKontrol(Session &session, const QString &code, Notify notify)
+CodeLookup codeRightLookup(const Session &session, const CodeRight &right)
 {
-    return stockCodeCheck(session, session.slot<StockRightSwitches>().StkDepoKnt, QStringLiteral("KULLANHD"), QStringLiteral("DEPOKOD"), code, notify);
+    if (isAdministrator(session))
+        return {right.codeTable, right.listed, right.codeColumn, right.codeColumn};
+    return {right.rightsTable, ownRows(session), right.rightsColumn, right.rightsColumn};
 }
 
-bool RafKoduKontrol(Session &session, const QString &code, Notify notify)
+bool YetkiKoduKontrol(Session &session, const QString &code, Notify notify)
 {
-    return stockCodeCheck(session, session.slot<StockRightSwitches>().StkRafKnt, QStringLiteral("KULLANHR"), QStringLiteral("RAFKODU"), code, notify);
+    return heldCodeCheck(session, authorisationCodes(), code, notify, QStringLiteral("Yetki kodu bulunamadı"),
+                         QStringLiteral("Bu işlemi yapmaya yetkiniz yoktur"));
 }
 
 CodeLookup YetkiKoduLookupAyarla(const Session &session)
 {
-    return lookup(session, QStringLiteral("OKOD"), QStringLiteral("OKOD"),
-                  SqlCondition::equals(QStringLiteral("FALAN"), QStringLiteral("YETKIKODU")), QStringLiteral("KULLANH"),
-                  QStringLiteral("YETKIKODU"));
-}
-
-CodeLookup KasaKoduLookupAyarla(const Session &session)
-{
-    return lookup(session, QStringLiteral("KASAM"), QStringLiteral("KASAKOD"), {}, QStringLiteral("KULLANHK"), QStringLiteral("KASAKOD"));
-}
-
-CodeLookup DepoKoduLookupAyarla(const Session &session)
-{
-    return lookup(session, QStringLiteral("DEPO"), QStringLiteral("DEPOKOD"), {}, QStringLiteral("KULLANHD"), QStringLiteral("DEPOKOD"));
-}
-
-CodeLookup RafKoduLookupAyarla(const Session &session)
-{
-    return lookup(session, QStringLiteral("STOKRAF"), QStringLiteral("RAFKODU"), {}, QStringLiteral("KULLANHR"), QStringLiteral("RAFKODU"));
+    return codeRightLookup(session, authorisationCodes());
 }
 
 QString FisTuruYetkiKodu(const QString &fisTuru)

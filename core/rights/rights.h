@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rights/codelookup.h"
+#include "core/rights/coderight.h"
 #include "platform/db/sqlcondition.h"
 
 #include <QString>
@@ -21,8 +22,8 @@ inline const QString AdministratorUser = QStringLiteral("99");
 /// Whether the session's user is the administrator.
 bool isAdministrator(const Session &session);
 
-// The administrator "99" passes every menu, action, row-filter, depot and
-// shelf check without reading the database; the module code "M_99" passes
+// The administrator "99" passes every menu, action and row-filter check
+// without reading the database; the module code "M_99" passes
 // every menu and action check for every user. A refused check warns "Bu
 // bölüm için yetkiniz yok" when `notify` asks for it.
 
@@ -44,14 +45,21 @@ platform::SqlCondition YetkiKoduFiltre(const Session &session, const QString &al
 /// The same by the cash-box code KASAKOD and KULLANHK.
 platform::SqlCondition KasaKoduFiltre(const Session &session, const QString &alias);
 
-/// An empty code passes. The administrator needs the code in the code list
-/// "YETKIKODU" of OKOD ("Yetki kodu bulunamadı"); another user needs it in
-/// KULLANH ("Bu işlemi yapmaya yetkiniz yoktur").
+/// Whether the current user has a row of the right's table holding `code`.
+/// Reads, the administrator's rows too.
+bool userHoldsCode(Session &session, const CodeRight &right, const QString &code);
+/// The check of a code of `right`: an empty code passes; the administrator
+/// needs it in the code table (else `unknown` is told), another user in the
+/// rights table (else `denied`).
+bool heldCodeCheck(Session &session, const CodeRight &right, const QString &code, Notify notify, const QString &unknown,
+                   const QString &denied);
+/// The codes of `right` the user may pick: the code table's for the
+/// administrator, the user's own rows for anyone else.
+CodeLookup codeRightLookup(const Session &session, const CodeRight &right);
+
+/// heldCodeCheck of the "YETKIKODU" codes of OKOD and KULLANH: "Yetki kodu
+/// bulunamadı", "Bu işlemi yapmaya yetkiniz yoktur".
 bool YetkiKoduKontrol(Session &session, const QString &code, Notify notify);
-/// An empty code passes. The administrator needs the code in KASAM ("Kasa
-/// kodu bulunamadı"); another user in KULLANHK ("Bu kasa kodu için yetkiniz
-/// yoktur").
-bool KasaKoduKontrol(Session &session, const QString &code, Notify notify);
 /// The firm's switches of the depot and shelf checks (STK_DEPOKNT and
 /// STK_RAFKNT "E": the check applies). A session slot, loaded by
 /// AyarlariYukle.
@@ -61,24 +69,9 @@ struct StockRightSwitches
     bool StkRafKnt = false;
 };
 
-/// Passes unless the depot check is on (StkDepoKnt), the code is not
-/// empty and the user is not the administrator; then the code must be in
-/// the user's KULLANHD rows (the code + " için yetkiniz yoktur").
-bool DepoKoduKontrol(Session &session, const QString &code, Notify notify);
-/// The same for shelves: StkRafKnt and KULLANHR.
-bool RafKoduKontrol(Session &session, const QString &code, Notify notify);
-
 /// The authorisation codes the user may pick: every "YETKIKODU" code of OKOD
 /// for the administrator, the user's KULLANH rows for anyone else.
 CodeLookup YetkiKoduLookupAyarla(const Session &session);
-/// KASAM for the administrator, the user's KULLANHK rows otherwise.
-CodeLookup KasaKoduLookupAyarla(const Session &session);
-/// DEPO for the administrator, the user's KULLANHD rows otherwise, whatever
-/// StkDepoKnt says.
-CodeLookup DepoKoduLookupAyarla(const Session &session);
-/// STOKRAF for the administrator, the user's KULLANHR rows otherwise,
-/// whatever StkRafKnt says.
-CodeLookup RafKoduLookupAyarla(const Session &session);
 
 /// The module right of a slip kind (FISTURU, matched exactly), or empty text.
 QString FisTuruYetkiKodu(const QString &fisTuru);

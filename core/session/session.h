@@ -37,8 +37,9 @@ public:
     InstallationSettings &installation() { return *m_installation; }
     const InstallationSettings &installation() const { return *m_installation; }
 
-    /// What the subsystems registered at start-up.
-    Registry &registry() { return *m_registry; }
+    /// What the subsystems registered at start-up; the application's, not
+    /// the session's, so a const session reaches it too.
+    Registry &registry() const { return *m_registry; }
 
     /// The session's part of type `Slot`, made empty on first use.
     template<typename Slot>

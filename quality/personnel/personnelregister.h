@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/users/userpersonnel.h"
+
 #include <QString>
 #include <optional>
 
+namespace vexa::core {
+class Session;
+}
 namespace vexa::platform {
 class Database;
 }
@@ -31,8 +36,8 @@ struct PersonnelRow
 };
 
 /// The personnel register read by code: the person that SMS, mail, push
-/// notifications and the staff lists of the other modules address. The
-/// current user's own code is core::PersKoduAl's.
+/// notifications and the staff lists of the other modules address, and the
+/// record of a user of the program.
 class PersonnelRegister
 {
 public:
@@ -41,9 +46,17 @@ public:
     /// The person of `pkodu`; none for a blank or unknown code. Database
     /// errors pass to the caller.
     std::optional<PersonnelRow> find(const QString &pkodu) const;
+    /// The person the user `kno` works as (KNO); a user linked to two
+    /// persons is the one of the lower code, everywhere. None without one.
+    /// Database errors pass to the caller.
+    std::optional<core::UserPersonnelRecord> ofUser(const QString &kno) const;
 
 private:
     platform::Database &m_db;
 };
+
+/// The session user's record as the register reads it: the reader the
+/// quality module registers for core::UserPersonnel (core::PersKoduAl …).
+std::optional<core::UserPersonnelRecord> userPersonnel(core::Session &session);
 
 } // namespace vexa::quality

@@ -1,9 +1,10 @@
-#include "core/checks/accountbalance.h"
-#include "core/checks/accountchecks.h"
+#include "accounts/balances/accountbalance.h"
+#include "accounts/checks/accountchecks.h"
 #include "tests/accounts/accountmovementtest.h"
 
 #include <gtest/gtest.h>
 
+using namespace vexa::accounts;
 using namespace vexa::core;
 using vexa::platform::SqlCondition;
 

@@ -201,7 +201,11 @@ TEST_P(MovementEntry, ACashLineThatCannotBeWrittenFailsTheWholeSave)
     }
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
-    EXPECT_EQ(messages.takeTexts(), QStringList({vexa::treasury::messages::CashLineFailed}));
+    // The sentence, then the driver's text of the missing table.
+    const QString shown = messages.takeTexts().value(0);
+    EXPECT_TRUE(shown.startsWith(vexa::treasury::messages::CashLineFailed + QStringLiteral("\r\n\r\n"))
+                && shown.contains(QStringLiteral("KASAH"), Qt::CaseInsensitive))
+        << qPrintable(shown);
     EXPECT_EQ(movements(), before) << "the row and its pair are as they were";
 
     AccountMovement fresh = entry(QStringLiteral("N"));

@@ -1,7 +1,7 @@
+#include "accounts/balances/accountbalance.h"
 #include "accounts/statement/accountstatement.h"
 #include "accounts/accountsmessages.h"
 #include "accounts/statement/statementreport.h"
-#include "core/checks/accountbalance.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
 #include "platform/report/pagemodel.h"
@@ -63,12 +63,12 @@ TEST_P(AccountStatement, CarriedForwardAndMovementsMakeTheClosingBalanceOfEveryC
             if (a.KODU == QLatin1String("C1")) {
                 EXPECT_EQ(a.movements.size(), c.movementsOfC1);
             }
-            core::BalanceFilter closing;
+            accounts::BalanceFilter closing;
             closing.through = c.options.to;
             closing.specialCodeFrom = c.options.specialCodeFrom;
             closing.specialCodeTo = c.options.specialCodeTo;
             closing.currency = st.options.currency;
-            const core::AccountBalance expected = core::accountBalance(session(), a.KODU, closing);
+            const accounts::AccountBalance expected = accounts::accountBalance(session(), a.KODU, closing);
 
             QMap<QString, double> moved;
             double local = a.DEVTL;

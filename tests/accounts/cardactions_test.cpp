@@ -7,6 +7,8 @@
 #include "accounts/cardactions/balancelines.h"
 #include "accounts/cardactions/cardrecipients.h"
 #include "accounts/cardactions/tfbakiyedurum.h"
+#include "core/users/userpersonnel.h"
+#include "quality/personnel/personnelregister.h"
 #include "tests/accounts/accountcardtest.h"
 #include "tests/support/screenshot.h"
 
@@ -349,6 +351,8 @@ TEST_P(AccountCardActions, TheMenuOpensItsWindowsByNameForTheCardsAccountInItsOr
 TEST_P(AccountCardActions, AFaxActivityNeedsItsParametersAndAChosenActivity)
 {
     db().exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P07', 'Yedi', '7')"));
+    // The user's personnel code as the personnel subsystem reads it.
+    session().registry().part<vexa::core::UserPersonnel>().setReader(vexa::quality::userPersonnel);
     QList<framework::LookupRequest> asked;
     QStringList answers;
     session().registry().part<framework::LookupTables>().registerLookup(

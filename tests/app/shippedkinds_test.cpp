@@ -1,5 +1,8 @@
 #include "app/programmodules.h"
+#include "core/counters/documentnumberwidths.h"
+#include "core/dictionary/columndecimals.h"
 #include "core/dictionary/definitionforms.h"
+#include "core/history/historyrules.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/cardsettings.h"
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -216,6 +220,38 @@ TEST_F(ShippedKinds, TheSubsystemsWordsOfTheFormDesignsAreKnown)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->column, u"SISNO"_s);
     EXPECT_EQ(words.lookupKey(u"TEKNIKT"_s, printing::DesignSection::Line), nullptr);
+}
+
+TEST_F(ShippedKinds, TheSubsystemsTablesKeepTheirOwnNumberWidthsDecimalsAndHistoryRules)
+{
+    const core::DocumentNumberWidths &widths = registry.part<core::DocumentNumberWidths>();
+    const std::pair<const char *, const char *> parameters[] = {
+        {"TEKLIF", "TEKEVRCHRSAY"}, {"FIYATTALEP", "FTAEVRCHRSAY"}, {"MHFISM", "MHEVRCHRSAY"}, {"SIPM", ""}, {"KART", ""}};
+    for (const auto &[table, parameter] : parameters) {
+        const core::IntParameter *width = widths.widthOf(QLatin1String(table));
+        EXPECT_EQ(width ? width->key : QString(), QLatin1String(parameter)) << table;
+    }
+
+    // Each of the session's decimals told apart by its value.
+    core::Formats formats;
+    formats.BFiyatDec = 1;
+    formats.CarDec = 2;
+    formats.BFiyatDecTek = 3;
+    formats.CarDecTeklif = 4;
+    const std::pair<const char *, std::pair<int, int>> decimals[] = {
+        {"TEKLIF", {3, 4}}, {"TEKHAR", {3, 4}}, {"SIPH", {1, 2}}, {"STOKHAR", {1, 2}}};
+    for (const auto &[table, expected] : decimals) {
+        const core::ColumnDecimals::Decimals own = registry.part<core::ColumnDecimals>().of(QLatin1String(table));
+        EXPECT_EQ(std::pair(formats.*own.price, formats.*own.amount), expected) << table;
+    }
+
+    const core::HistoryRules &history = registry.part<core::HistoryRules>();
+    const QList<core::HistoryRules::FollowingLines> waybill = history.followingLinesOf(u"IRSM"_s);
+    ASSERT_EQ(waybill.size(), 1);
+    EXPECT_EQ((QStringList{waybill.at(0).lines, waybill.at(0).keyPrefix}), (QStringList{u"STOKHAR"_s, u"I"_s}));
+    EXPECT_TRUE(history.followingLinesOf(u"STKFIS"_s).isEmpty());
+    EXPECT_EQ(history.ownNoteOf(u"TEKLIF"_s), u"REVACIK"_s);
+    EXPECT_EQ(history.ownNoteOf(u"SIPM"_s), QString());
 }
 
 /// The whole program's definition cards, recording openers in place of

@@ -1,8 +1,8 @@
 // Who owns each table of the firms' dictionary, read from the sources the
 // build compiles into the system-definition file: the subsystem whose file
 // defines it. The core and the framework name no subsystem's table in their
-// code, and a table is defined whole in its owner's files. What must stay
-// for now is listed below, each with its reason.
+// code, and a table is defined whole in its owner's files; a table that a
+// subsystem without a folder yet has in another's file is listed below.
 
 #include "tools/sysdef/sourceparser.h"
 #include "tools/sysdef/sysdefmodel.h"
@@ -15,9 +15,6 @@
 #include <QSet>
 #include <QStringList>
 
-#include <algorithm>
-#include <iterator>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -25,41 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString SourceRoot = QStringLiteral(VEXA_SOURCE_ROOT);
-
-/// A file of core/ or framework/ that still names subsystem tables, which
-/// ones, and why they stay for now.
-struct Allowance
-{
-    const char *file;
-    QStringList tables;
-    const char *reason;
-};
-
-const Allowance NamedInCode[] = {
-    {"core/checks/accountbalance.cpp", {u"CARIHAR"_s},
-     "the account balance, which the account checks read; it moves to accounts/ with them"},
-    {"core/checks/accountchecks.cpp", {u"KART"_s, u"PERS"_s},
-     "the account checks beside the balance, reworked with the account movements now"},
-    {"core/checks/codechecks.cpp", {u"MHFISM"_s},
-     "the posted-voucher check of the account movements and vouchers, reworked now; then it moves to the "
-     "ledger, built before the accounts"},
-    {"core/checks/contactcode.cpp", {u"KART"_s},
-     "the contact-code check of the account card, its one caller; it moves to accounts/ with the rework of "
-     "the accounts now under way"},
-    {"core/counters/documentnumbers.cpp", {u"MHFISM"_s, u"PERS"_s, u"TEKLIF"_s},
-     "the document numbers' widths by table and the region prefix of the user's personnel record, until the "
-     "modules register their number formats"},
-    {"core/dictionary/fielddictionary.cpp", {u"TEKHAR"_s, u"TEKLIF"_s},
-     "the quotation tables' own decimals, until the modules register their columns' decimals"},
-    {"core/history/recordhistory.cpp", {u"IRSM"_s, u"STOKHAR"_s, u"TEKLIF"_s},
-     "the history of a waybill's stock lines and of a quotation's revision note, until the modules register "
-     "their history rules"},
-    {"core/rights/rights.cpp", {u"DEPO"_s, u"KASAM"_s, u"STOKRAF"_s},
-     "the user's rights by cash box, depot and shelf look the codes up in their tables; the rights are the "
-     "core's"},
-    {"core/users/personnel.cpp", {u"PERS"_s},
-     "the user's personnel code, which the core's counters and the shell read"},
-};
 
 /// A table held in the file of a subsystem that is not its owner, for a
 /// subsystem that has no folder yet; it moves there, whole, with that
@@ -244,28 +206,11 @@ TEST(TableOwners, CoreAndFrameworkNameNoSubsystemTable)
     ASSERT_TRUE(subsystemTables.contains(u"STOK"_s)) << "the stock module's tables are read";
 
     QStringList findings;
-    QHash<QString, QStringList> named;
     for (const QString &folder : {u"core"_s, u"framework"_s})
-        for (const QString &found : tablesNamedIn(folder, subsystemTables)) {
-            const QString file = found.section(QLatin1Char(':'), 0, 0);
-            const QString table = found.section(QLatin1String(": "), 1);
-            if (!named[file].contains(table))
-                named[file] << table;
-            const auto allowance = std::find_if(std::begin(NamedInCode), std::end(NamedInCode), [&](const Allowance &a) {
-                return file == QLatin1String(a.file) && a.tables.contains(table);
-            });
-            if (allowance == std::end(NamedInCode))
-                findings << found + QStringLiteral(" (the table of %1)").arg(subsystemTables.value(table));
-        }
+        for (const QString &found : tablesNamedIn(folder, subsystemTables))
+            findings << found + u" (the table of %1)"_s.arg(subsystemTables.value(found.section(": "_L1, 1)));
     EXPECT_TRUE(findings.isEmpty()) << "a routine that reads a subsystem's table lives in that subsystem:\n"
                                     << qPrintable(findings.join(QLatin1Char('\n')));
-    for (const Allowance &a : NamedInCode) {
-        QStringList still = named.value(QLatin1String(a.file));
-        still.sort();
-        QStringList allowed = a.tables;
-        allowed.sort();
-        EXPECT_EQ(still, allowed) << a.file << ": the allowance lists what the file names, no more";
-    }
 }
 
 TEST(TableOwners, EveryTableIsDefinedWholeInItsOwnersFiles)

@@ -1,5 +1,7 @@
 #include "core/calendar/calendar.h"
+#include "core/registry/registry.h"
 #include "core/users/personnel.h"
+#include "core/users/userpersonnel.h"
 #include "platform/db/civiltime.h"
 
 #include "tests/core/sessiontest.h"
@@ -35,15 +37,19 @@ TEST_P(CalendarAndPersonnel, OnlyADayMarkedEIsAWorkingDay)
     }
 }
 
-TEST_P(CalendarAndPersonnel, PersonnelCodeBelongsToTheCurrentUser)
+TEST_P(CalendarAndPersonnel, ThePersonnelCodeIsTheOneTheRegisteredReaderGivesTheUser)
 {
-    db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO) VALUES ('P-001', '7'), ('P-002', '8')"));
-    EXPECT_EQ(PersKoduAl(session()), QStringLiteral("P-001"));
+    db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO) VALUES ('P-001', '7')"));
+    EXPECT_EQ(PersKoduAl(session()), QString()) << "without the personnel register the user has no record";
+
+    session().registry().part<UserPersonnel>().setReader([](Session &s) -> std::optional<UserPersonnelRecord> {
+        if (s.KullaniciKodu != QLatin1String("8"))
+            return std::nullopt;
+        return UserPersonnelRecord{.code = QStringLiteral("P-002")};
+    });
+    EXPECT_EQ(PersKoduAl(session()), QString());
     session().KullaniciKodu = QStringLiteral("8");
     EXPECT_EQ(PersKoduAl(session()), QStringLiteral("P-002"));
-    // A quote in the code reaches the statement as a value.
-    session().KullaniciKodu = QStringLiteral("9' OR '1'='1");
-    EXPECT_EQ(PersKoduAl(session()), QString());
 }
 
 VEXA_INSTANTIATE_BACKENDS(CalendarAndPersonnel);

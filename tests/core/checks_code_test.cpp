@@ -1,213 +1,34 @@
 #include "core/checks/codechecks.h"
-#include "core/checks/contactcode.h"
-#include "stock/checks/floorprice.h"
 
-#include "core/dictionary/definitionforms.h"
-#include "core/registry/registry.h"
-#include "core/rights/rights.h"
-#include "core/settings/formats.h"
-#include "platform/data/field.h"
-#include "platform/data/memorydataset.h"
+#include "tests/core/checkcases.h"
 #include "tests/core/sessiontest.h"
 
-#include <QObject>
-
 #include <gtest/gtest.h>
-#include <functional>
 
 using namespace vexa::core;
-using vexa::platform::FieldType;
-using vexa::platform::MemoryDataset;
+using vexa::testing::expectCheckCases;
 
 namespace {
 
 class CodeChecks : public vexa::testing::SessionTest
 {
-protected:
-    void SetUp() override
-    {
-        SessionTest::SetUp();
-        if (IsSkipped())
-            return;
-        session().slot<Formats>().DovKod1 = QStringLiteral("TL");
-    }
 };
 
-TEST_P(CodeChecks, ExistenceAndLevelChecksRefuseWithTheirMessage)
+TEST_P(CodeChecks, ExistenceAndKeyChecksRefuseWithTheirMessage)
 {
     createTable(QStringLiteral("TEKPROJE"), QStringLiteral("PRJNO F 0, KODU V 20"));
-    createTable(QStringLiteral("KASAMASRAF"), QStringLiteral("MASKOD V 20, USTMASKOD V 20"));
-    createTable(QStringLiteral("MHHESAPPLANVIEW"), QStringLiteral("HESAPKODU V 20, ALT V 1"));
-    createTable(QStringLiteral("BANKA"), QStringLiteral("BKODU V 20, DOVKOD V 5"));
     db().exec(QStringLiteral("INSERT INTO TEKPROJE (PRJNO, KODU) VALUES (12, 'C1')"));
-    db().exec(QStringLiteral("INSERT INTO KASAMASRAF (MASKOD, USTMASKOD) VALUES ('M1', NULL), ('M11', 'M1')"));
-    db().exec(QStringLiteral("INSERT INTO MHHESAPPLANVIEW (HESAPKODU, ALT) VALUES ('120', ''), ('120.01', 'X')"));
-    db().exec(QStringLiteral("INSERT INTO BANKA (BKODU, DOVKOD) VALUES ('B1', 'TL'), ('B2', 'USD')"));
 
     const QString project = QStringLiteral("Proje no bulunamadı");
-    const QString expense = QStringLiteral("Alt seviye masraf kodu giriniz");
-    const QString bank = QStringLiteral("Banka kartı para birimi farklı");
     Session &s = session();
-    const struct
-    {
-        const char *name;
-        std::function<bool()> check;
-        bool result;
-        QString shown;
-    } cases[] = {
+    expectCheckCases(messages, {
         {"project 12", [&] { return ProjeNoKontrol(s, 12); }, true, {}},
         {"no project", [&] { return ProjeNoKontrol(s, 0); }, true, {}},
         {"project 13", [&] { return ProjeNoKontrol(s, 13); }, false, project},
-        {"lowest expense", [&] { return MasrafKoduKontrol(s, QStringLiteral("M11")); }, true, {}},
-        {"unknown expense", [&] { return MasrafKoduKontrol(s, QStringLiteral("M9")); }, true, {}},
-        {"expense with sub-codes", [&] { return MasrafKoduKontrol(s, QStringLiteral("M1")); }, false, expense},
-        {"no expense", [&] { return MasrafKoduKontrol(s, QString()); }, true, {}},
-        {"lowest account", [&] { return HesapKoduKontrol(s, QStringLiteral("120.01"), Notify::Show); }, true, {}},
-        {"header account", [&] { return HesapKoduKontrol(s, QStringLiteral("120"), Notify::Show); }, false,
-         QStringLiteral("Alt seviye hesap kodu giriniz\r\n120")},
-        {"header account, silent", [&] { return HesapKoduKontrol(s, QStringLiteral("120"), Notify::Silent); }, false, {}},
-        {"unknown account", [&] { return HesapKoduKontrol(s, QStringLiteral("999"), Notify::Show); }, false,
-         QStringLiteral("Alt seviye hesap kodu giriniz\r\n999")},
-        {"no account", [&] { return HesapKoduKontrol(s, QStringLiteral(" "), Notify::Show); }, true, {}},
-        {"bank in its currency", [&] { return BankaDovizKontrol(s, QStringLiteral("B2"), QStringLiteral("USD")); }, true, {}},
-        {"bank in another", [&] { return BankaDovizKontrol(s, QStringLiteral("B1"), QStringLiteral("USD")); }, false, bank},
-        {"no currency", [&] { return BankaDovizKontrol(s, QStringLiteral("B1"), QStringLiteral(" ")); }, false, bank},
-        {"no bank", [&] { return BankaDovizKontrol(s, QString(), QStringLiteral("TL")); }, false, bank},
         {"key 0.5", [] { return RefnoKontrol(0.5); }, false,
          QStringLiteral("Referans numarası problemi var.Kayıt iptali yapılamaz.")},
         {"key 1", [] { return RefnoKontrol(1); }, true, {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.check(), c.result);
-        EXPECT_EQ(messages.takeTexts(), c.shown.isEmpty() ? QStringList() : QStringList{c.shown});
-    }
-}
-
-TEST_P(CodeChecks, ABlackListedSerialIsToldWithItsEntry)
-{
-    createTable(QStringLiteral("TEKNIKT_KLST"), QStringLiteral("SERINO V 30, ACIKLAMA V 100"));
-    db().exec(QStringLiteral("INSERT INTO TEKNIKT_KLST (SERINO, ACIKLAMA) VALUES ('SN1', 'Çalıntı bildirildi')"));
-    EXPECT_TRUE(KaraListeKontrol(session(), QStringLiteral("SN1")));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("SN1 seri no \"KARA LİSTE\"'de mevcut !!!\r\n\r\nÇalıntı bildirildi")});
-    EXPECT_FALSE(KaraListeKontrol(session(), QStringLiteral("SN2")));
-    EXPECT_FALSE(KaraListeKontrol(session(), QStringLiteral(" ")));
-    EXPECT_EQ(messages.takeTexts(), QStringList());
-}
-
-TEST_P(CodeChecks, APostedDocumentWarnsOrStopsByTheParameter)
-{
-    createTable(QStringLiteral("MHFISM"), QStringLiteral("FISNO F 0"));
-    db().exec(QStringLiteral("INSERT INTO MHFISM (FISNO) VALUES (41)"));
-    const QString posted = QStringLiteral("Muhasebe fiş kaydı vardır");
-    const struct
-    {
-        const char *mode;
-        double fisNo;
-        bool result;
-        QStringList shown;
-    } cases[] = {
-        {"Kullanıcıyı uyar", 41, true, {posted}},
-        {"İşlemi durdur", 41, false, {posted}},
-        {"İşlemi durdur", 42, true, {}},
-        {"E", 41, true, {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.mode);
-        setParameter(QStringLiteral("MUH_ENT_KONT"), QString::fromUtf8(c.mode));
-        EXPECT_EQ(MuhasebeFisKontrol(session(), c.fisNo), c.result);
-        EXPECT_EQ(messages.takeTexts(), c.shown);
-    }
-}
-
-/// Contact persons are KART rows of kind "Y" under their account.
-class ContactCode : public CodeChecks
-{
-protected:
-    void SetUp() override
-    {
-        CodeChecks::SetUp();
-        if (IsSkipped())
-            return;
-        createTable(QStringLiteral("KART"), QStringLiteral("KODU V 20 key, USTKODU V 20, CKP V 1"));
-        db().exec(QStringLiteral("INSERT INTO KART (KODU, USTKODU, CKP) VALUES "
-                                 "('C1', NULL, 'K'), ('C2', NULL, 'K'), ('K1', 'C1', 'Y'), ('K2', 'C2', 'Y')"));
-        record.addField(QStringLiteral("KODU"), FieldType::Text, 20);
-        record.open();
-        record.append();
-        record.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("C1"));
-        record.post();
-    }
-
-    ContactCodeCheck check(const QString &code, const QString &table = QStringLiteral("KARTYETKILI"))
-    {
-        return YetkiliKodKontrol(session(), {QString(), table, QStringLiteral("USTKODU=:KODU AND CKP='Y'")}, &record, code,
-                                 &form);
-    }
-
-    struct Opened
-    {
-        QStringList defaultValues;
-        QObject *sender;
-    };
-
-    /// The accounts module's contact card, which records how it was opened.
-    void registerContactCard()
-    {
-        session().registry().part<DefinitionForms>().registerOpener(
-            QStringLiteral("KARTYETKILI"),
-            [this](const DefinitionFormRequest &request) { opened << Opened{request.defaultValues, request.sender}; });
-    }
-
-    MemoryDataset record;
-    QObject form;
-    QList<Opened> opened;
-    const QString question = QStringLiteral("K2\r\n\r\nKod bulunamadı. Yeni Kayıt?");
-};
-
-TEST_P(ContactCode, AContactOfAnotherAccountIsMissingAndOffersANewCard)
-{
-    EXPECT_EQ(check(QStringLiteral("K1")), ContactCodeCheck::Exists);
-    EXPECT_TRUE(messages.shown().isEmpty());
-
-    messages.answer(mesajSonucu::Hayir);
-    EXPECT_EQ(check(QStringLiteral("K2")), ContactCodeCheck::Kept);
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().at(0).text, question);
-    EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Uyarı"));
-    EXPECT_EQ(messages.shown().at(0).kind, int(MesajTipi::EvetHayir));
-    messages.clear();
-
-    // Until the accounts module brings its contact card.
-    messages.answer(mesajSonucu::Evet);
-    EXPECT_EQ(check(QStringLiteral("K2")), ContactCodeCheck::Opened);
-    EXPECT_EQ(messages.takeTexts(), (QStringList{question, QStringLiteral("Bu bölüm henüz kullanılamıyor")}));
-
-    registerContactCard();
-    messages.answer(mesajSonucu::Evet);
-    EXPECT_EQ(check(QStringLiteral("K2")), ContactCodeCheck::Opened);
-    EXPECT_EQ(messages.takeTexts(), QStringList{question});
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.at(0).defaultValues, (QStringList{"K2", "C1"}));
-    EXPECT_EQ(opened.at(0).sender, &form);
-}
-
-TEST_P(ContactCode, WithoutAnAccountNoCardOpens)
-{
-    registerContactCard();
-    record.edit();
-    record.fieldByName(QStringLiteral("KODU")).setValue(QString());
-    record.post();
-    messages.answer(mesajSonucu::Evet);
-    EXPECT_EQ(check(QStringLiteral("K2")), ContactCodeCheck::NoAccount);
-    EXPECT_EQ(messages.takeTexts(), (QStringList{question, QStringLiteral("Kişi kodu girilmemiş")}));
-    EXPECT_TRUE(opened.isEmpty());
-
-    // No lookup table or no code: nothing is read.
-    db().exec(QStringLiteral("DROP TABLE KART"));
-    EXPECT_EQ(check(QStringLiteral("K2"), QStringLiteral(" ")), ContactCodeCheck::Unchecked);
-    EXPECT_EQ(check(QString()), ContactCodeCheck::Unchecked);
-    EXPECT_TRUE(messages.shown().isEmpty());
+    });
 }
 
 TEST(CheckEmail, AnAddressNeedsANameAnAtAndADomainWithASuffix)
@@ -232,6 +53,5 @@ TEST(CheckEmail, AnAddressNeedsANameAnAtAndADomainWithASuffix)
 }
 
 VEXA_INSTANTIATE_BACKENDS(CodeChecks);
-VEXA_INSTANTIATE_BACKENDS(ContactCode);
 
 } // namespace

@@ -29,6 +29,7 @@
 #include "accounts/voucher/tfcaritopluhareket.h"
 #include "core/connection/sqlfunctions.h"
 #include "core/counters/documentnumbers.h"
+#include "core/counters/documentnumberwidths.h"
 #include "core/counters/keys.h"
 #include "core/locks/recordlocks.h"
 #include "core/messages/scriptedmessages.h"
@@ -75,6 +76,8 @@ void takeKeys(core::Session &s, int count, QTextStream &out)
 
 void saveQuotations(core::Session &s, int count, QTextStream &out)
 {
+    // The width of a quotation's number, as the quotations module registers it.
+    s.registry().part<core::DocumentNumberWidths>().add(QStringLiteral("TEKLIF"), core::IntParameter{QStringLiteral("TEKEVRCHRSAY")});
     for (int i = 0; i < count; ++i) {
         platform::Transaction tx(s.DBConn);
         const QString number =

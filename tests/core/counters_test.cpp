@@ -1,6 +1,8 @@
 #include "core/counters/documentnumbers.h"
+#include "core/counters/documentnumberwidths.h"
 #include "core/counters/generatednames.h"
 #include "core/counters/keys.h"
+#include "core/users/userpersonnel.h"
 #include "platform/db/civiltime.h"
 
 #include "core/connection/connection.h"
@@ -152,7 +154,8 @@ TEST_P(Keys, FourWorkstationsNeverGetTheSameKey)
 
 VEXA_INSTANTIATE_BACKENDS(Keys);
 
-/// Quotations TEKLIF and opportunities of kinds, with the region of user 7.
+/// Quotations TEKLIF and opportunities of kinds, with the region of user 7;
+/// the widths of three tables registered as their subsystems do.
 class DocumentNumbers : public vexa::testing::SessionTest
 {
 protected:
@@ -163,8 +166,15 @@ protected:
             return;
         for (const char *table : {"TEKLIF", "FIYATTALEP", "MHFISM", "SIPM"})
             createTable(QLatin1String(table), QStringLiteral("FISNO F 8, EVRAKNO V 30, FISTURU V 20"));
-        createTable(QStringLiteral("PERS"), QStringLiteral("PKODU V 10, KNO V 10, BOLGEKOD V 10"));
-        db().exec(QStringLiteral("INSERT INTO PERS (PKODU, KNO, BOLGEKOD) VALUES ('P7', '7', 'IST')"));
+        DocumentNumberWidths &widths = session().registry().part<DocumentNumberWidths>();
+        widths.add(QStringLiteral("TEKLIF"), IntParameter{QStringLiteral("TEKEVRCHRSAY")});
+        widths.add(QStringLiteral("FIYATTALEP"), IntParameter{QStringLiteral("FTAEVRCHRSAY")});
+        widths.add(QStringLiteral("mhfism"), IntParameter{QStringLiteral("MHEVRCHRSAY")});
+        session().registry().part<UserPersonnel>().setReader([](Session &s) -> std::optional<UserPersonnelRecord> {
+            if (s.KullaniciKodu != QLatin1String("7"))
+                return std::nullopt;
+            return UserPersonnelRecord{.code = QStringLiteral("P7"), .region = QStringLiteral("IST")};
+        });
     }
 
     void store(const QString &table, const QStringList &numbers, const QString &kind = QString())

@@ -1,4 +1,6 @@
+#include "core/dictionary/columndecimals.h"
 #include "core/dictionary/fielddictionary.h"
+#include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/session/session.h"
@@ -79,6 +81,8 @@ TEST_P(DictionaryFields, EachKnownTypeLetterGivesItsFieldInColumnOrder)
 TEST_P(DictionaryFields, FloatDecimalsFollowTheColumnNameAndTable)
 {
     Session &s = session();
+    // As the quotations module registers its lines' decimals.
+    s.registry().part<ColumnDecimals>().add(QStringLiteral("tekhar"), {&Formats::BFiyatDecTek, &Formats::CarDecTeklif});
     s.slot<vexa::core::Formats>().CarDec = 2;
     s.slot<vexa::core::Formats>().StkMikDec = 3;
     s.slot<vexa::core::Formats>().CarDovDec = 4;

@@ -1,4 +1,5 @@
 #include "core/history/eventlog.h"
+#include "core/history/historyrules.h"
 #include "core/history/recordhistory.h"
 #include "platform/db/civiltime.h"
 
@@ -222,8 +223,10 @@ TEST_P(History, AnAskedNoteIsRequiredAndGoesToTheHeaderRow)
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT LOGACIK FROM TFISH_LOG")), QStringList{QStringLiteral("LOGACIK=")});
 }
 
-TEST_P(History, AQuotationKeepsItsRevisionNote)
+TEST_P(History, ATableWithANoteOfItsOwnKeepsItAsTheRevisionNote)
 {
+    // As the quotations module registers its quotations.
+    session().registry().part<HistoryRules>().addOwnNote(QStringLiteral("TEKLIF"), QStringLiteral("revacik"));
     table(QStringLiteral("TEKLIF"), QStringLiteral("FISNO F 8, REVACIK V 100"), QStringLiteral("E"), {},
           QStringLiteral("FISNO"));
     historyTable(QStringLiteral("TEKLIF"), QStringLiteral("FISNO F 8, REVACIK V 100"));
@@ -237,6 +240,9 @@ TEST_P(History, AQuotationKeepsItsRevisionNote)
 
 TEST_P(History, AWaybillTakesTheStockLinesThatCarryItsKeyInIfisno)
 {
+    // As the stock module registers its lines.
+    session().registry().part<HistoryRules>().addFollowingLines(
+        {QStringLiteral("IRSM"), QStringLiteral("STOKHAR"), QStringLiteral("I")});
     table(QStringLiteral("IRSM"), QStringLiteral("FISNO F 8"), QStringLiteral("E"), {}, QStringLiteral("FISNO"));
     historyTable(QStringLiteral("IRSM"), QStringLiteral("FISNO F 8"));
     table(QStringLiteral("STOKHAR"), QStringLiteral("REFNO F 8, FISNO F 8, IFISNO F 8"), QStringLiteral("E"), {},
@@ -255,6 +261,13 @@ TEST_P(History, AWaybillTakesTheStockLinesThatCarryItsKeyInIfisno)
                                   "ORDER BY H.REFNO")),
               (QStringList{QStringLiteral("REFNO=101;FISNO=5"), QStringLiteral("REFNO=102;FISNO=5"),
                            QStringLiteral("REFNO=104;FISNO=6")}));
+
+    // Lines that keep no history of their own do not follow.
+    db().exec(QStringLiteral("UPDATE YDOSYAL SET LOGDOSYA = 'H' WHERE DOSYA = 'STOKHAR'"));
+    EXPECT_TRUE(KayitLogla(session(), QStringLiteral("IRSM"), SqlCondition::equals(QStringLiteral("FISNO"), 6), {},
+                           QStringLiteral("U"), 0));
+    EXPECT_EQ(count(QStringLiteral("IRSM_LOG")), 3);
+    EXPECT_EQ(count(QStringLiteral("STOKHAR_LOG")), 3);
 }
 
 TEST_P(History, ColumnListsAreReadOncePerConnection)

@@ -1,4 +1,6 @@
+#include "core/registry/registry.h"
 #include "documents/copier/evrakaktar.h"
+#include "ledger/ledgermodule.h"
 #include "tests/documents/copiertest.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,8 @@ TEST_P(CopyValues, AQuotationBecomesASlipOfItsStockLinesWithTheirRates)
 
 TEST_P(CopyValues, ALedgerVoucherCopyTakesTheNextNumberAndTheUserOnItsLines)
 {
+    // The ledger's vouchers are numbered to the width of its parameter.
+    vexa::ledger::LedgerModule().registerInto(session().registry());
     setParameter(QStringLiteral("MHEVRCHRSAY"), QStringLiteral("6"));
     insert(QStringLiteral("MHFISM"), {{"FISNO", 3.0}, {"EVRAKNO", "000007"}, {"YEVMIYENO", 12.0}, {"KAPALI", "E"}, {"KAYNAK", "O"}});
     insert(QStringLiteral("MHFISH"), {{"REFNO", 1.0}, {"FISNO", 3.0}, {"HESAPKODU", "100"}, {"BORC", 50.0}, {"KNO", "1"}});

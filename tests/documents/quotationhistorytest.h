@@ -5,6 +5,7 @@
 #include "documents/documentsmodule.h"
 #include "documents/revisions/quotationform.h"
 #include "platform/db/query.h"
+#include "quotations/quotationsmodule.h"
 #include "tests/documents/copiertest.h"
 
 #include <QObject>
@@ -37,7 +38,8 @@ private:
     double m_fisno;
 };
 
-/// The documents module in the session's registry, and quotation 10 of C1
+/// The documents and quotations modules in the session's registry (a
+/// revision's note is the quotation's own), and quotation 10 of C1
 /// ("Birinci Firma", delivered to DEPO "Merkez Depo") with a package line 1 of PK (its
 /// component line 2 of A) and a plain line 3 of B; PK is 2 of A (share
 /// 0.25) and 1 of B (0.75). The quotation's lines follow it into its
@@ -51,6 +53,7 @@ protected:
         if (IsSkipped())
             return;
         documents::DocumentsModule().registerInto(session().registry());
+        quotations::QuotationsModule().registerInto(session().registry());
         conn().exec(QStringLiteral("UPDATE KART SET FIRMA = 'Birinci Firma' WHERE KODU = 'C1'"));
         conn().exec(QStringLiteral("UPDATE KART SET FIRMA = 'İkinci Firma' WHERE KODU = 'C2'"));
         insert(QStringLiteral("OKOD"), {{"FALAN", "TESLIMYER"}, {"OKOD", "DEPO"}, {"ACIKLAMA", "Merkez Depo"}});

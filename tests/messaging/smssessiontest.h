@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/registry/registry.h"
+#include "core/users/userpersonnel.h"
 #include "messaging/sms/postaguvercinigate.h"
 #include "messaging/sms/smsservice.h"
 #include "platform/db/query.h"
+#include "quality/personnel/personnelregister.h"
 #include "tests/core/sessiontest.h"
 #include "tests/messaging/scriptedpostaguvercini.h"
 #include "tests/support/loopbackhttp.h"
@@ -33,6 +35,8 @@ protected:
         db().exec(QStringLiteral("INSERT INTO SMS (SMSACCOUNT, SMSUSER, SMSPASS) VALUES ('VEXA', 'kasa', :PASS)"),
                   {{QStringLiteral("PASS"), session().installation().encipherSecret(Password)}});
         db().exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P7', 'Kasa Yedi', '7')"));
+        // The user's personnel code as the personnel subsystem reads it.
+        session().registry().part<core::UserPersonnel>().setReader(quality::userPersonnel);
         setting(QStringLiteral("Sms/TotalTimeout"), 2);
     }
 

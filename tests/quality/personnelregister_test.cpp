@@ -2,6 +2,7 @@
 
 #include "core/registry/registry.h"
 #include "core/users/personnel.h"
+#include "core/users/userpersonnel.h"
 #include "messaging/sms/personnelcontacts.h"
 #include "quality/personnel/personnelregister.h"
 
@@ -11,8 +12,9 @@ using namespace vexa;
 
 namespace {
 
-/// Ayşe (P1) works with the program as user "7"; user "8" is linked to two
-/// persons by mistake; user "9" has no person.
+/// Ayşe (P1) works with the program as user "7", in the region IST and with
+/// the right to go past a shipment block; user "8" is linked to two persons
+/// by mistake; user "9" has no person.
 class PersonnelRegister : public vexa::testing::PersonnelTest
 {
 protected:
@@ -30,9 +32,13 @@ protected:
                       {QStringLiteral("DEVICEID"), QStringLiteral("dev-1")},
                       {QStringLiteral("SELEMAN"), QStringLiteral("E")},
                       {QStringLiteral("SATELEMAN"), QStringLiteral("H")},
-                      {QStringLiteral("FINANSYONL"), QStringLiteral("E")}});
-        insertPerson(QStringLiteral("P3"), QStringLiteral("Can Öz"), {{QStringLiteral("KNO"), QStringLiteral("8")}});
-        insertPerson(QStringLiteral("P2"), QStringLiteral("Deniz Ak"), {{QStringLiteral("KNO"), QStringLiteral("8")}});
+                      {QStringLiteral("FINANSYONL"), QStringLiteral("E")},
+                      {QStringLiteral("BOLGEKOD"), QStringLiteral("IST")},
+                      {QStringLiteral("SEVKENGELONAY"), QStringLiteral("E")}});
+        insertPerson(QStringLiteral("P3"), QStringLiteral("Can Öz"),
+                     {{QStringLiteral("KNO"), QStringLiteral("8")}, {QStringLiteral("BOLGEKOD"), QStringLiteral("ANK")}});
+        insertPerson(QStringLiteral("P2"), QStringLiteral("Deniz Ak"),
+                     {{QStringLiteral("KNO"), QStringLiteral("8")}, {QStringLiteral("SEVKENGELONAY"), QStringLiteral("H")}});
     }
 
     QString personOf(const QString &user)
@@ -48,6 +54,29 @@ TEST_P(PersonnelRegister, TheCurrentUsersCodeIsTheLinkedPersonAndEmptyWithoutOne
     EXPECT_EQ(personOf(QStringLiteral("9")), QString());
     // A doubled link gives the same person everywhere.
     EXPECT_EQ(personOf(QStringLiteral("8")), QStringLiteral("P2"));
+    // A quote in the user's code reaches the statement as a value.
+    EXPECT_EQ(personOf(QStringLiteral("9' OR '1'='1")), QString());
+}
+
+TEST_P(PersonnelRegister, TheUsersRecordGivesTheRegionAndTheRightPastAShipmentBlock)
+{
+    // The fixture registered the module, whose reader the core asks.
+    const core::UserPersonnel &users = session().registry().part<core::UserPersonnel>();
+    session().KullaniciKodu = QStringLiteral("7");
+    const std::optional<core::UserPersonnelRecord> ayse = users.of(session());
+    ASSERT_TRUE(ayse.has_value());
+    EXPECT_EQ((QStringList{ayse->code, ayse->region}), (QStringList{QStringLiteral("P1"), QStringLiteral("IST")}));
+    EXPECT_TRUE(ayse->mayOverrideShipmentBlock);
+
+    // Every answer is the one person's, the lower code of a doubled link.
+    session().KullaniciKodu = QStringLiteral("8");
+    const std::optional<core::UserPersonnelRecord> deniz = users.of(session());
+    ASSERT_TRUE(deniz.has_value());
+    EXPECT_EQ((QStringList{deniz->code, deniz->region}), (QStringList{QStringLiteral("P2"), QString()}));
+    EXPECT_FALSE(deniz->mayOverrideShipmentBlock);
+
+    session().KullaniciKodu = QStringLiteral("9");
+    EXPECT_FALSE(users.of(session()).has_value());
 }
 
 TEST_P(PersonnelRegister, APersonIsFoundByCodeWithWhereMessagesReachThem)

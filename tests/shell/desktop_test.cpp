@@ -1,8 +1,11 @@
+#include "core/registry/registry.h"
+#include "core/users/userpersonnel.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
+#include "quality/personnel/personnelregister.h"
 #include "shell/desktop/desktophost.h"
 #include "shell/desktop/desktopwindow.h"
 #include "shell/desktop/helpfiles.h"
@@ -289,6 +292,8 @@ TEST_P(DesktopTest, AMenuWithoutARightGivesNoTileForIt)
 
 TEST_P(DesktopTest, CounterTilesShowTheUsersUnreadRemindersOpenTasksAndUnreadPhoneNotes)
 {
+    // The user's personnel code as the personnel subsystem reads it.
+    session().registry().part<vexa::core::UserPersonnel>().setReader(vexa::quality::userPersonnel);
     db().exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P7', 'Ayşe', '7')"));
     db().exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, KNO) VALUES ('P8', 'Ali', '8')"));
     int refno = 0;

@@ -2,10 +2,12 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
+#include "core/users/userpersonnel.h"
 #include "framework/forms/windowhost.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
 #include "framework/forms/formclasses.h"
+#include "quality/personnel/personnelregister.h"
 #include "shell/dispatcher/menuactions.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/shellmessages.h"
@@ -218,6 +220,8 @@ TEST_P(MenuDispatcherTest, EachCodeCallsItsOpenerWithItsArguments)
 TEST_P(MenuDispatcherTest, OwnRecordsCompareWithThePersonnelCodeAsABoundValue)
 {
     asAdministrator();
+    // The user's personnel code as the personnel subsystem reads it.
+    session().registry().part<vexa::core::UserPersonnel>().setReader(vexa::quality::userPersonnel);
     createTable(QStringLiteral("OWNROWS"), QStringLiteral("NR I 4, TEKN V 20, TEKN2 V 20, GORUSEN V 20, GORUSEN2 V 20"));
     db().exec(QStringLiteral("INSERT INTO OWNROWS VALUES (1, 'P''01', 'X', 'P''01', 'X'), (2, 'X', 'P''01', 'X', 'P''01'), "
                              "(3, 'X', 'Y', 'X', 'Y'), (4, '', 'X', '', 'X')"));

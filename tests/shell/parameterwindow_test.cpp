@@ -1,4 +1,4 @@
-#include "core/checks/accountbalance.h"
+#include "accounts/balances/accountbalance.h"
 #include "core/parameters/parameterdefaults.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
@@ -440,7 +440,7 @@ TEST_P(ParameterWindow, ChangedDecimalsAndCurrenciesHoldForTheSessionOnceTheWind
 {
     core::AyarlariYukle(session());
     ASSERT_EQ(session().slot<core::Formats>().CarDec, 2);
-    EXPECT_EQ(core::balanceText(session(), 1.23456, QStringLiteral("TL")), QStringLiteral("1,23 TL (A)"));
+    EXPECT_EQ(accounts::balanceText(session(), 1.23456, QStringLiteral("TL")), QStringLiteral("1,23 TL (A)"));
 
     shell::AdminCards().registerInto(session().registry());
     session().KullaniciKodu = QStringLiteral("99");
@@ -472,7 +472,7 @@ TEST_P(ParameterWindow, ChangedDecimalsAndCurrenciesHoldForTheSessionOnceTheWind
 
     form->close();
     EXPECT_EQ(session().slot<core::Formats>().CarDec, 3);
-    EXPECT_EQ(core::balanceText(session(), 1.23456, QStringLiteral("TL")), QStringLiteral("1,235 TL (A)"));
+    EXPECT_EQ(accounts::balanceText(session(), 1.23456, QStringLiteral("TL")), QStringLiteral("1,235 TL (A)"));
     EXPECT_EQ(session().slot<core::Formats>().DovKod2, QStringLiteral("USD"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE DOVKOD = 'USD'")).toInt(), 1)
         << "the currency table is rewritten";

@@ -198,6 +198,11 @@ TEST_P(CashLines, AFailedInsertRestoresTheEarlierLineAndLeavesTheCallersTransact
     // A document number may stand on one line only, so the insert of a
     // second line numbered "A-2" fails after its source's line was deleted.
     db().exec(QStringLiteral("CREATE UNIQUE INDEX IX_KASAH_TEST_CEVRAK ON KASAH (CEVRAK)"));
+    // The sentence, then the driver's text of the refused insert.
+    const auto saysWhyItFailed = [](const QString &text) {
+        return text.startsWith(vexa::treasury::messages::CashLineFailed + QStringLiteral("\r\n\r\n"))
+            && text.contains(QStringLiteral("unique"), Qt::CaseInsensitive);
+    };
     enum class Caller { Outside, InTransaction };
     for (const Caller caller : {Caller::Outside, Caller::InTransaction}) {
         SCOPED_TRACE(int(caller));
@@ -211,13 +216,13 @@ TEST_P(CashLines, AFailedInsertRestoresTheEarlierLineAndLeavesTheCallersTransact
                 tx.emplace(session().DBConn);
                 // Thrown for the caller to show after its rollback; nothing
                 // waits for the user while the transaction is open.
-                EXPECT_EQ(thrown(line(QStringLiteral("C"), 41, QStringLiteral("A-2"))),
-                          vexa::treasury::messages::CashLineFailed + QStringLiteral(" / Hata"));
+                const QString failure = thrown(line(QStringLiteral("C"), 41, QStringLiteral("A-2")));
+                EXPECT_TRUE(saysWhyItFailed(failure) && failure.endsWith(QStringLiteral(" / Hata"))) << qPrintable(failure);
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else {
                 EXPECT_EQ(KasaHarEkle(session(), line(QStringLiteral("C"), 41, QStringLiteral("A-2"))), 0);
                 ASSERT_EQ(messages.shown().size(), 1);
-                EXPECT_EQ(messages.shown().at(0).text, vexa::treasury::messages::CashLineFailed);
+                EXPECT_TRUE(saysWhyItFailed(messages.shown().at(0).text)) << qPrintable(messages.shown().at(0).text);
                 EXPECT_EQ(messages.shown().at(0).caption, QStringLiteral("Hata"));
                 EXPECT_EQ(messages.shown().at(0).kind, int(MesajTipi::Tamam));
             }

@@ -10,6 +10,8 @@
 #include "platform/usererror.h"
 #include "treasury/treasurymessages.h"
 
+#include <QDebug>
+
 namespace vexa::treasury {
 
 namespace {
@@ -46,12 +48,15 @@ bool isStored(core::Session &session, double key)
 /// A cash line not written, its own scope rolled back. Inside a caller's
 /// transaction no message may wait for the user (an SQLite writer holds the
 /// whole file): the failure is thrown, for the caller to show once its
-/// transaction has rolled back. Outside one it is shown, and gives 0.
-qint64 failed(core::Session &session, const QString &text, const QString &caption)
+/// transaction has rolled back. Outside one it is shown (a database cause
+/// after the sentence, and logged whole), and gives 0.
+qint64 failed(core::Session &session, const platform::UserError &failure)
 {
     if (session.DBConn.transactionDepth() > 0)
-        throw platform::UserError(text, caption);
-    core::MesajGoster(text, caption, core::MesajTipi::Tamam);
+        throw failure;
+    if (failure.cause())
+        qWarning().noquote() << "Kasa satırı yazılamadı:" << failure.details();
+    core::MesajGoster(failure.text(), failure.caption(), core::MesajTipi::Tamam);
     return 0;
 }
 
@@ -114,13 +119,13 @@ qint64 KasaHarEkle(core::Session &session, const CashLine &line)
              {QStringLiteral("PRJNO"), line.PRJNO}});
         if (!isStored(session, key)) {
             tx.rollback();
-            return failed(session, messages::CashLineNotWritten, QStringLiteral("Uyarı"));
+            return failed(session, platform::UserError(messages::CashLineNotWritten, QStringLiteral("Uyarı")));
         }
         tx.commit();
         return qint64(key);
-    } catch (const platform::DbError &) {
+    } catch (const platform::DbError &e) {
         // The scope has rolled back to where the caller stood.
-        return failed(session, messages::CashLineFailed, QStringLiteral("Hata"));
+        return failed(session, platform::UserError(messages::CashLineFailed, QStringLiteral("Hata"), e));
     }
 }
 

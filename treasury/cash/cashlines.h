@@ -55,8 +55,8 @@ struct CashLine
 /// (KasaHarSil) unless it keeps them, and returns its new KREFNO (counter
 /// "KREFNO"). Runs in a nested scope of the caller's transaction: on any
 /// database error the scope is rolled back (an earlier line it deleted comes
-/// back), "Kasa kaydında hata oluştu" is shown (caption "Hata") and 0 is
-/// returned; the caller's transaction stays usable. A line that cannot be
+/// back), "Kasa kaydında hata oluştu" is shown (caption "Hata") with the
+/// driver's text after it, the error being its cause, and 0 is returned; the caller's transaction stays usable. A line that cannot be
 /// read back after the insert shows "Kasa kaydı yapılamadı" (caption
 /// "Uyarı"), is rolled back the same way and gives 0.
 /// An amount (TUTAR, TUTARTL) that no table may hold throws UserError

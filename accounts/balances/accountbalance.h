@@ -7,8 +7,10 @@
 #include <QString>
 
 namespace vexa::core {
-
 class Session;
+}
+
+namespace vexa::accounts {
 
 // An account's balance over its movements CARIHAR: credits ("A") less
 // debits ("B"), so a positive balance means the account is owed and a
@@ -40,10 +42,10 @@ struct AccountBalance
 
 /// The balance in the local currency alone (one sum of TUTARTL). 0 for a
 /// blank code, without reading.
-double localBalance(Session &session, const QString &accountCode, const BalanceFilter &filter = {});
+double localBalance(core::Session &session, const QString &accountCode, const BalanceFilter &filter = {});
 
 /// The local balance and the balance of each currency. Empty for a blank code.
-AccountBalance accountBalance(Session &session, const QString &accountCode, const BalanceFilter &filter = {});
+AccountBalance accountBalance(core::Session &session, const QString &accountCode, const BalanceFilter &filter = {});
 
 /// A balance as the account texts show it, rounded to `decimals` (Yuvarla):
 /// its magnitude in Turkish digits with thousands grouped, and its side. The
@@ -67,6 +69,6 @@ ShownBalance shownBalance(double balance, int decimals);
 /// "1.250,00 TL (B)".
 QString balanceText(double balance, int decimals, const QString &currency);
 /// The same in the firm's account decimals (CarDec).
-QString balanceText(Session &session, double balance, const QString &currency);
+QString balanceText(core::Session &session, double balance, const QString &currency);
 
-} // namespace vexa::core
+} // namespace vexa::accounts

@@ -1,4 +1,4 @@
-#include "core/checks/accountbalance.h"
+#include "accounts/balances/accountbalance.h"
 
 #include "core/session/session.h"
 #include "core/settings/formats.h"
@@ -9,8 +9,9 @@
 
 #include <cmath>
 
-namespace vexa::core {
+namespace vexa::accounts {
 
+using core::Formats;
 using platform::SqlCondition;
 
 namespace {
@@ -40,7 +41,7 @@ QString signedSum(const char *column)
 
 } // namespace
 
-double localBalance(Session &session, const QString &accountCode, const BalanceFilter &filter)
+double localBalance(core::Session &session, const QString &accountCode, const BalanceFilter &filter)
 {
     if (accountCode.trimmed().isEmpty())
         return 0;
@@ -50,7 +51,7 @@ double localBalance(Session &session, const QString &accountCode, const BalanceF
         .toDouble();
 }
 
-AccountBalance accountBalance(Session &session, const QString &accountCode, const BalanceFilter &filter)
+AccountBalance accountBalance(core::Session &session, const QString &accountCode, const BalanceFilter &filter)
 {
     AccountBalance balance;
     if (accountCode.trimmed().isEmpty())
@@ -72,8 +73,8 @@ AccountBalance accountBalance(Session &session, const QString &accountCode, cons
 ShownBalance shownBalance(double balance, int decimals)
 {
     const QString format = QStringLiteral(",0.") + QString(decimals, QLatin1Char('0'));
-    return {platform::DisplayFormatter::formatNumber(std::abs(Yuvarla(decimals, balance)), format),
-            roundedSign(decimals, balance) < 0};
+    return {platform::DisplayFormatter::formatNumber(std::abs(core::Yuvarla(decimals, balance)), format),
+            core::roundedSign(decimals, balance) < 0};
 }
 
 QString balanceText(double balance, int decimals, const QString &currency)
@@ -82,9 +83,9 @@ QString balanceText(double balance, int decimals, const QString &currency)
     return shown.amount + QLatin1Char(' ') + currency + (shown.owes ? QStringLiteral(" (B)") : QStringLiteral(" (A)"));
 }
 
-QString balanceText(Session &session, double balance, const QString &currency)
+QString balanceText(core::Session &session, double balance, const QString &currency)
 {
     return balanceText(balance, session.slot<Formats>().CarDec, currency);
 }
 
-} // namespace vexa::core
+} // namespace vexa::accounts

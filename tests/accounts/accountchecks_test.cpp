@@ -1,14 +1,18 @@
-#include "core/checks/accountchecks.h"
+#include "accounts/checks/accountchecks.h"
 
+#include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "core/users/userpersonnel.h"
 #include "platform/abort.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "quality/personnel/personnelregister.h"
 #include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
 #include <functional>
 
+using namespace vexa::accounts;
 using namespace vexa::core;
 
 namespace {
@@ -29,7 +33,9 @@ protected:
         createTable(QStringLiteral("KART"),
                     QStringLiteral("KODU V 20 key, RISKLIMITI F 0, RISKTEKISLEM V 1, RISKSIPISLEM V 1, RISKIRSISLEM V 1, "
                                    "RISKDIGISLEM V 1, RISKSERISLEM V 1, SEVKENGEL V 1"));
-        createTable(QStringLiteral("PERS"), QStringLiteral("PKODU V 20 key, KNO V 10, SEVKENGELONAY V 1"));
+        createTable(QStringLiteral("PERS"), QStringLiteral("PKODU V 20 key, KNO V 10, BOLGEKOD V 20, SEVKENGELONAY V 1"));
+        // The user's personnel record as the personnel subsystem reads it.
+        session().registry().part<UserPersonnel>().setReader(vexa::quality::userPersonnel);
         account(QStringLiteral("C1"), 1000);
         movement(QStringLiteral("C1"), "A", 500);
         movement(QStringLiteral("C1"), "A", 200);

@@ -11,8 +11,10 @@ class Dataset;
 }
 
 namespace vexa::core {
-
 class Session;
+}
+
+namespace vexa::accounts {
 
 /// What the contact-code check came to.
 enum class ContactCodeCheck {
@@ -39,7 +41,7 @@ enum class ContactCodeCheck {
 /// definition-form opener of "KARTYETKILI" (default values: the code, the
 /// account), and "Bu bölüm henüz kullanılamıyor" while no module has
 /// registered one.
-ContactCodeCheck YetkiliKodKontrol(Session &session, const DesignFilter &lookup, const platform::Dataset *record,
-                                   const QString &code, QObject *form);
+ContactCodeCheck YetkiliKodKontrol(core::Session &session, const core::DesignFilter &lookup,
+                                   const platform::Dataset *record, const QString &code, QObject *form);
 
-} // namespace vexa::core
+} // namespace vexa::accounts

@@ -1,4 +1,4 @@
-#include "core/checks/contactcode.h"
+#include "accounts/card/contactcode.h"
 
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/designfilter.h"
@@ -11,10 +11,10 @@
 #include "platform/data/field.h"
 #include "platform/db/database.h"
 
-namespace vexa::core {
+namespace vexa::accounts {
 
-ContactCodeCheck YetkiliKodKontrol(Session &session, const DesignFilter &lookup, const platform::Dataset *record,
-                                   const QString &code, QObject *form)
+ContactCodeCheck YetkiliKodKontrol(core::Session &session, const core::DesignFilter &lookup,
+                                   const platform::Dataset *record, const QString &code, QObject *form)
 {
     if (lookup.table.trimmed().isEmpty() || !record || code.isEmpty())
         return ContactCodeCheck::Unchecked;
@@ -25,28 +25,28 @@ ContactCodeCheck YetkiliKodKontrol(Session &session, const DesignFilter &lookup,
     const QString contactTable = QStringLiteral("KART");
     const platform::SqlCondition contacts =
         platform::SqlCondition::equals(QStringLiteral("KODU"), code)
-        && designFilter(session.DBConn, {lookup.design, contactTable, lookup.text}, record);
-    if (designScalar(session.DBConn, QLatin1String("SELECT COUNT(*) AS CNT FROM ") + contactTable + contacts.where(),
-                     contacts.params())
+        && core::designFilter(session.DBConn, {lookup.design, contactTable, lookup.text}, record);
+    if (core::designScalar(session.DBConn, QLatin1String("SELECT COUNT(*) AS CNT FROM ") + contactTable + contacts.where(),
+                           contacts.params())
             .toInt()
         > 0)
         return ContactCodeCheck::Exists;
-    if (MesajGoster(code + QStringLiteral("\r\n\r\nKod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"),
-                    MesajTipi::EvetHayir)
-        != mesajSonucu::Evet)
+    if (core::MesajGoster(code + QStringLiteral("\r\n\r\nKod bulunamadı. Yeni Kayıt?"), QStringLiteral("Uyarı"),
+                          core::MesajTipi::EvetHayir)
+        != core::mesajSonucu::Evet)
         return ContactCodeCheck::Kept;
     if (account.trimmed().isEmpty()) {
-        UyariGoster(QStringLiteral("Kişi kodu girilmemiş"));
+        core::UyariGoster(QStringLiteral("Kişi kodu girilmemiş"));
         return ContactCodeCheck::NoAccount;
     }
 
-    // The accounts module opens its contact card (kind "Y") for this table.
+    // The contact card (kind "Y") is this table's definition card.
     const QString contactCards = QStringLiteral("KARTYETKILI");
-    if (session.registry().part<DefinitionForms>().hasOpener(contactCards))
-        TanimFormuAc(session, contactCards, platform::SqlCondition(), {code, account}, QString(), form);
+    if (session.registry().part<core::DefinitionForms>().hasOpener(contactCards))
+        core::TanimFormuAc(session, contactCards, platform::SqlCondition(), {code, account}, QString(), form);
     else
-        notYetAvailable();
+        core::notYetAvailable();
     return ContactCodeCheck::Opened;
 }
 
-} // namespace vexa::core
+} // namespace vexa::accounts

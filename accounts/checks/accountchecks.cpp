@@ -1,15 +1,18 @@
-#include "core/checks/accountchecks.h"
+#include "accounts/checks/accountchecks.h"
 
-#include "core/checks/accountbalance.h"
+#include "accounts/balances/accountbalance.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
-#include "core/users/personnel.h"
+#include "core/users/userpersonnel.h"
 #include "platform/db/query.h"
 
-namespace vexa::core {
+#include <optional>
+
+namespace vexa::accounts {
 
 using platform::Query;
 
@@ -34,12 +37,12 @@ QString switchColumn(RiskDocument document)
 
 } // namespace
 
-double CariBakiye(Session &session, const QString &accountCode)
+double CariBakiye(core::Session &session, const QString &accountCode)
 {
     return localBalance(session, accountCode);
 }
 
-RiskOutcome RiskKontrol(Session &session, RiskDocument document, const QString &accountCode, double amount,
+RiskOutcome RiskKontrol(core::Session &session, RiskDocument document, const QString &accountCode, double amount,
                         double previousAmount)
 {
     if (accountCode.trimmed().isEmpty())
@@ -54,29 +57,28 @@ RiskOutcome RiskKontrol(Session &session, RiskDocument document, const QString &
         return RiskOutcome::Within;
     const double limit = q.number(QStringLiteral("RISKLIMITI"));
     const double headroom = CariBakiye(session, accountCode) - amount + previousAmount + limit;
-    if (roundedSign(session.slot<Formats>().CarDec, headroom) >= 0)
+    if (core::roundedSign(session.slot<core::Formats>().CarDec, headroom) >= 0)
         return RiskOutcome::Within;
     if (mode == QLatin1String("2"))
-        refuse(session, QStringLiteral("Bakiye risk limitini aştı. Kayıt yapamazsınız."));
+        core::refuse(session, QStringLiteral("Bakiye risk limitini aştı. Kayıt yapamazsınız."));
     if (session.DBConn.transactionDepth() == 0)
-        UyariGoster(QStringLiteral("Bakiye risk limitini aştı"));
+        core::UyariGoster(QStringLiteral("Bakiye risk limitini aştı"));
     return RiskOutcome::Warned;
 }
 
-void SevkEngelKontrol(Session &session, const QString &accountCode)
+void SevkEngelKontrol(core::Session &session, const QString &accountCode)
 {
     const QVariant blocked = session.DBConn.scalar(QStringLiteral("SELECT SEVKENGEL FROM KART WHERE KODU = :KODU"),
                                                    {{QStringLiteral("KODU"), accountCode}});
     if (blocked.toString() != QLatin1String("E"))
         return;
-    const QVariant mayOverride =
-        session.DBConn.scalar(QStringLiteral("SELECT SEVKENGELONAY FROM PERS WHERE PKODU = :PKODU"),
-                              {{QStringLiteral("PKODU"), PersKoduAl(session)}});
-    if (mayOverride.toString() != QLatin1String("E") || session.DBConn.transactionDepth() > 0)
-        refuse(session, QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."));
-    abortUnless(MesajGoster(QStringLiteral("Müşterinin sevk engeli vardır.\r\nDevam etmek istediğinize emin misiniz?"),
-                            QStringLiteral("Uyarı"), MesajTipi::EvetHayir)
-                == mesajSonucu::Evet);
+    const std::optional<core::UserPersonnelRecord> user = session.registry().part<core::UserPersonnel>().of(session);
+    if (!user || !user->mayOverrideShipmentBlock || session.DBConn.transactionDepth() > 0)
+        core::refuse(session, QStringLiteral("Müşterinin sevk engeli vardır, devam edemezsiniz."));
+    core::abortUnless(
+        core::MesajGoster(QStringLiteral("Müşterinin sevk engeli vardır.\r\nDevam etmek istediğinize emin misiniz?"),
+                          QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
+        == core::mesajSonucu::Evet);
 }
 
-} // namespace vexa::core
+} // namespace vexa::accounts

@@ -3,8 +3,10 @@
 #include <QString>
 
 namespace vexa::core {
-
 class Session;
+}
+
+namespace vexa::accounts {
 
 // The checks that guard documents against a customer's debt. A refusal is
 // core::refuse: before a transaction its message is shown and Abort thrown,
@@ -13,7 +15,7 @@ class Session;
 /// The account's balance from its movements CARIHAR: credits ("A") less
 /// debits ("B") in the local currency, so an account that owes has a
 /// negative balance. 0 for a blank code, without reading (localBalance).
-double CariBakiye(Session &session, const QString &accountCode);
+double CariBakiye(core::Session &session, const QString &accountCode);
 
 /// The documents whose risk switch an account card holds (its column).
 enum class RiskDocument {
@@ -43,14 +45,14 @@ enum class RiskOutcome {
 /// "1" warns "Bakiye risk limitini aştı" and passes (Warned), "2" refuses with
 /// "Bakiye risk limitini aştı. Kayıt yapamazsınız."; any other value, a
 /// blank code and an unknown account pass.
-RiskOutcome RiskKontrol(Session &session, RiskDocument document, const QString &accountCode, double amount,
+RiskOutcome RiskKontrol(core::Session &session, RiskDocument document, const QString &accountCode, double amount,
                         double previousAmount);
 
 /// Refuses a shipment to an account whose card's SEVKENGEL is "E" unless the
-/// user may and does go on. A user whose personnel row has SEVKENGELONAY "E"
-/// is asked (Evet goes on, anything else is a silent Abort); any other user,
+/// user may and does go on. A user whose personnel record may override the
+/// block (SEVKENGELONAY "E", core::UserPersonnel) is asked (Evet goes on, anything else is a silent Abort); any other user,
 /// and inside a transaction, where nothing may ask, every user, is refused
 /// with "Müşterinin sevk engeli vardır, devam edemezsiniz.".
-void SevkEngelKontrol(Session &session, const QString &accountCode);
+void SevkEngelKontrol(core::Session &session, const QString &accountCode);
 
-} // namespace vexa::core
+} // namespace vexa::accounts

@@ -1,0 +1,10 @@
+#include "quotations/quotationsparameters.h"
+
+namespace vexa::quotations::parameters {
+
+void declareQuotationsParameters(core::ParameterDeclarations &declarations)
+{
+    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth);
+}
+
+} // namespace vexa::quotations::parameters

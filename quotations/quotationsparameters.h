@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/parameters/intparameter.h"
+
+/// The firm parameters the quotations read (docs/conventions.md,
+/// "Parameters"); the decimals of their amounts and prices are the core's,
+/// which loads them into the session's formats.
+namespace vexa::quotations::parameters {
+
+using namespace Qt::StringLiterals;
+
+/// The zero-filled width of the running numbers of quotations and price
+/// requests; 0 fills none.
+inline const core::IntParameter QuotationNumberWidth{u"TEKEVRCHRSAY"_s};
+inline const core::IntParameter PriceRequestNumberWidth{u"FTAEVRCHRSAY"_s};
+
+void declareQuotationsParameters(core::ParameterDeclarations &declarations);
+
+} // namespace vexa::quotations::parameters
