@@ -8,32 +8,13 @@
 #include "invoicing/totals/documenttotals.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
-
-#include <array>
-#include <vector>
+#include "platform/data/heldcontrols.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
 
 namespace {
-
-/// Holds back a dataset's controls for as long as it lives.
-class HeldControls
-{
-public:
-    explicit HeldControls(platform::Dataset &dataset)
-        : m_dataset(dataset)
-    {
-        m_dataset.disableControls();
-    }
-    ~HeldControls() { m_dataset.enableControls(); }
-    HeldControls(const HeldControls &) = delete;
-    HeldControls &operator=(const HeldControls &) = delete;
-
-private:
-    platform::Dataset &m_dataset;
-};
 
 /// The fields the engine reads and writes of a line, found once.
 struct LineFields
@@ -191,7 +172,7 @@ void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dat
     DocumentTotals totals;
     QStringList stockCodes;
     {
-        HeldControls held(lines);
+        const platform::HeldControls held(lines);
         QList<TotalsLine> input;
         input.reserve(lines.recordCount());
         for (lines.first(); !lines.eof(); lines.next()) {

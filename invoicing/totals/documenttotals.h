@@ -15,12 +15,12 @@ struct TotalsLine
 {
     double MIKTAR = 0;
     double FIYAT = 0;
-    std::optional<double> FIYATYEDPAR;
+    std::optional<double> FIYATYEDPAR{};
     double DOVKUR = 0;
     double ISKONTO = 0;
     double ISKONTO2 = 0;
     double ISKONTO3 = 0;
-    QString DOVKOD;
+    QString DOVKOD{};
     int KDV = 0;
 };
 
@@ -40,7 +40,7 @@ struct TotalsHeader
     double KKEG2 = 0;
     double KKEG3 = 0;
     double KKEA1 = 0;
-    QString DOVKOD;
+    QString DOVKOD{};
     double GENTOPC = 0;
 };
 
@@ -64,7 +64,7 @@ struct LineAmounts
 {
     double MIKTAR = 0;
     double FIYAT = 0;
-    std::optional<double> FIYATYEDPAR;
+    std::optional<double> FIYATYEDPAR{};
     double TUTAR = 0;
     double TUTARTL = 0;
     double INDIRIM = 0;

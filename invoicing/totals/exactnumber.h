@@ -102,8 +102,12 @@ Number fromStored(double value)
             --exponent;
     }
     if (p < written.ptr) {
+        // "e-07" or "e+16": from_chars reads a minus but no plus.
+        const char *shiftText = p + 1;
+        if (*shiftText == '+')
+            ++shiftText;
         int shift = 0;
-        std::from_chars(p + 1, written.ptr, shift);
+        std::from_chars(shiftText, written.ptr, shift);
         exponent += shift;
     }
     Integer<Number> numerator(negative ? -digits : digits);
