@@ -26,9 +26,10 @@ function(vexa_model_library target)
   vexa_headless(${target})
 endfunction()
 
-# The targets T links, directly or through its users' interface, as names:
-# generator expressions ($<LINK_ONLY:…>) and the directory markers CMake
-# puts between a target's own links and those added elsewhere are read past.
+# vexa_linked_targets(TARGET OUT): the targets TARGET links, directly or
+# through its users' interface, as names: generator expressions
+# ($<LINK_ONLY:…>) and the directory markers CMake puts between a target's
+# own links and those added elsewhere are read past.
 function(vexa_linked_targets target out)
   set(found)
   foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
