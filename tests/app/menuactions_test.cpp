@@ -2,6 +2,7 @@
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "stock/cards/stockcard.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "shell/dispatcher/menuactions.h"
@@ -276,6 +277,20 @@ TEST_F(ProgramMenu, EachSlipKindsMenuCodeOpensTheSlipFormForTheKind)
         EXPECT_EQ(argumentText(*entry, "cFisturu2"), o.subKind) << qPrintable(o.menuCode);
         ASSERT_TRUE(rows.contains(o.menuCode)) << qPrintable(o.menuCode);
         EXPECT_EQ(rows.value(o.menuCode).right, o.right) << qPrintable(o.menuCode);
+    }
+}
+
+// A stock card kind's menu code opens the card window for the kind, and
+// the shipped row's right is the kind's.
+TEST_F(ProgramMenu, EachStockCardKindsMenuCodeOpensItsWindow)
+{
+    const QHash<QString, ShippedRow> rows = shippedMenu();
+    for (const stock::StockCardKind &kind : stock::stockCardKinds()) {
+        const core::MenuEntry *entry = registry.part<core::MenuEntries>().find(kind.menuCode);
+        ASSERT_NE(entry, nullptr) << qPrintable(kind.menuCode);
+        EXPECT_EQ(utf8(entry->target), u"stokAc"_s) << qPrintable(kind.menuCode);
+        EXPECT_EQ(argumentText(*entry, "cStokTipi"), kind.letter) << qPrintable(kind.menuCode);
+        EXPECT_EQ(rows.value(kind.menuCode).right, kind.right) << qPrintable(kind.menuCode);
     }
 }
 
