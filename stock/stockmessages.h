@@ -24,6 +24,9 @@ inline const QString PackageInPackage = u"Paket stok elemanı bir paket kodu ola
 inline const QString ComponentTwice = u"Paket stok elemanlarında aynı stok kodu iki defa kullanılmış"_s;
 inline const QString ComponentWithoutQuantity = u"Paket stoklarında miktar 0 girilmiş"_s;
 
+/// A line whose serials are not as many as its quantity.
+inline const QString SerialCountDiffers = u"Miktardan farklı sayıda seri numarası girişi yapılmış"_s;
+
 /// The product tree lookup without a product chosen.
 inline const QString ChooseProduct = u"Lütfen bir ürün seçiniz"_s;
 
