@@ -24,12 +24,14 @@ QString columnList(const QStringList &columns)
 } // namespace
 
 RowCopy::RowCopy(platform::Database &source, const QString &sourceTable, platform::Database &target,
-                 const core::TableDictionary &targetTable, NullValues nulls, const QStringList &keptDefaults)
+                 const core::TableDictionary &targetTable, NullValues nulls, const QStringList &keptDefaults,
+                 const QStringList &keptNulls)
     : m_source(source)
     , m_sourceTable(platform::SqlDialect::checkedIdentifier(sourceTable))
     , m_target(target)
     , m_targetTable(platform::SqlDialect::checkedIdentifier(targetTable.table()))
     , m_nulls(nulls)
+    , m_keptNulls(keptNulls)
 {
     const QStringList sourceColumns = source.dialect().columns(source, sourceTable);
     for (const core::TableDictionary::Column &c : targetTable.columns())
@@ -87,7 +89,7 @@ QVariant RowCopy::converted(const core::TableDictionary::Column &column, const Q
     if (!stored)
         throw platform::UserError(QStringLiteral("%1 tablosunun %2 alanına aktarılamayan değer: %3")
                                       .arg(m_targetTable, column.name, value.toString()));
-    if (m_nulls == NullValues::Blank && !stored->isValid()) {
+    if (m_nulls == NullValues::Blank && !stored->isValid() && !m_keptNulls.contains(column.name, Qt::CaseInsensitive)) {
         if (type == FieldType::Integer)
             return qlonglong(0);
         if (type == FieldType::Float)

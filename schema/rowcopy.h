@@ -33,10 +33,11 @@ public:
 
     /// `target` describes the target table (its name is the table written);
     /// the `keptDefaults` columns are not copied and keep the target's
-    /// defaults. Throws DbError when the source cannot be read.
+    /// defaults; a NULL of the `keptNulls` columns stays NULL whatever
+    /// `nulls` says. Throws DbError when the source cannot be read.
     RowCopy(platform::Database &source, const QString &sourceTable, platform::Database &target,
             const core::TableDictionary &targetTable, NullValues nulls = NullValues::Keep,
-            const QStringList &keptDefaults = {});
+            const QStringList &keptDefaults = {}, const QStringList &keptNulls = {});
 
     /// The copied columns, as the dictionary spells them; empty when the
     /// dictionary does not know the target table.
@@ -61,6 +62,7 @@ private:
     QString m_targetTable;
     QList<core::TableDictionary::Column> m_columns;
     NullValues m_nulls;
+    QStringList m_keptNulls;
 };
 
 } // namespace vexa::schema
