@@ -14,7 +14,6 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/lookupfields.h"
-#include "framework/lists/listquery.h"
 #include "framework/lists/printlist.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
@@ -33,6 +32,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
+
+#include <algorithm>
+#include <iterator>
 
 namespace vexa::accounts {
 
@@ -68,8 +70,12 @@ struct Tfcariharekr::Private {
     }
 
     platform::QueryDataset carihar;
+    /// The accounts of the record's two codes, re-read whenever one of them
+    /// or the record changes, so that a card made meanwhile (from the code's
+    /// "Yeni Kayıt?") shows its name.
     platform::QueryDataset kart;
     framework::LookupFields names;
+    Dataset::Subscription codeWatch;
     MovementModel model;
 };
 
@@ -133,8 +139,7 @@ void Tfcariharekr::MasterShow()
         objkod = QStringLiteral("0061");
     if (cmodul.trimmed().isEmpty())
         cmodul = QStringLiteral("M_CARI_HAREKET");
-    d->kart.setSql(QStringLiteral("SELECT KODU, FIRMA FROM KART"));
-    framework::openListQuery(d->kart);
+    readAccounts();
     QList<core::LookupField> names;
     for (const AccountName &n : AccountNames) {
         core::LookupField name;
@@ -149,6 +154,15 @@ void Tfcariharekr::MasterShow()
         names << name;
     }
     d->names.bind(names);
+    d->codeWatch = d->carihar.subscribe([this](const platform::DatasetChange &change) {
+        using Kind = platform::DatasetChange::Kind;
+        const bool codeChanged = change.kind == Kind::FieldChanged && change.field
+                                 && std::any_of(std::begin(AccountNames), std::end(AccountNames), [&](const AccountName &n) {
+                                        return change.field->name().compare(QLatin1String(n.codeField), Qt::CaseInsensitive) == 0;
+                                    });
+        if (codeChanged || change.kind == Kind::Reset)
+            readAccounts();
+    });
 
     TForm1::MasterShow();
 
@@ -165,6 +179,23 @@ void Tfcariharekr::MasterShow()
                 framework::EkranItemBul(*TabGiris1, QLatin1String(l.field))))
             edit->setCodeLookup(l.lookup);
     showAccountNames();
+}
+
+void Tfcariharekr::readAccounts()
+{
+    QVariantList codes;
+    if (d->carihar.isActive() && !d->carihar.isEmpty())
+        for (const AccountName &n : AccountNames) {
+            const QString code = d->carihar.fieldByName(QLatin1String(n.codeField)).asString().trimmed();
+            if (!code.isEmpty() && !codes.contains(code))
+                codes << code;
+        }
+    const SqlCondition accounts = codes.isEmpty() ? SqlCondition(QStringLiteral("1=0")) : SqlCondition::in(Kodu, codes);
+    d->kart.setSql(QStringLiteral("SELECT KODU, FIRMA FROM KART") + accounts.where(), accounts.params());
+    if (d->kart.isActive())
+        d->kart.refresh();
+    else
+        d->kart.open();
 }
 
 void Tfcariharekr::showAccountNames()

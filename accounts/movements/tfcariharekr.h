@@ -55,6 +55,7 @@ protected:
 private:
     /// The table reads the movement `crefno` alone.
     void readMovement(double crefno);
+    void readAccounts();
     void showAccountNames();
 
     struct Private;

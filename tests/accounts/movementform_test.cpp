@@ -326,6 +326,29 @@ TEST_P(MovementForm, ACashMovementSavesWithItsCashLineAndShowsItsAccount)
     EXPECT_EQ(text(QStringLiteral("SELECT KASAKOD FROM CARIHAR WHERE CREFNO = %1").arg(crefno)), QString());
 }
 
+TEST_P(MovementForm, AnAccountMadeAfterTheFormOpenedShowsItsNameAndKeepsItWhenReread)
+{
+    std::unique_ptr<Tfcariharekr> form(open(session()));
+    form->btnyeniClick();
+    // As the code's "Yeni Kayıt?" makes it, once the form is on the screen.
+    db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('320.09', 'Yeni Tedarik', 'T')"));
+    set(*form, "KODU", QStringLiteral("320.09"));
+    set(*form, "KHKODU", QStringLiteral("120.01"));
+    set(*form, "ICINSI", QStringLiteral("D"));
+    set(*form, "TUTAR", QStringLiteral("10"));
+    auto *name = form->findChild<QLabel *>(QStringLiteral("lblFirma"));
+    auto *otherName = form->findChild<QLabel *>(QStringLiteral("lblKhFirma"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(otherName, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Yeni Tedarik"));
+    EXPECT_EQ(otherName->text(), QStringLiteral("Akın Ticaret"));
+
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    form->btneditClick();
+    EXPECT_EQ(name->text(), QStringLiteral("Yeni Tedarik"));
+    EXPECT_EQ(otherName->text(), QStringLiteral("Akın Ticaret"));
+}
+
 TEST_P(MovementForm, TwoWorkstationsSavingOneDocumentNumberAtOnceStoreItOnce)
 {
     auto form = newMovement(QStringLiteral("F"), QStringLiteral("120.01"), QStringLiteral("40"));
