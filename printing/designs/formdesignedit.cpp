@@ -105,7 +105,8 @@ void FormDesignEdit::startNew()
 {
     if (d->fields.isEditing())
         d->fields.post();
-    d->fields.close();
+    // No rows until the new master is stored: a row added before is refused.
+    openFields(m_code, QString());
     d->master.startNew(m_code);
 }
 

@@ -41,8 +41,8 @@ public:
     /// Opens the design list's current design `code` `number`: its master in
     /// edit at once, its field rows.
     void open(const QString &code, const QString &number);
-    /// "Yeni Kayıt": a pending field row stored, the field rows closed until
-    /// the new master of the same code is saved.
+    /// "Yeni Kayıt": a pending field row stored, no field rows (adding one is
+    /// refused) until the new master of the same code is saved.
     void startNew();
     /// "Kaydet": a pending field row stored, the master stored, the field
     /// rows opened on the master's code and number.

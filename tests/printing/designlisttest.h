@@ -6,7 +6,7 @@
 #include "platform/data/memorydataset.h"
 #include "printing/printingmodule.h"
 #include "tests/core/sessiontest.h"
-#include "tests/printing/modalsteps.h"
+#include "tests/support/modalsteps.h"
 
 #include <QApplication>
 #include <QKeyEvent>
