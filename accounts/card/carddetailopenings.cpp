@@ -31,7 +31,7 @@ double number(const platform::Dataset &row, const char *field)
     return row.fieldByName(QLatin1String(field)).asFloat();
 }
 
-QString text(const platform::Dataset &row, const char *field)
+QString rowText(const platform::Dataset &row, const char *field)
 {
     return row.fieldByName(QLatin1String(field)).asString();
 }
@@ -82,7 +82,7 @@ std::optional<DetailOpening> openDetailOpening(DetailList list, const platform::
     const auto equals = [&row](const char *field) { return SqlCondition::equals(QLatin1String(field), value(row, field)); };
     switch (list) {
     case DetailList::Aktivite:
-        return opening("gorusmeler2Ac", false, equals("GORUSNO"), EntryPage, {{CKodu, text(row, "KODU")}});
+        return opening("gorusmeler2Ac", false, equals("GORUSNO"), EntryPage, {{CKodu, rowText(row, "KODU")}});
     case DetailList::Kisiler:
         return opening("carikart2Ac", false, equals("KODU"), EntryPage, {{QStringLiteral("cCKP"), QStringLiteral("Y")}});
     case DetailList::Adresler:
@@ -100,7 +100,7 @@ std::optional<DetailOpening> openDetailOpening(DetailList list, const platform::
     case DetailList::Teklif:
         if (number(row, "FISNO") <= 0)
             return std::nullopt;
-        return opening("teklifAc", false, equals("FISNO"), EntryPage, {{DTarih, card.bugun}, {CFisTuru, text(row, "FISTURU")}});
+        return opening("teklifAc", false, equals("FISNO"), EntryPage, {{DTarih, card.bugun}, {CFisTuru, rowText(row, "FISTURU")}});
     case DetailList::Firsat:
         if (number(row, "FISNO") <= 0)
             return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<DetailOpening> openDetailOpening(DetailList list, const platform::
     case DetailList::Siparis:
         if (number(row, "SIPNO") <= 0)
             return std::nullopt;
-        return opening("siparisAc", false, equals("SIPNO"), EntryPage, {{CFisTuru, text(row, "FISTURU")}});
+        return opening("siparisAc", false, equals("SIPNO"), EntryPage, {{CFisTuru, rowText(row, "FISTURU")}});
     case DetailList::BTakip:
         return std::nullopt;
     }

@@ -140,10 +140,9 @@ QString cardMenuName(CardMenuItem item)
     return QLatin1String(menuItemInfo(item).name);
 }
 
-QKeySequence cardMenuShortcut(CardMenuItem item)
+QKeyCombination cardMenuShortcut(CardMenuItem item)
 {
-    const int combined = menuItemInfo(item).shortcut.toCombined();
-    return combined ? QKeySequence(combined) : QKeySequence();
+    return menuItemInfo(item).shortcut;
 }
 
 QString conversionKind(CardMenuItem item)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QKeySequence>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -80,8 +79,9 @@ const QList<CardMenuItem> &cardMenuItems();
 QString cardMenuCaption(CardMenuItem item);
 /// The item's component name ("Notlar1" …).
 QString cardMenuName(CardMenuItem item);
-/// The item's shortcut key, empty for none.
-QKeySequence cardMenuShortcut(CardMenuItem item);
+/// The item's shortcut key, a combination of no key (0) for none; the card
+/// makes its menu's key sequence of it.
+QKeyCombination cardMenuShortcut(CardMenuItem item);
 /// The kind a conversion item turns a customer card into and back ("P" for
 /// "Aday-Cari Geçiş" …); empty for the other items.
 QString conversionKind(CardMenuItem item);

@@ -52,6 +52,7 @@
 #include "messaging/mailgonder.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -113,7 +114,7 @@ Tfcarikart2::Tfcarikart2(core::Session &session, QWidget *parent)
     for (CardMenuItem item : cardMenuItems()) {
         QAction *action = ppMenu->addAction(cardMenuCaption(item));
         action->setObjectName(cardMenuName(item));
-        action->setShortcut(cardMenuShortcut(item));
+        action->setShortcut(QKeySequence(cardMenuShortcut(item).toCombined()));
         connect(action, &QAction::triggered, this, [this, item] { framework::runControlEvent([this, item] { cardMenuClick(item); }); });
         d->menuItems.insert(int(item), action);
     }

@@ -65,11 +65,6 @@ TemplateName templateFor(const DocumentSenderKind &kind, Output output, bool aut
     return {};
 }
 
-QString parameter(core::Session &session, const QString &key)
-{
-    return core::parameterText(session, key, core::StoredText::Trimmed);
-}
-
 } // namespace
 
 DocumentChooser::DocumentChooser(core::Session &session, ChooserRequest request)
@@ -95,8 +90,9 @@ DocumentChooser::DocumentChooser(core::Session &session, ChooserRequest request)
         if (chosen.isSet())
             break;
     }
-    m_templateName = chosen.fileName.isEmpty() && !chosen.parameter.isEmpty() ? parameter(session, chosen.parameter)
-                                                                              : chosen.fileName;
+    m_templateName = chosen.fileName.isEmpty() && !chosen.parameter.isEmpty()
+                         ? core::parameterText(session, chosen.parameter, core::StoredText::Trimmed)
+                         : chosen.fileName;
     if (!m_request.cDefSablon.trimmed().isEmpty())
         m_templateName = m_request.cDefSablon.trimmed();
     QString folder = m_request.lMaliyet ? parameters::CostTemplateFolder.read(session) : QString();

@@ -51,8 +51,8 @@ using framework::FolderChoice;
 
 namespace {
 
-constexpr int Evet = core::mesajSonucu::Evet;
-constexpr int Hayir = core::mesajSonucu::Hayir;
+using core::mesajSonucu::Evet;
+using core::mesajSonucu::Hayir;
 
 /// Answers every question with Evet, from any thread, as long as it lives.
 class YesFromAnyThread final : public core::MessageService

@@ -36,7 +36,7 @@ using platform::Dataset;
 
 namespace {
 
-constexpr int Evet = core::mesajSonucu::Evet;
+using core::mesajSonucu::Evet;
 
 bool ran(const std::function<void()> &work)
 {

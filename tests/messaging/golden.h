@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <gtest/gtest.h>
 
 namespace vexa::testing {
 
@@ -21,6 +22,15 @@ inline void keepActual(const QString &name, const QByteArray &actual)
     QFile file(QDir::current().filePath(name + QStringLiteral(".actual")));
     if (file.open(QIODevice::WriteOnly))
         file.write(actual);
+}
+
+/// Expects `actual` to be the golden file `name`, and keeps it when not.
+inline void expectGolden(const QString &name, const QByteArray &actual)
+{
+    const QByteArray golden = goldenFile(name);
+    if (actual != golden)
+        keepActual(name, actual);
+    EXPECT_EQ(actual, golden) << "see " << name.toStdString() << ".actual in the test's working folder";
 }
 
 } // namespace vexa::testing

@@ -12,7 +12,7 @@ namespace vexa::testing {
 /// that launcher's arguments; the server itself ends when no test has come
 /// for a while. Otherwise it returns its own arguments at once.
 ///
-/// Called once the process is set up as every test expects (QApplication
+/// Called once the process is set up as every test expects (its Qt application
 /// made): each child starts from that state, as a process of its own.
 std::vector<std::string> serveTests(int argc, char **argv);
 

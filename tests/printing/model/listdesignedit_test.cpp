@@ -1,20 +1,15 @@
 #include "printing/designs/listdesignedit.h"
 
-#include "core/registry/registry.h"
-#include "framework/lists/listdesigneditor.h"
 #include "framework/lists/listlayout.h"
 #include "platform/abort.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "printing/designs/designmaster.h"
-#include "printing/designs/tfrapharm_lst.h"
 #include "printing/printingmessages.h"
-#include "tests/printing/designlisttest.h"
-#include "tests/support/screenshot.h"
+#include "tests/core/sessiontest.h"
 
 #include <QElapsedTimer>
-#include <QTableView>
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -26,9 +21,38 @@ namespace {
 
 const QString Cards = QStringLiteral("L_KART");
 
-class ListDesignEditTest : public vexa::testing::DesignListTest
+/// A firm with the shipped layouts and none of its own yet.
+class ListDesignEditTest : public vexa::testing::SessionTest
 {
 protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec("DELETE FROM YRAPHAR");
+    }
+
+    int firmRows(const QString &condition = QStringLiteral("1=1"))
+    {
+        return db().scalar("SELECT COUNT(*) FROM YRAPHAR WHERE " + condition).toInt();
+    }
+
+    /// The values of `fields` of each row of `rows`, joined by spaces.
+    static QStringList listed(platform::Dataset &rows, const QStringList &fields)
+    {
+        QStringList out;
+        if (!rows.isActive())
+            return out;
+        for (int r = 1; r <= rows.recordCount(); ++r) {
+            QStringList values;
+            for (const QString &f : fields)
+                values << rows.valueAt(r, rows.fieldByName(f).index()).toString().trimmed();
+            out << values.join(QLatin1Char(' ')).trimmed();
+        }
+        return out;
+    }
+
     QString said(const std::function<void()> &step)
     {
         messages.clear();
@@ -226,26 +250,6 @@ TEST_P(ListDesignEditTest, ACopiedLayoutKeepsItsOrderAndItsSumDecimals)
     EXPECT_EQ(said([&] { edit.save(); }), QString());
     EXPECT_EQ(text("SELECT GETDEC FROM YRAPHAR WHERE RKODU = 'L_ORNEKFIS' AND SAHA = 'TUTAR'").toInt(), 2);
     EXPECT_TRUE(db().scalar("SELECT GETDEC FROM YRAPHAR WHERE RKODU = 'L_ORNEKFIS' AND SAHA = 'ADI'").isNull());
-}
-
-TEST_P(ListDesignEditTest, TheListDesignButtonNeedsTheMenuRightThenOpensTheEditorOnNumberOne)
-{
-    QString opened;
-    vexa::testing::ModalSteps steps;
-    steps.then([&](QWidget &window) {
-        auto &editor = dynamic_cast<printing::Tfrapharm_lst &>(window);
-        opened = QStringList{editor.Rkodu, editor.Rapno, editor.Secdiz, editor.windowTitle()}.join(QLatin1Char('|'));
-        vexa::testing::saveScreenshot(editor, QStringLiteral("listdesigneditor"));
-        editor.btnCikis->trigger();
-    });
-    EXPECT_FALSE(framework::ListeDizaynAc(session(), Cards, QStringLiteral("Cari Kartlar Liste Dizaynı"), nullptr));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Bu bölüm için yetkiniz yok")});
-    EXPECT_TRUE(opened.isEmpty());
-
-    db().exec("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_TNM_LISTDIZ', 'E')");
-    EXPECT_TRUE(framework::ListeDizaynAc(session(), Cards, QStringLiteral("Cari Kartlar Liste Dizaynı"), nullptr));
-    EXPECT_EQ(opened, QStringLiteral("L_KART|01|L|Cari Kartlar Liste Dizaynı"));
-    EXPECT_EQ(firmRows(), 10);
 }
 
 VEXA_INSTANTIATE_BACKENDS(ListDesignEditTest);

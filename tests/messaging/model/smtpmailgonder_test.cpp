@@ -57,7 +57,7 @@ TEST_P(SmtpMailSending, UsesTheUsersFirstAccountElseTheAdministratorsFirst)
     ASSERT_EQ(server.deliveries().size(), 1) << messages.lastText().toStdString();
     EXPECT_EQ(server.deliveries()[0].from, QByteArray("<kasa@example.com>"));
     EXPECT_EQ(server.deliveries()[0].recipients, QByteArrayList({"<ali@example.com>", "<veli@example.com>"}));
-    EXPECT_EQ(messages.lastText(), messaging::messages::MailSent + QStringLiteral("Öz Kasa Cari Hesap Ekstresi"));
+    EXPECT_EQ(messages.lastText(), vexa::messaging::messages::MailSent + QStringLiteral("Öz Kasa Cari Hesap Ekstresi"));
 
     // An account of the user's own comes first; the server refuses its login.
     addAccount(9, QStringLiteral("7"), server.port(), QStringLiteral("yedi@example.com"));

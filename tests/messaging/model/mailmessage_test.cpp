@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace vexa::messaging;
-using vexa::testing::goldenFile;
-using vexa::testing::keepActual;
+using vexa::testing::expectGolden;
 
 namespace {
 
@@ -32,14 +31,6 @@ MailMessage statementMail()
     message.attachments = {{QStringLiteral("logo.png"), "image/png", QByteArray("\x89PNG\r\n", 6), "logo"},
                            {QStringLiteral("Ekstre Şubat 2024.pdf"), "application/pdf", QByteArray(100, 'x'), {}}};
     return message;
-}
-
-void expectGolden(const QString &name, const QByteArray &actual)
-{
-    const QByteArray golden = goldenFile(name);
-    if (actual != golden)
-        keepActual(name, actual);
-    EXPECT_EQ(actual, golden) << "see " << name.toStdString() << ".actual in the test's working folder";
 }
 
 } // namespace

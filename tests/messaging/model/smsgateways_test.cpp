@@ -13,6 +13,7 @@
 using namespace vexa::messaging;
 using namespace std::chrono_literals;
 using vexa::testing::LoopbackHttp;
+using vexa::testing::expectGolden;
 
 namespace {
 
@@ -34,13 +35,6 @@ LoopbackHttp::Responder always(const QByteArray &answer)
     return [answer](const LoopbackHttp::Request &) { return LoopbackHttp::ok(answer); };
 }
 
-void expectGolden(const LoopbackHttp::Request &request, const QString &golden)
-{
-    if (request.body != vexa::testing::goldenFile(golden))
-        vexa::testing::keepActual(golden, request.body);
-    EXPECT_EQ(request.body, vexa::testing::goldenFile(golden)) << golden.toStdString();
-}
-
 TEST(MobilusGateway, RequestsEqualTheirGoldensEveryValueEscaped)
 {
     LoopbackHttp server(always("ID:1"));
@@ -60,9 +54,9 @@ TEST(MobilusGateway, RequestsEqualTheirGoldensEveryValueEscaped)
         EXPECT_EQ(r.method, "POST");
         EXPECT_EQ(r.target, "/com.mobilus");
     }
-    expectGolden(requests[0], QStringLiteral("mobilus-send.xml"));
-    expectGolden(requests[1], QStringLiteral("mobilus-credit.xml"));
-    expectGolden(requests[2], QStringLiteral("mobilus-report.xml"));
+    expectGolden(QStringLiteral("mobilus-send.xml"), requests[0].body);
+    expectGolden(QStringLiteral("mobilus-credit.xml"), requests[1].body);
+    expectGolden(QStringLiteral("mobilus-report.xml"), requests[2].body);
     EXPECT_TRUE(requests[3].body.contains("  <Action>40</Action>")) << "156 characters are two messages";
     EXPECT_FALSE(requests[3].body.contains("SDate")) << "a send at once has no date";
     EXPECT_TRUE(requests[4].body.contains("  <Action>0</Action>")) << "155 characters are one";
@@ -146,9 +140,9 @@ TEST(CorvassGateway, RequestsEqualTheirGoldensEveryValueEscaped)
     ASSERT_EQ(requests.size(), 3);
     for (const LoopbackHttp::Request &r : requests)
         EXPECT_EQ(r.target, "/xml");
-    expectGolden(requests[0], QStringLiteral("corvass-send.xml"));
-    expectGolden(requests[1], QStringLiteral("corvass-credit.xml"));
-    expectGolden(requests[2], QStringLiteral("corvass-report.xml"));
+    expectGolden(QStringLiteral("corvass-send.xml"), requests[0].body);
+    expectGolden(QStringLiteral("corvass-credit.xml"), requests[1].body);
+    expectGolden(QStringLiteral("corvass-report.xml"), requests[2].body);
 }
 
 TEST(CorvassGateway, AnAnswersCodeTellsARefusal)

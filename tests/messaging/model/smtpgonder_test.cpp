@@ -13,7 +13,7 @@ using vexa::testing::TestCertificate;
 
 namespace {
 
-MimeStamp fixedStamp()
+MimeStamp smtpStamp()
 {
     return {QDateTime(QDate(2024, 3, 5), QTime(9, 0), QTimeZone(3 * 3600)), "1@example.com", "=_vexa_test"};
 }
@@ -47,7 +47,7 @@ SmtpAccount accountFor(const LoopbackSmtp &server, SmtpTls tls)
 MailError::Reason failureOf(const SmtpAccount &account, QString *text = nullptr)
 {
     try {
-        SMTPGonder(account, mail(), fixedStamp());
+        SMTPGonder(account, mail(), smtpStamp());
     } catch (const MailError &error) {
         if (text)
             *text = error.text();
@@ -77,7 +77,7 @@ TEST(SMTPGonder, DeliversWithLoginOverStartTlsAndImplicitTls)
     for (const auto &[security, tls] : cases) {
         SCOPED_TRACE(int(tls));
         LoopbackSmtp server({security});
-        ASSERT_EQ(SMTPGonder(accountFor(server, tls), mail(), fixedStamp()), 0);
+        ASSERT_EQ(SMTPGonder(accountFor(server, tls), mail(), smtpStamp()), 0);
 
         const QList<LoopbackSmtp::Delivery> deliveries = server.deliveries();
         ASSERT_EQ(deliveries.size(), 1);
@@ -85,7 +85,7 @@ TEST(SMTPGonder, DeliversWithLoginOverStartTlsAndImplicitTls)
         // Bcc travels in the envelope only.
         EXPECT_EQ(deliveries[0].recipients,
                   QByteArrayList({"<ali@example.com>", "<gul@example.com>", "<gizli@example.com>"}));
-        EXPECT_EQ(deliveries[0].data, composeMime(mail(), fixedStamp()));
+        EXPECT_EQ(deliveries[0].data, composeMime(mail(), smtpStamp()));
         EXPECT_TRUE(sentAuth(server));
     }
 }
@@ -93,7 +93,7 @@ TEST(SMTPGonder, DeliversWithLoginOverStartTlsAndImplicitTls)
 TEST(SMTPGonder, StartTlsComesBeforeTheLogin)
 {
     LoopbackSmtp server({LoopbackSmtp::Security::StartTls});
-    SMTPGonder(accountFor(server, SmtpTls::StartTls), mail(), fixedStamp());
+    SMTPGonder(accountFor(server, SmtpTls::StartTls), mail(), smtpStamp());
     QByteArrayList verbs;
     for (const QByteArray &command : server.commands())
         verbs << command.split(' ').first().toUpper();
@@ -110,7 +110,7 @@ TEST(SMTPGonder, PlainConnectionCarriesNoLogin)
 
     account.user.clear();
     account.password.clear();
-    ASSERT_EQ(SMTPGonder(account, mail(), fixedStamp()), 0);
+    ASSERT_EQ(SMTPGonder(account, mail(), smtpStamp()), 0);
     EXPECT_EQ(server.deliveries().size(), 1);
     EXPECT_FALSE(sentAuth(server));
 }
@@ -163,7 +163,7 @@ TEST(SMTPGonder, BlankToSendsNothing)
     LoopbackSmtp server({LoopbackSmtp::Security::StartTls});
     MailMessage message = mail();
     message.to.clear();
-    EXPECT_EQ(SMTPGonder(accountFor(server, SmtpTls::StartTls), message, fixedStamp()), 1);
+    EXPECT_EQ(SMTPGonder(accountFor(server, SmtpTls::StartTls), message, smtpStamp()), 1);
     EXPECT_EQ(server.connections(), 0);
 }
 
