@@ -46,6 +46,8 @@ struct ListDesignEdit::Private
 
     DesignMaster master;
     platform::MemoryDataset columns;
+    /// The statement that stores a column row, from the dictionary.
+    QString insertSql;
 };
 
 ListDesignEdit::ListDesignEdit(core::Session &session)
@@ -54,6 +56,7 @@ ListDesignEdit::ListDesignEdit(core::Session &session)
 {
     platform::MemoryDataset &rows = d->columns;
     core::AlanlariOlustur(session, Firm, rows);
+    d->insertSql = core::UpdateSQLOlustur(session, Firm).insertSql;
     rows.events().onNewRecord = [this](Dataset &row) {
         if (NoChange)
             return;
@@ -131,11 +134,15 @@ void ListDesignEdit::DizaynSatirlariYukle()
     NoChange = true;
     rows.disableControls();
     rows.open();
+    // Each result column's field, found once.
+    QList<platform::Field *> fields;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        fields << rows.findField(q.fieldName(i));
     while (q.next()) {
         rows.append();
-        for (int i = 0; i < q.fieldCount(); ++i)
-            if (platform::Field *field = rows.findField(q.fieldName(i)))
-                field->setValue(q.value(i));
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i))
+                fields.at(i)->setValue(q.value(i));
         rows.post();
     }
     rows.first();
@@ -204,7 +211,7 @@ void ListDesignEdit::DizaynSatirlariKaydet(platform::Transaction &, const QStrin
     const Dataset &rows = d->columns;
     if (!rows.isActive() || rows.isEmpty())
         return;
-    platform::Query insert(db, core::UpdateSQLOlustur(m_session, Firm).insertSql);
+    platform::Query insert(db, d->insertSql);
     for (int r = 1; r <= rows.recordCount(); ++r) {
         for (int i = 0; i < rows.fieldCount(); ++i)
             insert.bind(rows.field(i).name(), rows.valueAt(r, i));
