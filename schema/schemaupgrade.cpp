@@ -1,6 +1,8 @@
 #include "schema/schemaupgrade.h"
 
+#include "core/dictionary/fielddictionary.h"
 #include "core/messages/messageservice.h"
+#include "platform/data/fieldvalue.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
@@ -222,8 +224,12 @@ bool SchemaUpgrade::TabloOlustur(const QString &dictionaryTable, const QString &
 {
     const QString target = role == TableRole::History ? table + QLatin1String("_LOG") : table;
     const QString targetSql = platform::SqlDialect::checkedIdentifier(target);
-    const QStringList statements =
-        TableDdl::statements(DictionaryTable::read(m_file.db(), dictionaryTable), target, role, m_firm.dialect());
+    const DictionaryTable definition = DictionaryTable::read(m_file.db(), dictionaryTable);
+    const QStringList statements = TableDdl::statements(definition, target, role, m_firm.dialect());
+    QStringList textColumns;
+    for (const DictionaryTable::Column &c : definition.columns)
+        if (platform::fieldvalue::isText(core::fieldType(c.tip.isEmpty() ? QChar() : c.tip.at(0)).value_or(platform::FieldType::Blob)))
+            textColumns << c.sadi;
 
     platform::Transaction tx(m_firm);
     const bool saving = TabloVarmi(target);
@@ -242,29 +248,35 @@ bool SchemaUpgrade::TabloOlustur(const QString &dictionaryTable, const QString &
         m_firm.exec(statement);
     m_log.LogEkle(QStringLiteral("\"%1\" dosyası oluşturuldu").arg(target), LogDisplay::Label);
     if (saving) {
-        VeriGeriYukle(ScratchTable, target);
+        VeriGeriYukle(ScratchTable, target, textColumns);
         m_firm.exec(QLatin1String("DROP TABLE ") + ScratchTable);
     }
     tx.commit();
     return true;
 }
 
-bool SchemaUpgrade::VeriGeriYukle(const QString &source, const QString &target)
+bool SchemaUpgrade::VeriGeriYukle(const QString &source, const QString &target, const QStringList &textColumns)
 {
     m_log.showLabel(source + QLatin1String(" -> ") + target);
     const QString sourceSql = platform::SqlDialect::checkedIdentifier(source);
     const QString targetSql = platform::SqlDialect::checkedIdentifier(target);
     const QStringList targetColumns = m_firm.dialect().columns(m_firm, target);
     QStringList common;
+    QStringList selected;
     for (const QString &column : m_firm.dialect().columns(m_firm, source))
-        if (targetColumns.contains(column, Qt::CaseInsensitive))
-            common << platform::SqlDialect::checkedIdentifier(column);
+        if (targetColumns.contains(column, Qt::CaseInsensitive)) {
+            const QString name = platform::SqlDialect::checkedIdentifier(column);
+            common << name;
+            selected << (textColumns.contains(column, Qt::CaseInsensitive) ? m_firm.dialect().copiedIntoTextSql(name)
+                                                                            : name);
+        }
 
     int copied = 0;
     if (!common.isEmpty()) {
-        const QString list = common.join(QLatin1Char(','));
         try {
-            copied = m_firm.execCount(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(targetSql, list, sourceSql));
+            copied = m_firm.execCount(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                                          .arg(targetSql, common.join(QLatin1Char(',')), selected.join(QLatin1Char(',')),
+                                               sourceSql));
         } catch (const platform::DbError &e) {
             m_log.LogEkle(QStringLiteral("%1 -> %2 /// %3").arg(source, target, withoutLineBreaks(e.text())));
             throw;

@@ -47,9 +47,10 @@ public:
     /// `dictionaryTable`. False when its rows could not be saved; throws on
     /// any later failure, after which the table is as it was.
     bool TabloOlustur(const QString &dictionaryTable, const QString &table, TableRole role);
-    /// Copies the rows of `source` into `target`, columns matched by name;
+    /// Copies the rows of `source` into `target`, columns matched by name,
+    /// a number going into one of `textColumns` as the text it reads as;
     /// throws with the server's text when the copy fails.
-    bool VeriGeriYukle(const QString &source, const QString &target);
+    bool VeriGeriYukle(const QString &source, const QString &target, const QStringList &textColumns = {});
     bool TabloVarmi(const QString &table);
 
     /// The tables to rebuild, in order.

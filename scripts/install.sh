@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq python3
   libxlsxwriter-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
+  libboost-dev
 )
 
 missing=()

@@ -15,6 +15,18 @@ inline const QString WouldGoNegative = u"Eksi bakiye verir."_s;
 inline const QString NotCompleted = u"İşlem tamamlanamadı."_s;
 inline const QString NotReserved = u"Rezerve yapılmayan kayıt var."_s;
 
+/// The stock card's save: a blank code, kind or currency; an alternative
+/// that is the card itself or repeats another; the package components.
+inline const QString MissingInformation = u"Eksik bilgi girdiniz"_s;
+inline const QString OwnAlternative = u"Bir stok kartı kendisinin alternatifi olamaz"_s;
+inline const QString SameAlternatives = u"Alternatif stok kodları aynı olamaz"_s;
+inline const QString PackageInPackage = u"Paket stok elemanı bir paket kodu olamaz"_s;
+inline const QString ComponentTwice = u"Paket stok elemanlarında aynı stok kodu iki defa kullanılmış"_s;
+inline const QString ComponentWithoutQuantity = u"Paket stoklarında miktar 0 girilmiş"_s;
+
+/// A line whose serials are not as many as its quantity.
+inline const QString SerialCountDiffers = u"Miktardan farklı sayıda seri numarası girişi yapılmış"_s;
+
 /// The product tree lookup without a product chosen.
 inline const QString ChooseProduct = u"Lütfen bir ürün seçiniz"_s;
 

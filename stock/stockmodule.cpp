@@ -23,7 +23,7 @@ namespace vexa::stock {
 
 namespace {
 
-// The stock windows and reports, and the invoices'.
+// The stock windows and reports.
 std::span<const core::MenuEntry> menuCodes()
 {
     using namespace core::menu;
@@ -79,22 +79,6 @@ std::span<const core::MenuEntry> menuCodes()
         opener("331719", "stokfiyatkodAc", 0),
         opener("331720", "StokKoliAc", 0),
         opener("3410", "StokZamAc", 0),
-
-        // The invoices, held here until invoicing comes with their table STKFIS
-        opener("1101", "furetimharAc", Query | Sender, text("cno", "03"), text("cObjKod", "0050")),
-        opener("1102", "furetimharAc", Query | Sender, text("cno", "04"), text("cObjKod", "0050")),
-        opener("1103", "furetimharAc", Query | Sender, text("cno", "07"), text("cObjKod", "0050")),
-        opener("1104", "furetimharAc", Query | Sender, text("cno", "08"), text("cObjKod", "0050")),
-        opener("1105", "furetimharAc", Query | Sender, text("cno", "16"), text("cObjKod", "0053")),
-        opener("1106", "furetimharAc", Query | Sender, text("cno", "17"), text("cObjKod", "0053")),
-        opener("1108", "toplufaturaAc", 0),
-        opener("111401", "FatAnalizAc", 0, text("cRaptip", "A")),
-        opener("111402", "FatAnalizAc", 0, text("cRaptip", "L")),
-        report("111403", "R_FATURA_FATLIST_MRS", "M_FATURA_FATLIST_MRS"),
-        opener("111405", "StokMaliyetLstAc", 0),
-        report("111406", "R_STOKPRIMF", "M_FATURA_PRIML"),
-        opener("111407", "fat_babsformAc", 0, text("cTur", "S")),
-        opener("111408", "fat_babsformAc", 0, text("cTur", "A")),
     };
     return codes;
 }
@@ -119,12 +103,10 @@ void registerStockCards(core::DefinitionForms &forms)
                                       {.table = u"KONTEYNER"_s, .opener = u"konteynerAc"_s, .defaultParameter = u"cKonteyner"_s});
 }
 
-/// The documents of the material requests and of the invoices, which the
-/// stock slips' table holds until invoicing has its module.
+/// The documents and the history of the material requests.
 void registerStockDocuments(core::Registry &registry)
 {
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
-    kinds.addFolder({40, u"FATNO"_s, u"DOCFOLDFAT"_s});
     kinds.addFolder({160, u"TALEPNO"_s, u"DOCFOLDTALEP"_s});
     const framework::DocumentSenderKind request{.keyColumn = u"TALEPNO"_s,
                                                 .word = framework::TemplateName::ofParameter(u"TALEPDOCSABLON"_s),
@@ -133,26 +115,15 @@ void registerStockDocuments(core::Registry &registry)
     senders.registerKind(u"Tftalepgiris"_s, request);
     senders.registerKind(u"Tftalepyonetim"_s, request);
 
-    shell::HistoryKinds &history = registry.part<shell::HistoryKinds>();
-    history.add({.place = 40,
-                 .choice = u"Faturalar"_s,
-                 .table = u"STKFIS"_s,
-                 .islem = u"Fatura"_s,
-                 .fisno = u"FISNO"_s,
-                 .kodu = u"KODU"_s,
-                 .gacik = u"FISTURU"_s,
-                 .objkod = u"0050"_s,
-                 .detail = u"STOKHAR_LOG"_s,
-                 .keyColumn = u"FISNO"_s});
-    history.add({.place = 60,
-                 .choice = u"Talepler"_s,
-                 .table = u"TALEP"_s,
-                 .islem = u"Talep"_s,
-                 .fisno = u"REFNO"_s,
-                 .kodu = u"KODU"_s,
-                 .gacik = u"ACIKLAMA"_s,
-                 .objkod = u"1351"_s,
-                 .keyColumn = u"REFNO"_s});
+    registry.part<shell::HistoryKinds>().add({.place = 60,
+                                              .choice = u"Talepler"_s,
+                                              .table = u"TALEP"_s,
+                                              .islem = u"Talep"_s,
+                                              .fisno = u"REFNO"_s,
+                                              .kodu = u"KODU"_s,
+                                              .gacik = u"ACIKLAMA"_s,
+                                              .objkod = u"1351"_s,
+                                              .keyColumn = u"REFNO"_s});
 }
 
 } // namespace

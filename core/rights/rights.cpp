@@ -4,7 +4,6 @@
 #include "core/session/session.h"
 #include "platform/db/query.h"
 
-#include <QHash>
 
 namespace vexa::core {
 
@@ -138,28 +137,6 @@ bool YetkiKoduKontrol(Session &session, const QString &code, Notify notify)
 CodeLookup YetkiKoduLookupAyarla(const Session &session)
 {
     return codeRightLookup(session, authorisationCodes());
-}
-
-QString FisTuruYetkiKodu(const QString &fisTuru)
-{
-    static const QHash<QString, QString> codes{
-        {QStringLiteral("Alış"), QStringLiteral("M_FAT_ALIS")},
-        {QStringLiteral("Satış"), QStringLiteral("M_FAT_SATIS")},
-        {QStringLiteral("Üretim işlem"), QStringLiteral("M_URETIM_FISLERI")},
-        {QStringLiteral("İç sarf"), QStringLiteral("M_MALZEME_SARF_FISI")},
-        {QStringLiteral("İade alınan"), QStringLiteral("M_FAT_IADEAL")},
-        {QStringLiteral("İade verilen"), QStringLiteral("M_FAT_IADEVER")},
-        {QStringLiteral("Konsinye giriş"), QStringLiteral("M_FAT_KONSGIR")},
-        {QStringLiteral("Konsinye çıkış"), QStringLiteral("M_KONSCIK")},
-        {QStringLiteral("Sayım"), QStringLiteral("M_SAYIM_FISLERI")},
-        {QStringLiteral("Depo Transfer"), QStringLiteral("M_DEPO_TRANSFER")},
-        {QStringLiteral("Raf Transfer"), QStringLiteral("M_RAF_TRANSFER")},
-        {QStringLiteral("Gider Faturası"), QStringLiteral("M_FAT_GIDER")},
-        {QStringLiteral("Gelir Faturası"), QStringLiteral("M_FAT_GELIR")},
-        {QStringLiteral("Montaj Fişi"), QStringLiteral("M_STOK_MON1")},
-        {QStringLiteral("Demontaj Fişi"), QStringLiteral("M_STOK_MON2")},
-    };
-    return codes.value(fisTuru);
 }
 
 } // namespace vexa::core

@@ -73,7 +73,4 @@ struct StockRightSwitches
 /// for the administrator, the user's KULLANH rows for anyone else.
 CodeLookup YetkiKoduLookupAyarla(const Session &session);
 
-/// The module right of a slip kind (FISTURU, matched exactly), or empty text.
-QString FisTuruYetkiKodu(const QString &fisTuru);
-
 } // namespace vexa::core

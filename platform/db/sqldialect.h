@@ -153,6 +153,11 @@ public:
     /// creates every view again once the tables stand.
     virtual QString dropTableSql(const QString &table) const { return QLatin1String("DROP TABLE ") + table; }
 
+    /// The select expression that copies `column` into a text column of
+    /// another table (INSERT ... SELECT): a number becomes the text it
+    /// reads as ("1234", not "1234.0"), other values as they are.
+    virtual QString copiedIntoTextSql(const QString &column) const { return column; }
+
 protected:
     /// Steps the driver through the remaining rows, calling `onRow` on each,
     /// and finishes the statement; answers the error that ended it early.

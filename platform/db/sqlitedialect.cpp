@@ -356,6 +356,13 @@ QSqlRecord SqliteDialect::resultRecord(const QSqlQuery &query) const
     return record;
 }
 
+QString SqliteDialect::copiedIntoTextSql(const QString &column) const
+{
+    return QStringLiteral("CASE WHEN typeof(%1) = 'real' AND %1 = CAST(%1 AS INTEGER) THEN CAST(CAST(%1 AS INTEGER) AS TEXT) "
+                          "ELSE %1 END")
+        .arg(column);
+}
+
 QString SqliteDialect::columnType(QChar tip, int size) const
 {
     const QString collate = QLatin1String(" COLLATE ") + QLatin1String(TextCollation);

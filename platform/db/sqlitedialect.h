@@ -49,6 +49,8 @@ public:
     QVersionNumber minimumServerVersion() const override;
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
+    /// A whole number stored as a real reads without ".0".
+    QString copiedIntoTextSql(const QString &column) const override;
     std::unique_ptr<FirmLock> tryFirmLock(Database &db, const QString &name) const override;
 
     struct Watch;

@@ -1,6 +1,8 @@
 #include "app/programmodules.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
+#include "invoicing/kinds/slipkinds.h"
+#include "stock/cards/stockcard.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "shell/dispatcher/menuactions.h"
@@ -241,6 +243,55 @@ TEST_F(ProgramMenu, EachCodeRunsWhatTheListSays)
     for (auto it = actual.cbegin(); it != actual.cend(); ++it)
         EXPECT_TRUE(expected.contains(it.key()))
             << it.key().constData() << " " << qPrintable(it.value()) << " is not on the list";
+}
+
+// A slip kind's menu code opens the slip form with the kind's type code
+// and object code (an import purchase with its sub-kind), and the shipped
+// row's right is the kind's.
+TEST_F(ProgramMenu, EachSlipKindsMenuCodeOpensTheSlipFormForTheKind)
+{
+    const QHash<QString, ShippedRow> rows = shippedMenu();
+    const core::MenuEntries &entries = registry.part<core::MenuEntries>();
+    struct Opened
+    {
+        QString menuCode;
+        QString code;
+        QString objectCode;
+        QString subKind;
+        QString right;
+    };
+    QList<Opened> expected;
+    for (const invoicing::SlipKind &kind : invoicing::slipKinds())
+        if (!kind.menuCode.isEmpty())
+            expected.append({kind.menuCode, kind.code, kind.objectCode, {}, kind.right});
+    const invoicing::SlipKind &purchase = *invoicing::slipKindOfCode(u"03"_s);
+    expected.append({invoicing::ImportPurchaseMenuCode, purchase.code, purchase.objectCode, u"T"_s,
+                     invoicing::slipKindRight(purchase, u"T"_s)});
+    ASSERT_EQ(expected.size(), 14);
+    for (const Opened &o : expected) {
+        const core::MenuEntry *entry = entries.find(o.menuCode);
+        ASSERT_NE(entry, nullptr) << qPrintable(o.menuCode);
+        EXPECT_EQ(utf8(entry->target), u"furetimharAc"_s) << qPrintable(o.menuCode);
+        EXPECT_EQ(argumentText(*entry, "cno"), o.code) << qPrintable(o.menuCode);
+        EXPECT_EQ(argumentText(*entry, "cObjKod"), o.objectCode) << qPrintable(o.menuCode);
+        EXPECT_EQ(argumentText(*entry, "cFisturu2"), o.subKind) << qPrintable(o.menuCode);
+        ASSERT_TRUE(rows.contains(o.menuCode)) << qPrintable(o.menuCode);
+        EXPECT_EQ(rows.value(o.menuCode).right, o.right) << qPrintable(o.menuCode);
+    }
+}
+
+// A stock card kind's menu code opens the card window for the kind, and
+// the shipped row's right is the kind's.
+TEST_F(ProgramMenu, EachStockCardKindsMenuCodeOpensItsWindow)
+{
+    const QHash<QString, ShippedRow> rows = shippedMenu();
+    for (const stock::StockCardKind &kind : stock::stockCardKinds()) {
+        const core::MenuEntry *entry = registry.part<core::MenuEntries>().find(kind.menuCode);
+        ASSERT_NE(entry, nullptr) << qPrintable(kind.menuCode);
+        EXPECT_EQ(utf8(entry->target), u"stokAc"_s) << qPrintable(kind.menuCode);
+        EXPECT_EQ(argumentText(*entry, "cStokTipi"), kind.letter) << qPrintable(kind.menuCode);
+        EXPECT_EQ(rows.value(kind.menuCode).right, kind.right) << qPrintable(kind.menuCode);
+    }
 }
 
 } // namespace

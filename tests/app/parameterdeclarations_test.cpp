@@ -39,8 +39,6 @@ struct ShippedParameter
 /// value, which is their "off".
 const QHash<QString, QString> WithoutRow{
     {u"CKPGKOD"_s, u"the account kind a missing code is created with; blank gives none"_s},
-    {u"STK_DEPOKNT"_s, u"the depot check of the user's rights; blank is off"_s},
-    {u"STK_RAFKNT"_s, u"the shelf check of the user's rights; blank is off"_s},
 };
 
 /// The registry as the program's modules fill it, and the PARL rows of the

@@ -46,11 +46,9 @@ TEST_P(ProgramSqlFunctions, TheModulesFunctionsAnswerOnANewConnectionAfterTheUpg
     // A purchase of 10 units at 2 dollars, with the dollar at 30.
     const QVariant day = platform::civilDateTime(QDate(2025, 1, 10));
     db().exec(QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, 30, 30)"), {{QStringLiteral("T"), day}});
-    const auto type = [this](char letter, int size) { return db().dialect().columnType(QLatin1Char(letter), size); };
-    db().exec(QStringLiteral("CREATE TABLE STOKHAR_M_VIEW (REFNO %1, STOKKOD %2, GC %2, FISNO %1, FISTURU %2, TARIH %3, "
-                             "NETFIYATD2 %1, NETTUTARD2 %1, DOVKOD %2, MIKTAR %1, BCARPAN %1, DEPOKOD %2, RAFKODU %2)")
-                  .arg(type('F', 8), type('V', 30), type('D', 8)));
-    db().exec(QStringLiteral("INSERT INTO STOKHAR_M_VIEW VALUES (1, 'VIDA', 'G', 1, :K, :T, 2, 20, 'D', 10, 1, 'MERKEZ', '')"),
+    // Read through the firm's movement view, which gives its net price.
+    db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, STOKKOD, GC, FISNO, FISTURU, TARIH, NETTUTARD, DOVKOD, MIKTAR, "
+                             "BCARPAN, DEPOKOD, RAFKODU) VALUES (1, 'VIDA', 'G', 1, :K, :T, 20, 'D', 10, 1, 'MERKEZ', '')"),
               {{QStringLiteral("K"), QStringLiteral("Alış")}, {QStringLiteral("T"), day}});
 
     QTemporaryDir config;

@@ -36,7 +36,6 @@ struct HeldTable
 const HeldTable Held[] = {
     {"SIPM", "documents/documents.sysdef", "orders"},
     {"SIPH", "documents/documents.sysdef", "orders"},
-    {"IRSM", "documents/documents.sysdef", "invoicing"},
     {"FIRSAT", "documents/documents.sysdef", "crm"},
     {"FIRSATH", "documents/documents.sysdef", "crm"},
     {"GORUSMELER", "messaging/messaging.sysdef", "crm"},

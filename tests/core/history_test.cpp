@@ -39,7 +39,9 @@ protected:
     /// Columns as "NAME TYPE SIZE, …" with the dictionary's type letters.
     void create(const QString &name, const QString &columns)
     {
-        db().exec(QLatin1String("DROP TABLE IF EXISTS ") + name);
+        // The dialect's drop takes the firm's views over the table with it.
+        if (db().dialect().tableExists(db(), name))
+            db().exec(db().dialect().dropTableSql(name));
         QStringList defs;
         for (const QString &column : columns.split(QStringLiteral(", "))) {
             const QStringList p = column.split(QLatin1Char(' '));

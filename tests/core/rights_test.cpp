@@ -178,17 +178,6 @@ TEST_P(Rights, TheAuthorisationCodeLookupOffersTheAdministratorEveryCodeAndOther
     expectLookups({{"authorisation code", YetkiKoduLookupAyarla, {"Y1", "Y2"}, {"Y2"}}});
 }
 
-TEST(FisTuruYetkiKodu, MatchesTheKindsNameExactly)
-{
-    const std::pair<const char *, const char *> cases[] = {
-        {"Alış", "M_FAT_ALIS"},           {"İade verilen", "M_FAT_IADEVER"}, {"Konsinye çıkış", "M_KONSCIK"},
-        {"Demontaj Fişi", "M_STOK_MON2"}, {"alış", ""},                      {"Fire", ""},
-        {"Alış ", ""},
-    };
-    for (const auto &[kind, right] : cases)
-        EXPECT_EQ(FisTuruYetkiKodu(QString::fromUtf8(kind)), QString::fromUtf8(right)) << kind;
-}
-
 VEXA_INSTANTIATE_BACKENDS(Rights);
 
 } // namespace

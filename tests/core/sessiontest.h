@@ -69,8 +69,9 @@ protected:
     void createTable(const QString &name, const QString &columns)
     {
         // The dialect's drop takes the firm's views over the table with it
-        // (PostgreSQL refuses to drop a table a view reads).
-        if (db().dialect().tableExists(db(), name))
+        // (PostgreSQL refuses to drop a table a view reads); a view of the
+        // firm's that the test stands a table in place of goes as a view.
+        if (db().dialect().tableExists(db(), name) && !db().tryExec(QStringLiteral("DROP VIEW ") + name))
             db().exec(db().dialect().dropTableSql(name));
         QStringList defs;
         for (const QString &column : columns.split(QStringLiteral(", "))) {

@@ -13,8 +13,8 @@ using vexa::documents::stockBalanceRequest;
 
 namespace {
 
-/// Stocks A (balance 10), B (-4) and C (no movement), with a stock-balance
-/// view over their movements.
+/// Stocks A (balance 10), B (-4) and C (no movement), read through the
+/// firm's stock-balance view.
 class StockBalanceList : public vexa::testing::CopierTest
 {
 protected:
@@ -29,10 +29,6 @@ protected:
         movement(1, "A", "G", 10);
         movement(2, "B", "G", 2);
         movement(3, "B", "C", 6);
-        conn().exec(QStringLiteral(
-            "CREATE VIEW STOKDURUM_VIEW AS SELECT S.STOKKOD, S.CINSI, S.BIRIM, 0 AS XREZERVE, "
-            "(SELECT COALESCE(SUM(CASE WHEN H.GC = 'G' THEN H.MIKTAR * H.BCARPAN ELSE -H.MIKTAR * H.BCARPAN END), 0) "
-            "FROM STOKHAR H WHERE H.STOKKOD = S.STOKKOD) AS XSTOKBAKIYE FROM STOK S"));
     }
 
     void movement(double refno, const char *stock, const char *gc, double quantity)

@@ -152,6 +152,45 @@ TEST_P(TemplateFirmTest, AFirmFromBeforeTheViewDefinitionsGetsThemAndItsViewsOnT
         EXPECT_TRUE(db().dialect().tableExists(db(), QLatin1String(view))) << view;
 }
 
+// A firm whose slips still have the first copier's record (an order number
+// stored as a number, a few columns, no history) gets the whole record on
+// the upgrade: the rows keep their values in the new types, and the
+// history table and the views over the movements are made.
+TEST_P(TemplateFirmTest, AFirmOfTheFirstSlipRecordGetsTheWholeRecordOnTheUpgrade)
+{
+    FirmCheck check(db());
+    const platform::SqlDialect &dialect = db().dialect();
+    for (const char *view : {"STOKHAR_M_VIEW", "STOKDURUM_VIEW", "DEPORAFVIEW"})
+        db().exec(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
+    for (const char *table : {"STKFIS", "STKFIS_LOG"})
+        db().exec(dialect.dropTableSql(QLatin1String(table)));
+    db().exec(QStringLiteral("CREATE TABLE STKFIS (FISNO %1 NOT NULL PRIMARY KEY, FISTURU %2, SIPNO %1, FKDV %1, GENTOP %1)")
+                  .arg(dialect.columnType(u'F', 0), dialect.columnType(u'V', 20)));
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, SIPNO, FKDV, GENTOP) VALUES (7, 'Satış', 1234, 18, 118.5)"));
+    db().exec(QStringLiteral("DELETE FROM YSAHA WHERE DOSYA = 'STKFIS' AND SADI NOT IN ('FISNO', 'FISTURU', 'SIPNO', 'FKDV', 'GENTOP')"));
+    db().exec(QStringLiteral("UPDATE YSAHA SET TIP = 'F', BOY = 0 WHERE DOSYA = 'STKFIS' AND SADI IN ('SIPNO', 'FKDV')"));
+    db().exec(QStringLiteral("UPDATE YDOSYAL SET LOGDOSYA = 'H' WHERE DOSYA = 'STKFIS'"));
+    for (const char *dictionary : {"YDOSYAL", "YSAHA", "YIND", "YINDFIELD"})
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE DOSYA = 'STKFIS_LOG'").arg(QLatin1String(dictionary)));
+    ASSERT_TRUE(check.outOfDate().contains(QStringLiteral("STKFIS")));
+
+    schema::UpgradeLog log;
+    schema::FirmSchema::build(db(), check.definition(), log);
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+    EXPECT_TRUE(check.outOfDate().isEmpty());
+    platform::Query q(db(), QStringLiteral("SELECT SIPNO, FKDV, GENTOP, FISACIK, TAHKDVPAYDA FROM STKFIS WHERE FISNO = 7"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(QStringLiteral("SIPNO")).typeId(), QMetaType::QString);
+    EXPECT_EQ(q.text(QStringLiteral("SIPNO")), QStringLiteral("1234"));
+    EXPECT_EQ(q.integer(QStringLiteral("FKDV")), 18);
+    EXPECT_EQ(q.number(QStringLiteral("GENTOP")), 118.5);
+    EXPECT_TRUE(q.value(QStringLiteral("FISACIK")).isNull());
+    for (const char *table : {"STKFIS_LOG", "IRSM_LOG", "STOKHAR_LOG", "STOKHAR_SNO", "SAYIM_SNO", "STOKHAR_M_VIEW",
+                              "STOKDURUM_VIEW", "DEPORAFVIEW"})
+        EXPECT_TRUE(dialect.tableExists(db(), QLatin1String(table))) << table;
+}
+
 VEXA_INSTANTIATE_BACKENDS(TemplateFirmTest);
 
 } // namespace

@@ -108,6 +108,18 @@ TEST_P(SchemaUpgradeTest, ReorderedAndRetypedColumnsKeepTheirValues)
     EXPECT_EQ(rows(QStringLiteral("SELECT ADET * 2, KODU, ADI FROM TKART ORDER BY KODU")), "6|A1|Çay\n<null>|B2|Şeker");
 }
 
+// A number column that becomes text keeps the numbers as they read: a
+// whole number without decimals, on both servers.
+TEST_P(SchemaUpgradeTest, ANumberColumnTurnedTextKeepsTheNumbersAsTheyRead)
+{
+    ASSERT_TRUE(upgrade(compile(tkart(QStringLiteral("  KODU V10 notnull\n  ADI V50\n  ADET F\n")))))
+        << qPrintable(messages.lastText());
+    db().exec(QStringLiteral("UPDATE TKART SET ADET = 2.5 WHERE KODU = 'B2'"));
+    ASSERT_TRUE(upgrade(compile(tkart(QStringLiteral("  KODU V10 notnull\n  ADI V50\n  ADET V20\n")))))
+        << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(QStringLiteral("SELECT KODU, ADET FROM TKART ORDER BY KODU")), "A1|3\nB2|2.5");
+}
+
 TEST_P(SchemaUpgradeTest, NewNotNullColumnFailsTheCopyAndLeavesTheTableAsItWas)
 {
     EXPECT_FALSE(upgrade(compile(tkart(BaseColumns + QStringLiteral("  ZORUNLU V10 notnull\n")))));

@@ -24,7 +24,8 @@ const RenameTarget District{QStringLiteral("Semt Kod"), QStringLiteral("SEMT"), 
 const RenameTarget County{QStringLiteral("İlçe Kod"), QStringLiteral("ILCE"), QStringLiteral("ILCE"), {}};
 const RenameTarget Stock{QStringLiteral("Stok Kod"), QStringLiteral("STOK"), QStringLiteral("STOKKOD"), {}};
 const RenameTarget User{QStringLiteral("Kullanıcı Kodu"), QStringLiteral("KULLAN"), QStringLiteral("KNO"), {}};
-const RenameTarget Bank{QStringLiteral("Banka Kod"), QStringLiteral("BANKA"), QStringLiteral("BKODU"), {}};
+// A master no table refers to.
+const RenameTarget Unreferred{QStringLiteral("Boş Kod"), QStringLiteral("TBOS"), QStringLiteral("KODU"), {}};
 const RenameTarget AuthorisationCodes{QStringLiteral("Genel Kodlar -> Yetki Kodları"), QStringLiteral("OKOD"),
                                       QStringLiteral("OKOD"), QStringLiteral("YETKIKODU")};
 
@@ -251,6 +252,7 @@ TEST_P(CodeRenameTest, DistrictsAndCountiesRenameOnlyInTheirCity)
 TEST_P(CodeRenameTest, RefusedRenamesChangeNothing)
 {
     db().exec(QStringLiteral("INSERT INTO KULLAN (KNO, ADI) VALUES ('5', 'Beş')"));
+    createTable(QStringLiteral("TBOS"), QStringLiteral("KODU V 20 key"));
     session().registry().part<shell::CodeRules>().registerRule(QStringLiteral("KART"), [](const QString &code) {
         return code.contains(QLatin1Char('/')) ? std::optional<QString>(QStringLiteral("Kartın kuralı")) : std::nullopt;
     });
@@ -269,7 +271,7 @@ TEST_P(CodeRenameTest, RefusedRenamesChangeNothing)
         {User, "5", "99", shell::messages::NoNinetyNine},
         {User, "5", "a b", QStringLiteral("Boşluk kullanmayınız")},
         {Account, "120", "A/1", QStringLiteral("Kartın kuralı")},
-        {Bank, "B1", "B2", shell::messages::NothingRenamed},
+        {Unreferred, "B1", "B2", shell::messages::NothingRenamed},
     };
     for (const auto &c : cases) {
         EXPECT_FALSE(rename(c.target, QLatin1String(c.oldCode), QString::fromUtf8(c.newCode))) << c.oldCode << " " << c.newCode;

@@ -1,0 +1,10 @@
+#include "invoicing/invoicingparameters.h"
+
+namespace vexa::invoicing::parameters {
+
+void declareInvoicingParameters(core::ParameterDeclarations &declarations)
+{
+    declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat);
+}
+
+} // namespace vexa::invoicing::parameters

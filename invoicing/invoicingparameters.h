@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/parameters/flagparameter.h"
+#include "core/parameters/intparameter.h"
+
+/// The firm parameters the slips, invoices and waybills read
+/// (docs/conventions.md, "Parameters").
+namespace vexa::invoicing::parameters {
+
+using namespace Qt::StringLiterals;
+
+/// The VAT rate of a new slip (FKDV) and of its expenses, in percent.
+inline const core::IntParameter DefaultVatRate{u"KDV"_s};
+/// A new line's prices are typed including VAT (its KDVDAH).
+inline const core::FlagParameter PricesIncludeVat{u"KDVDAHEH"_s};
+/// A document's two expense amounts (MASRAF1, MASRAF2) include VAT at the
+/// default rate; the totals engine takes the VAT out of them.
+inline const core::FlagParameter ExpensesIncludeVat{u"MASRAFKDV"_s};
+
+void declareInvoicingParameters(core::ParameterDeclarations &declarations);
+
+} // namespace vexa::invoicing::parameters

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::invoicing {
+
+struct TotalsFailure;
+
+/// FisHesapla: prices a document held in its header and line datasets
+/// (STKFIS and STOKHAR, IRSM and STOKHAR, SIPM and SIPH, a service
+/// ticket and its materials) through documentTotals, with the session's
+/// decimals and currencies and the parameter MASRAFKDV as they are at the
+/// call. Every line is put into edit and posted with its amounts; the
+/// header is put into edit when it is not already and left unposted, for
+/// the caller's save to post; the type codes of leavesHeaderAlone() leave
+/// it untouched. The lines' controls are held back meanwhile, and the line
+/// dataset ends on the record it was on (one that is gone is passed over).
+/// A header field the dataset lacks reads as 0 and is not written.
+///
+/// A document that cannot be totalled changes nothing: the refusal
+/// (core::refuse) names the line ("3. satır (VIDA): Tutar çok büyük").
+void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dataset &lines, int defaultVat,
+                const QString &typeCode);
+
+/// The message of a failure; `stockCode` is the line's, empty for none.
+QString totalsFailureText(const TotalsFailure &failure, const QString &stockCode);
+
+} // namespace vexa::invoicing
