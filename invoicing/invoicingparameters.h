@@ -17,6 +17,10 @@ inline const core::FlagParameter PricesIncludeVat{u"KDVDAHEH"_s};
 /// default rate; the totals engine takes the VAT out of them.
 inline const core::FlagParameter ExpensesIncludeVat{u"MASRAFKDV"_s};
 
+/// An internal consumption line is priced at the item's average purchase
+/// cost, not from the price lists.
+inline const core::FlagParameter ConsumptionAtAverageCost{u"SARFORTFIYAT"_s};
+
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::invoicing::parameters
