@@ -1,6 +1,9 @@
 #include "invoicing/documents/slipcodecolumns.h"
 
 #include "core/dictionary/valuelookup.h"
+#include "core/parameters/coreparameters.h"
+#include "core/session/session.h"
+#include "stock/checks/stockrights.h"
 #include "platform/abort.h"
 #include "platform/db/sqlcondition.h"
 
@@ -37,6 +40,52 @@ std::span<const SlipCodeColumn> slipCodeColumns()
         {u"PLAKA"_s, u"ARAC_OTO"_s, u"PLAKA"_s, Column::Filter::None, {}, Column::Missing::Offer, true},
     };
     return columns;
+}
+
+std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QString &column, const QString &objectCode,
+                                               const QString &stockCode, const QString &account)
+{
+    using platform::SqlCondition;
+    const auto plain = [](const QString &table, const QString &key, const SqlCondition &filter = {}) {
+        return core::CodeLookup{table, filter, key, key};
+    };
+    const bool administrator = session.KullaniciKodu == QLatin1String("99");
+    if (column == QLatin1String("STOKKOD"))
+        return plain(u"STOK"_s, u"STOKKOD"_s,
+                     objectCode == QLatin1String("0053") ? SqlCondition::equals(u"STOKTIPI"_s, u"H"_s) : SqlCondition());
+    if (column == QLatin1String("KULLANICI"))
+        return plain(u"KART"_s, u"KODU"_s);
+    if (column == QLatin1String("BIRIM"))
+        return plain(u"STOKBIRIM"_s, u"BIRIM"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode));
+    if (column == QLatin1String("KALITEKOD"))
+        return plain(u"OKOD"_s, u"OKOD"_s, SqlCondition::equals(u"FALAN"_s, u"KALITE"_s));
+    if (column == QLatin1String("SISNO"))
+        return plain(u"TEKNIKT_VIEW"_s, u"SISNO"_s, SqlCondition::equals(u"KODU"_s, account));
+    if (column == QLatin1String("DEPOKOD") || column == QLatin1String("DEPOKODK")) {
+        if (core::parameters::DepotRights.read(session) && !administrator)
+            return stock::DepoKoduLookupAyarla(session);
+        return plain(u"DEPO"_s, u"DEPOKOD"_s);
+    }
+    if (column == QLatin1String("RAFKODU") || column == QLatin1String("RAFKODUK")) {
+        if (core::parameters::ShelfRights.read(session) && !administrator)
+            return stock::RafKoduLookupAyarla(session);
+        return plain(u"STOKRAF"_s, u"RAFKODU"_s);
+    }
+    if (column == QLatin1String("PRJNO"))
+        return plain(u"TEKPROJE"_s, u"PRJNO"_s, SqlCondition(u"COALESCE(KAPALI, 'H') <> 'E'"_s));
+    for (const SlipCodeColumn &c : slipCodeColumns()) {
+        if (c.column != column || c.column == QLatin1String("KONTEYNO"))
+            continue;
+        switch (c.filter) {
+        case Column::Filter::None:
+            return plain(c.table, c.key);
+        case Column::Filter::Group:
+            return plain(c.table, c.key, SqlCondition::equals(u"FALAN"_s, c.group));
+        case Column::Filter::Item:
+            return plain(c.table, c.key, SqlCondition::equals(u"STOKKOD"_s, stockCode));
+        }
+    }
+    return std::nullopt;
 }
 
 void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const QString &value, const QString &stockCode)

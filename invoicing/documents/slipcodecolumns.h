@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/rights/codelookup.h"
+
 #include <QString>
 
+#include <optional>
 #include <span>
 
 namespace vexa::core {
@@ -46,5 +49,14 @@ std::span<const SlipCodeColumn> slipCodeColumns();
 /// blank value, or "0" where that is none; a missing code is offered its
 /// card, then refused (silent Abort) unless the column keeps it.
 void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const QString &value, const QString &stockCode);
+
+/// What a line column's "..." button lists: the table, its bound filter,
+/// order and key; none for a column without a list. Items on expense and
+/// income invoices (object code "0053") are service items only; depots and
+/// shelves are the user's own where their rights are checked; projects the
+/// open ones; units and lots those of the line's item, devices the slip's
+/// account's.
+std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QString &column, const QString &objectCode,
+                                               const QString &stockCode, const QString &account);
 
 } // namespace vexa::invoicing
