@@ -7,7 +7,6 @@
 #include "framework/definitions/definitioncards.h"
 #include "framework/documents/documentcards.h"
 #include "framework/frameworkparameters.h"
-#include "printing/printingparameters.h"
 #include "shell/admin/admincards.h"
 #include "shell/desktop/desktopcards.h"
 #include "shell/firm/firmcards.h"
@@ -33,7 +32,6 @@ ProgramModules::ProgramModules(core::Registry &registry) : d(std::make_unique<Pr
     core::parameters::declareCoreParameters(parameters);
     framework::parameters::declareFrameworkParameters(parameters);
     shell::parameters::declareShellParameters(parameters);
-    printing::parameters::declarePrintingParameters(parameters);
     for (core::Module *module : std::initializer_list<core::Module *>{
              &d->definitionCards, &d->codeLists, &d->documentCards, &d->firmCards, &d->adminCards, &d->desktopCards})
         module->registerInto(registry);

@@ -7,6 +7,9 @@
 #include "platform/db/sqldialect.h"
 #include "platform/usererror.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace vexa::schema {
 
 using platform::FieldType;
@@ -24,17 +27,21 @@ QString columnList(const QStringList &columns)
 } // namespace
 
 RowCopy::RowCopy(platform::Database &source, const QString &sourceTable, platform::Database &target,
-                 const core::TableDictionary &targetTable, NullValues nulls, const QStringList &keptDefaults)
+                 const core::TableDictionary &targetTable, NullValues nulls, const QStringList &keptDefaults,
+                 const QStringList &keptNulls)
     : m_source(source)
     , m_sourceTable(platform::SqlDialect::checkedIdentifier(sourceTable))
     , m_target(target)
     , m_targetTable(platform::SqlDialect::checkedIdentifier(targetTable.table()))
-    , m_nulls(nulls)
 {
     const QStringList sourceColumns = source.dialect().columns(source, sourceTable);
     for (const core::TableDictionary::Column &c : targetTable.columns())
-        if (sourceColumns.contains(c.name, Qt::CaseInsensitive) && !keptDefaults.contains(c.name, Qt::CaseInsensitive))
+        if (sourceColumns.contains(c.name, Qt::CaseInsensitive) && !keptDefaults.contains(c.name, Qt::CaseInsensitive)) {
             m_columns << c;
+            // No table has a column of another type letter: the rebuild refuses to create one.
+            m_types << core::fieldType(c.tip).value_or(FieldType::Text);
+            m_blanked << (nulls == NullValues::Blank && !keptNulls.contains(c.name, Qt::CaseInsensitive));
+        }
 }
 
 QStringList RowCopy::columns() const
@@ -56,10 +63,14 @@ QList<RowCopy::Row> RowCopy::read(const platform::SqlCondition &filter, const QS
         sql += QLatin1String(" ORDER BY ") + columnList(orderBy);
     platform::Query q(m_source, sql);
     q.bind(filter.params()).exec();
+    // The statement selects the columns in that order: each value is read by
+    // its position, and goes in at the end of the row in the row's own key
+    // order, which costs no search.
+    const QList<int> order = keyOrder();
     while (q.next()) {
         Row row;
-        for (const QString &c : names)
-            row.insert(c, q.value(c));
+        for (int i : order)
+            row.insert(row.cend(), names.at(i), q.value(i));
         rows << row;
     }
     return rows;
@@ -72,22 +83,36 @@ void RowCopy::insert(const QList<Row> &rows) const
     const QStringList names = columns();
     platform::Query insert(m_target, QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
                                          .arg(m_targetTable, columnList(names), names.join(QStringLiteral(",:"))));
+    // The columns in the rows' key order, walked beside each row's keys.
+    const QList<int> order = keyOrder();
     for (const Row &row : rows) {
-        for (const core::TableDictionary::Column &c : m_columns)
-            insert.bind(c.name, converted(c, row.value(c.name)));
+        auto value = row.cbegin();
+        for (int i : order) {
+            const QString &name = m_columns.at(i).name;
+            while (value != row.cend() && value.key() < name)
+                ++value;
+            insert.bind(name, converted(i, value != row.cend() && value.key() == name ? value.value() : QVariant()));
+        }
         insert.exec();
     }
 }
 
-QVariant RowCopy::converted(const core::TableDictionary::Column &column, const QVariant &value) const
+QList<int> RowCopy::keyOrder() const
 {
-    // No table has a column of another type letter: the rebuild refuses to create one.
-    const FieldType type = core::fieldType(column.tip).value_or(FieldType::Text);
+    QList<int> order(m_columns.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return m_columns.at(a).name < m_columns.at(b).name; });
+    return order;
+}
+
+QVariant RowCopy::converted(int column, const QVariant &value) const
+{
+    const FieldType type = m_types.at(column);
     const std::optional<QVariant> stored = platform::fieldvalue::convert(value, type);
     if (!stored)
         throw platform::UserError(QStringLiteral("%1 tablosunun %2 alanına aktarılamayan değer: %3")
-                                      .arg(m_targetTable, column.name, value.toString()));
-    if (m_nulls == NullValues::Blank && !stored->isValid()) {
+                                      .arg(m_targetTable, m_columns.at(column).name, value.toString()));
+    if (m_blanked.at(column) && !stored->isValid()) {
         if (type == FieldType::Integer)
             return qlonglong(0);
         if (type == FieldType::Float)

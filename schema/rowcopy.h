@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dictionary/tabledictionary.h"
+#include "platform/data/fieldtype.h"
 #include "platform/db/sqlcondition.h"
 
 #include <QList>
@@ -33,10 +34,11 @@ public:
 
     /// `target` describes the target table (its name is the table written);
     /// the `keptDefaults` columns are not copied and keep the target's
-    /// defaults. Throws DbError when the source cannot be read.
+    /// defaults; a NULL of the `keptNulls` columns stays NULL whatever
+    /// `nulls` says. Throws DbError when the source cannot be read.
     RowCopy(platform::Database &source, const QString &sourceTable, platform::Database &target,
             const core::TableDictionary &targetTable, NullValues nulls = NullValues::Keep,
-            const QStringList &keptDefaults = {});
+            const QStringList &keptDefaults = {}, const QStringList &keptNulls = {});
 
     /// The copied columns, as the dictionary spells them; empty when the
     /// dictionary does not know the target table.
@@ -53,14 +55,19 @@ public:
     void insert(const QList<Row> &rows) const;
 
 private:
-    QVariant converted(const core::TableDictionary::Column &column, const QVariant &value) const;
+    /// The indexes of the copied columns in the order of a Row's keys.
+    QList<int> keyOrder() const;
+    /// The value of the copied column `column` (its index) as the target stores it.
+    QVariant converted(int column, const QVariant &value) const;
 
     platform::Database &m_source;
     QString m_sourceTable;
     platform::Database &m_target;
     QString m_targetTable;
     QList<core::TableDictionary::Column> m_columns;
-    NullValues m_nulls;
+    /// Per copied column: its type, and whether its NULL is blanked.
+    QList<platform::FieldType> m_types;
+    QList<bool> m_blanked;
 };
 
 } // namespace vexa::schema

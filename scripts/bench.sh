@@ -33,6 +33,8 @@ table=(
   "statement#vexa_accountstatement_bench#The statement of 200 accounts for a month over 100,000 movements (target 1.5)#.#BareGroupedSum#real#Median time as a multiple of the bare grouped SUM"
   "movement-report#vexa_movementreport_bench#The movement report over 100,000 movements (target 1.3)#.#BareOrderedSelect#real#Median time of the rows and balances as a multiple of the bare ordered SELECT"
   "open-items#vexa_openitems_bench#The open items of 2,000 accounts over 100,000 movements (target 1.5)#.#BareOrderedSelect#real#Median time of the allocation as a multiple of the bare ordered SELECT"
+  "design-copy#vexa_designs_bench#A 500-row form design copied under a new number (target 1.5)#^CopyDesign/#BareStatements#real#Median time of a copy as a multiple of its statements run bare"
+  "layout-save#vexa_designs_bench#A 200-column list layout saved by its editor (target 1.5)#^SaveLayout/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
 )
 
 usage() { echo "usage: bench.sh [--size FRACTION] [--repetitions N] [--list] [NAME...]" >&2; exit 2; }

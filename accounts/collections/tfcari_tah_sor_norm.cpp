@@ -52,6 +52,11 @@ void Tfcari_tah_sor_norm::FormShow()
     m_receivables->makeFields(session());
     ListReportWindow::FormShow();
     conditionPage().setText(u"Edit1"_s, cFirma_Kodu);
+}
+
+void Tfcari_tah_sor_norm::showListDesign()
+{
+    ListReportWindow::showListDesign();
     framework::GridLevel &shown = level();
     int group = framework::CxGridKolonBul(shown, u"XKODUFIRMA"_s);
     if (group < 0)

@@ -36,6 +36,8 @@ public:
 protected:
     /// Runs the list with the conditions shown.
     void SorguAc() override;
+    /// The design's columns grouped per account.
+    void showListDesign() override;
 
 private:
     void expandGroups(bool expanded);

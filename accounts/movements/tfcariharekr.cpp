@@ -14,6 +14,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/lists/designseed.h"
 #include "framework/lists/printlist.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
@@ -25,6 +26,7 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "printing/engine/documentprint.h"
 #include "printing/engine/formbasim.h"
 #include "treasury/cash/cashboxrights.h"
 
@@ -267,24 +269,33 @@ void Tfcariharekr::TutarTLHesapla()
     recomputeLocalAmount(session(), d->carihar);
 }
 
+framework::PrintListRequest Tfcariharekr::printDocument()
+{
+    framework::PrintListRequest request;
+    request.FRkodu = QStringLiteral("F_CAR1");
+    request.FcSecDiz = QStringLiteral("F");
+    request.FDSetDetail = &d->carihar;
+    request.FDSetMaster = &d->carihar;
+    request.FLocateDataSetName = &d->kart;
+    request.FLocateDataSetKeyField = Kodu;
+    request.FLocateDataSetKeyValue = d->carihar.isActive() ? d->carihar.fieldByName(Kodu).asString() : QString();
+    request.datasets = {{QStringLiteral("CARIHAR"), &d->carihar}, {QStringLiteral("KART"), &d->kart}};
+    request.FSenderForm = this;
+    return request;
+}
+
 void Tfcariharekr::Yazdir1Click()
 {
-    // Screens "0062" and "0063" print their receipts; the others the
-    // firm's default movement design.
-    const QString number = objkod == QLatin1String("0062")   ? QStringLiteral("01")
-                           : objkod == QLatin1String("0063") ? QStringLiteral("02")
-                                                             : QString();
-    printing::FormBasimRequest request;
-    request.cRKodu = QStringLiteral("F_CAR1");
-    request.cRapNo = number;
-    request.DSetDetail = &d->carihar;
-    request.DSetMaster = &d->carihar;
-    request.LocateDataSet = &d->kart;
-    request.LocateKeyField = Kodu;
-    request.LocateKeyValue = d->carihar.isActive() ? d->carihar.fieldByName(Kodu).asString() : QString();
-    request.datasets = {{QStringLiteral("CARIHAR"), &d->carihar}, {QStringLiteral("KART"), &d->kart}};
-    request.sender = this;
-    printing::FormBasim(session(), request);
+    const QString ba = d->carihar.isActive() ? d->carihar.fieldByName(QStringLiteral("BA")).asString().trimmed()
+                                             : QString();
+    const QString number = ba == QLatin1String("A")   ? QStringLiteral("01")
+                           : ba == QLatin1String("B") ? QStringLiteral("02")
+                                                      : QString();
+    // A numbered design is read from the firm's designs alone: they are
+    // copied from the shipped ones first when the firm has none yet.
+    const framework::PrintListRequest document = printDocument();
+    framework::seedDesigns(session(), document.FRkodu, document.FcSecDiz);
+    printing::FormBasim(session(), printing::documentPrint(document, number));
 }
 
 void Tfcariharekr::CariKart1Click()
@@ -318,13 +329,7 @@ void Tfcariharekr::BagliMuhFisi1Click()
 
 void Tfcariharekr::FisDizayni1Click()
 {
-    framework::PrintListRequest request;
-    request.FRkodu = QStringLiteral("F_CAR1");
-    request.FcSecDiz = QStringLiteral("F");
-    request.FDSetDetail = &d->carihar;
-    request.FDSetMaster = &d->carihar;
-    request.FSenderForm = this;
-    framework::RaporListesiAc(session(), request);
+    framework::RaporListesiAc(session(), printDocument());
 }
 
 } // namespace vexa::accounts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/tform1.h"
+#include "framework/lists/printlist.h"
 
 #include <QPointer>
 #include <QString>
@@ -37,10 +38,17 @@ public:
     /// TUTARTL again after TUTAR, DOVKOD or HTARIH changed.
     void TutarTLHesapla();
 
+    /// The movement's receipt: design "01" for a collection (BA "A"), "02"
+    /// for a payment ("B"), else the firm's default one.
     void Yazdir1Click();
     void CariKart1Click();
     void BagliMuhFisi1Click();
     void FisDizayni1Click();
+
+    /// The movement as its print designs "F_CAR1" read it, for "Yazdır"
+    /// and "Fiş Dizaynı" alike: CARIHAR the movement, KART its accounts,
+    /// located on the movement's account.
+    framework::PrintListRequest printDocument();
 
     // The popup items the form adds to the base's.
     QAction *Yazdir1;

@@ -346,15 +346,8 @@ void Tfcaritopluhareket::BagliMuhFisi1Click()
 
 void Tfcaritopluhareket::FisDizayni1Click()
 {
-    framework::PrintListRequest request;
-    request.FRkodu = QStringLiteral("F_CARIHARTOPLU");
-    request.FcSecDiz = QStringLiteral("F");
-    request.FDSetDetail = &d->carihar;
-    request.FDSetMaster = &d->cariharm;
-    request.FLocateDataSetName = &d->voucher->kart();
-    request.FLocateDataSetKeyField = BatchAccount;
-    request.FSenderForm = this;
-    framework::RaporListesiAc(session(), request);
+    // The same document "Fiş Basımı" prints.
+    framework::RaporListesiAc(session(), voucherDocument(*d->voucher, this));
 }
 
 } // namespace vexa::accounts

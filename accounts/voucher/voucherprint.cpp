@@ -3,26 +3,33 @@
 #include "accounts/voucher/accountvoucher.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "printing/engine/documentprint.h"
 #include "printing/engine/formbasim.h"
 
 namespace vexa::accounts {
 
-void printVoucher(core::Session &session, AccountVoucher &voucher, QWidget *sender)
+framework::PrintListRequest voucherDocument(AccountVoucher &voucher, QWidget *sender)
 {
     platform::MemoryDataset &lines = voucher.lines();
-    printing::FormBasimRequest request;
-    request.cRKodu = QStringLiteral("F_CARIHARTOPLU");
-    request.DSetDetail = &lines;
-    request.DSetMaster = &voucher.header();
-    request.LocateDataSet = &voucher.kart();
-    request.LocateKeyField = QStringLiteral("KODU");
-    request.LocateKeyValue
+    framework::PrintListRequest request;
+    request.FRkodu = QStringLiteral("F_CARIHARTOPLU");
+    request.FcSecDiz = QStringLiteral("F");
+    request.FDSetDetail = &lines;
+    request.FDSetMaster = &voucher.header();
+    request.FLocateDataSetName = &voucher.kart();
+    request.FLocateDataSetKeyField = QStringLiteral("KODU");
+    request.FLocateDataSetKeyValue
         = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(QStringLiteral("KODU")).asString() : QString();
     request.datasets = {{QStringLiteral("CARIHARM"), &voucher.header()},
                         {QStringLiteral("CARIHAR"), &lines},
                         {QStringLiteral("KART"), &voucher.kart()}};
-    request.sender = sender;
-    printing::FormBasim(session, request);
+    request.FSenderForm = sender;
+    return request;
+}
+
+void printVoucher(core::Session &session, AccountVoucher &voucher, QWidget *sender)
+{
+    printing::FormBasim(session, printing::documentPrint(voucherDocument(voucher, sender), QString()));
 }
 
 } // namespace vexa::accounts

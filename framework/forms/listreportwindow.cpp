@@ -1,8 +1,6 @@
 #include "framework/forms/listreportwindow.h"
 
-#include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/export/cxgridexport.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
@@ -10,6 +8,7 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/gridviewoptions.h"
 #include "framework/lists/gridlistlayout.h"
+#include "framework/lists/listdesigneditor.h"
 #include "framework/lists/listquery.h"
 #include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
@@ -188,10 +187,8 @@ core::Session &ListReportWindow::session() const
 void ListReportWindow::FormShow()
 {
     paintInContentColour(d->session, *this);
-    if (d->listPage && d->declaration.listDesign) {
-        applyListDesign();
-        showLevel();
-    }
+    if (d->listPage && d->declaration.listDesign)
+        showListDesign();
     showQuery();
     d->conditions->reset();
 }
@@ -223,9 +220,10 @@ void ListReportWindow::excelClick()
 
 void ListReportWindow::listDesignClick()
 {
-    if (!core::MenuYetkisi(d->session, u"M_TNM_LISTDIZ"_s, core::Notify::Show))
-        return;
-    core::notYetAvailable();
+    if (!d->listPage || !d->declaration.listDesign)
+        throw platform::LogicError(u"The window %1 has no list design"_s.arg(objectName()));
+    if (ListeDizaynAc(d->session, QLatin1String(d->declaration.listDesign), windowTitle() + u" Liste Dizaynı"_s, this))
+        showListDesign();
 }
 
 void ListReportWindow::switchTo(QWidget &page, QWidget &other)
@@ -341,6 +339,12 @@ void ListReportWindow::applyListDesign()
     GridLevel &shown = level();
     CxGridKolonSil(shown);
     CxGridListeAyarla(d->session, &shown, nullptr, QLatin1String(d->declaration.listDesign));
+}
+
+void ListReportWindow::showListDesign()
+{
+    applyListDesign();
+    showLevel();
 }
 
 void ListReportWindow::showLevel()

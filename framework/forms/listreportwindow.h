@@ -65,7 +65,9 @@ public:
     void gridReportClick();
     /// "Excel": the grid's export.
     void excelClick();
-    /// "Liste Dizaynı", after the menu right M_TNM_LISTDIZ.
+    /// "Liste Dizaynı": the list-design editor on the declared list design,
+    /// after the menu right M_TNM_LISTDIZ (ListeDizaynAc), then the grid
+    /// built from the layout again (showListDesign).
     void listDesignClick();
 
     void showQuery();
@@ -102,6 +104,11 @@ protected:
     /// The grid's columns from the declared list design, replacing those it
     /// had.
     void applyListDesign();
+    /// The grid as the declared list design makes it: applyListDesign, then
+    /// showLevel. FormShow and the list-design editor's return run it; a
+    /// window that groups or changes the columns the design gives
+    /// re-declares it and calls this first.
+    virtual void showListDesign();
     /// Shows the level in the grid: a list to read, the declared indicator,
     /// the declared double click. A window that changes the level's columns
     /// or grouping shows it again.

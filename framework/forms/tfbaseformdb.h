@@ -271,6 +271,10 @@ protected:
     void markOrderColumn();
     /// Opens the list with `statement`.
     void openList(const SqlStatement &statement);
+    /// The list's columns from its layout ("L_" + the list's name), its
+    /// order column and statement; returns the statement that opens it.
+    SqlStatement layOutList();
+    QString listCode() const;
     void closeForm();
     void focusFirstControl(QWidget *container, bool dataControlsOnly);
     /// Puts the focus on the entry control of the record's field (its entry

@@ -11,6 +11,7 @@
 #include "framework/grid/displayformats.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listdesign.h"
+#include "framework/lists/listdesigneditor.h"
 #include "framework/lists/listquery.h"
 #include "framework/logview/tflogviewm.h"
 #include "framework/report/gridreport.h"
@@ -24,7 +25,6 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "platform/data/displayformatter.h"
 
 #include <QAction>
@@ -88,25 +88,16 @@ void TfBaseFormDB::showList(const Setup &setup)
         if (change.kind == platform::DatasetChange::Kind::Reset && d->qry->isActive())
             runControlEvent([this] { qryAfterOpen(); });
     });
-    const QString listCode = QLatin1String("L_") + setup.listName;
-    const ListSetup list = GridListeAyarla(s, d->level.get(), listCode);
-    GridRenkAyarla(s, d->level.get());
-    d->orderColumn = d->level->columnCount() > 0 ? d->level->column(0).fieldName : QString();
-    markOrderColumn();
-    const QString columns = list.columnList.trimmed().isEmpty() ? QStringLiteral("*") : list.columnList;
     const core::TableDictionary listed = setup.tableCode == setup.tableName
                                              ? d->editor->dictionary()
                                              : core::TableDictionary::read(connection, setup.tableCode);
     d->source.table = listed.isKnown() ? listed.sqlTable() : setup.tableCode;
-    d->source.columns = withKeyColumns(columns, d->editor->keys());
     d->source.fixed = csorgu;
     d->source.filterMode = lsorgu;
     d->source.filter = cFltWhere;
     d->source.maxRecords = cFltMaxRec;
     d->source.select = cSelect;
-    d->statement = ListStatement::of(d->source);
-    const bool descending = !d->orderColumn.isEmpty() && VarsayilanListeNo(connection, listCode) == 1;
-    const SqlStatement opening = d->statement.ordered(d->orderColumn, descending);
+    const SqlStatement opening = layOutList();
     DBGrid1->setLevel(d->level.get());
     if (QTableView *view = DBGrid1->view(*d->level)) {
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -162,6 +153,27 @@ void TfBaseFormDB::showList(const Setup &setup)
         setListTabVisible(false);
         showPage(TabSheet1);
     }
+}
+
+SqlStatement TfBaseFormDB::layOutList()
+{
+    core::Session &s = session();
+    const QString code = listCode();
+    d->level->clearColumns();
+    const ListSetup list = GridListeAyarla(s, d->level.get(), code);
+    GridRenkAyarla(s, d->level.get());
+    d->orderColumn = d->level->columnCount() > 0 ? d->level->column(0).fieldName : QString();
+    markOrderColumn();
+    const QString columns = list.columnList.trimmed().isEmpty() ? QStringLiteral("*") : list.columnList;
+    d->source.columns = withKeyColumns(columns, d->editor->keys());
+    d->statement = ListStatement::of(d->source);
+    const bool descending = !d->orderColumn.isEmpty() && VarsayilanListeNo(*d->setup.connection, code) == 1;
+    return d->statement.ordered(d->orderColumn, descending);
+}
+
+QString TfBaseFormDB::listCode() const
+{
+    return QLatin1String("L_") + d->setup.listName;
 }
 
 void TfBaseFormDB::openList(const SqlStatement &statement)
@@ -294,9 +306,15 @@ void TfBaseFormDB::sbSorguClick()
 
 void TfBaseFormDB::sbListDizClick()
 {
-    if (!core::MenuYetkisi(session(), QStringLiteral("M_TNM_LISTDIZ"), core::Notify::Show))
+    if (!ListeDizaynAc(session(), listCode(), windowTitle() + QStringLiteral(" Liste Dizaynı"), this))
         return;
-    core::notYetAvailable();
+    // The list as the layout stands now: its columns, order and statement.
+    const bool listed = d->qry->isActive();
+    const SqlStatement opening = layOutList();
+    DBGrid1->rebuild();
+    TfBaseFormDB::indexkey_al();
+    if (listed)
+        openList(opening);
 }
 
 void TfBaseFormDB::mKayitGecmisiClick()

@@ -148,17 +148,21 @@ ListLayout ListLayoutBuilder::build(const QList<ListDesignRow> &rows) const
     return layout;
 }
 
-ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history)
+ListLayout buildListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history,
+                           const QList<ListDesignRow> &rows)
 {
-    const QString designCode = designCodeOf(code, grid);
-    const QList<ListDesignRow> rows = ListDesign::read(db, designCode).rows;
     // The whole dictionary only when an expression may read beyond the list's table.
     const bool expressions = std::any_of(rows.cbegin(), rows.cend(), [](const ListDesignRow &row) {
         return core::DesignSqlChecker::isExpression(row.SAHA);
     });
     const ListDictionary dictionary =
-        expressions ? ListDictionary::read(db) : ListDictionary::readTable(db, designCode.mid(2));
-    ListLayout layout = ListLayoutBuilder(code, grid, history, dictionary).build(rows);
+        expressions ? ListDictionary::read(db) : ListDictionary::readTable(db, designCodeOf(code, grid).mid(2));
+    return ListLayoutBuilder(code, grid, history, dictionary).build(rows);
+}
+
+ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history)
+{
+    ListLayout layout = buildListLayout(db, code, grid, history, ListDesign::read(db, designCodeOf(code, grid)).rows);
 
     if (grid == ListGrid::View && layout.columnList.isEmpty()) {
         layout.columns.clear();

@@ -91,6 +91,13 @@ private:
     core::DesignSqlChecker m_expressions;
 };
 
+/// Builds the layout of `rows` of the design `code` with the dictionary it
+/// needs (the list's table, or the whole dictionary for an expression):
+/// what a design editor checks before it stores the rows. Throws
+/// platform::UserError as the builder does.
+ListLayout buildListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history,
+                           const QList<ListDesignRow> &rows);
+
 /// Reads the design of `code` and the dictionary it needs and builds its
 /// layout; for the grid view a design without columns gives the
 /// dictionary's columns of the table (YSAHA in SIRA order) and an empty

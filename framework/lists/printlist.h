@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/lists/nameddataset.h"
+
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -19,8 +22,10 @@ namespace vexa::framework {
 enum class TDokumTipleri { dtForm, dtExcel, dtWord };
 
 /// What a document form hands the print list ("Rapor Listesi"): the design
-/// code and kind, the document's datasets and the output options. The
-/// datasets and the sending form belong to the caller and outlive the call.
+/// code and kind, the document's datasets and the output options. A form
+/// builds one request and prints through it as well ("Yazdır"), so both
+/// see the same datasets. The datasets and the sending form belong to the
+/// caller and outlive the call.
 struct PrintListRequest
 {
     QString FRkodu;
@@ -32,6 +37,8 @@ struct PrintListRequest
     platform::Dataset *FLocateDataSetName = nullptr;
     QString FLocateDataSetKeyField;
     QVariant FLocateDataSetKeyValue;
+    /// The sender's datasets under the names its designs' DOSYA gives them.
+    QList<NamedDataset> datasets;
     QPointer<QWidget> FSenderForm;
     TDokumTipleri FDokumTipi = TDokumTipleri::dtForm;
     QString FcDefBelgeAdi;
@@ -51,12 +58,10 @@ struct PrintList
     PrintListOpener opener;
 };
 
-/// The print button of a document form: gives the firm the shipped designs
-/// of the request's code and kind when it has no header row of them yet
-/// (RaporSatirAktar; once, also when several workstations print first at
-/// the same moment), then shows the print list modally. Without a
-/// registered print list it warns "Rapor listesi kullanılamıyor", copies
-/// nothing and returns false.
+/// The design item of a document form: gives the firm the shipped designs
+/// of the request's code and kind when it has none yet (seedDesigns), then
+/// shows the print list modally. Without a registered print list it warns
+/// "Rapor listesi kullanılamıyor", copies nothing and returns false.
 bool RaporListesiAc(core::Session &session, const PrintListRequest &request);
 
 } // namespace vexa::framework

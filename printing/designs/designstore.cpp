@@ -1,14 +1,17 @@
 #include "printing/designs/designstore.h"
 
+#include "core/counters/counterlock.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/session/session.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "printing/designs/designrows.h"
 #include "printing/printingmessages.h"
 #include "schema/rowcopy.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace vexa::printing {
@@ -18,8 +21,6 @@ using platform::SqlCondition;
 
 namespace {
 
-const QString Firm = QStringLiteral("YRAPHAR");
-const QString Shipped = QStringLiteral("YRAPHARM");
 
 const QString MasterColumns = QStringLiteral(
     "RKODU, RAPNO, SADI, XLEFT, XTOP, XHEIGHT, XWIDTH, YCINS, YAZTIP, YAZFONTNAME, YAZFONTSIZE, "
@@ -83,12 +84,6 @@ QList<FormDesignItem> readItems(platform::Database &db, const QString &table, co
     return items;
 }
 
-SqlCondition designRows(const QString &kind, const QString &code, const QString &number)
-{
-    return SqlCondition::equals(QStringLiteral("SECDIZ"), kind) && SqlCondition::equals(QStringLiteral("RKODU"), code)
-           && SqlCondition::equals(QStringLiteral("RAPNO"), number);
-}
-
 } // namespace
 
 DesignStore::DesignStore(core::Session &session) : m_session(session) {}
@@ -112,18 +107,21 @@ FormDesign DesignStore::formDesign(const QString &code, const QString &number) c
 
 void DesignStore::copyDesign(const QString &kind, const QString &code, const QString &number, const QString &newNumber)
 {
+    if (!isDesignNumber(newNumber))
+        throw platform::UserError(messages::TwoDigitNumber);
     platform::Database &db = m_session.DBConn;
     platform::Transaction tx(db);
+    core::lockCounter(db, Counter);
     const SqlCondition taken = SqlCondition::equals(QStringLiteral("RKODU"), code)
                                && SqlCondition::equals(QStringLiteral("RAPNO"), newNumber);
     if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM YRAPHAR") + taken.where(), taken.params()).toInt() > 0)
-        throw platform::UserError(QStringLiteral("%1 numaralı dizayn mevcut.").arg(newNumber));
+        throw platform::UserError(messages::NumberTaken);
     const schema::RowCopy copy(db, Firm, db, core::TableDictionary::read(db, Firm));
     QList<schema::RowCopy::Row> rows = copy.read(designRows(kind, code, number), {QStringLiteral("RAPHARNO")});
     if (rows.isEmpty())
         throw platform::UserError(messages::NoDesign);
     for (schema::RowCopy::Row &row : rows) {
-        row.insert(QStringLiteral("RAPHARNO"), core::NoAl(m_session, QStringLiteral("RAPHARNO"), Firm, QStringLiteral("RAPHARNO")));
+        row.insert(QStringLiteral("RAPHARNO"), core::NoAl(m_session, Counter, Firm, QStringLiteral("RAPHARNO")));
         row.insert(QStringLiteral("RAPNO"), newNumber);
         row.insert(QStringLiteral("DEFRAP"), QString());
     }
@@ -135,6 +133,7 @@ void DesignStore::deleteDesign(const QString &kind, const QString &code, const Q
 {
     platform::Database &db = m_session.DBConn;
     platform::Transaction tx(db);
+    core::lockCounter(db, Counter);
     const SqlCondition rows = designRows(kind, code, number);
     db.exec(QStringLiteral("DELETE FROM YRAPHAR") + rows.where(), rows.params());
     tx.commit();
@@ -144,12 +143,19 @@ void DesignStore::setDefault(const QString &kind, const QString &code, const QSt
 {
     platform::Database &db = m_session.DBConn;
     platform::Transaction tx(db);
+    core::lockCounter(db, Counter);
     const SqlCondition all = SqlCondition::equals(QStringLiteral("SECDIZ"), kind)
                              && SqlCondition::equals(QStringLiteral("RKODU"), code);
     db.exec(QStringLiteral("UPDATE YRAPHAR SET DEFRAP = ''") + all.where(), all.params());
-    const SqlCondition master = designRows(kind, code, number) && SqlCondition(QStringLiteral("COALESCE(SECTIP, '') = 'M'"));
+    const SqlCondition master = designRows(kind, code, number) && isMasterRow();
     db.exec(QStringLiteral("UPDATE YRAPHAR SET DEFRAP = 'E'") + master.where(), master.params());
     tx.commit();
+}
+
+bool isDesignNumber(const QString &text)
+{
+    return text.size() == 2 && text != QLatin1String("00")
+           && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 } // namespace vexa::printing

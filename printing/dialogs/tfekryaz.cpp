@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QToolBar>
@@ -27,6 +28,8 @@ Tfekryaz::Tfekryaz(core::Session &session, QWidget *parent) : QDialog(parent), m
 {
     setObjectName(QStringLiteral("fekryaz"));
     setWindowTitle(QStringLiteral("Ekran Önizleme"));
+    // Where no window manager maximises it, the page still opens readable.
+    resize(screen()->availableGeometry().size() * 3 / 4);
     setWindowState(Qt::WindowMaximized);
 
     auto *toolBar = new QToolBar(this);

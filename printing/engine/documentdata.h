@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/lists/nameddataset.h"
+
 #include <QList>
 #include <QString>
 
@@ -9,12 +11,7 @@ class Dataset;
 
 namespace vexa::printing {
 
-/// A dataset under the name a design's DOSYA gives it.
-struct NamedDataset
-{
-    QString name;
-    platform::Dataset *dataset = nullptr;
-};
+using framework::NamedDataset;
 
 /// The datasets a document is printed from: its lines and header, the
 /// sender's datasets by name, and the engine's own ("servis", "kartAdr")

@@ -17,16 +17,14 @@ namespace vexa::shell {
 namespace {
 
 // The shell's own windows under "Sistem" and "Araçlar", with the general
-// tools still to come (the list and form designers, the working calendar,
-// the year-end transfer, the imports).
+// tools still to come (the working calendar, the year-end transfer, the
+// imports); the list and form designs are the printing module's.
 std::span<const core::MenuEntry> menuCodes()
 {
     using namespace core::menu;
     static constexpr core::MenuEntry codes[] = {
         opener("3303", "parl2Ac", 0),
         formClass("3304", "Tfyokodm"),
-        formClass("3305", "Tflistdizmas"),
-        formClass("3306", "TflistdizmasF"),
         opener("3308", "kullanAc", 0, text("cKultip", "G")),
         opener("3309", "kullanAc", 0, text("cKultip", "K")),
         opener("3310", "yetkihakAc", 0),

@@ -11,8 +11,11 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "printing/designs/tfrapharm_maslis.h"
+#include "printing/printingmodule.h"
 #include "tests/core/holdingworkstation.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/modalsteps.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -20,7 +23,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -543,6 +548,61 @@ TEST_P(MovementForm, ThePopupOpensTheAccountAndTheLinkedVoucherByItsKeys)
     opened.clear();
     press(*form, Qt::Key_F5);
     EXPECT_TRUE(opened.isEmpty()) << "F5 belongs to the entry page";
+}
+
+TEST_P(MovementForm, PrintTakesTheReceiptOfTheMovementsSideAndTheDesignItemTheSameDocument)
+{
+    // A fresh firm: no designs of its own until the first print copies them.
+    printing::PrintingModule().registerInto(session().registry());
+    db().exec(QStringLiteral("DELETE FROM YRAPHAR"));
+    insertMovement(6, QStringLiteral("C"), 0);
+    insertMovement(7, QStringLiteral("C"), 0);
+    db().exec(QStringLiteral("UPDATE CARIHAR SET BA = 'A' WHERE CREFNO = 7"));
+    std::unique_ptr<Tfcariharekr> form(open(session()));
+    const auto preview = [](vexa::testing::ModalSteps &steps, QStringList &lines) {
+        steps.then([](QWidget &choice) { choice.findChild<QPushButton *>(QStringLiteral("btnEkran"))->click(); })
+            .then([&lines](QWidget &shown) {
+                lines = shown.findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char('\n'));
+                static_cast<QDialog &>(shown).reject();
+            });
+    };
+    const struct
+    {
+        double crefno;
+        const char *title;
+    } cases[] = {{6, "TEDİYE MAKBUZU"}, {7, "TAHSİLAT MAKBUZU"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.crefno);
+        enter(*form, c.crefno);
+        QStringList lines;
+        {
+            vexa::testing::ModalSteps steps;
+            preview(steps, lines);
+            form->Yazdir1->trigger();
+        }
+        EXPECT_EQ(lines.value(4).trimmed(), QString::fromUtf8(c.title)) << qPrintable(lines.join('\n'));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM YRAPHAR")), 30) << "copied once";
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+    }
+
+    // "Fiş Dizaynı" on a payment: the list of the receipts, "02" printed
+    // from it with the movement's account.
+    enter(*form, 6);
+    QStringList lines;
+    {
+        vexa::testing::ModalSteps steps;
+        steps.then([](QWidget &list) {
+            auto &designs = dynamic_cast<printing::Tfrapharm_maslis &>(list);
+            ASSERT_TRUE(designs.raphar_mlist().locate(QStringLiteral("RAPNO"), QStringLiteral("02")));
+            designs.cxGrid1DBTableView1DblClick();
+        });
+        preview(steps, lines);
+        steps.then([](QWidget &list) { static_cast<QDialog &>(list).reject(); });
+        press(*form, Qt::Key_F4, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(lines.value(9).trimmed(), QStringLiteral("Sayın     : Akın Ticaret")) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(lines.value(4).trimmed(), QStringLiteral("TEDİYE MAKBUZU"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM YRAPHAR")), 30);
 }
 
 VEXA_INSTANTIATE_BACKENDS(MovementForm);

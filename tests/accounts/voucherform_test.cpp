@@ -8,6 +8,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/lists/printlist.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -602,6 +603,27 @@ TEST_P(VoucherForm, TheFormShowsItsLinesWithTheirNamesAndTotals)
     run([&] { form->FisBasimi1Click(); });
     EXPECT_EQ(asked, QStringLiteral("Döküm")) << "the output is asked for: " << qPrintable(messages.lastText());
     EXPECT_FALSE(form->editor().holdsLock()) << "the voucher printed as stored";
+
+    // "Fiş Dizaynı" hands the design list the document "Fiş Basımı" prints.
+    QList<framework::PrintListRequest> listed;
+    session().registry().part<framework::PrintList>().opener
+        = [&listed](core::Session &, const framework::PrintListRequest &r) { listed << r; };
+    form->carihar().last();
+    form->FisDizayni1Click();
+    ASSERT_EQ(listed.size(), 1);
+    const framework::PrintListRequest &r = listed.first();
+    EXPECT_EQ(r.FRkodu + r.FcSecDiz, QStringLiteral("F_CARIHARTOPLUF"));
+    EXPECT_EQ(r.FDSetMaster, &form->cariharm());
+    EXPECT_EQ(r.FDSetDetail, &form->carihar());
+    QStringList names;
+    for (const framework::NamedDataset &named : r.datasets)
+        names << named.name;
+    EXPECT_EQ(names, QStringList({"CARIHARM", "CARIHAR", "KART"}));
+    EXPECT_EQ(r.datasets.value(0).dataset, &form->cariharm());
+    EXPECT_EQ(r.datasets.value(1).dataset, &form->carihar());
+    EXPECT_EQ(r.datasets.value(2).dataset, r.FLocateDataSetName);
+    EXPECT_EQ(r.FLocateDataSetKeyField + QLatin1Char(' ') + r.FLocateDataSetKeyValue.toString(), QStringLiteral("KODU C2"));
+    EXPECT_EQ(r.FSenderForm, form.get());
 }
 
 VEXA_INSTANTIATE_BACKENDS(VoucherForm);

@@ -22,20 +22,27 @@ class DesignSeed : public vexa::testing::SessionTest
 {
 protected:
     framework::PrintListOpener &printList() { return session().registry().part<framework::PrintList>().opener; }
-    /// One shipped row; positions left NULL unless given.
+    /// One shipped row; positions and the sort left NULL unless given.
     void ship(double key, const QString &rkodu, const QString &secdiz, const QString &sectip, const QString &sadi,
-              const QVariant &xleft = QVariant())
+              const QVariant &xleft = QVariant(), const QVariant &getdec = 3, const QVariant &lsira = QVariant())
     {
-        db().exec("INSERT INTO YRAPHARM (RAPHARNO, RKODU, RAPNO, SECDIZ, SECTIP, SADI, XLEFT, GETDEC) "
-                  "VALUES (:N, :RKODU, '01', :SECDIZ, :SECTIP, :SADI, :XLEFT, 3)",
-                  {{"N", key}, {"RKODU", rkodu}, {"SECDIZ", secdiz}, {"SECTIP", sectip}, {"SADI", sadi}, {"XLEFT", xleft}});
+        db().exec("INSERT INTO YRAPHARM (RAPHARNO, RKODU, RAPNO, SECDIZ, SECTIP, SADI, XLEFT, GETDEC, LSIRA) "
+                  "VALUES (:N, :RKODU, '01', :SECDIZ, :SECTIP, :SADI, :XLEFT, :GETDEC, :LSIRA)",
+                  {{"N", key},
+                   {"RKODU", rkodu},
+                   {"SECDIZ", secdiz},
+                   {"SECTIP", sectip},
+                   {"SADI", sadi},
+                   {"XLEFT", xleft},
+                   {"GETDEC", getdec},
+                   {"LSIRA", lsira}});
     }
     void shipInvoiceForms()
     {
         // The shipped designs are the test's own.
         db().exec("DELETE FROM YRAPHARM");
         ship(7, "F_FAT1", "F", "M", "Fatura");
-        ship(8, "F_FAT1", "F", "", "Tutar", 120);
+        ship(8, "F_FAT1", "F", "", "Tutar", 120, QVariant(), 1);
         ship(9, "F_FAT1", "R", "M", "Fatura Raporu");
         ship(10, "F_TEK1", "F", "M", "Teklif");
     }
@@ -53,8 +60,8 @@ TEST_P(DesignSeed, CopiesTheChosenRowsWithNewKeysAndZeroPositions)
         session(), platform::SqlCondition::equals("RKODU", "F_FAT1") && platform::SqlCondition::equals("SECDIZ", "F"));
     EXPECT_EQ(copied, 2);
 
-    platform::Query q(db(), "SELECT RAPHARNO, SADI, XLEFT, XTOP, DOSYA, GETDEC FROM YRAPHAR WHERE RKODU = 'F_FAT1' "
-                            "ORDER BY RAPHARNO");
+    platform::Query q(db(), "SELECT RAPHARNO, SADI, XLEFT, XTOP, DOSYA, GETDEC, LSIRA FROM YRAPHAR "
+                            "WHERE RKODU = 'F_FAT1' ORDER BY RAPHARNO");
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.integer("RAPHARNO"), 41);
@@ -63,10 +70,15 @@ TEST_P(DesignSeed, CopiesTheChosenRowsWithNewKeysAndZeroPositions)
     EXPECT_FALSE(q.value("XTOP").isNull());
     EXPECT_FALSE(q.value("DOSYA").isNull());
     EXPECT_EQ(q.text("DOSYA"), QString());
-    EXPECT_TRUE(q.value("GETDEC").isNull());
+    // The decimals and the sort are copied as shipped, NULL staying NULL:
+    // a NULL GETDEC is the grid's own sum format, 0 is no decimals.
+    EXPECT_EQ(q.integer("GETDEC"), 3);
+    EXPECT_TRUE(q.value("LSIRA").isNull());
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.integer("RAPHARNO"), 42);
     EXPECT_EQ(q.integer("XLEFT"), 120);
+    EXPECT_TRUE(q.value("GETDEC").isNull());
+    EXPECT_EQ(q.integer("LSIRA"), 1);
     EXPECT_FALSE(q.next());
 
     // No check for copies made before: a second call copies again.

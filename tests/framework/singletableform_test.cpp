@@ -1,9 +1,11 @@
+#include "core/registry/registry.h"
 #include "framework/definitions/tfkoy.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/filter/tfmfilterfrm.h"
 #include "framework/forms/tfbaseformdbm.h"
 #include "framework/forms/tform1.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lists/listdesigneditor.h"
 #include "framework/skin/skin.h"
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/editorfactory.h"
@@ -254,6 +256,37 @@ TEST_P(SingleTableForm, TheListsOutputsAskForTheirRights)
     EXPECT_TRUE(messages.shown().isEmpty()) << "a cancelled title prints nothing";
     form->sbListDiz->click();
     EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm henüz kullanılamıyor"));
+}
+
+TEST_P(SingleTableForm, TheListDesignButtonOpensTheEditorAndTheListFollowsTheStoredLayout)
+{
+    conn().exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_TNM_LISTDIZ', 'E')"));
+    auto form = open();
+    ASSERT_TRUE(form->qry().sql().endsWith(QStringLiteral(" ORDER BY FISNO DESC"))) << qPrintable(form->qry().sql());
+    QList<framework::ListDesignRequest> asked;
+    // The editor stores a layout of the name alone, ascending.
+    session().registry().part<framework::ListDesignEditor>().opener
+        = [&](core::Session &, const framework::ListDesignRequest &r) {
+              asked << r;
+              conn().exec(QStringLiteral("INSERT INTO YRAPHAR (RAPHARNO, RKODU, RAPNO, SECDIZ, SECTIP, SADI, LSIRA) "
+                                         "VALUES (1, 'L_ORNEKFIS', '01', 'L', 'M', 'Fişler', 0)"));
+              conn().exec(QStringLiteral("INSERT INTO YRAPHAR (RAPHARNO, RKODU, RAPNO, SECDIZ, SECTIP, SAHA, SADI, BOY) "
+                                         "VALUES (2, 'L_ORNEKFIS', '01', 'L', '', 'ADI', 'Ad', 120)"));
+          };
+    form->sbListDiz->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(QStringList({asked[0].code, asked[0].number, asked[0].caption}),
+              QStringList({"L_ORNEKFIS", "01", form->windowTitle() + " Liste Dizaynı"}));
+    EXPECT_EQ(asked[0].sender, form.get());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    QStringList captions;
+    for (int i = 0; i < form->listLevel().columnCount(); ++i)
+        if (form->listLevel().column(i).visible)
+            captions << form->listLevel().column(i).caption;
+    EXPECT_EQ(captions, QStringList{"Ad"});
+    EXPECT_TRUE(form->qry().isActive());
+    EXPECT_TRUE(form->qry().sql().endsWith(QStringLiteral(" FROM ORNEKFIS ORDER BY ADI"))) << qPrintable(form->qry().sql());
+    EXPECT_EQ(form->qry().recordCount(), 3);
 }
 
 TEST_P(SingleTableForm, TheEntryPageEditsALockedCopyAndBackAsksUntilTheChangesAreSafe)

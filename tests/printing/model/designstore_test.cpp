@@ -27,13 +27,13 @@ protected:
 
     /// A row of `table`; `sectip` NULL for an invalid variant.
     void row(const QString &table, const QString &code, const QString &number, const QVariant &sectip,
-             const QString &sadi, const QString &defrap = QString(), int yatay = 0)
+             const QString &sadi, const QString &defrap = QString(), int yatay = 0, const QString &kind = "F")
     {
         db().exec(QStringLiteral("INSERT INTO %1 (RAPHARNO, RKODU, RAPNO, SECDIZ, SECTIP, DEFRAP, SADI, YATAY, XHEIGHT) "
-                                 "VALUES (:N, :RKODU, :RAPNO, 'F', :SECTIP, :DEFRAP, :SADI, :YATAY, 66)")
+                                 "VALUES (:N, :RKODU, :RAPNO, :SECDIZ, :SECTIP, :DEFRAP, :SADI, :YATAY, 66)")
                       .arg(table),
-                  {{"N", ++m_key}, {"RKODU", code}, {"RAPNO", number}, {"SECTIP", sectip}, {"DEFRAP", defrap},
-                   {"SADI", sadi}, {"YATAY", yatay}});
+                  {{"N", ++m_key}, {"RKODU", code}, {"RAPNO", number}, {"SECDIZ", kind}, {"SECTIP", sectip},
+                   {"DEFRAP", defrap}, {"SADI", sadi}, {"YATAY", yatay}});
     }
 
     QString printed(const QString &code, const QString &number = QString())
@@ -124,6 +124,68 @@ TEST_P(DesignStoreTest, CopyDeleteAndDefaultWorkOnOneDesign)
     store.deleteDesign("F", "F_CAR1", "03");
     EXPECT_EQ(firmRows("F_CAR1"), QStringList({"1 01 M  Bir", "2 01   kalem", "3 02 M  İki"}));
     EXPECT_EQ(printed("F_CAR1"), printing::messages::NoDesign);
+}
+
+TEST_P(DesignStoreTest, ACopyRefusesANumberThatIsNotTwoDigitsOrThatAnyRowOfTheCodeHolds)
+{
+    row("YRAPHAR", "F_CAR1", "01", "M", "Bir");
+    row("YRAPHAR", "F_CAR1", "01", "", "kalem");
+    row("YRAPHAR", "F_CAR1", "02", "M", "İki");
+    row("YRAPHAR", "F_CAR1", "04", "M", "Liste", "", 0, "L");
+    row("YRAPHAR", "F_CAR1", "06", "", "sahipsiz kalem");
+    const QStringList before = firmRows("F_CAR1");
+    const struct
+    {
+        QString number, refusal;
+    } cases[] = {
+        {"", printing::messages::TwoDigitNumber},   {"2", printing::messages::TwoDigitNumber},
+        {"2a", printing::messages::TwoDigitNumber}, {"+2", printing::messages::TwoDigitNumber},
+        {"00", printing::messages::TwoDigitNumber}, {"123", printing::messages::TwoDigitNumber},
+        {"٠٣", printing::messages::TwoDigitNumber}, {"01", printing::messages::NumberTaken},
+        {"02", printing::messages::NumberTaken},    {"04", printing::messages::NumberTaken},
+        {"06", printing::messages::NumberTaken},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.number));
+        try {
+            DesignStore(session()).copyDesign("F", "F_CAR1", "01", c.number);
+            ADD_FAILURE() << "copied";
+        } catch (const platform::UserError &e) {
+            EXPECT_EQ(e.text(), c.refusal);
+        }
+        EXPECT_EQ(firmRows("F_CAR1"), before);
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_P(DesignStoreTest, DeleteAndDefaultTouchTheirKindAlone)
+{
+    row("YRAPHAR", "F_CAR1", "01", "M", "Form", "E");
+    row("YRAPHAR", "F_CAR1", "01", "", "form kalemi");
+    row("YRAPHAR", "F_CAR1", "02", "M", "İki");
+    row("YRAPHAR", "F_CAR1", "01", "M", "Rapor", "E", 0, "R");
+    row("YRAPHAR", "F_CAR1", "01", "", "rapor kalemi", "", 0, "R");
+    DesignStore store(session());
+
+    store.setDefault("F", "F_CAR1", "02");
+    EXPECT_EQ(firmRows("F_CAR1"), QStringList({"1 01 M  Form", "2 01   form kalemi", "3 02 M E İki", "4 01 M E Rapor",
+                                               "5 01   rapor kalemi"}));
+    store.deleteDesign("R", "F_CAR1", "01");
+    EXPECT_EQ(firmRows("F_CAR1"), QStringList({"1 01 M  Form", "2 01   form kalemi", "3 02 M E İki"}));
+}
+
+TEST_P(DesignStoreTest, ACopyFailingHalfWayCopiesNothing)
+{
+    row("YRAPHAR", "F_CAR1", "01", "M", "Bir");
+    row("YRAPHAR", "F_CAR1", "01", "", "kalem");
+    row("YRAPHAR", "F_CAR1", "01", "", "ikinci kalem");
+    // The second row copied collides with the first one's name.
+    db().exec("CREATE UNIQUE INDEX IX_TEST_YRAPHAR_SADI ON YRAPHAR (RAPNO, SADI)");
+    db().exec("INSERT INTO YRAPHAR (RAPHARNO, RKODU, RAPNO, SECDIZ, SECTIP, SADI) VALUES (99, 'X', '03', 'F', '', 'kalem')");
+    const QStringList before = firmRows("F_CAR1");
+    EXPECT_ANY_THROW(DesignStore(session()).copyDesign("F", "F_CAR1", "01", "03"));
+    EXPECT_EQ(firmRows("F_CAR1"), before);
+    EXPECT_EQ(db().transactionDepth(), 0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(DesignStoreTest);

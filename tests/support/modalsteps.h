@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace vexa::testing {
+
+/// Drives the modal windows a call opens, as a user does: each step runs
+/// on the window then on top once it differs from the one the step before
+/// ran on, from the event loop, so that a step may open further modal
+/// windows of its own (a list, the output dialog over it, the preview over
+/// that). A modal window left on top without a step for two seconds is a
+/// failure and is closed, so that a test never hangs on it.
+class ModalSteps
+{
+public:
+    using Step = std::function<void(QWidget &)>;
+
+    ModalSteps()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start(5);
+    }
+    ~ModalSteps() { EXPECT_TRUE(m_steps.isEmpty()) << m_steps.size() << " modal steps did not run"; }
+
+    ModalSteps &then(Step step)
+    {
+        m_steps.enqueue(std::move(step));
+        return *this;
+    }
+    bool finished() const { return m_steps.isEmpty(); }
+
+private:
+    void poll()
+    {
+        QWidget *top = QApplication::activeModalWidget();
+        if (!top || top == m_last) {
+            if (top && m_steps.isEmpty() && m_idle.isValid() && m_idle.elapsed() > 2000) {
+                ADD_FAILURE() << "a modal window was left open: " << top->windowTitle().toStdString();
+                if (auto *dialog = qobject_cast<QDialog *>(top))
+                    dialog->reject();
+                else
+                    top->close();
+            }
+            if (top && !m_idle.isValid())
+                m_idle.start();
+            return;
+        }
+        m_idle.invalidate();
+        if (m_steps.isEmpty()) {
+            m_last = top;
+            m_idle.start();
+            return;
+        }
+        m_last = top;
+        Step step = m_steps.dequeue();
+        QPointer<QWidget> window(top);
+        QMetaObject::invokeMethod(
+            &m_timer,
+            [window, step] {
+                if (window)
+                    step(*window);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QTimer m_timer;
+    QQueue<Step> m_steps;
+    QPointer<QWidget> m_last;
+    QElapsedTimer m_idle;
+};
+
+} // namespace vexa::testing
