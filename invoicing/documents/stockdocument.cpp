@@ -304,6 +304,12 @@ void StockDocument::loadLines()
     const NoChangeScope quiet(NoChange);
     m_writer->read({header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISNO"_s).value() : QVariant()},
                    lines);
+    loadDetails();
+}
+
+void StockDocument::loadDetails()
+{
+    const NoChangeScope quiet(NoChange);
     stock::SeriNoYukle(m_session, stock::SerialKey::Refno, serials, lines, stock::SerialLines::All);
     loadItems();
 }

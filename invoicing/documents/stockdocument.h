@@ -90,9 +90,11 @@ public:
     /// The default VAT rate (parameter KDV).
     int defaultVat() const { return m_defaultVat; }
 
-    /// FisSatirAc: the lines and serials of the slip in the header (none
-    /// for a slip without a key), then the items' names.
+    /// FisSatirAc: the lines of the slip in the header (none for a slip
+    /// without a key), then loadDetails.
     void loadLines();
+    /// The serials of the lines as they stand and the items' names.
+    void loadDetails();
     /// stokqryupd: the names of the items the lines carry, the codes bound.
     void loadItems();
 

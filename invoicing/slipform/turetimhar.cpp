@@ -26,6 +26,7 @@
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
 
@@ -156,6 +157,15 @@ void Turetimhar::MasterShow()
 
     Tfmastdet2::MasterShow();
 
+    // The window is called as the kind's menu entry.
+    if (doc.kind()) {
+        const bool import = isImportPurchase(doc.fisTuru(), doc.opening().fisTuru2);
+        platform::Query caption(s.DBConn, u"SELECT MENU_ADI FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"_s);
+        caption.exec({{u"MENU_SIRA"_s, import ? ImportPurchaseMenuCode : doc.kind()->menuCode}});
+        if (caption.next() && !caption.value(0).toString().isEmpty())
+            setWindowTitle(caption.value(0).toString());
+    }
+
     const bool invoice = doc.objectCode() == QLatin1String("0050");
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
@@ -194,9 +204,9 @@ void Turetimhar::currentCellChanged(int column, int previous)
 
 void Turetimhar::loadEntryRecord()
 {
+    // The base has read the lines.
     Tfmastdet2::loadEntryRecord();
-    StockDocument &doc = d->document;
-    doc.loadLines();
+    d->document.loadDetails();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
 }
