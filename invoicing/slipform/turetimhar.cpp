@@ -68,6 +68,8 @@ struct Turetimhar::Private
     platform::QueryDataset kart;
     framework::LookupFields itemNames;
     QMetaObject::Connection cellChanges;
+    /// While the form puts the user's cell back after a re-total.
+    bool movingBack = false;
 };
 
 Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -175,9 +177,20 @@ void Turetimhar::MasterShow()
 
     if (QTableView *view = detailView()) {
         d->cellChanges = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                                 [this](const QModelIndex &current, const QModelIndex &previous) {
+                                 [this, view](const QModelIndex &current, const QModelIndex &previous) {
+                                     if (d->movingBack)
+                                         return;
                                      currentCellChanged(current.isValid() ? current.column() : -1,
                                                         previous.isValid() ? previous.column() : -1);
+                                     // A re-total resets the grid's rows; the cell the user
+                                     // went to stays the current one.
+                                     const QModelIndex now = view->currentIndex();
+                                     if (current.isValid() && (!now.isValid() || now.column() != current.column())) {
+                                         d->movingBack = true;
+                                         view->setCurrentIndex(view->model()->index(now.isValid() ? now.row() : current.row(),
+                                                                                    current.column()));
+                                         d->movingBack = false;
+                                     }
                                  });
     }
 }
