@@ -22,6 +22,7 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/printlist.h"
 #include "framework/lookups/listedensec.h"
+#include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -193,6 +194,28 @@ void Turetimhar::MasterShow()
                                      }
                                  });
     }
+}
+
+void Turetimhar::dSourceDataChange(const platform::Field *field)
+{
+    Tfmastdet2::dSourceDataChange(field);
+    if (field && field->name() == QLatin1String("OFISNO"))
+        applyClosingRule();
+}
+
+void Turetimhar::dSourceStateChange()
+{
+    Tfmastdet2::dSourceStateChange();
+    applyClosingRule();
+}
+
+void Turetimhar::applyClosingRule()
+{
+    const Dataset &header = d->document.header;
+    const bool open = !header.isActive() || header.isEmpty() || header.fieldByName(u"OFISNO"_s).asFloat() == 0;
+    for (const char *name : {"DEPOKOD", "DEPOKODK", "KODU", "FVADE"})
+        if (QWidget *item = framework::EkranItemBul(*TabGiris1, QLatin1String(name)))
+            item->setEnabled(open);
 }
 
 void Turetimhar::currentCellChanged(int column, int previous)

@@ -8,6 +8,10 @@
 class QAction;
 class QCloseEvent;
 
+namespace vexa::platform {
+class Field;
+}
+
 namespace vexa::invoicing {
 
 class StockDocument;
@@ -38,6 +42,10 @@ public:
 
     void MasterShow() override;
     void DBGrid2EditButtonClick() override;
+    /// A slip that closed another (OFISNO not 0) keeps its account, depots
+    /// and due date.
+    void dSourceDataChange(const platform::Field *field) override;
+    void dSourceStateChange() override;
     void FormClose(QCloseEvent &event) override;
 
     void FaturaBas1Click();
@@ -57,6 +65,7 @@ protected:
     void recordSaved() override;
 
 private:
+    void applyClosingRule();
     void currentCellChanged(int column, int previous);
 
     struct Private;

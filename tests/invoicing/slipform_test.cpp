@@ -7,6 +7,7 @@
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/screens/screenbuilder.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
@@ -143,6 +144,22 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE FISTURU = 'Satış' AND KODU = '120'")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT STOKKOD FROM STOKHAR WHERE FISNO = %1").arg(fisno)), QStringLiteral("VIDA"));
     EXPECT_EQ(text(QStringLiteral("SELECT GENTOP FROM STKFIS WHERE FISNO = %1").arg(fisno)).toDouble(), 23.6);
+}
+
+// A slip that closed another keeps its account, depots and due date.
+TEST_P(SlipForm, AClosingSlipKeepsItsAccountDepotsAndDueDate)
+{
+    const auto form = open("04", "0050", true);
+    ASSERT_TRUE(form);
+    QWidget *account = framework::EkranItemBul(*form->TabGiris1, QStringLiteral("KODU"));
+    QWidget *depot = framework::EkranItemBul(*form->TabGiris1, QStringLiteral("DEPOKOD"));
+    ASSERT_TRUE(account && depot);
+    EXPECT_TRUE(account->isEnabled());
+    form->document().header.fieldByName(QStringLiteral("OFISNO")).setValue(7);
+    EXPECT_FALSE(account->isEnabled());
+    EXPECT_FALSE(depot->isEnabled());
+    form->document().header.fieldByName(QStringLiteral("OFISNO")).setValue(0);
+    EXPECT_TRUE(account->isEnabled());
 }
 
 VEXA_INSTANTIATE_BACKENDS(SlipForm);
