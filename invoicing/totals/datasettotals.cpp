@@ -170,15 +170,13 @@ void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dat
     const platform::Bookmark place = lines.bookmark();
     const LineFields fields(lines);
     DocumentTotals totals;
-    QStringList stockCodes;
+    QString failedStockCode;
     {
         const platform::HeldControls held(lines);
         QList<TotalsLine> input;
         input.reserve(lines.recordCount());
-        for (lines.first(); !lines.eof(); lines.next()) {
+        for (lines.first(); !lines.eof(); lines.next())
             input.append(fields.read());
-            stockCodes.append(fields.STOKKOD ? fields.STOKKOD->asString() : QString());
-        }
         totals = documentTotals(readHeader(header), input, settings);
         if (!totals.failure) {
             int i = 0;
@@ -187,13 +185,17 @@ void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dat
                 fields.write(totals.lines[i++]);
                 lines.post();
             }
+        } else if (totals.failure->line >= 0 && fields.STOKKOD) {
+            // The stock code of the line the failure names.
+            lines.first();
+            for (int i = 0; i < totals.failure->line && !lines.eof(); ++i)
+                lines.next();
+            failedStockCode = fields.STOKKOD->asString();
         }
         lines.gotoBookmark(place);
     }
-    if (totals.failure) {
-        const int line = totals.failure->line;
-        core::refuse(session, totalsFailureText(*totals.failure, line >= 0 ? stockCodes.value(line) : QString()));
-    }
+    if (totals.failure)
+        core::refuse(session, totalsFailureText(*totals.failure, failedStockCode));
     if (totals.header) {
         if (!header.isEditing())
             header.edit();

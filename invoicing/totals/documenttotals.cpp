@@ -41,9 +41,27 @@ private:
     Number in(double value) const { return exact::fromStored<Number>(value); }
     static double out(const Number &value) { return exact::toStored(value); }
     Number R(const Number &value) const { return exact::rounded(value, m_settings.amountDecimals); }
+    /// R(a * b / c), R(a * b) and R(a / c), each in one step.
+    Number R(const Number &a, const Number &b, const Number &c) const
+    {
+        return exact::roundedProductQuotient(a, b, c, m_settings.amountDecimals);
+    }
+    Number product(const Number &a, const Number &b) const
+    {
+        return exact::roundedProduct(a, b, m_settings.amountDecimals);
+    }
+    Number quotient(const Number &a, const Number &c) const
+    {
+        return exact::roundedQuotient(a, c, m_settings.amountDecimals);
+    }
     static bool tooLarge(const Number &amount)
     {
-        static const Number limit(std::int64_t(9999999999999));
+        constexpr std::int64_t largest = 9999999999999;
+        // No larger a numerator is no larger a value.
+        const auto &numerator = exact::mp::numerator(amount);
+        if (numerator <= largest && numerator >= -largest)
+            return false;
+        static const Number limit(largest);
         return amount > limit || -amount > limit;
     }
     /// The first session currency the code is, exactly; -1 for none.
@@ -96,34 +114,42 @@ DocumentTotals Engine<Number>::run()
     };
 
     // Gross amounts and the lines' own cascaded discounts.
-    Number gross;
-    Number lineDiscounts;
+    const Number one(1);
+    const Number hundred(100);
+    // The sums of the lines' rounded amounts.
+    using Sum = exact::DecimalSum<Number>;
+    Sum lineGross(s.amountDecimals);
+    Sum lineDiscountSum(s.amountDecimals);
     m_lines.reserve(std::size_t(m_input.size()));
     for (int i = 0; i < m_input.size(); ++i) {
         const TotalsLine &t = m_input[i];
         Line l;
         l.quantity = exact::rounded(in(t.MIKTAR), s.quantityDecimals);
         l.price = exact::rounded(in(t.FIYAT), s.priceDecimals);
-        l.amount = R(l.quantity * l.price);
+        l.amount = product(l.quantity, l.price);
         if (t.FIYATYEDPAR) {
             l.secondPrice = exact::rounded(in(*t.FIYATYEDPAR), s.priceDecimals);
-            l.amount = R(R(l.quantity * *l.secondPrice) + l.amount);
+            l.amount = R(product(l.quantity, *l.secondPrice) + l.amount);
         }
         if (tooLarge(l.amount))
             return fail(TotalsFailure::Kind::AmountTooLarge, i);
         l.rate = in(t.DOVKUR);
-        l.localAmount = l.rate != 0 ? R(l.amount * l.rate) : l.amount;
+        l.localAmount = !l.rate.is_zero() ? product(l.amount, l.rate) : l.amount;
         if (tooLarge(l.localAmount))
             return fail(TotalsFailure::Kind::AmountTooLarge, i);
-        const Number d1 = R(l.localAmount * in(t.ISKONTO) / 100);
-        const Number d2 = R(in(t.ISKONTO2) * (l.localAmount - d1) / 100);
-        const Number d3 = R(in(t.ISKONTO3) * (l.localAmount - d1 - d2) / 100);
-        l.discount = d1 + d2 + d3;
+        // Each discount on what the ones before it left (none: nothing).
+        for (const double percent : {t.ISKONTO, t.ISKONTO2, t.ISKONTO3}) {
+            if (percent != 0)
+                l.discount += R(in(percent), l.localAmount - l.discount, hundred);
+        }
         l.currency = currencyOf(t.DOVKOD);
-        gross += l.localAmount;
-        lineDiscounts += l.discount;
+        lineGross += l.localAmount;
+        lineDiscountSum += l.discount;
         m_lines.push_back(std::move(l));
     }
+
+    Number gross = lineGross.value();
+    const Number lineDiscounts = lineDiscountSum.value();
 
     // The expenses, and their VAT at the default rate in the first band.
     const Number expenses = R(in(m_header.MASRAF1) + in(m_header.MASRAF2));
@@ -151,12 +177,13 @@ DocumentTotals Engine<Number>::run()
     const Number subtotal = gross - allDiscounts;
 
     // Each line's share of the document discount, by its net.
-    Number shared;
+    Sum shares(s.amountDecimals);
+    const Number shareOfNet = !base.is_zero() ? documentDiscount / base : Number();
     for (Line &l : m_lines) {
-        l.share = base != 0 ? R(documentDiscount * (l.localAmount - l.discount) / base) : Number();
-        shared += l.share;
+        l.share = product(shareOfNet, l.localAmount - l.discount);
+        shares += l.share;
     }
-    const Number remainder = documentDiscount - shared;
+    const Number remainder = documentDiscount - shares.value();
     const int remainderTaker = m_lines.empty() || remainder == 0 ? int(m_lines.size()) - 1 : remainderLine(remainder);
     if (remainderTaker >= 0)
         m_lines[std::size_t(remainderTaker)].share += remainder;
@@ -164,10 +191,16 @@ DocumentTotals Engine<Number>::run()
     // Net and currency amounts, the sums per currency and the VAT bands.
     int firstRate = 0;
     int secondRate = 0;
-    Number firstSum = firstVat;
-    Number secondSum;
-    std::array<Number, 4> currencyNet;
-    std::array<Number, 4> currencyGross;
+    // The nets of each band, overall and per currency (the third: no VAT);
+    // the VAT is a band's rate of its net sum, the sum of its lines' VAT.
+    const Sum empty(s.amountDecimals);
+    std::array<Sum, 2> bandNet;
+    bandNet.fill(empty);
+    std::array<std::array<Sum, 3>, 4> currencyBandNet;
+    for (std::array<Sum, 3> &nets : currencyBandNet)
+        nets.fill(empty);
+    std::array<Sum, 4> currencyGrossSum;
+    currencyGrossSum.fill(empty);
     result.lines.reserve(m_input.size());
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         Line &l = m_lines[i];
@@ -175,36 +208,34 @@ DocumentTotals Engine<Number>::run()
             return fail(TotalsFailure::Kind::DiscountExceedsLines, -1);
         l.discount += l.share;
         const Number net = l.localAmount - l.discount;
-        const Number netPrice = l.quantity != 0 ? R(net / l.quantity) : R(net);
+        const Number netPrice = !l.quantity.is_zero() ? quotient(net, l.quantity) : net;
         Number netInCurrency = net;
         Number netPriceInCurrency = netPrice;
         Number discountInCurrency = l.discount;
-        if (l.rate != 0 && l.rate != 1) {
+        if (!l.rate.is_zero() && l.rate != one) {
             // The line's whole discount rate applied to its own amount.
-            netInCurrency = l.localAmount != 0 ? R(l.amount * net / l.localAmount) : Number();
-            netPriceInCurrency = l.quantity != 0 ? R(netInCurrency / l.quantity) : netInCurrency;
+            netInCurrency = !l.localAmount.is_zero() ? R(l.amount, net, l.localAmount) : Number();
+            netPriceInCurrency = !l.quantity.is_zero() ? quotient(netInCurrency, l.quantity) : netInCurrency;
             discountInCurrency = R(l.amount - netInCurrency);
         }
-        if (l.currency >= 0) {
-            currencyNet[std::size_t(l.currency)] += netInCurrency;
-            currencyGross[std::size_t(l.currency)] += l.amount;
-        }
+        if (l.currency >= 0)
+            currencyGrossSum[std::size_t(l.currency)] += l.amount;
         const int rate = m_input[int(i)].KDV;
+        std::size_t band = 2;
         if (rate != 0) {
-            Number *band = nullptr;
+            band = 0;
             if (rate == firstRate || (firstRate == 0 && rate != secondRate)) {
                 firstRate = rate;
-                band = &firstSum;
             } else if (rate == secondRate || secondRate == 0) {
                 secondRate = rate;
-                band = &secondSum;
+                band = 1;
             } else {
                 return fail(TotalsFailure::Kind::ThirdVatRate, int(i));
             }
-            *band += net * rate / 100;
-            if (l.currency >= 0)
-                currencyVat[std::size_t(l.currency)] += netInCurrency * rate / 100;
+            bandNet[band] += net;
         }
+        if (l.currency >= 0)
+            currencyBandNet[std::size_t(l.currency)][band] += netInCurrency;
         LineAmounts a;
         a.MIKTAR = out(l.quantity);
         a.FIYAT = out(l.price);
@@ -222,6 +253,16 @@ DocumentTotals Engine<Number>::run()
     }
     if (leavesHeaderAlone(s.typeCode))
         return result;
+    const Number firstSum = firstVat + bandNet[0].value() * firstRate / 100;
+    const Number secondSum = bandNet[1].value() * secondRate / 100;
+    std::array<Number, 4> currencyNet;
+    std::array<Number, 4> currencyGross;
+    for (std::size_t n = 0; n < 4; ++n) {
+        const std::array<Sum, 3> &nets = currencyBandNet[n];
+        currencyVat[n] += nets[0].value() * firstRate / 100 + nets[1].value() * secondRate / 100;
+        currencyNet[n] = nets[0].value() + nets[1].value() + nets[2].value();
+        currencyGross[n] = currencyGrossSum[n].value();
+    }
 
     // The header.
     HeaderTotals h;

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 /// The exact numbers the totals engine computes in: Boost's rationals, so
 /// that sums, products and quotients are exact and a value changes only
@@ -120,23 +122,145 @@ Number fromStored(double value)
 template<typename Number>
 double toStored(const Number &value)
 {
+    // Both parts exact in a double: one division rounds correctly.
+    constexpr std::int64_t exactInDouble = std::int64_t(1) << 53;
+    const Integer<Number> &numerator = mp::numerator(value);
+    const Integer<Number> &denominator = mp::denominator(value);
+    if (denominator <= exactInDouble && numerator <= exactInDouble && numerator >= -exactInDouble)
+        return double(numerator.template convert_to<std::int64_t>()) / double(denominator.template convert_to<std::int64_t>());
     return value.template convert_to<double>();
+}
+
+/// The integer type the fused roundings below compute in: for `Small`
+/// 128 bits, which holds a product of two of its integers and, on the
+/// amounts of documents, of three; for `Unbounded` its own.
+template<typename Number>
+struct WideInteger
+{
+    using type = Integer<Number>;
+};
+template<>
+struct WideInteger<Small>
+{
+    using type = mp::checked_int128_t;
+};
+template<typename Number>
+using Wide = typename WideInteger<Number>::type;
+
+/// numerator ÷ denominator (> 0) rounded to `decimals` (≥ 0) decimals, a
+/// half away from zero: one division of integers, with no value in
+/// between.
+template<typename Number>
+Number roundedFraction(const Wide<Number> &numerator, const Wide<Number> &denominator, int decimals)
+{
+    const Integer<Number> scale = powerOfTen<Number>(decimals);
+    const Wide<Number> scaled = numerator * Wide<Number>(scale);
+    Wide<Number> quotient = scaled / denominator;
+    Wide<Number> remainder = scaled - quotient * denominator;
+    if (remainder < 0)
+        remainder = -remainder;
+    if (remainder * 2 >= denominator)
+        quotient += scaled < 0 ? -1 : 1;
+    if constexpr (!std::is_same_v<Wide<Number>, Integer<Number>>) {
+        const Wide<Number> largest(std::numeric_limits<Integer<Number>>::max());
+        if (quotient > largest || quotient < -largest)
+            throw std::overflow_error("the rounded value needs more digits");
+        return Number(Integer<Number>(quotient), scale);
+    } else {
+        return Number(quotient, scale);
+    }
 }
 
 /// `value` rounded to `decimals` (≥ 0) decimals, a half away from zero.
 template<typename Number>
 Number rounded(const Number &value, int decimals)
 {
-    const Integer<Number> scale = powerOfTen<Number>(decimals);
-    const Integer<Number> numerator = mp::numerator(value) * scale;
     const Integer<Number> &denominator = mp::denominator(value);
-    Integer<Number> quotient = numerator / denominator;
-    Integer<Number> remainder = numerator - quotient * denominator;
-    if (remainder < 0)
-        remainder = -remainder;
-    if (remainder * 2 >= denominator)
-        quotient += numerator < 0 ? -1 : 1;
-    return Number(quotient, scale);
+    // A value of no more decimals is its own rounding.
+    if (denominator == 1 || powerOfTen<Number>(decimals) % denominator == 0)
+        return value;
+    // In the wider integer: a price read as 17.450000000000003 has a
+    // numerator of 17 digits before it is scaled.
+    return roundedFraction<Number>(Wide<Number>(mp::numerator(value)), Wide<Number>(denominator), decimals);
 }
+
+/// a × b ÷ c (c ≠ 0) rounded to `decimals` (≥ 0) decimals, a half away
+/// from zero: the same as rounded(a * b / c, decimals), without the
+/// reductions of the product and the quotient in between.
+template<typename Number>
+Number roundedProductQuotient(const Number &a, const Number &b, const Number &c, int decimals)
+{
+    using W = Wide<Number>;
+    W numerator = W(mp::numerator(a)) * W(mp::numerator(b)) * W(mp::denominator(c));
+    W denominator = W(mp::denominator(a)) * W(mp::denominator(b)) * W(mp::numerator(c));
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    return roundedFraction<Number>(numerator, denominator, decimals);
+}
+
+/// a × b rounded to `decimals` (≥ 0) decimals, in one step.
+template<typename Number>
+Number roundedProduct(const Number &a, const Number &b, int decimals)
+{
+    using W = Wide<Number>;
+    return roundedFraction<Number>(W(mp::numerator(a)) * W(mp::numerator(b)),
+                                   W(mp::denominator(a)) * W(mp::denominator(b)), decimals);
+}
+
+/// a ÷ c (c ≠ 0) rounded to `decimals` (≥ 0) decimals, in one step.
+template<typename Number>
+Number roundedQuotient(const Number &a, const Number &c, int decimals)
+{
+    using W = Wide<Number>;
+    W numerator = W(mp::numerator(a)) * W(mp::denominator(c));
+    W denominator(mp::numerator(c));
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    return roundedFraction<Number>(numerator, W(mp::denominator(a)) * denominator, decimals);
+}
+
+/// A running sum of exact values, most of them of at most `decimals`
+/// decimals (the results of roundings). Such a value adds its count of
+/// 10^-decimals to an integer, with no fraction to reduce; any other is
+/// added to an exact rest. The sum is exact either way, and an integer
+/// beyond its width throws as `Number`'s arithmetic does.
+template<typename Number>
+class DecimalSum
+{
+public:
+    explicit DecimalSum(int decimals = 0)
+        : m_scale(powerOfTen<Number>(decimals))
+    {
+    }
+
+    DecimalSum &operator+=(const Number &value)
+    {
+        const Integer<Number> &denominator = mp::denominator(value);
+        if (denominator != m_denominator) {
+            if (m_scale % denominator != 0) {
+                m_rest += value;
+                return *this;
+            }
+            m_denominator = denominator;
+            m_factor = m_scale / denominator;
+        }
+        m_count += mp::numerator(value) * m_factor;
+        return *this;
+    }
+
+    Number value() const { return Number(m_count, m_scale) + m_rest; }
+
+private:
+    Integer<Number> m_scale;
+    Integer<Number> m_count = 0;
+    Number m_rest;
+    /// The last denominator added and the scale's multiple of it.
+    Integer<Number> m_denominator = 1;
+    Integer<Number> m_factor = m_scale;
+};
 
 } // namespace vexa::invoicing::exact

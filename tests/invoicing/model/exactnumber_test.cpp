@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace vexa::invoicing;
 
@@ -68,6 +69,71 @@ TEST(ExactNumber, RoundsHalvesAwayFromZeroAndStoresTheNearestDouble)
     }
     // A third is stored as the double nearest to it, not as a rounded decimal.
     EXPECT_EQ(exact::toStored(exact::Small(1, 3)), 1.0 / 3);
+    // A price read at its 17 digits rounds in the small width too.
+    EXPECT_EQ(exact::toStored(exact::rounded(exact::fromStored<exact::Small>(17.450000000000003), 4)), 17.45);
+    EXPECT_EQ(exact::toStored(exact::rounded(exact::fromStored<exact::Small>(-0.30000000000000004), 2)), -0.3);
+}
+
+// a × b ÷ c, a × b and a ÷ c in one step are the roundings of the exact
+// values, halves away from zero whatever the signs.
+TEST(ExactNumber, AProductAndQuotientRoundOnceAsTheExactValueWould)
+{
+    const struct
+    {
+        const char *a, *b, *c;
+        int decimals;
+    } cases[] = {
+        {"1", "1", "8", 2},          {"-1", "1", "8", 2},        {"1", "-1", "8", 2},      {"1", "1", "-8", 2},
+        {"1235/100", "3", "1", 2},   {"5", "97/2", "100", 2},    {"2", "1", "3", 2},       {"-2", "1", "3", 0},
+        {"300", "1234567/100", "1000000007", 2}, {"324567/10000", "7/4", "1", 2}, {"1", "1", "2", 0}, {"-1", "1", "2", 0},
+        {"0", "5", "7", 2},
+    };
+    const auto check = [](auto a, auto b, auto c, int decimals) {
+        using Number = decltype(a);
+        EXPECT_EQ(exact::roundedProductQuotient(a, b, c, decimals), exact::rounded(Number(a * b / c), decimals))
+            << a.str() << " × " << b.str() << " ÷ " << c.str();
+        EXPECT_EQ(exact::roundedProduct(a, b, decimals), exact::rounded(Number(a * b), decimals))
+            << a.str() << " × " << b.str();
+        EXPECT_EQ(exact::roundedQuotient(a, c, decimals), exact::rounded(Number(a / c), decimals))
+            << a.str() << " ÷ " << c.str();
+    };
+    for (const auto &k : cases) {
+        check(exact::Small(k.a), exact::Small(k.b), exact::Small(k.c), k.decimals);
+        check(exact::Unbounded(k.a), exact::Unbounded(k.b), exact::Unbounded(k.c), k.decimals);
+    }
+    EXPECT_EQ(exact::toStored(exact::roundedProductQuotient(exact::Small(1), exact::Small(1), exact::Small(8), 2)), 0.13);
+    EXPECT_EQ(exact::toStored(exact::roundedProductQuotient(exact::Small(1), exact::Small(1), exact::Small(-8), 2)), -0.13);
+}
+
+// A running sum at two decimals is the exact sum, whatever the values'
+// decimals and in whatever order they come.
+TEST(ExactNumber, ADecimalSumIsTheExactSumOfItsValues)
+{
+    const std::vector<std::vector<const char *>> cases = {
+        {},
+        {"1235/100", "-7/20", "3"},
+        {"1/3", "1/2", "2/3", "-1/4"},
+        {"1/8", "1/100", "1/8", "-99/100"},
+        {"123456789012/100", "-123456789012/100", "1/7"},
+    };
+    const auto check = [](auto zero, const std::vector<const char *> &values) {
+        using Number = decltype(zero);
+        exact::DecimalSum<Number> sum(2);
+        Number exactSum;
+        for (const char *value : values) {
+            sum += Number(value);
+            exactSum += Number(value);
+        }
+        EXPECT_EQ(sum.value(), exactSum) << values.size() << " values";
+    };
+    for (const auto &values : cases) {
+        check(exact::Small(), values);
+        check(exact::Unbounded(), values);
+    }
+    // Counts beyond 64 bits overflow as the small width's arithmetic does.
+    exact::DecimalSum<exact::Small> large(2);
+    large += exact::Small("100000000000000000");
+    EXPECT_THROW(large += exact::Small("100000000000000000"), std::overflow_error);
 }
 
 // The small width refuses a value it cannot hold rather than lose digits,
