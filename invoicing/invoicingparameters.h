@@ -21,6 +21,10 @@ inline const core::FlagParameter ExpensesIncludeVat{u"MASRAFKDV"_s};
 /// cost, not from the price lists.
 inline const core::FlagParameter ConsumptionAtAverageCost{u"SARFORTFIYAT"_s};
 
+/// Printing a sales invoice or a given return of an e-invoice customer
+/// opens the e-invoice form first.
+inline const core::FlagParameter EInvoiceCheckOnPrint{.key = u"EFVKONT"_s, .text = core::StoredText::Trimmed};
+
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::invoicing::parameters

@@ -54,8 +54,8 @@ void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const Q
 /// order and key; none for a column without a list. Items on expense and
 /// income invoices (object code "0053") are service items only; depots and
 /// shelves are the user's own where their rights are checked; projects the
-/// open ones; units and lots those of the line's item, devices the slip's
-/// account's.
+/// open ones; units and lots those of the line's item, devices (TEKNIKT)
+/// the slip's account's.
 std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QString &column, const QString &objectCode,
                                                const QString &stockCode, const QString &account);
 

@@ -3,6 +3,7 @@
 #include "invoicing/dialogs/tfkdvtevkifat.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 
 #include "core/dictionary/valuelookup.h"
@@ -316,6 +317,11 @@ void Turetimhar::FaturaBas1Click()
                                  core::MesajTipi::EvetHayir)
                    != core::mesajSonucu::Evet)
             return;
+        if (parameters::EInvoiceCheckOnPrint.read(s)) {
+            const QString taxNumber = d->kart.isEmpty() ? QString() : d->kart.fieldByName(u"VNUMARA"_s).asString();
+            s.registry().part<core::FormOpeners>().open(
+                u"efaturaAc"_s, {.session = s, .sender = this, .extras = {{u"cVNumara"_s, taxNumber}}});
+        }
     }
     printing::FormBasimRequest request;
     request.cRKodu = slipPrintDesign(doc.objectCode());
