@@ -95,12 +95,6 @@ void StockDocument::bindHandlers()
     header.fieldByName(u"KODU"_s).setOnChange([this](Field &f) { accountChanged(f); });
     header.fieldByName(u"EVRAKNO"_s).setOnChange([this](Field &f) { documentNumberChanged(f); });
     header.fieldByName(u"FISTURU"_s).setOnChange([this](Field &f) { kindChanged(f); });
-    // The header's discounts and VAT rate re-total the slip.
-    for (const char *name : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-        header.fieldByName(QLatin1String(name)).setOnChange([this](Field &) {
-            if (!NoChange && lines.isActive())
-                retotal();
-        });
 
     lines.events().onNewRecord = [this](Dataset &d) { newLine(d); };
     lines.events().beforePost = [this](Dataset &d) { checkLine(d); };

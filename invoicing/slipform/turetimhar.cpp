@@ -34,6 +34,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
@@ -54,6 +55,28 @@ const QStringList ButtonColumns{u"STOKKOD"_s,  u"KONTEYNO"_s, u"BIRIM"_s,    u"D
                                 u"MASKOD"_s,   u"MUHKODU"_s,  u"MASMERKOD"_s, u"PRJNO"_s,      u"ITHKODU"_s,
                                 u"PLAKA"_s,    u"BOULKE"_s,   u"GOSEKLI"_s,  u"KAPCINSI"_s,    u"TESLIMSARTI"_s,
                                 u"EFISTKOD"_s};
+
+/// Runs `left` when a watched editor loses the focus.
+class FocusLeft final : public QObject
+{
+public:
+    FocusLeft(QObject *parent, std::function<void()> left)
+        : QObject(parent)
+        , m_left(std::move(left))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_left();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_left;
+};
 
 } // namespace
 
@@ -171,6 +194,21 @@ void Turetimhar::MasterShow()
     }
 
     const bool invoice = doc.objectCode() == QLatin1String("0050");
+    // stkfisuISKONTOExit: leaving a header discount or the VAT rate re-totals.
+    if (invoice) {
+        auto *left = new FocusLeft(this, [this] {
+            StockDocument &slip = d->document;
+            if (slip.lines.isActive() && slip.header.isEditing() && !slip.NoChange) {
+                try {
+                    slip.retotal();
+                } catch (const platform::Abort &) {
+                }
+            }
+        });
+        for (const char *name : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+            if (QWidget *item = framework::EkranItemBul(*TabGiris1, QLatin1String(name)))
+                item->installEventFilter(left);
+    }
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
     // Count slips come from the count's acceptance only.

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -138,12 +139,22 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
     doc.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(5);
     doc.columnLeft(QStringLiteral("MIKTAR"));
     EXPECT_DOUBLE_EQ(doc.header.fieldByName(QStringLiteral("TOPTUTAR")).asFloat(), 20);
+    // Leaving the header's discount re-totals.
+    doc.header.fieldByName(QStringLiteral("FISKONTO")).setValue(50);
+    QWidget *discount = framework::EkranItemBul(*form->TabGiris1, QStringLiteral("FISKONTO"));
+    ASSERT_TRUE(discount);
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(discount, &leave);
+    EXPECT_DOUBLE_EQ(doc.header.fieldByName(QStringLiteral("GENTOP")).asFloat(), 11.8);
+    doc.header.fieldByName(QStringLiteral("FISKONTO")).setValue(0);
+    QApplication::sendEvent(discount, &leave);
     form->btnpostClick();
 
     const double fisno = doc.header.fieldByName(QStringLiteral("FISNO")).asFloat();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE FISTURU = 'Satış' AND KODU = '120'")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT STOKKOD FROM STOKHAR WHERE FISNO = %1").arg(fisno)), QStringLiteral("VIDA"));
     EXPECT_EQ(text(QStringLiteral("SELECT GENTOP FROM STKFIS WHERE FISNO = %1").arg(fisno)).toDouble(), 23.6);
+    EXPECT_EQ(text(QStringLiteral("SELECT FKDV FROM STKFIS WHERE FISNO = %1").arg(fisno)).toInt(), 18);
 }
 
 // A slip that closed another keeps its account, depots and due date.

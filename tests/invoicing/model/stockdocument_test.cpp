@@ -267,18 +267,6 @@ TEST_P(StockDocumentTest, LeavingAColumnCompletesTheLine)
     EXPECT_EQ(messages.lastText(), invoicing::messages::NoSuchSystem);
 }
 
-TEST_P(StockDocumentTest, AHeaderDiscountOrVatRateReTotals)
-{
-    const auto sale = slip("04", "0050", "");
-    addLine(*sale, "VIDA");
-    sale->retotal();
-    EXPECT_DOUBLE_EQ(number(sale->header, "GENTOP"), 4.72);
-    set(sale->header, "FISKONTO", 50);
-    EXPECT_DOUBLE_EQ(number(sale->header, "GENTOP"), 2.36);
-    set(sale->header, "FKDV", 8);
-    EXPECT_EQ(number(sale->header, "FKDV"), 18) << "re-totalled: the rate of the lines";
-}
-
 TEST_P(StockDocumentTest, InternalConsumptionAtCostTakesTheAveragePurchase)
 {
     setParameter(QStringLiteral("SARFORTFIYAT"), QStringLiteral("E"));
