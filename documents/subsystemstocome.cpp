@@ -193,8 +193,6 @@ void registerProduction(core::Registry &registry)
     kinds.addFolder({100, u"EMIRNO"_s, u"DOCFOLDEMR"_s});
     kinds.addFolder({110, u"RREFNOM"_s, u"DOCFOLDREC"_s});
     framework::DocumentSenderKinds &senders = registry.part<framework::DocumentSenderKinds>();
-    senders.registerKind(u"Turetimhar"_s,
-                         {.keyColumn = u"FATNO"_s, .excel = TemplateName::ofParameter(u"FATXLSSABLON"_s)});
     senders.registerKind(u"Tfemir"_s, {.keyColumn = u"EMIRNO"_s,
                                        .word = TemplateName::ofParameter(u"EMRDOCSABLON"_s),
                                        .excel = TemplateName::ofParameter(u"EMRXLSSABLON"_s)});
@@ -239,8 +237,6 @@ std::span<const core::MenuEntry> importCodes()
         opener("2102", "ithmasrafAc", Sender),
         opener("2103", "ithOdmPlnAc", Sender),
         opener("2105", "siparisAc", Query | Sender, text("cFisTuru", "Verilen"), text("cFisTuru2", "T")),
-        opener("2107", "furetimharAc", Query | Sender, text("cno", "03"), text("cObjKod", "0050"),
-               text("cFisturu2", "T")),
         report("210901", "R_ITHLST", "M_ITHLST"),
         report("210902", "R_ITHMOLST", "M_ITHMOLST"),
         report("210903", "R_ITHMAS", "M_ITHMAS"),

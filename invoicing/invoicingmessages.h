@@ -25,4 +25,12 @@ inline const QString SaveAgain = u"Fişi yeniden kaydediniz"_s;
 /// The withholding dialog: a fraction other than 0/0, n/0 or 0 < n < d.
 inline const QString BadFraction = u"Hatalı oran girişi"_s;
 
+/// The slip's lines: a flag other than "E" or "H", a device serial no card
+/// has, a foreign line without an exchange rate (after its currency).
+inline const QString YesOrNo = u"Lütfen E(Evet) veya H(Hayır) giriniz"_s;
+inline const QString NoSuchSystem = u"Belirtilen sistem mevcut değil"_s;
+inline const QString NoRateForLine = u" için kur bilgisi yok; satır kaydedilemez"_s;
+/// The slip's document number could not be completed (the error follows).
+inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;
+
 } // namespace vexa::invoicing::messages

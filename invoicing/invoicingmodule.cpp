@@ -3,7 +3,9 @@
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
+#include "framework/documents/documentsenderkinds.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/slipform/furetimharac.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -23,6 +25,7 @@ std::span<const core::MenuEntry> menuCodes()
         opener("1104", "furetimharAc", Query | Sender, text("cno", "08"), text("cObjKod", "0050")),
         opener("1105", "furetimharAc", Query | Sender, text("cno", "16"), text("cObjKod", "0053")),
         opener("1106", "furetimharAc", Query | Sender, text("cno", "17"), text("cObjKod", "0053")),
+        opener("2107", "furetimharAc", Query | Sender, text("cno", "03"), text("cObjKod", "0050"), text("cFisturu2", "T")),
         opener("1108", "toplufaturaAc", 0),
         opener("111401", "FatAnalizAc", 0, text("cRaptip", "A")),
         opener("111402", "FatAnalizAc", 0, text("cRaptip", "L")),
@@ -39,6 +42,8 @@ std::span<const core::MenuEntry> menuCodes()
 void registerInvoiceHistory(core::Registry &registry)
 {
     registry.part<framework::DocumentKinds>().addFolder({40, u"FATNO"_s, u"DOCFOLDFAT"_s});
+    registry.part<framework::DocumentSenderKinds>().registerKind(
+        u"Turetimhar"_s, {.keyColumn = u"FATNO"_s, .excel = framework::TemplateName::ofParameter(u"FATXLSSABLON"_s)});
     registry.part<shell::HistoryKinds>().add({.place = 40,
                                               .choice = u"Faturalar"_s,
                                               .table = u"STKFIS"_s,
@@ -57,6 +62,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
 {
     parameters::declareInvoicingParameters(registry.part<core::ParameterDeclarations>());
     registerInvoiceHistory(registry);
+    registerSlipForm(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
 }
 

@@ -4,7 +4,7 @@ namespace vexa::invoicing::parameters {
 
 void declareInvoicingParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat);
+    declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat, ConsumptionAtAverageCost, EInvoiceCheckOnPrint);
 }
 
 } // namespace vexa::invoicing::parameters

@@ -17,6 +17,14 @@ inline const core::FlagParameter PricesIncludeVat{u"KDVDAHEH"_s};
 /// default rate; the totals engine takes the VAT out of them.
 inline const core::FlagParameter ExpensesIncludeVat{u"MASRAFKDV"_s};
 
+/// An internal consumption line is priced at the item's average purchase
+/// cost, not from the price lists.
+inline const core::FlagParameter ConsumptionAtAverageCost{u"SARFORTFIYAT"_s};
+
+/// Printing a sales invoice or a given return of an e-invoice customer
+/// opens the e-invoice form first.
+inline const core::FlagParameter EInvoiceCheckOnPrint{.key = u"EFVKONT"_s, .text = core::StoredText::Trimmed};
+
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::invoicing::parameters

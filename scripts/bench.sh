@@ -34,6 +34,7 @@ table=(
   "movement-report#vexa_movementreport_bench#The movement report over 100,000 movements (target 1.3)#.#BareOrderedSelect#real#Median time of the rows and balances as a multiple of the bare ordered SELECT"
   "open-items#vexa_openitems_bench#The open items of 2,000 accounts over 100,000 movements (target 1.5)#.#BareOrderedSelect#real#Median time of the allocation as a multiple of the bare ordered SELECT"
   "design-copy#vexa_designs_bench#A 500-row form design copied under a new number (target 1.5)#^CopyDesign/#BareStatements#real#Median time of a copy as a multiple of its statements run bare"
+  "slip-entry#vexa_slipentry_bench#The entry page of a stored 1,000-line invoice: lines, serials, item names (target 1.5)#.#BareSelects#real#Median time of the document's reads as a multiple of the same SELECTs run bare"
   "layout-save#vexa_designs_bench#A 200-column list layout saved by its editor (target 1.5)#^SaveLayout/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "totals#vexa_totals_bench#A document of 1,000 lines totalled by FisHesapla (target 1.5)#.#BareLoop#real#Median time as a multiple of a bare loop reading and writing the same fields"
   "serials#vexa_serials_bench#1,000 serials of a line saved by SeriNoKaydet among 100,000 (target 1.5)#.#BareStatements#real#Median time as a multiple of the bare DELETE and prepared INSERTs"

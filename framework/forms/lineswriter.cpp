@@ -54,7 +54,7 @@ struct LinesWriter::Private
             const QString name = QStringLiteral("KEY%1").arg(i + 1);
             where = where && SqlCondition(keyColumns.at(i) + QLatin1String(" = :") + name, {{name, key.at(i)}});
         }
-        return where;
+        return where && table.rowCondition;
     }
 
     void deleteRows(const QVariantList &key)

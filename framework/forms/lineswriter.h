@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sqlcondition.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -15,12 +17,16 @@ namespace vexa::framework {
 
 /// Where a document kind keeps its lines: the line table, its columns that
 /// carry the document's key (in the order of the header's key columns) and
-/// the column of the line number, which orders the lines.
+/// the column of the line number, which orders the lines. Where other
+/// writers keep rows of their own under the same key (derived lines), the
+/// row condition names the document's own: read, write and remove touch
+/// only the rows that meet it.
 struct LineTable
 {
     QString table;
     QStringList keyColumns;
     QString orderColumn;
+    platform::SqlCondition rowCondition = {};
 };
 
 /// The lines of one document kind in their table, read and written as every

@@ -40,6 +40,7 @@ const HeldTable Held[] = {
     {"FIRSATH", "documents/documents.sysdef", "crm"},
     {"GORUSMELER", "messaging/messaging.sysdef", "crm"},
     {"SIKAYET", "accounts/cardpages.sysdef", "crm"},
+    {"ITHM", "invoicing/invoicing.sysdef", "orders"},
 };
 
 QString relative(const QString &path)

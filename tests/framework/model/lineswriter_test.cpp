@@ -105,6 +105,29 @@ TEST_P(LinesWriterTest, AFailingLineUndoesTheDocumentsLinesButNotItsCallersWork)
     EXPECT_EQ(lines(7).size(), 3);
 }
 
+// Rows another writer keeps under the same key (here those with a negative
+// quantity) are neither read, replaced nor removed.
+TEST_P(LinesWriterTest, ARowConditionLeavesOtherWritersRowsAlone)
+{
+    framework::LineTable own = Lines;
+    own.rowCondition = platform::SqlCondition(QStringLiteral("COALESCE(MIKTAR, 0) >= 0"));
+    LinesWriter writer(conn(), own);
+    conn().exec(QStringLiteral("INSERT INTO ORNEKBELGEH (BELGENO, SIRANO, MALZEME, MIKTAR) VALUES (1, 9, 'Türetilmiş', -1)"));
+    add(1, 1, QStringLiteral("Kendi"), 1);
+    writer.write({1}, edited);
+    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1 Kendi 1"), QStringLiteral("9 Türetilmiş -1")}));
+
+    platform::MemoryDataset read;
+    core::AlanlariOlustur(session(), QStringLiteral("ORNEKBELGEH"), read);
+    writer.read({1}, read);
+    EXPECT_EQ(read.recordCount(), 1);
+    EXPECT_EQ(read.fieldByName(QStringLiteral("MALZEME")).asString(), QStringLiteral("Kendi"));
+
+    writer.write({1}, read);
+    writer.remove({1});
+    EXPECT_EQ(lines(1), QStringList{QStringLiteral("9 Türetilmiş -1")});
+}
+
 VEXA_INSTANTIATE_BACKENDS(LinesWriterTest);
 
 } // namespace

@@ -1,0 +1,164 @@
+// The entry page of a stored sales invoice of 1,000 lines, on SQLite and on
+// PostgreSQL, as user "99": what the slip's document reads when the page
+// shows it, against the same SELECTs run bare.
+//
+// - SlipEntry/StockDocument: the invoice's own lines (STOKHAR by FISNO,
+//   REFNOK 0, in SIRANO order) into the line dataset, the serials of every
+//   line (one prepared SELECT of STOKHAR_SNO per line) into the serial
+//   memory and the names of the lines' 100 items into the item dataset.
+// - SlipEntry/BareSelects: the same three statements on the same connection,
+//   their values read into plain lists.
+//
+// Every tenth line has two serials.
+
+#include "bench/benchmain.h"
+#include "bench/workstation.h"
+#include "invoicing/documents/stockdocument.h"
+#include "platform/data/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/heappolicy.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+using namespace vexa;
+using bench::Workstation;
+using platform::Database;
+using platform::Query;
+
+namespace {
+
+constexpr int LineCount = 1000;
+constexpr int ItemCount = 100;
+constexpr double InvoiceNo = 1;
+
+QString itemCode(int i)
+{
+    return QStringLiteral("STK%1").arg(i % ItemCount, 5, 10, QLatin1Char('0'));
+}
+
+void createInvoice(Database &db)
+{
+    platform::Transaction tx(db);
+    Query item(db, QStringLiteral("INSERT INTO STOK (STOKKOD, CINSI, MARKA, BIRIM) VALUES (:K, :C, 'Marka', 'ADET')"));
+    for (int i = 0; i < ItemCount; ++i)
+        item.bind(QStringLiteral("K"), itemCode(i)).bind(QStringLiteral("C"), QStringLiteral("Şirin ürün %1").arg(i)).exec();
+    db.exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, GC, KODU, EVRAKNO) VALUES (:NO, 'Satış', 'C', '120', 'S-1')"),
+            {{QStringLiteral("NO"), InvoiceNo}});
+    Query line(db, QStringLiteral("INSERT INTO STOKHAR (REFNO, REFNOK, FISNO, SIRANO, FISTURU, GC, STOKKOD, ACIKLAMA, BIRIM, "
+                                  "BCARPAN, MIKTAR, FIYAT, TUTAR, DOVKOD, KDV, TARIH) VALUES (:R, 0, :F, :R, 'Satış', 'C', "
+                                  ":K, :A, 'ADET', 1, :M, :P, :T, 'TL', 20, :D)"));
+    Query serial(db, QStringLiteral("INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) VALUES (:R, :S, '', 0)"));
+    const QDateTime day(QDate(2024, 3, 5), QTime(0, 0), QTimeZone::utc());
+    for (int r = 1; r <= LineCount; ++r) {
+        const double quantity = r % 7 + 1;
+        const double price = 12.5 + r % 13;
+        line.bind(QStringLiteral("R"), double(r))
+            .bind(QStringLiteral("F"), InvoiceNo)
+            .bind(QStringLiteral("K"), itemCode(r))
+            .bind(QStringLiteral("A"), QStringLiteral("Satır %1").arg(r))
+            .bind(QStringLiteral("M"), quantity)
+            .bind(QStringLiteral("P"), price)
+            .bind(QStringLiteral("T"), quantity * price)
+            .bind(QStringLiteral("D"), day)
+            .exec();
+        if (r % 10 == 0)
+            for (int s = 1; s <= 2; ++s)
+                serial.bind(QStringLiteral("R"), double(r)).bind(QStringLiteral("S"), QStringLiteral("SN%1-%2").arg(r).arg(s)).exec();
+    }
+    tx.commit();
+}
+
+void documentEntry(benchmark::State &state, Workstation &w)
+{
+    invoicing::StockDocument doc(w.session, {.code = QStringLiteral("04"), .objectCode = QStringLiteral("0050")});
+    doc.header.open();
+    doc.header.append();
+    doc.header.fieldByName(QStringLiteral("FISNO")).setValue(InvoiceNo);
+    doc.header.post();
+    for (auto _ : state)
+        doc.loadLines();
+    if (doc.lines.recordCount() != LineCount || doc.serials.recordCount() != LineCount / 10 * 2
+        || doc.items.recordCount() != ItemCount)
+        state.SkipWithError("the invoice was not read whole");
+    w.failed(state);
+}
+
+void bareSelects(benchmark::State &state, Workstation &w)
+{
+    Database &db = w.session.DBConn;
+    std::vector<QVariantList> lines;
+    std::vector<QVariantList> serials;
+    std::vector<QVariantList> items;
+    for (auto _ : state) {
+        lines.clear();
+        serials.clear();
+        items.clear();
+        Query q(db, QStringLiteral("SELECT * FROM STOKHAR WHERE (FISNO = :KEY1) AND (COALESCE(REFNOK, 0) = 0) ORDER BY SIRANO"));
+        q.exec({{QStringLiteral("KEY1"), InvoiceNo}});
+        const int refno = q.indexOf(QStringLiteral("REFNO"));
+        const int stokkod = q.indexOf(QStringLiteral("STOKKOD"));
+        QVariantList codes;
+        QSet<QString> seen;
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row << q.value(i);
+            const QString code = row.at(stokkod).toString();
+            if (!seen.contains(code)) {
+                seen.insert(code);
+                codes << code;
+            }
+            lines.push_back(row);
+        }
+        Query s(db, QStringLiteral("SELECT STHARREFNO, SERINO, ACIKLAMA, UREFNO FROM STOKHAR_SNO WHERE STHARREFNO = :KEY"));
+        for (const QVariantList &line : lines) {
+            s.bind(QStringLiteral("KEY"), line.at(refno).toDouble()).exec();
+            while (s.next())
+                serials.push_back({s.value(0), s.value(1), s.value(2), s.value(3)});
+        }
+        const platform::SqlCondition ofLines = platform::SqlCondition::in(QStringLiteral("STOKKOD"), codes);
+        Query n(db, QStringLiteral("SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, UBBNO FROM STOK") + ofLines.where());
+        n.exec(ofLines.params());
+        while (n.next()) {
+            QVariantList row;
+            for (int i = 0; i < 7; ++i)
+                row << n.value(i);
+            items.push_back(row);
+        }
+    }
+    if (lines.size() != std::size_t(LineCount) || serials.size() != std::size_t(LineCount / 10 * 2)
+        || items.size() != std::size_t(ItemCount))
+        state.SkipWithError("the invoice was not read whole");
+}
+
+void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
+{
+    auto workstation = std::make_shared<Workstation>(db, &messages);
+    const std::string suffix = std::string("/") + backend;
+    const auto reading = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
+        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("SlipEntry/BareSelects" + suffix).c_str(), reading(bareSelects)),
+             benchmark::RegisterBenchmark(("SlipEntry/StockDocument" + suffix).c_str(), reading(documentEntry)),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::keepFreedHeap();
+    core::ScriptedMessages messages;
+    return bench::runOnBothBackends(
+        argc, argv, createInvoice, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
+        bench::FirmContent::Schema);
+}

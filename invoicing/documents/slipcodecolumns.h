@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/rights/codelookup.h"
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::invoicing {
+
+/// What a code column of a slip's lines is checked against.
+struct SlipCodeColumn
+{
+    enum class Filter {
+        None,
+        /// OKOD rows of the group `group`.
+        Group,
+        /// The line's item (STOKKOD).
+        Item,
+    };
+    /// How a code the table lacks ends.
+    enum class Missing {
+        /// Its card offered, the value refused.
+        Refuse,
+        /// Its card offered, the value kept.
+        Offer,
+    };
+
+    QString column;
+    QString table;
+    QString key;
+    Filter filter = Filter::None;
+    QString group = {};
+    Missing missing = Missing::Refuse;
+    /// "0" stands for none and is not checked.
+    bool zeroIsNone = false;
+};
+
+/// The line columns whose codes are checked as they are typed, besides the
+/// item and its unit.
+std::span<const SlipCodeColumn> slipCodeColumns();
+
+/// The check of one typed code (KodKontrol, must exist): nothing for a
+/// blank value, or "0" where that is none; a missing code is offered its
+/// card, then refused (silent Abort) unless the column keeps it.
+void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const QString &value, const QString &stockCode);
+
+/// What a line column's "..." button lists: the table, its bound filter,
+/// order and key; none for a column without a list. Items on expense and
+/// income invoices (object code "0053") are service items only; depots and
+/// shelves are the user's own where their rights are checked; projects the
+/// open ones; units and lots those of the line's item, devices (TEKNIKT)
+/// the slip's account's.
+std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QString &column, const QString &objectCode,
+                                               const QString &stockCode, const QString &account);
+
+} // namespace vexa::invoicing

@@ -1,0 +1,354 @@
+#include "invoicing/documents/stockdocument.h"
+
+#include "invoicing/documents/nochangescope.h"
+#include "invoicing/documents/slipcodecolumns.h"
+#include "invoicing/invoicingmessages.h"
+#include "invoicing/invoicingparameters.h"
+#include "invoicing/kinds/slipkinds.h"
+#include "invoicing/totals/datasettotals.h"
+
+#include "core/counters/documentnumbers.h"
+#include "core/counters/keys.h"
+#include "core/dictionary/fielddictionary.h"
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
+#include "core/parameters/coreparameters.h"
+#include "documents/documentsparameters.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
+#include "stock/serials/serialnumbers.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QTime>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::invoicing {
+
+using platform::Dataset;
+using platform::Field;
+using platform::SqlCondition;
+
+namespace {
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+/// The header fields a new line copies always, and those it copies only
+/// when the header holds one.
+const QStringList FromHeader{u"FISNO"_s, u"TARIH"_s, u"FISTURU"_s, u"GC"_s, u"DEPOKOD"_s, u"PKODU"_s, u"MD"_s, u"LOTNO"_s};
+const QStringList FromHeaderWhenSet{u"ITHKODU"_s, u"MASMERKOD"_s};
+const QStringList ZeroOnNewLine{u"REFNOK"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s, u"INDIRIM"_s, u"MASRAF1"_s,
+                                u"MASRAF2"_s, u"CREFNO"_s, u"FIYAT"_s, u"DOVKUR"_s, u"TUTAR"_s, u"TUTARTL"_s};
+const QStringList ZeroOnNewSlip{u"KAPCREFNO"_s, u"TOPTUTAR"_s, u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s,
+                                u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s,
+                                u"KDVTOP"_s, u"GENTOP"_s, u"GENTOPC"_s};
+
+} // namespace
+
+void releaseControls(Dataset &dataset)
+{
+    while (dataset.controlsDisabled())
+        dataset.enableControls();
+}
+
+framework::LineTable StockDocument::lineTable()
+{
+    return {u"STOKHAR"_s, {u"FISNO"_s}, u"SIRANO"_s, SqlCondition(u"COALESCE(REFNOK, 0) = 0"_s)};
+}
+
+StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
+    : m_session(session)
+    , m_opening(opening)
+{
+    if (m_opening.code.trimmed().isEmpty())
+        m_opening.code = u"04"_s;
+    m_kind = slipKindOfCode(m_opening.code);
+    if (m_kind)
+        m_fisTuru = m_kind->name;
+    m_defaultVat = parameters::DefaultVatRate.read(session);
+    m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable());
+    core::AlanlariOlusturConn(session, u"STKFIS"_s, header, session.DBConn);
+    core::AlanlariOlusturConn(session, u"STOKHAR"_s, lines, session.DBConn);
+    stock::defineSerialFields(session, serials);
+    for (const char *name : {"STOKKOD", "CINSI", "MARKA", "UKODU", "UALTKODU", "USTOKKOD", "UBBNO"})
+        items.addField(QLatin1String(name), platform::FieldType::Text, 255);
+    items.open();
+    bindHandlers();
+}
+
+StockDocument::~StockDocument() = default;
+
+void StockDocument::bindHandlers()
+{
+    header.events().onNewRecord = [this](Dataset &d) { newSlip(d); };
+    header.fieldByName(u"KODU"_s).setOnChange([this](Field &f) { accountChanged(f); });
+    header.fieldByName(u"EVRAKNO"_s).setOnChange([this](Field &f) { documentNumberChanged(f); });
+    header.fieldByName(u"FISTURU"_s).setOnChange([this](Field &f) { kindChanged(f); });
+
+    lines.events().onNewRecord = [this](Dataset &d) { newLine(d); };
+    lines.events().beforePost = [this](Dataset &d) { checkLine(d); };
+    lines.events().afterDelete = [this](Dataset &) {
+        if (!NoChange)
+            retotal();
+    };
+    lines.fieldByName(u"STOKKOD"_s).setOnChange([this](Field &f) { itemChanged(f); });
+    lines.fieldByName(u"BIRIM"_s).setOnChange([this](Field &f) { unitChanged(f); });
+    for (const SlipCodeColumn &column : slipCodeColumns()) {
+        Field *field = lines.findField(column.column);
+        if (!field)
+            continue;
+        field->setOnChange([this, column](Field &f) {
+            if (!NoChange)
+                checkSlipCode(m_session, column, f.asString(), lines.fieldByName(u"STOKKOD"_s).asString());
+        });
+    }
+}
+
+void StockDocument::setQuietly(Dataset &dataset, const QString &field, const QVariant &value)
+{
+    const NoChangeScope quiet(NoChange);
+    dataset.fieldByName(field).setValue(value);
+}
+
+void StockDocument::newSlip(Dataset &h)
+{
+    // Count slips come from the count's acceptance only.
+    if (NoChange || m_opening.objectCode == QLatin1String("0059"))
+        throw platform::Abort();
+    const NoChangeScope quiet(NoChange);
+    const core::Formats &formats = m_session.slot<core::Formats>();
+    const QDateTime today(m_session.Bugun, QTime(0, 0));
+    h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s));
+    h.fieldByName(u"FISTURU"_s).setValue(m_fisTuru);
+    for (const char *day : {"TARIH", "SEVKTAR", "ITARIH"})
+        h.fieldByName(QLatin1String(day)).setValue(today);
+    h.fieldByName(u"FSAAT"_s).setValue(QDateTime::currentDateTime());
+    h.fieldByName(u"MD"_s).setValue(u"M"_s);
+    for (const char *flag : {"KAPALI", "KAPALIFAT", "FATONAY", "FATIPTAL"})
+        h.fieldByName(QLatin1String(flag)).setValue(u"H"_s);
+    for (const QString &name : ZeroOnNewSlip)
+        h.fieldByName(name).setValue(0);
+    h.fieldByName(u"FKDV"_s).setValue(m_defaultVat);
+    h.fieldByName(u"DOVKOD"_s).setValue(formats.DovKod1);
+    h.fieldByName(u"FISTURU2"_s).setValue(m_opening.fisTuru2);
+    h.fieldByName(u"MIKTAR"_s).setValue(1);
+    h.fieldByName(u"DEPOKOD"_s).setValue(isBlank(m_opening.depot) ? documents::parameters::DefaultDepot.read(m_session)
+                                                                  : m_opening.depot);
+    if (!isBlank(m_opening.counterDepot))
+        h.fieldByName(u"DEPOKODK"_s).setValue(m_opening.counterDepot);
+    if (core::parameters::CardTakesUserRightCode.read(m_session))
+        h.fieldByName(u"YETKIKODU"_s)
+            .setValue(core::DegerAl(m_session, u"KULLANH"_s, u"YETKIKODU"_s,
+                                    SqlCondition::equals(u"KNO"_s, m_session.KullaniciKodu)));
+    if (m_opening.project > 0)
+        h.fieldByName(u"PRJNO"_s).setValue(m_opening.project);
+    h.fieldByName(u"GC"_s).setValue(gCal(m_fisTuru, QString(), h.fieldByName(u"GC"_s).asString()));
+}
+
+void StockDocument::newLine(Dataset &l)
+{
+    if (NoChange)
+        return;
+    const NoChangeScope quiet(NoChange);
+    const double refno = core::NoAl(m_session, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
+    l.fieldByName(u"REFNO"_s).setValue(refno);
+    for (const QString &name : FromHeader)
+        l.fieldByName(name).setValue(header.fieldByName(name).value());
+    for (const QString &name : FromHeaderWhenSet)
+        if (!isBlank(header.fieldByName(name).asString()))
+            l.fieldByName(name).setValue(header.fieldByName(name).value());
+    l.fieldByName(u"IFISNO"_s).setValue(0);
+    l.fieldByName(u"KDVDAH"_s).setValue(parameters::PricesIncludeVat.read(m_session) ? u"E"_s : u"H"_s);
+    const bool shelfTransfer = m_fisTuru == QLatin1String("Raf Transfer");
+    for (const char *shelf : {"RAFKODU", "RAFKODUK"})
+        l.fieldByName(QLatin1String(shelf))
+            .setValue(shelfTransfer ? header.fieldByName(QLatin1String(shelf)).value() : QVariant(QString()));
+    l.fieldByName(u"HASARLI"_s).setValue(u"H"_s);
+    l.fieldByName(u"GARANTI"_s).setValue(u"H"_s);
+    l.fieldByName(u"SISNO"_s).setValue(m_opening.deviceNo);
+    l.fieldByName(u"PRIMORAN"_s).setValue(0);
+    l.fieldByName(u"SIRANO"_s).setValue(std::round(refno));
+    for (const QString &name : ZeroOnNewLine)
+        l.fieldByName(name).setValue(0);
+    l.fieldByName(u"KDV"_s).setValue(m_defaultVat);
+    l.fieldByName(u"BCARPAN"_s).setValue(1);
+    l.fieldByName(u"MIKTAR"_s).setValue(1);
+    l.fieldByName(u"BIRIM"_s).setValue(QString());
+    l.fieldByName(u"DOVKOD"_s).setValue(m_session.slot<core::Formats>().DovKod1);
+    const double headerProject = header.fieldByName(u"PRJNO"_s).asFloat();
+    l.fieldByName(u"PRJNO"_s).setValue(m_opening.project > 0 ? m_opening.project : headerProject > 0 ? headerProject : 0.0);
+
+    const QString account = header.fieldByName(u"KODU"_s).asString();
+    if (isBlank(account))
+        return;
+    platform::Query discounts(m_session.DBConn, u"SELECT COALESCE(CISK, 0), COALESCE(CISK2, 0), COALESCE(CISK3, 0) "
+                                                u"FROM KART WHERE KODU = :KODU"_s);
+    discounts.exec({{u"KODU"_s, account}});
+    if (!discounts.next())
+        return;
+    const char *columns[] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
+    for (int i = 0; i < 3; ++i) {
+        Field &f = l.fieldByName(QLatin1String(columns[i]));
+        if (f.asFloat() == 0)
+            f.setValue(discounts.value(i).toDouble());
+    }
+}
+
+void StockDocument::checkLine(Dataset &l)
+{
+    if (NoChange)
+        return;
+    const auto refuseAt = [&](const QString &column) {
+        if (selectColumn)
+            selectColumn(column);
+        releaseControls(l);
+        throw platform::Abort();
+    };
+    const QString stockCode = l.fieldByName(u"STOKKOD"_s).asString();
+    if (isBlank(stockCode))
+        refuseAt(u"STOKKOD"_s);
+    if (l.fieldByName(u"MIKTAR"_s).asFloat() == 0)
+        refuseAt(u"MIKTAR"_s);
+    const QString unit = l.fieldByName(u"BIRIM"_s).asString();
+    if (isBlank(unit))
+        refuseAt(u"BIRIM"_s);
+    const SqlCondition ofItem = SqlCondition::equals(u"STOKKOD"_s, stockCode);
+    if (core::KodKontrol(m_session, u"STOKBIRIM"_s, u"BIRIM"_s, ofItem, stockCode, nullptr, core::CodeCheck::MustExist,
+                         unit)
+        == core::CodeCheckResult::Missing)
+        refuseAt(u"BIRIM"_s);
+    {
+        const NoChangeScope quiet(NoChange);
+        bool number = false;
+        const double factor = core::DegerAl(m_session, u"STOKBIRIM"_s, u"BCARPAN"_s,
+                                            ofItem && SqlCondition::equals(u"BIRIM"_s, unit))
+                                  .replace(u',', u'.')
+                                  .toDouble(&number);
+        l.fieldByName(u"BCARPAN"_s).setValue(number ? factor : 1.0);
+    }
+    // A foreign line without a rate would be booked as local.
+    const QString currency = l.fieldByName(u"DOVKOD"_s).asString().trimmed();
+    if (!currency.isEmpty() && currency.compare(m_session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) != 0
+        && l.fieldByName(u"DOVKUR"_s).asFloat() == 0) {
+        if (selectColumn)
+            selectColumn(u"DOVKUR"_s);
+        core::refuse(m_session, currency + messages::NoRateForLine);
+    }
+    core::BosAlanKontrol(l, [this](const Field &f) {
+        if (selectColumn)
+            selectColumn(f.name());
+    });
+}
+
+void StockDocument::accountChanged(Field &field)
+{
+    if (NoChange)
+        return;
+    const QString account = field.asString();
+    const SqlCondition ofAccount = SqlCondition::equals(u"KODU"_s, account);
+    bool number = false;
+    const int valor = core::DegerAl(m_session, u"KART"_s, u"VALOR"_s, ofAccount).toInt(&number);
+    const NoChangeScope quiet(NoChange);
+    Field &due = header.fieldByName(u"FVADE"_s);
+    if (due.isNull() || due.asDateTime().date() < QDate(1900, 1, 1)) {
+        if (number && valor > 0)
+            due.setValue(header.fieldByName(u"TARIH"_s).asDateTime().addDays(valor));
+        else
+            due.setValue(QDateTime(m_session.Bugun, QTime(0, 0)));
+    }
+    if (isBlank(header.fieldByName(u"EFATKES"_s).asString())
+        && (m_fisTuru == u"Satış"_s || m_fisTuru == u"İade verilen"_s))
+        header.fieldByName(u"EFATKES"_s).setValue(core::DegerAl(m_session, u"KART"_s, u"EFATKES"_s, ofAccount));
+}
+
+void StockDocument::documentNumberChanged(Field &field)
+{
+    if (NoChange)
+        return;
+    QString typed = field.asString().trimmed();
+    if (typed.size() >= field.size() || !typed.endsWith(u'-'))
+        return;
+    if (typed == QLatin1String("-"))
+        typed.clear();
+    try {
+        const QString next = core::EvrakNoSiraAl(m_session, typed, u"STKFIS"_s,
+                                                 SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString()));
+        setQuietly(header, u"EVRAKNO"_s, QString(typed + next));
+    } catch (const platform::DbError &error) {
+        // The number stays as typed.
+        core::UyariGoster(messages::NoDocumentNumber + u"\n\n"_s + error.text());
+    }
+}
+
+void StockDocument::kindChanged(Field &field)
+{
+    if (NoChange)
+        return;
+    setQuietly(header, u"GC"_s,
+               gCal(field.asString(), header.fieldByName(u"GCOLD"_s).asString(), header.fieldByName(u"GC"_s).asString()));
+}
+
+void StockDocument::loadLines()
+{
+    const NoChangeScope quiet(NoChange);
+    m_writer->read({header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISNO"_s).value() : QVariant()},
+                   lines);
+    loadDetails();
+}
+
+void StockDocument::loadDetails()
+{
+    const NoChangeScope quiet(NoChange);
+    stock::SeriNoYukle(m_session, stock::SerialKey::Refno, serials, lines, stock::SerialLines::All);
+    loadItems();
+}
+
+void StockDocument::loadItems()
+{
+    QSet<QString> seen;
+    QVariantList codes;
+    const int column = lines.fieldByName(u"STOKKOD"_s).index();
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
+        const QString code = lines.valueAt(recNo, column).toString();
+        if (!code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
+            codes << code;
+        }
+    }
+    const platform::HeldControls held(items);
+    items.close();
+    items.open();
+    if (codes.isEmpty())
+        return;
+    const SqlCondition ofLines = SqlCondition::in(u"STOKKOD"_s, codes);
+    platform::Query rows(m_session.DBConn, u"SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, UBBNO FROM STOK"_s
+                                               + ofLines.where());
+    rows.exec(ofLines.params());
+    while (rows.next()) {
+        items.append();
+        for (int i = 0; i < items.fieldCount(); ++i)
+            items.field(i).setValue(rows.value(i));
+        items.post();
+    }
+    items.first();
+}
+
+void StockDocument::retotal()
+{
+    // The engine's posts are the document's own writes.
+    const NoChangeScope quiet(NoChange);
+    FisHesapla(m_session, header, lines, m_defaultVat, m_opening.code);
+}
+
+} // namespace vexa::invoicing

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "framework/forms/lineswriter.h"
+#include "platform/data/memorydataset.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace vexa::core {
+class Session;
+}
+namespace vexa::platform {
+class Dataset;
+class Field;
+} // namespace vexa::platform
+
+namespace vexa::invoicing {
+
+struct SlipKind;
+
+/// How a slip form is opened for its kind: the type code and object code,
+/// the sub-kind and what new slips and lines take from the opener.
+struct SlipOpening
+{
+    /// The two-digit type code; blank means "04".
+    QString code = {};
+    QString objectCode = {};
+    /// "T" for import purchases, else empty.
+    QString fisTuru2 = {};
+    QString depot = {};
+    QString counterDepot = {};
+    /// The device number new lines take as their SISNO.
+    QString deviceNo = {};
+    /// The project new slips take when above 0.
+    double project = 0;
+};
+
+/// A stock slip or invoice held in memory, without widgets: the header
+/// (STKFIS), its own lines (STOKHAR rows of its FISNO that no other writer
+/// derived, REFNOK 0) and the serial memory (STOKHAR_SNO). The datasets'
+/// handlers carry the slip's rules: a new slip's and a new line's defaults,
+/// the code checks of the line columns (an unknown code offers its card and
+/// the change is refused), the price proposed for an item or a unit, the
+/// line's check before it is posted, the account's due date and e-invoice
+/// flag, the document number's completion and the direction of the kind.
+/// columnEntered and columnLeft carry what the line grid does when a column
+/// is entered and left; every change of amounts re-totals the document
+/// through FisHesapla. While NoChange is set every handler returns at once.
+///
+/// A form binds the datasets as its master and detail; the handlers are
+/// bound already.
+/// Enables a dataset's controls that a handler found disabled, as a refused
+/// check leaves them.
+void releaseControls(platform::Dataset &dataset);
+
+class StockDocument
+{
+public:
+    StockDocument(core::Session &session, const SlipOpening &opening);
+    ~StockDocument();
+    StockDocument(const StockDocument &) = delete;
+    StockDocument &operator=(const StockDocument &) = delete;
+
+    /// Where the slip keeps its lines: STOKHAR by FISNO in SIRANO order,
+    /// only the rows whose REFNOK is 0 or null.
+    static framework::LineTable lineTable();
+
+    platform::MemoryDataset header;
+    platform::MemoryDataset lines;
+    platform::MemoryDataset serials;
+    /// The names and codes of the lines' items (STOKKOD, CINSI, MARKA …).
+    platform::MemoryDataset items;
+
+    bool NoChange = false;
+    /// The line's KDVDAH when its column was entered.
+    QString FcKdvDahGiris;
+    /// Called with the name of the line column a refused line check
+    /// points to (the form selects it); may be empty.
+    std::function<void(const QString &field)> selectColumn;
+
+    /// The kind opened, or none for a code the slip form does not enter.
+    const SlipKind *kind() const { return m_kind; }
+    /// FISTURU of the kind (empty for none), the type code and object code.
+    const QString &fisTuru() const { return m_fisTuru; }
+    const QString &typeCode() const { return m_opening.code; }
+    const QString &objectCode() const { return m_opening.objectCode; }
+    const SlipOpening &opening() const { return m_opening; }
+    /// The default VAT rate (parameter KDV).
+    int defaultVat() const { return m_defaultVat; }
+
+    /// FisSatirAc: the lines of the slip in the header (none for a slip
+    /// without a key), then loadDetails.
+    void loadLines();
+    /// The serials of the lines as they stand and the items' names.
+    void loadDetails();
+    /// stokqryupd: the names of the items the lines carry, the codes bound.
+    void loadItems();
+
+    /// DBGrid2ColEnter.
+    void columnEntered(const QString &field);
+    /// DBGrid2ColExit, on the current line.
+    void columnLeft(const QString &field);
+    /// FisHesapla on the header and the lines.
+    void retotal();
+
+    /// The exchange rate a foreign line takes on `day`: the day's rate of
+    /// `currency`, else the latest earlier one; 0 for none and for the
+    /// local currency.
+    double lineRate(const QString &currency, const QDate &day) const;
+
+private:
+    void bindHandlers();
+    void newSlip(platform::Dataset &header);
+    void newLine(platform::Dataset &lines);
+    void checkLine(platform::Dataset &lines);
+    void itemChanged(platform::Field &field);
+    void unitChanged(platform::Field &field);
+    void accountChanged(platform::Field &field);
+    void documentNumberChanged(platform::Field &field);
+    void kindChanged(platform::Field &field);
+    /// Puts a proposed price into the line; the VAT-inclusive division
+    /// when the line's prices include VAT.
+    void proposePrice(bool takeItemDetails);
+    /// The average cost of the item's purchases in `currency`, 0 for none.
+    double averagePurchaseCost(const QString &stock, const QString &currency) const;
+    bool consumptionAtCost() const;
+    /// Writes one line field with NoChange held.
+    void setQuietly(platform::Dataset &dataset, const QString &field, const QVariant &value);
+
+    core::Session &m_session;
+    SlipOpening m_opening;
+    const SlipKind *m_kind = nullptr;
+    QString m_fisTuru;
+    int m_defaultVat = 0;
+    std::unique_ptr<framework::LinesWriter> m_writer;
+};
+
+} // namespace vexa::invoicing

@@ -1,0 +1,426 @@
+#include "invoicing/slipform/turetimhar.h"
+
+#include "invoicing/dialogs/tfkdvtevkifat.h"
+#include "invoicing/documents/slipcodecolumns.h"
+#include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingparameters.h"
+#include "invoicing/kinds/slipkinds.h"
+
+#include "core/dictionary/valuelookup.h"
+#include "core/dictionary/virtualfields.h"
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/deliveries/talepkarsilamaguncelle.h"
+#include "framework/forms/lookupfields.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/displayformats.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
+#include "framework/lists/printlist.h"
+#include "framework/lookups/listedensec.h"
+#include "framework/screens/screenbuilder.h"
+#include "framework/widgets/actiontrigger.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/query.h"
+#include "platform/usererror.h"
+#include "printing/engine/formbasim.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::invoicing {
+
+using platform::Dataset;
+using platform::SqlCondition;
+
+namespace {
+
+/// The columns that carry a "..." button where the line list has them.
+const QStringList ButtonColumns{u"STOKKOD"_s,  u"KONTEYNO"_s, u"BIRIM"_s,    u"DOVKOD"_s,      u"KULLANICI"_s,
+                                u"KALITEKOD"_s, u"RENKKOD"_s, u"LOTNO"_s,    u"OZELKOD"_s,     u"SISNO"_s,
+                                u"PKODU"_s,    u"RAFKODU"_s,  u"RAFKODUK"_s, u"DEPOKOD"_s,     u"DEPOKODK"_s,
+                                u"MASKOD"_s,   u"MUHKODU"_s,  u"MASMERKOD"_s, u"PRJNO"_s,      u"ITHKODU"_s,
+                                u"PLAKA"_s,    u"BOULKE"_s,   u"GOSEKLI"_s,  u"KAPCINSI"_s,    u"TESLIMSARTI"_s,
+                                u"EFISTKOD"_s};
+
+/// Runs `left` when a watched editor loses the focus.
+class FocusLeft final : public QObject
+{
+public:
+    FocusLeft(QObject *parent, std::function<void()> left)
+        : QObject(parent)
+        , m_left(std::move(left))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_left();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_left;
+};
+
+} // namespace
+
+struct Turetimhar::Private
+{
+    Private(core::Session &session, const SlipOpening &opening)
+        : document(session, opening)
+        , kart(session.DBConn)
+    {
+    }
+
+    StockDocument document;
+    /// The slip's account, for the print's lookups.
+    platform::QueryDataset kart;
+    framework::LookupFields itemNames;
+    QMetaObject::Connection cellChanges;
+    /// While the form puts the user's cell back after a re-total.
+    bool movingBack = false;
+};
+
+Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidget *parent)
+    : Tfmastdet2(session, parent)
+    , d(std::make_unique<Private>(session, opening))
+{
+    setObjectName(u"furetimhar"_s);
+    StockDocument &doc = d->document;
+    setWindowTitle(doc.kind() ? doc.kind()->name : u"Stok Fişi"_s);
+    d->kart.setSql(u"SELECT * FROM KART WHERE KODU = :KODU"_s, {{u"KODU"_s, QString()}});
+
+    core::LookupField name;
+    name.dataset = &doc.lines;
+    name.name = u"STOKADI"_s;
+    name.size = 255;
+    name.label = u"Cinsi"_s;
+    name.keyFields = {u"STOKKOD"_s};
+    name.lookupDataset = &doc.items;
+    name.lookupKeyFields = {u"STOKKOD"_s};
+    name.resultField = u"CINSI"_s;
+    d->itemNames.bind({name});
+
+    doc.selectColumn = [this](const QString &field) {
+        const QTableView *view = detailView();
+        const int column = framework::CxGridKolonBul(detailLevel(), field);
+        if (view && column >= 0 && view->currentIndex().isValid())
+            const_cast<QTableView *>(view)->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
+    };
+    setMaster(doc.header, u"stkfis"_s);
+    setDetail(doc.lines, u"stokharu"_s, StockDocument::lineTable());
+
+    const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
+                             void (Turetimhar::*handler)()) {
+        QAction *action = PpMenuMD->addAction(caption);
+        action->setObjectName(objectName);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        framework::onTriggered(action, this, handler);
+        return action;
+    };
+    const bool invoicePrint = slipPrintDesign(doc.objectCode()) == QLatin1String("F_FAT1");
+    FaturaBas1 = item(invoicePrint ? u"Fat.Yazdır"_s : u"Fiş Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4),
+                      &Turetimhar::FaturaBas1Click);
+    FatDizayn1 = item(invoicePrint ? u"Fat.Dizayn"_s : u"Fiş Dizayn"_s, u"FatDizayn1"_s,
+                      QKeySequence(Qt::SHIFT | Qt::Key_F4), &Turetimhar::FatDizayn1Click);
+    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Turetimhar::CariKart1Click);
+    KdvTevkifat1 = item(u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
+                        &Turetimhar::KdvTevkifat1Click);
+    // The stock status window and the payment plan come with their own
+    // subsystems.
+    StokBilgi1 = PpMenuMD->addAction(u"Stok Kart"_s);
+    StokBilgi1->setObjectName(u"StokBilgi1"_s);
+    StokBilgi1->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(StokBilgi1, &QAction::triggered, this, [] { core::notYetAvailable(); });
+    OdemePlani1 = PpMenuMD->addAction(u"Ödeme Planı"_s);
+    OdemePlani1->setObjectName(u"OdemePlani1"_s);
+    OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
+    connect(OdemePlani1, &QAction::triggered, this, [] { core::notYetAvailable(); });
+}
+
+Turetimhar::~Turetimhar()
+{
+    destroyPages();
+}
+
+StockDocument &Turetimhar::document() const
+{
+    return d->document;
+}
+
+void Turetimhar::MasterShow()
+{
+    core::Session &s = session();
+    StockDocument &doc = d->document;
+    cTblName = u"STKFIS"_s;
+    cPKey = QStringList{u"FISNO"_s};
+    objkod = doc.objectCode();
+    if (doc.kind())
+        cmodul = slipKindRight(*doc.kind(), doc.opening().fisTuru2);
+    framework::FormatAyarlaDxMem(doc.lines, s);
+    framework::GridLevel &lines = detailLevel();
+    framework::CxGridListeAyarla(s, &lines, nullptr, slipLineList(doc.objectCode()));
+    for (const QString &column : ButtonColumns)
+        if (framework::CxGridKolonBul(lines, column) >= 0)
+            showEllipsisButton(column);
+
+    Tfmastdet2::MasterShow();
+
+    // The window is called as the kind's menu entry.
+    if (doc.kind()) {
+        const bool import = isImportPurchase(doc.fisTuru(), doc.opening().fisTuru2);
+        platform::Query caption(s.DBConn, u"SELECT MENU_ADI FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"_s);
+        caption.exec({{u"MENU_SIRA"_s, import ? ImportPurchaseMenuCode : doc.kind()->menuCode}});
+        if (caption.next() && !caption.value(0).toString().isEmpty())
+            setWindowTitle(caption.value(0).toString());
+    }
+
+    const bool invoice = doc.objectCode() == QLatin1String("0050");
+    // stkfisuISKONTOExit: leaving a header discount or the VAT rate re-totals.
+    if (invoice) {
+        auto *left = new FocusLeft(this, [this] {
+            StockDocument &slip = d->document;
+            if (slip.lines.isActive() && slip.header.isEditing() && !slip.NoChange) {
+                try {
+                    slip.retotal();
+                } catch (const platform::Abort &) {
+                }
+            }
+        });
+        for (const char *name : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+            if (QWidget *item = framework::EkranItemBul(*TabGiris1, QLatin1String(name)))
+                item->installEventFilter(left);
+    }
+    KdvTevkifat1->setVisible(invoice);
+    OdemePlani1->setVisible(invoice);
+    // Count slips come from the count's acceptance only.
+    if (doc.objectCode() == QLatin1String("0059"))
+        btnyeni->setVisible(false);
+
+    if (QTableView *view = detailView()) {
+        d->cellChanges = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                                 [this, view](const QModelIndex &current, const QModelIndex &previous) {
+                                     if (d->movingBack)
+                                         return;
+                                     currentCellChanged(current.isValid() ? current.column() : -1,
+                                                        previous.isValid() ? previous.column() : -1);
+                                     // A re-total resets the grid's rows; the cell the user
+                                     // went to stays the current one.
+                                     const QModelIndex now = view->currentIndex();
+                                     if (current.isValid() && (!now.isValid() || now.column() != current.column())) {
+                                         d->movingBack = true;
+                                         view->setCurrentIndex(view->model()->index(now.isValid() ? now.row() : current.row(),
+                                                                                    current.column()));
+                                         d->movingBack = false;
+                                     }
+                                 });
+    }
+}
+
+void Turetimhar::dSourceDataChange(const platform::Field *field)
+{
+    Tfmastdet2::dSourceDataChange(field);
+    if (field && field->name() == QLatin1String("OFISNO"))
+        applyClosingRule();
+}
+
+void Turetimhar::dSourceStateChange()
+{
+    Tfmastdet2::dSourceStateChange();
+    applyClosingRule();
+}
+
+void Turetimhar::applyClosingRule()
+{
+    const Dataset &header = d->document.header;
+    const bool open = !header.isActive() || header.isEmpty() || header.fieldByName(u"OFISNO"_s).asFloat() == 0;
+    for (const char *name : {"DEPOKOD", "DEPOKODK", "KODU", "FVADE"})
+        if (QWidget *item = framework::EkranItemBul(*TabGiris1, QLatin1String(name)))
+            item->setEnabled(open);
+}
+
+void Turetimhar::currentCellChanged(int column, int previous)
+{
+    StockDocument &doc = d->document;
+    if (!linesEditable() || doc.NoChange)
+        return;
+    const framework::GridLevel &level = detailLevel();
+    try {
+        if (previous >= 0 && previous != column)
+            if (const platform::Field *left = level.fieldOf(previous))
+                doc.columnLeft(left->name());
+        if (column >= 0)
+            if (const platform::Field *entered = level.fieldOf(column))
+                doc.columnEntered(entered->name());
+    } catch (const platform::Abort &) {
+        // Told already; the user stays on the line.
+    } catch (const platform::UserError &error) {
+        core::UyariGoster(error.text());
+    }
+}
+
+void Turetimhar::loadEntryRecord()
+{
+    // The base has read the lines.
+    Tfmastdet2::loadEntryRecord();
+    d->document.loadDetails();
+    // The lines as they are stored: nothing to ask about.
+    TfBaseFormDBMD::recordSaved();
+}
+
+void Turetimhar::recordSaved()
+{
+    Tfmastdet2::recordSaved();
+    core::Session &s = session();
+    const double fisno = d->document.header.fieldByName(u"FISNO"_s).asFloat();
+    documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
+    documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
+    d->document.loadItems();
+}
+
+void Turetimhar::DBGrid2EditButtonClick()
+{
+    const platform::Field *field = currentDetailField();
+    StockDocument &doc = d->document;
+    if (!field || !linesEditable())
+        return;
+    const QString column = field->name();
+    Dataset &lines = doc.lines;
+    const bool hasLine = lines.isActive() && !lines.isEmpty();
+    if (column == QLatin1String("KONTEYNO")) {
+        core::notYetAvailable();
+        return;
+    }
+    const std::optional<core::CodeLookup> lookup =
+        slipLineLookup(session(), column, doc.objectCode(), hasLine ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
+                       doc.header.fieldByName(u"KODU"_s).asString());
+    if (!lookup)
+        return;
+    framework::LookupRequest request;
+    request.table = lookup->table;
+    request.condition = lookup->filter;
+    request.order = lookup->order;
+    request.keyField = lookup->key;
+    request.searchText = hasLine ? lines.fieldByName(column).asString() : QString();
+    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    try {
+        if (!lines.isEditing())
+            lines.edit();
+        lines.fieldByName(column).setValue(chosen->first());
+    } catch (const platform::Abort &) {
+    }
+}
+
+void Turetimhar::FaturaBas1Click()
+{
+    core::Session &s = session();
+    StockDocument &doc = d->document;
+    if (doc.header.state() == Dataset::State::Insert || (doc.header.isEditing() && hasChanges())) {
+        core::UyariGoster(u"Önce kaydetmelisiniz"_s);
+        return;
+    }
+    const QString account = doc.header.fieldByName(u"KODU"_s).asString();
+    d->kart.setParams({{u"KODU"_s, account}});
+    if (d->kart.isActive())
+        d->kart.refresh();
+    else
+        d->kart.open();
+    const QString kind = doc.header.fieldByName(u"FISTURU"_s).asString();
+    if (kind == u"Satış"_s || kind == u"İade verilen"_s) {
+        QString efatkes = d->kart.isEmpty() ? QString() : d->kart.fieldByName(u"EFATKES"_s).asString().trimmed();
+        if (efatkes.isEmpty())
+            efatkes = u"0"_s;
+        if (efatkes != QLatin1String("0")
+            && core::MesajGoster(u"Müşteri e-fatura kapsamındadır. Devam edecek misiniz?"_s, u"Uyarı"_s,
+                                 core::MesajTipi::EvetHayir)
+                   != core::mesajSonucu::Evet)
+            return;
+        if (parameters::EInvoiceCheckOnPrint.read(s)) {
+            const QString taxNumber = d->kart.isEmpty() ? QString() : d->kart.fieldByName(u"VNUMARA"_s).asString();
+            s.registry().part<core::FormOpeners>().open(
+                u"efaturaAc"_s, {.session = s, .sender = this, .extras = {{u"cVNumara"_s, taxNumber}}});
+        }
+    }
+    printing::FormBasimRequest request;
+    request.cRKodu = slipPrintDesign(doc.objectCode());
+    request.DSetDetail = &doc.lines;
+    request.DSetMaster = &doc.header;
+    request.LocateDataSet = &d->kart;
+    request.LocateKeyField = u"KODU"_s;
+    request.LocateKeyValue = account;
+    request.datasets = {{u"STKFIS"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &d->kart}};
+    request.sender = this;
+    printing::FormBasim(s, request);
+}
+
+void Turetimhar::FatDizayn1Click()
+{
+    StockDocument &doc = d->document;
+    framework::PrintListRequest request;
+    request.FRkodu = slipPrintDesign(doc.objectCode());
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &doc.lines;
+    request.FDSetMaster = &doc.header;
+    request.FLocateDataSetName = &d->kart;
+    request.FLocateDataSetKeyValue = doc.header.fieldByName(u"KODU"_s).asString();
+    request.FLocateDataSetKeyField = u"KODU"_s;
+    request.FSenderForm = this;
+    framework::RaporListesiAc(session(), request);
+}
+
+void Turetimhar::CariKart1Click()
+{
+    const QString account = d->document.header.fieldByName(u"KODU"_s).asString().trimmed();
+    if (account.isEmpty())
+        return;
+    const QString ckp = core::DegerAl(session(), u"KART"_s, u"CKP"_s, SqlCondition::equals(u"KODU"_s, account));
+    const core::OpenerCall call{.session = session(),
+                                .csorgu = SqlCondition::equals(u"KODU"_s, account),
+                                .cActivePage = u"1"_s,
+                                .sender = this,
+                                .extras = {{u"cCKP"_s, ckp}}};
+    session().registry().part<core::FormOpeners>().open(u"carikart2Ac"_s, call);
+}
+
+void Turetimhar::KdvTevkifat1Click()
+{
+    StockDocument &doc = d->document;
+    if (kdvtevkifatAc(session(), doc.header) && doc.lines.isActive())
+        doc.retotal();
+}
+
+void Turetimhar::FormClose(QCloseEvent &event)
+{
+    Tfmastdet2::FormClose(event);
+    if (!event.isAccepted())
+        return;
+    if (auto *sender = dynamic_cast<SlipFormSender *>(SenderForm.data())) {
+        try {
+            sender->slipFormClosed();
+        } catch (...) {
+            // The caller's refresh never stops the close.
+        }
+    }
+}
+
+} // namespace vexa::invoicing
