@@ -130,6 +130,8 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     };
     setMaster(doc.header, u"stkfis"_s);
     setDetail(doc.lines, u"stokharu"_s, StockDocument::lineTable());
+    // stkfisPostError: the header's failed write is told before the failure.
+    editor().writeFailed = [] { core::UyariGoster(u"Master fiş kaydınız işlenemedi"_s); };
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {

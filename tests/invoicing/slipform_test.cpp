@@ -10,6 +10,7 @@
 #include "framework/documents/tdokyonet.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/screens/screenbuilder.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
@@ -217,6 +218,32 @@ TEST_P(SlipForm, AStoredSlipShowsItsNoteAndItsDocuments)
     for (documents.first(); !documents.eof(); documents.next())
         names << documents.fieldByName(QStringLiteral("DOCNAME")).asString();
     EXPECT_EQ(names, QStringList{QStringLiteral("irsaliye.pdf")});
+}
+
+// A header the database refuses to write is told as the slip's, then as the
+// failed save, and nothing of it is kept.
+TEST_P(SlipForm, AFailedHeaderWriteIsToldAndKeepsNothing)
+{
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES (900, 'Alış', '120', 'S-1')"));
+    db().exec(QStringLiteral("CREATE UNIQUE INDEX IX_TEST_EVRAKNO ON STKFIS (EVRAKNO)"));
+    const auto form = open("04", "0050", true);
+    ASSERT_TRUE(form);
+    invoicing::StockDocument &doc = form->document();
+    doc.header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    doc.header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S-1"));
+    doc.lines.append();
+    doc.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+    doc.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(1);
+    doc.columnLeft(QStringLiteral("MIKTAR"));
+    messages.takeTexts();
+    EXPECT_THROW(form->btnpostClick(), platform::Abort);
+    const QStringList shown = messages.takeTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.at(0), QStringLiteral("Master fiş kaydınız işlenemedi"));
+    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("Kayıt işlemi tamamlanamadı"))) << shown.at(1).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAR")), 0);
+    EXPECT_TRUE(doc.header.isEditing()) << "the slip stays on the entry page";
 }
 
 // A slip that closed another keeps its account, depots and due date.
