@@ -169,6 +169,7 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
     const DeferredUnlock deferred(*this);
     std::optional<QString> failure;
     std::optional<platform::UserError> refusal;
+    bool aborted = false;
     // A refusal is told alone; a UserError that wraps a database failure is
     // a failure.
     const auto refusing = [&refusal](const auto &step) {
@@ -208,12 +209,15 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
         failure = e.text();
     } catch (const platform::Abort &) {
         failure = Aborted;
+        aborted = true;
     } catch (...) {
         restore(before);
         throw;
     }
     if (failure) {
         restore(before);
+        if (!refusal && !aborted && writeFailed)
+            writeFailed();
         if (refusal)
             core::MesajGoster(refusal->text(), refusal->caption().isEmpty() ? QStringLiteral("Uyarı") : refusal->caption(),
                               core::MesajTipi::Tamam);

@@ -115,6 +115,9 @@ public:
     /// in buffer mode, the row's DELETE), before the record is deleted: the
     /// lines the document base declares.
     std::function<void()> beforeRemove;
+    /// Runs when a save's write fails (a database failure, not a refusal or
+    /// an abort), after the rollback and before the failure's warning.
+    std::function<void()> writeFailed;
 
     /// Saves the record being edited: the value being typed goes into its
     /// field; with `checksKeys` the first blank required field warns "Eksik

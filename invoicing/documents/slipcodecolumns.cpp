@@ -60,7 +60,7 @@ std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QSt
     if (column == QLatin1String("KALITEKOD"))
         return plain(u"OKOD"_s, u"OKOD"_s, SqlCondition::equals(u"FALAN"_s, u"KALITE"_s));
     if (column == QLatin1String("SISNO"))
-        return plain(u"TEKNIKT"_s, u"SISNO"_s, SqlCondition::equals(u"KODU"_s, account));
+        return plain(u"TEKNIKT_VIEW"_s, u"SISNO"_s, SqlCondition::equals(u"KODU"_s, account));
     if (column == QLatin1String("DEPOKOD") || column == QLatin1String("DEPOKODK")) {
         if (core::parameters::DepotRights.read(session) && !administrator)
             return stock::DepoKoduLookupAyarla(session);

@@ -16,6 +16,7 @@
 #include "core/unavailable/notyetavailable.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
+#include "framework/documents/tdokyonet.h"
 #include "framework/forms/lookupfields.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
@@ -31,13 +32,17 @@
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
+#include "printing/text/rtfreader.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -125,6 +130,36 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     };
     setMaster(doc.header, u"stkfis"_s);
     setDetail(doc.lines, u"stokharu"_s, StockDocument::lineTable());
+    // stkfisPostError: the header's failed write is told before the failure.
+    editor().writeFailed = [] { core::UyariGoster(u"Master fiş kaydınız işlenemedi"_s); };
+
+    PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
+    const auto page = [this](const QString &caption, const QString &objectName) {
+        auto *tab = new QWidget(PageGiris);
+        tab->setObjectName(objectName);
+        PageGiris->addTab(tab, caption);
+        return tab;
+    };
+    TabDiger = page(u"Diğer"_s, u"TabDiger"_s);
+    TabIndirim = page(u"İndirimler"_s, u"TabIndirim"_s);
+    TabSiparis = page(u"Sipariş Bilgileri"_s, u"TabSiparis"_s);
+    TabAciklama = page(u"Açıklama"_s, u"TabAciklama"_s);
+    TabBelge = page(u"Döküman Yönetimi"_s, u"TabBelge"_s);
+    TabEFatura = page(u"E-Fatura"_s, u"TabEFatura"_s);
+    auto *note = new QVBoxLayout(TabAciklama);
+    note->setContentsMargins(0, 0, 0, 0);
+    FisAcik = new QPlainTextEdit(TabAciklama);
+    FisAcik->setObjectName(u"FisAcik"_s);
+    FisAcik->setReadOnly(true);
+    note->addWidget(FisAcik);
+    auto *documents = new QVBoxLayout(TabBelge);
+    documents->setContentsMargins(0, 0, 0, 0);
+    DokYonet1 = new framework::TDokYonet(session, TabBelge);
+    DokYonet1->setObjectName(u"DokYonet1"_s);
+    DokYonet1->DokMasterDataSet = &doc.header;
+    DokYonet1->DokBelgeDataSetFields = {u"FATNO"_s, u"KODU"_s};
+    DokYonet1->DokMasterDataSetFields = {u"FISNO"_s, u"KODU"_s};
+    documents->addWidget(DokYonet1);
 
     const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
                              void (Turetimhar::*handler)()) {
@@ -194,6 +229,20 @@ void Turetimhar::MasterShow()
     }
 
     const bool invoice = doc.objectCode() == QLatin1String("0050");
+    const struct
+    {
+        QWidget *tab;
+        QString screen;
+    } invoicePages[] = {{TabDiger, u"0047"_s}, {TabIndirim, u"0046"_s}, {TabSiparis, u"0057"_s}, {TabEFatura, u"1660"_s}};
+    for (const auto &invoicePage : invoicePages) {
+        if (invoice)
+            framework::EkranItemleriOlustur(s, *this, invoicePage.screen, &doc.header, *invoicePage.tab,
+                                            framework::FormRow::Ignore, framework::ScreenSource::Firm);
+        PageGiris->setTabVisible(PageGiris->indexOf(invoicePage.tab), invoice);
+    }
+    const QString kindName = doc.fisTuru();
+    if (QWidget *efatkes = framework::EkranItemBul(*TabEFatura, u"EFATKES"_s))
+        efatkes->setEnabled(kindName == u"Satış"_s || kindName == u"İade verilen"_s);
     // stkfisuISKONTOExit: leaving a header discount or the VAT rate re-totals.
     if (invoice) {
         auto *left = new FocusLeft(this, [this] {
@@ -205,9 +254,10 @@ void Turetimhar::MasterShow()
                 }
             }
         });
-        for (const char *name : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-            if (QWidget *item = framework::EkranItemBul(*TabGiris1, QLatin1String(name)))
-                item->installEventFilter(left);
+        for (const QWidget *tab : {TabGiris1, TabIndirim})
+            for (const char *name : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
+                if (QWidget *item = framework::EkranItemBul(*tab, QLatin1String(name)))
+                    item->installEventFilter(left);
     }
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
@@ -240,12 +290,41 @@ void Turetimhar::dSourceDataChange(const platform::Field *field)
     Tfmastdet2::dSourceDataChange(field);
     if (field && field->name() == QLatin1String("OFISNO"))
         applyClosingRule();
+    if (!field || field->name() == QLatin1String("FISACIK"))
+        showNote();
 }
 
 void Turetimhar::dSourceStateChange()
 {
     Tfmastdet2::dSourceStateChange();
     applyClosingRule();
+    showNote();
+    refreshDocuments();
+}
+
+void Turetimhar::TabSheet1Show()
+{
+    Tfmastdet2::TabSheet1Show();
+    refreshDocuments();
+}
+
+void Turetimhar::PageGirisChange()
+{
+    Tfmastdet2::PageGirisChange();
+    refreshDocuments();
+}
+
+void Turetimhar::showNote()
+{
+    const Dataset &header = d->document.header;
+    const bool hasRecord = header.isActive() && !header.isEmpty();
+    FisAcik->setPlainText(hasRecord ? printing::rtfToPlainText(header.fieldByName(u"FISACIK"_s).asString()) : QString());
+}
+
+void Turetimhar::refreshDocuments()
+{
+    if (entryPageActive())
+        DokYonet1->Dokuman_Refresh();
 }
 
 void Turetimhar::applyClosingRule()
@@ -282,6 +361,7 @@ void Turetimhar::loadEntryRecord()
     // The base has read the lines.
     Tfmastdet2::loadEntryRecord();
     d->document.loadDetails();
+    showNote();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
 }

@@ -7,6 +7,11 @@
 
 class QAction;
 class QCloseEvent;
+class QPlainTextEdit;
+
+namespace vexa::framework {
+class TDokYonet;
+}
 
 namespace vexa::platform {
 class Field;
@@ -46,6 +51,8 @@ public:
     /// and due date.
     void dSourceDataChange(const platform::Field *field) override;
     void dSourceStateChange() override;
+    void TabSheet1Show() override;
+    void PageGirisChange() override;
     void FormClose(QCloseEvent &event) override;
 
     void FaturaBas1Click();
@@ -60,12 +67,25 @@ public:
     QAction *StokBilgi1;
     QAction *OdemePlani1;
 
+    // The header's pages besides "Bilgi"; the first four only on invoices.
+    QWidget *TabDiger;
+    QWidget *TabIndirim;
+    QWidget *TabSiparis;
+    QWidget *TabEFatura;
+    QWidget *TabAciklama;
+    QWidget *TabBelge;
+    /// FISACIK as plain text, read-only until the rich-text editor comes.
+    QPlainTextEdit *FisAcik;
+    framework::TDokYonet *DokYonet1;
+
 protected:
     void loadEntryRecord() override;
     void recordSaved() override;
 
 private:
     void applyClosingRule();
+    void showNote();
+    void refreshDocuments();
     void currentCellChanged(int column, int previous);
 
     struct Private;

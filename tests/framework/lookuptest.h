@@ -78,6 +78,7 @@ protected:
             columns << Column{QLatin1String(name), QLatin1Char('V'), 30};
         columns << Column{QStringLiteral("GBITTAR"), QLatin1Char('D'), 8};
         defineTable(QStringLiteral("TEKNIKT"), columns, {QStringLiteral("SISNO")});
+        db().exec(QStringLiteral("DROP VIEW IF EXISTS TEKNIKT_VIEW"));
         db().exec(QStringLiteral(
             "CREATE VIEW TEKNIKT_VIEW AS SELECT KODU, SISNO, SERINO, SISTEM, UKODU, MARKA, MOD, SEMT, DURUM, "
             "GBITTAR, STOKKOD, USTSISNO, SERINO2, CASE WHEN DURUM = 'P' THEN '0' ELSE '1' END AS XCHZ FROM TEKNIKT"));

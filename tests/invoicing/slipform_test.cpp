@@ -1,13 +1,16 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmodule.h"
+#include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/slipform/turetimhar.h"
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/documents/tdokyonet.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/screens/screenbuilder.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
@@ -15,7 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -109,16 +114,50 @@ TEST_P(SlipForm, AKindListsItsOwnSlips)
     }
 }
 
+// The rights editor offers the actions of every kind's module.
+TEST_P(SlipForm, EveryKindsRightHasItsActions)
+{
+    QStringList modules{invoicing::ImportPurchaseRight};
+    for (const invoicing::SlipKind &kind : invoicing::slipKinds())
+        if (!kind.right.isEmpty())
+            modules << kind.right;
+    for (const QString &module : std::as_const(modules))
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM YETKIHM WHERE MODUL = '%1' "
+                                       "AND YETKIKODU IN ('INS', 'UPD', 'DEL', 'R_RAPOR', 'R_EXCEL')")
+                            .arg(module)),
+                  5)
+            << module.toStdString();
+}
+
 TEST_P(SlipForm, TheObjectCodeChoosesTheLinesPrintAndItems)
 {
+    const auto invoicePagesShown = [](Turetimhar &form) {
+        QList<bool> shown;
+        for (QWidget *tab : {form.TabDiger, form.TabIndirim, form.TabSiparis, form.TabEFatura})
+            shown << form.PageGiris->isTabVisible(form.PageGiris->indexOf(tab));
+        return shown;
+    };
     const auto sale = open("04", "0050");
     EXPECT_EQ(sale->FaturaBas1->text(), QStringLiteral("Fat.Yazdır"));
     EXPECT_TRUE(sale->KdvTevkifat1->isVisible());
     EXPECT_GE(sale->detailLevel().columnCount(), 1);
+    EXPECT_EQ(invoicePagesShown(*sale), QList<bool>(4, true));
+    // Each page has its screen's items.
+    for (const auto &[tab, field] : {std::pair{sale->TabDiger, "SEVKTAR"}, std::pair{sale->TabIndirim, "FISKONTO5"},
+                                     std::pair{sale->TabSiparis, "SIPNO"}, std::pair{sale->TabEFatura, "EFATKES"}})
+        EXPECT_TRUE(framework::EkranItemBul(*tab, QLatin1String(field))) << field;
+    // Only sales and given returns are e-invoiced.
+    const auto purchase = open("03", "0050");
+    for (const auto &[form, enabled] : {std::pair{sale.get(), true}, std::pair{purchase.get(), false}}) {
+        QWidget *efatkes = framework::EkranItemBul(*form->TabEFatura, QStringLiteral("EFATKES"));
+        ASSERT_TRUE(efatkes);
+        EXPECT_EQ(efatkes->isEnabled(), enabled) << form->document().fisTuru().toStdString();
+    }
 
     const auto expense = open("16", "0053");
     EXPECT_FALSE(expense->KdvTevkifat1->isVisible());
     EXPECT_FALSE(expense->OdemePlani1->isVisible());
+    EXPECT_EQ(invoicePagesShown(*expense), QList<bool>(4, false));
     const auto transfer = open("14", "0048");
     EXPECT_EQ(transfer->FaturaBas1->text(), QStringLiteral("Fiş Yazdır"));
     const auto count = open("13", "0059");
@@ -155,6 +194,56 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
     EXPECT_EQ(text(QStringLiteral("SELECT STOKKOD FROM STOKHAR WHERE FISNO = %1").arg(fisno)), QStringLiteral("VIDA"));
     EXPECT_EQ(text(QStringLiteral("SELECT GENTOP FROM STKFIS WHERE FISNO = %1").arg(fisno)).toDouble(), 23.6);
     EXPECT_EQ(text(QStringLiteral("SELECT FKDV FROM STKFIS WHERE FISNO = %1").arg(fisno)).toInt(), 18);
+}
+
+// A stored slip shows its note as plain text and the documents attached to it.
+TEST_P(SlipForm, AStoredSlipShowsItsNoteAndItsDocuments)
+{
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, FISACIK) VALUES "
+                             "(5, 'Satış', '120', 'S5', :NOTE), (6, 'Satış', '120', 'S6', NULL)"),
+              {{QStringLiteral("NOTE"), QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Teslim {\\b hafta} sonu\\par}")}});
+    db().exec(QStringLiteral("INSERT INTO BELGE (DOCNO, DOCNAME, FATNO, KODU) VALUES "
+                             "(1, 'irsaliye.pdf', 5, '120'), (2, 'baska.pdf', 6, '120')"));
+    SlipFormOpening opening;
+    opening.cno = QStringLiteral("04");
+    opening.cObjKod = QStringLiteral("0050");
+    opening.csorgu = platform::SqlCondition::equals(QStringLiteral("FISNO"), 5);
+    opening.cActivePage = QStringLiteral("1");
+    const std::unique_ptr<Turetimhar> form(invoicing::furetimharAc(session(), opening));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->FisAcik->isReadOnly());
+    EXPECT_EQ(form->FisAcik->toPlainText().trimmed(), QStringLiteral("Teslim hafta sonu"));
+    QStringList names;
+    Dataset &documents = form->DokYonet1->DokDataSet();
+    for (documents.first(); !documents.eof(); documents.next())
+        names << documents.fieldByName(QStringLiteral("DOCNAME")).asString();
+    EXPECT_EQ(names, QStringList{QStringLiteral("irsaliye.pdf")});
+}
+
+// A header the database refuses to write is told as the slip's, then as the
+// failed save, and nothing of it is kept.
+TEST_P(SlipForm, AFailedHeaderWriteIsToldAndKeepsNothing)
+{
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES (900, 'Alış', '120', 'S-1')"));
+    db().exec(QStringLiteral("CREATE UNIQUE INDEX IX_TEST_EVRAKNO ON STKFIS (EVRAKNO)"));
+    const auto form = open("04", "0050", true);
+    ASSERT_TRUE(form);
+    invoicing::StockDocument &doc = form->document();
+    doc.header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    doc.header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S-1"));
+    doc.lines.append();
+    doc.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+    doc.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(1);
+    doc.columnLeft(QStringLiteral("MIKTAR"));
+    messages.takeTexts();
+    EXPECT_THROW(form->btnpostClick(), platform::Abort);
+    const QStringList shown = messages.takeTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.at(0), QStringLiteral("Master fiş kaydınız işlenemedi"));
+    EXPECT_TRUE(shown.at(1).startsWith(QStringLiteral("Kayıt işlemi tamamlanamadı"))) << shown.at(1).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAR")), 0);
+    EXPECT_TRUE(doc.header.isEditing()) << "the slip stays on the entry page";
 }
 
 // A slip that closed another keeps its account, depots and due date.

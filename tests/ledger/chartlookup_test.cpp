@@ -88,6 +88,8 @@ protected:
                      {QStringLiteral("BORCTL"), QLatin1Char('F')},
                      {QStringLiteral("ALACAKTL"), QLatin1Char('F')}},
                     {QStringLiteral("HESAPKODU")});
+        db().exec(QStringLiteral("DROP VIEW IF EXISTS MHHESAPPLANVIEW"));
+        db().exec(QStringLiteral("DROP VIEW IF EXISTS MHHESAPPLAN2VW"));
         db().exec(QStringLiteral("CREATE VIEW MHHESAPPLANVIEW AS SELECT HESAPKODU, HESAPADI, USTHESAPKODU, AKTIF, ALT "
                                  "FROM MHHESAPPLAN"));
         db().exec(QStringLiteral(

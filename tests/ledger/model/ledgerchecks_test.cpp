@@ -35,6 +35,17 @@ TEST_P(LedgerChecks, ALedgerAccountMustBeOfTheLowestLevel)
     });
 }
 
+// The shipped chart: an account marked lowest-level that has since got a
+// sub-account is no longer one.
+TEST_P(LedgerChecks, TheChartsLowestLevelAccountsHaveNoSubAccounts)
+{
+    db().exec(QStringLiteral("INSERT INTO MHHESAPPLAN (HESAPKODU, USTHESAPKODU, ALT) VALUES "
+                             "('120', NULL, ''), ('120.01', '120', 'X'), ('120.02', '120', 'X'), ('120.02.01', '120.02', 'X')"));
+    for (const auto &[code, lowest] : {std::pair{"120", false}, std::pair{"120.01", true}, std::pair{"120.02", false},
+                                       std::pair{"120.02.01", true}})
+        EXPECT_EQ(HesapKoduKontrol(session(), QLatin1String(code), Notify::Silent), lowest) << code;
+}
+
 TEST_P(LedgerChecks, APostedDocumentWarnsOrStopsByTheParameter)
 {
     createTable(QStringLiteral("MHFISM"), QStringLiteral("FISNO F 0"));

@@ -173,4 +173,36 @@ TEST_P(DeviceStatus, AFailureLeavesEveryDeviceAsItWas)
 
 VEXA_INSTANTIATE_BACKENDS(DeviceStatus);
 
+/// The firm's own device cards and account view, as shipped.
+class ShippedDevices : public vexa::testing::SessionTest
+{
+};
+
+// The status update runs on the shipped cards; the view lists an account's
+// devices and marks a passive one for the lookup.
+TEST_P(ShippedDevices, TheAccountViewListsTheCardsTheStatusUpdateWrites)
+{
+    db().exec(QStringLiteral("INSERT INTO TEKNIKT (SISNO, KODU, SERINO, SERINO2, DURUM) VALUES "
+                             "('D1', 'C1', 'S1', 'S1B', 'ESKI'), ('D2', 'C1', 'S2', NULL, 'P'), ('D3', 'C2', 'S3', NULL, '')"));
+    setParameter(QStringLiteral("SISUCRKOD"), QStringLiteral("UCR"));
+    Query view(db(), QStringLiteral("SELECT SISNO, SERINO, SERINO2, XCHZ FROM TEKNIKT_VIEW WHERE KODU = :KODU ORDER BY SISNO"));
+    view.bind(QStringLiteral("KODU"), QStringLiteral("C1")).exec();
+    QStringList rows;
+    while (view.next())
+        rows << QStringList{view.text(QStringLiteral("SISNO")), view.text(QStringLiteral("SERINO")),
+                            view.text(QStringLiteral("SERINO2")), view.text(QStringLiteral("XCHZ"))}
+                    .join(QLatin1Char(' '));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("D1 S1 S1B 1"), QStringLiteral("D2 S2  0")}));
+
+    CihazDurumGuncelle(session(), QStringLiteral("C1"));
+    Query status(db(), QStringLiteral("SELECT SISNO, DURUM FROM TEKNIKT ORDER BY SISNO"));
+    status.exec();
+    QStringList statuses;
+    while (status.next())
+        statuses << status.text(QStringLiteral("SISNO")) + QLatin1Char(' ') + status.text(QStringLiteral("DURUM"));
+    EXPECT_EQ(statuses, (QStringList{QStringLiteral("D1 UCR"), QStringLiteral("D2 UCR"), QStringLiteral("D3 ")}));
+}
+
+VEXA_INSTANTIATE_BACKENDS(ShippedDevices);
+
 } // namespace
