@@ -41,6 +41,7 @@ const HeldTable Held[] = {
     {"GORUSMELER", "messaging/messaging.sysdef", "crm"},
     {"SIKAYET", "accounts/cardpages.sysdef", "crm"},
     {"ITHM", "invoicing/invoicing.sysdef", "orders"},
+    {"ARAC_OTO", "invoicing/invoicing.sysdef", "vehicles"},
 };
 
 QString relative(const QString &path)

@@ -5,6 +5,7 @@
 #include "invoicing/slipform/turetimhar.h"
 
 #include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "framework/documents/tdokyonet.h"
@@ -17,13 +18,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 using namespace vexa;
 using invoicing::SlipFormOpening;
@@ -78,6 +84,42 @@ protected:
         return std::unique_ptr<Turetimhar>(invoicing::furetimharAc(session(), opening));
     }
 
+    /// Menu code `code` run as the menu runs it, its filter dialog accepted
+    /// or answered "Vazgeç"; the slip form it opened, or nullptr.
+    Turetimhar *openFromMenu(const char *code, bool filterAccepted)
+    {
+        const core::MenuEntry *entry = session().registry().part<core::MenuEntries>().find(QLatin1String(code));
+        if (!entry) {
+            ADD_FAILURE() << code << " is no menu code";
+            return nullptr;
+        }
+        core::OpenerCall call{.session = session(), .lsorgu = (entry->flags & core::MenuEntry::Query) != 0};
+        for (const core::MenuArgument &argument : entry->arguments)
+            if (argument.kind == core::MenuArgument::Kind::Text)
+                call.extras.insert(QString::fromUtf8(argument.name), QString::fromUtf8(argument.text));
+        bool asked = false;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            asked = true;
+            if (filterAccepted) {
+                dialog->accept();
+                return;
+            }
+            auto *cancel = dialog->findChild<QToolButton *>(QStringLiteral("ToolButton4"));
+            ASSERT_TRUE(cancel);
+            EXPECT_EQ(cancel->text().remove(QLatin1Char('&')).trimmed(), QStringLiteral("Vazgeç"));
+            cancel->click();
+        });
+        session().registry().part<core::FormOpeners>().open(QString::fromUtf8(entry->target), call);
+        EXPECT_TRUE(asked) << code << ": the filter dialog comes first";
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *form = dynamic_cast<Turetimhar *>(window))
+                return form;
+        return nullptr;
+    }
+
     static QStringList listed(Turetimhar &form)
     {
         QStringList numbers;
@@ -111,6 +153,42 @@ TEST_P(SlipForm, AKindListsItsOwnSlips)
         numbers.sort();
         EXPECT_EQ(numbers, c.numbers) << c.code << c.subKind;
         EXPECT_EQ(form->cmodul, QLatin1String(c.right));
+    }
+}
+
+// A menu code asks its filter first; cancelled, nothing opens. Expense
+// invoices list their lines by their own design.
+TEST_P(SlipForm, AMenuCodeAsksItsFilterAndListsItsKindsLines)
+{
+    for (const char *code : {"L_FATDET", "L_FATDETGG"})
+        db().exec(QStringLiteral("DELETE FROM YRAPHAR WHERE RKODU = :R"), {{QStringLiteral("R"), QLatin1String(code)}});
+    double key = 1 + db().scalar(QStringLiteral("SELECT COALESCE(MAX(RAPHARNO), 0) FROM YRAPHAR")).toDouble();
+    for (const auto &[code, caption] : {std::pair{"L_FATDET", "Satır Miktarı"}, std::pair{"L_FATDETGG", "Gider Miktarı"}})
+        for (const auto &[sectip, field, text] :
+             {std::tuple{"M", "", ""}, std::tuple{"", "MIKTAR", caption}})
+            db().exec(QStringLiteral("INSERT INTO YRAPHAR (RAPHARNO, RKODU, RAPNO, SECDIZ, SECTIP, SADI, SAHA, BOY) "
+                                     "VALUES (:N, :RKODU, '01', 'L', :SECTIP, :SADI, :SAHA, 80)"),
+                      {{QStringLiteral("N"), key++},
+                       {QStringLiteral("RKODU"), QLatin1String(code)},
+                       {QStringLiteral("SECTIP"), QLatin1String(sectip)},
+                       {QStringLiteral("SADI"), QString::fromUtf8(text)},
+                       {QStringLiteral("SAHA"), QLatin1String(field)}});
+
+    EXPECT_EQ(openFromMenu("1101", false), nullptr) << "a cancelled filter opens nothing";
+
+    const auto captions = [](Turetimhar &form) {
+        QStringList shown;
+        const framework::GridLevel &lines = form.detailLevel();
+        for (int column = 0; column < lines.columnCount(); ++column)
+            shown << lines.captionOf(column);
+        return shown;
+    };
+    for (const auto &[code, caption, other] : {std::tuple{"1101", "Satır Miktarı", "Gider Miktarı"},
+                                               std::tuple{"1105", "Gider Miktarı", "Satır Miktarı"}}) {
+        const std::unique_ptr<Turetimhar> form(openFromMenu(code, true));
+        ASSERT_TRUE(form) << code;
+        EXPECT_TRUE(captions(*form).contains(QString::fromUtf8(caption))) << code;
+        EXPECT_FALSE(captions(*form).contains(QString::fromUtf8(other))) << code;
     }
 }
 

@@ -301,10 +301,30 @@ TEST_P(StockDocumentTest, TheLineIsCheckedBeforeItIsPosted)
     messages.answer(core::mesajSonucu::Hayir);
     EXPECT_FALSE(run([&] { set(l, "STOKKOD", QStringLiteral("YOK")); }));
     EXPECT_EQ(text(l, "STOKKOD"), QStringLiteral("VIDA"));
-    // An unknown depot likewise; "0" is no project.
-    messages.answer(core::mesajSonucu::Hayir);
-    EXPECT_FALSE(run([&] { set(l, "DEPOKOD", QStringLiteral("YOKDEPO")); }));
-    EXPECT_EQ(text(l, "DEPOKOD"), QStringLiteral("D1"));
+    // Any other unknown code likewise, but an import file or plate the card
+    // was declined for is kept; "0" is no project, import file or plate.
+    const struct
+    {
+        const char *column;
+        const char *typed;
+        bool asked;
+        const char *kept;
+    } codes[] = {
+        {"DEPOKOD", "YOKDEPO", true, "D1"},
+        {"ITHKODU", "IT99", true, "IT99"},
+        {"PLAKA", "06 ZZ 99", true, "06 ZZ 99"},
+        {"PRJNO", "0", false, "0"},
+        {"PLAKA", "0", false, "0"},
+    };
+    for (const auto &c : codes) {
+        messages.clear();
+        messages.answer(core::mesajSonucu::Hayir);
+        const bool refused = qstrcmp(c.typed, c.kept) != 0;
+        EXPECT_EQ(run([&] { set(l, c.column, QString::fromUtf8(c.typed)); }), !refused) << c.column << " " << c.typed;
+        EXPECT_EQ(text(l, c.column), QString::fromUtf8(c.kept)) << c.column;
+        const QString question = QString::fromUtf8(c.typed) + QStringLiteral("\n\n Kod bulunamadı. Yeni Kayıt?");
+        EXPECT_EQ(messages.takeTexts(), c.asked ? QStringList{question} : QStringList()) << c.column << " " << c.typed;
+    }
     l.cancel();
 
     // A deleted line re-totals the slip.
