@@ -8,12 +8,12 @@
 namespace vexa::core {
 
 /// The tables whose running document numbers EvrakNoAl zero-fills, each to
-/// the width a firm parameter of its own holds (a quotation's number to
-/// TEKEVRCHRSAY digits), a part of the application's registry that the
+/// the width a firm parameter of its own holds (a document's number to the
+/// digits its subsystem's parameter says), a part of the application's registry that the
 /// subsystem owning the table fills with the parameter it declares. A table
 /// without an entry is not filled.
 ///
-///     registry.part<DocumentNumberWidths>().add(u"TEKLIF"_s, parameters::QuotationNumberWidth);
+///     registry.part<DocumentNumberWidths>().add(table, parameters::NumberWidth);   // in the owner's module class
 class DocumentNumberWidths
 {
 public:

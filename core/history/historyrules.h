@@ -13,7 +13,7 @@ namespace vexa::core {
 /// own, and a note a row carries itself. A part of the application's
 /// registry; the subsystem that owns the table the rule reads fills it.
 ///
-///     registry.part<HistoryRules>().addFollowingLines({u"IRSM"_s, u"STOKHAR"_s, u"I"_s});
+///     registry.part<HistoryRules>().addFollowingLines({headerTable, lineTable, keyPrefix});   // in the owner's module class
 class HistoryRules
 {
 public:

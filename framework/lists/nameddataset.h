@@ -9,7 +9,7 @@ class Dataset;
 namespace vexa::framework {
 
 /// A dataset of a document form under the name a form design's DOSYA gives
-/// it ("CARIHAR", "KART").
+/// it (the table the design's field reads).
 struct NamedDataset
 {
     QString name;
