@@ -54,6 +54,11 @@ const QStringList ZeroOnNewSlip{u"KAPCREFNO"_s, u"TOPTUTAR"_s, u"FISKONTO"_s, u"
                                 u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s,
                                 u"KDVTOP"_s, u"GENTOP"_s, u"GENTOPC"_s};
 
+/// What the lines show of their items.
+const QStringList ItemColumns{u"STOKKOD"_s, u"CINSI"_s,   u"MARKA"_s,      u"UKODU"_s, u"UALTKODU"_s,
+                              u"USTOKKOD"_s, u"AKUGUC"_s, u"AKUADET"_s,    u"KAPASITE"_s, u"UBBNO"_s,
+                              u"ACIKLAMA2"_s, u"OK1"_s,   u"OK2"_s,        u"OK3"_s,   u"OK4"_s};
+
 } // namespace
 
 void releaseControls(Dataset &dataset)
@@ -68,7 +73,15 @@ framework::LineTable StockDocument::lineTable()
 }
 
 StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
-    : m_session(session)
+    : kart(session.DBConn)
+    , kartadres(session.DBConn)
+    , depo(session.DBConn)
+    , pers(session.DBConn)
+    , doviz(session.DBConn)
+    , teknikt(session.DBConn)
+    , arz(session.DBConn)
+    , projects(session.DBConn)
+    , m_session(session)
     , m_opening(opening)
 {
     if (m_opening.code.trimmed().isEmpty())
@@ -81,9 +94,10 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     core::AlanlariOlusturConn(session, u"STKFIS"_s, header, session.DBConn);
     core::AlanlariOlusturConn(session, u"STOKHAR"_s, lines, session.DBConn);
     stock::defineSerialFields(session, serials);
-    for (const char *name : {"STOKKOD", "CINSI", "MARKA", "UKODU", "UALTKODU", "USTOKKOD", "UBBNO"})
-        items.addField(QLatin1String(name), platform::FieldType::Text, 255);
+    for (const QString &name : ItemColumns)
+        items.addField(name, name == QLatin1String("AKUADET") ? platform::FieldType::Float : platform::FieldType::Text, 255);
     items.open();
+    bindLookupFields();
     bindHandlers();
 }
 
@@ -312,6 +326,7 @@ void StockDocument::loadDetails()
     const NoChangeScope quiet(NoChange);
     stock::SeriNoYukle(m_session, stock::SerialKey::Refno, serials, lines, stock::SerialLines::All);
     loadItems();
+    loadSatellites();
 }
 
 void StockDocument::loadItems()
@@ -332,8 +347,7 @@ void StockDocument::loadItems()
     if (codes.isEmpty())
         return;
     const SqlCondition ofLines = SqlCondition::in(u"STOKKOD"_s, codes);
-    platform::Query rows(m_session.DBConn, u"SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, UBBNO FROM STOK"_s
-                                               + ofLines.where());
+    platform::Query rows(m_session.DBConn, u"SELECT "_s + ItemColumns.join(u", "_s) + u" FROM STOK"_s + ofLines.where());
     rows.exec(ofLines.params());
     while (rows.next()) {
         items.append();
