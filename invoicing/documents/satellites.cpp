@@ -94,10 +94,12 @@ void StockDocument::bindLookupFields()
     });
 
     // The names follow the codes as they are typed or picked, and the
-    // record as it changes.
+    // record as it changes; a deleted slip leaves nothing of it shown.
     m_headerWatch = header.subscribe([this](const platform::DatasetChange &change) {
         using Kind = platform::DatasetChange::Kind;
-        if (change.kind == Kind::Reset || change.kind == Kind::RowInserted || change.kind == Kind::RowChanged
+        if (change.kind == Kind::RowRemoved)
+            loadLines();
+        else if (change.kind == Kind::Reset || change.kind == Kind::RowInserted || change.kind == Kind::RowChanged
             || change.kind == Kind::FieldChanged || change.kind == Kind::Scrolled)
             followHeader(false);
     });
