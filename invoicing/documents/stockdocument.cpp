@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <vector>
 #include <QTime>
 #include <cmath>
 
@@ -341,18 +342,33 @@ void StockDocument::loadItems()
             codes << code;
         }
     }
+    std::vector<QVariantList> read;
+    if (!codes.isEmpty()) {
+        const SqlCondition ofLines = SqlCondition::in(u"STOKKOD"_s, codes);
+        platform::Query rows(m_session.DBConn, u"SELECT "_s + ItemColumns.join(u", "_s) + u" FROM STOK"_s
+                                                   + ofLines.where() + u" ORDER BY STOKKOD"_s);
+        rows.exec(ofLines.params());
+        while (rows.next()) {
+            QVariantList row;
+            for (int i = 0; i < items.fieldCount(); ++i)
+                row << rows.value(i);
+            read.push_back(std::move(row));
+        }
+    }
+    // The same items as shown: the names the lines show stand.
+    bool same = items.isActive() && items.recordCount() == int(read.size());
+    for (int recNo = 1; same && recNo <= items.recordCount(); ++recNo)
+        for (int i = 0; same && i < items.fieldCount(); ++i)
+            same = items.valueAt(recNo, i).toString() == read[std::size_t(recNo - 1)].at(i).toString();
+    if (same)
+        return;
     const platform::HeldControls held(items);
     items.close();
     items.open();
-    if (codes.isEmpty())
-        return;
-    const SqlCondition ofLines = SqlCondition::in(u"STOKKOD"_s, codes);
-    platform::Query rows(m_session.DBConn, u"SELECT "_s + ItemColumns.join(u", "_s) + u" FROM STOK"_s + ofLines.where());
-    rows.exec(ofLines.params());
-    while (rows.next()) {
+    for (const QVariantList &row : read) {
         items.append();
         for (int i = 0; i < items.fieldCount(); ++i)
-            items.field(i).setValue(rows.value(i));
+            items.field(i).setValue(row.at(i));
         items.post();
     }
     items.first();
