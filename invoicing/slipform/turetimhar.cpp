@@ -5,6 +5,7 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slips/slipsave.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -93,10 +94,12 @@ struct Turetimhar::Private
 {
     Private(core::Session &session, const SlipOpening &opening)
         : document(session, opening)
+        , slipSave(session, document)
     {
     }
 
     StockDocument document;
+    SlipSave slipSave;
     QMetaObject::Connection cellChanges;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
@@ -120,6 +123,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     setDetail(doc.lines, u"stokharu"_s, StockDocument::lineTable());
     // stkfisPostError: the header's failed write is told before the failure.
     editor().writeFailed = [] { core::UyariGoster(u"Master fiş kaydınız işlenemedi"_s); };
+    editor().beforeWrite = [this] { d->slipSave.testDocumentNumber(); };
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {
@@ -411,6 +415,18 @@ void Turetimhar::loadEntryRecord()
     showNote();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
+}
+
+void Turetimhar::dSetBeforePostCheck()
+{
+    Tfmastdet2::dSetBeforePostCheck();
+    d->slipSave.prepare();
+}
+
+void Turetimhar::linesWritten()
+{
+    Tfmastdet2::linesWritten();
+    d->slipSave.linesWritten();
 }
 
 void Turetimhar::recordSaved()

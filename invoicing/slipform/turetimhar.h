@@ -51,6 +51,8 @@ public:
     /// and due date.
     void dSourceDataChange(const platform::Field *field) override;
     void dSourceStateChange() override;
+    /// The slip's checks and the completion of its lines (SlipSave).
+    void dSetBeforePostCheck() override;
     void TabSheet1Show() override;
     void PageGirisChange() override;
     void FormClose(QCloseEvent &event) override;
@@ -80,6 +82,8 @@ public:
 
 protected:
     void loadEntryRecord() override;
+    /// What the save writes from the stored lines (SlipSave).
+    void linesWritten() override;
     void recordSaved() override;
 
 private:
