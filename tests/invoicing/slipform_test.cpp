@@ -296,6 +296,45 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
     EXPECT_EQ(text(QStringLiteral("SELECT FKDV FROM STKFIS WHERE FISNO = %1").arg(fisno)).toInt(), 18);
 }
 
+// The form saves through the slip's save: the counter line written after the
+// lines, and a number another workstation stored meanwhile refused inside
+// the transaction.
+TEST_P(SlipForm, TheFormsSaveWritesTheDerivedLinesAndTestsTheNumberAgain)
+{
+    db().exec(QStringLiteral("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube')"));
+    const auto transfer = open("14", "0048", true);
+    ASSERT_TRUE(transfer);
+    invoicing::StockDocument &slip = transfer->document();
+    slip.header.fieldByName(QStringLiteral("DEPOKOD")).setValue(QStringLiteral("D1"));
+    slip.header.fieldByName(QStringLiteral("DEPOKODK")).setValue(QStringLiteral("D2"));
+    slip.lines.append();
+    slip.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+    slip.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(3);
+    slip.columnLeft(QStringLiteral("MIKTAR"));
+    transfer->btnpostClick();
+    const double fisno = slip.header.fieldByName(QStringLiteral("FISNO")).asFloat();
+    EXPECT_EQ(text(QStringLiteral("SELECT DEPOKOD || '>' || DEPOKODK || ' ' || GC FROM STOKHAR WHERE FISNO = %1 "
+                                  "AND REFNOK <> 0").arg(fisno)),
+              QStringLiteral("D2>D1 G"));
+
+    const auto invoice = open("04", "0050", true);
+    ASSERT_TRUE(invoice);
+    invoicing::StockDocument &doc = invoice->document();
+    doc.header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    doc.header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S-7"));
+    doc.lines.append();
+    doc.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+    doc.columnLeft(QStringLiteral("STOKKOD"));
+    // Stored by another workstation once this one's checks have passed.
+    invoice->u4BeforePost = [this](QWidget *) {
+        db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES (901, 'Satış', '120', 'S-7')"));
+    };
+    EXPECT_THROW(invoice->btnpostClick(), platform::Abort);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Aynı evrak no mevcut"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE EVRAKNO = 'S-7'")), 1);
+    EXPECT_TRUE(doc.header.isEditing());
+}
+
 // A stored slip shows its note as plain text and the documents attached to it.
 TEST_P(SlipForm, AStoredSlipShowsItsNoteAndItsDocuments)
 {
