@@ -26,7 +26,7 @@ using platform::Dataset;
 
 namespace {
 
-bool isBlank(const QVariant &value)
+bool isBlankValue(const QVariant &value)
 {
     return value.toString().trimmed().isEmpty();
 }
@@ -118,7 +118,7 @@ void DerivedLines::depotransferupd(const StockDocument &document)
 
     for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
         const QVariant other = lines.valueAt(recNo, counterDepot);
-        if (isBlank(other))
+        if (isBlankValue(other))
             continue;
         const double origin = lines.valueAt(recNo, refno).toDouble();
         const double key = d->newKey();
@@ -135,7 +135,7 @@ void DerivedLines::depotransferupd(const StockDocument &document)
             {u"RAFKODUK"_s, lines.valueAt(recNo, shelf)},
             {u"GC"_s, incoming ? u"C"_s : u"G"_s},
             {u"ACIKLAMA"_s, note},
-            {u"DOVKOD"_s, isBlank(lines.valueAt(recNo, currency)) ? QVariant(localCurrency) : lines.valueAt(recNo, currency)},
+            {u"DOVKOD"_s, isBlankValue(lines.valueAt(recNo, currency)) ? QVariant(localCurrency) : lines.valueAt(recNo, currency)},
         };
         d->insert([&](const QString &column) {
             const QString name = column.toUpper();
