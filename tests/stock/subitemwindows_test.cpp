@@ -1,0 +1,190 @@
+#include "stock/serials/bulkserials.h"
+#include "stock/serials/bulkserialsmessages.h"
+#include "stock/serials/tftopluserino.h"
+#include "stock/subitems/subitems.h"
+#include "stock/subitems/subitemsmessages.h"
+#include "stock/subitems/tfstokalt.h"
+#include "stock/subitems/tfstokarzkod.h"
+
+#include "core/messages/messageservice.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "tests/core/sessiontest.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vexa;
+using namespace vexa::stock;
+using namespace Qt::StringLiterals;
+using platform::Dataset;
+
+namespace {
+
+constexpr int Evet = core::mesajSonucu::Evet;
+constexpr int Hayir = core::mesajSonucu::Hayir;
+
+/// A card window that counts the refreshes of its sub-item lists.
+class CardWindow final : public QWidget, public SubItemListsHolder
+{
+public:
+    void altstok_refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+class SubItemWindows : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        grant(u"M_STOK"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
+    }
+};
+
+// A new related item takes the window's card and kind and is saved; closing
+// the window has the calling card read its lists again.
+TEST_P(SubItemWindows, ANewSubItemTakesTheCardAndKindAndTheCardRefreshesOnClose)
+{
+    CardWindow card;
+    auto *form = stokaltAc(session(), {.lyeni = true, .cStokkod = u"CIHAZ"_s, .cTipi = u"Y"_s, .cModul = u"M_STOK"_s,
+                                       .sender = &card});
+    ASSERT_TRUE(form);
+    Dataset &row = form->stokalt();
+    ASSERT_EQ(row.state(), Dataset::State::Insert);
+    EXPECT_EQ(row.fieldByName(u"STOKKOD"_s).asString(), u"CIHAZ"_s);
+    EXPECT_EQ(row.fieldByName(u"TIPI"_s).asString(), u"Y"_s);
+    row.fieldByName(u"ALTSTOKKOD"_s).setValue(u"PARCA"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKALT WHERE STOKKOD = 'CIHAZ' AND ALTSTOKKOD = 'PARCA' AND TIPI = 'Y'"_s), 1);
+    form->close();
+    EXPECT_EQ(card.refreshes, 1);
+}
+
+// The fault-code window: a code the code list lacks is refused and nothing
+// stored, one the bulk add brought in is taken, with its description shown;
+// a code a service ticket names cannot be deleted, a free one can.
+TEST_P(SubItemWindows, TheFaultCodeWindowChecksTheCodeListAndTheTickets)
+{
+    session().DBConn.exec(u"INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES ('STARZKOD', 'E01', 'Ekran')"_s);
+    session().DBConn.exec(u"INSERT INTO STOKARZKOD (STOKKOD, FALAN, STARZKOD) VALUES ('CIHAZ', 'STARZKOD1', 'E01')"_s);
+    session().DBConn.exec(u"INSERT INTO ARZ (AFIS, STARZKOD3) VALUES (1, 'E01')"_s);
+    const std::unique_ptr<Tfstokarzkod> form(stokarzkodAc(
+        session(), {.csorgu = platform::SqlCondition::equals(u"STOKKOD"_s, u"CIHAZ"_s)
+                              && platform::SqlCondition::equals(u"FALAN"_s, u"STARZKOD1"_s),
+                    .cStokKod = u"CIHAZ"_s,
+                    .cfalan = u"STARZKOD1"_s,
+                    .cModul = u"M_STOK"_s}));
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->qry().recordCount(), 1);
+
+    form->btnyeniClick();
+    ASSERT_EQ(form->dSet.state(), Dataset::State::Insert);
+    EXPECT_EQ(form->dSet.fieldByName(u"STOKKOD"_s).asString(), u"CIHAZ"_s);
+    EXPECT_EQ(form->dSet.fieldByName(u"FALAN"_s).asString(), u"STARZKOD1"_s);
+    form->dSet.fieldByName(u"STARZKOD"_s).setValue(u"E01"_s);
+    EXPECT_EQ(form->dSet.fieldByName(u"XACIKLAMA"_s).asString(), u"Ekran"_s);
+    form->dSet.fieldByName(u"STARZKOD"_s).setValue(u"E99"_s);
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{messages::FaultCodeUndefined});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKARZKOD WHERE STARZKOD = 'E99'"_s), 0);
+
+    addFaultCodes(session(), u"BASKA"_s, u"STARZKOD2"_s, u"E99"_s);
+    form->dSet.fieldByName(u"ACIKLAMA"_s).setValue(u"Yeni arıza"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKARZKOD WHERE STOKKOD = 'CIHAZ' AND STARZKOD = 'E99'"_s), 1);
+    // Back to the list, which shows the new row.
+    form->btnCikisClick();
+    messages.clear();
+
+    for (const auto &[code, deleted] : {std::pair{u"E01"_s, false}, std::pair{u"E99"_s, true}}) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(form->qry().locate(u"STARZKOD"_s, code));
+        ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
+        messages.answer(Evet);
+        EXPECT_EQ(run([&] { form->btniptalClick(); }), deleted) << qPrintable(messages.lastText());
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKARZKOD WHERE STOKKOD = 'CIHAZ' AND STARZKOD = '"_s + code + u"'"_s), deleted ? 0 : 1);
+        if (!deleted) {
+            EXPECT_EQ(messages.lastText(), messages::FaultCodeInUse);
+            form->btnCikisClick();
+        }
+        messages.clear();
+    }
+}
+
+/// The serial dialog on an exit line of quantity 2 with one serial.
+class SerialDialog : public SubItemWindows
+{
+protected:
+    void SetUp() override
+    {
+        SubItemWindows::SetUp();
+        if (IsSkipped())
+            return;
+        defineSerialFields(session(), memory);
+        memory.open();
+        memory.append();
+        memory.fieldByName(u"STHARREFNO"_s).setValue(4);
+        memory.fieldByName(u"SERINO"_s).setValue(u"OLD"_s);
+        memory.post();
+    }
+
+    SerialEntryLine line(bool entry)
+    {
+        SerialEntryLine l;
+        l.refNo = 4;
+        l.stockCode = u"K"_s;
+        l.quantity = 2;
+        l.entry = entry;
+        l.depot = u"D"_s;
+        l.date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        return l;
+    }
+
+    platform::MemoryDataset memory;
+};
+
+// "&Oluştur" over rows asks first, and "Hayır" keeps them; a refused
+// "Kaydet" keeps the dialog open with its rows, a passing one closes it
+// with the line's serials in the memory. An entry line has no multi-pick.
+TEST_P(SerialDialog, TheDialogAsksBeforeReplacingAndStaysOpenWhenRefused)
+{
+    Tftopluserino exit(session(), memory, line(false));
+    EXPECT_FALSE(exit.sbTopluSec->isHidden());
+    Tftopluserino dialog(session(), memory, line(true));
+    EXPECT_TRUE(dialog.sbTopluSec->isHidden());
+
+    dialog.edtSeriNo->setText(u"SN01"_s);
+    messages.answer(Hayir);
+    dialog.btnOlusturClick();
+    EXPECT_EQ(dialog.entry().serials(), QStringList{u"OLD"_s});
+    EXPECT_EQ(messages.takeTexts(), QStringList{messages::ReplaceSerials});
+
+    dialog.SatirEkle(u"OLD"_s);
+    EXPECT_FALSE(run([&] { dialog.KaydetClick(); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{messages::SerialRepeated});
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+
+    messages.answer(Evet);
+    dialog.btnOlusturClick();
+    EXPECT_EQ(dialog.entry().serials(), (QStringList{u"SN01"_s, u"SN02"_s}));
+    ASSERT_TRUE(run([&] { dialog.KaydetClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    QStringList serials;
+    for (memory.first(); !memory.eof(); memory.next())
+        serials << memory.fieldByName(u"SERINO"_s).asString();
+    EXPECT_EQ(serials, (QStringList{u"SN01"_s, u"SN02"_s}));
+}
+
+VEXA_INSTANTIATE_BACKENDS(SubItemWindows);
+VEXA_INSTANTIATE_BACKENDS(SerialDialog);
+
+} // namespace
