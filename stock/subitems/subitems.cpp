@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::stock {
@@ -41,6 +44,51 @@ QStringList fittingLines(const QString &text, int size, BulkAddResult &result)
     return fitting;
 }
 
+/// Inserts one row per line, the line as `column` beside the fixed values,
+/// skipping a row whose key the table has (`conflict`): many rows to a
+/// statement, prepared once, so that a long paste costs few round trips.
+/// Gives the number of rows inserted.
+int insertLines(platform::Database &db, const QString &table, const platform::SqlParams &fixed, const QString &column,
+                const QString &conflict, const QStringList &lines)
+{
+    constexpr qsizetype RowsPerStatement = 25;
+    QStringList columns;
+    for (const platform::SqlParam &value : fixed)
+        columns << value.name;
+    columns << column;
+    // Row i binds each value as its column + i.
+    const auto statement = [&](qsizetype count) -> QString {
+        QStringList rows;
+        for (qsizetype i = 0; i < count; ++i) {
+            QStringList values;
+            for (const QString &name : std::as_const(columns))
+                values << u':' + name + QString::number(i);
+            rows << u'(' + values.join(u", "_s) + u')';
+        }
+        // A line the table has is no failure: skipped by the insert, so that
+        // PostgreSQL's transaction goes on.
+        return u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES "_s + rows.join(u", "_s)
+               + u" ON CONFLICT ("_s + conflict + u") DO NOTHING"_s;
+    };
+    std::optional<platform::Query> full;
+    int inserted = 0;
+    for (qsizetype from = 0; from < lines.size(); from += RowsPerStatement) {
+        const qsizetype count = std::min(RowsPerStatement, lines.size() - from);
+        std::optional<platform::Query> last;
+        platform::Query &insert = count == RowsPerStatement ? (full ? *full : full.emplace(db, statement(count)))
+                                                            : last.emplace(db, statement(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString row = QString::number(i);
+            for (const platform::SqlParam &value : fixed)
+                insert.bind(value.name + row, value.value);
+            insert.bind(column + row, lines[from + i]);
+        }
+        insert.exec();
+        inserted += insert.rowsAffected();
+    }
+    return inserted;
+}
+
 } // namespace
 
 QStringList pastedLines(const QString &text)
@@ -61,15 +109,8 @@ BulkAddResult addSubItems(core::Session &session, const QString &stockCode, cons
     if (lines.isEmpty())
         return result;
     platform::Transaction transaction(db);
-    // A line the card has already is no failure: skipped by the insert, so
-    // that PostgreSQL's transaction goes on.
-    platform::Query insert(db, u"INSERT INTO STOKALT (STOKKOD, ALTSTOKKOD, TIPI) VALUES (:STOKKOD, :ALTSTOKKOD, :TIPI) "
-                               "ON CONFLICT (STOKKOD, TIPI, ALTSTOKKOD) DO NOTHING"_s);
-    insert.bind(u"STOKKOD"_s, stockCode).bind(u"TIPI"_s, kind);
-    for (const QString &line : lines) {
-        insert.bind(u"ALTSTOKKOD"_s, line).exec();
-        result.added += insert.rowsAffected() > 0 ? 1 : 0;
-    }
+    result.added = insertLines(db, u"STOKALT"_s, {{u"STOKKOD"_s, stockCode}, {u"TIPI"_s, kind}}, u"ALTSTOKKOD"_s,
+                               u"STOKKOD, TIPI, ALTSTOKKOD"_s, lines);
     transaction.commit();
     return result;
 }
@@ -82,15 +123,11 @@ BulkAddResult addFaultCodes(core::Session &session, const QString &stockCode, co
     if (lines.isEmpty())
         return result;
     platform::Transaction transaction(db);
-    platform::Query insert(db, u"INSERT INTO STOKARZKOD (STOKKOD, FALAN, STARZKOD) VALUES (:STOKKOD, :FALAN, :STARZKOD) "
-                               "ON CONFLICT (STOKKOD, FALAN, STARZKOD) DO NOTHING"_s);
-    insert.bind(u"STOKKOD"_s, stockCode).bind(u"FALAN"_s, list);
-    for (const QString &line : lines) {
-        insert.bind(u"STARZKOD"_s, line).exec();
-        result.added += insert.rowsAffected() > 0 ? 1 : 0;
-        // So that the fault-code window accepts the code.
+    result.added = insertLines(db, u"STOKARZKOD"_s, {{u"STOKKOD"_s, stockCode}, {u"FALAN"_s, list}}, u"STARZKOD"_s,
+                               u"STOKKOD, FALAN, STARZKOD"_s, lines);
+    // So that the fault-code window accepts every code.
+    for (const QString &line : lines)
         framework::OkodEkle(session, FaultCodeGroup, line, QString(), QString());
-    }
     transaction.commit();
     return result;
 }

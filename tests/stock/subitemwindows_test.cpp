@@ -11,6 +11,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -92,6 +93,7 @@ TEST_P(SubItemWindows, TheFaultCodeWindowChecksTheCodeListAndTheTickets)
     EXPECT_EQ(form->dSet.fieldByName(u"FALAN"_s).asString(), u"STARZKOD1"_s);
     form->dSet.fieldByName(u"STARZKOD"_s).setValue(u"E01"_s);
     EXPECT_EQ(form->dSet.fieldByName(u"XACIKLAMA"_s).asString(), u"Ekran"_s);
+    vexa::testing::saveScreenshot(*form, u"stokarzkod"_s);
     form->dSet.fieldByName(u"STARZKOD"_s).setValue(u"E99"_s);
     EXPECT_FALSE(run([&] { form->btnpostClick(); }));
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::FaultCodeUndefined});
@@ -176,6 +178,7 @@ TEST_P(SerialDialog, TheDialogAsksBeforeReplacingAndStaysOpenWhenRefused)
     messages.answer(Evet);
     dialog.btnOlusturClick();
     EXPECT_EQ(dialog.entry().serials(), (QStringList{u"SN01"_s, u"SN02"_s}));
+    vexa::testing::saveScreenshot(dialog, u"topluserino"_s);
     ASSERT_TRUE(run([&] { dialog.KaydetClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     QStringList serials;

@@ -58,12 +58,12 @@ TEST_P(SubItems, APastedListAddsItsNewLinesInsideTheCallersTransaction)
     EXPECT_EQ(subItems(u"CIHAZ"_s, u"A"_s), QStringList{u"YENI1"_s});
 }
 
-// A line longer than the column is left out and named, the rest go in; a
-// paste of blank lines adds nothing.
+// A line longer than the column is left out and named, the rest go in, a
+// line given twice once; a paste of blank lines adds nothing.
 TEST_P(SubItems, ALineLongerThanItsColumnIsListedAndTheOthersAdded)
 {
     const QString tooLong(31, u'X');
-    const BulkAddResult result = addSubItems(session(), u"CIHAZ"_s, u"A"_s, u"A1\n"_s + tooLong + u"\nA2"_s);
+    const BulkAddResult result = addSubItems(session(), u"CIHAZ"_s, u"A"_s, u"A1\n"_s + tooLong + u"\nA2\na1 "_s);
     EXPECT_EQ(result.added, 2);
     ASSERT_EQ(result.failed.size(), 1);
     EXPECT_TRUE(result.failed.first().startsWith(tooLong + messages::LineTooLong)) << qPrintable(result.failed.first());
