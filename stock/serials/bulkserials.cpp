@@ -26,7 +26,7 @@ const QString LineColumn = u"STHARREFNO"_s;
 const QString WorkOrderColumn = u"UREFNO"_s;
 
 /// The memory column that tells the line's rows.
-QString memoryKeyColumn(const SerialEntryLine &line)
+QString lineRowsColumn(const SerialEntryLine &line)
 {
     return line.key == SerialKey::Urefno ? WorkOrderColumn : LineColumn;
 }
@@ -163,7 +163,7 @@ BulkSerialEntry::BulkSerialEntry(core::Session &session, Dataset &memory, const 
     d->rows.open();
     if (!memory.isActive())
         return;
-    const QString keyColumn = memoryKeyColumn(line);
+    const QString keyColumn = lineRowsColumn(line);
     const int key = memory.fieldByName(keyColumn).index();
     const platform::HeldControls held(d->rows);
     for (int recNo = 1; recNo <= memory.recordCount(); ++recNo) {
@@ -251,7 +251,7 @@ void BulkSerialEntry::save()
     if (!memory.isActive())
         memory.open();
     const platform::HeldControls held(memory);
-    const int key = memory.fieldByName(memoryKeyColumn(d->line)).index();
+    const int key = memory.fieldByName(lineRowsColumn(d->line)).index();
     for (int recNo = memory.recordCount(); recNo >= 1; --recNo) {
         if (memory.valueAt(recNo, key).toDouble() == d->line.refNo) {
             memory.setRecNo(recNo);
