@@ -7,6 +7,7 @@
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/widgets/dblabel.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -56,6 +57,12 @@ void Tfstokarzkod::MasterShow()
     description.resultField = u"ACIKLAMA"_s;
     d->lookups.bind({description});
     TfBaseFormDBM::MasterShow();
+    // Beside the code, which the screen places at 115,38.
+    auto *label = new framework::DbLabel(TopLevelComponent);
+    label->setObjectName(u"lblXACIKLAMA"_s);
+    label->setGeometry(325, 40, 220, 21);
+    label->link().bind(&dSet, description.name);
+    label->show();
 }
 
 void Tfstokarzkod::dSetNewRecord()

@@ -14,6 +14,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
@@ -93,6 +94,10 @@ TEST_P(SubItemWindows, TheFaultCodeWindowChecksTheCodeListAndTheTickets)
     EXPECT_EQ(form->dSet.fieldByName(u"FALAN"_s).asString(), u"STARZKOD1"_s);
     form->dSet.fieldByName(u"STARZKOD"_s).setValue(u"E01"_s);
     EXPECT_EQ(form->dSet.fieldByName(u"XACIKLAMA"_s).asString(), u"Ekran"_s);
+    const auto *description = form->findChild<QLabel *>(u"lblXACIKLAMA"_s);
+    ASSERT_TRUE(description);
+    EXPECT_EQ(description->text(), u"Ekran"_s);
+    form->resize(720, 300);
     vexa::testing::saveScreenshot(*form, u"stokarzkod"_s);
     form->dSet.fieldByName(u"STARZKOD"_s).setValue(u"E99"_s);
     EXPECT_FALSE(run([&] { form->btnpostClick(); }));
