@@ -122,6 +122,9 @@ void Tftopluserino3::ListeleClick()
             d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
         }
     }
+    // A new list starts with nothing chosen, its current row included.
+    if (d->view)
+        d->view->clearSelection();
 }
 
 void Tftopluserino3::TumunuSecClick()

@@ -1,12 +1,17 @@
 #include "stock/serials/bulkserials.h"
 #include "stock/serials/bulkserialsmessages.h"
 #include "stock/serials/tftopluserino.h"
+#include "stock/serials/tftopluserino3.h"
+#include "stock/subitems/bulkadd.h"
+#include "stock/movements/stockmovement.h"
 #include "stock/subitems/subitems.h"
 #include "stock/subitems/subitemsmessages.h"
 #include "stock/subitems/tfstokalt.h"
 #include "stock/subitems/tfstokarzkod.h"
 
 #include "core/messages/messageservice.h"
+#include "framework/dialogs/scripteddialogs.h"
+#include "platform/db/civiltime.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -14,6 +19,8 @@
 #include "tests/support/screenshot.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -127,6 +134,35 @@ TEST_P(SubItemWindows, TheFaultCodeWindowChecksTheCodeListAndTheTickets)
     }
 }
 
+// The card's bulk add offers the clipboard's text in a memo that must be
+// answered; the lines it leaves out are told once; a cancelled box adds
+// nothing.
+TEST_P(SubItemWindows, TheBulkAddOffersTheClipboardAndTellsTheLinesLeftOut)
+{
+    framework::ScriptedDialogs dialogs;
+    QGuiApplication::clipboard()->setText(u"P1\r\nP2"_s);
+    const QString tooLong(31, u'X');
+    dialogs.answerInput(u"P1\nP2\n"_s + tooLong);
+    EXPECT_TRUE(stokaltTopluEkle(session(), u"CIHAZ"_s, u"I"_s));
+    ASSERT_EQ(dialogs.inputs().size(), 1);
+    const framework::InputBoxRequest &box = dialogs.inputs().first();
+    EXPECT_EQ(box.caption, u"Alt Cihazlar"_s);
+    EXPECT_EQ(box.prompt, u"Eklenecek Alt Cihazlar"_s);
+    EXPECT_EQ(box.value, u"P1\r\nP2"_s);
+    EXPECT_EQ(box.editKind, u"M"_s);
+    EXPECT_TRUE(box.required);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKALT WHERE STOKKOD = 'CIHAZ' AND TIPI = 'I'"_s), 2);
+    const QStringList told = messages.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(messages::LinesNotAdded + u'\n' + tooLong)) << qPrintable(told.first());
+
+    dialogs.answerInput(std::nullopt);
+    EXPECT_FALSE(stokarzkodTopluEkle(session(), u"CIHAZ"_s, u"STARZKOD1"_s));
+    EXPECT_EQ(dialogs.inputs().last().caption, u"Ariza Kodları"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKARZKOD"_s), 0);
+    EXPECT_EQ(messages.takeTexts(), QStringList());
+}
+
 /// The serial dialog on an exit line of quantity 2 with one serial.
 class SerialDialog : public SubItemWindows
 {
@@ -190,6 +226,61 @@ TEST_P(SerialDialog, TheDialogAsksBeforeReplacingAndStaysOpenWhenRefused)
     for (memory.first(); !memory.eof(); memory.next())
         serials << memory.fieldByName(u"SERINO"_s).asString();
     EXPECT_EQ(serials, (QStringList{u"SN01"_s, u"SN02"_s}));
+}
+
+// A line whose key or quantity is below 1 opens no dialog: a slip's line
+// says so, a count line stays silent.
+TEST_P(SerialDialog, ALineWithoutKeyOrQuantityOpensNothing)
+{
+    platform::MemoryDataset lines;
+    for (const char *name : {"REFNO", "UREFNO", "MIKTAR", "DEPOSAY"})
+        lines.addField(QLatin1String(name), platform::FieldType::Float);
+    lines.open();
+    lines.append();
+    lines.fieldByName(u"REFNO"_s).setValue(4);
+    lines.fieldByName(u"MIKTAR"_s).setValue(0);
+    lines.post();
+    EXPECT_FALSE(topluserinoAc(session(), u"REFNO"_s, memory, lines));
+    EXPECT_EQ(messages.takeTexts(), QStringList{messages::SerialLineTooSmall});
+    EXPECT_FALSE(topluserinoAc(session(), u"UREFNO"_s, memory, lines));
+    EXPECT_EQ(messages.takeTexts(), QStringList{messages::SerialLineTooSmall});
+    EXPECT_FALSE(topluserino2Ac(session(), memory, lines));
+    EXPECT_EQ(messages.takeTexts(), QStringList());
+}
+
+// The multi-pick lists the serials in stock before the line, narrowed by its
+// text, and gives the selected ones in the list's order.
+TEST_P(SerialDialog, TheMultiPickGivesTheSelectedSerialsInStockInOrder)
+{
+    const struct
+    {
+        double refNo;
+        const char *gc;
+        const char *serial;
+    } movements[] = {{1, "G", "SN3"}, {2, "G", "SN1"}, {3, "G", "XY2"}, {5, "G", "SN2"}, {6, "C", "SN2"}};
+    for (const auto &m : movements) {
+        StockMovement row;
+        row.REFNO = m.refNo;
+        row.GC = QLatin1String(m.gc);
+        row.TARIH = platform::civilDateTime(QDate(2024, 3, 1));
+        row.STOKKOD = u"K"_s;
+        row.DEPOKOD = u"D"_s;
+        insertMovement(session().DBConn, row);
+        session().DBConn.exec(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, UREFNO) VALUES (:R, :S, 0)"_s,
+                              {{u"R"_s, m.refNo}, {u"S"_s, QLatin1String(m.serial)}});
+    }
+    BulkSerialEntry entry(session(), memory, line(false));
+    Tftopluserino3 pick(session(), entry);
+    pick.ListeleClick();
+    pick.TumunuSecClick();
+    EXPECT_EQ(pick.selectedSerials(), (QStringList{u"SN1"_s, u"SN3"_s, u"XY2"_s}));
+    pick.edtSeriNo->setText(u"sn"_s);
+    pick.ListeleClick();
+    EXPECT_EQ(pick.selectedSerials(), QStringList());
+    pick.TumunuSecClick();
+    EXPECT_EQ(pick.selectedSerials(), (QStringList{u"SN1"_s, u"SN3"_s}));
+    pick.TumunuKaldirClick();
+    EXPECT_EQ(pick.selectedSerials(), QStringList());
 }
 
 VEXA_INSTANTIATE_BACKENDS(SubItemWindows);
