@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -151,6 +152,12 @@ Tftopluserino::Tftopluserino(core::Session &session, platform::Dataset &memory, 
     connect(sbTopluSec, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { sbTopluSecClick(); }); });
     side->addWidget(sbTopluSec);
     if (line.hasPicker()) {
+        // F6 in the serial column, its cell being edited too.
+        auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), cxGrid1, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(f6, &QShortcut::activated, this, [this] {
+            if (d->view && d->view->currentIndex().column() == 0)
+                framework::runControlEvent([this] { pickSerial(); });
+        });
         auto *picker = new QToolButton(this);
         picker->setObjectName(u"sbSeriSec"_s);
         picker->setText(u"..."_s);
@@ -218,6 +225,9 @@ void Tftopluserino::pickSerial()
 {
     if (!d->entry.line().hasPicker())
         return;
+    // A cell being typed in writes its text first, so it cannot overwrite the pick.
+    if (d->view)
+        d->view->setFocus();
     const QString serial = chooseSerial(d->session, d->entry.serialsInStock());
     if (serial.isEmpty())
         return;
@@ -254,11 +264,6 @@ bool Tftopluserino::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == d->view) {
-        if (key->key() == Qt::Key_F6) {
-            if (d->view->currentIndex().column() == 0)
-                framework::runControlEvent([this] { pickSerial(); });
-            return true;
-        }
         if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
             framework::runControlEvent([this] { sbSilClick(); });
             return true;
