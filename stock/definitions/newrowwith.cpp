@@ -13,10 +13,11 @@ void showNewRowWith(framework::TfBaseFormDB &form, const QList<StartValue> &valu
     if (std::all_of(values.cbegin(), values.cend(), [](const StartValue &v) { return v.second.isEmpty(); }))
         return;
     platform::Dataset &record = form.record();
-    if (record.state() != platform::Dataset::State::Insert) {
+    // An empty list's entry page starts the new row itself.
+    if (record.state() != platform::Dataset::State::Insert)
         form.SayfaGec(form.TabSheet1, true);
+    if (record.state() != platform::Dataset::State::Insert)
         form.btnyeniClick();
-    }
     if (record.state() != platform::Dataset::State::Insert)
         return;
     for (const auto &[field, value] : values)
