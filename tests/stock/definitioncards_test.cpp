@@ -177,7 +177,7 @@ TEST_P(DefinitionCards, ADefaultOpensANewRowWithTheCardsValues)
     } cases[] = {
         {"a depot from a missing code",
          [](core::Session &s) { return stock::depoAc(s, {.lyeni = true, .cDefDeger = u"D9"_s}); },
-         {{"DEPOKOD", "D9"}, {"YER", "D"}, {"STOKTIPI", "M"}, {"DETAY", "H"}, {"DEPOSIRA", 8.0},
+         {{"DEPOKOD", "D9"}, {"YER", "D"}, {"STOKTIPI", "M"}, {"DETAY", "H"}, {"DEPOSIRA", 8},
           {"EKIPRENK", 8404992}, {"BTNRENK", 16776957}}},
         {"a shelf opened on its list", [](core::Session &s) { return stock::StokRafAc(s, {.cDefDeger = u"A-1"_s}); },
          {{"RAFKODU", "A-1"}}},
