@@ -5,12 +5,15 @@
 #include "stock/stockmessages.h"
 
 #include "core/messages/messageservice.h"
+#include "core/notes/notes.h"
+#include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/datagrid.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
 
+#include <QAction>
 #include <QHash>
 #include <QTabWidget>
 #include <functional>
@@ -296,6 +299,28 @@ TEST_P(DefinitionCards, TheStatementShowsTheLinesOfTheContainersStock)
     card.EkstreRefresh();
     ASSERT_EQ(lines.recordCount(), 1);
     EXPECT_EQ(lines.fieldByName(u"MIKTAR"_s).asFloat(), 5);
+}
+
+// A container's notes are kept under "KN: " and its number; a new one
+// without a number has none to edit.
+TEST_P(DefinitionCards, AContainersNotesAreKeptUnderItsNumber)
+{
+    framework::ScriptedDialogs dialogs;
+    dialogs.answerNote(QStringList{u"Gümrükte"_s});
+    {
+        const Card opened = openOn(containers, u"KONTEYNO"_s, u"C01"_s);
+        ASSERT_NE(opened, nullptr);
+        static_cast<stock::TfKonteyner &>(*opened).Notlar1->trigger();
+    }
+    ASSERT_EQ(dialogs.notes().size(), 1);
+    EXPECT_EQ(dialogs.notes()[0].caption, u"Konteyner"_s);
+    EXPECT_EQ(dialogs.notes()[0].prompt, u"KN: C01"_s);
+    EXPECT_EQ(core::readNote(session(), {u"KN: C01"_s, QString()}), QStringList{u"Gümrükte"_s});
+
+    const Card opened(stock::konteynerAc(session(), {.lyeni = true}));
+    ASSERT_NE(opened, nullptr);
+    static_cast<stock::TfKonteyner &>(*opened).Notlar1->trigger();
+    EXPECT_EQ(dialogs.notes().size(), 1);
 }
 
 // A competitor card repeating another's stock, account and code is refused;
