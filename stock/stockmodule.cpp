@@ -13,6 +13,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
 #include "stock/stockparameters.h"
@@ -138,6 +139,7 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::DefinitionForms>().registerDefaults(
         QStringLiteral("STOKLOT"), core::codeWithFilterValue(QStringLiteral("STOKKOD"), QStringLiteral("Stok kodu girilmemiş")));
     registerStockCards(registry.part<core::DefinitionForms>());
+    registerDefinitionOpeners(registry.part<core::FormOpeners>());
 
     // The product tree picks a stock code; a typed one is checked against the stock cards.
     registry.part<framework::LookupTables>().registerLookup(
