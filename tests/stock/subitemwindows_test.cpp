@@ -36,9 +36,6 @@ using platform::Dataset;
 
 namespace {
 
-constexpr int Evet = core::mesajSonucu::Evet;
-constexpr int Hayir = core::mesajSonucu::Hayir;
-
 /// A card window that counts the refreshes of its sub-item lists.
 class CardWindow final : public QWidget, public SubItemListsHolder
 {
@@ -123,7 +120,7 @@ TEST_P(SubItemWindows, TheFaultCodeWindowChecksTheCodeListAndTheTickets)
         SCOPED_TRACE(code.toStdString());
         ASSERT_TRUE(form->qry().locate(u"STARZKOD"_s, code));
         ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
-        messages.answer(Evet);
+        messages.answer(core::mesajSonucu::Evet);
         EXPECT_EQ(run([&] { form->btniptalClick(); }), deleted) << qPrintable(messages.lastText());
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKARZKOD WHERE STOKKOD = 'CIHAZ' AND STARZKOD = '"_s + code + u"'"_s), deleted ? 0 : 1);
         if (!deleted) {
@@ -206,7 +203,7 @@ TEST_P(SerialDialog, TheDialogAsksBeforeReplacingAndStaysOpenWhenRefused)
     EXPECT_TRUE(dialog.sbTopluSec->isHidden());
 
     dialog.edtSeriNo->setText(u"SN01"_s);
-    messages.answer(Hayir);
+    messages.answer(core::mesajSonucu::Hayir);
     dialog.btnOlusturClick();
     EXPECT_EQ(dialog.entry().serials(), QStringList{u"OLD"_s});
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::ReplaceSerials});
@@ -216,7 +213,7 @@ TEST_P(SerialDialog, TheDialogAsksBeforeReplacingAndStaysOpenWhenRefused)
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::SerialRepeated});
     EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
 
-    messages.answer(Evet);
+    messages.answer(core::mesajSonucu::Evet);
     dialog.btnOlusturClick();
     EXPECT_EQ(dialog.entry().serials(), (QStringList{u"SN01"_s, u"SN02"_s}));
     vexa::testing::saveScreenshot(dialog, u"topluserino"_s);
