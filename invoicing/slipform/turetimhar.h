@@ -7,9 +7,10 @@
 
 class QAction;
 class QCloseEvent;
-class QPlainTextEdit;
 
 namespace vexa::framework {
+class DbRichEdit;
+class RichTextBar;
 class TDokYonet;
 }
 
@@ -74,8 +75,9 @@ public:
     QWidget *TabEFatura;
     QWidget *TabAciklama;
     QWidget *TabBelge;
-    /// FISACIK as plain text, read-only until the rich-text editor comes.
-    QPlainTextEdit *FisAcik;
+    /// The rich text of FISACIK and its formatting buttons.
+    framework::DbRichEdit *FisAcik;
+    framework::RichTextBar *FisAcikBar;
     framework::TDokYonet *DokYonet1;
 
 protected:
@@ -84,7 +86,6 @@ protected:
 
 private:
     void applyClosingRule();
-    void showNote();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);
 
