@@ -25,6 +25,15 @@ void DbRichEdit::focusOutEvent(QFocusEvent *event)
     QTextEdit::focusOutEvent(event);
 }
 
+void DbRichEdit::changeEvent(QEvent *event)
+{
+    // Under an application style sheet the viewport keeps the palette it
+    // was first polished with; the link's colours are the edit's own.
+    if (event->type() == QEvent::PaletteChange)
+        viewport()->setPalette(palette());
+    QTextEdit::changeEvent(event);
+}
+
 void DbRichEdit::showValue(const QVariant &value)
 {
     const QString stored = value.toString();

@@ -1,4 +1,5 @@
 #include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
 #include "framework/widgets/richtextbar.h"
 #include "framework/widgets/richtextcodec.h"
 
@@ -135,10 +136,18 @@ TEST_F(DbRichEditTest, TheBarFollowsTheCursorAndSetsTheSize)
     EXPECT_TRUE(edit.hasPendingEdit());
 }
 
+// Read-only while the record cannot change, the bar with it, and painted so
+// under the program's style sheet too, whose polish would keep the viewport
+// in the colour it first had.
 TEST_F(DbRichEditTest, ARecordThatCannotChangeIsReadOnlyWithItsBar)
 {
+    qApp->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 5px; }"));
+    const framework::EditorColors colors{QColor(0xFF, 0xFF, 0xFF), QColor(0xBD, 0xC1, 0xC4), QColor(), QColor()};
+    edit.link().setColors(colors);
     dataset.locked = true;
     bind();
+    parent.show();
+    QApplication::processEvents();
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_FALSE(bar.isEnabled());
     for (const char *name : {"actBold", "actItalic", "actUnderline", "actColor"})
@@ -148,6 +157,8 @@ TEST_F(DbRichEditTest, ARecordThatCannotChangeIsReadOnlyWithItsBar)
     EXPECT_FALSE(edit.isReadOnly());
     EXPECT_TRUE(bar.isEnabled());
     EXPECT_TRUE(action("actBold")->isEnabled());
+    EXPECT_EQ(edit.viewport()->palette().color(QPalette::Base), colors.edit);
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
