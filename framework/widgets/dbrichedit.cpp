@@ -2,6 +2,8 @@
 
 #include "framework/widgets/richtextcodec.h"
 
+#include <QKeyEvent>
+
 namespace vexa::framework {
 
 DbRichEdit::DbRichEdit(const RichTextCodec &codec, QWidget *parent)
@@ -23,6 +25,15 @@ void DbRichEdit::focusOutEvent(QFocusEvent *event)
 {
     storePending();
     QTextEdit::focusOutEvent(event);
+}
+
+void DbRichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_dirty) {
+        link().refresh();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void DbRichEdit::changeEvent(QEvent *event)

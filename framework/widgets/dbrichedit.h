@@ -11,7 +11,8 @@ class RichTextCodec;
 /// A data-aware rich-text edit over a field that holds the text in the
 /// codec's stored form. The text is written when the edit loses the focus
 /// (and before a post), and only when the user changed it: a text only shown
-/// is stored again as it was, whatever wrote it.
+/// is stored again as it was, whatever wrote it. Esc takes back an edit not
+/// yet written.
 class DbRichEdit : public QTextEdit, public DataControl
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ Q_SIGNALS:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showValue(const QVariant &value) override;

@@ -92,8 +92,8 @@ TEST_F(DbRichEditTest, AShownTextIsStoredAgainAsItWas)
 }
 
 // Typing and formatting are written on leaving the edit and before a post;
-// after its own write the edit keeps its cursor, and a cancel shows the
-// field's text again.
+// after its own write the edit keeps its cursor, and a cancel or Esc shows
+// the field's text again.
 TEST_F(DbRichEditTest, EditsAreWrittenOnLeavingAndBeforeAPost)
 {
     bind();
@@ -108,6 +108,12 @@ TEST_F(DbRichEditTest, EditsAreWrittenOnLeavingAndBeforeAPost)
     EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("notu")) << "the field's new value is the edit's own";
     dataset.cancel();
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("Ankara notu"));
+
+    // Esc takes back what is not written yet.
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Ankara notu"));
+    EXPECT_FALSE(edit.hasPendingEdit());
 
     // A change of format alone is an edit; the bar acts on the selection.
     select(7, 11);

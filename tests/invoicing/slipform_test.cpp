@@ -324,6 +324,12 @@ TEST_P(SlipForm, TheNoteIsEditedAndSavedWithTheSlip)
     doc.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
     doc.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(1);
     doc.columnLeft(QStringLiteral("MIKTAR"));
+    form->PageGiris->setCurrentWidget(form->TabAciklama);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->FisAcik->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->FisAcik);
     QTest::keyClicks(form->FisAcik, QStringLiteral("Teslim "));
     QAction *bold = form->FisAcikBar->findChild<QAction *>(QStringLiteral("actBold"));
     ASSERT_TRUE(bold);
@@ -331,14 +337,17 @@ TEST_P(SlipForm, TheNoteIsEditedAndSavedWithTheSlip)
     // Typed as a keyboard layout gives it: the letters come as the key's text.
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Şubat"));
     QApplication::sendEvent(form->FisAcik, &typed);
+    QTest::keyClick(form->FisAcik, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->FisAcik) << "Enter is the note's new paragraph";
+    QTest::keyClicks(form->FisAcik, QStringLiteral("kapida"));
     form->btnpostClick();
     const double fisno = doc.header.fieldByName(QStringLiteral("FISNO")).asFloat();
     const QString stored = db().scalar(QStringLiteral("SELECT FISACIK FROM STKFIS WHERE FISNO = :FISNO"),
                                        {{QStringLiteral("FISNO"), fisno}})
                                .toString();
-    EXPECT_EQ(printing::rtfToPlainText(stored), QStringLiteral("Teslim Şubat"));
+    EXPECT_EQ(printing::rtfToPlainText(stored), QStringLiteral("Teslim Şubat\r\nkapida"));
     const printing::RtfText text = printing::readRtf(stored);
-    ASSERT_EQ(text.size(), 1);
+    ASSERT_EQ(text.size(), 2);
     ASSERT_EQ(text.first().runs.size(), 2) << stored.toStdString();
     EXPECT_FALSE(text.first().runs.at(0).format.bold);
     EXPECT_TRUE(text.first().runs.at(1).format.bold);
