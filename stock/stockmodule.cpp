@@ -18,6 +18,8 @@
 #include "stock/producttreelookup.h"
 #include "stock/stockparameters.h"
 #include "stock/stockwords.h"
+#include "stock/subitems/tfstokalt.h"
+#include "stock/subitems/tfstokarzkod.h"
 
 using namespace Qt::StringLiterals;
 
@@ -156,6 +158,9 @@ void StockModule::registerInto(core::Registry &registry)
     // The stock reports value their lines in the server.
     registry.part<core::SqlFunctions>().add(fifoFunction());
     registry.part<core::MenuEntries>().add(menuCodes());
+    // The card's sub-items and fault codes.
+    registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
 }
 
 } // namespace vexa::stock
