@@ -5,6 +5,7 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slips/slipdeletion.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -17,6 +18,7 @@
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "framework/documents/tdokyonet.h"
+#include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -222,6 +224,14 @@ void Turetimhar::MasterShow()
         PageGiris->setFixedHeight(250);
 
     Tfmastdet2::MasterShow();
+    // The deletion removes what the slip's saves wrote before the base
+    // deletes the slip's lines; a waybill's lines stay with their waybill.
+    framework::RecordEditor &editor = this->editor();
+    editor.beforeRemove = [this, lines = editor.beforeRemove] {
+        removeSlipRows(session(), d->document.header);
+        if (lines)
+            lines();
+    };
 
     // The window is called as the kind's menu entry.
     if (doc.kind()) {
@@ -416,6 +426,22 @@ void Turetimhar::recordSaved()
     documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
+}
+
+void Turetimhar::dSetBeforeDeleteCheck()
+{
+    Tfmastdet2::dSetBeforeDeleteCheck();
+    framework::RecordEditor &editor = this->editor();
+    const bool held = editor.holdsLock();
+    if (!d->document.header.isEditing() && !editor.lock())
+        throw platform::Abort();
+    try {
+        checkSlipDeletion(session(), d->document.header);
+    } catch (...) {
+        if (!held)
+            editor.unlock();
+        throw;
+    }
 }
 
 void Turetimhar::DBGrid2EditButtonClick()

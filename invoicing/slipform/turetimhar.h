@@ -83,6 +83,8 @@ public:
 protected:
     void loadEntryRecord() override;
     void recordSaved() override;
+    /// The deletion's checks, under the slip's lock.
+    void dSetBeforeDeleteCheck() override;
 
 private:
     void applyClosingRule();
