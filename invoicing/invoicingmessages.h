@@ -35,4 +35,9 @@ inline const QString ClosedInvoiceWithoutTotal = u"Kapalı fatura işaretlenmiş
 /// The slip's document number could not be completed (the error follows).
 inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;
 
+/// A slip's deletion: a closed slip, an invoice of waybills (the question;
+/// the first waybill's key follows).
+inline const QString SlipClosed = u"Fiş kapalıdır"_s;
+inline const QString InvoiceHasWaybills = u"Faturanın irsaliyesi vardır. Devam edecek misiniz?"_s;
+
 } // namespace vexa::invoicing::messages

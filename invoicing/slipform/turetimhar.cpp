@@ -5,6 +5,7 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
 
 #include "core/dictionary/valuelookup.h"
@@ -18,6 +19,7 @@
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "framework/documents/tdokyonet.h"
+#include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -28,14 +30,17 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlkind.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
+#include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
-#include "printing/text/rtfreader.h"
+#include "printing/text/rtfdocument.h"
 #include "stock/checks/stockrights.h"
 #include "treasury/cash/cashboxrights.h"
 
@@ -44,7 +49,6 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -140,10 +144,14 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     TabEFatura = page(u"E-Fatura"_s, u"TabEFatura"_s);
     auto *note = new QVBoxLayout(TabAciklama);
     note->setContentsMargins(0, 0, 0, 0);
-    FisAcik = new QPlainTextEdit(TabAciklama);
+    note->setSpacing(0);
+    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
     FisAcik->setObjectName(u"FisAcik"_s);
-    FisAcik->setReadOnly(true);
+    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
+    note->addWidget(FisAcikBar);
     note->addWidget(FisAcik);
+    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
+    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
     auto *documents = new QVBoxLayout(TabBelge);
     documents->setContentsMargins(0, 0, 0, 0);
     DokYonet1 = new framework::TDokYonet(session, TabBelge);
@@ -220,6 +228,14 @@ void Turetimhar::MasterShow()
         PageGiris->setFixedHeight(250);
 
     Tfmastdet2::MasterShow();
+    // The deletion removes what the slip's saves wrote before the base
+    // deletes the slip's lines; a waybill's lines stay with their waybill.
+    framework::RecordEditor &editor = this->editor();
+    editor.beforeRemove = [this, lines = editor.beforeRemove] {
+        removeSlipRows(session(), d->document.header);
+        if (lines)
+            lines();
+    };
 
     // The window is called as the kind's menu entry.
     if (doc.kind()) {
@@ -341,15 +357,12 @@ void Turetimhar::dSourceDataChange(const platform::Field *field)
     Tfmastdet2::dSourceDataChange(field);
     if (field && field->name() == QLatin1String("OFISNO"))
         applyClosingRule();
-    if (!field || field->name() == QLatin1String("FISACIK"))
-        showNote();
 }
 
 void Turetimhar::dSourceStateChange()
 {
     Tfmastdet2::dSourceStateChange();
     applyClosingRule();
-    showNote();
     refreshDocuments();
 }
 
@@ -363,13 +376,6 @@ void Turetimhar::PageGirisChange()
 {
     Tfmastdet2::PageGirisChange();
     refreshDocuments();
-}
-
-void Turetimhar::showNote()
-{
-    const Dataset &header = d->document.header;
-    const bool hasRecord = header.isActive() && !header.isEmpty();
-    FisAcik->setPlainText(hasRecord ? printing::rtfToPlainText(header.fieldByName(u"FISACIK"_s).asString()) : QString());
 }
 
 void Turetimhar::refreshDocuments()
@@ -412,7 +418,6 @@ void Turetimhar::loadEntryRecord()
     // The base has read the lines.
     Tfmastdet2::loadEntryRecord();
     d->document.loadDetails();
-    showNote();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
 }
@@ -437,6 +442,22 @@ void Turetimhar::recordSaved()
     documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
+}
+
+void Turetimhar::dSetBeforeDeleteCheck()
+{
+    Tfmastdet2::dSetBeforeDeleteCheck();
+    framework::RecordEditor &editor = this->editor();
+    const bool held = editor.holdsLock();
+    if (!d->document.header.isEditing() && !editor.lock())
+        throw platform::Abort();
+    try {
+        checkSlipDeletion(session(), d->document.header);
+    } catch (...) {
+        if (!held)
+            editor.unlock();
+        throw;
+    }
 }
 
 void Turetimhar::DBGrid2EditButtonClick()

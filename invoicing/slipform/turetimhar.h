@@ -7,9 +7,10 @@
 
 class QAction;
 class QCloseEvent;
-class QPlainTextEdit;
 
 namespace vexa::framework {
+class DbRichEdit;
+class RichTextBar;
 class TDokYonet;
 }
 
@@ -76,8 +77,9 @@ public:
     QWidget *TabEFatura;
     QWidget *TabAciklama;
     QWidget *TabBelge;
-    /// FISACIK as plain text, read-only until the rich-text editor comes.
-    QPlainTextEdit *FisAcik;
+    /// The rich text of FISACIK and its formatting buttons.
+    framework::DbRichEdit *FisAcik;
+    framework::RichTextBar *FisAcikBar;
     framework::TDokYonet *DokYonet1;
 
 protected:
@@ -85,6 +87,8 @@ protected:
     /// What the save writes from the stored lines (SlipSave).
     void linesWritten() override;
     void recordSaved() override;
+    /// The deletion's checks, under the slip's lock.
+    void dSetBeforeDeleteCheck() override;
 
 private:
     void applyClosingRule();
@@ -94,7 +98,6 @@ private:
     /// The names of the account and the depots beside their codes on
     /// "Bilgi", as "lbl" + the name field.
     void showCodeNames();
-    void showNote();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);
 
