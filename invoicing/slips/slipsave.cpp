@@ -41,12 +41,12 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-QString text(const Dataset &d, const QString &field)
+QString fieldText(const Dataset &d, const QString &field)
 {
     return d.fieldByName(field).asString();
 }
 
-double number(const Dataset &d, const QString &field)
+double fieldNumber(const Dataset &d, const QString &field)
 {
     return d.fieldByName(field).asFloat();
 }
@@ -56,8 +56,8 @@ double number(const Dataset &d, const QString &field)
 /// blank.
 void takeFromHeader(const Dataset &header, Dataset &line, const QString &field, bool always)
 {
-    const QString value = text(header, field);
-    if (!isBlank(value) && (always || isBlank(text(line, field))))
+    const QString value = fieldText(header, field);
+    if (!isBlank(value) && (always || isBlank(fieldText(line, field))))
         line.fieldByName(field).setValue(value);
 }
 
@@ -98,8 +98,8 @@ void SlipSave::prepare()
     const NoChangeScope quiet(doc.NoChange);
     header.fieldByName(u"AKTAR"_s).setValue(QString());
     header.fieldByName(u"AKTAR2"_s).setValue(QString());
-    if (isBlank(text(header, u"TAKIPREFNO"_s)))
-        header.fieldByName(u"TAKIPREFNO"_s).setValue(core::ZamanliAdAl(s, text(header, u"KODU"_s)));
+    if (isBlank(fieldText(header, u"TAKIPREFNO"_s)))
+        header.fieldByName(u"TAKIPREFNO"_s).setValue(core::ZamanliAdAl(s, fieldText(header, u"KODU"_s)));
 }
 
 void SlipSave::completeLines()
@@ -125,18 +125,18 @@ void SlipSave::completeLines()
         for (const char *name : {"RAFKODU", "RAFKODUK"})
             takeFromHeader(header, lines, QLatin1String(name), shelfTransfer);
         lines.fieldByName(u"KAYNAK"_s).setValue(u"F"_s);
-        if (isBlank(text(lines, u"FOZELKOD"_s)))
+        if (isBlank(fieldText(lines, u"FOZELKOD"_s)))
             lines.fieldByName(u"FOZELKOD"_s).setValue(header.fieldByName(u"OK1"_s).value());
-        if (isBlank(text(lines, u"ADRESKOD"_s)))
+        if (isBlank(fieldText(lines, u"ADRESKOD"_s)))
             lines.fieldByName(u"ADRESKOD"_s).setValue(header.fieldByName(u"ADRESKOD"_s).value());
-        if (production && number(lines, u"UREFNO"_s) < 1) {
+        if (production && fieldNumber(lines, u"UREFNO"_s) < 1) {
             lines.fieldByName(u"UREFNO"_s).setValue(header.fieldByName(u"UREFNO"_s).value());
             lines.fieldByName(u"ACIKLAMA"_s)
-                .setValue(QString(QString::number(qint64(number(header, u"FISNO"_s))) + u" nolu "_s + text(header, u"ACIKLAMA"_s)));
+                .setValue(QString(QString::number(qint64(fieldNumber(header, u"FISNO"_s))) + u" nolu "_s + fieldText(header, u"ACIKLAMA"_s)));
         }
         for (const char *name : {"LOTNO", "ITHKODU"})
             takeFromHeader(header, lines, QLatin1String(name), false);
-        if (number(lines, u"PRJNO"_s) < 1 && number(header, u"PRJNO"_s) > 0)
+        if (fieldNumber(lines, u"PRJNO"_s) < 1 && fieldNumber(header, u"PRJNO"_s) > 0)
             lines.fieldByName(u"PRJNO"_s).setValue(header.fieldByName(u"PRJNO"_s).value());
         lines.post();
     }
@@ -152,23 +152,23 @@ void SlipSave::shareExpenses()
     Dataset &lines = doc.lines;
     if (!lines.isActive() || lines.isEmpty())
         return;
-    double expense1 = number(header, u"MASRAF1"_s);
-    double expense2 = number(header, u"MASRAF2"_s);
+    double expense1 = fieldNumber(header, u"MASRAF1"_s);
+    double expense2 = fieldNumber(header, u"MASRAF2"_s);
     if (parameters::ExpensesIncludeVat.read(d->session)) {
         expense1 /= 1 + doc.defaultVat() / 100.0;
         expense2 /= 1 + doc.defaultVat() / 100.0;
     }
-    const double base = number(header, u"TOPTUTAR"_s) - expense1 - expense2;
+    const double base = fieldNumber(header, u"TOPTUTAR"_s) - expense1 - expense2;
     const int carDec = d->session.slot<core::Formats>().CarDec;
     const auto share = [&](double expense) {
-        return base != 0 ? core::Yuvarla(carDec, expense / base * number(lines, u"TUTARTL"_s)) : 0.0;
+        return base != 0 ? core::Yuvarla(carDec, expense / base * fieldNumber(lines, u"TUTARTL"_s)) : 0.0;
     };
     const NoChangeScope quiet(doc.NoChange);
     const platform::HeldControls held(lines);
     const int current = lines.recNo();
     for (lines.first(); !lines.eof(); lines.next()) {
         const double first = share(expense1), second = share(expense2);
-        if (first == number(lines, u"MASRAF1"_s) && second == number(lines, u"MASRAF2"_s))
+        if (first == fieldNumber(lines, u"MASRAF1"_s) && second == fieldNumber(lines, u"MASRAF2"_s))
             continue;
         lines.edit();
         lines.fieldByName(u"MASRAF1"_s).setValue(first);
@@ -185,7 +185,7 @@ void SlipSave::refuseUnsaveable()
     const Dataset &header = doc.header;
     Dataset &lines = doc.lines;
     const core::Formats &formats = s.slot<core::Formats>();
-    if (text(header, u"KAPALIFAT"_s) == QLatin1String("E") && core::roundedSign(formats.CarDec, number(header, u"GENTOPC"_s)) == 0)
+    if (fieldText(header, u"KAPALIFAT"_s) == QLatin1String("E") && core::roundedSign(formats.CarDec, fieldNumber(header, u"GENTOPC"_s)) == 0)
         core::refuse(s, messages::ClosedInvoiceWithoutTotal);
     if (!lines.isActive() || lines.isEmpty())
         return;
@@ -200,7 +200,7 @@ void SlipSave::refuseUnsaveable()
         lines.setRecNo(recNo);
         if (doc.selectColumn)
             doc.selectColumn(u"DOVKUR"_s);
-        core::refuse(s, linePlace(recNo - 1, text(lines, u"STOKKOD"_s)) + u": "_s + code + messages::NoRateForLine);
+        core::refuse(s, linePlace(recNo - 1, fieldText(lines, u"STOKKOD"_s)) + u": "_s + code + messages::NoRateForLine);
     }
     if (!stock::serialCountsMatch(stock::SerialKey::Refno, doc.serials, lines, stock::SerialLines::All))
         core::refuse(s, stock::messages::SerialCountDiffers);
@@ -209,10 +209,10 @@ void SlipSave::refuseUnsaveable()
 void SlipSave::testDocumentNumber()
 {
     const Dataset &header = d->document.header;
-    const QString kind = text(header, u"FISTURU"_s);
+    const QString kind = fieldText(header, u"FISTURU"_s);
     if (!isInvoiceKind(kind))
         return;
-    core::checkDocumentNumberFree(d->session.DBConn, u"STKFIS"_s, u"EVRAKNO"_s, text(header, u"EVRAKNO"_s), {u"FISNO"_s},
+    core::checkDocumentNumberFree(d->session.DBConn, u"STKFIS"_s, u"EVRAKNO"_s, fieldText(header, u"EVRAKNO"_s), {u"FISNO"_s},
                                   platform::SqlCondition::equals(u"FISTURU"_s, kind), {header.fieldByName(u"FISNO"_s).value()});
 }
 
@@ -220,7 +220,7 @@ void SlipSave::linesWritten()
 {
     StockDocument &doc = d->document;
     core::Session &s = d->session;
-    const double fisNo = number(doc.header, u"FISNO"_s);
+    const double fisNo = fieldNumber(doc.header, u"FISNO"_s);
     {
         const NoChangeScope quiet(doc.NoChange);
         stock::SeriNoKaydet(s, stock::SerialKey::Refno, doc.serials, doc.lines, 0, stock::SerialLines::All);
@@ -256,7 +256,7 @@ void SlipSave::writePurchasePrices()
                                      "AND L.FISTURU = :FISTURU AND COALESCE(L.REFNOK, 0) = 0 "
                                      "AND (L.TARIH > H.TARIH OR (L.TARIH = H.TARIH AND L.REFNO > H.REFNO))) "
                                      "ORDER BY H.REFNO"_s);
-    latest.exec({{u"FISNO"_s, number(doc.header, u"FISNO"_s)}, {u"FISTURU"_s, doc.fisTuru()}});
+    latest.exec({{u"FISNO"_s, fieldNumber(doc.header, u"FISNO"_s)}, {u"FISTURU"_s, doc.fisTuru()}});
     QHash<double, QVariant> coefficientOf;
     while (latest.next())
         coefficientOf.insert(latest.value(0).toDouble(), latest.value(1));
@@ -305,12 +305,12 @@ void SlipSave::priceProducedItem()
     StockDocument &doc = d->document;
     core::Session &s = d->session;
     const Dataset &header = doc.header;
-    if (doc.fisTuru() != u"Üretim işlem"_s || text(header, u"GC"_s) != QLatin1String("C")
+    if (doc.fisTuru() != u"Üretim işlem"_s || fieldText(header, u"GC"_s) != QLatin1String("C")
         || !parameters::ProductionCostToProduct.read(s))
         return;
     platform::Query produced(s.DBConn, u"SELECT REFNO, DOVKOD, MIKTAR, DOVKUR FROM STOKHAR "
                                        "WHERE UREFNO = :UREFNO AND GC = 'G' ORDER BY REFNO LIMIT 1"_s);
-    produced.exec({{u"UREFNO"_s, number(header, u"UREFNO"_s)}});
+    produced.exec({{u"UREFNO"_s, fieldNumber(header, u"UREFNO"_s)}});
     if (!produced.next())
         return;
     const double key = produced.number(u"REFNO"_s);

@@ -58,6 +58,7 @@ protected:
              "ALISKATSAYI3) VALUES ('VIDA', 'Vida', 'ADET', 18, 4, 'TL', 2, 'TL', 'TL', 'S', 1.5), "
              "('PANO', 'Pano', 'ADET', 18, 0, 'TL', 0, 'TL', 'TL', 'S', 0)");
         exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('VIDA', 'ADET', 1), ('PANO', 'ADET', 1)");
+        exec("INSERT INTO KASAM (KASAKOD, KASAADI) VALUES ('K1', 'Merkez')");
         exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube'), ('D3', 'Sergi'), ('D4', 'Hurda')");
         db().exec(u"DELETE FROM DOVIZ"_s);
         exec("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası'), ('USD', 'Dolar')");
@@ -313,36 +314,76 @@ TEST_P(SlipSaveTest, APurchaseWritesTheCardsPricesOnlyWhenItIsTheLatestPurchase)
     EXPECT_EQ(card(), QStringList{u"59|TL|50"_s}) << "the same day, a later key; a coefficient of 0 counts as 1";
 }
 
-TEST_P(SlipSaveTest, AFailedSaveLeavesTheLinesSerialsAndCardPricesAsTheyWere)
+TEST_P(SlipSaveTest, AClosedCashInvoiceSavedTwiceKeepsTwoAccountRowsAndOneCashLine)
+{
+    Slip sale = slip("04", "0050", "120");
+    set(sale.header(), "EVRAKNO", u"K-1"_s);
+    set(sale.header(), "KASAKOD", u"K1"_s);
+    set(sale.header(), "KAPALIFAT", u"E"_s);
+    addLine(sale, "VIDA", 10, 100);
+    for (int save = 0; save < 2; ++save) {
+        if (save)
+            edit(sale);
+        ASSERT_TRUE(this->save(sale)) << qPrintable(messages.lastText());
+        EXPECT_EQ(rows(u"SELECT TUTARTL FROM CARIHAR WHERE FISNO = :FISNO ORDER BY CREFNO"_s, {{u"FISNO"_s, sale.key()}}),
+                  (QStringList{u"1180"_s, u"1180"_s}));
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM KASAH"_s), 1);
+        EXPECT_GT(count(u"SELECT KAPCREFNO FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, sale.key()}}), 0)
+            << "the header stored after its posting";
+    }
+}
+
+TEST_P(SlipSaveTest, AFailedSaveLeavesTheLinesSerialsPricesAndPostingsAsTheyWere)
 {
     setParameter(u"AFIYATDEG2"_s, u"İskontosuz Fiyat"_s);
-    Slip p = slip("03", "0050", "320");
-    set(p.header(), "EVRAKNO", u"B-1"_s);
-    const double line = addLine(p, "VIDA", 1, 100);
-    addSerials(p, line, {u"S-1"_s});
-    ASSERT_TRUE(save(p)) << qPrintable(messages.lastText());
-    const auto stored = [&] {
-        return rows(u"SELECT H.FIYAT, N.SERINO, S.GIRFIYAT FROM STOKHAR H JOIN STOKHAR_SNO N ON N.STHARREFNO = H.REFNO "
-                    "JOIN STOK S ON S.STOKKOD = H.STOKKOD WHERE H.FISNO = :FISNO"_s,
-                    {{u"FISNO"_s, p.key()}});
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } failures[] = {
+        // The cash line of the closed purchase cannot be written.
+        {"the posting", "ALTER TABLE KASAH RENAME TO KASAH_GONE"},
+        // The header's row is gone when its write comes, the last step.
+        {"the header's write", "DELETE FROM STKFIS WHERE FISNO = :FISNO"},
     };
-    const QStringList before = stored();
-    ASSERT_EQ(before, QStringList{u"100|S-1|100"_s});
+    int number = 0;
+    for (const auto &failure : failures) {
+        SCOPED_TRACE(failure.what);
+        exec("UPDATE STOK SET GIRFIYAT = 2 WHERE STOKKOD = 'VIDA'");
+        Slip p = slip("03", "0050", "320");
+        set(p.header(), "EVRAKNO", u"B-%1"_s.arg(++number));
+        set(p.header(), "KASAKOD", u"K1"_s);
+        set(p.header(), "KAPALIFAT", u"E"_s);
+        const double line = addLine(p, "VIDA", 1, 100);
+        addSerials(p, line, {u"S-1"_s});
+        ASSERT_TRUE(save(p)) << qPrintable(messages.lastText());
+        const platform::SqlParams ofSlip{{u"FISNO"_s, p.key()}};
+        const auto stored = [&] {
+            return rows(u"SELECT H.FIYAT, N.SERINO, S.GIRFIYAT FROM STOKHAR H JOIN STOKHAR_SNO N ON N.STHARREFNO = H.REFNO "
+                        "JOIN STOK S ON S.STOKKOD = H.STOKKOD WHERE H.FISNO = :FISNO"_s,
+                        ofSlip)
+                   + rows(u"SELECT TUTARTL FROM CARIHAR WHERE FISNO = :FISNO ORDER BY CREFNO"_s, ofSlip);
+        };
+        const QStringList before = stored();
+        ASSERT_EQ(before, (QStringList{u"100|S-1|100"_s, u"118"_s, u"118"_s}));
 
-    edit(p);
-    p.lines().edit();
-    set(p.lines(), "FIYAT", 120);
-    p.lines().post();
-    p.document->serials.first();
-    p.document->serials.edit();
-    set(p.document->serials, "SERINO", u"S-9"_s);
-    p.document->serials.post();
-    // The header's row is gone when its write comes, the save's last step.
-    db().exec(u"DELETE FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, p.key()}});
-    EXPECT_FALSE(save(p));
-    EXPECT_TRUE(messages.lastText().startsWith(u"Kayıt işlemi tamamlanamadı"_s)) << qPrintable(messages.lastText());
-    EXPECT_EQ(stored(), before);
-    EXPECT_TRUE(p.header().isEditing()) << "the slip stays in edit";
+        edit(p);
+        p.lines().edit();
+        set(p.lines(), "FIYAT", 120);
+        p.lines().post();
+        p.document->serials.first();
+        p.document->serials.edit();
+        set(p.document->serials, "SERINO", u"S-9"_s);
+        p.document->serials.post();
+        db().exec(QString::fromUtf8(failure.sql), QString::fromUtf8(failure.sql).contains(u':') ? ofSlip : platform::SqlParams{});
+        EXPECT_FALSE(save(p));
+        EXPECT_TRUE(messages.lastText().startsWith(u"Kayıt işlemi tamamlanamadı"_s)) << qPrintable(messages.lastText());
+        EXPECT_EQ(stored(), before);
+        EXPECT_TRUE(p.header().isEditing()) << "the slip stays in edit";
+        p.header().cancel();
+        if (QString::fromUtf8(failure.sql).contains(u"RENAME"_s))
+            exec("ALTER TABLE KASAH_GONE RENAME TO KASAH");
+    }
 }
 
 TEST_P(SlipSaveTest, RefusalsThatNeedTheTotalsStopTheSaveWithNothingStored)
