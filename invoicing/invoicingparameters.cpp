@@ -6,6 +6,7 @@ void declareInvoicingParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat, ConsumptionAtAverageCost, EInvoiceCheckOnPrint,
                          PurchasePriceToCard, SalesPriceFromPurchase, ProductionCostToProduct, DeviceCards);
+    declarations.declare(MaxVatDifference, RequiredPurchaseLineFields, RequiredSalesLineFields, RequiredOtherLineFields);
 }
 
 } // namespace vexa::invoicing::parameters

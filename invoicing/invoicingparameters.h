@@ -3,6 +3,7 @@
 #include "core/parameters/choiceparameter.h"
 #include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
+#include "core/parameters/textparameter.h"
 
 /// The firm parameters the slips, invoices and waybills read
 /// (docs/conventions.md, "Parameters").
@@ -48,6 +49,13 @@ inline const core::ChoiceParameter<DeviceCardsFromInvoice> DeviceCards{
     .items = {{u"1.Yöntem"_s, DeviceCardsFromInvoice::First},
               {u"2.Yöntem"_s, DeviceCardsFromInvoice::Second},
               {u"Yok"_s, DeviceCardsFromInvoice::None}}};
+/// The largest |KDVFARK + KDVFARK2| a slip may be saved with.
+inline const core::IntParameter MaxVatDifference{u"MKDVFARK"_s};
+/// The line fields that must be filled on purchases, on sales and on every
+/// other kind: field names separated by ";".
+inline const core::TextParameter RequiredPurchaseLineFields{u"FATHNOTNULA"_s, core::StoredText::Trimmed};
+inline const core::TextParameter RequiredSalesLineFields{u"FATHNOTNULS"_s, core::StoredText::Trimmed};
+inline const core::TextParameter RequiredOtherLineFields{u"FATHNOTNULL"_s, core::StoredText::Trimmed};
 
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 

@@ -457,6 +457,70 @@ TEST_P(SlipSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     EXPECT_TRUE(save(purchase)) << qPrintable(messages.lastText());
 }
 
+TEST_P(SlipSaveTest, EachLineTakesItsShareOfTheExpensesByItsAmount)
+{
+    const struct
+    {
+        const char *vatIncluded;
+        QStringList shares;
+    } cases[] = {
+        {"H", {u"10|0"_s, u"20|0"_s}},
+        // 30 with 18 % VAT in it: 25.42 shared over the lines.
+        {"E", {u"8.47|0"_s, u"16.95|0"_s}},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.vatIncluded);
+        setParameter(u"MASRAFKDV"_s, QLatin1String(c.vatIncluded));
+        Slip p = slip("03", "0050", "320");
+        set(p.header(), "EVRAKNO", u"M-%1"_s.arg(++number));
+        set(p.header(), "MASRAF1", 30);
+        addLine(p, "VIDA", 1, 100);
+        addLine(p, "VIDA", 2, 100);
+        ASSERT_TRUE(save(p)) << qPrintable(messages.lastText());
+        EXPECT_EQ(rows(u"SELECT MASRAF1, MASRAF2 FROM STOKHAR WHERE FISNO = :FISNO ORDER BY SIRANO"_s, {{u"FISNO"_s, p.key()}}),
+                  c.shares);
+    }
+}
+
+TEST_P(SlipSaveTest, AProductionConsumptionPricesTheItemItsProductionProduced)
+{
+    setParameter(u"UREGIRMALIYET"_s, u"E"_s);
+    const struct
+    {
+        double rate;
+        const char *produced;
+    } cases[] = {
+        // FIYAT, TUTAR, NETFIYAT, TUTARTL of two produced at the lines' 30 + 45.
+        {0, "75|150|75|150"},
+        {2, "75|150|150|300"},
+    };
+    double production = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rate);
+        ++production;
+        db().exec(u"INSERT INTO STOKHAR (REFNO, FISNO, UREFNO, GC, STOKKOD, MIKTAR, DOVKOD, DOVKUR, FIYAT, TARIH) "
+                  "VALUES (:REFNO, 0, :UREFNO, 'G', 'PANO', 2, 'TL', :DOVKUR, 0, :TARIH)"_s,
+                  {{u"REFNO"_s, 9000 + production},
+                   {u"UREFNO"_s, production},
+                   {u"DOVKUR"_s, c.rate},
+                   {u"TARIH"_s, dated(2025, 3, 10)}});
+        Slip consumption = slip("01", "0051", "");
+        set(consumption.header(), "UREFNO", production);
+        set(consumption.header(), "ACIKLAMA", u"Pano üretimi"_s);
+        addLine(consumption, "VIDA", 3, 30);
+        addLine(consumption, "VIDA", 1, 45);
+        ASSERT_TRUE(save(consumption)) << qPrintable(messages.lastText());
+        EXPECT_EQ(rows(u"SELECT FIYAT, TUTAR, NETFIYAT, TUTARTL FROM STOKHAR WHERE REFNO = :REFNO"_s,
+                       {{u"REFNO"_s, 9000 + production}}),
+                  QStringList{QLatin1String(c.produced)});
+        EXPECT_EQ(rows(u"SELECT DISTINCT UREFNO, ACIKLAMA FROM STOKHAR WHERE FISNO = :FISNO"_s,
+                       {{u"FISNO"_s, consumption.key()}}),
+                  QStringList{QString::number(production) + u'|' + QString::number(consumption.key(), 'f', 0)
+                              + u" nolu Pano üretimi"_s});
+    }
+}
+
 TEST_P(SlipSaveTest, AnInvoiceStampsEachWaybillItInvoices)
 {
     exec("INSERT INTO IRSM (FISNO, FISTURU, KODU, EVRAKNO) VALUES (101, 'Satış', '120', 'I-101'), "
