@@ -63,6 +63,11 @@ protected:
         f.BFiyatDec = 4;
         f.StkMikDec = 2;
         setParameter(QStringLiteral("KDV"), QStringLiteral("18"));
+        // The slips are saved in the working date's period, from a depot.
+        session().DonemBaslangic = QDate(session().Bugun.year(), 1, 1);
+        session().DonemBitis = QDate(session().Bugun.year(), 12, 31);
+        setParameter(QStringLiteral("STK_DEPO"), QStringLiteral("D1"));
+        db().exec(QStringLiteral("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube')"));
         for (const char *module : {"M_FAT_ALIS", "M_FAT_ITH", "M_FAT_SATIS", "M_FAT_GIDER", "M_SAYIM_FISLERI",
                                    "M_URETIM_FISLERI", "M_MALZEME_SARF_FISI", "M_DEPO_TRANSFER", "M_RAF_TRANSFER"})
             grant(QLatin1String(module), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
@@ -307,7 +312,6 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
 // the transaction.
 TEST_P(SlipForm, TheFormsSaveWritesTheDerivedLinesAndTestsTheNumberAgain)
 {
-    db().exec(QStringLiteral("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube')"));
     const auto transfer = open("14", "0048", true);
     ASSERT_TRUE(transfer);
     invoicing::StockDocument &slip = transfer->document();
@@ -414,9 +418,17 @@ TEST_P(SlipForm, TheNoteIsEditedAndSavedWithTheSlip)
     EXPECT_TRUE(text.first().runs.at(1).format.bold);
 
     const QString older = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254 Eski {\\b not} \\'fe\\par}");
-    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, TARIH, FISACIK) VALUES "
-                             "(5, 'Satış', '120', 'S5', :TARIH, :NOTE)"),
+    // A stored slip as a save leaves it: its depot, direction and a line, in
+    // a period of its own.
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, TARIH, FISACIK, DEPOKOD, GC, MD) VALUES "
+                             "(5, 'Satış', '120', 'S5', :TARIH, :NOTE, 'D1', 'C', 'M')"),
               {{QStringLiteral("TARIH"), QDate(2026, 12, 1)}, {QStringLiteral("NOTE"), older}});
+    db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, REFNOK, FISNO, SIRANO, FISTURU, GC, STOKKOD, BIRIM, BCARPAN, MIKTAR, "
+                             "FIYAT, DOVKOD, KDV, DEPOKOD, TARIH) VALUES (50, 0, 5, 50, 'Satış', 'C', 'VIDA', 'ADET', 1, 1, 4, "
+                             "'TL', 18, 'D1', :TARIH)"),
+              {{QStringLiteral("TARIH"), QDate(2026, 12, 1)}});
+    session().DonemBaslangic = QDate(2026, 1, 1);
+    session().DonemBitis = QDate(2026, 12, 31);
     SlipFormOpening opening;
     opening.cno = QStringLiteral("04");
     opening.cObjKod = QStringLiteral("0050");

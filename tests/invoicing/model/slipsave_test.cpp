@@ -59,6 +59,7 @@ protected:
              "('PANO', 'Pano', 'ADET', 18, 0, 'TL', 0, 'TL', 'TL', 'S', 0)");
         exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('VIDA', 'ADET', 1), ('PANO', 'ADET', 1)");
         exec("INSERT INTO KASAM (KASAKOD, KASAADI) VALUES ('K1', 'Merkez')");
+        exec("INSERT INTO KULLANHK (KNO, KASAKOD) VALUES ('7', 'K1')");
         exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube'), ('D3', 'Sergi'), ('D4', 'Hurda')");
         db().exec(u"DELETE FROM DOVIZ"_s);
         exec("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası'), ('USD', 'Dolar')");
@@ -74,6 +75,8 @@ protected:
         f.CarDec = 2;
         f.DovKod1 = u"TL"_s;
         s.Bugun = QDate(2025, 3, 10);
+        s.DonemBaslangic = QDate(2025, 1, 1);
+        s.DonemBitis = QDate(2025, 12, 31);
     }
 
     void exec(const char *sql) { db().exec(QString::fromUtf8(sql)); }
@@ -170,10 +173,11 @@ protected:
 TEST_P(SlipSaveTest, ATransferSavedTwiceKeepsOneCopyOfEachLineAndOneCounterLineCarryingItsSerials)
 {
     Slip transfer = slip("14", "0048", "");
-    set(transfer.header(), "DEPOKODK", QString());
-    const double sent = addLine(transfer, "VIDA", 2, 5, "D1", "D2");
-    const double kept = addLine(transfer, "VIDA", 1, 5, "D1");
-    addSerials(transfer, sent, {u"S-1"_s, u"S-2"_s});
+    set(transfer.header(), "DEPOKOD", u"D1"_s);
+    set(transfer.header(), "DEPOKODK", u"D2"_s);
+    const double first = addLine(transfer, "VIDA", 2, 5);
+    const double second = addLine(transfer, "VIDA", 1, 5);
+    addSerials(transfer, first, {u"S-1"_s, u"S-2"_s});
     transfer.lines().first();
     transfer.lines().edit();
     set(transfer.lines(), "ACIKLAMA", u"Raf boşaltma"_s);
@@ -182,33 +186,28 @@ TEST_P(SlipSaveTest, ATransferSavedTwiceKeepsOneCopyOfEachLineAndOneCounterLineC
 
     const platform::SqlParams ofSlip{{u"FISNO"_s, transfer.key()}};
     const auto stored = [&] {
-        return rows(u"SELECT REFNO, COALESCE(REFNOK, 0), DEPOKOD, DEPOKODK, GC, ACIKLAMA FROM STOKHAR "
+        return rows(u"SELECT COALESCE(REFNOK, 0), DEPOKOD, DEPOKODK, GC, ACIKLAMA FROM STOKHAR "
                     "WHERE FISNO = :FISNO ORDER BY COALESCE(REFNOK, 0), REFNO"_s,
                     ofSlip);
     };
-    const auto serialsOf = [&](const QString &which) {
+    const auto serialsOf = [&](double line) {
         return rows(u"SELECT N.SERINO FROM STOKHAR_SNO N JOIN STOKHAR H ON H.REFNO = N.STHARREFNO "
-                    "WHERE H.FISNO = :FISNO AND "_s + which + u" ORDER BY N.SERINO"_s,
-                    ofSlip);
+                    "WHERE H.FISNO = :FISNO AND (H.REFNO = :LINE OR H.REFNOK = :LINE) ORDER BY H.REFNO, N.SERINO"_s,
+                    {{u"FISNO"_s, transfer.key()}, {u"LINE"_s, line}});
     };
-    const QStringList first = stored();
-    ASSERT_EQ(first.size(), 3) << first.join(u", "_s).toStdString();
-    EXPECT_TRUE(first[0].startsWith(QString::number(sent, 'f', 0) + u"|0|D1|D2|C|"_s)) << first[0].toStdString();
-    EXPECT_TRUE(first[1].startsWith(QString::number(kept, 'f', 0) + u"|0|D1||C|"_s)) << first[1].toStdString();
-    const QStringList counter = first[2].split(u'|');
-    EXPECT_EQ(counter[1].toDouble(), sent) << "the counter line names its line";
-    EXPECT_EQ(counter.mid(2), (QStringList{u"D2"_s, u"D1"_s, u"G"_s, u"D2 Giriş fişiRaf boşaltma"_s}));
-    EXPECT_EQ(serialsOf(u"COALESCE(H.REFNOK, 0) <> 0"_s), (QStringList{u"S-1"_s, u"S-2"_s}));
+    const QString firstKey = QString::number(first, 'f', 0), secondKey = QString::number(second, 'f', 0);
+    const QStringList expected{u"0|D1|D2|C|Raf boşaltma"_s, u"0|D1|D2|C|"_s,
+                               firstKey + u"|D2|D1|G|D2 Giriş fişiRaf boşaltma"_s, secondKey + u"|D2|D1|G|D2 Giriş fişi"_s};
+    EXPECT_EQ(stored(), expected);
+    const QStringList carried{u"S-1"_s, u"S-2"_s, u"S-1"_s, u"S-2"_s};
+    EXPECT_EQ(serialsOf(first), carried) << "the line's serials, then its counter line's";
 
     edit(transfer);
     set(transfer.header(), "ACIKLAMA", u"İkinci kayıt"_s);
     ASSERT_TRUE(save(transfer)) << qPrintable(messages.lastText());
-    const QStringList second = stored();
-    ASSERT_EQ(second.size(), 3) << second.join(u", "_s).toStdString();
-    EXPECT_EQ(second.mid(0, 2), first.mid(0, 2)) << "the lines once, as they were";
-    EXPECT_EQ(second[2].section(u'|', 1), first[2].section(u'|', 1)) << "one counter line, written anew";
-    EXPECT_EQ(serialsOf(u"COALESCE(H.REFNOK, 0) = 0"_s), (QStringList{u"S-1"_s, u"S-2"_s}));
-    EXPECT_EQ(serialsOf(u"COALESCE(H.REFNOK, 0) <> 0"_s), (QStringList{u"S-1"_s, u"S-2"_s}));
+    EXPECT_EQ(stored(), expected) << "each line once, one counter line each";
+    EXPECT_EQ(serialsOf(first), carried);
+    EXPECT_EQ(serialsOf(second), QStringList());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR_SNO"_s), 4) << "nothing of the first save left over";
 }
 
@@ -397,6 +396,7 @@ TEST_P(SlipSaveTest, RefusalsThatNeedTheTotalsStopTheSaveWithNothingStored)
         {"closed invoice without a total",
          [](Slip &s) {
              set(s.header(), "KAPALIFAT", u"E"_s);
+             set(s.header(), "KASAKOD", u"K1"_s);
              addLine(s, "VIDA", 1, 0);
          },
          invoicing::messages::ClosedInvoiceWithoutTotal},
@@ -495,9 +495,9 @@ TEST_P(SlipSaveTest, AProductionConsumptionPricesTheItemItsProductionProduced)
         {0, "75|150|75|150"},
         {2, "75|150|150|300"},
     };
+    // The produced rows, written before the slips take their keys.
     double production = 0;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.rate);
         ++production;
         db().exec(u"INSERT INTO STOKHAR (REFNO, FISNO, UREFNO, GC, STOKKOD, MIKTAR, DOVKOD, DOVKUR, FIYAT, TARIH) "
                   "VALUES (:REFNO, 0, :UREFNO, 'G', 'PANO', 2, 'TL', :DOVKUR, 0, :TARIH)"_s,
@@ -505,6 +505,11 @@ TEST_P(SlipSaveTest, AProductionConsumptionPricesTheItemItsProductionProduced)
                    {u"UREFNO"_s, production},
                    {u"DOVKUR"_s, c.rate},
                    {u"TARIH"_s, dated(2025, 3, 10)}});
+    }
+    production = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rate);
+        ++production;
         Slip consumption = slip("01", "0051", "");
         set(consumption.header(), "UREFNO", production);
         set(consumption.header(), "ACIKLAMA", u"Pano üretimi"_s);
