@@ -33,6 +33,7 @@
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorfactory.h"
 #include "platform/abort.h"
+#include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
@@ -106,6 +107,8 @@ struct Turetimhar::Private
     QMetaObject::Connection cellChanges;
     /// How the line grid starts an edit where no waybill keeps the cell.
     std::optional<QAbstractItemView::EditTriggers> editTriggers;
+    /// The lock follows the line the lines' cursor moves to.
+    platform::Dataset::Subscription lineMoves;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
 };
@@ -277,6 +280,10 @@ void Turetimhar::MasterShow()
         btnyeni->setVisible(false);
 
     if (QTableView *view = detailView()) {
+        d->lineMoves = doc.lines.subscribe([this, view](const platform::DatasetChange &change) {
+            if (change.kind == platform::DatasetChange::Kind::Scrolled || change.kind == platform::DatasetChange::Kind::Reset)
+                followWaybillLock(view->currentIndex().isValid() ? view->currentIndex().column() : -1);
+        });
         d->cellChanges = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                                  [this, view](const QModelIndex &current, const QModelIndex &previous) {
                                      if (d->movingBack)
