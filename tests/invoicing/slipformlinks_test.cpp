@@ -1,3 +1,4 @@
+#include "invoicing/addlines/satirekle.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingmodule.h"
@@ -221,6 +222,46 @@ TEST_P(SlipFormLinks, TheWaybillPickMovesLinesThatTheSlipSaves)
         << "(2 + 5 + 10) at 4, totalled and stored";
     EXPECT_FALSE(doc.header.isEditing()) << "saved";
     EXPECT_EQ(doc.topluirs.fieldByName(QStringLiteral("TIRSNO")).asString(), QStringLiteral("0,7,9"));
+}
+
+// A source document fills a new slip of the form line by line and saves it
+// through the form, as an order's conversion does.
+TEST_P(SlipFormLinks, ASourceFillsANewSlipThatTheFormSaves)
+{
+    invoicing::SlipFormOpening opening;
+    opening.cno = QStringLiteral("04");
+    opening.cObjKod = QStringLiteral("0050");
+    opening.lyeni = true;
+    const auto form = std::unique_ptr<Turetimhar>(invoicing::furetimharAc(session(), opening));
+    ASSERT_TRUE(form);
+    invoicing::StockDocument &doc = form->document();
+    invoicing::SlipHeaderValues header;
+    header.cDesen = QStringLiteral("NSFAT");
+    header.dBelgeTarih = QDateTime(QDate(2025, 3, 10), QTime(0, 0));
+    header.ceBelgeNo = QStringLiteral("S-9");
+    header.cKodu = QStringLiteral("120");
+    header.nFkdv = 18;
+    for (const double quantity : {3.0, 4.0}) {
+        invoicing::SlipLineValues line;
+        line.cStokkod = QStringLiteral("VIDA");
+        line.cBirim = QStringLiteral("ADET");
+        line.cDovKod = QStringLiteral("TL");
+        line.nMiktar = quantity;
+        line.nFiyat = 10;
+        line.nKdv = 18;
+        line.cKdvDah = QStringLiteral("H");
+        line.cGaranti = QStringLiteral("H");
+        line.cSipSatirNo = QStringLiteral("21");
+        ASSERT_TRUE(run([&] { invoicing::SatirEkleFatura(session(), doc, header, line); }))
+            << qPrintable(messages.takeTexts().join(u'|'));
+    }
+    doc.retotal();
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.takeTexts().join(u'|'));
+    const double fisno = doc.header.fieldByName(QStringLiteral("FISNO")).asFloat();
+    EXPECT_EQ(text(QStringLiteral("SELECT KODU FROM STKFIS WHERE FISNO = %1").arg(fisno)), QStringLiteral("120"));
+    EXPECT_DOUBLE_EQ(text(QStringLiteral("SELECT TOPTUTAR FROM STKFIS WHERE FISNO = %1").arg(fisno)).toDouble(), 70);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE FISNO = %1 AND SIPHNO = 21").arg(fisno)), 2);
+    EXPECT_EQ(doc.topluirs.fieldByName(QStringLiteral("TSIPEVRNO")).asString(), QStringLiteral("SP-2"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(SlipFormLinks);
