@@ -6,6 +6,7 @@
 
 #include "core/messages/refusal.h"
 #include "platform/data/field.h"
+#include "platform/db/civiltime.h"
 
 #include <QVariant>
 
@@ -35,7 +36,12 @@ public:
 
     void text(const char *name, const QString &value) { write(name, value, field(name).asString().trimmed() != value); }
     void untrimmed(const char *name, const QString &value) { write(name, value, field(name).asString() != value); }
-    void date(const char *name, const QDateTime &value) { write(name, value, field(name).asDateTime() != value); }
+    /// Dates compare as the firm keeps them, by their civil fields.
+    void date(const char *name, const QDateTime &value)
+    {
+        const QDateTime given = platform::civil(value);
+        write(name, given, platform::civil(field(name).asDateTime()) != given);
+    }
     void number(const char *name, double value) { write(name, value, field(name).asFloat() != value); }
     /// Written whenever given, compared with nothing.
     void whenGiven(const char *name, const QString &value) { write(name, value, !value.isEmpty()); }

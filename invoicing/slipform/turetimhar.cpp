@@ -422,11 +422,19 @@ void Turetimhar::currentCellChanged(int column, int previous)
     }
 }
 
-bool Turetimhar::lockedByWaybill(const QString &field) const
+bool Turetimhar::lockedByWaybill(const QString &field, int recNo) const
 {
     const Dataset &lines = d->document.lines;
-    return (field == QLatin1String("STOKKOD") || field == QLatin1String("MIKTAR")) && lines.isActive() && !lines.isEmpty()
-           && !irssatirkont(lines);
+    if ((field != QLatin1String("STOKKOD") && field != QLatin1String("MIKTAR")) || !lines.isActive() || recNo < 1
+        || recNo > lines.recordCount())
+        return false;
+    return recNo == lines.recNo() ? !irssatirkont(lines)
+                                  : lines.valueAt(recNo, lines.fieldByName(u"IFISNO"_s).index()).toDouble() > 0;
+}
+
+bool Turetimhar::lockedByWaybill(const QString &field) const
+{
+    return lockedByWaybill(field, d->document.lines.isActive() ? d->document.lines.recNo() : 0);
 }
 
 void Turetimhar::followWaybillLock(int column)
@@ -437,7 +445,10 @@ void Turetimhar::followWaybillLock(int column)
     if (!d->editTriggers)
         d->editTriggers = view->editTriggers();
     const platform::Field *field = column >= 0 ? detailLevel().fieldOf(column) : nullptr;
-    view->setEditTriggers(field && lockedByWaybill(field->name()) ? QAbstractItemView::NoEditTriggers : *d->editTriggers);
+    // The cell the view edits: its rows are the lines in their order.
+    const int recNo = view->currentIndex().isValid() ? view->currentIndex().row() + 1 : 0;
+    view->setEditTriggers(field && lockedByWaybill(field->name(), recNo) ? QAbstractItemView::NoEditTriggers
+                                                                         : *d->editTriggers);
 }
 
 void Turetimhar::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)

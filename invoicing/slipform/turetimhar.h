@@ -107,8 +107,10 @@ private:
     void showNote();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);
-    /// Whether `field` of the current line is one a waybill keeps: the item
-    /// and the quantity of a line taken over from a waybill.
+    /// Whether `field` of line `recNo` (the current line when none is
+    /// named) is one a waybill keeps: the item and the quantity of a line
+    /// taken over from a waybill.
+    bool lockedByWaybill(const QString &field, int recNo) const;
     bool lockedByWaybill(const QString &field) const;
     /// The line grid edits the current cell unless a waybill keeps it.
     void followWaybillLock(int column);
