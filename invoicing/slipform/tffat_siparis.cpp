@@ -50,6 +50,8 @@ struct Tffat_siparis::Private
     core::Session &session;
     platform::QueryDataset orders;
     framework::GridLevel level;
+    /// The double click of the view the layout last made.
+    QMetaObject::Connection rowOpen;
 };
 
 Tffat_siparis::Tffat_siparis(core::Session &session, double fisno, QWidget *parent)
@@ -115,11 +117,11 @@ void Tffat_siparis::applyLayout()
     framework::CxGridListeAyarla(d->session, &d->level, nullptr, Layout);
     d->level.options() = framework::GridViewOptions{};
     cxGrid1->setLevel(&d->level);
+    disconnect(d->rowOpen);
     if (QTableView *view = cxGrid1->view(d->level)) {
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this] { framework::runControlEvent([this] { cxGrid1DBTableView1DblClick(); }); },
-                Qt::UniqueConnection);
+        d->rowOpen = connect(view, &QAbstractItemView::doubleClicked, this,
+                             [this] { framework::runControlEvent([this] { cxGrid1DBTableView1DblClick(); }); });
     }
 }
 

@@ -185,7 +185,9 @@ TEST_P(SlipFormLinks, TheOrdersBehindTheSlipAreListedAndOpened)
     EXPECT_EQ(messages.takeTexts().size(), 1);
 
     grant(QStringLiteral("M_SIPARIS_TAK21"), {QStringLiteral("SIPARIS_IZLE")});
-    orders->cxGrid1DBTableView1DblClick();
+    QTableView *view = orders->cxGrid1->view(orders->cxGrid1DBTableView1());
+    ASSERT_TRUE(view);
+    Q_EMIT view->doubleClicked(view->model()->index(0, 0));
     ASSERT_TRUE(opened);
     EXPECT_FALSE(opened->lyeni);
     EXPECT_FALSE(opened->lsorgu);
