@@ -40,4 +40,9 @@ inline const QString RequestLinked = u"Talep bağlantısı var"_s;
 /// What needs the slip stored first ("Bağlı Siparişler", the print).
 inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
 
+/// A slip's deletion: a closed slip, an invoice of waybills (the question;
+/// the first waybill's key follows).
+inline const QString SlipClosed = u"Fiş kapalıdır"_s;
+inline const QString InvoiceHasWaybills = u"Faturanın irsaliyesi vardır. Devam edecek misiniz?"_s;
+
 } // namespace vexa::invoicing::messages

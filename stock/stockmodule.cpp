@@ -4,6 +4,7 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/historyrules.h"
+#include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
@@ -12,10 +13,13 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
 #include "stock/stockparameters.h"
 #include "stock/stockwords.h"
+#include "stock/subitems/tfstokalt.h"
+#include "stock/subitems/tfstokarzkod.h"
 
 using namespace Qt::StringLiterals;
 
@@ -135,6 +139,7 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::DefinitionForms>().registerDefaults(
         QStringLiteral("STOKLOT"), core::codeWithFilterValue(QStringLiteral("STOKKOD"), QStringLiteral("Stok kodu girilmemiş")));
     registerStockCards(registry.part<core::DefinitionForms>());
+    registerDefinitionOpeners(registry.part<core::FormOpeners>());
 
     // The product tree picks a stock code; a typed one is checked against the stock cards.
     registry.part<framework::LookupTables>().registerLookup(
@@ -153,6 +158,9 @@ void StockModule::registerInto(core::Registry &registry)
     // The stock reports value their lines in the server.
     registry.part<core::SqlFunctions>().add(fifoFunction());
     registry.part<core::MenuEntries>().add(menuCodes());
+    // The card's sub-items and fault codes.
+    registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
 }
 
 } // namespace vexa::stock

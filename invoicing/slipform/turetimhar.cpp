@@ -9,6 +9,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slips/slipdeletion.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -21,6 +22,7 @@
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "framework/documents/tdokyonet.h"
+#include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -31,7 +33,10 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlkind.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
+#include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
@@ -39,7 +44,7 @@
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
-#include "printing/text/rtfreader.h"
+#include "printing/text/rtfdocument.h"
 #include "stock/checks/stockrights.h"
 #include "treasury/cash/cashboxrights.h"
 
@@ -49,7 +54,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -147,10 +151,14 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     TabEFatura = page(u"E-Fatura"_s, u"TabEFatura"_s);
     auto *note = new QVBoxLayout(TabAciklama);
     note->setContentsMargins(0, 0, 0, 0);
-    FisAcik = new QPlainTextEdit(TabAciklama);
+    note->setSpacing(0);
+    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
     FisAcik->setObjectName(u"FisAcik"_s);
-    FisAcik->setReadOnly(true);
+    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
+    note->addWidget(FisAcikBar);
     note->addWidget(FisAcik);
+    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
+    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
     auto *documents = new QVBoxLayout(TabBelge);
     documents->setContentsMargins(0, 0, 0, 0);
     DokYonet1 = new framework::TDokYonet(session, TabBelge);
@@ -230,6 +238,14 @@ void Turetimhar::MasterShow()
         PageGiris->setFixedHeight(250);
 
     Tfmastdet2::MasterShow();
+    // The deletion removes what the slip's saves wrote before the base
+    // deletes the slip's lines; a waybill's lines stay with their waybill.
+    framework::RecordEditor &editor = this->editor();
+    editor.beforeRemove = [this, lines = editor.beforeRemove] {
+        removeSlipRows(session(), d->document.header);
+        if (lines)
+            lines();
+    };
 
     // The window is called as the kind's menu entry.
     if (doc.kind()) {
@@ -356,15 +372,12 @@ void Turetimhar::dSourceDataChange(const platform::Field *field)
     Tfmastdet2::dSourceDataChange(field);
     if (field && field->name() == QLatin1String("OFISNO"))
         applyClosingRule();
-    if (!field || field->name() == QLatin1String("FISACIK"))
-        showNote();
 }
 
 void Turetimhar::dSourceStateChange()
 {
     Tfmastdet2::dSourceStateChange();
     applyClosingRule();
-    showNote();
     refreshDocuments();
 }
 
@@ -378,13 +391,6 @@ void Turetimhar::PageGirisChange()
 {
     Tfmastdet2::PageGirisChange();
     refreshDocuments();
-}
-
-void Turetimhar::showNote()
-{
-    const Dataset &header = d->document.header;
-    const bool hasRecord = header.isActive() && !header.isEmpty();
-    FisAcik->setPlainText(hasRecord ? printing::rtfToPlainText(header.fieldByName(u"FISACIK"_s).asString()) : QString());
 }
 
 void Turetimhar::refreshDocuments()
@@ -474,7 +480,6 @@ void Turetimhar::loadEntryRecord()
     Tfmastdet2::loadEntryRecord();
     d->document.loadDetails();
     refreshSummary();
-    showNote();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
 }
@@ -488,6 +493,22 @@ void Turetimhar::recordSaved()
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
     refreshSummary();
+}
+
+void Turetimhar::dSetBeforeDeleteCheck()
+{
+    Tfmastdet2::dSetBeforeDeleteCheck();
+    framework::RecordEditor &editor = this->editor();
+    const bool held = editor.holdsLock();
+    if (!d->document.header.isEditing() && !editor.lock())
+        throw platform::Abort();
+    try {
+        checkSlipDeletion(session(), d->document.header);
+    } catch (...) {
+        if (!held)
+            editor.unlock();
+        throw;
+    }
 }
 
 void Turetimhar::DBGrid2EditButtonClick()

@@ -8,9 +8,10 @@
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
-class QPlainTextEdit;
 
 namespace vexa::framework {
+class DbRichEdit;
+class RichTextBar;
 class TDokYonet;
 }
 
@@ -88,13 +89,16 @@ public:
     QWidget *TabEFatura;
     QWidget *TabAciklama;
     QWidget *TabBelge;
-    /// FISACIK as plain text, read-only until the rich-text editor comes.
-    QPlainTextEdit *FisAcik;
+    /// The rich text of FISACIK and its formatting buttons.
+    framework::DbRichEdit *FisAcik;
+    framework::RichTextBar *FisAcikBar;
     framework::TDokYonet *DokYonet1;
 
 protected:
     void loadEntryRecord() override;
     void recordSaved() override;
+    /// The deletion's checks, under the slip's lock.
+    void dSetBeforeDeleteCheck() override;
 
 private:
     void applyClosingRule();
@@ -104,7 +108,6 @@ private:
     /// The names of the account and the depots beside their codes on
     /// "Bilgi", as "lbl" + the name field.
     void showCodeNames();
-    void showNote();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);
     /// Whether `field` of line `recNo` (the current line when none is
