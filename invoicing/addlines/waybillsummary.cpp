@@ -1,6 +1,5 @@
 #include "invoicing/addlines/waybillsummary.h"
 
-#include "core/dictionary/tabledictionary.h"
 #include "core/session/session.h"
 #include "platform/data/field.h"
 #include "platform/data/fieldvalue.h"
@@ -48,17 +47,12 @@ WaybillSummary readWaybillSummary(core::Session &session, const QVariant &fisno)
     while (waybills.next())
         join(summary.TIRSNO, shown(waybills.value(0), FieldType::Float));
 
-    // The invoiced waybills are known by their stamp where the firm's
-    // waybills carry one.
-    const core::TableDictionary irsm = core::TableDictionary::read(session.DBConn, u"IRSM"_s);
-    if (irsm.column(u"FATFISNO"_s)) {
-        platform::Query invoiced(session.DBConn,
-                                 u"SELECT EVRAKNO, TARIH FROM IRSM WHERE FATFISNO = :FISNO ORDER BY TARIH, FISNO"_s);
-        invoiced.exec(key);
-        while (invoiced.next()) {
-            join(summary.TIRSEVRNO, invoiced.value(0).toString());
-            join(summary.TIRSTARIH, shown(invoiced.value(1), FieldType::DateTime));
-        }
+    platform::Query invoiced(session.DBConn,
+                             u"SELECT EVRAKNO, TARIH FROM IRSM WHERE FATFISNO = :FISNO ORDER BY TARIH, FISNO"_s);
+    invoiced.exec(key);
+    while (invoiced.next()) {
+        join(summary.TIRSEVRNO, invoiced.value(0).toString());
+        join(summary.TIRSTARIH, shown(invoiced.value(1), FieldType::DateTime));
     }
 
     platform::Query orders(session.DBConn,

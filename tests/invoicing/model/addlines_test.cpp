@@ -284,8 +284,15 @@ TEST_P(AddLines, TheSummaryListsTheWaybillsAndOrdersOnce)
     exec("INSERT INTO STOKHAR (REFNO, FISNO, STOKKOD, IFISNO, SIPHNO) VALUES "
          "(1, 50, 'VIDA', 102, 0), (2, 50, 'VIDA', 101, 11), (3, 50, 'VIDA', 101, 12), (4, 51, 'VIDA', 103, 0)");
 
+    // The waybills this slip invoiced, by date: 102 the earlier.
+    db().exec(QStringLiteral("INSERT INTO IRSM (FISNO, EVRAKNO, TARIH, FATFISNO) VALUES "
+                             "(101, 'IRS-101', :LATER, 50), (102, 'IRS-102', :EARLIER, 50), (103, 'IRS-103', :EARLIER, 51)"),
+              {{QStringLiteral("LATER"), onDay(2025, 3, 5)}, {QStringLiteral("EARLIER"), onDay(2025, 3, 4)}});
+
     const invoicing::WaybillSummary summary = invoicing::readWaybillSummary(session(), 50.0);
     EXPECT_EQ(summary.TIRSNO, QStringLiteral("101,102"));
+    EXPECT_EQ(summary.TIRSEVRNO, QStringLiteral("IRS-102,IRS-101"));
+    EXPECT_EQ(summary.TIRSTARIH, QStringLiteral("04.03.2025,05.03.2025"));
     EXPECT_EQ(summary.TSIPEVRNO, QStringLiteral("S-1,S-2"));
 
     const auto slip = newSlip();
