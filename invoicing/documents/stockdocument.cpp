@@ -150,6 +150,7 @@ void StockDocument::newSlip(Dataset &h)
     if (NoChange || m_opening.objectCode == QLatin1String("0059"))
         throw platform::Abort();
     const NoChangeScope quiet(NoChange);
+    startedAsNew = true;
     const core::Formats &formats = m_session.slot<core::Formats>();
     const QDateTime today(m_session.Bugun, QTime(0, 0));
     h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s));

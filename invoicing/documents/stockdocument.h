@@ -98,6 +98,9 @@ public:
     platform::QueryDataset projects;
 
     bool NoChange = false;
+    /// The slip in the header was started as new in this document; cleared
+    /// when a stored slip is put into edit.
+    bool startedAsNew = false;
     /// The line's KDVDAH when its column was entered.
     QString FcKdvDahGiris;
     /// Called with the name of the line column a refused line check

@@ -72,7 +72,7 @@ void checkSlipDeletion(core::Session &session, const platform::Dataset &header)
     const QVariant waybill = session.DBConn.scalar(
         u"SELECT MIN(FISNO) FROM IRSM WHERE FATFISNO = :FATFISNO"_s, {{u"FATFISNO"_s, fisno}});
     if (!waybill.isNull()
-        && core::MesajGoster(messages::InvoiceHasWaybills + u"\n\nİrs.Ref.No: "_s + keyText(waybill.toDouble()),
+        && core::MesajGoster(messages::InvoiceHasWaybill + u"\n\nİrs.Ref.No: "_s + keyText(waybill.toDouble()),
                              u"Uyarı"_s, core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         throw platform::Abort();

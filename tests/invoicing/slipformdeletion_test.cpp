@@ -114,7 +114,7 @@ TEST_P(SlipFormDeletion, ARefusalOrAFailureLeavesTheInvoiceWholeAndUnlocked)
         messages.answer(core::mesajSonucu::Evet);
         messages.answer(core::mesajSonucu::Hayir); // the waybill question
         EXPECT_FALSE(run([&] { form->btniptalClick(); }));
-        EXPECT_TRUE(messages.lastText().startsWith(invoicing::messages::InvoiceHasWaybills));
+        EXPECT_TRUE(messages.lastText().startsWith(invoicing::messages::InvoiceHasWaybill));
         expectInvoiceWhole();
         form->close();
         EXPECT_EQ(rows("SELECT COUNT(*) FROM YKILIT"), 0);

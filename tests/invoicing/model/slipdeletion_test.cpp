@@ -203,7 +203,7 @@ TEST_P(SlipDeletionTest, TheChecksRefuseInOrderAndTheWaybillQuestionMayCancel)
     const auto h = invoice();
     messages.answer(core::mesajSonucu::Hayir);
     EXPECT_FALSE(run([&] { checkSlipDeletion(session(), *h); }));
-    EXPECT_EQ(messages.lastText(), invoicing::messages::InvoiceHasWaybills + QStringLiteral("\n\nİrs.Ref.No: 101"));
+    EXPECT_EQ(messages.lastText(), invoicing::messages::InvoiceHasWaybill + QStringLiteral("\n\nİrs.Ref.No: 101"));
     messages.answer(core::mesajSonucu::Evet);
     EXPECT_TRUE(run([&] { checkSlipDeletion(session(), *h); }));
     const auto plain = slip(900, "Satış", "C", "120", 10);
