@@ -310,10 +310,13 @@ void Turetimhar::MasterShow()
                                      // A re-total resets the grid's rows; the cell the user
                                      // went to stays the current one.
                                      const QModelIndex now = view->currentIndex();
-                                     if (current.isValid() && (!now.isValid() || now.column() != current.column())) {
+                                     const int rows = view->model()->rowCount();
+                                     if (current.isValid()
+                                         && (!now.isValid() || now.column() != current.column() || now.row() != current.row())) {
+                                         // A line the reset dropped leaves the user on the row it gave.
+                                         const int row = current.row() < rows || !now.isValid() ? current.row() : now.row();
                                          d->movingBack = true;
-                                         view->setCurrentIndex(view->model()->index(now.isValid() ? now.row() : current.row(),
-                                                                                    current.column()));
+                                         view->setCurrentIndex(view->model()->index(row, current.column()));
                                          d->movingBack = false;
                                      }
                                  });

@@ -110,6 +110,25 @@ private:
     std::optional<core::OpenerCall> m_call;
 };
 
+// Leaving a cell that re-totals the slip for a cell of another line lands
+// on that line: the grid's rows reset under the move.
+TEST_P(SlipFormLinks, LeavingARetotallingCellForAnotherLineLandsOnIt)
+{
+    const auto form = openInvoice8();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(run([&] { form->btneditClick(); }));
+    framework::GridLevel &level = form->detailLevel();
+    QTableView *view = form->findChild<framework::DataGrid *>(QStringLiteral("DBGrid2"))->view(level);
+    ASSERT_TRUE(view);
+    const int price = framework::CxGridKolonBul(level, QStringLiteral("FIYAT"));
+    const int quantity = framework::CxGridKolonBul(level, QStringLiteral("MIKTAR"));
+    view->setCurrentIndex(view->model()->index(0, price));
+    view->setCurrentIndex(view->model()->index(1, quantity));
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(view->currentIndex().column(), quantity);
+    EXPECT_EQ(form->document().lines.recNo(), 2);
+}
+
 // A line taken over from a waybill keeps its item and quantity in the grid
 // (no edit, no F6) and stays when deleted; the slip's own line does not.
 TEST_P(SlipFormLinks, AWaybillsLineKeepsItsItemAndQuantity)
