@@ -35,6 +35,13 @@ inline const QString ClosedInvoiceWithoutTotal = u"Kapalı fatura işaretlenmiş
 /// The slip's document number could not be completed (the error follows).
 inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;
 
+/// A slip's line taken over from an order line or a material request,
+/// which stays on the slip.
+inline const QString OrderLinked = u"Sipariş bağlantısı var"_s;
+inline const QString RequestLinked = u"Talep bağlantısı var"_s;
+/// What needs the slip stored first ("Bağlı Siparişler", the print).
+inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
+
 /// The checks before a slip is saved (invoicing/slips/slipchecks.h), in the
 /// order they run.
 inline const QString SlipClosed = u"Fiş kapalıdır"_s;

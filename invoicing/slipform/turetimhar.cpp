@@ -1,10 +1,14 @@
 #include "invoicing/slipform/turetimhar.h"
 
+#include "invoicing/addlines/linelinks.h"
+#include "invoicing/addlines/waybillsummary.h"
 #include "invoicing/dialogs/tfkdvtevkifat.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
 
@@ -35,6 +39,7 @@
 #include "framework/widgets/editorfactory.h"
 #include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
+#include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
@@ -48,10 +53,12 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +112,10 @@ struct Turetimhar::Private
     StockDocument document;
     SlipSave slipSave;
     QMetaObject::Connection cellChanges;
+    /// How the line grid starts an edit where no waybill keeps the cell.
+    std::optional<QAbstractItemView::EditTriggers> editTriggers;
+    /// The lock follows the line the lines' cursor moves to.
+    platform::Dataset::Subscription lineMoves;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
 };
@@ -189,6 +200,9 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     OdemePlani1->setObjectName(u"OdemePlani1"_s);
     OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     connect(OdemePlani1, &QAction::triggered, this, [] { core::notYetAvailable(); });
+    IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
+    BagliSiparisler1 =
+        item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
 }
 
 Turetimhar::~Turetimhar()
@@ -286,19 +300,27 @@ void Turetimhar::MasterShow()
         btnyeni->setVisible(false);
 
     if (QTableView *view = detailView()) {
+        d->lineMoves = doc.lines.subscribe([this, view](const platform::DatasetChange &change) {
+            if (change.kind == platform::DatasetChange::Kind::Scrolled || change.kind == platform::DatasetChange::Kind::Reset)
+                followWaybillLock(view->currentIndex().isValid() ? view->currentIndex().column() : -1);
+        });
         d->cellChanges = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                                  [this, view](const QModelIndex &current, const QModelIndex &previous) {
                                      if (d->movingBack)
                                          return;
                                      currentCellChanged(current.isValid() ? current.column() : -1,
                                                         previous.isValid() ? previous.column() : -1);
+                                     followWaybillLock(current.isValid() ? current.column() : -1);
                                      // A re-total resets the grid's rows; the cell the user
                                      // went to stays the current one.
                                      const QModelIndex now = view->currentIndex();
-                                     if (current.isValid() && (!now.isValid() || now.column() != current.column())) {
+                                     const int rows = view->model()->rowCount();
+                                     if (current.isValid()
+                                         && (!now.isValid() || now.column() != current.column() || now.row() != current.row())) {
+                                         // A line the reset dropped leaves the user on the row it gave.
+                                         const int row = current.row() < rows || !now.isValid() ? current.row() : now.row();
                                          d->movingBack = true;
-                                         view->setCurrentIndex(view->model()->index(now.isValid() ? now.row() : current.row(),
-                                                                                    current.column()));
+                                         view->setCurrentIndex(view->model()->index(row, current.column()));
                                          d->movingBack = false;
                                      }
                                  });
@@ -413,11 +435,58 @@ void Turetimhar::currentCellChanged(int column, int previous)
     }
 }
 
+bool Turetimhar::lockedByWaybill(const QString &field, int recNo) const
+{
+    const Dataset &lines = d->document.lines;
+    if ((field != QLatin1String("STOKKOD") && field != QLatin1String("MIKTAR")) || !lines.isActive() || recNo < 1
+        || recNo > lines.recordCount())
+        return false;
+    return recNo == lines.recNo() ? !irssatirkont(lines)
+                                  : lines.valueAt(recNo, lines.fieldByName(u"IFISNO"_s).index()).toDouble() > 0;
+}
+
+bool Turetimhar::lockedByWaybill(const QString &field) const
+{
+    return lockedByWaybill(field, d->document.lines.isActive() ? d->document.lines.recNo() : 0);
+}
+
+void Turetimhar::followWaybillLock(int column)
+{
+    QTableView *view = detailView();
+    if (!view || d->document.NoChange)
+        return;
+    if (!d->editTriggers)
+        d->editTriggers = view->editTriggers();
+    const platform::Field *field = column >= 0 ? detailLevel().fieldOf(column) : nullptr;
+    // The cell the view edits: its rows are the lines in their order.
+    const int recNo = view->currentIndex().isValid() ? view->currentIndex().row() + 1 : 0;
+    view->setEditTriggers(field && lockedByWaybill(field->name(), recNo) ? QAbstractItemView::NoEditTriggers
+                                                                         : *d->editTriggers);
+}
+
+void Turetimhar::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
+{
+    const platform::Field *field = currentDetailField();
+    if (key.key() == Qt::Key_F6 && field && lockedByWaybill(field->name())) {
+        consumed = true;
+        return;
+    }
+    Tfmastdet2::DBGrid2KeyDown(key, consumed);
+}
+
+void Turetimhar::refreshSummary()
+{
+    const Dataset &header = d->document.header;
+    topluirsaliye(session(), header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISNO"_s).value() : QVariant(),
+                  d->document.topluirs);
+}
+
 void Turetimhar::loadEntryRecord()
 {
     // The base has read the lines.
     Tfmastdet2::loadEntryRecord();
     d->document.loadDetails();
+    refreshSummary();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
 }
@@ -442,6 +511,7 @@ void Turetimhar::recordSaved()
     documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
+    refreshSummary();
 }
 
 void Turetimhar::dSetBeforeDeleteCheck()
@@ -467,6 +537,8 @@ void Turetimhar::DBGrid2EditButtonClick()
     if (!field || !linesEditable())
         return;
     const QString column = field->name();
+    if (lockedByWaybill(column))
+        return;
     Dataset &lines = doc.lines;
     const bool hasLine = lines.isActive() && !lines.isEmpty();
     if (column == QLatin1String("KONTEYNO")) {
@@ -500,7 +572,7 @@ void Turetimhar::FaturaBas1Click()
     core::Session &s = session();
     StockDocument &doc = d->document;
     if (doc.header.state() == Dataset::State::Insert || (doc.header.isEditing() && hasChanges())) {
-        core::UyariGoster(u"Önce kaydetmelisiniz"_s);
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     const QString account = doc.header.fieldByName(u"KODU"_s).asString();
@@ -529,7 +601,10 @@ void Turetimhar::FaturaBas1Click()
     request.LocateDataSet = &doc.kart;
     request.LocateKeyField = u"KODU"_s;
     request.LocateKeyValue = account;
-    request.datasets = {{u"STKFIS"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}};
+    request.datasets = {{u"STKFIS"_s, &doc.header},
+                        {u"STOKHAR"_s, &doc.lines},
+                        {u"KART"_s, &doc.kart},
+                        {u"topluirs"_s, &doc.topluirs}};
     request.sender = this;
     printing::FormBasim(s, request);
 }
@@ -568,6 +643,38 @@ void Turetimhar::KdvTevkifat1Click()
     StockDocument &doc = d->document;
     if (kdvtevkifatAc(session(), doc.header) && doc.lines.isActive())
         doc.retotal();
+}
+
+void Turetimhar::IrsaliyeAktar1Click()
+{
+    const Dataset &header = d->document.header;
+    if (!header.isActive() || header.isEmpty())
+        return;
+    const core::OpenerCall call{.session = session(),
+                                .sender = this,
+                                .extras = {{u"cTip"_s, u"S"_s},
+                                           {u"cKodu"_s, header.fieldByName(u"KODU"_s).asString()},
+                                           {u"cFisTuru"_s, header.fieldByName(u"FISTURU"_s).asString()},
+                                           {u"nFisNo"_s, header.fieldByName(u"FISNO"_s).asFloat()}}};
+    session().registry().part<core::FormOpeners>().open(u"irsaktarAc"_s, call);
+}
+
+void Turetimhar::BagliSiparisler1Click()
+{
+    const Dataset &header = d->document.header;
+    if (header.isEditing()) {
+        core::UyariGoster(messages::SaveFirst);
+        return;
+    }
+    fat_siparisAc(session(), header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISNO"_s).asFloat() : 0.0);
+}
+
+void Turetimhar::shesap(QObject *)
+{
+    StockDocument &doc = d->document;
+    doc.loadLines();
+    doc.retotal();
+    btnpostClick();
 }
 
 void Turetimhar::FormClose(QCloseEvent &event)
