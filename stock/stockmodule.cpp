@@ -4,6 +4,7 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/historyrules.h"
+#include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
@@ -12,6 +13,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/cards/tfstok.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
 #include "stock/stockparameters.h"
@@ -153,6 +155,7 @@ void StockModule::registerInto(core::Registry &registry)
     // The stock reports value their lines in the server.
     registry.part<core::SqlFunctions>().add(fifoFunction());
     registry.part<core::MenuEntries>().add(menuCodes());
+    registry.part<core::FormOpeners>().registerOpener(u"stokAc"_s, &stokAc);
 }
 
 } // namespace vexa::stock

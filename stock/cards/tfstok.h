@@ -1,0 +1,128 @@
+#pragma once
+
+#include "framework/forms/tform1.h"
+#include "stock/cards/tfstokbirim.h"
+#include "stock/prices/tfstokfiyatg.h"
+
+#include <memory>
+
+class QAction;
+class QPlainTextEdit;
+
+namespace vexa::core {
+struct OpenerCall;
+}
+namespace vexa::framework {
+class TDokYonet;
+}
+
+namespace vexa::stock {
+
+enum class CardList;
+
+/// "Stok Kart Bilgileri": the stock cards (STOK) of one kind, edited in
+/// place (docs/stock-cards.md). Beside the card's own screens its pages
+/// show, read-only, the card's units, barcodes, price entries, sub-items
+/// and fault codes, its long descriptions and its documents. A save runs
+/// the card's checks and keeps its main unit in step; a deletion runs its
+/// guards and takes the card's own rows with it. A card is copied, and
+/// turned from material into service and back, from the popup menu.
+class Tfstok final : public framework::TForm1, public PriceListsHolder, public UnitListHolder
+{
+public:
+    explicit Tfstok(core::Session &session, QWidget *parent = nullptr);
+    ~Tfstok() override;
+
+    /// The kind letter of the window: "P", "M", "H" or empty.
+    QString cStokTipi;
+    /// The code a new card starts with.
+    QString FDefDeger;
+    /// Whether the user sees purchase and sales prices.
+    bool lAlisF = false;
+    bool lSatisF = false;
+
+    platform::QueryDataset &stok() const;
+    platform::Dataset &list(CardList which) const;
+
+    void MasterShow() override;
+    void TabSheet1Show() override;
+    void PageGirisChange() override;
+    void dSourceDataChange(const platform::Field *field) override;
+    void dSetBeforePostCheck() override;
+    void dSetBeforeDeleteCheck() override;
+    void stokNewRecord();
+    void stokSTOKKODChange();
+    /// Reads the list of the page shown again.
+    void PageDegisKont();
+
+    void TabBirimRefresh() override;
+    void StokBarkod_Refresh();
+    void fiyat_refresh() override;
+    void StokAlt_refresh();
+    void StokArzkod1_Refresh();
+    void StokArzkod2_Refresh();
+    void StokArzkod3_Refresh();
+
+    // The popup menu's items and the pages' buttons.
+    void KopyasnOlutur1Click();
+    void MAa1Click();
+    void AlisFiyati1Click();
+    void SatisFiyati1Click();
+    void BirimlerClick();
+
+    QWidget *TabBirim;
+    QWidget *TabBarkod;
+    QWidget *TabAlis;
+    QWidget *TabSatis;
+    QWidget *TabDiger;
+    QWidget *TabAciklama;
+    QWidget *TabAciklama2;
+    QWidget *TabAciklama3;
+    QWidget *TabBelge;
+    QWidget *TabAlternatif;
+    QWidget *TabPaket;
+    QWidget *TabAltStok;
+    QWidget *TabYedekParca;
+    QWidget *TabIscilik;
+    QWidget *TabArizaKod1;
+    QWidget *TabArizaKod2;
+    QWidget *TabArizaKod3;
+    QPlainTextEdit *StokDetay;
+    QPlainTextEdit *StokDetay2;
+    QPlainTextEdit *StokDetay3;
+    framework::TDokYonet *DokYonet1;
+    QAction *StokDurum1;
+    QAction *KopyasnOlutur1;
+    QAction *MAa1;
+    QAction *AlisFiyati1;
+    QAction *SatisFiyati1;
+    QAction *BarkodBas1;
+
+protected:
+    void loadEntryRecord() override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+/// How the stock card window is opened.
+struct StockCardOpening
+{
+    bool lsorgu = false;
+    bool lyeni = false;
+    platform::SqlCondition csorgu{};
+    QString cActivePage{};
+    QString cDefDeger{};
+    /// "M", "H", "P"; another letter opens every card but packages.
+    QString cStokTipi{};
+
+    static StockCardOpening fromCall(const core::OpenerCall &call);
+};
+
+/// Opens the stock cards (`stokAc`): the kind's condition and the user's
+/// authorisation codes join `csorgu`; with `lsorgu` the filter dialog comes
+/// first (cancelled: nullptr).
+Tfstok *stokAc(core::Session &session, const StockCardOpening &opening);
+
+} // namespace vexa::stock
