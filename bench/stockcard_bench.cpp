@@ -20,6 +20,7 @@
 #include "stock/cards/tfstok.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -56,10 +57,22 @@ std::unique_ptr<Tfstok> openCard(core::Session &session)
     return card;
 }
 
-void checkList(benchmark::State &state, const platform::Dataset &rows)
+/// Whether the list holds every card; a run that does not is skipped.
+bool checkList(benchmark::State &state, const platform::Dataset &rows)
 {
-    if (rows.recordCount() != RowCount)
-        state.SkipWithError("wrong number of rows");
+    if (rows.recordCount() == RowCount)
+        return true;
+    const std::string text = "wrong number of rows: " + std::to_string(rows.recordCount());
+    state.SkipWithError(text.c_str());
+    return false;
+}
+
+/// A statement without the numbers of its condition's placeholders, which
+/// each condition made gives anew.
+QString unnumbered(QString sql)
+{
+    static const QRegularExpression numbered(u":VXC\\d+"_s);
+    return sql.replace(numbered, u":VXC"_s);
 }
 
 void bareOpen(benchmark::State &state, Workstation &w, const SqlStatement &select)
@@ -68,7 +81,8 @@ void bareOpen(benchmark::State &state, Workstation &w, const SqlStatement &selec
         auto rows = std::make_unique<platform::QueryDataset>(w.session.DBConn);
         rows->setSql(select.sql, select.params);
         rows->open();
-        checkList(state, *rows);
+        if (!checkList(state, *rows))
+            break;
         state.PauseTiming();
         rows.reset();
         state.ResumeTiming();
@@ -79,9 +93,12 @@ void cardOpen(benchmark::State &state, Workstation &w, const SqlStatement &selec
 {
     for (auto _ : state) {
         std::unique_ptr<Tfstok> card = openCard(w.session);
-        if (card->qry().sql() != select.sql)
+        if (unnumbered(card->qry().sql()) != unnumbered(select.sql)) {
             state.SkipWithError("the card builds another statement");
-        checkList(state, card->qry());
+            break;
+        }
+        if (!checkList(state, card->qry()))
+            break;
         state.PauseTiming();
         card.reset();
         state.ResumeTiming();

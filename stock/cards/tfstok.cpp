@@ -65,8 +65,8 @@ struct Tfstok::Private
     StockCardLists lists;
     std::map<CardList, std::unique_ptr<framework::GridLevel>> levels;
     std::map<CardList, framework::DataGrid *> grids;
-    /// The screens of the pages, built once.
-    bool pagesBuilt = false;
+    /// What makes the controls of a page not shown yet.
+    std::map<QWidget *, std::function<void()>> builders;
 };
 
 Tfstok::Tfstok(core::Session &session, QWidget *parent)
@@ -111,55 +111,24 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     TabArizaKod2 = page("TabArizaKod2", u"Arıza Kodları 2"_s);
     TabArizaKod3 = page("TabArizaKod3", u"Arıza Kodları 3"_s);
 
-    // A page of a list: its buttons above it, screen items (if any) above them.
-    const auto listPage = [this, &session](QWidget *tab, CardList which, const char *grid, QWidget **screen,
-                                           const QList<std::pair<QString, std::function<void()>>> &buttons) {
-        auto *column = new QVBoxLayout(tab);
-        column->setContentsMargins(0, 0, 0, 0);
-        if (screen) {
-            *screen = new QWidget(tab);
-            (*screen)->setMinimumHeight(75);
-            column->addWidget(*screen);
-        }
-        if (!buttons.isEmpty()) {
-            auto *strip = new QHBoxLayout;
-            for (const auto &[caption, handler] : buttons) {
-                auto *button = new QToolButton(tab);
-                button->setText(caption);
-                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-                connect(button, &QToolButton::clicked, this, [handler] { framework::runControlEvent(handler); });
-                strip->addWidget(button);
-            }
-            strip->addStretch();
-            column->addLayout(strip);
-        }
-        auto level = std::make_unique<framework::GridLevel>(QLatin1String(grid), d->lists.dataset(which));
-        framework::GridListeAyarla(session, level.get(), cardListDesign(which));
-        auto *view = new framework::DataGrid(tab);
-        view->setObjectName(QLatin1String(grid));
-        view->setLevel(level.get());
-        if (QTableView *table = view->view(*level))
-            table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        column->addWidget(view, 1);
-        d->grids[which] = view;
-        d->levels[which] = std::move(level);
+    // A page's controls are made when it is first shown: most cards are
+    // opened for their main page alone.
+    using Buttons = QList<std::pair<QString, std::function<void()>>>;
+    const auto listPage = [this](QWidget *tab, CardList which, const char *grid, const char *screen, Buttons buttons) {
+        d->builders[tab] = [this, tab, which, grid, screen, buttons] { buildListPage(tab, which, grid, screen, buttons); };
     };
     listPage(TabBirim, CardList::Units, "gridBirim", nullptr, {{u"Birimler"_s, [this] { BirimlerClick(); }}});
     listPage(TabBarkod, CardList::Barcodes, "gridBarkod", nullptr, {{u"Barkod"_s, core::notYetAvailable}});
-    QWidget *purchaseScreen = nullptr;
-    QWidget *salesScreen = nullptr;
-    listPage(TabAlis, CardList::PurchasePrices, "gridAlisFiyat", &purchaseScreen,
-             {{u"Alış Fiyatları"_s, [this] { AlisFiyati1Click(); }}});
-    listPage(TabSatis, CardList::SalesPrices, "gridSatisFiyat", &salesScreen,
-             {{u"Satış Fiyatları"_s, [this] { SatisFiyati1Click(); }}});
-    purchaseScreen->setObjectName(u"pnlAlisFiyat"_s);
-    salesScreen->setObjectName(u"pnlSatisFiyat"_s);
+    listPage(TabAlis, CardList::PurchasePrices, "gridAlisFiyat", "0403", {{u"Alış Fiyatları"_s, [this] { AlisFiyati1Click(); }}});
+    listPage(TabSatis, CardList::SalesPrices, "gridSatisFiyat", "0404", {{u"Satış Fiyatları"_s, [this] { SatisFiyati1Click(); }}});
     listPage(TabAltStok, CardList::SubItems, "gridAltStok", nullptr, {});
     listPage(TabYedekParca, CardList::SpareParts, "gridYedekParca", nullptr, {});
     listPage(TabIscilik, CardList::Labour, "gridIscilik", nullptr, {});
     listPage(TabArizaKod1, CardList::Faults1, "gridArizaKod1", nullptr, {});
     listPage(TabArizaKod2, CardList::Faults2, "gridArizaKod2", nullptr, {});
     listPage(TabArizaKod3, CardList::Faults3, "gridArizaKod3", nullptr, {});
+    d->builders[TabDiger] = [this] { buildScreen("0401", *TabDiger); };
+    d->builders[TabAlternatif] = [this] { buildScreen("0402", *TabAlternatif); };
 
     // The long descriptions read as plain text for now.
     const auto description = [](QWidget *tab, const char *name) {
@@ -227,17 +196,6 @@ void Tfstok::MasterShow()
     const StockCardKind &kind = stockCardKind(cStokTipi);
     cmodul = kind.right;
     objkod = kind.objectCode;
-    const auto screen = [this](const char *object, QWidget &parent) {
-        framework::EkranItemleriOlustur(session(), *this, QLatin1String(object), &d->stok, parent, framework::FormRow::Ignore,
-                                        framework::ScreenSource::Firm);
-    };
-    if (!d->pagesBuilt) {
-        d->pagesBuilt = true;
-        screen("0401", *TabDiger);
-        screen("0402", *TabAlternatif);
-        screen("0403", *findChild<QWidget *>(u"pnlAlisFiyat"_s));
-        screen("0404", *findChild<QWidget *>(u"pnlSatisFiyat"_s));
-    }
     TForm1::MasterShow();
     setWindowTitle(kind.title);
 
@@ -302,11 +260,57 @@ void Tfstok::dSourceDataChange(const platform::Field *field)
         PageDegisKont();
 }
 
+void Tfstok::buildScreen(const char *object, QWidget &parent)
+{
+    framework::EkranItemleriOlustur(session(), *this, QLatin1String(object), &d->stok, parent, framework::FormRow::Ignore,
+                                    framework::ScreenSource::Firm);
+}
+
+void Tfstok::buildListPage(QWidget *tab, CardList which, const char *grid, const char *screen,
+                           const QList<std::pair<QString, std::function<void()>>> &buttons)
+{
+    auto *column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (screen) {
+        auto *items = new QWidget(tab);
+        items->setMinimumHeight(75);
+        column->addWidget(items);
+        buildScreen(screen, *items);
+    }
+    if (!buttons.isEmpty()) {
+        auto *strip = new QHBoxLayout;
+        for (const auto &[caption, handler] : buttons) {
+            auto *button = new QToolButton(tab);
+            button->setText(caption);
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            connect(button, &QToolButton::clicked, this, [handler] { framework::runControlEvent(handler); });
+            strip->addWidget(button);
+        }
+        strip->addStretch();
+        column->addLayout(strip);
+    }
+    auto level = std::make_unique<framework::GridLevel>(QLatin1String(grid), d->lists.dataset(which));
+    framework::GridListeAyarla(session(), level.get(), cardListDesign(which));
+    auto *view = new framework::DataGrid(tab);
+    view->setObjectName(QLatin1String(grid));
+    view->setLevel(level.get());
+    if (QTableView *table = view->view(*level))
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    column->addWidget(view, 1);
+    d->grids[which] = view;
+    d->levels[which] = std::move(level);
+}
+
 void Tfstok::PageDegisKont()
 {
     if (!entryPageActive())
         return;
     QWidget *page = PageGiris->currentWidget();
+    if (const auto builder = d->builders.find(page); builder != d->builders.end()) {
+        const std::function<void()> build = std::move(builder->second);
+        d->builders.erase(builder);
+        build();
+    }
     if (page == TabBirim)
         TabBirimRefresh();
     else if (page == TabBarkod)

@@ -4,7 +4,12 @@
 #include "stock/cards/tfstokbirim.h"
 #include "stock/prices/tfstokfiyatg.h"
 
+#include <QList>
+#include <QString>
+
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QAction;
 class QPlainTextEdit;
@@ -102,6 +107,10 @@ protected:
     void loadEntryRecord() override;
 
 private:
+    void buildScreen(const char *object, QWidget &parent);
+    void buildListPage(QWidget *tab, CardList which, const char *grid, const char *screen,
+                       const QList<std::pair<QString, std::function<void()>>> &buttons);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
