@@ -27,10 +27,13 @@
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/query.h"
 #include "printing/text/rtfreader.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -50,6 +53,7 @@ using platform::SqlCondition;
 namespace {
 
 const QString Stokkod = u"STOKKOD"_s;
+const QStringList Alternatives{u"STOKKODA1"_s, u"STOKKODA2"_s, u"STOKKODA3"_s};
 
 } // namespace
 
@@ -65,6 +69,8 @@ struct Tfstok::Private
     StockCardLists lists;
     std::map<CardList, std::unique_ptr<framework::GridLevel>> levels;
     std::map<CardList, framework::DataGrid *> grids;
+    /// The alternatives' names (`STOKKODA1ADI` …) by the alternative's column.
+    std::map<QString, QLabel *> alternativeNames;
     /// What makes the controls of a page not shown yet.
     std::map<QWidget *, std::function<void()>> builders;
 };
@@ -128,7 +134,19 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     listPage(TabArizaKod2, CardList::Faults2, "gridArizaKod2", nullptr, {});
     listPage(TabArizaKod3, CardList::Faults3, "gridArizaKod3", nullptr, {});
     d->builders[TabDiger] = [this] { buildScreen("0401", *TabDiger); };
-    d->builders[TabAlternatif] = [this] { buildScreen("0402", *TabAlternatif); };
+    d->builders[TabAlternatif] = [this] {
+        buildScreen("0402", *TabAlternatif);
+        // Each alternative's name beside its code.
+        for (const QString &column : Alternatives) {
+            if (QWidget *code = framework::EkranItemBul(*TabAlternatif, column)) {
+                auto *name = new QLabel(TabAlternatif);
+                name->setObjectName(u"lbl"_s + column + u"ADI"_s);
+                name->setGeometry(code->x() + code->width() + 8, code->y(), 300, code->height());
+                name->show();
+                d->alternativeNames[column] = name;
+            }
+        }
+    };
 
     // The long descriptions read as plain text for now.
     const auto description = [](QWidget *tab, const char *name) {
@@ -258,6 +276,31 @@ void Tfstok::dSourceDataChange(const platform::Field *field)
     TForm1::dSourceDataChange(field);
     if (!field || field->name() == Stokkod)
         PageDegisKont();
+    else if (Alternatives.contains(field->name()))
+        showAlternativeNames();
+}
+
+void Tfstok::showAlternativeNames()
+{
+    if (d->alternativeNames.empty())
+        return;
+    const bool hasCard = d->stok.isActive() && !d->stok.isEmpty();
+    platform::Query names(session().DBConn, u"SELECT STOKKOD, CINSI FROM STOK WHERE STOKKOD = :STOKKODA1 OR STOKKOD = :STOKKODA2 "
+                                            "OR STOKKOD = :STOKKODA3 ORDER BY STOKKOD"_s);
+    for (const QString &column : Alternatives)
+        names.bind(column, hasCard ? d->stok.fieldByName(column).asString().trimmed() : QString());
+    names.exec();
+    QHash<QString, QString> byCode;
+    while (names.next())
+        byCode.insert(names.text(Stokkod).toUpper(), names.text(u"CINSI"_s));
+    for (const auto &[column, label] : d->alternativeNames)
+        label->setText(hasCard ? byCode.value(d->stok.fieldByName(column).asString().trimmed().toUpper()) : QString());
+}
+
+void Tfstok::recordSaved()
+{
+    TForm1::recordSaved();
+    showAlternativeNames();
 }
 
 void Tfstok::buildScreen(const char *object, QWidget &parent)
@@ -327,6 +370,8 @@ void Tfstok::PageDegisKont()
         StokArzkod3_Refresh();
     else if (page == TabBelge)
         DokYonet1->Dokuman_Refresh();
+    else if (page == TabAlternatif)
+        showAlternativeNames();
     else if (page == TabAciklama || page == TabAciklama2 || page == TabAciklama3) {
         const bool hasCard = d->stok.isActive() && !d->stok.isEmpty();
         const auto show = [&](QPlainTextEdit *text, const QString &column) {

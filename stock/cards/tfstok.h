@@ -105,8 +105,11 @@ public:
 
 protected:
     void loadEntryRecord() override;
+    void recordSaved() override;
 
 private:
+    /// Shows the names of the card's alternatives beside their codes.
+    void showAlternativeNames();
     void buildScreen(const char *object, QWidget &parent);
     void buildListPage(QWidget *tab, CardList which, const char *grid, const char *screen,
                        const QList<std::pair<QString, std::function<void()>>> &buttons);

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -341,6 +342,7 @@ TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)
               "(1, 'VIDA', 'S', 'A1', 5, '2026-01-02'), (2, 'VIDA', 'S', NULL, 4, '2026-01-01'), "
               "(3, 'VIDA', 'A', NULL, 2, '2026-01-01'), (4, 'SOMUN', 'S', NULL, 3, '2026-01-01')"_s);
     db().exec(u"INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('SOMUN', 'ADET', 1)"_s);
+    db().exec(u"UPDATE STOK SET STOKKODA2 = 'SOMUN' WHERE STOKKOD = 'VIDA'"_s);
     const Card card = openOn(u"VIDA"_s);
     ASSERT_NE(card, nullptr);
     card->PageGiris->setCurrentWidget(card->TabSatis);
@@ -353,6 +355,18 @@ TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)
     EXPECT_EQ(card->list(stock::CardList::PurchasePrices).recordCount(), 1);
     card->PageGiris->setCurrentWidget(card->TabBirim);
     EXPECT_EQ(card->list(stock::CardList::Units).recordCount(), 1);
+
+    // The alternatives show their names, a changed one at once.
+    Tfstok *const other = card.get();
+    other->PageGiris->setCurrentWidget(other->TabAlternatif);
+    const auto name = [&](const char *column) {
+        const auto *label = other->TabAlternatif->findChild<QLabel *>(u"lbl"_s + QLatin1String(column) + u"ADI"_s);
+        return label ? label->text() : u"(none)"_s;
+    };
+    EXPECT_EQ(name("STOKKODA2"), u"Somun"_s);
+    EXPECT_EQ(name("STOKKODA1"), QString());
+    field(*other, "STOKKODA1").setValue(u"ISCILIK"_s);
+    EXPECT_EQ(name("STOKKODA1"), u"İşçilik"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockCardWindow);
