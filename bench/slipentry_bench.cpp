@@ -123,11 +123,13 @@ void bareSelects(benchmark::State &state, Workstation &w)
                 serials.push_back({s.value(0), s.value(1), s.value(2), s.value(3)});
         }
         const platform::SqlCondition ofLines = platform::SqlCondition::in(QStringLiteral("STOKKOD"), codes);
-        Query n(db, QStringLiteral("SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, UBBNO FROM STOK") + ofLines.where());
+        Query n(db, QStringLiteral("SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, AKUGUC, AKUADET, KAPASITE, "
+                                   "UBBNO, ACIKLAMA2, OK1, OK2, OK3, OK4 FROM STOK")
+                        + ofLines.where());
         n.exec(ofLines.params());
         while (n.next()) {
             QVariantList row;
-            for (int i = 0; i < 7; ++i)
+            for (int i = 0; i < n.fieldCount(); ++i)
                 row << n.value(i);
             items.push_back(row);
         }

@@ -18,6 +18,8 @@ namespace {
 /// The values of `fields` in a record, as one text to look them up by.
 QString keyOf(const Dataset &dataset, int recNo, const QList<int> &fields)
 {
+    if (fields.size() == 1)
+        return dataset.valueAt(recNo, fields.first()).toString().trimmed();
     QString key;
     for (int field : fields)
         key += dataset.valueAt(recNo, field).toString().trimmed() + QChar(0x1f);
@@ -44,7 +46,28 @@ struct LookupFields::Binding
     Dataset::Subscription onRecords;
     Dataset::Subscription onLookup;
 
-    void fill(int recNo)
+    /// The key fields of both datasets and the result field, as indexes.
+    struct Columns
+    {
+        QList<int> keys;
+        QList<int> sourceKeys;
+        int result = -1;
+    };
+
+    Columns columns() const
+    {
+        Columns c;
+        c.keys = indexesOf(*lookup.dataset, lookup.keyFields);
+        if (lookup.lookupDataset->isActive()) {
+            c.sourceKeys = indexesOf(*lookup.lookupDataset, lookup.lookupKeyFields);
+            c.result = lookup.lookupDataset->fieldByName(lookup.resultField.trimmed()).index();
+        }
+        return c;
+    }
+
+    void fill(int recNo) { fill(recNo, columns()); }
+
+    void fill(int recNo, const Columns &c)
     {
         Dataset &data = *lookup.dataset;
         Dataset &source = *lookup.lookupDataset;
@@ -53,15 +76,14 @@ struct LookupFields::Binding
         QVariant value;
         if (source.isActive()) {
             if (!indexed) {
-                const QList<int> keys = indexesOf(source, lookup.lookupKeyFields);
                 index.clear();
                 for (int r = source.recordCount(); r >= 1; --r)
-                    index.insert(keyOf(source, r, keys), r);
+                    index.insert(keyOf(source, r, c.sourceKeys), r);
                 indexed = true;
             }
-            const int found = index.value(keyOf(data, recNo, indexesOf(data, lookup.keyFields)), 0);
+            const int found = index.value(keyOf(data, recNo, c.keys), 0);
             if (found > 0)
-                value = source.valueAt(found, source.fieldByName(lookup.resultField.trimmed()).index());
+                value = source.valueAt(found, c.result);
         }
         if (data.valueAt(recNo, field->index()) != value)
             data.setFollowingValue(recNo, *field, value);
@@ -69,9 +91,11 @@ struct LookupFields::Binding
 
     void fillAll()
     {
-        if (lookup.dataset->isActive())
-            for (int r = 1; r <= lookup.dataset->recordCount(); ++r)
-                fill(r);
+        if (!lookup.dataset->isActive())
+            return;
+        const Columns c = columns();
+        for (int r = 1; r <= lookup.dataset->recordCount(); ++r)
+            fill(r, c);
     }
 };
 

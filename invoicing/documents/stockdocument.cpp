@@ -26,6 +26,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <vector>
 #include <QTime>
 #include <cmath>
 
@@ -54,6 +55,11 @@ const QStringList ZeroOnNewSlip{u"KAPCREFNO"_s, u"TOPTUTAR"_s, u"FISKONTO"_s, u"
                                 u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s,
                                 u"KDVTOP"_s, u"GENTOP"_s, u"GENTOPC"_s};
 
+/// What the lines show of their items.
+const QStringList ItemColumns{u"STOKKOD"_s, u"CINSI"_s,   u"MARKA"_s,      u"UKODU"_s, u"UALTKODU"_s,
+                              u"USTOKKOD"_s, u"AKUGUC"_s, u"AKUADET"_s,    u"KAPASITE"_s, u"UBBNO"_s,
+                              u"ACIKLAMA2"_s, u"OK1"_s,   u"OK2"_s,        u"OK3"_s,   u"OK4"_s};
+
 } // namespace
 
 void releaseControls(Dataset &dataset)
@@ -68,7 +74,15 @@ framework::LineTable StockDocument::lineTable()
 }
 
 StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
-    : m_session(session)
+    : kart(session.DBConn)
+    , kartadres(session.DBConn)
+    , depo(session.DBConn)
+    , pers(session.DBConn)
+    , doviz(session.DBConn)
+    , teknikt(session.DBConn)
+    , arz(session.DBConn)
+    , projects(session.DBConn)
+    , m_session(session)
     , m_opening(opening)
 {
     if (m_opening.code.trimmed().isEmpty())
@@ -81,9 +95,10 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     core::AlanlariOlusturConn(session, u"STKFIS"_s, header, session.DBConn);
     core::AlanlariOlusturConn(session, u"STOKHAR"_s, lines, session.DBConn);
     stock::defineSerialFields(session, serials);
-    for (const char *name : {"STOKKOD", "CINSI", "MARKA", "UKODU", "UALTKODU", "USTOKKOD", "UBBNO"})
-        items.addField(QLatin1String(name), platform::FieldType::Text, 255);
+    for (const QString &name : ItemColumns)
+        items.addField(name, name == QLatin1String("AKUADET") ? platform::FieldType::Float : platform::FieldType::Text, 255);
     items.open();
+    bindLookupFields();
     bindHandlers();
 }
 
@@ -312,6 +327,7 @@ void StockDocument::loadDetails()
     const NoChangeScope quiet(NoChange);
     stock::SeriNoYukle(m_session, stock::SerialKey::Refno, serials, lines, stock::SerialLines::All);
     loadItems();
+    loadSatellites();
 }
 
 void StockDocument::loadItems()
@@ -326,19 +342,33 @@ void StockDocument::loadItems()
             codes << code;
         }
     }
+    std::vector<QVariantList> read;
+    if (!codes.isEmpty()) {
+        const SqlCondition ofLines = SqlCondition::in(u"STOKKOD"_s, codes);
+        platform::Query rows(m_session.DBConn, u"SELECT "_s + ItemColumns.join(u", "_s) + u" FROM STOK"_s
+                                                   + ofLines.where() + u" ORDER BY STOKKOD"_s);
+        rows.exec(ofLines.params());
+        while (rows.next()) {
+            QVariantList row;
+            for (int i = 0; i < items.fieldCount(); ++i)
+                row << rows.value(i);
+            read.push_back(std::move(row));
+        }
+    }
+    // The same items as shown: the names the lines show stand.
+    bool same = items.isActive() && items.recordCount() == int(read.size());
+    for (int recNo = 1; same && recNo <= items.recordCount(); ++recNo)
+        for (int i = 0; same && i < items.fieldCount(); ++i)
+            same = items.valueAt(recNo, i).toString() == read[std::size_t(recNo - 1)].at(i).toString();
+    if (same)
+        return;
     const platform::HeldControls held(items);
     items.close();
     items.open();
-    if (codes.isEmpty())
-        return;
-    const SqlCondition ofLines = SqlCondition::in(u"STOKKOD"_s, codes);
-    platform::Query rows(m_session.DBConn, u"SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, UBBNO FROM STOK"_s
-                                               + ofLines.where());
-    rows.exec(ofLines.params());
-    while (rows.next()) {
+    for (const QVariantList &row : read) {
         items.append();
         for (int i = 0; i < items.fieldCount(); ++i)
-            items.field(i).setValue(rows.value(i));
+            items.field(i).setValue(row.at(i));
         items.post();
     }
     items.first();

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "framework/forms/lineswriter.h"
+#include "framework/forms/lookupfields.h"
+#include "platform/data/dataset.h"
 #include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -73,6 +77,23 @@ public:
     /// The names and codes of the lines' items (STOKKOD, CINSI, MARKA …).
     platform::MemoryDataset items;
 
+    // The rows the slip's codes name, each read with the header's codes
+    // bound and read again when one of them changes: the account, its
+    // address, the depot and counter depot, the delivering staff, the
+    // account's devices and the service ticket this slip invoiced; the
+    // currencies and the projects are read whole. The header's lookup fields
+    // (FIRMA, DEPOADI, KDEPOADI, TEADSOYAD, TSERINO, TSERINO2) and the
+    // lines' (STOKADI, SMARKA, SUKODU, SUALTKODU, USTOKKOD, SUBBNO, PRJKOD,
+    // DOVADI) show them.
+    platform::QueryDataset kart;
+    platform::QueryDataset kartadres;
+    platform::QueryDataset depo;
+    platform::QueryDataset pers;
+    platform::QueryDataset doviz;
+    platform::QueryDataset teknikt;
+    platform::QueryDataset arz;
+    platform::QueryDataset projects;
+
     bool NoChange = false;
     /// The line's KDVDAH when its column was entered.
     QString FcKdvDahGiris;
@@ -93,8 +114,11 @@ public:
     /// FisSatirAc: the lines of the slip in the header (none for a slip
     /// without a key), then loadDetails.
     void loadLines();
-    /// The serials of the lines as they stand and the items' names.
+    /// The serials of the lines as they stand, the items' names and the
+    /// satellites read again.
     void loadDetails();
+    /// Reads the satellites again for the header as it stands.
+    void loadSatellites();
     /// stokqryupd: the names of the items the lines carry, the codes bound.
     void loadItems();
 
@@ -112,6 +136,10 @@ public:
 
 private:
     void bindHandlers();
+    void bindLookupFields();
+    /// Reads again the satellites whose bound codes changed; every one when
+    /// `all`.
+    void followHeader(bool all);
     void newSlip(platform::Dataset &header);
     void newLine(platform::Dataset &lines);
     void checkLine(platform::Dataset &lines);
@@ -135,6 +163,10 @@ private:
     QString m_fisTuru;
     int m_defaultVat = 0;
     std::unique_ptr<framework::LinesWriter> m_writer;
+    framework::LookupFields m_lookupFields;
+    platform::Dataset::Subscription m_headerWatch;
+    /// The codes each bound satellite was last read with.
+    QHash<const platform::QueryDataset *, QVariantList> m_boundCodes;
 };
 
 } // namespace vexa::invoicing

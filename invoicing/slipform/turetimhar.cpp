@@ -7,25 +7,27 @@
 #include "invoicing/kinds/slipkinds.h"
 
 #include "core/dictionary/valuelookup.h"
-#include "core/dictionary/virtualfields.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "core/parameters/coreparameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "framework/documents/tdokyonet.h"
-#include "framework/forms/lookupfields.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/printlist.h"
 #include "framework/lookups/listedensec.h"
+#include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
+#include "framework/widgets/controlkind.h"
+#include "framework/widgets/editorfactory.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -33,6 +35,8 @@
 #include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
 #include "printing/text/rtfreader.h"
+#include "stock/checks/stockrights.h"
+#include "treasury/cash/cashboxrights.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,14 +93,10 @@ struct Turetimhar::Private
 {
     Private(core::Session &session, const SlipOpening &opening)
         : document(session, opening)
-        , kart(session.DBConn)
     {
     }
 
     StockDocument document;
-    /// The slip's account, for the print's lookups.
-    platform::QueryDataset kart;
-    framework::LookupFields itemNames;
     QMetaObject::Connection cellChanges;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
@@ -109,18 +109,6 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     setObjectName(u"furetimhar"_s);
     StockDocument &doc = d->document;
     setWindowTitle(doc.kind() ? doc.kind()->name : u"Stok Fişi"_s);
-    d->kart.setSql(u"SELECT * FROM KART WHERE KODU = :KODU"_s, {{u"KODU"_s, QString()}});
-
-    core::LookupField name;
-    name.dataset = &doc.lines;
-    name.name = u"STOKADI"_s;
-    name.size = 255;
-    name.label = u"Cinsi"_s;
-    name.keyFields = {u"STOKKOD"_s};
-    name.lookupDataset = &doc.items;
-    name.lookupKeyFields = {u"STOKKOD"_s};
-    name.resultField = u"CINSI"_s;
-    d->itemNames.bind({name});
 
     doc.selectColumn = [this](const QString &field) {
         const QTableView *view = detailView();
@@ -216,6 +204,16 @@ void Turetimhar::MasterShow()
     for (const QString &column : ButtonColumns)
         if (framework::CxGridKolonBul(lines, column) >= 0)
             showEllipsisButton(column);
+    const QString code = doc.typeCode();
+    // Production and consumption slips carry neither VAT nor discounts.
+    if (QStringList{u"01"_s, u"02"_s, u"05"_s}.contains(code))
+        for (const char *name : {"KDV", "ISKONTO", "ISKONTO2", "ISKONTO3"})
+            if (const int column = framework::CxGridKolonBul(lines, QLatin1String(name)); column >= 0)
+                lines.column(column).visible = false;
+    if (QStringList{u"14"_s, u"15"_s, u"05"_s}.contains(code))
+        PageGiris->setFixedHeight(180);
+    else if (QStringList{u"01"_s, u"02"_s}.contains(code))
+        PageGiris->setFixedHeight(250);
 
     Tfmastdet2::MasterShow();
 
@@ -259,6 +257,8 @@ void Turetimhar::MasterShow()
                 if (QWidget *item = framework::EkranItemBul(*tab, QLatin1String(name)))
                     item->installEventFilter(left);
     }
+    restrictHeaderLookups();
+    showCodeNames();
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
     // Count slips come from the count's acceptance only.
@@ -282,6 +282,53 @@ void Turetimhar::MasterShow()
                                          d->movingBack = false;
                                      }
                                  });
+    }
+}
+
+void Turetimhar::showCodeNames()
+{
+    const struct
+    {
+        const char *code;
+        const char *name;
+        int width;
+    } names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
+    const framework::EditorFactory factory(framework::EditorColors::fromSession(session()));
+    for (const auto &n : names) {
+        const QWidget *code = framework::EkranItemBul(*TabGiris1, QLatin1String(n.code));
+        if (!code)
+            continue;
+        QWidget *name = factory.create(framework::ControlKind::DataLabel, &d->document.header, QLatin1String(n.name),
+                                       TabGiris1);
+        name->setObjectName(u"lbl"_s + QLatin1String(n.name));
+        name->setGeometry(code->x() + code->width() + 5, code->y(), n.width, code->height());
+        name->show();
+    }
+}
+
+void Turetimhar::restrictHeaderLookups()
+{
+    core::Session &s = session();
+    const bool administrator = core::isAdministrator(s);
+    const bool depots = core::parameters::DepotRights.read(s) && !administrator;
+    const bool shelves = core::parameters::ShelfRights.read(s) && !administrator;
+    const struct
+    {
+        const char *field;
+        bool restricted;
+        core::CodeLookup (*lookup)(const core::Session &);
+    } restrictions[] = {
+        {"YETKIKODU", true, core::YetkiKoduLookupAyarla},      {"KASAKOD", true, treasury::KasaKoduLookupAyarla},
+        {"DEPOKOD", depots, stock::DepoKoduLookupAyarla},      {"DEPOKODK", depots, stock::DepoKoduLookupAyarla},
+        {"RAFKODU", shelves, stock::RafKoduLookupAyarla},      {"RAFKODUK", shelves, stock::RafKoduLookupAyarla},
+    };
+    for (const auto &r : restrictions) {
+        if (!r.restricted)
+            continue;
+        for (int page = 0; page < PageGiris->count(); ++page)
+            if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
+                    framework::EkranItemBul(*PageGiris->widget(page), QLatin1String(r.field))))
+                edit->setCodeLookup(r.lookup(s));
     }
 }
 
@@ -420,14 +467,11 @@ void Turetimhar::FaturaBas1Click()
         return;
     }
     const QString account = doc.header.fieldByName(u"KODU"_s).asString();
-    d->kart.setParams({{u"KODU"_s, account}});
-    if (d->kart.isActive())
-        d->kart.refresh();
-    else
-        d->kart.open();
+    // The account as it stands now, for the question and the print.
+    doc.loadSatellites();
     const QString kind = doc.header.fieldByName(u"FISTURU"_s).asString();
     if (kind == u"Satış"_s || kind == u"İade verilen"_s) {
-        QString efatkes = d->kart.isEmpty() ? QString() : d->kart.fieldByName(u"EFATKES"_s).asString().trimmed();
+        QString efatkes = doc.kart.isEmpty() ? QString() : doc.kart.fieldByName(u"EFATKES"_s).asString().trimmed();
         if (efatkes.isEmpty())
             efatkes = u"0"_s;
         if (efatkes != QLatin1String("0")
@@ -436,7 +480,7 @@ void Turetimhar::FaturaBas1Click()
                    != core::mesajSonucu::Evet)
             return;
         if (parameters::EInvoiceCheckOnPrint.read(s)) {
-            const QString taxNumber = d->kart.isEmpty() ? QString() : d->kart.fieldByName(u"VNUMARA"_s).asString();
+            const QString taxNumber = doc.kart.isEmpty() ? QString() : doc.kart.fieldByName(u"VNUMARA"_s).asString();
             s.registry().part<core::FormOpeners>().open(
                 u"efaturaAc"_s, {.session = s, .sender = this, .extras = {{u"cVNumara"_s, taxNumber}}});
         }
@@ -445,10 +489,10 @@ void Turetimhar::FaturaBas1Click()
     request.cRKodu = slipPrintDesign(doc.objectCode());
     request.DSetDetail = &doc.lines;
     request.DSetMaster = &doc.header;
-    request.LocateDataSet = &d->kart;
+    request.LocateDataSet = &doc.kart;
     request.LocateKeyField = u"KODU"_s;
     request.LocateKeyValue = account;
-    request.datasets = {{u"STKFIS"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &d->kart}};
+    request.datasets = {{u"STKFIS"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}};
     request.sender = this;
     printing::FormBasim(s, request);
 }
@@ -461,7 +505,7 @@ void Turetimhar::FatDizayn1Click()
     request.FcSecDiz = u"F"_s;
     request.FDSetDetail = &doc.lines;
     request.FDSetMaster = &doc.header;
-    request.FLocateDataSetName = &d->kart;
+    request.FLocateDataSetName = &doc.kart;
     request.FLocateDataSetKeyValue = doc.header.fieldByName(u"KODU"_s).asString();
     request.FLocateDataSetKeyField = u"KODU"_s;
     request.FSenderForm = this;

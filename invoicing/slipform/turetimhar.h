@@ -84,6 +84,12 @@ protected:
 
 private:
     void applyClosingRule();
+    /// The user's own authorisation codes and cash boxes, and the depots
+    /// and shelves when those are restricted.
+    void restrictHeaderLookups();
+    /// The names of the account and the depots beside their codes on
+    /// "Bilgi", as "lbl" + the name field.
+    void showCodeNames();
     void showNote();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);

@@ -10,16 +10,19 @@
 #include "core/settings/formats.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
@@ -54,7 +57,8 @@ protected:
         f.BFiyatDec = 4;
         f.StkMikDec = 2;
         setParameter(QStringLiteral("KDV"), QStringLiteral("18"));
-        for (const char *module : {"M_FAT_ALIS", "M_FAT_ITH", "M_FAT_SATIS", "M_FAT_GIDER", "M_SAYIM_FISLERI"})
+        for (const char *module : {"M_FAT_ALIS", "M_FAT_ITH", "M_FAT_SATIS", "M_FAT_GIDER", "M_SAYIM_FISLERI",
+                                   "M_URETIM_FISLERI", "M_MALZEME_SARF_FISI", "M_DEPO_TRANSFER", "M_RAF_TRANSFER"})
             grant(QLatin1String(module), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
         db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('120', 'Müşteri', 'K')"));
         db().exec(QStringLiteral("INSERT INTO STOK (STOKKOD, CINSI, BIRIM, KDV, SATFIYAT, SATPCNS) VALUES "
@@ -118,6 +122,24 @@ protected:
             if (auto *form = dynamic_cast<Turetimhar *>(window))
                 return form;
         return nullptr;
+    }
+
+    /// A form on the list page of its kind's slips.
+    std::unique_ptr<Turetimhar> openOn(const char *code, const char *objectCode, double fisno)
+    {
+        SlipFormOpening opening;
+        opening.cno = QLatin1String(code);
+        opening.cObjKod = QLatin1String(objectCode);
+        auto form = std::unique_ptr<Turetimhar>(invoicing::furetimharAc(session(), opening));
+        if (!form || !form->qry().locate(QStringLiteral("FISNO"), fisno) || !form->SayfaGec(form->TabSheet1, false))
+            ADD_FAILURE() << "slip " << fisno << " is not entered";
+        return form;
+    }
+
+    static QString shownBeside(const Turetimhar &form, const char *name)
+    {
+        const auto *label = form.TabGiris1->findChild<QLabel *>(QStringLiteral("lbl") + QLatin1String(name));
+        return label ? label->text().trimmed() : QStringLiteral("<none>");
     }
 
     static QStringList listed(Turetimhar &form)
@@ -338,6 +360,137 @@ TEST_P(SlipForm, AClosingSlipKeepsItsAccountDepotsAndDueDate)
     EXPECT_FALSE(depot->isEnabled());
     form->document().header.fieldByName(QStringLiteral("OFISNO")).setValue(0);
     EXPECT_TRUE(account->isEnabled());
+}
+
+// The account's and the depots' names stand beside their codes and follow
+// the code as it is changed.
+TEST_P(SlipForm, TheNamesStandBesideTheirCodes)
+{
+    db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('320', 'Tedarikçi', 'K')"));
+    db().exec(QStringLiteral("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('DM', 'Merkez'), ('DS', 'Şube')"));
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, DEPOKOD, DEPOKODK, EVRAKNO) VALUES "
+                             "(5, 'Satış', '120', 'DM', NULL, 'S5'), (6, 'Depo Transfer', NULL, 'DM', 'DS', 'T6')"));
+    const auto sale = openOn("04", "0050", 5);
+    ASSERT_TRUE(sale);
+    EXPECT_EQ(shownBeside(*sale, "FIRMA"), QStringLiteral("Müşteri"));
+    EXPECT_EQ(shownBeside(*sale, "DEPOADI"), QStringLiteral("Merkez"));
+    ASSERT_TRUE(run([&] { sale->btneditClick(); }));
+    sale->document().header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("320"));
+    EXPECT_EQ(shownBeside(*sale, "FIRMA"), QStringLiteral("Tedarikçi"));
+    sale->document().header.fieldByName(QStringLiteral("DEPOKOD")).setValue(QStringLiteral("DS"));
+    EXPECT_EQ(shownBeside(*sale, "DEPOADI"), QStringLiteral("Şube"));
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { sale->btncancelClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(shownBeside(*sale, "FIRMA"), QStringLiteral("Müşteri")) << "a cancel shows the stored account again";
+
+    const auto transfer = openOn("14", "0048", 6);
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(shownBeside(*transfer, "DEPOADI"), QStringLiteral("Merkez"));
+    EXPECT_EQ(shownBeside(*transfer, "KDEPOADI"), QStringLiteral("Şube"));
+}
+
+// Production, consumption and transfer slips size the header for their
+// screens; production and consumption lines carry no VAT or discounts.
+TEST_P(SlipForm, TheKindSizesTheHeaderAndHidesVatAndDiscounts)
+{
+    const struct
+    {
+        const char *code;
+        int height;
+        bool hidden;
+    } cases[] = {{"01", 250, true}, {"02", 250, true}, {"05", 180, true},
+                 {"14", 180, false}, {"15", 180, false}, {"04", 0, false}};
+    for (const auto &c : cases) {
+        // One line list for all, so every kind has the columns to hide.
+        const auto form = open(c.code, "0050");
+        ASSERT_TRUE(form) << c.code;
+        if (c.height)
+            EXPECT_EQ(form->PageGiris->maximumHeight(), c.height) << c.code;
+        else
+            EXPECT_EQ(form->PageGiris->maximumHeight(), QWIDGETSIZE_MAX) << c.code;
+        const framework::GridLevel &lines = form->detailLevel();
+        for (const char *name : {"KDV", "ISKONTO", "ISKONTO2", "ISKONTO3"}) {
+            const int column = lines.findColumn(QLatin1String(name));
+            ASSERT_GE(column, 0) << name;
+            EXPECT_EQ(lines.column(column).visible, !c.hidden) << c.code << " " << name;
+        }
+    }
+}
+
+// With depot rights on, a user other than the administrator picks the
+// header's depots among its own only.
+TEST_P(SlipForm, ARestrictedUsersHeaderDepotsAreItsOwn)
+{
+    db().exec(QStringLiteral("DELETE FROM DEPO"));
+    db().exec(QStringLiteral("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('DA', 'A'), ('DB', 'B')"));
+    db().exec(QStringLiteral("INSERT INTO KULLANHD (KNO, DEPOKOD) VALUES ('7', 'DB'), ('8', 'DA')"));
+    const auto offered = [&](Turetimhar &form, const char *item) {
+        QStringList codes;
+        const auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
+            framework::EkranItemBul(*form.TabGiris1, QLatin1String(item)));
+        if (!edit)
+            return QStringList{QStringLiteral("<no lookup>")};
+        const framework::LookupSettings &l = edit->lookupSettings();
+        platform::Query rows(db(), QStringLiteral("SELECT DISTINCT %1 FROM %2%3 ORDER BY %1")
+                                       .arg(l.key, l.table, l.condition.where()));
+        rows.exec(l.condition.params());
+        while (rows.next())
+            codes << rows.value(0).toString();
+        return codes;
+    };
+    const struct
+    {
+        const char *user;
+        const char *rights;
+        QStringList codes;
+    } cases[] = {{"7", "E", {QStringLiteral("DB")}},
+                 {"99", "E", {QStringLiteral("DA"), QStringLiteral("DB")}},
+                 {"7", "H", {QStringLiteral("DA"), QStringLiteral("DB")}}};
+    for (const auto &c : cases) {
+        session().KullaniciKodu = QLatin1String(c.user);
+        setParameter(QStringLiteral("STK_DEPOKNT"), QLatin1String(c.rights));
+        const auto form = open("14", "0048");
+        ASSERT_TRUE(form);
+        for (const char *item : {"DEPOKOD", "DEPOKODK"})
+            EXPECT_EQ(offered(*form, item), c.codes) << c.user << " " << c.rights << " " << item;
+    }
+}
+
+// A deleted slip is gone from the list and from the form's datasets, its
+// lock released; the next slip entered shows its own lines and names.
+TEST_P(SlipForm, ADeletedSlipLeavesTheListAndTheForm)
+{
+    db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('320', 'Tedarikçi', 'K')"));
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES "
+                             "(5, 'Satış', '120', 'S5'), (6, 'Satış', '320', 'S6')"));
+    db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, REFNOK, FISNO, SIRANO, STOKKOD, MIKTAR, BIRIM) VALUES "
+                             "(11, 0, 5, 1, 'VIDA', 2, 'ADET'), (12, 0, 6, 1, 'VIDA', 3, 'ADET')"));
+    const auto form = openOn("04", "0050", 5);
+    ASSERT_TRUE(form);
+    invoicing::StockDocument &doc = form->document();
+    ASSERT_EQ(doc.lines.recordCount(), 1);
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { form->btniptalClick(); })) << qPrintable(messages.lastText());
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE FISNO = 5")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE FISNO = 5")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM YKILIT")), 0);
+    EXPECT_EQ(listed(*form), QStringList{QStringLiteral("S6")});
+    const auto holds = [](const Dataset &data, const char *field, const QVariant &value) {
+        for (int recNo = 1; data.isActive() && recNo <= data.recordCount(); ++recNo)
+            if (data.valueAt(recNo, data.fieldByName(QLatin1String(field)).index()) == value)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(holds(doc.header, "FISNO", 5.0));
+    EXPECT_FALSE(holds(doc.lines, "FISNO", 5.0));
+    EXPECT_FALSE(holds(doc.header, "FIRMA", QStringLiteral("Müşteri")));
+
+    ASSERT_TRUE(form->qry().locate(QStringLiteral("FISNO"), 6));
+    ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
+    ASSERT_EQ(doc.lines.recordCount(), 1);
+    EXPECT_EQ(doc.lines.fieldByName(QStringLiteral("MIKTAR")).asFloat(), 3);
+    EXPECT_EQ(shownBeside(*form, "FIRMA"), QStringLiteral("Tedarikçi"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(SlipForm);

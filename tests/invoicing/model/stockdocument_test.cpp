@@ -398,6 +398,62 @@ TEST_P(StockDocumentTest, TheSlipsOwnLinesAreReadWithTheirItems)
     EXPECT_EQ(text(d.items, "CINSI"), QStringLiteral("Vida"));
 }
 
+// The slip's codes show their names: the account, both depots, the staff,
+// the device's serials (the account's own device only), the service ticket
+// it invoiced and the lines' brand, project and currency; a changed code
+// shows its own name at once.
+TEST_P(StockDocumentTest, TheSlipsCodesShowTheirNamesAndFollowAChange)
+{
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('DM', 'Merkez'), ('DS', 'Şube')");
+    exec("INSERT INTO PERS (PKODU, ADSOYAD) VALUES ('P1', 'Ali Veli'), ('P2', 'Ayşe Kaya')");
+    exec("INSERT INTO TEKNIKT (SISNO, KODU, SERINO, SERINO2) VALUES ('S1', '120', 'SN1', 'SN1B'), "
+         "('S2', '320', 'SN2', 'SN2B')");
+    exec("INSERT INTO ARZ (AFIS, KODU, FATREFNO) VALUES (9, '120', 5), (7, '120', 5), (8, '120', 6)");
+    exec("INSERT INTO TEKPROJE (PRJNO, PRJKOD) VALUES (3, 'PRJ-3'), (4, 'PRJ-4')");
+    exec("UPDATE STOK SET MARKA = 'Acme', UKODU = 'BAG' WHERE STOKKOD = 'VIDA'");
+    exec("UPDATE STOK SET MARKA = 'Usta' WHERE STOKKOD = 'MONTAJ'");
+    exec("INSERT INTO STOKHAR (REFNO, REFNOK, FISNO, SIRANO, STOKKOD, PRJNO, DOVKOD) VALUES "
+         "(11, 0, 5, 1, 'VIDA', 3, 'USD')");
+    StockDocument d(session(), SlipOpening{QStringLiteral("14"), QStringLiteral("0048")});
+    d.header.open();
+    d.header.append();
+    for (const auto &[field, value] : {std::pair{"FISNO", QVariant(5)}, std::pair{"KODU", QVariant(QStringLiteral("120"))},
+                                       std::pair{"DEPOKOD", QVariant(QStringLiteral("DM"))},
+                                       std::pair{"DEPOKODK", QVariant(QStringLiteral("DS"))},
+                                       std::pair{"TEPKODU", QVariant(QStringLiteral("P1"))},
+                                       std::pair{"SISNO", QVariant(QStringLiteral("S1"))}})
+        set(d.header, field, value);
+    d.header.post();
+    d.loadLines();
+
+    const auto shown = [&](const platform::Dataset &data, std::initializer_list<std::pair<const char *, const char *>> names) {
+        for (const auto &[field, name] : names)
+            EXPECT_EQ(text(data, field), QString::fromUtf8(name)) << field;
+    };
+    shown(d.header, {{"FIRMA", "Müşteri"}, {"DEPOADI", "Merkez"}, {"KDEPOADI", "Şube"}, {"TEADSOYAD", "Ali Veli"},
+                     {"TSERINO", "SN1"}, {"TSERINO2", "SN1B"}});
+    shown(d.lines, {{"STOKADI", "Vida"}, {"SMARKA", "Acme"}, {"SUKODU", "BAG"}, {"PRJKOD", "PRJ-3"}, {"DOVADI", "Dolar"}});
+    ASSERT_EQ(d.arz.recordCount(), 1);
+    EXPECT_EQ(d.arz.fieldByName(QStringLiteral("AFIS")).asFloat(), 7);
+    EXPECT_EQ(d.header.fieldByName(QStringLiteral("FIRMA")).label(), QStringLiteral("Firma"));
+    EXPECT_TRUE(d.header.fieldByName(QStringLiteral("FIRMA")).isReadOnly());
+
+    d.header.edit();
+    set(d.header, "KODU", QStringLiteral("320"));
+    shown(d.header, {{"FIRMA", "Tedarikçi"}, {"TSERINO", ""}});
+    set(d.header, "SISNO", QStringLiteral("S2"));
+    set(d.header, "DEPOKODK", QStringLiteral("DM"));
+    set(d.header, "DEPOKOD", QStringLiteral("XX"));
+    set(d.header, "TEPKODU", QStringLiteral("P2"));
+    shown(d.header, {{"TSERINO", "SN2"}, {"KDEPOADI", "Merkez"}, {"DEPOADI", ""}, {"TEADSOYAD", "Ayşe Kaya"}});
+    d.lines.edit();
+    set(d.lines, "PRJNO", 4);
+    set(d.lines, "DOVKOD", QStringLiteral("TL"));
+    shown(d.lines, {{"DOVADI", "Türk Lirası"}});
+    set(d.lines, "STOKKOD", QStringLiteral("MONTAJ"));
+    shown(d.lines, {{"PRJKOD", "PRJ-4"}, {"STOKADI", "Montaj"}, {"SMARKA", "Usta"}});
+}
+
 VEXA_INSTANTIATE_BACKENDS(StockDocumentTest);
 
 } // namespace

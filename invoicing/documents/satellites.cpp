@@ -1,0 +1,146 @@
+#include "invoicing/documents/stockdocument.h"
+
+#include "core/dictionary/virtualfields.h"
+#include "platform/data/datasetchange.h"
+#include "platform/data/field.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::invoicing {
+
+using platform::Dataset;
+using platform::QueryDataset;
+
+namespace {
+
+/// A satellite read with header codes bound: the placeholders are named as
+/// the header fields whose values they take.
+struct BoundSatellite
+{
+    QueryDataset StockDocument::*rows;
+    const char *sql;
+    QStringList codes;
+};
+
+const BoundSatellite BoundSatellites[] = {
+    {&StockDocument::kart, "SELECT * FROM KART WHERE KODU = :KODU", {u"KODU"_s}},
+    {&StockDocument::kartadres, "SELECT * FROM KARTADRES WHERE KODU = :KODU AND ADRESKOD = :ADRESKOD",
+     {u"KODU"_s, u"ADRESKOD"_s}},
+    {&StockDocument::depo, "SELECT DEPOKOD, DEPOADI FROM DEPO WHERE DEPOKOD = :DEPOKOD OR DEPOKOD = :DEPOKODK",
+     {u"DEPOKOD"_s, u"DEPOKODK"_s}},
+    {&StockDocument::pers, "SELECT * FROM PERS WHERE PKODU = :TEPKODU", {u"TEPKODU"_s}},
+    {&StockDocument::teknikt, "SELECT KODU, SISNO, SERINO, SERINO2 FROM TEKNIKT_VIEW WHERE KODU = :KODU", {u"KODU"_s}},
+    // The service ticket this slip invoiced; the first of them should there
+    // be more.
+    {&StockDocument::arz,
+     "SELECT A.*, (SELECT T.MOD FROM TEKNIKT T WHERE T.SISNO = A.SISNO) AS MOD FROM ARZ A "
+     "WHERE A.FATREFNO = :FISNO ORDER BY A.AFIS LIMIT 1",
+     {u"FISNO"_s}},
+};
+
+void reopen(QueryDataset &rows)
+{
+    if (rows.isActive())
+        rows.refresh();
+    else
+        rows.open();
+}
+
+/// One lookup field: `name` of `dataset`, labelled and as wide as shown,
+/// the `result` of the `source` row whose `sourceKeys` equal its `keys`.
+core::LookupField lookupField(Dataset &dataset, const char *name, const char *label, int width, const QStringList &keys,
+                              Dataset &source, const QStringList &sourceKeys, const char *result)
+{
+    core::LookupField field;
+    field.dataset = &dataset;
+    field.name = QLatin1String(name);
+    field.size = width;
+    field.label = QString::fromUtf8(label);
+    field.keyFields = keys;
+    field.lookupDataset = &source;
+    field.lookupKeyFields = sourceKeys;
+    field.resultField = QLatin1String(result);
+    return field;
+}
+
+} // namespace
+
+void StockDocument::bindLookupFields()
+{
+    for (const BoundSatellite &satellite : BoundSatellites)
+        (this->*satellite.rows).setSql(QString::fromUtf8(satellite.sql));
+    doviz.setSql(u"SELECT DOVKOD, DOVADI FROM DOVIZ"_s);
+    projects.setSql(u"SELECT PRJNO, PRJKOD FROM TEKPROJE"_s);
+
+    const QStringList account{u"KODU"_s};
+    const QStringList device{u"KODU"_s, u"SISNO"_s};
+    const QStringList depot{u"DEPOKOD"_s};
+    const QStringList item{u"STOKKOD"_s};
+    m_lookupFields.bind({
+        lookupField(header, "FIRMA", "Firma", 150, account, kart, account, "FIRMA"),
+        lookupField(header, "DEPOADI", "Depo Adı", 150, depot, depo, depot, "DEPOADI"),
+        lookupField(header, "KDEPOADI", "Karşı Depo Adı", 150, {u"DEPOKODK"_s}, depo, depot, "DEPOADI"),
+        lookupField(header, "TEADSOYAD", "Teslim Eden", 30, {u"TEPKODU"_s}, pers, {u"PKODU"_s}, "ADSOYAD"),
+        lookupField(header, "TSERINO", "SERINO", 50, device, teknikt, device, "SERINO"),
+        lookupField(header, "TSERINO2", "SERINO2", 50, device, teknikt, device, "SERINO2"),
+        lookupField(lines, "STOKADI", "Cinsi", 255, item, items, item, "CINSI"),
+        lookupField(lines, "SMARKA", "Marka", 150, item, items, item, "MARKA"),
+        lookupField(lines, "SUKODU", "UKodu", 150, item, items, item, "UKODU"),
+        lookupField(lines, "SUALTKODU", "UAltKodu", 150, item, items, item, "UALTKODU"),
+        lookupField(lines, "USTOKKOD", "Ür.St.Kod", 30, item, items, item, "USTOKKOD"),
+        lookupField(lines, "SUBBNO", "SUBBNO", 50, item, items, item, "UBBNO"),
+        lookupField(lines, "PRJKOD", "Proje Kodu", 100, {u"PRJNO"_s}, projects, {u"PRJNO"_s}, "PRJKOD"),
+        lookupField(lines, "DOVADI", "P.B.", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
+    });
+
+    // The names follow the codes as they are typed or picked, and the
+    // record as it changes; a deleted slip leaves nothing of it shown.
+    m_headerWatch = header.subscribe([this](const platform::DatasetChange &change) {
+        using Kind = platform::DatasetChange::Kind;
+        if (change.kind == Kind::RowRemoved)
+            loadLines();
+        else if (change.kind == Kind::Reset || change.kind == Kind::RowInserted || change.kind == Kind::RowChanged
+            || change.kind == Kind::FieldChanged || change.kind == Kind::Scrolled)
+            followHeader(false);
+    });
+    projects.open();
+    doviz.open();
+}
+
+void StockDocument::loadSatellites()
+{
+    followHeader(true);
+    reopen(doviz);
+}
+
+void StockDocument::followHeader(bool all)
+{
+    const bool hasRecord = header.isActive() && !header.isEmpty();
+    for (const BoundSatellite &satellite : BoundSatellites) {
+        QueryDataset &rows = this->*satellite.rows;
+        if (!hasRecord) {
+            m_boundCodes.remove(&rows);
+            if (rows.isActive())
+                rows.close();
+            continue;
+        }
+        QVariantList codes;
+        platform::SqlParams params;
+        for (const QString &code : satellite.codes) {
+            const platform::Field &field = header.fieldByName(code);
+            // A code not given binds as blank, which names no row.
+            const QVariant value = field.isNull() ? (field.type() == platform::FieldType::Text ? QVariant(QString()) : QVariant(0))
+                                                  : field.value();
+            codes << value;
+            params.append({code, value});
+        }
+        const auto known = m_boundCodes.constFind(&rows);
+        if (!all && rows.isActive() && known != m_boundCodes.cend() && *known == codes)
+            continue;
+        m_boundCodes.insert(&rows, codes);
+        rows.setParams(params);
+        reopen(rows);
+    }
+}
+
+} // namespace vexa::invoicing
