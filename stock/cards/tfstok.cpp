@@ -280,6 +280,13 @@ void Tfstok::dSourceDataChange(const platform::Field *field)
         showAlternativeNames();
 }
 
+void Tfstok::dSourceStateChange()
+{
+    TForm1::dSourceStateChange();
+    // A cancelled edit takes back its alternatives too.
+    showAlternativeNames();
+}
+
 void Tfstok::showAlternativeNames()
 {
     if (d->alternativeNames.empty())
@@ -512,6 +519,9 @@ void Tfstok::MAa1Click()
         return;
     if (!entryPageActive() && !SayfaGec(TabSheet1, false))
         return;
+    // A card shown after a cancel is browsing; one locked elsewhere stays so.
+    if (!d->stok.isEditing())
+        d->stok.edit();
     platform::Field &kind = d->stok.fieldByName(u"STOKTIPI"_s);
     kind.setValue(kind.asString() == u"M"_s ? u"H"_s : u"M"_s);
     // Saved as every change of the card is: its checks, its transaction and its history.

@@ -53,6 +53,7 @@ public:
     void TabSheet1Show() override;
     void PageGirisChange() override;
     void dSourceDataChange(const platform::Field *field) override;
+    void dSourceStateChange() override;
     void dSetBeforePostCheck() override;
     void dSetBeforeDeleteCheck() override;
     void stokNewRecord();

@@ -311,6 +311,15 @@ TEST_P(StockCardWindow, TheSwitchTurnsMaterialIntoServiceAndBackThroughTheSave)
     messages.answer(Hayir);
     EXPECT_TRUE(run([&] { card->MAa1Click(); }));
     EXPECT_EQ(text(u"SELECT STOKTIPI FROM STOK WHERE STOKKOD = 'VIDA'"_s), u"M"_s);
+    // A card shown again after a cancelled edit switches too.
+    field(*card, "CINSI").setValue(u"Değişti"_s);
+    messages.answer(Evet);
+    ASSERT_TRUE(run([&] { card->btncancelClick(); })) << qPrintable(messages.lastText());
+    ASSERT_FALSE(card->stok().isEditing());
+    messages.clear();
+    messages.answer(Evet);
+    ASSERT_TRUE(run([&] { card->MAa1Click(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(u"SELECT STOKTIPI || '/' || CINSI FROM STOK WHERE STOKKOD = 'VIDA'"_s), u"H/Vida"_s);
 }
 
 TEST_P(StockCardWindow, EachWindowOffersItsOwnKindAndThePricePagesFollowTheRights)
@@ -367,6 +376,8 @@ TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)
     EXPECT_EQ(name("STOKKODA1"), QString());
     field(*other, "STOKKODA1").setValue(u"ISCILIK"_s);
     EXPECT_EQ(name("STOKKODA1"), u"İşçilik"_s);
+    other->stok().cancel();
+    EXPECT_EQ(name("STOKKODA1"), QString()) << "a cancel takes the name back with the code";
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockCardWindow);
