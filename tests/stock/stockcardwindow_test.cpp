@@ -169,7 +169,10 @@ TEST_P(StockCardWindow, ACardNamedElsewhereIsNotDeletedAndAFreeOneGoesWithItsOwn
 TEST_P(StockCardWindow, TheSaveRefusesBadAlternativesAndAskedQuestionsAndWritesNothing)
 {
     db().exec(u"UPDATE STOK SET SAPKODU = 'S-1' WHERE STOKKOD = 'SOMUN'"_s);
-    const QString missing = u"YOK"_s + u"\n\n Kod bulunamadı. Yeni Kayıt?"_s;
+    db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU, USTHESAPKODU, ALT) VALUES ('600', NULL, 'X'), ('600.01', '600', 'X')"_s);
+    db().exec(u"INSERT INTO MHMASRAF (MASMERKOD) VALUES ('M1')"_s);
+    const QString question = u"\n\n Kod bulunamadı. Yeni Kayıt?"_s;
+    const QString missing = u"YOK"_s + question;
     const struct
     {
         const char *name;
@@ -181,6 +184,9 @@ TEST_P(StockCardWindow, TheSaveRefusesBadAlternativesAndAskedQuestionsAndWritesN
         {"alternatives 1 and 3 equal", {{"STOKKODA1", "SOMUN"}, {"STOKKODA3", "SOMUN"}}, {stock::messages::SameAlternatives}},
         {"an alternative that is no card", {{"STOKKODA2", "YOK"}}, {missing}},
         {"a blank currency", {{"SATPCNS", QString()}}, {stock::messages::MissingInformation}},
+        {"a ledger account not in the chart", {{"MUHKODUS", "999"}}, {u"999"_s + question}},
+        {"a ledger account with sub-accounts", {{"MUHKODUIA", "600"}}, {u"Alt seviye hesap kodu giriniz\r\n600"_s}},
+        {"a cost centre the ledger does not keep", {{"MASMERKODIV", "XX"}}, {u"XX"_s + question}},
         {"a SAP code another card holds, not confirmed", {{"SAPKODU", "S-1"}},
          {u"\"S-1\" kodu \"SOMUN\" stok kartında mevcut\r\nDevam etmek istiyor musunuz?"_s}},
     };
@@ -198,11 +204,32 @@ TEST_P(StockCardWindow, TheSaveRefusesBadAlternativesAndAskedQuestionsAndWritesN
         EXPECT_EQ(text(u"SELECT CINSI FROM STOK WHERE STOKKOD = 'VIDA'"_s), u"Vida"_s);
         card->stok().cancel();
     }
+    // "Evet" to a missing alternative opens a new card of that code, and the save is still refused.
+    {
+        const Card card = openOn(u"VIDA"_s);
+        ASSERT_NE(card, nullptr);
+        field(*card, "STOKKODA2").setValue(u"YENI"_s);
+        messages.clear();
+        messages.answer(Evet);
+        EXPECT_FALSE(save(*card));
+        const Tfstok *opened = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *other = dynamic_cast<Tfstok *>(window); other && other != card.get())
+                opened = other;
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->stok().state(), Dataset::State::Insert);
+        EXPECT_EQ(field(*opened, "STOKKOD").asString(), u"YENI"_s);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOK WHERE STOKKOD = 'YENI' OR STOKKODA2 = 'YENI'"_s), 0);
+        card->stok().cancel();
+        delete opened;
+    }
     // Blank first alternatives with a third set pass, and the transfer mark is cleared.
     db().exec(u"UPDATE STOK SET AKTAR2 = 'E' WHERE STOKKOD = 'VIDA'"_s);
     const Card card = openOn(u"VIDA"_s);
     ASSERT_NE(card, nullptr);
     field(*card, "STOKKODA3").setValue(u"SOMUN"_s);
+    field(*card, "MUHKODUA").setValue(u"600.01"_s);
+    field(*card, "MASMERKODS").setValue(u"M1"_s);
     messages.clear();
     ASSERT_TRUE(save(*card)) << qPrintable(messages.lastText());
     EXPECT_EQ(text(u"SELECT STOKKODA3 FROM STOK WHERE STOKKOD = 'VIDA'"_s), u"SOMUN"_s);
