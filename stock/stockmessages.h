@@ -48,4 +48,12 @@ inline const QString SerialCountDiffers = u"Miktardan farklı sayıda seri numar
 /// The product tree lookup without a product chosen.
 inline const QString ChooseProduct = u"Lütfen bir ürün seçiniz"_s;
 
+/// The definition cards: a code still named by a movement, a container's
+/// blank field, a competitor's card entered twice.
+inline const QString DepotOnMovements = u"Depo kodu ile ilgili stok kayıtları var!"_s;
+inline const QString ShelfOnMovements = u"Stok hareket kayıtları var!"_s;
+inline const QString BatchOnMovements = u"Lot numarasına ait stok hareket var"_s;
+inline const QString ContainerInUse = u"Konteyner kullanımda!"_s;
+inline const QString CompetitorCardTwice = u"Farklı kayıt giriniz"_s;
+
 } // namespace vexa::stock::messages

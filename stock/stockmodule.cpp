@@ -14,6 +14,7 @@
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
 #include "stock/cards/tfstok.h"
+#include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
 #include "stock/stockparameters.h"
@@ -137,6 +138,7 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::DefinitionForms>().registerDefaults(
         QStringLiteral("STOKLOT"), core::codeWithFilterValue(QStringLiteral("STOKKOD"), QStringLiteral("Stok kodu girilmemiş")));
     registerStockCards(registry.part<core::DefinitionForms>());
+    registerDefinitionOpeners(registry.part<core::FormOpeners>());
 
     // The product tree picks a stock code; a typed one is checked against the stock cards.
     registry.part<framework::LookupTables>().registerLookup(

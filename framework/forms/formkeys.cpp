@@ -7,7 +7,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextEdit>
 
 namespace vexa::framework {
 
@@ -76,6 +78,17 @@ bool undoesOwnEdit(QWidget &widget)
     return false;
 }
 
+/// Whether `widget` is a writable text of several lines, which takes Enter
+/// for its new line.
+bool takesEnter(const QWidget *widget)
+{
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        return !text->isReadOnly();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return !text->isReadOnly();
+    return false;
+}
+
 } // namespace
 
 QKeyEvent *previewedKey(const QWidget &form, QObject *watched, QEvent *event)
@@ -105,6 +118,8 @@ bool moveOnByKey(QWidget &form, const QKeyEvent &key)
 {
     if (isEnter(key)) {
         QWidget *focused = QApplication::focusWidget();
+        if (takesEnter(focused))
+            return false;
         if (QTableView *grid = dataGridViewOf(focused && form.isAncestorOf(focused) ? focused : nullptr, &form))
             moveToNextColumn(*grid);
         else

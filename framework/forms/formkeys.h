@@ -24,8 +24,9 @@ bool isEnter(const QKeyEvent &key);
 
 /// Enter and Ctrl+B: Enter moves a data grid's current column one to the
 /// right (from the last back to the first, skipping hidden columns) and
-/// elsewhere the focus to the next control; Ctrl+B moves the focus to the
-/// previous one. Returns whether the key was one of them.
+/// elsewhere the focus to the next control, but for a writable text of
+/// several lines, whose new line it is; Ctrl+B moves the focus to the
+/// previous one. Returns whether the key was taken.
 bool moveOnByKey(QWidget &form, const QKeyEvent &key);
 
 } // namespace vexa::framework

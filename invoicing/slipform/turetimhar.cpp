@@ -27,14 +27,17 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlkind.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
+#include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
-#include "printing/text/rtfreader.h"
+#include "printing/text/rtfdocument.h"
 #include "stock/checks/stockrights.h"
 #include "treasury/cash/cashboxrights.h"
 
@@ -43,7 +46,6 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -136,10 +138,14 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     TabEFatura = page(u"E-Fatura"_s, u"TabEFatura"_s);
     auto *note = new QVBoxLayout(TabAciklama);
     note->setContentsMargins(0, 0, 0, 0);
-    FisAcik = new QPlainTextEdit(TabAciklama);
+    note->setSpacing(0);
+    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
     FisAcik->setObjectName(u"FisAcik"_s);
-    FisAcik->setReadOnly(true);
+    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
+    note->addWidget(FisAcikBar);
     note->addWidget(FisAcik);
+    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
+    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
     auto *documents = new QVBoxLayout(TabBelge);
     documents->setContentsMargins(0, 0, 0, 0);
     DokYonet1 = new framework::TDokYonet(session, TabBelge);
@@ -337,15 +343,12 @@ void Turetimhar::dSourceDataChange(const platform::Field *field)
     Tfmastdet2::dSourceDataChange(field);
     if (field && field->name() == QLatin1String("OFISNO"))
         applyClosingRule();
-    if (!field || field->name() == QLatin1String("FISACIK"))
-        showNote();
 }
 
 void Turetimhar::dSourceStateChange()
 {
     Tfmastdet2::dSourceStateChange();
     applyClosingRule();
-    showNote();
     refreshDocuments();
 }
 
@@ -359,13 +362,6 @@ void Turetimhar::PageGirisChange()
 {
     Tfmastdet2::PageGirisChange();
     refreshDocuments();
-}
-
-void Turetimhar::showNote()
-{
-    const Dataset &header = d->document.header;
-    const bool hasRecord = header.isActive() && !header.isEmpty();
-    FisAcik->setPlainText(hasRecord ? printing::rtfToPlainText(header.fieldByName(u"FISACIK"_s).asString()) : QString());
 }
 
 void Turetimhar::refreshDocuments()
@@ -408,7 +404,6 @@ void Turetimhar::loadEntryRecord()
     // The base has read the lines.
     Tfmastdet2::loadEntryRecord();
     d->document.loadDetails();
-    showNote();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
 }

@@ -7,9 +7,10 @@
 
 class QAction;
 class QCloseEvent;
-class QPlainTextEdit;
 
 namespace vexa::framework {
+class DbRichEdit;
+class RichTextBar;
 class TDokYonet;
 }
 
@@ -74,8 +75,9 @@ public:
     QWidget *TabEFatura;
     QWidget *TabAciklama;
     QWidget *TabBelge;
-    /// FISACIK as plain text, read-only until the rich-text editor comes.
-    QPlainTextEdit *FisAcik;
+    /// The rich text of FISACIK and its formatting buttons.
+    framework::DbRichEdit *FisAcik;
+    framework::RichTextBar *FisAcikBar;
     framework::TDokYonet *DokYonet1;
 
 protected:
@@ -90,7 +92,6 @@ private:
     /// The names of the account and the depots beside their codes on
     /// "Bilgi", as "lbl" + the name field.
     void showCodeNames();
-    void showNote();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);
 

@@ -57,6 +57,10 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("2209"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura İstisna Kodları")},
         {QStringLiteral("331710"), QStringLiteral("Adresler")},
         {QStringLiteral("331712"), QStringLiteral("Şehir Kodları")},
+        {QStringLiteral("130501"), QStringLiteral("Stok Raf")},
+        {QStringLiteral("130801"), QStringLiteral("Konteyner")},
+        {QStringLiteral("331719"), QStringLiteral("İskonto Oranları")},
+        {QStringLiteral("331720"), QStringLiteral("Stok Koli Kodları")},
     };
     // Leaving, logging in again and starting the user's own programs open no window of a caption.
     const QStringList windowActions{QStringLiteral("3501"), QStringLiteral("3503"), QStringLiteral("342501"),

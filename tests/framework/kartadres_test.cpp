@@ -30,8 +30,8 @@ using platform::Dataset;
 
 namespace {
 
-constexpr int Evet = core::mesajSonucu::Evet;
-constexpr int Hayir = core::mesajSonucu::Hayir;
+using core::mesajSonucu::Evet;
+using core::mesajSonucu::Hayir;
 const QString Question = QStringLiteral("\n\n Kod bulunamadı. Yeni Kayıt?");
 
 /// An account card as the address card sees it: its address list, which

@@ -40,8 +40,8 @@ const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor 
 const QString CancelQuestion = QStringLiteral("Vazgeçmek istediğinizden emin misiniz?");
 const QString Gone = QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir.");
 const framework::LineTable Lines{QStringLiteral("ORNEKBELGEH"), {QStringLiteral("BELGENO")}, QStringLiteral("SIRANO")};
-constexpr int Evet = core::mesajSonucu::Evet;
-constexpr int Hayir = core::mesajSonucu::Hayir;
+using core::mesajSonucu::Evet;
+using core::mesajSonucu::Hayir;
 
 /// A document form as the document forms are derived: its header in
 /// memory, its lines declared, its table, key, module and screen, and no

@@ -12,18 +12,24 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
+#include "printing/text/rtfreader.h"
 #include "tests/core/sessiontest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -296,7 +302,7 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
     EXPECT_EQ(text(QStringLiteral("SELECT FKDV FROM STKFIS WHERE FISNO = %1").arg(fisno)).toInt(), 18);
 }
 
-// A stored slip shows its note as plain text and the documents attached to it.
+// A stored slip shows its note as rich text and the documents attached to it.
 TEST_P(SlipForm, AStoredSlipShowsItsNoteAndItsDocuments)
 {
     db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, FISACIK) VALUES "
@@ -311,13 +317,84 @@ TEST_P(SlipForm, AStoredSlipShowsItsNoteAndItsDocuments)
     opening.cActivePage = QStringLiteral("1");
     const std::unique_ptr<Turetimhar> form(invoicing::furetimharAc(session(), opening));
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->FisAcik->isReadOnly());
-    EXPECT_EQ(form->FisAcik->toPlainText().trimmed(), QStringLiteral("Teslim hafta sonu"));
+    EXPECT_EQ(form->FisAcik->toPlainText(), QStringLiteral("Teslim hafta sonu"));
+    QTextCursor word(form->FisAcik->document());
+    word.setPosition(8);
+    EXPECT_EQ(word.charFormat().fontWeight(), QFont::Bold) << "the bold word keeps its weight";
+    word.setPosition(16);
+    EXPECT_EQ(word.charFormat().fontWeight(), QFont::Normal);
     QStringList names;
     Dataset &documents = form->DokYonet1->DokDataSet();
     for (documents.first(); !documents.eof(); documents.next())
         names << documents.fieldByName(QStringLiteral("DOCNAME")).asString();
     EXPECT_EQ(names, QStringList{QStringLiteral("irsaliye.pdf")});
+}
+
+// The note typed on the "Açıklama" page, bold and all, is saved with the
+// slip and shown again when the slip is opened; a note only looked at is
+// stored again as it was, whatever wrote it.
+TEST_P(SlipForm, TheNoteIsEditedAndSavedWithTheSlip)
+{
+    const auto form = open("04", "0050", true);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->FisAcik->isReadOnly());
+    EXPECT_TRUE(form->FisAcikBar->isEnabled());
+    invoicing::StockDocument &doc = form->document();
+    doc.header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    doc.header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S-7"));
+    doc.lines.append();
+    doc.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+    doc.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(1);
+    doc.columnLeft(QStringLiteral("MIKTAR"));
+    form->PageGiris->setCurrentWidget(form->TabAciklama);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->FisAcik->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->FisAcik);
+    QTest::keyClicks(form->FisAcik, QStringLiteral("Teslim "));
+    QAction *bold = form->FisAcikBar->findChild<QAction *>(QStringLiteral("actBold"));
+    ASSERT_TRUE(bold);
+    bold->trigger();
+    // Typed as a keyboard layout gives it: the letters come as the key's text.
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("Şubat"));
+    QApplication::sendEvent(form->FisAcik, &typed);
+    QTest::keyClick(form->FisAcik, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->FisAcik) << "Enter is the note's new paragraph";
+    QTest::keyClicks(form->FisAcik, QStringLiteral("kapida"));
+    form->btnpostClick();
+    const double fisno = doc.header.fieldByName(QStringLiteral("FISNO")).asFloat();
+    const QString stored = db().scalar(QStringLiteral("SELECT FISACIK FROM STKFIS WHERE FISNO = :FISNO"),
+                                       {{QStringLiteral("FISNO"), fisno}})
+                               .toString();
+    EXPECT_EQ(printing::rtfToPlainText(stored), QStringLiteral("Teslim Şubat\r\nkapida"));
+    const printing::RtfText text = printing::readRtf(stored);
+    ASSERT_EQ(text.size(), 2);
+    ASSERT_EQ(text.first().runs.size(), 2) << stored.toStdString();
+    EXPECT_FALSE(text.first().runs.at(0).format.bold);
+    EXPECT_TRUE(text.first().runs.at(1).format.bold);
+
+    const QString older = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254 Eski {\\b not} \\'fe\\par}");
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, TARIH, FISACIK) VALUES "
+                             "(5, 'Satış', '120', 'S5', :TARIH, :NOTE)"),
+              {{QStringLiteral("TARIH"), QDate(2026, 12, 1)}, {QStringLiteral("NOTE"), older}});
+    SlipFormOpening opening;
+    opening.cno = QStringLiteral("04");
+    opening.cObjKod = QStringLiteral("0050");
+    opening.csorgu = platform::SqlCondition::equals(QStringLiteral("FISNO"), 5);
+    opening.cActivePage = QStringLiteral("1");
+    const std::unique_ptr<Turetimhar> stock(invoicing::furetimharAc(session(), opening));
+    ASSERT_TRUE(stock);
+    EXPECT_EQ(stock->FisAcik->toPlainText(), QStringLiteral("Eski not ş"));
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(stock->FisAcik, &leave);
+    Dataset &header = stock->document().header;
+    if (!header.isEditing())
+        header.edit();
+    header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S5-B"));
+    stock->btnpostClick();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT EVRAKNO FROM STKFIS WHERE FISNO = 5")).toString(), QStringLiteral("S5-B"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT FISACIK FROM STKFIS WHERE FISNO = 5")).toString(), older);
 }
 
 // A header the database refuses to write is told as the slip's, then as the

@@ -30,15 +30,15 @@ using stock::Tfstok;
 
 namespace {
 
-constexpr int Evet = core::mesajSonucu::Evet;
-constexpr int Hayir = core::mesajSonucu::Hayir;
-
 /// Material cards VIDA (main unit ADET) and SOMUN, a service card ISCILIK,
 /// the stock module registered and user "7" holding every right of the
 /// three card windows.
 class StockCardWindow : public vexa::testing::SessionTest
 {
 protected:
+    static constexpr int Evet = core::mesajSonucu::Evet;
+    static constexpr int Hayir = core::mesajSonucu::Hayir;
+
     void SetUp() override
     {
         SessionTest::SetUp();

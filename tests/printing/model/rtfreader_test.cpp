@@ -1,5 +1,6 @@
 #include "printing/text/rtfreader.h"
 
+#include "tests/printing/rtfprinters.h"
 #include "tests/support/qtprinters.h"
 
 #include <gtest/gtest.h>
@@ -29,4 +30,69 @@ TEST(RtfReader, GivesThePlainTextOfANote)
     };
     for (const auto &c : cases)
         EXPECT_EQ(rtfToPlainText(c.rtf), c.text) << c.name;
+}
+
+namespace {
+
+using vexa::printing::RtfAlignment;
+using vexa::printing::RtfCharFormat;
+using vexa::printing::RtfParagraph;
+using vexa::printing::RtfRun;
+using vexa::printing::RtfText;
+
+RtfCharFormat tahoma(int halfPoints)
+{
+    RtfCharFormat format;
+    format.font = QStringLiteral("Tahoma");
+    format.halfPoints = halfPoints;
+    return format;
+}
+
+} // namespace
+
+// Each case's formatting lands on its own characters, groups restore what
+// they changed, and the bytes follow their font's character set.
+TEST(RtfReader, KeepsTheFormattingOfEachStretch)
+{
+    RtfCharFormat bold = tahoma(20);
+    bold.bold = true;
+    RtfCharFormat red = tahoma(20);
+    red.color = 0xFF0000;
+    RtfCharFormat styled = tahoma(28);
+    styled.italic = true;
+    styled.underline = true;
+    RtfCharFormat courier;
+    courier.font = QStringLiteral("Courier New");
+    courier.halfPoints = 20;
+    RtfCharFormat plain;
+    const struct
+    {
+        const char *name;
+        QString rtf;
+        RtfText text;
+    } cases[] = {
+        {"a group's bold ends with the group, a colour from the table",
+         QStringLiteral("{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset162 Tahoma;}}"
+                        "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs20 a{\\b b}\\cf1 c\\cf0 d\\par\n}"),
+         {RtfParagraph{RtfAlignment::Left,
+                       {RtfRun{QStringLiteral("a"), tahoma(20)}, RtfRun{QStringLiteral("b"), bold},
+                        RtfRun{QStringLiteral("c"), red}, RtfRun{QStringLiteral("d"), tahoma(20)}}}}},
+        {"alignment per paragraph, \\pard resets it, \\line stays in the paragraph",
+         QStringLiteral("{\\rtf1{\\fonttbl{\\f0 Tahoma;}}\\pard\\qc\\fs28\\i\\ul x\\line y\\par\\pard\\ulnone\\i0 z\\par}"),
+         {RtfParagraph{RtfAlignment::Center, {RtfRun{QStringLiteral("x\u2028y"), styled}}},
+          RtfParagraph{RtfAlignment::Left, {RtfRun{QStringLiteral("z"), tahoma(28)}}}}},
+        {"an empty paragraph before the closing one stays",
+         QStringLiteral("{\\rtf1\\pard a\\par\\par}"),
+         {RtfParagraph{RtfAlignment::Left, {RtfRun{QStringLiteral("a"), plain}}}, RtfParagraph{}}},
+        {"a Turkish font reads 1254 bytes in a Latin-1 text; \\plain resets to the default font",
+         QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff1{\\fonttbl\\f0\\fswiss\\fcharset162 Tahoma;\\f1 Courier New;}"
+                        "\\f0\\fs20 \\'fe\\f1 \\'fe\\plain\\fs20 \\'e7}"),
+         {RtfParagraph{RtfAlignment::Left,
+                       {RtfRun{QStringLiteral("ş"), tahoma(20)}, RtfRun{QStringLiteral("þç"), courier}}}}},
+        {"hidden parts of a font entry give no name",
+         QStringLiteral("{\\rtf1{\\fonttbl{\\f0\\froman{\\*\\panose 02020603050405020304}Tahoma{\\*\\falt Times};}}\\f0 a}"),
+         {RtfParagraph{RtfAlignment::Left, {RtfRun{QStringLiteral("a"), tahoma(0)}}}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vexa::printing::readRtf(c.rtf), c.text) << c.name;
 }
