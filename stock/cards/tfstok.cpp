@@ -24,18 +24,20 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/dbcombobox.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
+#include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
-#include "printing/text/rtfreader.h"
+#include "printing/text/rtfdocument.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -148,19 +150,25 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
         }
     };
 
-    // The long descriptions read as plain text for now.
-    const auto description = [](QWidget *tab, const char *name) {
-        auto *column = new QVBoxLayout(tab);
-        column->setContentsMargins(0, 0, 0, 0);
-        auto *text = new QPlainTextEdit(tab);
-        text->setObjectName(QLatin1String(name));
-        text->setReadOnly(true);
-        column->addWidget(text);
-        return text;
+    // The long descriptions are edited as rich text.
+    const auto description = [this, &session](QWidget *tab, const char *name, const char *column,
+                                              framework::DbRichEdit *&edit, framework::RichTextBar *&bar) {
+        d->builders[tab] = [this, &session, tab, name, column, &edit, &bar] {
+            auto *layout = new QVBoxLayout(tab);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            edit = new framework::DbRichEdit(printing::rtfCodec(), tab);
+            edit->setObjectName(QLatin1String(name));
+            bar = new framework::RichTextBar(*edit, tab);
+            layout->addWidget(bar);
+            layout->addWidget(edit);
+            edit->link().setColors(framework::EditorColors::fromSession(session));
+            edit->link().bind(&d->stok, QLatin1String(column));
+        };
     };
-    StokDetay = description(TabAciklama, "StokDetay");
-    StokDetay2 = description(TabAciklama2, "StokDetay2");
-    StokDetay3 = description(TabAciklama3, "StokDetay3");
+    description(TabAciklama, "StokDetay", "STOKDETAY", StokDetay, StokDetayBar);
+    description(TabAciklama2, "StokDetay2", "STOKDETAY2", StokDetay2, StokDetay2Bar);
+    description(TabAciklama3, "StokDetay3", "STOKDETAY3", StokDetay3, StokDetay3Bar);
 
     auto *documents = new QVBoxLayout(TabBelge);
     documents->setContentsMargins(0, 0, 0, 0);
@@ -379,16 +387,8 @@ void Tfstok::PageDegisKont()
         DokYonet1->Dokuman_Refresh();
     else if (page == TabAlternatif)
         showAlternativeNames();
-    else if (page == TabAciklama || page == TabAciklama2 || page == TabAciklama3) {
-        const bool hasCard = d->stok.isActive() && !d->stok.isEmpty();
-        const auto show = [&](QPlainTextEdit *text, const QString &column) {
-            text->setPlainText(hasCard ? printing::rtfToPlainText(d->stok.fieldByName(column).asString()) : QString());
-        };
-        show(StokDetay, u"STOKDETAY"_s);
-        show(StokDetay2, u"STOKDETAY2"_s);
-        show(StokDetay3, u"STOKDETAY3"_s);
-        page->findChild<QPlainTextEdit *>()->setFocus();
-    }
+    else if (page == TabAciklama || page == TabAciklama2 || page == TabAciklama3)
+        page->findChild<framework::DbRichEdit *>()->setFocus();
 }
 
 void Tfstok::TabBirimRefresh()

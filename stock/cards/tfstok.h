@@ -12,12 +12,13 @@
 #include <utility>
 
 class QAction;
-class QPlainTextEdit;
 
 namespace vexa::core {
 struct OpenerCall;
 }
 namespace vexa::framework {
+class DbRichEdit;
+class RichTextBar;
 class TDokYonet;
 }
 
@@ -28,7 +29,8 @@ enum class CardList;
 /// "Stok Kart Bilgileri": the stock cards (STOK) of one kind, edited in
 /// place (docs/stock-cards.md). Beside the card's own screens its pages
 /// show, read-only, the card's units, barcodes, price entries, sub-items
-/// and fault codes, its long descriptions and its documents. A save runs
+/// and fault codes; its long descriptions are edited as rich text, and its
+/// documents are attached on their page. A save runs
 /// the card's checks and keeps its main unit in step; a deletion runs its
 /// guards and takes the card's own rows with it. A card is copied, and
 /// turned from material into service and back, from the popup menu.
@@ -93,9 +95,13 @@ public:
     QWidget *TabArizaKod1;
     QWidget *TabArizaKod2;
     QWidget *TabArizaKod3;
-    QPlainTextEdit *StokDetay;
-    QPlainTextEdit *StokDetay2;
-    QPlainTextEdit *StokDetay3;
+    /// The long descriptions, built when their page is first shown.
+    framework::DbRichEdit *StokDetay = nullptr;
+    framework::DbRichEdit *StokDetay2 = nullptr;
+    framework::DbRichEdit *StokDetay3 = nullptr;
+    framework::RichTextBar *StokDetayBar = nullptr;
+    framework::RichTextBar *StokDetay2Bar = nullptr;
+    framework::RichTextBar *StokDetay3Bar = nullptr;
     framework::TDokYonet *DokYonet1;
     QAction *StokDurum1;
     QAction *KopyasnOlutur1;

@@ -11,8 +11,12 @@
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/dbcombobox.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/richtextbar.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "printing/text/rtfreader.h"
+#include "printing/text/rtftext.h"
 #include "tests/core/sessiontest.h"
 
 #include <QAction>
@@ -20,6 +24,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -405,6 +410,62 @@ TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)
     EXPECT_EQ(name("STOKKODA1"), u"İşçilik"_s);
     other->stok().cancel();
     EXPECT_EQ(name("STOKKODA1"), QString()) << "a cancel takes the name back with the code";
+}
+
+// The long descriptions are rich text: each page shows its own column of
+// the card shown, a typed text is saved with the card, bold and all, and a
+// description only looked at is stored again as it was.
+TEST_P(StockCardWindow, TheDescriptionsAreEditedAsRichTextAndSavedWithTheCard)
+{
+    const QString older = u"{\\rtf1\\ansi\\ansicpg1254 Eski {\\b not} \\'fe\\par}"_s;
+    db().exec(u"UPDATE STOK SET STOKDETAY2 = :D WHERE STOKKOD = 'VIDA'"_s, {{u"D"_s, older}});
+    db().exec(u"UPDATE STOK SET STOKDETAY3 = :D WHERE STOKKOD = 'SOMUN'"_s,
+              {{u"D"_s, u"{\\rtf1\\ansi Somun notu\\par}"_s}});
+    const Card card = openOn(u"VIDA"_s);
+    ASSERT_NE(card, nullptr);
+    const auto shown = [&] {
+        QStringList texts;
+        for (QWidget *page : {card->TabAciklama, card->TabAciklama2, card->TabAciklama3}) {
+            card->PageGiris->setCurrentWidget(page);
+            const auto *edit = page->findChild<framework::DbRichEdit *>();
+            texts << (edit ? edit->toPlainText() : u"(none)"_s);
+        }
+        return texts.join(u'|');
+    };
+    EXPECT_EQ(shown(), u"|Eski not ş|"_s);
+    const auto showCard = [&](const QString &stokkod) {
+        card->PageControl1->setCurrentWidget(card->TabSheet2);
+        return card->qry().locate(u"STOKKOD"_s, stokkod) && card->SayfaGec(card->TabSheet1, false);
+    };
+    ASSERT_TRUE(showCard(u"SOMUN"_s));
+    EXPECT_EQ(shown(), u"||Somun notu"_s) << "another card shows its own descriptions";
+    ASSERT_TRUE(showCard(u"VIDA"_s));
+
+    card->show();
+    card->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card.get()));
+    card->PageGiris->setCurrentWidget(card->TabAciklama2);
+    card->PageGiris->setCurrentWidget(card->TabAciklama);
+    ASSERT_NE(card->StokDetay, nullptr);
+    ASSERT_FALSE(card->StokDetay->isReadOnly());
+    EXPECT_TRUE(card->StokDetayBar->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), card->StokDetay) << "the page puts the cursor in its text";
+    QTest::keyClicks(card->StokDetay, u"Paslanmaz "_s);
+    QAction *bold = card->StokDetayBar->findChild<QAction *>(u"actBold"_s);
+    ASSERT_NE(bold, nullptr);
+    bold->trigger();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"çelik"_s);
+    QApplication::sendEvent(card->StokDetay, &typed);
+    ASSERT_TRUE(save(*card)) << qPrintable(messages.lastText());
+    const QString stored = text(u"SELECT STOKDETAY FROM STOK WHERE STOKKOD = 'VIDA'"_s);
+    EXPECT_EQ(printing::rtfToPlainText(stored), u"Paslanmaz çelik"_s);
+    const printing::RtfText paragraphs = printing::readRtf(stored);
+    ASSERT_EQ(paragraphs.size(), 1);
+    ASSERT_EQ(paragraphs.first().runs.size(), 2) << stored.toStdString();
+    EXPECT_FALSE(paragraphs.first().runs.at(0).format.bold);
+    EXPECT_TRUE(paragraphs.first().runs.at(1).format.bold);
+    EXPECT_EQ(text(u"SELECT STOKDETAY2 FROM STOK WHERE STOKKOD = 'VIDA'"_s), older);
+    EXPECT_EQ(text(u"SELECT CINSI FROM STOK WHERE STOKKOD = 'VIDA'"_s), u"Vida"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockCardWindow);
