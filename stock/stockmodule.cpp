@@ -19,6 +19,8 @@
 #include "stock/producttreelookup.h"
 #include "stock/stockparameters.h"
 #include "stock/stockwords.h"
+#include "stock/subitems/tfstokalt.h"
+#include "stock/subitems/tfstokarzkod.h"
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +160,9 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::SqlFunctions>().add(fifoFunction());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<core::FormOpeners>().registerOpener(u"stokAc"_s, &stokAc);
+    // The card's sub-items and fault codes.
+    registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
 }
 
 } // namespace vexa::stock

@@ -117,8 +117,11 @@ void Tfyokodm::showRows(const QString &group, const QString &caption)
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->horizontalHeader()->setStretchLastSection(true);
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this] { framework::runControlEvent([this] { ToolButton2Click(); }); });
+        // Opening a group rebuilds the grid, this view with it: not while
+        // the view is still handling its double-click.
+        connect(
+            view, &QAbstractItemView::doubleClicked, this,
+            [this] { framework::runControlEvent([this] { ToolButton2Click(); }); }, Qt::QueuedConnection);
         view->setFocus();
     }
 }

@@ -263,12 +263,18 @@ SqlCondition serialStockCondition(const QString &stockCode, const QString &depot
     return condition && earlier;
 }
 
+QString serialsInStockSql(const SqlCondition &condition)
+{
+    return u"SELECT N.SERINO, MAX(CASE WHEN S.GC = 'G' THEN N.ACIKLAMA END) AS ACIKLAMA "
+           "FROM STOKHAR_SNO N JOIN STOKHAR S ON S.REFNO = N.STHARREFNO"_s
+           + condition.where()
+           + u" GROUP BY N.SERINO HAVING SUM(CASE WHEN S.GC = 'G' THEN 1 ELSE 0 END) "
+             "- SUM(CASE WHEN S.GC = 'C' THEN 1 ELSE 0 END) > 0 ORDER BY N.SERINO"_s;
+}
+
 QStringList serialsInStock(platform::Database &db, const SqlCondition &condition)
 {
-    platform::Query q(db, u"SELECT N.SERINO FROM STOKHAR_SNO N JOIN STOKHAR S ON S.REFNO = N.STHARREFNO"_s
-                              + condition.where()
-                              + u" GROUP BY N.SERINO HAVING SUM(CASE WHEN S.GC = 'G' THEN 1 ELSE 0 END) "
-                                "- SUM(CASE WHEN S.GC = 'C' THEN 1 ELSE 0 END) > 0 ORDER BY N.SERINO"_s);
+    platform::Query q(db, serialsInStockSql(condition));
     q.bind(condition.params()).exec();
     QStringList serials;
     while (q.next())

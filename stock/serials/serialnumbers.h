@@ -94,8 +94,11 @@ struct BeforeLine
 /// look before their line, the count's acceptance does not.
 platform::SqlCondition serialStockCondition(const QString &stockCode, const QString &depot,
                                             const std::optional<BeforeLine> &before, const QString &alias = QStringLiteral("S"));
-/// The serials in stock under the condition: more entry lines than exit
-/// lines carry them. In serial order.
+/// The statement of the serials in stock under the condition (its values
+/// are the condition's): more entry lines than exit lines carry them; each
+/// with the description (ACIKLAMA) of one of its entries. In serial order.
+QString serialsInStockSql(const platform::SqlCondition &condition);
+/// The serials in stock under the condition, in serial order.
 QStringList serialsInStock(platform::Database &db, const platform::SqlCondition &condition);
 /// Whether one serial is in stock under the condition.
 bool isSerialInStock(platform::Database &db, const QString &serial, const platform::SqlCondition &condition);

@@ -561,10 +561,12 @@ TEST_P(MovementForm, PrintTakesTheReceiptOfTheMovementsSideAndTheDesignItemTheSa
     std::unique_ptr<Tfcariharekr> form(open(session()));
     const auto preview = [](vexa::testing::ModalSteps &steps, QStringList &lines) {
         steps.then([](QWidget &choice) { choice.findChild<QPushButton *>(QStringLiteral("btnEkran"))->click(); })
-            .then([&lines](QWidget &shown) {
-                lines = shown.findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char('\n'));
-                static_cast<QDialog &>(shown).reject();
-            });
+            .then(
+                [&lines](QWidget &shown) {
+                    lines = shown.findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char('\n'));
+                    static_cast<QDialog &>(shown).reject();
+                },
+                [](QWidget &window) { return window.findChild<QPlainTextEdit *>() != nullptr; });
     };
     const struct
     {

@@ -129,10 +129,12 @@ protected:
     /// The step of the preview alone (a print to "E").
     static void previewOnly(ModalSteps &steps, QStringList &lines)
     {
-        steps.then([&lines](QWidget &preview) {
-            lines = preview.findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char('\n'));
-            static_cast<QDialog &>(preview).reject();
-        });
+        steps.then(
+            [&lines](QWidget &preview) {
+                lines = preview.findChild<QPlainTextEdit *>()->toPlainText().split(QLatin1Char('\n'));
+                static_cast<QDialog &>(preview).reject();
+            },
+            [](QWidget &window) { return window.findChild<QPlainTextEdit *>() != nullptr; });
     }
 
     framework::ScriptedDialogs dialogs;

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace vexa;
@@ -100,7 +101,13 @@ TEST_P(CodeWindows, TheCodeGroupsWindowBrowsesGroupsAndOpensTheirLists)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Özel Kod Grupları"));
     EXPECT_EQ(title(window), QStringLiteral("Özel Kod Grupları"));
 
-    window.ToolButton2Click();
+    // A double-click on the group opens it as "Aç" does; the grid rebuilt
+    // under the clicked view must not take the view's click with it.
+    QTableView *groups = window.DBGrid1->view(*window.DBGrid1->level());
+    const QPoint onFirst = groups->visualRect(groups->model()->index(0, 0)).center();
+    QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, onFirst);
+    QTest::mouseDClick(groups->viewport(), Qt::LeftButton, {}, onFirst);
+    QApplication::processEvents();
     const QString caption = QStringLiteral("Özel Kodlar [ Cari Kodları ]");
     EXPECT_EQ(window.SecGrup, QStringLiteral("CARI"));
     EXPECT_EQ(window.windowTitle(), caption);

@@ -1,0 +1,130 @@
+// The bulk add of a card's sub-items against the inserts it stands for, on
+// SQLite and on PostgreSQL, among 100,000 stored sub-items:
+//
+// - AddSubItems: 1,000 pasted lines added to a card in one transaction
+//   (the lines split and measured, each inserted unless the card has it).
+// - BareInserts: the same 1,000 rows through one prepared INSERT, bound by
+//   position, in one transaction.
+//
+// Each run adds to a card of its own, so both always insert every row.
+//
+//     vexa_subitems_bench --benchmark_enable_random_interleaving=true
+
+#include "bench/benchmain.h"
+#include "bench/benchsize.h"
+#include "bench/bulkinsert.h"
+#include "bench/workstation.h"
+#include "platform/db/transaction.h"
+#include "stock/subitems/subitems.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using platform::Database;
+using platform::Transaction;
+
+namespace {
+
+const int StoredSubItems = vexa::bench::scaled(100000);
+constexpr int PerCard = 10;
+constexpr int Lines = 1000;
+
+QString code(int n)
+{
+    return QStringLiteral("PARCA%1").arg(n, 7, 10, QLatin1Char('0'));
+}
+
+void fill(Database &db)
+{
+    Transaction tx(db);
+    bench::BulkInsert rows(db, u"INSERT INTO STOKALT (STOKKOD, ALTSTOKKOD, TIPI) VALUES"_s, u"(?, ?, 'A')"_s);
+    for (int n = 0; n < StoredSubItems; ++n)
+        rows.add({QStringLiteral("KART%1").arg(n / PerCard), code(n)});
+    rows.finish();
+    tx.commit();
+    if (db.backend() == platform::Backend::Postgres)
+        db.exec(QStringLiteral("ANALYZE"));
+}
+
+struct Runs
+{
+    explicit Runs(Database &db)
+        : workstation(db)
+    {
+        QStringList lines;
+        for (int n = 0; n < Lines; ++n)
+            lines << code(n);
+        pasted = lines.join(u"\r\n"_s);
+    }
+    /// A card no run has added to yet.
+    QString nextCard() { return QStringLiteral("YENI%1").arg(++cards); }
+
+    bench::Workstation workstation;
+    QString pasted;
+    int cards = 0;
+};
+
+void service(benchmark::State &state, Runs &runs)
+{
+    core::Session &session = runs.workstation.session;
+    for (auto _ : state) {
+        const stock::BulkAddResult result = stock::addSubItems(session, runs.nextCard(), u"A"_s, runs.pasted);
+        if (result.added != Lines) {
+            state.SkipWithError("not every line was added");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Lines);
+}
+
+void bareInserts(benchmark::State &state, Runs &runs)
+{
+    core::Session &session = runs.workstation.session;
+    QSqlQuery insert(session.DBConn.handle());
+    insert.prepare(u"INSERT INTO STOKALT (STOKKOD, ALTSTOKKOD, TIPI) VALUES (?, ?, ?)"_s);
+    const QStringList lines = runs.pasted.split(u"\r\n"_s);
+    for (auto _ : state) {
+        const QString card = runs.nextCard();
+        Transaction tx(session.DBConn);
+        for (const QString &line : lines) {
+            insert.bindValue(0, card);
+            insert.bindValue(1, line);
+            insert.bindValue(2, u"A"_s);
+            if (!insert.exec()) {
+                state.SkipWithError(insert.lastError().text().toUtf8().constData());
+                return;
+            }
+        }
+        tx.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * Lines);
+}
+
+void registerFor(const char *backend, Database &db)
+{
+    auto runs = std::make_shared<Runs>(db);
+    const std::string suffix = std::string("/") + backend;
+    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
+        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("Add/BareInserts" + suffix).c_str(), with(bareInserts)),
+             benchmark::RegisterBenchmark(("Add/AddSubItems" + suffix).c_str(), with(service)),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runOnBothBackends(argc, argv, fill, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
+}
