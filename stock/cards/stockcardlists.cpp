@@ -53,6 +53,11 @@ QString cardListDesign(CardList list)
     return QLatin1String(info(list).design);
 }
 
+QString cardListChoice(CardList list)
+{
+    return QLatin1String(info(list).choice);
+}
+
 struct StockCardLists::Private
 {
     explicit Private(platform::Database &db)

@@ -28,6 +28,10 @@ inline constexpr int CardListCount = 10;
 
 /// The list design a page's list takes its columns from.
 QString cardListDesign(CardList list);
+/// What a list's rows share beside the card: the side of a price list
+/// ("A", "S"), the kind of a sub-item list ("A", "Y", "I"), the list of a
+/// fault-code list ("STARZKOD1" … "STARZKOD3"); empty for the others.
+QString cardListChoice(CardList list);
 
 /// The datasets of a card's lists, each read by one bound statement on the
 /// card's code: its units, barcodes, the price entries of each side (with

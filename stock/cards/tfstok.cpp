@@ -6,6 +6,8 @@
 #include "stock/cards/stockcardlists.h"
 #include "stock/cards/stockcardsave.h"
 #include "stock/stockmessages.h"
+#include "stock/subitems/bulkadd.h"
+#include "stock/subitems/tfstokarzkod.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -122,19 +124,46 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     // A page's controls are made when it is first shown: most cards are
     // opened for their main page alone.
     using Buttons = QList<std::pair<QString, std::function<void()>>>;
-    const auto listPage = [this](QWidget *tab, CardList which, const char *grid, const char *screen, Buttons buttons) {
-        d->builders[tab] = [this, tab, which, grid, screen, buttons] { buildListPage(tab, which, grid, screen, buttons); };
+    const auto listPage = [this](QWidget *tab, CardList which, const char *grid, const char *screen, Buttons buttons,
+                                 std::function<void()> doubleClick = {}) {
+        d->builders[tab] = [this, tab, which, grid, screen, buttons, doubleClick] {
+            buildListPage(tab, which, grid, screen, buttons, doubleClick);
+        };
     };
     listPage(TabBirim, CardList::Units, "gridBirim", nullptr, {{u"Birimler"_s, [this] { BirimlerClick(); }}});
     listPage(TabBarkod, CardList::Barcodes, "gridBarkod", nullptr, {{u"Barkod"_s, core::notYetAvailable}});
     listPage(TabAlis, CardList::PurchasePrices, "gridAlisFiyat", "0403", {{u"Alış Fiyatları"_s, [this] { AlisFiyati1Click(); }}});
     listPage(TabSatis, CardList::SalesPrices, "gridSatisFiyat", "0404", {{u"Satış Fiyatları"_s, [this] { SatisFiyati1Click(); }}});
-    listPage(TabAltStok, CardList::SubItems, "gridAltStok", nullptr, {});
-    listPage(TabYedekParca, CardList::SpareParts, "gridYedekParca", nullptr, {});
-    listPage(TabIscilik, CardList::Labour, "gridIscilik", nullptr, {});
-    listPage(TabArizaKod1, CardList::Faults1, "gridArizaKod1", nullptr, {});
-    listPage(TabArizaKod2, CardList::Faults2, "gridArizaKod2", nullptr, {});
-    listPage(TabArizaKod3, CardList::Faults3, "gridArizaKod3", nullptr, {});
+    const struct
+    {
+        QWidget *tab;
+        CardList list;
+        const char *grid;
+        QString add;
+    } subItemPages[] = {
+        {TabAltStok, CardList::SubItems, "gridAltStok", u"Alt Stok Ekle"_s},
+        {TabYedekParca, CardList::SpareParts, "gridYedekParca", u"Yedek Parça Ekle"_s},
+        {TabIscilik, CardList::Labour, "gridIscilik", u"İşçilik Kodu Ekle"_s},
+    };
+    for (const auto &p : subItemPages)
+        listPage(p.tab, p.list, p.grid, nullptr,
+                 {{p.add, [this, list = p.list] { AltStokEkleClick(list); }},
+                  {p.add + u" (Çoklu)"_s, [this, list = p.list] { AltStokTopluEkleClick(list); }}},
+                 [this, list = p.list] { AltStokDblClick(list); });
+    const struct
+    {
+        QWidget *tab;
+        CardList list;
+        const char *grid;
+    } faultPages[] = {
+        {TabArizaKod1, CardList::Faults1, "gridArizaKod1"},
+        {TabArizaKod2, CardList::Faults2, "gridArizaKod2"},
+        {TabArizaKod3, CardList::Faults3, "gridArizaKod3"},
+    };
+    for (const auto &p : faultPages)
+        listPage(p.tab, p.list, p.grid, nullptr,
+                 {{u"Arıza Kod Ekle"_s, [this, list = p.list] { ArizaKodEkleClick(list); }},
+                  {u"Arıza Kod Ekle (Çoklu)"_s, [this, list = p.list] { ArizaKodTopluEkleClick(list); }}});
     d->builders[TabDiger] = [this] { buildScreen("0401", *TabDiger); };
     d->builders[TabAlternatif] = [this] {
         buildScreen("0402", *TabAlternatif);
@@ -325,7 +354,8 @@ void Tfstok::buildScreen(const char *object, QWidget &parent)
 }
 
 void Tfstok::buildListPage(QWidget *tab, CardList which, const char *grid, const char *screen,
-                           const QList<std::pair<QString, std::function<void()>>> &buttons)
+                           const QList<std::pair<QString, std::function<void()>>> &buttons,
+                           const std::function<void()> &doubleClick)
 {
     auto *column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
@@ -352,8 +382,11 @@ void Tfstok::buildListPage(QWidget *tab, CardList which, const char *grid, const
     auto *view = new framework::DataGrid(tab);
     view->setObjectName(QLatin1String(grid));
     view->setLevel(level.get());
-    if (QTableView *table = view->view(*level))
+    if (QTableView *table = view->view(*level)) {
         table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        if (doubleClick)
+            connect(table, &QAbstractItemView::doubleClicked, this, [doubleClick] { framework::runControlEvent(doubleClick); });
+    }
     column->addWidget(view, 1);
     d->grids[which] = view;
     d->levels[which] = std::move(level);
@@ -457,13 +490,72 @@ void Tfstok::dSetBeforeDeleteCheck()
     checkStockCardErase(session(), d->stok.fieldByName(Stokkod).asString());
 }
 
-void Tfstok::BirimlerClick()
+QString Tfstok::savedCode()
 {
     if (d->stok.state() == Dataset::State::Insert) {
         core::UyariGoster(messages::SaveFirst);
-        return;
+        return {};
     }
-    stokbirimAc(session(), d->stok.fieldByName(Stokkod).asString(), cmodul, this);
+    return d->stok.isActive() && !d->stok.isEmpty() ? d->stok.fieldByName(Stokkod).asString() : QString();
+}
+
+void Tfstok::BirimlerClick()
+{
+    const QString code = savedCode();
+    if (!code.isEmpty())
+        stokbirimAc(session(), code, cmodul, this);
+}
+
+void Tfstok::AltStokEkleClick(CardList which)
+{
+    const QString code = savedCode();
+    if (code.isEmpty())
+        return;
+    stokaltAc(session(), {.lyeni = true, .cStokkod = code, .cTipi = cardListChoice(which), .cModul = cmodul, .sender = this});
+}
+
+void Tfstok::AltStokTopluEkleClick(CardList which)
+{
+    const QString code = savedCode();
+    if (code.isEmpty())
+        return;
+    stokaltTopluEkle(session(), code, cardListChoice(which));
+    StokAlt_refresh();
+}
+
+void Tfstok::AltStokDblClick(CardList which)
+{
+    const Dataset &rows = d->lists.dataset(which);
+    if (!rows.isActive() || rows.isEmpty())
+        return;
+    const QString code = rows.fieldByName(Stokkod).asString();
+    const QString kind = rows.fieldByName(u"TIPI"_s).asString();
+    const auto row = platform::SqlCondition::equals(Stokkod, code) &&
+                     platform::SqlCondition::equals(u"ALTSTOKKOD"_s, rows.fieldByName(u"ALTSTOKKOD"_s).asString()) &&
+                     platform::SqlCondition::equals(u"TIPI"_s, kind);
+    stokaltAc(session(),
+              {.csorgu = row, .cActivePage = u"1"_s, .cStokkod = code, .cTipi = kind, .cModul = cmodul, .sender = this});
+}
+
+void Tfstok::ArizaKodEkleClick(CardList which)
+{
+    const QString code = savedCode();
+    if (code.isEmpty())
+        return;
+    const QString list = cardListChoice(which);
+    stokarzkodAc(session(), {.csorgu = platform::SqlCondition::equals(Stokkod, code) && platform::SqlCondition::equals(u"FALAN"_s, list),
+                             .cStokKod = code,
+                             .cfalan = list,
+                             .cModul = cmodul});
+}
+
+void Tfstok::ArizaKodTopluEkleClick(CardList which)
+{
+    const QString code = savedCode();
+    if (code.isEmpty())
+        return;
+    stokarzkodTopluEkle(session(), code, cardListChoice(which));
+    d->lists.refresh(which, code);
 }
 
 void Tfstok::AlisFiyati1Click()

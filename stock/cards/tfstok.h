@@ -3,6 +3,7 @@
 #include "framework/forms/tform1.h"
 #include "stock/cards/tfstokbirim.h"
 #include "stock/prices/tfstokfiyatg.h"
+#include "stock/subitems/tfstokalt.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ enum class CardList;
 /// the card's checks and keeps its main unit in step; a deletion runs its
 /// guards and takes the card's own rows with it. A card is copied, and
 /// turned from material into service and back, from the popup menu.
-class Tfstok final : public framework::TForm1, public PriceListsHolder, public UnitListHolder
+class Tfstok final : public framework::TForm1, public PriceListsHolder, public UnitListHolder, public SubItemListsHolder
 {
 public:
     explicit Tfstok(core::Session &session, QWidget *parent = nullptr);
@@ -70,6 +71,7 @@ public:
     void StokArzkod1_Refresh();
     void StokArzkod2_Refresh();
     void StokArzkod3_Refresh();
+    void altstok_refresh() override { StokAlt_refresh(); }
 
     // The popup menu's items and the pages' buttons.
     void KopyasnOlutur1Click();
@@ -77,6 +79,16 @@ public:
     void AlisFiyati1Click();
     void SatisFiyati1Click();
     void BirimlerClick();
+    /// The sub-item pages' "… Ekle" (the sub-item window on a new row of
+    /// the page's kind), "… Ekle (Çoklu)" and the double click on a row
+    /// (the sub-item window on that row).
+    void AltStokEkleClick(CardList which);
+    void AltStokTopluEkleClick(CardList which);
+    void AltStokDblClick(CardList which);
+    /// The fault-code pages' "Arıza Kod Ekle" (the fault-code window on the
+    /// page's rows) and "Arıza Kod Ekle (Çoklu)".
+    void ArizaKodEkleClick(CardList which);
+    void ArizaKodTopluEkleClick(CardList which);
 
     QWidget *TabBirim;
     QWidget *TabBarkod;
@@ -119,7 +131,11 @@ private:
     void showAlternativeNames();
     void buildScreen(const char *object, QWidget &parent);
     void buildListPage(QWidget *tab, CardList which, const char *grid, const char *screen,
-                       const QList<std::pair<QString, std::function<void()>>> &buttons);
+                       const QList<std::pair<QString, std::function<void()>>> &buttons,
+                       const std::function<void()> &doubleClick);
+    /// The card's code, or empty with "Önce kaydetmelisiniz" for a card
+    /// not yet saved.
+    QString savedCode();
 
     struct Private;
     std::unique_ptr<Private> d;

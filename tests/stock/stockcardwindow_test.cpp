@@ -4,11 +4,14 @@
 #include "stock/cards/tfstokbirim.h"
 #include "stock/stockmessages.h"
 #include "stock/stockmodule.h"
+#include "stock/subitems/tfstokalt.h"
+#include "stock/subitems/tfstokarzkod.h"
 
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "framework/definitions/definitioncards.h"
 #include "framework/dialogs/scripteddialogs.h"
+#include "framework/grid/datagrid.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/dbcombobox.h"
 #include "framework/widgets/dbrichedit.h"
@@ -24,6 +27,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -128,6 +133,8 @@ TEST_P(StockCardWindow, ACardNamedElsewhereIsNotDeletedAndAFreeOneGoesWithItsOwn
         {"a movement", "INSERT INTO STOKHAR (REFNO, STOKKOD) VALUES (1, 'VIDA')", "Stok hareket kayıtları var!"},
         {"a package component", "INSERT INTO STOKPAKET (STOKKOD, ALTSTOKKOD, MIKTAR) VALUES ('SOMUN', 'VIDA', 1)",
          "Stok Paket elamanı !"},
+        {"another card's sub-item", "INSERT INTO STOKALT (STOKKOD, ALTSTOKKOD, TIPI) VALUES ('SOMUN', 'VIDA', 'Y')",
+         "Alt Stok elamanı !"},
         {"a quotation line", "INSERT INTO TEKHAR (REFNO, STOKKOD) VALUES (1, 'VIDA')", "Teklif hareket kayıtları var!"},
         {"an order line", "INSERT INTO SIPH (SIPHNO, STOKKOD) VALUES (1, 'VIDA')", "Sipariş hareket kayıtları var!"},
         {"a service material", "INSERT INTO STOKHAR_ARZ (REFNO, STOKKOD) VALUES (1, 'VIDA')",
@@ -149,11 +156,15 @@ TEST_P(StockCardWindow, ACardNamedElsewhereIsNotDeletedAndAFreeOneGoesWithItsOwn
         }
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOK WHERE STOKKOD = 'VIDA'"_s), 1);
         for (const char *cleanup : {"DELETE FROM STOKHAR", "DELETE FROM STOKPAKET", "DELETE FROM TEKHAR", "DELETE FROM SIPH",
-                                    "DELETE FROM STOKHAR_ARZ", "DELETE FROM TALEP", "UPDATE STOK SET STOKKODA2 = NULL"})
+                                    "DELETE FROM STOKHAR_ARZ", "DELETE FROM TALEP", "DELETE FROM STOKALT",
+                                    "UPDATE STOK SET STOKKODA2 = NULL"})
             db().exec(QLatin1String(cleanup));
     }
-    // Its own units, package rows and prices go with it; another card's stay.
+    // Its own units, package rows, sub-items, fault codes and prices go with
+    // it; another card's stay.
     db().exec(u"INSERT INTO STOKPAKET (STOKKOD, ALTSTOKKOD, MIKTAR) VALUES ('VIDA', 'SOMUN', 2)"_s);
+    db().exec(u"INSERT INTO STOKALT (STOKKOD, ALTSTOKKOD, TIPI) VALUES ('VIDA', 'SOMUN', 'A'), ('SOMUN', 'ISCILIK', 'I')"_s);
+    db().exec(u"INSERT INTO STOKARZKOD (STOKKOD, FALAN, STARZKOD) VALUES ('VIDA', 'STARZKOD1', 'E01'), ('SOMUN', 'STARZKOD1', 'E01')"_s);
     db().exec(u"INSERT INTO STOKF (STOKFNO, STOKKOD, FCINS, FIYAT) VALUES (1, 'VIDA', 'S', 5), (2, 'SOMUN', 'S', 3)"_s);
     db().exec(u"INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('SOMUN', 'ADET', 1)"_s);
     const Card card = openOn(u"VIDA"_s);
@@ -162,9 +173,9 @@ TEST_P(StockCardWindow, ACardNamedElsewhereIsNotDeletedAndAFreeOneGoesWithItsOwn
     messages.answer(Evet);
     ASSERT_TRUE(run([&] { card->btniptalClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOK WHERE STOKKOD = 'VIDA'"_s), 0);
-    for (const char *table : {"STOKBIRIM", "STOKPAKET", "STOKF"})
+    for (const char *table : {"STOKBIRIM", "STOKPAKET", "STOKALT", "STOKARZKOD", "STOKF"})
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QLatin1String(table) + u" WHERE STOKKOD = 'VIDA'"_s), 0) << table;
-    for (const char *table : {"STOKBIRIM", "STOKF"})
+    for (const char *table : {"STOKBIRIM", "STOKALT", "STOKARZKOD", "STOKF"})
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QLatin1String(table) + u" WHERE STOKKOD = 'SOMUN'"_s), 1) << table;
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'STOK' AND TIP = 'D'"_s), 1);
     EXPECT_EQ(text(u"SELECT BILGI FROM LOGBILGI WHERE DOSYA = 'STOK' AND TIP = 'D'"_s), u"Stok Kod: VIDA,Cinsi: Vida"_s);
@@ -466,6 +477,122 @@ TEST_P(StockCardWindow, TheDescriptionsAreEditedAsRichTextAndSavedWithTheCard)
     EXPECT_TRUE(paragraphs.first().runs.at(1).format.bold);
     EXPECT_EQ(text(u"SELECT STOKDETAY2 FROM STOK WHERE STOKKOD = 'VIDA'"_s), older);
     EXPECT_EQ(text(u"SELECT CINSI FROM STOK WHERE STOKKOD = 'VIDA'"_s), u"Vida"_s);
+}
+
+// The sub-item and fault-code pages add through their windows, a new row
+// taking the card and the page's kind or list, and in bulk; a closed
+// sub-item window has the card read its lists again; a card not yet saved
+// adds nothing.
+TEST_P(StockCardWindow, TheSubItemAndFaultPagesAddThroughTheirWindowsAndInBulk)
+{
+    db().exec(u"INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES ('STARZKOD', 'E01', 'Ekran'), ('STARZKOD', 'E02', 'Pil')"_s);
+    db().exec(u"INSERT INTO STOKARZKOD (STOKKOD, FALAN, STARZKOD) VALUES ('VIDA', 'STARZKOD1', 'E01'), "
+              "('VIDA', 'STARZKOD2', 'E02'), ('SOMUN', 'STARZKOD2', 'E01')"_s);
+    const Card card = openOn(u"VIDA"_s);
+    ASSERT_NE(card, nullptr);
+    const auto press = [&](QWidget *page, const QString &caption) {
+        card->PageGiris->setCurrentWidget(page);
+        for (auto *button : page->findChildren<QToolButton *>())
+            if (button->text() == caption) {
+                button->click();
+                return true;
+            }
+        return false;
+    };
+    const auto opened = [](auto *none) {
+        decltype(none) found = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *w = dynamic_cast<decltype(none)>(window); w && w->isVisible())
+                found = w;
+        return found;
+    };
+    const auto shut = [](QWidget *window) {
+        const QPointer<QWidget> alive(window);
+        window->close();
+        delete alive.data();
+    };
+    const auto rows = [&](stock::CardList which, const char *column) {
+        QStringList values;
+        Dataset &list = card->list(which);
+        for (list.first(); !list.eof(); list.next())
+            values << list.fieldByName(QLatin1String(column)).asString();
+        return values.join(u',');
+    };
+
+    const struct
+    {
+        QWidget *page;
+        stock::CardList list;
+        const char *kind;
+        QString add;
+        const char *item;
+    } subItemPages[] = {
+        {card->TabAltStok, stock::CardList::SubItems, "A", u"Alt Stok Ekle"_s, "SOMUN"},
+        {card->TabYedekParca, stock::CardList::SpareParts, "Y", u"Yedek Parça Ekle"_s, "ISCILIK"},
+        {card->TabIscilik, stock::CardList::Labour, "I", u"İşçilik Kodu Ekle"_s, "ISCILIK"},
+    };
+    for (const auto &p : subItemPages) {
+        SCOPED_TRACE(p.kind);
+        ASSERT_TRUE(press(p.page, p.add));
+        stock::Tfstokalt *form = opened(static_cast<stock::Tfstokalt *>(nullptr));
+        ASSERT_NE(form, nullptr);
+        Dataset &row = form->stokalt();
+        ASSERT_EQ(row.state(), Dataset::State::Insert);
+        EXPECT_EQ(QString(row.fieldByName(u"STOKKOD"_s).asString() + u'/' + row.fieldByName(u"TIPI"_s).asString()),
+                  QString(u"VIDA/"_s + QLatin1String(p.kind)));
+        EXPECT_EQ(form->Fcmodul, card->cmodul);
+        row.fieldByName(u"ALTSTOKKOD"_s).setValue(QLatin1String(p.item));
+        ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+        shut(form);
+        EXPECT_EQ(rows(p.list, "ALTSTOKKOD"), QLatin1String(p.item)) << "the card read its list again";
+
+        // A double click opens the row.
+        auto *grid = p.page->findChild<framework::DataGrid *>();
+        ASSERT_NE(grid, nullptr);
+        auto *view = grid->findChild<QTableView *>();
+        ASSERT_NE(view, nullptr);
+        Q_EMIT view->doubleClicked(view->model()->index(0, 0));
+        form = opened(static_cast<stock::Tfstokalt *>(nullptr));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->qry().recordCount(), 1);
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1) << "it opens on the row";
+        EXPECT_EQ(QString(form->stokalt().fieldByName(u"ALTSTOKKOD"_s).asString() + u'/' + form->stokalt().fieldByName(u"TIPI"_s).asString()),
+                  QString(QLatin1String(p.item) + u'/' + QLatin1String(p.kind)));
+        shut(form);
+    }
+    dialogs.answerInput(u"SOMUN\nISCILIK\n"_s);
+    ASSERT_TRUE(press(card->TabIscilik, u"İşçilik Kodu Ekle (Çoklu)"_s));
+    EXPECT_EQ(rows(stock::CardList::Labour, "ALTSTOKKOD"), u"ISCILIK,SOMUN"_s) << "the code the card has is skipped";
+    EXPECT_EQ(rows(stock::CardList::SubItems, "ALTSTOKKOD"), u"SOMUN"_s);
+
+    // The fault-code window lists the card's rows of the page's list.
+    ASSERT_TRUE(press(card->TabArizaKod2, u"Arıza Kod Ekle"_s));
+    auto *faults = opened(static_cast<stock::Tfstokarzkod *>(nullptr));
+    ASSERT_NE(faults, nullptr);
+    EXPECT_EQ(QString(faults->cStokKod + u'/' + faults->cfalan), u"VIDA/STARZKOD2"_s);
+    ASSERT_EQ(faults->qry().recordCount(), 1);
+    EXPECT_EQ(faults->qry().fieldByName(u"STARZKOD"_s).asString(), u"E02"_s);
+    shut(faults);
+    dialogs.answerInput(u"E01\nE02\n"_s);
+    ASSERT_TRUE(press(card->TabArizaKod3, u"Arıza Kod Ekle (Çoklu)"_s));
+    EXPECT_EQ(rows(stock::CardList::Faults3, "XACIKLAMA"), u"Ekran,Pil"_s);
+    card->PageGiris->setCurrentWidget(card->TabArizaKod1);
+    EXPECT_EQ(rows(stock::CardList::Faults1, "STARZKOD"), u"E01"_s);
+
+    // A new card is saved first.
+    card->btnyeniClick();
+    ASSERT_EQ(card->stok().state(), Dataset::State::Insert);
+    messages.clear();
+    for (const auto &[page, caption] : {std::pair{card->TabAltStok, u"Alt Stok Ekle (Çoklu)"_s},
+                                        std::pair{card->TabArizaKod1, u"Arıza Kod Ekle"_s}}) {
+        SCOPED_TRACE(caption.toStdString());
+        const qsizetype asked = dialogs.inputs().size();
+        ASSERT_TRUE(press(page, caption));
+        EXPECT_EQ(messages.takeTexts(), QStringList{stock::messages::SaveFirst});
+        EXPECT_EQ(dialogs.inputs().size(), asked);
+    }
+    EXPECT_EQ(opened(static_cast<stock::Tfstokarzkod *>(nullptr)), nullptr);
+    EXPECT_EQ(text(u"SELECT COUNT(*) FROM STOKALT"_s), u"4"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockCardWindow);
