@@ -27,7 +27,8 @@ const ListInfo &info(CardList list)
     static const char *const prices = "SELECT F.*, (SELECT K.FIRMA FROM KART K WHERE K.KODU = F.KODU ORDER BY K.KODU LIMIT 1)"
                                       " AS XFIRMA FROM STOKF F WHERE F.STOKKOD = :STOKKOD AND F.FCINS = :SECIM"
                                       " ORDER BY F.FCINS, F.TARIH, F.STOKFNO";
-    static const char *const subItems = "SELECT * FROM STOKALT WHERE STOKKOD = :STOKKOD AND TIPI = :SECIM ORDER BY ALTSTOKKOD";
+    static const char *const subItems = "SELECT A.*, (SELECT S.CINSI FROM STOK S WHERE S.STOKKOD = A.ALTSTOKKOD) AS XALTSTOKADI"
+                                        " FROM STOKALT A WHERE A.STOKKOD = :STOKKOD AND A.TIPI = :SECIM ORDER BY A.ALTSTOKKOD";
     static const char *const faults = "SELECT A.STOKKOD, A.FALAN, A.STARZKOD, A.ACIKLAMA, O.ACIKLAMA AS XACIKLAMA"
                                       " FROM STOKARZKOD A LEFT JOIN OKOD O ON O.FALAN = 'STARZKOD' AND O.OKOD = A.STARZKOD"
                                       " WHERE A.STOKKOD = :STOKKOD AND A.FALAN = :SECIM ORDER BY A.STARZKOD";

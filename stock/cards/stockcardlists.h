@@ -35,9 +35,10 @@ QString cardListChoice(CardList list);
 
 /// The datasets of a card's lists, each read by one bound statement on the
 /// card's code: its units, barcodes, the price entries of each side (with
-/// the account's name XFIRMA), the sub-items of each kind and the fault
-/// codes of each list (with the code's description XACIKLAMA). A list of a
-/// table the firm does not have stays closed.
+/// the account's name XFIRMA), the sub-items of each kind (with the item's
+/// name XALTSTOKADI) and the fault codes of each list (with the code's
+/// description XACIKLAMA). A list of a table the firm does not have stays
+/// closed.
 class StockCardLists
 {
 public:

@@ -526,10 +526,11 @@ TEST_P(StockCardWindow, TheSubItemAndFaultPagesAddThroughTheirWindowsAndInBulk)
         const char *kind;
         QString add;
         const char *item;
+        QString name;
     } subItemPages[] = {
-        {card->TabAltStok, stock::CardList::SubItems, "A", u"Alt Stok Ekle"_s, "SOMUN"},
-        {card->TabYedekParca, stock::CardList::SpareParts, "Y", u"Yedek Parça Ekle"_s, "ISCILIK"},
-        {card->TabIscilik, stock::CardList::Labour, "I", u"İşçilik Kodu Ekle"_s, "ISCILIK"},
+        {card->TabAltStok, stock::CardList::SubItems, "A", u"Alt Stok Ekle"_s, "SOMUN", u"Somun"_s},
+        {card->TabYedekParca, stock::CardList::SpareParts, "Y", u"Yedek Parça Ekle"_s, "ISCILIK", u"İşçilik"_s},
+        {card->TabIscilik, stock::CardList::Labour, "I", u"İşçilik Kodu Ekle"_s, "ISCILIK", u"İşçilik"_s},
     };
     for (const auto &p : subItemPages) {
         SCOPED_TRACE(p.kind);
@@ -545,6 +546,7 @@ TEST_P(StockCardWindow, TheSubItemAndFaultPagesAddThroughTheirWindowsAndInBulk)
         ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
         shut(form);
         EXPECT_EQ(rows(p.list, "ALTSTOKKOD"), QLatin1String(p.item)) << "the card read its list again";
+        EXPECT_EQ(rows(p.list, "XALTSTOKADI"), p.name);
 
         // A double click opens the row.
         auto *grid = p.page->findChild<framework::DataGrid *>();
