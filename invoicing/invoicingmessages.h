@@ -33,4 +33,36 @@ inline const QString NoRateForLine = u" için kur bilgisi yok; satır kaydedilem
 /// The slip's document number could not be completed (the error follows).
 inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;
 
+/// A slip's line taken over from an order line or a material request,
+/// which stays on the slip.
+inline const QString OrderLinked = u"Sipariş bağlantısı var"_s;
+inline const QString RequestLinked = u"Talep bağlantısı var"_s;
+/// What needs the slip stored first ("Bağlı Siparişler", the print).
+inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
+
+/// The checks before a slip is saved (invoicing/slips/slipchecks.h), in the
+/// order they run.
+inline const QString SlipClosed = u"Fiş kapalıdır"_s;
+inline const QString EnterCashBox = u"Kasa kodu giriniz"_s;
+inline const QString NoCashBoxOnOpenInvoice = u"Kasa kodu girmeyiniz"_s;
+inline const QString EnterAssembledItem = u"Stok kodu giriniz"_s;
+inline const QString EInvoiceCustomer = u"Müşteri e-fatura kapsamındadır. Devam edecek misiniz?"_s;
+inline const QString ExportScenarioNotExempt =
+    u"Müşteri senaryo tipi <ihracat> seçili fakat fatura tipi <ISTISNA> seçmediniz. Devam edecek misiniz?"_s;
+inline const QString CorrectSlipKind = u"Fiş türünü düzeltiniz"_s;
+inline const QString MissingSlipData = u"Eksik bilgi girdiniz"_s;
+inline const QString NoCounterDepot = u"Karşı depo girilmemiş"_s;
+inline const QString DocumentNumberTaken = u"Aynı evrak no mevcut"_s;
+inline const QString VatDifferenceTooLarge = u"Kdv fark değerini parametrede belirtilen değerin altında giriniz"_s;
+inline const QString NoLines = u"Hareket girilmemiş"_s;
+inline const QString IncompleteLine = u"Stok hareket bilgilerinde eksik var"_s;
+inline const QString ServiceItemsOnly = u"Stok tipi hizmet olan kodlar kullanınız"_s;
+inline const QString CorrectCommissionRate = u"Prim oran bilgisini düzeltiniz"_s;
+inline const QString ExportLineFields =
+    u"GTIP no,ödeme ülke kodu,gönderim şekli,kap cinsi,teslim şartı alanlarını doldurunuz"_s;
+/// After the required field's label in double quotes.
+inline const QString RequiredLineField = u" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."_s;
+/// Also asked before a deletion (the first waybill's key follows).
+inline const QString InvoiceHasWaybill = u"Faturanın irsaliyesi vardır. Devam edecek misiniz?"_s;
+
 } // namespace vexa::invoicing::messages

@@ -5,6 +5,7 @@ namespace vexa::invoicing::parameters {
 void declareInvoicingParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat, ConsumptionAtAverageCost, EInvoiceCheckOnPrint);
+    declarations.declare(MaxVatDifference, RequiredPurchaseLineFields, RequiredSalesLineFields, RequiredOtherLineFields);
 }
 
 } // namespace vexa::invoicing::parameters

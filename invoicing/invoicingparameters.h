@@ -2,6 +2,7 @@
 
 #include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
+#include "core/parameters/textparameter.h"
 
 /// The firm parameters the slips, invoices and waybills read
 /// (docs/conventions.md, "Parameters").
@@ -24,6 +25,14 @@ inline const core::FlagParameter ConsumptionAtAverageCost{u"SARFORTFIYAT"_s};
 /// Printing a sales invoice or a given return of an e-invoice customer
 /// opens the e-invoice form first.
 inline const core::FlagParameter EInvoiceCheckOnPrint{.key = u"EFVKONT"_s, .text = core::StoredText::Trimmed};
+
+/// The largest |KDVFARK + KDVFARK2| a slip may be saved with.
+inline const core::IntParameter MaxVatDifference{u"MKDVFARK"_s};
+/// The line fields that must be filled on purchases, on sales and on every
+/// other kind: field names separated by ";".
+inline const core::TextParameter RequiredPurchaseLineFields{u"FATHNOTNULA"_s, core::StoredText::Trimmed};
+inline const core::TextParameter RequiredSalesLineFields{u"FATHNOTNULS"_s, core::StoredText::Trimmed};
+inline const core::TextParameter RequiredOtherLineFields{u"FATHNOTNULL"_s, core::StoredText::Trimmed};
 
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 

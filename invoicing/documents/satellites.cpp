@@ -97,6 +97,11 @@ void StockDocument::bindLookupFields()
     // record as it changes; a deleted slip leaves nothing of it shown.
     m_headerWatch = header.subscribe([this](const platform::DatasetChange &change) {
         using Kind = platform::DatasetChange::Kind;
+        // The form's editor binds the header's edit events, so the edit of
+        // a stored slip is seen by its state.
+        if ((change.kind == Kind::StateChanged || change.kind == Kind::Reset)
+            && header.state() == Dataset::State::Edit)
+            startedAsNew = false;
         if (change.kind == Kind::RowRemoved)
             loadLines();
         else if (change.kind == Kind::Reset || change.kind == Kind::RowInserted || change.kind == Kind::RowChanged

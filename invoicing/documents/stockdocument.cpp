@@ -1,5 +1,7 @@
 #include "invoicing/documents/stockdocument.h"
 
+#include "invoicing/addlines/linelinks.h"
+#include "invoicing/addlines/waybillsummary.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/invoicingmessages.h"
@@ -98,6 +100,7 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     for (const QString &name : ItemColumns)
         items.addField(name, name == QLatin1String("AKUADET") ? platform::FieldType::Float : platform::FieldType::Text, 255);
     items.open();
+    defineWaybillSummary(topluirs);
     bindLookupFields();
     bindHandlers();
 }
@@ -113,6 +116,11 @@ void StockDocument::bindHandlers()
 
     lines.events().onNewRecord = [this](Dataset &d) { newLine(d); };
     lines.events().beforePost = [this](Dataset &d) { checkLine(d); };
+    // Lines taken over from a waybill, an order or a request stay.
+    lines.events().beforeDelete = [this](Dataset &d) {
+        if (!NoChange)
+            guardLinkedLineDelete(d);
+    };
     lines.events().afterDelete = [this](Dataset &) {
         if (!NoChange)
             retotal();
@@ -142,6 +150,7 @@ void StockDocument::newSlip(Dataset &h)
     if (NoChange || m_opening.objectCode == QLatin1String("0059"))
         throw platform::Abort();
     const NoChangeScope quiet(NoChange);
+    startedAsNew = true;
     const core::Formats &formats = m_session.slot<core::Formats>();
     const QDateTime today(m_session.Bugun, QTime(0, 0));
     h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s));

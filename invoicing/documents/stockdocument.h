@@ -76,6 +76,9 @@ public:
     platform::MemoryDataset serials;
     /// The names and codes of the lines' items (STOKKOD, CINSI, MARKA …).
     platform::MemoryDataset items;
+    /// The waybills and orders behind the stored slip in one row
+    /// (topluirsaliye), which the form reads again on every refresh.
+    platform::MemoryDataset topluirs;
 
     // The rows the slip's codes name, each read with the header's codes
     // bound and read again when one of them changes: the account, its
@@ -95,6 +98,9 @@ public:
     platform::QueryDataset projects;
 
     bool NoChange = false;
+    /// The slip in the header was started as new in this document; cleared
+    /// when a stored slip is put into edit.
+    bool startedAsNew = false;
     /// The line's KDVDAH when its column was entered.
     QString FcKdvDahGiris;
     /// Called with the name of the line column a refused line check

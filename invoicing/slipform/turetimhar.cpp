@@ -1,10 +1,15 @@
 #include "invoicing/slipform/turetimhar.h"
 
+#include "invoicing/addlines/linelinks.h"
+#include "invoicing/addlines/waybillsummary.h"
 #include "invoicing/dialogs/tfkdvtevkifat.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slips/slipdeletion.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -17,6 +22,7 @@
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "framework/documents/tdokyonet.h"
+#include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -32,6 +38,7 @@
 #include "framework/widgets/editorfactory.h"
 #include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
+#include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
@@ -45,10 +52,12 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +109,10 @@ struct Turetimhar::Private
 
     StockDocument document;
     QMetaObject::Connection cellChanges;
+    /// How the line grid starts an edit where no waybill keeps the cell.
+    std::optional<QAbstractItemView::EditTriggers> editTriggers;
+    /// The lock follows the line the lines' cursor moves to.
+    platform::Dataset::Subscription lineMoves;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
 };
@@ -183,6 +196,9 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     OdemePlani1->setObjectName(u"OdemePlani1"_s);
     OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     connect(OdemePlani1, &QAction::triggered, this, [] { core::notYetAvailable(); });
+    IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
+    BagliSiparisler1 =
+        item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
 }
 
 Turetimhar::~Turetimhar()
@@ -222,6 +238,14 @@ void Turetimhar::MasterShow()
         PageGiris->setFixedHeight(250);
 
     Tfmastdet2::MasterShow();
+    // The deletion removes what the slip's saves wrote before the base
+    // deletes the slip's lines; a waybill's lines stay with their waybill.
+    framework::RecordEditor &editor = this->editor();
+    editor.beforeRemove = [this, lines = editor.beforeRemove] {
+        removeSlipRows(session(), d->document.header);
+        if (lines)
+            lines();
+    };
 
     // The window is called as the kind's menu entry.
     if (doc.kind()) {
@@ -272,12 +296,17 @@ void Turetimhar::MasterShow()
         btnyeni->setVisible(false);
 
     if (QTableView *view = detailView()) {
+        d->lineMoves = doc.lines.subscribe([this, view](const platform::DatasetChange &change) {
+            if (change.kind == platform::DatasetChange::Kind::Scrolled || change.kind == platform::DatasetChange::Kind::Reset)
+                followWaybillLock(view->currentIndex().isValid() ? view->currentIndex().column() : -1);
+        });
         d->cellChanges = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
                                  [this, view](const QModelIndex &current, const QModelIndex &previous) {
                                      if (d->movingBack)
                                          return;
                                      currentCellChanged(current.isValid() ? current.column() : -1,
                                                         previous.isValid() ? previous.column() : -1);
+                                     followWaybillLock(current.isValid() ? current.column() : -1);
                                      // A re-total resets the grid's rows; the cell the user
                                      // went to stays the current one.
                                      const QModelIndex now = view->currentIndex();
@@ -399,11 +428,58 @@ void Turetimhar::currentCellChanged(int column, int previous)
     }
 }
 
+bool Turetimhar::lockedByWaybill(const QString &field, int recNo) const
+{
+    const Dataset &lines = d->document.lines;
+    if ((field != QLatin1String("STOKKOD") && field != QLatin1String("MIKTAR")) || !lines.isActive() || recNo < 1
+        || recNo > lines.recordCount())
+        return false;
+    return recNo == lines.recNo() ? !irssatirkont(lines)
+                                  : lines.valueAt(recNo, lines.fieldByName(u"IFISNO"_s).index()).toDouble() > 0;
+}
+
+bool Turetimhar::lockedByWaybill(const QString &field) const
+{
+    return lockedByWaybill(field, d->document.lines.isActive() ? d->document.lines.recNo() : 0);
+}
+
+void Turetimhar::followWaybillLock(int column)
+{
+    QTableView *view = detailView();
+    if (!view || d->document.NoChange)
+        return;
+    if (!d->editTriggers)
+        d->editTriggers = view->editTriggers();
+    const platform::Field *field = column >= 0 ? detailLevel().fieldOf(column) : nullptr;
+    // The cell the view edits: its rows are the lines in their order.
+    const int recNo = view->currentIndex().isValid() ? view->currentIndex().row() + 1 : 0;
+    view->setEditTriggers(field && lockedByWaybill(field->name(), recNo) ? QAbstractItemView::NoEditTriggers
+                                                                         : *d->editTriggers);
+}
+
+void Turetimhar::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
+{
+    const platform::Field *field = currentDetailField();
+    if (key.key() == Qt::Key_F6 && field && lockedByWaybill(field->name())) {
+        consumed = true;
+        return;
+    }
+    Tfmastdet2::DBGrid2KeyDown(key, consumed);
+}
+
+void Turetimhar::refreshSummary()
+{
+    const Dataset &header = d->document.header;
+    topluirsaliye(session(), header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISNO"_s).value() : QVariant(),
+                  d->document.topluirs);
+}
+
 void Turetimhar::loadEntryRecord()
 {
     // The base has read the lines.
     Tfmastdet2::loadEntryRecord();
     d->document.loadDetails();
+    refreshSummary();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
 }
@@ -416,6 +492,23 @@ void Turetimhar::recordSaved()
     documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
+    refreshSummary();
+}
+
+void Turetimhar::dSetBeforeDeleteCheck()
+{
+    Tfmastdet2::dSetBeforeDeleteCheck();
+    framework::RecordEditor &editor = this->editor();
+    const bool held = editor.holdsLock();
+    if (!d->document.header.isEditing() && !editor.lock())
+        throw platform::Abort();
+    try {
+        checkSlipDeletion(session(), d->document.header);
+    } catch (...) {
+        if (!held)
+            editor.unlock();
+        throw;
+    }
 }
 
 void Turetimhar::DBGrid2EditButtonClick()
@@ -425,6 +518,8 @@ void Turetimhar::DBGrid2EditButtonClick()
     if (!field || !linesEditable())
         return;
     const QString column = field->name();
+    if (lockedByWaybill(column))
+        return;
     Dataset &lines = doc.lines;
     const bool hasLine = lines.isActive() && !lines.isEmpty();
     if (column == QLatin1String("KONTEYNO")) {
@@ -458,7 +553,7 @@ void Turetimhar::FaturaBas1Click()
     core::Session &s = session();
     StockDocument &doc = d->document;
     if (doc.header.state() == Dataset::State::Insert || (doc.header.isEditing() && hasChanges())) {
-        core::UyariGoster(u"Önce kaydetmelisiniz"_s);
+        core::UyariGoster(messages::SaveFirst);
         return;
     }
     const QString account = doc.header.fieldByName(u"KODU"_s).asString();
@@ -487,7 +582,10 @@ void Turetimhar::FaturaBas1Click()
     request.LocateDataSet = &doc.kart;
     request.LocateKeyField = u"KODU"_s;
     request.LocateKeyValue = account;
-    request.datasets = {{u"STKFIS"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}};
+    request.datasets = {{u"STKFIS"_s, &doc.header},
+                        {u"STOKHAR"_s, &doc.lines},
+                        {u"KART"_s, &doc.kart},
+                        {u"topluirs"_s, &doc.topluirs}};
     request.sender = this;
     printing::FormBasim(s, request);
 }
@@ -526,6 +624,38 @@ void Turetimhar::KdvTevkifat1Click()
     StockDocument &doc = d->document;
     if (kdvtevkifatAc(session(), doc.header) && doc.lines.isActive())
         doc.retotal();
+}
+
+void Turetimhar::IrsaliyeAktar1Click()
+{
+    const Dataset &header = d->document.header;
+    if (!header.isActive() || header.isEmpty())
+        return;
+    const core::OpenerCall call{.session = session(),
+                                .sender = this,
+                                .extras = {{u"cTip"_s, u"S"_s},
+                                           {u"cKodu"_s, header.fieldByName(u"KODU"_s).asString()},
+                                           {u"cFisTuru"_s, header.fieldByName(u"FISTURU"_s).asString()},
+                                           {u"nFisNo"_s, header.fieldByName(u"FISNO"_s).asFloat()}}};
+    session().registry().part<core::FormOpeners>().open(u"irsaktarAc"_s, call);
+}
+
+void Turetimhar::BagliSiparisler1Click()
+{
+    const Dataset &header = d->document.header;
+    if (header.isEditing()) {
+        core::UyariGoster(messages::SaveFirst);
+        return;
+    }
+    fat_siparisAc(session(), header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISNO"_s).asFloat() : 0.0);
+}
+
+void Turetimhar::shesap(QObject *)
+{
+    StockDocument &doc = d->document;
+    doc.loadLines();
+    doc.retotal();
+    btnpostClick();
 }
 
 void Turetimhar::FormClose(QCloseEvent &event)

@@ -7,6 +7,7 @@
 
 class QAction;
 class QCloseEvent;
+class QKeyEvent;
 
 namespace vexa::framework {
 class DbRichEdit;
@@ -47,7 +48,10 @@ public:
     QPointer<QObject> SenderForm;
 
     void MasterShow() override;
+    /// No "..." list on a waybill line's item.
     void DBGrid2EditButtonClick() override;
+    /// F6 leaves a waybill line's item and quantity alone.
+    void DBGrid2KeyDown(QKeyEvent &key, bool &consumed) override;
     /// A slip that closed another (OFISNO not 0) keeps its account, depots
     /// and due date.
     void dSourceDataChange(const platform::Field *field) override;
@@ -60,6 +64,14 @@ public:
     void FatDizayn1Click();
     void CariKart1Click();
     void KdvTevkifat1Click();
+    /// "İrsaliye Aktar": the waybill pick of the slip's account
+    /// (irsaktarAc), which calls shesap when it has moved lines here.
+    void IrsaliyeAktar1Click();
+    /// "Bağlı Siparişler": the orders behind the stored slip.
+    void BagliSiparisler1Click();
+    /// The lines read again from the database, re-totalled and the slip
+    /// saved, after a window has moved lines to it.
+    void shesap(QObject *sender);
 
     QAction *FaturaBas1;
     QAction *FatDizayn1;
@@ -67,6 +79,8 @@ public:
     QAction *KdvTevkifat1;
     QAction *StokBilgi1;
     QAction *OdemePlani1;
+    QAction *IrsaliyeAktar1;
+    QAction *BagliSiparisler1;
 
     // The header's pages besides "Bilgi"; the first four only on invoices.
     QWidget *TabDiger;
@@ -83,6 +97,8 @@ public:
 protected:
     void loadEntryRecord() override;
     void recordSaved() override;
+    /// The deletion's checks, under the slip's lock.
+    void dSetBeforeDeleteCheck() override;
 
 private:
     void applyClosingRule();
@@ -94,6 +110,15 @@ private:
     void showCodeNames();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);
+    /// Whether `field` of line `recNo` (the current line when none is
+    /// named) is one a waybill keeps: the item and the quantity of a line
+    /// taken over from a waybill.
+    bool lockedByWaybill(const QString &field, int recNo) const;
+    bool lockedByWaybill(const QString &field) const;
+    /// The line grid edits the current cell unless a waybill keeps it.
+    void followWaybillLock(int column);
+    /// topluirsaliye for the slip as stored.
+    void refreshSummary();
 
     struct Private;
     std::unique_ptr<Private> d;

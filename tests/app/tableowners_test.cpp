@@ -38,6 +38,7 @@ const HeldTable Held[] = {
     {"SIPH", "documents/documents.sysdef", "orders"},
     {"FIRSAT", "documents/documents.sysdef", "crm"},
     {"FIRSATH", "documents/documents.sysdef", "crm"},
+    {"KAYITONAYEF", "documents/documents.sysdef", "edocuments"},
     {"GORUSMELER", "messaging/messaging.sysdef", "crm"},
     {"SIKAYET", "accounts/cardpages.sysdef", "crm"},
     {"ITHM", "invoicing/invoicing.sysdef", "orders"},

@@ -538,8 +538,12 @@ TEST_P(SlipForm, ARestrictedUsersHeaderDepotsAreItsOwn)
 TEST_P(SlipForm, ADeletedSlipLeavesTheListAndTheForm)
 {
     db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('320', 'Tedarikçi', 'K')"));
-    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES "
-                             "(5, 'Satış', '120', 'S5'), (6, 'Satış', '320', 'S6')"));
+    // A slip is deleted within the active period only.
+    session().DonemBaslangic = QDate(2024, 1, 1);
+    session().DonemBitis = QDate(2024, 12, 31);
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, TARIH) VALUES "
+                             "(5, 'Satış', '120', 'S5', :T), (6, 'Satış', '320', 'S6', :T)"),
+              {{QStringLiteral("T"), QDateTime(QDate(2024, 3, 5), QTime(0, 0))}});
     db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, REFNOK, FISNO, SIRANO, STOKKOD, MIKTAR, BIRIM) VALUES "
                              "(11, 0, 5, 1, 'VIDA', 2, 'ADET'), (12, 0, 6, 1, 'VIDA', 3, 'ADET')"));
     const auto form = openOn("04", "0050", 5);
