@@ -24,6 +24,24 @@ inline const QString PackageInPackage = u"Paket stok elemanı bir paket kodu ola
 inline const QString ComponentTwice = u"Paket stok elemanlarında aynı stok kodu iki defa kullanılmış"_s;
 inline const QString ComponentWithoutQuantity = u"Paket stoklarında miktar 0 girilmiş"_s;
 
+/// The card window: a card's main unit renamed to one of its other units;
+/// the copy of a card and the switch between material and service.
+inline const QString UnitTaken = u"Belirtilen birim kullanılmış"_s;
+inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
+inline const QString AskCopy = u"Kopyasını oluşturmak istediğinize emin misiniz?"_s;
+inline const QString CopyCodeExists = u"Stokkod mevcut."_s;
+inline const QString CopyCodeTooLong = u"Stokkod 30 karakteri geçemez."_s;
+inline const QString CopyDone = u"Kopyalama işlemi tamamlanmıştır."_s;
+inline const QString AskKindSwitch = u"Malzeme-Hizmet geçiş yapılacak. Devam edecekmisiniz?"_s;
+
+/// The unit window's save and delete.
+inline const QString UnitIsItsMainUnit = u"Birim ve ana birim aynı olamaz"_s;
+inline const QString FactorAboveZero = u"Çarpan \"0\"dan büyük olmalı"_s;
+inline const QString MainUnitMissing = u"Belirtilen ana birim tanımlı değil"_s;
+inline const QString MainFactorOne = u"Bir ana birim tanıtıyorsunuz çarpan \"1\" olmalı"_s;
+inline const QString SecondMainUnit = u"Bir ana birim zaten var"_s;
+inline const QString MainUnitInUse = u"Bu ana birim kullanılmış silemezsiniz"_s;
+
 /// A line whose serials are not as many as its quantity.
 inline const QString SerialCountDiffers = u"Miktardan farklı sayıda seri numarası girişi yapılmış"_s;
 

@@ -13,6 +13,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/cards/tfstok.h"
 #include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/producttreelookup.h"
@@ -158,6 +159,7 @@ void StockModule::registerInto(core::Registry &registry)
     // The stock reports value their lines in the server.
     registry.part<core::SqlFunctions>().add(fifoFunction());
     registry.part<core::MenuEntries>().add(menuCodes());
+    registry.part<core::FormOpeners>().registerOpener(u"stokAc"_s, &stokAc);
     // The card's sub-items and fault codes.
     registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);

@@ -5,7 +5,8 @@ namespace vexa::stock::parameters {
 void declareStockParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(NegativeBalanceStops, NegativeBalanceWarns, CriticalLevelWarns, BalanceNetOfReservations,
-                         LotNumberCheck, FloorPriceCheck, OrderReservationCheck, DeliveryNeedsReservation);
+                         LotNumberCheck, FloorPriceCheck, OrderReservationCheck, DeliveryNeedsReservation, NewCardUnit,
+                         NewCardScrapDepot);
 }
 
 } // namespace vexa::stock::parameters

@@ -3,6 +3,8 @@
 #include "core/checks/checkmodeparameter.h"
 #include "core/parameters/choiceparameter.h"
 #include "core/parameters/flagparameter.h"
+#include "core/parameters/intparameter.h"
+#include "core/parameters/textparameter.h"
 
 /// The firm parameters the stock reads (docs/conventions.md,
 /// "Parameters").
@@ -35,6 +37,13 @@ inline const core::CheckModeParameter OrderReservationCheck{u"SIP_REZERVE"_s};
 /// A received order is delivered only when all its lines are reserved
 /// (RezerveKontrol).
 inline const core::FlagParameter DeliveryNeedsReservation{u"SIP_RZVGECIS"_s};
+
+/// What a new stock card starts with: its main unit, its scrap depot and
+/// its VAT rate. The rate is the slips' default rate, whose row and
+/// declaration are the slips' own.
+inline const core::TextParameter NewCardUnit{u"STK_BIRIM"_s, core::StoredText::Trimmed};
+inline const core::TextParameter NewCardScrapDepot{u"STK_FIREDEPO"_s, core::StoredText::Trimmed};
+inline const core::IntParameter NewCardVatRate{u"KDV"_s};
 
 void declareStockParameters(core::ParameterDeclarations &declarations);
 

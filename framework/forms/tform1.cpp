@@ -43,6 +43,10 @@ void TForm1::MasterShow()
     if (!m_table->isActive()) {
         m_table->open();
         m_table->first();
+        // A window opened on its entry page (page "1") shows the list's row,
+        // which the entry page could not find in the table not yet open.
+        if (entryPageActive())
+            loadEntryRecord();
     }
 }
 

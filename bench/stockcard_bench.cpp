@@ -1,0 +1,139 @@
+// The stock card window over 100,000 material cards of STOK, on SQLite and
+// on PostgreSQL, as user "99", who holds every right:
+//
+// - Open: constructing the material cards' window and its MasterShow
+//   (its pages, screens and lists built), until its list holds the cards
+//   (the window is not shown), against the window's own list statement in a
+//   bare QueryDataset.
+
+#include "bench/benchmain.h"
+#include "bench/benchsize.h"
+#include "bench/bulkinsert.h"
+#include "bench/workstation.h"
+#include "core/messages/scriptedmessages.h"
+#include "core/rights/rights.h"
+#include "framework/forms/liststatement.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/transaction.h"
+#include "platform/heappolicy.h"
+#include "stock/cards/stockcard.h"
+#include "stock/cards/tfstok.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using bench::Workstation;
+using framework::SqlStatement;
+using platform::Database;
+using stock::Tfstok;
+
+namespace {
+
+const int RowCount = vexa::bench::scaled(100000);
+
+void createRows(Database &db)
+{
+    const QStringList groups{u"Bağlantı"_s, u"Çelik"_s, u"Işık"_s, u"İnşaat"_s};
+    platform::Transaction tx(db);
+    bench::BulkInsert insert(db, u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, BIRIM, SGRUP1, MARKA, KDV) VALUES"_s,
+                             u"(?, ?, ?, ?, ?, ?, ?)"_s);
+    for (int n = 0; n < RowCount; ++n)
+        insert.add({u"S%1"_s.arg(n, 6, 10, QLatin1Char('0')), u"Şaft ışık %1"_s.arg(n), u"M"_s, u"ADET"_s,
+                    groups[n % groups.size()], u"Marka %1"_s.arg(n % 50), 20});
+    insert.finish();
+    tx.commit();
+}
+
+std::unique_ptr<Tfstok> openCard(core::Session &session)
+{
+    auto card = std::make_unique<Tfstok>(session);
+    card->cStokTipi = u"M"_s;
+    card->csorgu = stock::stockCardListCondition(u"M"_s) && core::YetkiKoduFiltre(session, QString());
+    card->MasterShow();
+    return card;
+}
+
+/// Whether the list holds every card; a run that does not is skipped.
+bool checkList(benchmark::State &state, const platform::Dataset &rows)
+{
+    if (rows.recordCount() == RowCount)
+        return true;
+    const std::string text = "wrong number of rows: " + std::to_string(rows.recordCount());
+    state.SkipWithError(text.c_str());
+    return false;
+}
+
+/// A statement without the numbers of its condition's placeholders, which
+/// each condition made gives anew.
+QString unnumbered(QString sql)
+{
+    static const QRegularExpression numbered(u":VXC\\d+"_s);
+    return sql.replace(numbered, u":VXC"_s);
+}
+
+void bareOpen(benchmark::State &state, Workstation &w, const SqlStatement &select)
+{
+    for (auto _ : state) {
+        auto rows = std::make_unique<platform::QueryDataset>(w.session.DBConn);
+        rows->setSql(select.sql, select.params);
+        rows->open();
+        if (!checkList(state, *rows))
+            break;
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+
+void cardOpen(benchmark::State &state, Workstation &w, const SqlStatement &select)
+{
+    for (auto _ : state) {
+        std::unique_ptr<Tfstok> card = openCard(w.session);
+        if (unnumbered(card->qry().sql()) != unnumbered(select.sql)) {
+            state.SkipWithError("the card builds another statement");
+            break;
+        }
+        if (!checkList(state, card->qry()))
+            break;
+        state.PauseTiming();
+        card.reset();
+        state.ResumeTiming();
+        if (w.failed(state))
+            break;
+    }
+}
+
+void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
+{
+    auto workstation = std::make_shared<Workstation>(db, &messages);
+    const std::unique_ptr<Tfstok> card = openCard(workstation->session);
+    const SqlStatement select{card->qry().sql(), card->qry().params()};
+    const std::string suffix = std::string("/") + backend;
+    const auto opening = [workstation, select](void (*benchmark)(benchmark::State &, Workstation &, const SqlStatement &)) {
+        return [workstation, select, benchmark](benchmark::State &state) { benchmark(state, *workstation, select); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), opening(bareOpen)),
+             benchmark::RegisterBenchmark(("Open/Tfstok" + suffix).c_str(), opening(cardOpen)),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepFreedHeap();
+    QApplication app(argc, argv);
+    core::ScriptedMessages messages;
+    return bench::runOnBothBackends(
+        argc, argv, createRows, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
+        bench::FirmContent::Schema, bench::Filling::CopiedFromFirstRun);
+}
