@@ -30,6 +30,8 @@ inline const QString BadFraction = u"Hatalı oran girişi"_s;
 inline const QString YesOrNo = u"Lütfen E(Evet) veya H(Hayır) giriniz"_s;
 inline const QString NoSuchSystem = u"Belirtilen sistem mevcut değil"_s;
 inline const QString NoRateForLine = u" için kur bilgisi yok; satır kaydedilemez"_s;
+/// The save: a closed invoice with no grand total.
+inline const QString ClosedInvoiceWithoutTotal = u"Kapalı fatura işaretlenmiş fakat genel toplam girilmemiş"_s;
 /// The slip's document number could not be completed (the error follows).
 inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;
 

@@ -4,7 +4,8 @@ namespace vexa::invoicing::parameters {
 
 void declareInvoicingParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat, ConsumptionAtAverageCost, EInvoiceCheckOnPrint);
+    declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat, ConsumptionAtAverageCost, EInvoiceCheckOnPrint,
+                         PurchasePriceToCard, SalesPriceFromPurchase, ProductionCostToProduct, DeviceCards);
     declarations.declare(MaxVatDifference, RequiredPurchaseLineFields, RequiredSalesLineFields, RequiredOtherLineFields);
 }
 

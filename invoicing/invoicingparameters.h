@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/choiceparameter.h"
 #include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
 #include "core/parameters/textparameter.h"
@@ -26,6 +27,28 @@ inline const core::FlagParameter ConsumptionAtAverageCost{u"SARFORTFIYAT"_s};
 /// opens the e-invoice form first.
 inline const core::FlagParameter EInvoiceCheckOnPrint{.key = u"EFVKONT"_s, .text = core::StoredText::Trimmed};
 
+/// Which price of a purchase line becomes the stock card's purchase price
+/// at the save; any other value writes none.
+enum class PurchasePriceWritten { None, Net, Gross, NetWithVat };
+inline const core::ChoiceParameter<PurchasePriceWritten> PurchasePriceToCard{
+    .key = u"AFIYATDEG2"_s,
+    .items = {{u"İskontolu Fiyat"_s, PurchasePriceWritten::Net},
+              {u"İskontosuz Fiyat"_s, PurchasePriceWritten::Gross},
+              {u"İskontolu+Kdv"_s, PurchasePriceWritten::NetWithVat},
+              {u"Yok"_s, PurchasePriceWritten::None}}};
+/// A purchase also sets the card's sales price: the net purchase price times
+/// the card's ALISKATSAYI3.
+inline const core::FlagParameter SalesPriceFromPurchase{u"SATFIYATDEGORAN"_s};
+/// A production consumption slip prices the item it produced.
+inline const core::FlagParameter ProductionCostToProduct{u"UREGIRMALIYET"_s};
+/// How device cards are made from a sales invoice; any other value makes
+/// none.
+enum class DeviceCardsFromInvoice { None, First, Second };
+inline const core::ChoiceParameter<DeviceCardsFromInvoice> DeviceCards{
+    .key = u"SISAKTAR"_s,
+    .items = {{u"1.Yöntem"_s, DeviceCardsFromInvoice::First},
+              {u"2.Yöntem"_s, DeviceCardsFromInvoice::Second},
+              {u"Yok"_s, DeviceCardsFromInvoice::None}}};
 /// The largest |KDVFARK + KDVFARK2| a slip may be saved with.
 inline const core::IntParameter MaxVatDifference{u"MKDVFARK"_s};
 /// The line fields that must be filled on purchases, on sales and on every

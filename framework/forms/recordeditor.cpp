@@ -187,6 +187,8 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
             refusing(beforeWrite);
         if (!inserting)
             core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, u"U"_s, 0);
+        if (writeDetails)
+            refusing(writeDetails);
         if (m_writer) {
             takeDecided(refusing([&] { return m_writer->writeRecord(transaction, m_record); }));
             m_record.post(Dataset::RowWrite::AlreadyStored);

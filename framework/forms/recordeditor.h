@@ -108,8 +108,13 @@ public:
     /// alone once the transaction has rolled back. A model makes these tests
     /// first in its own write.
     std::function<void()> beforeWrite;
+    /// Runs inside the save's transaction after the "U" history row, before
+    /// the record is written: the lines the document base declares and what
+    /// the document writes after them, so that the record, written last,
+    /// carries what they decided (a posting's key).
+    std::function<void()> writeDetails;
     /// Runs inside the save's transaction once the record is written, before
-    /// a new record's "I" history row: the lines the document base declares.
+    /// a new record's "I" history row.
     std::function<void()> afterWrite;
     /// Runs inside the delete's transaction after the "D" history row (and,
     /// in buffer mode, the row's DELETE), before the record is deleted: the
@@ -127,7 +132,7 @@ public:
     /// then the writer's checks. A row that was gone when the buffer was
     /// read is refused ("Kayıt bulunamadı; başka bir kullanıcı silmiş
     /// olabilir."). In one transaction: `beforeWrite`, the "U" history row
-    /// of an existing record, the post (whose handlers write the buffer
+    /// of an existing record, `writeDetails`, the post (whose handlers write the buffer
     /// back, afterPost) or, with a writer, its write, the values it decided
     /// set in the record and a post that writes nothing; `afterWrite`, the
     /// "I" history row of a new one. A UserError of `beforeWrite` or of the

@@ -289,7 +289,10 @@ void TfBaseFormDBMD::MasterShow()
     RecordEditor &e = editor();
     e.messageDetail = MessageDetail::Named;
     if (md->writer) {
-        e.afterWrite = [this] { md->writer->write(documentKey(), *md->lines); };
+        e.writeDetails = [this] {
+            md->writer->write(documentKey(), *md->lines);
+            linesWritten();
+        };
         e.beforeRemove = [this] { md->writer->remove(documentKey()); };
     }
     if (md->grid) {
@@ -384,6 +387,10 @@ void TfBaseFormDBMD::prepareSave()
         md->detail->cancel();
     else
         md->detail->post();
+}
+
+void TfBaseFormDBMD::linesWritten()
+{
 }
 
 void TfBaseFormDBMD::recordSaved()

@@ -33,8 +33,9 @@ class GridLevel;
 /// header is edited (the detail refuses edits otherwise, the line delete
 /// `SpeedButton1` "Satır iptal" is disabled); one transaction per save and
 /// delete, with the history rows and, for a declared line table, the lines
-/// (a savepoint inside a caller's transaction, so a failing line undoes the
-/// header and every line); no message while that transaction is open.
+/// and then linesWritten before the header (a savepoint inside a caller's
+/// transaction, so a failing line undoes the header and every line); no
+/// message while that transaction is open.
 ///
 /// A derived form declares, in its constructor:
 ///
@@ -159,6 +160,12 @@ protected:
     void leaveEntryRecord() override;
     void releaseRecord() override;
     void BeforePostCalistir() override;
+    /// Inside the save's transaction, once the declared lines are written
+    /// and before the header is: what the document writes from its stored
+    /// lines (derived lines, postings, links to other documents). It shows
+    /// nothing and refuses by throwing; what it sets in the header is
+    /// written with it. Nothing in the base.
+    virtual void linesWritten();
     bool hasChanges() const override;
     void storeTypedValues() override;
     void prepareSave() override;

@@ -10,6 +10,7 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slips/slipdeletion.h"
+#include "invoicing/slips/slipsave.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -104,10 +105,12 @@ struct Turetimhar::Private
 {
     Private(core::Session &session, const SlipOpening &opening)
         : document(session, opening)
+        , slipSave(session, document)
     {
     }
 
     StockDocument document;
+    SlipSave slipSave;
     QMetaObject::Connection cellChanges;
     /// How the line grid starts an edit where no waybill keeps the cell.
     std::optional<QAbstractItemView::EditTriggers> editTriggers;
@@ -135,6 +138,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     setDetail(doc.lines, u"stokharu"_s, StockDocument::lineTable());
     // stkfisPostError: the header's failed write is told before the failure.
     editor().writeFailed = [] { core::UyariGoster(u"Master fiş kaydınız işlenemedi"_s); };
+    editor().beforeWrite = [this] { d->slipSave.testDocumentNumber(); };
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {
@@ -485,6 +489,18 @@ void Turetimhar::loadEntryRecord()
     refreshSummary();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
+}
+
+void Turetimhar::dSetBeforePostCheck()
+{
+    Tfmastdet2::dSetBeforePostCheck();
+    d->slipSave.prepare();
+}
+
+void Turetimhar::linesWritten()
+{
+    Tfmastdet2::linesWritten();
+    d->slipSave.linesWritten();
 }
 
 void Turetimhar::recordSaved()

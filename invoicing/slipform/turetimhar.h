@@ -56,6 +56,8 @@ public:
     /// and due date.
     void dSourceDataChange(const platform::Field *field) override;
     void dSourceStateChange() override;
+    /// The slip's checks and the completion of its lines (SlipSave).
+    void dSetBeforePostCheck() override;
     void TabSheet1Show() override;
     void PageGirisChange() override;
     void FormClose(QCloseEvent &event) override;
@@ -96,6 +98,8 @@ public:
 
 protected:
     void loadEntryRecord() override;
+    /// What the save writes from the stored lines (SlipSave).
+    void linesWritten() override;
     void recordSaved() override;
     /// The deletion's checks, under the slip's lock.
     void dSetBeforeDeleteCheck() override;

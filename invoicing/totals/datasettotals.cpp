@@ -150,8 +150,13 @@ QString totalsFailureText(const TotalsFailure &failure, const QString &stockCode
                                                                                : messages::DiscountExceedsLines;
     if (failure.line < 0)
         return text;
-    const QString place = QString::number(failure.line + 1) + u". satır"_s;
-    return (stockCode.isEmpty() ? place : place + u" ("_s + stockCode + u')') + u": "_s + text;
+    return linePlace(failure.line, stockCode) + u": "_s + text;
+}
+
+QString linePlace(int line, const QString &stockCode)
+{
+    const QString place = QString::number(line + 1) + u". satır"_s;
+    return stockCode.isEmpty() ? place : place + u" ("_s + stockCode + u')';
 }
 
 void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dataset &lines, int defaultVat,

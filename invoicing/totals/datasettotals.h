@@ -32,5 +32,8 @@ void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dat
 
 /// The message of a failure; `stockCode` is the line's, empty for none.
 QString totalsFailureText(const TotalsFailure &failure, const QString &stockCode);
+/// Where a message about a line puts it: "3. satır (VIDA)" for the line of
+/// index 2 (from 0); without a stock code "3. satır".
+QString linePlace(int line, const QString &stockCode);
 
 } // namespace vexa::invoicing

@@ -63,6 +63,11 @@ protected:
         f.BFiyatDec = 4;
         f.StkMikDec = 2;
         setParameter(QStringLiteral("KDV"), QStringLiteral("18"));
+        // The slips are saved in the working date's period, from a depot.
+        session().DonemBaslangic = QDate(session().Bugun.year(), 1, 1);
+        session().DonemBitis = QDate(session().Bugun.year(), 12, 31);
+        setParameter(QStringLiteral("STK_DEPO"), QStringLiteral("D1"));
+        db().exec(QStringLiteral("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube')"));
         for (const char *module : {"M_FAT_ALIS", "M_FAT_ITH", "M_FAT_SATIS", "M_FAT_GIDER", "M_SAYIM_FISLERI",
                                    "M_URETIM_FISLERI", "M_MALZEME_SARF_FISI", "M_DEPO_TRANSFER", "M_RAF_TRANSFER"})
             grant(QLatin1String(module), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
@@ -302,6 +307,44 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
     EXPECT_EQ(text(QStringLiteral("SELECT FKDV FROM STKFIS WHERE FISNO = %1").arg(fisno)).toInt(), 18);
 }
 
+// The form saves through the slip's save: the counter line written after the
+// lines, and a number another workstation stored meanwhile refused inside
+// the transaction.
+TEST_P(SlipForm, TheFormsSaveWritesTheDerivedLinesAndTestsTheNumberAgain)
+{
+    const auto transfer = open("14", "0048", true);
+    ASSERT_TRUE(transfer);
+    invoicing::StockDocument &slip = transfer->document();
+    slip.header.fieldByName(QStringLiteral("DEPOKOD")).setValue(QStringLiteral("D1"));
+    slip.header.fieldByName(QStringLiteral("DEPOKODK")).setValue(QStringLiteral("D2"));
+    slip.lines.append();
+    slip.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+    slip.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(3);
+    slip.columnLeft(QStringLiteral("MIKTAR"));
+    transfer->btnpostClick();
+    const double fisno = slip.header.fieldByName(QStringLiteral("FISNO")).asFloat();
+    EXPECT_EQ(text(QStringLiteral("SELECT DEPOKOD || '>' || DEPOKODK || ' ' || GC FROM STOKHAR WHERE FISNO = %1 "
+                                  "AND REFNOK <> 0").arg(fisno)),
+              QStringLiteral("D2>D1 G"));
+
+    const auto invoice = open("04", "0050", true);
+    ASSERT_TRUE(invoice);
+    invoicing::StockDocument &doc = invoice->document();
+    doc.header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    doc.header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S-7"));
+    doc.lines.append();
+    doc.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+    doc.columnLeft(QStringLiteral("STOKKOD"));
+    // Stored by another workstation once this one's checks have passed.
+    invoice->u4BeforePost = [this](QWidget *) {
+        db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES (901, 'Satış', '120', 'S-7')"));
+    };
+    EXPECT_THROW(invoice->btnpostClick(), platform::Abort);
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Aynı evrak no mevcut"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE EVRAKNO = 'S-7'")), 1);
+    EXPECT_TRUE(doc.header.isEditing());
+}
+
 // A stored slip shows its note as rich text and the documents attached to it.
 TEST_P(SlipForm, AStoredSlipShowsItsNoteAndItsDocuments)
 {
@@ -375,9 +418,17 @@ TEST_P(SlipForm, TheNoteIsEditedAndSavedWithTheSlip)
     EXPECT_TRUE(text.first().runs.at(1).format.bold);
 
     const QString older = QStringLiteral("{\\rtf1\\ansi\\ansicpg1254 Eski {\\b not} \\'fe\\par}");
-    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, TARIH, FISACIK) VALUES "
-                             "(5, 'Satış', '120', 'S5', :TARIH, :NOTE)"),
+    // A stored slip as a save leaves it: its depot, direction and a line, in
+    // a period of its own.
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, TARIH, FISACIK, DEPOKOD, GC, MD) VALUES "
+                             "(5, 'Satış', '120', 'S5', :TARIH, :NOTE, 'D1', 'C', 'M')"),
               {{QStringLiteral("TARIH"), QDate(2026, 12, 1)}, {QStringLiteral("NOTE"), older}});
+    db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, REFNOK, FISNO, SIRANO, FISTURU, GC, STOKKOD, BIRIM, BCARPAN, MIKTAR, "
+                             "FIYAT, DOVKOD, KDV, DEPOKOD, TARIH) VALUES (50, 0, 5, 50, 'Satış', 'C', 'VIDA', 'ADET', 1, 1, 4, "
+                             "'TL', 18, 'D1', :TARIH)"),
+              {{QStringLiteral("TARIH"), QDate(2026, 12, 1)}});
+    session().DonemBaslangic = QDate(2026, 1, 1);
+    session().DonemBitis = QDate(2026, 12, 31);
     SlipFormOpening opening;
     opening.cno = QStringLiteral("04");
     opening.cObjKod = QStringLiteral("0050");

@@ -50,12 +50,18 @@ protected:
         f.BFiyatDec = 4;
         f.StkMikDec = 2;
         setParameter(QStringLiteral("KDV"), QStringLiteral("18"));
+        // The slips are saved in a period that holds the working date and
+        // the stored slip's, from a depot.
+        session().DonemBaslangic = QDate(2024, 1, 1);
+        session().DonemBitis = QDate(2025, 12, 31);
+        setParameter(QStringLiteral("STK_DEPO"), QStringLiteral("D1"));
+        exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez')");
         grant(QStringLiteral("M_FAT_SATIS"), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
         exec("INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('120', 'Müşteri', 'K')");
         exec("INSERT INTO STOK (STOKKOD, CINSI, BIRIM, KDV, SATFIYAT, SATPCNS) VALUES ('VIDA', 'Vida', 'ADET', 18, 4, 'TL')");
         exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('VIDA', 'ADET', 1)");
-        db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, GC, FKDV, TARIH) "
-                                 "VALUES (8, 'Satış', '120', 'S8', 'C', 18, :TARIH)"),
+        db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, GC, FKDV, TARIH, DEPOKOD, MD) "
+                                 "VALUES (8, 'Satış', '120', 'S8', 'C', 18, :TARIH, 'D1', 'M')"),
                   {{QStringLiteral("TARIH"), QDateTime(QDate(2025, 3, 10), QTime(0, 0))}});
         exec("INSERT INTO STOKHAR (REFNO, SIRANO, FISNO, FISTURU, GC, STOKKOD, BIRIM, BCARPAN, MIKTAR, FIYAT, KDV, DOVKOD, "
              "IFISNO, SIPHNO, REFNOK) VALUES "
