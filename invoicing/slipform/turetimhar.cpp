@@ -8,6 +8,7 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slipform/slipexcel.h"
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
@@ -187,6 +188,9 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
                       &Turetimhar::FaturaBas1Click);
     FatDizayn1 = item(invoicePrint ? u"Fat.Dizayn"_s : u"Fiş Dizayn"_s, u"FatDizayn1"_s,
                       QKeySequence(Qt::SHIFT | Qt::Key_F4), &Turetimhar::FatDizayn1Click);
+    ExcelDokumu1 = item(u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(), &Turetimhar::ExcelDokumu1Click);
+    ExcelDizayn1 = item(u"Excel Dizayn"_s, u"ExcelDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                        &Turetimhar::ExcelDizayn1Click);
     CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Turetimhar::CariKart1Click);
     KdvTevkifat1 = item(u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
                         &Turetimhar::KdvTevkifat1Click);
@@ -622,6 +626,16 @@ void Turetimhar::FatDizayn1Click()
     request.FLocateDataSetKeyField = u"KODU"_s;
     request.FSenderForm = this;
     framework::RaporListesiAc(session(), request);
+}
+
+void Turetimhar::ExcelDokumu1Click()
+{
+    slipExcelDokum(session(), d->document, this);
+}
+
+void Turetimhar::ExcelDizayn1Click()
+{
+    slipExcelDizayn(session(), d->document, this);
 }
 
 void Turetimhar::CariKart1Click()

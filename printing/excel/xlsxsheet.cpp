@@ -1,0 +1,407 @@
+#include "printing/excel/xlsxsheet.h"
+
+#include "platform/usererror.h"
+#include "printing/excel/excelmessages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QRegularExpression>
+#include <QUuid>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string>
+#include <zip.h>
+
+namespace vexa::printing {
+
+namespace {
+
+const QString NotAWorkbook = QStringLiteral("Excel dosyası okunamadı: ");
+
+
+struct Part
+{
+    QString name;
+    QByteArray data;
+};
+
+struct Address
+{
+    int column = 0;
+    int row = 0;
+};
+
+int columnNumber(QStringView letters)
+{
+    int n = 0;
+    for (const QChar c : letters)
+        n = n * 26 + (c.toUpper().unicode() - u'A' + 1);
+    return n;
+}
+
+Address parseAddress(const QString &cell)
+{
+    static const QRegularExpression form(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]+)$"));
+    const QRegularExpressionMatch m = form.match(cell.trimmed());
+    if (!m.hasMatch())
+        throw platform::UserError(QStringLiteral("Hatalı hücre adresi: ") + cell);
+    return {columnNumber(m.capturedView(1)), m.captured(2).toInt()};
+}
+
+QString columnLetters(int column)
+{
+    QString letters;
+    for (; column > 0; column = (column - 1) / 26)
+        letters.prepend(QChar(u'A' + (column - 1) % 26));
+    return letters;
+}
+
+QString addressText(Address a)
+{
+    return columnLetters(a.column) + QString::number(a.row);
+}
+
+/// A reference ("B12", "$B$12") at or below `row` moves down one row.
+QString shiftReferences(const QString &text, int row)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("(?<![A-Za-z0-9_!.'\"])(\\$?[A-Z]{1,3}\\$?)([0-9]+)(?![0-9A-Za-z_(])"));
+    QString result;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = reference.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const int n = m.captured(2).toInt();
+        result += text.mid(last, m.capturedStart() - last) + m.captured(1) + QString::number(n >= row ? n + 1 : n);
+        last = m.capturedEnd();
+    }
+    return result + text.mid(last);
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString qs(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+/// The text of a string item (<si> or <is>): its plain <t> or its runs' <t>s.
+QString itemText(pugi::xml_node item)
+{
+    QString text;
+    for (pugi::xml_node n : item.children()) {
+        if (std::string_view(n.name()) == "t")
+            text += qs(n.text().get());
+        else if (std::string_view(n.name()) == "r")
+            text += qs(n.child("t").text().get());
+    }
+    return text;
+}
+
+class StringWriter : public pugi::xml_writer
+{
+public:
+    void write(const void *data, size_t size) override { bytes.append(static_cast<const char *>(data), qsizetype(size)); }
+    QByteArray bytes;
+};
+
+} // namespace
+
+struct XlsxSheet::Private
+{
+    QString path;
+    QList<Part> parts;
+    QString sheetName;
+    pugi::xml_document sheet;
+
+    Part *part(const QString &name)
+    {
+        for (Part &p : parts)
+            if (p.name == name)
+                return &p;
+        return nullptr;
+    }
+
+    void load(const QString &name, pugi::xml_document &doc)
+    {
+        const Part *p = part(name);
+        if (!p || !doc.load_buffer(p->data.constData(), size_t(p->data.size()),
+                                   pugi::parse_default | pugi::parse_declaration))
+            throw platform::UserError(NotAWorkbook + path);
+    }
+
+    pugi::xml_node sheetData() { return sheet.document_element().child("sheetData"); }
+
+    pugi::xml_node row(int number)
+    {
+        pugi::xml_node data = sheetData();
+        for (pugi::xml_node r : data.children("row")) {
+            const int n = r.attribute("r").as_int();
+            if (n == number)
+                return r;
+            if (n > number) {
+                pugi::xml_node made = data.insert_child_before("row", r);
+                made.append_attribute("r") = number;
+                return made;
+            }
+        }
+        pugi::xml_node made = data.append_child("row");
+        made.append_attribute("r") = number;
+        return made;
+    }
+
+    /// The cell at `cell`, made empty of its value, its style kept.
+    pugi::xml_node emptyCell(const QString &cell)
+    {
+        const Address a = parseAddress(cell);
+        pugi::xml_node r = row(a.row);
+        const std::string name = utf8(addressText(a));
+        pugi::xml_node c;
+        for (pugi::xml_node existing : r.children("c")) {
+            const int column = parseAddress(qs(existing.attribute("r").value())).column;
+            if (column == a.column) {
+                c = existing;
+                break;
+            }
+            if (column > a.column) {
+                c = r.insert_child_before("c", existing);
+                break;
+            }
+        }
+        if (!c)
+            c = r.append_child("c");
+        if (!c.attribute("r"))
+            c.append_attribute("r") = name.c_str();
+        c.remove_attribute("t");
+        while (pugi::xml_node child = c.first_child())
+            c.remove_child(child);
+        return c;
+    }
+
+    QStringList sharedStrings()
+    {
+        QStringList strings;
+        if (!part(QStringLiteral("xl/sharedStrings.xml")))
+            return strings;
+        pugi::xml_document doc;
+        load(QStringLiteral("xl/sharedStrings.xml"), doc);
+        for (pugi::xml_node si : doc.document_element().children("si"))
+            strings << itemText(si);
+        return strings;
+    }
+
+    void read()
+    {
+        int error = 0;
+        zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!archive)
+            throw platform::UserError(NotAWorkbook + path);
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        bool ok = true;
+        for (zip_int64_t i = 0; i < count && ok; ++i) {
+            zip_stat_t stat;
+            zip_stat_init(&stat);
+            zip_file_t *file = nullptr;
+            ok = zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0 && (file = zip_fopen_index(archive, zip_uint64_t(i), 0));
+            if (!ok)
+                break;
+            Part p{qs(stat.name), QByteArray(qsizetype(stat.size), Qt::Uninitialized)};
+            ok = zip_fread(file, p.data.data(), stat.size) == zip_int64_t(stat.size);
+            zip_fclose(file);
+            parts << p;
+        }
+        zip_discard(archive);
+        if (!ok)
+            throw platform::UserError(NotAWorkbook + path);
+    }
+
+    /// The part of the first worksheet, through the workbook's relations.
+    QString firstSheet()
+    {
+        pugi::xml_document workbook;
+        load(QStringLiteral("xl/workbook.xml"), workbook);
+        const pugi::xml_node first = workbook.document_element().child("sheets").child("sheet");
+        const char *id = first.attribute("r:id").value();
+        pugi::xml_document relations;
+        load(QStringLiteral("xl/_rels/workbook.xml.rels"), relations);
+        for (pugi::xml_node rel : relations.document_element().children("Relationship")) {
+            if (std::string_view(rel.attribute("Id").value()) != id)
+                continue;
+            const QString target = qs(rel.attribute("Target").value());
+            return target.startsWith(QLatin1Char('/')) ? target.mid(1)
+                                                        : QDir::cleanPath(QStringLiteral("xl/") + target);
+        }
+        throw platform::UserError(NotAWorkbook + path);
+    }
+
+    /// Drops the formula chain, whose cell list no longer holds after rows move.
+    void dropCalcChain()
+    {
+        parts.removeIf([](const Part &p) { return p.name == QLatin1String("xl/calcChain.xml"); });
+        const auto drop = [this](const QString &name, const char *element, const char *attribute, const char *needle) {
+            pugi::xml_document doc;
+            if (!part(name))
+                return;
+            load(name, doc);
+            pugi::xml_node root = doc.document_element();
+            for (pugi::xml_node n = root.child(element); n;) {
+                pugi::xml_node next = n.next_sibling(element);
+                if (std::string_view(n.attribute(attribute).value()).find(needle) != std::string_view::npos)
+                    root.remove_child(n);
+                n = next;
+            }
+            StringWriter writer;
+            doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+            part(name)->data = writer.bytes;
+        };
+        drop(QStringLiteral("[Content_Types].xml"), "Override", "PartName", "calcChain");
+        drop(QStringLiteral("xl/_rels/workbook.xml.rels"), "Relationship", "Target", "calcChain");
+    }
+};
+
+XlsxSheet::XlsxSheet(const QString &path)
+    : d(std::make_unique<Private>())
+{
+    d->path = path;
+    d->read();
+    d->sheetName = d->firstSheet();
+    d->load(d->sheetName, d->sheet);
+    if (!d->sheetData())
+        throw platform::UserError(NotAWorkbook + path);
+}
+
+XlsxSheet::~XlsxSheet() = default;
+
+void XlsxSheet::setText(const QString &cell, const QString &text)
+{
+    pugi::xml_node c = d->emptyCell(cell);
+    c.append_attribute("t") = "inlineStr";
+    pugi::xml_node t = c.append_child("is").append_child("t");
+    t.append_attribute("xml:space") = "preserve";
+    t.text().set(utf8(text).c_str());
+}
+
+void XlsxSheet::setNumber(const QString &cell, double value)
+{
+    pugi::xml_node c = d->emptyCell(cell);
+    c.append_child("v").text().set(utf8(QString::number(value, 'g', 17)).c_str());
+}
+
+void XlsxSheet::insertRow(int row)
+{
+    pugi::xml_node root = d->sheet.document_element();
+    for (pugi::xml_node r : d->sheetData().children("row")) {
+        const int n = r.attribute("r").as_int();
+        if (n < row)
+            continue;
+        r.attribute("r") = n + 1;
+        for (pugi::xml_node c : r.children("c")) {
+            Address a = parseAddress(qs(c.attribute("r").value()));
+            a.row += 1;
+            c.attribute("r") = utf8(addressText(a)).c_str();
+        }
+    }
+    const auto shift = [row](pugi::xml_attribute attribute) {
+        if (attribute)
+            attribute = utf8(shiftReferences(qs(attribute.value()), row)).c_str();
+    };
+    for (pugi::xml_node r : d->sheetData().children("row"))
+        for (pugi::xml_node c : r.children("c"))
+            if (pugi::xml_node f = c.child("f")) {
+                f.text().set(utf8(shiftReferences(qs(f.text().get()), row)).c_str());
+                shift(f.attribute("ref"));
+            }
+    for (pugi::xml_node m : root.child("mergeCells").children("mergeCell"))
+        shift(m.attribute("ref"));
+    for (pugi::xml_node h : root.child("hyperlinks").children("hyperlink"))
+        shift(h.attribute("ref"));
+    for (pugi::xml_node v : root.child("dataValidations").children("dataValidation"))
+        shift(v.attribute("sqref"));
+    for (pugi::xml_node f : root.children("conditionalFormatting"))
+        shift(f.attribute("sqref"));
+    shift(root.child("dimension").attribute("ref"));
+}
+
+void XlsxSheet::save()
+{
+    StringWriter writer;
+    d->sheet.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+    d->part(d->sheetName)->data = writer.bytes;
+    d->dropCalcChain();
+
+    const QFileInfo target(d->path);
+    const QString temporary = target.dir().filePath(
+        QStringLiteral(".%1.%2").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    bool ok = archive != nullptr;
+    for (const Part &p : std::as_const(d->parts)) {
+        if (!ok)
+            break;
+        zip_source_t *source = zip_source_buffer(archive, p.data.constData(), zip_uint64_t(p.data.size()), 0);
+        ok = source && zip_file_add(archive, utf8(p.name).c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) >= 0;
+        if (!ok && source)
+            zip_source_free(source);
+    }
+    if (archive) {
+        if (ok)
+            ok = zip_close(archive) == 0;
+        if (!ok)
+            zip_discard(archive);
+    }
+    std::error_code renamed;
+    if (ok)
+        std::filesystem::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(d->path).constData(),
+                                renamed);
+    if (!ok || renamed) {
+        QFile::remove(temporary);
+        throw platform::UserError(messages::WorkbookNotSaved + d->path);
+    }
+}
+
+QMap<QString, QVariant> XlsxSheet::cells() const
+{
+    const QStringList shared = d->sharedStrings();
+    QMap<QString, QVariant> result;
+    for (pugi::xml_node r : d->sheetData().children("row"))
+        for (pugi::xml_node c : r.children("c")) {
+            const std::string_view type = c.attribute("t").value();
+            const QString value = qs(c.child("v").text().get());
+            const QString address = qs(c.attribute("r").value());
+            if (type == "inlineStr")
+                result.insert(address, itemText(c.child("is")));
+            else if (type == "s")
+                result.insert(address, shared.value(value.toInt()));
+            else if (!c.child("v"))
+                continue;
+            else if (type.empty() || type == "n")
+                result.insert(address, value.toDouble());
+            else
+                result.insert(address, value);
+        }
+    return result;
+}
+
+QStringList XlsxSheet::merges() const
+{
+    QStringList ranges;
+    for (pugi::xml_node m : d->sheet.document_element().child("mergeCells").children("mergeCell"))
+        ranges << qs(m.attribute("ref").value());
+    return ranges;
+}
+
+QString XlsxSheet::formula(const QString &cell) const
+{
+    const QString wanted = addressText(parseAddress(cell));
+    for (pugi::xml_node r : d->sheetData().children("row"))
+        for (pugi::xml_node c : r.children("c"))
+            if (qs(c.attribute("r").value()) == wanted)
+                return qs(c.child("f").text().get());
+    return QString();
+}
+
+} // namespace vexa::printing
