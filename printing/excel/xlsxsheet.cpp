@@ -182,6 +182,16 @@ struct XlsxSheet::Private
         return c;
     }
 
+    pugi::xml_node cell(const QString &address)
+    {
+        const std::string wanted = utf8(addressText(parseAddress(address)));
+        for (pugi::xml_node r : sheetData().children("row"))
+            for (pugi::xml_node c : r.children("c"))
+                if (wanted == c.attribute("r").value())
+                    return c;
+        return {};
+    }
+
     QStringList sharedStrings()
     {
         QStringList strings;
@@ -396,12 +406,13 @@ QStringList XlsxSheet::merges() const
 
 QString XlsxSheet::formula(const QString &cell) const
 {
-    const QString wanted = addressText(parseAddress(cell));
-    for (pugi::xml_node r : d->sheetData().children("row"))
-        for (pugi::xml_node c : r.children("c"))
-            if (qs(c.attribute("r").value()) == wanted)
-                return qs(c.child("f").text().get());
-    return QString();
+    return qs(d->cell(cell).child("f").text().get());
+}
+
+int XlsxSheet::styleIndex(const QString &cell) const
+{
+    const pugi::xml_attribute s = d->cell(cell).attribute("s");
+    return s ? s.as_int() : -1;
 }
 
 } // namespace vexa::printing

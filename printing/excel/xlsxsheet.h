@@ -35,6 +35,8 @@ public:
     QStringList merges() const;
     /// The formula of `cell`, empty without one.
     QString formula(const QString &cell) const;
+    /// The style of `cell` in the workbook's cell formats; -1 without one.
+    int styleIndex(const QString &cell) const;
 
 private:
     struct Private;
