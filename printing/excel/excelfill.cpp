@@ -204,7 +204,7 @@ private:
     {
         const QString upper = part.toUpper();
         if (upper == QLatin1String("DETSIRA"))
-            return cut(QString::number(written + 1), limit);
+            return limitedNumber(written + 1, limit);
         if (upper == QLatin1String("XSTOKDETAY") || upper == QLatin1String("XSTOKDETAY2")
             || upper == QLatin1String("XSTOKDETAY3")) {
             const QString column = QStringLiteral("STOKDETAY") + upper.mid(10);
