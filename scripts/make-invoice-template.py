@@ -31,7 +31,7 @@ rows = [
     row(1, [text("A1", "FATURA", TITLE)], 24),
     row(3, [text("A3", "Sayın", LABEL), empty("B3", PLAIN), text("E3", "Evrak No", LABEL), empty("F3", PLAIN)]),
     row(4, [text("A4", "Adres", LABEL), empty("B4", PLAIN), text("E4", "Tarih", LABEL), empty("F4", PLAIN)]),
-    row(6, [text(f"{c}6", h, HEAD) for c, h in zip("ABCDEF", ["Sıra", "Stok Kodu", "Açıklama", "Miktar", "Birim Fiyat", "Tutar"])]),
+    row(6, [text(f"{c}6", h, HEAD) for c, h in zip("ABCDEF", ["Sıra", "Stok Kodu", "Cinsi", "Miktar", "Birim Fiyat", "Tutar"])]),
     row(7, [empty("A7", LINE_TEXT), empty("B7", LINE_TEXT), empty("C7", LINE_TEXT),
             empty("D7", LINE_NUMBER), empty("E7", LINE_NUMBER), empty("F7", LINE_NUMBER)]),
     row(9, [text("E9", "Ara Toplam", LABEL), empty("F9", TOTAL)]),

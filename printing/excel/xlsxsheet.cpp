@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
 #include <filesystem>
@@ -298,7 +299,7 @@ void XlsxSheet::setText(const QString &cell, const QString &text)
 void XlsxSheet::setNumber(const QString &cell, double value)
 {
     pugi::xml_node c = d->emptyCell(cell);
-    c.append_child("v").text().set(utf8(QString::number(value, 'g', 17)).c_str());
+    c.append_child("v").text().set(utf8(QString::number(value, 'g', QLocale::FloatingPointShortest)).c_str());
 }
 
 void XlsxSheet::insertRow(int row)
