@@ -33,21 +33,31 @@ struct Address
     int row = 0;
 };
 
-int columnNumber(QStringView letters)
+Address parseAddress(QStringView cell)
 {
-    int n = 0;
-    for (const QChar c : letters)
-        n = n * 26 + (c.toUpper().unicode() - u'A' + 1);
-    return n;
+    Address a;
+    qsizetype i = 0;
+    const auto skipDollar = [&] {
+        if (i < cell.size() && cell[i] == u'$')
+            ++i;
+    };
+    skipDollar();
+    const qsizetype lettersFrom = i;
+    for (; i < cell.size() && cell[i].isLetter() && cell[i].unicode() < 128; ++i)
+        a.column = a.column * 26 + (cell[i].toUpper().unicode() - u'A' + 1);
+    const qsizetype letters = i - lettersFrom;
+    skipDollar();
+    const qsizetype digitsFrom = i;
+    for (; i < cell.size() && cell[i].isDigit(); ++i)
+        a.row = a.row * 10 + cell[i].digitValue();
+    if (letters < 1 || letters > 3 || i == digitsFrom || i != cell.size())
+        throw platform::UserError(QStringLiteral("Hatalı hücre adresi: ") + cell.toString());
+    return a;
 }
 
-Address parseAddress(const QString &cell)
+Address parseAddress(const char *cell)
 {
-    static const QRegularExpression form(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]+)$"));
-    const QRegularExpressionMatch m = form.match(cell.trimmed());
-    if (!m.hasMatch())
-        throw platform::UserError(QStringLiteral("Hatalı hücre adresi: ") + cell);
-    return {columnNumber(m.capturedView(1)), m.captured(2).toInt()};
+    return parseAddress(QString::fromLatin1(cell));
 }
 
 QString columnLetters(int column)
@@ -118,6 +128,9 @@ struct XlsxSheet::Private
     QList<Part> parts;
     QString sheetName;
     pugi::xml_document sheet;
+    /// Whether any cell holds a formula (writes never add one).
+    bool hasFormulas = false;
+    pugi::xml_node lastRow;
 
     Part *part(const QString &name)
     {
@@ -137,22 +150,24 @@ struct XlsxSheet::Private
 
     pugi::xml_node sheetData() { return sheet.document_element().child("sheetData"); }
 
+    /// The row `number`, made when missing; searched from the row found last,
+    /// since a block of lines is written row after row.
     pugi::xml_node row(int number)
     {
         pugi::xml_node data = sheetData();
-        for (pugi::xml_node r : data.children("row")) {
-            const int n = r.attribute("r").as_int();
-            if (n == number)
-                return r;
-            if (n > number) {
-                pugi::xml_node made = data.insert_child_before("row", r);
-                made.append_attribute("r") = number;
-                return made;
-            }
-        }
-        pugi::xml_node made = data.append_child("row");
+        pugi::xml_node r = lastRow ? lastRow : data.last_child();
+        while (r && r.attribute("r").as_int() < number)
+            r = r.next_sibling("row");
+        // Now r is the first row at or past `number` when coming from below.
+        if (!r)
+            r = data.last_child();
+        while (r && r.attribute("r").as_int() > number)
+            r = r.previous_sibling("row");
+        if (r && r.attribute("r").as_int() == number)
+            return lastRow = r;
+        pugi::xml_node made = r ? data.insert_child_after("row", r) : data.prepend_child("row");
         made.append_attribute("r") = number;
-        return made;
+        return lastRow = made;
     }
 
     /// The cell at `cell`, made empty of its value, its style kept.
@@ -163,7 +178,7 @@ struct XlsxSheet::Private
         const std::string name = utf8(addressText(a));
         pugi::xml_node c;
         for (pugi::xml_node existing : r.children("c")) {
-            const int column = parseAddress(qs(existing.attribute("r").value())).column;
+            const int column = parseAddress(existing.attribute("r").value()).column;
             if (column == a.column) {
                 c = existing;
                 break;
@@ -283,6 +298,7 @@ XlsxSheet::XlsxSheet(const QString &path)
     d->load(d->sheetName, d->sheet);
     if (!d->sheetData())
         throw platform::UserError(NotAWorkbook + path);
+    d->hasFormulas = bool(d->sheetData().find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "f"; }));
 }
 
 XlsxSheet::~XlsxSheet() = default;
@@ -305,13 +321,14 @@ void XlsxSheet::setNumber(const QString &cell, double value)
 void XlsxSheet::insertRow(int row)
 {
     pugi::xml_node root = d->sheet.document_element();
-    for (pugi::xml_node r : d->sheetData().children("row")) {
+    // The rows are in order: only those from the end up to `row` move.
+    for (pugi::xml_node r = d->sheetData().last_child(); r; r = r.previous_sibling("row")) {
         const int n = r.attribute("r").as_int();
         if (n < row)
-            continue;
+            break;
         r.attribute("r") = n + 1;
         for (pugi::xml_node c : r.children("c")) {
-            Address a = parseAddress(qs(c.attribute("r").value()));
+            Address a = parseAddress(c.attribute("r").value());
             a.row += 1;
             c.attribute("r") = utf8(addressText(a)).c_str();
         }
@@ -320,12 +337,13 @@ void XlsxSheet::insertRow(int row)
         if (attribute)
             attribute = utf8(shiftReferences(qs(attribute.value()), row)).c_str();
     };
-    for (pugi::xml_node r : d->sheetData().children("row"))
-        for (pugi::xml_node c : r.children("c"))
-            if (pugi::xml_node f = c.child("f")) {
-                f.text().set(utf8(shiftReferences(qs(f.text().get()), row)).c_str());
-                shift(f.attribute("ref"));
-            }
+    if (d->hasFormulas)
+        for (pugi::xml_node r : d->sheetData().children("row"))
+            for (pugi::xml_node c : r.children("c"))
+                if (pugi::xml_node f = c.child("f")) {
+                    f.text().set(utf8(shiftReferences(qs(f.text().get()), row)).c_str());
+                    shift(f.attribute("ref"));
+                }
     for (pugi::xml_node m : root.child("mergeCells").children("mergeCell"))
         shift(m.attribute("ref"));
     for (pugi::xml_node h : root.child("hyperlinks").children("hyperlink"))
