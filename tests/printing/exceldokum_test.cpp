@@ -89,18 +89,21 @@ protected:
 
         lines.addField(QStringLiteral("STOKKOD"), FieldType::Text, 20);
         lines.addField(QStringLiteral("ACIKLAMA"), FieldType::Text, 50);
-        for (const char *name : {"MIKTAR", "FIYAT", "DOVKUR"})
+        lines.addField(QStringLiteral("MAHAL"), FieldType::Text, 20);
+        for (const char *name : {"MIKTAR", "FIYAT", "DOVKUR", "NETTUTAR"})
             lines.addField(QLatin1String(name), FieldType::Float);
         lines.open();
-        const std::tuple<const char *, const char *, double, double, double> rows[] = {
-            {"A1", "Vida", 2, 1234.5, 0}, {"A2", "Somun", 3, 10, 32.5}, {"A3", "Pul", 4, 0.25, 0}};
-        for (const auto &[code, text, quantity, price, rate] : rows) {
+        const std::tuple<const char *, const char *, const char *, double, double, double> rows[] = {
+            {"A1", "Vida", "A", 2, 1234.5, 0}, {"A2", "Somun", "a", 3, 10, 32.5}, {"A3", "Pul", "B", 4, 0.25, 0}};
+        for (const auto &[code, text, group, quantity, price, rate] : rows) {
             lines.append();
             lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QLatin1String(code));
             lines.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QString::fromUtf8(text));
             lines.fieldByName(QStringLiteral("MIKTAR")).setValue(quantity);
             lines.fieldByName(QStringLiteral("FIYAT")).setValue(price);
             lines.fieldByName(QStringLiteral("DOVKUR")).setValue(rate);
+            lines.fieldByName(QStringLiteral("MAHAL")).setValue(QLatin1String(group));
+            lines.fieldByName(QStringLiteral("NETTUTAR")).setValue(quantity * 5);
             lines.post();
         }
         notes.addField(QStringLiteral("NOT"), FieldType::Text, 50);
@@ -113,11 +116,13 @@ protected:
         header.addField(QStringLiteral("FISNO"), FieldType::Float);
         header.addField(QStringLiteral("EVRAKNO"), FieldType::Text, 20);
         header.addField(QStringLiteral("GENTOP"), FieldType::Float);
+        header.addField(QStringLiteral("ISKONTO"), FieldType::Float);
         header.open();
         header.append();
         header.fieldByName(QStringLiteral("FISNO")).setValue(77);
         header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("A-12"));
         header.fieldByName(QStringLiteral("GENTOP")).setValue(1500.75);
+        header.fieldByName(QStringLiteral("ISKONTO")).setValue(0);
         header.post();
     }
 
@@ -147,7 +152,10 @@ protected:
         ExcelDokumRequest r;
         r.cRKodu = QStringLiteral("F_XLSFAT1");
         r.data = {&lines, QStringLiteral("stokharu"), &header,
-                  {{QStringLiteral("stkfis"), &header}, {QStringLiteral("stokharu"), &lines}, {QStringLiteral("notlar"), &notes}}};
+                  {{QStringLiteral("stkfis"), &header},
+                   {QStringLiteral("stokharu"), &lines},
+                   {QStringLiteral("tekhar"), &lines},
+                   {QStringLiteral("notlar"), &notes}}};
         r.cDefBelgeAdi = QStringLiteral("C1-A-12");
         r.nMasterFisNo = 77;
         r.senderKind = QStringLiteral("Turetimhar");
@@ -200,6 +208,11 @@ TEST_P(ExcelDokumTest, DesignsFillTheirCellsAndLineBlocksPushTheSummaryDown)
         {"", "stkfis", "'Fatura'", 2, 1},
         {"", "stkfis", "GENTOP", 0, 4},
         {"", "yok", "EVRAKNO", 3, 1},
+        {"", "stkfis", "EVRAKNO + IFNOTNULL(GENTOP,'var')", 4, 1},
+        {"", "stkfis", "EVRAKNO + IFNOTNULL(ISKONTO,'var')", 4, 2},
+        {"", "stkfis", "PARAYAZTL(ISKONTO)", 4, 3},
+        {"", "stkfis", "CARP(GENTOP;2)", 4, 4},
+        {"", "stkfis", "SUBSTR(EVRAKNO,3,2)", 4, 5},
         {"H", "stokharu", "DETSIRA", 10, 1},
         {"H", "stokharu", "STOKKOD + ACIKLAMA", 10, 2},
         {"H", "stokharu", "MIKTAR", 10, 3},
@@ -209,7 +222,8 @@ TEST_P(ExcelDokumTest, DesignsFillTheirCellsAndLineBlocksPushTheSummaryDown)
     };
     QList<Field> withNotes = invoice;
     withNotes.append({"H", "notlar", "NOT", 11, 2});
-    const Cells header{{"A2", "Fatura"}, {"B2", "A-12"}};
+    const Cells header{{"A2", "Fatura"}, {"B2", "A-12"}, {"A4", "var"},   {"B4", "A-12"},
+                       {"C4", "Sıfır"},  {"D4", 3001.5}, {"E4", "12"}};
     const auto with = [&header](Cells more, const Cells &lines = {}) {
         for (const Cells &part : {header, lines})
             for (auto it = part.cbegin(); it != part.cend(); ++it)
@@ -219,7 +233,15 @@ TEST_P(ExcelDokumTest, DesignsFillTheirCellsAndLineBlocksPushTheSummaryDown)
     const Cells threeLines{{"A10", 1.0},  {"A11", 2.0},   {"A12", 3.0},   {"B10", "Vida"},   {"B11", "Somun"},
                            {"B12", "Pul"}, {"C10", 2.0},   {"C11", 3.0},   {"C12", 4.0},      {"D10", 1234.5},
                            {"D11", 325.0}, {"D12", 0.25}};
+    // Quotation lines of the groups A, A and B: a heading before each group,
+    // the first group's subtotal in the last detail column and an empty row
+    // after it; the line number counts headings and subtotals too.
+    const QList<Field> quotation{{"H", "tekhar", "DETSIRA", 10, 1}, {"H", "tekhar", "STOKKOD", 10, 2},
+                                 {"S", "stkfis", "GENTOP", 14, 4}};
+    const Cells groups{{"A10", "A"}, {"A11", 2.0}, {"B11", "A1"}, {"A12", 3.0}, {"B12", "A2"}, {"B13", 25.0},
+                       {"A15", "B"}, {"A16", 7.0}, {"B16", "A3"}, {"D19", 1500.75}};
     const Case cases[] = {
+        {"quotation lines in groups", quotation, false, groups},
         {"three lines at row 10: the summary at 14 lands on 15", invoice, false,
          with({{"D15", 1500.75}, {"E15", 150.0}}, threeLines)},
         {"another dataset's lines start a block below", withNotes, false,
