@@ -5,6 +5,7 @@ namespace vexa::printing::parameters {
 void declarePrintingParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(AddressAskedOnPrint);
+    declarations.declare(ExcelKeepsDescriptionFormat);
 }
 
 } // namespace vexa::printing::parameters

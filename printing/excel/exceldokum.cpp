@@ -17,6 +17,7 @@
 #include "printing/excel/excelmessages.h"
 #include "printing/excel/xlsxsheet.h"
 #include "printing/printingmessages.h"
+#include "printing/printingparameters.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +197,9 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
                 = r.openSheet ? r.openSheet(work) : std::unique_ptr<Sheet>(std::make_unique<XlsxSheet>(work));
             {
                 const QuietControls quiet(r.data.detail);
-                fillSheet(session, design, r.data, *sheet);
+                ExcelData data = r.data;
+                data.keepTextFormat = parameters::ExcelKeepsDescriptionFormat.read(session);
+                fillSheet(session, design, data, *sheet);
             }
             sheet->save();
         }

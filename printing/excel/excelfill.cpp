@@ -76,11 +76,12 @@ QString plainText(const QString &stored)
 class Filler
 {
 public:
-    Filler(core::Session &session, const FormDesign &design, const ExcelData &data, Sheet &sheet)
+    Filler(core::Session &session, const FormDesign &design, const ExcelData &data, Sheet &sheet, bool formatted)
         : m_session(session)
         , m_design(design)
         , m_data(data)
         , m_sheet(sheet)
+        , m_formatted(formatted)
     {
     }
 
@@ -205,16 +206,57 @@ private:
         const QString upper = part.toUpper();
         if (upper == QLatin1String("DETSIRA"))
             return limitedNumber(written + 1, limit);
-        if (upper == QLatin1String("XSTOKDETAY") || upper == QLatin1String("XSTOKDETAY2")
-            || upper == QLatin1String("XSTOKDETAY3")) {
-            const QString column = QStringLiteral("STOKDETAY") + upper.mid(10);
-            return plainText(core::DegerAl(m_session, QStringLiteral("STOK"), column,
-                                           SqlCondition::equals(QStringLiteral("STOKKOD"),
-                                                                d.fieldByName(QStringLiteral("STOKKOD")).asString())));
-        }
         if (upper.startsWith(QLatin1String("CARP(")))
             return masterValue(part, &d, limit, false);
         return field(d, part, limit);
+    }
+
+    /// The stored rich text a detail part writes: a stock card's
+    /// description (XSTOKDETAY, 2, 3) or a memo field of the lines.
+    std::optional<QString> richSource(const QString &part, Dataset &d) const
+    {
+        const QString upper = part.toUpper();
+        if (upper == QLatin1String("XSTOKDETAY") || upper == QLatin1String("XSTOKDETAY2")
+            || upper == QLatin1String("XSTOKDETAY3"))
+            return core::DegerAl(m_session, QStringLiteral("STOK"), QStringLiteral("STOKDETAY") + upper.mid(10),
+                                 SqlCondition::equals(QStringLiteral("STOKKOD"),
+                                                      d.fieldByName(QStringLiteral("STOKKOD")).asString()));
+        if (const Field *f = d.findField(part); f && f->type() == FieldType::Memo)
+            return f->asString();
+        return std::nullopt;
+    }
+
+    /// A rich text's lines into a wrapping cell, each run in its format
+    /// when the firm keeps the formatting, else the cell's own.
+    void writeRich(const QString &cell, const QString &stored)
+    {
+        QList<TextRun> runs;
+        if (m_formatted && isRtf(stored)) {
+            const RtfText text = readRtf(stored);
+            for (qsizetype p = 0; p < text.size(); ++p) {
+                for (const RtfRun &r : text.at(p).runs) {
+                    TextRun run;
+                    run.text = QString(r.text).replace(QChar(0x2028), QLatin1Char('\n'));
+                    run.font = r.format.font;
+                    run.points = r.format.halfPoints / 2.0;
+                    run.bold = r.format.bold;
+                    run.italic = r.format.italic;
+                    run.underline = r.format.underline;
+                    run.color = r.format.color;
+                    runs << run;
+                }
+                if (p + 1 < text.size()) {
+                    if (runs.isEmpty())
+                        runs << TextRun();
+                    runs.last().text += QLatin1Char('\n');
+                }
+            }
+        } else {
+            TextRun plain;
+            plain.text = plainText(stored);
+            runs << plain;
+        }
+        m_sheet.setRichText(cell, runs);
     }
 
     void fieldRow(const FormDesignItem &item)
@@ -309,7 +351,10 @@ private:
                 }
                 m_groupSubtotal += d.fieldByName(QStringLiteral("NETTUTAR")).asFloat();
             }
-            write(address(column, r), detailValue(part, d, limit, m_written));
+            if (const std::optional<QString> rich = richSource(part, d))
+                writeRich(address(column, r), *rich);
+            else
+                write(address(column, r), detailValue(part, d, limit, m_written));
             ++m_written;
             d.next();
         }
@@ -334,6 +379,7 @@ private:
     const FormDesign &m_design;
     const ExcelData &m_data;
     Sheet &m_sheet;
+    bool m_formatted;
     int m_lastDetailColumn = 0;
     int m_inserted = 0;
     int m_written = 0;
@@ -347,7 +393,7 @@ private:
 
 void fillSheet(core::Session &session, const FormDesign &design, const ExcelData &data, Sheet &sheet)
 {
-    Filler(session, design, data, sheet).run();
+    Filler(session, design, data, sheet, data.keepTextFormat).run();
 }
 
 } // namespace vexa::printing

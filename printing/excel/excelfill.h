@@ -27,6 +27,9 @@ struct ExcelData
     QString detailName;
     platform::Dataset *master = nullptr;
     QList<framework::NamedDataset> datasets;
+    /// Rich texts keep their character formatting (TEKSTOKACIKFRMT "E");
+    /// otherwise they take the cell's font.
+    bool keepTextFormat = false;
 };
 
 /// Writes the cells a design's field rows name into `sheet`: master cells,

@@ -5,10 +5,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QUuid>
+#include <algorithm>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
@@ -131,6 +133,50 @@ struct XlsxSheet::Private
     /// Whether any cell holds a formula (writes never add one).
     bool hasFormulas = false;
     pugi::xml_node lastRow;
+    /// The cell formats, read when a cell first needs a wrapping one, and
+    /// the wrapping format made for each format.
+    pugi::xml_document styles;
+    bool stylesRead = false;
+    bool stylesChanged = false;
+    QHash<int, int> wrapping;
+
+    pugi::xml_node cellFormats()
+    {
+        if (!stylesRead && part(QStringLiteral("xl/styles.xml")))
+            load(QStringLiteral("xl/styles.xml"), styles);
+        stylesRead = true;
+        return styles.document_element().child("cellXfs");
+    }
+
+    /// The format like `style` that wraps its text; `style` itself without
+    /// a style part.
+    int wrappingStyle(int style)
+    {
+        pugi::xml_node formats = cellFormats();
+        if (!formats)
+            return style;
+        if (const auto found = wrapping.constFind(style); found != wrapping.cend())
+            return *found;
+        pugi::xml_node base;
+        int i = 0;
+        for (pugi::xml_node xf : formats.children("xf"))
+            if (i++ == std::max(style, 0))
+                base = xf;
+        pugi::xml_node made = base ? formats.append_copy(base) : formats.append_child("xf");
+        if (!made.attribute("applyAlignment"))
+            made.append_attribute("applyAlignment");
+        made.attribute("applyAlignment") = "1";
+        pugi::xml_node alignment = made.child("alignment") ? made.child("alignment") : made.prepend_child("alignment");
+        if (!alignment.attribute("wrapText"))
+            alignment.append_attribute("wrapText");
+        alignment.attribute("wrapText") = "1";
+        const int count = int(std::distance(formats.children("xf").begin(), formats.children("xf").end()));
+        if (!formats.attribute("count"))
+            formats.append_attribute("count");
+        formats.attribute("count") = count;
+        stylesChanged = true;
+        return wrapping[style] = count - 1;
+    }
 
     Part *part(const QString &name)
     {
@@ -196,6 +242,12 @@ struct XlsxSheet::Private
         while (pugi::xml_node child = c.first_child())
             c.remove_child(child);
         return c;
+    }
+
+    int styleOfCell(const QString &address)
+    {
+        const pugi::xml_attribute s = cell(address).attribute("s");
+        return s ? s.as_int() : 0;
     }
 
     pugi::xml_node cell(const QString &address)
@@ -318,6 +370,53 @@ void XlsxSheet::setNumber(const QString &cell, double value)
     c.append_child("v").text().set(utf8(QString::number(value, 'g', QLocale::FloatingPointShortest)).c_str());
 }
 
+void XlsxSheet::setRichText(const QString &cell, const QList<TextRun> &runs)
+{
+    const int style = d->styleOfCell(cell);
+    pugi::xml_node c = d->emptyCell(cell);
+    c.append_attribute("t") = "inlineStr";
+    pugi::xml_node is = c.append_child("is");
+    int lines = 1;
+    for (const TextRun &run : runs) {
+        lines += int(run.text.count(QLatin1Char('\n')));
+        pugi::xml_node r = is.append_child("r");
+        // In the order the format's schema gives its elements.
+        pugi::xml_node format = r.append_child("rPr");
+        if (!run.font.isEmpty())
+            format.append_child("rFont").append_attribute("val") = utf8(run.font).c_str();
+        if (run.bold)
+            format.append_child("b");
+        if (run.italic)
+            format.append_child("i");
+        if (run.color >= 0)
+            format.append_child("color").append_attribute("rgb")
+                = utf8(QStringLiteral("FF%1").arg(run.color, 6, 16, QLatin1Char('0')).toUpper()).c_str();
+        if (run.points > 0)
+            format.append_child("sz").append_attribute("val") = run.points;
+        if (run.underline)
+            format.append_child("u");
+        if (!format.first_child())
+            r.remove_child(format);
+        pugi::xml_node t = r.append_child("t");
+        t.append_attribute("xml:space") = "preserve";
+        t.text().set(utf8(run.text).c_str());
+    }
+    const int wrapped = d->wrappingStyle(style);
+    if (wrapped >= 0) {
+        if (!c.attribute("s"))
+            c.append_attribute("s");
+        c.attribute("s") = wrapped;
+    }
+    // As the spreadsheet's auto-fit would, and 10 points more.
+    pugi::xml_node row = d->row(parseAddress(cell).row);
+    const double height = std::max(row.attribute("ht").as_double(), lines * 15.0 + 10);
+    for (const char *name : {"ht", "customHeight"})
+        if (!row.attribute(name))
+            row.append_attribute(name);
+    row.attribute("ht") = height;
+    row.attribute("customHeight") = "1";
+}
+
 void XlsxSheet::insertRow(int row)
 {
     pugi::xml_node root = d->sheet.document_element();
@@ -360,6 +459,11 @@ void XlsxSheet::save()
     StringWriter writer;
     d->sheet.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
     d->part(d->sheetName)->data = writer.bytes;
+    if (d->stylesChanged) {
+        StringWriter styles;
+        d->styles.save(styles, "", pugi::format_raw | pugi::format_no_declaration);
+        d->part(QStringLiteral("xl/styles.xml"))->data = styles.bytes;
+    }
     d->dropCalcChain();
 
     const QFileInfo target(d->path);
@@ -426,6 +530,43 @@ QStringList XlsxSheet::merges() const
 QString XlsxSheet::formula(const QString &cell) const
 {
     return qs(d->cell(cell).child("f").text().get());
+}
+
+bool XlsxSheet::wraps(const QString &cell) const
+{
+    const int style = styleIndex(cell);
+    int i = 0;
+    for (pugi::xml_node xf : d->cellFormats().children("xf"))
+        if (i++ == style)
+            return xf.child("alignment").attribute("wrapText").as_bool();
+    return false;
+}
+
+double XlsxSheet::rowHeight(int row) const
+{
+    for (pugi::xml_node r : d->sheetData().children("row"))
+        if (r.attribute("r").as_int() == row)
+            return r.attribute("ht").as_double();
+    return 0;
+}
+
+QList<TextRun> XlsxSheet::runs(const QString &cell) const
+{
+    QList<TextRun> runs;
+    for (pugi::xml_node r : d->cell(cell).child("is").children("r")) {
+        const pugi::xml_node f = r.child("rPr");
+        TextRun run;
+        run.text = qs(r.child("t").text().get());
+        run.font = qs(f.child("rFont").attribute("val").value());
+        run.points = f.child("sz").attribute("val").as_double();
+        run.bold = bool(f.child("b"));
+        run.italic = bool(f.child("i"));
+        run.underline = bool(f.child("u"));
+        const QString rgb = qs(f.child("color").attribute("rgb").value());
+        run.color = rgb.isEmpty() ? -1 : rgb.right(6).toInt(nullptr, 16);
+        runs << run;
+    }
+    return runs;
 }
 
 int XlsxSheet::styleIndex(const QString &cell) const

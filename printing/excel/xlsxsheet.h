@@ -24,6 +24,7 @@ public:
 
     void setText(const QString &cell, const QString &text) override;
     void setNumber(const QString &cell, double value) override;
+    void setRichText(const QString &cell, const QList<TextRun> &runs) override;
     void insertRow(int row) override;
     /// Writes the workbook to a new file beside it and puts that in its
     /// place, so a failed save leaves the file as it was.
@@ -37,6 +38,12 @@ public:
     QString formula(const QString &cell) const;
     /// The style of `cell` in the workbook's cell formats; -1 without one.
     int styleIndex(const QString &cell) const;
+    /// Whether the style of `cell` wraps its text.
+    bool wraps(const QString &cell) const;
+    /// The height of row `row` in points; 0 for the default height.
+    double rowHeight(int row) const;
+    /// The runs of a rich-text cell, empty for any other.
+    QList<TextRun> runs(const QString &cell) const;
 
 private:
     struct Private;

@@ -12,6 +12,8 @@
 #include "printing/excel/excelmessages.h"
 #include "printing/excel/xlsxsheet.h"
 #include "printing/printingmessages.h"
+#include "printing/text/rtftext.h"
+#include "printing/text/rtfwriter.h"
 #include "tests/core/sessiontest.h"
 #include "tests/printing/xlsxfixture.h"
 
@@ -55,6 +57,7 @@ public:
     }
     void setText(const QString &cell, const QString &text) override { m_sheet.setText(cell, text); }
     void setNumber(const QString &cell, double value) override { m_sheet.setNumber(cell, value); }
+    void setRichText(const QString &cell, const QList<printing::TextRun> &runs) override { m_sheet.setRichText(cell, runs); }
     void insertRow(int row) override { m_sheet.insertRow(row); }
     void save() override { throw platform::UserError(QStringLiteral("Diskte yer yok")); }
 
@@ -269,6 +272,44 @@ TEST_P(ExcelDokumTest, DesignsFillTheirCellsAndLineBlocksPushTheSummaryDown)
         db().exec("DELETE FROM YRAPHAR");
     }
     EXPECT_EQ(messages.takeTexts(), QStringList());
+}
+
+TEST_P(ExcelDokumTest, StockDescriptionsWrapInTheirCellsKeepingTheirFormatOnlyWhenTheFirmSaysSo)
+{
+    printing::RtfText text{{printing::RtfAlignment::Left, {{QStringLiteral("Paslanmaz "), {}}}},
+                           {printing::RtfAlignment::Left,
+                            {{QStringLiteral("M8"), {QStringLiteral("Arial"), 24, true, false, false, 0xFF0000}},
+                             {QStringLiteral(" vida"), {}}}}};
+    db().exec("DELETE FROM STOK");
+    db().exec(QStringLiteral("INSERT INTO STOK (STOKKOD, CINSI, STOKDETAY) VALUES ('A1', 'Vida', :D)"),
+              {{QStringLiteral("D"), printing::writeRtf(text)}});
+    design({{"H", "stokharu", "XSTOKDETAY", 10, 1}});
+    const QString path = target(QStringLiteral("C1-A-12.xlsx"));
+    for (const char *keep : {"H", "E"}) {
+        SCOPED_TRACE(keep);
+        setParameter(QStringLiteral("TEKSTOKACIKFRMT"), QLatin1String(keep));
+        QFile::remove(path);
+        dialogs.answerChoice(QString());
+        printing::ExcelDokum(session(), request());
+        const printing::XlsxSheet sheet(path);
+        EXPECT_EQ(written(path), (Cells{{"A10", "Paslanmaz \nM8 vida"}, {"A11", ""}, {"A12", ""}}));
+        EXPECT_TRUE(sheet.wraps(QStringLiteral("A10")));
+        EXPECT_EQ(sheet.rowHeight(10), 2 * 15.0 + 10);
+        const QList<printing::TextRun> runs = sheet.runs(QStringLiteral("A10"));
+        if (keep == std::string("H")) {
+            ASSERT_EQ(runs.size(), 1);
+            EXPECT_FALSE(runs[0].bold);
+        } else {
+            ASSERT_EQ(runs.size(), 3);
+            EXPECT_EQ(runs[0].text, QStringLiteral("Paslanmaz \n"));
+            EXPECT_EQ(runs[1].text, QStringLiteral("M8"));
+            EXPECT_TRUE(runs[1].bold);
+            EXPECT_EQ(runs[1].font, QStringLiteral("Arial"));
+            EXPECT_EQ(runs[1].points, 12.0);
+            EXPECT_EQ(runs[1].color, 0xFF0000);
+            EXPECT_FALSE(runs[2].bold);
+        }
+    }
 }
 
 TEST_P(ExcelDokumTest, AnOutputThatFailsLeavesNoFileAndNoRow)
