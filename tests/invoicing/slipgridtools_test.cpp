@@ -7,6 +7,10 @@
 #include "invoicing/slipform/turetimhar.h"
 
 #include "core/settings/formats.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
+#include "framework/widgets/dbrichedit.h"
 #include "platform/data/field.h"
 #include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
@@ -17,6 +21,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -220,6 +225,41 @@ TEST_P(SlipGridTools, TheDescriptionMenuReplacesTheLinesText)
         lines.setRecNo(2);
         EXPECT_EQ(lines.fieldByName(QStringLiteral("STOKACIK")).asString(), QString()) << "the other lines keep theirs";
     }
+}
+
+// The long description is edited in a panel over its cell: entering the
+// cell opens it, "Kapat" stores the text in the line and closes it, another
+// cell closes it; a cell shows no RTF.
+TEST_P(SlipGridTools, TheLongDescriptionIsEditedOverItsCell)
+{
+    const auto form = openInvoice8(true);
+    ASSERT_TRUE(form);
+    invoicing::SlipGridTools &tools = form->gridTools();
+    framework::GridLevel &level = form->detailLevel();
+    QTableView *view = form->DBGrid2->view(level);
+    ASSERT_TRUE(view);
+    const int description = framework::CxGridKolonBul(level, QStringLiteral("STOKACIK"));
+    const int quantity = framework::CxGridKolonBul(level, QStringLiteral("MIKTAR"));
+    ASSERT_GE(description, 0);
+    EXPECT_EQ(view->itemDelegateForColumn(description)->createEditor(view, {}, view->model()->index(0, description)),
+              nullptr);
+    view->setCurrentIndex(view->model()->index(1, description));
+    QApplication::processEvents();
+    EXPECT_FALSE(tools.richpanel->isHidden());
+    tools.dbRichEdit->setPlainText(QStringLiteral("Uzun metin"));
+    tools.richbuton->click();
+    EXPECT_TRUE(tools.richpanel->isHidden());
+    Dataset &lines = form->document().lines;
+    EXPECT_FALSE(lines.isEditing());
+    EXPECT_EQ(lines.recNo(), 2);
+    EXPECT_TRUE(lines.fieldByName(QStringLiteral("STOKACIK")).asString().contains(QStringLiteral("Uzun metin")));
+
+    view->setCurrentIndex(view->model()->index(0, description));
+    QApplication::processEvents();
+    EXPECT_FALSE(tools.richpanel->isHidden());
+    view->setCurrentIndex(view->model()->index(0, quantity));
+    QApplication::processEvents();
+    EXPECT_TRUE(tools.richpanel->isHidden());
 }
 
 // Ctrl+N opens the bulk serial entry of the current line, once the line

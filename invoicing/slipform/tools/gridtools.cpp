@@ -27,13 +27,19 @@
 #include "printing/text/rtfdocument.h"
 #include "stock/serials/tftopluserino.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -67,6 +73,30 @@ QToolButton *sideButton(QWidget *panel, const QString &name, const QString &text
     panel->layout()->addWidget(button);
     return button;
 }
+
+/// A long description's cell shows whether the line has one, as a mark in
+/// its centre; the text is edited in the panel over the cell.
+class DescriptionCell final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        cell.icon = QIcon();
+        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        const bool filled = !index.data(Qt::EditRole).toString().trimmed().isEmpty();
+        const QIcon mark = style->standardIcon(filled ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon);
+        const int side = qMin(16, option.rect.height() - 2);
+        mark.paint(painter, QRect(option.rect.center() - QPoint(side / 2, side / 2), QSize(side, side)));
+    }
+
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+};
 
 bool hasLine(const Dataset &lines)
 {
@@ -150,14 +180,19 @@ void SlipGridTools::install()
     if (!view)
         return;
     view->viewport()->installEventFilter(this);
+    if (const int column = framework::CxGridKolonBul(m_form.detailLevel(), u"STOKACIK"_s); column >= 0)
+        view->setItemDelegateForColumn(column, new DescriptionCell(view));
     for (QScrollBar *bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (!richpanel->isVisible())
+            if (richpanel->isHidden())
                 return;
             editcontrol = false;
             framework::runControlEvent([this] { closeDescriptionEditor(); });
         });
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { followCell(); });
+    // After the view has scrolled to the cell it went to, so the editor
+    // stands over the cell and that scroll does not close it.
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { followCell(); }); });
 }
 
 void SlipGridTools::followState()
@@ -286,7 +321,7 @@ void SlipGridTools::KopyasiniOlustur()
         core::UyariGoster(messages::SaveFirst);
         return;
     }
-    if (!hasLine(source.lines) && (!source.header.isActive() || source.header.isEmpty()))
+    if (!source.header.isActive() || source.header.isEmpty())
         return;
     core::UyariGoster(messages::CopyNotSavedYet);
     SlipFormOpening opening;
@@ -349,9 +384,11 @@ void SlipGridTools::followCell()
 void SlipGridTools::closeDescriptionEditor()
 {
     Dataset &lines = m_form.document().lines;
-    if (richpanel->isVisible() && hasLine(lines) && m_form.linesEditable()) {
-        if (lines.isEditing())
-            lines.post();
+    if (!richpanel->isHidden() && hasLine(lines) && m_form.linesEditable()) {
+        // The post takes the editor's text first.
+        if (!lines.isEditing())
+            lines.edit();
+        lines.post();
     }
     hideDescriptionEditor();
 }
