@@ -70,7 +70,9 @@ QToolButton *sideButton(QWidget *panel, const QString &name, const QString &text
     button->setAutoRaise(true);
     button->setFixedSize(28, 28);
     button->setEnabled(false);
-    panel->layout()->addWidget(button);
+    // Under the base's buttons, above the column's closing stretch.
+    auto *column = static_cast<QBoxLayout *>(panel->layout());
+    column->insertWidget(column->count() - 1, button);
     return button;
 }
 
@@ -114,8 +116,6 @@ SlipGridTools::SlipGridTools(Turetimhar &form)
     btnYukari = sideButton(panel, u"btnYukari"_s, u"▲"_s, u"Bir satır yukarı (Ctrl+Yukarı)"_s);
     btnAsagi = sideButton(panel, u"btnAsagi"_s, u"▼"_s, u"Bir satır aşağı (Ctrl+Aşağı)"_s);
     btnSeriNo = sideButton(panel, u"btnSeriNo"_s, u"S"_s, u"Seri No Girişi (Ctrl+N)"_s);
-    if (auto *column = qobject_cast<QVBoxLayout *>(panel->layout()))
-        column->addStretch();
 
     AciklamaMenu = new QMenu(&form);
     AciklamaMenu->setObjectName(u"AciklamaMenu"_s);
@@ -374,7 +374,9 @@ void SlipGridTools::followCell()
     }
     const QRect rect = view->visualRect(cell);
     const QPoint topLeft = view->viewport()->mapTo(&m_form, rect.topLeft());
-    richpanel->setGeometry(topLeft.x(), topLeft.y(), 230, rect.height() + 100);
+    // Inside the window where the cell stands at its right edge.
+    const int left = qMax(0, qMin(topLeft.x(), m_form.width() - 230));
+    richpanel->setGeometry(left, topLeft.y(), 230, rect.height() + 100);
     dbRichEdit->setFixedHeight(rect.height() + 75);
     richpanel->show();
     richpanel->raise();
