@@ -10,18 +10,21 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
+#include "framework/lookups/tfu4list.h"
 #include "framework/widgets/dbrichedit.h"
 #include "platform/data/field.h"
 #include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -310,6 +313,42 @@ TEST_P(SlipGridTools, CtrlNOpensTheSerialEntryOfTheLine)
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::CountSlip});
+}
+
+// "Stok Fiyat Bilgi" lists the line item's price entries of the slip's side
+// under its right and puts the chosen price and currency into the line.
+TEST_P(SlipGridTools, APriceEntryOfTheSlipsSideGoesIntoTheLine)
+{
+    exec("INSERT INTO STOKF (STOKFNO, STOKKOD, FCINS, KODU, FIYAT, DOVKOD) VALUES "
+         "(1, 'VIDA', 'A', 'A0', 3, 'USD'), (2, 'VIDA', 'S', 'B0', 7.5, 'TL'), (3, 'SOMUN', 'S', 'A1', 9, 'TL')");
+    const auto form = openInvoice8(true);
+    ASSERT_TRUE(form);
+    Dataset &lines = form->document().lines;
+    lines.first();
+    bool listed = false;
+    QTimer::singleShot(0, qApp, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            listed = true;
+            dialog->reject();
+        }
+    });
+    form->gridTools().StokFiyatBilgi();
+    QApplication::processEvents();
+    EXPECT_FALSE(listed) << "not without the right";
+
+    grant(QStringLiteral("M_STOK_KARTLARI"), {QStringLiteral("STOK_SFIYAT")});
+    QTimer::singleShot(0, qApp, [&] {
+        auto *list = dynamic_cast<framework::Tfu4list *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(list);
+        listed = true;
+        QTest::keyClick(list->aramatext, Qt::Key_Return);
+    });
+    form->gridTools().StokFiyatBilgi();
+    EXPECT_TRUE(listed);
+    EXPECT_DOUBLE_EQ(lines.fieldByName(QStringLiteral("FIYAT")).asFloat(), 7.5) << "the item's sales entry";
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("DOVKOD")).asString(), QStringLiteral("TL"));
+    EXPECT_DOUBLE_EQ(form->document().header.fieldByName(QStringLiteral("TOPTUTAR")).asFloat(), 7.5 + 8 + 12)
+        << "re-totalled";
 }
 
 // "Kopyasını Oluştur" makes and saves a new slip of the same kind with the

@@ -24,6 +24,7 @@
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/db/query.h"
 #include "printing/text/rtfdocument.h"
 #include "stock/serials/tftopluserino.h"
 
@@ -303,13 +304,14 @@ void SlipGridTools::StokFiyatBilgi()
     const framework::LookupResult chosen = framework::ListedenSec(s, request);
     if (!chosen || chosen->isEmpty())
         return;
-    const SqlCondition entry = SqlCondition::equals(u"STOKFNO"_s, chosen->first());
-    const QString price = core::DegerAl(s, u"STOKF"_s, u"FIYAT"_s, entry);
-    const QString currency = core::DegerAl(s, u"STOKF"_s, u"DOVKOD"_s, entry);
+    platform::Query entry(s.DBConn, u"SELECT FIYAT, DOVKOD FROM STOKF WHERE STOKFNO = :STOKFNO"_s);
+    entry.exec({{u"STOKFNO"_s, chosen->first()}});
+    if (!entry.next())
+        return;
     if (!lines.isEditing())
         lines.edit();
-    lines.fieldByName(u"FIYAT"_s).setValue(price.toDouble());
-    lines.fieldByName(u"DOVKOD"_s).setValue(currency);
+    lines.fieldByName(u"FIYAT"_s).setValue(entry.value(0));
+    lines.fieldByName(u"DOVKOD"_s).setValue(entry.value(1));
     lines.post();
     doc.retotal();
 }
