@@ -193,10 +193,12 @@ TEST_P(SlipGridTools, TheButtonsFollowTheEditAndTheArrowsRetotal)
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Up, Qt::Key_PageUp}) {
         header.fieldByName(QStringLiteral("TOPTUTAR")).setValue(before);
         press(*form, key);
+        QApplication::processEvents();
         EXPECT_DOUBLE_EQ(header.fieldByName(QStringLiteral("TOPTUTAR")).asFloat(), (11 + 2 + 3) * 4) << key;
     }
     header.fieldByName(QStringLiteral("TOPTUTAR")).setValue(before);
     press(*form, Qt::Key_Left);
+    QApplication::processEvents();
     EXPECT_DOUBLE_EQ(header.fieldByName(QStringLiteral("TOPTUTAR")).asFloat(), before);
 }
 

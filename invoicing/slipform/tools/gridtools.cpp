@@ -221,9 +221,11 @@ void SlipGridTools::keyDown(QKeyEvent &key, bool &consumed)
         }
         return;
     }
+    // Once the grid has taken the key: the cell editor's text is in its line
+    // and the cursor has moved.
     if (modifiers == Qt::NoModifier
         && QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}.contains(key.key()))
-        retotal();
+        QTimer::singleShot(0, this, [this] { framework::runControlEvent([this] { retotal(); }); });
 }
 
 void SlipGridTools::retotal()
