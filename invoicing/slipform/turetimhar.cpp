@@ -9,6 +9,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
 
@@ -118,6 +119,7 @@ struct Turetimhar::Private
     platform::Dataset::Subscription lineMoves;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
+    SlipGridTools *gridTools = nullptr;
 };
 
 Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -204,6 +206,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
     BagliSiparisler1 =
         item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
+    d->gridTools = new SlipGridTools(*this);
 }
 
 Turetimhar::~Turetimhar()
@@ -214,6 +217,11 @@ Turetimhar::~Turetimhar()
 StockDocument &Turetimhar::document() const
 {
     return d->document;
+}
+
+SlipGridTools &Turetimhar::gridTools() const
+{
+    return *d->gridTools;
 }
 
 void Turetimhar::MasterShow()
@@ -294,6 +302,7 @@ void Turetimhar::MasterShow()
     }
     restrictHeaderLookups();
     showCodeNames();
+    d->gridTools->install();
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
     // Count slips come from the count's acceptance only.
@@ -386,6 +395,8 @@ void Turetimhar::dSourceStateChange()
 {
     Tfmastdet2::dSourceStateChange();
     applyClosingRule();
+    if (d->gridTools)
+        d->gridTools->followState();
     refreshDocuments();
 }
 
@@ -473,6 +484,8 @@ void Turetimhar::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
         return;
     }
     Tfmastdet2::DBGrid2KeyDown(key, consumed);
+    if (!consumed)
+        d->gridTools->keyDown(key, consumed);
 }
 
 void Turetimhar::refreshSummary()

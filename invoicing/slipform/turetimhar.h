@@ -21,6 +21,7 @@ class Field;
 
 namespace vexa::invoicing {
 
+class SlipGridTools;
 class StockDocument;
 struct SlipOpening;
 
@@ -45,6 +46,9 @@ public:
     ~Turetimhar() override;
 
     StockDocument &document() const;
+    /// The line grid's buttons, keys and description editor, the price
+    /// pick and the copy.
+    SlipGridTools &gridTools() const;
     QPointer<QObject> SenderForm;
 
     void MasterShow() override;
