@@ -1,5 +1,6 @@
 #include "invoicing/slips/slipsave.h"
 
+#include "invoicing/devices/devicecards.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
@@ -233,6 +234,7 @@ void SlipSave::linesWritten()
     if (isAssemblyKind(doc.fisTuru()))
         d->derived.montajupd(doc);
     stampWaybills();
+    makeDeviceCards(s, doc.header, doc.lines);
     writePurchasePrices();
     priceProducedItem();
 }
