@@ -9,6 +9,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
 
@@ -118,6 +119,7 @@ struct Turetimhar::Private
     platform::Dataset::Subscription lineMoves;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
+    std::unique_ptr<SlipMenuTools> menuTools;
 };
 
 Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -203,6 +205,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
     BagliSiparisler1 =
         item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
+    d->menuTools = std::make_unique<SlipMenuTools>(*this);
 }
 
 Turetimhar::~Turetimhar()
@@ -295,6 +298,7 @@ void Turetimhar::MasterShow()
     showCodeNames();
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
+    d->menuTools->showForKind();
     // Count slips come from the count's acceptance only.
     if (doc.objectCode() == QLatin1String("0059"))
         btnyeni->setVisible(false);
