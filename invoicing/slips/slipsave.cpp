@@ -234,9 +234,9 @@ void SlipSave::linesWritten()
     if (isAssemblyKind(doc.fisTuru()))
         d->derived.montajupd(doc);
     stampWaybills();
-    makeDeviceCards(s, doc.header, doc.lines);
     writePurchasePrices();
     priceProducedItem();
+    makeDeviceCards(s, doc.header, doc.lines);
 }
 
 /// StokAlisFiyatYaz, StokSatisFiyatYaz: a purchase line priced above 0

@@ -21,7 +21,9 @@
 #include "platform/db/sqlcondition.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QMenu>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +70,15 @@ SlipMenuTools::SlipMenuTools(Turetimhar &form)
     UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
     KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
     BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
+
+    btnAciklamaListesi = new QToolButton(form.TabAciklama);
+    btnAciklamaListesi->setObjectName(u"btnAciklamaListesi"_s);
+    btnAciklamaListesi->setText(u"..."_s);
+    btnAciklamaListesi->setToolTip(u"Açıklama Listesi"_s);
+    if (auto *page = qobject_cast<QBoxLayout *>(form.TabAciklama->layout()))
+        page->insertWidget(0, btnAciklamaListesi, 0, Qt::AlignLeft);
+    QObject::connect(btnAciklamaListesi, &QToolButton::clicked, &form,
+                     [this] { framework::runControlEvent([this] { AciklamaListesiClick(); }); });
 }
 
 void SlipMenuTools::showForKind()
@@ -172,6 +183,32 @@ void SlipMenuTools::BagliMuhFisi1Click()
                                                                 .csorgu = platform::SqlCondition::equals(u"FISNO"_s, voucher),
                                                                 .cActivePage = u"1"_s,
                                                                 .sender = &m_form});
+}
+
+} // namespace vexa::invoicing
+
+namespace vexa::invoicing {
+
+void SlipMenuTools::AciklamaListesiClick()
+{
+    core::Session &s = m_form.session();
+    platform::Dataset &header = m_form.document().header;
+    if (!header.isActive() || header.isEmpty())
+        return;
+    framework::LookupRequest request;
+    request.table = u"TEKLIFNOT"_s;
+    request.order = u"YAZIKODU"_s;
+    request.keyField = u"YAZIKODU"_s;
+    const framework::LookupResult chosen = framework::ListedenSec(s, request);
+    if (!chosen || chosen->isEmpty() || chosen->first().trimmed().isEmpty())
+        return;
+    platform::Query text(s.DBConn, u"SELECT YAZI FROM TEKLIFNOT WHERE YAZIKODU = :YAZIKODU"_s);
+    text.exec({{u"YAZIKODU"_s, chosen->first()}});
+    if (!text.next())
+        return;
+    if (!header.isEditing())
+        header.edit();
+    header.fieldByName(u"FISACIK"_s).setValue(text.value(0).toString());
 }
 
 } // namespace vexa::invoicing

@@ -4,6 +4,7 @@
 #include "invoicing/slipform/tools/tfuretimhar_kur.h"
 
 class QAction;
+class QToolButton;
 
 namespace vexa::invoicing {
 
@@ -14,7 +15,8 @@ class Turetimhar;
 /// change, the rate update, the VAT-inclusive conversion, the stock
 /// balances of the lines and the linked ledger voucher; the barcode entry,
 /// the import expenses, the package pick and the delivery check wait for
-/// their subsystems. The form's rate and VAT dialogs call it back.
+/// their subsystems; the button "Açıklama Listesi" of the page "Açıklama".
+/// The form's rate and VAT dialogs call it back.
 class SlipMenuTools final : public RateUpdateTarget, public VatInclusiveTarget
 {
 public:
@@ -39,6 +41,8 @@ public:
     QAction *UrunTeslimKontrol1;
     QAction *KdvDahil1;
     QAction *BagliMuhFisi1;
+    /// "...": the slip's note (FISACIK) from a text of TEKLIFNOT.
+    QToolButton *btnAciklamaListesi;
 
 private:
     void Ekstre1Click();
@@ -47,6 +51,7 @@ private:
     void AraToplamDegisim1Click();
     void StokBakiyeListe1Click();
     void BagliMuhFisi1Click();
+    void AciklamaListesiClick();
 
     Turetimhar &m_form;
 };
