@@ -7,6 +7,8 @@
 #include "invoicing/slipform/turetimhar.h"
 
 #include "core/settings/formats.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
 #include "tests/core/sessiontest.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -217,6 +220,36 @@ TEST_P(SlipMenuTools, TheToolsThatCannotWorkOnTheSlipSaySo)
         messages.takeTexts();
         tool(*form, c.tool)->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{c.told});
+    }
+}
+
+TEST_P(SlipMenuTools, ACancelledInvoiceStandsOutInTheList)
+{
+    for (const char *number : {"L-1", "L-2"}) {
+        const auto form = newSlip("04");
+        ASSERT_TRUE(form);
+        form->document().header.fieldByName(u"EVRAKNO"_s).setValue(QLatin1String(number));
+        addLine(*form, "TL", 10);
+        form->btnpostClick();
+        ASSERT_FALSE(form->document().header.isEditing()) << qPrintable(messages.lastText());
+    }
+    exec("UPDATE STKFIS SET FATIPTAL = 'E' WHERE EVRAKNO = 'L-2'");
+    SlipFormOpening opening;
+    opening.cno = u"04"_s;
+    opening.cObjKod = u"0050"_s;
+    const auto form = std::unique_ptr<Turetimhar>(invoicing::furetimharAc(session(), opening));
+    ASSERT_TRUE(form);
+    QTableView *view = form->DBGrid1->view(form->listLevel());
+    ASSERT_TRUE(view);
+    Dataset &list = form->qry();
+    ASSERT_EQ(list.recordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex cell = view->model()->index(row, 0);
+        const bool cancelled = list.valueAt(row + 1, list.fieldByName(u"EVRAKNO"_s).index()).toString() == u"L-2"_s;
+        SCOPED_TRACE(row);
+        // Other rows keep the grid's colours (the first column its own).
+        EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>() == QColor(128, 128, 0), cancelled);
+        EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::white), cancelled);
     }
 }
 

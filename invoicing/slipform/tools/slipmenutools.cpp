@@ -14,6 +14,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "documents/deliveries/tmpstokq.h"
+#include "framework/grid/gridlevel.h"
 #include "framework/lookups/listedensec.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/field.h"
@@ -90,6 +91,16 @@ void SlipMenuTools::showForKind()
     AraToplamDegisim1->setVisible(!assembly
                                   && core::IslemYetkisi(s, m_form.cmodul, u"ARATUTAR_DEG"_s, core::Notify::Silent));
     BagliMuhFisi1->setVisible(core::MenuYetkisi(s, u"M_MUH_FIS"_s, core::Notify::Silent));
+
+    // A cancelled invoice stands out in the list, when the list has the
+    // column.
+    framework::GridLevel &list = m_form.listLevel();
+    list.rowColours = [&rows = list.dataset()](int recNo) -> std::optional<framework::GridLevel::RowColours> {
+        const platform::Field *cancelled = rows.findField(u"FATIPTAL"_s);
+        if (!cancelled || rows.valueAt(recNo, cancelled->index()).toString() != QLatin1String("E"))
+            return std::nullopt;
+        return framework::GridLevel::RowColours{QColor(128, 128, 0), QColor(Qt::white)};
+    };
 }
 
 void SlipMenuTools::KurGuncelle(double nd1, double nd2, double nd3, double nd4)

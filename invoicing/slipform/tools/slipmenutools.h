@@ -22,8 +22,9 @@ class SlipMenuTools final : public RateUpdateTarget, public VatInclusiveTarget
 public:
     explicit SlipMenuTools(Turetimhar &form);
 
-    /// Hides what the kind or the user's rights leave out; run once the
-    /// form knows its module right.
+    /// Hides what the kind or the user's rights leave out and colours the
+    /// cancelled invoices (FATIPTAL "E") of the list; run once the form
+    /// knows its module right and its list.
     void showForKind();
 
     void KurGuncelle(double nd1, double nd2, double nd3, double nd4) override;
