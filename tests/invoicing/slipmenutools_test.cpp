@@ -9,6 +9,7 @@
 #include "core/settings/formats.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lookups/tfu4list.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
 #include "tests/core/sessiontest.h"
@@ -21,7 +22,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -251,6 +256,32 @@ TEST_P(SlipMenuTools, ACancelledInvoiceStandsOutInTheList)
         EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>() == QColor(128, 128, 0), cancelled);
         EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::white), cancelled);
     }
+}
+
+TEST_P(SlipMenuTools, TheDescriptionListGivesTheSlipTheTextOfTheCodeChosen)
+{
+    exec("INSERT INTO TEKLIFNOT (YAZIKODU, YAZI) VALUES ('A1', 'Birinci'), ('B2', 'Teslim: iki hafta')");
+    const auto form = newSlip("04");
+    ASSERT_TRUE(form);
+    Dataset &header = form->document().header;
+    header.fieldByName(u"FISACIK"_s).setValue(u"eski"_s);
+    auto *button = form->TabAciklama->findChild<QToolButton *>(u"btnAciklamaListesi"_s);
+    ASSERT_TRUE(button);
+    const auto pick = [&](std::function<void(framework::Tfu4list &)> choose) {
+        QTimer::singleShot(0, qApp, [choose = std::move(choose)] {
+            auto *list = dynamic_cast<framework::Tfu4list *>(QApplication::activeModalWidget());
+            ASSERT_NE(list, nullptr) << "no list open";
+            choose(*list);
+        });
+        button->click();
+    };
+    pick([](framework::Tfu4list &list) { QTest::keyClick(list.aramatext, Qt::Key_Escape); });
+    EXPECT_EQ(header.fieldByName(u"FISACIK"_s).asString(), u"eski"_s) << "a list left without a choice changes nothing";
+    pick([](framework::Tfu4list &list) {
+        list.setSearchText(u"B2"_s);
+        QTest::keyClick(list.aramatext, Qt::Key_Return);
+    });
+    EXPECT_EQ(header.fieldByName(u"FISACIK"_s).asString(), u"Teslim: iki hafta"_s);
 }
 
 } // namespace
