@@ -10,6 +10,7 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slipform/tools/gridtools.h"
+#include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
 
@@ -120,6 +121,7 @@ struct Turetimhar::Private
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
     SlipGridTools *gridTools = nullptr;
+    std::unique_ptr<SlipMenuTools> menuTools;
 };
 
 Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -207,6 +209,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     BagliSiparisler1 =
         item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
     d->gridTools = new SlipGridTools(*this);
+    d->menuTools = std::make_unique<SlipMenuTools>(*this);
 }
 
 Turetimhar::~Turetimhar()
@@ -305,6 +308,7 @@ void Turetimhar::MasterShow()
     d->gridTools->install();
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
+    d->menuTools->showForKind();
     // Count slips come from the count's acceptance only.
     if (doc.objectCode() == QLatin1String("0059"))
         btnyeni->setVisible(false);
