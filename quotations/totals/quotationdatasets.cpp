@@ -1,0 +1,272 @@
+#include "quotations/totals/quotationdatasets.h"
+
+#include "core/messages/refusal.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "invoicing/invoicingmessages.h"
+#include "invoicing/invoicingparameters.h"
+#include "invoicing/totals/datasettotals.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
+#include "quotations/totals/quotationtotals.h"
+#include "quotations/totals/totalsparameters.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+namespace {
+
+double number(const platform::Dataset &dataset, const QString &name)
+{
+    const platform::Field *field = dataset.findField(name);
+    return field ? field->asFloat() : 0;
+}
+
+QString text(const platform::Dataset &dataset, const QString &name)
+{
+    const platform::Field *field = dataset.findField(name);
+    return field ? field->asString() : QString();
+}
+
+void set(platform::Dataset &dataset, const QString &name, double value)
+{
+    if (platform::Field *field = dataset.findField(name))
+        field->setValue(value);
+}
+
+FrozenRates ratesOf(const platform::Dataset &header)
+{
+    return {number(header, u"USDDOVKUR"_s), number(header, u"EURODOVKUR"_s), number(header, u"STERLINDOVKUR"_s),
+            number(header, u"YENDOVKUR"_s)};
+}
+
+const QString DiscountNames[] = {u"FISKONTO"_s,  u"FISKONTO2"_s, u"FISKONTO3"_s,
+                                 u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s};
+
+QuotationHeader readHeader(const platform::Dataset &header)
+{
+    QuotationHeader h;
+    for (std::size_t k = 0; k < h.discounts.size(); ++k)
+        h.discounts[k] = number(header, DiscountNames[k]);
+    h.TAHKDVPAY = number(header, u"TAHKDVPAY"_s);
+    h.TAHKDVPAYDA = number(header, u"TAHKDVPAYDA"_s);
+    h.DOVKOD = text(header, u"DOVKOD"_s);
+    h.GENTOPC = number(header, u"GENTOPC"_s);
+    h.rates = ratesOf(header);
+    return h;
+}
+
+QuotationLine readLine(const platform::Dataset &lines)
+{
+    QuotationLine l;
+    l.MIKTAR = number(lines, u"MIKTAR"_s);
+    l.FIYAT = number(lines, u"FIYAT"_s);
+    l.TUTAR = number(lines, u"TUTAR"_s);
+    l.TUTARTL = number(lines, u"TUTARTL"_s);
+    l.NETTUTARD = number(lines, u"NETTUTARD"_s);
+    l.ISKONTO = number(lines, u"ISKONTO"_s);
+    l.ISKONTO2 = number(lines, u"ISKONTO2"_s);
+    l.ISKONTO3 = number(lines, u"ISKONTO3"_s);
+    l.KDV = number(lines, u"KDV"_s);
+    l.DOVKOD = text(lines, u"DOVKOD"_s);
+    return l;
+}
+
+/// "3. satır (VIDA): " and the text, for the line of record number recNo.
+[[noreturn]] void refuseLine(core::Session &session, int recNo, const QString &stockCode, const QString &what)
+{
+    core::refuse(session, invoicing::linePlace(recNo - 1, stockCode.trimmed()) + u": "_s + what);
+}
+
+double numberText(const QString &value)
+{
+    bool ok = false;
+    const double n = QString(value).replace(u',', u'.').toDouble(&ok);
+    return ok ? n : 0;
+}
+
+/// FKDV, else the default rate, else the shipped last rate.
+double firstRateOf(core::Session &session, const platform::Dataset &header)
+{
+    const double own = number(header, u"FKDV"_s);
+    if (own != 0)
+        return own;
+    if (const int defaultRate = invoicing::parameters::DefaultVatRate.read(session))
+        return defaultRate;
+    return parameters::LastVatRate.read(session);
+}
+
+/// A header field a parameter names, null for none or one the header lacks.
+platform::Field *namedField(const platform::Dataset &header, const QString &name)
+{
+    return name.isEmpty() ? nullptr : header.findField(name);
+}
+
+std::optional<HeaderDiscount> discountNamed(const QString &name)
+{
+    for (std::size_t k = 0; k < std::size(DiscountNames); ++k)
+        if (name.compare(DiscountNames[k], Qt::CaseInsensitive) == 0)
+            return HeaderDiscount(k);
+    return std::nullopt;
+}
+
+} // namespace
+
+void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
+{
+    const core::Formats &formats = session.slot<core::Formats>();
+    const std::optional<LineAmount> amount =
+        quotationLineAmount(number(lines, u"MIKTAR"_s), number(lines, u"FIYAT"_s), text(lines, u"DOVKOD"_s),
+                            ratesOf(header), formats.CarDecTeklif);
+    if (!amount)
+        refuseLine(session, lines.recNo(), text(lines, u"STOKKOD"_s), invoicing::messages::AmountTooLarge);
+    if (!lines.isEditing())
+        lines.edit();
+    set(lines, u"TUTAR"_s, amount->TUTAR);
+    set(lines, u"TUTARTL"_s, amount->TUTARTL);
+    lines.post();
+}
+
+QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
+{
+    const core::Formats &formats = session.slot<core::Formats>();
+    QuotationSettings settings;
+    settings.amountDecimals = formats.CarDecTeklif;
+    settings.currencies = {formats.DovKod1, formats.DovKod2, formats.DovKod3, formats.DovKod4};
+    settings.firstRate = firstRateOf(session, header);
+    settings.cumulativeDiscounts = parameters::CumulativeDiscounts.read(session);
+
+    // The account's discounts: a dealer's bulk discount into one field, a
+    // customer's turnover band beside another.
+    const QString bulkName = parameters::BulkDiscountField.read(session);
+    platform::Field *bulkField = namedField(header, bulkName);
+    const bool cardDiscountNamed = namedField(header, parameters::CardDiscountField.read(session)) != nullptr;
+    const QString account = text(header, u"KODU"_s).trimmed();
+    bool dealer = false;
+    if (bulkField || cardDiscountNamed) {
+        dealer = session.DBConn.scalar(u"SELECT CKP FROM KART WHERE KODU = :KODU"_s, {{u"KODU"_s, account}})
+                     .toString()
+                     .trimmed()
+                     .toUpper()
+                 == u"B"_s;
+    }
+    if (bulkField) {
+        settings.account.named = true;
+        settings.account.field = discountNamed(bulkName);
+        settings.account.dealer = dealer;
+        if (dealer) {
+            settings.account.threshold =
+                session.DBConn
+                    .scalar(u"SELECT K.ALTSINIR FROM KARTISK K JOIN KART C ON C.BISKONTO = K.BISKONTO "
+                            "WHERE C.KODU = :KODU"_s,
+                            {{u"KODU"_s, account}})
+                    .toDouble();
+            settings.account.bulkPercent = numberText(parameters::BulkDiscountPercent.read(session));
+        }
+    }
+
+    QList<QuotationLine> input;
+    QStringList stockCodes;
+    QuotationTotals totals;
+    {
+        const platform::HeldControls held(lines);
+        const platform::Bookmark place = lines.bookmark();
+        input.reserve(lines.recordCount());
+        for (lines.first(); !lines.eof(); lines.next()) {
+            input.append(readLine(lines));
+            stockCodes.append(text(lines, u"STOKKOD"_s));
+        }
+        lines.gotoBookmark(place);
+        totals = quotationTotals(readHeader(header), input, settings);
+    }
+    if (totals.thirdRateLine)
+        refuseLine(session, *totals.thirdRateLine + 1, stockCodes[*totals.thirdRateLine],
+                   invoicing::messages::ThirdVatRate);
+
+    if (!header.isEditing())
+        header.edit();
+    const QuotationHeaderTotals &t = totals.header;
+    if (bulkField && t.accountDiscount)
+        bulkField->setValue(*t.accountDiscount);
+    const std::pair<const char16_t *, double> values[] = {
+        {u"ISKYUZDETOP", t.ISKYUZDETOP}, {u"ISKYUZDE", t.ISKYUZDE},       {u"ARATUTAR", t.ARATUTAR},
+        {u"ISKTUTAR", t.ISKTUTAR},       {u"SATISKTUT", t.SATISKTUT},     {u"KDVTOP", t.KDVTOP},
+        {u"TOPTUTAR", t.TOPTUTAR},       {u"KKDV", t.KKDV},               {u"FKDV", t.FKDV},
+        {u"KDVTOP_1", t.KDVTOP_1},       {u"KDVTOP_2", t.KDVTOP_2},       {u"GENTOP", t.GENTOP},
+        {u"GENTOPC", t.GENTOPC},         {u"TEVKDVPAY", t.TEVKDVPAY},     {u"TEVKDVPAYDA", t.TEVKDVPAYDA},
+        {u"TEVKDVTUTAR", t.TEVKDVTUTAR}, {u"TAHKDVTUTAR", t.TAHKDVTUTAR},
+    };
+    for (const auto &[name, value] : values)
+        set(header, QString::fromUtf16(name), value);
+    for (std::size_t n = 0; n < 4; ++n) {
+        const SlotTotals &slot = t.slots[n];
+        const QString suffix = QString::number(n + 1);
+        set(header, u"GENTOP"_s + suffix, slot.GENTOP);
+        set(header, u"ISKTUTAR"_s + suffix, slot.ISKTUTAR);
+        set(header, u"ARATUTAR"_s + suffix, slot.ARATUTAR);
+        set(header, u"KDV"_s + suffix, slot.KDV);
+        set(header, u"TOPTUTAR"_s + suffix, slot.TOPTUTAR);
+    }
+
+    QuotationTotalsRun run;
+    if (cardDiscountNamed && !dealer) {
+        run.turnoverLabel = true;
+        const QVariant band = session.DBConn.scalar(
+            u"SELECT ISKORANMUS FROM KARTISK WHERE ALTSINIRMUS <= :ALT AND USTSINIRMUS > :UST "
+            "ORDER BY ALTSINIRMUS, BISKONTO"_s,
+            {{u"ALT"_s, t.TOPTUTAR}, {u"UST"_s, t.TOPTUTAR}});
+        if (band.isValid() && !band.isNull())
+            run.turnoverDiscount = band.toDouble();
+    }
+    return run;
+}
+
+std::optional<QuotationTotalsRun> faturaHesapla(core::Session &session, platform::Dataset &header,
+                                                platform::Dataset &lines)
+{
+    if (!lines.isActive())
+        return std::nullopt;
+    return stokharu_toplamal(session, header, lines);
+}
+
+void SatirNetHesapla(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
+{
+    const NetHeader totals{number(header, u"TOPTUTAR"_s), number(header, u"ISKTUTAR"_s),
+                           number(header, u"SATISKTUT"_s)};
+    const LineNet net = quotationLineNet(totals, readLine(lines), session.slot<core::Formats>().CarDecTeklif);
+    if (!lines.isEditing())
+        lines.edit();
+    set(lines, u"INDIRIM"_s, net.INDIRIM);
+    set(lines, u"INDIRIMD"_s, net.INDIRIMD);
+    if (net.NETFIYAT)
+        set(lines, u"NETFIYAT"_s, *net.NETFIYAT);
+    if (net.NETFIYATD)
+        set(lines, u"NETFIYATD"_s, *net.NETFIYATD);
+    set(lines, u"NETTUTAR"_s, net.NETTUTAR);
+    set(lines, u"NETTUTARD"_s, net.NETTUTARD);
+    lines.post();
+}
+
+void GentopcGuncelle(core::Session &session, platform::Dataset &header)
+{
+    const core::Formats &formats = session.slot<core::Formats>();
+    const double current = number(header, u"GENTOPC"_s);
+    const double value = currencyGrandTotal(number(header, u"GENTOP"_s), text(header, u"DOVKOD"_s), formats.DovKod1,
+                                            ratesOf(header), current, formats.CarDecTeklif);
+    if (value == current)
+        return;
+    if (!header.isEditing())
+        header.edit();
+    set(header, u"GENTOPC"_s, value);
+}
+
+double FiyatTL(core::Session &session, const platform::Dataset &header, const platform::Dataset &lines)
+{
+    const core::Formats &formats = session.slot<core::Formats>();
+    return localPrice(number(lines, u"FIYAT"_s), text(lines, u"DOVKOD"_s), formats.DovKod1, ratesOf(header),
+                      formats.CarDecTeklif);
+}
+
+} // namespace vexa::quotations

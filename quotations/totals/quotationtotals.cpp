@@ -1,0 +1,296 @@
+#include "quotations/totals/quotationtotals.h"
+
+#include "invoicing/totals/exactnumber.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vexa::quotations {
+
+namespace exact = invoicing::exact;
+
+namespace {
+
+/// Runs `work` in the small exact width and, when a value needs more
+/// digits, once more unbounded (as the documents' engine does).
+template<typename Work>
+auto inExactNumbers(const Work &work)
+{
+    try {
+        return work(exact::Small());
+    } catch (const std::overflow_error &) {
+    }
+    return work(exact::Unbounded());
+}
+
+template<typename Number>
+struct Arithmetic
+{
+    int decimals;
+
+    Number in(double value) const { return exact::fromStored<Number>(value); }
+    static double out(const Number &value) { return exact::toStored(value); }
+    Number R(const Number &value) const { return exact::rounded(value, decimals); }
+};
+
+bool sameCode(const QString &a, const QString &b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+/// The session currency slot of a code, -1 for none.
+int slotOf(const QString &code, const std::array<QString, 4> &currencies)
+{
+    for (int n = 0; n < 4; ++n)
+        if (!currencies[std::size_t(n)].trimmed().isEmpty() && sameCode(code, currencies[std::size_t(n)]))
+            return n;
+    return -1;
+}
+
+template<typename Number>
+QuotationTotals totalsIn(const QuotationHeader &header, const QList<QuotationLine> &lines,
+                         const QuotationSettings &s)
+{
+    const Arithmetic<Number> a{s.amountDecimals};
+    const Number zero;
+    const Number firstRate = a.in(s.firstRate);
+    Number secondRate;
+    bool secondFound = false;
+    Number gross, discounts1, discounts2, vat1, vat2;
+    std::array<Number, 4> slotGross, slotNet, slotVat;
+    QuotationTotals result;
+
+    for (int i = 0; i < lines.size(); ++i) {
+        const QuotationLine &l = lines[i];
+        const Number local = a.in(l.TUTARTL);
+        const Number rate = a.in(l.KDV);
+        const int slot = slotOf(l.DOVKOD, s.currencies);
+        gross += local;
+        if (slot >= 0) {
+            slotNet[std::size_t(slot)] += a.in(l.NETTUTARD);
+            slotGross[std::size_t(slot)] += a.in(l.TUTAR);
+        }
+        const auto lineDiscount = [&] {
+            const Number d1 = local * a.in(l.ISKONTO) / 100;
+            const Number d2 = a.in(l.ISKONTO2) * (local - d1) / 100;
+            const Number d3 = a.in(l.ISKONTO3) * (local - d1 - d2) / 100;
+            return d1 + d2 + d3;
+        };
+        bool taxed = false;
+        if ((rate.is_zero() || rate == firstRate) && local > zero) {
+            const Number d = lineDiscount();
+            discounts1 += d;
+            vat1 += rate * (local - d) / 100;
+            taxed = true;
+        } else if (!rate.is_zero() && !local.is_zero() && rate != firstRate) {
+            if (!secondFound) {
+                secondRate = rate;
+                secondFound = true;
+            }
+            if (rate != secondRate) {
+                result.thirdRateLine = i;
+                return result;
+            }
+            const Number d = lineDiscount();
+            discounts2 += d;
+            vat2 += (local - d) / 100 * rate;
+            taxed = true;
+        }
+        if (taxed && slot >= 0)
+            slotVat[std::size_t(slot)] += a.in(l.NETTUTARD) * rate / 100;
+    }
+
+    gross = a.R(gross);
+    const Number lineDiscounts = a.R(discounts1 + discounts2);
+
+    // The account's discount field, which the percentages below may read.
+    std::array<Number, 6> headerDiscounts;
+    for (std::size_t k = 0; k < headerDiscounts.size(); ++k)
+        headerDiscounts[k] = a.in(header.discounts[k]);
+    if (s.account.named) {
+        Number value;
+        if (s.account.dealer && gross >= a.in(s.account.threshold))
+            value = a.in(s.account.bulkPercent);
+        result.header.accountDiscount = a.out(value);
+        if (s.account.field)
+            headerDiscounts[std::size_t(*s.account.field)] = value;
+    }
+
+    Number discount = a.R(headerDiscounts[0] * (gross - lineDiscounts) / 100);
+    for (std::size_t k = 1; k < 5; ++k) {
+        const Number &p = headerDiscounts[k];
+        discount = s.cumulativeDiscounts ? a.R(p * gross / 100 + discount)
+                                         : a.R(discount + p * (gross - lineDiscounts - discount) / 100);
+    }
+    discount = a.R(discount);
+    const Number &amountDiscount = headerDiscounts[5];
+    const Number allDiscounts = a.R(amountDiscount + discount + lineDiscounts);
+    const Number subtotal = a.R(gross - allDiscounts);
+
+    // The header discounts spread over the two VAT groups by their shares
+    // of the discounted gross; a gross discounted away leaves both at 0.
+    Number share1, share2;
+    const Number divisor = gross - discounts1 - discounts2;
+    if (gross > zero && !divisor.is_zero()) {
+        if (!firstRate.is_zero())
+            share1 = vat1 * 100 / firstRate / divisor;
+        if (secondRate > zero)
+            share2 = vat2 * 100 / secondRate / divisor;
+    }
+    if (!vat1.is_zero())
+        vat1 = a.R(vat1 - (amountDiscount + discount) * firstRate / 100 * share1);
+    if (!vat2.is_zero())
+        vat2 = a.R(vat2 - (amountDiscount + discount) * secondRate / 100 * share2);
+    for (Number &v : slotVat)
+        v = a.R(v);
+
+    QuotationHeaderTotals &h = result.header;
+    const Number denominator = a.in(header.TAHKDVPAYDA);
+    Number collected = vat1;
+    if (!denominator.is_zero()) {
+        const Number withheldPart = denominator - a.in(header.TAHKDVPAY);
+        const Number collectedAmount = vat1 / denominator * a.in(header.TAHKDVPAY);
+        h.TEVKDVPAYDA = a.out(denominator);
+        h.TEVKDVPAY = a.out(withheldPart);
+        h.TEVKDVTUTAR = a.out(vat1 / denominator * withheldPart);
+        h.TAHKDVTUTAR = a.out(collectedAmount);
+        if (collectedAmount > zero)
+            collected = collectedAmount;
+    }
+    const Number grand = a.R(subtotal + collected + vat2);
+
+    h.ISKYUZDETOP = gross > zero ? a.out(a.R(discount * 100 / gross)) : 0;
+    h.ISKYUZDE = a.out(discount);
+    h.ARATUTAR = a.out(subtotal);
+    h.ISKTUTAR = a.out(allDiscounts);
+    h.SATISKTUT = a.out(lineDiscounts);
+    h.KDVTOP = a.out(vat1 + vat2);
+    h.TOPTUTAR = a.out(gross);
+    h.KKDV = a.out(secondRate);
+    h.FKDV = a.out(firstRate);
+    h.KDVTOP_1 = a.out(vat1);
+    h.KDVTOP_2 = a.out(vat2);
+    h.GENTOP = a.out(grand);
+    for (std::size_t n = 0; n < 4; ++n) {
+        SlotTotals &t = h.slots[n];
+        t.GENTOP = a.out(a.R(slotNet[n] + slotVat[n]));
+        t.ISKTUTAR = a.out(a.R(slotGross[n] - slotNet[n]));
+        t.ARATUTAR = a.out(slotNet[n]);
+        t.KDV = a.out(slotVat[n]);
+        t.TOPTUTAR = a.out(slotGross[n]);
+    }
+    h.GENTOPC = currencyGrandTotal(h.GENTOP, header.DOVKOD, s.currencies[0], header.rates, header.GENTOPC,
+                                   s.amountDecimals);
+    return result;
+}
+
+bool finite(const QuotationLine &l)
+{
+    for (const double v : {l.MIKTAR, l.FIYAT, l.TUTAR, l.TUTARTL, l.NETTUTARD, l.ISKONTO, l.ISKONTO2, l.ISKONTO3, l.KDV})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+} // namespace
+
+double FrozenRates::rateOf(const QString &code) const
+{
+    const QString letter = code.trimmed().toUpper();
+    const double rate = letter == u'D' ? USDDOVKUR
+                        : letter == u'E' ? EURODOVKUR
+                        : letter == u'S' ? STERLINDOVKUR
+                        : letter == u'Y' ? YENDOVKUR
+                                         : 1;
+    return rate > 0 && std::isfinite(rate) ? rate : 1;
+}
+
+QuotationTotals quotationTotals(const QuotationHeader &header, const QList<QuotationLine> &lines,
+                                const QuotationSettings &settings)
+{
+    // A line holding no number counts as nothing rather than stop the run.
+    QList<QuotationLine> numbers;
+    numbers.reserve(lines.size());
+    for (const QuotationLine &l : lines)
+        numbers.append(finite(l) ? l : QuotationLine{.KDV = l.KDV, .DOVKOD = l.DOVKOD});
+    return inExactNumbers([&](auto number) { return totalsIn<decltype(number)>(header, numbers, settings); });
+}
+
+std::optional<LineAmount> quotationLineAmount(double quantity, double price, const QString &currency,
+                                              const FrozenRates &rates, int amountDecimals)
+{
+    if (!std::isfinite(quantity) || !std::isfinite(price))
+        return std::nullopt;
+    return inExactNumbers([&](auto number) -> std::optional<LineAmount> {
+        using Number = decltype(number);
+        const Arithmetic<Number> a{amountDecimals};
+        const Number product = a.in(quantity) * a.in(price);
+        static const Number largest(std::int64_t(9999999999999));
+        if (product > largest || -product > largest)
+            return std::nullopt;
+        const Number amount = a.R(product);
+        return LineAmount{a.out(amount), a.out(a.R(amount * a.in(rates.rateOf(currency))))};
+    });
+}
+
+double localPrice(double price, const QString &currency, const QString &localCurrency, const FrozenRates &rates,
+                  int amountDecimals)
+{
+    if (sameCode(currency, localCurrency) || !std::isfinite(price))
+        return price;
+    return inExactNumbers([&](auto number) {
+        const Arithmetic<decltype(number)> a{amountDecimals};
+        return a.out(a.R(a.in(price) * a.in(rates.rateOf(currency))));
+    });
+}
+
+LineNet quotationLineNet(const NetHeader &header, const QuotationLine &line, int amountDecimals)
+{
+    return inExactNumbers([&](auto number) {
+        using Number = decltype(number);
+        const Arithmetic<Number> a{amountDecimals};
+        const Number gross = a.in(header.TOPTUTAR);
+        const Number headerPercent =
+            gross > Number() ? (a.in(header.ISKTUTAR) - a.in(header.SATISKTUT)) * 100 / gross : Number();
+        const Number local = a.in(line.TUTARTL);
+        const Number amount = a.in(line.TUTAR);
+        Number netLocal = local;
+        Number net = amount;
+        for (const double percent : {line.ISKONTO, line.ISKONTO2, line.ISKONTO3}) {
+            if (percent > 0) {
+                const Number p = a.in(percent);
+                netLocal -= netLocal * p / 100;
+                net -= net * p / 100;
+            }
+        }
+        netLocal -= local * headerPercent / 100;
+        net -= amount * headerPercent / 100;
+        LineNet result;
+        result.INDIRIM = a.out(a.R(local - netLocal));
+        result.INDIRIMD = a.out(a.R(amount - net));
+        if (line.MIKTAR > 0) {
+            const Number quantity = a.in(line.MIKTAR);
+            result.NETFIYAT = a.out(a.R(netLocal / quantity));
+            result.NETFIYATD = a.out(a.R(net / quantity));
+        }
+        result.NETTUTAR = a.out(a.R(netLocal));
+        result.NETTUTARD = a.out(a.R(net));
+        return result;
+    });
+}
+
+double currencyGrandTotal(double grandTotal, const QString &currency, const QString &localCurrency,
+                          const FrozenRates &rates, double current, int amountDecimals)
+{
+    const QString code = currency.trimmed().toUpper();
+    const bool frozen = code == QLatin1String("D") || code == QLatin1String("E") || code == QLatin1String("S")
+                        || code == QLatin1String("Y");
+    if (!frozen)
+        return code.isEmpty() || sameCode(code, localCurrency) ? grandTotal : current;
+    return inExactNumbers([&](auto number) {
+        const Arithmetic<decltype(number)> a{amountDecimals};
+        return a.out(a.R(a.in(grandTotal) / a.in(rates.rateOf(code))));
+    });
+}
+
+} // namespace vexa::quotations
