@@ -58,21 +58,44 @@ QuotationHeader readHeader(const platform::Dataset &header)
     return h;
 }
 
-QuotationLine readLine(const platform::Dataset &lines)
+/// The line fields the totals read, found once for a walk.
+struct LineFields
 {
-    QuotationLine l;
-    l.MIKTAR = number(lines, u"MIKTAR"_s);
-    l.FIYAT = number(lines, u"FIYAT"_s);
-    l.TUTAR = number(lines, u"TUTAR"_s);
-    l.TUTARTL = number(lines, u"TUTARTL"_s);
-    l.NETTUTARD = number(lines, u"NETTUTARD"_s);
-    l.ISKONTO = number(lines, u"ISKONTO"_s);
-    l.ISKONTO2 = number(lines, u"ISKONTO2"_s);
-    l.ISKONTO3 = number(lines, u"ISKONTO3"_s);
-    l.KDV = number(lines, u"KDV"_s);
-    l.DOVKOD = text(lines, u"DOVKOD"_s);
-    return l;
-}
+    explicit LineFields(const platform::Dataset &lines)
+        : MIKTAR(lines.findField(u"MIKTAR"_s))
+        , FIYAT(lines.findField(u"FIYAT"_s))
+        , TUTAR(lines.findField(u"TUTAR"_s))
+        , TUTARTL(lines.findField(u"TUTARTL"_s))
+        , NETTUTARD(lines.findField(u"NETTUTARD"_s))
+        , ISKONTO(lines.findField(u"ISKONTO"_s))
+        , ISKONTO2(lines.findField(u"ISKONTO2"_s))
+        , ISKONTO3(lines.findField(u"ISKONTO3"_s))
+        , KDV(lines.findField(u"KDV"_s))
+        , DOVKOD(lines.findField(u"DOVKOD"_s))
+    {
+    }
+
+    static double number(const platform::Field *field) { return field ? field->asFloat() : 0; }
+
+    QuotationLine read() const
+    {
+        QuotationLine l;
+        l.MIKTAR = number(MIKTAR);
+        l.FIYAT = number(FIYAT);
+        l.TUTAR = number(TUTAR);
+        l.TUTARTL = number(TUTARTL);
+        l.NETTUTARD = number(NETTUTARD);
+        l.ISKONTO = number(ISKONTO);
+        l.ISKONTO2 = number(ISKONTO2);
+        l.ISKONTO3 = number(ISKONTO3);
+        l.KDV = number(KDV);
+        if (DOVKOD)
+            l.DOVKOD = DOVKOD->asString();
+        return l;
+    }
+
+    const platform::Field *MIKTAR, *FIYAT, *TUTAR, *TUTARTL, *NETTUTARD, *ISKONTO, *ISKONTO2, *ISKONTO3, *KDV, *DOVKOD;
+};
 
 /// "3. satır (VIDA): " and the text, for the line of record number recNo.
 [[noreturn]] void refuseLine(core::Session &session, int recNo, const QString &stockCode, const QString &what)
@@ -168,22 +191,29 @@ QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &
     }
 
     QList<QuotationLine> input;
-    QStringList stockCodes;
     QuotationTotals totals;
     {
         const platform::HeldControls held(lines);
         const platform::Bookmark place = lines.bookmark();
+        const LineFields fields(lines);
         input.reserve(lines.recordCount());
-        for (lines.first(); !lines.eof(); lines.next()) {
-            input.append(readLine(lines));
-            stockCodes.append(text(lines, u"STOKKOD"_s));
-        }
+        for (lines.first(); !lines.eof(); lines.next())
+            input.append(fields.read());
         lines.gotoBookmark(place);
         totals = quotationTotals(readHeader(header), input, settings);
     }
-    if (totals.thirdRateLine)
-        refuseLine(session, *totals.thirdRateLine + 1, stockCodes[*totals.thirdRateLine],
-                   invoicing::messages::ThirdVatRate);
+    if (totals.thirdRateLine) {
+        // The stock code of the line it names.
+        QString stockCode;
+        {
+            const platform::HeldControls held(lines);
+            const platform::Bookmark place = lines.bookmark();
+            lines.setRecNo(*totals.thirdRateLine + 1);
+            stockCode = text(lines, u"STOKKOD"_s);
+            lines.gotoBookmark(place);
+        }
+        refuseLine(session, *totals.thirdRateLine + 1, stockCode, invoicing::messages::ThirdVatRate);
+    }
 
     if (!header.isEditing())
         header.edit();
@@ -235,7 +265,8 @@ void SatirNetHesapla(core::Session &session, platform::Dataset &header, platform
 {
     const NetHeader totals{number(header, u"TOPTUTAR"_s), number(header, u"ISKTUTAR"_s),
                            number(header, u"SATISKTUT"_s)};
-    const LineNet net = quotationLineNet(totals, readLine(lines), session.slot<core::Formats>().CarDecTeklif);
+    const LineNet net =
+        quotationLineNet(totals, LineFields(lines).read(), session.slot<core::Formats>().CarDecTeklif);
     if (!lines.isEditing())
         lines.edit();
     set(lines, u"INDIRIM"_s, net.INDIRIM);
