@@ -70,7 +70,7 @@ QuotationTotals totalsIn(const QuotationHeader &header, const QList<QuotationLin
             slotNet[std::size_t(slot)] += a.in(l.NETTUTARD);
             slotGross[std::size_t(slot)] += a.in(l.TUTAR);
         }
-        const auto lineDiscount = [&] {
+        const auto lineDiscount = [&]() -> Number {
             const Number d1 = local * a.in(l.ISKONTO) / 100;
             const Number d2 = a.in(l.ISKONTO2) * (local - d1) / 100;
             const Number d3 = a.in(l.ISKONTO3) * (local - d1 - d2) / 100;

@@ -22,7 +22,14 @@ struct Line
     QString currency = QStringLiteral("TL");
     double amount = 0;
     double netInCurrency = 0;
+    /// A TUTARTL of more decimals than the line's rounding gives.
+    double local = 0;
 };
+
+QList<Line> repeated(const Line &line, int times)
+{
+    return QList<Line>(times, line);
+}
 
 QuotationLine quotationLine(const Line &l, int decimals)
 {
@@ -31,7 +38,7 @@ QuotationLine quotationLine(const Line &l, int decimals)
     q.FIYAT = l.price;
     const std::optional<LineAmount> amount = quotationLineAmount(l.quantity, l.price, l.currency, {}, decimals);
     q.TUTAR = l.amount != 0 ? l.amount : amount->TUTAR;
-    q.TUTARTL = amount->TUTARTL;
+    q.TUTARTL = l.local != 0 ? l.local : amount->TUTARTL;
     q.NETTUTARD = l.netInCurrency;
     q.ISKONTO = l.d1;
     q.ISKONTO2 = l.d2;
@@ -188,6 +195,9 @@ TEST(QuotationTotals, TotalsOfTheHeader)
          .lines = {{.price = 999.6, .vat = 18}},
          .decimals = 0,
          .expected = {{"TOPTUTAR", 1000}, {"KDVTOP_1", 180}, {"GENTOP", 1180}}},
+        {.what = "values beyond the small width",
+         .lines = repeated({.vat = 18, .d1 = 5, .d2 = 2.5, .local = 0.1 + 0.2}, 200),
+         .expected = {{"TOPTUTAR", 60}, {"SATISKTUT", 4.43}, {"ARATUTAR", 55.57}, {"KDVTOP_1", 10}, {"GENTOP", 65.57}}},
         {.what = "a dealer above the threshold takes the bulk percentage",
          .lines = {Thousand},
          .account = {.named = true, .field = HeaderDiscount::FISKONTO2, .dealer = true, .threshold = 1000, .bulkPercent = 5},
