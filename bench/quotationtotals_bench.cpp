@@ -70,7 +70,8 @@ struct Quotation
             lines.fieldByName(u"FIYAT"_s).setValue(price);
             lines.fieldByName(u"TUTAR"_s).setValue(amount);
             lines.fieldByName(u"TUTARTL"_s).setValue(dollars ? std::round(amount * 3245.67) / 100 : amount);
-            lines.fieldByName(u"NETTUTARD"_s).setValue(amount * 0.9);
+            // As the net distribution stores it: rounded.
+            lines.fieldByName(u"NETTUTARD"_s).setValue(std::round(amount * 90) / 100);
             lines.fieldByName(u"DOVKOD"_s).setValue(dollars ? u"D"_s : u"TL"_s);
             lines.fieldByName(u"ISKONTO"_s).setValue(n % 3 == 0 ? 5.0 : 0.0);
             lines.fieldByName(u"ISKONTO2"_s).setValue(n % 4 == 0 ? 2.5 : 0.0);

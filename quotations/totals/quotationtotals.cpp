@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <type_traits>
 
 namespace vexa::quotations {
 
@@ -38,50 +39,123 @@ bool sameCode(const QString &a, const QString &b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-/// The session currency slot of a code, -1 for none.
-int slotOf(const QString &code, const std::array<QString, 4> &currencies)
+/// The session currency slot of a code, -1 for none; the lines mostly
+/// repeat the code before, which is asked once.
+class Slots
 {
-    for (int n = 0; n < 4; ++n)
-        if (!currencies[std::size_t(n)].trimmed().isEmpty() && sameCode(code, currencies[std::size_t(n)]))
-            return n;
-    return -1;
+public:
+    explicit Slots(const std::array<QString, 4> &currencies)
+        : m_currencies(currencies)
+    {
+    }
+
+    int of(const QString &code)
+    {
+        if (m_last != -2 && code == m_lastCode)
+            return m_last;
+        m_lastCode = code;
+        m_last = -1;
+        for (int n = 0; n < 4 && m_last < 0; ++n)
+            if (!m_currencies[std::size_t(n)].trimmed().isEmpty() && sameCode(code, m_currencies[std::size_t(n)]))
+                m_last = n;
+        return m_last;
+    }
+
+private:
+    const std::array<QString, 4> &m_currencies;
+    QString m_lastCode;
+    int m_last = -2;
+};
+
+/// What the walk over the lines gives the header: the first and second
+/// rate, the gross and the groups' discounts unrounded, the groups' VAT,
+/// and per session currency the gross, net and VAT; or the line that
+/// brings a third rate.
+template<typename Number>
+struct LineSums
+{
+    std::optional<int> thirdRateLine;
+    Number firstRate, secondRate, gross, discounts1, discounts2, vat1, vat2;
+    std::array<Number, 4> slotGross, slotNet, slotVat;
+};
+
+/// An exact value in the unbounded width.
+template<typename Number>
+exact::Unbounded widened(const Number &value)
+{
+    if constexpr (std::is_same_v<Number, exact::Unbounded>) {
+        return value;
+    } else {
+        using Integer = exact::Integer<exact::Unbounded>;
+        return exact::Unbounded(Integer(exact::mp::numerator(value)), Integer(exact::mp::denominator(value)));
+    }
 }
 
 template<typename Number>
-QuotationTotals totalsIn(const QuotationHeader &header, const QList<QuotationLine> &lines,
-                         const QuotationSettings &s)
+LineSums<exact::Unbounded> widened(const LineSums<Number> &sums)
+{
+    LineSums<exact::Unbounded> w;
+    w.thirdRateLine = sums.thirdRateLine;
+    w.firstRate = widened(sums.firstRate);
+    w.secondRate = widened(sums.secondRate);
+    w.gross = widened(sums.gross);
+    w.discounts1 = widened(sums.discounts1);
+    w.discounts2 = widened(sums.discounts2);
+    w.vat1 = widened(sums.vat1);
+    w.vat2 = widened(sums.vat2);
+    for (std::size_t n = 0; n < 4; ++n) {
+        w.slotGross[n] = widened(sums.slotGross[n]);
+        w.slotNet[n] = widened(sums.slotNet[n]);
+        w.slotVat[n] = widened(sums.slotVat[n]);
+    }
+    return w;
+}
+
+/// The walk, once per line: in the small width where the values allow, as
+/// it is the part that grows with the quotation.
+template<typename Number>
+LineSums<Number> sumLines(const QList<QuotationLine> &lines, const QuotationSettings &s)
 {
     const Arithmetic<Number> a{s.amountDecimals};
-    const Number zero;
     const Number firstRate = a.in(s.firstRate);
     Number secondRate;
     bool secondFound = false;
-    Number gross, discounts1, discounts2, vat1, vat2;
-    std::array<Number, 4> slotGross, slotNet, slotVat;
-    QuotationTotals result;
-
+    // Sums of stored amounts count in the amount decimals, the line
+    // discounts (a percentage of a percentage …) in finer ones; either
+    // keeps an exact rest for a value of more decimals.
+    using Sum = exact::DecimalSum<Number>;
+    const Sum amounts(s.amountDecimals);
+    const Sum fine(s.amountDecimals + 8);
+    Sum grossSum = amounts;
+    // Per group (0: the first rate and 0 %, 1: the second rate): every
+    // line's discounts, and the amounts and discounts of the lines the
+    // group's rate taxes; a group's VAT is its rate of their net, which is
+    // the sum of its lines' VAT exactly.
+    std::array<Sum, 2> discounts{fine, fine};
+    std::array<Sum, 2> taxedLocal{amounts, amounts};
+    std::array<Sum, 2> taxedDiscount{fine, fine};
+    std::array<Sum, 4> slotGross{amounts, amounts, amounts, amounts};
+    std::array<Sum, 4> slotNet{amounts, amounts, amounts, amounts};
+    std::array<std::array<Sum, 2>, 4> slotTaxedNet;
+    for (std::array<Sum, 2> &nets : slotTaxedNet)
+        nets = {amounts, amounts};
+    LineSums<Number> result;
+    Slots slots(s.currencies);
     for (int i = 0; i < lines.size(); ++i) {
         const QuotationLine &l = lines[i];
         const Number local = a.in(l.TUTARTL);
         const Number rate = a.in(l.KDV);
-        const int slot = slotOf(l.DOVKOD, s.currencies);
-        gross += local;
+        const int slot = slots.of(l.DOVKOD);
+        grossSum += local;
+        Number netInCurrency;
         if (slot >= 0) {
-            slotNet[std::size_t(slot)] += a.in(l.NETTUTARD);
+            netInCurrency = a.in(l.NETTUTARD);
+            slotNet[std::size_t(slot)] += netInCurrency;
             slotGross[std::size_t(slot)] += a.in(l.TUTAR);
         }
-        const auto lineDiscount = [&]() -> Number {
-            const Number d1 = local * a.in(l.ISKONTO) / 100;
-            const Number d2 = a.in(l.ISKONTO2) * (local - d1) / 100;
-            const Number d3 = a.in(l.ISKONTO3) * (local - d1 - d2) / 100;
-            return d1 + d2 + d3;
-        };
-        bool taxed = false;
-        if ((rate.is_zero() || rate == firstRate) && local > zero) {
-            const Number d = lineDiscount();
-            discounts1 += d;
-            vat1 += rate * (local - d) / 100;
-            taxed = true;
+        int group = -1;
+        if ((rate.is_zero() || rate == firstRate) && local.sign() > 0) {
+            group = 0;
         } else if (!rate.is_zero() && !local.is_zero() && rate != firstRate) {
             if (!secondFound) {
                 secondRate = rate;
@@ -91,16 +165,57 @@ QuotationTotals totalsIn(const QuotationHeader &header, const QList<QuotationLin
                 result.thirdRateLine = i;
                 return result;
             }
-            const Number d = lineDiscount();
-            discounts2 += d;
-            vat2 += (local - d) / 100 * rate;
-            taxed = true;
+            group = 1;
         }
-        if (taxed && slot >= 0)
-            slotVat[std::size_t(slot)] += a.in(l.NETTUTARD) * rate / 100;
+        if (group < 0)
+            continue;
+        // The line's percentages in turn, each of what the ones before left.
+        Number d;
+        for (const double percent : {l.ISKONTO, l.ISKONTO2, l.ISKONTO3})
+            if (percent != 0)
+                d += a.in(percent) * (local - d) / 100;
+        const std::size_t g = std::size_t(group);
+        discounts[g] += d;
+        if (!rate.is_zero()) {
+            taxedLocal[g] += local;
+            taxedDiscount[g] += d;
+            if (slot >= 0)
+                slotTaxedNet[std::size_t(slot)][g] += netInCurrency;
+        }
     }
 
-    gross = a.R(gross);
+    result.firstRate = firstRate;
+    result.secondRate = secondRate;
+    result.gross = grossSum.value();
+    result.discounts1 = discounts[0].value();
+    result.discounts2 = discounts[1].value();
+    result.vat1 = firstRate * (taxedLocal[0].value() - taxedDiscount[0].value()) / 100;
+    result.vat2 = secondRate * (taxedLocal[1].value() - taxedDiscount[1].value()) / 100;
+    for (std::size_t n = 0; n < 4; ++n) {
+        result.slotGross[n] = slotGross[n].value();
+        result.slotNet[n] = slotNet[n].value();
+        result.slotVat[n] = (firstRate * slotTaxedNet[n][0].value() + secondRate * slotTaxedNet[n][1].value()) / 100;
+    }
+    return result;
+}
+
+/// The header's totals from the sums, in the unbounded width: a fixed
+/// number of steps, whose shares divide the groups' exact sums.
+QuotationTotals headerTotals(const LineSums<exact::Unbounded> &sums, const QuotationHeader &header,
+                             const QuotationSettings &s)
+{
+    using Number = exact::Unbounded;
+    const Arithmetic<Number> a{s.amountDecimals};
+    const Number zero;
+    const Number &firstRate = sums.firstRate;
+    const Number &secondRate = sums.secondRate;
+    const Number &discounts1 = sums.discounts1;
+    const Number &discounts2 = sums.discounts2;
+    Number vat1 = sums.vat1;
+    Number vat2 = sums.vat2;
+    std::array<Number, 4> slotVat = sums.slotVat;
+    QuotationTotals result;
+    const Number gross = a.R(sums.gross);
     const Number lineDiscounts = a.R(discounts1 + discounts2);
 
     // The account's discount field, which the percentages below may read.
@@ -173,11 +288,13 @@ QuotationTotals totalsIn(const QuotationHeader &header, const QList<QuotationLin
     h.GENTOP = a.out(grand);
     for (std::size_t n = 0; n < 4; ++n) {
         SlotTotals &t = h.slots[n];
-        t.GENTOP = a.out(a.R(slotNet[n] + slotVat[n]));
-        t.ISKTUTAR = a.out(a.R(slotGross[n] - slotNet[n]));
-        t.ARATUTAR = a.out(slotNet[n]);
+        const Number &net = sums.slotNet[n];
+        const Number &slotGrossValue = sums.slotGross[n];
+        t.GENTOP = a.out(a.R(net + slotVat[n]));
+        t.ISKTUTAR = a.out(a.R(slotGrossValue - net));
+        t.ARATUTAR = a.out(net);
         t.KDV = a.out(slotVat[n]);
-        t.TOPTUTAR = a.out(slotGross[n]);
+        t.TOPTUTAR = a.out(slotGrossValue);
     }
     h.GENTOPC = currencyGrandTotal(h.GENTOP, header.DOVKOD, s.currencies[0], header.rates, header.GENTOPC,
                                    s.amountDecimals);
@@ -213,7 +330,11 @@ QuotationTotals quotationTotals(const QuotationHeader &header, const QList<Quota
     numbers.reserve(lines.size());
     for (const QuotationLine &l : lines)
         numbers.append(finite(l) ? l : QuotationLine{.KDV = l.KDV, .DOVKOD = l.DOVKOD});
-    return inExactNumbers([&](auto number) { return totalsIn<decltype(number)>(header, numbers, settings); });
+    const LineSums<exact::Unbounded> sums =
+        inExactNumbers([&](auto number) { return widened(sumLines<decltype(number)>(numbers, settings)); });
+    if (sums.thirdRateLine)
+        return {sums.thirdRateLine, {}};
+    return headerTotals(sums, header, settings);
 }
 
 std::optional<LineAmount> quotationLineAmount(double quantity, double price, const QString &currency,
