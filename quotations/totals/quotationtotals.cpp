@@ -67,6 +67,45 @@ private:
     int m_last = -2;
 };
 
+/// A running sum of stored amounts, exact: one of at most `decimals` (≤ 6)
+/// decimals below 10^9 — which fromStored reads as that decimal — adds its
+/// count of 10^-decimals as a whole number, any other its exact value.
+template<typename Number>
+class StoredSum
+{
+public:
+    explicit StoredSum(int decimals)
+        : m_decimals(decimals)
+    {
+        for (int d = 0; d < decimals; ++d)
+            m_scale *= 10;
+    }
+
+    void add(double value)
+    {
+        if (m_decimals <= 6 && std::fabs(value) < 1e9) {
+            const double scaled = std::nearbyint(value * m_scale);
+            std::int64_t sum = 0;
+            if (scaled / m_scale == value && !__builtin_add_overflow(m_count, std::int64_t(scaled), &sum)) {
+                m_count = sum;
+                return;
+            }
+        }
+        m_rest += exact::fromStored<Number>(value);
+    }
+
+    Number value() const
+    {
+        return Number(exact::Integer<Number>(m_count), exact::powerOfTen<Number>(m_decimals)) + m_rest;
+    }
+
+private:
+    int m_decimals;
+    double m_scale = 1;
+    std::int64_t m_count = 0;
+    Number m_rest;
+};
+
 /// What the walk over the lines gives the header: the first and second
 /// rate, the gross and the groups' discounts unrounded, the groups' VAT,
 /// and per session currency the gross, net and VAT; or the line that
@@ -117,46 +156,44 @@ template<typename Number>
 LineSums<Number> sumLines(const QList<QuotationLine> &lines, const QuotationSettings &s)
 {
     const Arithmetic<Number> a{s.amountDecimals};
-    const Number firstRate = a.in(s.firstRate);
-    Number secondRate;
+    // Two stored rates are one exact rate when they are one double.
+    const double firstRate = s.firstRate;
+    double secondRate = 0;
     bool secondFound = false;
-    // Sums of stored amounts count in the amount decimals, the line
-    // discounts (a percentage of a percentage …) in finer ones; either
-    // keeps an exact rest for a value of more decimals.
+    // The line discounts (a percentage of a percentage …) count in finer
+    // decimals than the stored amounts.
     using Sum = exact::DecimalSum<Number>;
-    const Sum amounts(s.amountDecimals);
+    using Stored = StoredSum<Number>;
     const Sum fine(s.amountDecimals + 8);
-    Sum grossSum = amounts;
+    const Stored amounts(s.amountDecimals);
+    Stored grossSum = amounts;
     // Per group (0: the first rate and 0 %, 1: the second rate): every
     // line's discounts, and the amounts and discounts of the lines the
     // group's rate taxes; a group's VAT is its rate of their net, which is
     // the sum of its lines' VAT exactly.
     std::array<Sum, 2> discounts{fine, fine};
-    std::array<Sum, 2> taxedLocal{amounts, amounts};
+    std::array<Stored, 2> taxedLocal{amounts, amounts};
     std::array<Sum, 2> taxedDiscount{fine, fine};
-    std::array<Sum, 4> slotGross{amounts, amounts, amounts, amounts};
-    std::array<Sum, 4> slotNet{amounts, amounts, amounts, amounts};
-    std::array<std::array<Sum, 2>, 4> slotTaxedNet;
-    for (std::array<Sum, 2> &nets : slotTaxedNet)
-        nets = {amounts, amounts};
+    std::array<Stored, 4> slotGross{amounts, amounts, amounts, amounts};
+    std::array<Stored, 4> slotNet{amounts, amounts, amounts, amounts};
+    std::array<std::array<Stored, 2>, 4> slotTaxedNet{{{amounts, amounts}, {amounts, amounts}, {amounts, amounts},
+                                                       {amounts, amounts}}};
     LineSums<Number> result;
     Slots slots(s.currencies);
     for (int i = 0; i < lines.size(); ++i) {
         const QuotationLine &l = lines[i];
-        const Number local = a.in(l.TUTARTL);
-        const Number rate = a.in(l.KDV);
+        const double local = l.TUTARTL;
+        const double rate = l.KDV;
         const int slot = slots.of(l.DOVKOD);
-        grossSum += local;
-        Number netInCurrency;
+        grossSum.add(local);
         if (slot >= 0) {
-            netInCurrency = a.in(l.NETTUTARD);
-            slotNet[std::size_t(slot)] += netInCurrency;
-            slotGross[std::size_t(slot)] += a.in(l.TUTAR);
+            slotNet[std::size_t(slot)].add(l.NETTUTARD);
+            slotGross[std::size_t(slot)].add(l.TUTAR);
         }
         int group = -1;
-        if ((rate.is_zero() || rate == firstRate) && local.sign() > 0) {
+        if ((rate == 0 || rate == firstRate) && local > 0) {
             group = 0;
-        } else if (!rate.is_zero() && !local.is_zero() && rate != firstRate) {
+        } else if (rate != 0 && local != 0 && rate != firstRate) {
             if (!secondFound) {
                 secondRate = rate;
                 secondFound = true;
@@ -169,32 +206,37 @@ LineSums<Number> sumLines(const QList<QuotationLine> &lines, const QuotationSett
         }
         if (group < 0)
             continue;
-        // The line's percentages in turn, each of what the ones before left.
-        Number d;
-        for (const double percent : {l.ISKONTO, l.ISKONTO2, l.ISKONTO3})
-            if (percent != 0)
-                d += a.in(percent) * (local - d) / 100;
         const std::size_t g = std::size_t(group);
-        discounts[g] += d;
-        if (!rate.is_zero()) {
-            taxedLocal[g] += local;
-            taxedDiscount[g] += d;
+        if (l.ISKONTO != 0 || l.ISKONTO2 != 0 || l.ISKONTO3 != 0) {
+            // The line's percentages in turn, each of what the ones before left.
+            const Number amount = a.in(local);
+            Number d;
+            for (const double percent : {l.ISKONTO, l.ISKONTO2, l.ISKONTO3})
+                if (percent != 0)
+                    d += a.in(percent) * (amount - d) / 100;
+            discounts[g] += d;
+            if (rate != 0)
+                taxedDiscount[g] += d;
+        }
+        if (rate != 0) {
+            taxedLocal[g].add(local);
             if (slot >= 0)
-                slotTaxedNet[std::size_t(slot)][g] += netInCurrency;
+                slotTaxedNet[std::size_t(slot)][g].add(l.NETTUTARD);
         }
     }
 
-    result.firstRate = firstRate;
-    result.secondRate = secondRate;
+    result.firstRate = a.in(firstRate);
+    result.secondRate = a.in(secondRate);
     result.gross = grossSum.value();
     result.discounts1 = discounts[0].value();
     result.discounts2 = discounts[1].value();
-    result.vat1 = firstRate * (taxedLocal[0].value() - taxedDiscount[0].value()) / 100;
-    result.vat2 = secondRate * (taxedLocal[1].value() - taxedDiscount[1].value()) / 100;
+    result.vat1 = result.firstRate * (taxedLocal[0].value() - taxedDiscount[0].value()) / 100;
+    result.vat2 = result.secondRate * (taxedLocal[1].value() - taxedDiscount[1].value()) / 100;
     for (std::size_t n = 0; n < 4; ++n) {
         result.slotGross[n] = slotGross[n].value();
         result.slotNet[n] = slotNet[n].value();
-        result.slotVat[n] = (firstRate * slotTaxedNet[n][0].value() + secondRate * slotTaxedNet[n][1].value()) / 100;
+        result.slotVat[n] =
+            (result.firstRate * slotTaxedNet[n][0].value() + result.secondRate * slotTaxedNet[n][1].value()) / 100;
     }
     return result;
 }
