@@ -2,6 +2,8 @@
 
 #include "invoicing/totals/exactnumber.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <stdexcept>
 #include <type_traits>
@@ -39,8 +41,8 @@ bool sameCode(const QString &a, const QString &b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-/// The session currency slot of a code, -1 for none; the lines mostly
-/// repeat the code before, which is asked once.
+/// The session currency slot of a code, -1 for none; each code the lines
+/// carry is asked once.
 class Slots
 {
 public:
@@ -51,20 +53,20 @@ public:
 
     int of(const QString &code)
     {
-        if (m_last != -2 && code == m_lastCode)
-            return m_last;
-        m_lastCode = code;
-        m_last = -1;
-        for (int n = 0; n < 4 && m_last < 0; ++n)
+        const auto known = m_known.constFind(code);
+        if (known != m_known.cend())
+            return *known;
+        int slot = -1;
+        for (int n = 0; n < 4 && slot < 0; ++n)
             if (!m_currencies[std::size_t(n)].trimmed().isEmpty() && sameCode(code, m_currencies[std::size_t(n)]))
-                m_last = n;
-        return m_last;
+                slot = n;
+        m_known.insert(code, slot);
+        return slot;
     }
 
 private:
     const std::array<QString, 4> &m_currencies;
-    QString m_lastCode;
-    int m_last = -2;
+    QHash<QString, int> m_known;
 };
 
 /// A running sum of stored amounts, exact: one of at most `decimals` (≤ 6)
@@ -105,6 +107,14 @@ private:
     std::int64_t m_count = 0;
     Number m_rest;
 };
+
+bool finite(const QuotationLine &l)
+{
+    for (const double v : {l.MIKTAR, l.FIYAT, l.TUTAR, l.TUTARTL, l.NETTUTARD, l.ISKONTO, l.ISKONTO2, l.ISKONTO3, l.KDV})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
 
 /// What the walk over the lines gives the header: the first and second
 /// rate, the gross and the groups' discounts unrounded, the groups' VAT,
@@ -180,8 +190,10 @@ LineSums<Number> sumLines(const QList<QuotationLine> &lines, const QuotationSett
                                                        {amounts, amounts}}};
     LineSums<Number> result;
     Slots slots(s.currencies);
+    QuotationLine blank;
     for (int i = 0; i < lines.size(); ++i) {
-        const QuotationLine &l = lines[i];
+        // A line holding no number counts as nothing rather than stop the run.
+        const QuotationLine &l = finite(lines[i]) ? lines[i] : (blank = {.DOVKOD = lines[i].DOVKOD}, blank);
         const double local = l.TUTARTL;
         const double rate = l.KDV;
         const int slot = slots.of(l.DOVKOD);
@@ -343,13 +355,6 @@ QuotationTotals headerTotals(const LineSums<exact::Unbounded> &sums, const Quota
     return result;
 }
 
-bool finite(const QuotationLine &l)
-{
-    for (const double v : {l.MIKTAR, l.FIYAT, l.TUTAR, l.TUTARTL, l.NETTUTARD, l.ISKONTO, l.ISKONTO2, l.ISKONTO3, l.KDV})
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -367,13 +372,8 @@ double FrozenRates::rateOf(const QString &code) const
 QuotationTotals quotationTotals(const QuotationHeader &header, const QList<QuotationLine> &lines,
                                 const QuotationSettings &settings)
 {
-    // A line holding no number counts as nothing rather than stop the run.
-    QList<QuotationLine> numbers;
-    numbers.reserve(lines.size());
-    for (const QuotationLine &l : lines)
-        numbers.append(finite(l) ? l : QuotationLine{.KDV = l.KDV, .DOVKOD = l.DOVKOD});
     const LineSums<exact::Unbounded> sums =
-        inExactNumbers([&](auto number) { return widened(sumLines<decltype(number)>(numbers, settings)); });
+        inExactNumbers([&](auto number) { return widened(sumLines<decltype(number)>(lines, settings)); });
     if (sums.thirdRateLine)
         return {sums.thirdRateLine, {}};
     return headerTotals(sums, header, settings);
