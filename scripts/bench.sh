@@ -25,6 +25,7 @@ table=(
   "card-save-list#vexa_singletable_bench#The village card's save that re-opens the list (target 1.5)#^SaveAndList/#BareStatements#real#Median time as a multiple of the statements and the list's re-opening run bare"
   "documents#vexa_masterdetail_bench#A document of 500 lines saved through the master/detail form (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "report#vexa_report_bench#A 10,000-row, eight-column report to PDF (target 2)#^ReportPdf/(Engine|BarePainter)/#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
+  "form-print#vexa_formprint_bench#The invoice form of a stored 200-line invoice to PDF (target 2)#.#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
   "export#vexa_export_bench#The xlsx export of 100,000 rows (target 1.3)#.#BareLibxlsxwriter#cpu#Median CPU time as a multiple of a bare libxlsxwriter loop"
   "rates#vexa_rates_bench#100,000 amounts converted in one SELECT (target 1.5)#.#CorrelatedSubselect#real#Median time of paracevir as a multiple of correlated sub-selects on KUR"
   "fifo#vexa_fifo_bench#1,000 stocks over 100,000 movement lines valued in one SELECT (target 5)#.#CorrelatedSum#real#Median time of FIFO_OrtFiyat as a multiple of a correlated sum per stock"
