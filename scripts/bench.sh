@@ -38,6 +38,7 @@ table=(
   "slip-entry#vexa_slipentry_bench#The entry page of a stored 1,000-line invoice: lines, serials, item names (target 1.5)#.#BareSelects#real#Median time of the document's reads as a multiple of the same SELECTs run bare"
   "layout-save#vexa_designs_bench#A 200-column list layout saved by its editor (target 1.5)#^SaveLayout/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "totals#vexa_totals_bench#A document of 1,000 lines totalled by FisHesapla (target 1.5)#.#BareLoop#real#Median time as a multiple of a bare loop reading and writing the same fields"
+  "quotation-totals#vexa_quotationtotals_bench#A quotation of 1,000 lines totalled by its own routine (target 1.5)#.#BareLoop#real#Median time as a multiple of a bare loop reading and writing the same fields"
   "stock-card#vexa_stockcard_bench#The stock card window's list over 100,000 cards (target 1.5)#.#BareQueryDataset#real#Median time of opening the window's list as a multiple of the bare dataset's"
   "serials#vexa_serials_bench#1,000 serials of a line saved by SeriNoKaydet among 100,000 (target 1.5)#.#BareStatements#real#Median time as a multiple of the bare DELETE and prepared INSERTs"
   "slip-save#vexa_slipsave_bench#A 500-line transfer slip with serials saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
