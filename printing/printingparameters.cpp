@@ -4,8 +4,8 @@ namespace vexa::printing::parameters {
 
 void declarePrintingParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(AddressAskedOnPrint);
-    declarations.declare(ExcelKeepsDescriptionFormat);
+    declarations.declare(AddressAskedOnPrint, InvoiceFormLayout, WaybillFormLayout, InvoiceFormStockColumns,
+                         WaybillFormStockColumns, ExcelKeepsDescriptionFormat);
 }
 
 } // namespace vexa::printing::parameters

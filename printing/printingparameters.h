@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/flagparameter.h"
+#include "core/parameters/textparameter.h"
 
 /// The firm parameters the printing reads (docs/conventions.md,
 /// "Parameters").
@@ -13,6 +14,13 @@ inline const core::FlagParameter AddressAskedOnPrint{u"FATADRSOR"_s, core::Store
 /// The Excel output copies a stock description's character formatting
 /// line by line into its cell.
 inline const core::FlagParameter ExcelKeepsDescriptionFormat{u"TEKSTOKACIKFRMT"_s, core::StoredText::Trimmed};
+
+/// The form layouts of the invoice and waybill form print, and the stock
+/// card columns their lines add.
+inline const core::TextParameter InvoiceFormLayout{u"FATFRMSABLON"_s, core::StoredText::Trimmed};
+inline const core::TextParameter WaybillFormLayout{u"IRSFRMSABLON"_s, core::StoredText::Trimmed};
+inline const core::TextParameter InvoiceFormStockColumns{u"FATSTSQL"_s, core::StoredText::Trimmed};
+inline const core::TextParameter WaybillFormStockColumns{u"IRSSTSQL"_s, core::StoredText::Trimmed};
 
 void declarePrintingParameters(core::ParameterDeclarations &declarations);
 
