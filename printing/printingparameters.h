@@ -11,6 +11,9 @@ using namespace Qt::StringLiterals;
 
 /// Printing an invoice or a waybill asks whether to change its address.
 inline const core::FlagParameter AddressAskedOnPrint{u"FATADRSOR"_s, core::StoredText::Trimmed};
+/// The Excel output copies a stock description's character formatting
+/// line by line into its cell.
+inline const core::FlagParameter ExcelKeepsDescriptionFormat{u"TEKSTOKACIKFRMT"_s, core::StoredText::Trimmed};
 
 /// The form layouts of the invoice and waybill form print, and the stock
 /// card columns their lines add.

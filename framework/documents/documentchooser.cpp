@@ -160,7 +160,7 @@ bool DocumentChooser::isTemplateName(const QString &name) const
     return false;
 }
 
-StoredDocument DocumentChooser::registerOutput(const QString &name) const
+StoredDocument DocumentChooser::registerOutput(const QString &name, DocumentRow row) const
 {
     DocumentAddition addition;
     addition.fileName = name;
@@ -177,6 +177,7 @@ StoredDocument DocumentChooser::registerOutput(const QString &name) const
     addition.ownerFields = addition.documentKeys;
     addition.folder = FolderChoice::Personal;
     addition.source = SourceFile::WrittenLater;
+    addition.row = row;
     return Dokuman_Ekle(m_session, addition);
 }
 

@@ -64,8 +64,9 @@ public:
     /// Registers the output `name` in the store for the record, with the
     /// project and personnel codes, stored without the folder question (so
     /// a quotation's goes into its user's folders). The caller writes the
-    /// file at the path.
-    StoredDocument registerOutput(const QString &name) const;
+    /// file at the path. With DocumentRow::NotInserted only the path is
+    /// found, for an output registered once it is written.
+    StoredDocument registerOutput(const QString &name, DocumentRow row = DocumentRow::Inserted) const;
 
 private:
     core::Session &m_session;

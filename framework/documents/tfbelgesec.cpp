@@ -237,7 +237,9 @@ void Tfbelgesec::TamamClick()
             return;
         }
     }
-    cDocPath = d->chooser.registerOutput(name).storedPath;
+    if (registerLater)
+        cDocName = name;
+    cDocPath = d->chooser.registerOutput(name, registerLater ? DocumentRow::NotInserted : DocumentRow::Inserted).storedPath;
     accept();
 }
 

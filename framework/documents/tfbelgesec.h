@@ -35,6 +35,12 @@ public:
 
     /// The output file's full path in the store, once registered.
     QString cDocPath;
+    /// With registerLater a new output is not registered on OK: cDocName
+    /// holds its name and cDocPath the path it gets, and the caller
+    /// registers it (chooser().registerOutput) once the file is written.
+    /// cDocName stays empty for a document the record has already.
+    bool registerLater = false;
+    QString cDocName;
     /// The template to copy (the hint of lblSablon).
     QString templatePath() const;
     const DocumentChooser &chooser() const;

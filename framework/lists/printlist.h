@@ -40,6 +40,8 @@ struct PrintListRequest
     /// The sender's datasets under the names its designs' DOSYA gives them.
     QList<NamedDataset> datasets;
     QPointer<QWidget> FSenderForm;
+    /// The sending form's kind for the document chooser ("Turetimhar").
+    QString FSenderKind;
     TDokumTipleri FDokumTipi = TDokumTipleri::dtForm;
     QString FcDefBelgeAdi;
     double FnMasterFisNo = 0;

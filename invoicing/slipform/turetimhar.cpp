@@ -8,6 +8,7 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slipform/slipexcel.h"
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
@@ -192,6 +193,9 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     FatDizayn1 = item(invoicePrint ? u"Fat.Dizayn"_s : u"Fiş Dizayn"_s, u"FatDizayn1"_s,
                       QKeySequence(Qt::SHIFT | Qt::Key_F4), &Turetimhar::FatDizayn1Click);
     FaturaForm1 = item(u"Fatura Yazdır (Form)"_s, u"FaturaForm1"_s, QKeySequence(), &Turetimhar::FaturaForm1Click);
+    ExcelDokumu1 = item(u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(), &Turetimhar::ExcelDokumu1Click);
+    ExcelDizayn1 = item(u"Excel Dizayn"_s, u"ExcelDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                        &Turetimhar::ExcelDizayn1Click);
     CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Turetimhar::CariKart1Click);
     KdvTevkifat1 = item(u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
                         &Turetimhar::KdvTevkifat1Click);
@@ -660,6 +664,16 @@ void Turetimhar::FatDizayn1Click()
     request.FLocateDataSetKeyField = u"KODU"_s;
     request.FSenderForm = this;
     framework::RaporListesiAc(session(), request);
+}
+
+void Turetimhar::ExcelDokumu1Click()
+{
+    slipExcelDokum(session(), d->document, this);
+}
+
+void Turetimhar::ExcelDizayn1Click()
+{
+    slipExcelDizayn(session(), d->document, this);
 }
 
 void Turetimhar::CariKart1Click()

@@ -69,6 +69,8 @@ public:
     void FaturaBas1Click();
     void FaturaForm1Click();
     void FatDizayn1Click();
+    void ExcelDokumu1Click();
+    void ExcelDizayn1Click();
     void CariKart1Click();
     void KdvTevkifat1Click();
     /// "İrsaliye Aktar": the waybill pick of the slip's account
@@ -83,6 +85,8 @@ public:
     QAction *FaturaBas1;
     QAction *FaturaForm1;
     QAction *FatDizayn1;
+    QAction *ExcelDokumu1;
+    QAction *ExcelDizayn1;
     QAction *CariKart1;
     QAction *KdvTevkifat1;
     QAction *StokBilgi1;

@@ -296,7 +296,7 @@ void Tfrapharm_maslis::cxGrid1DBTableView1DblClick()
     if (kind == FormKind) {
         switch (DokumTipi) {
         case framework::TDokumTipleri::dtForm: FormBasim(m_session, documentPrint(document(), current("RAPNO"))); break;
-        case framework::TDokumTipleri::dtExcel: core::notYetAvailable(); break;
+        case framework::TDokumTipleri::dtExcel: ExcelDokum(m_session, excelDocument(document(), current("RAPNO"))); break;
         case framework::TDokumTipleri::dtWord: break;
         }
     } else if (kind == ReportKind) {

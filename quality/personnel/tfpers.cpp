@@ -19,6 +19,7 @@
 #include "framework/documents/documentstore.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/forms/cardopening.h"
+#include "framework/lists/printlist.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/report/reportpreview.h"
 #include "framework/screens/screenbuilder.h"
@@ -30,6 +31,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
+#include "printing/excel/exceldokum.h"
 
 #include <QAction>
 #include <QDir>
@@ -113,13 +115,13 @@ Tfpers::Tfpers(core::Session &session, QWidget *parent)
     KimlikOn1 = item(QStringLiteral("Kimlik bas (ön yüz)"), QStringLiteral("KimlikOn1"), {}, [this] { KimlikOnClick(); });
     KimlikArka1 = item(QStringLiteral("Kimlik bas (arka yüz)"), QStringLiteral("KimlikArka1"), {},
                        [this] { KimlikArkaClick(); });
-    // The Word and Excel outputs come with the office documents.
+    // The Word output comes with the office documents.
     WordDokumu1 = item(QStringLiteral("Word Dökümü"), QStringLiteral("WordDokumu1"), QKeySequence(Qt::Key_F12),
                        core::notYetAvailable);
     ExcelDokumu1 = item(QStringLiteral("Excel Dökümü"), QStringLiteral("ExcelDokumu1"), QKeySequence(Qt::Key_F11),
-                        core::notYetAvailable);
+                        [this] { ExcelDokumu1Click(); });
     ExcelFormDizayni1 = item(QStringLiteral("Excel Form Dizaynı"), QStringLiteral("ExcelFormDizayni1"), {},
-                             core::notYetAvailable);
+                             [this] { ExcelFormDizayni1Click(); });
 }
 
 Tfpers::~Tfpers()
@@ -309,6 +311,41 @@ Tfpers *persAc(core::Session &session, const PersonnelCardOpening &opening)
                                            form.FDefDeger = opening.FDefDeger;
                                            form.cActivePage = opening.cActivePage;
                                        });
+}
+
+namespace {
+
+const QString PersonnelDesign = QStringLiteral("F_PERSXLS");
+
+} // namespace
+
+void Tfpers::ExcelDokumu1Click()
+{
+    platform::QueryDataset &card = d->pers;
+    const QString code = card.isActive() && !card.isEmpty() ? card.fieldByName(Pkodu).asString() : QString();
+    printing::ExcelDokumRequest request;
+    request.cRKodu = PersonnelDesign;
+    request.data = {nullptr, QString(), &card, {{QStringLiteral("pers"), &card}}};
+    request.cDefBelgeAdi = code;
+    request.senderKind = QStringLiteral("Tfpers");
+    request.cpKodu = code;
+    request.sender = this;
+    printing::ExcelDokum(session(), request);
+}
+
+void Tfpers::ExcelFormDizayni1Click()
+{
+    platform::QueryDataset &card = d->pers;
+    framework::PrintListRequest request;
+    request.FRkodu = PersonnelDesign;
+    request.FcSecDiz = QStringLiteral("F");
+    request.FDSetMaster = &card;
+    request.datasets = {{QStringLiteral("pers"), &card}};
+    request.FSenderForm = this;
+    request.FSenderKind = QStringLiteral("Tfpers");
+    request.FDokumTipi = framework::TDokumTipleri::dtExcel;
+    request.FcDefBelgeAdi = card.isActive() && !card.isEmpty() ? card.fieldByName(Pkodu).asString() : QString();
+    framework::RaporListesiAc(session(), request);
 }
 
 } // namespace vexa::quality

@@ -50,6 +50,10 @@ public:
     void ServisPersGecis1Click();
     void KimlikOnClick();
     void KimlikArkaClick();
+    /// "Excel Dökümü" and "Excel Form Dizaynı": the card written into an
+    /// Excel template through design "F_PERSXLS", and that design's list.
+    void ExcelDokumu1Click();
+    void ExcelFormDizayni1Click();
 
     QWidget *TabDiger;
     QWidget *TabBelge;

@@ -6,13 +6,16 @@
 #include "core/openers/formopeners.h"
 #include "core/settings/formats.h"
 #include "framework/documents/tdokyonet.h"
+#include "framework/documents/tfbelgesec.h"
 #include "framework/screens/screenbuilder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -321,16 +324,37 @@ TEST_P(PersonnelCard, APartnersPersonKeepsItsDocumentsApartFromTheOwnStaffs)
     }
 }
 
-TEST_P(PersonnelCard, TheOfficeOutputsAndTheSmsAnswerThatTheyAreNotAvailableYet)
+TEST_P(PersonnelCard, TheWordOutputAndTheSmsAnswerThatTheyAreNotAvailableYet)
 {
     const Card card = openOn(QStringLiteral("P1"));
     ASSERT_NE(card, nullptr);
-    for (QAction *action : {card->SmsGonder1, card->WordDokumu1, card->ExcelDokumu1, card->ExcelFormDizayni1}) {
+    for (QAction *action : {card->SmsGonder1, card->WordDokumu1}) {
         SCOPED_TRACE(action->text().toStdString());
         messages.clear();
         action->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Bu bölüm henüz kullanılamıyor")});
     }
+}
+
+TEST_P(PersonnelCard, ExcelOutputOffersThePersonsWorkbookAndCancelledWritesNothing)
+{
+    const Card card = openOn(QStringLiteral("P1"));
+    ASSERT_NE(card, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *chooser = dynamic_cast<framework::Tfbelgesec *>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        seen = true;
+        EXPECT_EQ(chooser->chooser().keyColumn(), QStringLiteral("PKODU"));
+        EXPECT_EQ(chooser->chooser().keyValue().toString(), QStringLiteral("P1"));
+        EXPECT_EQ(chooser->Edit1->text(), QStringLiteral("P1"));
+        chooser->reject();
+    });
+    const int documents = count(QStringLiteral("SELECT COUNT(*) FROM BELGE"));
+    card->ExcelDokumu1->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(messages.takeTexts(), QStringList());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BELGE")), documents);
 }
 
 TEST_P(PersonnelCard, SmsHandsThePersonToTheSmsWindowAsPersonnel)

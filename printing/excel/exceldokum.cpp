@@ -1,0 +1,223 @@
+#include "printing/excel/exceldokum.h"
+
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "framework/desktop/desktoproutines.h"
+#include "framework/dialogs/dialogroutines.h"
+#include "framework/documents/documentchooser.h"
+#include "framework/documents/documentroot.h"
+#include "framework/documents/tfbelgesec.h"
+#include "messaging/mailgonder.h"
+#include "messaging/mailrequest.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/usererror.h"
+#include "printing/designs/designstore.h"
+#include "printing/excel/excelmessages.h"
+#include "printing/excel/xlsxsheet.h"
+#include "printing/printingmessages.h"
+#include "printing/printingparameters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <filesystem>
+
+namespace vexa::printing {
+
+namespace {
+
+using platform::Dataset;
+
+std::optional<ExcelTarget> chooseInDialog(core::Session &session, const framework::ChooserRequest &request,
+                                          const QString &defaultName, QWidget *sender)
+{
+    framework::Tfbelgesec chooser(session, request, sender);
+    chooser.registerLater = true;
+    chooser.Edit1->setText(defaultName);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ExcelTarget{chooser.cDocPath, chooser.templatePath(), chooser.cDocName};
+}
+
+/// The located record while the cells are written, the one before after.
+class LookupPosition
+{
+public:
+    explicit LookupPosition(const ExcelDokumRequest &r)
+        : m_set(r.LocateDataSet)
+        , m_field(r.LocateKeyField)
+    {
+        if (!m_set)
+            return;
+        m_wasOpen = m_set->isActive();
+        if (!m_wasOpen)
+            m_set->open();
+        else if (const platform::Field *f = m_set->findField(m_field); f && !m_set->isEmpty())
+            m_key = f->asString();
+        m_set->locate(m_field, r.LocateKeyValue, Options);
+    }
+    ~LookupPosition()
+    {
+        if (!m_set)
+            return;
+        if (!m_wasOpen)
+            m_set->close();
+        else if (!m_key.isEmpty())
+            m_set->locate(m_field, m_key, Options);
+    }
+    LookupPosition(const LookupPosition &) = delete;
+    LookupPosition &operator=(const LookupPosition &) = delete;
+
+private:
+    static constexpr platform::LocateOptions Options{platform::LocateOption::CaseInsensitive
+                                                     | platform::LocateOption::PartialKey};
+    Dataset *m_set;
+    QString m_field;
+    QString m_key;
+    bool m_wasOpen = false;
+};
+
+/// The detail's controls stay quiet while the engine walks its records.
+class QuietControls
+{
+public:
+    explicit QuietControls(Dataset *d)
+        : m_d(d)
+    {
+        if (m_d)
+            m_d->disableControls();
+    }
+    ~QuietControls()
+    {
+        if (m_d)
+            m_d->enableControls();
+    }
+    QuietControls(const QuietControls &) = delete;
+    QuietControls &operator=(const QuietControls &) = delete;
+
+private:
+    Dataset *m_d;
+};
+
+bool unsaved(const Dataset *master)
+{
+    return master
+           && (master->state() == Dataset::State::Insert || (master->isEditing() && master->isModified()));
+}
+
+void moveOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), error);
+    if (error)
+        throw platform::UserError(messages::WorkbookNotSaved + to);
+}
+
+void deliver(core::Session &session, const ExcelDokumRequest &r, const QString &path)
+{
+    const QString choice = framework::CokluSecenekSor(r.sender, messages::OutputCaption,
+                                                      {QStringLiteral("Ekran"), QStringLiteral("Mail")},
+                                                      {QStringLiteral("E"), QStringLiteral("M")}, {0, 0}, 150, 200);
+    const QFileInfo file(path);
+    if (choice == QLatin1String("E")) {
+        framework::DosyaAc(file.absolutePath(), file.fileName());
+    } else if (choice == QLatin1String("M")) {
+        messaging::MailRequest mail;
+        mail.recipients.add(QString(), QString(), r.cMailAdres);
+        if (r.senderKind == QLatin1String("Tfteklif"))
+            mail.subject = core::DegerAl(session, QStringLiteral("TEKLIF"), QStringLiteral("TEKLIFKONU"),
+                                         platform::SqlCondition::equals(QStringLiteral("FISNO"), r.nMasterFisNo));
+        mail.attachments << path;
+        mail.mode = messaging::SendMode::Compose;
+        messaging::MailGonder(session, mail);
+    }
+}
+
+} // namespace
+
+void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
+{
+    if (unsaved(r.data.master)) {
+        core::UyariGoster(messages::SaveFirst);
+        return;
+    }
+    framework::ChooserRequest chooserRequest;
+    chooserRequest.senderKind = r.senderKind;
+    chooserRequest.cExt = QStringLiteral("xlsx");
+    chooserRequest.nMasterFisNo = r.nMasterFisNo;
+    chooserRequest.nPrjNo = r.nPrjNo;
+    chooserRequest.cpKodu = r.cpKodu;
+    const ExcelChooser &choose = r.chooser ? r.chooser : ExcelChooser(chooseInDialog);
+    const std::optional<ExcelTarget> target = choose(session, chooserRequest, r.cDefBelgeAdi, r.sender);
+    if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
+        return;
+    const QFileInfo templ(target->templatePath);
+    if (target->docPath.trimmed().isEmpty() || QFileInfo(target->docPath).path().isEmpty()) {
+        core::UyariGoster(QString::fromUtf8(framework::NoDocumentRoot));
+        return;
+    }
+    if (!templ.isFile()) {
+        core::UyariGoster(target->templatePath + messages::TemplateMissing);
+        return;
+    }
+    const QString suffix = templ.suffix().toLower();
+    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("xlsm")) {
+        core::UyariGoster(messages::TemplateFormat + templ.fileName());
+        return;
+    }
+    // The workbook takes the template's kind: a template with macros gives
+    // an .xlsm.
+    QString docPath = target->docPath;
+    QString newName = target->newName;
+    if (!newName.isEmpty() && QFileInfo(newName).suffix().toLower() != suffix) {
+        newName = QFileInfo(newName).completeBaseName() + QLatin1Char('.') + suffix;
+        docPath = QFileInfo(docPath).dir().filePath(newName);
+    }
+    if (QFileInfo::exists(docPath)
+        && core::MesajGoster(messages::TargetExists, QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
+               != core::mesajSonucu::Evet)
+        return;
+
+    const QFileInfo targetFile(docPath);
+    if (!QDir().mkpath(targetFile.absolutePath()))
+        throw platform::UserError(messages::WorkbookNotSaved + docPath);
+    const QString work = targetFile.dir().filePath(
+        QStringLiteral(".%1.%2").arg(targetFile.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    if (!QFile::copy(target->templatePath, work))
+        throw platform::UserError(messages::WorkbookNotSaved + docPath);
+    bool placed = false;
+    try {
+        {
+            const LookupPosition locate(r);
+            const FormDesign design = DesignStore(session).formDesign(r.cRKodu, r.cRapNo.trimmed());
+            const std::unique_ptr<Sheet> sheet
+                = r.openSheet ? r.openSheet(work) : std::unique_ptr<Sheet>(std::make_unique<XlsxSheet>(work));
+            {
+                const QuietControls quiet(r.data.detail);
+                ExcelData data = r.data;
+                data.keepTextFormat = parameters::ExcelKeepsDescriptionFormat.read(session);
+                fillSheet(session, design, data, *sheet);
+            }
+            sheet->save();
+        }
+        moveOver(work, docPath);
+        placed = true;
+        if (!newName.isEmpty()) {
+            framework::DocumentChooser chooser(session, chooserRequest);
+            if (!chooser.registerOutput(newName).stored())
+                throw platform::UserError(messages::WorkbookNotSaved + docPath);
+        }
+    } catch (...) {
+        QFile::remove(work);
+        // A new workbook goes with its row; one the record had stays, filled.
+        if (placed && !newName.isEmpty())
+            QFile::remove(docPath);
+        throw;
+    }
+    deliver(session, r, docPath);
+}
+
+} // namespace vexa::printing
