@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/intparameter.h"
+#include "core/parameters/textparameter.h"
 
 /// The firm parameters the quotations read (docs/conventions.md,
 /// "Parameters"); the decimals of their amounts and prices are the core's,
@@ -13,6 +14,9 @@ using namespace Qt::StringLiterals;
 /// requests; 0 fills none.
 inline const core::IntParameter QuotationNumberWidth{u"TEKEVRCHRSAY"_s};
 inline const core::IntParameter PriceRequestNumberWidth{u"FTAEVRCHRSAY"_s};
+
+/// The approval state a new quotation starts in.
+inline const core::TextParameter NewApprovalCode{u"TEKONAY"_s, core::StoredText::Trimmed};
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations);
 
