@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
 #include "core/parameters/textparameter.h"
 
@@ -14,6 +15,9 @@ using namespace Qt::StringLiterals;
 /// requests; 0 fills none.
 inline const core::IntParameter QuotationNumberWidth{u"TEKEVRCHRSAY"_s};
 inline const core::IntParameter PriceRequestNumberWidth{u"FTAEVRCHRSAY"_s};
+
+/// "E": quotations go through the approval workflow.
+inline const core::FlagParameter ApprovalWorkflow{u"ISKONTOYETKI"_s};
 
 /// The approval state a new quotation starts in.
 inline const core::TextParameter NewApprovalCode{u"TEKONAY"_s, core::StoredText::Trimmed};

@@ -4,13 +4,23 @@
 #include "quotations/quotationsmessages.h"
 
 #include "accounts/card/accountcardrefresh.h"
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "quotations/quotationsparameters.h"
+#include "core/registry/registry.h"
+#include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "framework/lists/printlist.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 #include "platform/data/field.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 
 using namespace Qt::StringLiterals;
 
@@ -18,10 +28,96 @@ namespace vexa::quotations {
 
 namespace {
 
+bool isApproved(const platform::Dataset &header)
+{
+    return header.fieldByName(u"ONAYKODU"_s).asString().trimmed().toUpper() == messages::Approved.toUpper();
+}
+
 /// The lines' columns that offer a lookup.
 const QStringList ButtonColumns{u"STOKKOD"_s, u"BIRIM"_s,  u"DOVKOD"_s,   u"PKODU"_s, u"PRJNO"_s,
                                 u"OZELKOD"_s, u"FOZELKOD"_s, u"TEKGRUP1"_s, u"MODEL"_s, u"URUN"_s,
                                 u"TEKGRUP"_s, u"MAHAL"_s,  u"ADRESKOD"_s};
+
+/// When an entry of the operations menu shows.
+enum class Shown {
+    Always,
+    Never,
+    /// Sales quotations only.
+    Sales,
+    /// With the approval workflow on and the entry's right.
+    WorkflowAndRight,
+    /// With the entry's right.
+    Right,
+};
+
+/// One entry of the operations menu: its caption, shortcut and when it
+/// shows; entries without a handler of this form warn that their window is
+/// still to come.
+struct Operation
+{
+    const char *caption;
+    QKeySequence key;
+    Shown shown = Shown::Always;
+    const char *right = "";
+    void (Tfteklif::*handler)() = nullptr;
+};
+
+const QList<Operation> &operations()
+{
+    using K = QKeySequence;
+    static const QList<Operation> list{
+        {"Word Dökümü", K(Qt::Key_F12)},
+        {"Word Dökümü (Grup Bazlı)", K()},
+        {"PDF Dökümü", K(Qt::Key_F10)},
+        {"PDF Dökümü (Alternatif Teklif)", K(Qt::SHIFT | Qt::Key_F5)},
+        {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12)},
+        {"Excel Dökümü", K(Qt::Key_F11)},
+        {"Txt Form Dökümü", K(Qt::Key_F4), Shown::Never},
+        {"Txt Dökümü", K(), Shown::Never},
+        {"Siparişe Geçiş", K(Qt::Key_F7), Shown::Right, "TEKLIF_SIPARIS_GECIS"},
+        {"İrsaliye Geçiş", K()},
+        {"Fatura Geçiş", K()},
+        {"Servis Fişi Geçiş", K()},
+        {"Yeni Servis Fişi", K()},
+        {"Oto Servis Fiş Geçişi", K(), Shown::Never},
+        {"Cari Kart", K(Qt::Key_F5)},
+        {"Stok Kartı", K(Qt::Key_F8)},
+        {"Stok Fiyat Bilgi", K(Qt::SHIFT | Qt::Key_F8)},
+        {"Araç Kartı", K(), Shown::Never},
+        {"Stok Bakiye Liste", K()},
+        {"Kopyasını Oluştur", K(Qt::Key_F3)},
+        {"Konuma Göre Ayır", K()},
+        {"Yeni Revizyon", K()},
+        {"Revizyona Uğramış Teklifler", K()},
+        {"Teklif/Stok Karşılaştırma", K(), Shown::Always, "", &Tfteklif::eklifStokKarlatrma1Click},
+        {"Maliyetler", K(), Shown::Right, "STOK_MALIYETLST"},
+        {"Maliyet Çalışması", K(Qt::CTRL | Qt::Key_F10), Shown::Never},
+        {"Ürün Seçimi", K(Qt::Key_F9)},
+        {"Yedek Parça", K(), Shown::Never},
+        {"Stok Paket Seçimi", K(Qt::CTRL | Qt::Key_F6)},
+        {"Kur Güncelle", K()},
+        {"Kdv Dahil/Hariç", K(Qt::CTRL | Qt::Key_K)},
+        {"Notlar", K(Qt::ALT | Qt::Key_F1)},
+        {"Ödeme Planı", K(Qt::SHIFT | Qt::Key_F9)},
+        {"KDV Tevkifatı", K(Qt::CTRL | Qt::Key_F12)},
+        {"Tutar Değişim-İPTAL", K(), Shown::Never},
+        {"Ara Toplam Değişim", K(Qt::CTRL | Qt::Key_F9), Shown::Right, "ARATUTAR_DEG"},
+        {"Stok Fiyat Değişimi", K()},
+        {"Teklif Kilidini Aç", K(), Shown::WorkflowAndRight, "TEKLIF_KILITAC"},
+        {"Teklif Kalemlerini Sil", K(), Shown::Right, "TEKLIF_KALEMSIL"},
+        {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7)},
+        {"Excel'e Data Aktar", K()},
+        {"Teklif Detay Kısım  Iskontoları", K(Qt::ALT | Qt::Key_D)},
+        {"Teklif Detay Para Bir.Değişimi", K(Qt::CTRL | Qt::Key_A)},
+        {"Excel Hesap Dosyası", K(Qt::CTRL | Qt::Key_E), Shown::Never},
+        {"Diversite Hesabı", K(), Shown::Sales},
+        {"Teklif Form Dizayn", K(Qt::SHIFT | Qt::Key_F4), Shown::Always, "", &Tfteklif::FatDizayn1Click},
+        {"PDF Dizaynı", K(Qt::SHIFT | Qt::Key_F10)},
+        {"Excel Form Dizaynı", K(Qt::SHIFT | Qt::Key_F11)},
+        {"Txt Form Dizaynı", K(), Shown::Never},
+    };
+    return list;
+}
 
 } // namespace
 
@@ -33,6 +129,8 @@ struct Tfteklif::Private
     }
 
     QuotationDocument document;
+    /// The key of the quotation saved last; 0 when none was.
+    double savedFisno = 0;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -68,6 +166,7 @@ void Tfteklif::MasterShow()
         if (framework::CxGridKolonBul(lines, column) >= 0)
             showEllipsisButton(column);
     TfBaseFormDBMD2::MasterShow();
+    buildOperations(given);
     if (lyeni && doc.teklif.state() == platform::Dataset::State::Insert) {
         if (!FcKodu.trimmed().isEmpty())
             doc.teklif.fieldByName(u"KODU"_s).setValue(FcKodu);
@@ -78,17 +177,92 @@ void Tfteklif::MasterShow()
     }
 }
 
+void Tfteklif::buildOperations(bool given)
+{
+    core::Session &s = session();
+    const bool workflow = parameters::ApprovalWorkflow.read(s);
+    for (const Operation &entry : operations()) {
+        QAction *action = PpMenuMD->addAction(QString::fromUtf8(entry.caption));
+        action->setShortcut(entry.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        const QString right = QString::fromUtf8(entry.right);
+        switch (entry.shown) {
+        case Shown::Always:
+            break;
+        case Shown::Never:
+            action->setVisible(false);
+            break;
+        case Shown::Sales:
+            action->setVisible(given);
+            break;
+        case Shown::WorkflowAndRight:
+            action->setVisible(workflow && core::IslemYetkisi(s, cmodul, right, core::Notify::Silent));
+            break;
+        case Shown::Right:
+            action->setVisible(core::IslemYetkisi(s, cmodul, right, core::Notify::Silent));
+            break;
+        }
+        if (entry.handler)
+            framework::onTriggered(action, this, entry.handler);
+        else
+            connect(action, &QAction::triggered, this, [] { core::notYetAvailable(); });
+    }
+}
+
+void Tfteklif::FatDizayn1Click()
+{
+    QuotationDocument &doc = d->document;
+    if (!isApproved(doc.teklif)) {
+        core::UyariGoster(messages::NotApproved);
+        return;
+    }
+    framework::PrintListRequest request;
+    request.FRkodu = u"F_TEK1"_s;
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &doc.tekhar;
+    request.FDSetMaster = &doc.teklif;
+    request.FLocateDataSetKeyField = u"KODU"_s;
+    request.FLocateDataSetKeyValue = doc.teklif.fieldByName(u"KODU"_s).asString();
+    request.FSenderForm = this;
+    framework::RaporListesiAc(session(), request);
+}
+
+void Tfteklif::eklifStokKarlatrma1Click()
+{
+    const QuotationDocument &doc = d->document;
+    core::OpenerCall call{.session = session(), .sender = this};
+    call.extras = {{u"cTip"_s, u"T"_s},
+                   {u"cFisTuru"_s, doc.fisTuru()},
+                   {u"nFisNo"_s, doc.teklif.fieldByName(u"FISNO"_s).asFloat()}};
+    session().registry().part<core::FormOpeners>().open(u"stokteklistAc"_s, call);
+}
+
+void Tfteklif::recordSaved()
+{
+    TfBaseFormDBMD2::recordSaved();
+    d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
+}
+
 void Tfteklif::FormClose(QCloseEvent &event)
 {
     TfBaseFormDBMD2::FormClose(event);
     if (!event.isAccepted())
         return;
-    if (accounts::AccountCardRefresh *card = accounts::accountCardRefreshOf(SenderForm.data())) {
-        try {
+    // The caller's refresh never stops the close.
+    const double saved = d->savedFisno;
+    try {
+        if (accounts::AccountCardRefresh *card = accounts::accountCardRefreshOf(SenderForm.data()))
             card->Teklif_Refresh();
-        } catch (...) {
-            // The caller's refresh never stops the close.
+        if (auto *project = dynamic_cast<ProjectQuotations *>(SenderForm.data()))
+            project->teklif_refresh();
+        if (auto *board = dynamic_cast<QuotationBoard *>(SenderForm.data())) {
+            if (lyeni)
+                board->quotationAdded(saved);
+            else
+                board->quotationChanged(csorgu, saved);
         }
+    } catch (...) {
     }
 }
 

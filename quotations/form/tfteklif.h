@@ -12,6 +12,29 @@ namespace vexa::quotations {
 
 class QuotationDocument;
 
+/// What the project card re-reads when a quotation form it opened closes.
+class ProjectQuotations
+{
+public:
+    virtual void teklif_refresh() = 0;
+
+protected:
+    ~ProjectQuotations() = default;
+};
+
+/// What a quotation board does when a quotation form it opened closes:
+/// `fisno` is the quotation saved, 0 when none was; a form opened on stored
+/// quotations passes the condition it was opened with.
+class QuotationBoard
+{
+public:
+    virtual void quotationAdded(double fisno) = 0;
+    virtual void quotationChanged(const platform::SqlCondition &condition, double fisno) = 0;
+
+protected:
+    ~QuotationBoard() = default;
+};
+
 /// The quotation form: sales ("Verilen") and purchase ("Alınan")
 /// quotations of one kind listed, opened, created and edited over a
 /// QuotationDocument, which holds the header and the lines and their rules.
@@ -32,10 +55,19 @@ public:
 
     void MasterShow() override;
 
+    /// "Teklif Form Dizayn": the print list of the form designs "F_TEK1" on
+    /// the lines, for an approved quotation only.
+    void FatDizayn1Click();
+    /// "Teklif/Stok Karşılaştırma": the stock comparison of the quotation.
+    void eklifStokKarlatrma1Click();
+
 protected:
+    void recordSaved() override;
     void FormClose(QCloseEvent &event) override;
 
 private:
+    void buildOperations(bool given);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -12,7 +12,9 @@
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -216,6 +218,61 @@ TEST_P(QuotationForm, TheCopiersDraftOpensAsANewSalesQuotationWithoutComponents)
         EXPECT_EQ(l.fieldByName(QStringLiteral("REFNOK")).asFloat(), 0.0);
     }
     EXPECT_EQ(lines, (QStringList{QStringLiteral("KAZAN"), QStringLiteral("BORU")}));
+}
+
+// The operations menu keeps its order and shortcuts; the entries never shown
+// stay hidden, the diversity sizing shows for sales only, the unlock needs
+// the workflow and its right, the other guarded entries their rights.
+TEST_P(QuotationForm, TheOperationsShowByKindWorkflowAndRight)
+{
+    grant(QStringLiteral("M_TEKLIF"), {QStringLiteral("TEKLIF_KILITAC"), QStringLiteral("ARATUTAR_DEG")});
+    const struct
+    {
+        const char *kind;
+        const char *workflow;
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"Verilen", "E", {"Diversite Hesabı", "Teklif Kilidini Aç", "Ara Toplam Değişim", "PDF Dökümü (Özel Dizayn)"},
+         {"Txt Form Dökümü", "Oto Servis Fiş Geçişi", "Maliyetler", "Siparişe Geçiş", "Teklif Kalemlerini Sil"}},
+        {"Verilen", "H", {"Diversite Hesabı"}, {"Teklif Kilidini Aç", "Yedek Parça", "Excel Hesap Dosyası"}},
+        {"Alınan", "E", {"İrsaliye Geçiş", "Fatura Geçiş"}, {"Diversite Hesabı", "Teklif Kilidini Aç", "Ara Toplam Değişim"}},
+    };
+    for (const auto &c : cases) {
+        setParameter(QStringLiteral("ISKONTOYETKI"), QLatin1String(c.workflow));
+        core::OpenerCall call{.session = session()};
+        call.extras.insert(QStringLiteral("cFisTuru"), QString::fromUtf8(c.kind));
+        std::unique_ptr<Tfteklif> form(open(call));
+        ASSERT_TRUE(form);
+        QHash<QString, QAction *> actions;
+        QStringList order;
+        for (QAction *action : form->PpMenuMD->actions()) {
+            actions.insert(action->text(), action);
+            order << action->text();
+        }
+        for (const QString &caption : c.shown)
+            EXPECT_TRUE(actions.value(caption) && actions.value(caption)->isVisible())
+                << c.kind << c.workflow << ": " << caption.toStdString();
+        for (const QString &caption : c.hidden)
+            EXPECT_TRUE(actions.value(caption) && !actions.value(caption)->isVisible())
+                << c.kind << c.workflow << ": " << caption.toStdString();
+        EXPECT_LT(order.indexOf(QStringLiteral("Word Dökümü")), order.indexOf(QStringLiteral("Siparişe Geçiş")));
+        EXPECT_LT(order.indexOf(QStringLiteral("Kopyasını Oluştur")), order.indexOf(QStringLiteral("Teklif Form Dizayn")));
+        EXPECT_EQ(actions.value(QStringLiteral("Teklif Form Dizayn"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
+        EXPECT_EQ(actions.value(QStringLiteral("Siparişe Geçiş"))->shortcut(), QKeySequence(Qt::Key_F7));
+    }
+}
+
+// The form design's print list is for approved quotations only.
+TEST_P(QuotationForm, TheFormDesignNeedsAnApprovedQuotation)
+{
+    core::OpenerCall call{.session = session(), .csorgu = platform::SqlCondition(QStringLiteral("FISNO = 1"))};
+    call.extras.insert(QStringLiteral("cFisTuru"), QStringLiteral("Verilen"));
+    std::unique_ptr<Tfteklif> form(open(call));
+    ASSERT_TRUE(form);
+    form->document().teklif.first();
+    form->FatDizayn1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Teklif onaylanmamış")});
 }
 
 VEXA_INSTANTIATE_BACKENDS(QuotationForm);
