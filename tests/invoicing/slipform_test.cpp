@@ -27,6 +27,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -265,7 +266,14 @@ TEST_P(SlipForm, TheObjectCodeChoosesTheLinesPrintAndItems)
         EXPECT_EQ(efatkes->isEnabled(), enabled) << form->document().fisTuru().toStdString();
     }
 
+    // An invoice is marked paid at once ("Kapalı Fatura") with its cash box
+    // or bank account.
+    for (const auto &[tab, field] : {std::pair{sale->TabGiris1, "KAPALIFAT"}, std::pair{sale->TabDiger, "KASAKOD"},
+                                     std::pair{sale->TabDiger, "BKODU"}})
+        EXPECT_TRUE(framework::EkranItemBul(*tab, QLatin1String(field))) << field;
+
     const auto expense = open("16", "0053");
+    EXPECT_TRUE(framework::EkranItemBul(*expense->TabGiris1, QStringLiteral("KAPALIFAT")));
     EXPECT_FALSE(expense->KdvTevkifat1->isVisible());
     EXPECT_FALSE(expense->OdemePlani1->isVisible());
     EXPECT_EQ(invoicePagesShown(*expense), QList<bool>(4, false));
@@ -515,6 +523,23 @@ TEST_P(SlipForm, TheNamesStandBesideTheirCodes)
     ASSERT_TRUE(transfer);
     EXPECT_EQ(shownBeside(*transfer, "DEPOADI"), QStringLiteral("Merkez"));
     EXPECT_EQ(shownBeside(*transfer, "KDEPOADI"), QStringLiteral("Şube"));
+}
+
+// "Yeni Kayıt" on the list shows the new slip's defaults in its items: the
+// default depot with its name.
+TEST_P(SlipForm, ANewSlipShowsItsDefaultDepot)
+{
+    const auto form = open("04", "0050");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(run([&] { form->btnyeniClick(); }));
+    ASSERT_EQ(form->document().header.fieldByName(QStringLiteral("DEPOKOD")).asString(), QStringLiteral("D1"));
+    const auto *depot = framework::EkranItemBul(*form->TabGiris1, QStringLiteral("DEPOKOD"));
+    ASSERT_TRUE(depot);
+    const auto *edit = qobject_cast<const QLineEdit *>(depot) ? qobject_cast<const QLineEdit *>(depot)
+                                                                : depot->findChild<QLineEdit *>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text().trimmed(), QStringLiteral("D1"));
+    EXPECT_EQ(shownBeside(*form, "DEPOADI"), QStringLiteral("Merkez"));
 }
 
 // Production, consumption and transfer slips size the header for their
