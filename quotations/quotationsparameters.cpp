@@ -4,7 +4,7 @@ namespace vexa::quotations::parameters {
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, NewApprovalCode, ApprovalWorkflow);
+    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow);
 }
 
 } // namespace vexa::quotations::parameters

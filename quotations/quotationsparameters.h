@@ -2,7 +2,6 @@
 
 #include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
-#include "core/parameters/textparameter.h"
 
 /// The firm parameters the quotations read (docs/conventions.md,
 /// "Parameters"); the decimals of their amounts and prices are the core's,
@@ -18,9 +17,6 @@ inline const core::IntParameter PriceRequestNumberWidth{u"FTAEVRCHRSAY"_s};
 
 /// "E": quotations go through the approval workflow.
 inline const core::FlagParameter ApprovalWorkflow{u"ISKONTOYETKI"_s};
-
-/// The approval state a new quotation starts in.
-inline const core::TextParameter NewApprovalCode{u"TEKONAY"_s, core::StoredText::Trimmed};
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations);
 

@@ -1,7 +1,6 @@
 #include "quotations/document/quotationdocument.h"
 
 #include "quotations/quotationsmessages.h"
-#include "quotations/quotationsparameters.h"
 #include "quotations/records/quotationrecords.h"
 
 #include "core/counters/keys.h"
@@ -10,6 +9,7 @@
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "documents/documentsparameters.h"
 #include "documents/quotes/quotationdraft.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/invoicingparameters.h"
@@ -95,7 +95,7 @@ void QuotationDocument::newQuotation(Dataset &h)
     h.fieldByName(u"TARIH"_s).setValue(m_session.Bugun);
     h.fieldByName(u"DOVKOD"_s).setValue(m_session.slot<core::Formats>().DovKod1);
     h.fieldByName(u"FKDV"_s).setValue(m_defaultVat);
-    h.fieldByName(u"ONAYKODU"_s).setValue(parameters::NewApprovalCode.read(m_session));
+    h.fieldByName(u"ONAYKODU"_s).setValue(documents::parameters::QuotationApproval.read(m_session).trimmed());
     h.fieldByName(u"KAPALI"_s).setValue(QString());
     for (const QString &flag : followUpFlags())
         h.fieldByName(flag).setValue(flag == QLatin1String("TAKIPTE") ? u"E"_s : u"H"_s);

@@ -139,7 +139,6 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
 {
     setObjectName(u"fteklif"_s);
     FnPrjNo = project;
-    setWindowTitle(fisTuru == messages::Given ? messages::GivenTitle : messages::ReceivedTitle);
     setMaster(d->document.teklif, u"teklif"_s);
     setDetail(d->document.tekhar, u"tekhar"_s, QuotationDocument::lineTable());
 }
@@ -166,6 +165,8 @@ void Tfteklif::MasterShow()
         if (framework::CxGridKolonBul(lines, column) >= 0)
             showEllipsisButton(column);
     TfBaseFormDBMD2::MasterShow();
+    // The window is called as its menu entry, not as its entry page.
+    setWindowTitle(given ? messages::GivenTitle : messages::ReceivedTitle);
     buildOperations(given);
     if (lyeni && doc.teklif.state() == platform::Dataset::State::Insert) {
         if (!FcKodu.trimmed().isEmpty())
