@@ -2,6 +2,7 @@
 
 #include "quotations/document/quotationdocument.h"
 #include "quotations/quotationsmessages.h"
+#include "quotations/records/quotationrecords.h"
 
 #include "accounts/card/accountcardrefresh.h"
 #include "core/messages/messageservice.h"
@@ -12,6 +13,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/lists/printlist.h"
+#include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -19,6 +21,7 @@
 #include "platform/data/field.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QMenu>
 
@@ -168,6 +171,11 @@ void Tfteklif::MasterShow()
     // The window is called as its menu entry, not as its entry page.
     setWindowTitle(given ? messages::GivenTitle : messages::ReceivedTitle);
     buildOperations(given);
+    // A ticked follow-up box clears the other five once it has written its
+    // own value.
+    for (const QString &flag : followUpFlags())
+        if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*TabGiris1, flag)))
+            connect(box, &QCheckBox::clicked, this, [this, flag] { d->document.followUpClicked(flag); });
     if (lyeni && doc.teklif.state() == platform::Dataset::State::Insert) {
         if (!FcKodu.trimmed().isEmpty())
             doc.teklif.fieldByName(u"KODU"_s).setValue(FcKodu);

@@ -8,12 +8,14 @@
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "documents/quotes/quotationdraft.h"
+#include "framework/screens/screenbuilder.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
 #include <QDialog>
 #include <QPointer>
@@ -155,7 +157,8 @@ TEST_P(QuotationForm, AFixedConditionStaysWithinTheKind)
 }
 
 // Opened from an account card in new mode, the new quotation takes the
-// card's account and date, and is saved with its line.
+// card's account and date, its follow-up boxes keep one ticked, and it is
+// saved with its line.
 TEST_P(QuotationForm, ANewQuotationFromTheAccountCardTakesItsAccountAndDate)
 {
     const QDate day(2025, 3, 7);
@@ -170,6 +173,13 @@ TEST_P(QuotationForm, ANewQuotationFromTheAccountCardTakesItsAccountAndDate)
     EXPECT_EQ(doc.teklif.fieldByName(QStringLiteral("KODU")).asString(), QStringLiteral("120"));
     EXPECT_EQ(doc.teklif.fieldByName(QStringLiteral("TARIH")).asDateTime().date(), day);
     EXPECT_EQ(doc.teklif.fieldByName(QStringLiteral("FISTURU")).asString(), QStringLiteral("Verilen"));
+
+    // Ticking "Kabul" takes the quotation out of follow-up.
+    auto *accepted = qobject_cast<QCheckBox *>(framework::EkranItemBul(*form->TabGiris1, QStringLiteral("TEKKABUL")));
+    ASSERT_TRUE(accepted);
+    accepted->click();
+    EXPECT_EQ(doc.teklif.fieldByName(QStringLiteral("TEKKABUL")).asString(), QStringLiteral("E"));
+    EXPECT_EQ(doc.teklif.fieldByName(QStringLiteral("TAKIPTE")).asString(), QStringLiteral("H"));
 
     doc.tekhar.append();
     doc.tekhar.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Montaj"));
