@@ -64,7 +64,21 @@ framework::LineTable QuotationDocument::lineTable()
 }
 
 QuotationDocument::QuotationDocument(core::Session &session, const QString &fisTuru, double project)
-    : m_session(session)
+    : kart(session.DBConn)
+    , gorusulen(session.DBConn)
+    , hazirlayan(session.DBConn)
+    , hazirlayan2(session.DBConn)
+    , kontroleden(session.DBConn)
+    , maliyetci(session.DBConn)
+    , kartiskv(session.DBConn)
+    , teslimyer(session.DBConn)
+    , sevksekli(session.DBConn)
+    , teknikt(session.DBConn)
+    , kartadres(session.DBConn)
+    , stoklar(session.DBConn)
+    , doviz(session.DBConn)
+    , projects(session.DBConn)
+    , m_session(session)
     , m_fisTuru(fisTuru)
     , m_project(project)
 {
@@ -72,6 +86,7 @@ QuotationDocument::QuotationDocument(core::Session &session, const QString &fisT
     m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable());
     core::AlanlariOlusturConn(session, u"TEKLIF"_s, teklif, session.DBConn);
     core::AlanlariOlusturConn(session, u"TEKHAR"_s, tekhar, session.DBConn);
+    bindLookupFields();
     bindHandlers();
 }
 

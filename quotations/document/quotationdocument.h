@@ -1,7 +1,11 @@
 #pragma once
 
+#include "framework/forms/boundrows.h"
 #include "framework/forms/lineswriter.h"
+#include "framework/forms/lookupfields.h"
+#include "platform/data/dataset.h"
 #include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
 
 #include <QString>
 #include <functional>
@@ -44,6 +48,28 @@ public:
     platform::MemoryDataset teklif;
     platform::MemoryDataset tekhar;
 
+    // The rows the quotation's codes name, read again as the header's codes
+    // change, each with them bound: the account and its contact, the four
+    // people, the payment term, the delivery place and shipping method, the
+    // account's devices and addresses, the stocks of the stored lines; the
+    // currencies and projects are read whole. The lookup fields of the
+    // header (FIRMA, GADI, HADSOYAD …) and of the lines (STOKADI, DOVADI,
+    // PRJKOD, ADRES …) show them.
+    platform::QueryDataset kart;
+    platform::QueryDataset gorusulen;
+    platform::QueryDataset hazirlayan;
+    platform::QueryDataset hazirlayan2;
+    platform::QueryDataset kontroleden;
+    platform::QueryDataset maliyetci;
+    platform::QueryDataset kartiskv;
+    platform::QueryDataset teslimyer;
+    platform::QueryDataset sevksekli;
+    platform::QueryDataset teknikt;
+    platform::QueryDataset kartadres;
+    platform::QueryDataset stoklar;
+    platform::QueryDataset doviz;
+    platform::QueryDataset projects;
+
     bool NoChange = false;
     /// Called with the name of the line column a refused line check points
     /// to (the form selects it); may be empty.
@@ -66,6 +92,7 @@ public:
 
 private:
     void bindHandlers();
+    void bindLookupFields();
     void newQuotation(platform::Dataset &header);
     void tekharNewRecord(platform::Dataset &lines);
     void tekharBeforePost(platform::Dataset &lines);
@@ -76,6 +103,9 @@ private:
     double m_project = 0;
     int m_defaultVat = 0;
     std::unique_ptr<framework::LinesWriter> m_writer;
+    framework::BoundRows m_satellites;
+    framework::LookupFields m_lookupFields;
+    platform::Dataset::Subscription m_headerWatch;
 };
 
 } // namespace vexa::quotations

@@ -181,6 +181,37 @@ TEST_P(QuotationDocumentTest, OneFollowUpFlagHoldsAndTheOthersLoseTheirCompanion
     EXPECT_TRUE(h.fieldByName(QStringLiteral("RAKIPKOD")).asString().isEmpty());
 }
 
+// The names stand beside the codes and follow them: the account, its
+// contact, the currency, and the stock of a stored line.
+TEST_P(QuotationDocumentTest, TheNamesFollowTheirCodes)
+{
+    db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, USTKODU, GOREVI) VALUES ('120.1', 'Ayşe Kaya', '120', 'Satınalma')"));
+    db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA) VALUES ('320', 'Tedarikçi')"));
+    db().exec(QStringLiteral("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('XD', 'Deneme Doları')"));
+    db().exec(QStringLiteral("INSERT INTO TEKHAR (REFNO, FISNO, STOKKOD, SIRANO, REFNOK) VALUES (10, 1, 'POMPA', 1, 0)"));
+    QuotationDocument doc(session(), QStringLiteral("Verilen"));
+    doc.teklif.open();
+    doc.tekhar.open();
+    doc.teklif.append();
+    Dataset &h = doc.teklif;
+    h.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    h.fieldByName(QStringLiteral("GORUSULEN")).setValue(QStringLiteral("120.1"));
+    h.fieldByName(QStringLiteral("DOVKOD")).setValue(QStringLiteral("XD"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("FIRMA")).asString(), QStringLiteral("Müşteri"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("GADI")).asString(), QStringLiteral("Ayşe Kaya"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("GGOREVI")).asString(), QStringLiteral("Satınalma"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("MDOVADI")).asString(), QStringLiteral("Deneme Doları"));
+    // A contact belongs to its account: another account shows none.
+    h.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("320"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("FIRMA")).asString(), QStringLiteral("Tedarikçi"));
+    EXPECT_TRUE(h.fieldByName(QStringLiteral("GADI")).asString().isEmpty());
+
+    h.fieldByName(QStringLiteral("FISNO")).setValue(1);
+    doc.loadLines();
+    ASSERT_EQ(doc.tekhar.recordCount(), 1);
+    EXPECT_EQ(doc.tekhar.fieldByName(QStringLiteral("STOKADI")).asString(), QStringLiteral("Pompa"));
+}
+
 // The four letters convert at their frozen rates above 0; everything else,
 // and a letter without a rate, converts 1:1.
 TEST(QuotationRates, OnlyTheFourLettersWithARateConvert)
