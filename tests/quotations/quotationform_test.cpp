@@ -8,6 +8,9 @@
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "documents/quotes/quotationdraft.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
 #include "framework/screens/screenbuilder.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QDialog>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -183,6 +187,15 @@ TEST_P(QuotationForm, ANewQuotationFromTheAccountCardTakesItsAccountAndDate)
 
     doc.tekhar.append();
     doc.tekhar.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Montaj"));
+    // The grid takes no typing into a computed amount.
+    QTableView *grid = form->cxGrid1->view(form->detailLevel());
+    ASSERT_TRUE(grid && grid->model()->rowCount() > 0);
+    const auto editable = [&](const char *name) {
+        const int column = framework::CxGridKolonBul(form->detailLevel(), QLatin1String(name));
+        return grid->model()->flags(grid->model()->index(0, column)).testFlag(Qt::ItemIsEditable);
+    };
+    EXPECT_TRUE(editable("MIKTAR"));
+    EXPECT_FALSE(editable("TUTAR"));
     doc.tekhar.fieldByName(QStringLiteral("MIKTAR")).setValue(2);
     form->btnpostClick();
     const double fisno = doc.teklif.fieldByName(QStringLiteral("FISNO")).asFloat();
@@ -270,6 +283,38 @@ TEST_P(QuotationForm, TheOperationsShowByKindWorkflowAndRight)
         EXPECT_LT(order.indexOf(QStringLiteral("Kopyasını Oluştur")), order.indexOf(QStringLiteral("Teklif Form Dizayn")));
         EXPECT_EQ(actions.value(QStringLiteral("Teklif Form Dizayn"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F4));
         EXPECT_EQ(actions.value(QStringLiteral("Siparişe Geçiş"))->shortcut(), QKeySequence(Qt::Key_F7));
+    }
+}
+
+// The computed amounts take no typing; the unit price only with its right.
+TEST_P(QuotationForm, TheLinesAmountsAreReadOnlyAndThePriceNeedsItsRight)
+{
+    const struct
+    {
+        bool priceRight;
+        QStringList readOnly;
+        QStringList editable;
+    } cases[] = {
+        {false, {"TUTAR", "TUTARTL", "KDVDAH", "FIYAT"}, {"MIKTAR", "STOKKOD"}},
+        {true, {"TUTAR", "TUTARTL", "KDVDAH"}, {"FIYAT", "MIKTAR"}},
+    };
+    for (const auto &c : cases) {
+        if (c.priceRight)
+            grant(QStringLiteral("M_TEKLIF"), {QStringLiteral("TEKLIF_FIYATDEG")});
+        core::OpenerCall call{.session = session()};
+        call.extras.insert(QStringLiteral("cFisTuru"), QStringLiteral("Verilen"));
+        std::unique_ptr<Tfteklif> form(open(call));
+        ASSERT_TRUE(form);
+        framework::GridLevel &lines = form->detailLevel();
+        const auto readOnly = [&](const QString &name) {
+            const int column = framework::CxGridKolonBul(lines, name);
+            EXPECT_GE(column, 0) << name.toStdString();
+            return column >= 0 && lines.column(column).readOnly;
+        };
+        for (const QString &name : c.readOnly)
+            EXPECT_TRUE(readOnly(name)) << c.priceRight << " " << name.toStdString();
+        for (const QString &name : c.editable)
+            EXPECT_FALSE(readOnly(name)) << c.priceRight << " " << name.toStdString();
     }
 }
 
