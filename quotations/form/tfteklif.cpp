@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QTabWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +133,9 @@ struct Tfteklif::Private
     }
 
     QuotationDocument document;
+    /// The entry pages after the first: İndirimler, Sevkiyat, Hatırlatma,
+    /// Sistem, Diğer.
+    QList<QWidget *> pages;
     /// The key of the quotation saved last; 0 when none was.
     double savedFisno = 0;
 };
@@ -144,9 +148,21 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
     FnPrjNo = project;
     setMaster(d->document.teklif, u"teklif"_s);
     setDetail(d->document.tekhar, u"tekhar"_s, QuotationDocument::lineTable());
+    for (const auto &[caption, name] : {std::pair{u"İndirimler"_s, u"TabIndirim"_s}, std::pair{u"Sevkiyat"_s, u"TabSevkiyat"_s},
+                                        std::pair{u"Hatırlatma"_s, u"TabHatirlatma"_s}, std::pair{u"Sistem"_s, u"TabSistem"_s},
+                                        std::pair{u"Diğer"_s, u"TabDiger"_s}}) {
+        auto *tab = new QWidget(PageGiris);
+        tab->setObjectName(name);
+        PageGiris->addTab(tab, caption);
+        d->pages << tab;
+    }
 }
 
-Tfteklif::~Tfteklif() = default;
+Tfteklif::~Tfteklif()
+{
+    // The pages' controls show the document's datasets, which go first.
+    destroyPages();
+}
 
 QuotationDocument &Tfteklif::document() const
 {
@@ -176,14 +192,20 @@ void Tfteklif::MasterShow()
         if (const int column = framework::CxGridKolonBul(lines, name); column >= 0)
             lines.column(column).readOnly = true;
     TfBaseFormDBMD2::MasterShow();
+    // The further pages, each from its screen.
+    const QStringList screens{u"0156"_s, u"0158"_s, u"0161"_s, u"0159"_s, u"0151"_s};
+    for (qsizetype i = 0; i < screens.size(); ++i)
+        framework::EkranItemleriOlustur(session(), *this, screens[i], &doc.teklif, *d->pages[i], framework::FormRow::Ignore,
+                                        framework::ScreenSource::Firm);
     // The window is called as its menu entry, not as its entry page.
     setWindowTitle(given ? messages::GivenTitle : messages::ReceivedTitle);
     buildOperations(given);
     // A ticked follow-up box clears the other five once it has written its
     // own value.
     for (const QString &flag : followUpFlags())
-        if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*TabGiris1, flag)))
-            connect(box, &QCheckBox::clicked, this, [this, flag] { d->document.followUpClicked(flag); });
+        for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
+            if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
+                connect(box, &QCheckBox::clicked, this, [this, flag] { d->document.followUpClicked(flag); });
     if (lyeni && doc.teklif.state() == platform::Dataset::State::Insert) {
         if (!FcKodu.trimmed().isEmpty())
             doc.teklif.fieldByName(u"KODU"_s).setValue(FcKodu);

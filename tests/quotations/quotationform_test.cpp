@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QDialog>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -315,6 +316,29 @@ TEST_P(QuotationForm, TheLinesAmountsAreReadOnlyAndThePriceNeedsItsRight)
             EXPECT_TRUE(readOnly(name)) << c.priceRight << " " << name.toStdString();
         for (const QString &name : c.editable)
             EXPECT_FALSE(readOnly(name)) << c.priceRight << " " << name.toStdString();
+    }
+}
+
+// Each further entry page shows its own screen's fields.
+TEST_P(QuotationForm, TheFurtherPagesShowTheirScreens)
+{
+    core::OpenerCall call{.session = session()};
+    call.extras.insert(QStringLiteral("cFisTuru"), QStringLiteral("Alınan"));
+    std::unique_ptr<Tfteklif> form(open(call));
+    ASSERT_TRUE(form);
+    const struct
+    {
+        const char *page;
+        const char *caption;
+        const char *field;
+    } cases[] = {{"TabIndirim", "İndirimler", "FISKONTO5"}, {"TabSevkiyat", "Sevkiyat", "TESLIMYER"},
+                 {"TabHatirlatma", "Hatırlatma", "TAKIPTE2"}, {"TabSistem", "Sistem", "ONAYKODU"},
+                 {"TabDiger", "Diğer", "TEKACIK5"}};
+    for (const auto &c : cases) {
+        auto *page = form->findChild<QWidget *>(QLatin1String(c.page));
+        ASSERT_TRUE(page) << c.page;
+        EXPECT_EQ(form->PageGiris->tabText(form->PageGiris->indexOf(page)), QString::fromUtf8(c.caption));
+        EXPECT_TRUE(framework::EkranItemBul(*page, QLatin1String(c.field))) << c.page << " " << c.field;
     }
 }
 
