@@ -5,6 +5,8 @@ namespace vexa::quotations::parameters {
 void declareQuotationsParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow);
+    for (const core::TextParameter &caption : DiscountCaptions)
+        declarations.declare(caption);
 }
 
 } // namespace vexa::quotations::parameters

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -197,6 +198,10 @@ void Tfteklif::MasterShow()
     for (qsizetype i = 0; i < screens.size(); ++i)
         framework::EkranItemleriOlustur(session(), *this, screens[i], &doc.teklif, *d->pages[i], framework::FormRow::Ignore,
                                         framework::ScreenSource::Firm);
+    // The discounts' captions are the firm's.
+    for (std::size_t i = 0; i < parameters::DiscountCaptions.size(); ++i)
+        if (QLabel *label = framework::LabelBul(*d->pages[0], u"İskonto %1 %"_s.arg(i + 1)))
+            label->setText(parameters::DiscountCaptions[i].read(session()) + u" %"_s);
     // The window is called as its menu entry, not as its entry page.
     setWindowTitle(given ? messages::GivenTitle : messages::ReceivedTitle);
     buildOperations(given);

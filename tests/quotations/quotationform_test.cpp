@@ -319,9 +319,11 @@ TEST_P(QuotationForm, TheLinesAmountsAreReadOnlyAndThePriceNeedsItsRight)
     }
 }
 
-// Each further entry page shows its own screen's fields.
+// Each further entry page shows its own screen's fields; the discounts are
+// captioned by the firm's parameters.
 TEST_P(QuotationForm, TheFurtherPagesShowTheirScreens)
 {
+    setParameter(QStringLiteral("TEKISKCAP3"), QStringLiteral("Bayi İskontosu"));
     core::OpenerCall call{.session = session()};
     call.extras.insert(QStringLiteral("cFisTuru"), QStringLiteral("Alınan"));
     std::unique_ptr<Tfteklif> form(open(call));
@@ -334,6 +336,10 @@ TEST_P(QuotationForm, TheFurtherPagesShowTheirScreens)
     } cases[] = {{"TabIndirim", "İndirimler", "FISKONTO5"}, {"TabSevkiyat", "Sevkiyat", "TESLIMYER"},
                  {"TabHatirlatma", "Hatırlatma", "TAKIPTE2"}, {"TabSistem", "Sistem", "ONAYKODU"},
                  {"TabDiger", "Diğer", "TEKACIK5"}};
+    auto *discounts = form->findChild<QWidget *>(QStringLiteral("TabIndirim"));
+    ASSERT_TRUE(discounts);
+    EXPECT_TRUE(framework::LabelBul(*discounts, QStringLiteral("Bayi İskontosu %")));
+    EXPECT_TRUE(framework::LabelBul(*discounts, QStringLiteral("İskonto 1 %")));
     for (const auto &c : cases) {
         auto *page = form->findChild<QWidget *>(QLatin1String(c.page));
         ASSERT_TRUE(page) << c.page;
