@@ -73,6 +73,21 @@ TEST_P(QuotationDocumentTest, TheDocumentNumberIsCompletedFromItsDash)
     }
 }
 
+// A number that cannot be taken is told and the text stays as typed.
+TEST_P(QuotationDocumentTest, ANumberThatCannotBeTakenKeepsTheText)
+{
+    const auto doc = newQuotation();
+    db().exec(QStringLiteral("ALTER TABLE TEKLIF RENAME TO TEKLIF_YOK"));
+    for (const char *typed : {"-", "ABC-"}) {
+        doc->teklif.fieldByName(QStringLiteral("EVRAKNO")).setValue(QLatin1String(typed));
+        EXPECT_EQ(doc->teklif.fieldByName(QStringLiteral("EVRAKNO")).asString(), QLatin1String(typed));
+        const QStringList shown = messages.takeTexts();
+        ASSERT_EQ(shown.size(), 1) << typed;
+        EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Evrak numarası alınamadı\n\n"))) << shown.first().toStdString();
+    }
+    db().exec(QStringLiteral("ALTER TABLE TEKLIF_YOK RENAME TO TEKLIF"));
+}
+
 TEST_P(QuotationDocumentTest, ANewQuotationStartsInFollowUpAtTheFrozenRatesOfTheDay)
 {
     db().exec(QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, SATIS) VALUES ('E', :T, 35.5)"),
