@@ -42,6 +42,15 @@ inline const QString RequestLinked = u"Talep bağlantısı var"_s;
 /// What needs the slip stored first ("Bağlı Siparişler", the print).
 inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
 
+/// The slip form's menu tools: the rate and VAT-inclusive dialogs'
+/// questions, the costs of a slip that sells nothing, the linked ledger
+/// voucher.
+inline const QString RateUpdateQuestion = u"Kur güncelleme işlemi yapılacak. Devam ?"_s;
+inline const QString VatInclusiveQuestion = u"Kdv dahil işlemi yapılacak. Devam ?"_s;
+inline const QString NotASale = u"Satış işlemi değil"_s;
+inline const QString NoLinkedVoucher = u"Bağlı muh.fişi yoktur"_s;
+inline const QString LinkedVoucherNotFound = u"Bağlı muh.fişi bulunamadı"_s;
+
 /// The checks before a slip is saved (invoicing/slips/slipchecks.h), in the
 /// order they run.
 inline const QString SlipClosed = u"Fiş kapalıdır"_s;

@@ -5,7 +5,8 @@ namespace vexa::invoicing::parameters {
 void declareInvoicingParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(DefaultVatRate, PricesIncludeVat, ExpensesIncludeVat, ConsumptionAtAverageCost, EInvoiceCheckOnPrint,
-                         PurchasePriceToCard, SalesPriceFromPurchase, ProductionCostToProduct, DeviceCards);
+                         PurchasePriceToCard, SalesPriceFromPurchase, ProductionCostToProduct, DeviceCards,
+                         WarrantyYears);
     declarations.declare(MaxVatDifference, RequiredPurchaseLineFields, RequiredSalesLineFields, RequiredOtherLineFields);
 }
 

@@ -49,6 +49,9 @@ inline const core::ChoiceParameter<DeviceCardsFromInvoice> DeviceCards{
     .items = {{u"1.Yöntem"_s, DeviceCardsFromInvoice::First},
               {u"2.Yöntem"_s, DeviceCardsFromInvoice::Second},
               {u"Yok"_s, DeviceCardsFromInvoice::None}}};
+/// The warranty of a device card made from a sale, in years after the
+/// shipment date; 0 (blank, no whole number) means 2.
+inline const core::IntParameter WarrantyYears{u"SISGARSURE"_s};
 /// The largest |KDVFARK + KDVFARK2| a slip may be saved with.
 inline const core::IntParameter MaxVatDifference{u"MKDVFARK"_s};
 /// The line fields that must be filled on purchases, on sales and on every

@@ -38,6 +38,12 @@ inline const QString AmountWordsRule = u"PARAYAZ kuralı : PARAYAZ( AlanAdı )  
 /// The caption of the editors' questions.
 inline const QString Attention = u"Dikkat"_s;
 
+/// The form print of invoices and waybills.
+inline const QString LayoutNotFound = u"Belirtilen dosya bulunamadı"_s;
+inline const QString DesignLayoutNotFound = u"Parametrelerde belirtilen dosya bulunamadı"_s;
+/// Followed by the parameter's name and the part it refuses.
+inline const QString NotAStockColumn = u"%1 parametresinde stok kartı alanı olmayan bir bölüm var: %2"_s;
+
 /// Follows the path of a file a preview would replace.
 inline const QString OverwriteFile = u"\n\ndosyası mevcuttur. Üzerine yazılsın mı"_s;
 

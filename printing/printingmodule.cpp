@@ -4,8 +4,10 @@
 #include "printing/designs/tflistdizmas.h"
 #include "printing/designs/tfrapharm_lst.h"
 #include "printing/designs/tfrapharm_maslis.h"
+#include "printing/formprint/tfform2pdf.h"
 #include "printing/printingparameters.h"
 
+#include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
@@ -41,6 +43,7 @@ void PrintingModule::registerInto(core::Registry &registry)
     classes.registerClass(QStringLiteral("TflistdizmasF"),
                           [](core::Session &session) { return new Tflistdizmas(session, FormKind); });
     registry.part<core::MenuEntries>().add(menuCodes());
+    registry.part<core::FormOpeners>().registerOpener(QStringLiteral("form2pdfAc"), &form2pdfAc);
 }
 
 } // namespace vexa::printing

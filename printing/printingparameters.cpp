@@ -4,7 +4,8 @@ namespace vexa::printing::parameters {
 
 void declarePrintingParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(AddressAskedOnPrint);
+    declarations.declare(AddressAskedOnPrint, InvoiceFormLayout, WaybillFormLayout, InvoiceFormStockColumns,
+                         WaybillFormStockColumns);
 }
 
 } // namespace vexa::printing::parameters

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/parameters/flagparameter.h"
+#include "core/parameters/textparameter.h"
 
 /// The firm parameters the printing reads (docs/conventions.md,
 /// "Parameters").
@@ -10,6 +11,13 @@ using namespace Qt::StringLiterals;
 
 /// Printing an invoice or a waybill asks whether to change its address.
 inline const core::FlagParameter AddressAskedOnPrint{u"FATADRSOR"_s, core::StoredText::Trimmed};
+
+/// The form layouts of the invoice and waybill form print, and the stock
+/// card columns their lines add.
+inline const core::TextParameter InvoiceFormLayout{u"FATFRMSABLON"_s, core::StoredText::Trimmed};
+inline const core::TextParameter WaybillFormLayout{u"IRSFRMSABLON"_s, core::StoredText::Trimmed};
+inline const core::TextParameter InvoiceFormStockColumns{u"FATSTSQL"_s, core::StoredText::Trimmed};
+inline const core::TextParameter WaybillFormStockColumns{u"IRSSTSQL"_s, core::StoredText::Trimmed};
 
 void declarePrintingParameters(core::ParameterDeclarations &declarations);
 

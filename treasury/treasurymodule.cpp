@@ -5,10 +5,12 @@
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
+#include "printing/formprint/formprintdata.h"
 #include "shell/dispatcher/menuactions.h"
 #include "shell/history/historykinds.h"
 #include "shell/startup/startupjobs.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/rates/rates.h"
 #include "treasury/rates/ratedownload.h"
 #include "treasury/rates/ratewords.h"
 #include "treasury/rates/tfkur.h"
@@ -160,6 +162,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
     registerTreasuryCards(registry.part<core::DefinitionForms>());
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
+    registry.part<printing::FormPrintServices>().sellingRate = &KurAl;
     registry.part<core::SqlFunctions>().add(paracevirFunction());
     registry.part<core::MenuEntries>().add(menuCodes());
 }

@@ -90,6 +90,9 @@ public:
             const int column = field ? m_source.columnOfField(*field) : -1;
             if (column < 0)
                 return QVariant();
+            if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && m_level.rowColours)
+                if (const auto colours = m_level.rowColours(row.recNo))
+                    return role == Qt::BackgroundRole ? colours->background : colours->text;
             if (role == Qt::BackgroundRole && m_level.column(index.column()).background)
                 return *m_level.column(index.column()).background;
             const QVariant data = m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), role);

@@ -6,9 +6,12 @@
 #include "framework/widgets/gridcolors.h"
 #include "platform/data/dataset.h"
 
+#include <QColor>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vexa::framework {
@@ -77,6 +80,16 @@ public:
     /// change up at its rebuild().
     void setGroupsExpanded(bool expanded);
     bool groupsExpanded() const;
+
+    /// A record's own colours, over the columns' and the view's.
+    struct RowColours
+    {
+        QColor background;
+        QColor text;
+    };
+    /// The colours of record `recNo` (1-based) of the dataset, or none: the
+    /// view's. Empty: every row in the view's colours.
+    std::function<std::optional<RowColours>(int recNo)> rowColours;
 
     /// The records the level shows: all of its dataset's, or for a detail
     /// level those of the master's current record.

@@ -9,6 +9,8 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slipform/tools/gridtools.h"
+#include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
 
@@ -118,6 +120,8 @@ struct Turetimhar::Private
     platform::Dataset::Subscription lineMoves;
     /// While the form puts the user's cell back after a re-total.
     bool movingBack = false;
+    SlipGridTools *gridTools = nullptr;
+    std::unique_ptr<SlipMenuTools> menuTools;
 };
 
 Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -187,6 +191,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
                       &Turetimhar::FaturaBas1Click);
     FatDizayn1 = item(invoicePrint ? u"Fat.Dizayn"_s : u"Fiş Dizayn"_s, u"FatDizayn1"_s,
                       QKeySequence(Qt::SHIFT | Qt::Key_F4), &Turetimhar::FatDizayn1Click);
+    FaturaForm1 = item(u"Fatura Yazdır (Form)"_s, u"FaturaForm1"_s, QKeySequence(), &Turetimhar::FaturaForm1Click);
     CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Turetimhar::CariKart1Click);
     KdvTevkifat1 = item(u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
                         &Turetimhar::KdvTevkifat1Click);
@@ -203,6 +208,8 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
     BagliSiparisler1 =
         item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
+    d->gridTools = new SlipGridTools(*this);
+    d->menuTools = std::make_unique<SlipMenuTools>(*this);
 }
 
 Turetimhar::~Turetimhar()
@@ -213,6 +220,11 @@ Turetimhar::~Turetimhar()
 StockDocument &Turetimhar::document() const
 {
     return d->document;
+}
+
+SlipGridTools &Turetimhar::gridTools() const
+{
+    return *d->gridTools;
 }
 
 void Turetimhar::MasterShow()
@@ -293,8 +305,10 @@ void Turetimhar::MasterShow()
     }
     restrictHeaderLookups();
     showCodeNames();
+    d->gridTools->install();
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
+    d->menuTools->showForKind();
     // Count slips come from the count's acceptance only.
     if (doc.objectCode() == QLatin1String("0059"))
         btnyeni->setVisible(false);
@@ -385,6 +399,8 @@ void Turetimhar::dSourceStateChange()
 {
     Tfmastdet2::dSourceStateChange();
     applyClosingRule();
+    if (d->gridTools)
+        d->gridTools->followState();
     refreshDocuments();
 }
 
@@ -472,6 +488,8 @@ void Turetimhar::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
         return;
     }
     Tfmastdet2::DBGrid2KeyDown(key, consumed);
+    if (!consumed)
+        d->gridTools->keyDown(key, consumed);
 }
 
 void Turetimhar::refreshSummary()
@@ -567,15 +585,14 @@ void Turetimhar::DBGrid2EditButtonClick()
     }
 }
 
-void Turetimhar::FaturaBas1Click()
+bool Turetimhar::printAllowed()
 {
     core::Session &s = session();
     StockDocument &doc = d->document;
     if (doc.header.state() == Dataset::State::Insert || (doc.header.isEditing() && hasChanges())) {
         core::UyariGoster(messages::SaveFirst);
-        return;
+        return false;
     }
-    const QString account = doc.header.fieldByName(u"KODU"_s).asString();
     // The account as it stands now, for the question and the print.
     doc.loadSatellites();
     const QString kind = doc.header.fieldByName(u"FISTURU"_s).asString();
@@ -587,13 +604,22 @@ void Turetimhar::FaturaBas1Click()
             && core::MesajGoster(u"Müşteri e-fatura kapsamındadır. Devam edecek misiniz?"_s, u"Uyarı"_s,
                                  core::MesajTipi::EvetHayir)
                    != core::mesajSonucu::Evet)
-            return;
+            return false;
         if (parameters::EInvoiceCheckOnPrint.read(s)) {
             const QString taxNumber = doc.kart.isEmpty() ? QString() : doc.kart.fieldByName(u"VNUMARA"_s).asString();
             s.registry().part<core::FormOpeners>().open(
                 u"efaturaAc"_s, {.session = s, .sender = this, .extras = {{u"cVNumara"_s, taxNumber}}});
         }
     }
+    return true;
+}
+
+void Turetimhar::FaturaBas1Click()
+{
+    if (!printAllowed())
+        return;
+    StockDocument &doc = d->document;
+    const QString account = doc.header.fieldByName(u"KODU"_s).asString();
     printing::FormBasimRequest request;
     request.cRKodu = slipPrintDesign(doc.objectCode());
     request.DSetDetail = &doc.lines;
@@ -606,7 +632,19 @@ void Turetimhar::FaturaBas1Click()
                         {u"KART"_s, &doc.kart},
                         {u"topluirs"_s, &doc.topluirs}};
     request.sender = this;
-    printing::FormBasim(s, request);
+    printing::FormBasim(session(), request);
+}
+
+void Turetimhar::FaturaForm1Click()
+{
+    if (!printAllowed())
+        return;
+    core::Session &s = session();
+    s.registry().part<core::FormOpeners>().open(
+        u"form2pdfAc"_s,
+        {.session = s,
+         .sender = this,
+         .extras = {{u"cFisTip"_s, u"F"_s}, {u"nFisno"_s, d->document.header.fieldByName(u"FISNO"_s).asFloat()}}});
 }
 
 void Turetimhar::FatDizayn1Click()

@@ -21,6 +21,7 @@ class Field;
 
 namespace vexa::invoicing {
 
+class SlipGridTools;
 class StockDocument;
 struct SlipOpening;
 
@@ -45,6 +46,9 @@ public:
     ~Turetimhar() override;
 
     StockDocument &document() const;
+    /// The line grid's buttons, keys and description editor, the price
+    /// pick and the copy.
+    SlipGridTools &gridTools() const;
     QPointer<QObject> SenderForm;
 
     void MasterShow() override;
@@ -63,6 +67,7 @@ public:
     void FormClose(QCloseEvent &event) override;
 
     void FaturaBas1Click();
+    void FaturaForm1Click();
     void FatDizayn1Click();
     void CariKart1Click();
     void KdvTevkifat1Click();
@@ -76,6 +81,7 @@ public:
     void shesap(QObject *sender);
 
     QAction *FaturaBas1;
+    QAction *FaturaForm1;
     QAction *FatDizayn1;
     QAction *CariKart1;
     QAction *KdvTevkifat1;
@@ -106,6 +112,8 @@ protected:
 
 private:
     void applyClosingRule();
+    // Refuses a print of an unsaved slip; asks first for an e-invoice customer.
+    bool printAllowed();
     /// The user's own authorisation codes and cash boxes, and the depots
     /// and shelves when those are restricted.
     void restrictHeaderLookups();

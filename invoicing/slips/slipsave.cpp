@@ -1,5 +1,6 @@
 #include "invoicing/slips/slipsave.h"
 
+#include "invoicing/devices/devicecards.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
@@ -235,6 +236,7 @@ void SlipSave::linesWritten()
     stampWaybills();
     writePurchasePrices();
     priceProducedItem();
+    makeDeviceCards(s, doc.header, doc.lines);
 }
 
 /// StokAlisFiyatYaz, StokSatisFiyatYaz: a purchase line priced above 0

@@ -25,8 +25,8 @@ class StockDocument;
 ///   workstations saving one number only the first stores it.
 /// - linesWritten(), inside it once the base has stored the lines: their
 ///   serials, the derived lines, the account posting (cariharupd), the
-///   product line of an assembly, the waybills' invoice stamps, the stock
-///   cards' prices and the price of a produced item. It shows nothing and
+///   product line of an assembly, the waybills' invoice stamps, a sale's
+///   device cards (makeDeviceCards), the stock cards' prices and the price of a produced item. It shows nothing and
 ///   throws; the base writes the header after it and commits, or rolls
 ///   everything back.
 class SlipSave

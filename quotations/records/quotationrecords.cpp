@@ -1,6 +1,7 @@
 #include "quotations/records/quotationrecords.h"
 
 #include "quotations/rows/teklif.h"
+#include "quotations/totals/quotationtotals.h"
 
 #include "core/counters/documentnumbers.h"
 #include "platform/data/dataset.h"
@@ -74,17 +75,8 @@ void normaliseFollowUp(platform::Dataset &header)
 
 double frozenRate(const TeklifRow &quotation, const QString &currency)
 {
-    const QString code = currency.trimmed().toUpper();
-    double rate = 0;
-    if (code == QLatin1String("D"))
-        rate = quotation.USDDOVKUR;
-    else if (code == QLatin1String("E"))
-        rate = quotation.EURODOVKUR;
-    else if (code == QLatin1String("S"))
-        rate = quotation.STERLINDOVKUR;
-    else if (code == QLatin1String("Y"))
-        rate = quotation.YENDOVKUR;
-    return rate > 0 ? rate : 1.0;
+    return FrozenRates{quotation.USDDOVKUR, quotation.EURODOVKUR, quotation.STERLINDOVKUR, quotation.YENDOVKUR}.rateOf(
+        currency);
 }
 
 double toLocal(const TeklifRow &quotation, const QString &currency, double amount)

@@ -1,0 +1,407 @@
+#include "invoicing/slipform/tools/gridtools.h"
+
+#include "invoicing/addlines/satirekle.h"
+#include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingmessages.h"
+#include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slipform/furetimharac.h"
+#include "invoicing/slipform/tools/gridtoolsmessages.h"
+#include "invoicing/slipform/tools/slipcopy.h"
+#include "invoicing/slipform/turetimhar.h"
+
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
+#include "framework/lookups/listedensec.h"
+#include "framework/lookups/lookuprequest.h"
+#include "framework/widgets/controlevent.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
+#include "platform/abort.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/db/query.h"
+#include "printing/text/rtfdocument.h"
+#include "stock/serials/tftopluserino.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::invoicing {
+
+using platform::Dataset;
+using platform::SqlCondition;
+
+namespace {
+
+/// The description menu: caption and the stock card's field.
+const struct
+{
+    const char16_t *caption;
+    const char *field;
+} DescriptionItems[] = {{u"Stok adı ekle", "CINSI"},           {u"Kısa açıklama ekle", "ACIKLAMA"},
+                        {u"Uzun açıklama ekle", "STOKDETAY"},  {u"Stok adı 2 ekle", "CINSI2"},
+                        {u"Kısa açıklama 2 ekle", "ACIKLAMA2"}, {u"Uzun açıklama 2 ekle", "STOKDETAY2"}};
+
+QToolButton *sideButton(QWidget *panel, const QString &name, const QString &text, const QString &hint)
+{
+    auto *button = new QToolButton(panel);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(28, 28);
+    button->setEnabled(false);
+    // Under the base's buttons, above the column's closing stretch.
+    auto *column = static_cast<QBoxLayout *>(panel->layout());
+    column->insertWidget(column->count() - 1, button);
+    return button;
+}
+
+/// A long description's cell shows whether the line has one, as a mark in
+/// its centre; the text is edited in the panel over the cell.
+class DescriptionCell final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        cell.icon = QIcon();
+        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        const bool filled = !index.data(Qt::EditRole).toString().trimmed().isEmpty();
+        const QIcon mark = style->standardIcon(filled ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon);
+        const int side = qMin(16, option.rect.height() - 2);
+        mark.paint(painter, QRect(option.rect.center() - QPoint(side / 2, side / 2), QSize(side, side)));
+    }
+
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
+};
+
+bool hasLine(const Dataset &lines)
+{
+    return lines.isActive() && !lines.isEmpty();
+}
+
+} // namespace
+
+SlipGridTools::SlipGridTools(Turetimhar &form)
+    : QObject(&form)
+    , m_form(form)
+{
+    QWidget *panel = form.Panel2;
+    btnAciklama = sideButton(panel, u"btnAciklama"_s, u"A"_s, u"Açıklama ekle"_s);
+    btnYukari = sideButton(panel, u"btnYukari"_s, u"▲"_s, u"Bir satır yukarı (Ctrl+Yukarı)"_s);
+    btnAsagi = sideButton(panel, u"btnAsagi"_s, u"▼"_s, u"Bir satır aşağı (Ctrl+Aşağı)"_s);
+    btnSeriNo = sideButton(panel, u"btnSeriNo"_s, u"S"_s, u"Seri No Girişi (Ctrl+N)"_s);
+
+    AciklamaMenu = new QMenu(&form);
+    AciklamaMenu->setObjectName(u"AciklamaMenu"_s);
+    for (const auto &item : DescriptionItems) {
+        const QString field = QLatin1String(item.field);
+        QAction *action = AciklamaMenu->addAction(QString::fromUtf16(item.caption));
+        action->setObjectName(u"Aciklama"_s + field);
+        connect(action, &QAction::triggered, this, [this, field] {
+            const Dataset &lines = m_form.document().lines;
+            if (hasLine(lines))
+                framework::runControlEvent(
+                    [&] { AciklamaEkle(field, lines.fieldByName(u"STOKKOD"_s).asString()); });
+        });
+    }
+    connect(btnAciklama, &QToolButton::clicked, this, [this] {
+        AciklamaMenu->popup(btnAciklama->mapToGlobal(QPoint(0, btnAciklama->height())));
+    });
+    connect(btnYukari, &QToolButton::clicked, this,
+            [this] { framework::runControlEvent([this] { KayitTasi(LineMove::tyYukari); }); });
+    connect(btnAsagi, &QToolButton::clicked, this,
+            [this] { framework::runControlEvent([this] { KayitTasi(LineMove::tyAsagi); }); });
+    connect(btnSeriNo, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { SeriNoGirisi(); }); });
+
+    const auto item = [&](const QString &caption, const QString &name, const QKeySequence &key, void (SlipGridTools::*run)()) {
+        QAction *action = form.PpMenuMD->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        form.addAction(action);
+        connect(action, &QAction::triggered, this, [this, run] { framework::runControlEvent([this, run] { (this->*run)(); }); });
+    };
+    item(u"Stok Fiyat Bilgi"_s, u"StokFiyatBilgi1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &SlipGridTools::StokFiyatBilgi);
+    item(u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s, QKeySequence(Qt::Key_F3), &SlipGridTools::KopyasiniOlustur);
+
+    // The long description of a line, edited over its cell.
+    richpanel = new QFrame(&form);
+    richpanel->setObjectName(u"richpanel"_s);
+    richpanel->setFrameShape(QFrame::Box);
+    auto *layout = new QVBoxLayout(richpanel);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    dbRichEdit = new framework::DbRichEdit(printing::rtfCodec(), richpanel);
+    dbRichEdit->setObjectName(u"dbRichEdit"_s);
+    dbRichEdit->link().setColors(framework::EditorColors::fromSession(form.session()));
+    dbRichEdit->link().bind(&form.document().lines, u"STOKACIK"_s);
+    richbuton = new QToolButton(richpanel);
+    richbuton->setObjectName(u"richbuton"_s);
+    richbuton->setText(u"Kapat"_s);
+    richbuton->setFixedHeight(20);
+    richbuton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    layout->addWidget(dbRichEdit);
+    layout->addWidget(richbuton);
+    richpanel->hide();
+    connect(richbuton, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { closeDescriptionEditor(); }); });
+}
+
+SlipGridTools::~SlipGridTools() = default;
+
+void SlipGridTools::install()
+{
+    QTableView *view = m_form.DBGrid2->view(m_form.detailLevel());
+    if (!view)
+        return;
+    view->viewport()->installEventFilter(this);
+    if (const int column = framework::CxGridKolonBul(m_form.detailLevel(), u"STOKACIK"_s); column >= 0)
+        view->setItemDelegateForColumn(column, new DescriptionCell(view));
+    for (QScrollBar *bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (richpanel->isHidden())
+                return;
+            editcontrol = false;
+            framework::runControlEvent([this] { closeDescriptionEditor(); });
+        });
+    // After the view has scrolled to the cell it went to, so the editor
+    // stands over the cell and that scroll does not close it.
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { followCell(); }); });
+}
+
+void SlipGridTools::followState()
+{
+    // The base fills the header in edit while it loads a slip.
+    const bool editing = m_form.document().header.isEditing() && !m_form.TempWorking();
+    for (QToolButton *button : {btnAciklama, btnYukari, btnAsagi, btnSeriNo})
+        button->setEnabled(editing);
+    if (!editing)
+        hideDescriptionEditor();
+}
+
+void SlipGridTools::keyDown(QKeyEvent &key, bool &consumed)
+{
+    if (!m_form.linesEditable())
+        return;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier) {
+        if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
+            consumed = true;
+            KayitTasi(key.key() == Qt::Key_Up ? LineMove::tyYukari : LineMove::tyAsagi);
+        } else if (key.key() == Qt::Key_N) {
+            consumed = true;
+            SeriNoGirisi();
+        }
+        return;
+    }
+    // Once the grid has taken the key: the cell editor's text is in its line
+    // and the cursor has moved.
+    if (modifiers == Qt::NoModifier
+        && QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown}.contains(key.key()))
+        QTimer::singleShot(0, this, [this] { framework::runControlEvent([this] { retotal(); }); });
+}
+
+void SlipGridTools::retotal()
+{
+    StockDocument &doc = m_form.document();
+    if (doc.lines.isActive() && !doc.NoChange)
+        doc.retotal();
+}
+
+void SlipGridTools::AciklamaEkle(const QString &field, const QString &stockCode)
+{
+    Dataset &lines = m_form.document().lines;
+    const QString text = core::DegerAl(m_form.session(), u"STOK"_s, field, SqlCondition::equals(u"STOKKOD"_s, stockCode));
+    if (!lines.isEditing())
+        lines.edit();
+    lines.fieldByName(u"STOKACIK"_s).setValue(text);
+}
+
+void SlipGridTools::KayitTasi(LineMove direction)
+{
+    StockDocument &doc = m_form.document();
+    if (!m_form.linesEditable() || !invoicing::KayitTasi(doc.lines, doc.NoChange, direction))
+        return;
+    // The grid's rows were rewritten: the cursor's line is the current row.
+    if (QTableView *view = m_form.DBGrid2->view(m_form.detailLevel())) {
+        const int column = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
+        view->setCurrentIndex(view->model()->index(doc.lines.recNo() - 1, column));
+    }
+}
+
+void SlipGridTools::SeriNoGirisi()
+{
+    StockDocument &doc = m_form.document();
+    Dataset &lines = doc.lines;
+    Dataset &header = doc.header;
+    if (!hasLine(lines) || !m_form.linesEditable())
+        return;
+    if (doc.typeCode() == QLatin1String("13")) {
+        core::UyariGoster(messages::CountSlip);
+        return;
+    }
+    const QString gc = gCal(header.fieldByName(u"FISTURU"_s).asString(), header.fieldByName(u"GCOLD"_s).asString(),
+                            header.fieldByName(u"GC"_s).asString());
+    if (header.fieldByName(u"GC"_s).asString() != gc) {
+        if (!header.isEditing())
+            header.edit();
+        header.fieldByName(u"GC"_s).setValue(gc);
+    }
+    if (!lines.isEditing())
+        lines.edit();
+    lines.fieldByName(u"GC"_s).setValue(gc);
+    lines.fieldByName(u"TARIH"_s).setValue(header.fieldByName(u"TARIH"_s).value());
+    for (const char *depot : {"DEPOKOD", "DEPOKODK"}) {
+        platform::Field &own = lines.fieldByName(QLatin1String(depot));
+        if (own.asString().trimmed().isEmpty())
+            own.setValue(header.fieldByName(QLatin1String(depot)).value());
+    }
+    lines.post();
+    stock::topluserinoAc(m_form.session(), u"REFNO"_s, doc.serials, lines);
+}
+
+void SlipGridTools::StokFiyatBilgi()
+{
+    StockDocument &doc = m_form.document();
+    Dataset &lines = doc.lines;
+    if (!hasLine(lines) || !m_form.linesEditable())
+        return;
+    core::Session &s = m_form.session();
+    const bool purchase = doc.header.fieldByName(u"GC"_s).asString() == QLatin1String("G");
+    if (!core::IslemYetkisi(s, u"M_STOK_KARTLARI"_s, purchase ? u"STOK_AFIYAT"_s : u"STOK_SFIYAT"_s, core::Notify::Silent))
+        return;
+    framework::LookupRequest request;
+    request.table = u"STOKF"_s;
+    request.condition = SqlCondition::equals(u"STOKKOD"_s, lines.fieldByName(u"STOKKOD"_s).asString())
+                        && SqlCondition::equals(u"FCINS"_s, purchase ? u"A"_s : u"S"_s);
+    request.order = u"KODU"_s;
+    request.keyField = u"STOKFNO"_s;
+    const framework::LookupResult chosen = framework::ListedenSec(s, request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    platform::Query entry(s.DBConn, u"SELECT FIYAT, DOVKOD FROM STOKF WHERE STOKFNO = :STOKFNO"_s);
+    entry.exec({{u"STOKFNO"_s, chosen->first()}});
+    if (!entry.next())
+        return;
+    if (!lines.isEditing())
+        lines.edit();
+    lines.fieldByName(u"FIYAT"_s).setValue(entry.value(0));
+    lines.fieldByName(u"DOVKOD"_s).setValue(entry.value(1));
+    lines.post();
+    doc.retotal();
+}
+
+void SlipGridTools::KopyasiniOlustur()
+{
+    StockDocument &source = m_form.document();
+    if (source.header.isEditing()) {
+        core::UyariGoster(messages::SaveFirst);
+        return;
+    }
+    if (!source.header.isActive() || source.header.isEmpty())
+        return;
+    core::UyariGoster(messages::CopyNotSavedYet);
+    SlipFormOpening opening;
+    opening.cno = source.typeCode();
+    opening.cObjKod = source.objectCode();
+    opening.cFisturu2 = source.opening().fisTuru2;
+    opening.lyeni = true;
+    opening.SenderForm = &m_form;
+    Turetimhar *copy = furetimharAc(m_form.session(), opening);
+    if (!copy)
+        return;
+    copy->show();
+    StockDocument &target = copy->document();
+    const SlipHeaderValues header = copiedHeader(source.header);
+    Dataset &lines = source.lines;
+    // A line the new slip refuses stops the copy there, the new slip open.
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
+        lines.setRecNo(recNo);
+        SatirEkleFatura(m_form.session(), target, header, copiedLine(lines));
+    }
+    lines.first();
+    // A number left uncompleted is not saved: the new slip stays for the user.
+    if (target.header.fieldByName(u"EVRAKNO"_s).asString().trimmed().endsWith(u'-'))
+        return;
+    target.retotal();
+    copy->btnpostClick();
+}
+
+bool SlipGridTools::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QTableView *view = m_form.DBGrid2->view(m_form.detailLevel());
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex cell = view ? view->indexAt(mouse->position().toPoint()) : QModelIndex();
+        if (const platform::Field *field = cell.isValid() ? m_form.detailLevel().fieldOf(cell.column()) : nullptr;
+            field && field->name() == QLatin1String("STOKACIK"))
+            editcontrol = true;
+    }
+    return false;
+}
+
+void SlipGridTools::followCell()
+{
+    QTableView *view = m_form.DBGrid2->view(m_form.detailLevel());
+    const QModelIndex cell = view ? view->currentIndex() : QModelIndex();
+    const platform::Field *field = cell.isValid() ? m_form.detailLevel().fieldOf(cell.column()) : nullptr;
+    if (!field || field->name() != QLatin1String("STOKACIK") || !editcontrol || !m_form.linesEditable()) {
+        hideDescriptionEditor();
+        return;
+    }
+    const QRect rect = view->visualRect(cell);
+    const QPoint topLeft = view->viewport()->mapTo(&m_form, rect.topLeft());
+    // Inside the window where the cell stands at its right edge.
+    const int left = qMax(0, qMin(topLeft.x(), m_form.width() - 230));
+    richpanel->setGeometry(left, topLeft.y(), 230, rect.height() + 100);
+    dbRichEdit->setFixedHeight(rect.height() + 75);
+    richpanel->show();
+    richpanel->raise();
+    dbRichEdit->setFocus();
+}
+
+void SlipGridTools::closeDescriptionEditor()
+{
+    Dataset &lines = m_form.document().lines;
+    if (!richpanel->isHidden() && hasLine(lines) && m_form.linesEditable()) {
+        // The post takes the editor's text first.
+        if (!lines.isEditing())
+            lines.edit();
+        lines.post();
+    }
+    hideDescriptionEditor();
+}
+
+void SlipGridTools::hideDescriptionEditor()
+{
+    richpanel->hide();
+}
+
+} // namespace vexa::invoicing

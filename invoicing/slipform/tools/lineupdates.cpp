@@ -1,0 +1,78 @@
+#include "invoicing/slipform/tools/lineupdates.h"
+
+#include "invoicing/documents/nochangescope.h"
+#include "invoicing/documents/stockdocument.h"
+
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "platform/data/field.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::invoicing {
+
+namespace {
+
+/// Runs `change` on the lines `which` names, the lines' own writes held
+/// quiet, then re-totals and makes the first line current.
+template<typename Change>
+void changeLines(StockDocument &doc, bool allLines, Change change)
+{
+    platform::Dataset &header = doc.header;
+    platform::Dataset &lines = doc.lines;
+    if (!header.isActive() || header.isEmpty() || !lines.isActive() || lines.isEmpty())
+        return;
+    if (!header.isEditing())
+        header.edit();
+    {
+        const NoChangeScope quiet(doc.NoChange);
+        if (lines.isEditing())
+            lines.post();
+        const auto one = [&] {
+            if (change(lines) && lines.isEditing())
+                lines.post();
+        };
+        if (allLines)
+            for (lines.first(); !lines.eof(); lines.next())
+                one();
+        else
+            one();
+    }
+    doc.retotal();
+    lines.first();
+}
+
+} // namespace
+
+void KurGuncelle(core::Session &session, StockDocument &document, const SlotRates &rates)
+{
+    const core::Formats &f = session.slot<core::Formats>();
+    const std::array<QString, 4> codes{f.DovKod1.trimmed(), f.DovKod2.trimmed(), f.DovKod3.trimmed(), f.DovKod4.trimmed()};
+    changeLines(document, true, [&](platform::Dataset &lines) {
+        const QString currency = lines.fieldByName(u"DOVKOD"_s).asString().trimmed();
+        for (std::size_t n = 0; n < codes.size(); ++n) {
+            // The local currency's rate is 1 whatever its slot says.
+            if (rates[n] == 0 || codes[n].isEmpty() || currency != codes[n] || currency == codes[0])
+                continue;
+            lines.edit();
+            lines.fieldByName(u"DOVKUR"_s).setValue(rates[n]);
+            return true;
+        }
+        return false;
+    });
+}
+
+void KdvGuncelle(StockDocument &document, VatInclusiveLines which)
+{
+    changeLines(document, which == VatInclusiveLines::All, [](platform::Dataset &lines) {
+        if (lines.fieldByName(u"KDVDAH"_s).asString() == QLatin1String("E"))
+            return false;
+        const double vat = lines.fieldByName(u"KDV"_s).asFloat();
+        lines.edit();
+        lines.fieldByName(u"KDVDAH"_s).setValue(u"E"_s);
+        lines.fieldByName(u"FIYAT"_s).setValue(lines.fieldByName(u"FIYAT"_s).asFloat() / (1 + vat / 100));
+        return true;
+    });
+}
+
+} // namespace vexa::invoicing

@@ -1,0 +1,225 @@
+#include "invoicing/slipform/tools/slipmenutools.h"
+
+#include "invoicing/dialogs/tftekliftutar2.h"
+#include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingmessages.h"
+#include "invoicing/kinds/slipkinds.h"
+#include "invoicing/slipform/tools/lineupdates.h"
+#include "invoicing/slipform/turetimhar.h"
+
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "documents/deliveries/tmpstokq.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lookups/listedensec.h"
+#include "framework/widgets/controlevent.h"
+#include "platform/data/field.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::invoicing {
+
+namespace {
+
+/// Whether the slip's header is being edited or is new.
+bool headerEditing(const StockDocument &doc)
+{
+    return doc.header.isEditing();
+}
+
+} // namespace
+
+SlipMenuTools::SlipMenuTools(Turetimhar &form)
+    : m_form(form)
+{
+    const auto item = [&form](const QString &caption, const char *name, const QKeySequence &key,
+                              std::function<void()> handler) {
+        QAction *action = form.PpMenuMD->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            form.addAction(action);
+        }
+        QObject::connect(action, &QAction::triggered, &form,
+                         [handler = std::move(handler)] { framework::runControlEvent(handler); });
+        return action;
+    };
+    const auto later = [] { core::notYetAvailable(); };
+    Ekstre1 = item(u"Ekstre"_s, "Ekstre1", QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); });
+    Maliyetler1 = item(u"Maliyetler"_s, "Maliyetler1", {}, [this] { Maliyetler1Click(); });
+    RafKoduBakiye1 =
+        item(u"Raf Kodu Bakiye"_s, "RafKoduBakiye1", QKeySequence(Qt::ALT | Qt::Key_R), [this] { RafKoduBakiye1Click(); });
+    AraToplamDegisim1 = item(u"Ara Toplam Değişim"_s, "AraToplamDegisim1", {}, [this] { AraToplamDegisim1Click(); });
+    KurGuncelle1 = item(u"Kur Güncelle"_s, "KurGuncelle1", {},
+                        [this] { furetimhar_kurAc(m_form.session(), *this, &m_form); });
+    BarkodGirisi1 = item(u"Barkod Girişi"_s, "BarkodGirisi1", QKeySequence(Qt::CTRL | Qt::Key_B), later);
+    IthalatMasraflari1 = item(u"İthalat Masrafları"_s, "IthalatMasraflari1", QKeySequence(Qt::CTRL | Qt::Key_T), later);
+    StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, later);
+    StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, "StokBakiyeListe1", {}, [this] { StokBakiyeListe1Click(); });
+    UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
+    KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
+    BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
+
+    btnAciklamaListesi = new QToolButton(form.TabAciklama);
+    btnAciklamaListesi->setObjectName(u"btnAciklamaListesi"_s);
+    btnAciklamaListesi->setText(u"..."_s);
+    btnAciklamaListesi->setToolTip(u"Açıklama Listesi"_s);
+    if (auto *page = qobject_cast<QBoxLayout *>(form.TabAciklama->layout()))
+        page->insertWidget(0, btnAciklamaListesi, 0, Qt::AlignLeft);
+    QObject::connect(btnAciklamaListesi, &QToolButton::clicked, &form,
+                     [this] { framework::runControlEvent([this] { AciklamaListesiClick(); }); });
+}
+
+void SlipMenuTools::showForKind()
+{
+    core::Session &s = m_form.session();
+    const bool assembly = isAssemblyKind(m_form.document().fisTuru());
+    for (QAction *action : {Ekstre1, Maliyetler1, KurGuncelle1, IthalatMasraflari1})
+        action->setVisible(!assembly);
+    AraToplamDegisim1->setVisible(!assembly
+                                  && core::IslemYetkisi(s, m_form.cmodul, u"ARATUTAR_DEG"_s, core::Notify::Silent));
+    BagliMuhFisi1->setVisible(core::MenuYetkisi(s, u"M_MUH_FIS"_s, core::Notify::Silent));
+
+    // A cancelled invoice stands out in the list, when the list has the
+    // column.
+    framework::GridLevel &list = m_form.listLevel();
+    list.rowColours = [&rows = list.dataset()](int recNo) -> std::optional<framework::GridLevel::RowColours> {
+        const platform::Field *cancelled = rows.findField(u"FATIPTAL"_s);
+        if (!cancelled || rows.valueAt(recNo, cancelled->index()).toString() != QLatin1String("E"))
+            return std::nullopt;
+        return framework::GridLevel::RowColours{QColor(128, 128, 0), QColor(Qt::white)};
+    };
+}
+
+void SlipMenuTools::KurGuncelle(double nd1, double nd2, double nd3, double nd4)
+{
+    invoicing::KurGuncelle(m_form.session(), m_form.document(), {nd1, nd2, nd3, nd4});
+}
+
+void SlipMenuTools::KdvGuncelle(int nTamami)
+{
+    invoicing::KdvGuncelle(m_form.document(), nTamami == 0 ? VatInclusiveLines::All : VatInclusiveLines::Current);
+}
+
+void SlipMenuTools::Ekstre1Click()
+{
+    core::Session &s = m_form.session();
+    const QString account = m_form.document().header.fieldByName(u"KODU"_s).asString().trimmed();
+    if (account.isEmpty() || !core::MenuYetkisi(s, u"M_CARI_EKSTRE"_s, core::Notify::Silent))
+        return;
+    s.registry().part<core::FormOpeners>().open(
+        u"sorcekstreAc"_s, core::OpenerCall{.session = s, .sender = &m_form, .extras = {{u"cKodu"_s, account}}});
+}
+
+void SlipMenuTools::Maliyetler1Click()
+{
+    const QString kind = m_form.document().fisTuru();
+    if (kind != u"Satış"_s && kind != u"Üretim işlem"_s) {
+        core::UyariGoster(messages::NotASale);
+        return;
+    }
+    if (!core::IslemYetkisi(m_form.session(), m_form.cmodul, u"STOK_MALIYETLST"_s, core::Notify::Silent))
+        return;
+    core::notYetAvailable();
+}
+
+void SlipMenuTools::RafKoduBakiye1Click()
+{
+    platform::Dataset &lines = m_form.document().lines;
+    if (!lines.isActive() || lines.isEmpty())
+        return;
+    framework::LookupRequest request;
+    request.table = u"DEPORAFVIEW"_s;
+    request.condition = platform::SqlCondition::equals(u"STOKKOD"_s, lines.fieldByName(u"STOKKOD"_s).asString());
+    request.order = u"RAFKODU"_s;
+    request.keyField = u"RAFKODU"_s;
+    const framework::LookupResult chosen = framework::ListedenSec(m_form.session(), request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (!lines.isEditing())
+        lines.edit();
+    lines.fieldByName(u"RAFKODU"_s).setValue(chosen->first());
+}
+
+void SlipMenuTools::AraToplamDegisim1Click()
+{
+    StockDocument &doc = m_form.document();
+    if (!doc.header.isActive() || doc.header.isEmpty() || !doc.lines.isActive())
+        return;
+    araToplamDegistir(m_form.session(), doc.header, doc.lines, doc.defaultVat(), doc.typeCode());
+}
+
+void SlipMenuTools::StokBakiyeListe1Click()
+{
+    const platform::Dataset &lines = m_form.document().lines;
+    if (lines.isActive())
+        documents::TmpStokqDoldur(m_form.session(), lines, u"STOKKOD"_s, u"MIKTAR"_s);
+}
+
+void SlipMenuTools::BagliMuhFisi1Click()
+{
+    core::Session &s = m_form.session();
+    const StockDocument &doc = m_form.document();
+    if (headerEditing(doc)) {
+        core::UyariGoster(messages::SaveFirst);
+        return;
+    }
+    const double voucher = doc.header.isActive() && !doc.header.isEmpty()
+                               ? doc.header.fieldByName(u"MHFISNO"_s).asFloat()
+                               : 0;
+    if (voucher <= 0) {
+        core::UyariGoster(messages::NoLinkedVoucher);
+        return;
+    }
+    platform::Query found(s.DBConn, u"SELECT 1 FROM MHFISM WHERE FISNO = :FISNO"_s);
+    found.exec({{u"FISNO"_s, voucher}});
+    if (!found.next()) {
+        core::UyariGoster(messages::LinkedVoucherNotFound);
+        return;
+    }
+    s.registry().part<core::FormOpeners>().open(u"mhFisGirisiAc"_s,
+                                               core::OpenerCall{.session = s,
+                                                                .csorgu = platform::SqlCondition::equals(u"FISNO"_s, voucher),
+                                                                .cActivePage = u"1"_s,
+                                                                .sender = &m_form});
+}
+
+} // namespace vexa::invoicing
+
+namespace vexa::invoicing {
+
+void SlipMenuTools::AciklamaListesiClick()
+{
+    core::Session &s = m_form.session();
+    platform::Dataset &header = m_form.document().header;
+    if (!header.isActive() || header.isEmpty())
+        return;
+    framework::LookupRequest request;
+    request.table = u"TEKLIFNOT"_s;
+    request.order = u"YAZIKODU"_s;
+    request.keyField = u"YAZIKODU"_s;
+    const framework::LookupResult chosen = framework::ListedenSec(s, request);
+    if (!chosen || chosen->isEmpty() || chosen->first().trimmed().isEmpty())
+        return;
+    platform::Query text(s.DBConn, u"SELECT YAZI FROM TEKLIFNOT WHERE YAZIKODU = :YAZIKODU"_s);
+    text.exec({{u"YAZIKODU"_s, chosen->first()}});
+    if (!text.next())
+        return;
+    if (!header.isEditing())
+        header.edit();
+    header.fieldByName(u"FISACIK"_s).setValue(text.value(0).toString());
+}
+
+} // namespace vexa::invoicing

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::core {
+class Session;
+}
+
+/// A quotation's totals on its open header (TEKLIF) and line (TEKHAR)
+/// datasets, at the session's quotation decimals (CarDecTeklif) and with
+/// the header's frozen rates (docs/quotations.md, "Totals").
+namespace vexa::quotations {
+
+/// What a totals run tells the form beyond the header's fields: whether
+/// the turnover label beside the field KARTISKFLD names is to show (a
+/// customer that is not a dealer), and the discount of the turnover band
+/// the gross falls in, none when no band holds it.
+struct QuotationTotalsRun
+{
+    bool turnoverLabel = false;
+    std::optional<double> turnoverDiscount;
+};
+
+/// The current line's TUTAR (MIKTAR × FIYAT) and TUTARTL (TUTAR at the
+/// frozen rate of its DOVKOD), posted. A product beyond 9999999999999 is
+/// refused ("2. satır (VIDA): Tutar çok büyük") and the line stays as it was.
+void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
+
+/// Every total of the header from the lines: the header is put into edit
+/// when it is not and left unposted; the lines are only read, their
+/// display held back, and the cursor ends where it was. A line bringing a
+/// third VAT rate is refused ("3. satır (VIDA): İkiden fazla KDV
+/// uygulanamaz") and nothing is written, its KDV as entered.
+QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
+
+/// The exit of the header's discount and FKDV edits: the totals when the
+/// line dataset is open.
+std::optional<QuotationTotalsRun> faturaHesapla(core::Session &session, platform::Dataset &header,
+                                                platform::Dataset &lines);
+
+/// The current line's net columns (INDIRIM, INDIRIMD, NETFIYAT, NETFIYATD,
+/// NETTUTAR, NETTUTARD) with the header's discounts spread onto it, posted.
+void SatirNetHesapla(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
+
+/// GENTOPC from GENTOP in the header's DOVKOD (also the change handler of
+/// DOVKOD); the header is put into edit when the value changes.
+void GentopcGuncelle(core::Session &session, platform::Dataset &header);
+
+/// The current line's unit price in the local currency (FIYATTL).
+double FiyatTL(core::Session &session, const platform::Dataset &header, const platform::Dataset &lines);
+
+} // namespace vexa::quotations
