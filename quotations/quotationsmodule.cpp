@@ -8,6 +8,7 @@
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
+#include "quotations/form/teklifac.h"
 #include "quotations/quotationsparameters.h"
 #include "quotations/totals/totalsparameters.h"
 #include "shell/history/historykinds.h"
@@ -110,6 +111,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     columns.add(u"TEKHAR"_s, decimals);
 
     registry.part<core::MenuEntries>().add(menuCodes());
+    registerQuotationForm(registry);
 }
 
 } // namespace vexa::quotations

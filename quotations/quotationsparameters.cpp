@@ -4,7 +4,9 @@ namespace vexa::quotations::parameters {
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth);
+    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow);
+    for (const core::TextParameter &caption : DiscountCaptions)
+        declarations.declare(caption);
 }
 
 } // namespace vexa::quotations::parameters

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
+#include "core/parameters/textparameter.h"
+
+#include <array>
 
 /// The firm parameters the quotations read (docs/conventions.md,
 /// "Parameters"); the decimals of their amounts and prices are the core's,
@@ -13,6 +17,15 @@ using namespace Qt::StringLiterals;
 /// requests; 0 fills none.
 inline const core::IntParameter QuotationNumberWidth{u"TEKEVRCHRSAY"_s};
 inline const core::IntParameter PriceRequestNumberWidth{u"FTAEVRCHRSAY"_s};
+
+/// "E": quotations go through the approval workflow.
+inline const core::FlagParameter ApprovalWorkflow{u"ISKONTOYETKI"_s};
+
+/// The captions of the five header discounts on the discounts page.
+inline const std::array<core::TextParameter, 5> DiscountCaptions{
+    core::TextParameter{u"TEKISKCAP1"_s, core::StoredText::Trimmed}, core::TextParameter{u"TEKISKCAP2"_s, core::StoredText::Trimmed},
+    core::TextParameter{u"TEKISKCAP3"_s, core::StoredText::Trimmed}, core::TextParameter{u"TEKISKCAP4"_s, core::StoredText::Trimmed},
+    core::TextParameter{u"TEKISKCAP5"_s, core::StoredText::Trimmed}};
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations);
 

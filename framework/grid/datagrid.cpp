@@ -141,7 +141,7 @@ public:
         const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
         const platform::Field *field = m_level.fieldOf(index.column());
         const bool editable = m_level.options().allowEdit && field && !field->isReadOnly()
-                              && m_level.dataset().canModify();
+                              && !m_level.column(index.column()).readOnly && m_level.dataset().canModify();
         return editable ? flags | Qt::ItemIsEditable : flags;
     }
 

@@ -24,6 +24,9 @@ struct GridColumn
     /// In pixels; 0 leaves the view's default.
     int width = 0;
     bool visible = true;
+    /// The column shows its field but takes no typing, whatever the level
+    /// allows (amounts a routine computes).
+    bool readOnly = false;
     ColumnKind kind = ColumnKind::Plain;
     SummaryKind footer = SummaryKind::None;
     SummaryKind groupFooter = SummaryKind::None;

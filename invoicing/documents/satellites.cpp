@@ -38,14 +38,6 @@ const BoundSatellite BoundSatellites[] = {
      {u"FISNO"_s}},
 };
 
-void reopen(QueryDataset &rows)
-{
-    if (rows.isActive())
-        rows.refresh();
-    else
-        rows.open();
-}
-
 /// One lookup field: `name` of `dataset`, labelled and as wide as shown,
 /// the `result` of the `source` row whose `sourceKeys` equal its `keys`.
 core::LookupField lookupField(Dataset &dataset, const char *name, const char *label, int width, const QStringList &keys,
@@ -68,7 +60,7 @@ core::LookupField lookupField(Dataset &dataset, const char *name, const char *la
 void StockDocument::bindLookupFields()
 {
     for (const BoundSatellite &satellite : BoundSatellites)
-        (this->*satellite.rows).setSql(QString::fromUtf8(satellite.sql));
+        m_satellites.add(this->*satellite.rows, QString::fromUtf8(satellite.sql), satellite.codes);
     doviz.setSql(u"SELECT DOVKOD, DOVADI FROM DOVIZ"_s);
     projects.setSql(u"SELECT PRJNO, PRJKOD FROM TEKPROJE"_s);
 
@@ -115,37 +107,15 @@ void StockDocument::bindLookupFields()
 void StockDocument::loadSatellites()
 {
     followHeader(true);
-    reopen(doviz);
+    if (doviz.isActive())
+        doviz.refresh();
+    else
+        doviz.open();
 }
 
 void StockDocument::followHeader(bool all)
 {
-    const bool hasRecord = header.isActive() && !header.isEmpty();
-    for (const BoundSatellite &satellite : BoundSatellites) {
-        QueryDataset &rows = this->*satellite.rows;
-        if (!hasRecord) {
-            m_boundCodes.remove(&rows);
-            if (rows.isActive())
-                rows.close();
-            continue;
-        }
-        QVariantList codes;
-        platform::SqlParams params;
-        for (const QString &code : satellite.codes) {
-            const platform::Field &field = header.fieldByName(code);
-            // A code not given binds as blank, which names no row.
-            const QVariant value = field.isNull() ? (field.type() == platform::FieldType::Text ? QVariant(QString()) : QVariant(0))
-                                                  : field.value();
-            codes << value;
-            params.append({code, value});
-        }
-        const auto known = m_boundCodes.constFind(&rows);
-        if (!all && rows.isActive() && known != m_boundCodes.cend() && *known == codes)
-            continue;
-        m_boundCodes.insert(&rows, codes);
-        rows.setParams(params);
-        reopen(rows);
-    }
+    m_satellites.follow(header, all);
 }
 
 } // namespace vexa::invoicing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/forms/boundrows.h"
 #include "framework/forms/lineswriter.h"
 #include "framework/forms/lookupfields.h"
 #include "platform/data/dataset.h"
@@ -172,7 +173,7 @@ private:
     framework::LookupFields m_lookupFields;
     platform::Dataset::Subscription m_headerWatch;
     /// The codes each bound satellite was last read with.
-    QHash<const platform::QueryDataset *, QVariantList> m_boundCodes;
+    framework::BoundRows m_satellites;
 };
 
 } // namespace vexa::invoicing

@@ -313,7 +313,7 @@ protected:
 
 TEST_P(ListLayoutDb, DesignChoiceFollowsTheFirmDefaultThenTheShippedDesign)
 {
-    const QString code = QStringLiteral("L_TEKLIF");
+    const QString code = QStringLiteral("L_ORNEKLISTE");
     const auto titleOf = [&] { return framework::ListDesign::read(db(), code).rows.value(0).SADI; };
     EXPECT_TRUE(framework::ListDesign::read(db(), code).rows.isEmpty());
     EXPECT_EQ(framework::VarsayilanListeNo(db(), code), 0);

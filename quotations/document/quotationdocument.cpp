@@ -1,0 +1,226 @@
+#include "quotations/document/quotationdocument.h"
+
+#include "quotations/quotationsmessages.h"
+#include "quotations/records/quotationrecords.h"
+
+#include "core/counters/keys.h"
+#include "core/dictionary/fielddictionary.h"
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "documents/documentsparameters.h"
+#include "documents/quotes/quotationdraft.h"
+#include "invoicing/documents/nochangescope.h"
+#include "invoicing/invoicingparameters.h"
+#include "platform/data/field.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlcondition.h"
+#include "treasury/rates/rates.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+using invoicing::NoChangeScope;
+using platform::Dataset;
+using platform::Field;
+using platform::SqlCondition;
+
+namespace {
+
+/// What a new quotation and a new line start with at "H" and at 0.
+const QStringList NoOnNewQuotation{u"ONEMLI"_s,       u"OZELISKONTO"_s, u"ISKONTOALINDI"_s, u"MALIYETREV"_s,
+                                   u"TESLIMEDILDI"_s, u"BAYIYONL"_s,    u"COKLUADRES"_s,    u"REVIZYON"_s};
+const QStringList ZeroOnNewQuotation{u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s, u"FISKONTO4"_s, u"FISKONTO5"_s,
+                                     u"SISKONTO"_s, u"TOPTUTAR"_s,  u"ARATUTAR"_s,  u"KDVTOP"_s,    u"GENTOP"_s,
+                                     u"GENTOPC"_s,  u"KKDV"_s};
+const QStringList ZeroOnNewLine{u"REFNOK"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s, u"FIYAT"_s};
+/// The account's discounts a new line takes where its own is 0.
+const QStringList AccountDiscounts{u"CISK"_s, u"CISK2"_s, u"CISK3"_s};
+const QStringList LineDiscounts{u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s};
+/// The frozen rates and the currency letters they belong to.
+const std::pair<const char *, const char *> FrozenRates[] = {
+    {"USDDOVKUR", "D"}, {"EURODOVKUR", "E"}, {"STERLINDOVKUR", "S"}, {"YENDOVKUR", "Y"}};
+
+/// Columns of a draft the new quotation or line decides itself.
+const QStringList OwnHeaderColumns{u"FISNO"_s, u"FISTURU"_s, u"TARIH"_s};
+const QStringList OwnLineColumns{u"REFNO"_s, u"FISNO"_s, u"FISTURU"_s, u"TARIH"_s, u"REFNOK"_s, u"SIRANO"_s};
+
+void setFrom(Dataset &dataset, const QVariantMap &values, const QStringList &own)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (Field *field = dataset.findField(it.key()); field && !own.contains(it.key(), Qt::CaseInsensitive))
+            field->setValue(it.value());
+}
+
+} // namespace
+
+framework::LineTable QuotationDocument::lineTable()
+{
+    return {u"TEKHAR"_s, {u"FISNO"_s}, u"SIRANO"_s, SqlCondition(u"COALESCE(REFNOK, 0) = 0"_s)};
+}
+
+QuotationDocument::QuotationDocument(core::Session &session, const QString &fisTuru, double project)
+    : kart(session.DBConn)
+    , gorusulen(session.DBConn)
+    , hazirlayan(session.DBConn)
+    , hazirlayan2(session.DBConn)
+    , kontroleden(session.DBConn)
+    , maliyetci(session.DBConn)
+    , kartiskv(session.DBConn)
+    , teslimyer(session.DBConn)
+    , sevksekli(session.DBConn)
+    , teknikt(session.DBConn)
+    , kartadres(session.DBConn)
+    , stoklar(session.DBConn)
+    , doviz(session.DBConn)
+    , projects(session.DBConn)
+    , m_session(session)
+    , m_fisTuru(fisTuru)
+    , m_project(project)
+{
+    m_defaultVat = invoicing::parameters::DefaultVatRate.read(session);
+    m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable());
+    core::AlanlariOlusturConn(session, u"TEKLIF"_s, teklif, session.DBConn);
+    core::AlanlariOlusturConn(session, u"TEKHAR"_s, tekhar, session.DBConn);
+    bindLookupFields();
+    bindHandlers();
+}
+
+QuotationDocument::~QuotationDocument() = default;
+
+void QuotationDocument::bindHandlers()
+{
+    teklif.events().onNewRecord = [this](Dataset &d) { newQuotation(d); };
+    teklif.fieldByName(u"EVRAKNO"_s).setOnChange([this](Field &f) { documentNumberChanged(f); });
+    tekhar.events().onNewRecord = [this](Dataset &d) { tekharNewRecord(d); };
+    tekhar.events().beforePost = [this](Dataset &d) { tekharBeforePost(d); };
+}
+
+void QuotationDocument::newQuotation(Dataset &h)
+{
+    if (NoChange)
+        return;
+    const NoChangeScope quiet(NoChange);
+    h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"TEKLIFFISNO"_s, u"TEKLIF"_s, u"FISNO"_s));
+    h.fieldByName(u"FISTURU"_s).setValue(m_fisTuru);
+    h.fieldByName(u"TARIH"_s).setValue(m_session.Bugun);
+    h.fieldByName(u"DOVKOD"_s).setValue(m_session.slot<core::Formats>().DovKod1);
+    h.fieldByName(u"FKDV"_s).setValue(m_defaultVat);
+    h.fieldByName(u"ONAYKODU"_s).setValue(documents::parameters::QuotationApproval.read(m_session).trimmed());
+    h.fieldByName(u"KAPALI"_s).setValue(QString());
+    for (const QString &flag : followUpFlags())
+        h.fieldByName(flag).setValue(flag == QLatin1String("TAKIPTE") ? u"E"_s : u"H"_s);
+    for (const QString &flag : NoOnNewQuotation)
+        h.fieldByName(flag).setValue(u"H"_s);
+    for (const QString &name : ZeroOnNewQuotation)
+        h.fieldByName(name).setValue(0);
+    for (const auto &[column, letter] : FrozenRates)
+        h.fieldByName(QLatin1String(column)).setValue(treasury::KurAl(m_session, QLatin1String(letter), m_session.Bugun));
+    h.fieldByName(u"PRJNO"_s).setValue(m_project > 0 ? m_project : 0.0);
+}
+
+void QuotationDocument::tekharNewRecord(Dataset &l)
+{
+    if (NoChange)
+        return;
+    const NoChangeScope quiet(NoChange);
+    const double refno = core::NoAl(m_session, u"TEKHARREFNO"_s, u"TEKHAR"_s, u"REFNO"_s);
+    l.fieldByName(u"REFNO"_s).setValue(refno);
+    for (const char *name : {"FISNO", "TARIH", "FISTURU"})
+        l.fieldByName(QLatin1String(name)).setValue(teklif.fieldByName(QLatin1String(name)).value());
+    l.fieldByName(u"MD"_s).setValue(u"M"_s);
+    l.fieldByName(u"SIRANO"_s).setValue(std::round(refno));
+    for (const QString &name : ZeroOnNewLine)
+        l.fieldByName(name).setValue(0);
+    l.fieldByName(u"KDV"_s).setValue(m_defaultVat);
+    l.fieldByName(u"DOVKOD"_s).setValue(m_session.slot<core::Formats>().DovKod1);
+    const double headerProject = teklif.fieldByName(u"PRJNO"_s).asFloat();
+    l.fieldByName(u"PRJNO"_s).setValue(m_project > 0 ? m_project : headerProject > 0 ? headerProject : 0.0);
+    l.fieldByName(u"KDVDAH"_s).setValue(invoicing::parameters::PricesIncludeVat.read(m_session) ? u"E"_s : u"H"_s);
+    l.fieldByName(u"BCARPAN"_s).setValue(1);
+    const QString account = teklif.fieldByName(u"KODU"_s).asString().trimmed();
+    if (account.isEmpty())
+        return;
+    const SqlCondition ofAccount = SqlCondition::equals(u"KODU"_s, account);
+    for (qsizetype i = 0; i < LineDiscounts.size(); ++i) {
+        Field &discount = l.fieldByName(LineDiscounts[i]);
+        if (discount.asFloat() == 0)
+            discount.setValue(core::DegerAl(m_session, u"KART"_s, AccountDiscounts[i], ofAccount).toDouble());
+    }
+}
+
+void QuotationDocument::tekharBeforePost(Dataset &l)
+{
+    if (NoChange)
+        return;
+    {
+        const NoChangeScope quiet(NoChange);
+        bool number = false;
+        const double factor =
+            core::DegerAl(m_session, u"STOKBIRIM"_s, u"BCARPAN"_s,
+                          SqlCondition::equals(u"STOKKOD"_s, l.fieldByName(u"STOKKOD"_s).asString())
+                              && SqlCondition::equals(u"BIRIM"_s, l.fieldByName(u"BIRIM"_s).asString()))
+                .replace(u',', u'.')
+                .toDouble(&number);
+        l.fieldByName(u"BCARPAN"_s).setValue(number && std::isfinite(factor) ? factor : 1.0);
+    }
+    core::BosAlanKontrol(l, [this](const Field &f) {
+        if (selectColumn)
+            selectColumn(f.name());
+    });
+}
+
+void QuotationDocument::documentNumberChanged(Field &field)
+{
+    if (NoChange)
+        return;
+    const QString typed = field.asString();
+    try {
+        const QString completed = completedDocumentNumber(m_session, typed, field.size());
+        if (completed == typed)
+            return;
+        const NoChangeScope quiet(NoChange);
+        field.setValue(completed);
+    } catch (const platform::DbError &error) {
+        core::UyariGoster(messages::NoDocumentNumber + u"\n\n"_s + error.text());
+    }
+}
+
+void QuotationDocument::followUpClicked(const QString &flag)
+{
+    if (NoChange)
+        return;
+    const NoChangeScope quiet(NoChange);
+    quotations::followUpClicked(teklif, flag);
+}
+
+void QuotationDocument::loadLines()
+{
+    const NoChangeScope quiet(NoChange);
+    m_writer->read({teklif.isActive() && !teklif.isEmpty() ? teklif.fieldByName(u"FISNO"_s).value() : QVariant()},
+                   tekhar);
+}
+
+void QuotationDocument::takeDraft(const documents::QuotationDraft &draft)
+{
+    {
+        const NoChangeScope quiet(NoChange);
+        setFrom(teklif, draft.header, OwnHeaderColumns);
+    }
+    for (const QVariantMap &line : draft.lines) {
+        if (line.value(u"REFNOK"_s).toDouble() != 0)
+            continue;
+        tekhar.append();
+        {
+            const NoChangeScope quiet(NoChange);
+            setFrom(tekhar, line, OwnLineColumns);
+        }
+        tekhar.post();
+    }
+}
+
+} // namespace vexa::quotations

@@ -1,0 +1,313 @@
+#include "quotations/form/tfteklif.h"
+
+#include "quotations/document/quotationdocument.h"
+#include "quotations/quotationsmessages.h"
+#include "quotations/records/quotationrecords.h"
+
+#include "accounts/card/accountcardrefresh.h"
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "quotations/quotationsparameters.h"
+#include "core/registry/registry.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "framework/lists/printlist.h"
+#include "framework/screens/screenbuilder.h"
+#include "framework/widgets/actiontrigger.h"
+#include "framework/grid/displayformats.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
+#include "platform/data/field.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+namespace {
+
+bool isApproved(const platform::Dataset &header)
+{
+    return header.fieldByName(u"ONAYKODU"_s).asString().trimmed().toUpper() == messages::Approved.toUpper();
+}
+
+/// The lines' columns that offer a lookup.
+const QStringList ButtonColumns{u"STOKKOD"_s, u"BIRIM"_s,  u"DOVKOD"_s,   u"PKODU"_s, u"PRJNO"_s,
+                                u"OZELKOD"_s, u"FOZELKOD"_s, u"TEKGRUP1"_s, u"MODEL"_s, u"URUN"_s,
+                                u"TEKGRUP"_s, u"MAHAL"_s,  u"ADRESKOD"_s};
+
+/// When an entry of the operations menu shows.
+enum class Shown {
+    Always,
+    Never,
+    /// Sales quotations only.
+    Sales,
+    /// With the approval workflow on and the entry's right.
+    WorkflowAndRight,
+    /// With the entry's right.
+    Right,
+};
+
+/// One entry of the operations menu: its caption, shortcut and when it
+/// shows; entries without a handler of this form warn that their window is
+/// still to come.
+struct Operation
+{
+    const char *caption;
+    QKeySequence key;
+    Shown shown = Shown::Always;
+    const char *right = "";
+    void (Tfteklif::*handler)() = nullptr;
+};
+
+const QList<Operation> &operations()
+{
+    using K = QKeySequence;
+    static const QList<Operation> list{
+        {"Word Dökümü", K(Qt::Key_F12)},
+        {"Word Dökümü (Grup Bazlı)", K()},
+        {"PDF Dökümü", K(Qt::Key_F10)},
+        {"PDF Dökümü (Alternatif Teklif)", K(Qt::SHIFT | Qt::Key_F5)},
+        {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12)},
+        {"Excel Dökümü", K(Qt::Key_F11)},
+        {"Txt Form Dökümü", K(Qt::Key_F4), Shown::Never},
+        {"Txt Dökümü", K(), Shown::Never},
+        {"Siparişe Geçiş", K(Qt::Key_F7), Shown::Right, "TEKLIF_SIPARIS_GECIS"},
+        {"İrsaliye Geçiş", K()},
+        {"Fatura Geçiş", K()},
+        {"Servis Fişi Geçiş", K()},
+        {"Yeni Servis Fişi", K()},
+        {"Oto Servis Fiş Geçişi", K(), Shown::Never},
+        {"Cari Kart", K(Qt::Key_F5)},
+        {"Stok Kartı", K(Qt::Key_F8)},
+        {"Stok Fiyat Bilgi", K(Qt::SHIFT | Qt::Key_F8)},
+        {"Araç Kartı", K(), Shown::Never},
+        {"Stok Bakiye Liste", K()},
+        {"Kopyasını Oluştur", K(Qt::Key_F3)},
+        {"Konuma Göre Ayır", K()},
+        {"Yeni Revizyon", K()},
+        {"Revizyona Uğramış Teklifler", K()},
+        {"Teklif/Stok Karşılaştırma", K(), Shown::Always, "", &Tfteklif::eklifStokKarlatrma1Click},
+        {"Maliyetler", K(), Shown::Right, "STOK_MALIYETLST"},
+        {"Maliyet Çalışması", K(Qt::CTRL | Qt::Key_F10), Shown::Never},
+        {"Ürün Seçimi", K(Qt::Key_F9)},
+        {"Yedek Parça", K(), Shown::Never},
+        {"Stok Paket Seçimi", K(Qt::CTRL | Qt::Key_F6)},
+        {"Kur Güncelle", K()},
+        {"Kdv Dahil/Hariç", K(Qt::CTRL | Qt::Key_K)},
+        {"Notlar", K(Qt::ALT | Qt::Key_F1)},
+        {"Ödeme Planı", K(Qt::SHIFT | Qt::Key_F9)},
+        {"KDV Tevkifatı", K(Qt::CTRL | Qt::Key_F12)},
+        {"Tutar Değişim-İPTAL", K(), Shown::Never},
+        {"Ara Toplam Değişim", K(Qt::CTRL | Qt::Key_F9), Shown::Right, "ARATUTAR_DEG"},
+        {"Stok Fiyat Değişimi", K()},
+        {"Teklif Kilidini Aç", K(), Shown::WorkflowAndRight, "TEKLIF_KILITAC"},
+        {"Teklif Kalemlerini Sil", K(), Shown::Right, "TEKLIF_KALEMSIL"},
+        {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7)},
+        {"Excel'e Data Aktar", K()},
+        {"Teklif Detay Kısım  Iskontoları", K(Qt::ALT | Qt::Key_D)},
+        {"Teklif Detay Para Bir.Değişimi", K(Qt::CTRL | Qt::Key_A)},
+        {"Excel Hesap Dosyası", K(Qt::CTRL | Qt::Key_E), Shown::Never},
+        {"Diversite Hesabı", K(), Shown::Sales},
+        {"Teklif Form Dizayn", K(Qt::SHIFT | Qt::Key_F4), Shown::Always, "", &Tfteklif::FatDizayn1Click},
+        {"PDF Dizaynı", K(Qt::SHIFT | Qt::Key_F10)},
+        {"Excel Form Dizaynı", K(Qt::SHIFT | Qt::Key_F11)},
+        {"Txt Form Dizaynı", K(), Shown::Never},
+    };
+    return list;
+}
+
+} // namespace
+
+struct Tfteklif::Private
+{
+    Private(core::Session &session, const QString &fisTuru, double project)
+        : document(session, fisTuru, project)
+    {
+    }
+
+    QuotationDocument document;
+    /// The entry pages after the first: İndirimler, Sevkiyat, Hatırlatma,
+    /// Sistem, Diğer.
+    QList<QWidget *> pages;
+    /// The key of the quotation saved last; 0 when none was.
+    double savedFisno = 0;
+};
+
+Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
+    : TfBaseFormDBMD2(session, parent)
+    , d(std::make_unique<Private>(session, fisTuru, project))
+{
+    setObjectName(u"fteklif"_s);
+    FnPrjNo = project;
+    setMaster(d->document.teklif, u"teklif"_s);
+    setDetail(d->document.tekhar, u"tekhar"_s, QuotationDocument::lineTable());
+    for (const auto &[caption, name] : {std::pair{u"İndirimler"_s, u"TabIndirim"_s}, std::pair{u"Sevkiyat"_s, u"TabSevkiyat"_s},
+                                        std::pair{u"Hatırlatma"_s, u"TabHatirlatma"_s}, std::pair{u"Sistem"_s, u"TabSistem"_s},
+                                        std::pair{u"Diğer"_s, u"TabDiger"_s}}) {
+        auto *tab = new QWidget(PageGiris);
+        tab->setObjectName(name);
+        PageGiris->addTab(tab, caption);
+        d->pages << tab;
+    }
+}
+
+Tfteklif::~Tfteklif()
+{
+    // The pages' controls show the document's datasets, which go first.
+    destroyPages();
+}
+
+QuotationDocument &Tfteklif::document() const
+{
+    return d->document;
+}
+
+void Tfteklif::MasterShow()
+{
+    QuotationDocument &doc = d->document;
+    const bool given = doc.fisTuru() == messages::Given;
+    cTblName = u"TEKLIF"_s;
+    cPKey = QStringList{u"FISNO"_s};
+    cmodul = given ? u"M_TEKLIF"_s : u"M_TEKLIF_ALINAN"_s;
+    objkod = given ? u"0152"_s : u"0157"_s;
+    framework::FormatAyarlaDxMem(doc.tekhar, session());
+    framework::GridLevel &lines = detailLevel();
+    framework::CxGridListeAyarla(session(), &lines, nullptr, u"L_TEKHAR"_s);
+    for (const QString &column : ButtonColumns)
+        if (framework::CxGridKolonBul(lines, column) >= 0)
+            showEllipsisButton(column);
+    // The amounts are computed; the unit price is typed only with its
+    // right (the price lookup still sets it).
+    QStringList readOnly{u"TUTAR"_s, u"TUTARTL"_s, u"KDVDAH"_s};
+    if (!core::IslemYetkisi(session(), cmodul, u"TEKLIF_FIYATDEG"_s, core::Notify::Silent))
+        readOnly << u"FIYAT"_s;
+    for (const QString &name : std::as_const(readOnly))
+        if (const int column = framework::CxGridKolonBul(lines, name); column >= 0)
+            lines.column(column).readOnly = true;
+    TfBaseFormDBMD2::MasterShow();
+    // The further pages, each from its screen.
+    const QStringList screens{u"0156"_s, u"0158"_s, u"0161"_s, u"0159"_s, u"0151"_s};
+    for (qsizetype i = 0; i < screens.size(); ++i)
+        framework::EkranItemleriOlustur(session(), *this, screens[i], &doc.teklif, *d->pages[i], framework::FormRow::Ignore,
+                                        framework::ScreenSource::Firm);
+    // The discounts' captions are the firm's.
+    for (std::size_t i = 0; i < parameters::DiscountCaptions.size(); ++i)
+        if (QLabel *label = framework::LabelBul(*d->pages[0], u"İskonto %1 %"_s.arg(i + 1)))
+            label->setText(parameters::DiscountCaptions[i].read(session()) + u" %"_s);
+    // The window is called as its menu entry, not as its entry page.
+    setWindowTitle(given ? messages::GivenTitle : messages::ReceivedTitle);
+    buildOperations(given);
+    // A ticked follow-up box clears the other five once it has written its
+    // own value.
+    for (const QString &flag : followUpFlags())
+        for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
+            if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
+                connect(box, &QCheckBox::clicked, this, [this, flag] { d->document.followUpClicked(flag); });
+    if (lyeni && doc.teklif.state() == platform::Dataset::State::Insert) {
+        if (!FcKodu.trimmed().isEmpty())
+            doc.teklif.fieldByName(u"KODU"_s).setValue(FcKodu);
+        if (FdTarih.isValid())
+            doc.teklif.fieldByName(u"TARIH"_s).setValue(FdTarih);
+        if (!cTakipRefno.trimmed().isEmpty())
+            doc.teklif.fieldByName(u"TAKIPREFNO"_s).setValue(cTakipRefno);
+    }
+}
+
+void Tfteklif::buildOperations(bool given)
+{
+    core::Session &s = session();
+    const bool workflow = parameters::ApprovalWorkflow.read(s);
+    for (const Operation &entry : operations()) {
+        QAction *action = PpMenuMD->addAction(QString::fromUtf8(entry.caption));
+        action->setShortcut(entry.key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        const QString right = QString::fromUtf8(entry.right);
+        switch (entry.shown) {
+        case Shown::Always:
+            break;
+        case Shown::Never:
+            action->setVisible(false);
+            break;
+        case Shown::Sales:
+            action->setVisible(given);
+            break;
+        case Shown::WorkflowAndRight:
+            action->setVisible(workflow && core::IslemYetkisi(s, cmodul, right, core::Notify::Silent));
+            break;
+        case Shown::Right:
+            action->setVisible(core::IslemYetkisi(s, cmodul, right, core::Notify::Silent));
+            break;
+        }
+        if (entry.handler)
+            framework::onTriggered(action, this, entry.handler);
+        else
+            connect(action, &QAction::triggered, this, [] { core::notYetAvailable(); });
+    }
+}
+
+void Tfteklif::FatDizayn1Click()
+{
+    QuotationDocument &doc = d->document;
+    if (!isApproved(doc.teklif)) {
+        core::UyariGoster(messages::NotApproved);
+        return;
+    }
+    framework::PrintListRequest request;
+    request.FRkodu = u"F_TEK1"_s;
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &doc.tekhar;
+    request.FDSetMaster = &doc.teklif;
+    request.FLocateDataSetKeyField = u"KODU"_s;
+    request.FLocateDataSetKeyValue = doc.teklif.fieldByName(u"KODU"_s).asString();
+    request.FSenderForm = this;
+    framework::RaporListesiAc(session(), request);
+}
+
+void Tfteklif::eklifStokKarlatrma1Click()
+{
+    const QuotationDocument &doc = d->document;
+    core::OpenerCall call{.session = session(), .sender = this};
+    call.extras = {{u"cTip"_s, u"T"_s},
+                   {u"cFisTuru"_s, doc.fisTuru()},
+                   {u"nFisNo"_s, doc.teklif.fieldByName(u"FISNO"_s).asFloat()}};
+    session().registry().part<core::FormOpeners>().open(u"stokteklistAc"_s, call);
+}
+
+void Tfteklif::recordSaved()
+{
+    TfBaseFormDBMD2::recordSaved();
+    d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
+}
+
+void Tfteklif::FormClose(QCloseEvent &event)
+{
+    TfBaseFormDBMD2::FormClose(event);
+    if (!event.isAccepted())
+        return;
+    // The caller's refresh never stops the close.
+    const double saved = d->savedFisno;
+    try {
+        if (accounts::AccountCardRefresh *card = accounts::accountCardRefreshOf(SenderForm.data()))
+            card->Teklif_Refresh();
+        if (auto *project = dynamic_cast<ProjectQuotations *>(SenderForm.data()))
+            project->teklif_refresh();
+        if (auto *board = dynamic_cast<QuotationBoard *>(SenderForm.data())) {
+            if (lyeni)
+                board->quotationAdded(saved);
+            else
+                board->quotationChanged(csorgu, saved);
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace vexa::quotations

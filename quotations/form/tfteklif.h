@@ -1,0 +1,75 @@
+#pragma once
+
+#include "framework/forms/tfbaseformdbmd2.h"
+
+#include <QDate>
+#include <QPointer>
+#include <memory>
+
+class QCloseEvent;
+
+namespace vexa::quotations {
+
+class QuotationDocument;
+
+/// What the project card re-reads when a quotation form it opened closes.
+class ProjectQuotations
+{
+public:
+    virtual void teklif_refresh() = 0;
+
+protected:
+    ~ProjectQuotations() = default;
+};
+
+/// What a quotation board does when a quotation form it opened closes:
+/// `fisno` is the quotation saved, 0 when none was; a form opened on stored
+/// quotations passes the condition it was opened with.
+class QuotationBoard
+{
+public:
+    virtual void quotationAdded(double fisno) = 0;
+    virtual void quotationChanged(const platform::SqlCondition &condition, double fisno) = 0;
+
+protected:
+    ~QuotationBoard() = default;
+};
+
+/// The quotation form: sales ("Verilen") and purchase ("Alınan")
+/// quotations of one kind listed, opened, created and edited over a
+/// QuotationDocument, which holds the header and the lines and their rules.
+class Tfteklif final : public framework::TfBaseFormDBMD2
+{
+public:
+    Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent = nullptr);
+    ~Tfteklif() override;
+
+    QuotationDocument &document() const;
+
+    /// What the opener hands a new quotation: its account and date.
+    QString FcKodu;
+    QDate FdTarih;
+    QString cTakipRefno;
+    double FnPrjNo = 0;
+    QPointer<QObject> SenderForm;
+
+    void MasterShow() override;
+
+    /// "Teklif Form Dizayn": the print list of the form designs "F_TEK1" on
+    /// the lines, for an approved quotation only.
+    void FatDizayn1Click();
+    /// "Teklif/Stok Karşılaştırma": the stock comparison of the quotation.
+    void eklifStokKarlatrma1Click();
+
+protected:
+    void recordSaved() override;
+    void FormClose(QCloseEvent &event) override;
+
+private:
+    void buildOperations(bool given);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::quotations

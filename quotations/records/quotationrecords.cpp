@@ -1,0 +1,97 @@
+#include "quotations/records/quotationrecords.h"
+
+#include "quotations/rows/teklif.h"
+#include "quotations/totals/quotationtotals.h"
+
+#include "core/counters/documentnumbers.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+
+#include <QVariant>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+namespace {
+
+const QString Yes = u"E"_s;
+const QString No = u"H"_s;
+
+bool isYes(const platform::Dataset &header, const QString &flag)
+{
+    return header.fieldByName(flag).asString().trimmed().toUpper() == Yes;
+}
+
+} // namespace
+
+const QStringList &followUpFlags()
+{
+    static const QStringList flags{u"TAKIPTE"_s,    u"TAKIPTE2"_s, u"TEKKABUL"_s,
+                                   u"VAZGECILDI"_s, u"RAKIPSAT"_s, u"ESTEKLIF"_s};
+    return flags;
+}
+
+const QList<FollowUpCompanions> &followUpCompanions()
+{
+    static const QList<FollowUpCompanions> companions{
+        {u"TAKIPTE"_s, {u"TAKIPDURUM"_s}},
+        {u"VAZGECILDI"_s, {u"VAZGECSEBEP"_s}},
+        {u"RAKIPSAT"_s, {u"RAKIPSATSEBEP"_s, u"RAKIPKOD"_s}},
+        {u"TEKKABUL"_s, {u"KABULTAR"_s, u"KABULEDEN"_s}},
+        {u"BAYIYONL"_s, {u"BAYIKODU"_s}},
+        {u"ESTEKLIF"_s, {u"ESTEKLIFACIK"_s}},
+    };
+    return companions;
+}
+
+void followUpClicked(platform::Dataset &header, const QString &flag)
+{
+    if (isYes(header, flag)) {
+        for (const QString &other : followUpFlags())
+            if (other != flag)
+                header.fieldByName(other).setValue(No);
+    } else if (flag == QLatin1String("TEKKABUL")) {
+        header.fieldByName(u"TESLIMEDILDI"_s).setValue(No);
+    }
+}
+
+void normaliseFollowUp(platform::Dataset &header)
+{
+    const QStringList &flags = followUpFlags();
+    if (std::none_of(flags.begin(), flags.end(), [&](const QString &flag) { return isYes(header, flag); }))
+        header.fieldByName(u"TAKIPTE"_s).setValue(Yes);
+    for (const FollowUpCompanions &entry : followUpCompanions()) {
+        if (isYes(header, entry.flag))
+            continue;
+        for (const QString &column : entry.columns) {
+            platform::Field &field = header.fieldByName(column);
+            field.setValue(field.type() == platform::FieldType::DateTime ? QVariant() : QVariant(QString()));
+        }
+    }
+}
+
+double frozenRate(const TeklifRow &quotation, const QString &currency)
+{
+    return FrozenRates{quotation.USDDOVKUR, quotation.EURODOVKUR, quotation.STERLINDOVKUR, quotation.YENDOVKUR}.rateOf(
+        currency);
+}
+
+double toLocal(const TeklifRow &quotation, const QString &currency, double amount)
+{
+    return amount * frozenRate(quotation, currency);
+}
+
+QString completedDocumentNumber(core::Session &session, const QString &typed, int width)
+{
+    const QString text = typed.trimmed();
+    if (text.size() >= width || !text.endsWith(u'-'))
+        return typed;
+    if (text == QLatin1String("-"))
+        return core::EvrakNoAl(session, u"TEKEVRFMT"_s, u"TEKLIF"_s, u"EVRAKNO"_s);
+    return text + core::EvrakNoSiraAl(session, text, u"TEKLIF"_s);
+}
+
+} // namespace vexa::quotations

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vexa::core {
+class Session;
+}
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::quotations {
+
+struct TeklifRow;
+
+/// The six follow-up flags of a quotation, of which exactly one is "E":
+/// in follow-up, second follow-up, accepted, given up, lost to a
+/// competitor, equivalent quotation.
+const QStringList &followUpFlags();
+
+/// A flag of the header with the columns that only mean something while it
+/// is "E", and the value each takes when it is not.
+struct FollowUpCompanions
+{
+    QString flag;
+    QStringList columns;
+};
+
+/// The companions of every flag that has some: the six follow-up flags' and
+/// the dealer routing's (BAYIYONL).
+const QList<FollowUpCompanions> &followUpCompanions();
+
+/// A follow-up check box was clicked: ticking one sets the other five to
+/// "H"; unticking TEKKABUL also sets TESLIMEDILDI to "H". `header` is the
+/// quotation's record being edited.
+void followUpClicked(platform::Dataset &header, const QString &flag);
+
+/// What a save makes of the flags: none at "E" sets TAKIPTE "E", and every
+/// flag not at "E" loses its companions (texts and codes empty, the
+/// acceptance date null).
+void normaliseFollowUp(platform::Dataset &header);
+
+/// The frozen rate of a currency in the quotation: USDDOVKUR, EURODOVKUR,
+/// STERLINDOVKUR, YENDOVKUR for "D", "E", "S", "Y" when above 0; 1 for any
+/// other code, the local currency and a letter whose rate is 0 or less.
+double frozenRate(const TeklifRow &quotation, const QString &currency);
+
+/// `amount` in `currency` as local currency at the quotation's frozen rate.
+double toLocal(const TeklifRow &quotation, const QString &currency, double amount);
+
+/// The document number a quotation takes for the text left in EVRAKNO: a
+/// lone "-" becomes the next number of the format TEKEVRFMT, a shorter text
+/// than `width` ending in "-" that prefix followed by its next running
+/// number among the quotations; any other text stays. A database error
+/// passes to the caller.
+QString completedDocumentNumber(core::Session &session, const QString &typed, int width);
+
+} // namespace vexa::quotations
