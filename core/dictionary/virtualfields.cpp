@@ -10,6 +10,22 @@
 
 namespace vexa::core {
 
+LookupField lookupField(platform::Dataset &dataset, const char *name, const char *label, int width,
+                        const QStringList &keys, platform::Dataset &source, const QStringList &sourceKeys,
+                        const char *result)
+{
+    LookupField field;
+    field.dataset = &dataset;
+    field.name = QLatin1String(name);
+    field.size = width;
+    field.label = QString::fromUtf8(label);
+    field.keyFields = keys;
+    field.lookupDataset = &source;
+    field.lookupKeyFields = sourceKeys;
+    field.resultField = QLatin1String(result);
+    return field;
+}
+
 QString formBaseName(const QString &formName)
 {
     static const QRegularExpression copySuffix(QStringLiteral("_([1-9]|1[0-2])$"));

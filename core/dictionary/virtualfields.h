@@ -32,6 +32,12 @@ struct LookupField
     QString resultField;
 };
 
+/// A text lookup field `name` of `dataset`, labelled and as wide as shown:
+/// the `result` of the `source` row whose `sourceKeys` equal its `keys`.
+LookupField lookupField(platform::Dataset &dataset, const char *name, const char *label, int width,
+                        const QStringList &keys, platform::Dataset &source, const QStringList &sourceKeys,
+                        const char *result);
+
 /// The form's dataset component of that name, or nullptr.
 using FindDataset = std::function<platform::Dataset *(const QString &componentName)>;
 

@@ -38,23 +38,6 @@ const BoundSatellite BoundSatellites[] = {
      {u"FISNO"_s}},
 };
 
-/// One lookup field: `name` of `dataset`, labelled and as wide as shown,
-/// the `result` of the `source` row whose `sourceKeys` equal its `keys`.
-core::LookupField lookupField(Dataset &dataset, const char *name, const char *label, int width, const QStringList &keys,
-                              Dataset &source, const QStringList &sourceKeys, const char *result)
-{
-    core::LookupField field;
-    field.dataset = &dataset;
-    field.name = QLatin1String(name);
-    field.size = width;
-    field.label = QString::fromUtf8(label);
-    field.keyFields = keys;
-    field.lookupDataset = &source;
-    field.lookupKeyFields = sourceKeys;
-    field.resultField = QLatin1String(result);
-    return field;
-}
-
 } // namespace
 
 void StockDocument::bindLookupFields()
@@ -69,20 +52,20 @@ void StockDocument::bindLookupFields()
     const QStringList depot{u"DEPOKOD"_s};
     const QStringList item{u"STOKKOD"_s};
     m_lookupFields.bind({
-        lookupField(header, "FIRMA", "Firma", 150, account, kart, account, "FIRMA"),
-        lookupField(header, "DEPOADI", "Depo Adı", 150, depot, depo, depot, "DEPOADI"),
-        lookupField(header, "KDEPOADI", "Karşı Depo Adı", 150, {u"DEPOKODK"_s}, depo, depot, "DEPOADI"),
-        lookupField(header, "TEADSOYAD", "Teslim Eden", 30, {u"TEPKODU"_s}, pers, {u"PKODU"_s}, "ADSOYAD"),
-        lookupField(header, "TSERINO", "SERINO", 50, device, teknikt, device, "SERINO"),
-        lookupField(header, "TSERINO2", "SERINO2", 50, device, teknikt, device, "SERINO2"),
-        lookupField(lines, "STOKADI", "Cinsi", 255, item, items, item, "CINSI"),
-        lookupField(lines, "SMARKA", "Marka", 150, item, items, item, "MARKA"),
-        lookupField(lines, "SUKODU", "UKodu", 150, item, items, item, "UKODU"),
-        lookupField(lines, "SUALTKODU", "UAltKodu", 150, item, items, item, "UALTKODU"),
-        lookupField(lines, "USTOKKOD", "Ür.St.Kod", 30, item, items, item, "USTOKKOD"),
-        lookupField(lines, "SUBBNO", "SUBBNO", 50, item, items, item, "UBBNO"),
-        lookupField(lines, "PRJKOD", "Proje Kodu", 100, {u"PRJNO"_s}, projects, {u"PRJNO"_s}, "PRJKOD"),
-        lookupField(lines, "DOVADI", "P.B.", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
+        core::lookupField(header, "FIRMA", "Firma", 150, account, kart, account, "FIRMA"),
+        core::lookupField(header, "DEPOADI", "Depo Adı", 150, depot, depo, depot, "DEPOADI"),
+        core::lookupField(header, "KDEPOADI", "Karşı Depo Adı", 150, {u"DEPOKODK"_s}, depo, depot, "DEPOADI"),
+        core::lookupField(header, "TEADSOYAD", "Teslim Eden", 30, {u"TEPKODU"_s}, pers, {u"PKODU"_s}, "ADSOYAD"),
+        core::lookupField(header, "TSERINO", "SERINO", 50, device, teknikt, device, "SERINO"),
+        core::lookupField(header, "TSERINO2", "SERINO2", 50, device, teknikt, device, "SERINO2"),
+        core::lookupField(lines, "STOKADI", "Cinsi", 255, item, items, item, "CINSI"),
+        core::lookupField(lines, "SMARKA", "Marka", 150, item, items, item, "MARKA"),
+        core::lookupField(lines, "SUKODU", "UKodu", 150, item, items, item, "UKODU"),
+        core::lookupField(lines, "SUALTKODU", "UAltKodu", 150, item, items, item, "UALTKODU"),
+        core::lookupField(lines, "USTOKKOD", "Ür.St.Kod", 30, item, items, item, "USTOKKOD"),
+        core::lookupField(lines, "SUBBNO", "SUBBNO", 50, item, items, item, "UBBNO"),
+        core::lookupField(lines, "PRJKOD", "Proje Kodu", 100, {u"PRJNO"_s}, projects, {u"PRJNO"_s}, "PRJKOD"),
+        core::lookupField(lines, "DOVADI", "P.B.", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
     });
 
     // The names follow the codes as they are typed or picked, and the

@@ -7,27 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::quotations {
 
-namespace {
-
-/// `name` of `dataset`, labelled and as wide as shown: the `result` of the
-/// `source` row whose `sourceKeys` equal the record's `keys`.
-core::LookupField lookup(platform::Dataset &dataset, const char *name, const char *label, int width, const QStringList &keys,
-                         platform::Dataset &source, const QStringList &sourceKeys, const char *result)
-{
-    core::LookupField field;
-    field.dataset = &dataset;
-    field.name = QLatin1String(name);
-    field.size = width;
-    field.label = QString::fromUtf8(label);
-    field.keyFields = keys;
-    field.lookupDataset = &source;
-    field.lookupKeyFields = sourceKeys;
-    field.resultField = QLatin1String(result);
-    return field;
-}
-
-} // namespace
-
 void QuotationDocument::bindLookupFields()
 {
     const QStringList account{u"KODU"_s};
@@ -59,48 +38,48 @@ void QuotationDocument::bindLookupFields()
     const QStringList item{u"STOKKOD"_s};
     const QStringList address{u"ADRESKOD"_s};
     m_lookupFields.bind({
-        lookup(teklif, "FIRMA", "Firma", 100, account, kart, account, "FIRMA"),
-        lookup(teklif, "EMAIL", "E-Posta 1", 50, account, kart, account, "EMAIL"),
-        lookup(teklif, "EMAIL2", "E-Posta 2", 50, account, kart, account, "EMAIL2"),
-        lookup(teklif, "TELEFON", "Telefon", 30, account, kart, account, "TELEFON"),
-        lookup(teklif, "FAX", "Faks", 30, account, kart, account, "FAX"),
-        lookup(teklif, "KOZELKOD3", "Özel Kod 3", 15, account, kart, account, "OZELKOD3"),
-        lookup(teklif, "TESLIMYERADI", "Teslim Yer Adı", 255, {u"TESLIMYER"_s}, teslimyer, code, "ACIKLAMA"),
-        lookup(teklif, "SEVKSEKLIADI", "Teslimat Şekli Adı", 255, {u"SEVKSEKLI"_s}, sevksekli, code, "ACIKLAMA"),
-        lookup(teklif, "MARKA", "Marka", 150, device, teknikt, device, "MARKA"),
-        lookup(teklif, "MODEL", "Model", 150, device, teknikt, device, "MOD"),
-        lookup(teklif, "GGOREVI", "Görüşülen Görevi", 150, {u"GORUSULEN"_s}, gorusulen, account, "GOREVI"),
-        lookup(teklif, "GEMAIL", "Görüşülen E-Posta", 150, {u"GORUSULEN"_s}, gorusulen, account, "EMAIL"),
-        lookup(teklif, "GADI", "Görüşülen Adı", 150, {u"GORUSULEN"_s}, gorusulen, account, "FIRMA"),
-        lookup(teklif, "HADSOYAD", "H.Ad Soyad", 30, {u"HAZIRLAYAN"_s}, hazirlayan, person, "ADSOYAD"),
-        lookup(teklif, "HEMAIL", "H.E-Posta", 50, {u"HAZIRLAYAN"_s}, hazirlayan, person, "EMAIL1"),
-        lookup(teklif, "HEMAIL2", "H.E-Posta 2", 50, {u"HAZIRLAYAN"_s}, hazirlayan, person, "EMAIL2"),
-        lookup(teklif, "HEMAIL22", "Haz.E-Posta2", 50, {u"HAZIRLAYA2"_s}, hazirlayan2, person, "EMAIL1"),
-        lookup(teklif, "HADSOYAD2", "Haz.AdSoyad2", 30, {u"HAZIRLAYA2"_s}, hazirlayan2, person, "ADSOYAD"),
-        lookup(teklif, "KONTADSOYAD", "Kont.AdSoyad2", 30, {u"KONTROLEDEN"_s}, kontroleden, person, "ADSOYAD"),
-        lookup(teklif, "KONTEMAIL", "Kont.E-Posta", 30, {u"KONTROLEDEN"_s}, kontroleden, person, "EMAIL1"),
-        lookup(teklif, "MHADSOYAD", "Maliyet H.Adı Soyadı", 30, {u"MALIYETHAZIRLA"_s}, maliyetci, person, "ADSOYAD"),
-        lookup(teklif, "VISKONTOGUN", "Vade Gün", 10, {u"VISKONTO"_s}, kartiskv, {u"VISKONTO"_s}, "VADEGUN"),
-        lookup(teklif, "MDOVADI", "Master Dov.Adı", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
-        lookup(tekhar, "PRJKOD", "Proje Kodu", 100, {u"PRJNO"_s}, projects, {u"PRJNO"_s}, "PRJKOD"),
-        lookup(tekhar, "STOKADI", "Cinsi", 255, item, stoklar, item, "CINSI"),
-        lookup(tekhar, "SGRUP1", "Stok Grup", 50, item, stoklar, item, "SGRUP1"),
-        lookup(tekhar, "DEPOKODDEF", "Std.Depo Kod", 15, item, stoklar, item, "DEPOKOD"),
-        lookup(tekhar, "USTOKKOD", "Ürt.Stok Kod", 50, item, stoklar, item, "USTOKKOD"),
-        lookup(tekhar, "URETICIKOD", "Üretici Kod", 20, item, stoklar, item, "URETICIKOD"),
-        lookup(tekhar, "OK2", "OK2", 20, item, stoklar, item, "OK2"),
-        lookup(tekhar, "SMARKA", "SMARKA", 255, item, stoklar, item, "MARKA"),
-        lookup(tekhar, "SUKODU", "SUKODU", 50, item, stoklar, item, "UKODU"),
-        lookup(tekhar, "SUBBNO", "SUBBNO", 50, item, stoklar, item, "UBBNO"),
-        lookup(tekhar, "SKSAYFANO", "SKSAYFANO", 50, item, stoklar, item, "KSAYFANO"),
-        lookup(tekhar, "SSTOKDETAY", "SSTOKDETAY", 255, item, stoklar, item, "STOKDETAY"),
-        lookup(tekhar, "DOVADI", "P.B.", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
-        lookup(tekhar, "ADRES", "Sevk Adres", 150, address, kartadres, address, "ADRES"),
-        lookup(tekhar, "SEMT", "Semt", 15, address, kartadres, address, "SEMT"),
-        lookup(tekhar, "SEHIR", "Şehir", 15, address, kartadres, address, "SEHIR"),
-        lookup(tekhar, "ADRYETKILI", "Yetkili", 50, address, kartadres, address, "YETKILI"),
-        lookup(tekhar, "ADRTELEFON", "Telefon", 30, address, kartadres, address, "TELEFON"),
-        lookup(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, address, kartadres, address, "CEPTEL"),
+        core::lookupField(teklif, "FIRMA", "Firma", 100, account, kart, account, "FIRMA"),
+        core::lookupField(teklif, "EMAIL", "E-Posta 1", 50, account, kart, account, "EMAIL"),
+        core::lookupField(teklif, "EMAIL2", "E-Posta 2", 50, account, kart, account, "EMAIL2"),
+        core::lookupField(teklif, "TELEFON", "Telefon", 30, account, kart, account, "TELEFON"),
+        core::lookupField(teklif, "FAX", "Faks", 30, account, kart, account, "FAX"),
+        core::lookupField(teklif, "KOZELKOD3", "Özel Kod 3", 15, account, kart, account, "OZELKOD3"),
+        core::lookupField(teklif, "TESLIMYERADI", "Teslim Yer Adı", 255, {u"TESLIMYER"_s}, teslimyer, code, "ACIKLAMA"),
+        core::lookupField(teklif, "SEVKSEKLIADI", "Teslimat Şekli Adı", 255, {u"SEVKSEKLI"_s}, sevksekli, code, "ACIKLAMA"),
+        core::lookupField(teklif, "MARKA", "Marka", 150, device, teknikt, device, "MARKA"),
+        core::lookupField(teklif, "MODEL", "Model", 150, device, teknikt, device, "MOD"),
+        core::lookupField(teklif, "GGOREVI", "Görüşülen Görevi", 150, {u"GORUSULEN"_s}, gorusulen, account, "GOREVI"),
+        core::lookupField(teklif, "GEMAIL", "Görüşülen E-Posta", 150, {u"GORUSULEN"_s}, gorusulen, account, "EMAIL"),
+        core::lookupField(teklif, "GADI", "Görüşülen Adı", 150, {u"GORUSULEN"_s}, gorusulen, account, "FIRMA"),
+        core::lookupField(teklif, "HADSOYAD", "H.Ad Soyad", 30, {u"HAZIRLAYAN"_s}, hazirlayan, person, "ADSOYAD"),
+        core::lookupField(teklif, "HEMAIL", "H.E-Posta", 50, {u"HAZIRLAYAN"_s}, hazirlayan, person, "EMAIL1"),
+        core::lookupField(teklif, "HEMAIL2", "H.E-Posta 2", 50, {u"HAZIRLAYAN"_s}, hazirlayan, person, "EMAIL2"),
+        core::lookupField(teklif, "HEMAIL22", "Haz.E-Posta2", 50, {u"HAZIRLAYA2"_s}, hazirlayan2, person, "EMAIL1"),
+        core::lookupField(teklif, "HADSOYAD2", "Haz.AdSoyad2", 30, {u"HAZIRLAYA2"_s}, hazirlayan2, person, "ADSOYAD"),
+        core::lookupField(teklif, "KONTADSOYAD", "Kont.AdSoyad2", 30, {u"KONTROLEDEN"_s}, kontroleden, person, "ADSOYAD"),
+        core::lookupField(teklif, "KONTEMAIL", "Kont.E-Posta", 30, {u"KONTROLEDEN"_s}, kontroleden, person, "EMAIL1"),
+        core::lookupField(teklif, "MHADSOYAD", "Maliyet H.Adı Soyadı", 30, {u"MALIYETHAZIRLA"_s}, maliyetci, person, "ADSOYAD"),
+        core::lookupField(teklif, "VISKONTOGUN", "Vade Gün", 10, {u"VISKONTO"_s}, kartiskv, {u"VISKONTO"_s}, "VADEGUN"),
+        core::lookupField(teklif, "MDOVADI", "Master Dov.Adı", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
+        core::lookupField(tekhar, "PRJKOD", "Proje Kodu", 100, {u"PRJNO"_s}, projects, {u"PRJNO"_s}, "PRJKOD"),
+        core::lookupField(tekhar, "STOKADI", "Cinsi", 255, item, stoklar, item, "CINSI"),
+        core::lookupField(tekhar, "SGRUP1", "Stok Grup", 50, item, stoklar, item, "SGRUP1"),
+        core::lookupField(tekhar, "DEPOKODDEF", "Std.Depo Kod", 15, item, stoklar, item, "DEPOKOD"),
+        core::lookupField(tekhar, "USTOKKOD", "Ürt.Stok Kod", 50, item, stoklar, item, "USTOKKOD"),
+        core::lookupField(tekhar, "URETICIKOD", "Üretici Kod", 20, item, stoklar, item, "URETICIKOD"),
+        core::lookupField(tekhar, "OK2", "OK2", 20, item, stoklar, item, "OK2"),
+        core::lookupField(tekhar, "SMARKA", "SMARKA", 255, item, stoklar, item, "MARKA"),
+        core::lookupField(tekhar, "SUKODU", "SUKODU", 50, item, stoklar, item, "UKODU"),
+        core::lookupField(tekhar, "SUBBNO", "SUBBNO", 50, item, stoklar, item, "UBBNO"),
+        core::lookupField(tekhar, "SKSAYFANO", "SKSAYFANO", 50, item, stoklar, item, "KSAYFANO"),
+        core::lookupField(tekhar, "SSTOKDETAY", "SSTOKDETAY", 255, item, stoklar, item, "STOKDETAY"),
+        core::lookupField(tekhar, "DOVADI", "P.B.", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
+        core::lookupField(tekhar, "ADRES", "Sevk Adres", 150, address, kartadres, address, "ADRES"),
+        core::lookupField(tekhar, "SEMT", "Semt", 15, address, kartadres, address, "SEMT"),
+        core::lookupField(tekhar, "SEHIR", "Şehir", 15, address, kartadres, address, "SEHIR"),
+        core::lookupField(tekhar, "ADRYETKILI", "Yetkili", 50, address, kartadres, address, "YETKILI"),
+        core::lookupField(tekhar, "ADRTELEFON", "Telefon", 30, address, kartadres, address, "TELEFON"),
+        core::lookupField(tekhar, "ADRCEPTEL", "Cep Telefonu", 30, address, kartadres, address, "CEPTEL"),
     });
 
     // The names follow the codes as they are typed or picked and the

@@ -231,7 +231,7 @@ QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &
     for (const auto &[name, value] : values)
         set(header, QString::fromUtf16(name), value);
     for (std::size_t n = 0; n < 4; ++n) {
-        const SlotTotals &slot = t.slots[n];
+        const invoicing::CurrencyTotals &slot = t.slots[n];
         const QString suffix = QString::number(n + 1);
         set(header, u"GENTOP"_s + suffix, slot.GENTOP);
         set(header, u"ISKTUTAR"_s + suffix, slot.ISKTUTAR);

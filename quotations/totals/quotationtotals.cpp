@@ -341,7 +341,7 @@ QuotationTotals headerTotals(const LineSums<exact::Unbounded> &sums, const Quota
     h.KDVTOP_2 = a.out(vat2);
     h.GENTOP = a.out(grand);
     for (std::size_t n = 0; n < 4; ++n) {
-        SlotTotals &t = h.slots[n];
+        invoicing::CurrencyTotals &t = h.slots[n];
         const Number &net = sums.slotNet[n];
         const Number &slotGrossValue = sums.slotGross[n];
         t.GENTOP = a.out(a.R(net + slotVat[n]));

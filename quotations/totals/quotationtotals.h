@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoicing/totals/documenttotals.h"
+
 #include <QList>
 #include <QString>
 
@@ -80,16 +82,6 @@ struct QuotationSettings
     AccountDiscount account{};
 };
 
-/// The header totals of one session currency, in that currency.
-struct SlotTotals
-{
-    double TOPTUTAR = 0;
-    double ISKTUTAR = 0;
-    double ARATUTAR = 0;
-    double KDV = 0;
-    double GENTOP = 0;
-};
-
 /// What the totals write into the header.
 struct QuotationHeaderTotals
 {
@@ -110,7 +102,8 @@ struct QuotationHeaderTotals
     double TEVKDVPAYDA = 0;
     double TEVKDVTUTAR = 0;
     double TAHKDVTUTAR = 0;
-    std::array<SlotTotals, 4> slots{};
+    /// The totals of each session currency, in that currency.
+    std::array<invoicing::CurrencyTotals, 4> slots{};
     /// The value of the field TOPSIPISKFLD names, when it names one.
     std::optional<double> accountDiscount{};
 };

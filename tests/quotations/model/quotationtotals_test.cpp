@@ -59,7 +59,7 @@ std::map<std::string, double> fieldsOf(const QuotationHeaderTotals &h)
         {"TEVKDVTUTAR", h.TEVKDVTUTAR}, {"TAHKDVTUTAR", h.TAHKDVTUTAR},
     };
     for (int n = 0; n < 4; ++n) {
-        const SlotTotals &s = h.slots[std::size_t(n)];
+        const invoicing::CurrencyTotals &s = h.slots[std::size_t(n)];
         const std::string k = std::to_string(n + 1);
         f["TOPTUTAR" + k] = s.TOPTUTAR;
         f["ARATUTAR" + k] = s.ARATUTAR;
