@@ -107,19 +107,23 @@ InvoiceBalances invoiceBalances(core::Session &session, double fisno)
     const QString sum = u"SELECT COALESCE(SUM(CASE WHEN BA = 'A' THEN TUTARTL ELSE 0 END), 0) "
                         u"- COALESCE(SUM(CASE WHEN BA = 'B' THEN TUTARTL ELSE 0 END), 0) FROM CARIHAR "
                         u"WHERE KODU = :KODU AND "_s;
-    double after = 0;
     if (!own.isEmpty()) {
-        after = db.scalar(sum + u"(HTARIH < :DAY OR (HTARIH = :DAY AND CREFNO <= :CREFNO))"_s,
-                          {{u"KODU"_s, account},
-                           {u"DAY"_s, own.fieldByName(u"HTARIH"_s).value()},
-                           {u"CREFNO"_s, own.fieldByName(u"CREFNO"_s).asFloat()}})
-                    .toDouble();
-    } else {
-        const QDate day = header.fieldByName(u"TARIH"_s).value().toDateTime().date();
-        after = db.scalar(sum + u"HTARIH < :NEXTDAY"_s,
-                          {{u"KODU"_s, account}, {u"NEXTDAY"_s, QDateTime(day.addDays(1), QTime(0, 0))}})
-                    .toDouble();
+        const double after =
+            db.scalar(sum + u"(HTARIH < :DAY OR (HTARIH = :DAY AND CREFNO <= :CREFNO))"_s,
+                      {{u"KODU"_s, account},
+                       {u"DAY"_s, own.fieldByName(u"HTARIH"_s).value()},
+                       {u"CREFNO"_s, own.fieldByName(u"CREFNO"_s).asFloat()}})
+                .toDouble();
+        // The balance before is the one without the invoice's own rows: a
+        // closed invoice's payment row goes with its debt.
+        const double ownRows =
+            db.scalar(sum + u"KA = 'F' AND FISNO = :FISNO"_s, {{u"KODU"_s, account}, {u"FISNO"_s, fisno}}).toDouble();
+        return {.before = after - ownRows, .after = after};
     }
+    const QDate day = header.fieldByName(u"TARIH"_s).value().toDateTime().date();
+    const double after =
+        db.scalar(sum + u"HTARIH < :NEXTDAY"_s, {{u"KODU"_s, account}, {u"NEXTDAY"_s, QDateTime(day.addDays(1), QTime(0, 0))}})
+            .toDouble();
     const bool sale = header.fieldByName(u"GC"_s).asString().trimmed() == u"C"_s;
     return {.before = sale ? after + total : after - total, .after = after};
 }

@@ -66,9 +66,15 @@ TEST_P(FormPrintData, BalancesStandAtTheInvoiceWithLaterMovementsLeftOut)
         double before;
         double after;
     };
+    // A sale paid at once: its payment row stands with it, so the balance
+    // before it is the one after it.
+    invoice(40, "C", "C3", 150);
+    movement(10, "C3", 1, "B", 6, "C", 0);
+    movement(11, "C3", 5, "B", 150, "F", 40);
+    movement(12, "C3", 5, "A", 150, "F", 40);
     // A sale debited the account, a purchase credited it; an unposted
     // invoice stands at the end of its day.
-    const Case cases[] = {{10, -500, -1500}, {20, -800, 200}, {30, 100, -100}, {99, 0, 0}};
+    const Case cases[] = {{10, -500, -1500}, {20, -800, 200}, {30, 100, -100}, {40, -6, -6}, {99, 0, 0}};
     for (const Case &c : cases) {
         const printing::InvoiceBalances b = printing::invoiceBalances(session(), c.fisno);
         EXPECT_DOUBLE_EQ(b.before, c.before) << c.fisno;
