@@ -102,10 +102,12 @@ void Tflistdizmas::ToolButton2Click()
     if (!rows.isActive() || rows.isEmpty())
         return;
     Tfrapharm_maslis list(session(), this);
-    list.Rkodu = rows.fieldByName(u"RKODU"_s).asString().trimmed();
+    framework::PrintListRequest request;
+    request.FRkodu = rows.fieldByName(u"RKODU"_s).asString().trimmed();
+    request.FcSecDiz = m_kind;
+    request.FSenderForm = this;
+    list.setDocument(request);
     list.dizname = rows.fieldByName(u"SADI"_s).asString().trimmed();
-    list.cSecdiz = m_kind;
-    list.SenderForm = this;
     list.exec();
 }
 

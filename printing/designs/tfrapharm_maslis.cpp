@@ -141,40 +141,19 @@ Tfrapharm_maslis::~Tfrapharm_maslis()
 
 void Tfrapharm_maslis::setDocument(const framework::PrintListRequest &request)
 {
+    m_document = request;
     Rkodu = request.FRkodu;
     cSecdiz = request.FcSecDiz;
-    DSetDetail = request.FDSetDetail;
-    DSetMaster = request.FDSetMaster;
-    LocateDataSetName = request.FLocateDataSetName;
-    LocateDataSetKeyField = request.FLocateDataSetKeyField;
-    LocateDataSetKeyValue = request.FLocateDataSetKeyValue;
-    datasets = request.datasets;
-    SenderForm = request.FSenderForm;
-    DokumTipi = request.FDokumTipi;
-    cDefBelgeAdi = request.FcDefBelgeAdi;
-    nMasterFisNo = request.FnMasterFisNo;
-    nPrjNo = request.FnPrjNo;
-    lMultiRecord = request.FlMultiRecord;
 }
 
 framework::PrintListRequest Tfrapharm_maslis::document() const
 {
-    framework::PrintListRequest r;
+    framework::PrintListRequest r = m_document;
     r.FRkodu = Rkodu;
     r.FcSecDiz = cSecdiz;
-    r.FDSetDetail = DSetDetail;
-    r.FDSetMaster = DSetMaster;
-    r.FLocateDataSetName = LocateDataSetName;
-    r.FLocateDataSetKeyField = LocateDataSetKeyField;
-    r.FLocateDataSetKeyValue = LocateDataSetKeyValue;
-    r.datasets = datasets;
     // The dialogs of a print stand over the list.
-    r.FSenderForm = SenderForm ? SenderForm.data() : const_cast<Tfrapharm_maslis *>(this);
-    r.FDokumTipi = DokumTipi;
-    r.FcDefBelgeAdi = cDefBelgeAdi;
-    r.FnMasterFisNo = nMasterFisNo;
-    r.FnPrjNo = nPrjNo;
-    r.FlMultiRecord = lMultiRecord;
+    if (!r.FSenderForm)
+        r.FSenderForm = const_cast<Tfrapharm_maslis *>(this);
     return r;
 }
 
@@ -294,7 +273,7 @@ void Tfrapharm_maslis::cxGrid1DBTableView1DblClick()
         return;
     const QString kind = current("SECDIZ");
     if (kind == FormKind) {
-        switch (DokumTipi) {
+        switch (m_document.FDokumTipi) {
         case framework::TDokumTipleri::dtForm: FormBasim(m_session, documentPrint(document(), current("RAPNO"))); break;
         case framework::TDokumTipleri::dtExcel: ExcelDokum(m_session, excelDocument(document(), current("RAPNO"))); break;
         case framework::TDokumTipleri::dtWord: break;

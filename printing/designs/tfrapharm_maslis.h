@@ -3,7 +3,6 @@
 #include "framework/lists/printlist.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -49,21 +48,6 @@ public:
     QString cSecdiz;
     /// The caption when not blank.
     QString dizname;
-    /// The document the list prints (none from the design menus).
-    platform::Dataset *DSetDetail = nullptr;
-    platform::Dataset *DSetMaster = nullptr;
-    platform::Dataset *LocateDataSetName = nullptr;
-    QString LocateDataSetKeyField;
-    QVariant LocateDataSetKeyValue;
-    /// The sender's datasets by the names its designs give them.
-    QList<framework::NamedDataset> datasets;
-    QPointer<QWidget> SenderForm;
-    framework::TDokumTipleri DokumTipi = framework::TDokumTipleri::dtForm;
-    QString cDefBelgeAdi;
-    double nMasterFisNo = 0;
-    double nPrjNo = 0;
-    /// Kept; the list does not use it.
-    bool lMultiRecord = false;
 
     /// Takes a document form's request.
     void setDocument(const framework::PrintListRequest &request);
@@ -104,6 +88,8 @@ private:
     QString current(const char *field) const;
 
     core::Session &m_session;
+    /// The document the list prints (none from the design menus).
+    framework::PrintListRequest m_document;
     struct Private;
     std::unique_ptr<Private> d;
 };

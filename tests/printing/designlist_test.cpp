@@ -308,6 +308,21 @@ TEST_P(DesignList, ThePrintListPartOpensTheListOverTheRequest)
     EXPECT_EQ(shown, QStringList({"E Tahsilat Makbuzu 01", "Tediye Makbuzu 02"}));
 }
 
+TEST_P(DesignList, TheListHandsItsEnginesTheWholeRequestOverItself)
+{
+    framework::PrintListRequest request = receipt();
+    request.FSenderForm = nullptr;
+    request.FSenderKind = QStringLiteral("Tfteklif");
+    request.FDokumTipi = framework::TDokumTipleri::dtExcel;
+    Tfrapharm_maslis &list = showList(request);
+    const framework::PrintListRequest handed = list.document();
+    EXPECT_EQ(handed.FSenderKind, QStringLiteral("Tfteklif"));
+    EXPECT_EQ(handed.FDokumTipi, framework::TDokumTipleri::dtExcel);
+    EXPECT_EQ(handed.FDSetMaster, request.FDSetMaster);
+    EXPECT_EQ(handed.FLocateDataSetKeyValue, request.FLocateDataSetKeyValue);
+    EXPECT_EQ(handed.FSenderForm.data(), &list);
+}
+
 VEXA_INSTANTIATE_BACKENDS(DesignList);
 
 } // namespace
