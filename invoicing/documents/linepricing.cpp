@@ -15,6 +15,7 @@
 #include "documents/documentsparameters.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/db/query.h"
 #include "stock/checks/stockchecks.h"
 #include "stock/prices/prices.h"
@@ -228,19 +229,13 @@ void StockDocument::columnLeft(const QString &field)
             core::refuse(m_session, messages::NoSuchSystem);
         }
     } else if (field == QLatin1String("TUTAR") && l.fieldByName(u"MIKTAR"_s).asFloat() > 0) {
-        l.disableControls();
-        try {
-            l.edit();
-            const double amount = l.fieldByName(u"TUTAR"_s).asFloat();
-            const double rate = l.fieldByName(u"DOVKUR"_s).asFloat();
-            setQuietly(l, u"FIYAT"_s, amount / l.fieldByName(u"MIKTAR"_s).asFloat());
-            setQuietly(l, u"TUTARTL"_s, core::Yuvarla(formats.CarDec, rate != 0 ? amount * rate : amount));
-            l.post();
-        } catch (...) {
-            l.enableControls();
-            throw;
-        }
-        l.enableControls();
+        const platform::HeldControls held(l);
+        l.edit();
+        const double amount = l.fieldByName(u"TUTAR"_s).asFloat();
+        const double rate = l.fieldByName(u"DOVKUR"_s).asFloat();
+        setQuietly(l, u"FIYAT"_s, amount / l.fieldByName(u"MIKTAR"_s).asFloat());
+        setQuietly(l, u"TUTARTL"_s, core::Yuvarla(formats.CarDec, rate != 0 ? amount * rate : amount));
+        l.post();
     }
     if (AmountColumns.contains(field))
         retotal();

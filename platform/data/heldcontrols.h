@@ -6,6 +6,9 @@ namespace vexa::platform {
 
 /// Holds a dataset's notifications back for a scope (disableControls()
 /// and enableControls()), also when the scope is left by an exception.
+/// A refusal inside the scope may already have released every level so
+/// that the grids show again; the holder then has nothing left to give
+/// back.
 class HeldControls
 {
 public:
@@ -14,7 +17,11 @@ public:
     {
         m_dataset.disableControls();
     }
-    ~HeldControls() { m_dataset.enableControls(); }
+    ~HeldControls()
+    {
+        if (m_dataset.controlsDisabled())
+            m_dataset.enableControls();
+    }
     HeldControls(const HeldControls &) = delete;
     HeldControls &operator=(const HeldControls &) = delete;
 

@@ -1,4 +1,5 @@
 #include "platform/abort.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
@@ -322,6 +323,22 @@ TEST_F(DatasetEditingTest, DisabledControlsHearOneResetAtTheEnd)
     ds.disableControls();
     ds.enableControls();
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(DatasetEditingTest, HeldControlsOutliveARefusalThatReleasedEveryLevel)
+{
+    // A line check refuses inside the totals' hold and releases every level
+    // first, as the slips' checks do: leaving the hold must not throw again.
+    EXPECT_THROW(
+        {
+            const HeldControls held(ds);
+            ds.disableControls();
+            while (ds.controlsDisabled())
+                ds.enableControls();
+            throw Abort();
+        },
+        Abort);
+    EXPECT_FALSE(ds.controlsDisabled());
 }
 
 TEST_F(DatasetEditingTest, SubscriptionMayOutliveItsDataset)
