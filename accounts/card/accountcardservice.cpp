@@ -6,6 +6,7 @@
 #include "accounts/card/accountsidelists.h"
 #include "core/checks/codechecks.h"
 #include "core/counters/documentnumbers.h"
+#include "core/dictionary/sqlliterals.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
@@ -368,9 +369,7 @@ void AccountCardService::eraseLinkedRows(const QString &kodu, DocumentLinks link
         }
         erase(QStringLiteral("UYARIM"), Kodu);
     }
-    QString quoted = kodu;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    core::LogBilgiYaz(m_session, Kart, QStringLiteral("D"), QStringLiteral("KODU='") + quoted + QLatin1Char('\''), QString(),
+    core::LogBilgiYaz(m_session, Kart, QStringLiteral("D"), QStringLiteral("KODU=") + core::SqlMetin(kodu), QString(),
                       QStringLiteral(",Müş.K: ") + kodu);
     transaction.commit();
 }

@@ -5,14 +5,10 @@
 
 namespace vexa::core {
 
-namespace {
-
-QString quoted(const QString &text)
+QString SqlMetin(const QString &text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
 }
-
-} // namespace
 
 QString SqlTarih(const QDate &date)
 {
@@ -21,7 +17,7 @@ QString SqlTarih(const QDate &date)
 
 QString SqlTarihSaat(const QDateTime &dateTime)
 {
-    return quoted(dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1String(".000"));
+    return SqlMetin(dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1String(".000"));
 }
 
 QString TarihMetin(const QDate &date)
@@ -43,7 +39,7 @@ QString AlanSqlDeger(const platform::Field &field)
     case platform::FieldType::DateTime:
         return SqlTarihSaat(field.asDateTime());
     default:
-        return quoted(field.asString());
+        return SqlMetin(field.asString());
     }
 }
 

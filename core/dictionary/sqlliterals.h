@@ -18,6 +18,8 @@ namespace vexa::core {
 // date-times (SQLite as text), so the literal compares equal, earlier and
 // later correctly on both. A T-SQL cast(... as DateTime) runs on neither.
 
+/// The text in single quotes, its own single quotes doubled.
+QString SqlMetin(const QString &text);
 /// 'yyyy-MM-dd 00:00:00.000'.
 QString SqlTarih(const QDate &date);
 /// 'yyyy-MM-dd HH:mm:ss.000': the milliseconds are dropped.

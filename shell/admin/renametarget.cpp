@@ -1,5 +1,6 @@
 #include "shell/admin/renametarget.h"
 
+#include "core/dictionary/sqlliterals.h"
 #include "core/rights/rights.h"
 #include "platform/db/query.h"
 
@@ -21,8 +22,7 @@ QString RenameTarget::dictionaryCondition() const
 {
     if (codeList.isEmpty())
         return {};
-    return CodeListColumn + QStringLiteral("='") + QString(codeList).replace(QLatin1Char('\''), QLatin1String("''"))
-        + QLatin1Char('\'');
+    return CodeListColumn + QLatin1Char('=') + core::SqlMetin(codeList);
 }
 
 QList<RenameTarget> fixedRenameTargets(const QString &userCode)

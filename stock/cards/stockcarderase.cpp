@@ -1,5 +1,6 @@
 #include "stock/cards/stockcarderase.h"
 
+#include "core/dictionary/sqlliterals.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/history/eventlog.h"
 #include "core/messages/refusal.h"
@@ -101,9 +102,7 @@ void eraseStockCardRows(core::Session &session, const QString &stokkod, const QS
         if (core::TableDictionary::read(db, QLatin1String(table)).column(u"STOKKOD"_s))
             db.exec(u"DELETE FROM "_s + QLatin1String(table) + u" WHERE STOKKOD = :STOKKOD"_s, {{u"STOKKOD"_s, stokkod}});
     }
-    QString quoted = stokkod;
-    quoted.replace(u'\'', u"''"_s);
-    core::LogBilgiYaz(session, u"STOK"_s, u"D"_s, u"STOKKOD='"_s + quoted + u'\'', QString(),
+    core::LogBilgiYaz(session, u"STOK"_s, u"D"_s, u"STOKKOD="_s + core::SqlMetin(stokkod), QString(),
                       u"Stok Kod: "_s + stokkod + u",Cinsi: "_s + cinsi);
 }
 
