@@ -11,6 +11,7 @@ class QCloseEvent;
 namespace vexa::quotations {
 
 class QuotationDocument;
+class QuotationPanels;
 
 /// What the project card re-reads when a quotation form it opened closes.
 class ProjectQuotations
@@ -61,12 +62,22 @@ public:
     /// "Teklif/Stok Karşılaştırma": the stock comparison of the quotation.
     void eklifStokKarlatrma1Click();
 
+    /// The entry page shown: the record and its lines, then the side pages,
+    /// the companion items and the note marker.
+    void TabSheet1Show() override;
+    /// A new quotation number shows its note marker.
+    void dSourceDataChange(const platform::Field *field) override;
+    /// The pages and marks beyond the screens.
+    QuotationPanels &panels() const;
+
 protected:
     void recordSaved() override;
     void FormClose(QCloseEvent &event) override;
 
 private:
     void buildOperations(bool given);
+    /// The totals' exits and label, the note marker and the side pages.
+    void buildPanels();
 
     struct Private;
     std::unique_ptr<Private> d;
