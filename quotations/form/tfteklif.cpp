@@ -245,11 +245,19 @@ void Tfteklif::buildPanels()
         for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
             if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
                 connect(box, &QCheckBox::clicked, this, [this] { d->panels->refreshCompanions(); });
+    // Opened on one record, the entry page showed before its pages were made.
+    if (entryPageActive())
+        showEntryPanels();
 }
 
 void Tfteklif::TabSheet1Show()
 {
     TfBaseFormDBMD2::TabSheet1Show();
+    showEntryPanels();
+}
+
+void Tfteklif::showEntryPanels()
+{
     d->panels->DetayYenile();
     d->panels->refreshCompanions();
     d->panels->refreshNoteMarker();

@@ -78,6 +78,7 @@ private:
     void buildOperations(bool given);
     /// The totals' exits and label, the note marker and the side pages.
     void buildPanels();
+    void showEntryPanels();
 
     struct Private;
     std::unique_ptr<Private> d;
