@@ -299,6 +299,10 @@ void QuotationPanels::refreshCompanions()
                 if (QWidget *item = framework::EkranItemBul(*pages.widget(i), column))
                     item->setEnabled(ticked);
     }
+    // The lines' address is typed only for a quotation to several addresses.
+    framework::GridLevel &lines = d->form.detailLevel();
+    if (const int column = framework::CxGridKolonBul(lines, u"ADRESKOD"_s); column >= 0)
+        lines.column(column).readOnly = h.fieldByName(u"COKLUADRES"_s).asString() != QLatin1String("E");
 }
 
 QLabel *QuotationPanels::turnoverLabel() const

@@ -51,7 +51,8 @@ public:
     /// Shows the note marker when the quotation has a note.
     void refreshNoteMarker();
     /// The companion items of the follow-up flags and of BAYIYONL enabled
-    /// only while their flag is ticked.
+    /// only while their flag is ticked; the lines' ADRESKOD typed only while
+    /// COKLUADRES is.
     void refreshCompanions();
 
     QLabel *turnoverLabel() const;

@@ -240,7 +240,7 @@ void Tfteklif::buildPanels()
     d->panels->build(*d->pages[0], parameters::ApprovalWorkflow.read(session()));
     // The companion items follow their flags as the boxes are clicked.
     QStringList flags = followUpFlags();
-    flags << u"BAYIYONL"_s;
+    flags << u"BAYIYONL"_s << u"COKLUADRES"_s;
     for (const QString &flag : std::as_const(flags))
         for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
             if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))

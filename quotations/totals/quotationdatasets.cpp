@@ -97,9 +97,7 @@ struct LineFields
     /// being edited, without moving to it.
     QuotationLine readAt(const platform::Dataset &lines, int recNo) const
     {
-        const auto at = [&](const platform::Field *field) {
-            return field ? lines.valueAt(recNo, field->index()).toDouble() : 0.0;
-        };
+        const auto at = [&](const platform::Field *field) { return field ? lines.floatAt(recNo, field->index()) : 0.0; };
         QuotationLine l;
         l.MIKTAR = at(MIKTAR);
         l.FIYAT = at(FIYAT);
@@ -111,7 +109,7 @@ struct LineFields
         l.ISKONTO3 = at(ISKONTO3);
         l.KDV = at(KDV);
         if (DOVKOD)
-            l.DOVKOD = lines.valueAt(recNo, DOVKOD->index()).toString();
+            l.DOVKOD = lines.valueTextAt(recNo, DOVKOD->index());
         return l;
     }
 

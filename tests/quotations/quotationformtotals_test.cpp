@@ -14,6 +14,7 @@
 #include "tests/core/sessiontest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,6 +340,32 @@ TEST_P(QuotationFormTotals, TheApprovalStepsAndTheSidePages)
     EXPECT_FALSE(form->findChild<QWidget *>(s("TabOnayTakip")));
     EXPECT_TRUE(form->panels().noteMarker()->isHidden());
     EXPECT_EQ(form->panels().optionalItems().recordCount(), 1);
+}
+
+// A flag's companion items take typing only while it is ticked, and the
+// lines' address only for a quotation to several addresses.
+TEST_P(QuotationFormTotals, TheCompanionItemsFollowTheirFlags)
+{
+    openNew();
+    framework::GridLevel &grid = form->detailLevel();
+    grid.addColumn(s("ADRESKOD"), s("Adres"), 60);
+    form->TabSheet1Show();
+    const int address = framework::CxGridKolonBul(grid, s("ADRESKOD"));
+    QWidget *state = framework::EkranItemBul(page("TabHatirlatma"), s("TAKIPDURUM"));
+    ASSERT_TRUE(state);
+    const auto click = [&](const char *pageName, const char *flag) {
+        auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(page(pageName), QLatin1String(flag)));
+        ASSERT_TRUE(box) << flag;
+        box->click();
+    };
+    EXPECT_TRUE(state->isEnabled());
+    EXPECT_TRUE(grid.column(address).readOnly);
+    click("TabGiris1", "TEKKABUL");
+    EXPECT_FALSE(state->isEnabled());
+    click("TabGiris1", "TAKIPTE");
+    EXPECT_TRUE(state->isEnabled());
+    click("TabSevkiyat", "COKLUADRES");
+    EXPECT_FALSE(grid.column(address).readOnly);
 }
 
 VEXA_INSTANTIATE_BACKENDS(QuotationFormTotals);
