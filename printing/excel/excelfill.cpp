@@ -2,6 +2,7 @@
 
 #include "core/dictionary/valuelookup.h"
 #include "core/text/amountwords.h"
+#include "core/text/textroutines.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "printing/designs/formdesign.h"
@@ -110,7 +111,7 @@ private:
         return nullptr;
     }
 
-    QString address(int column, int row) const { return ExcelSutunHarfi(column) + QString::number(row); }
+    QString address(int column, int row) const { return core::ExcelSutunHarfi(column) + QString::number(row); }
 
     void write(const QString &cell, const CellValue &value)
     {
