@@ -13,6 +13,7 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/controlevent.h"
+#include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbmemo.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -213,9 +214,12 @@ void QuotationPanels::build(QWidget &discounts, bool workflow)
         QFont font = subtotal->font();
         font.setBold(true);
         subtotal->setFont(font);
-        QPalette palette = subtotal->palette();
-        palette.setColor(QPalette::Text, QColor(Qt::darkRed));
-        subtotal->setPalette(palette);
+        // The text colour is the field link's, which paints the control.
+        if (auto *control = dynamic_cast<framework::DataControl *>(subtotal)) {
+            framework::EditorColors colors = control->link().colors();
+            colors.text = QColor(Qt::darkRed);
+            control->link().setColors(colors);
+        }
     }
 
     // The turnover band's discount, beside the account's discount field.
