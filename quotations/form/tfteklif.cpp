@@ -15,6 +15,7 @@
 #include "core/settings/formats.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/lists/printlist.h"
+#include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/grid/displayformats.h"
@@ -238,6 +239,9 @@ void Tfteklif::buildPanels()
         cxGrid1->rebuild();
     }
     d->panels->build(*d->pages[0], parameters::ApprovalWorkflow.read(session()));
+    // The authorisation code offers the codes the user holds.
+    if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(framework::EkranItemBul(*d->pages[3], u"YETKIKODU"_s)))
+        edit->setCodeLookup(core::YetkiKoduLookupAyarla(session()));
     // The companion items follow their flags as the boxes are clicked.
     QStringList flags = followUpFlags();
     flags << u"BAYIYONL"_s << u"COKLUADRES"_s;
