@@ -17,7 +17,7 @@
 #include "framework/widgets/dbmemo.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
-#include "platform/db/sqlcondition.h"
+#include "platform/db/sqlparam.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -280,6 +280,9 @@ void QuotationPanels::DetayYenile()
     d->mark(d->descriptionPage, d->filled(u"TEKLIFACIK"_s));
     d->mark(d->revisionPage, d->filled(u"REVACIK"_s));
     d->mark(d->optionalPage, !d->optional.isEmpty());
+    // Another quotation's band is no figure of this one's until it totals.
+    if (d->turnover)
+        d->turnover->clear();
 }
 
 void QuotationPanels::refreshNoteMarker()
