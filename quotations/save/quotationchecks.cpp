@@ -23,6 +23,9 @@
 #include "platform/data/field.h"
 #include "platform/db/query.h"
 #include "stock/checks/floorprice.h"
+#include "stock/stockparameters.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -134,6 +137,9 @@ private:
     void checkLines()
     {
         const bool stockRequired = parameters::LinesNeedStockCode.read(s);
+        // A code or project found once is found for every line.
+        QSet<QString> stocks;
+        QSet<double> projects;
         const int current = l.recNo();
         for (int recNo = 1; recNo <= l.recordCount(); ++recNo) {
             // A refused line stays the current one.
@@ -142,10 +148,14 @@ private:
             if (stockCode.trimmed().isEmpty()) {
                 if (stockRequired)
                     core::refuse(s, messages::LineWithoutStockCode);
-            } else {
+            } else if (!stocks.contains(stockCode)) {
                 core::requireCode(s, u"STOK"_s, u"STOKKOD"_s, stockCode);
+                stocks.insert(stockCode);
             }
-            core::abortUnless(core::ProjeNoKontrol(s, fieldNumber(l, u"PRJNO"_s)));
+            if (const double project = fieldNumber(l, u"PRJNO"_s); !projects.contains(project)) {
+                core::abortUnless(core::ProjeNoKontrol(s, project));
+                projects.insert(project);
+            }
         }
         l.setRecNo(current);
     }
@@ -167,6 +177,10 @@ void checkFloorPrices(core::Session &session, QuotationDocument &document)
     const Dataset &h = document.teklif;
     Dataset &l = document.tekhar;
     const QString direction = fieldText(h, u"FISTURU"_s) == messages::Given ? u"C"_s : u"G"_s;
+    // The routine passes an incoming line, and every line with the check
+    // off, unread: the setting is read once for the quotation.
+    if (direction == QLatin1String("G") || stock::parameters::FloorPriceCheck.read(session) == core::CheckMode::Off)
+        return;
     const QDate day = h.fieldByName(u"TARIH"_s).asDateTime().date();
     const int current = l.recNo();
     for (int recNo = 1; recNo <= l.recordCount(); ++recNo) {
