@@ -303,6 +303,16 @@ void Tfteklif::recordSaved()
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
 }
 
+void Tfteklif::startNewRecord()
+{
+    TfBaseFormDBMD2::startNewRecord();
+    // A new quotation opens on its first line, which the next line or the
+    // save drops while nothing is typed into it.
+    platform::Dataset &lines = d->document.tekhar;
+    if (lines.isActive() && lines.isEmpty() && linesEditable())
+        lines.append();
+}
+
 void Tfteklif::bindDeletion()
 {
     // The companions go before the base deletes the lines.

@@ -76,6 +76,8 @@ protected:
     void recordSaved() override;
     /// What the save writes after the lines (QuotationSave).
     void linesWritten() override;
+    /// A new quotation with its first, empty line.
+    void startNewRecord() override;
     void FormClose(QCloseEvent &event) override;
 
 private:

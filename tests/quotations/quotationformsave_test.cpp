@@ -112,14 +112,21 @@ TEST_P(QuotationFormSave, AClosedQuotationWarnsKeepsItsLinesAndIsDeletedWithItsC
 }
 
 // The form's save runs the quotation's checks: a new quotation without a
-// line is refused and nothing is stored; with one it is stored with its
-// chain.
+// line (its empty first line dropped) is refused and nothing is stored;
+// with one it is stored with its chain.
 TEST_P(QuotationFormSave, TheFormsSaveRunsTheChecksAndStartsTheChain)
 {
     setParameter(u"ISKONTOYETKI"_s, u"H"_s);
     Tfteklif &f = open();
-    f.btnyeniClick();
     quotations::QuotationDocument &doc = f.document();
+    // A new quotation opens on an empty first line, which is no change.
+    f.btnyeniClick();
+    EXPECT_EQ(doc.tekhar.recordCount(), 1);
+    EXPECT_EQ(doc.tekhar.state(), platform::Dataset::State::Insert);
+    messages.clear();
+    ASSERT_TRUE(run([&] { f.btncancelClick(); }));
+    EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+    f.btnyeniClick();
     doc.teklif.fieldByName(u"KODU"_s).setValue(u"120"_s);
     messages.clear();
     EXPECT_FALSE(run([&] { f.btnpostClick(); }));
