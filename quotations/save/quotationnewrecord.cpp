@@ -77,7 +77,7 @@ void teklifNewRecord(core::Session &s, platform::Dataset &h, platform::Dataset &
                              .read(s);
     bool whole = false;
     if (const qlonglong number = team.toLongLong(&whole); whole && number > 0)
-        set(u"EKIPNO"_s, double(number));
+        set(u"EKIPNO"_s, QString::number(number));
     set(u"ONAYKODU"_s, documents::parameters::QuotationApproval.read(s).trimmed());
     for (const auto &[column, letter] : FrozenRates)
         set(QLatin1String(column), treasury::KurAl(s, QLatin1String(letter), s.Bugun));

@@ -291,6 +291,60 @@ TEST_P(QuotationSaveTest, EachCheckRefusesWithItsMessageAndStoresNothing)
     }
 }
 
+// A new quotation takes its preparer, its kind's team when the setting is a
+// positive whole number, the preparer's discount in the field PERSISKFLD
+// names, the user's authorisation code and the print template the user
+// chose, else anyone's.
+TEST_P(QuotationSaveTest, ANewQuotationTakesItsPreparerTeamDiscountAndTemplate)
+{
+    setParameter(u"TEK2SATIS"_s, u"5"_s);
+    setParameter(u"TEK2SATINALMA"_s, u"x"_s);
+    setParameter(u"TEK2YENIKOD"_s, u"YK"_s);
+    setParameter(u"PERSISKFLD"_s, u"FISKONTO2"_s);
+    setParameter(u"YETKIKODUOTM"_s, u"E"_s);
+    exec("UPDATE PERS SET DISKONTO = '12,5' WHERE PKODU = 'P7'");
+    exec("INSERT INTO KULLANH (KNO, YETKIKODU) VALUES ('7', 'SATIS')");
+    exec("INSERT INTO FORMPRN (FRMNAME, SECDIZ, KNO, SABLONKOD) VALUES ('teklif', 'E', '8', 'T8'), "
+         "('teklif', 'E', '7', 'T7'), ('teklif', 'H', '7', 'TX')");
+    const struct
+    {
+        QString kind;
+        const char *team;
+        const char *stored;
+    } cases[] = {
+        {u"Verilen"_s, "5", "T7"},
+        {u"Alınan"_s, "", "T8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        Quotation q = quotation(c.kind);
+        const Dataset &h = q.header();
+        EXPECT_EQ(h.fieldByName(u"HAZIRLAYA2"_s).asString(), u"P7"_s);
+        EXPECT_EQ(h.fieldByName(u"RECINSUSER"_s).asString(), u"7"_s);
+        EXPECT_EQ(h.fieldByName(u"ISLAH"_s).asString(), u"YK"_s);
+        EXPECT_EQ(h.fieldByName(u"EKIPNO"_s).asString(), QLatin1String(c.team));
+        EXPECT_DOUBLE_EQ(h.fieldByName(u"FISKONTO2"_s).asFloat(), 12.5);
+        EXPECT_EQ(h.fieldByName(u"YETKIKODU"_s).asString(), u"SATIS"_s);
+        EXPECT_EQ(h.fieldByName(u"SABLONKOD"_s).asString(), QLatin1String(c.stored));
+        q.header().cancel();
+        exec("DELETE FROM FORMPRN WHERE KNO = '7'");
+    }
+}
+
+// Under the workflow a stored quotation is changed only by someone its
+// approval rows name.
+TEST_P(QuotationSaveTest, UnderTheWorkflowOnlyThoseItWasRoutedToChangeIt)
+{
+    Quotation q = storedQuotation();
+    setParameter(u"ISKONTOYETKI"_s, u"E"_s);
+    exec("UPDATE KAYITONAY SET PKODU = 'P8'");
+    q.header().edit();
+    EXPECT_FALSE(save(q));
+    EXPECT_EQ(messages.lastText(), u"Ancak teklifin yönlendirildiği kişi düzenleme yapabilir"_s);
+    exec("UPDATE KAYITONAY SET PKODU = 'P7' WHERE ONAYKOD = '-'");
+    EXPECT_TRUE(save(q)) << qPrintable(messages.lastText());
+}
+
 // A number already stored is asked about under TEKEVRTEKRAR "E": Evet
 // saves it, Hayır stops; the copy's own number never counts.
 TEST_P(QuotationSaveTest, ADuplicateNumberIsAskedAboutWithTEKEVRTEKRAR)
