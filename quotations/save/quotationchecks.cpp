@@ -140,11 +140,13 @@ private:
         // A code or project found once is found for every line.
         QSet<QString> stocks;
         QSet<double> projects;
+        const platform::Field &stokkod = l.fieldByName(u"STOKKOD"_s);
+        const platform::Field &prjno = l.fieldByName(u"PRJNO"_s);
         const int current = l.recNo();
         for (int recNo = 1; recNo <= l.recordCount(); ++recNo) {
             // A refused line stays the current one.
             l.setRecNo(recNo);
-            const QString stockCode = fieldText(l, u"STOKKOD"_s);
+            const QString stockCode = stokkod.asString();
             if (stockCode.trimmed().isEmpty()) {
                 if (stockRequired)
                     core::refuse(s, messages::LineWithoutStockCode);
@@ -152,7 +154,7 @@ private:
                 core::requireCode(s, u"STOK"_s, u"STOKKOD"_s, stockCode);
                 stocks.insert(stockCode);
             }
-            if (const double project = fieldNumber(l, u"PRJNO"_s); !projects.contains(project)) {
+            if (const double project = prjno.asFloat(); !projects.contains(project)) {
                 core::abortUnless(core::ProjeNoKontrol(s, project));
                 projects.insert(project);
             }

@@ -116,37 +116,52 @@ void QuotationSave::prepareLines()
                                .trimmed()
                            == QLatin1String("E");
     const TeklifRow quotation = TeklifRow::fromRecord(h);
+    const QVariant date = h.fieldByName(u"TARIH"_s).value();
+    const QVariant fisno = h.fieldByName(u"FISNO"_s).value();
+    const QVariant address = h.fieldByName(u"ADRESKOD"_s).value();
     const double headerProject = fieldNumber(h, u"PRJNO"_s);
-    const auto set = [&l](const QString &field, const QVariant &value) { l.fieldByName(field).setValue(value); };
+    // The line's fields, looked up once for every line.
+    platform::Field &tarih = l.fieldByName(u"TARIH"_s);
+    platform::Field &lineFisno = l.fieldByName(u"FISNO"_s);
+    platform::Field &adreskod = l.fieldByName(u"ADRESKOD"_s);
+    platform::Field &stokkod = l.fieldByName(u"STOKKOD"_s);
+    platform::Field &stokkodold = l.fieldByName(u"STOKKODOLD"_s);
+    platform::Field &girfiyat = l.fieldByName(u"GIRFIYAT"_s);
+    platform::Field &girpcns = l.fieldByName(u"GIRPCNS"_s);
+    platform::Field &dipfiyat = l.fieldByName(u"DIPFIYAT"_s);
+    platform::Field &diptutar = l.fieldByName(u"DIPTUTAR"_s);
+    platform::Field &miktar = l.fieldByName(u"MIKTAR"_s);
+    platform::Field &aliskatsayi = l.fieldByName(u"ALISKATSAYI"_s);
+    platform::Field &prjno = l.fieldByName(u"PRJNO"_s);
     const int current = l.recNo();
     for (int recNo = 1; recNo <= l.recordCount(); ++recNo) {
         l.setRecNo(recNo);
         l.edit();
-        set(u"TARIH"_s, h.fieldByName(u"TARIH"_s).value());
-        set(u"FISNO"_s, h.fieldByName(u"FISNO"_s).value());
-        if (fieldText(l, u"ADRESKOD"_s).trimmed().isEmpty())
-            set(u"ADRESKOD"_s, h.fieldByName(u"ADRESKOD"_s).value());
+        tarih.setValue(date);
+        lineFisno.setValue(fisno);
+        if (adreskod.asString().trimmed().isEmpty())
+            adreskod.setValue(address);
         SatirNetHesapla(s, h, l);
 
         l.edit();
-        const QString stockCode = fieldText(l, u"STOKKOD"_s);
-        const QString previous = fieldText(l, u"STOKKODOLD"_s);
+        const QString stockCode = stokkod.asString();
+        const QString previous = stokkodold.asString();
         const bool unchanged = !previous.isEmpty() && previous == stockCode;
         const StockPrices &card = d->pricesOf(stockCode);
-        if (purchaseFromStock && !(fieldNumber(l, u"GIRFIYAT"_s) != 0 && unchanged)) {
-            set(u"GIRFIYAT"_s, card.purchasePrice);
-            set(u"GIRPCNS"_s, card.purchaseCurrency);
+        if (purchaseFromStock && !(girfiyat.asFloat() != 0 && unchanged)) {
+            girfiyat.setValue(card.purchasePrice);
+            girpcns.setValue(card.purchaseCurrency);
         }
-        if (!(!fieldText(l, u"GIRPCNS"_s).isEmpty() && unchanged))
-            set(u"GIRPCNS"_s, card.purchaseCurrency);
-        if (!(fieldNumber(l, u"DIPFIYAT"_s) != 0 && unchanged))
-            set(u"DIPFIYAT"_s, toLocal(quotation, card.salesCurrency, card.floorPrice));
-        set(u"DIPTUTAR"_s, fieldNumber(l, u"DIPFIYAT"_s) * fieldNumber(l, u"MIKTAR"_s));
-        if (!(fieldNumber(l, u"ALISKATSAYI"_s) != 0 && unchanged))
-            set(u"ALISKATSAYI"_s, outOfTown ? card.outOfTownFactor : card.factor);
-        set(u"STOKKODOLD"_s, stockCode);
-        if (fieldNumber(l, u"PRJNO"_s) < 1 && headerProject > 0)
-            set(u"PRJNO"_s, headerProject);
+        if (!(!girpcns.asString().isEmpty() && unchanged))
+            girpcns.setValue(card.purchaseCurrency);
+        if (!(dipfiyat.asFloat() != 0 && unchanged))
+            dipfiyat.setValue(toLocal(quotation, card.salesCurrency, card.floorPrice));
+        diptutar.setValue(dipfiyat.asFloat() * miktar.asFloat());
+        if (!(aliskatsayi.asFloat() != 0 && unchanged))
+            aliskatsayi.setValue(outOfTown ? card.outOfTownFactor : card.factor);
+        stokkodold.setValue(stockCode);
+        if (prjno.asFloat() < 1 && headerProject > 0)
+            prjno.setValue(headerProject);
         stokharu_satirhes(s, h, l);
     }
     l.setRecNo(current);
