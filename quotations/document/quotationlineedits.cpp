@@ -103,7 +103,7 @@ void QuotationDocument::edtcolumn_exit(const QString &field)
     // The line being entered takes its amount and stays in entry (its post
     // runs the line's checks); a product beyond the limit is refused and
     // the typed value taken back. The header totals the lines as they stand.
-    stokharu_satirhes(m_session, teklif, tekhar);
+    setLineAmount(m_session, teklif, tekhar);
     totals();
 }
 

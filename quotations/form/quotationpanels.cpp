@@ -3,6 +3,7 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/form/tfteklif.h"
 #include "quotations/records/quotationrecords.h"
+#include "quotations/save/quotationgates.h"
 #include "quotations/totals/quotationdatasets.h"
 #include "quotations/totals/totalsparameters.h"
 
@@ -105,11 +106,6 @@ platform::SqlParams approvalStepsParams(double fisno)
 }
 
 } // namespace
-
-QString approvalKey(double fisno)
-{
-    return u"FISNO="_s + QString::number(qint64(fisno));
-}
 
 struct QuotationPanels::Private
 {

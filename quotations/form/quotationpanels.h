@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <memory>
 
 class QLabel;
@@ -19,10 +18,6 @@ namespace vexa::quotations {
 class QuotationDocument;
 class Tfteklif;
 struct QuotationTotalsRun;
-
-/// The key condition of a quotation's approval steps (KAYITONAY.XWHERE):
-/// "FISNO=" and the key as a whole number.
-QString approvalKey(double fisno);
 
 /// What the quotation form shows around its document beyond the screens:
 /// the header's totals run again as a discount or FKDV edit is left, the

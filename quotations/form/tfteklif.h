@@ -61,6 +61,17 @@ public:
     void FatDizayn1Click();
     /// "Teklif/Stok Karşılaştırma": the stock comparison of the quotation.
     void eklifStokKarlatrma1Click();
+    /// "Teklif Kilidini Aç" (TeklifKilidiniAc).
+    void TeklifKilidiniAc1Click();
+
+    /// A closed quotation warns before its lock is taken.
+    void dSetBeforeEdit() override;
+    /// TeklifKayitKontrol and the lines' preparation (QuotationSave).
+    void dSetBeforePostCheck() override;
+    /// The deletion's lock, checks and question (checkQuotationDeletion).
+    void dSetBeforeDeleteCheck() override;
+    /// The line delete, under the workflow only while open to approval.
+    void SpeedButton1Click() override;
 
     /// The entry page shown: the record and its lines, then the side pages,
     /// the companion items and the note marker.
@@ -72,6 +83,10 @@ public:
 
 protected:
     void recordSaved() override;
+    /// What the save writes after the lines (QuotationSave).
+    void linesWritten() override;
+    /// A new quotation with its first, empty line.
+    void startNewRecord() override;
     void FormClose(QCloseEvent &event) override;
 
 private:
@@ -79,6 +94,7 @@ private:
     /// The totals' exits and label, the note marker and the side pages.
     void buildPanels();
     void showEntryPanels();
+    void bindDeletion();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -156,7 +156,7 @@ std::optional<HeaderDiscount> discountNamed(const QString &name)
 
 } // namespace
 
-void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
+void setLineAmount(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
 {
     const core::Formats &formats = session.slot<core::Formats>();
     const std::optional<LineAmount> amount =
@@ -164,14 +164,16 @@ void stokharu_satirhes(core::Session &session, platform::Dataset &header, platfo
                             ratesOf(header), formats.CarDecTeklif);
     if (!amount)
         refuseLine(session, lines.recNo(), text(lines, u"STOKKOD"_s), invoicing::messages::AmountTooLarge);
-    const bool editing = lines.isEditing();
-    if (!editing)
+    if (!lines.isEditing())
         lines.edit();
     set(lines, u"TUTAR"_s, amount->TUTAR);
     set(lines, u"TUTARTL"_s, amount->TUTARTL);
-    // A line being entered stays so: its post, with its checks, is the entry's.
-    if (!editing)
-        lines.post();
+}
+
+void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
+{
+    setLineAmount(session, header, lines);
+    lines.post();
 }
 
 QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &header, platform::Dataset &lines)

@@ -26,8 +26,13 @@ struct QuotationTotalsRun
 };
 
 /// The current line's TUTAR (MIKTAR × FIYAT) and TUTARTL (TUTAR at the
-/// frozen rate of its DOVKOD), posted; a line being entered stays in entry. A product beyond 9999999999999 is
-/// refused ("2. satır (VIDA): Tutar çok büyük") and the line stays as it was.
+/// frozen rate of its DOVKOD), the line put into edit when it is not and
+/// left there (a line being entered stays in entry). A product beyond
+/// 9999999999999 is refused ("2. satır (VIDA): Tutar çok büyük") and the
+/// line stays as it was.
+void setLineAmount(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
+
+/// The same, posted.
 void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
 
 /// Every total of the header from the lines: the header is put into edit

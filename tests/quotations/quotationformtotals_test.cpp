@@ -52,6 +52,8 @@ protected:
         core::Formats &formats = session().slot<core::Formats>();
         formats.DovKod1 = s("TL");
         formats.CarDecTeklif = 2;
+        session().DonemBaslangic = QDate(2024, 1, 1);
+        session().DonemBitis = QDate(2024, 12, 31);
         setParameter(s("KDV"), s("20"));
         for (const char *module : {"M_TEKLIF", "M_TEKLIF_ALINAN"})
             grant(QLatin1String(module), {s("INS"), s("UPD"), s("DEL"), s("TEKLIF_FIYATDEG")});
