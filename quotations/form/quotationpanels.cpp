@@ -268,17 +268,22 @@ void QuotationPanels::DetayYenile()
     d->optional.close();
     d->optional.setSql(u"SELECT * FROM TEKHAROP WHERE FISNO = :FISNO ORDER BY SIRANO, REFNO"_s, {{u"FISNO"_s, fisno}});
     d->optional.open();
-    if (d->approvals) {
-        d->approvals->close();
-        d->approvals->setSql(approvalStepsSql(), approvalStepsParams(fisno));
-        d->approvals->open();
-    }
+    refreshApprovalSteps();
     d->mark(d->descriptionPage, d->filled(u"TEKLIFACIK"_s));
     d->mark(d->revisionPage, d->filled(u"REVACIK"_s));
     d->mark(d->optionalPage, !d->optional.isEmpty());
     // Another quotation's band is no figure of this one's until it totals.
     if (d->turnover)
         d->turnover->clear();
+}
+
+void QuotationPanels::refreshApprovalSteps()
+{
+    if (!d->approvals)
+        return;
+    d->approvals->close();
+    d->approvals->setSql(approvalStepsSql(), approvalStepsParams(d->fisno()));
+    d->approvals->open();
 }
 
 void QuotationPanels::refreshNoteMarker()

@@ -43,6 +43,8 @@ public:
     /// DetayYenile: the activities, optional products and approval steps of
     /// the quotation in the header read again; the tabs with content marked.
     void DetayYenile();
+    /// The approval steps alone read again, as a save writes them.
+    void refreshApprovalSteps();
     /// Shows the note marker when the quotation has a note.
     void refreshNoteMarker();
     /// The companion items of the follow-up flags and of BAYIYONL enabled

@@ -359,6 +359,7 @@ void Tfteklif::recordSaved()
     d->save.saved();
     TfBaseFormDBMD2::recordSaved();
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
+    d->panels->refreshApprovalSteps();
 }
 
 void Tfteklif::startNewRecord()

@@ -6,6 +6,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "core/users/userpersonnel.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -294,7 +295,8 @@ TEST_P(QuotationFormTotals, TheTurnoverLabelShowsTheBandOfTheGross)
 // for a code outside the table); the other quotation's and the quality
 // documents' rows stay out. The side pages show the quotation's optional
 // products and activities, mark the tabs with content, and the note marker
-// shows a quotation with a note. Without the workflow there is no page.
+// shows a quotation with a note. A new quotation's save lists the steps it
+// writes. Without the workflow there is no page.
 TEST_P(QuotationFormTotals, TheApprovalStepsAndTheSidePages)
 {
     db().exec(s("INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, KODU, TEKLIFACIK) VALUES "
@@ -335,6 +337,20 @@ TEST_P(QuotationFormTotals, TheApprovalStepsAndTheSidePages)
     EXPECT_TRUE(marked("TabAciklama"));
     EXPECT_FALSE(marked("TabRevAciklama"));
     EXPECT_FALSE(panels.noteMarker()->isHidden());
+
+    // A new quotation's save writes its first steps, and the page lists them.
+    session().registry().part<core::UserPersonnel>().setReader(
+        [](core::Session &) { return std::optional<core::UserPersonnelRecord>({.code = s("P1")}); });
+    openNew();
+    EXPECT_EQ(form->panels().approvalSteps()->recordCount(), 0);
+    enterLine(1, 100);
+    form->btnpostClick();
+    const double fisno = header().fieldByName(s("FISNO")).asFloat();
+    const int written = db().scalar(s("SELECT COUNT(*) FROM KAYITONAY WHERE DOSYA = 'TEKLIF' AND XWHERE = :X"),
+                                    {{s("X"), s("FISNO=%1").arg(qint64(fisno))}})
+                            .toInt();
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(form->panels().approvalSteps()->recordCount(), written);
 
     setParameter(s("ISKONTOYETKI"), s("H"));
     openStored(10);
