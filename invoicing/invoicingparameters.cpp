@@ -8,7 +8,6 @@ void declareInvoicingParameters(core::ParameterDeclarations &declarations)
                          PurchasePriceToCard, SalesPriceFromPurchase, ProductionCostToProduct, DeviceCards,
                          WarrantyYears);
     declarations.declare(MaxVatDifference, RequiredPurchaseLineFields, RequiredSalesLineFields, RequiredOtherLineFields);
-    declarations.declare(RequiredWaybillLineFields, WaybillPurchasePriceToCard);
 }
 
 } // namespace vexa::invoicing::parameters

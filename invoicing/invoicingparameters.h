@@ -59,15 +59,6 @@ inline const core::IntParameter MaxVatDifference{u"MKDVFARK"_s};
 inline const core::TextParameter RequiredPurchaseLineFields{u"FATHNOTNULA"_s, core::StoredText::Trimmed};
 inline const core::TextParameter RequiredSalesLineFields{u"FATHNOTNULS"_s, core::StoredText::Trimmed};
 inline const core::TextParameter RequiredOtherLineFields{u"FATHNOTNULL"_s, core::StoredText::Trimmed};
-/// The line fields a waybill's lines must fill, names separated by ";".
-inline const core::TextParameter RequiredWaybillLineFields{u"IRSHNOTNULL"_s, core::StoredText::Trimmed};
-/// The price a purchase waybill writes as the card's purchase price.
-inline const core::ChoiceParameter<PurchasePriceWritten> WaybillPurchasePriceToCard{
-    .key = u"AFIYATDEGIRS2"_s,
-    .items = {{u"İskontolu Fiyat"_s, PurchasePriceWritten::Net},
-              {u"İskontosuz Fiyat"_s, PurchasePriceWritten::Gross},
-              {u"İskontolu+Kdv"_s, PurchasePriceWritten::NetWithVat},
-              {u"Yok"_s, PurchasePriceWritten::None}}};
 
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 
