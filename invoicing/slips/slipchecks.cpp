@@ -6,6 +6,7 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/waybills/waybillkinds.h"
 
 #include "accounts/checks/accountchecks.h"
 #include "core/checks/codechecks.h"
@@ -170,7 +171,7 @@ private:
             if (account != QLatin1String("0") && flag(text(h, u"EIRSKES"_s)) == QLatin1String("0"))
                 ask(messages::EWaybillCustomer);
         }
-        const QString gc = gCal(m_fisTuru, QString(), text(h, u"GC"_s));
+        const QString gc = waybillGc(m_fisTuru, text(h, u"GC"_s));
         if (gc != text(h, u"GC"_s)) {
             const NoChangeScope quiet(m_document.NoChange);
             h.fieldByName(u"GC"_s).setValue(gc);

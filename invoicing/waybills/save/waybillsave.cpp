@@ -9,6 +9,7 @@
 #include "invoicing/slips/derivedlines.h"
 #include "invoicing/slips/slipchecks.h"
 #include "invoicing/totals/datasettotals.h"
+#include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
 #include "core/counters/generatednames.h"
@@ -92,6 +93,7 @@ framework::LineTable waybillLineTable()
     return {u"STOKHAR"_s, {u"IFISNO"_s}, u"SIRANO"_s, platform::SqlCondition(u"COALESCE(REFNOK, 0) = 0"_s)};
 }
 
+
 double storedInvoiceOf(core::Session &session, double fisNo)
 {
     const double invoice =
@@ -144,7 +146,7 @@ void WaybillSave::refuseInvoiced()
     const Dataset &header = d->document.header;
     const double fisNo = fieldNumber(header, u"FISNO"_s);
     if (storedInvoiceOf(d->session, fisNo) > 0
-        || (fieldNumber(header, u"FATFISNO"_s) > 0
+        || (isInvoicedWaybill(fieldNumber(header, u"FATFISNO"_s))
             && d->session.DBConn
                        .scalar(u"SELECT COUNT(*) FROM STKFIS WHERE FISNO = :FISNO"_s,
                                {{u"FISNO"_s, fieldNumber(header, u"FATFISNO"_s)}})
