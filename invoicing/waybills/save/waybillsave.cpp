@@ -8,7 +8,6 @@
 #include "invoicing/slips/cardprices.h"
 #include "invoicing/slips/derivedlines.h"
 #include "invoicing/slips/slipchecks.h"
-#include "invoicing/totals/datasettotals.h"
 #include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
@@ -88,11 +87,6 @@ QHash<QString, double> unitFactors(core::Session &s, const Dataset &lines)
 
 } // namespace
 
-framework::LineTable waybillLineTable()
-{
-    return {u"STOKHAR"_s, {u"IFISNO"_s}, u"SIRANO"_s, platform::SqlCondition(u"COALESCE(REFNOK, 0) = 0"_s)};
-}
-
 
 double storedInvoiceOf(core::Session &session, double fisNo)
 {
@@ -134,7 +128,7 @@ QString WaybillSave::table() const
 
 framework::LineTable WaybillSave::lineTable() const
 {
-    return waybillLineTable();
+    return StockDocument::lineTable(DocumentRecord::Waybill);
 }
 
 /// The stored waybill's invoice is read afresh: a waybill read before it
@@ -160,12 +154,11 @@ void WaybillSave::prepare()
     StockDocument &doc = d->document;
     core::Session &s = d->session;
     refuseInvoiced();
+    // The risk is checked on the totals as they will be stored; completing
+    // the lines changes none of their amounts.
+    doc.retotal();
     checkWaybillBeforeSave(s, doc);
     completeLines();
-    {
-        const NoChangeScope quiet(doc.NoChange);
-        FisHesapla(s, doc.header, doc.lines, doc.defaultVat(), u"99"_s);
-    }
     if (!doc.serials.isActive())
         doc.serials.open();
     if (!stock::serialCountsMatch(stock::SerialKey::Refno, doc.serials, doc.lines, stock::SerialLines::All))

@@ -15,10 +15,6 @@ namespace vexa::invoicing {
 
 class StockDocument;
 
-/// Where a waybill keeps its own lines: STOKHAR by IFISNO in SIRANO order,
-/// only the rows whose REFNOK is 0 or null (its counterparts are its save's).
-framework::LineTable waybillLineTable();
-
 /// The key of the invoice that holds waybill `fisNo` as stored: its
 /// FATFISNO when above 0 and that invoice (STKFIS) exists, else 0.
 double storedInvoiceOf(core::Session &session, double fisNo);

@@ -6,6 +6,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/settings/formats.h"
+#include "framework/forms/recordeditor.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -14,6 +15,8 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -117,7 +120,7 @@ protected:
     {
         core::Session &in = s ? *s : session();
         Waybill w;
-        w.document = std::make_unique<StockDocument>(in, invoicing::waybillOpening(kind));
+        w.document = std::make_unique<StockDocument>(in, invoicing::SlipOpening::waybill(kind));
         auto save = std::make_unique<WaybillSave>(in, *w.document);
         w.save = save.get();
         w.editor = std::make_unique<SlipEditor>(in, *w.document, std::move(save));
@@ -195,8 +198,7 @@ protected:
         Waybill w = waybill(kind, "120", s);
         w.header().cancel();
         platform::QueryDataset row(in.DBConn);
-        row.setSql(u"SELECT * FROM IRSM WHERE FISNO = :FISNO"_s);
-        row.setParams({{u"FISNO"_s, key}});
+        row.setSql(u"SELECT * FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, key}});
         row.open();
         w.editor->editor().Data2Temp(row);
         w.document->loadLines();
@@ -282,7 +284,6 @@ TEST_P(WaybillSaveTest, ALineWithATargetDepotKeepsOneCounterpartWithItsSerialsUn
 
 TEST_P(WaybillSaveTest, EachRefusalStopsTheSaveWithItsMessageAndNothingStored)
 {
-    setParameter(u"IRSHNOTNULL"_s, u"ACIKLAMA;"_s);
     exec("INSERT INTO IRSM (FISNO, FISTURU, KODU, EVRAKNO) VALUES (900, 'Satış', '120', 'I-9')");
     const struct
     {
@@ -320,35 +321,22 @@ TEST_P(WaybillSaveTest, EachRefusalStopsTheSaveWithItsMessageAndNothingStored)
          },
          u"Aynı evrak no mevcut"_s},
         {"a required line field left blank",
-         [](Waybill &w) {
+         [this](Waybill &w) {
+             setParameter(u"IRSHNOTNULL"_s, u"ACIKLAMA;"_s);
              addLine(w, "VIDA", 1, 5);
-             w.lines().edit();
-             set(w.lines(), "ACIKLAMA", QString());
-             w.lines().post();
          },
          u"\"Açıklama\" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."_s},
         {"serials fewer than the quantity",
          [](Waybill &w) {
-             const double line = addLine(w, "VIDA", 2, 5);
-             w.lines().edit();
-             set(w.lines(), "ACIKLAMA", u"Not"_s);
-             w.lines().post();
-             addSerials(w, line, {u"S-1"_s});
+             addSerials(w, addLine(w, "VIDA", 2, 5), {u"S-1"_s});
          },
          u"Miktardan farklı sayıda seri numarası girişi yapılmış"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         Waybill w = waybill(u"Satış"_s, "120");
+        setParameter(u"IRSHNOTNULL"_s, QString());
         c.make(w);
-        if (QString::fromUtf8(c.what) != u"a required line field left blank"_s && !w.lines().isEmpty()) {
-            w.lines().first();
-            if (w.lines().fieldByName(u"ACIKLAMA"_s).asString().isEmpty()) {
-                w.lines().edit();
-                set(w.lines(), "ACIKLAMA", u"Not"_s);
-                w.lines().post();
-            }
-        }
         EXPECT_FALSE(save(w));
         EXPECT_EQ(messages.lastText(), c.message);
         EXPECT_EQ(number(u"SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = :IFISNO"_s, {{u"IFISNO"_s, w.key()}}), 0);
@@ -374,6 +362,14 @@ TEST_P(WaybillSaveTest, ASaleCountsItsWholeTotalAgainstTheRiskOnEverySave)
         EXPECT_TRUE(save(within)) << qPrintable(messages.lastText());
     }
     EXPECT_NEAR(number(u"SELECT GENTOP FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, within.key()}}), 600, 0.01);
+    // Raised to 1,000 it is refused: its stored 600 is no credit.
+    edit(within);
+    within.lines().edit();
+    set(within.lines(), "FIYAT", 1000 / 1.18);
+    within.lines().post();
+    EXPECT_FALSE(save(within));
+    EXPECT_EQ(messages.lastText(), u"Bakiye risk limitini aştı. Kayıt yapamazsınız."_s);
+    within.header().cancel();
 
     // A purchase meets no risk.
     exec("UPDATE KART SET RISKLIMITI = 0, RISKIRSISLEM = '2' WHERE KODU = '320'");
@@ -521,13 +517,14 @@ TEST_P(WaybillSaveTest, DeletionReleasesWhatTheWaybillDeliveredAndLeavesItsEvent
     EXPECT_EQ(rows(u"SELECT AFIS, IREFNO, COALESCE(AKTAR, '') FROM ARZ ORDER BY AFIS"_s),
               (QStringList{u"1|0|"_s, u"2|999|E"_s}));
     EXPECT_EQ(rows(u"SELECT DOSYA FROM KAYITONAYEF WHERE FISNO = :FISNO"_s, key), QStringList{u"STKFIS"_s});
-    EXPECT_EQ(rows(u"SELECT DOSYA, TIP, XWHERE, ACIKLAMA FROM LOGBILGI WHERE DOSYA = 'SERIRSM'"_s),
+    EXPECT_EQ(rows(u"SELECT DOSYA, TIP, XWHERE, BILGI FROM LOGBILGI WHERE DOSYA = 'SERIRSM'"_s),
               QStringList{u"SERIRSM|D|OLDFISNO="_s + QString::number(w.key()) + u"|FişTür: Satış,Tarih: 10.03.2025,Müş.K: 120"_s});
 }
 
 TEST_P(WaybillSaveTest, ASaleWithADispatchDateMakesItsDeviceCardsOnce)
 {
     setParameter(u"SISAKTAR"_s, u"1.Yöntem"_s);
+    exec("INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES ('BOYLER', 'M-1', 'Model'), ('BRULOR', 'U-1', 'Ürün')");
     Waybill w = waybill(u"Satış"_s, "120");
     const double line = addLine(w, "KOMBI", 2, 100);
     w.lines().edit();
@@ -547,9 +544,11 @@ TEST_P(WaybillSaveTest, ASaleWithADispatchDateMakesItsDeviceCardsOnce)
             edit(w);
         ASSERT_TRUE(save(w)) << qPrintable(messages.lastText());
     }
-    EXPECT_EQ(rows(u"SELECT SISNO, SERINO, KODU, MOD, UKODU, FATNO, GBITTAR, ADRES1 FROM TEKNIKT ORDER BY SISNO"_s),
-              (QStringList{u"AB1##1|AB1|120|M-1|U-1|F-7|"_s + dated(2026, 2, 28).toString(Qt::ISODate),
-                           u"AB2##1|AB2|120|M-1|U-1|F-7|"_s + dated(2026, 2, 28).toString(Qt::ISODate)}));
+    // 24 months on from 29 February 2024, the invoice's number and date.
+    EXPECT_EQ(rows(u"SELECT SISNO, SERINO, KODU, MOD, UKODU, FATNO, YEAR(GBITTAR), MONTH(GBITTAR), DAY(GBITTAR), "
+                   "DAY(FATTAR), ADRES1 FROM TEKNIKT ORDER BY SISNO"_s),
+              (QStringList{u"AB1##1|AB1|120|M-1|U-1|F-7|2026|2|28|12|Çarşı Cad. 5"_s,
+                           u"AB2##1|AB2|120|M-1|U-1|F-7|2026|2|28|12|Çarşı Cad. 5"_s}));
 
     // None for a consignment, nor by the second method without the date.
     setParameter(u"SISAKTAR"_s, u"2.Yöntem"_s);
@@ -569,10 +568,11 @@ TEST_P(WaybillSaveTest, ASaleWithADispatchDateMakesItsDeviceCardsOnce)
     set(second.header(), "SEVKTAR", dated(2025, 3, 10));
     addSerials(second, addLine(second, "KOMBI", 1, 100), {u"EF1"_s});
     ASSERT_TRUE(save(second)) << qPrintable(messages.lastText());
-    EXPECT_EQ(rows(u"SELECT SISNO, SISTEM, MARKA, MOD, FATNO, B001 FROM TEKNIKT WHERE SERINO = 'EF1'"_s),
-              QStringList{u"EF1|ISITMA|Sıcak|K-24|I-5|"_s});
+    EXPECT_EQ(rows(u"SELECT SISNO, SISTEM, MARKA, MOD, FATNO, DAY(FATTAR), COALESCE(B001, '') FROM TEKNIKT "
+                   "WHERE SERINO = 'EF1'"_s),
+              QStringList{u"EF1|ISITMA|Sıcak|K-24|I-5|10|"_s});
 }
 
-INSTANTIATE_BACKEND_TEST_SUITE(WaybillSaveTest);
-
 } // namespace
+
+VEXA_INSTANTIATE_BACKENDS(WaybillSaveTest);
