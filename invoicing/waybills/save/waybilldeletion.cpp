@@ -1,6 +1,5 @@
 #include "invoicing/waybills/save/waybilldeletion.h"
 
-#include "invoicing/addlines/linelinks.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/waybills/save/waybillsave.h"
 
@@ -11,7 +10,6 @@
 #include "core/session/session.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
-#include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 
@@ -57,12 +55,6 @@ void removeWaybillRows(core::Session &session, const platform::Dataset &header)
                       u"FişTür: "_s + header.fieldByName(u"FISTURU"_s).asString() + u",Tarih: "_s
                           + header.fieldByName(u"TARIH"_s).asDateTime().date().toString(u"dd.MM.yyyy"_s)
                           + u",Müş.K: "_s + header.fieldByName(u"KODU"_s).asString());
-}
-
-void guardWaybillLineDelete(const platform::Dataset &lines)
-{
-    if (!sipsatirkont(lines) || !talepsatirkont(lines))
-        throw platform::Abort();
 }
 
 } // namespace vexa::invoicing

@@ -27,10 +27,4 @@ void checkWaybillDeletion(core::Session &session, const platform::Dataset &heade
 /// event row "SERIRSM". Throws, shows nothing.
 void removeWaybillRows(core::Session &session, const platform::Dataset &header);
 
-/// The guard before the current line of a waybill is deleted (its own
-/// lines all carry its IFISNO): a line of an order or a request is refused
-/// after its warning ("Sipariş bağlantısı var", "Talep bağlantısı var"),
-/// with the silent Abort. The whole waybill can go.
-void guardWaybillLineDelete(const platform::Dataset &lines);
-
 } // namespace vexa::invoicing

@@ -498,11 +498,13 @@ TEST_P(WaybillSaveTest, DeletionReleasesWhatTheWaybillDeliveredAndLeavesItsEvent
 
     // A line of an order or a request stays; the whole waybill can go.
     edit(w);
+    w.lines().first();
     for (const char *message : {"Sipariş bağlantısı var", "Talep bağlantısı var"}) {
-        EXPECT_THROW(invoicing::guardWaybillLineDelete(w.lines()), platform::Abort);
+        EXPECT_THROW(w.lines().deleteRecord(), platform::Abort);
         EXPECT_EQ(messages.lastText(), QString::fromUtf8(message));
         w.lines().next();
     }
+    EXPECT_EQ(w.lines().recordCount(), 2);
     w.header().cancel();
 
     const platform::SqlParams key{{u"FISNO"_s, w.key()}};
