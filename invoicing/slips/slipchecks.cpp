@@ -14,6 +14,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
+#include "core/parameters/parameters.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -29,6 +30,8 @@
 #include "stock/checks/stockrights.h"
 #include "treasury/cash/cashboxrights.h"
 #include "treasury/checks/treasurychecks.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -68,6 +71,8 @@ public:
 
     void run()
     {
+        // The settings the checks read for every line are read once.
+        const core::ParameterHold settings(m_session);
         if (m_waybill) {
             checkWaybillHeader();
             checkLines();
@@ -97,6 +102,8 @@ private:
     /// column keeps it as it is typed.
     void requireColumnCode(const QString &column, const QString &value, const QString &stockCode = {})
     {
+        if (value.isEmpty() || !firstTime(column, value, stockCode))
+            return;
         for (const SlipCodeColumn &known : slipCodeColumns()) {
             if (known.column != column)
                 continue;
@@ -108,6 +115,17 @@ private:
         throw platform::LogicError(u"Kod kontrolü tanımsız: "_s + column);
     }
 
+    /// Whether `value` of `what` (with `extra`) is met for the first time in
+    /// this run: a code that passed once passes for every line after.
+    bool firstTime(const QString &what, const QString &value, const QString &extra = {})
+    {
+        const QString key = what + u'\t' + value + u'\t' + extra;
+        if (m_passed.contains(key))
+            return false;
+        m_passed.insert(key);
+        return true;
+    }
+
     /// The depots and shelves of the header or a line: each must exist and,
     /// where the firm checks them, be the user's.
     void checkDepotsAndShelves(const Dataset &d)
@@ -115,11 +133,13 @@ private:
         for (const char *depot : {"DEPOKOD", "DEPOKODK"})
             requireColumnCode(QLatin1String(depot), text(d, QLatin1String(depot)));
         for (const char *depot : {"DEPOKOD", "DEPOKODK"})
-            core::abortUnless(stock::DepoKoduKontrol(m_session, trimmed(d, QLatin1String(depot)), core::Notify::Show));
+            if (firstTime(u"depot right"_s, trimmed(d, QLatin1String(depot))))
+                core::abortUnless(stock::DepoKoduKontrol(m_session, trimmed(d, QLatin1String(depot)), core::Notify::Show));
         for (const char *shelf : {"RAFKODU", "RAFKODUK"})
             requireColumnCode(QLatin1String(shelf), text(d, QLatin1String(shelf)));
         for (const char *shelf : {"RAFKODU", "RAFKODUK"})
-            core::abortUnless(stock::RafKoduKontrol(m_session, trimmed(d, QLatin1String(shelf)), core::Notify::Show));
+            if (firstTime(u"shelf right"_s, trimmed(d, QLatin1String(shelf))))
+                core::abortUnless(stock::RafKoduKontrol(m_session, trimmed(d, QLatin1String(shelf)), core::Notify::Show));
     }
 
     /// The depot and the counter depot of a waybill's header: each must exist
@@ -332,7 +352,8 @@ private:
             && number(l, u"DOVKUR"_s) == 0)
             refuse(QString::number(l.recNo()) + u". satır ("_s + stockCode + u"): "_s + currency
                    + messages::NoRateForLine);
-        core::requireCode(m_session, u"STOK"_s, u"STOKKOD"_s, stockCode);
+        if (firstTime(u"STOK"_s, stockCode))
+            core::requireCode(m_session, u"STOK"_s, u"STOKKOD"_s, stockCode);
         if (m_document.objectCode() == QLatin1String("0053")
             && core::DegerAl(m_session, u"STOK"_s, u"STOKTIPI"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode)).trimmed()
                    != QLatin1String("H"))
@@ -362,7 +383,8 @@ private:
                 refuse(messages::CorrectCommissionRate);
         }
         checkDepotsAndShelves(l);
-        core::abortUnless(core::ProjeNoKontrol(m_session, number(l, u"PRJNO"_s)));
+        if (firstTime(u"PRJNO"_s, QString::number(number(l, u"PRJNO"_s), 'f')))
+            core::abortUnless(core::ProjeNoKontrol(m_session, number(l, u"PRJNO"_s)));
         if (!m_waybill)
             requireColumnCode(u"ITHKODU"_s, text(l, u"ITHKODU"_s));
         requireColumnCode(u"PLAKA"_s, text(l, u"PLAKA"_s));
@@ -417,6 +439,8 @@ private:
     Dataset &l;
     const QString m_fisTuru;
     const bool m_waybill;
+    /// The codes and rights that passed in this run.
+    QSet<QString> m_passed;
     QString m_accountEInvoice;
     QString m_accountScenario;
 };
