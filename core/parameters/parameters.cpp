@@ -34,7 +34,8 @@ QVariant orEmptyText(const std::optional<QVariant> &value)
 
 } // namespace
 
-/// The values a ParameterHold keeps, by the key in capitals.
+/// The values a ParameterHold keeps, by the key as it was asked for (the
+/// table matches keys by Turkish rules, which a fold here would not).
 struct HeldParameters
 {
     int holds = 0;
@@ -59,10 +60,9 @@ QVariant ParlOku(Session &session, const QString &key)
     HeldParameters &held = session.slot<HeldParameters>();
     if (held.holds == 0)
         return ParlOku(session.DBConn, key);
-    const QString name = key.toUpper();
-    if (const auto found = held.values.constFind(name); found != held.values.cend())
+    if (const auto found = held.values.constFind(key); found != held.values.cend())
         return *found;
-    return held.values.insert(name, ParlOku(session.DBConn, key)).value();
+    return held.values.insert(key, ParlOku(session.DBConn, key)).value();
 }
 
 QVariant ParlOku(platform::Database &db, const QString &key)
