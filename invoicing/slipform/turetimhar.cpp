@@ -10,6 +10,7 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/slipexcel.h"
 #include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
@@ -79,28 +80,6 @@ const QStringList ButtonColumns{u"STOKKOD"_s,  u"KONTEYNO"_s, u"BIRIM"_s,    u"D
                                 u"MASKOD"_s,   u"MUHKODU"_s,  u"MASMERKOD"_s, u"PRJNO"_s,      u"ITHKODU"_s,
                                 u"PLAKA"_s,    u"BOULKE"_s,   u"GOSEKLI"_s,  u"KAPCINSI"_s,    u"TESLIMSARTI"_s,
                                 u"EFISTKOD"_s};
-
-/// Runs `left` when a watched editor loses the focus.
-class FocusLeft final : public QObject
-{
-public:
-    FocusLeft(QObject *parent, std::function<void()> left)
-        : QObject(parent)
-        , m_left(std::move(left))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_left();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_left;
-};
 
 } // namespace
 
@@ -212,7 +191,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
     BagliSiparisler1 =
         item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
-    d->gridTools = new SlipGridTools(*this);
+    d->gridTools = new SlipGridTools(*this, d->document);
     d->menuTools = std::make_unique<SlipMenuTools>(*this);
 }
 
