@@ -10,6 +10,8 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/slipexcel.h"
 #include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slipform/tools/codenames.h"
+#include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
@@ -37,10 +39,8 @@
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/controlkind.h"
 #include "framework/widgets/dbrichedit.h"
 #include "framework/widgets/editorcolors.h"
-#include "framework/widgets/editorfactory.h"
 #include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/datasetchange.h"
@@ -287,7 +287,8 @@ void Turetimhar::MasterShow()
                     item->installEventFilter(left);
     }
     restrictHeaderLookups();
-    showCodeNames();
+    static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
+    showCodeNames(s, *TabGiris1, doc.header, names);
     d->gridTools->install();
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
@@ -308,40 +309,8 @@ void Turetimhar::MasterShow()
                                      currentCellChanged(current.isValid() ? current.column() : -1,
                                                         previous.isValid() ? previous.column() : -1);
                                      followWaybillLock(current.isValid() ? current.column() : -1);
-                                     // A re-total resets the grid's rows; the cell the user
-                                     // went to stays the current one.
-                                     const QModelIndex now = view->currentIndex();
-                                     const int rows = view->model()->rowCount();
-                                     if (current.isValid()
-                                         && (!now.isValid() || now.column() != current.column() || now.row() != current.row())) {
-                                         // A line the reset dropped leaves the user on the row it gave.
-                                         const int row = current.row() < rows || !now.isValid() ? current.row() : now.row();
-                                         d->movingBack = true;
-                                         view->setCurrentIndex(view->model()->index(row, current.column()));
-                                         d->movingBack = false;
-                                     }
+                                     keepCurrentCell(*view, current, d->movingBack);
                                  });
-    }
-}
-
-void Turetimhar::showCodeNames()
-{
-    const struct
-    {
-        const char *code;
-        const char *name;
-        int width;
-    } names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
-    const framework::EditorFactory factory(framework::EditorColors::fromSession(session()));
-    for (const auto &n : names) {
-        const QWidget *code = framework::EkranItemBul(*TabGiris1, QLatin1String(n.code));
-        if (!code)
-            continue;
-        QWidget *name = factory.create(framework::ControlKind::DataLabel, &d->document.header, QLatin1String(n.name),
-                                       TabGiris1);
-        name->setObjectName(u"lbl"_s + QLatin1String(n.name));
-        name->setGeometry(code->x() + code->width() + 5, code->y(), n.width, code->height());
-        name->show();
     }
 }
 

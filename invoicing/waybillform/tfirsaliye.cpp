@@ -6,6 +6,8 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/slipform/tools/codenames.h"
+#include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/turetimhar.h"
@@ -79,6 +81,8 @@ struct Tfirsaliye::Private
 
     StockDocument document;
     SlipGridTools *gridTools = nullptr;
+    /// While the form puts the user's cell back after a re-total.
+    bool movingBack = false;
 };
 
 Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -254,6 +258,8 @@ void Tfirsaliye::MasterShow()
         for (const QString &name : TotalItems)
             if (QWidget *item = framework::EkranItemBul(*tab, name))
                 item->installEventFilter(left);
+    static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 115}, {"DEPOKODK", "KDEPOADI", 115}};
+    showCodeNames(s, *TabGiris1, doc.header, names);
     restrictHeaderLookups();
     placeInvoicedMark();
     applyRights();
@@ -271,9 +277,12 @@ void Tfirsaliye::MasterShow()
     d->gridTools->install();
     if (QTableView *view = detailView())
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex &current, const QModelIndex &previous) {
+                [this, view](const QModelIndex &current, const QModelIndex &previous) {
+                    if (d->movingBack)
+                        return;
                     currentCellChanged(current.isValid() ? current.column() : -1,
                                        previous.isValid() ? previous.column() : -1);
+                    keepCurrentCell(*view, current, d->movingBack);
                 });
     updateInvoicedMark();
 }
