@@ -11,11 +11,14 @@
 #include "framework/grid/gridlevel.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -255,6 +258,63 @@ TEST_P(WaybillForm, ANewWaybillIsStoredWithItsLines)
     EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT GENTOP FROM IRSM WHERE FISNO = :F"), {{QStringLiteral("F"), fisno}})
                          .toDouble(),
                      23.6);
+}
+
+// A stored waybill shows its own lines only: not a counterpart line, not
+// another waybill's, not an invoice's line of the same key. Ctrl+N gives
+// the line the header's direction, date and depot before the serial entry;
+// a changed quantity is stored on its line.
+TEST_P(WaybillForm, AStoredWaybillShowsAndEditsItsOwnLines)
+{
+    db().exec(QStringLiteral("INSERT INTO IRSM (FISNO, FISTURU, KODU, EVRAKNO, GC, TARIH, DEPOKOD, DEPOKODK, FATFISNO) "
+                             "VALUES (5, :K, '120', 'I-5', 'C', :T, 'D1', 'D1', 0), (6, :K, '120', 'I-6', 'C', :T, 'D1', "
+                             "'D1', 0)"),
+              {{QStringLiteral("K"), named("Satış")}, {QStringLiteral("T"), QDateTime(session().Bugun, QTime(0, 0))}});
+    db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, SIRANO, IFISNO, FISNO, FISTURU, GC, STOKKOD, BIRIM, BCARPAN, "
+                             "MIKTAR, FIYAT, KDV, DOVKOD, DEPOKOD, REFNOK) VALUES "
+                             "(1, 10, 5, 0, :K, NULL, 'VIDA', 'ADET', 1, 1, 4, 18, 'TL', NULL, 0), "
+                             "(2, 20, 5, 0, :K, 'C', 'VIDA', 'ADET', 1, 2, 4, 18, 'TL', 'D1', NULL), "
+                             "(3, 30, 5, 0, :K, 'G', 'VIDA', 'ADET', 1, 1, 4, 18, 'TL', 'D1', 1), "
+                             "(4, 10, 6, 0, :K, 'C', 'VIDA', 'ADET', 1, 7, 4, 18, 'TL', 'D1', 0), "
+                             "(5, 10, 5, 0, :K, 'C', 'VIDA', 'ADET', 1, 9, 4, 18, 'TL', 'D1', 0)"),
+              {{QStringLiteral("K"), named("Satış")}});
+    db().exec(QStringLiteral("UPDATE STOKHAR SET IFISNO = 0, FISNO = 5 WHERE REFNO = 5"));
+    const auto form = open(named("Satış"));
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->qry().locate(QStringLiteral("FISNO"), 5));
+    ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
+    Dataset &lines = form->document().lines;
+    QList<int> keys;
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo)
+        keys << lines.valueAt(recNo, lines.fieldByName(QStringLiteral("REFNO")).index()).toInt();
+    EXPECT_EQ(keys, (QList<int>{1, 2}));
+
+    ASSERT_TRUE(run([&] { form->btneditClick(); })) << qPrintable(messages.takeTexts().join(u'|'));
+    ASSERT_TRUE(lines.locate(QStringLiteral("REFNO"), 1));
+    bool opened = false;
+    QTimer::singleShot(0, qApp, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            opened = dynamic_cast<stock::Tftopluserino *>(dialog);
+            dialog->close();
+        }
+    });
+    QKeyEvent ctrlN(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    bool consumed = false;
+    form->DBGrid2KeyDown(ctrlN, consumed);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("GC")).asString(), QStringLiteral("C"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("DEPOKOD")).asString(), QStringLiteral("D1"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("TARIH")).asDateTime().date(), session().Bugun);
+    EXPECT_EQ(form->document().header.fieldByName(QStringLiteral("GC")).asString(), QStringLiteral("C"));
+
+    lines.edit();
+    lines.fieldByName(QStringLiteral("MIKTAR")).setValue(4);
+    lines.post();
+    form->document().retotal();
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.takeTexts().join(u'|'));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 1")).toInt(), 4);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT IFISNO FROM STOKHAR WHERE REFNO = 1")).toInt(), 5);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 4")).toInt(), 7) << "the other waybill's";
 }
 
 VEXA_INSTANTIATE_BACKENDS(WaybillForm);
