@@ -320,7 +320,7 @@ void Tfcariharekr::CariKart1Click()
 void Tfcariharekr::BagliMuhFisi1Click()
 {
     const Dataset &row = d->carihar;
-    if (row.state() == Dataset::State::Insert || (row.isEditing() && row.isModified())) {
+    if (row.hasUnsavedRecord()) {
         core::UyariGoster(messages::SaveFirst);
         return;
     }

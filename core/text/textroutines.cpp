@@ -115,6 +115,19 @@ QString KolonHarfi(int column)
     return column >= 1 && column <= 15 ? QString(QChar(u'A' + column - 1)) : QString();
 }
 
+QString columnLetters(int column)
+{
+    QString letters;
+    for (; column > 0; column = (column - 1) / 26)
+        letters.prepend(QChar(u'A' + (column - 1) % 26));
+    return letters;
+}
+
+QString ExcelSutunHarfi(int n)
+{
+    return columnLetters(std::clamp(n, 1, 702));
+}
+
 QString VirgulNokta(const QString &text)
 {
     return QString(text).replace(u',', u'.');

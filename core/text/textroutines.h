@@ -57,6 +57,13 @@ QString AyAdi(int month);
 /// The spreadsheet column "A" ... "O" for 1 ... 15; empty otherwise.
 QString KolonHarfi(int column);
 
+/// The letters of spreadsheet column `column` (1-based) as cell addresses
+/// spell them: 1 "A", 27 "AA", 16384 "XFD"; empty below 1.
+QString columnLetters(int column);
+
+/// The same, kept to two letters: below 1 "A", above 702 "ZZ".
+QString ExcelSutunHarfi(int n);
+
 /// Every "," replaced by ".".
 QString VirgulNokta(const QString &text);
 

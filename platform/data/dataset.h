@@ -86,6 +86,9 @@ public:
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     /// True once a field of the record being edited was assigned.
     bool isModified() const { return m_modified; }
+    /// A new record, or one in edit with a field assigned: the forms hold a
+    /// shown record in edit, so only these are unsaved.
+    bool hasUnsavedRecord() const { return m_state == State::Insert || (isEditing() && m_modified); }
     /// Whether rows may be edited, inserted and deleted at all.
     virtual bool canModify() const { return true; }
 

@@ -75,6 +75,17 @@ QString DesignMaster::number() const
     return exists() ? d->record.fieldByName(u"RAPNO"_s).asString().trimmed() : QString();
 }
 
+void DesignMaster::startRow(platform::Dataset &row) const
+{
+    const auto set = [&row](const QString &field, const QVariant &value) { row.fieldByName(field).setValue(value); };
+    set(u"PRJKOD"_s, EditorProduct);
+    set(u"RKODU"_s, code());
+    set(u"RAPNO"_s, number());
+    set(u"SECDIZ"_s, m_kind);
+    for (const char *blank : {"SECTIP", "DOKTIP", "DEFRAP", "SAHA", "SADI", "TIP", "DOSYA", "DEF2"})
+        set(QLatin1String(blank), QString());
+}
+
 void DesignMaster::startNew(const QString &code)
 {
     platform::QueryDataset &r = d->record;

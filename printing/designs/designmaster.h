@@ -8,6 +8,7 @@ namespace vexa::core {
 class Session;
 }
 namespace vexa::platform {
+class Dataset;
 class QueryDataset;
 class Transaction;
 } // namespace vexa::platform
@@ -50,6 +51,10 @@ public:
     /// count, condensed characters (and, for a form, the raw printer route);
     /// its key comes at its save.
     void startNew(const QString &code);
+    /// A new field or column row of this master in `row`: its code, number
+    /// and kind, the editor's product, every other text blank. The key is
+    /// the caller's.
+    void startRow(platform::Dataset &row) const;
     /// Refuses a record being edited without a number ("Master bilgileri boş
     /// geçilemez"), before anything is read or written.
     void checkNumber() const;

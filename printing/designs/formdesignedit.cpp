@@ -56,15 +56,8 @@ FormDesignEdit::FormDesignEdit(core::Session &session, const framework::PrintLis
         const DesignMaster &m = d->master;
         if (!m.exists() || m.isNew() || m.number().isEmpty())
             core::refuse(m_session, messages::FormMasterFirst);
-        const auto set = [&row](const QString &field, const QVariant &value) { row.fieldByName(field).setValue(value); };
-        set(u"RAPHARNO"_s, core::NoAl(m_session, Counter, Firm, u"RAPHARNO"_s));
-        set(u"PRJKOD"_s, EditorProduct);
-        set(u"RKODU"_s, m.code());
-        set(u"RAPNO"_s, m.number());
-        set(u"SECTIP"_s, QString());
-        set(u"SECDIZ"_s, FormKind);
-        for (const char *blank : {"DOKTIP", "DEFRAP", "SAHA", "SADI", "TIP", "DOSYA", "DEF2"})
-            set(QLatin1String(blank), QString());
+        row.fieldByName(u"RAPHARNO"_s).setValue(core::NoAl(m_session, Counter, Firm, u"RAPHARNO"_s));
+        m.startRow(row);
     };
     fields.events().beforePost = [this](Dataset &row) { checkAmountWords(row); };
 }

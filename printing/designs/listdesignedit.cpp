@@ -63,15 +63,9 @@ ListDesignEdit::ListDesignEdit(core::Session &session)
         const DesignMaster &m = d->master;
         if (m.number().isEmpty())
             core::refuse(m_session, messages::ListMasterFirst);
-        const auto set = [&row](const QString &field, const QVariant &value) { row.fieldByName(field).setValue(value); };
         // The key is the save's.
-        set(u"RAPHARNO"_s, 0);
-        set(u"PRJKOD"_s, EditorProduct);
-        set(u"RKODU"_s, m.code());
-        set(u"RAPNO"_s, m.number());
-        set(u"SECDIZ"_s, ListKind);
-        for (const char *blank : {"SECTIP", "DOKTIP", "DEFRAP", "SAHA", "SADI", "TIP", "DOSYA", "DEF2"})
-            set(QLatin1String(blank), QString());
+        row.fieldByName(u"RAPHARNO"_s).setValue(0);
+        m.startRow(row);
         rowChanging();
     };
     rows.events().beforeEdit = [this](Dataset &) { rowChanging(); };

@@ -4,6 +4,7 @@
 #include "framework/forms/formtoolbar.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lists/designseed.h"
 #include "framework/lists/listquery.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
@@ -108,6 +109,7 @@ void Tflistdizmas::ToolButton2Click()
     request.FSenderForm = this;
     list.setDocument(request);
     list.dizname = rows.fieldByName(u"SADI"_s).asString().trimmed();
+    framework::seedDesigns(session(), request.FRkodu, request.FcSecDiz);
     list.exec();
 }
 

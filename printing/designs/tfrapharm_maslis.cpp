@@ -10,7 +10,6 @@
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
-#include "framework/lists/designseed.h"
 #include "framework/lists/listquery.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
@@ -175,7 +174,6 @@ void Tfrapharm_maslis::FormShow()
     framework::GridRenkAyarla(m_session, &d->level);
     if (!dizname.trimmed().isEmpty())
         setWindowTitle(dizname);
-    framework::seedDesigns(m_session, Rkodu, cSecdiz);
     openList();
 }
 

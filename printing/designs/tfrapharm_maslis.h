@@ -25,9 +25,9 @@ namespace vexa::printing {
 
 /// "Rapor Listesi": the firm's designs of one code and kind, one row per
 /// master ("Def" the default's check mark, "Rapor Adı", "No"), limited to
-/// the authorisation codes the user holds. Showing it gives the firm the
-/// shipped designs of the code when it has none of them yet, whatever
-/// their authorisation codes (framework::seedDesigns).
+/// the authorisation codes the user holds. Whoever opens it gives the firm
+/// the shipped designs of the code first when it has none of them yet
+/// (framework::seedDesigns: framework::RaporListesiAc, the design menus).
 ///
 /// Double click or Enter uses a design: a form design prints the document
 /// the list was opened with (dtForm; the list stays open), a list layout

@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/data/locatedrow.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "printing/designs/designstore.h"
@@ -28,46 +29,6 @@ namespace vexa::printing {
 using platform::Dataset;
 
 namespace {
-
-/// Puts the locate dataset back as it was found: on its remembered record,
-/// or closed when it was closed.
-class LocateRestore
-{
-public:
-    explicit LocateRestore(const FormBasimRequest &r)
-        : m_set(r.LocateDataSet)
-        , m_field(r.LocateKeyField)
-    {
-        if (!m_set)
-            return;
-        m_wasOpen = m_set->isActive();
-        if (m_wasOpen) {
-            if (const platform::Field *f = m_set->findField(m_field); f && !m_set->isEmpty())
-                m_key = f->asString();
-        } else {
-            m_set->open();
-        }
-        m_set->locate(m_field, r.LocateKeyValue,
-                      platform::LocateOption::CaseInsensitive | platform::LocateOption::PartialKey);
-    }
-    ~LocateRestore()
-    {
-        if (!m_set)
-            return;
-        if (!m_wasOpen)
-            m_set->close();
-        else if (!m_key.isEmpty())
-            m_set->locate(m_field, m_key, platform::LocateOption::CaseInsensitive | platform::LocateOption::PartialKey);
-    }
-    LocateRestore(const LocateRestore &) = delete;
-    LocateRestore &operator=(const LocateRestore &) = delete;
-
-private:
-    Dataset *m_set;
-    QString m_field;
-    QString m_key;
-    bool m_wasOpen = false;
-};
 
 bool printsAddress(const QString &code)
 {
@@ -124,9 +85,7 @@ QStringList smsLines(const TFormYazici &page)
 
 QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
 {
-    // The forms hold a shown record in edit: only a new or changed one is unsaved.
-    if (r.DSetMaster
-        && (r.DSetMaster->state() == Dataset::State::Insert || (r.DSetMaster->isEditing() && r.DSetMaster->isModified()))) {
+    if (r.DSetMaster && r.DSetMaster->hasUnsavedRecord()) {
         core::UyariGoster(messages::SaveFirst);
         return {};
     }
@@ -144,7 +103,7 @@ QStringList FormBasim(core::Session &session, const FormBasimRequest &r)
             return {};
     }
 
-    const LocateRestore locate(r);
+    const platform::LocatedRow located(r.LocateDataSet, r.LocateKeyField, r.LocateKeyValue);
     const FormDesign design = DesignStore(session).formDesign(r.cRKodu, r.cRapNo.trimmed());
 
     DocumentData data;

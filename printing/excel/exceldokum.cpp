@@ -12,6 +12,8 @@
 #include "messaging/mailrequest.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
+#include "platform/data/locatedrow.h"
 #include "platform/usererror.h"
 #include "printing/designs/designstore.h"
 #include "printing/excel/excelmessages.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <filesystem>
+#include <optional>
 
 namespace vexa::printing {
 
@@ -40,72 +43,6 @@ std::optional<ExcelTarget> chooseInDialog(core::Session &session, const framewor
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
     return ExcelTarget{chooser.cDocPath, chooser.templatePath(), chooser.cDocName};
-}
-
-/// The located record while the cells are written, the one before after.
-class LookupPosition
-{
-public:
-    explicit LookupPosition(const ExcelDokumRequest &r)
-        : m_set(r.LocateDataSet)
-        , m_field(r.LocateKeyField)
-    {
-        if (!m_set)
-            return;
-        m_wasOpen = m_set->isActive();
-        if (!m_wasOpen)
-            m_set->open();
-        else if (const platform::Field *f = m_set->findField(m_field); f && !m_set->isEmpty())
-            m_key = f->asString();
-        m_set->locate(m_field, r.LocateKeyValue, Options);
-    }
-    ~LookupPosition()
-    {
-        if (!m_set)
-            return;
-        if (!m_wasOpen)
-            m_set->close();
-        else if (!m_key.isEmpty())
-            m_set->locate(m_field, m_key, Options);
-    }
-    LookupPosition(const LookupPosition &) = delete;
-    LookupPosition &operator=(const LookupPosition &) = delete;
-
-private:
-    static constexpr platform::LocateOptions Options{platform::LocateOption::CaseInsensitive
-                                                     | platform::LocateOption::PartialKey};
-    Dataset *m_set;
-    QString m_field;
-    QString m_key;
-    bool m_wasOpen = false;
-};
-
-/// The detail's controls stay quiet while the engine walks its records.
-class QuietControls
-{
-public:
-    explicit QuietControls(Dataset *d)
-        : m_d(d)
-    {
-        if (m_d)
-            m_d->disableControls();
-    }
-    ~QuietControls()
-    {
-        if (m_d)
-            m_d->enableControls();
-    }
-    QuietControls(const QuietControls &) = delete;
-    QuietControls &operator=(const QuietControls &) = delete;
-
-private:
-    Dataset *m_d;
-};
-
-bool unsaved(const Dataset *master)
-{
-    return master
-           && (master->state() == Dataset::State::Insert || (master->isEditing() && master->isModified()));
 }
 
 void moveOver(const QString &from, const QString &to)
@@ -140,7 +77,7 @@ void deliver(core::Session &session, const ExcelDokumRequest &r, const QString &
 
 void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
 {
-    if (unsaved(r.data.master)) {
+    if (r.data.master && r.data.master->hasUnsavedRecord()) {
         core::UyariGoster(messages::SaveFirst);
         return;
     }
@@ -191,12 +128,15 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
     bool placed = false;
     try {
         {
-            const LookupPosition locate(r);
+            const platform::LocatedRow located(r.LocateDataSet, r.LocateKeyField, r.LocateKeyValue);
             const FormDesign design = DesignStore(session).formDesign(r.cRKodu, r.cRapNo.trimmed());
             const std::unique_ptr<Sheet> sheet
                 = r.openSheet ? r.openSheet(work) : std::unique_ptr<Sheet>(std::make_unique<XlsxSheet>(work));
             {
-                const QuietControls quiet(r.data.detail);
+                // The detail's controls stay quiet while the engine walks its records.
+                std::optional<platform::HeldControls> quiet;
+                if (r.data.detail)
+                    quiet.emplace(*r.data.detail);
                 ExcelData data = r.data;
                 data.keepTextFormat = parameters::ExcelKeepsDescriptionFormat.read(session);
                 fillSheet(session, design, data, *sheet);

@@ -1,10 +1,14 @@
 #include "printing/excel/excelfill.h"
 
 #include "core/dictionary/valuelookup.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
 #include "core/text/amountwords.h"
+#include "core/text/textroutines.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "printing/designs/formdesign.h"
+#include "printing/engine/designwords.h"
 #include "printing/excel/sheet.h"
 #include "printing/text/rtfreader.h"
 
@@ -110,7 +114,7 @@ private:
         return nullptr;
     }
 
-    QString address(int column, int row) const { return ExcelSutunHarfi(column) + QString::number(row); }
+    QString address(int column, int row) const { return core::ExcelSutunHarfi(column) + QString::number(row); }
 
     void write(const QString &cell, const CellValue &value)
     {
@@ -188,16 +192,19 @@ private:
         return field(*d, part, limit);
     }
 
-    /// SAHABUL(table, expression): the device's value for TEKNIKT, else the
-    /// table's first row's; the look-up checks both names.
+    /// SAHABUL(table, expression): the value of the row the master names
+    /// under the key the table's subsystem registered (the device of a
+    /// ticket by its SISNO), else the table's first row's; the look-up
+    /// checks both names.
     QString lookUp(const QString &args) const
     {
         const qsizetype comma = args.indexOf(QLatin1Char(','));
         const QString table = args.left(comma).trimmed().toUpper();
         const QString expression = args.mid(comma + 1).trimmed().toUpper();
         SqlCondition condition;
-        if (table == QLatin1String("TEKNIKT") && m_data.master)
-            condition = SqlCondition::equals(QStringLiteral("SISNO"), m_data.master->fieldByName(QStringLiteral("SISNO")).asString());
+        const LookupKey *key = m_session.registry().part<DesignWords>().lookupKey(table, DesignSection::EveryPage);
+        if (key && m_data.master)
+            condition = SqlCondition::equals(key->column, m_data.master->fieldByName(key->column).asString());
         return core::DegerAl(m_session, table, expression, condition);
     }
 

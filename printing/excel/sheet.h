@@ -38,8 +38,4 @@ public:
     virtual void save() = 0;
 };
 
-/// The letters of column `n` (1-based) as cell addresses spell them: 1 is
-/// "A", 27 "AA", 702 "ZZ"; below 1 "A", above 702 "ZZ".
-QString ExcelSutunHarfi(int n);
-
 } // namespace vexa::printing

@@ -1,5 +1,6 @@
 #include "printing/excel/xlsxsheet.h"
 
+#include "core/text/textroutines.h"
 #include "platform/usererror.h"
 #include "printing/excel/excelmessages.h"
 
@@ -62,17 +63,9 @@ Address parseAddress(const char *cell)
     return parseAddress(QString::fromLatin1(cell));
 }
 
-QString columnLetters(int column)
-{
-    QString letters;
-    for (; column > 0; column = (column - 1) / 26)
-        letters.prepend(QChar(u'A' + (column - 1) % 26));
-    return letters;
-}
-
 QString addressText(Address a)
 {
-    return columnLetters(a.column) + QString::number(a.row);
+    return core::columnLetters(a.column) + QString::number(a.row);
 }
 
 /// A reference ("B12", "$B$12") at or below `row` moves down one row.

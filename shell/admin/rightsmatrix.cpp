@@ -20,15 +20,6 @@ namespace vexa::shell {
 
 using platform::Query;
 
-QString ExcelKolonAdi(int n)
-{
-    n = std::clamp(n, 1, 702);
-    QString letters;
-    for (; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + (n - 1) % 26));
-    return letters;
-}
-
 namespace {
 
 const QString Mark = QStringLiteral("X");

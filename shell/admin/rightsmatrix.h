@@ -9,10 +9,6 @@ class Session;
 
 namespace vexa::shell {
 
-/// Excel's letters of column `n` (1 "A" … 26 "Z", 27 "AA" … 702 "ZZ"); 0 or
-/// less gives "A", 703 and more "ZZ".
-QString ExcelKolonAdi(int n);
-
 /// The rights of every active desktop user on one sheet: the user codes in
 /// the first row from column E on (one column each, however many), then the
 /// menu depth-first from the root, each entry's name in the column of its

@@ -145,6 +145,19 @@ TEST(KolonHarfi, GivesColumnsAToO)
         EXPECT_EQ(KolonHarfi(c.column), QLatin1String(c.expected)) << c.column;
 }
 
+TEST(ColumnLetters, SpellCellAddressesAndClampToTwoLetters)
+{
+    const struct { int n; const char *letters; const char *clamped; } cases[] = {
+        {-3, "", "A"},      {0, "", "A"},        {1, "A", "A"},       {5, "E", "E"},
+        {26, "Z", "Z"},     {27, "AA", "AA"},    {52, "AZ", "AZ"},    {53, "BA", "BA"},
+        {677, "ZA", "ZA"},  {702, "ZZ", "ZZ"},   {703, "AAA", "ZZ"},  {16384, "XFD", "ZZ"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(columnLetters(c.n), QLatin1String(c.letters)) << c.n;
+        EXPECT_EQ(ExcelSutunHarfi(c.n), QLatin1String(c.clamped)) << c.n;
+    }
+}
+
 TEST(VirgulNokta, TurnsEveryCommaIntoAPoint)
 {
     EXPECT_EQ(VirgulNokta(QStringLiteral("1.234,56")), QStringLiteral("1.234.56"));

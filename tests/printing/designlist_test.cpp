@@ -43,6 +43,8 @@ protected:
     /// not modal, so that the test drives it.
     Tfrapharm_maslis &showList(const framework::PrintListRequest &request)
     {
+        // The seed RaporListesiAc gives before it shows the list.
+        framework::seedDesigns(session(), request.FRkodu, request.FcSecDiz);
         m_list = std::make_unique<Tfrapharm_maslis>(session());
         m_list->setDocument(request);
         m_list->show();

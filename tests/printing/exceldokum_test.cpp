@@ -9,6 +9,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/usererror.h"
+#include "printing/engine/designwords.h"
 #include "printing/excel/excelmessages.h"
 #include "printing/excel/xlsxsheet.h"
 #include "printing/printingmessages.h"
@@ -120,13 +121,19 @@ protected:
         header.addField(QStringLiteral("EVRAKNO"), FieldType::Text, 20);
         header.addField(QStringLiteral("GENTOP"), FieldType::Float);
         header.addField(QStringLiteral("ISKONTO"), FieldType::Float);
+        header.addField(QStringLiteral("KODU"), FieldType::Text, 20);
         header.open();
         header.append();
         header.fieldByName(QStringLiteral("FISNO")).setValue(77);
         header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("A-12"));
         header.fieldByName(QStringLiteral("GENTOP")).setValue(1500.75);
         header.fieldByName(QStringLiteral("ISKONTO")).setValue(0);
+        header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("C1"));
         header.post();
+        // SAHABUL reads the account the header names, not the table's first row.
+        db().exec("INSERT INTO KART (KODU, FIRMA) VALUES ('B0', 'Önce'), ('C1', 'Akın')");
+        session().registry().part<printing::DesignWords>().addLookupKey(
+            {.table = QStringLiteral("KART"), .column = QStringLiteral("KODU"), .from = printing::LookupKey::From::Header});
     }
 
     QString templatePath(const QString &name) const { return m_dir.filePath(QStringLiteral("sablon/") + name); }
@@ -216,6 +223,7 @@ TEST_P(ExcelDokumTest, DesignsFillTheirCellsAndLineBlocksPushTheSummaryDown)
         {"", "stkfis", "PARAYAZTL(ISKONTO)", 4, 3},
         {"", "stkfis", "CARP(GENTOP;2)", 4, 4},
         {"", "stkfis", "SUBSTR(EVRAKNO,3,2)", 4, 5},
+        {"", "stkfis", "SAHABUL(KART,FIRMA)", 4, 6},
         {"H", "stokharu", "DETSIRA", 10, 1},
         {"H", "stokharu", "STOKKOD + ACIKLAMA", 10, 2},
         {"H", "stokharu", "MIKTAR", 10, 3},
@@ -226,7 +234,7 @@ TEST_P(ExcelDokumTest, DesignsFillTheirCellsAndLineBlocksPushTheSummaryDown)
     QList<Field> withNotes = invoice;
     withNotes.append({"H", "notlar", "NOT", 11, 2});
     const Cells header{{"A2", "Fatura"}, {"B2", "A-12"}, {"A4", "var"},   {"B4", "A-12"},
-                       {"C4", "Sıfır"},  {"D4", 3001.5}, {"E4", "12"}};
+                       {"C4", "Sıfır"},  {"D4", 3001.5}, {"E4", "12"},  {"F4", "Akın"}};
     const auto with = [&header](Cells more, const Cells &lines = {}) {
         for (const Cells &part : {header, lines})
             for (auto it = part.cbegin(); it != part.cend(); ++it)

@@ -16,21 +16,8 @@
 #include <pugixml.hpp>
 
 using namespace vexa;
-using shell::ExcelKolonAdi;
 
 namespace {
-
-TEST(ExcelKolonAdi, GivesExcelsLettersUpToZZ)
-{
-    const struct
-    {
-        int n;
-        const char *letters;
-    } cases[] = {{-3, "A"}, {0, "A"}, {1, "A"}, {5, "E"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"},
-                 {677, "ZA"}, {701, "ZY"}, {702, "ZZ"}, {703, "ZZ"}, {5000, "ZZ"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(ExcelKolonAdi(c.n), QLatin1String(c.letters)) << c.n;
-}
 
 QByteArray unzipped(const QString &file, const QString &member)
 {

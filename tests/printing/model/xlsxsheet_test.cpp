@@ -13,14 +13,6 @@ using printing::XlsxSheet;
 
 namespace {
 
-TEST(ExcelColumnLetters, ClampBelowOneAndAboveTwoLetters)
-{
-    const std::pair<int, const char *> cases[] = {{-5, "A"},   {0, "A"},   {1, "A"},    {26, "Z"},   {27, "AA"},
-                                                  {52, "AZ"},  {53, "BA"}, {702, "ZZ"}, {703, "ZZ"}, {1000, "ZZ"}};
-    for (const auto &[n, letters] : cases)
-        EXPECT_EQ(printing::ExcelSutunHarfi(n), QLatin1String(letters)) << n;
-}
-
 class XlsxSheetTest : public ::testing::Test
 {
 protected:
