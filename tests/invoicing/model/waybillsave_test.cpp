@@ -345,6 +345,39 @@ TEST_P(WaybillSaveTest, EachRefusalStopsTheSaveWithItsMessageAndNothingStored)
     }
 }
 
+TEST_P(WaybillSaveTest, TheEWaybillQuestionAndTheShipmentBlockComeBeforeAnythingIsWritten)
+{
+    exec("UPDATE KART SET EIRSKES = '1' WHERE KODU IN ('120', '320')");
+    for (const QString &kind : {u"Satış"_s, u"İade verilen"_s}) {
+        SCOPED_TRACE(qPrintable(kind));
+        Waybill w = waybill(kind, "120");
+        set(w.header(), "EIRSKES", u"0"_s);
+        addLine(w, "VIDA", 1, 5);
+        messages.clear();
+        messages.answer(core::mesajSonucu::Hayir);
+        EXPECT_FALSE(save(w));
+        EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::EWaybillCustomer});
+        EXPECT_EQ(number(u"SELECT COUNT(*) FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, w.key()}}), 0);
+        messages.answer(core::mesajSonucu::Evet);
+        EXPECT_TRUE(save(w)) << qPrintable(messages.lastText());
+    }
+    // A purchase, and a waybill that is an e-waybill itself, ask nothing.
+    Waybill purchase = waybill(u"Alış"_s, "320");
+    set(purchase.header(), "EIRSKES", u"0"_s);
+    addLine(purchase, "VIDA", 1, 5);
+    messages.clear();
+    EXPECT_TRUE(save(purchase)) << qPrintable(messages.lastText());
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    exec("UPDATE KART SET SEVKENGEL = 'E' WHERE KODU = '120'");
+    Waybill blocked = waybill(u"Satış"_s, "120");
+    set(blocked.header(), "EIRSKES", u"1"_s);
+    addLine(blocked, "VIDA", 1, 5);
+    EXPECT_FALSE(save(blocked));
+    EXPECT_EQ(messages.lastText(), u"Müşterinin sevk engeli vardır, devam edemezsiniz."_s);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, blocked.key()}}), 0);
+}
+
 TEST_P(WaybillSaveTest, ASaleCountsItsWholeTotalAgainstTheRiskOnEverySave)
 {
     exec("UPDATE KART SET RISKLIMITI = 800, RISKIRSISLEM = '2' WHERE KODU = '120'");
