@@ -279,15 +279,34 @@ TEST_P(WaybillForm, AStoredWaybillShowsAndEditsItsOwnLines)
                              "(5, 10, 5, 0, :K, 'C', 'VIDA', 'ADET', 1, 9, 4, 18, 'TL', 'D1', 0)"),
               {{QStringLiteral("K"), named("Satış")}});
     db().exec(QStringLiteral("UPDATE STOKHAR SET IFISNO = 0, FISNO = 5 WHERE REFNO = 5"));
+    const auto ownLines = [](const Dataset &lines) {
+        QList<int> keys;
+        for (int recNo = 1; recNo <= lines.recordCount(); ++recNo)
+            keys << lines.valueAt(recNo, lines.fieldByName(QStringLiteral("REFNO")).index()).toInt();
+        return keys;
+    };
+    // Opened on the one waybill, as another window opens it.
+    const core::OpenerCall call{.session = session(),
+                                .csorgu = platform::SqlCondition::equals(QStringLiteral("FISNO"), 5),
+                                .cActivePage = QStringLiteral("1"),
+                                .extras = {{QStringLiteral("cFisTuru"), named("Satış")}}};
+    session().registry().part<core::FormOpeners>().open(QStringLiteral("irsaliyeAc"), call);
+    std::unique_ptr<Tfirsaliye> one;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<Tfirsaliye *>(window))
+            one.reset(found);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(ownLines(one->document().lines), (QList<int>{1, 2})) << "loaded without the list";
+    ASSERT_TRUE(run([&] { one->btncancelClick(); })) << "the waybill's lock is released";
+    one.reset();
+
+    // Entered from the list.
     const auto form = open(named("Satış"));
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->qry().locate(QStringLiteral("FISNO"), 5));
     ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
     Dataset &lines = form->document().lines;
-    QList<int> keys;
-    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo)
-        keys << lines.valueAt(recNo, lines.fieldByName(QStringLiteral("REFNO")).index()).toInt();
-    EXPECT_EQ(keys, (QList<int>{1, 2}));
+    EXPECT_EQ(ownLines(lines), (QList<int>{1, 2}));
 
     ASSERT_TRUE(run([&] { form->btneditClick(); })) << qPrintable(messages.takeTexts().join(u'|'));
     ASSERT_TRUE(lines.locate(QStringLiteral("REFNO"), 1));
