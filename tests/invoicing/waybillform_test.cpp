@@ -1,4 +1,5 @@
 #include "invoicing/documents/stockdocument.h"
+#include "invoicing/slipform/turetimhar.h"
 #include "invoicing/invoicingmodule.h"
 #include "invoicing/waybillform/irsaliyeac.h"
 #include "invoicing/waybillform/tfirsaliye.h"
@@ -334,6 +335,33 @@ TEST_P(WaybillForm, AStoredWaybillShowsAndEditsItsOwnLines)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 1")).toInt(), 4);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT IFISNO FROM STOKHAR WHERE REFNO = 1")).toInt(), 5);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 4")).toInt(), 7) << "the other waybill's";
+}
+
+// Closing tells the window that opened the form, once; a close the user
+// takes back at the save question tells it nothing and keeps the form.
+TEST_P(WaybillForm, ClosingTellsTheWindowThatOpenedIt)
+{
+    struct Sender : QWidget, invoicing::SlipFormSender
+    {
+        int told = 0;
+        void slipFormClosed() override { ++told; }
+    } sender;
+    WaybillFormOpening opening;
+    opening.cFisTuru = named("Satış");
+    opening.lyeni = true;
+    opening.SenderForm = &sender;
+    const QPointer<Tfirsaliye> form = invoicing::irsaliyeAc(session(), opening);
+    ASSERT_TRUE(form);
+    form->document().header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    messages.answer(core::mesajSonucu::Iptal);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(sender.told, 0);
+    messages.answer(core::mesajSonucu::Hayir);
+    EXPECT_TRUE(form->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form) << "the form frees itself";
+    EXPECT_EQ(sender.told, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM IRSM")).toInt(), 0) << "not saved";
 }
 
 VEXA_INSTANTIATE_BACKENDS(WaybillForm);
