@@ -22,4 +22,26 @@ inline const QString NotApproved = u"Teklif onaylanmamış"_s;
 /// The document number could not be completed; the text stays as typed.
 inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;
 
+// The save, the edit lock, the unlock and the deletion (quotations/save/).
+inline const QString NoAccountCode = u"Eksik bilgi girdiniz (CARI KOD)"_s;
+/// Followed by the length and LongDescriptionEnd.
+inline const QString LongDescription = u"Açıklama çok uzun("_s;
+inline const QString LongDescriptionEnd = u"), devam edemezsiniz."_s;
+inline const QString DiscountLimit = u"Maximum iskonto sınırını aştınız. Kayıt işlemi yapılamadı."_s;
+inline const QString ClosedRefused = u"Teklif kapalı, kilidi sadece yönetici açabilir. Devam edemezsiniz."_s;
+inline const QString NoPersonnelCard = u"Personel kartınıza kullanıcı kodunuz tanımlanmamış.\r\nDevam edemezsiniz."_s;
+inline const QString NotRoutedToUser = u"Ancak teklifin yönlendirildiği kişi düzenleme yapabilir"_s;
+inline const QString NoLines = u"Hareket girilmemiş"_s;
+inline const QString NumberTakenAsk = u"Aynı evrak no mevcut, devam edilsin mi?"_s;
+inline const QString NumberTaken = u"Aynı evrak no mevcut"_s;
+inline const QString NumberAmongRevisionsAsk = u"Aynı evrak no revizyonlar arasında mevcut, devam edilsin mi?"_s;
+inline const QString NumberAmongRevisions = u"Aynı evrak no revizyonlar arasında mevcut"_s;
+inline const QString LineWithoutStockCode = u"Kalemlerde stok kodu girilmemiş satır var"_s;
+inline const QString HeaderNotWritten = u"Master fiş kaydınız işlenemedi"_s;
+inline const QString ClosedWarning = u"Teklif kapalıdır, değişiklik yapmayınız."_s;
+inline const QString AlreadyApproved = u"Teklif onaylanmış, işlem yapamazsınız"_s;
+inline const QString DeleteDocumentLinks = u"Döküman/Belge linkleri silinsin mi?"_s;
+inline const QString NoUnlockRight = u"Teklifin kilidini açmak için yetkiniz yok"_s;
+inline const QString UnlockQuestion = u"Teklifin kilidini açmak istediğinize emin misiniz?"_s;
+
 } // namespace vexa::quotations::messages

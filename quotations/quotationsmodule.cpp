@@ -10,6 +10,7 @@
 #include "framework/documents/documentsenderkinds.h"
 #include "quotations/form/teklifac.h"
 #include "quotations/quotationsparameters.h"
+#include "quotations/save/saveparameters.h"
 #include "quotations/totals/totalsparameters.h"
 #include "shell/history/historykinds.h"
 
@@ -67,6 +68,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
 {
     parameters::declareQuotationsParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareTotalsParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareSaveParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});

@@ -2,6 +2,7 @@
 
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
+#include "quotations/save/quotationnewrecord.h"
 
 #include "core/counters/keys.h"
 #include "core/dictionary/fielddictionary.h"
@@ -9,14 +10,12 @@
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
-#include "documents/documentsparameters.h"
 #include "documents/quotes/quotationdraft.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/invoicingparameters.h"
 #include "platform/data/field.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlcondition.h"
-#include "treasury/rates/rates.h"
 
 #include <cmath>
 
@@ -31,19 +30,11 @@ using platform::SqlCondition;
 
 namespace {
 
-/// What a new quotation and a new line start with at "H" and at 0.
-const QStringList NoOnNewQuotation{u"ONEMLI"_s,       u"OZELISKONTO"_s, u"ISKONTOALINDI"_s, u"MALIYETREV"_s,
-                                   u"TESLIMEDILDI"_s, u"BAYIYONL"_s,    u"COKLUADRES"_s,    u"REVIZYON"_s};
-const QStringList ZeroOnNewQuotation{u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s, u"FISKONTO4"_s, u"FISKONTO5"_s,
-                                     u"SISKONTO"_s, u"TOPTUTAR"_s,  u"ARATUTAR"_s,  u"KDVTOP"_s,    u"GENTOP"_s,
-                                     u"GENTOPC"_s,  u"KKDV"_s};
+/// What a new line starts with at 0.
 const QStringList ZeroOnNewLine{u"REFNOK"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s, u"FIYAT"_s};
 /// The account's discounts a new line takes where its own is 0.
 const QStringList AccountDiscounts{u"CISK"_s, u"CISK2"_s, u"CISK3"_s};
 const QStringList LineDiscounts{u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s};
-/// The frozen rates and the currency letters they belong to.
-const std::pair<const char *, const char *> FrozenRates[] = {
-    {"USDDOVKUR", "D"}, {"EURODOVKUR", "E"}, {"STERLINDOVKUR", "S"}, {"YENDOVKUR", "Y"}};
 
 /// Columns of a draft the new quotation or line decides itself.
 const QStringList OwnHeaderColumns{u"FISNO"_s, u"FISTURU"_s, u"TARIH"_s};
@@ -105,22 +96,7 @@ void QuotationDocument::newQuotation(Dataset &h)
     if (NoChange)
         return;
     const NoChangeScope quiet(NoChange);
-    h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"TEKLIFFISNO"_s, u"TEKLIF"_s, u"FISNO"_s));
-    h.fieldByName(u"FISTURU"_s).setValue(m_fisTuru);
-    h.fieldByName(u"TARIH"_s).setValue(m_session.Bugun);
-    h.fieldByName(u"DOVKOD"_s).setValue(m_session.slot<core::Formats>().DovKod1);
-    h.fieldByName(u"FKDV"_s).setValue(m_defaultVat);
-    h.fieldByName(u"ONAYKODU"_s).setValue(documents::parameters::QuotationApproval.read(m_session).trimmed());
-    h.fieldByName(u"KAPALI"_s).setValue(QString());
-    for (const QString &flag : followUpFlags())
-        h.fieldByName(flag).setValue(flag == QLatin1String("TAKIPTE") ? u"E"_s : u"H"_s);
-    for (const QString &flag : NoOnNewQuotation)
-        h.fieldByName(flag).setValue(u"H"_s);
-    for (const QString &name : ZeroOnNewQuotation)
-        h.fieldByName(name).setValue(0);
-    for (const auto &[column, letter] : FrozenRates)
-        h.fieldByName(QLatin1String(column)).setValue(treasury::KurAl(m_session, QLatin1String(letter), m_session.Bugun));
-    h.fieldByName(u"PRJNO"_s).setValue(m_project > 0 ? m_project : 0.0);
+    teklifNewRecord(m_session, h, tekhar, {m_fisTuru, m_project, m_defaultVat});
 }
 
 void QuotationDocument::tekharNewRecord(Dataset &l)

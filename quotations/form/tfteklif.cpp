@@ -3,6 +3,10 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
+#include "quotations/save/quotationdeletion.h"
+#include "quotations/save/quotationgates.h"
+#include "quotations/save/quotationsave.h"
+#include "quotations/save/quotationunlock.h"
 
 #include "accounts/card/accountcardrefresh.h"
 #include "core/messages/messageservice.h"
@@ -17,7 +21,9 @@
 #include "framework/widgets/actiontrigger.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/forms/recordeditor.h"
 #include "framework/lists/gridlistlayout.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
 
 #include <QAction>
@@ -25,18 +31,15 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QHeaderView>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace Qt::StringLiterals;
 
 namespace vexa::quotations {
 
 namespace {
-
-bool isApproved(const platform::Dataset &header)
-{
-    return header.fieldByName(u"ONAYKODU"_s).asString().trimmed().toUpper() == messages::Approved.toUpper();
-}
 
 /// The lines' columns that offer a lookup.
 const QStringList ButtonColumns{u"STOKKOD"_s, u"BIRIM"_s,  u"DOVKOD"_s,   u"PKODU"_s, u"PRJNO"_s,
@@ -108,7 +111,7 @@ const QList<Operation> &operations()
         {"Tutar Değişim-İPTAL", K(), Shown::Never},
         {"Ara Toplam Değişim", K(Qt::CTRL | Qt::Key_F9), Shown::Right, "ARATUTAR_DEG"},
         {"Stok Fiyat Değişimi", K()},
-        {"Teklif Kilidini Aç", K(), Shown::WorkflowAndRight, "TEKLIF_KILITAC"},
+        {"Teklif Kilidini Aç", K(), Shown::WorkflowAndRight, "TEKLIF_KILITAC", &Tfteklif::TeklifKilidiniAc1Click},
         {"Teklif Kalemlerini Sil", K(), Shown::Right, "TEKLIF_KALEMSIL"},
         {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7)},
         {"Excel'e Data Aktar", K()},
@@ -130,10 +133,14 @@ struct Tfteklif::Private
 {
     Private(core::Session &session, const QString &fisTuru, double project)
         : document(session, fisTuru, project)
+        , save(session, document)
     {
     }
 
     QuotationDocument document;
+    QuotationSave save;
+    /// What the user chose for the deletion under way.
+    QuotationDeletion deletion;
     /// The entry pages after the first: İndirimler, Sevkiyat, Hatırlatma,
     /// Sistem, Diğer.
     QList<QWidget *> pages;
@@ -157,6 +164,13 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
         PageGiris->addTab(tab, caption);
         d->pages << tab;
     }
+    framework::RecordEditor &editor = this->editor();
+    editor.writeFailed = [] { core::UyariGoster(messages::HeaderNotWritten); };
+    editor.beforeWrite = [this] { d->save.testDocumentNumber(); };
+    d->save.rowHeight = [this] {
+        const QTableView *view = detailView();
+        return view ? view->verticalHeader()->defaultSectionSize() : 0;
+    };
 }
 
 Tfteklif::~Tfteklif()
@@ -193,6 +207,7 @@ void Tfteklif::MasterShow()
         if (const int column = framework::CxGridKolonBul(lines, name); column >= 0)
             lines.column(column).readOnly = true;
     TfBaseFormDBMD2::MasterShow();
+    bindDeletion();
     // The further pages, each from its screen.
     const QStringList screens{u"0156"_s, u"0158"_s, u"0161"_s, u"0159"_s, u"0151"_s};
     for (qsizetype i = 0; i < screens.size(); ++i)
@@ -257,10 +272,8 @@ void Tfteklif::buildOperations(bool given)
 void Tfteklif::FatDizayn1Click()
 {
     QuotationDocument &doc = d->document;
-    if (!isApproved(doc.teklif)) {
-        core::UyariGoster(messages::NotApproved);
+    if (!onay_kont(doc.teklif))
         return;
-    }
     framework::PrintListRequest request;
     request.FRkodu = u"F_TEK1"_s;
     request.FcSecDiz = u"F"_s;
@@ -284,8 +297,81 @@ void Tfteklif::eklifStokKarlatrma1Click()
 
 void Tfteklif::recordSaved()
 {
+    // The lines as stored, without their components.
+    d->save.saved();
     TfBaseFormDBMD2::recordSaved();
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
+}
+
+void Tfteklif::startNewRecord()
+{
+    TfBaseFormDBMD2::startNewRecord();
+    // A new quotation opens on its first line, which the next line or the
+    // save drops while nothing is typed into it.
+    platform::Dataset &lines = d->document.tekhar;
+    if (lines.isActive() && lines.isEmpty() && linesEditable())
+        lines.append();
+}
+
+void Tfteklif::bindDeletion()
+{
+    // The companions go before the base deletes the lines.
+    framework::RecordEditor &editor = this->editor();
+    editor.beforeRemove = [this, lines = editor.beforeRemove] {
+        removeQuotationRows(session(), d->document.teklif, d->deletion);
+        if (lines)
+            lines();
+    };
+}
+
+void Tfteklif::dSetBeforeEdit()
+{
+    warnIfClosed(session(), d->document.teklif);
+    TfBaseFormDBMD2::dSetBeforeEdit();
+}
+
+void Tfteklif::dSetBeforePostCheck()
+{
+    TfBaseFormDBMD2::dSetBeforePostCheck();
+    d->save.prepare();
+}
+
+void Tfteklif::linesWritten()
+{
+    TfBaseFormDBMD2::linesWritten();
+    d->save.linesWritten();
+}
+
+void Tfteklif::dSetBeforeDeleteCheck()
+{
+    TfBaseFormDBMD2::dSetBeforeDeleteCheck();
+    framework::RecordEditor &editor = this->editor();
+    const bool held = editor.holdsLock();
+    if (!d->document.teklif.isEditing() && !editor.lock())
+        throw platform::Abort();
+    try {
+        d->deletion = checkQuotationDeletion(session(), d->document.teklif);
+    } catch (...) {
+        if (!held)
+            editor.unlock();
+        throw;
+    }
+}
+
+void Tfteklif::SpeedButton1Click()
+{
+    // Under the approval workflow a line goes only while the quotation is
+    // open to its approver, or new.
+    const platform::Dataset &header = d->document.teklif;
+    if (parameters::ApprovalWorkflow.read(session()) && header.state() != platform::Dataset::State::Insert
+        && !mayApprove(session(), header))
+        return;
+    TfBaseFormDBMD2::SpeedButton1Click();
+}
+
+void Tfteklif::TeklifKilidiniAc1Click()
+{
+    TeklifKilidiniAc(session(), cmodul, d->document, editor(), linesModified());
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)

@@ -60,13 +60,29 @@ public:
     void FatDizayn1Click();
     /// "Teklif/Stok Karşılaştırma": the stock comparison of the quotation.
     void eklifStokKarlatrma1Click();
+    /// "Teklif Kilidini Aç" (TeklifKilidiniAc).
+    void TeklifKilidiniAc1Click();
+
+    /// A closed quotation warns before its lock is taken.
+    void dSetBeforeEdit() override;
+    /// TeklifKayitKontrol and the lines' preparation (QuotationSave).
+    void dSetBeforePostCheck() override;
+    /// The deletion's lock, checks and question (checkQuotationDeletion).
+    void dSetBeforeDeleteCheck() override;
+    /// The line delete, under the workflow only while open to approval.
+    void SpeedButton1Click() override;
 
 protected:
     void recordSaved() override;
+    /// What the save writes after the lines (QuotationSave).
+    void linesWritten() override;
+    /// A new quotation with its first, empty line.
+    void startNewRecord() override;
     void FormClose(QCloseEvent &event) override;
 
 private:
     void buildOperations(bool given);
+    void bindDeletion();
 
     struct Private;
     std::unique_ptr<Private> d;

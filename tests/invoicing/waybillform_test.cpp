@@ -1,4 +1,5 @@
 #include "invoicing/documents/stockdocument.h"
+#include "invoicing/slipform/turetimhar.h"
 #include "invoicing/invoicingmodule.h"
 #include "invoicing/waybillform/irsaliyeac.h"
 #include "invoicing/waybillform/tfirsaliye.h"
@@ -279,15 +280,34 @@ TEST_P(WaybillForm, AStoredWaybillShowsAndEditsItsOwnLines)
                              "(5, 10, 5, 0, :K, 'C', 'VIDA', 'ADET', 1, 9, 4, 18, 'TL', 'D1', 0)"),
               {{QStringLiteral("K"), named("Satış")}});
     db().exec(QStringLiteral("UPDATE STOKHAR SET IFISNO = 0, FISNO = 5 WHERE REFNO = 5"));
+    const auto ownLines = [](const Dataset &lines) {
+        QList<int> keys;
+        for (int recNo = 1; recNo <= lines.recordCount(); ++recNo)
+            keys << lines.valueAt(recNo, lines.fieldByName(QStringLiteral("REFNO")).index()).toInt();
+        return keys;
+    };
+    // Opened on the one waybill, as another window opens it.
+    const core::OpenerCall call{.session = session(),
+                                .csorgu = platform::SqlCondition::equals(QStringLiteral("FISNO"), 5),
+                                .cActivePage = QStringLiteral("1"),
+                                .extras = {{QStringLiteral("cFisTuru"), named("Satış")}}};
+    session().registry().part<core::FormOpeners>().open(QStringLiteral("irsaliyeAc"), call);
+    std::unique_ptr<Tfirsaliye> one;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<Tfirsaliye *>(window))
+            one.reset(found);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(ownLines(one->document().lines), (QList<int>{1, 2})) << "loaded without the list";
+    ASSERT_TRUE(run([&] { one->btncancelClick(); })) << "the waybill's lock is released";
+    one.reset();
+
+    // Entered from the list.
     const auto form = open(named("Satış"));
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->qry().locate(QStringLiteral("FISNO"), 5));
     ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
     Dataset &lines = form->document().lines;
-    QList<int> keys;
-    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo)
-        keys << lines.valueAt(recNo, lines.fieldByName(QStringLiteral("REFNO")).index()).toInt();
-    EXPECT_EQ(keys, (QList<int>{1, 2}));
+    EXPECT_EQ(ownLines(lines), (QList<int>{1, 2}));
 
     ASSERT_TRUE(run([&] { form->btneditClick(); })) << qPrintable(messages.takeTexts().join(u'|'));
     ASSERT_TRUE(lines.locate(QStringLiteral("REFNO"), 1));
@@ -315,6 +335,33 @@ TEST_P(WaybillForm, AStoredWaybillShowsAndEditsItsOwnLines)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 1")).toInt(), 4);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT IFISNO FROM STOKHAR WHERE REFNO = 1")).toInt(), 5);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 4")).toInt(), 7) << "the other waybill's";
+}
+
+// Closing tells the window that opened the form, once; a close the user
+// takes back at the save question tells it nothing and keeps the form.
+TEST_P(WaybillForm, ClosingTellsTheWindowThatOpenedIt)
+{
+    struct Sender : QWidget, invoicing::SlipFormSender
+    {
+        int told = 0;
+        void slipFormClosed() override { ++told; }
+    } sender;
+    WaybillFormOpening opening;
+    opening.cFisTuru = named("Satış");
+    opening.lyeni = true;
+    opening.SenderForm = &sender;
+    const QPointer<Tfirsaliye> form = invoicing::irsaliyeAc(session(), opening);
+    ASSERT_TRUE(form);
+    form->document().header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    messages.answer(core::mesajSonucu::Iptal);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(sender.told, 0);
+    messages.answer(core::mesajSonucu::Hayir);
+    EXPECT_TRUE(form->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form) << "the form frees itself";
+    EXPECT_EQ(sender.told, 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM IRSM")).toInt(), 0) << "not saved";
 }
 
 VEXA_INSTANTIATE_BACKENDS(WaybillForm);

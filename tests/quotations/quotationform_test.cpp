@@ -167,6 +167,9 @@ TEST_P(QuotationForm, AFixedConditionStaysWithinTheKind)
 TEST_P(QuotationForm, ANewQuotationFromTheAccountCardTakesItsAccountAndDate)
 {
     const QDate day(2025, 3, 7);
+    // The save's checks want the date in the active period.
+    session().DonemBaslangic = QDate(2025, 1, 1);
+    session().DonemBitis = QDate(2025, 12, 31);
     core::OpenerCall call{.session = session(), .lyeni = true};
     call.extras.insert(QStringLiteral("cKodu"), QStringLiteral("120"));
     call.extras.insert(QStringLiteral("dTarih"), day);

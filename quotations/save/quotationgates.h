@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::core {
+class Session;
+}
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::quotations {
+
+// The gates of a quotation's approval: the header's ONAYKODU compared on
+// the Turkish upper-case forms, the approval workflow the parameter
+// ISKONTOYETKI "E".
+
+/// Whether the quotation is approved (ONAYKODU "Onaylandı").
+bool isApproved(const platform::Dataset &header);
+
+/// onay_kont, the gate of every output and conversion: true for an approved
+/// quotation, else "Teklif onaylanmamış" is shown; workflow or not.
+bool onay_kont(const platform::Dataset &header);
+
+/// onay_kont2, the gate of the deletion: true with the workflow off or for
+/// a quotation not approved, else "Teklif onaylanmış, işlem yapamazsınız"
+/// is shown.
+bool onay_kont2(core::Session &session, const platform::Dataset &header);
+
+/// teklifBeforeEdit's warning: with the workflow on, a closed quotation
+/// (KAPALI "E") is told "Teklif kapalıdır, değişiklik yapmayınız." and its
+/// edit goes on.
+void warnIfClosed(core::Session &session, const platform::Dataset &header);
+
+/// The approval rows of quotation `fisno` are those of DOSYA "TEKLIF" and
+/// this XWHERE: "FISNO=" and the key as a whole number.
+QString approvalKey(double fisno);
+
+/// Whether the current user may approve the stored quotation now (the
+/// "Onayla" step is open to him): the workflow on, the quotation open and
+/// not approved, its latest approval row pending with him ("-") or pending
+/// with the finance department ("FB") for a finance user.
+bool mayApprove(core::Session &session, const platform::Dataset &header);
+
+/// Writes the first approval rows of a new quotation for `personnel`: "Y"
+/// and, continuing it, a pending "-", each with a key of the counter
+/// "KAYITONAYNO" and the server's time. Inside the caller's transaction;
+/// database errors pass to the caller.
+void writeCreationRows(core::Session &session, double fisno, const QString &personnel);
+
+} // namespace vexa::quotations
