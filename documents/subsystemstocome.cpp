@@ -63,44 +63,6 @@ void registerOrders(core::Registry &registry)
                                               .keyColumn = u"SIPNO"_s});
 }
 
-std::span<const core::MenuEntry> waybillCodes()
-{
-    using namespace core::menu;
-    static constexpr core::MenuEntry codes[] = {
-        opener("1201", "irsaliyeAc", Query | Sender, text("cFisTuru", "Alış")),
-        opener("1202", "irsaliyeAc", Query | Sender, text("cFisTuru", "Satış")),
-        opener("1203", "irsaliyeAc", Query | Sender, text("cFisTuru", "İade alınan")),
-        opener("1204", "irsaliyeAc", Query | Sender, text("cFisTuru", "İade verilen")),
-        opener("1205", "irsaliyeAc", Query | Sender, text("cFisTuru", "Konsinye giriş")),
-        opener("1206", "irsaliyeAc", Query | Sender, text("cFisTuru", "Konsinye çıkış")),
-        opener("1207", "irsaliyeAc", Query | Sender, text("cFisTuru", "Numune giriş")),
-        opener("1208", "irsaliyeAc", Query | Sender, text("cFisTuru", "Numune çıkış")),
-        report("121301", "R_IRSALIYE_LISTE", "M_IRSALIYE_LISTE"),
-        report("121302", "R_IRSALIYE_HAR", "M_IRSALIYE_HAR"),
-        report("121303", "R_IRSALIYE_FATURALANMAMIS", "M_IRSALIYE_FATURALANMAMIS"),
-        opener("121304", "IrsAnalizAc", 0),
-    };
-    return codes;
-}
-
-void registerWaybills(core::Registry &registry)
-{
-    registry.part<core::MenuEntries>().add(waybillCodes());
-    registry.part<framework::DocumentKinds>().addFolder({30, u"IRSNO"_s, u"DOCFOLDIRS"_s});
-    registry.part<framework::DocumentSenderKinds>().registerKind(
-        u"Tfirsaliye"_s, {.keyColumn = u"IRSNO"_s, .excel = TemplateName::ofParameter(u"IRSXLSSABLON"_s)});
-    registry.part<shell::HistoryKinds>().add({.place = 50,
-                                              .choice = u"İrsaliyeler"_s,
-                                              .table = u"IRSM"_s,
-                                              .islem = u"İrsaliye"_s,
-                                              .fisno = u"FISNO"_s,
-                                              .kodu = u"KODU"_s,
-                                              .gacik = u"FISTURU"_s,
-                                              .objkod = u"0054"_s,
-                                              .detail = u"STOKHAR_LOG"_s,
-                                              .keyColumn = u"FISNO"_s});
-}
-
 std::span<const core::MenuEntry> customerRelationshipCodes()
 {
     using namespace core::menu;
@@ -333,7 +295,6 @@ std::span<const core::MenuEntry> eCommerceCodes()
 void registerSubsystemsToCome(core::Registry &registry)
 {
     registerOrders(registry);
-    registerWaybills(registry);
     registerCustomerRelationships(registry);
     registerPurchasing(registry);
     registerProduction(registry);

@@ -6,6 +6,7 @@
 #include "framework/documents/documentsenderkinds.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/slipform/furetimharac.h"
+#include "invoicing/waybillform/irsaliyeac.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
     parameters::declareInvoicingParameters(registry.part<core::ParameterDeclarations>());
     registerInvoiceHistory(registry);
     registerSlipForm(registry);
+    registerWaybills(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
 }
 

@@ -8,6 +8,8 @@ void declareInvoicingParameters(core::ParameterDeclarations &declarations)
                          PurchasePriceToCard, SalesPriceFromPurchase, ProductionCostToProduct, DeviceCards,
                          WarrantyYears);
     declarations.declare(MaxVatDifference, RequiredPurchaseLineFields, RequiredSalesLineFields, RequiredOtherLineFields);
+    declarations.declare(WaybillLineTakesStockName, RequiredWaybillLineFields, WaybillPurchasePriceToCard,
+                         InvoicedWaybillColour);
 }
 
 } // namespace vexa::invoicing::parameters

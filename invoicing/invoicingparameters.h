@@ -60,6 +60,24 @@ inline const core::TextParameter RequiredPurchaseLineFields{u"FATHNOTNULA"_s, co
 inline const core::TextParameter RequiredSalesLineFields{u"FATHNOTNULS"_s, core::StoredText::Trimmed};
 inline const core::TextParameter RequiredOtherLineFields{u"FATHNOTNULL"_s, core::StoredText::Trimmed};
 
+/// A waybill line's description becomes the stock's name when its stock
+/// code changes.
+inline const core::FlagParameter WaybillLineTakesStockName{u"IRSSTACIK"_s};
+/// The waybill line fields that must be filled: field names separated by
+/// ";".
+inline const core::TextParameter RequiredWaybillLineFields{u"IRSHNOTNULL"_s, core::StoredText::Trimmed};
+/// Which price of a purchase waybill's line becomes the stock card's
+/// purchase price at the save.
+inline const core::ChoiceParameter<PurchasePriceWritten> WaybillPurchasePriceToCard{
+    .key = u"AFIYATDEGIRS2"_s,
+    .items = {{u"İskontolu Fiyat"_s, PurchasePriceWritten::Net},
+              {u"İskontosuz Fiyat"_s, PurchasePriceWritten::Gross},
+              {u"İskontolu+Kdv"_s, PurchasePriceWritten::NetWithVat},
+              {u"Yok"_s, PurchasePriceWritten::None}}};
+/// The list background of invoiced waybills, a colour value with red in
+/// the lowest byte.
+inline const core::IntParameter InvoicedWaybillColour{u"IFATRENK"_s};
+
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::invoicing::parameters

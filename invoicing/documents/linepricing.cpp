@@ -108,7 +108,10 @@ void StockDocument::itemChanged(Field &field)
     core::requireCode(m_session, u"STOK"_s, u"STOKKOD"_s, stockCode);
     if (!consumptionAtCost())
         proposePrice(true);
-    if (m_opening.objectCode != QLatin1String("0052") && documents::parameters::SlipLineTakesStockName.read(m_session))
+    const bool takesName = isWaybill() ? parameters::WaybillLineTakesStockName.read(m_session)
+                                       : m_opening.objectCode != QLatin1String("0052")
+                                             && documents::parameters::SlipLineTakesStockName.read(m_session);
+    if (takesName)
         setQuietly(lines, u"ACIKLAMA"_s,
                    core::DegerAl(m_session, u"STOK"_s, u"CINSI"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode)));
     loadItems();
@@ -204,8 +207,9 @@ void StockDocument::columnLeft(const QString &field)
             setQuietly(l, u"DOVKUR"_s, lineRate(currency, dayOf(l.fieldByName(u"TARIH"_s))));
             l.post();
         }
-    } else if (field == QLatin1String("MIKTAR")) {
-        // Warns only: the save repeats the check and stops there.
+    } else if (field == QLatin1String("MIKTAR") && (!isWaybill() || m_fisTuru == u"Satış"_s)) {
+        // Warns only: the save repeats the check and stops there. A waybill
+        // warns on sales only.
         stock::StokBakiyeKontrol(m_session, l.fieldByName(u"STOKKOD"_s).asString(), l.fieldByName(u"DEPOKOD"_s).asString(),
                                  l.fieldByName(u"RAFKODU"_s).asString(), l.fieldByName(u"REFNO"_s).asFloat(),
                                  l.fieldByName(u"MIKTAR"_s).asFloat(), l.fieldByName(u"BCARPAN"_s).asFloat(),

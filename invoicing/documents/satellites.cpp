@@ -4,6 +4,8 @@
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
@@ -20,6 +22,8 @@ struct BoundSatellite
     QueryDataset StockDocument::*rows;
     const char *sql;
     QStringList codes;
+    /// Read for one record only; both when unset.
+    std::optional<DocumentRecord> only = std::nullopt;
 };
 
 const BoundSatellite BoundSatellites[] = {
@@ -30,12 +34,15 @@ const BoundSatellite BoundSatellites[] = {
      {u"DEPOKOD"_s, u"DEPOKODK"_s}},
     {&StockDocument::pers, "SELECT * FROM PERS WHERE PKODU = :TEPKODU", {u"TEPKODU"_s}},
     {&StockDocument::teknikt, "SELECT KODU, SISNO, SERINO, SERINO2 FROM TEKNIKT_VIEW WHERE KODU = :KODU", {u"KODU"_s}},
-    // The service ticket this slip invoiced; the first of them should there
-    // be more.
+    // The service ticket this slip invoiced, or this waybill delivered; the
+    // first of them should there be more.
     {&StockDocument::arz,
      "SELECT A.*, (SELECT T.MOD FROM TEKNIKT T WHERE T.SISNO = A.SISNO) AS MOD FROM ARZ A "
      "WHERE A.FATREFNO = :FISNO ORDER BY A.AFIS LIMIT 1",
-     {u"FISNO"_s}},
+     {u"FISNO"_s},
+     DocumentRecord::Slip},
+    {&StockDocument::arz, "SELECT A.* FROM ARZ A WHERE A.IREFNO = :FISNO ORDER BY A.AFIS LIMIT 1", {u"FISNO"_s},
+     DocumentRecord::Waybill},
 };
 
 } // namespace
@@ -43,7 +50,8 @@ const BoundSatellite BoundSatellites[] = {
 void StockDocument::bindLookupFields()
 {
     for (const BoundSatellite &satellite : BoundSatellites)
-        m_satellites.add(this->*satellite.rows, QString::fromUtf8(satellite.sql), satellite.codes);
+        if (!satellite.only || *satellite.only == m_opening.record)
+            m_satellites.add(this->*satellite.rows, QString::fromUtf8(satellite.sql), satellite.codes);
     doviz.setSql(u"SELECT DOVKOD, DOVADI FROM DOVIZ"_s);
     projects.setSql(u"SELECT PRJNO, PRJKOD FROM TEKPROJE"_s);
 
@@ -51,13 +59,11 @@ void StockDocument::bindLookupFields()
     const QStringList device{u"KODU"_s, u"SISNO"_s};
     const QStringList depot{u"DEPOKOD"_s};
     const QStringList item{u"STOKKOD"_s};
-    m_lookupFields.bind({
+    QList<core::LookupField> fields{
         core::lookupField(header, "FIRMA", "Firma", 150, account, kart, account, "FIRMA"),
         core::lookupField(header, "DEPOADI", "Depo Adı", 150, depot, depo, depot, "DEPOADI"),
         core::lookupField(header, "KDEPOADI", "Karşı Depo Adı", 150, {u"DEPOKODK"_s}, depo, depot, "DEPOADI"),
         core::lookupField(header, "TEADSOYAD", "Teslim Eden", 30, {u"TEPKODU"_s}, pers, {u"PKODU"_s}, "ADSOYAD"),
-        core::lookupField(header, "TSERINO", "SERINO", 50, device, teknikt, device, "SERINO"),
-        core::lookupField(header, "TSERINO2", "SERINO2", 50, device, teknikt, device, "SERINO2"),
         core::lookupField(lines, "STOKADI", "Cinsi", 255, item, items, item, "CINSI"),
         core::lookupField(lines, "SMARKA", "Marka", 150, item, items, item, "MARKA"),
         core::lookupField(lines, "SUKODU", "UKodu", 150, item, items, item, "UKODU"),
@@ -66,7 +72,15 @@ void StockDocument::bindLookupFields()
         core::lookupField(lines, "SUBBNO", "SUBBNO", 50, item, items, item, "UBBNO"),
         core::lookupField(lines, "PRJKOD", "Proje Kodu", 100, {u"PRJNO"_s}, projects, {u"PRJNO"_s}, "PRJKOD"),
         core::lookupField(lines, "DOVADI", "P.B.", 30, {u"DOVKOD"_s}, doviz, {u"DOVKOD"_s}, "DOVADI"),
-    });
+    };
+    // A waybill names no device; its lines show the item's special code.
+    if (isWaybill()) {
+        fields << core::lookupField(lines, "OK1", "OK1", 50, item, items, item, "OK1");
+    } else {
+        fields << core::lookupField(header, "TSERINO", "SERINO", 50, device, teknikt, device, "SERINO")
+               << core::lookupField(header, "TSERINO2", "SERINO2", 50, device, teknikt, device, "SERINO2");
+    }
+    m_lookupFields.bind(fields);
 
     // The names follow the codes as they are typed or picked, and the
     // record as it changes; a deleted slip leaves nothing of it shown.

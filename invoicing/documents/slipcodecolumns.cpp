@@ -7,11 +7,28 @@
 #include "platform/abort.h"
 #include "platform/db/sqlcondition.h"
 
+#include <QStringList>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
 
 using Column = SlipCodeColumn;
+
+namespace {
+
+/// The code columns a waybill's lines check besides the slip's.
+std::span<const SlipCodeColumn> waybillOnlyColumns()
+{
+    static const SlipCodeColumn columns[] = {
+        {u"MODEL"_s, u"OKOD"_s, u"OKOD"_s, Column::Filter::Group, u"BOYLER"_s},
+        {u"URUN"_s, u"OKOD"_s, u"OKOD"_s, Column::Filter::Group, u"BRULOR"_s},
+    };
+    return columns;
+}
+
+} // namespace
 
 std::span<const SlipCodeColumn> slipCodeColumns()
 {
@@ -39,6 +56,21 @@ std::span<const SlipCodeColumn> slipCodeColumns()
         {u"ITHKODU"_s, u"ITHM"_s, u"ITHKODU"_s, Column::Filter::None, {}, Column::Missing::Offer, true},
         {u"PLAKA"_s, u"ARAC_OTO"_s, u"PLAKA"_s, Column::Filter::None, {}, Column::Missing::Offer, true},
     };
+    return columns;
+}
+
+std::span<const SlipCodeColumn> waybillCodeColumns()
+{
+    static const std::vector<SlipCodeColumn> columns = [] {
+        const QStringList shared{u"DOVKOD"_s,  u"KONTEYNO"_s, u"KALITEKOD"_s, u"OZELKOD"_s, u"PKODU"_s, u"DEPOKOD"_s,
+                                 u"DEPOKODK"_s, u"RAFKODU"_s, u"LOTNO"_s,     u"PRJNO"_s,   u"PLAKA"_s};
+        std::vector<SlipCodeColumn> list;
+        for (const SlipCodeColumn &column : slipCodeColumns())
+            if (shared.contains(column.column))
+                list.push_back(column);
+        list.insert(list.end(), waybillOnlyColumns().begin(), waybillOnlyColumns().end());
+        return list;
+    }();
     return columns;
 }
 
@@ -73,7 +105,9 @@ std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QSt
     }
     if (column == QLatin1String("PRJNO"))
         return plain(u"TEKPROJE"_s, u"PRJNO"_s, SqlCondition(u"COALESCE(KAPALI, 'H') <> 'E'"_s));
-    for (const SlipCodeColumn &c : slipCodeColumns()) {
+    std::vector<SlipCodeColumn> listed(slipCodeColumns().begin(), slipCodeColumns().end());
+    listed.insert(listed.end(), waybillOnlyColumns().begin(), waybillOnlyColumns().end());
+    for (const SlipCodeColumn &c : listed) {
         if (c.column != column || c.column == QLatin1String("KONTEYNO"))
             continue;
         switch (c.filter) {

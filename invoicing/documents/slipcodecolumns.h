@@ -44,6 +44,10 @@ struct SlipCodeColumn
 /// The line columns whose codes are checked as they are typed, besides the
 /// item and its unit.
 std::span<const SlipCodeColumn> slipCodeColumns();
+/// Those of a waybill's lines: the currency, container, quality and
+/// special codes, staff, depots, shelf, lot, project and plate of the
+/// slip's, and the model and product codes (OKOD "BOYLER", "BRULOR").
+std::span<const SlipCodeColumn> waybillCodeColumns();
 
 /// The check of one typed code (KodKontrol, must exist): nothing for a
 /// blank value, or "0" where that is none; a missing code is offered its
@@ -55,7 +59,8 @@ void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const Q
 /// income invoices (object code "0053") are service items only; depots and
 /// shelves are the user's own where their rights are checked; projects the
 /// open ones; units and lots those of the line's item, devices (TEKNIKT)
-/// the slip's account's.
+/// the slip's account's; the model and product codes of a waybill line
+/// their code lists.
 std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QString &column, const QString &objectCode,
                                                const QString &stockCode, const QString &account);
 

@@ -8,6 +8,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/totals/datasettotals.h"
+#include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
@@ -51,11 +52,17 @@ bool isBlank(const QString &text)
 /// when the header holds one.
 const QStringList FromHeader{u"FISNO"_s, u"TARIH"_s, u"FISTURU"_s, u"GC"_s, u"DEPOKOD"_s, u"PKODU"_s, u"MD"_s, u"LOTNO"_s};
 const QStringList FromHeaderWhenSet{u"ITHKODU"_s, u"MASMERKOD"_s};
+/// What a waybill's new line copies: its key goes into IFISNO, FISNO waits
+/// for the invoice.
+const QStringList WaybillLineFromHeader{u"TARIH"_s, u"FISTURU"_s, u"GC"_s, u"DEPOKOD"_s, u"PKODU"_s, u"LOTNO"_s};
 const QStringList ZeroOnNewLine{u"REFNOK"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s, u"INDIRIM"_s, u"MASRAF1"_s,
                                 u"MASRAF2"_s, u"CREFNO"_s, u"FIYAT"_s, u"DOVKUR"_s, u"TUTAR"_s, u"TUTARTL"_s};
 const QStringList ZeroOnNewSlip{u"KAPCREFNO"_s, u"TOPTUTAR"_s, u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s,
                                 u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s,
                                 u"KDVTOP"_s, u"GENTOP"_s, u"GENTOPC"_s};
+const QStringList ZeroOnNewWaybill{u"FATFISNO"_s, u"TOPTUTAR"_s, u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s,
+                                   u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s,
+                                   u"KDVTOP"_s, u"GENTOP"_s, u"GENTOPC"_s};
 
 /// What the lines show of their items.
 const QStringList ItemColumns{u"STOKKOD"_s, u"CINSI"_s,   u"MARKA"_s,      u"UKODU"_s, u"UALTKODU"_s,
@@ -70,9 +77,20 @@ void releaseControls(Dataset &dataset)
         dataset.enableControls();
 }
 
-framework::LineTable StockDocument::lineTable()
+framework::LineTable StockDocument::lineTable(DocumentRecord record)
 {
-    return {u"STOKHAR"_s, {u"FISNO"_s}, u"SIRANO"_s, SqlCondition(u"COALESCE(REFNOK, 0) = 0"_s)};
+    return {u"STOKHAR"_s, {record == DocumentRecord::Waybill ? u"IFISNO"_s : u"FISNO"_s}, u"SIRANO"_s,
+            SqlCondition(u"COALESCE(REFNOK, 0) = 0"_s)};
+}
+
+QString StockDocument::headerTable() const
+{
+    return isWaybill() ? u"IRSM"_s : u"STKFIS"_s;
+}
+
+QString StockDocument::totalsType() const
+{
+    return isWaybill() ? u"99"_s : m_opening.code;
 }
 
 StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
@@ -87,14 +105,20 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     , m_session(session)
     , m_opening(opening)
 {
-    if (m_opening.code.trimmed().isEmpty())
-        m_opening.code = u"04"_s;
-    m_kind = slipKindOfCode(m_opening.code);
-    if (m_kind)
-        m_fisTuru = m_kind->name;
+    if (isWaybill()) {
+        m_fisTuru = m_opening.waybillKind;
+        const WaybillKind *waybill = waybillKindNamed(m_fisTuru);
+        m_opening.code = waybill ? waybill->code : QString();
+    } else {
+        if (m_opening.code.trimmed().isEmpty())
+            m_opening.code = u"04"_s;
+        m_kind = slipKindOfCode(m_opening.code);
+        if (m_kind)
+            m_fisTuru = m_kind->name;
+    }
     m_defaultVat = parameters::DefaultVatRate.read(session);
-    m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable());
-    core::AlanlariOlusturConn(session, u"STKFIS"_s, header, session.DBConn);
+    m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable(m_opening.record));
+    core::AlanlariOlusturConn(session, headerTable(), header, session.DBConn);
     core::AlanlariOlusturConn(session, u"STOKHAR"_s, lines, session.DBConn);
     stock::defineSerialFields(session, serials);
     for (const QString &name : ItemColumns)
@@ -109,17 +133,22 @@ StockDocument::~StockDocument() = default;
 
 void StockDocument::bindHandlers()
 {
-    header.events().onNewRecord = [this](Dataset &d) { newSlip(d); };
+    header.events().onNewRecord = [this](Dataset &d) { isWaybill() ? newWaybill(d) : newSlip(d); };
     header.fieldByName(u"KODU"_s).setOnChange([this](Field &f) { accountChanged(f); });
     header.fieldByName(u"EVRAKNO"_s).setOnChange([this](Field &f) { documentNumberChanged(f); });
     header.fieldByName(u"FISTURU"_s).setOnChange([this](Field &f) { kindChanged(f); });
 
     lines.events().onNewRecord = [this](Dataset &d) { newLine(d); };
     lines.events().beforePost = [this](Dataset &d) { checkLine(d); };
-    // Lines taken over from a waybill, an order or a request stay.
+    // Lines taken over from a waybill, an order or a request stay; on a
+    // waybill every line is its own, those of an order or a request stay.
     lines.events().beforeDelete = [this](Dataset &d) {
-        if (!NoChange)
+        if (NoChange)
+            return;
+        if (!isWaybill())
             guardLinkedLineDelete(d);
+        else if (!sipsatirkont(d) || !talepsatirkont(d))
+            throw platform::Abort();
     };
     lines.events().afterDelete = [this](Dataset &) {
         if (!NoChange)
@@ -127,7 +156,7 @@ void StockDocument::bindHandlers()
     };
     lines.fieldByName(u"STOKKOD"_s).setOnChange([this](Field &f) { itemChanged(f); });
     lines.fieldByName(u"BIRIM"_s).setOnChange([this](Field &f) { unitChanged(f); });
-    for (const SlipCodeColumn &column : slipCodeColumns()) {
+    for (const SlipCodeColumn &column : isWaybill() ? waybillCodeColumns() : slipCodeColumns()) {
         Field *field = lines.findField(column.column);
         if (!field)
             continue;
@@ -180,6 +209,36 @@ void StockDocument::newSlip(Dataset &h)
     h.fieldByName(u"GC"_s).setValue(gCal(m_fisTuru, QString(), h.fieldByName(u"GC"_s).asString()));
 }
 
+void StockDocument::newWaybill(Dataset &h)
+{
+    if (NoChange)
+        return;
+    const NoChangeScope quiet(NoChange);
+    startedAsNew = true;
+    const core::Formats &formats = m_session.slot<core::Formats>();
+    h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"IRSMREFNO"_s, u"IRSM"_s, u"FISNO"_s));
+    h.fieldByName(u"FISTURU"_s).setValue(m_fisTuru);
+    h.fieldByName(u"TARIH"_s).setValue(QDateTime(m_session.Bugun, QTime(0, 0)));
+    const QDateTime now = QDateTime::currentDateTime();
+    h.fieldByName(u"ISAAT"_s).setValue(now);
+    h.fieldByName(u"SSAAT"_s).setValue(now);
+    for (const QString &name : ZeroOnNewWaybill)
+        h.fieldByName(name).setValue(0);
+    h.fieldByName(u"FKDV"_s).setValue(m_defaultVat);
+    h.fieldByName(u"DOVKOD"_s).setValue(formats.DovKod1);
+    h.fieldByName(u"DEPOKOD"_s).setValue(isBlank(m_opening.depot) ? documents::parameters::DefaultDepot.read(m_session)
+                                                                  : m_opening.depot);
+    if (!isBlank(m_opening.counterDepot))
+        h.fieldByName(u"DEPOKODK"_s).setValue(m_opening.counterDepot);
+    if (core::parameters::CardTakesUserRightCode.read(m_session))
+        h.fieldByName(u"YETKIKODU"_s)
+            .setValue(core::DegerAl(m_session, u"KULLANH"_s, u"YETKIKODU"_s,
+                                    SqlCondition::equals(u"KNO"_s, m_session.KullaniciKodu)));
+    if (m_opening.project > 0)
+        h.fieldByName(u"PRJNO"_s).setValue(m_opening.project);
+    h.fieldByName(u"GC"_s).setValue(waybillGc(m_fisTuru, h.fieldByName(u"GC"_s).asString()));
+}
+
 void StockDocument::newLine(Dataset &l)
 {
     if (NoChange)
@@ -187,14 +246,23 @@ void StockDocument::newLine(Dataset &l)
     const NoChangeScope quiet(NoChange);
     const double refno = core::NoAl(m_session, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
     l.fieldByName(u"REFNO"_s).setValue(refno);
-    for (const QString &name : FromHeader)
-        l.fieldByName(name).setValue(header.fieldByName(name).value());
-    for (const QString &name : FromHeaderWhenSet)
-        if (!isBlank(header.fieldByName(name).asString()))
+    if (isWaybill()) {
+        for (const QString &name : WaybillLineFromHeader)
             l.fieldByName(name).setValue(header.fieldByName(name).value());
-    l.fieldByName(u"IFISNO"_s).setValue(0);
+        l.fieldByName(u"IFISNO"_s).setValue(header.fieldByName(u"FISNO"_s).value());
+        l.fieldByName(u"FISNO"_s).setValue(0);
+        l.fieldByName(u"MD"_s).setValue(u"M"_s);
+    } else {
+        for (const QString &name : FromHeader)
+            l.fieldByName(name).setValue(header.fieldByName(name).value());
+        for (const QString &name : FromHeaderWhenSet)
+            if (!isBlank(header.fieldByName(name).asString()))
+                l.fieldByName(name).setValue(header.fieldByName(name).value());
+        l.fieldByName(u"IFISNO"_s).setValue(0);
+    }
     l.fieldByName(u"KDVDAH"_s).setValue(parameters::PricesIncludeVat.read(m_session) ? u"E"_s : u"H"_s);
-    const bool shelfTransfer = m_fisTuru == QLatin1String("Raf Transfer");
+    // A waybill header has no shelves.
+    const bool shelfTransfer = !isWaybill() && m_fisTuru == QLatin1String("Raf Transfer");
     for (const char *shelf : {"RAFKODU", "RAFKODUK"})
         l.fieldByName(QLatin1String(shelf))
             .setValue(shelfTransfer ? header.fieldByName(QLatin1String(shelf)).value() : QVariant(QString()));
@@ -291,9 +359,10 @@ void StockDocument::accountChanged(Field &field)
         else
             due.setValue(QDateTime(m_session.Bugun, QTime(0, 0)));
     }
-    if (isBlank(header.fieldByName(u"EFATKES"_s).asString())
-        && (m_fisTuru == u"Satış"_s || m_fisTuru == u"İade verilen"_s))
-        header.fieldByName(u"EFATKES"_s).setValue(core::DegerAl(m_session, u"KART"_s, u"EFATKES"_s, ofAccount));
+    // The account's e-invoice or e-waybill flag.
+    const QString flag = isWaybill() ? u"EIRSKES"_s : u"EFATKES"_s;
+    if (isBlank(header.fieldByName(flag).asString()) && (m_fisTuru == u"Satış"_s || m_fisTuru == u"İade verilen"_s))
+        header.fieldByName(flag).setValue(core::DegerAl(m_session, u"KART"_s, flag, ofAccount));
 }
 
 void StockDocument::documentNumberChanged(Field &field)
@@ -306,7 +375,7 @@ void StockDocument::documentNumberChanged(Field &field)
     if (typed == QLatin1String("-"))
         typed.clear();
     try {
-        const QString next = core::EvrakNoSiraAl(m_session, typed, u"STKFIS"_s,
+        const QString next = core::EvrakNoSiraAl(m_session, typed, headerTable(),
                                                  SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString()));
         setQuietly(header, u"EVRAKNO"_s, QString(typed + next));
     } catch (const platform::DbError &error) {
@@ -319,8 +388,10 @@ void StockDocument::kindChanged(Field &field)
 {
     if (NoChange)
         return;
+    const QString gc = header.fieldByName(u"GC"_s).asString();
     setQuietly(header, u"GC"_s,
-               gCal(field.asString(), header.fieldByName(u"GCOLD"_s).asString(), header.fieldByName(u"GC"_s).asString()));
+               isWaybill() ? waybillGc(field.asString(), gc)
+                           : gCal(field.asString(), header.fieldByName(u"GCOLD"_s).asString(), gc));
 }
 
 void StockDocument::loadLines()
@@ -387,7 +458,7 @@ void StockDocument::retotal()
 {
     // The engine's posts are the document's own writes.
     const NoChangeScope quiet(NoChange);
-    FisHesapla(m_session, header, lines, m_defaultVat, m_opening.code);
+    FisHesapla(m_session, header, lines, m_defaultVat, totalsType());
 }
 
 } // namespace vexa::invoicing

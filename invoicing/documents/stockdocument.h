@@ -25,8 +25,13 @@ namespace vexa::invoicing {
 
 struct SlipKind;
 
+/// What a document edits: a stock slip or invoice (an STKFIS row, its
+/// lines by FISNO) or a waybill (an IRSM row, its lines by IFISNO).
+enum class DocumentRecord { Slip, Waybill };
+
 /// How a slip form is opened for its kind: the type code and object code,
-/// the sub-kind and what new slips and lines take from the opener.
+/// the sub-kind and what new slips and lines take from the opener. A
+/// waybill is opened by its kind's name instead.
 struct SlipOpening
 {
     /// The two-digit type code; blank means "04".
@@ -40,11 +45,26 @@ struct SlipOpening
     QString deviceNo = {};
     /// The project new slips take when above 0.
     double project = 0;
+    DocumentRecord record = DocumentRecord::Slip;
+    /// The FISTURU a waybill is opened with: one of the waybill kinds, or
+    /// any STKFISTIP name a conversion passes.
+    QString waybillKind = {};
+
+    static SlipOpening waybill(const QString &kind, double project = 0)
+    {
+        SlipOpening opening;
+        opening.record = DocumentRecord::Waybill;
+        opening.waybillKind = kind;
+        opening.project = project;
+        return opening;
+    }
 };
 
 /// A stock slip or invoice held in memory, without widgets: the header
 /// (STKFIS), its own lines (STOKHAR rows of its FISNO that no other writer
-/// derived, REFNOK 0) and the serial memory (STOKHAR_SNO). The datasets'
+/// derived, REFNOK 0) and the serial memory (STOKHAR_SNO). Opened as a
+/// waybill it holds an IRSM header and the lines of its IFISNO, with the
+/// waybill's differences (docs/waybills.md). The datasets'
 /// handlers carry the slip's rules: a new slip's and a new line's defaults,
 /// the code checks of the line columns (an unknown code offers its card and
 /// the change is refused), the price proposed for an item or a unit, the
@@ -69,8 +89,8 @@ public:
     StockDocument &operator=(const StockDocument &) = delete;
 
     /// Where the slip keeps its lines: STOKHAR by FISNO in SIRANO order,
-    /// only the rows whose REFNOK is 0 or null.
-    static framework::LineTable lineTable();
+    /// only the rows whose REFNOK is 0 or null; a waybill by IFISNO.
+    static framework::LineTable lineTable(DocumentRecord record = DocumentRecord::Slip);
 
     platform::MemoryDataset header;
     platform::MemoryDataset lines;
@@ -108,8 +128,15 @@ public:
     /// points to (the form selects it); may be empty.
     std::function<void(const QString &field)> selectColumn;
 
-    /// The kind opened, or none for a code the slip form does not enter.
+    /// The kind opened, or none for a code the slip form does not enter
+    /// (and for a waybill).
     const SlipKind *kind() const { return m_kind; }
+    bool isWaybill() const { return m_opening.record == DocumentRecord::Waybill; }
+    /// STKFIS, or IRSM for a waybill.
+    QString headerTable() const;
+    /// The type code the totals engine runs with: the slip's, "99" for a
+    /// waybill.
+    QString totalsType() const;
     /// FISTURU of the kind (empty for none), the type code and object code.
     const QString &fisTuru() const { return m_fisTuru; }
     const QString &typeCode() const { return m_opening.code; }
@@ -148,6 +175,7 @@ private:
     /// `all`.
     void followHeader(bool all);
     void newSlip(platform::Dataset &header);
+    void newWaybill(platform::Dataset &header);
     void newLine(platform::Dataset &lines);
     void checkLine(platform::Dataset &lines);
     void itemChanged(platform::Field &field);

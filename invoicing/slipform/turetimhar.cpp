@@ -10,6 +10,9 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/slipexcel.h"
 #include "invoicing/slipform/tffat_siparis.h"
+#include "invoicing/slipform/tools/codenames.h"
+#include "invoicing/slipform/tools/currentcell.h"
+#include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
@@ -36,10 +39,8 @@
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/controlkind.h"
 #include "framework/widgets/dbrichedit.h"
 #include "framework/widgets/editorcolors.h"
-#include "framework/widgets/editorfactory.h"
 #include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/datasetchange.h"
@@ -79,28 +80,6 @@ const QStringList ButtonColumns{u"STOKKOD"_s,  u"KONTEYNO"_s, u"BIRIM"_s,    u"D
                                 u"MASKOD"_s,   u"MUHKODU"_s,  u"MASMERKOD"_s, u"PRJNO"_s,      u"ITHKODU"_s,
                                 u"PLAKA"_s,    u"BOULKE"_s,   u"GOSEKLI"_s,  u"KAPCINSI"_s,    u"TESLIMSARTI"_s,
                                 u"EFISTKOD"_s};
-
-/// Runs `left` when a watched editor loses the focus.
-class FocusLeft final : public QObject
-{
-public:
-    FocusLeft(QObject *parent, std::function<void()> left)
-        : QObject(parent)
-        , m_left(std::move(left))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_left();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_left;
-};
 
 } // namespace
 
@@ -212,7 +191,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
     BagliSiparisler1 =
         item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
-    d->gridTools = new SlipGridTools(*this);
+    d->gridTools = new SlipGridTools(*this, d->document);
     d->menuTools = std::make_unique<SlipMenuTools>(*this);
 }
 
@@ -308,7 +287,8 @@ void Turetimhar::MasterShow()
                     item->installEventFilter(left);
     }
     restrictHeaderLookups();
-    showCodeNames();
+    static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
+    showCodeNames(s, *TabGiris1, doc.header, names);
     d->gridTools->install();
     KdvTevkifat1->setVisible(invoice);
     OdemePlani1->setVisible(invoice);
@@ -329,40 +309,8 @@ void Turetimhar::MasterShow()
                                      currentCellChanged(current.isValid() ? current.column() : -1,
                                                         previous.isValid() ? previous.column() : -1);
                                      followWaybillLock(current.isValid() ? current.column() : -1);
-                                     // A re-total resets the grid's rows; the cell the user
-                                     // went to stays the current one.
-                                     const QModelIndex now = view->currentIndex();
-                                     const int rows = view->model()->rowCount();
-                                     if (current.isValid()
-                                         && (!now.isValid() || now.column() != current.column() || now.row() != current.row())) {
-                                         // A line the reset dropped leaves the user on the row it gave.
-                                         const int row = current.row() < rows || !now.isValid() ? current.row() : now.row();
-                                         d->movingBack = true;
-                                         view->setCurrentIndex(view->model()->index(row, current.column()));
-                                         d->movingBack = false;
-                                     }
+                                     keepCurrentCell(*view, current, d->movingBack);
                                  });
-    }
-}
-
-void Turetimhar::showCodeNames()
-{
-    const struct
-    {
-        const char *code;
-        const char *name;
-        int width;
-    } names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
-    const framework::EditorFactory factory(framework::EditorColors::fromSession(session()));
-    for (const auto &n : names) {
-        const QWidget *code = framework::EkranItemBul(*TabGiris1, QLatin1String(n.code));
-        if (!code)
-            continue;
-        QWidget *name = factory.create(framework::ControlKind::DataLabel, &d->document.header, QLatin1String(n.name),
-                                       TabGiris1);
-        name->setObjectName(u"lbl"_s + QLatin1String(n.name));
-        name->setGeometry(code->x() + code->width() + 5, code->y(), n.width, code->height());
-        name->show();
     }
 }
 

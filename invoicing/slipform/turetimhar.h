@@ -121,9 +121,6 @@ private:
     /// The user's own authorisation codes and cash boxes, and the depots
     /// and shelves when those are restricted.
     void restrictHeaderLookups();
-    /// The names of the account and the depots beside their codes on
-    /// "Bilgi", as "lbl" + the name field.
-    void showCodeNames();
     void refreshDocuments();
     void currentCellChanged(int column, int previous);
     /// Whether `field` of line `recNo` (the current line when none is

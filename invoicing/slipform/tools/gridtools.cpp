@@ -108,9 +108,10 @@ bool hasLine(const Dataset &lines)
 
 } // namespace
 
-SlipGridTools::SlipGridTools(Turetimhar &form)
+SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &document)
     : QObject(&form)
     , m_form(form)
+    , m_document(document)
 {
     QWidget *panel = form.Panel2;
     btnAciklama = sideButton(panel, u"btnAciklama"_s, u"A"_s, u"Açıklama ekle"_s);
@@ -118,6 +119,7 @@ SlipGridTools::SlipGridTools(Turetimhar &form)
     btnAsagi = sideButton(panel, u"btnAsagi"_s, u"▼"_s, u"Bir satır aşağı (Ctrl+Aşağı)"_s);
     btnSeriNo = sideButton(panel, u"btnSeriNo"_s, u"S"_s, u"Seri No Girişi (Ctrl+N)"_s);
 
+    btnAciklama->setVisible(!document.isWaybill());
     AciklamaMenu = new QMenu(&form);
     AciklamaMenu->setObjectName(u"AciklamaMenu"_s);
     for (const auto &item : DescriptionItems) {
@@ -125,7 +127,7 @@ SlipGridTools::SlipGridTools(Turetimhar &form)
         QAction *action = AciklamaMenu->addAction(QString::fromUtf16(item.caption));
         action->setObjectName(u"Aciklama"_s + field);
         connect(action, &QAction::triggered, this, [this, field] {
-            const Dataset &lines = m_form.document().lines;
+            const Dataset &lines = m_document.lines;
             if (hasLine(lines))
                 framework::runControlEvent(
                     [&] { AciklamaEkle(field, lines.fieldByName(u"STOKKOD"_s).asString()); });
@@ -149,7 +151,8 @@ SlipGridTools::SlipGridTools(Turetimhar &form)
         connect(action, &QAction::triggered, this, [this, run] { framework::runControlEvent([this, run] { (this->*run)(); }); });
     };
     item(u"Stok Fiyat Bilgi"_s, u"StokFiyatBilgi1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &SlipGridTools::StokFiyatBilgi);
-    item(u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s, QKeySequence(Qt::Key_F3), &SlipGridTools::KopyasiniOlustur);
+    if (!document.isWaybill())
+        item(u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s, QKeySequence(Qt::Key_F3), &SlipGridTools::KopyasiniOlustur);
 
     // The long description of a line, edited over its cell.
     richpanel = new QFrame(&form);
@@ -161,7 +164,7 @@ SlipGridTools::SlipGridTools(Turetimhar &form)
     dbRichEdit = new framework::DbRichEdit(printing::rtfCodec(), richpanel);
     dbRichEdit->setObjectName(u"dbRichEdit"_s);
     dbRichEdit->link().setColors(framework::EditorColors::fromSession(form.session()));
-    dbRichEdit->link().bind(&form.document().lines, u"STOKACIK"_s);
+    dbRichEdit->link().bind(&document.lines, u"STOKACIK"_s);
     richbuton = new QToolButton(richpanel);
     richbuton->setObjectName(u"richbuton"_s);
     richbuton->setText(u"Kapat"_s);
@@ -199,7 +202,7 @@ void SlipGridTools::install()
 void SlipGridTools::followState()
 {
     // The base fills the header in edit while it loads a slip.
-    const bool editing = m_form.document().header.isEditing() && !m_form.TempWorking();
+    const bool editing = m_document.header.isEditing() && !m_form.TempWorking();
     for (QToolButton *button : {btnAciklama, btnYukari, btnAsagi, btnSeriNo})
         button->setEnabled(editing);
     if (!editing)
@@ -230,14 +233,14 @@ void SlipGridTools::keyDown(QKeyEvent &key, bool &consumed)
 
 void SlipGridTools::retotal()
 {
-    StockDocument &doc = m_form.document();
+    StockDocument &doc = m_document;
     if (doc.lines.isActive() && !doc.NoChange)
         doc.retotal();
 }
 
 void SlipGridTools::AciklamaEkle(const QString &field, const QString &stockCode)
 {
-    Dataset &lines = m_form.document().lines;
+    Dataset &lines = m_document.lines;
     const QString text = core::DegerAl(m_form.session(), u"STOK"_s, field, SqlCondition::equals(u"STOKKOD"_s, stockCode));
     if (!lines.isEditing())
         lines.edit();
@@ -246,7 +249,7 @@ void SlipGridTools::AciklamaEkle(const QString &field, const QString &stockCode)
 
 void SlipGridTools::KayitTasi(LineMove direction)
 {
-    StockDocument &doc = m_form.document();
+    StockDocument &doc = m_document;
     if (!m_form.linesEditable() || !invoicing::KayitTasi(doc.lines, doc.NoChange, direction))
         return;
     // The grid's rows were rewritten: the cursor's line is the current row.
@@ -258,7 +261,7 @@ void SlipGridTools::KayitTasi(LineMove direction)
 
 void SlipGridTools::SeriNoGirisi()
 {
-    StockDocument &doc = m_form.document();
+    StockDocument &doc = m_document;
     Dataset &lines = doc.lines;
     Dataset &header = doc.header;
     if (!hasLine(lines) || !m_form.linesEditable())
@@ -267,9 +270,11 @@ void SlipGridTools::SeriNoGirisi()
         core::UyariGoster(messages::CountSlip);
         return;
     }
-    const QString gc = gCal(header.fieldByName(u"FISTURU"_s).asString(), header.fieldByName(u"GCOLD"_s).asString(),
-                            header.fieldByName(u"GC"_s).asString());
-    if (header.fieldByName(u"GC"_s).asString() != gc) {
+    // A waybill's line takes its header's direction as it stands.
+    const QString gc = doc.isWaybill() ? (header.fieldByName(u"GC"_s).asString() == QLatin1String("G") ? u"G"_s : u"C"_s)
+                                       : gCal(header.fieldByName(u"FISTURU"_s).asString(),
+                                              header.fieldByName(u"GCOLD"_s).asString(), header.fieldByName(u"GC"_s).asString());
+    if (!doc.isWaybill() && header.fieldByName(u"GC"_s).asString() != gc) {
         if (!header.isEditing())
             header.edit();
         header.fieldByName(u"GC"_s).setValue(gc);
@@ -289,7 +294,7 @@ void SlipGridTools::SeriNoGirisi()
 
 void SlipGridTools::StokFiyatBilgi()
 {
-    StockDocument &doc = m_form.document();
+    StockDocument &doc = m_document;
     Dataset &lines = doc.lines;
     if (!hasLine(lines) || !m_form.linesEditable())
         return;
@@ -320,7 +325,7 @@ void SlipGridTools::StokFiyatBilgi()
 
 void SlipGridTools::KopyasiniOlustur()
 {
-    StockDocument &source = m_form.document();
+    StockDocument &source = m_document;
     if (source.header.isEditing()) {
         core::UyariGoster(messages::SaveFirst);
         return;
@@ -389,7 +394,7 @@ void SlipGridTools::followCell()
 
 void SlipGridTools::closeDescriptionEditor()
 {
-    Dataset &lines = m_form.document().lines;
+    Dataset &lines = m_document.lines;
     if (!richpanel->isHidden() && hasLine(lines) && m_form.linesEditable()) {
         // The post takes the editor's text first.
         if (!lines.isEditing())

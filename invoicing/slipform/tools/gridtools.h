@@ -11,21 +11,24 @@ class QToolButton;
 
 namespace vexa::framework {
 class DbRichEdit;
-}
+class Tfmastdet2;
+} // namespace vexa::framework
 
 namespace vexa::invoicing {
 
-class Turetimhar;
+class StockDocument;
 
 /// The tools of the slip form's line grid: the buttons beside it
 /// ("Açıklama ekle" with its description menu, a line up or down, the
 /// serial entry), their keys (Ctrl+Up, Ctrl+Down, Ctrl+N), the re-total on
 /// the arrow and page keys, the long-description editor over a STOKACIK
 /// cell and the menu items "Stok Fiyat Bilgi" and "Kopyasını Oluştur".
+/// The waybill form's grid has them too, without "Açıklama ekle"; its copy
+/// is its own.
 class SlipGridTools final : public QObject
 {
 public:
-    explicit SlipGridTools(Turetimhar &form);
+    SlipGridTools(framework::Tfmastdet2 &form, StockDocument &document);
     ~SlipGridTools() override;
 
     /// Once the form has laid out its grid: the editor follows its cells.
@@ -68,7 +71,8 @@ private:
     void followCell();
     void hideDescriptionEditor();
 
-    Turetimhar &m_form;
+    framework::Tfmastdet2 &m_form;
+    StockDocument &m_document;
 };
 
 } // namespace vexa::invoicing

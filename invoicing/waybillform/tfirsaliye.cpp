@@ -1,0 +1,547 @@
+#include "invoicing/waybillform/tfirsaliye.h"
+
+#include "invoicing/dialogs/tfkdvtevkifat.h"
+#include "invoicing/dialogs/tftekliftutar2.h"
+#include "invoicing/documents/slipcodecolumns.h"
+#include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingmessages.h"
+#include "invoicing/invoicingparameters.h"
+#include "invoicing/slipform/tools/codenames.h"
+#include "invoicing/slipform/tools/currentcell.h"
+#include "invoicing/slipform/tools/focusleft.h"
+#include "invoicing/slipform/tools/gridtools.h"
+#include "invoicing/slipform/turetimhar.h"
+#include "invoicing/waybills/waybillkinds.h"
+
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "core/parameters/coreparameters.h"
+#include "core/registry/registry.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "framework/documents/tdokyonet.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/displayformats.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
+#include "framework/lookups/listedensec.h"
+#include "framework/lookups/lookupsettings.h"
+#include "framework/screens/screenbuilder.h"
+#include "framework/skin/windowscolor.h"
+#include "framework/widgets/actiontrigger.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
+#include "framework/widgets/richtextbar.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/db/query.h"
+#include "platform/usererror.h"
+#include "printing/text/rtfdocument.h"
+#include "stock/checks/stockrights.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::invoicing {
+
+using platform::Dataset;
+using platform::SqlCondition;
+
+namespace {
+
+/// The line columns that carry a "..." button where L_IRSDET shows them.
+const QStringList ButtonColumns{u"STOKKOD"_s, u"KONTEYNO"_s, u"BIRIM"_s,  u"DOVKOD"_s,  u"KULLANICI"_s, u"KALITEKOD"_s,
+                                u"RENKKOD"_s, u"LOTNO"_s,    u"OZELKOD"_s, u"SISNO"_s,  u"MODEL"_s,     u"URUN"_s,
+                                u"RAFKODU"_s, u"DEPOKOD"_s,  u"DEPOKODK"_s, u"PKODU"_s, u"PRJNO"_s,     u"PLAKA"_s};
+
+/// The header items that re-total the waybill when they are left.
+const QStringList TotalItems{u"FISKONTO"_s,  u"FISKONTO2"_s, u"FISKONTO3"_s, u"FISKONTO4"_s,
+                             u"FISKONTO5"_s, u"SISKONTO"_s,  u"FKDV"_s};
+
+} // namespace
+
+struct Tfirsaliye::Private
+{
+    Private(core::Session &session, const SlipOpening &opening)
+        : document(session, opening)
+    {
+    }
+
+    StockDocument document;
+    SlipGridTools *gridTools = nullptr;
+    /// While the form puts the user's cell back after a re-total.
+    bool movingBack = false;
+};
+
+Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidget *parent)
+    : Tfmastdet2(session, parent)
+    , d(std::make_unique<Private>(session, opening))
+{
+    setObjectName(u"firsaliye"_s);
+    StockDocument &doc = d->document;
+    cFisTuru = doc.fisTuru();
+    setWindowTitle(u"İrsaliye"_s);
+    doc.selectColumn = [this](const QString &field) {
+        QTableView *view = detailView();
+        const int column = framework::CxGridKolonBul(detailLevel(), field);
+        if (view && column >= 0 && view->currentIndex().isValid())
+            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
+    };
+    setMaster(doc.header, u"irsm"_s);
+    setDetail(doc.lines, u"stokhar"_s, StockDocument::lineTable(DocumentRecord::Waybill));
+
+    PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
+    const auto page = [this](const QString &caption, const QString &objectName) {
+        auto *tab = new QWidget(PageGiris);
+        tab->setObjectName(objectName);
+        PageGiris->addTab(tab, caption);
+        return tab;
+    };
+    TabIndirim = page(u"İndirimler"_s, u"TabIndirim"_s);
+    TabSiparis = page(u"Sipariş Bilgileri"_s, u"TabSiparis"_s);
+    TabAciklama = page(u"Açıklama"_s, u"TabAciklama"_s);
+    TabBelge = page(u"Doküman Yönetimi"_s, u"TabBelge"_s);
+    TabEIrsaliye = page(u"E-İrsaliye"_s, u"TabEIrsaliye"_s);
+
+    auto *note = new QVBoxLayout(TabAciklama);
+    note->setContentsMargins(0, 0, 0, 0);
+    note->setSpacing(0);
+    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
+    FisAcik->setObjectName(u"FisAcik"_s);
+    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
+    note->addWidget(FisAcikBar);
+    note->addWidget(FisAcik);
+    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
+    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
+    auto *documents = new QVBoxLayout(TabBelge);
+    documents->setContentsMargins(0, 0, 0, 0);
+    DokYonet1 = new framework::TDokYonet(session, TabBelge);
+    DokYonet1->setObjectName(u"DokYonet1"_s);
+    DokYonet1->DokMasterDataSet = &doc.header;
+    DokYonet1->DokBelgeDataSetFields = {u"IRSNO"_s, u"KODU"_s};
+    DokYonet1->DokMasterDataSetFields = {u"FISNO"_s, u"KODU"_s};
+    documents->addWidget(DokYonet1);
+
+    FaturaResim = new QLabel(TabGiris1);
+    FaturaResim->setObjectName(u"FaturaResim"_s);
+    FaturaResim->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(18, 18));
+    FaturaResim->setToolTip(u"Faturalanmış"_s);
+    FaturaResim->hide();
+
+    buildMenu();
+}
+
+Tfirsaliye::~Tfirsaliye()
+{
+    destroyPages();
+}
+
+StockDocument &Tfirsaliye::document() const
+{
+    return d->document;
+}
+
+SlipGridTools &Tfirsaliye::gridTools() const
+{
+    return *d->gridTools;
+}
+
+void Tfirsaliye::buildMenu()
+{
+    const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
+                             void (Tfirsaliye::*handler)()) {
+        QAction *action = PpMenuMD->addAction(caption);
+        action->setObjectName(objectName);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        if (handler)
+            framework::onTriggered(action, this, handler);
+        return action;
+    };
+    // The waybill's tools and output, its invoicing and copies come later;
+    // the print and conversion items need a saved waybill first.
+    const auto later = [this, item](const QString &caption, const QString &objectName, const QKeySequence &key,
+                                    bool needsSaved) {
+        QAction *action = item(caption, objectName, key, nullptr);
+        connect(action, &QAction::triggered, this, [this, needsSaved] {
+            if (!needsSaved || saved())
+                core::notYetAvailable();
+        });
+        return action;
+    };
+    FaturaBas1 = later(u"İrsaliye Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4), true);
+    PdfDkm1 = later(u"İrsaliye Yazdır (Form)"_s, u"PdfDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F), true);
+    ExcelDkm1 = later(u"Excel Dökümü"_s, u"ExcelDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F11), true);
+    Faturalastir1 = later(u"Fatura Geçiş"_s, u"Faturalastir1"_s, QKeySequence(Qt::Key_F7), true);
+    irsaliyeKopyala1 = later(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3), true);
+    KonsinyeGirisGec1 = later(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(), true);
+    iadeAlmSipari1 = later(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(), true);
+    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfirsaliye::CariKart1Click);
+    StokBilgi1 = later(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), false);
+    // "Stok Fiyat Bilgi" is the grid tools' item.
+    d->gridTools = new SlipGridTools(*this, d->document);
+    StokFiyatBilgi1 = findChild<QAction *>(u"StokFiyatBilgi1"_s);
+    StokBakiyeListe1 = later(u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s, QKeySequence(), false);
+    KDVTevkifat1 = item(u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
+                        &Tfirsaliye::KDVTevkifat1Click);
+    Maliyetler1 = later(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), false);
+    KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), false);
+    SerinoTakip1 = later(u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(), false);
+    RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
+                          &Tfirsaliye::RafKoduBakiye1Click);
+    AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(), &Tfirsaliye::AraToplamDeiim1Click);
+    KurGncelle1 = later(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), false);
+    StokPaket1 = later(u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(), false);
+    ExcelFormDizayn1 = later(u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s, QKeySequence(), false);
+    FatDizayn1 = later(u"İrs.Dizayn"_s, u"FatDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4), false);
+    BarkodGirii1 = later(u"Barkod Girişi"_s, u"BarkodGirii1"_s, QKeySequence(Qt::CTRL | Qt::Key_B), false);
+}
+
+void Tfirsaliye::MasterShow()
+{
+    core::Session &s = session();
+    StockDocument &doc = d->document;
+    cTblName = u"IRSM"_s;
+    cPKey = QStringList{u"FISNO"_s};
+    objkod = waybilldesigns::EntryScreen;
+    cmodul = waybillRight(cFisTuru);
+    lFatFisNoKont = true;
+    rifatrenk = framework::toQColor(framework::WindowsColor(parameters::InvoicedWaybillColour.read(s)));
+
+    framework::FormatAyarlaDxMem(doc.lines, s);
+    framework::GridLevel &lines = detailLevel();
+    framework::CxGridListeAyarla(s, &lines, nullptr, waybilldesigns::LineList);
+    for (const QString &column : ButtonColumns)
+        if (framework::CxGridKolonBul(lines, column) >= 0)
+            showEllipsisButton(column);
+    for (const char *name : {"TUTAR", "TUTARTL", "STOKADI"})
+        if (const int column = framework::CxGridKolonBul(lines, QLatin1String(name)); column >= 0)
+            lines.column(column).readOnly = true;
+    if (lines.columnCount() > 0)
+        lines.column(0).background = framework::EditorColors::fromSession(s).required;
+
+    Tfmastdet2::MasterShow();
+
+    // The window is called as the kind's menu entry.
+    if (const WaybillKind *kind = waybillKindNamed(cFisTuru)) {
+        platform::Query caption(s.DBConn, u"SELECT MENU_ADI FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"_s);
+        caption.exec({{u"MENU_SIRA"_s, kind->menuCode}});
+        if (caption.next() && !caption.value(0).toString().isEmpty())
+            setWindowTitle(caption.value(0).toString());
+    }
+
+    const struct
+    {
+        QWidget *tab;
+        const QString &screen;
+    } pages[] = {{TabIndirim, waybilldesigns::DiscountScreen},
+                 {TabSiparis, waybilldesigns::OrderScreen},
+                 {TabEIrsaliye, waybilldesigns::EWaybillScreen}};
+    for (const auto &p : pages)
+        framework::EkranItemleriOlustur(s, *this, p.screen, &doc.header, *p.tab, framework::FormRow::Ignore,
+                                        framework::ScreenSource::Firm);
+    auto *left = new FocusLeft(this, [this] { faturaHesapla(); });
+    for (const QWidget *tab : {TabGiris1, TabIndirim})
+        for (const QString &name : TotalItems)
+            if (QWidget *item = framework::EkranItemBul(*tab, name))
+                item->installEventFilter(left);
+    static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 115}, {"DEPOKODK", "KDEPOADI", 115}};
+    showCodeNames(s, *TabGiris1, doc.header, names);
+    restrictHeaderLookups();
+    placeInvoicedMark();
+    applyRights();
+
+    // An invoiced waybill stands out in the list, when the list has the
+    // column.
+    framework::GridLevel &list = listLevel();
+    list.rowColours = [this, &rows = list.dataset()](int recNo) -> std::optional<framework::GridLevel::RowColours> {
+        const platform::Field *invoice = rows.findField(u"FATFISNO"_s);
+        if (!invoice || !isInvoicedWaybill(rows.valueAt(recNo, invoice->index()).toDouble()))
+            return std::nullopt;
+        return framework::GridLevel::RowColours{rifatrenk, QColor(Qt::black)};
+    };
+
+    d->gridTools->install();
+    if (QTableView *view = detailView())
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, view](const QModelIndex &current, const QModelIndex &previous) {
+                    if (d->movingBack)
+                        return;
+                    currentCellChanged(current.isValid() ? current.column() : -1,
+                                       previous.isValid() ? previous.column() : -1);
+                    keepCurrentCell(*view, current, d->movingBack);
+                });
+    updateInvoicedMark();
+}
+
+void Tfirsaliye::applyRights()
+{
+    core::Session &s = session();
+    const auto allowed = [&s](const QString &right, const QString &action) {
+        return core::IslemYetkisi(s, right, action, core::Notify::Silent);
+    };
+    AraToplamDeiim1->setVisible(allowed(cmodul, waybillactions::SubtotalChange));
+    Faturalastir1->setVisible(allowed(cmodul, waybillactions::Invoicing));
+    iadeAlmSipari1->setVisible(allowed(cmodul, waybillactions::ReturnOrder));
+    const bool copies = allowed(cmodul, waybillactions::Copy);
+    irsaliyeKopyala1->setVisible(copies);
+    irsaliyeKopyala1->setEnabled(copies);
+    if (!copies)
+        irsaliyeKopyala1->setShortcut(QKeySequence());
+    // The copy into a consignment entry needs the right to enter one.
+    const WaybillKind *consignmentIn = waybillKindNamed(u"Konsinye giriş"_s);
+    KonsinyeGirisGec1->setVisible(cFisTuru == u"Konsinye çıkış"_s && consignmentIn
+                                  && allowed(consignmentIn->right, waybillactions::Copy));
+}
+
+void Tfirsaliye::restrictHeaderLookups()
+{
+    core::Session &s = session();
+    const bool depots = core::parameters::DepotRights.read(s) && !core::isAdministrator(s);
+    const struct
+    {
+        const char *field;
+        bool restricted;
+        core::CodeLookup (*lookup)(const core::Session &);
+    } restrictions[] = {
+        {"YETKIKODU", true, core::YetkiKoduLookupAyarla},
+        {"DEPOKOD", depots, stock::DepoKoduLookupAyarla},
+        {"DEPOKODK", depots, stock::DepoKoduLookupAyarla},
+    };
+    for (const auto &r : restrictions) {
+        if (!r.restricted)
+            continue;
+        for (int page = 0; page < PageGiris->count(); ++page)
+            if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
+                    framework::EkranItemBul(*PageGiris->widget(page), QLatin1String(r.field))))
+                edit->setCodeLookup(r.lookup(s));
+    }
+}
+
+void Tfirsaliye::placeInvoicedMark()
+{
+    if (const QWidget *key = framework::EkranItemBul(*TabGiris1, u"FISNO"_s))
+        FaturaResim->move(key->x() + key->width() + 5, key->y() + (key->height() - 18) / 2);
+    FaturaResim->resize(18, 18);
+    FaturaResim->raise();
+}
+
+void Tfirsaliye::updateInvoicedMark()
+{
+    const Dataset &header = d->document.header;
+    FaturaResim->setVisible(header.isActive() && !header.isEmpty()
+                            && isInvoicedWaybill(header.fieldByName(u"FATFISNO"_s).asFloat()));
+}
+
+void Tfirsaliye::faturaHesapla()
+{
+    StockDocument &doc = d->document;
+    if (!doc.lines.isActive() || !doc.header.isEditing() || doc.NoChange)
+        return;
+    try {
+        doc.retotal();
+    } catch (const platform::Abort &) {
+    }
+}
+
+void Tfirsaliye::dSourceDataChange(const platform::Field *field)
+{
+    Tfmastdet2::dSourceDataChange(field);
+    if (!field || field->name() == QLatin1String("FATFISNO"))
+        updateInvoicedMark();
+}
+
+void Tfirsaliye::dSourceStateChange()
+{
+    Tfmastdet2::dSourceStateChange();
+    if (d->gridTools)
+        d->gridTools->followState();
+    refreshDocuments();
+}
+
+void Tfirsaliye::TabSheet1Show()
+{
+    Tfmastdet2::TabSheet1Show();
+    updateInvoicedMark();
+    refreshDocuments();
+}
+
+void Tfirsaliye::PageGirisChange()
+{
+    Tfmastdet2::PageGirisChange();
+    refreshDocuments();
+}
+
+void Tfirsaliye::refreshDocuments()
+{
+    if (entryPageActive())
+        DokYonet1->Dokuman_Refresh();
+}
+
+void Tfirsaliye::loadEntryRecord()
+{
+    // The base has read the lines.
+    Tfmastdet2::loadEntryRecord();
+    d->document.loadDetails();
+    updateInvoicedMark();
+    // The lines as they are stored: nothing to ask about.
+    TfBaseFormDBMD::recordSaved();
+}
+
+void Tfirsaliye::recordSaved()
+{
+    Tfmastdet2::recordSaved();
+    d->document.loadItems();
+    updateInvoicedMark();
+}
+
+void Tfirsaliye::currentCellChanged(int column, int previous)
+{
+    StockDocument &doc = d->document;
+    if (!linesEditable() || doc.NoChange)
+        return;
+    const framework::GridLevel &level = detailLevel();
+    try {
+        if (previous >= 0 && previous != column)
+            if (const platform::Field *left = level.fieldOf(previous))
+                doc.columnLeft(left->name());
+        if (column >= 0)
+            if (const platform::Field *entered = level.fieldOf(column))
+                doc.columnEntered(entered->name());
+    } catch (const platform::Abort &) {
+        // Told already; the user stays on the line.
+    } catch (const platform::UserError &error) {
+        core::UyariGoster(error.text());
+    }
+}
+
+void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
+{
+    Tfmastdet2::DBGrid2KeyDown(key, consumed);
+    if (!consumed)
+        d->gridTools->keyDown(key, consumed);
+}
+
+void Tfirsaliye::DBGrid2EditButtonClick()
+{
+    const platform::Field *field = currentDetailField();
+    StockDocument &doc = d->document;
+    if (!field || !linesEditable())
+        return;
+    const QString column = field->name();
+    Dataset &lines = doc.lines;
+    const bool hasLine = lines.isActive() && !lines.isEmpty();
+    // The container list comes with the container balances.
+    if (column == QLatin1String("KONTEYNO")) {
+        core::notYetAvailable();
+        return;
+    }
+    const std::optional<core::CodeLookup> lookup =
+        slipLineLookup(session(), column, QString(), hasLine ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
+                       doc.header.fieldByName(u"KODU"_s).asString());
+    if (!lookup)
+        return;
+    framework::LookupRequest request;
+    request.table = lookup->table;
+    request.condition = lookup->filter;
+    request.order = lookup->order;
+    request.keyField = lookup->key;
+    request.searchText = hasLine ? lines.fieldByName(column).asString() : QString();
+    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    try {
+        if (!lines.isEditing())
+            lines.edit();
+        lines.fieldByName(column).setValue(chosen->first());
+    } catch (const platform::Abort &) {
+    }
+}
+
+bool Tfirsaliye::saved()
+{
+    const Dataset &header = d->document.header;
+    if (header.state() == Dataset::State::Insert || (header.isEditing() && hasChanges())) {
+        core::UyariGoster(messages::SaveFirst);
+        return false;
+    }
+    return true;
+}
+
+void Tfirsaliye::CariKart1Click()
+{
+    const QString account = d->document.header.fieldByName(u"KODU"_s).asString().trimmed();
+    if (account.isEmpty())
+        return;
+    const core::OpenerCall call{.session = session(),
+                                .csorgu = SqlCondition::equals(u"KODU"_s, account),
+                                .cActivePage = u"1"_s,
+                                .sender = this,
+                                .extras = {{u"cCKP"_s, u"K"_s}}};
+    session().registry().part<core::FormOpeners>().open(u"carikart2Ac"_s, call);
+}
+
+void Tfirsaliye::KDVTevkifat1Click()
+{
+    StockDocument &doc = d->document;
+    if (kdvtevkifatAc(session(), doc.header) && doc.lines.isActive())
+        doc.retotal();
+}
+
+void Tfirsaliye::AraToplamDeiim1Click()
+{
+    StockDocument &doc = d->document;
+    if (!doc.header.isEditing() || !doc.lines.isActive())
+        return;
+    araToplamDegistir(session(), doc.header, doc.lines, doc.defaultVat(), doc.totalsType());
+}
+
+void Tfirsaliye::RafKoduBakiye1Click()
+{
+    Dataset &lines = d->document.lines;
+    if (!lines.isActive() || lines.isEmpty() || !linesEditable())
+        return;
+    framework::LookupRequest request;
+    request.table = u"DEPORAFVIEW"_s;
+    request.condition = SqlCondition::equals(u"STOKKOD"_s, lines.fieldByName(u"STOKKOD"_s).asString());
+    request.order = u"RAFKODU"_s;
+    request.keyField = u"RAFKODU"_s;
+    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    try {
+        if (!lines.isEditing())
+            lines.edit();
+        lines.fieldByName(u"RAFKODU"_s).setValue(chosen->first());
+    } catch (const platform::Abort &) {
+    }
+}
+
+void Tfirsaliye::FormClose(QCloseEvent &event)
+{
+    Tfmastdet2::FormClose(event);
+    if (!event.isAccepted())
+        return;
+    if (auto *sender = dynamic_cast<SlipFormSender *>(SenderForm.data())) {
+        try {
+            sender->slipFormClosed();
+        } catch (...) {
+            // The caller's refresh never stops the close.
+        }
+    }
+}
+
+} // namespace vexa::invoicing
