@@ -212,7 +212,8 @@ TEST_P(QuotationFormTotals, EachEditTotalsTheHeader)
 
 // A line's amount follows its own edit at once, the line staying in entry
 // (its post runs the line's checks); a product beyond the limit is refused
-// and the typed value taken back; the VAT rate left at 0 on the entry page
+// and the typed value taken back; Down posts the line and starts the next;
+// the VAT rate left at 0 on the entry page
 // falls back to the default and totals again; a saved quotation keeps the
 // totals shown.
 TEST_P(QuotationFormTotals, TheLineAndTheVatRateExitAndTheSave)
@@ -225,6 +226,14 @@ TEST_P(QuotationFormTotals, TheLineAndTheVatRateExitAndTheSave)
     EXPECT_EQ(messages.takeTexts(), QStringList{s("1. satır: Tutar çok büyük")});
     EXPECT_DOUBLE_EQ(line(1, "FIYAT"), 25);
     EXPECT_DOUBLE_EQ(line(1, "TUTAR"), 100);
+
+    // Down posts the typed line and starts the next, which adds nothing.
+    QTableView *view = form->cxGrid1->view(form->detailLevel());
+    ASSERT_TRUE(view);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lines().recordCount(), 2);
+    EXPECT_EQ(lines().state(), Dataset::State::Insert);
+    EXPECT_DOUBLE_EQ(total("GENTOP"), 120);
 
     typeAndLeave(*form->TabGiris1, "FKDV", s("0"));
     EXPECT_DOUBLE_EQ(total("FKDV"), 20);
