@@ -1,9 +1,11 @@
 #include "stock/packages/packagecontents.h"
+#include "stock/packages/packagelines.h"
 
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "stock/stockmessages.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/recordinglinesink.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,45 @@ TEST_P(PackageContents, TheFirstBrokenRowTellsEveryRuleItBreaks)
     const auto both = packageRowsRefusal(db(), {row("ALTKIT", 0, 0)});
     ASSERT_TRUE(both.has_value());
     EXPECT_EQ(both->messages, (QStringList{messages::PackageInPackage, messages::ComponentWithoutQuantity}));
+}
+
+
+// The components go into any document through its line sink, in SIRANO
+// order, each as a new line of its code whose defaults the package's values
+// overwrite in the document's order, and the document totals once with its
+// own type code after the last; a second pick adds them again.
+TEST_P(PackageContents, APickAddsTheComponentsInPlaceOrderToEachDocument)
+{
+    db().exec(u"UPDATE STOK SET BIRIM = 'AD', KDV = 20 WHERE STOKKOD = 'VIDA'"_s);
+    db().exec(u"UPDATE STOK SET BIRIM = 'KG', KDV = 10 WHERE STOKKOD = 'SOMUN'"_s);
+    db().exec(u"INSERT INTO STOKPAKET (STOKKOD, ALTSTOKKOD, MIKTAR, FIYAT, SIRANO) VALUES "
+              "('KIT', 'VIDA', 4, 2.5, 10), ('KIT', 'SOMUN', 2, 8, 20)"_s);
+    const QStringList somun{u"append SOMUN"_s, u"FIYAT=8"_s, u"DOVKOD=TL"_s, u"MIKTAR=2"_s, u"BIRIM=KG"_s, u"post"_s};
+    const QStringList vida{u"append VIDA"_s, u"FIYAT=2.5"_s, u"DOVKOD=USD"_s, u"MIKTAR=4"_s, u"BIRIM=AD"_s, u"post"_s};
+
+    vexa::testing::RecordingLineSink slip(u"14"_s);
+    EXPECT_EQ(addPackageLines(db(), slip, u"KIT"_s), 2);
+    EXPECT_EQ(slip.calls, vida + somun + QStringList{u"total 14"_s});
+    EXPECT_EQ(addPackageLines(db(), slip, u"KIT"_s), 2);
+    ASSERT_EQ(slip.lines.size(), 4);
+    EXPECT_EQ(slip.lines[2].STOKKOD, u"VIDA"_s);
+    EXPECT_EQ(slip.calls.count(u"total 14"_s), 2);
+
+    vexa::testing::RecordingLineSink waybill(u"99"_s);
+    addPackageLines(db(), waybill, u"KIT"_s);
+    EXPECT_EQ(waybill.calls.last(), u"total 99"_s);
+    EXPECT_EQ(waybill.lines[1].FIYAT, 8);
+    EXPECT_EQ(waybill.lines[1].BIRIM, u"KG"_s);
+
+    vexa::testing::RecordingLineSink ticket(u"99"_s, DocumentLineSink::ComponentFields::VatPriceQuantityUnitCurrency);
+    addPackageLines(db(), ticket, u"KIT"_s);
+    EXPECT_EQ(ticket.calls.mid(0, 7), (QStringList{u"append VIDA"_s, u"KDV=20"_s, u"FIYAT=2.5"_s, u"MIKTAR=4"_s,
+                                                   u"BIRIM=AD"_s, u"DOVKOD=USD"_s, u"post"_s}));
+
+    // A card that is no package adds nothing and totals nothing.
+    vexa::testing::RecordingLineSink other(u"14"_s);
+    EXPECT_EQ(addPackageLines(db(), other, u"VIDA"_s), 0);
+    EXPECT_TRUE(other.calls.isEmpty());
 }
 
 } // namespace
