@@ -82,7 +82,9 @@ protected:
 
 private:
     void buildOperations(bool given);
-    void bindDeletion();
+    /// The save's and the deletion's hooks, once the base has bound the
+    /// lines' (QuotationBinding).
+    void bindSave();
 
     struct Private;
     std::unique_ptr<Private> d;
