@@ -56,6 +56,8 @@ public:
     void TabSheet1Show() override;
     void PageGirisChange() override;
     void FormClose(QCloseEvent &event) override;
+    void dSetBeforePostCheck() override;
+    void dSetBeforeDeleteCheck() override;
 
     /// faturaHesapla: the waybill re-totalled (type "99") while its lines
     /// are open.
@@ -108,6 +110,7 @@ public:
 
 protected:
     void loadEntryRecord() override;
+    void linesWritten() override;
     void recordSaved() override;
 
 private:
