@@ -1,23 +1,17 @@
 #include "invoicing/waybillform/tfirsaliye.h"
 
-#include "invoicing/dialogs/tfkdvtevkifat.h"
-#include "invoicing/dialogs/tftekliftutar2.h"
-#include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/slipform/tools/codenames.h"
-#include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
+#include "invoicing/slipform/tools/headerlookups.h"
+#include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slipform/turetimhar.h"
 #include "invoicing/waybills/waybillkinds.h"
 
-#include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
-#include "core/openers/formopeners.h"
-#include "core/parameters/coreparameters.h"
-#include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
@@ -26,24 +20,19 @@
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
-#include "framework/lookups/listedensec.h"
-#include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/windowscolor.h"
-#include "framework/widgets/actiontrigger.h"
+#include "framework/widgets/controlevent.h"
 #include "framework/widgets/dbrichedit.h"
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
-#include "platform/usererror.h"
 #include "printing/text/rtfdocument.h"
-#include "stock/checks/stockrights.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -57,7 +46,6 @@ using namespace Qt::StringLiterals;
 namespace vexa::invoicing {
 
 using platform::Dataset;
-using platform::SqlCondition;
 
 namespace {
 
@@ -81,8 +69,7 @@ struct Tfirsaliye::Private
 
     StockDocument document;
     SlipGridTools *gridTools = nullptr;
-    /// While the form puts the user's cell back after a re-total.
-    bool movingBack = false;
+    std::unique_ptr<SlipMenuTools> menuTools;
 };
 
 Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -160,15 +147,18 @@ SlipGridTools &Tfirsaliye::gridTools() const
 
 void Tfirsaliye::buildMenu()
 {
+    d->menuTools = std::make_unique<SlipMenuTools>(*this, d->document);
+    SlipMenuTools &tools = *d->menuTools;
     const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
-                             void (Tfirsaliye::*handler)()) {
+                             std::function<void()> handler) {
         QAction *action = PpMenuMD->addAction(caption);
         action->setObjectName(objectName);
         action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
         if (handler)
-            framework::onTriggered(action, this, handler);
+            connect(action, &QAction::triggered, this,
+                    [handler = std::move(handler)] { framework::runControlEvent(handler); });
         return action;
     };
     // The waybill's tools and output, its invoicing and copies come later;
@@ -189,21 +179,23 @@ void Tfirsaliye::buildMenu()
     irsaliyeKopyala1 = later(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3), true);
     KonsinyeGirisGec1 = later(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(), true);
     iadeAlmSipari1 = later(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(), true);
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfirsaliye::CariKart1Click);
+    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(u"K"_s); });
     StokBilgi1 = later(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), false);
     // "Stok Fiyat Bilgi" is the grid tools' item.
     d->gridTools = new SlipGridTools(*this, d->document);
     StokFiyatBilgi1 = findChild<QAction *>(u"StokFiyatBilgi1"_s);
-    StokBakiyeListe1 = later(u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s, QKeySequence(), false);
+    StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s, QKeySequence(),
+                            [&tools] { tools.StokBakiyeListe1Click(); });
     KDVTevkifat1 = item(u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
-                        &Tfirsaliye::KDVTevkifat1Click);
-    Maliyetler1 = later(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), false);
+                        [&tools] { tools.KdvTevkifat1Click(); });
+    Maliyetler1 = item(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), [&tools] { tools.Maliyetler1Click(); });
     KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), false);
     SerinoTakip1 = later(u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(), false);
     RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
-                          &Tfirsaliye::RafKoduBakiye1Click);
-    AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(), &Tfirsaliye::AraToplamDeiim1Click);
-    KurGncelle1 = later(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), false);
+                          [&tools] { tools.RafKoduBakiye1Click(); });
+    AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(),
+                           [&tools] { tools.AraToplamDegisim1Click(); });
+    KurGncelle1 = item(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), [&tools] { tools.KurGuncelle1Click(); });
     StokPaket1 = later(u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(), false);
     ExcelFormDizayn1 = later(u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s, QKeySequence(), false);
     FatDizayn1 = later(u"İrs.Dizayn"_s, u"FatDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4), false);
@@ -260,7 +252,7 @@ void Tfirsaliye::MasterShow()
                 item->installEventFilter(left);
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 115}, {"DEPOKODK", "KDEPOADI", 115}};
     showCodeNames(s, *TabGiris1, doc.header, names);
-    restrictHeaderLookups();
+    restrictHeaderLookups(s, *PageGiris);
     placeInvoicedMark();
     applyRights();
 
@@ -276,14 +268,7 @@ void Tfirsaliye::MasterShow()
 
     d->gridTools->install();
     if (QTableView *view = detailView())
-        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, view](const QModelIndex &current, const QModelIndex &previous) {
-                    if (d->movingBack)
-                        return;
-                    currentCellChanged(current.isValid() ? current.column() : -1,
-                                       previous.isValid() ? previous.column() : -1);
-                    keepCurrentCell(*view, current, d->movingBack);
-                });
+        d->gridTools->followCells(*view);
     updateInvoicedMark();
 }
 
@@ -305,30 +290,6 @@ void Tfirsaliye::applyRights()
     const WaybillKind *consignmentIn = waybillKindNamed(u"Konsinye giriş"_s);
     KonsinyeGirisGec1->setVisible(cFisTuru == u"Konsinye çıkış"_s && consignmentIn
                                   && allowed(consignmentIn->right, waybillactions::Copy));
-}
-
-void Tfirsaliye::restrictHeaderLookups()
-{
-    core::Session &s = session();
-    const bool depots = core::parameters::DepotRights.read(s) && !core::isAdministrator(s);
-    const struct
-    {
-        const char *field;
-        bool restricted;
-        core::CodeLookup (*lookup)(const core::Session &);
-    } restrictions[] = {
-        {"YETKIKODU", true, core::YetkiKoduLookupAyarla},
-        {"DEPOKOD", depots, stock::DepoKoduLookupAyarla},
-        {"DEPOKODK", depots, stock::DepoKoduLookupAyarla},
-    };
-    for (const auto &r : restrictions) {
-        if (!r.restricted)
-            continue;
-        for (int page = 0; page < PageGiris->count(); ++page)
-            if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
-                    framework::EkranItemBul(*PageGiris->widget(page), QLatin1String(r.field))))
-                edit->setCodeLookup(r.lookup(s));
-    }
 }
 
 void Tfirsaliye::placeInvoicedMark()
@@ -387,8 +348,7 @@ void Tfirsaliye::PageGirisChange()
 
 void Tfirsaliye::refreshDocuments()
 {
-    if (entryPageActive())
-        DokYonet1->Dokuman_Refresh();
+    d->menuTools->refreshDocuments(*DokYonet1);
 }
 
 void Tfirsaliye::loadEntryRecord()
@@ -408,26 +368,6 @@ void Tfirsaliye::recordSaved()
     updateInvoicedMark();
 }
 
-void Tfirsaliye::currentCellChanged(int column, int previous)
-{
-    StockDocument &doc = d->document;
-    if (!linesEditable() || doc.NoChange)
-        return;
-    const framework::GridLevel &level = detailLevel();
-    try {
-        if (previous >= 0 && previous != column)
-            if (const platform::Field *left = level.fieldOf(previous))
-                doc.columnLeft(left->name());
-        if (column >= 0)
-            if (const platform::Field *entered = level.fieldOf(column))
-                doc.columnEntered(entered->name());
-    } catch (const platform::Abort &) {
-        // Told already; the user stays on the line.
-    } catch (const platform::UserError &error) {
-        core::UyariGoster(error.text());
-    }
-}
-
 void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
 {
     Tfmastdet2::DBGrid2KeyDown(key, consumed);
@@ -437,38 +377,7 @@ void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
 
 void Tfirsaliye::DBGrid2EditButtonClick()
 {
-    const platform::Field *field = currentDetailField();
-    StockDocument &doc = d->document;
-    if (!field || !linesEditable())
-        return;
-    const QString column = field->name();
-    Dataset &lines = doc.lines;
-    const bool hasLine = lines.isActive() && !lines.isEmpty();
-    // The container list comes with the container balances.
-    if (column == QLatin1String("KONTEYNO")) {
-        core::notYetAvailable();
-        return;
-    }
-    const std::optional<core::CodeLookup> lookup =
-        slipLineLookup(session(), column, QString(), hasLine ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
-                       doc.header.fieldByName(u"KODU"_s).asString());
-    if (!lookup)
-        return;
-    framework::LookupRequest request;
-    request.table = lookup->table;
-    request.condition = lookup->filter;
-    request.order = lookup->order;
-    request.keyField = lookup->key;
-    request.searchText = hasLine ? lines.fieldByName(column).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    try {
-        if (!lines.isEditing())
-            lines.edit();
-        lines.fieldByName(column).setValue(chosen->first());
-    } catch (const platform::Abort &) {
-    }
+    d->gridTools->pickLineCode();
 }
 
 bool Tfirsaliye::saved()
@@ -481,67 +390,11 @@ bool Tfirsaliye::saved()
     return true;
 }
 
-void Tfirsaliye::CariKart1Click()
-{
-    const QString account = d->document.header.fieldByName(u"KODU"_s).asString().trimmed();
-    if (account.isEmpty())
-        return;
-    const core::OpenerCall call{.session = session(),
-                                .csorgu = SqlCondition::equals(u"KODU"_s, account),
-                                .cActivePage = u"1"_s,
-                                .sender = this,
-                                .extras = {{u"cCKP"_s, u"K"_s}}};
-    session().registry().part<core::FormOpeners>().open(u"carikart2Ac"_s, call);
-}
-
-void Tfirsaliye::KDVTevkifat1Click()
-{
-    StockDocument &doc = d->document;
-    if (kdvtevkifatAc(session(), doc.header) && doc.lines.isActive())
-        doc.retotal();
-}
-
-void Tfirsaliye::AraToplamDeiim1Click()
-{
-    StockDocument &doc = d->document;
-    if (!doc.header.isEditing() || !doc.lines.isActive())
-        return;
-    araToplamDegistir(session(), doc.header, doc.lines, doc.defaultVat(), doc.totalsType());
-}
-
-void Tfirsaliye::RafKoduBakiye1Click()
-{
-    Dataset &lines = d->document.lines;
-    if (!lines.isActive() || lines.isEmpty() || !linesEditable())
-        return;
-    framework::LookupRequest request;
-    request.table = u"DEPORAFVIEW"_s;
-    request.condition = SqlCondition::equals(u"STOKKOD"_s, lines.fieldByName(u"STOKKOD"_s).asString());
-    request.order = u"RAFKODU"_s;
-    request.keyField = u"RAFKODU"_s;
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    try {
-        if (!lines.isEditing())
-            lines.edit();
-        lines.fieldByName(u"RAFKODU"_s).setValue(chosen->first());
-    } catch (const platform::Abort &) {
-    }
-}
-
 void Tfirsaliye::FormClose(QCloseEvent &event)
 {
     Tfmastdet2::FormClose(event);
-    if (!event.isAccepted())
-        return;
-    if (auto *sender = dynamic_cast<SlipFormSender *>(SenderForm.data())) {
-        try {
-            sender->slipFormClosed();
-        } catch (...) {
-            // The caller's refresh never stops the close.
-        }
-    }
+    if (event.isAccepted())
+        tellSenderClosed(SenderForm);
 }
 
 } // namespace vexa::invoicing
