@@ -10,6 +10,8 @@
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slipform/tools/codenames.h"
 #include "invoicing/slipform/tools/headerlookups.h"
+#include "invoicing/slipform/tools/menuitem.h"
+#include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
@@ -24,7 +26,6 @@
 #include "core/unavailable/notyetavailable.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
-#include "framework/documents/tdokyonet.h"
 #include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
@@ -32,17 +33,11 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/printlist.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/controlevent.h"
-#include "framework/widgets/dbrichedit.h"
-#include "framework/widgets/editorcolors.h"
-#include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
-#include "platform/db/query.h"
 #include "printing/engine/formbasim.h"
-#include "printing/text/rtfdocument.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -51,7 +46,6 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -99,12 +93,6 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     StockDocument &doc = d->document;
     setWindowTitle(doc.kind() ? doc.kind()->name : u"Stok Fişi"_s);
 
-    doc.selectColumn = [this](const QString &field) {
-        const QTableView *view = detailView();
-        const int column = framework::CxGridKolonBul(detailLevel(), field);
-        if (view && column >= 0 && view->currentIndex().isValid())
-            const_cast<QTableView *>(view)->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
-    };
     setMaster(doc.header, u"stkfis"_s);
     setDetail(doc.lines, u"stokharu"_s, StockDocument::lineTable());
     // stkfisPostError: the header's failed write is told before the failure.
@@ -113,10 +101,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {
-        auto *tab = new QWidget(PageGiris);
-        tab->setObjectName(objectName);
-        PageGiris->addTab(tab, caption);
-        return tab;
+        return addHeaderPage(*PageGiris, caption, objectName);
     };
     TabDiger = page(u"Diğer"_s, u"TabDiger"_s);
     TabIndirim = page(u"İndirimler"_s, u"TabIndirim"_s);
@@ -124,37 +109,16 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     TabAciklama = page(u"Açıklama"_s, u"TabAciklama"_s);
     TabBelge = page(u"Döküman Yönetimi"_s, u"TabBelge"_s);
     TabEFatura = page(u"E-Fatura"_s, u"TabEFatura"_s);
-    auto *note = new QVBoxLayout(TabAciklama);
-    note->setContentsMargins(0, 0, 0, 0);
-    note->setSpacing(0);
-    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
-    FisAcik->setObjectName(u"FisAcik"_s);
-    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
-    note->addWidget(FisAcikBar);
-    note->addWidget(FisAcik);
-    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
-    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
-    auto *documents = new QVBoxLayout(TabBelge);
-    documents->setContentsMargins(0, 0, 0, 0);
-    DokYonet1 = new framework::TDokYonet(session, TabBelge);
-    DokYonet1->setObjectName(u"DokYonet1"_s);
-    DokYonet1->DokMasterDataSet = &doc.header;
-    DokYonet1->DokBelgeDataSetFields = {u"FATNO"_s, u"KODU"_s};
-    DokYonet1->DokMasterDataSetFields = {u"FISNO"_s, u"KODU"_s};
-    documents->addWidget(DokYonet1);
+    const NotePages pages = buildNotePages(session, doc.header, *TabAciklama, *TabBelge, u"FATNO"_s);
+    FisAcik = pages.note;
+    FisAcikBar = pages.noteBar;
+    DokYonet1 = pages.documents;
 
     d->menuTools = std::make_unique<SlipMenuTools>(*this, doc);
     SlipMenuTools &tools = *d->menuTools;
     const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
                              std::function<void()> handler) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(objectName);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this,
-                [handler = std::move(handler)] { framework::runControlEvent(handler); });
-        return action;
+        return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
     const bool invoicePrint = slipPrintDesign(doc.objectCode()) == QLatin1String("F_FAT1");
     FaturaBas1 = item(invoicePrint ? u"Fat.Yazdır"_s : u"Fiş Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4),
@@ -239,10 +203,7 @@ void Turetimhar::MasterShow()
     // The window is called as the kind's menu entry.
     if (doc.kind()) {
         const bool import = isImportPurchase(doc.fisTuru(), doc.opening().fisTuru2);
-        platform::Query caption(s.DBConn, u"SELECT MENU_ADI FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"_s);
-        caption.exec({{u"MENU_SIRA"_s, import ? ImportPurchaseMenuCode : doc.kind()->menuCode}});
-        if (caption.next() && !caption.value(0).toString().isEmpty())
-            setWindowTitle(caption.value(0).toString());
+        titleFromMenu(*this, s, import ? ImportPurchaseMenuCode : doc.kind()->menuCode);
     }
 
     const bool invoice = doc.objectCode() == QLatin1String("0050");
@@ -261,21 +222,8 @@ void Turetimhar::MasterShow()
     if (QWidget *efatkes = framework::EkranItemBul(*TabEFatura, u"EFATKES"_s))
         efatkes->setEnabled(kindName == u"Satış"_s || kindName == u"İade verilen"_s);
     // stkfisuISKONTOExit: leaving a header discount or the VAT rate re-totals.
-    if (invoice) {
-        auto *left = new FocusLeft(this, [this] {
-            StockDocument &slip = d->document;
-            if (slip.lines.isActive() && slip.header.isEditing() && !slip.NoChange) {
-                try {
-                    slip.retotal();
-                } catch (const platform::Abort &) {
-                }
-            }
-        });
-        for (const QWidget *tab : {TabGiris1, TabIndirim})
-            for (const char *name : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-                if (QWidget *item = framework::EkranItemBul(*tab, QLatin1String(name)))
-                    item->installEventFilter(left);
-    }
+    if (invoice)
+        retotalOnLeaving(*this, doc, {TabGiris1, TabIndirim});
     restrictHeaderLookups(s, *PageGiris);
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
     showCodeNames(s, *TabGiris1, doc.header, names);

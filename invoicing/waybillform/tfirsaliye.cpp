@@ -7,6 +7,8 @@
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/headerlookups.h"
+#include "invoicing/slipform/tools/menuitem.h"
+#include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slipform/turetimhar.h"
 #include "invoicing/waybills/waybillkinds.h"
@@ -15,31 +17,22 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
-#include "framework/documents/tdokyonet.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/windowscolor.h"
-#include "framework/widgets/controlevent.h"
-#include "framework/widgets/dbrichedit.h"
 #include "framework/widgets/editorcolors.h"
-#include "framework/widgets/richtextbar.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
-#include "platform/db/query.h"
-#include "printing/text/rtfdocument.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -53,10 +46,6 @@ namespace {
 const QStringList ButtonColumns{u"STOKKOD"_s, u"KONTEYNO"_s, u"BIRIM"_s,  u"DOVKOD"_s,  u"KULLANICI"_s, u"KALITEKOD"_s,
                                 u"RENKKOD"_s, u"LOTNO"_s,    u"OZELKOD"_s, u"SISNO"_s,  u"MODEL"_s,     u"URUN"_s,
                                 u"RAFKODU"_s, u"DEPOKOD"_s,  u"DEPOKODK"_s, u"PKODU"_s, u"PRJNO"_s,     u"PLAKA"_s};
-
-/// The header items that re-total the waybill when they are left.
-const QStringList TotalItems{u"FISKONTO"_s,  u"FISKONTO2"_s, u"FISKONTO3"_s, u"FISKONTO4"_s,
-                             u"FISKONTO5"_s, u"SISKONTO"_s,  u"FKDV"_s};
 
 } // namespace
 
@@ -80,21 +69,12 @@ Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidg
     StockDocument &doc = d->document;
     cFisTuru = doc.fisTuru();
     setWindowTitle(u"İrsaliye"_s);
-    doc.selectColumn = [this](const QString &field) {
-        QTableView *view = detailView();
-        const int column = framework::CxGridKolonBul(detailLevel(), field);
-        if (view && column >= 0 && view->currentIndex().isValid())
-            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
-    };
     setMaster(doc.header, u"irsm"_s);
     setDetail(doc.lines, u"stokhar"_s, StockDocument::lineTable(DocumentRecord::Waybill));
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {
-        auto *tab = new QWidget(PageGiris);
-        tab->setObjectName(objectName);
-        PageGiris->addTab(tab, caption);
-        return tab;
+        return addHeaderPage(*PageGiris, caption, objectName);
     };
     TabIndirim = page(u"İndirimler"_s, u"TabIndirim"_s);
     TabSiparis = page(u"Sipariş Bilgileri"_s, u"TabSiparis"_s);
@@ -102,24 +82,10 @@ Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidg
     TabBelge = page(u"Doküman Yönetimi"_s, u"TabBelge"_s);
     TabEIrsaliye = page(u"E-İrsaliye"_s, u"TabEIrsaliye"_s);
 
-    auto *note = new QVBoxLayout(TabAciklama);
-    note->setContentsMargins(0, 0, 0, 0);
-    note->setSpacing(0);
-    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
-    FisAcik->setObjectName(u"FisAcik"_s);
-    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
-    note->addWidget(FisAcikBar);
-    note->addWidget(FisAcik);
-    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
-    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
-    auto *documents = new QVBoxLayout(TabBelge);
-    documents->setContentsMargins(0, 0, 0, 0);
-    DokYonet1 = new framework::TDokYonet(session, TabBelge);
-    DokYonet1->setObjectName(u"DokYonet1"_s);
-    DokYonet1->DokMasterDataSet = &doc.header;
-    DokYonet1->DokBelgeDataSetFields = {u"IRSNO"_s, u"KODU"_s};
-    DokYonet1->DokMasterDataSetFields = {u"FISNO"_s, u"KODU"_s};
-    documents->addWidget(DokYonet1);
+    const NotePages pages = buildNotePages(session, doc.header, *TabAciklama, *TabBelge, u"IRSNO"_s);
+    FisAcik = pages.note;
+    FisAcikBar = pages.noteBar;
+    DokYonet1 = pages.documents;
 
     FaturaResim = new QLabel(TabGiris1);
     FaturaResim->setObjectName(u"FaturaResim"_s);
@@ -151,15 +117,7 @@ void Tfirsaliye::buildMenu()
     SlipMenuTools &tools = *d->menuTools;
     const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
                              std::function<void()> handler) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(objectName);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        if (handler)
-            connect(action, &QAction::triggered, this,
-                    [handler = std::move(handler)] { framework::runControlEvent(handler); });
-        return action;
+        return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
     // The waybill's tools and output, its invoicing and copies come later;
     // the print and conversion items need a saved waybill first.
@@ -229,10 +187,7 @@ void Tfirsaliye::MasterShow()
 
     // The window is called as the kind's menu entry.
     if (const WaybillKind *kind = waybillKindNamed(cFisTuru)) {
-        platform::Query caption(s.DBConn, u"SELECT MENU_ADI FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"_s);
-        caption.exec({{u"MENU_SIRA"_s, kind->menuCode}});
-        if (caption.next() && !caption.value(0).toString().isEmpty())
-            setWindowTitle(caption.value(0).toString());
+        titleFromMenu(*this, s, kind->menuCode);
     }
 
     const struct
@@ -245,11 +200,7 @@ void Tfirsaliye::MasterShow()
     for (const auto &p : pages)
         framework::EkranItemleriOlustur(s, *this, p.screen, &doc.header, *p.tab, framework::FormRow::Ignore,
                                         framework::ScreenSource::Firm);
-    auto *left = new FocusLeft(this, [this] { faturaHesapla(); });
-    for (const QWidget *tab : {TabGiris1, TabIndirim})
-        for (const QString &name : TotalItems)
-            if (QWidget *item = framework::EkranItemBul(*tab, name))
-                item->installEventFilter(left);
+    retotalOnLeaving(*this, doc, {TabGiris1, TabIndirim});
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 115}, {"DEPOKODK", "KDEPOADI", 115}};
     showCodeNames(s, *TabGiris1, doc.header, names);
     restrictHeaderLookups(s, *PageGiris);
@@ -305,17 +256,6 @@ void Tfirsaliye::updateInvoicedMark()
     const Dataset &header = d->document.header;
     FaturaResim->setVisible(header.isActive() && !header.isEmpty()
                             && isInvoicedWaybill(header.fieldByName(u"FATFISNO"_s).asFloat()));
-}
-
-void Tfirsaliye::faturaHesapla()
-{
-    StockDocument &doc = d->document;
-    if (!doc.lines.isActive() || !doc.header.isEditing() || doc.NoChange)
-        return;
-    try {
-        doc.retotal();
-    } catch (const platform::Abort &) {
-    }
 }
 
 void Tfirsaliye::dSourceDataChange(const platform::Field *field)

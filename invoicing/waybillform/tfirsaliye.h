@@ -57,9 +57,6 @@ public:
     void PageGirisChange() override;
     void FormClose(QCloseEvent &event) override;
 
-    /// faturaHesapla: the waybill re-totalled (type "99") while its lines
-    /// are open.
-    void faturaHesapla();
     /// The invoiced mark beside FISNO shows exactly while FATFISNO > 0.
     void updateInvoicedMark();
 

@@ -8,6 +8,7 @@
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/gridtoolsmessages.h"
+#include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/slipcopy.h"
 #include "invoicing/slipform/turetimhar.h"
 
@@ -117,6 +118,13 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
     , m_form(form)
     , m_document(document)
 {
+    // A refused line check selects the column it points to.
+    document.selectColumn = [&form](const QString &field) {
+        QTableView *view = form.DBGrid2->view(form.detailLevel());
+        const int column = framework::CxGridKolonBul(form.detailLevel(), field);
+        if (view && column >= 0 && view->currentIndex().isValid())
+            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
+    };
     QWidget *panel = form.Panel2;
     btnAciklama = sideButton(panel, u"btnAciklama"_s, u"A"_s, u"Açıklama ekle"_s);
     btnYukari = sideButton(panel, u"btnYukari"_s, u"▲"_s, u"Bir satır yukarı (Ctrl+Yukarı)"_s);
@@ -147,12 +155,7 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
     connect(btnSeriNo, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { SeriNoGirisi(); }); });
 
     const auto item = [&](const QString &caption, const QString &name, const QKeySequence &key, void (SlipGridTools::*run)()) {
-        QAction *action = form.PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        form.addAction(action);
-        connect(action, &QAction::triggered, this, [this, run] { framework::runControlEvent([this, run] { (this->*run)(); }); });
+        addMenuItem(form, caption, name, key, [this, run] { (this->*run)(); });
     };
     item(u"Stok Fiyat Bilgi"_s, u"StokFiyatBilgi1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &SlipGridTools::StokFiyatBilgi);
     if (!document.isWaybill())

@@ -6,6 +6,7 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/dialogs/tfkdvtevkifat.h"
 #include "invoicing/slipform/tools/lineupdates.h"
+#include "invoicing/slipform/tools/menuitem.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
@@ -54,16 +55,7 @@ void SlipMenuTools::addSlipItems(QWidget &notePage)
     framework::Tfmastdet2 &form = m_form;
     const auto item = [&form](const QString &caption, const char *name, const QKeySequence &key,
                               std::function<void()> handler) {
-        QAction *action = form.PpMenuMD->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            form.addAction(action);
-        }
-        QObject::connect(action, &QAction::triggered, &form,
-                         [handler = std::move(handler)] { framework::runControlEvent(handler); });
-        return action;
+        return addMenuItem(form, caption, QLatin1String(name), key, std::move(handler));
     };
     const auto later = [] { core::notYetAvailable(); };
     Ekstre1 = item(u"Ekstre"_s, "Ekstre1", QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); });
