@@ -11,7 +11,8 @@
 
 namespace vexa::bench {
 
-/// A session of user "99" on a firm database (working date 5 March 2024),
+/// A session of user "99" on a firm database (working date 5 March 2024, in
+/// the active period of 2024),
 /// with its settings file, and the message boxes recorded when `messages`
 /// is given: a benchmark that meets one reports it.
 struct Workstation
@@ -22,6 +23,8 @@ struct Workstation
         session.DBConn.open(db.settings());
         session.KullaniciKodu = QStringLiteral("99");
         session.Bugun = QDate(2024, 3, 5);
+        session.DonemBaslangic = QDate(2024, 1, 1);
+        session.DonemBitis = QDate(2024, 12, 31);
     }
 
     /// Whether a message was shown since the last call, which then fails `state`.

@@ -75,5 +75,10 @@ inline const QString ExportLineFields =
 inline const QString RequiredLineField = u" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."_s;
 /// Also asked before a deletion (the first waybill's key follows).
 inline const QString InvoiceHasWaybill = u"Faturanın irsaliyesi vardır. Devam edecek misiniz?"_s;
+// A waybill's save and deletion.
+inline const QString WaybillInvoiced = u"Bu irsaliye faturalaştırılmış değişiklik yapılamaz"_s;
+inline const QString InvoicedWaybillNotDeleted = u"İrsaliye faturalaştırılmış iptal edilemez"_s;
+inline const QString EWaybillCustomer = u"Müşteri e-irsaliye kapsamındadır. Devam edecek misiniz?"_s;
+inline const QString SameDepots = u"Depo kodları aynı olamaz"_s;
 
 } // namespace vexa::invoicing::messages

@@ -5,6 +5,8 @@
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 
+#include <QHash>
+
 
 namespace vexa::core {
 
@@ -32,9 +34,35 @@ QVariant orEmptyText(const std::optional<QVariant> &value)
 
 } // namespace
 
+/// The values a ParameterHold keeps, by the key as it was asked for (the
+/// table matches keys by Turkish rules, which a fold here would not).
+struct HeldParameters
+{
+    int holds = 0;
+    QHash<QString, QVariant> values;
+};
+
+ParameterHold::ParameterHold(Session &session)
+    : m_session(session)
+{
+    ++m_session.slot<HeldParameters>().holds;
+}
+
+ParameterHold::~ParameterHold()
+{
+    HeldParameters &held = m_session.slot<HeldParameters>();
+    if (--held.holds == 0)
+        held.values.clear();
+}
+
 QVariant ParlOku(Session &session, const QString &key)
 {
-    return ParlOku(session.DBConn, key);
+    HeldParameters &held = session.slot<HeldParameters>();
+    if (held.holds == 0)
+        return ParlOku(session.DBConn, key);
+    if (const auto found = held.values.constFind(key); found != held.values.cend())
+        return *found;
+    return held.values.insert(key, ParlOku(session.DBConn, key)).value();
 }
 
 QVariant ParlOku(platform::Database &db, const QString &key)
@@ -119,7 +147,7 @@ QString taken(const QString &text, StoredText rule)
 
 QString parameterText(Session &session, const QString &key, StoredText rule)
 {
-    return parameterText(session.DBConn, key, rule);
+    return taken(parameterText(ParlOku(session, key)), rule);
 }
 
 QString parameterText(platform::Database &db, const QString &key, StoredText rule)

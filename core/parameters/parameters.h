@@ -14,8 +14,25 @@ class Session;
 
 /// Firm-wide parameter `key` of PARL, matched ignoring case. Empty text when
 /// no row matches, otherwise PARDATA unchanged (a null QVariant when it is
-/// null). Every call reads the database.
+/// null). Every call reads the database, unless a ParameterHold lives on
+/// the session.
 QVariant ParlOku(Session &session, const QString &key);
+
+/// While it lives, ParlOku on its session reads each key once and answers
+/// again from what it read: for a run of checks over many lines, which
+/// reads the same settings for each. Holds nest; the last one to go
+/// forgets the values.
+class ParameterHold
+{
+public:
+    explicit ParameterHold(Session &session);
+    ~ParameterHold();
+    ParameterHold(const ParameterHold &) = delete;
+    ParameterHold &operator=(const ParameterHold &) = delete;
+
+private:
+    Session &m_session;
+};
 /// The same on `db`, for the login, which reads the firm's parameters before
 /// the session is on the firm.
 QVariant ParlOku(platform::Database &db, const QString &key);

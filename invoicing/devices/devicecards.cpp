@@ -38,21 +38,27 @@ struct Sale
 };
 
 /// The sale the header describes, or none when it makes no cards.
-std::optional<Sale> saleOf(core::Session &s, const Dataset &header)
+std::optional<Sale> saleOf(core::Session &s, const Dataset &header, DeviceCardSource source, Method method)
 {
     const platform::Field &shipped = header.fieldByName(u"SEVKTAR"_s);
     const QDate shipment = shipped.isNull() ? QDate() : shipped.asDateTime().date();
     if (header.fieldByName(u"FISTURU"_s).asString() != u"Satış"_s || !shipment.isValid()
         || shipment <= QDate(1899, 12, 30))
         return std::nullopt;
-    int years = parameters::WarrantyYears.read(s);
-    if (years <= 0)
-        years = 2;
+    int months = 24;
+    if (source == DeviceCardSource::Invoice) {
+        if (const int years = parameters::WarrantyYears.read(s); years > 0)
+            months = years * 12;
+    }
+    // A waybill's first method names the invoice it became.
+    const bool invoiceOfWaybill = source == DeviceCardSource::Waybill && method == Method::First;
+    const platform::Field &date = header.fieldByName(invoiceOfWaybill ? u"FTARIH"_s : u"TARIH"_s);
     Sale sale;
     sale.customer = header.fieldByName(u"KODU"_s).asString();
-    sale.invoiceDate = header.fieldByName(u"TARIH"_s).asDateTime();
-    sale.invoiceNumber = header.fieldByName(u"EVRAKNO"_s).asString().left(15);
-    sale.warrantyEnd = shipment.addMonths(years * 12);
+    if (!date.isNull() && date.asDateTime().date() > QDate(1899, 12, 30))
+        sale.invoiceDate = date.asDateTime();
+    sale.invoiceNumber = header.fieldByName(invoiceOfWaybill ? u"FATURANO"_s : u"EVRAKNO"_s).asString().left(15);
+    sale.warrantyEnd = shipment.addMonths(months);
     platform::Query account(s.DBConn, u"SELECT ADRES, SEMT, SEHIR, TELEFON, BOLGEKOD, BAYI FROM KART WHERE KODU = :KODU"_s);
     account.exec({{u"KODU"_s, sale.customer}});
     if (account.next()) {
@@ -126,7 +132,7 @@ QString freeDeviceNumber(core::Session &s, const QString &serial, int &n)
     return stem + QString::number(n);
 }
 
-Card stockCard(core::Session &s, const QString &stock, const QString &serial)
+Card stockCard(core::Session &s, const QString &stock, const QString &serial, DeviceCardSource source)
 {
     Card card;
     card.sisno = serial.left(50);
@@ -139,14 +145,15 @@ Card stockCard(core::Session &s, const QString &stock, const QString &serial)
     card.brand = text(q, "MARKA").left(50);
     card.model = text(q, "UALTKODU").left(50);
     card.product = text(q, "UKODU").left(50);
-    for (int i = 0; i < 5; ++i)
-        card.b[i] = q.value(4 + i);
+    if (source == DeviceCardSource::Invoice)
+        for (int i = 0; i < 5; ++i)
+            card.b[i] = q.value(4 + i);
     return card;
 }
 
-void makeCards(core::Session &s, const Dataset &header, Dataset &lines, Method method)
+void makeCards(core::Session &s, const Dataset &header, Dataset &lines, DeviceCardSource source, Method method)
 {
-    const std::optional<Sale> sale = saleOf(s, header);
+    const std::optional<Sale> sale = saleOf(s, header, source, method);
     if (!sale || !lines.isActive() || lines.isEmpty())
         return;
     int running = 1;
@@ -168,7 +175,7 @@ void makeCards(core::Session &s, const Dataset &header, Dataset &lines, Method m
             } else {
                 if (exists(s, "SISNO", serial.left(50)))
                     continue;
-                insertCard(s, *sale, stockCard(s, lines.fieldByName(u"STOKKOD"_s).asString(), serial), lines, serial);
+                insertCard(s, *sale, stockCard(s, lines.fieldByName(u"STOKKOD"_s).asString(), serial, source), lines, serial);
             }
         }
     }
@@ -179,22 +186,32 @@ void makeCards(core::Session &s, const Dataset &header, Dataset &lines, Method m
 
 void fat2teknikt(core::Session &session, const Dataset &header, Dataset &lines)
 {
-    makeCards(session, header, lines, Method::First);
+    makeCards(session, header, lines, DeviceCardSource::Invoice, Method::First);
+}
+
+void irs2teknikt(core::Session &session, const Dataset &header, Dataset &lines)
+{
+    makeCards(session, header, lines, DeviceCardSource::Waybill, Method::First);
 }
 
 void fat2teknikt2(core::Session &session, const Dataset &header, Dataset &lines)
 {
-    makeCards(session, header, lines, Method::Second);
+    makeCards(session, header, lines, DeviceCardSource::Invoice, Method::Second);
 }
 
-void makeDeviceCards(core::Session &session, const Dataset &header, Dataset &lines)
+void irs2teknikt2(core::Session &session, const Dataset &header, Dataset &lines)
+{
+    makeCards(session, header, lines, DeviceCardSource::Waybill, Method::Second);
+}
+
+void makeDeviceCards(core::Session &session, const Dataset &header, Dataset &lines, DeviceCardSource source)
 {
     switch (parameters::DeviceCards.read(session)) {
     case parameters::DeviceCardsFromInvoice::First:
-        fat2teknikt(session, header, lines);
+        makeCards(session, header, lines, source, Method::First);
         break;
     case parameters::DeviceCardsFromInvoice::Second:
-        fat2teknikt2(session, header, lines);
+        makeCards(session, header, lines, source, Method::Second);
         break;
     case parameters::DeviceCardsFromInvoice::None:
         break;

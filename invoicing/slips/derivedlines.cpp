@@ -35,8 +35,9 @@ bool isBlankValue(const QVariant &value)
 
 struct DerivedLines::Private
 {
-    explicit Private(core::Session &s)
+    Private(core::Session &s, documents::DocumentLink l)
         : session(s)
+        , link(l)
         , columns(core::TableDictionary::read(s.DBConn, u"STOKHAR"_s).columns())
     {
     }
@@ -65,13 +66,14 @@ struct DerivedLines::Private
     double newKey() { return core::NoAl(session, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s); }
 
     core::Session &session;
+    documents::DocumentLink link;
     QList<core::TableDictionary::Column> columns;
     std::unique_ptr<platform::Query> rowInsert;
     std::unique_ptr<platform::Query> serialInsert;
 };
 
-DerivedLines::DerivedLines(core::Session &session)
-    : d(std::make_unique<Private>(session))
+DerivedLines::DerivedLines(core::Session &session, documents::DocumentLink link)
+    : d(std::make_unique<Private>(session, link))
 {
 }
 
@@ -83,14 +85,14 @@ DerivedLines::~DerivedLines()
             query->finish();
 }
 
-void DerivedLines::remove(double fisNo)
+void DerivedLines::remove(double key)
 {
     platform::Database &db = d->session.DBConn;
-    const platform::SqlParams slip{{u"FISNO"_s, fisNo}};
-    db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN "
-            "(SELECT REFNO FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0)"_s,
-            slip);
-    db.exec(u"DELETE FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0"_s, slip);
+    const QString ofDocument = documents::linkColumn(d->link) + u" = :KEY AND COALESCE(REFNOK, 0) <> 0"_s;
+    const platform::SqlParams document{{u"KEY"_s, key}};
+    db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE "_s + ofDocument + u')',
+            document);
+    db.exec(u"DELETE FROM STOKHAR WHERE "_s + ofDocument, document);
 }
 
 void DerivedLines::depotransferupd(const StockDocument &document)
@@ -115,6 +117,7 @@ void DerivedLines::depotransferupd(const StockDocument &document)
             serialsOf.insert(serials.valueAt(recNo, line).toDouble(), serials.valueAt(recNo, serial));
     }
     const QString localCurrency = d->session.slot<core::Formats>().DovKod1;
+    const bool slip = d->link == documents::DocumentLink::Slip;
 
     for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
         const QVariant other = lines.valueAt(recNo, counterDepot);
@@ -123,20 +126,21 @@ void DerivedLines::depotransferupd(const StockDocument &document)
         const double origin = lines.valueAt(recNo, refno).toDouble();
         const double key = d->newKey();
         const bool incoming = lines.valueAt(recNo, direction).toString() == QLatin1String("G");
-        const QString note = QString(other.toString() + (incoming ? u" Çıkış fişi"_s : u" Giriş fişi"_s)
-                                     + lines.valueAt(recNo, text).toString())
-                                 .left(100);
-        const QHash<QString, QVariant> overrides{
+        QHash<QString, QVariant> overrides{
             {u"REFNO"_s, key},
             {u"REFNOK"_s, origin},
             {u"DEPOKOD"_s, other},
             {u"DEPOKODK"_s, lines.valueAt(recNo, depot)},
-            {u"RAFKODU"_s, lines.valueAt(recNo, counterShelf)},
-            {u"RAFKODUK"_s, lines.valueAt(recNo, shelf)},
             {u"GC"_s, incoming ? u"C"_s : u"G"_s},
-            {u"ACIKLAMA"_s, note},
             {u"DOVKOD"_s, isBlankValue(lines.valueAt(recNo, currency)) ? QVariant(localCurrency) : lines.valueAt(recNo, currency)},
         };
+        if (slip) {
+            overrides.insert(u"RAFKODU"_s, lines.valueAt(recNo, counterShelf));
+            overrides.insert(u"RAFKODUK"_s, lines.valueAt(recNo, shelf));
+            overrides.insert(u"ACIKLAMA"_s, QString(other.toString() + (incoming ? u" Çıkış fişi"_s : u" Giriş fişi"_s)
+                                                    + lines.valueAt(recNo, text).toString())
+                                                .left(100));
+        }
         d->insert([&](const QString &column) {
             const QString name = column.toUpper();
             if (const auto found = overrides.constFind(name); found != overrides.cend())

@@ -6,6 +6,7 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/waybills/waybillkinds.h"
 
 #include "accounts/checks/accountchecks.h"
 #include "core/checks/codechecks.h"
@@ -13,6 +14,7 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
+#include "core/parameters/parameters.h"
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
@@ -28,6 +30,8 @@
 #include "stock/checks/stockrights.h"
 #include "treasury/cash/cashboxrights.h"
 #include "treasury/checks/treasurychecks.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -48,20 +52,33 @@ const QString ExemptInvoice = u"ISTISNA"_s;
 /// The line columns an export invoice's lines must fill.
 const QStringList ExportColumns{u"BOULKE"_s, u"GTIPNO"_s, u"GOSEKLI"_s, u"KAPCINSI"_s, u"TESLIMSARTI"_s};
 
+/// Which document the checks run on: a slip's header is an STKFIS row, a
+/// waybill's an IRSM row; the lines are checked alike.
+enum class CheckedDocument { Slip, Waybill };
+
 class SlipChecks
 {
 public:
-    SlipChecks(core::Session &session, StockDocument &document)
+    SlipChecks(core::Session &session, StockDocument &document, CheckedDocument checked)
         : m_session(session)
         , m_document(document)
         , h(document.header)
         , l(document.lines)
         , m_fisTuru(text(h, u"FISTURU"_s))
+        , m_waybill(checked == CheckedDocument::Waybill)
     {
     }
 
     void run()
     {
+        // The settings the checks read for every line are read once.
+        const core::ParameterHold settings(m_session);
+        if (m_waybill) {
+            checkWaybillHeader();
+            checkLines();
+            checkWaybillRisk();
+            return;
+        }
         checkHeader();
         const bool fromWaybill = checkLines();
         checkAfterLines(fromWaybill);
@@ -85,6 +102,8 @@ private:
     /// column keeps it as it is typed.
     void requireColumnCode(const QString &column, const QString &value, const QString &stockCode = {})
     {
+        if (value.isEmpty() || !firstTime(column, value, stockCode))
+            return;
         for (const SlipCodeColumn &known : slipCodeColumns()) {
             if (known.column != column)
                 continue;
@@ -96,6 +115,17 @@ private:
         throw platform::LogicError(u"Kod kontrolü tanımsız: "_s + column);
     }
 
+    /// Whether `value` of `what` (with `extra`) is met for the first time in
+    /// this run: a code that passed once passes for every line after.
+    bool firstTime(const QString &what, const QString &value, const QString &extra = {})
+    {
+        const QString key = what + u'\t' + value + u'\t' + extra;
+        if (m_passed.contains(key))
+            return false;
+        m_passed.insert(key);
+        return true;
+    }
+
     /// The depots and shelves of the header or a line: each must exist and,
     /// where the firm checks them, be the user's.
     void checkDepotsAndShelves(const Dataset &d)
@@ -103,11 +133,23 @@ private:
         for (const char *depot : {"DEPOKOD", "DEPOKODK"})
             requireColumnCode(QLatin1String(depot), text(d, QLatin1String(depot)));
         for (const char *depot : {"DEPOKOD", "DEPOKODK"})
-            core::abortUnless(stock::DepoKoduKontrol(m_session, trimmed(d, QLatin1String(depot)), core::Notify::Show));
+            if (firstTime(u"depot right"_s, trimmed(d, QLatin1String(depot))))
+                core::abortUnless(stock::DepoKoduKontrol(m_session, trimmed(d, QLatin1String(depot)), core::Notify::Show));
         for (const char *shelf : {"RAFKODU", "RAFKODUK"})
             requireColumnCode(QLatin1String(shelf), text(d, QLatin1String(shelf)));
         for (const char *shelf : {"RAFKODU", "RAFKODUK"})
-            core::abortUnless(stock::RafKoduKontrol(m_session, trimmed(d, QLatin1String(shelf)), core::Notify::Show));
+            if (firstTime(u"shelf right"_s, trimmed(d, QLatin1String(shelf))))
+                core::abortUnless(stock::RafKoduKontrol(m_session, trimmed(d, QLatin1String(shelf)), core::Notify::Show));
+    }
+
+    /// The depot and the counter depot of a waybill's header: each must exist
+    /// and, where the firm checks them, be the user's.
+    void checkDepots(const Dataset &d)
+    {
+        for (const char *depot : {"DEPOKOD", "DEPOKODK"})
+            requireColumnCode(QLatin1String(depot), text(d, QLatin1String(depot)));
+        for (const char *depot : {"DEPOKOD", "DEPOKODK"})
+            core::abortUnless(stock::DepoKoduKontrol(m_session, trimmed(d, QLatin1String(depot)), core::Notify::Show));
     }
 
     void checkLedgerAccount(const Dataset &d)
@@ -132,6 +174,54 @@ private:
     bool exportInvoice() const
     {
         return m_accountScenario == ExportScenario && trimmed(h, u"EFTIP"_s) == ExemptInvoice;
+    }
+
+    /// The header of a waybill (irsmBeforePost), in its order; the invoiced
+    /// waybill is refused by its save before this.
+    void checkWaybillHeader()
+    {
+        if (m_fisTuru == Sale && m_document.startedAsNew)
+            accounts::SevkEngelKontrol(m_session, text(h, u"KODU"_s));
+        core::abortUnless(core::DonemKontrol(m_session, h.fieldByName(u"TARIH"_s).asDateTime()));
+        core::abortUnless(core::YetkiKoduKontrol(m_session, trimmed(h, u"YETKIKODU"_s), core::Notify::Show));
+        if (m_fisTuru == Sale || m_fisTuru == u"İade verilen"_s) {
+            const auto flag = [](QString value) { return value.trimmed().isEmpty() ? u"0"_s : value.trimmed(); };
+            const QString account = flag(core::DegerAl(m_session, u"KART"_s, u"EIRSKES"_s,
+                                                       SqlCondition::equals(u"KODU"_s, text(h, u"KODU"_s))));
+            if (account != QLatin1String("0") && flag(text(h, u"EIRSKES"_s)) == QLatin1String("0"))
+                ask(messages::EWaybillCustomer);
+        }
+        const QString gc = waybillGc(m_fisTuru, text(h, u"GC"_s));
+        if (gc != text(h, u"GC"_s)) {
+            const NoChangeScope quiet(m_document.NoChange);
+            h.fieldByName(u"GC"_s).setValue(gc);
+        }
+        if (number(h, u"FISNO"_s) == 0 || m_fisTuru.trimmed().isEmpty() || h.fieldByName(u"TARIH"_s).isNull()
+            || blank(h, u"KODU"_s))
+            core::refuse(m_session, messages::MissingSlipData, u"Uyarı"_s);
+        core::requireCode(m_session, u"KART"_s, u"KODU"_s, text(h, u"KODU"_s));
+        if (trimmed(h, u"DEPOKOD"_s) == trimmed(h, u"DEPOKODK"_s))
+            core::refuse(m_session, messages::SameDepots, u"Uyarı"_s);
+        checkDepots(h);
+        if (core::EvrakNoMukerrer(m_session.DBConn, text(h, u"EVRAKNO"_s), m_fisTuru, u"IRSM"_s, u"FISNO"_s,
+                                  number(h, u"FISNO"_s)))
+            core::refuse(m_session, messages::DocumentNumberTaken, u"Uyarı"_s);
+        if (m_session.DBConn
+                .scalar(u"SELECT COUNT(*) FROM STKFISTIP WHERE FISKOD = :FISKOD"_s, {{u"FISKOD"_s, m_fisTuru}})
+                .toInt()
+            == 0)
+            core::refuse(m_session, messages::CorrectSlipKind, u"Uyarı"_s);
+        if (l.isEmpty())
+            refuse(messages::NoLines);
+    }
+
+    /// A waybill posts nothing to the account, so its risk is its whole
+    /// total each time, never its total less the stored one.
+    void checkWaybillRisk()
+    {
+        if (m_fisTuru == Sale)
+            accounts::RiskKontrol(m_session, accounts::RiskDocument::Waybill, text(h, u"KODU"_s),
+                                  number(h, u"GENTOP"_s), 0);
     }
 
     void checkHeader()
@@ -240,9 +330,10 @@ private:
 
     QStringList requiredLineFields()
     {
-        const core::TextParameter &list = m_fisTuru == Purchase ? parameters::RequiredPurchaseLineFields
-                                          : m_fisTuru == Sale   ? parameters::RequiredSalesLineFields
-                                                                : parameters::RequiredOtherLineFields;
+        const core::TextParameter &list = m_waybill               ? parameters::RequiredWaybillLineFields
+                                          : m_fisTuru == Purchase ? parameters::RequiredPurchaseLineFields
+                                          : m_fisTuru == Sale     ? parameters::RequiredSalesLineFields
+                                                                  : parameters::RequiredOtherLineFields;
         QStringList names;
         for (const QString &name : list.read(m_session).split(u';'))
             if (!name.trimmed().isEmpty())
@@ -261,7 +352,8 @@ private:
             && number(l, u"DOVKUR"_s) == 0)
             refuse(QString::number(l.recNo()) + u". satır ("_s + stockCode + u"): "_s + currency
                    + messages::NoRateForLine);
-        core::requireCode(m_session, u"STOK"_s, u"STOKKOD"_s, stockCode);
+        if (firstTime(u"STOK"_s, stockCode))
+            core::requireCode(m_session, u"STOK"_s, u"STOKKOD"_s, stockCode);
         if (m_document.objectCode() == QLatin1String("0053")
             && core::DegerAl(m_session, u"STOK"_s, u"STOKTIPI"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode)).trimmed()
                    != QLatin1String("H"))
@@ -285,25 +377,31 @@ private:
         requireColumnCode(u"LOTNO"_s, lot, stockCode);
         core::abortUnless(stock::LotKontrol(m_session, m_fisTuru, lot, stockCode, day, quantity * factor, refNo));
 
-        const double commission = number(l, u"PRIMORAN"_s);
-        if (commission < 0 || commission > 100)
-            refuse(messages::CorrectCommissionRate);
-        checkDepotsAndShelves(l);
-        core::abortUnless(core::ProjeNoKontrol(m_session, number(l, u"PRJNO"_s)));
-        requireColumnCode(u"ITHKODU"_s, text(l, u"ITHKODU"_s));
-        requireColumnCode(u"PLAKA"_s, text(l, u"PLAKA"_s));
-        if (!blank(l, u"MASKOD"_s)) {
-            requireColumnCode(u"MASKOD"_s, text(l, u"MASKOD"_s));
-            core::abortUnless(treasury::MasrafKoduKontrol(m_session, trimmed(l, u"MASKOD"_s)));
+        if (!m_waybill) {
+            const double commission = number(l, u"PRIMORAN"_s);
+            if (commission < 0 || commission > 100)
+                refuse(messages::CorrectCommissionRate);
         }
-        checkLedgerAccount(l);
-        requireColumnCode(u"MASMERKOD"_s, text(l, u"MASMERKOD"_s));
+        checkDepotsAndShelves(l);
+        if (firstTime(u"PRJNO"_s, QString::number(number(l, u"PRJNO"_s), 'f')))
+            core::abortUnless(core::ProjeNoKontrol(m_session, number(l, u"PRJNO"_s)));
+        if (!m_waybill)
+            requireColumnCode(u"ITHKODU"_s, text(l, u"ITHKODU"_s));
+        requireColumnCode(u"PLAKA"_s, text(l, u"PLAKA"_s));
+        if (!m_waybill) {
+            if (!blank(l, u"MASKOD"_s)) {
+                requireColumnCode(u"MASKOD"_s, text(l, u"MASKOD"_s));
+                core::abortUnless(treasury::MasrafKoduKontrol(m_session, trimmed(l, u"MASKOD"_s)));
+            }
+            checkLedgerAccount(l);
+            requireColumnCode(u"MASMERKOD"_s, text(l, u"MASMERKOD"_s));
+        }
         // A slip whose serials were never read has none.
         if (!m_document.serials.isActive())
             m_document.serials.open();
         core::abortUnless(stock::SeriNoKontrol(m_session, stockCode, m_document.serials, refNo));
 
-        if (exportInvoice())
+        if (!m_waybill && exportInvoice())
             for (const QString &column : ExportColumns)
                 if (blank(l, column))
                     refuse(messages::ExportLineFields);
@@ -340,6 +438,9 @@ private:
     Dataset &h;
     Dataset &l;
     const QString m_fisTuru;
+    const bool m_waybill;
+    /// The codes and rights that passed in this run.
+    QSet<QString> m_passed;
     QString m_accountEInvoice;
     QString m_accountScenario;
 };
@@ -348,7 +449,12 @@ private:
 
 void checkSlipBeforeSave(core::Session &session, StockDocument &document)
 {
-    SlipChecks(session, document).run();
+    SlipChecks(session, document, CheckedDocument::Slip).run();
+}
+
+void checkWaybillBeforeSave(core::Session &session, StockDocument &document)
+{
+    SlipChecks(session, document, CheckedDocument::Waybill).run();
 }
 
 } // namespace vexa::invoicing

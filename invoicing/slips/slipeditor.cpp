@@ -14,29 +14,34 @@ namespace vexa::invoicing {
 
 struct SlipEditor::Private
 {
-    Private(core::Session &s, StockDocument &doc)
+    Private(core::Session &s, StockDocument &doc, std::unique_ptr<DocumentSave> documentSave)
         : document(doc)
+        , save(std::move(documentSave))
         , editor(s, doc.header, framework::EditMode::Buffer)
-        , lines(s.DBConn, StockDocument::lineTable())
-        , slipSave(s, doc)
+        , lines(s.DBConn, save->lineTable())
     {
-        editor.setTable(u"STKFIS"_s, s.DBConn);
+        editor.setTable(save->table(), s.DBConn);
         editor.setKeyColumns({u"FISNO"_s});
-        editor.beforeWrite = [this] { slipSave.testDocumentNumber(); };
+        editor.beforeWrite = [this] { save->beforeWrite(); };
         editor.writeDetails = [this] {
             lines.write({document.header.fieldByName(u"FISNO"_s).value()}, document.lines);
-            slipSave.linesWritten();
+            save->linesWritten();
         };
     }
 
     StockDocument &document;
+    std::unique_ptr<DocumentSave> save;
     framework::RecordEditor editor;
     framework::LinesWriter lines;
-    SlipSave slipSave;
 };
 
 SlipEditor::SlipEditor(core::Session &session, StockDocument &document)
-    : d(std::make_unique<Private>(session, document))
+    : d(std::make_unique<Private>(session, document, std::make_unique<SlipSave>(session, document)))
+{
+}
+
+SlipEditor::SlipEditor(core::Session &session, StockDocument &document, std::unique_ptr<DocumentSave> save)
+    : d(std::make_unique<Private>(session, document, std::move(save)))
 {
 }
 
@@ -53,10 +58,27 @@ void SlipEditor::save(const std::function<void()> &openerCheck)
     if (lines.isActive() && lines.isEditing())
         lines.post();
     d->editor.save([&] {
-        d->slipSave.prepare();
+        d->save->prepare();
         if (openerCheck)
             openerCheck();
     });
+}
+
+bool SlipEditor::remove(const std::function<void()> &check, const std::function<void()> &removeRows)
+{
+    framework::RecordEditor &editor = d->editor;
+    const bool held = editor.holdsLock();
+    if (!held && !editor.lock())
+        return false;
+    try {
+        check();
+    } catch (...) {
+        if (!held)
+            editor.unlock();
+        throw;
+    }
+    editor.beforeRemove = removeRows;
+    return editor.remove();
 }
 
 } // namespace vexa::invoicing

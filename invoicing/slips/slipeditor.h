@@ -12,17 +12,22 @@ class RecordEditor;
 
 namespace vexa::invoicing {
 
+class DocumentSave;
 class StockDocument;
 
-/// A slip saved without a window, as the slip form's base saves it: the
-/// record editor on the header (STKFIS by FISNO), the slip's checks before
-/// the transaction, the document number tested first inside it, the lines
-/// through the slip's line table, then what the save writes from them,
-/// and the header last. For what fills and saves a slip without its form.
+/// A slip or a waybill saved and deleted without a window, as its form's
+/// base does: the record editor on the header (the save's table by FISNO),
+/// the document's checks before the transaction, the tests of the stored
+/// state first inside it, the lines through the document's line table,
+/// then what the save writes from them, and the header last. For what
+/// fills and saves a document without its form, and for the tests.
 class SlipEditor
 {
 public:
+    /// A slip, saved by SlipSave.
     SlipEditor(core::Session &session, StockDocument &document);
+    /// The document `save` saves (a waybill's WaybillSave).
+    SlipEditor(core::Session &session, StockDocument &document, std::unique_ptr<DocumentSave> save);
     ~SlipEditor();
     SlipEditor(const SlipEditor &) = delete;
     SlipEditor &operator=(const SlipEditor &) = delete;
@@ -33,6 +38,11 @@ public:
     /// Refusals and failures are told as the form tells them and end in
     /// platform::Abort.
     void save(const std::function<void()> &openerCheck = {});
+    /// The deletion of the header being shown, as the form's base deletes:
+    /// the record's lock, `check` (which may tell and ask; a refusal gives
+    /// the lock back), then one transaction in which `removeRows` runs once
+    /// the header's row is deleted. Returns whether it was deleted.
+    bool remove(const std::function<void()> &check, const std::function<void()> &removeRows);
 
 private:
     struct Private;

@@ -7,6 +7,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/postings/accountposting.h"
+#include "invoicing/slips/cardprices.h"
 #include "invoicing/slips/derivedlines.h"
 #include "invoicing/slips/slipchecks.h"
 #include "invoicing/totals/datasettotals.h"
@@ -84,6 +85,16 @@ SlipSave::SlipSave(core::Session &session, StockDocument &document)
 }
 
 SlipSave::~SlipSave() = default;
+
+QString SlipSave::table() const
+{
+    return u"STKFIS"_s;
+}
+
+framework::LineTable SlipSave::lineTable() const
+{
+    return StockDocument::lineTable();
+}
 
 void SlipSave::prepare()
 {
@@ -234,69 +245,9 @@ void SlipSave::linesWritten()
     if (isAssemblyKind(doc.fisTuru()))
         d->derived.montajupd(doc);
     stampWaybills();
-    writePurchasePrices();
+    writePurchasePrices(s, doc.header, doc.lines, documents::DocumentLink::Slip, parameters::PurchasePriceToCard.read(s));
     priceProducedItem();
-    makeDeviceCards(s, doc.header, doc.lines);
-}
-
-/// StokAlisFiyatYaz, StokSatisFiyatYaz: a purchase line priced above 0
-/// that is its stock's latest purchase (by date, then key) gives the card
-/// its price; an older purchase saved later leaves the newer price.
-void SlipSave::writePurchasePrices()
-{
-    StockDocument &doc = d->document;
-    core::Session &s = d->session;
-    if (doc.fisTuru() != u"Alış"_s || doc.lines.isEmpty())
-        return;
-    const parameters::PurchasePriceWritten written = parameters::PurchasePriceToCard.read(s);
-    const bool salesPrice = parameters::SalesPriceFromPurchase.read(s);
-    if (written == parameters::PurchasePriceWritten::None && !salesPrice)
-        return;
-    platform::Query latest(s.DBConn, u"SELECT H.REFNO, S.ALISKATSAYI3 FROM STOKHAR H LEFT JOIN STOK S ON S.STOKKOD = H.STOKKOD "
-                                     "WHERE H.FISNO = :FISNO AND COALESCE(H.REFNOK, 0) = 0 AND H.FIYAT <> 0 "
-                                     "AND NOT EXISTS (SELECT 1 FROM STOKHAR L WHERE L.STOKKOD = H.STOKKOD "
-                                     "AND L.FISTURU = :FISTURU AND COALESCE(L.REFNOK, 0) = 0 "
-                                     "AND (L.TARIH > H.TARIH OR (L.TARIH = H.TARIH AND L.REFNO > H.REFNO))) "
-                                     "ORDER BY H.REFNO"_s);
-    latest.exec({{u"FISNO"_s, fieldNumber(doc.header, u"FISNO"_s)}, {u"FISTURU"_s, doc.fisTuru()}});
-    QHash<double, QVariant> coefficientOf;
-    while (latest.next())
-        coefficientOf.insert(latest.value(0).toDouble(), latest.value(1));
-    if (coefficientOf.isEmpty())
-        return;
-    const Dataset &lines = doc.lines;
-    const int carDec = s.slot<core::Formats>().CarDec;
-    const int refno = lines.fieldByName(u"REFNO"_s).index();
-    const auto value = [&lines](int recNo, const char *field) {
-        return lines.valueAt(recNo, lines.fieldByName(QLatin1String(field)).index());
-    };
-    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
-        const auto found = coefficientOf.constFind(lines.valueAt(recNo, refno).toDouble());
-        if (found == coefficientOf.cend())
-            continue;
-        const QString stockCode = value(recNo, "STOKKOD").toString();
-        const QString currency = value(recNo, "DOVKOD").toString();
-        const double net = value(recNo, "NETFIYATD").toDouble();
-        switch (written) {
-        case parameters::PurchasePriceWritten::Net:
-            stock::StokAlisFiyatYaz(s, stockCode, currency, net);
-            break;
-        case parameters::PurchasePriceWritten::Gross:
-            stock::StokAlisFiyatYaz(s, stockCode, currency, value(recNo, "FIYAT").toDouble());
-            break;
-        case parameters::PurchasePriceWritten::NetWithVat:
-            stock::StokAlisFiyatYaz(s, stockCode, currency,
-                                    core::Yuvarla(carDec, net + net * value(recNo, "KDV").toDouble() / 100));
-            break;
-        case parameters::PurchasePriceWritten::None:
-            break;
-        }
-        if (salesPrice) {
-            bool isNumber = false;
-            const double coefficient = found->toString().replace(u',', u'.').toDouble(&isNumber);
-            stock::StokSatisFiyatYaz(s, stockCode, currency, net * (isNumber && coefficient != 0 ? coefficient : 1.0));
-        }
-    }
+    makeDeviceCards(s, doc.header, doc.lines, DeviceCardSource::Invoice);
 }
 
 /// A production consumption slip prices the item its production

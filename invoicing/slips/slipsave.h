@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoicing/slips/documentsave.h"
+
 #include <memory>
 
 namespace vexa::core {
@@ -29,23 +31,25 @@ class StockDocument;
 ///   device cards (makeDeviceCards), the stock cards' prices and the price of a produced item. It shows nothing and
 ///   throws; the base writes the header after it and commits, or rolls
 ///   everything back.
-class SlipSave
+class SlipSave : public DocumentSave
 {
 public:
     SlipSave(core::Session &session, StockDocument &document);
-    ~SlipSave();
+    ~SlipSave() override;
     SlipSave(const SlipSave &) = delete;
     SlipSave &operator=(const SlipSave &) = delete;
 
-    void prepare();
+    QString table() const override;
+    framework::LineTable lineTable() const override;
+    void prepare() override;
     void testDocumentNumber();
-    void linesWritten();
+    void beforeWrite() override { testDocumentNumber(); }
+    void linesWritten() override;
 
 private:
     void completeLines();
     void shareExpenses();
     void refuseUnsaveable();
-    void writePurchasePrices();
     void priceProducedItem();
     void stampWaybills();
 

@@ -11,12 +11,15 @@
 #include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slipform/turetimhar.h"
+#include "invoicing/waybills/save/waybilldeletion.h"
+#include "invoicing/waybills/save/waybillsave.h"
 #include "invoicing/waybills/waybillkinds.h"
 
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
+#include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -24,6 +27,7 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/windowscolor.h"
 #include "framework/widgets/editorcolors.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
 
 #include <QAction>
@@ -53,10 +57,12 @@ struct Tfirsaliye::Private
 {
     Private(core::Session &session, const SlipOpening &opening)
         : document(session, opening)
+        , save(session, document)
     {
     }
 
     StockDocument document;
+    WaybillSave save;
     SlipGridTools *gridTools = nullptr;
     std::unique_ptr<SlipMenuTools> menuTools;
 };
@@ -71,6 +77,7 @@ Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidg
     setWindowTitle(u"İrsaliye"_s);
     setMaster(doc.header, u"irsm"_s);
     setDetail(doc.lines, u"stokhar"_s, StockDocument::lineTable(DocumentRecord::Waybill));
+    editor().beforeWrite = [this] { d->save.beforeWrite(); };
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {
@@ -184,6 +191,14 @@ void Tfirsaliye::MasterShow()
         lines.column(0).background = framework::EditorColors::fromSession(s).required;
 
     Tfmastdet2::MasterShow();
+    // The deletion removes and releases what the waybill's saves wrote
+    // before the base deletes its lines.
+    framework::RecordEditor &editor = this->editor();
+    editor.beforeRemove = [this, lines = editor.beforeRemove] {
+        removeWaybillRows(session(), d->document.header);
+        if (lines)
+            lines();
+    };
 
     // The window is called as the kind's menu entry.
     if (const WaybillKind *kind = waybillKindNamed(cFisTuru)) {
@@ -299,6 +314,35 @@ void Tfirsaliye::loadEntryRecord()
     updateInvoicedMark();
     // The lines as they are stored: nothing to ask about.
     TfBaseFormDBMD::recordSaved();
+}
+
+void Tfirsaliye::dSetBeforePostCheck()
+{
+    Tfmastdet2::dSetBeforePostCheck();
+    d->save.lFatFisNoKont = lFatFisNoKont;
+    d->save.prepare();
+}
+
+void Tfirsaliye::linesWritten()
+{
+    Tfmastdet2::linesWritten();
+    d->save.linesWritten();
+}
+
+void Tfirsaliye::dSetBeforeDeleteCheck()
+{
+    Tfmastdet2::dSetBeforeDeleteCheck();
+    framework::RecordEditor &editor = this->editor();
+    const bool held = editor.holdsLock();
+    if (!d->document.header.isEditing() && !editor.lock())
+        throw platform::Abort();
+    try {
+        checkWaybillDeletion(session(), d->document.header);
+    } catch (...) {
+        if (!held)
+            editor.unlock();
+        throw;
+    }
 }
 
 void Tfirsaliye::recordSaved()

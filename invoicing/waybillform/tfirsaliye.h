@@ -56,6 +56,8 @@ public:
     void TabSheet1Show() override;
     void PageGirisChange() override;
     void FormClose(QCloseEvent &event) override;
+    void dSetBeforePostCheck() override;
+    void dSetBeforeDeleteCheck() override;
 
     /// The invoiced mark beside FISNO shows exactly while FATFISNO > 0.
     void updateInvoicedMark();
@@ -100,6 +102,7 @@ public:
 
 protected:
     void loadEntryRecord() override;
+    void linesWritten() override;
     void recordSaved() override;
 
 private:

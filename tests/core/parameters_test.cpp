@@ -71,6 +71,32 @@ TEST_P(Parameters, ReadsTheChangedValueAtTheNextCall)
     EXPECT_EQ(ParlOku(session(), QStringLiteral("MESAJ")).toString(), QStringLiteral("E"));
 }
 
+TEST_P(Parameters, AHoldReadsEachKeyOnceUntilTheLastHoldGoes)
+{
+    setParameter(QStringLiteral("MESAJ"), QStringLiteral("H"));
+    setParameter(QStringLiteral("SIPNO"), QStringLiteral("9"));
+    const auto change = [this](const char *value) {
+        db().exec(QStringLiteral("UPDATE PARL SET PARDATA = :V WHERE PARKOD = 'MESAJ'"),
+                  {{QStringLiteral("V"), QString::fromLatin1(value)}});
+    };
+    {
+        const ParameterHold outer(session());
+        EXPECT_EQ(ParlOku(session(), QStringLiteral("MESAJ")).toString(), QStringLiteral("H"));
+        change("E");
+        {
+            const ParameterHold inner(session());
+            EXPECT_EQ(parameterText(session(), QStringLiteral("MESAJ"), StoredText::AsStored), QStringLiteral("H"));
+        }
+        EXPECT_EQ(ParlOku(session(), QStringLiteral("MESAJ")).toString(), QStringLiteral("H")) << "the outer hold keeps it";
+        // Spellings the table tells apart stay apart.
+        EXPECT_EQ(ParlOku(session(), QStringLiteral("sıpno")).toString(), QStringLiteral("9"));
+        EXPECT_EQ(ParlOku(session(), QStringLiteral("sipno")).toString(), QStringLiteral(""));
+    }
+    EXPECT_EQ(ParlOku(session(), QStringLiteral("MESAJ")).toString(), QStringLiteral("E"));
+    change("X");
+    EXPECT_EQ(ParlOku(session(), QStringLiteral("MESAJ")).toString(), QStringLiteral("X"));
+}
+
 TEST_P(Parameters, Parl2OkuReadsTheCurrentUserOrTheGivenOne)
 {
     setUserParameter(QStringLiteral("7"), QStringLiteral("ETP_CHKBX"), QStringLiteral("P01"), QStringLiteral("yedi"));

@@ -290,8 +290,8 @@ TEST_P(WaybillForm, ANewWaybillIsStoredWithItsLines)
 TEST_P(WaybillForm, AStoredWaybillShowsAndEditsItsOwnLines)
 {
     db().exec(QStringLiteral("INSERT INTO IRSM (FISNO, FISTURU, KODU, EVRAKNO, GC, TARIH, DEPOKOD, DEPOKODK, FATFISNO) "
-                             "VALUES (5, :K, '120', 'I-5', 'C', :T, 'D1', 'D1', 0), (6, :K, '120', 'I-6', 'C', :T, 'D1', "
-                             "'D1', 0)"),
+                             "VALUES (5, :K, '120', 'I-5', 'C', :T, 'D1', NULL, 0), (6, :K, '120', 'I-6', 'C', :T, 'D1', "
+                             "NULL, 0)"),
               {{QStringLiteral("K"), named("Satış")}, {QStringLiteral("T"), QDateTime(session().Bugun, QTime(0, 0))}});
     db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, SIRANO, IFISNO, FISNO, FISTURU, GC, STOKKOD, BIRIM, BCARPAN, "
                              "MIKTAR, FIYAT, KDV, DOVKOD, DEPOKOD, REFNOK) VALUES "
@@ -357,6 +357,25 @@ TEST_P(WaybillForm, AStoredWaybillShowsAndEditsItsOwnLines)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 1")).toInt(), 4);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT IFISNO FROM STOKHAR WHERE REFNO = 1")).toInt(), 5);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE REFNO = 4")).toInt(), 7) << "the other waybill's";
+    // Saved through the waybill's own pipeline.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT KAYNAK FROM STOKHAR WHERE REFNO = 1")).toString(), QStringLiteral("I"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT TAKIPREFNO FROM IRSM WHERE FISNO = 5")).toString().startsWith(u"120_"));
+
+    // Invoiced, it refuses its deletion; once the invoice is gone the
+    // deletion takes its lines and leaves the other waybill's.
+    db().exec(QStringLiteral("INSERT INTO STKFIS (FISNO, FISTURU) VALUES (70, :K)"), {{QStringLiteral("K"), named("Satış")}});
+    db().exec(QStringLiteral("UPDATE IRSM SET FATFISNO = 70 WHERE FISNO = 5"));
+    messages.clear();
+    messages.answer(core::mesajSonucu::Evet);
+    EXPECT_FALSE(run([&] { form->btniptalClick(); }));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("İrsaliye faturalaştırılmış iptal edilemez"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM YKILIT"), 0) << "the refusal releases the lock";
+    db().exec(QStringLiteral("DELETE FROM STKFIS WHERE FISNO = 70"));
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { form->btniptalClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM IRSM WHERE FISNO = 5"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = 5"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = 6"), 1);
 }
 
 // Closing tells the window that opened the form, once; a close the user

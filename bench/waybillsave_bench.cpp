@@ -1,0 +1,251 @@
+// A stored waybill of 500 lines moving goods from depot D1 to D2, each line
+// with a serial and a target depot, saved again on SQLite and on PostgreSQL
+// as user "99", against the statements its save runs, bare on the same
+// connection.
+//
+// - WaybillSave/SlipEditor: each run puts the waybill into edit (the lock
+//   taken, untimed), changes the header's text and one line's (untimed) and
+//   saves it as the waybill form does: the re-total, the checks and the
+//   completion of the lines, then one transaction with the number and
+//   invoice tests, the "U" history row, the lines, their serials, the
+//   counterparts deleted and 500 counterparts with their serials written,
+//   the delivered orders and requests, the header's UPDATE; the lock
+//   released.
+// - WaybillSave/BareStatements: the same statements from plain lists: the
+//   number and invoice tests, the history row, the DELETE and 500 INSERTs of
+//   the lines, the serials' 500 DELETEs and INSERTs, the two DELETEs of the
+//   counterparts, 500 keys with their counterparts and serials, the
+//   deliveries, the UPDATE, the lock.
+
+#include "bench/benchmain.h"
+#include "bench/workstation.h"
+#include "invoicing/documents/stockdocument.h"
+#include "invoicing/slips/slipeditor.h"
+#include "invoicing/waybills/save/waybillsave.h"
+
+#include "core/counters/documentnumbers.h"
+#include "core/counters/keys.h"
+#include "core/dictionary/generatedsql.h"
+#include "core/dictionary/tabledictionary.h"
+#include "core/history/recordhistory.h"
+#include "core/locks/workstationsession.h"
+#include "core/settings/formats.h"
+#include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/deliveries/talepkarsilamaguncelle.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/heappolicy.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using bench::Workstation;
+using platform::Database;
+using platform::Query;
+using platform::SqlParams;
+
+namespace {
+
+constexpr int LineCount = 500;
+
+void createItems(Database &db)
+{
+    platform::Transaction tx(db);
+    db.exec(u"INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube')"_s);
+    db.exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('120', 'Şube hesabı')"_s);
+    db.exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM) VALUES ('VIDA', 'Vida', 'ADET')"_s);
+    db.exec(u"INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('VIDA', 'ADET', 1)"_s);
+    tx.commit();
+}
+
+/// A waybill from D1 to D2 in memory, its lines and serials filled as the
+/// lines' entry leaves them, and stored once.
+struct StoredWaybill
+{
+    explicit StoredWaybill(core::Session &s)
+        : document(s, invoicing::SlipOpening::waybill(u"Depo Transfer"_s))
+        , editor(s, document, std::make_unique<invoicing::WaybillSave>(s, document))
+    {
+        s.slot<core::Formats>().DovKod1 = u"TL"_s;
+        document.header.open();
+        document.header.append();
+        document.header.fieldByName(u"KODU"_s).setValue(u"120"_s);
+        document.header.fieldByName(u"DEPOKOD"_s).setValue(u"D1"_s);
+        document.header.fieldByName(u"DEPOKODK"_s).setValue(u"D2"_s);
+        document.lines.open();
+        document.serials.open();
+        const QDateTime day(s.Bugun, QTime(0, 0), QTimeZone::utc());
+        document.NoChange = true;
+        for (int i = 1; i <= LineCount; ++i) {
+            const double refno = core::NoAl(s, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
+            platform::Dataset &l = document.lines;
+            l.append();
+            const QList<std::pair<QString, QVariant>> values{
+                {u"REFNO"_s, refno}, {u"SIRANO"_s, refno},  {u"REFNOK"_s, 0},       {u"STOKKOD"_s, u"VIDA"_s},
+                {u"BIRIM"_s, u"ADET"_s}, {u"BCARPAN"_s, 1}, {u"MIKTAR"_s, 1},       {u"FIYAT"_s, 10 + i % 7},
+                {u"DOVKOD"_s, u"TL"_s}, {u"DOVKUR"_s, 1},  {u"KDV"_s, 20},          {u"DEPOKODK"_s, u"D2"_s},
+                {u"TARIH"_s, day},      {u"ACIKLAMA"_s, u"Satır %1"_s.arg(i)}};
+            for (const auto &[field, value] : values)
+                l.fieldByName(field).setValue(value);
+            l.post();
+            document.serials.append();
+            document.serials.fieldByName(u"STHARREFNO"_s).setValue(refno);
+            document.serials.fieldByName(u"SERINO"_s).setValue(u"SN-%1"_s.arg(i));
+            document.serials.post();
+        }
+        document.NoChange = false;
+        editor.save();
+    }
+
+    double key() const { return document.header.fieldByName(u"FISNO"_s).asFloat(); }
+
+    invoicing::StockDocument document;
+    invoicing::SlipEditor editor;
+};
+
+int change = 0;
+
+void waybillEditor(benchmark::State &state, Workstation &w)
+{
+    StoredWaybill transfer(w.session);
+    platform::Dataset &header = transfer.document.header;
+    platform::Dataset &lines = transfer.document.lines;
+    for (auto _ : state) {
+        state.PauseTiming();
+        header.edit();
+        header.fieldByName(u"ACIKLAMA"_s).setValue(u"Kayıt %1"_s.arg(++change));
+        transfer.document.NoChange = true;
+        lines.first();
+        lines.edit();
+        lines.fieldByName(u"ACIKLAMA"_s).setValue(u"Düzeltildi %1"_s.arg(change));
+        lines.post();
+        transfer.document.NoChange = false;
+        state.ResumeTiming();
+        try {
+            transfer.editor.save();
+        } catch (const platform::Abort &) {
+            state.SkipWithError("the save was refused");
+            break;
+        }
+    }
+    if (w.failed(state))
+        return;
+    Query counted(w.session.DBConn, u"SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = :IFISNO AND REFNOK <> 0"_s);
+    counted.exec({{u"IFISNO"_s, transfer.key()}});
+    if (!counted.next() || counted.value(0).toInt() != LineCount)
+        state.SkipWithError("the counterparts were not written");
+}
+
+void bareStatements(benchmark::State &state, Workstation &w)
+{
+    core::Session &s = w.session;
+    Database &db = s.DBConn;
+    StoredWaybill transfer(s);
+    const double fisNo = transfer.key();
+    const platform::Dataset &lines = transfer.document.lines;
+    const QList<core::TableDictionary::Column> columns = core::TableDictionary::read(db, u"STOKHAR"_s).columns();
+    QList<QVariantList> rows;
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
+        QVariantList row;
+        for (const core::TableDictionary::Column &column : columns) {
+            const platform::Field *field = lines.findField(column.name);
+            row << (field ? lines.valueAt(recNo, field->index()) : QVariant());
+        }
+        rows << row;
+    }
+    const int refno = int(std::find_if(columns.cbegin(), columns.cend(), [](const auto &c) { return c.name == u"REFNO"_s; })
+                          - columns.cbegin());
+    const QString sessionId = core::workstationSessionId(s);
+    const QString lockKey = QString::number(fisNo);
+    const SqlParams lock{{u"DOSYA"_s, u"IRSM"_s}, {u"XWHERE"_s, lockKey}};
+    const platform::SqlCondition key(u"FISNO = :KEY1"_s, {{u"KEY1"_s, fisNo}});
+    Query insert(db);
+    core::InsertSQLAyarlaConn(u"STOKHAR"_s, insert, db);
+    Query serialDelete(db, u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = :KEY OR STHARREFNO IN "
+                           "(SELECT REFNO FROM STOKHAR WHERE REFNOK = :KEY)"_s);
+    Query serialInsert(db, u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) "
+                           "VALUES (:STHARREFNO, :SERINO, :ACIKLAMA, :UREFNO)"_s);
+    Query counterSerial(db, u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO) VALUES (:STHARREFNO, :SERINO)"_s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++change;
+        db.exec(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"_s,
+                lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
+        state.ResumeTiming();
+        {
+            platform::Transaction tx(db);
+            core::checkDocumentNumberFree(db, u"IRSM"_s, u"EVRAKNO"_s, QString(), {u"FISNO"_s},
+                                          platform::SqlCondition::equals(u"FISTURU"_s, u"Depo Transfer"_s), {fisNo});
+            db.scalar(u"SELECT FATFISNO FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
+            core::KayitLoglaConn(s, db, u"IRSM"_s, key, {}, u"U"_s, 0);
+            db.exec(u"DELETE FROM STOKHAR WHERE IFISNO = :IFISNO AND COALESCE(REFNOK, 0) = 0"_s, {{u"IFISNO"_s, fisNo}});
+            for (const QVariantList &row : std::as_const(rows)) {
+                for (int c = 0; c < columns.size(); ++c)
+                    insert.bind(columns.at(c).name, row.at(c));
+                insert.exec();
+            }
+            for (const QVariantList &row : std::as_const(rows))
+                serialDelete.bind(u"KEY"_s, row.at(refno)).exec();
+            for (int i = 0; i < rows.size(); ++i)
+                serialInsert.bind(u"STHARREFNO"_s, rows.at(i).at(refno))
+                    .bind(u"SERINO"_s, u"SN-%1"_s.arg(i + 1))
+                    .bind(u"ACIKLAMA"_s, QString())
+                    .bind(u"UREFNO"_s, 0.0)
+                    .exec();
+            db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN "
+                    "(SELECT REFNO FROM STOKHAR WHERE IFISNO = :IFISNO AND COALESCE(REFNOK, 0) <> 0)"_s,
+                    {{u"IFISNO"_s, fisNo}});
+            db.exec(u"DELETE FROM STOKHAR WHERE IFISNO = :IFISNO AND COALESCE(REFNOK, 0) <> 0"_s, {{u"IFISNO"_s, fisNo}});
+            for (int i = 0; i < rows.size(); ++i) {
+                const double counterKey = core::NoAlConn(db, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
+                QVariantList row = rows.at(i);
+                for (int c = 0; c < columns.size(); ++c) {
+                    const QString &name = columns.at(c).name;
+                    insert.bind(name, name == u"REFNO"_s ? QVariant(counterKey) : name == u"REFNOK"_s ? row.at(refno) : row.at(c));
+                }
+                insert.exec();
+                counterSerial.bind(u"STHARREFNO"_s, counterKey).bind(u"SERINO"_s, u"SN-%1"_s.arg(i + 1)).exec();
+            }
+            documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, fisNo);
+            documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, fisNo);
+            db.exec(u"UPDATE IRSM SET ACIKLAMA = :ACIKLAMA WHERE FISNO = :KEY1"_s,
+                    {{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KEY1"_s, fisNo}});
+            tx.commit();
+        }
+        db.exec(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
+                lock + SqlParams{{u"OTURUM"_s, sessionId}});
+    }
+    insert.finish();
+}
+
+void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
+{
+    auto workstation = std::make_shared<Workstation>(db, &messages);
+    const std::string suffix = std::string("/") + backend;
+    const auto saving = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
+        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
+    };
+    for (benchmark::internal::Benchmark *b : {
+             benchmark::RegisterBenchmark(("WaybillSave/BareStatements" + suffix).c_str(), saving(bareStatements)),
+             benchmark::RegisterBenchmark(("WaybillSave/SlipEditor" + suffix).c_str(), saving(waybillEditor)),
+         }) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::keepFreedHeap();
+    core::ScriptedMessages messages;
+    return bench::runOnBothBackends(
+        argc, argv, createItems, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
+        bench::FirmContent::Schema);
+}
