@@ -425,8 +425,10 @@ public:
                 runControlEvent([&] { dataset.insert(); });
             return true;
         }
-        if (key->key() == Qt::Key_Down && options.allowAppend && dataset.state() != Dataset::State::Insert
-            && onLastRecord()) {
+        // A new record typed into is posted and followed by another; an
+        // untouched one is not.
+        if (key->key() == Qt::Key_Down && options.allowAppend
+            && (dataset.state() != Dataset::State::Insert || dataset.isModified()) && onLastRecord()) {
             if (m_table.mayMove())
                 runControlEvent([&] { dataset.append(); });
             return true;

@@ -443,6 +443,16 @@ QVariant Dataset::valueAt(int recNo, int field) const
     return m_rows.value(index, field);
 }
 
+double Dataset::floatAt(int recNo, int field) const
+{
+    const int index = recNo - 1;
+    if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
+        return 0;
+    if ((index == m_cursor && isEditing()) || this->field(field).type() != FieldType::Float)
+        return valueAt(recNo, field).toDouble();
+    return m_rows.real(index, field);
+}
+
 QString Dataset::bufferedValueText(int field) const
 {
     return fieldvalue::text(m_buffer[std::size_t(field)], this->field(field).type());

@@ -166,6 +166,11 @@ public:
             return bufferedValueText(field);
         return m_rows.valueText(index, field);
     }
+    /// A float field's value in any record (1-based) as Field::asFloat()
+    /// reads it there, without a QVariant (a totals walk reads every line
+    /// this way); 0 outside the records. The edit buffer for the record
+    /// being edited.
+    double floatAt(int recNo, int field) const;
     /// Sets a value that follows other data (a lookup field's) in record
     /// `recNo`, the edit buffer's for the record being edited, without
     /// making the record modified; read-only fields take it too. Controls

@@ -79,6 +79,7 @@ QuotationDocument::QuotationDocument(core::Session &session, const QString &fisT
     core::AlanlariOlusturConn(session, u"TEKHAR"_s, tekhar, session.DBConn);
     bindLookupFields();
     bindHandlers();
+    bindTotalsHandlers();
 }
 
 QuotationDocument::~QuotationDocument() = default;

@@ -6,6 +6,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "quotations/totals/quotationdatasets.h"
 
 #include <QString>
 #include <functional>
@@ -90,6 +91,21 @@ public:
     /// A follow-up check box of the header was clicked.
     void followUpClicked(const QString &flag);
 
+    // The totals wired to the edits (quotationlineedits.cpp).
+
+    /// The line editor, run as a line column changes: a column that enters
+    /// the amounts (STOKKOD, BIRIM, MIKTAR, FIYAT, KDV, DOVKOD, the three
+    /// discounts, GIRFIYAT, GIRISKONTO) recomputes the line's amount, posts
+    /// it and totals the header, with NoChange held. A product beyond the
+    /// limit is refused and the typed value taken back.
+    void edtcolumn_exit(const QString &field);
+    /// faturaHesapla: the header's totals when the lines are open (the exits
+    /// of the header's discounts and FKDV, a deleted line), NoChange held.
+    void retotal();
+    /// Told after every totals run what the form shows beside the field
+    /// KARTISKFLD names.
+    std::function<void(const QuotationTotalsRun &run)> totalsShown;
+
 private:
     void bindHandlers();
     void bindLookupFields();
@@ -97,6 +113,10 @@ private:
     void tekharNewRecord(platform::Dataset &lines);
     void tekharBeforePost(platform::Dataset &lines);
     void documentNumberChanged(platform::Field &field);
+    void bindTotalsHandlers();
+    /// teklifDOVKURChange: every line's amount at the new rates, then the totals.
+    void ratesChanged();
+    void totals();
 
     core::Session &m_session;
     QString m_fisTuru;
@@ -106,6 +126,8 @@ private:
     framework::BoundRows m_satellites;
     framework::LookupFields m_lookupFields;
     platform::Dataset::Subscription m_headerWatch;
+    platform::Dataset::Subscription m_localPriceWatch;
+    platform::Dataset::Subscription m_localRatesWatch;
 };
 
 } // namespace vexa::quotations

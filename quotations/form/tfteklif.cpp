@@ -1,6 +1,7 @@
 #include "quotations/form/tfteklif.h"
 
 #include "quotations/document/quotationdocument.h"
+#include "quotations/form/quotationpanels.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/save/quotationdeletion.h"
@@ -15,11 +16,14 @@
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "core/settings/formats.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/lists/printlist.h"
+#include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/grid/displayformats.h"
+#include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/forms/recordeditor.h"
 #include "framework/lists/gridlistlayout.h"
@@ -146,6 +150,7 @@ struct Tfteklif::Private
     QList<QWidget *> pages;
     /// The key of the quotation saved last; 0 when none was.
     double savedFisno = 0;
+    std::unique_ptr<QuotationPanels> panels;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -164,6 +169,7 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
         PageGiris->addTab(tab, caption);
         d->pages << tab;
     }
+    d->panels = std::make_unique<QuotationPanels>(session, *this, d->document);
     framework::RecordEditor &editor = this->editor();
     editor.writeFailed = [] { core::UyariGoster(messages::HeaderNotWritten); };
     editor.beforeWrite = [this] { d->save.testDocumentNumber(); };
@@ -226,6 +232,7 @@ void Tfteklif::MasterShow()
         for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
             if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
                 connect(box, &QCheckBox::clicked, this, [this, flag] { d->document.followUpClicked(flag); });
+    buildPanels();
     if (lyeni && doc.teklif.state() == platform::Dataset::State::Insert) {
         if (!FcKodu.trimmed().isEmpty())
             doc.teklif.fieldByName(u"KODU"_s).setValue(FcKodu);
@@ -234,6 +241,57 @@ void Tfteklif::MasterShow()
         if (!cTakipRefno.trimmed().isEmpty())
             doc.teklif.fieldByName(u"TAKIPREFNO"_s).setValue(cTakipRefno);
     }
+}
+
+void Tfteklif::buildPanels()
+{
+    QuotationDocument &doc = d->document;
+    // The unit price in the local currency, beside the line's own.
+    doc.tekhar.fieldByName(u"FIYATTL"_s).setDisplayFormat(framework::numberFormat(session().slot<core::Formats>().CarDecTeklif));
+    framework::GridLevel &lines = detailLevel();
+    if (framework::CxGridKolonBul(lines, u"FIYATTL"_s) < 0) {
+        lines.addColumn(u"FIYATTL"_s, u"Fiyat TL"_s, 90).readOnly = true;
+        cxGrid1->rebuild();
+    }
+    d->panels->build(*d->pages[0], parameters::ApprovalWorkflow.read(session()));
+    // The authorisation code offers the codes the user holds.
+    if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(framework::EkranItemBul(*d->pages[3], u"YETKIKODU"_s)))
+        edit->setCodeLookup(core::YetkiKoduLookupAyarla(session()));
+    // The companion items follow their flags as the boxes are clicked.
+    QStringList flags = followUpFlags();
+    flags << u"BAYIYONL"_s << u"COKLUADRES"_s;
+    for (const QString &flag : std::as_const(flags))
+        for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
+            if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
+                connect(box, &QCheckBox::clicked, this, [this] { d->panels->refreshCompanions(); });
+    // Opened on one record, the entry page showed before its pages were made.
+    if (entryPageActive())
+        showEntryPanels();
+}
+
+void Tfteklif::TabSheet1Show()
+{
+    TfBaseFormDBMD2::TabSheet1Show();
+    showEntryPanels();
+}
+
+void Tfteklif::showEntryPanels()
+{
+    d->panels->DetayYenile();
+    d->panels->refreshCompanions();
+    d->panels->refreshNoteMarker();
+}
+
+void Tfteklif::dSourceDataChange(const platform::Field *field)
+{
+    TfBaseFormDBMD2::dSourceDataChange(field);
+    if (field && field->name() == QLatin1String("FISNO"))
+        d->panels->refreshNoteMarker();
+}
+
+QuotationPanels &Tfteklif::panels() const
+{
+    return *d->panels;
 }
 
 void Tfteklif::buildOperations(bool given)
@@ -301,6 +359,7 @@ void Tfteklif::recordSaved()
     d->save.saved();
     TfBaseFormDBMD2::recordSaved();
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
+    d->panels->refreshApprovalSteps();
 }
 
 void Tfteklif::startNewRecord()

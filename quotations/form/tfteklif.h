@@ -11,6 +11,7 @@ class QCloseEvent;
 namespace vexa::quotations {
 
 class QuotationDocument;
+class QuotationPanels;
 
 /// What the project card re-reads when a quotation form it opened closes.
 class ProjectQuotations
@@ -72,6 +73,14 @@ public:
     /// The line delete, under the workflow only while open to approval.
     void SpeedButton1Click() override;
 
+    /// The entry page shown: the record and its lines, then the side pages,
+    /// the companion items and the note marker.
+    void TabSheet1Show() override;
+    /// A new quotation number shows its note marker.
+    void dSourceDataChange(const platform::Field *field) override;
+    /// The pages and marks beyond the screens.
+    QuotationPanels &panels() const;
+
 protected:
     void recordSaved() override;
     /// What the save writes after the lines (QuotationSave).
@@ -82,6 +91,9 @@ protected:
 
 private:
     void buildOperations(bool given);
+    /// The totals' exits and label, the note marker and the side pages.
+    void buildPanels();
+    void showEntryPanels();
     void bindDeletion();
 
     struct Private;

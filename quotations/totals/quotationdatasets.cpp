@@ -8,7 +8,6 @@
 #include "invoicing/totals/datasettotals.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
-#include "platform/data/heldcontrols.h"
 #include "quotations/totals/quotationtotals.h"
 #include "quotations/totals/totalsparameters.h"
 
@@ -94,6 +93,26 @@ struct LineFields
         return l;
     }
 
+    /// The line of record number `recNo`, the edit buffer for the line
+    /// being edited, without moving to it.
+    QuotationLine readAt(const platform::Dataset &lines, int recNo) const
+    {
+        const auto at = [&](const platform::Field *field) { return field ? lines.floatAt(recNo, field->index()) : 0.0; };
+        QuotationLine l;
+        l.MIKTAR = at(MIKTAR);
+        l.FIYAT = at(FIYAT);
+        l.TUTAR = at(TUTAR);
+        l.TUTARTL = at(TUTARTL);
+        l.NETTUTARD = at(NETTUTARD);
+        l.ISKONTO = at(ISKONTO);
+        l.ISKONTO2 = at(ISKONTO2);
+        l.ISKONTO3 = at(ISKONTO3);
+        l.KDV = at(KDV);
+        if (DOVKOD)
+            l.DOVKOD = lines.valueTextAt(recNo, DOVKOD->index());
+        return l;
+    }
+
     const platform::Field *MIKTAR, *FIYAT, *TUTAR, *TUTARTL, *NETTUTARD, *ISKONTO, *ISKONTO2, *ISKONTO3, *KDV, *DOVKOD;
 };
 
@@ -137,7 +156,7 @@ std::optional<HeaderDiscount> discountNamed(const QString &name)
 
 } // namespace
 
-void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
+void setLineAmount(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
 {
     const core::Formats &formats = session.slot<core::Formats>();
     const std::optional<LineAmount> amount =
@@ -149,6 +168,11 @@ void stokharu_satirhes(core::Session &session, platform::Dataset &header, platfo
         lines.edit();
     set(lines, u"TUTAR"_s, amount->TUTAR);
     set(lines, u"TUTARTL"_s, amount->TUTARTL);
+}
+
+void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
+{
+    setLineAmount(session, header, lines);
     lines.post();
 }
 
@@ -190,29 +214,20 @@ QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &
         }
     }
 
+    // The lines are read where they stand, the one being entered from its
+    // edit buffer: the cursor and the line's state stay as they were.
     QList<QuotationLine> input;
-    QuotationTotals totals;
-    {
-        const platform::HeldControls held(lines);
-        const platform::Bookmark place = lines.bookmark();
-        const LineFields fields(lines);
-        input.reserve(lines.recordCount());
-        for (lines.first(); !lines.eof(); lines.next())
-            input.append(fields.read());
-        lines.gotoBookmark(place);
-        totals = quotationTotals(readHeader(header), input, settings);
-    }
+    const LineFields fields(lines);
+    const int count = lines.isActive() ? lines.recordCount() : 0;
+    input.reserve(count);
+    for (int recNo = 1; recNo <= count; ++recNo)
+        input.append(fields.readAt(lines, recNo));
+    const QuotationTotals totals = quotationTotals(readHeader(header), input, settings);
     if (totals.thirdRateLine) {
-        // The stock code of the line it names.
-        QString stockCode;
-        {
-            const platform::HeldControls held(lines);
-            const platform::Bookmark place = lines.bookmark();
-            lines.setRecNo(*totals.thirdRateLine + 1);
-            stockCode = text(lines, u"STOKKOD"_s);
-            lines.gotoBookmark(place);
-        }
-        refuseLine(session, *totals.thirdRateLine + 1, stockCode, invoicing::messages::ThirdVatRate);
+        const platform::Field *stock = lines.findField(u"STOKKOD"_s);
+        const int recNo = *totals.thirdRateLine + 1;
+        refuseLine(session, recNo, stock ? lines.valueAt(recNo, stock->index()).toString() : QString(),
+                   invoicing::messages::ThirdVatRate);
     }
 
     if (!header.isEditing())
@@ -297,6 +312,18 @@ double FiyatTL(core::Session &session, const platform::Dataset &header, const pl
 {
     const core::Formats &formats = session.slot<core::Formats>();
     return localPrice(number(lines, u"FIYAT"_s), text(lines, u"DOVKOD"_s), formats.DovKod1, ratesOf(header),
+                      formats.CarDecTeklif);
+}
+
+double FiyatTL(core::Session &session, const platform::Dataset &header, const platform::Dataset &lines, int recNo)
+{
+    const core::Formats &formats = session.slot<core::Formats>();
+    const auto at = [&](const QString &name) {
+        const platform::Field *field = lines.findField(name);
+        return field ? lines.valueAt(recNo, field->index()) : QVariant();
+    };
+    const FrozenRates rates = header.isActive() && !header.isEmpty() ? ratesOf(header) : FrozenRates{};
+    return localPrice(at(u"FIYAT"_s).toDouble(), at(u"DOVKOD"_s).toString(), formats.DovKod1, rates,
                       formats.CarDecTeklif);
 }
 

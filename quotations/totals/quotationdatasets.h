@@ -26,13 +26,19 @@ struct QuotationTotalsRun
 };
 
 /// The current line's TUTAR (MIKTAR × FIYAT) and TUTARTL (TUTAR at the
-/// frozen rate of its DOVKOD), posted. A product beyond 9999999999999 is
-/// refused ("2. satır (VIDA): Tutar çok büyük") and the line stays as it was.
+/// frozen rate of its DOVKOD), the line put into edit when it is not and
+/// left there (a line being entered stays in entry). A product beyond
+/// 9999999999999 is refused ("2. satır (VIDA): Tutar çok büyük") and the
+/// line stays as it was.
+void setLineAmount(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
+
+/// The same, posted.
 void stokharu_satirhes(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
 
 /// Every total of the header from the lines: the header is put into edit
-/// when it is not and left unposted; the lines are only read, their
-/// display held back, and the cursor ends where it was. A line bringing a
+/// when it is not and left unposted; the lines are only read where they
+/// stand (the one being entered from its edit buffer), the cursor and their
+/// state untouched. A line bringing a
 /// third VAT rate is refused ("3. satır (VIDA): İkiden fazla KDV
 /// uygulanamaz") and nothing is written, its KDV as entered.
 QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
@@ -52,5 +58,7 @@ void GentopcGuncelle(core::Session &session, platform::Dataset &header);
 
 /// The current line's unit price in the local currency (FIYATTL).
 double FiyatTL(core::Session &session, const platform::Dataset &header, const platform::Dataset &lines);
+/// The same of the line of record number `recNo`.
+double FiyatTL(core::Session &session, const platform::Dataset &header, const platform::Dataset &lines, int recNo);
 
 } // namespace vexa::quotations

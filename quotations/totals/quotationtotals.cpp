@@ -108,6 +108,93 @@ private:
     Number m_rest;
 };
 
+/// A stored value as the decimal exact::fromStored reads it, when that is
+/// a whole number below 9 × 10^15 or has at most six decimals below 10^9:
+/// its digits and its count of decimals.
+struct ShortDecimal
+{
+    std::int64_t digits = 0;
+    int decimals = 0;
+};
+
+std::optional<ShortDecimal> shortDecimal(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 9e15)
+        return ShortDecimal{std::int64_t(value), 0};
+    if (std::fabs(value) >= 1e9)
+        return std::nullopt;
+    double scale = 1;
+    for (int decimals = 1; decimals <= 6; ++decimals) {
+        scale *= 10;
+        const double scaled = std::nearbyint(value * scale);
+        if (scaled / scale == value)
+            return ShortDecimal{std::int64_t(scaled), decimals};
+    }
+    return std::nullopt;
+}
+
+using Wide = __int128;
+
+bool multiply(Wide &value, Wide by)
+{
+    return !__builtin_mul_overflow(value, by, &value);
+}
+
+/// A line's cascaded discounts as a whole count of 10^-fineDecimals, in
+/// 128-bit integers: of an amount A and percentages p1 … p3 (each of what
+/// the ones before left) they come to A × (1 − Π (1 − p / 100)), which is
+/// A's digits × (D − M) over a power of ten, D being Π 100 × 10^q and M Π
+/// (100 × 10^q − p's digits). None when a value is no short decimal, the
+/// discounts have more decimals than the count or a product overflows; the
+/// exact rationals take the line then.
+std::optional<Wide> lineDiscountCount(double amount, const std::array<double, 3> &percents, int fineDecimals)
+{
+    const std::optional<ShortDecimal> a = shortDecimal(amount);
+    if (!a)
+        return std::nullopt;
+    Wide all = 1;
+    Wide left = 1;
+    int decimals = a->decimals;
+    for (const double percent : percents) {
+        if (percent == 0)
+            continue;
+        const std::optional<ShortDecimal> p = shortDecimal(percent);
+        if (!p || (decimals += p->decimals + 2) > fineDecimals)
+            return std::nullopt;
+        Wide whole = 100;
+        for (int k = 0; k < p->decimals; ++k)
+            whole *= 10;
+        if (!multiply(all, whole) || !multiply(left, whole - p->digits))
+            return std::nullopt;
+    }
+    Wide count = a->digits;
+    if (!multiply(count, all - left))
+        return std::nullopt;
+    for (; decimals < fineDecimals; ++decimals)
+        if (!multiply(count, 10))
+            return std::nullopt;
+    return count;
+}
+
+/// A 128-bit count of 10^-decimals as an exact number (an overflow of the
+/// small width throws, as its arithmetic does).
+template<typename Number>
+Number fromCount(Wide count, int decimals)
+{
+    using Integer = exact::Integer<Number>;
+    const bool negative = count < 0;
+    const unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(count) : count;
+    Integer value{std::uint64_t(magnitude)};
+    if (const std::uint64_t high = std::uint64_t(magnitude >> 64)) {
+        Integer upper{high};
+        upper <<= 64;
+        value += upper;
+    }
+    if (negative)
+        value = -value;
+    return Number(value, exact::powerOfTen<Number>(decimals));
+}
+
 bool finite(const QuotationLine &l)
 {
     for (const double v : {l.MIKTAR, l.FIYAT, l.TUTAR, l.TUTARTL, l.NETTUTARD, l.ISKONTO, l.ISKONTO2, l.ISKONTO3, l.KDV})
@@ -184,6 +271,10 @@ LineSums<Number> sumLines(const QList<QuotationLine> &lines, const QuotationSett
     std::array<Sum, 2> discounts{fine, fine};
     std::array<Stored, 2> taxedLocal{amounts, amounts};
     std::array<Sum, 2> taxedDiscount{fine, fine};
+    // The same discounts where they are short decimals, counted in 128 bits.
+    const int fineDecimals = s.amountDecimals + 8;
+    std::array<Wide, 2> discountCounts{0, 0};
+    std::array<Wide, 2> taxedDiscountCounts{0, 0};
     std::array<Stored, 4> slotGross{amounts, amounts, amounts, amounts};
     std::array<Stored, 4> slotNet{amounts, amounts, amounts, amounts};
     std::array<std::array<Stored, 2>, 4> slotTaxedNet{{{amounts, amounts}, {amounts, amounts}, {amounts, amounts},
@@ -219,7 +310,19 @@ LineSums<Number> sumLines(const QList<QuotationLine> &lines, const QuotationSett
         if (group < 0)
             continue;
         const std::size_t g = std::size_t(group);
-        if (l.ISKONTO != 0 || l.ISKONTO2 != 0 || l.ISKONTO3 != 0) {
+        // The line's discounts, in 128 bits where they are short decimals.
+        const auto counted = [&] {
+            const std::optional<Wide> count = lineDiscountCount(local, {l.ISKONTO, l.ISKONTO2, l.ISKONTO3}, fineDecimals);
+            Wide all = 0;
+            Wide taxed = taxedDiscountCounts[g];
+            if (!count || __builtin_add_overflow(discountCounts[g], *count, &all)
+                || (rate != 0 && __builtin_add_overflow(taxed, *count, &taxed)))
+                return false;
+            discountCounts[g] = all;
+            taxedDiscountCounts[g] = taxed;
+            return true;
+        };
+        if ((l.ISKONTO != 0 || l.ISKONTO2 != 0 || l.ISKONTO3 != 0) && !counted()) {
             // The line's percentages in turn, each of what the ones before left.
             const Number amount = a.in(local);
             Number d;
@@ -240,10 +343,12 @@ LineSums<Number> sumLines(const QList<QuotationLine> &lines, const QuotationSett
     result.firstRate = a.in(firstRate);
     result.secondRate = a.in(secondRate);
     result.gross = grossSum.value();
-    result.discounts1 = discounts[0].value();
-    result.discounts2 = discounts[1].value();
-    result.vat1 = result.firstRate * (taxedLocal[0].value() - taxedDiscount[0].value()) / 100;
-    result.vat2 = result.secondRate * (taxedLocal[1].value() - taxedDiscount[1].value()) / 100;
+    result.discounts1 = discounts[0].value() + fromCount<Number>(discountCounts[0], fineDecimals);
+    result.discounts2 = discounts[1].value() + fromCount<Number>(discountCounts[1], fineDecimals);
+    const Number taxedDiscount1 = taxedDiscount[0].value() + fromCount<Number>(taxedDiscountCounts[0], fineDecimals);
+    const Number taxedDiscount2 = taxedDiscount[1].value() + fromCount<Number>(taxedDiscountCounts[1], fineDecimals);
+    result.vat1 = result.firstRate * (taxedLocal[0].value() - taxedDiscount1) / 100;
+    result.vat2 = result.secondRate * (taxedLocal[1].value() - taxedDiscount2) / 100;
     for (std::size_t n = 0; n < 4; ++n) {
         result.slotGross[n] = slotGross[n].value();
         result.slotNet[n] = slotNet[n].value();

@@ -473,6 +473,13 @@ TEST_F(GridTest, KeysAddAndDeleteRecordsAsTheOptionsAllow)
     QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(lines.state(), platform::Dataset::State::Insert);
     EXPECT_EQ(lines.recordCount(), 3);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lines.recordCount(), 3) << "an untouched new record is followed by no other";
+    lines.fieldByName(QStringLiteral("NO")).setValue(7);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Insert) << "a typed one is posted and another follows";
+    EXPECT_EQ(lines.recordCount(), 4);
+    EXPECT_EQ(lines.valueAt(3, 0).toInt(), 7);
 }
 
 TEST(GridLevel, ColumnFinders)
