@@ -9,6 +9,7 @@
 #include "invoicing/slipform/slipexcel.h"
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slipform/tools/codenames.h"
+#include "invoicing/slipform/tools/deletionhooks.h"
 #include "invoicing/slipform/tools/headerlookups.h"
 #include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/notepages.h"
@@ -33,7 +34,6 @@
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/printlist.h"
 #include "framework/screens/screenbuilder.h"
-#include "platform/abort.h"
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -193,12 +193,7 @@ void Turetimhar::MasterShow()
     Tfmastdet2::MasterShow();
     // The deletion removes what the slip's saves wrote before the base
     // deletes the slip's lines; a waybill's lines stay with their waybill.
-    framework::RecordEditor &editor = this->editor();
-    editor.beforeRemove = [this, lines = editor.beforeRemove] {
-        removeSlipRows(session(), d->document.header);
-        if (lines)
-            lines();
-    };
+    removeBeforeLines(editor(), [this] { removeSlipRows(session(), d->document.header); });
 
     // The window is called as the kind's menu entry.
     if (doc.kind()) {
@@ -370,17 +365,7 @@ void Turetimhar::recordSaved()
 void Turetimhar::dSetBeforeDeleteCheck()
 {
     Tfmastdet2::dSetBeforeDeleteCheck();
-    framework::RecordEditor &editor = this->editor();
-    const bool held = editor.holdsLock();
-    if (!d->document.header.isEditing() && !editor.lock())
-        throw platform::Abort();
-    try {
-        checkSlipDeletion(session(), d->document.header);
-    } catch (...) {
-        if (!held)
-            editor.unlock();
-        throw;
-    }
+    checkUnderLock(editor(), d->document.header, [this] { checkSlipDeletion(session(), d->document.header); });
 }
 
 void Turetimhar::DBGrid2EditButtonClick()

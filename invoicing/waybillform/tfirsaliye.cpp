@@ -6,6 +6,7 @@
 #include "invoicing/slipform/tools/codenames.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
+#include "invoicing/slipform/tools/deletionhooks.h"
 #include "invoicing/slipform/tools/headerlookups.h"
 #include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/notepages.h"
@@ -27,7 +28,6 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/windowscolor.h"
 #include "framework/widgets/editorcolors.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
 
 #include <QAction>
@@ -193,12 +193,7 @@ void Tfirsaliye::MasterShow()
     Tfmastdet2::MasterShow();
     // The deletion removes and releases what the waybill's saves wrote
     // before the base deletes its lines.
-    framework::RecordEditor &editor = this->editor();
-    editor.beforeRemove = [this, lines = editor.beforeRemove] {
-        removeWaybillRows(session(), d->document.header);
-        if (lines)
-            lines();
-    };
+    removeBeforeLines(editor(), [this] { removeWaybillRows(session(), d->document.header); });
 
     // The window is called as the kind's menu entry.
     if (const WaybillKind *kind = waybillKindNamed(cFisTuru)) {
@@ -332,17 +327,7 @@ void Tfirsaliye::linesWritten()
 void Tfirsaliye::dSetBeforeDeleteCheck()
 {
     Tfmastdet2::dSetBeforeDeleteCheck();
-    framework::RecordEditor &editor = this->editor();
-    const bool held = editor.holdsLock();
-    if (!d->document.header.isEditing() && !editor.lock())
-        throw platform::Abort();
-    try {
-        checkWaybillDeletion(session(), d->document.header);
-    } catch (...) {
-        if (!held)
-            editor.unlock();
-        throw;
-    }
+    checkUnderLock(editor(), d->document.header, [this] { checkWaybillDeletion(session(), d->document.header); });
 }
 
 void Tfirsaliye::recordSaved()
