@@ -197,7 +197,7 @@ TEST_P(QuotationDocumentTest, OneFollowUpFlagHoldsAndTheOthersLoseTheirCompanion
 }
 
 // The names stand beside the codes and follow them: the account, its
-// contact, the currency, and the stock of a stored line.
+// contact, the currency, the people, and the stock of a stored line.
 TEST_P(QuotationDocumentTest, TheNamesFollowTheirCodes)
 {
     db().exec(QStringLiteral("INSERT INTO KART (KODU, FIRMA, USTKODU, GOREVI) VALUES ('120.1', 'Ayşe Kaya', '120', 'Satınalma')"));
@@ -216,6 +216,14 @@ TEST_P(QuotationDocumentTest, TheNamesFollowTheirCodes)
     EXPECT_EQ(h.fieldByName(QStringLiteral("GADI")).asString(), QStringLiteral("Ayşe Kaya"));
     EXPECT_EQ(h.fieldByName(QStringLiteral("GGOREVI")).asString(), QStringLiteral("Satınalma"));
     EXPECT_EQ(h.fieldByName(QStringLiteral("MDOVADI")).asString(), QStringLiteral("Deneme Doları"));
+    // The people who prepared it: their position and fax.
+    db().exec(QStringLiteral("INSERT INTO PERS (PKODU, ADSOYAD, GOREV, FAX) VALUES ('P1', 'Ali Can', 'Satış Müdürü', '0312 555')"));
+    h.fieldByName(QStringLiteral("HAZIRLAYAN")).setValue(QStringLiteral("P1"));
+    h.fieldByName(QStringLiteral("MALIYETHAZIRLA")).setValue(QStringLiteral("P1"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("HGOREVI")).asString(), QStringLiteral("Satış Müdürü"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("HFAX")).asString(), QStringLiteral("0312 555"));
+    EXPECT_EQ(h.fieldByName(QStringLiteral("MHGOREVI")).asString(), QStringLiteral("Satış Müdürü"));
+    EXPECT_TRUE(h.fieldByName(QStringLiteral("HGOREVI2")).asString().isEmpty());
     // A contact belongs to its account: another account shows none.
     h.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("320"));
     EXPECT_EQ(h.fieldByName(QStringLiteral("FIRMA")).asString(), QStringLiteral("Tedarikçi"));
