@@ -94,7 +94,9 @@ private:
     /// The totals' exits and label, the note marker and the side pages.
     void buildPanels();
     void showEntryPanels();
-    void bindDeletion();
+    /// The save's and the deletion's hooks, once the base has bound the
+    /// lines' (QuotationBinding).
+    void bindSave();
 
     struct Private;
     std::unique_ptr<Private> d;
