@@ -23,6 +23,7 @@
 #include "framework/grid/displayformats.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "invoicing/documents/nochangescope.h"
 #include "framework/lists/gridlistlayout.h"
 #include "platform/data/field.h"
 
@@ -351,6 +352,12 @@ void Tfteklif::recordSaved()
     TfBaseFormDBMD2::recordSaved();
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
     d->panels->refreshApprovalSteps();
+}
+
+void Tfteklif::readLines()
+{
+    const invoicing::NoChangeScope quiet(d->document.NoChange);
+    TfBaseFormDBMD2::readLines();
 }
 
 void Tfteklif::startNewRecord()

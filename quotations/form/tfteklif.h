@@ -87,6 +87,8 @@ protected:
     void linesWritten() override;
     /// A new quotation with its first, empty line.
     void startNewRecord() override;
+    /// The stored lines arrive without re-totalling the header.
+    void readLines() override;
     void FormClose(QCloseEvent &event) override;
 
 private:

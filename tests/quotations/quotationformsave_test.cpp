@@ -149,12 +149,12 @@ TEST_P(QuotationFormSave, TheFormsSaveRunsTheChecksAndStartsTheChain)
 TEST_P(QuotationFormSave, TheUnlockIsSavedAndShownInTheList)
 {
     grant(u"M_TEKLIF"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s, u"TEKLIF_KILITAC"_s});
-    // Without lines, whose reading totals the header again.
-    db().exec(u"DELETE FROM TEKHAR"_s);
     Tfteklif &f = open();
     ASSERT_TRUE(f.qry().locate(u"FISNO"_s, 1));
     ASSERT_TRUE(f.SayfaGec(f.TabSheet1, false));
+    // Showing the quotation with its lines changes nothing.
     ASSERT_FALSE(f.document().teklif.isModified());
+    ASSERT_EQ(f.document().tekhar.recordCount(), 2);
     db().exec(u"UPDATE TEKLIF SET TEKLIFKONU = 'Montaj işi' WHERE FISNO = 1"_s);
     messages.clear();
     messages.answer(core::mesajSonucu::Evet);
