@@ -117,6 +117,13 @@ Tfstokagac::Tfstokagac(core::Session &session, QWidget *parent)
         ppMenuPopup(over != nullptr);
         ppMenu->popup(cxStokAgac->viewport()->mapToGlobal(at));
     });
+    // The items' shortcuts work only while the items are visible: once the
+    // popup closes every item is visible again, so Delete and Ctrl+Up act on
+    // the focused node after a popup over no node.
+    connect(ppMenu, &QMenu::aboutToHide, this, [this] {
+        for (QAction *action : ppMenu->actions())
+            action->setVisible(true);
+    });
     connect(cxStokAgac, &QTreeWidget::itemDoubleClicked, this,
             [this] { framework::runControlEvent([this] { cxStokAgacDblClick(); }); });
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,6 +72,9 @@ TEST_P(ProductTreeWindow, ThePopupsItemsEditTheTreeAndTheSaveWritesIt)
     form->ppMenuPopup(false);
     EXPECT_TRUE(form->AnaGrupEkle1->isVisible());
     EXPECT_FALSE(form->Sil1->isVisible());
+    // Closing the popup shows every item again, so their shortcuts act.
+    emit form->ppMenu->aboutToHide();
+    EXPECT_TRUE(form->Sil1->isVisible());
     form->ppMenuPopup(true);
     EXPECT_FALSE(form->AnaGrupEkle1->isVisible());
     EXPECT_TRUE(form->AltGrupEkle1->isVisible());
