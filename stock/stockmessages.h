@@ -56,4 +56,13 @@ inline const QString BatchOnMovements = u"Lot numarasına ait stok hareket var"_
 inline const QString ContainerInUse = u"Konteyner kullanımda!"_s;
 inline const QString CompetitorCardTwice = u"Farklı kayıt giriniz"_s;
 
+/// A package card's component row needs the card's code first.
+inline const QString SaveCardFirst = u"Stok kartını kaydediniz"_s;
+
+/// The product tree: a second window shows it read-only, naming the holder.
+inline const QString TreeHeldBy = u"Ürün ağacı başka bir pencerede düzenleniyor; salt okunur açıldı.\nKullanıcı kodu: "_s;
+inline const QString TreeSaveQuestion = u"Kaydetmek istediğinize emin misiniz?"_s;
+inline const QString TreeSaved = u"Kayıt işlemi başarılı"_s;
+inline const QString TreeDeleteQuestion = u"Bu adımı ve varsa alt adımlarını silmek istediğinize emin misiniz?"_s;
+
 } // namespace vexa::stock::messages

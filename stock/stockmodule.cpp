@@ -21,6 +21,7 @@
 #include "stock/stockwords.h"
 #include "stock/subitems/tfstokalt.h"
 #include "stock/subitems/tfstokarzkod.h"
+#include "stock/tree/tfstokagac.h"
 
 using namespace Qt::StringLiterals;
 
@@ -163,6 +164,7 @@ void StockModule::registerInto(core::Registry &registry)
     // The card's sub-items and fault codes.
     registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
+    registerProductTree(registry);
 }
 
 } // namespace vexa::stock

@@ -5,6 +5,7 @@
 #include "stock/cards/stockcarderase.h"
 #include "stock/cards/stockcardlists.h"
 #include "stock/cards/stockcardsave.h"
+#include "stock/packages/packagepage.h"
 #include "stock/stockmessages.h"
 #include "stock/subitems/bulkadd.h"
 #include "stock/subitems/tfstokarzkod.h"
@@ -77,6 +78,9 @@ struct Tfstok::Private
     std::map<QString, QLabel *> alternativeNames;
     /// What makes the controls of a page not shown yet.
     std::map<QWidget *, std::function<void()>> builders;
+    /// The package page once built; whether its rows are a new card's.
+    PackagePage *package = nullptr;
+    bool packageOfNewCard = false;
 };
 
 Tfstok::Tfstok(core::Session &session, QWidget *parent)
@@ -91,6 +95,7 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     d->stok.events().onNewRecord = [this](Dataset &) { stokNewRecord(); };
     editor().beforeWrite = [this] {
         keepMainUnit(this->session().DBConn, d->stok.fieldByName(Stokkod).asString(), d->stok.fieldByName(u"BIRIM"_s).asString());
+        writePackageComponents();
     };
     editor().beforeRemove = [this] {
         eraseStockCardRows(this->session(), d->stok.fieldByName(Stokkod).asString(), d->stok.fieldByName(u"CINSI"_s).asString());
@@ -165,6 +170,7 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
                  {{u"Arıza Kod Ekle"_s, [this, list = p.list] { ArizaKodEkleClick(list); }},
                   {u"Arıza Kod Ekle (Çoklu)"_s, [this, list = p.list] { ArizaKodTopluEkleClick(list); }}});
     d->builders[TabDiger] = [this] { buildScreen("0401", *TabDiger); };
+    preparePackagePage();
     d->builders[TabAlternatif] = [this] {
         buildScreen("0402", *TabAlternatif);
         // Each alternative's name beside its code.
@@ -311,6 +317,8 @@ void Tfstok::PageGirisChange()
 void Tfstok::dSourceDataChange(const platform::Field *field)
 {
     TForm1::dSourceDataChange(field);
+    if (field && field->name() == Stokkod && d->package && d->packageOfNewCard)
+        d->package->setPackage(field->asString());
     if (!field || field->name() == Stokkod)
         PageDegisKont();
     else if (Alternatives.contains(field->name()))
@@ -322,6 +330,7 @@ void Tfstok::dSourceStateChange()
     TForm1::dSourceStateChange();
     // A cancelled edit takes back its alternatives too.
     showAlternativeNames();
+    PaketEleman_refresh();
 }
 
 void Tfstok::showAlternativeNames()
@@ -345,6 +354,7 @@ void Tfstok::recordSaved()
 {
     TForm1::recordSaved();
     showAlternativeNames();
+    PaketEleman_refresh();
 }
 
 void Tfstok::buildScreen(const char *object, QWidget &parent)
@@ -420,6 +430,8 @@ void Tfstok::PageDegisKont()
         DokYonet1->Dokuman_Refresh();
     else if (page == TabAlternatif)
         showAlternativeNames();
+    else if (page == TabPaket)
+        PaketEleman_refresh();
     else if (page == TabAciklama || page == TabAciklama2 || page == TabAciklama3)
         page->findChild<framework::DbRichEdit *>()->setFocus();
 }
@@ -483,6 +495,7 @@ void Tfstok::stokSTOKKODChange()
 void Tfstok::dSetBeforePostCheck()
 {
     checkStockCardSave(session(), d->stok, this);
+    checkPackageComponents();
 }
 
 void Tfstok::dSetBeforeDeleteCheck()
@@ -648,6 +661,57 @@ Tfstok *stokAc(core::Session &session, const StockCardOpening &opening)
                                            form.FDefDeger = opening.cDefDeger;
                                            form.cActivePage = opening.cActivePage;
                                        });
+}
+
+void Tfstok::preparePackagePage()
+{
+    d->builders[TabPaket] = [this] {
+        auto *layout = new QVBoxLayout(TabPaket);
+        layout->setContentsMargins(0, 0, 0, 0);
+        d->package = new PackagePage(
+            session(), [this] { return d->stok.fieldByName(u"SATPCNS"_s).asString(); }, lSatisF, lAlisF, TabPaket);
+        layout->addWidget(d->package);
+        buildScreen("0399", *d->package->top);
+    };
+}
+
+void Tfstok::PaketEleman_refresh()
+{
+    if (!d->package)
+        return;
+    const bool hasCard = d->stok.isActive() && !d->stok.isEmpty();
+    const QString code = hasCard ? d->stok.fieldByName(Stokkod).asString() : QString();
+    const bool inserting = d->stok.state() == Dataset::State::Insert;
+    if (inserting) {
+        // A new card starts without components; they follow its code as it is typed.
+        if (!d->packageOfNewCard)
+            d->package->load(QString());
+        d->package->setPackage(code);
+    } else if (!d->stok.isEditing() || d->packageOfNewCard || d->package->package() != code) {
+        d->package->load(code);
+    }
+    d->packageOfNewCard = inserting;
+    d->package->setEditable(d->stok.isEditing());
+}
+
+void Tfstok::checkPackageComponents()
+{
+    if (!d->package || d->stok.fieldByName(u"STOKTIPI"_s).asString() != u"P"_s)
+        return;
+    if (const auto refusal = packageRowsRefusal(session().DBConn, d->package->rows())) {
+        PageGiris->setCurrentWidget(TabPaket);
+        d->package->focusRow(refusal->row);
+        refusePackageRows(session(), *refusal);
+    }
+}
+
+void Tfstok::writePackageComponents()
+{
+    if (!d->package || d->stok.fieldByName(u"STOKTIPI"_s).asString() != u"P"_s)
+        return;
+    const QString code = d->stok.fieldByName(Stokkod).asString();
+    d->package->setPackage(code);
+    writePackage(session().DBConn, code, d->package->rows());
 }
 
 } // namespace vexa::stock

@@ -72,6 +72,9 @@ public:
     void StokArzkod2_Refresh();
     void StokArzkod3_Refresh();
     void altstok_refresh() override { StokAlt_refresh(); }
+    /// The package page's rows: read again for the card shown, or, when
+    /// editing starts, for the card being edited (none for a new card).
+    void PaketEleman_refresh();
 
     // The popup menu's items and the pages' buttons.
     void KopyasnOlutur1Click();
@@ -136,6 +139,11 @@ private:
     /// The card's code, or empty with "Önce kaydetmelisiniz" for a card
     /// not yet saved.
     QString savedCode();
+    /// The package page "Paket Elemanları": built when first shown; the
+    /// save checks its rows before, and writes them inside, its transaction.
+    void preparePackagePage();
+    void checkPackageComponents();
+    void writePackageComponents();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -2,6 +2,7 @@
 #include "stock/cards/stockcardlists.h"
 #include "stock/cards/tfstok.h"
 #include "stock/cards/tfstokbirim.h"
+#include "stock/packages/packagepage.h"
 #include "stock/stockmessages.h"
 #include "stock/stockmodule.h"
 #include "stock/subitems/tfstokalt.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -595,6 +597,61 @@ TEST_P(StockCardWindow, TheSubItemAndFaultPagesAddThroughTheirWindowsAndInBulk)
     }
     EXPECT_EQ(opened(static_cast<stock::Tfstokarzkod *>(nullptr)), nullptr);
     EXPECT_EQ(text(u"SELECT COUNT(*) FROM STOKALT"_s), u"4"_s);
+}
+
+// A package card's components are edited on its page while the card is:
+// a component takes its card's sales price in the package's currency, the
+// shares follow, the save refuses a repeated component and writes nothing,
+// and once the repeat is gone writes every row; a new card without a code
+// refuses a row.
+TEST_P(StockCardWindow, APackagesComponentsAreEditedAndSavedWithTheCard)
+{
+    db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, BIRIM, MALPCNS, GIRPCNS, SATPCNS) VALUES "
+              "('KIT', 'Montaj seti', 'P', 'ADET', 'TL', 'TL', 'TL')"_s);
+    const Card card = openOn(u"KIT"_s, u"P"_s);
+    ASSERT_NE(card, nullptr);
+    card->PageGiris->setCurrentWidget(card->TabPaket);
+    auto *page = card->TabPaket->findChild<stock::PackagePage *>();
+    ASSERT_NE(page, nullptr);
+    QTableWidget *grid = page->gridPaketEleman;
+    field(*card, "CINSI").setValue(u"Montaj seti 2"_s);
+    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const auto typeRow = [&](const QString &code, const QString &quantity) {
+        page->newRow();
+        const int row = grid->rowCount() - 1;
+        grid->item(row, 0)->setText(code);
+        grid->item(row, 2)->setText(quantity);
+    };
+    typeRow(u"VIDA"_s, u"2"_s);
+    typeRow(u"SOMUN"_s, u"1"_s);
+    typeRow(u"VIDA"_s, u"1"_s);
+    ASSERT_EQ(page->rows().size(), 3);
+    EXPECT_EQ(page->rows()[0].FIYAT, 5);
+    EXPECT_EQ(page->rows()[1].STOKADI, u"Somun"_s);
+    EXPECT_EQ(page->lblToplamFiyat->text(), u"Toplam Fiyat: 18.00"_s);
+
+    messages.clear();
+    EXPECT_FALSE(save(*card));
+    EXPECT_EQ(messages.takeTexts(), QStringList{stock::messages::ComponentTwice});
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKPAKET"_s), 0);
+    EXPECT_EQ(text(u"SELECT CINSI FROM STOK WHERE STOKKOD = 'KIT'"_s), u"Montaj seti"_s);
+
+    messages.answer(Evet);
+    page->SatirIptalClick();
+    ASSERT_TRUE(save(*card)) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKPAKET WHERE STOKKOD = 'KIT'"_s), 2);
+    EXPECT_EQ(text(u"SELECT ORAN FROM STOKPAKET WHERE ALTSTOKKOD = 'SOMUN'"_s).left(4), u"0.23"_s);
+    EXPECT_EQ(page->rows().size(), 2) << "the rows are read again after the save";
+
+    // A new package card without its code yet refuses a row.
+    card->btnyeniClick();
+    ASSERT_EQ(card->stok().state(), Dataset::State::Insert);
+    EXPECT_EQ(page->rows().size(), 0);
+    messages.clear();
+    EXPECT_FALSE(run([&] { page->newRow(); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{stock::messages::SaveCardFirst});
+    card->stok().cancel();
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockCardWindow);
