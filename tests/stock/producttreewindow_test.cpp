@@ -73,7 +73,7 @@ TEST_P(ProductTreeWindow, ThePopupsItemsEditTheTreeAndTheSaveWritesIt)
     EXPECT_TRUE(form->AnaGrupEkle1->isVisible());
     EXPECT_FALSE(form->Sil1->isVisible());
     // Closing the popup shows every item again, so their shortcuts act.
-    emit form->ppMenu->aboutToHide();
+    Q_EMIT form->ppMenu->aboutToHide();
     EXPECT_TRUE(form->Sil1->isVisible());
     form->ppMenuPopup(true);
     EXPECT_FALSE(form->AnaGrupEkle1->isVisible());
