@@ -16,6 +16,7 @@
 #include "stock/cards/tfstok.h"
 #include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
+#include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/producttreelookup.h"
 #include "stock/stockparameters.h"
 #include "stock/stockwords.h"
@@ -163,6 +164,8 @@ void StockModule::registerInto(core::Registry &registry)
     // The card's sub-items and fault codes.
     registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
+    // The counter's price look-up.
+    registry.part<core::FormOpeners>().registerOpener(u"stokfiyatAc"_s, &stokfiyatAc);
 }
 
 } // namespace vexa::stock

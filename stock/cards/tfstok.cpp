@@ -6,6 +6,7 @@
 #include "stock/cards/stockcardlists.h"
 #include "stock/cards/stockcardsave.h"
 #include "stock/stockmessages.h"
+#include "stock/status/tfstokbilgi.h"
 #include "stock/subitems/bulkadd.h"
 #include "stock/subitems/tfstokarzkod.h"
 
@@ -215,8 +216,8 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
         connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
         return action;
     };
-    // The stock status and the barcode labels come with their own windows.
-    StokDurum1 = item(u"Stok Durum"_s, "StokDurum1", QKeySequence(Qt::Key_F8), core::notYetAvailable);
+    // The barcode labels come with their own window.
+    StokDurum1 = item(u"Stok Durum"_s, "StokDurum1", QKeySequence(Qt::Key_F8), [this] { StokDurum1Click(); });
     KopyasnOlutur1 = item(u"Kopyasını Oluştur"_s, "KopyasnOlutur1", QKeySequence(Qt::Key_F3), [this] { KopyasnOlutur1Click(); });
     MAa1 = item(u"Malzeme-Hizmet Geçiş"_s, "MAa1", {}, [this] { MAa1Click(); });
     AlisFiyati1 = item(u"Alış Fiyatı"_s, "AlisFiyati1", {}, [this] { AlisFiyati1Click(); });
@@ -228,6 +229,11 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [] { framework::runControlEvent(core::notYetAvailable); });
     }
+}
+
+void Tfstok::StokDurum1Click()
+{
+    stokbilgiAc(session(), {.cStokKod = d->stok.fieldByName(Stokkod).asString(), .cCagiran = u"1"_s});
 }
 
 Tfstok::~Tfstok()
