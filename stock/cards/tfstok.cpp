@@ -6,6 +6,7 @@
 #include "stock/cards/stockcardlists.h"
 #include "stock/cards/stockcardsave.h"
 #include "stock/stockmessages.h"
+#include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi.h"
 #include "stock/subitems/bulkadd.h"
 #include "stock/subitems/tfstokarzkod.h"
@@ -224,10 +225,11 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     SatisFiyati1 = item(u"Satış Fiyatı"_s, "SatisFiyati1", {}, [this] { SatisFiyati1Click(); });
     BarkodBas1 = item(u"Barkod Bas"_s, "BarkodBas1", {}, core::notYetAvailable);
 
-    // The floating balance window of the list's card comes with the stock status.
+    // A right click on the list floats the balance of the card under it.
     if (QTableView *view = DBGrid1->view(listLevel())) {
         view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [] { framework::runControlEvent(core::notYetAvailable); });
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this] { framework::runControlEvent([this] { BakiyeDurumAc(this->session(), QString(), &qry()); }); });
     }
 }
 

@@ -3,12 +3,17 @@
 #include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/status/statusmessages.h"
 #include "stock/status/stockstatus.h"
+#include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi.h"
 #include "stock/stockmodule.h"
 
 #include "core/settings/formats.h"
 #include "framework/definitions/definitioncards.h"
 #include "framework/dialogs/scripteddialogs.h"
+#include "framework/grid/datagrid.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 #include "treasury/rates/paracevir.h"
@@ -18,6 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -209,6 +217,45 @@ TEST_P(StockStatusWindow, PriceLookUpWindow)
     EXPECT_TRUE(w->Image1->isHidden());
     w->Button2Click();
     EXPECT_EQ(windowsOf<Tfstok>().size(), 1);
+}
+
+// The floating balance: the card's balance at the list's cursor; it closes
+// itself after two seconds, a click on its grid keeps it, and it opens
+// again where it was left.
+TEST_P(StockStatusWindow, FloatingBalanceClosesItselfUnlessClicked)
+{
+    platform::QueryDataset list(db());
+    list.setSql(u"SELECT STOKKOD FROM STOK WHERE STOKKOD = 'VIDA'"_s);
+    list.open();
+    QPointer<TfBakiyeDurum> w = BakiyeDurumAc(session(), QString(), &list);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->durum().recordCount(), 1);
+    EXPECT_EQ(w->durum().fieldByName(u"KOD"_s).asString(), u"VIDA"_s);
+    EXPECT_EQ(w->durum().fieldByName(u"ACIKLAMA"_s).asString(), u"Vida"_s);
+    EXPECT_DOUBLE_EQ(w->durum().fieldByName(u"BAKIYE"_s).asFloat(), 1500);
+    EXPECT_EQ(w->Timer1->interval(), 2000);
+    EXPECT_TRUE(w->Timer1->isActive());
+    QTest::qWait(2100);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+
+    QPointer<TfBakiyeDurum> kept = BakiyeDurumAc(session(), u"VIDA"_s);
+    QTableView *view = kept->cxGrid1->findChild<QTableView *>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(kept->Timer1->isActive());
+    kept->setGeometry(123, 145, 400, 120);
+    const QRect left = kept->geometry();
+    kept->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(kept);
+    QPointer<TfBakiyeDurum> again = BakiyeDurumAc(session(), u"VIDA"_s);
+    EXPECT_EQ(again->geometry(), left);
+    delete again.data();
+
+    EXPECT_EQ(BakiyeDurumAc(session(), QString()), nullptr);
+    EXPECT_EQ(BakiyeDurumAc(session(), u"YOK"_s)->durum().recordCount(), 0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockStatusWindow);
