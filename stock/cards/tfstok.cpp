@@ -225,12 +225,11 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     SatisFiyati1 = item(u"Satış Fiyatı"_s, "SatisFiyati1", {}, [this] { SatisFiyati1Click(); });
     BarkodBas1 = item(u"Barkod Bas"_s, "BarkodBas1", {}, core::notYetAvailable);
 
-    // A right click on the list floats the balance of the card under it.
-    if (QTableView *view = DBGrid1->view(listLevel())) {
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [this] { framework::runControlEvent([this] { BakiyeDurumAc(this->session(), QString(), &qry()); }); });
-    }
+    // A right click on the list floats the balance of the card under it: the
+    // list's table is made later, and passes the click on to its grid.
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this] { framework::runControlEvent([this] { BakiyeDurumAc(this->session(), QString(), &qry()); }); });
 }
 
 void Tfstok::StokDurum1Click()

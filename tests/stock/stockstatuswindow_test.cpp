@@ -19,6 +19,7 @@
 #include "treasury/rates/paracevir.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -256,6 +257,23 @@ TEST_P(StockStatusWindow, FloatingBalanceClosesItselfUnlessClicked)
 
     EXPECT_EQ(BakiyeDurumAc(session(), QString()), nullptr);
     EXPECT_EQ(BakiyeDurumAc(session(), u"YOK"_s)->durum().recordCount(), 0);
+}
+
+// The card list's right button floats the balance of the card it points at.
+TEST_P(StockStatusWindow, TheCardListsRightButtonFloatsTheBalance)
+{
+    grant(u"M_STOK_KARTLARI"_s, {u"INS"_s, u"UPD"_s});
+    std::unique_ptr<Tfstok> card(stokAc(session(), {.cStokTipi = u"M"_s}));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->qry().locate(u"STOKKOD"_s, u"VIDA"_s));
+    QTableView *list = card->DBGrid1->findChild<QTableView *>();
+    ASSERT_NE(list, nullptr);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), list->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(list->viewport(), &click);
+    const QList<TfBakiyeDurum *> floating = windowsOf<TfBakiyeDurum>();
+    ASSERT_EQ(floating.size(), 1);
+    EXPECT_EQ(floating[0]->durum().fieldByName(u"KOD"_s).asString(), u"VIDA"_s);
+    delete floating[0];
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockStatusWindow);
