@@ -75,13 +75,17 @@ TfStokFiyat::TfStokFiyat(core::Session &session, QWidget *parent)
     connect(ToolButton8, &QAction::triggered, this, &QWidget::close);
 
     auto *row = new QHBoxLayout;
-    column->addLayout(row, 1);
+    row->setContentsMargins(12, 12, 12, 12);
+    column->addLayout(row);
+    column->addStretch(1);
     auto *grid = new QGridLayout;
-    row->addLayout(grid, 1);
+    row->addLayout(grid);
+    row->addStretch(1);
     int line = 0;
     const auto edit = [&](const char *name, const QString &caption, QLabel **label = nullptr) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
+        e->setFixedWidth(280);
         auto *l = new QLabel(caption, this);
         grid->addWidget(l, line, 0);
         grid->addWidget(e, line, 1);
@@ -106,6 +110,7 @@ TfStokFiyat::TfStokFiyat(core::Session &session, QWidget *parent)
     Edit3 = edit("Edit3", u"Satış Fiyatı"_s);
     Edit4 = new QLineEdit(this);
     Edit4->setObjectName(u"Edit4"_s);
+    Edit4->setFixedWidth(80);
     grid->addWidget(Edit4, line - 1, 2);
     Edit5 = edit("Edit5", u"Kdv"_s);
     Edit6 = edit("Edit6", u"Kur"_s);
