@@ -16,7 +16,9 @@
 #include "stock/cards/tfstok.h"
 #include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
+#include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/producttreelookup.h"
+#include "stock/status/tfbakiyedurum.h"
 #include "stock/stockparameters.h"
 #include "stock/stockwords.h"
 #include "stock/subitems/tfstokalt.h"
@@ -165,6 +167,13 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
     registerProductTree(registry);
+    // A lookup list of stock cards floats the balance of the focused card.
+    registry.part<framework::LookupTables>().registerBalanceWindow(
+        u"STOK"_s, [](core::Session &session, const QString &, const platform::QueryDataset &rows) {
+            BakiyeDurumAc(session, QString(), &rows);
+        });
+    // The counter's price look-up.
+    registry.part<core::FormOpeners>().registerOpener(u"stokfiyatAc"_s, &stokfiyatAc);
 }
 
 } // namespace vexa::stock

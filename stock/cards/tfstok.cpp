@@ -7,6 +7,8 @@
 #include "stock/cards/stockcardsave.h"
 #include "stock/packages/packagepage.h"
 #include "stock/stockmessages.h"
+#include "stock/status/tfbakiyedurum.h"
+#include "stock/status/tfstokbilgi.h"
 #include "stock/subitems/bulkadd.h"
 #include "stock/subitems/tfstokarzkod.h"
 
@@ -221,19 +223,24 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
         connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
         return action;
     };
-    // The stock status and the barcode labels come with their own windows.
-    StokDurum1 = item(u"Stok Durum"_s, "StokDurum1", QKeySequence(Qt::Key_F8), core::notYetAvailable);
+    // The barcode labels come with their own window.
+    StokDurum1 = item(u"Stok Durum"_s, "StokDurum1", QKeySequence(Qt::Key_F8), [this] { StokDurum1Click(); });
     KopyasnOlutur1 = item(u"Kopyasını Oluştur"_s, "KopyasnOlutur1", QKeySequence(Qt::Key_F3), [this] { KopyasnOlutur1Click(); });
     MAa1 = item(u"Malzeme-Hizmet Geçiş"_s, "MAa1", {}, [this] { MAa1Click(); });
     AlisFiyati1 = item(u"Alış Fiyatı"_s, "AlisFiyati1", {}, [this] { AlisFiyati1Click(); });
     SatisFiyati1 = item(u"Satış Fiyatı"_s, "SatisFiyati1", {}, [this] { SatisFiyati1Click(); });
     BarkodBas1 = item(u"Barkod Bas"_s, "BarkodBas1", {}, core::notYetAvailable);
 
-    // The floating balance window of the list's card comes with the stock status.
-    if (QTableView *view = DBGrid1->view(listLevel())) {
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this, [] { framework::runControlEvent(core::notYetAvailable); });
-    }
+    // A right click on the list floats the balance of the card under it: the
+    // list's table is made later, and passes the click on to its grid.
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this] { framework::runControlEvent([this] { BakiyeDurumAc(this->session(), QString(), &qry()); }); });
+}
+
+void Tfstok::StokDurum1Click()
+{
+    stokbilgiAc(session(), {.cStokKod = d->stok.fieldByName(Stokkod).asString(), .cCagiran = u"1"_s});
 }
 
 Tfstok::~Tfstok()

@@ -79,6 +79,8 @@ public:
     // The popup menu's items and the pages' buttons.
     void KopyasnOlutur1Click();
     void MAa1Click();
+    /// "Stok Durum" (F8): the stock status of the card, opened as from the card.
+    void StokDurum1Click();
     void AlisFiyati1Click();
     void SatisFiyati1Click();
     void BirimlerClick();

@@ -1,0 +1,281 @@
+#include "stock/cards/tfstok.h"
+#include "stock/pricelookup/pricelookup.h"
+#include "stock/pricelookup/tfstokfiyat.h"
+#include "stock/status/statusmessages.h"
+#include "stock/status/stockstatus.h"
+#include "stock/status/tfbakiyedurum.h"
+#include "stock/status/tfstokbilgi.h"
+#include "stock/stockmodule.h"
+
+#include "core/settings/formats.h"
+#include "framework/definitions/definitioncards.h"
+#include "framework/dialogs/scripteddialogs.h"
+#include "framework/grid/datagrid.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
+#include "tests/core/sessiontest.h"
+#include "treasury/rates/paracevir.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using namespace vexa::stock;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// Card VIDA with 1,500 on hand in two depots, its newest purchase at net
+/// 0; user "7" holds the rights each test grants.
+class StockStatusWindow : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        auto &formats = session().slot<core::Formats>();
+        formats.DovKod1 = u"TL"_s;
+        formats.CarDec = 2;
+        formats.StkMikDec = 2;
+        framework::DefinitionCards cards;
+        cards.registerInto(session().registry());
+        StockModule module;
+        module.registerInto(session().registry());
+        framework::setDialogService(&dialogs);
+        db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, BIRIM, MALPCNS, SATFIYAT, SATPCNS, KDV) VALUES "
+                  "('VIDA', 'Vida', 'M', 'ADET', 'TL', 5, 'TL', 20), ('GIZLI', 'Gizli', 'M', 'ADET', 'TL', 0, 'TL', 20)"_s);
+        db().exec(u"UPDATE STOK SET YETKIKODU = 'Y1' WHERE STOKKOD = 'GIZLI'"_s);
+        db().exec(u"INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('MERKEZ', 'Merkez'), ('YAN', 'Yan Depo')"_s);
+        movement(1, "MERKEZ", "G", 1000, 10, 2);
+        movement(2, "YAN", "G", 600, 0, 3);
+        movement(3, "MERKEZ", "C", 100, 20, 4);
+    }
+
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (dynamic_cast<framework::TfBaseForm *>(window))
+                windows << window;
+        for (const QPointer<QWidget> &window : std::as_const(windows))
+            delete window.data();
+        framework::setDialogService(nullptr);
+        SessionTest::TearDown();
+    }
+
+    void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
+
+    void movement(double key, const char *depot, const char *gc, double quantity, double price, int day)
+    {
+        db().exec(u"INSERT INTO STOKHAR (REFNO, FISNO, STOKKOD, GC, MIKTAR, BCARPAN, DEPOKOD, TARIH, FISTURU, DOVKOD, NETFIYATD, NETTUTARD) "
+                  "VALUES (:R, :R2, 'VIDA', :GC, :M, 1, :D, :T, :K, 'TL', :F, :TUTAR)"_s,
+                  {{u"R"_s, key},
+                   {u"R2"_s, key + 100},
+                   {u"GC"_s, QString::fromLatin1(gc)},
+                   {u"M"_s, quantity},
+                   {u"D"_s, QString::fromLatin1(depot)},
+                   {u"T"_s, platform::civilDateTime(QDate(2024, 2, day))},
+                   {u"K"_s, QByteArray(gc) == "G" ? u"Alış"_s : u"Satış"_s},
+                   {u"F"_s, price},
+                   {u"TUTAR"_s, price * quantity}});
+    }
+
+    void grantMenu(const QString &module)
+    {
+        db().exec(u"INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', :M, 'E')"_s, {{u"M"_s, module}});
+    }
+
+    template<typename T>
+    static QList<T *> windowsOf()
+    {
+        QList<T *> found;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *form = dynamic_cast<T *>(window))
+                found << form;
+        return found;
+    }
+
+    framework::ScriptedDialogs dialogs;
+};
+
+// What the rights show, as a table: the price panels by the card's price
+// rights, the prices themselves (not the dates) and the financial
+// statement by its menu right, the card button by the card right unless
+// the card window opened the status, the import cost by its right.
+TEST_P(StockStatusWindow, RightsDecideWhatShows)
+{
+    const struct
+    {
+        const char *what;
+        QStringList actions;
+        QStringList menus;
+        const char *caller;
+        bool purchases, sales, prices, card, imports;
+    } cases[] = {
+        {"no rights", {}, {}, "", false, false, false, false, false},
+        {"every right", {u"STOK_AFIYAT"_s, u"STOK_SFIYAT"_s, u"STOK_ITH"_s}, {u"M_STOK_KARTLARI"_s, u"M_STOK_EKSTREFIN_RAP"_s}, "", true, true, true, true, true},
+        {"from the card", {u"STOK_AFIYAT"_s, u"STOK_SFIYAT"_s, u"STOK_ITH"_s}, {u"M_STOK_KARTLARI"_s, u"M_STOK_EKSTREFIN_RAP"_s}, "1", true, true, true, false, true},
+        {"prices without the financial right", {u"STOK_AFIYAT"_s}, {u"M_STOK_KARTLARI"_s}, "", true, false, false, true, false},
+    };
+    for (const auto &c : cases) {
+        grant(u"M_STOK_KARTLARI"_s, c.actions);
+        db().exec(u"DELETE FROM YETKI WHERE KNO = '7'"_s);
+        for (const QString &menu : c.menus)
+            grantMenu(menu);
+        Tfstokbilgi *w = stokbilgiAc(session(), {.cStokKod = u"VIDA"_s, .cCagiran = QString::fromLatin1(c.caller)});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(!w->pnlAlis->isHidden(), c.purchases) << c.what;
+        EXPECT_EQ(!w->pnlSatis->isHidden(), c.sales) << c.what;
+        EXPECT_EQ(!w->value(u"Ort.Alış Fiyatı"_s)->isHidden(), c.prices) << c.what;
+        EXPECT_EQ(!w->value(u"Son Çıkış Fiyatı"_s)->isHidden(), c.prices) << c.what;
+        EXPECT_FALSE(w->value(u"Son Giriş Tarihi"_s)->isHidden()) << c.what;
+        EXPECT_EQ(w->btnFinansalEkstre->isVisible(), c.prices) << c.what;
+        EXPECT_EQ(w->btnStokKarti->isVisible(), c.card) << c.what;
+        EXPECT_EQ(w->btnIthalat->isVisible(), c.imports) << c.what;
+        delete w;
+    }
+}
+
+// The figures as shown: quantities and prices grouped with their decimals,
+// the last purchase at net 0 left empty, the depots with their names.
+TEST_P(StockStatusWindow, ShowsTheCardsFigures)
+{
+    EXPECT_EQ(stokbilgiAc(session(), {.cStokKod = u"  "_s}), nullptr);
+    Tfstokbilgi *w = stokbilgiAc(session(), {.cStokKod = u"VIDA"_s});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->value(u"Stok Adı"_s)->text(), u"Vida"_s);
+    EXPECT_EQ(w->value(u"Bakiye"_s)->text(), u"1.500,00"_s);
+    EXPECT_EQ(w->value(u"Kullanılabilir Bakiye"_s)->text(), u"1.500,00"_s);
+    EXPECT_EQ(w->value(u"Son Giriş Tarihi"_s)->text(), QString());
+    EXPECT_EQ(w->value(u"Son Giriş Fiyatı"_s)->text(), QString());
+    EXPECT_EQ(w->value(u"Son Çıkış Tarihi"_s)->text(), u"04.02.2024 00:00"_s);
+    EXPECT_EQ(w->value(u"Son Çıkış Fiyatı"_s)->text(), u"20,00 TL"_s);
+    EXPECT_EQ(w->value(u"Ort.Alış Fiyatı"_s)->text(), u"6,25 TL"_s);
+    EXPECT_EQ(w->PageControl1->tabText(0), u"Depolar "_s);
+    EXPECT_EQ(w->PageControl1->tabText(1), u"Raflar "_s);
+}
+
+// "&Stok Kartı" opens the card on its entry page when the user may see it,
+// and says so when not; the card's own "Stok Durum" opens the status
+// without the way back.
+TEST_P(StockStatusWindow, TheCardAndTheStatusOpenEachOther)
+{
+    grant(u"M_STOK_KARTLARI"_s, {u"INS"_s, u"UPD"_s});
+    grantMenu(u"M_STOK_KARTLARI"_s);
+    Tfstokbilgi *hidden = stokbilgiAc(session(), {.cStokKod = u"GIZLI"_s});
+    hidden->btnStokKartiClick();
+    EXPECT_EQ(messages.lastText(), messages::CardNotVisible);
+    EXPECT_TRUE(windowsOf<Tfstok>().isEmpty());
+
+    Tfstokbilgi *status = stokbilgiAc(session(), {.cStokKod = u"VIDA"_s});
+    status->btnStokKartiClick();
+    ASSERT_EQ(windowsOf<Tfstok>().size(), 1);
+    Tfstok *card = windowsOf<Tfstok>().first();
+    EXPECT_EQ(card->stok().fieldByName(u"STOKKOD"_s).asString(), u"VIDA"_s);
+
+    const qsizetype before = windowsOf<Tfstokbilgi>().size();
+    card->StokDurum1->trigger();
+    const QList<Tfstokbilgi *> after = windowsOf<Tfstokbilgi>();
+    ASSERT_EQ(after.size(), before + 1);
+    Tfstokbilgi *fromCard = nullptr;
+    for (Tfstokbilgi *w : after)
+        if (w != hidden && w != status)
+            fromCard = w;
+    ASSERT_NE(fromCard, nullptr);
+    EXPECT_EQ(fromCard->cStokKod, u"VIDA"_s);
+    EXPECT_FALSE(fromCard->btnStokKarti->isVisible());
+}
+
+// The price look-up window: the local price's label after the session's
+// currency, a barcode it does not know tried as a code, no picture without
+// a document.
+TEST_P(StockStatusWindow, PriceLookUpWindow)
+{
+    TfStokFiyat *w = stokfiyatAc(session());
+    EXPECT_EQ(w->Label7->text(), u"TL Fiyatı"_s);
+    w->Edit10->setText(u"VIDA"_s);
+    w->Button3Click();
+    EXPECT_EQ(w->Edit2->text(), u"Vida"_s);
+    EXPECT_EQ(w->Edit3->text(), u"5,00"_s);
+    EXPECT_EQ(w->Edit5->text(), u"20"_s);
+    EXPECT_EQ(w->Edit6->text(), u"1,00"_s);
+    EXPECT_EQ(w->Edit8->text(), u"6,00"_s);
+    EXPECT_EQ(w->Edit9->text(), u"1.500,00"_s);
+    EXPECT_TRUE(w->Image1->isHidden());
+    w->Button2Click();
+    EXPECT_EQ(windowsOf<Tfstok>().size(), 1);
+}
+
+// The floating balance: the card's balance at the list's cursor; it closes
+// itself after two seconds, a click on its grid keeps it, and it opens
+// again where it was left.
+TEST_P(StockStatusWindow, FloatingBalanceClosesItselfUnlessClicked)
+{
+    platform::QueryDataset list(db());
+    list.setSql(u"SELECT STOKKOD FROM STOK WHERE STOKKOD = 'VIDA'"_s);
+    list.open();
+    QPointer<TfBakiyeDurum> w = BakiyeDurumAc(session(), QString(), &list);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->durum().recordCount(), 1);
+    EXPECT_EQ(w->durum().fieldByName(u"KOD"_s).asString(), u"VIDA"_s);
+    EXPECT_EQ(w->durum().fieldByName(u"ACIKLAMA"_s).asString(), u"Vida"_s);
+    EXPECT_DOUBLE_EQ(w->durum().fieldByName(u"BAKIYE"_s).asFloat(), 1500);
+    EXPECT_EQ(w->Timer1->interval(), 2000);
+    EXPECT_TRUE(w->Timer1->isActive());
+    QTest::qWait(2100);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+
+    QPointer<TfBakiyeDurum> kept = BakiyeDurumAc(session(), u"VIDA"_s);
+    QTableView *view = kept->cxGrid1->findChild<QTableView *>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(kept->Timer1->isActive());
+    kept->setGeometry(123, 145, 400, 120);
+    const QRect left = kept->geometry();
+    kept->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(kept);
+    QPointer<TfBakiyeDurum> again = BakiyeDurumAc(session(), u"VIDA"_s);
+    EXPECT_EQ(again->geometry(), left);
+    delete again.data();
+
+    EXPECT_EQ(BakiyeDurumAc(session(), QString()), nullptr);
+    EXPECT_EQ(BakiyeDurumAc(session(), u"YOK"_s)->durum().recordCount(), 0);
+}
+
+// The card list's right button floats the balance of the card it points at.
+TEST_P(StockStatusWindow, TheCardListsRightButtonFloatsTheBalance)
+{
+    grant(u"M_STOK_KARTLARI"_s, {u"INS"_s, u"UPD"_s});
+    std::unique_ptr<Tfstok> card(stokAc(session(), {.cStokTipi = u"M"_s}));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->qry().locate(u"STOKKOD"_s, u"VIDA"_s));
+    QTableView *list = card->DBGrid1->findChild<QTableView *>();
+    ASSERT_NE(list, nullptr);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), list->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(list->viewport(), &click);
+    const QList<TfBakiyeDurum *> floating = windowsOf<TfBakiyeDurum>();
+    ASSERT_EQ(floating.size(), 1);
+    EXPECT_EQ(floating[0]->durum().fieldByName(u"KOD"_s).asString(), u"VIDA"_s);
+    delete floating[0];
+}
+
+VEXA_INSTANTIATE_BACKENDS(StockStatusWindow);
+
+} // namespace
