@@ -21,6 +21,9 @@
 #include "stock/stockwords.h"
 #include "stock/subitems/tfstokalt.h"
 #include "stock/subitems/tfstokarzkod.h"
+#include "stock/barcodes/tfbarkodbas.h"
+#include "stock/barcodes/tfstokbarkod.h"
+#include "stock/barcodes/tfstokkolietiket.h"
 
 using namespace Qt::StringLiterals;
 
@@ -163,6 +166,10 @@ void StockModule::registerInto(core::Registry &registry)
     // The card's sub-items and fault codes.
     registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
+    // A card's barcodes, its barcode labels and a slip's box labels.
+    registry.part<core::FormOpeners>().registerOpener(u"stokbarkodAc"_s, &stokbarkodAc);
+    registry.part<core::FormOpeners>().registerOpener(u"barkodbasAc"_s, &barkodbasAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stokkolietiketAc"_s, &stokkolietiketAc);
 }
 
 } // namespace vexa::stock
