@@ -4,6 +4,7 @@
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
+#include "stock/cards/tfstok.h"
 
 #include "core/messages/messageservice.h"
 #include "framework/lookups/tacomboedit.h"
@@ -18,6 +19,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -228,6 +230,38 @@ TEST_P(BarcodeWindows, BoxLabelsAreNumberedOfTheirCount)
     EXPECT_FALSE(framework::runControlEvent([&] { form->btnListeClick(); }));
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::CopiesNotANumber});
     form->close();
+}
+
+// The card's "Barkod Bas" opens the label window on the card, and its page
+// "Barkod"'s button the barcode window on the card's barcodes.
+TEST_P(BarcodeWindows, TheCardOpensItsLabelAndBarcodeWindowsOnItself)
+{
+    session().DBConn.exec(u"UPDATE STOK SET STOKTIPI = 'M' WHERE STOKKOD = 'VIDA'"_s);
+    barcode(u"VIDA"_s, u"8690100"_s, u"ADET"_s);
+    barcode(u"SOMUN"_s, u"8690900"_s, u"ADET"_s);
+    const std::unique_ptr<Tfstok> card(stokAc(session(), {.cStokTipi = u"M"_s}));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(card->qry().locate(u"STOKKOD"_s, u"VIDA"_s));
+    ASSERT_TRUE(card->SayfaGec(card->TabSheet1, false));
+    card->BarkodBas1->trigger();
+    TfBarKodBas *labels = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<TfBarKodBas *>(window))
+            labels = found;
+    ASSERT_TRUE(labels) << qPrintable(messages.lastText());
+    EXPECT_EQ(labels->edtStokKod->text(), u"VIDA"_s);
+    labels->close();
+
+    card->BarkodClick();
+    Tfstokbarkod *barcodes = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<Tfstokbarkod *>(window))
+            barcodes = found;
+    ASSERT_TRUE(barcodes) << qPrintable(messages.lastText());
+    EXPECT_EQ(barcodes->qry().recordCount(), 1);
+    EXPECT_EQ(barcodes->cStokKod, u"VIDA"_s);
+    barcodes->close();
+    card->close();
 }
 
 VEXA_INSTANTIATE_BACKENDS(BarcodeWindows);
