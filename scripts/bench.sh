@@ -43,8 +43,8 @@ table=(
   "quotation-totals#vexa_quotationtotals_bench#A quotation of 1,000 lines totalled by its own routine (target 1.5)#.#BareLoop#real#Median time as a multiple of a bare loop reading and writing the same fields"
   "stock-card#vexa_stockcard_bench#The stock card window's list over 100,000 cards (target 1.5)#.#BareQueryDataset#real#Median time of opening the window's list as a multiple of the bare dataset's"
   "serials#vexa_serials_bench#1,000 serials of a line saved by SeriNoKaydet among 100,000 (target 1.5)#.#BareStatements#real#Median time as a multiple of the bare DELETE and prepared INSERTs"
-  "slip-save#vexa_slipsave_bench#A 500-line transfer slip with serials saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "waybill-save#vexa_waybillsave_bench#A 500-line waybill with counterparts and serials saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
+  "slip-save#vexa_stocksave_bench#A 500-line transfer slip with serials saved again (target 1.5)#^SlipSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
+  "waybill-save#vexa_stocksave_bench#A 500-line waybill with counterparts and serials saved again (target 1.5)#^WaybillSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "quotation-save#vexa_quotationsave_bench#A 500-line quotation with 50 kits saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "subitems#vexa_subitems_bench#1,000 pasted sub-items added to a card among 100,000 (target 1.5)#.#BareInserts#real#Median time as a multiple of bare prepared INSERTs"
 )

@@ -182,6 +182,9 @@ public:
     QTabWidget *PageGiris;
     QWidget *TabGiris1;
 
+    /// Whether the entry page is the one shown.
+    bool entryPageActive() const;
+
 protected:
     TfBaseFormDB(core::Session &session, FormKind kind, QWidget *parent);
 
@@ -264,7 +267,6 @@ protected:
     virtual void BeforePostCalistir();
     bool listTabVisible() const;
     void setListTabVisible(bool visible);
-    bool entryPageActive() const;
     /// Re-opens the list on the row it stood on, as the save leaves it.
     void refreshList(bool fromPrior);
     /// The column the list is ordered by stands first, in GridSecimRengi.

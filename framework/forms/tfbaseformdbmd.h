@@ -172,10 +172,13 @@ protected:
     void recordSaved() override;
     void cancelEdit() override;
     void startNewRecord() override;
+    /// Reads the document's lines as they are stored (on showing a record,
+    /// on cancelling its edit). A form whose line handlers must stay quiet
+    /// while the rows arrive holds them around this.
+    virtual void readLines();
 
 private:
     void guardDetail(platform::Dataset &detail);
-    void readLines();
 
     struct Private;
     std::unique_ptr<Private> md;

@@ -41,9 +41,9 @@ bool talepsatirkont(const platform::Dataset &lines)
     return false;
 }
 
-void guardLinkedLineDelete(const platform::Dataset &lines)
+void guardLinkedLineDelete(const platform::Dataset &lines, WaybillLink waybill)
 {
-    if (!irssatirkont(lines) || !sipsatirkont(lines) || !talepsatirkont(lines))
+    if ((waybill == WaybillLink::Kept && !irssatirkont(lines)) || !sipsatirkont(lines) || !talepsatirkont(lines))
         throw platform::Abort();
 }
 

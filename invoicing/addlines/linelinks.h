@@ -17,9 +17,18 @@ bool sipsatirkont(const platform::Dataset &lines);
 /// less); otherwise warns "Talep bağlantısı var".
 bool talepsatirkont(const platform::Dataset &lines);
 
+/// What an IFISNO on the lines is.
+enum class WaybillLink {
+    /// A waybill's line taken over: it stays.
+    Kept,
+    /// The waybill's own key, on a waybill's lines: no bar to a delete.
+    OwnWaybill,
+};
+
 /// The guard before the current line is deleted: a waybill's line is
-/// refused silently, then a line of an order or a request after its
-/// warning; each refusal is the silent Abort.
-void guardLinkedLineDelete(const platform::Dataset &lines);
+/// refused silently (unless `waybill` says the lines are the waybill's
+/// own), then a line of an order or a request after its warning; each
+/// refusal is the silent Abort.
+void guardLinkedLineDelete(const platform::Dataset &lines, WaybillLink waybill = WaybillLink::Kept);
 
 } // namespace vexa::invoicing

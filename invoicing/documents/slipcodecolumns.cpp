@@ -75,7 +75,8 @@ std::span<const SlipCodeColumn> waybillCodeColumns()
 }
 
 std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QString &column, const QString &objectCode,
-                                               const QString &stockCode, const QString &account)
+                                               const QString &stockCode, const QString &account,
+                                               std::span<const SlipCodeColumn> columns)
 {
     using platform::SqlCondition;
     const auto plain = [](const QString &table, const QString &key, const SqlCondition &filter = {}) {
@@ -105,9 +106,10 @@ std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QSt
     }
     if (column == QLatin1String("PRJNO"))
         return plain(u"TEKPROJE"_s, u"PRJNO"_s, SqlCondition(u"COALESCE(KAPALI, 'H') <> 'E'"_s));
-    std::vector<SlipCodeColumn> listed(slipCodeColumns().begin(), slipCodeColumns().end());
-    listed.insert(listed.end(), waybillOnlyColumns().begin(), waybillOnlyColumns().end());
-    for (const SlipCodeColumn &c : listed) {
+    // A waybill lists colours too, though it does not check them.
+    if (column == QLatin1String("RENKKOD"))
+        return plain(u"RENK"_s, u"RENKKOD"_s);
+    for (const SlipCodeColumn &c : columns) {
         if (c.column != column || c.column == QLatin1String("KONTEYNO"))
             continue;
         switch (c.filter) {

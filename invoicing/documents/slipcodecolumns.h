@@ -59,9 +59,10 @@ void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const Q
 /// income invoices (object code "0053") are service items only; depots and
 /// shelves are the user's own where their rights are checked; projects the
 /// open ones; units and lots those of the line's item, devices (TEKNIKT)
-/// the slip's account's; the model and product codes of a waybill line
-/// their code lists.
+/// the slip's account's, colours their list; any other column of `columns`
+/// (the document's code columns) the rows it is checked against.
 std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QString &column, const QString &objectCode,
-                                               const QString &stockCode, const QString &account);
+                                               const QString &stockCode, const QString &account,
+                                               std::span<const SlipCodeColumn> columns = slipCodeColumns());
 
 } // namespace vexa::invoicing

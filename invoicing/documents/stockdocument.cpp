@@ -57,12 +57,11 @@ const QStringList FromHeaderWhenSet{u"ITHKODU"_s, u"MASMERKOD"_s};
 const QStringList WaybillLineFromHeader{u"TARIH"_s, u"FISTURU"_s, u"GC"_s, u"DEPOKOD"_s, u"PKODU"_s, u"LOTNO"_s};
 const QStringList ZeroOnNewLine{u"REFNOK"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s, u"INDIRIM"_s, u"MASRAF1"_s,
                                 u"MASRAF2"_s, u"CREFNO"_s, u"FIYAT"_s, u"DOVKUR"_s, u"TUTAR"_s, u"TUTARTL"_s};
-const QStringList ZeroOnNewSlip{u"KAPCREFNO"_s, u"TOPTUTAR"_s, u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s,
-                                u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s,
-                                u"KDVTOP"_s, u"GENTOP"_s, u"GENTOPC"_s};
-const QStringList ZeroOnNewWaybill{u"FATFISNO"_s, u"TOPTUTAR"_s, u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s,
-                                   u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s,
-                                   u"KDVTOP"_s, u"GENTOP"_s, u"GENTOPC"_s};
+/// The totals and discounts a new slip or waybill starts from, besides its
+/// record's link (KAPCREFNO, FATFISNO).
+const QStringList ZeroOnNewHeader{u"TOPTUTAR"_s, u"FISKONTO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s, u"FISKONTO4"_s,
+                                  u"FISKONTO5"_s, u"SISKONTO"_s, u"KDVFARK"_s, u"KDVFARK2"_s, u"KDVTOP"_s,
+                                  u"GENTOP"_s, u"GENTOPC"_s};
 
 /// What the lines show of their items.
 const QStringList ItemColumns{u"STOKKOD"_s, u"CINSI"_s,   u"MARKA"_s,      u"UKODU"_s, u"UALTKODU"_s,
@@ -145,10 +144,7 @@ void StockDocument::bindHandlers()
     lines.events().beforeDelete = [this](Dataset &d) {
         if (NoChange)
             return;
-        if (!isWaybill())
-            guardLinkedLineDelete(d);
-        else if (!sipsatirkont(d) || !talepsatirkont(d))
-            throw platform::Abort();
+        guardLinkedLineDelete(d, isWaybill() ? WaybillLink::OwnWaybill : WaybillLink::Kept);
     };
     lines.events().afterDelete = [this](Dataset &) {
         if (!NoChange)
@@ -156,7 +152,7 @@ void StockDocument::bindHandlers()
     };
     lines.fieldByName(u"STOKKOD"_s).setOnChange([this](Field &f) { itemChanged(f); });
     lines.fieldByName(u"BIRIM"_s).setOnChange([this](Field &f) { unitChanged(f); });
-    for (const SlipCodeColumn &column : isWaybill() ? waybillCodeColumns() : slipCodeColumns()) {
+    for (const SlipCodeColumn &column : codeColumns()) {
         Field *field = lines.findField(column.column);
         if (!field)
             continue;
@@ -180,7 +176,6 @@ void StockDocument::newSlip(Dataset &h)
         throw platform::Abort();
     const NoChangeScope quiet(NoChange);
     startedAsNew = true;
-    const core::Formats &formats = m_session.slot<core::Formats>();
     const QDateTime today(m_session.Bugun, QTime(0, 0));
     h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s));
     h.fieldByName(u"FISTURU"_s).setValue(m_fisTuru);
@@ -190,42 +185,33 @@ void StockDocument::newSlip(Dataset &h)
     h.fieldByName(u"MD"_s).setValue(u"M"_s);
     for (const char *flag : {"KAPALI", "KAPALIFAT", "FATONAY", "FATIPTAL"})
         h.fieldByName(QLatin1String(flag)).setValue(u"H"_s);
-    for (const QString &name : ZeroOnNewSlip)
-        h.fieldByName(name).setValue(0);
-    h.fieldByName(u"FKDV"_s).setValue(m_defaultVat);
-    h.fieldByName(u"DOVKOD"_s).setValue(formats.DovKod1);
     h.fieldByName(u"FISTURU2"_s).setValue(m_opening.fisTuru2);
     h.fieldByName(u"MIKTAR"_s).setValue(1);
-    h.fieldByName(u"DEPOKOD"_s).setValue(isBlank(m_opening.depot) ? documents::parameters::DefaultDepot.read(m_session)
-                                                                  : m_opening.depot);
-    if (!isBlank(m_opening.counterDepot))
-        h.fieldByName(u"DEPOKODK"_s).setValue(m_opening.counterDepot);
-    if (core::parameters::CardTakesUserRightCode.read(m_session))
-        h.fieldByName(u"YETKIKODU"_s)
-            .setValue(core::DegerAl(m_session, u"KULLANH"_s, u"YETKIKODU"_s,
-                                    SqlCondition::equals(u"KNO"_s, m_session.KullaniciKodu)));
-    if (m_opening.project > 0)
-        h.fieldByName(u"PRJNO"_s).setValue(m_opening.project);
-    h.fieldByName(u"GC"_s).setValue(gCal(m_fisTuru, QString(), h.fieldByName(u"GC"_s).asString()));
+    applyOpeningDefaults(h);
 }
 
 void StockDocument::newWaybill(Dataset &h)
 {
     if (NoChange)
-        return;
+        throw platform::Abort();
     const NoChangeScope quiet(NoChange);
     startedAsNew = true;
-    const core::Formats &formats = m_session.slot<core::Formats>();
     h.fieldByName(u"FISNO"_s).setValue(core::NoAl(m_session, u"IRSMREFNO"_s, u"IRSM"_s, u"FISNO"_s));
     h.fieldByName(u"FISTURU"_s).setValue(m_fisTuru);
     h.fieldByName(u"TARIH"_s).setValue(QDateTime(m_session.Bugun, QTime(0, 0)));
     const QDateTime now = QDateTime::currentDateTime();
     h.fieldByName(u"ISAAT"_s).setValue(now);
     h.fieldByName(u"SSAAT"_s).setValue(now);
-    for (const QString &name : ZeroOnNewWaybill)
+    applyOpeningDefaults(h);
+}
+
+void StockDocument::applyOpeningDefaults(Dataset &h)
+{
+    h.fieldByName(isWaybill() ? u"FATFISNO"_s : u"KAPCREFNO"_s).setValue(0);
+    for (const QString &name : ZeroOnNewHeader)
         h.fieldByName(name).setValue(0);
     h.fieldByName(u"FKDV"_s).setValue(m_defaultVat);
-    h.fieldByName(u"DOVKOD"_s).setValue(formats.DovKod1);
+    h.fieldByName(u"DOVKOD"_s).setValue(m_session.slot<core::Formats>().DovKod1);
     h.fieldByName(u"DEPOKOD"_s).setValue(isBlank(m_opening.depot) ? documents::parameters::DefaultDepot.read(m_session)
                                                                   : m_opening.depot);
     if (!isBlank(m_opening.counterDepot))
@@ -236,7 +222,7 @@ void StockDocument::newWaybill(Dataset &h)
                                     SqlCondition::equals(u"KNO"_s, m_session.KullaniciKodu)));
     if (m_opening.project > 0)
         h.fieldByName(u"PRJNO"_s).setValue(m_opening.project);
-    h.fieldByName(u"GC"_s).setValue(waybillGc(m_fisTuru, h.fieldByName(u"GC"_s).asString()));
+    h.fieldByName(u"GC"_s).setValue(direction());
 }
 
 void StockDocument::newLine(Dataset &l)
@@ -388,10 +374,23 @@ void StockDocument::kindChanged(Field &field)
 {
     if (NoChange)
         return;
+    setQuietly(header, u"GC"_s, direction(field.asString()));
+}
+
+QString StockDocument::direction() const
+{
+    return direction(header.fieldByName(u"FISTURU"_s).asString());
+}
+
+QString StockDocument::direction(const QString &fisTuru) const
+{
     const QString gc = header.fieldByName(u"GC"_s).asString();
-    setQuietly(header, u"GC"_s,
-               isWaybill() ? waybillGc(field.asString(), gc)
-                           : gCal(field.asString(), header.fieldByName(u"GCOLD"_s).asString(), gc));
+    return isWaybill() ? waybillGc(fisTuru, gc) : gCal(fisTuru, header.fieldByName(u"GCOLD"_s).asString(), gc);
+}
+
+std::span<const SlipCodeColumn> StockDocument::codeColumns() const
+{
+    return isWaybill() ? waybillCodeColumns() : slipCodeColumns();
 }
 
 void StockDocument::loadLines()

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace vexa::core {
 class Session;
@@ -23,6 +24,7 @@ class Field;
 
 namespace vexa::invoicing {
 
+struct SlipCodeColumn;
 struct SlipKind;
 
 /// What a document edits: a stock slip or invoice (an STKFIS row, its
@@ -144,6 +146,13 @@ public:
     const SlipOpening &opening() const { return m_opening; }
     /// The default VAT rate (parameter KDV).
     int defaultVat() const { return m_defaultVat; }
+    /// The direction GC of the header's kind as it stands: a slip's by
+    /// gCal (with GCOLD), a waybill's by waybillGc; the header's GC where
+    /// the kind keeps it.
+    QString direction() const;
+    /// The line columns whose typed codes are checked and whose "..." lists
+    /// them: the slip's, or the waybill's.
+    std::span<const SlipCodeColumn> codeColumns() const;
 
     /// FisSatirAc: the lines of the slip in the header (none for a slip
     /// without a key), then loadDetails.
@@ -176,6 +185,12 @@ private:
     void followHeader(bool all);
     void newSlip(platform::Dataset &header);
     void newWaybill(platform::Dataset &header);
+    /// What a new slip and a new waybill take alike: zero totals and link,
+    /// the VAT rate, currency, depots, authorisation code and project of
+    /// the opening, and the kind's direction.
+    void applyOpeningDefaults(platform::Dataset &header);
+    /// direction for the header changed to `fisTuru`.
+    QString direction(const QString &fisTuru) const;
     void newLine(platform::Dataset &lines);
     void checkLine(platform::Dataset &lines);
     void itemChanged(platform::Field &field);

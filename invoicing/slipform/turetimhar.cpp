@@ -2,8 +2,6 @@
 
 #include "invoicing/addlines/linelinks.h"
 #include "invoicing/addlines/waybillsummary.h"
-#include "invoicing/dialogs/tfkdvtevkifat.h"
-#include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
@@ -11,57 +9,43 @@
 #include "invoicing/slipform/slipexcel.h"
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slipform/tools/codenames.h"
-#include "invoicing/slipform/tools/currentcell.h"
+#include "invoicing/slipform/tools/deletionhooks.h"
+#include "invoicing/slipform/tools/headerlookups.h"
+#include "invoicing/slipform/tools/menuitem.h"
+#include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
 
-#include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
-#include "core/parameters/coreparameters.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
-#include "framework/documents/tdokyonet.h"
 #include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/printlist.h"
-#include "framework/lookups/listedensec.h"
-#include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/dbrichedit.h"
-#include "framework/widgets/editorcolors.h"
-#include "framework/widgets/richtextbar.h"
-#include "platform/abort.h"
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
-#include "platform/db/query.h"
-#include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
-#include "printing/text/rtfdocument.h"
-#include "stock/checks/stockrights.h"
-#include "treasury/cash/cashboxrights.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -93,13 +77,10 @@ struct Turetimhar::Private
 
     StockDocument document;
     SlipSave slipSave;
-    QMetaObject::Connection cellChanges;
     /// How the line grid starts an edit where no waybill keeps the cell.
     std::optional<QAbstractItemView::EditTriggers> editTriggers;
     /// The lock follows the line the lines' cursor moves to.
     platform::Dataset::Subscription lineMoves;
-    /// While the form puts the user's cell back after a re-total.
-    bool movingBack = false;
     SlipGridTools *gridTools = nullptr;
     std::unique_ptr<SlipMenuTools> menuTools;
 };
@@ -112,12 +93,6 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     StockDocument &doc = d->document;
     setWindowTitle(doc.kind() ? doc.kind()->name : u"Stok Fişi"_s);
 
-    doc.selectColumn = [this](const QString &field) {
-        const QTableView *view = detailView();
-        const int column = framework::CxGridKolonBul(detailLevel(), field);
-        if (view && column >= 0 && view->currentIndex().isValid())
-            const_cast<QTableView *>(view)->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
-    };
     setMaster(doc.header, u"stkfis"_s);
     setDetail(doc.lines, u"stokharu"_s, StockDocument::lineTable());
     // stkfisPostError: the header's failed write is told before the failure.
@@ -126,10 +101,7 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {
-        auto *tab = new QWidget(PageGiris);
-        tab->setObjectName(objectName);
-        PageGiris->addTab(tab, caption);
-        return tab;
+        return addHeaderPage(*PageGiris, caption, objectName);
     };
     TabDiger = page(u"Diğer"_s, u"TabDiger"_s);
     TabIndirim = page(u"İndirimler"_s, u"TabIndirim"_s);
@@ -137,47 +109,29 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     TabAciklama = page(u"Açıklama"_s, u"TabAciklama"_s);
     TabBelge = page(u"Döküman Yönetimi"_s, u"TabBelge"_s);
     TabEFatura = page(u"E-Fatura"_s, u"TabEFatura"_s);
-    auto *note = new QVBoxLayout(TabAciklama);
-    note->setContentsMargins(0, 0, 0, 0);
-    note->setSpacing(0);
-    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
-    FisAcik->setObjectName(u"FisAcik"_s);
-    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
-    note->addWidget(FisAcikBar);
-    note->addWidget(FisAcik);
-    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
-    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
-    auto *documents = new QVBoxLayout(TabBelge);
-    documents->setContentsMargins(0, 0, 0, 0);
-    DokYonet1 = new framework::TDokYonet(session, TabBelge);
-    DokYonet1->setObjectName(u"DokYonet1"_s);
-    DokYonet1->DokMasterDataSet = &doc.header;
-    DokYonet1->DokBelgeDataSetFields = {u"FATNO"_s, u"KODU"_s};
-    DokYonet1->DokMasterDataSetFields = {u"FISNO"_s, u"KODU"_s};
-    documents->addWidget(DokYonet1);
+    const NotePages pages = buildNotePages(session, doc.header, *TabAciklama, *TabBelge, u"FATNO"_s);
+    FisAcik = pages.note;
+    FisAcikBar = pages.noteBar;
+    DokYonet1 = pages.documents;
 
+    d->menuTools = std::make_unique<SlipMenuTools>(*this, doc);
+    SlipMenuTools &tools = *d->menuTools;
     const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
-                             void (Turetimhar::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(objectName);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
+                             std::function<void()> handler) {
+        return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
     const bool invoicePrint = slipPrintDesign(doc.objectCode()) == QLatin1String("F_FAT1");
     FaturaBas1 = item(invoicePrint ? u"Fat.Yazdır"_s : u"Fiş Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4),
-                      &Turetimhar::FaturaBas1Click);
+                      [this] { FaturaBas1Click(); });
     FatDizayn1 = item(invoicePrint ? u"Fat.Dizayn"_s : u"Fiş Dizayn"_s, u"FatDizayn1"_s,
-                      QKeySequence(Qt::SHIFT | Qt::Key_F4), &Turetimhar::FatDizayn1Click);
-    FaturaForm1 = item(u"Fatura Yazdır (Form)"_s, u"FaturaForm1"_s, QKeySequence(), &Turetimhar::FaturaForm1Click);
-    ExcelDokumu1 = item(u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(), &Turetimhar::ExcelDokumu1Click);
+                      QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { FatDizayn1Click(); });
+    FaturaForm1 = item(u"Fatura Yazdır (Form)"_s, u"FaturaForm1"_s, QKeySequence(), [this] { FaturaForm1Click(); });
+    ExcelDokumu1 = item(u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(), [this] { ExcelDokumu1Click(); });
     ExcelDizayn1 = item(u"Excel Dizayn"_s, u"ExcelDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                        &Turetimhar::ExcelDizayn1Click);
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Turetimhar::CariKart1Click);
+                        [this] { ExcelDizayn1Click(); });
+    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(); });
     KdvTevkifat1 = item(u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
-                        &Turetimhar::KdvTevkifat1Click);
+                        [&tools] { tools.KdvTevkifat1Click(); });
     // The stock status window and the payment plan come with their own
     // subsystems.
     StokBilgi1 = PpMenuMD->addAction(u"Stok Kart"_s);
@@ -188,11 +142,11 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     OdemePlani1->setObjectName(u"OdemePlani1"_s);
     OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     connect(OdemePlani1, &QAction::triggered, this, [] { core::notYetAvailable(); });
-    IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), &Turetimhar::IrsaliyeAktar1Click);
+    IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), [this] { IrsaliyeAktar1Click(); });
     BagliSiparisler1 =
-        item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), &Turetimhar::BagliSiparisler1Click);
+        item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), [this] { BagliSiparisler1Click(); });
     d->gridTools = new SlipGridTools(*this, d->document);
-    d->menuTools = std::make_unique<SlipMenuTools>(*this);
+    tools.addSlipItems(*TabAciklama);
 }
 
 Turetimhar::~Turetimhar()
@@ -239,20 +193,12 @@ void Turetimhar::MasterShow()
     Tfmastdet2::MasterShow();
     // The deletion removes what the slip's saves wrote before the base
     // deletes the slip's lines; a waybill's lines stay with their waybill.
-    framework::RecordEditor &editor = this->editor();
-    editor.beforeRemove = [this, lines = editor.beforeRemove] {
-        removeSlipRows(session(), d->document.header);
-        if (lines)
-            lines();
-    };
+    removeBeforeLines(editor(), [this] { removeSlipRows(session(), d->document.header); });
 
     // The window is called as the kind's menu entry.
     if (doc.kind()) {
         const bool import = isImportPurchase(doc.fisTuru(), doc.opening().fisTuru2);
-        platform::Query caption(s.DBConn, u"SELECT MENU_ADI FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"_s);
-        caption.exec({{u"MENU_SIRA"_s, import ? ImportPurchaseMenuCode : doc.kind()->menuCode}});
-        if (caption.next() && !caption.value(0).toString().isEmpty())
-            setWindowTitle(caption.value(0).toString());
+        titleFromMenu(*this, s, import ? ImportPurchaseMenuCode : doc.kind()->menuCode);
     }
 
     const bool invoice = doc.objectCode() == QLatin1String("0050");
@@ -271,22 +217,9 @@ void Turetimhar::MasterShow()
     if (QWidget *efatkes = framework::EkranItemBul(*TabEFatura, u"EFATKES"_s))
         efatkes->setEnabled(kindName == u"Satış"_s || kindName == u"İade verilen"_s);
     // stkfisuISKONTOExit: leaving a header discount or the VAT rate re-totals.
-    if (invoice) {
-        auto *left = new FocusLeft(this, [this] {
-            StockDocument &slip = d->document;
-            if (slip.lines.isActive() && slip.header.isEditing() && !slip.NoChange) {
-                try {
-                    slip.retotal();
-                } catch (const platform::Abort &) {
-                }
-            }
-        });
-        for (const QWidget *tab : {TabGiris1, TabIndirim})
-            for (const char *name : {"FISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4", "FISKONTO5", "SISKONTO", "FKDV"})
-                if (QWidget *item = framework::EkranItemBul(*tab, QLatin1String(name)))
-                    item->installEventFilter(left);
-    }
-    restrictHeaderLookups();
+    if (invoice)
+        retotalOnLeaving(*this, doc, {TabGiris1, TabIndirim});
+    restrictHeaderLookups(s, *PageGiris);
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
     showCodeNames(s, *TabGiris1, doc.header, names);
     d->gridTools->install();
@@ -302,41 +235,7 @@ void Turetimhar::MasterShow()
             if (change.kind == platform::DatasetChange::Kind::Scrolled || change.kind == platform::DatasetChange::Kind::Reset)
                 followWaybillLock(view->currentIndex().isValid() ? view->currentIndex().column() : -1);
         });
-        d->cellChanges = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                                 [this, view](const QModelIndex &current, const QModelIndex &previous) {
-                                     if (d->movingBack)
-                                         return;
-                                     currentCellChanged(current.isValid() ? current.column() : -1,
-                                                        previous.isValid() ? previous.column() : -1);
-                                     followWaybillLock(current.isValid() ? current.column() : -1);
-                                     keepCurrentCell(*view, current, d->movingBack);
-                                 });
-    }
-}
-
-void Turetimhar::restrictHeaderLookups()
-{
-    core::Session &s = session();
-    const bool administrator = core::isAdministrator(s);
-    const bool depots = core::parameters::DepotRights.read(s) && !administrator;
-    const bool shelves = core::parameters::ShelfRights.read(s) && !administrator;
-    const struct
-    {
-        const char *field;
-        bool restricted;
-        core::CodeLookup (*lookup)(const core::Session &);
-    } restrictions[] = {
-        {"YETKIKODU", true, core::YetkiKoduLookupAyarla},      {"KASAKOD", true, treasury::KasaKoduLookupAyarla},
-        {"DEPOKOD", depots, stock::DepoKoduLookupAyarla},      {"DEPOKODK", depots, stock::DepoKoduLookupAyarla},
-        {"RAFKODU", shelves, stock::RafKoduLookupAyarla},      {"RAFKODUK", shelves, stock::RafKoduLookupAyarla},
-    };
-    for (const auto &r : restrictions) {
-        if (!r.restricted)
-            continue;
-        for (int page = 0; page < PageGiris->count(); ++page)
-            if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
-                    framework::EkranItemBul(*PageGiris->widget(page), QLatin1String(r.field))))
-                edit->setCodeLookup(r.lookup(s));
+        d->gridTools->followCells(*view, [this](int column) { followWaybillLock(column); });
     }
 }
 
@@ -370,8 +269,7 @@ void Turetimhar::PageGirisChange()
 
 void Turetimhar::refreshDocuments()
 {
-    if (entryPageActive())
-        DokYonet1->Dokuman_Refresh();
+    d->menuTools->refreshDocuments(*DokYonet1);
 }
 
 void Turetimhar::applyClosingRule()
@@ -381,26 +279,6 @@ void Turetimhar::applyClosingRule()
     for (const char *name : {"DEPOKOD", "DEPOKODK", "KODU", "FVADE"})
         if (QWidget *item = framework::EkranItemBul(*TabGiris1, QLatin1String(name)))
             item->setEnabled(open);
-}
-
-void Turetimhar::currentCellChanged(int column, int previous)
-{
-    StockDocument &doc = d->document;
-    if (!linesEditable() || doc.NoChange)
-        return;
-    const framework::GridLevel &level = detailLevel();
-    try {
-        if (previous >= 0 && previous != column)
-            if (const platform::Field *left = level.fieldOf(previous))
-                doc.columnLeft(left->name());
-        if (column >= 0)
-            if (const platform::Field *entered = level.fieldOf(column))
-                doc.columnEntered(entered->name());
-    } catch (const platform::Abort &) {
-        // Told already; the user stays on the line.
-    } catch (const platform::UserError &error) {
-        core::UyariGoster(error.text());
-    }
 }
 
 bool Turetimhar::lockedByWaybill(const QString &field, int recNo) const
@@ -487,54 +365,14 @@ void Turetimhar::recordSaved()
 void Turetimhar::dSetBeforeDeleteCheck()
 {
     Tfmastdet2::dSetBeforeDeleteCheck();
-    framework::RecordEditor &editor = this->editor();
-    const bool held = editor.holdsLock();
-    if (!d->document.header.isEditing() && !editor.lock())
-        throw platform::Abort();
-    try {
-        checkSlipDeletion(session(), d->document.header);
-    } catch (...) {
-        if (!held)
-            editor.unlock();
-        throw;
-    }
+    checkUnderLock(editor(), d->document.header, [this] { checkSlipDeletion(session(), d->document.header); });
 }
 
 void Turetimhar::DBGrid2EditButtonClick()
 {
-    const platform::Field *field = currentDetailField();
-    StockDocument &doc = d->document;
-    if (!field || !linesEditable())
+    if (const platform::Field *field = currentDetailField(); field && lockedByWaybill(field->name()))
         return;
-    const QString column = field->name();
-    if (lockedByWaybill(column))
-        return;
-    Dataset &lines = doc.lines;
-    const bool hasLine = lines.isActive() && !lines.isEmpty();
-    if (column == QLatin1String("KONTEYNO")) {
-        core::notYetAvailable();
-        return;
-    }
-    const std::optional<core::CodeLookup> lookup =
-        slipLineLookup(session(), column, doc.objectCode(), hasLine ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
-                       doc.header.fieldByName(u"KODU"_s).asString());
-    if (!lookup)
-        return;
-    framework::LookupRequest request;
-    request.table = lookup->table;
-    request.condition = lookup->filter;
-    request.order = lookup->order;
-    request.keyField = lookup->key;
-    request.searchText = hasLine ? lines.fieldByName(column).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    try {
-        if (!lines.isEditing())
-            lines.edit();
-        lines.fieldByName(column).setValue(chosen->first());
-    } catch (const platform::Abort &) {
-    }
+    d->gridTools->pickLineCode();
 }
 
 bool Turetimhar::printAllowed()
@@ -624,27 +462,6 @@ void Turetimhar::ExcelDizayn1Click()
     slipExcelDizayn(session(), d->document, this);
 }
 
-void Turetimhar::CariKart1Click()
-{
-    const QString account = d->document.header.fieldByName(u"KODU"_s).asString().trimmed();
-    if (account.isEmpty())
-        return;
-    const QString ckp = core::DegerAl(session(), u"KART"_s, u"CKP"_s, SqlCondition::equals(u"KODU"_s, account));
-    const core::OpenerCall call{.session = session(),
-                                .csorgu = SqlCondition::equals(u"KODU"_s, account),
-                                .cActivePage = u"1"_s,
-                                .sender = this,
-                                .extras = {{u"cCKP"_s, ckp}}};
-    session().registry().part<core::FormOpeners>().open(u"carikart2Ac"_s, call);
-}
-
-void Turetimhar::KdvTevkifat1Click()
-{
-    StockDocument &doc = d->document;
-    if (kdvtevkifatAc(session(), doc.header) && doc.lines.isActive())
-        doc.retotal();
-}
-
 void Turetimhar::IrsaliyeAktar1Click()
 {
     const Dataset &header = d->document.header;
@@ -680,11 +497,15 @@ void Turetimhar::shesap(QObject *)
 void Turetimhar::FormClose(QCloseEvent &event)
 {
     Tfmastdet2::FormClose(event);
-    if (!event.isAccepted())
-        return;
-    if (auto *sender = dynamic_cast<SlipFormSender *>(SenderForm.data())) {
+    if (event.isAccepted())
+        tellSenderClosed(SenderForm);
+}
+
+void tellSenderClosed(QObject *sender)
+{
+    if (auto *closed = dynamic_cast<SlipFormSender *>(sender)) {
         try {
-            sender->slipFormClosed();
+            closed->slipFormClosed();
         } catch (...) {
             // The caller's refresh never stops the close.
         }

@@ -34,6 +34,10 @@ public:
     virtual void slipFormClosed() = 0;
 };
 
+/// Tells `sender` that the slip or waybill form it opened has closed, when
+/// it is a SlipFormSender; its failure never stops the close.
+void tellSenderClosed(QObject *sender);
+
 /// The stock slip and invoice form: one window for every slip kind, its
 /// header and lines held by a StockDocument, which carries the slip's rules;
 /// the form adds the list and entry pages of its object code, the line
@@ -71,8 +75,6 @@ public:
     void FatDizayn1Click();
     void ExcelDokumu1Click();
     void ExcelDizayn1Click();
-    void CariKart1Click();
-    void KdvTevkifat1Click();
     /// "İrsaliye Aktar": the waybill pick of the slip's account
     /// (irsaktarAc), which calls shesap when it has moved lines here.
     void IrsaliyeAktar1Click();
@@ -118,11 +120,7 @@ private:
     void applyClosingRule();
     // Refuses a print of an unsaved slip; asks first for an e-invoice customer.
     bool printAllowed();
-    /// The user's own authorisation codes and cash boxes, and the depots
-    /// and shelves when those are restricted.
-    void restrictHeaderLookups();
     void refreshDocuments();
-    void currentCellChanged(int column, int previous);
     /// Whether `field` of line `recNo` (the current line when none is
     /// named) is one a waybill keeps: the item and the quantity of a line
     /// taken over from a waybill.

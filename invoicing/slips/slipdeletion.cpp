@@ -20,6 +20,7 @@
 #include "platform/db/query.h"
 #include "stock/serials/serialnumbers.h"
 #include "treasury/cash/cashlines.h"
+#include "treasury/plans/paymentplans.h"
 
 using namespace Qt::StringLiterals;
 
@@ -96,8 +97,7 @@ void removeSlipRows(core::Session &session, const platform::Dataset &header)
             key);
     db.exec(u"UPDATE IRSM SET FATFISNO = 0 WHERE FATFISNO = :FISNO"_s, key);
     accounts::AccountMovements(session).remove(accounts::MovementSource::linked(u"F"_s, u"FISNO"_s, fisno));
-    db.exec(u"DELETE FROM ODEMEPLNH WHERE ODMFISNO IN (SELECT ODMFISNO FROM ODEMEPLNM WHERE FATNO = :FISNO)"_s, key);
-    db.exec(u"DELETE FROM ODEMEPLNM WHERE FATNO = :FISNO"_s, key);
+    treasury::removePaymentPlan(db, u"FATNO"_s, fisno);
     if (const double closedSlip = number(header, u"OFISNO"_s); closedSlip > 0)
         db.exec(u"UPDATE STKFIS SET KAPALI = 'H' WHERE FISNO = :OFISNO"_s, {{u"OFISNO"_s, closedSlip}});
     treasury::KasaHarSil(session, u"C"_s, number(header, u"KAPCREFNO"_s));

@@ -1,66 +1,48 @@
 #include "invoicing/waybillform/tfirsaliye.h"
 
-#include "invoicing/dialogs/tfkdvtevkifat.h"
-#include "invoicing/dialogs/tftekliftutar2.h"
-#include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/slipform/tools/codenames.h"
-#include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
+#include "invoicing/slipform/tools/deletionhooks.h"
+#include "invoicing/slipform/tools/headerlookups.h"
+#include "invoicing/slipform/tools/menuitem.h"
+#include "invoicing/slipform/tools/notepages.h"
+#include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slipform/turetimhar.h"
 #include "invoicing/waybills/save/waybilldeletion.h"
 #include "invoicing/waybills/save/waybillsave.h"
 #include "invoicing/waybills/waybillkinds.h"
 
-#include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
-#include "core/openers/formopeners.h"
-#include "core/parameters/coreparameters.h"
-#include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
-#include "framework/documents/tdokyonet.h"
 #include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
-#include "framework/lookups/listedensec.h"
-#include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/windowscolor.h"
-#include "framework/widgets/actiontrigger.h"
-#include "framework/widgets/dbrichedit.h"
 #include "framework/widgets/editorcolors.h"
-#include "framework/widgets/richtextbar.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
-#include "platform/db/query.h"
-#include "platform/usererror.h"
-#include "printing/text/rtfdocument.h"
-#include "stock/checks/stockrights.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
 
 using platform::Dataset;
-using platform::SqlCondition;
 
 namespace {
 
@@ -68,10 +50,6 @@ namespace {
 const QStringList ButtonColumns{u"STOKKOD"_s, u"KONTEYNO"_s, u"BIRIM"_s,  u"DOVKOD"_s,  u"KULLANICI"_s, u"KALITEKOD"_s,
                                 u"RENKKOD"_s, u"LOTNO"_s,    u"OZELKOD"_s, u"SISNO"_s,  u"MODEL"_s,     u"URUN"_s,
                                 u"RAFKODU"_s, u"DEPOKOD"_s,  u"DEPOKODK"_s, u"PKODU"_s, u"PRJNO"_s,     u"PLAKA"_s};
-
-/// The header items that re-total the waybill when they are left.
-const QStringList TotalItems{u"FISKONTO"_s,  u"FISKONTO2"_s, u"FISKONTO3"_s, u"FISKONTO4"_s,
-                             u"FISKONTO5"_s, u"SISKONTO"_s,  u"FKDV"_s};
 
 } // namespace
 
@@ -86,8 +64,7 @@ struct Tfirsaliye::Private
     StockDocument document;
     WaybillSave save;
     SlipGridTools *gridTools = nullptr;
-    /// While the form puts the user's cell back after a re-total.
-    bool movingBack = false;
+    std::unique_ptr<SlipMenuTools> menuTools;
 };
 
 Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -98,22 +75,13 @@ Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidg
     StockDocument &doc = d->document;
     cFisTuru = doc.fisTuru();
     setWindowTitle(u"İrsaliye"_s);
-    doc.selectColumn = [this](const QString &field) {
-        QTableView *view = detailView();
-        const int column = framework::CxGridKolonBul(detailLevel(), field);
-        if (view && column >= 0 && view->currentIndex().isValid())
-            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
-    };
     setMaster(doc.header, u"irsm"_s);
     setDetail(doc.lines, u"stokhar"_s, StockDocument::lineTable(DocumentRecord::Waybill));
     editor().beforeWrite = [this] { d->save.beforeWrite(); };
 
     PageGiris->setTabText(PageGiris->indexOf(TabGiris1), u"Bilgi"_s);
     const auto page = [this](const QString &caption, const QString &objectName) {
-        auto *tab = new QWidget(PageGiris);
-        tab->setObjectName(objectName);
-        PageGiris->addTab(tab, caption);
-        return tab;
+        return addHeaderPage(*PageGiris, caption, objectName);
     };
     TabIndirim = page(u"İndirimler"_s, u"TabIndirim"_s);
     TabSiparis = page(u"Sipariş Bilgileri"_s, u"TabSiparis"_s);
@@ -121,24 +89,10 @@ Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidg
     TabBelge = page(u"Doküman Yönetimi"_s, u"TabBelge"_s);
     TabEIrsaliye = page(u"E-İrsaliye"_s, u"TabEIrsaliye"_s);
 
-    auto *note = new QVBoxLayout(TabAciklama);
-    note->setContentsMargins(0, 0, 0, 0);
-    note->setSpacing(0);
-    FisAcik = new framework::DbRichEdit(printing::rtfCodec(), TabAciklama);
-    FisAcik->setObjectName(u"FisAcik"_s);
-    FisAcikBar = new framework::RichTextBar(*FisAcik, TabAciklama);
-    note->addWidget(FisAcikBar);
-    note->addWidget(FisAcik);
-    FisAcik->link().setColors(framework::EditorColors::fromSession(session));
-    FisAcik->link().bind(&doc.header, u"FISACIK"_s);
-    auto *documents = new QVBoxLayout(TabBelge);
-    documents->setContentsMargins(0, 0, 0, 0);
-    DokYonet1 = new framework::TDokYonet(session, TabBelge);
-    DokYonet1->setObjectName(u"DokYonet1"_s);
-    DokYonet1->DokMasterDataSet = &doc.header;
-    DokYonet1->DokBelgeDataSetFields = {u"IRSNO"_s, u"KODU"_s};
-    DokYonet1->DokMasterDataSetFields = {u"FISNO"_s, u"KODU"_s};
-    documents->addWidget(DokYonet1);
+    const NotePages pages = buildNotePages(session, doc.header, *TabAciklama, *TabBelge, u"IRSNO"_s);
+    FisAcik = pages.note;
+    FisAcikBar = pages.noteBar;
+    DokYonet1 = pages.documents;
 
     FaturaResim = new QLabel(TabGiris1);
     FaturaResim->setObjectName(u"FaturaResim"_s);
@@ -166,16 +120,11 @@ SlipGridTools &Tfirsaliye::gridTools() const
 
 void Tfirsaliye::buildMenu()
 {
+    d->menuTools = std::make_unique<SlipMenuTools>(*this, d->document);
+    SlipMenuTools &tools = *d->menuTools;
     const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
-                             void (Tfirsaliye::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(objectName);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        if (handler)
-            framework::onTriggered(action, this, handler);
-        return action;
+                             std::function<void()> handler) {
+        return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
     // The waybill's tools and output, its invoicing and copies come later;
     // the print and conversion items need a saved waybill first.
@@ -195,21 +144,23 @@ void Tfirsaliye::buildMenu()
     irsaliyeKopyala1 = later(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3), true);
     KonsinyeGirisGec1 = later(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(), true);
     iadeAlmSipari1 = later(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(), true);
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfirsaliye::CariKart1Click);
+    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(u"K"_s); });
     StokBilgi1 = later(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), false);
     // "Stok Fiyat Bilgi" is the grid tools' item.
     d->gridTools = new SlipGridTools(*this, d->document);
     StokFiyatBilgi1 = findChild<QAction *>(u"StokFiyatBilgi1"_s);
-    StokBakiyeListe1 = later(u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s, QKeySequence(), false);
+    StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s, QKeySequence(),
+                            [&tools] { tools.StokBakiyeListe1Click(); });
     KDVTevkifat1 = item(u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
-                        &Tfirsaliye::KDVTevkifat1Click);
-    Maliyetler1 = later(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), false);
+                        [&tools] { tools.KdvTevkifat1Click(); });
+    Maliyetler1 = item(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), [&tools] { tools.Maliyetler1Click(); });
     KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), false);
     SerinoTakip1 = later(u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(), false);
     RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
-                          &Tfirsaliye::RafKoduBakiye1Click);
-    AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(), &Tfirsaliye::AraToplamDeiim1Click);
-    KurGncelle1 = later(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), false);
+                          [&tools] { tools.RafKoduBakiye1Click(); });
+    AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(),
+                           [&tools] { tools.AraToplamDegisim1Click(); });
+    KurGncelle1 = item(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), [&tools] { tools.KurGuncelle1Click(); });
     StokPaket1 = later(u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(), false);
     ExcelFormDizayn1 = later(u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s, QKeySequence(), false);
     FatDizayn1 = later(u"İrs.Dizayn"_s, u"FatDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4), false);
@@ -242,19 +193,11 @@ void Tfirsaliye::MasterShow()
     Tfmastdet2::MasterShow();
     // The deletion removes and releases what the waybill's saves wrote
     // before the base deletes its lines.
-    framework::RecordEditor &editor = this->editor();
-    editor.beforeRemove = [this, lines = editor.beforeRemove] {
-        removeWaybillRows(session(), d->document.header);
-        if (lines)
-            lines();
-    };
+    removeBeforeLines(editor(), [this] { removeWaybillRows(session(), d->document.header); });
 
     // The window is called as the kind's menu entry.
     if (const WaybillKind *kind = waybillKindNamed(cFisTuru)) {
-        platform::Query caption(s.DBConn, u"SELECT MENU_ADI FROM YMENUSYS WHERE MENU_SIRA = :MENU_SIRA"_s);
-        caption.exec({{u"MENU_SIRA"_s, kind->menuCode}});
-        if (caption.next() && !caption.value(0).toString().isEmpty())
-            setWindowTitle(caption.value(0).toString());
+        titleFromMenu(*this, s, kind->menuCode);
     }
 
     const struct
@@ -267,14 +210,10 @@ void Tfirsaliye::MasterShow()
     for (const auto &p : pages)
         framework::EkranItemleriOlustur(s, *this, p.screen, &doc.header, *p.tab, framework::FormRow::Ignore,
                                         framework::ScreenSource::Firm);
-    auto *left = new FocusLeft(this, [this] { faturaHesapla(); });
-    for (const QWidget *tab : {TabGiris1, TabIndirim})
-        for (const QString &name : TotalItems)
-            if (QWidget *item = framework::EkranItemBul(*tab, name))
-                item->installEventFilter(left);
+    retotalOnLeaving(*this, doc, {TabGiris1, TabIndirim});
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 115}, {"DEPOKODK", "KDEPOADI", 115}};
     showCodeNames(s, *TabGiris1, doc.header, names);
-    restrictHeaderLookups();
+    restrictHeaderLookups(s, *PageGiris);
     placeInvoicedMark();
     applyRights();
 
@@ -290,14 +229,7 @@ void Tfirsaliye::MasterShow()
 
     d->gridTools->install();
     if (QTableView *view = detailView())
-        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, view](const QModelIndex &current, const QModelIndex &previous) {
-                    if (d->movingBack)
-                        return;
-                    currentCellChanged(current.isValid() ? current.column() : -1,
-                                       previous.isValid() ? previous.column() : -1);
-                    keepCurrentCell(*view, current, d->movingBack);
-                });
+        d->gridTools->followCells(*view);
     updateInvoicedMark();
 }
 
@@ -321,30 +253,6 @@ void Tfirsaliye::applyRights()
                                   && allowed(consignmentIn->right, waybillactions::Copy));
 }
 
-void Tfirsaliye::restrictHeaderLookups()
-{
-    core::Session &s = session();
-    const bool depots = core::parameters::DepotRights.read(s) && !core::isAdministrator(s);
-    const struct
-    {
-        const char *field;
-        bool restricted;
-        core::CodeLookup (*lookup)(const core::Session &);
-    } restrictions[] = {
-        {"YETKIKODU", true, core::YetkiKoduLookupAyarla},
-        {"DEPOKOD", depots, stock::DepoKoduLookupAyarla},
-        {"DEPOKODK", depots, stock::DepoKoduLookupAyarla},
-    };
-    for (const auto &r : restrictions) {
-        if (!r.restricted)
-            continue;
-        for (int page = 0; page < PageGiris->count(); ++page)
-            if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
-                    framework::EkranItemBul(*PageGiris->widget(page), QLatin1String(r.field))))
-                edit->setCodeLookup(r.lookup(s));
-    }
-}
-
 void Tfirsaliye::placeInvoicedMark()
 {
     if (const QWidget *key = framework::EkranItemBul(*TabGiris1, u"FISNO"_s))
@@ -358,17 +266,6 @@ void Tfirsaliye::updateInvoicedMark()
     const Dataset &header = d->document.header;
     FaturaResim->setVisible(header.isActive() && !header.isEmpty()
                             && isInvoicedWaybill(header.fieldByName(u"FATFISNO"_s).asFloat()));
-}
-
-void Tfirsaliye::faturaHesapla()
-{
-    StockDocument &doc = d->document;
-    if (!doc.lines.isActive() || !doc.header.isEditing() || doc.NoChange)
-        return;
-    try {
-        doc.retotal();
-    } catch (const platform::Abort &) {
-    }
 }
 
 void Tfirsaliye::dSourceDataChange(const platform::Field *field)
@@ -401,8 +298,7 @@ void Tfirsaliye::PageGirisChange()
 
 void Tfirsaliye::refreshDocuments()
 {
-    if (entryPageActive())
-        DokYonet1->Dokuman_Refresh();
+    d->menuTools->refreshDocuments(*DokYonet1);
 }
 
 void Tfirsaliye::loadEntryRecord()
@@ -431,17 +327,7 @@ void Tfirsaliye::linesWritten()
 void Tfirsaliye::dSetBeforeDeleteCheck()
 {
     Tfmastdet2::dSetBeforeDeleteCheck();
-    framework::RecordEditor &editor = this->editor();
-    const bool held = editor.holdsLock();
-    if (!d->document.header.isEditing() && !editor.lock())
-        throw platform::Abort();
-    try {
-        checkWaybillDeletion(session(), d->document.header);
-    } catch (...) {
-        if (!held)
-            editor.unlock();
-        throw;
-    }
+    checkUnderLock(editor(), d->document.header, [this] { checkWaybillDeletion(session(), d->document.header); });
 }
 
 void Tfirsaliye::recordSaved()
@@ -449,26 +335,6 @@ void Tfirsaliye::recordSaved()
     Tfmastdet2::recordSaved();
     d->document.loadItems();
     updateInvoicedMark();
-}
-
-void Tfirsaliye::currentCellChanged(int column, int previous)
-{
-    StockDocument &doc = d->document;
-    if (!linesEditable() || doc.NoChange)
-        return;
-    const framework::GridLevel &level = detailLevel();
-    try {
-        if (previous >= 0 && previous != column)
-            if (const platform::Field *left = level.fieldOf(previous))
-                doc.columnLeft(left->name());
-        if (column >= 0)
-            if (const platform::Field *entered = level.fieldOf(column))
-                doc.columnEntered(entered->name());
-    } catch (const platform::Abort &) {
-        // Told already; the user stays on the line.
-    } catch (const platform::UserError &error) {
-        core::UyariGoster(error.text());
-    }
 }
 
 void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
@@ -480,38 +346,7 @@ void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
 
 void Tfirsaliye::DBGrid2EditButtonClick()
 {
-    const platform::Field *field = currentDetailField();
-    StockDocument &doc = d->document;
-    if (!field || !linesEditable())
-        return;
-    const QString column = field->name();
-    Dataset &lines = doc.lines;
-    const bool hasLine = lines.isActive() && !lines.isEmpty();
-    // The container list comes with the container balances.
-    if (column == QLatin1String("KONTEYNO")) {
-        core::notYetAvailable();
-        return;
-    }
-    const std::optional<core::CodeLookup> lookup =
-        slipLineLookup(session(), column, QString(), hasLine ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
-                       doc.header.fieldByName(u"KODU"_s).asString());
-    if (!lookup)
-        return;
-    framework::LookupRequest request;
-    request.table = lookup->table;
-    request.condition = lookup->filter;
-    request.order = lookup->order;
-    request.keyField = lookup->key;
-    request.searchText = hasLine ? lines.fieldByName(column).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    try {
-        if (!lines.isEditing())
-            lines.edit();
-        lines.fieldByName(column).setValue(chosen->first());
-    } catch (const platform::Abort &) {
-    }
+    d->gridTools->pickLineCode();
 }
 
 bool Tfirsaliye::saved()
@@ -524,67 +359,11 @@ bool Tfirsaliye::saved()
     return true;
 }
 
-void Tfirsaliye::CariKart1Click()
-{
-    const QString account = d->document.header.fieldByName(u"KODU"_s).asString().trimmed();
-    if (account.isEmpty())
-        return;
-    const core::OpenerCall call{.session = session(),
-                                .csorgu = SqlCondition::equals(u"KODU"_s, account),
-                                .cActivePage = u"1"_s,
-                                .sender = this,
-                                .extras = {{u"cCKP"_s, u"K"_s}}};
-    session().registry().part<core::FormOpeners>().open(u"carikart2Ac"_s, call);
-}
-
-void Tfirsaliye::KDVTevkifat1Click()
-{
-    StockDocument &doc = d->document;
-    if (kdvtevkifatAc(session(), doc.header) && doc.lines.isActive())
-        doc.retotal();
-}
-
-void Tfirsaliye::AraToplamDeiim1Click()
-{
-    StockDocument &doc = d->document;
-    if (!doc.header.isEditing() || !doc.lines.isActive())
-        return;
-    araToplamDegistir(session(), doc.header, doc.lines, doc.defaultVat(), doc.totalsType());
-}
-
-void Tfirsaliye::RafKoduBakiye1Click()
-{
-    Dataset &lines = d->document.lines;
-    if (!lines.isActive() || lines.isEmpty() || !linesEditable())
-        return;
-    framework::LookupRequest request;
-    request.table = u"DEPORAFVIEW"_s;
-    request.condition = SqlCondition::equals(u"STOKKOD"_s, lines.fieldByName(u"STOKKOD"_s).asString());
-    request.order = u"RAFKODU"_s;
-    request.keyField = u"RAFKODU"_s;
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    try {
-        if (!lines.isEditing())
-            lines.edit();
-        lines.fieldByName(u"RAFKODU"_s).setValue(chosen->first());
-    } catch (const platform::Abort &) {
-    }
-}
-
 void Tfirsaliye::FormClose(QCloseEvent &event)
 {
     Tfmastdet2::FormClose(event);
-    if (!event.isAccepted())
-        return;
-    if (auto *sender = dynamic_cast<SlipFormSender *>(SenderForm.data())) {
-        try {
-            sender->slipFormClosed();
-        } catch (...) {
-            // The caller's refresh never stops the close.
-        }
-    }
+    if (event.isAccepted())
+        tellSenderClosed(SenderForm);
 }
 
 } // namespace vexa::invoicing

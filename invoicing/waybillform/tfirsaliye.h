@@ -59,21 +59,13 @@ public:
     void dSetBeforePostCheck() override;
     void dSetBeforeDeleteCheck() override;
 
-    /// faturaHesapla: the waybill re-totalled (type "99") while its lines
-    /// are open.
-    void faturaHesapla();
     /// The invoiced mark beside FISNO shows exactly while FATFISNO > 0.
     void updateInvoicedMark();
 
-    void CariKart1Click();
-    void KDVTevkifat1Click();
-    void AraToplamDeiim1Click();
-    /// "Raf Kodu Bakiye": a shelf of the line's item from its balances.
-    void RafKoduBakiye1Click();
-
-    // The pop-up menu, in its order; the items of the waybill's tools and
-    // output, its invoicing, copies, packages and barcodes say that they
-    // are not available yet.
+    // The pop-up menu, in its order; the account card, VAT withholding,
+    // costs, balances, shelf, subtotal and rate items are the slip form's
+    // tools; the items of the waybill's output, its invoicing, copies,
+    // packages and barcodes say that they are not available yet.
     QAction *FaturaBas1;
     QAction *PdfDkm1;
     QAction *ExcelDkm1;
@@ -117,10 +109,8 @@ private:
     void buildMenu();
     /// The items hidden by the actions of the kind's right.
     void applyRights();
-    void restrictHeaderLookups();
     void placeInvoicedMark();
     void refreshDocuments();
-    void currentCellChanged(int column, int previous);
     /// Says "Önce kaydetmelisiniz" and refuses while the header is edited.
     bool saved();
 

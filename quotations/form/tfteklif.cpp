@@ -4,13 +4,11 @@
 #include "quotations/form/quotationpanels.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
-#include "quotations/save/quotationdeletion.h"
+#include "quotations/save/quotationbinding.h"
 #include "quotations/save/quotationgates.h"
 #include "quotations/save/quotationsave.h"
-#include "quotations/save/quotationunlock.h"
 
 #include "accounts/card/accountcardrefresh.h"
-#include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "quotations/quotationsparameters.h"
 #include "core/registry/registry.h"
@@ -25,9 +23,8 @@
 #include "framework/grid/displayformats.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
-#include "framework/forms/recordeditor.h"
+#include "invoicing/documents/nochangescope.h"
 #include "framework/lists/gridlistlayout.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
 
 #include <QAction>
@@ -137,14 +134,12 @@ struct Tfteklif::Private
 {
     Private(core::Session &session, const QString &fisTuru, double project)
         : document(session, fisTuru, project)
-        , save(session, document)
+        , binding(session, document)
     {
     }
 
     QuotationDocument document;
-    QuotationSave save;
-    /// What the user chose for the deletion under way.
-    QuotationDeletion deletion;
+    QuotationBinding binding;
     /// The entry pages after the first: İndirimler, Sevkiyat, Hatırlatma,
     /// Sistem, Diğer.
     QList<QWidget *> pages;
@@ -170,10 +165,7 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
         d->pages << tab;
     }
     d->panels = std::make_unique<QuotationPanels>(session, *this, d->document);
-    framework::RecordEditor &editor = this->editor();
-    editor.writeFailed = [] { core::UyariGoster(messages::HeaderNotWritten); };
-    editor.beforeWrite = [this] { d->save.testDocumentNumber(); };
-    d->save.rowHeight = [this] {
+    d->binding.quotationSave().rowHeight = [this] {
         const QTableView *view = detailView();
         return view ? view->verticalHeader()->defaultSectionSize() : 0;
     };
@@ -213,7 +205,7 @@ void Tfteklif::MasterShow()
         if (const int column = framework::CxGridKolonBul(lines, name); column >= 0)
             lines.column(column).readOnly = true;
     TfBaseFormDBMD2::MasterShow();
-    bindDeletion();
+    bindSave();
     // The further pages, each from its screen.
     const QStringList screens{u"0156"_s, u"0158"_s, u"0161"_s, u"0159"_s, u"0151"_s};
     for (qsizetype i = 0; i < screens.size(); ++i)
@@ -356,10 +348,16 @@ void Tfteklif::eklifStokKarlatrma1Click()
 void Tfteklif::recordSaved()
 {
     // The lines as stored, without their components.
-    d->save.saved();
+    d->binding.saved();
     TfBaseFormDBMD2::recordSaved();
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
     d->panels->refreshApprovalSteps();
+}
+
+void Tfteklif::readLines()
+{
+    const invoicing::NoChangeScope quiet(d->document.NoChange);
+    TfBaseFormDBMD2::readLines();
 }
 
 void Tfteklif::startNewRecord()
@@ -372,15 +370,9 @@ void Tfteklif::startNewRecord()
         lines.append();
 }
 
-void Tfteklif::bindDeletion()
+void Tfteklif::bindSave()
 {
-    // The companions go before the base deletes the lines.
-    framework::RecordEditor &editor = this->editor();
-    editor.beforeRemove = [this, lines = editor.beforeRemove] {
-        removeQuotationRows(session(), d->document.teklif, d->deletion);
-        if (lines)
-            lines();
-    };
+    d->binding.bind(editor());
 }
 
 void Tfteklif::dSetBeforeEdit()
@@ -392,29 +384,19 @@ void Tfteklif::dSetBeforeEdit()
 void Tfteklif::dSetBeforePostCheck()
 {
     TfBaseFormDBMD2::dSetBeforePostCheck();
-    d->save.prepare();
+    d->binding.checkSave();
 }
 
 void Tfteklif::linesWritten()
 {
     TfBaseFormDBMD2::linesWritten();
-    d->save.linesWritten();
+    d->binding.linesWritten();
 }
 
 void Tfteklif::dSetBeforeDeleteCheck()
 {
     TfBaseFormDBMD2::dSetBeforeDeleteCheck();
-    framework::RecordEditor &editor = this->editor();
-    const bool held = editor.holdsLock();
-    if (!d->document.teklif.isEditing() && !editor.lock())
-        throw platform::Abort();
-    try {
-        d->deletion = checkQuotationDeletion(session(), d->document.teklif);
-    } catch (...) {
-        if (!held)
-            editor.unlock();
-        throw;
-    }
+    d->binding.checkDeletion();
 }
 
 void Tfteklif::SpeedButton1Click()
@@ -430,7 +412,8 @@ void Tfteklif::SpeedButton1Click()
 
 void Tfteklif::TeklifKilidiniAc1Click()
 {
-    TeklifKilidiniAc(session(), cmodul, d->document, editor(), linesModified());
+    // Saved as the save button saves, so the form and its list show it reopened.
+    d->binding.unlock(cmodul, linesModified(), [this] { btnpostClick(); });
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)

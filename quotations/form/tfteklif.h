@@ -87,6 +87,8 @@ protected:
     void linesWritten() override;
     /// A new quotation with its first, empty line.
     void startNewRecord() override;
+    /// The stored lines arrive without re-totalling the header.
+    void readLines() override;
     void FormClose(QCloseEvent &event) override;
 
 private:
@@ -94,7 +96,9 @@ private:
     /// The totals' exits and label, the note marker and the side pages.
     void buildPanels();
     void showEntryPanels();
-    void bindDeletion();
+    /// The save's and the deletion's hooks, once the base has bound the
+    /// lines' (QuotationBinding).
+    void bindSave();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -63,8 +63,6 @@ public:
         checkHeader();
         const bool accepted = checkDocumentNumber();
         checkLines();
-        if (fieldText(h, u"FISTURU"_s) == messages::Given)
-            accounts::RiskKontrol(s, accounts::RiskDocument::Quotation, fieldText(h, u"KODU"_s), fieldNumber(h, u"GENTOP"_s), 0);
         return accepted;
     }
 
@@ -94,11 +92,12 @@ private:
             core::refuse(s, messages::NoLines);
     }
 
-    /// Only the people the quotation was routed to change it once it has
-    /// approval rows; a new one has none to test.
+    /// A quotation closed as stored is refused, whatever the form loaded;
+    /// only the people it was routed to change it once it has approval
+    /// rows; a new one has none to test.
     void checkWorkflow()
     {
-        if (fieldText(h, u"KAPALI"_s).trimmed() == QLatin1String("E"))
+        if (isClosed(storedApprovalState(s, h).kapali))
             core::refuse(s, messages::ClosedRefused);
         const QString personnel = core::PersKoduAl(s).trimmed();
         if (personnel.isEmpty())
@@ -172,6 +171,14 @@ private:
 bool checkQuotationBeforeSave(core::Session &session, QuotationDocument &document)
 {
     return QuotationChecks(session, document).run();
+}
+
+void checkQuotationRisk(core::Session &session, const QuotationDocument &document)
+{
+    const Dataset &h = document.teklif;
+    if (fieldText(h, u"FISTURU"_s) == messages::Given)
+        accounts::RiskKontrol(session, accounts::RiskDocument::Quotation, fieldText(h, u"KODU"_s), fieldNumber(h, u"GENTOP"_s),
+                              0);
 }
 
 void checkFloorPrices(core::Session &session, QuotationDocument &document)

@@ -18,12 +18,17 @@ class QuotationDocument;
 /// one line ("Hareket girilmemiş"), a document number another quotation (and,
 /// with TEKEVRTEKRARREV "E", a saved revision) carries, asked under
 /// TEKEVRTEKRAR "E" and refused otherwise; each line's stock code (required
-/// under TEKSTKODNOTNULL "E", existing) and project; and the risk of a sales
-/// quotation's account. Runs before the save's transaction: a refusal has
+/// under TEKSTKODNOTNULL "E", existing) and project. The closed quotation is
+/// the one stored (storedApprovalState); the caller holds its lock. Runs before the save's transaction: a refusal has
 /// told its message and ends in platform::Abort, a question answered other
 /// than Evet too; nothing is written. Returns whether the user accepted a
 /// document number already stored.
 bool checkQuotationBeforeSave(core::Session &session, QuotationDocument &document);
+
+/// The risk of a sales quotation's account (accounts::RiskKontrol, kind
+/// Quotation) at its GENTOP, which the save has totalled from its lines; a
+/// refusal ends in platform::Abort.
+void checkQuotationRisk(core::Session &session, const QuotationDocument &document);
 
 /// The floor price of every line (stock::DipFiyatKontrol), outgoing for a
 /// sales quotation ("C") and incoming for a purchase quotation ("G"), at its

@@ -11,6 +11,7 @@
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "treasury/plans/paymentplans.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,12 +34,12 @@ void removeQuotationRows(core::Session &session, const platform::Dataset &header
     db.exec(u"UPDATE ARZ SET TEKREFNO = 0 WHERE TEKREFNO = :FISNO"_s, key);
     if (deletion.documents)
         db.exec(u"DELETE FROM BELGE WHERE TEKLIFNO = :FISNO"_s, key);
-    db.exec(u"DELETE FROM TEKHAR WHERE FISNO = :FISNO"_s, key);
+    // The lines themselves are the lines writer's.
+    db.exec(u"DELETE FROM TEKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0"_s, key);
     db.exec(u"DELETE FROM TEKLIF_LOG WHERE FISNO = :FISNO AND LOGTIP = 'R'"_s, key);
     db.exec(u"DELETE FROM TEKHAR_LOG WHERE FISNO = :FISNO AND LOGTIP = 'R'"_s, key);
     db.exec(u"DELETE FROM TEKHAROP WHERE FISNO = :FISNO"_s, key);
-    db.exec(u"DELETE FROM ODEMEPLNH WHERE ODMFISNO IN (SELECT ODMFISNO FROM ODEMEPLNM WHERE TEKLIFNO = :FISNO)"_s, key);
-    db.exec(u"DELETE FROM ODEMEPLNM WHERE TEKLIFNO = :FISNO"_s, key);
+    treasury::removePaymentPlan(db, u"TEKLIFNO"_s, fisno);
     db.exec(u"DELETE FROM KAYITONAY WHERE DOSYA = 'TEKLIF' AND XWHERE = :XWHERE"_s, {{u"XWHERE"_s, approvalKey(fisno)}});
     const QString note = u"TEKLIF~"_s + QString::number(fisno, 'f', 0);
     db.exec(u"DELETE FROM NOTYAZ WHERE YAZIKODU = :YAZIKODU"_s, {{u"YAZIKODU"_s, note}});

@@ -20,14 +20,16 @@ struct QuotationDeletion
 /// The checks of a quotation's deletion that may speak, on the stored
 /// header, before the delete's transaction and under the quotation's lock,
 /// in order: the date in the active period, a good key (RefnoKontrol), and
-/// with the approval workflow on an approved quotation refused (onay_kont2);
+/// with the approval workflow on a quotation approved as stored refused
+/// (onay_kont2);
 /// then the question whether its documents go. A refusal ends in
 /// platform::Abort.
 QuotationDeletion checkQuotationDeletion(core::Session &session, const platform::Dataset &header);
 
 /// Inside the delete's transaction, before the base deletes the header:
 /// the service tickets that point to it unlinked (ARZ.TEKREFNO 0), its
-/// documents when chosen, its lines with their components, the history
+/// documents when chosen, its package components (its lines are the lines
+/// writer's, which deletes them after this), the history
 /// rows of its revisions (TEKLIF_LOG, TEKHAR_LOG with LOGTIP "R"), its
 /// optional items (TEKHAROP), its payment plan with the plan's lines, its
 /// approval rows and its notes ("TEKLIF~" and the key), and the event row

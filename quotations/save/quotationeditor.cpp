@@ -1,12 +1,9 @@
 #include "quotations/save/quotationeditor.h"
 
 #include "quotations/document/quotationdocument.h"
-#include "quotations/quotationsmessages.h"
-#include "quotations/save/quotationdeletion.h"
+#include "quotations/save/quotationbinding.h"
 #include "quotations/save/quotationgates.h"
-#include "quotations/save/quotationsave.h"
 
-#include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "framework/forms/lineswriter.h"
 #include "framework/forms/recordeditor.h"
@@ -24,33 +21,32 @@ struct QuotationEditor::Private
         , document(doc)
         , editor(s, doc.teklif, framework::EditMode::Buffer)
         , lines(s.DBConn, QuotationDocument::lineTable())
-        , quotationSave(s, doc)
+        , binding(s, doc)
     {
         editor.setTable(u"TEKLIF"_s, s.DBConn);
         editor.setKeyColumns({u"FISNO"_s});
         editor.messageDetail = framework::MessageDetail::Named;
-        editor.beforeWrite = [this] { quotationSave.testDocumentNumber(); };
+        // What the master/detail base binds: the lines, then the quotation's
+        // own steps through the binding the form uses.
         editor.writeDetails = [this] {
-            lines.write({document.teklif.fieldByName(u"FISNO"_s).value()}, document.tekhar);
-            quotationSave.linesWritten();
+            lines.write(key(), document.tekhar);
+            binding.linesWritten();
         };
-        editor.beforeRemove = [this] {
-            removeQuotationRows(session, document.teklif, deletion);
-            lines.remove({document.teklif.fieldByName(u"FISNO"_s).value()});
-        };
-        editor.writeFailed = [] { core::UyariGoster(messages::HeaderNotWritten); };
+        editor.beforeRemove = [this] { lines.remove(key()); };
+        binding.bind(editor);
         doc.teklif.events().beforeEdit = [this](platform::Dataset &header) {
             warnIfClosed(session, header);
             editor.beforeEdit();
         };
     }
 
+    QVariantList key() const { return {document.teklif.fieldByName(u"FISNO"_s).value()}; }
+
     core::Session &session;
     QuotationDocument &document;
     framework::RecordEditor editor;
     framework::LinesWriter lines;
-    QuotationSave quotationSave;
-    QuotationDeletion deletion;
+    QuotationBinding binding;
 };
 
 QuotationEditor::QuotationEditor(core::Session &session, QuotationDocument &document)
@@ -67,7 +63,7 @@ framework::RecordEditor &QuotationEditor::editor() const
 
 QuotationSave &QuotationEditor::quotationSave() const
 {
-    return d->quotationSave;
+    return d->binding.quotationSave();
 }
 
 void QuotationEditor::save(const std::function<void()> &openerCheck)
@@ -77,27 +73,26 @@ void QuotationEditor::save(const std::function<void()> &openerCheck)
         lines.post();
     d->editor.save(
         [&] {
-            d->quotationSave.prepare();
+            d->binding.checkSave();
             if (openerCheck)
                 openerCheck();
         },
-        [this] { d->quotationSave.saved(); });
+        [this] { d->binding.saved(); });
 }
 
 bool QuotationEditor::remove()
 {
-    framework::RecordEditor &editor = d->editor;
-    const bool held = editor.holdsLock();
-    if (!held && !editor.lock())
-        return false;
     try {
-        d->deletion = checkQuotationDeletion(d->session, d->document.teklif);
+        d->binding.checkDeletion();
     } catch (const platform::Abort &) {
-        if (!held)
-            editor.unlock();
         return false;
     }
-    return editor.remove();
+    return d->editor.remove();
+}
+
+bool QuotationEditor::unlock(const QString &module)
+{
+    return d->binding.unlock(module, false, [this] { save(); });
 }
 
 } // namespace vexa::quotations

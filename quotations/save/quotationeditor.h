@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -15,14 +16,11 @@ namespace vexa::quotations {
 class QuotationDocument;
 class QuotationSave;
 
-/// A quotation saved and deleted without a window, as the quotation form's
-/// base does it: the record editor on the header (TEKLIF by FISNO), whose
-/// edit warns of a closed quotation and takes the lock; the save's checks
-/// and line preparation before the transaction, the document number tested
-/// first inside it, the lines through the quotation's line table and what
-/// the save writes after them, the header last; a failed write told
-/// "Master fiş kaydınız işlenemedi" before the failure; the deletion's
-/// checks under the lock and its companions removed in its transaction.
+/// A quotation saved, deleted and reopened without a window, as the
+/// quotation form's base does it: the record editor on the header (TEKLIF
+/// by FISNO), whose edit warns of a closed quotation and takes the lock, and
+/// the lines through the quotation's line table; the rest is the binding
+/// the form uses (QuotationBinding).
 class QuotationEditor
 {
 public:
@@ -40,6 +38,8 @@ public:
     /// Deletes the stored quotation being shown; false when a check or the
     /// lock refused it or the delete failed (told).
     bool remove();
+    /// "Teklif Kilidini Aç" with the rights of `module`.
+    bool unlock(const QString &module);
 
 private:
     struct Private;

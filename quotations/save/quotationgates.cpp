@@ -18,19 +18,37 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::quotations {
 
-namespace {
-
-bool isClosed(const platform::Dataset &header)
+bool isApproved(const QString &onayKodu)
 {
-    return header.fieldByName(u"KAPALI"_s).asString().trimmed() == QLatin1String("E");
+    return core::TurkceBuyukHarf(onayKodu.trimmed()) == core::TurkceBuyukHarf(messages::Approved);
 }
-
-} // namespace
 
 bool isApproved(const platform::Dataset &header)
 {
-    return core::TurkceBuyukHarf(header.fieldByName(u"ONAYKODU"_s).asString().trimmed())
-           == core::TurkceBuyukHarf(messages::Approved);
+    return isApproved(header.fieldByName(u"ONAYKODU"_s).asString());
+}
+
+bool isClosed(const QString &kapali)
+{
+    return kapali.trimmed() == QLatin1String("E");
+}
+
+bool isClosed(const platform::Dataset &header)
+{
+    return isClosed(header.fieldByName(u"KAPALI"_s).asString());
+}
+
+ApprovalState storedApprovalState(core::Session &session, const platform::Dataset &header)
+{
+    ApprovalState state{header.fieldByName(u"ONAYKODU"_s).asString(), header.fieldByName(u"KAPALI"_s).asString()};
+    if (header.state() == platform::Dataset::State::Insert)
+        return state;
+    platform::Query stored(session.DBConn, u"SELECT ONAYKODU, KAPALI FROM TEKLIF WHERE FISNO = :FISNO"_s);
+    stored.exec({{u"FISNO"_s, header.fieldByName(u"FISNO"_s).value()}});
+    if (stored.next())
+        state = {stored.text(u"ONAYKODU"_s), stored.text(u"KAPALI"_s)};
+    stored.finish();
+    return state;
 }
 
 bool onay_kont(const platform::Dataset &header)
@@ -43,7 +61,7 @@ bool onay_kont(const platform::Dataset &header)
 
 bool onay_kont2(core::Session &session, const platform::Dataset &header)
 {
-    if (!parameters::ApprovalWorkflow.read(session) || !isApproved(header))
+    if (!parameters::ApprovalWorkflow.read(session) || !isApproved(storedApprovalState(session, header).onayKodu))
         return true;
     core::UyariGoster(messages::AlreadyApproved);
     return false;

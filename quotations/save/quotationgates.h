@@ -16,15 +16,33 @@ namespace vexa::quotations {
 // ISKONTOYETKI "E".
 
 /// Whether the quotation is approved (ONAYKODU "Onaylandı").
+bool isApproved(const QString &onayKodu);
 bool isApproved(const platform::Dataset &header);
+
+/// Whether the quotation is closed (KAPALI "E").
+bool isClosed(const QString &kapali);
+bool isClosed(const platform::Dataset &header);
+
+/// ONAYKODU and KAPALI of a quotation.
+struct ApprovalState
+{
+    QString onayKodu;
+    QString kapali;
+};
+
+/// The header's ONAYKODU and KAPALI as stored, read afresh by its FISNO:
+/// another workstation may have approved or closed it since it was loaded.
+/// A quotation not stored yet has them as typed. Read under the lock, so
+/// that they stay as read until the caller's save or delete ends.
+ApprovalState storedApprovalState(core::Session &session, const platform::Dataset &header);
 
 /// onay_kont, the gate of every output and conversion: true for an approved
 /// quotation, else "Teklif onaylanmamış" is shown; workflow or not.
 bool onay_kont(const platform::Dataset &header);
 
 /// onay_kont2, the gate of the deletion: true with the workflow off or for
-/// a quotation not approved, else "Teklif onaylanmış, işlem yapamazsınız"
-/// is shown.
+/// a quotation not approved as stored (storedApprovalState), else "Teklif
+/// onaylanmış, işlem yapamazsınız" is shown.
 bool onay_kont2(core::Session &session, const platform::Dataset &header);
 
 /// teklifBeforeEdit's warning: with the workflow on, a closed quotation

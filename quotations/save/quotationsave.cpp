@@ -21,6 +21,7 @@
 #include "platform/db/query.h"
 
 #include <QHash>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -88,11 +89,15 @@ void QuotationSave::prepare()
 {
     QuotationDocument &doc = d->document;
     core::Session &s = d->session;
+    // An answer belongs to the save that asked it.
+    d->numberAccepted = false;
     d->numberAccepted = checkQuotationBeforeSave(s, doc);
     prepareLines();
     checkFloorPrices(s, doc);
     const NoChangeScope quiet(doc.NoChange);
     stokharu_toplamal(s, doc.teklif, doc.tekhar);
+    // The risk is that of the total as it is about to be stored.
+    checkQuotationRisk(s, doc);
     Dataset &h = doc.teklif;
     if (fieldText(h, u"TAKIPREFNO"_s).trimmed().isEmpty())
         h.fieldByName(u"TAKIPREFNO"_s).setValue(core::ZamanliAdAl(s, fieldText(h, u"KODU"_s)));
@@ -170,7 +175,9 @@ void QuotationSave::prepareLines()
 void QuotationSave::testDocumentNumber()
 {
     const Dataset &h = d->document.teklif;
-    if (d->numberAccepted)
+    // The answer is spent by the one transaction that follows it, whether
+    // it commits or not.
+    if (std::exchange(d->numberAccepted, false))
         return;
     core::checkDocumentNumberFree(d->session.DBConn, u"TEKLIF"_s, u"EVRAKNO"_s, fieldText(h, u"EVRAKNO"_s), {u"FISNO"_s}, {},
                                   {h.fieldByName(u"FISNO"_s).value()});

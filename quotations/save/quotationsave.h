@@ -17,12 +17,13 @@ class QuotationDocument;
 /// - prepare(), before the transaction: the checks (checkQuotationBeforeSave),
 ///   each line completed from the header and the stock card (its nets, its
 ///   purchase and floor prices and purchase factor, kept while its stock is
-///   the one they were read for), the floor prices, the re-total and the
-///   header's tracking reference. Everything that speaks or asks speaks here.
+///   the one they were read for), the floor prices, the re-total, the risk
+///   of the account at that total (checkQuotationRisk) and the header's
+///   tracking reference. Everything that speaks or asks speaks here.
 /// - testDocumentNumber(), first inside the transaction: the document number
 ///   once more under the numbering lock, so that of two workstations saving
 ///   one number only the first stores it (unless the user accepted it as a
-///   duplicate).
+///   duplicate in the prepare() of this save: the answer is spent here).
 /// - linesWritten(), inside it once the base has stored the lines: a new
 ///   quotation's first approval rows, the package components of the lines
 ///   regenerated, the follow-up flags normalised, the grid's row height
@@ -31,7 +32,8 @@ class QuotationDocument;
 /// - saved(), once committed: the lines read back as stored, without
 ///   components, in line order.
 ///
-/// The unlock saves through the same transaction without prepare().
+/// QuotationBinding binds these to a record editor; the unlock saves
+/// through the same transaction without prepare() and testDocumentNumber().
 class QuotationSave
 {
 public:

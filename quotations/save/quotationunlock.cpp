@@ -7,7 +7,6 @@
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "framework/forms/recordeditor.h"
 #include "invoicing/invoicingmessages.h"
 #include "platform/data/field.h"
 
@@ -15,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::quotations {
 
-bool TeklifKilidiniAc(core::Session &session, const QString &module, QuotationDocument &document,
-                      framework::RecordEditor &editor, bool linesModified)
+bool TeklifKilidiniAc(core::Session &session, const QString &module, QuotationDocument &document, bool linesModified,
+                      const std::function<void()> &save)
 {
     if (!parameters::ApprovalWorkflow.read(session))
         return false;
@@ -34,7 +33,7 @@ bool TeklifKilidiniAc(core::Session &session, const QString &module, QuotationDo
     if (!header.isEditing())
         header.edit();
     header.fieldByName(u"KAPALI"_s).setValue(u"H"_s);
-    editor.save({});
+    save();
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingmessages.h"
+#include "invoicing/slipform/tools/tfuretimhar_kur.h"
 #include "invoicing/slipform/turetimhar.h"
 #include "invoicing/invoicingmodule.h"
 #include "invoicing/waybillform/irsaliyeac.h"
@@ -14,6 +16,7 @@
 #include "platform/data/querydataset.h"
 #include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
+#include "tests/framework/dialogstest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,6 +201,25 @@ TEST_P(WaybillForm, TheKindsRightHidesMenuItems)
         EXPECT_EQ(form->AraToplamDeiim1->isVisible(), c.subtotal);
         grant(right, {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
     }
+}
+
+// The cost and rate items are the slip form's tools: the costs are for a
+// sale only, the rate item opens the rate dialog.
+TEST_P(WaybillForm, TheCostAndRateItemsAreTheSlipsTools)
+{
+    const auto purchase = open(named("Alış"), true);
+    ASSERT_TRUE(purchase);
+    messages.takeTexts();
+    purchase->Maliyetler1->trigger();
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::NotASale});
+
+    bool opened = false;
+    auto guard = vexa::testing::whenOpen<invoicing::Tfuretimhar_kur>([&](invoicing::Tfuretimhar_kur &dialog) {
+        opened = true;
+        dialog.reject();
+    });
+    purchase->KurGncelle1->trigger();
+    EXPECT_TRUE(opened);
 }
 
 // An invoiced waybill is drawn in IFATRENK with black text in the list and

@@ -143,6 +143,29 @@ TEST_P(QuotationFormSave, TheFormsSaveRunsTheChecksAndStartsTheChain)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM KAYITONAY WHERE XWHERE = 'FISNO="_s + key + u"'"_s), 2);
 }
 
+// "Teklif Kilidini Aç" saves as the save button saves: the quotation is
+// stored open, without the save's checks (its approval is not the user's),
+// and the list is read again, showing what was stored meanwhile.
+TEST_P(QuotationFormSave, TheUnlockIsSavedAndShownInTheList)
+{
+    grant(u"M_TEKLIF"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s, u"TEKLIF_KILITAC"_s});
+    Tfteklif &f = open();
+    ASSERT_TRUE(f.qry().locate(u"FISNO"_s, 1));
+    ASSERT_TRUE(f.SayfaGec(f.TabSheet1, false));
+    // Showing the quotation with its lines changes nothing.
+    ASSERT_FALSE(f.document().teklif.isModified());
+    ASSERT_EQ(f.document().tekhar.recordCount(), 2);
+    db().exec(u"UPDATE TEKLIF SET TEKLIFKONU = 'Montaj işi' WHERE FISNO = 1"_s);
+    messages.clear();
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { f.TeklifKilidiniAc1Click(); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(messages.takeTexts().contains(u"Teklifin kilidini açmak istediğinize emin misiniz?"_s));
+    EXPECT_EQ(text(u"SELECT KAPALI FROM TEKLIF WHERE FISNO = 1"_s), u"H"_s);
+    EXPECT_EQ(f.qry().fieldByName(u"FISNO"_s).asFloat(), 1);
+    EXPECT_EQ(f.qry().fieldByName(u"TEKLIFKONU"_s).asString(), u"Montaj işi"_s) << "the list read again";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
+}
+
 } // namespace
 
 VEXA_INSTANTIATE_BACKENDS(QuotationFormSave);

@@ -4,8 +4,13 @@
 #include <QObject>
 
 #include <functional>
+#include <initializer_list>
+
+class QWidget;
 
 namespace vexa::invoicing {
+
+class StockDocument;
 
 /// Runs `left` when a watched editor loses the focus: the document forms'
 /// header discounts and VAT rate re-total on leaving.
@@ -29,5 +34,10 @@ protected:
 private:
     std::function<void()> m_left;
 };
+
+/// The header's discounts (FISKONTO … FISKONTO5, SISKONTO) and VAT rate
+/// (FKDV) on `pages` re-total `document` when they are left, while its
+/// lines are open and its header is edited.
+void retotalOnLeaving(QObject &owner, StockDocument &document, std::initializer_list<const QWidget *> pages);
 
 } // namespace vexa::invoicing

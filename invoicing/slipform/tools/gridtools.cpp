@@ -1,11 +1,14 @@
 #include "invoicing/slipform/tools/gridtools.h"
 
 #include "invoicing/addlines/satirekle.h"
+#include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/slipform/furetimharac.h"
+#include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/gridtoolsmessages.h"
+#include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/slipcopy.h"
 #include "invoicing/slipform/turetimhar.h"
 
@@ -13,6 +16,7 @@
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -25,6 +29,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
+#include "platform/usererror.h"
 #include "printing/text/rtfdocument.h"
 #include "stock/serials/tftopluserino.h"
 
@@ -113,6 +118,13 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
     , m_form(form)
     , m_document(document)
 {
+    // A refused line check selects the column it points to.
+    document.selectColumn = [&form](const QString &field) {
+        QTableView *view = form.DBGrid2->view(form.detailLevel());
+        const int column = framework::CxGridKolonBul(form.detailLevel(), field);
+        if (view && column >= 0 && view->currentIndex().isValid())
+            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
+    };
     QWidget *panel = form.Panel2;
     btnAciklama = sideButton(panel, u"btnAciklama"_s, u"A"_s, u"Açıklama ekle"_s);
     btnYukari = sideButton(panel, u"btnYukari"_s, u"▲"_s, u"Bir satır yukarı (Ctrl+Yukarı)"_s);
@@ -143,12 +155,7 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
     connect(btnSeriNo, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { SeriNoGirisi(); }); });
 
     const auto item = [&](const QString &caption, const QString &name, const QKeySequence &key, void (SlipGridTools::*run)()) {
-        QAction *action = form.PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        form.addAction(action);
-        connect(action, &QAction::triggered, this, [this, run] { framework::runControlEvent([this, run] { (this->*run)(); }); });
+        addMenuItem(form, caption, name, key, [this, run] { (this->*run)(); });
     };
     item(u"Stok Fiyat Bilgi"_s, u"StokFiyatBilgi1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &SlipGridTools::StokFiyatBilgi);
     if (!document.isWaybill())
@@ -270,11 +277,8 @@ void SlipGridTools::SeriNoGirisi()
         core::UyariGoster(messages::CountSlip);
         return;
     }
-    // A waybill's line takes its header's direction as it stands.
-    const QString gc = doc.isWaybill() ? (header.fieldByName(u"GC"_s).asString() == QLatin1String("G") ? u"G"_s : u"C"_s)
-                                       : gCal(header.fieldByName(u"FISTURU"_s).asString(),
-                                              header.fieldByName(u"GCOLD"_s).asString(), header.fieldByName(u"GC"_s).asString());
-    if (!doc.isWaybill() && header.fieldByName(u"GC"_s).asString() != gc) {
+    const QString gc = doc.direction();
+    if (header.fieldByName(u"GC"_s).asString() != gc) {
         if (!header.isEditing())
             header.edit();
         header.fieldByName(u"GC"_s).setValue(gc);
@@ -290,6 +294,78 @@ void SlipGridTools::SeriNoGirisi()
     }
     lines.post();
     stock::topluserinoAc(m_form.session(), u"REFNO"_s, doc.serials, lines);
+}
+
+void SlipGridTools::followCells(QTableView &view, std::function<void(int column)> followed)
+{
+    connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, &view, followed = std::move(followed)](const QModelIndex &current, const QModelIndex &previous) {
+                if (m_movingBack)
+                    return;
+                const int column = current.isValid() ? current.column() : -1;
+                currentCellChanged(column, previous.isValid() ? previous.column() : -1);
+                if (followed)
+                    followed(column);
+                keepCurrentCell(view, current, m_movingBack);
+            });
+}
+
+void SlipGridTools::currentCellChanged(int column, int previous)
+{
+    StockDocument &doc = m_document;
+    if (!m_form.linesEditable() || doc.NoChange)
+        return;
+    const framework::GridLevel &level = m_form.detailLevel();
+    try {
+        if (previous >= 0 && previous != column)
+            if (const platform::Field *left = level.fieldOf(previous))
+                doc.columnLeft(left->name());
+        if (column >= 0)
+            if (const platform::Field *entered = level.fieldOf(column))
+                doc.columnEntered(entered->name());
+    } catch (const platform::Abort &) {
+        // Told already; the user stays on the line.
+    } catch (const platform::UserError &error) {
+        core::UyariGoster(error.text());
+    }
+}
+
+void SlipGridTools::pickLineCode()
+{
+    const QTableView *view = m_form.DBGrid2->view(m_form.detailLevel());
+    const platform::Field *field =
+        view && view->currentIndex().isValid() ? m_form.detailLevel().fieldOf(view->currentIndex().column()) : nullptr;
+    StockDocument &doc = m_document;
+    if (!field || !m_form.linesEditable())
+        return;
+    const QString column = field->name();
+    Dataset &lines = doc.lines;
+    const bool line = hasLine(lines);
+    // The container list comes with the container balances.
+    if (column == QLatin1String("KONTEYNO")) {
+        core::notYetAvailable();
+        return;
+    }
+    const std::optional<core::CodeLookup> lookup =
+        slipLineLookup(m_form.session(), column, doc.objectCode(), line ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
+                       doc.header.fieldByName(u"KODU"_s).asString(), doc.codeColumns());
+    if (!lookup)
+        return;
+    framework::LookupRequest request;
+    request.table = lookup->table;
+    request.condition = lookup->filter;
+    request.order = lookup->order;
+    request.keyField = lookup->key;
+    request.searchText = line ? lines.fieldByName(column).asString() : QString();
+    const framework::LookupResult chosen = framework::ListedenSec(m_form.session(), request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    try {
+        if (!lines.isEditing())
+            lines.edit();
+        lines.fieldByName(column).setValue(chosen->first());
+    } catch (const platform::Abort &) {
+    }
 }
 
 void SlipGridTools::StokFiyatBilgi()

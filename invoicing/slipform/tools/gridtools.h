@@ -4,9 +4,12 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QFrame;
 class QKeyEvent;
 class QMenu;
+class QTableView;
 class QToolButton;
 
 namespace vexa::framework {
@@ -37,6 +40,13 @@ public:
     void followState();
     /// A key in the line grid, after the form's own.
     void keyDown(QKeyEvent &key, bool &consumed);
+    /// The document follows the current cell of the lines grid `view`: the
+    /// column left and the one entered, then `followed` with the column
+    /// entered, and the user's cell kept after a re-total.
+    void followCells(QTableView &view, std::function<void(int column)> followed = {});
+    /// "..." on a line cell: the list of the column's codes (the
+    /// document's code columns), the one chosen put into the line.
+    void pickLineCode();
 
     /// Writes `field` of the line's stock card into the line's STOKACIK.
     void AciklamaEkle(const QString &field, const QString &stockCode);
@@ -68,11 +78,14 @@ protected:
 
 private:
     void retotal();
+    void currentCellChanged(int column, int previous);
     void followCell();
     void hideDescriptionEditor();
 
     framework::Tfmastdet2 &m_form;
     StockDocument &m_document;
+    /// While the user's cell is put back after a re-total.
+    bool m_movingBack = false;
 };
 
 } // namespace vexa::invoicing

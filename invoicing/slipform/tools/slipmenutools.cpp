@@ -4,9 +4,11 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/kinds/slipkinds.h"
+#include "invoicing/dialogs/tfkdvtevkifat.h"
 #include "invoicing/slipform/tools/lineupdates.h"
-#include "invoicing/slipform/turetimhar.h"
+#include "invoicing/slipform/tools/menuitem.h"
 
+#include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
@@ -14,6 +16,8 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "documents/deliveries/tmpstokq.h"
+#include "framework/documents/tdokyonet.h"
+#include "framework/forms/tfmastdet2.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lookups/listedensec.h"
 #include "framework/widgets/controlevent.h"
@@ -40,21 +44,18 @@ bool headerEditing(const StockDocument &doc)
 
 } // namespace
 
-SlipMenuTools::SlipMenuTools(Turetimhar &form)
+SlipMenuTools::SlipMenuTools(framework::Tfmastdet2 &form, StockDocument &document)
     : m_form(form)
+    , m_document(document)
 {
+}
+
+void SlipMenuTools::addSlipItems(QWidget &notePage)
+{
+    framework::Tfmastdet2 &form = m_form;
     const auto item = [&form](const QString &caption, const char *name, const QKeySequence &key,
                               std::function<void()> handler) {
-        QAction *action = form.PpMenuMD->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) {
-            action->setShortcut(key);
-            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            form.addAction(action);
-        }
-        QObject::connect(action, &QAction::triggered, &form,
-                         [handler = std::move(handler)] { framework::runControlEvent(handler); });
-        return action;
+        return addMenuItem(form, caption, QLatin1String(name), key, std::move(handler));
     };
     const auto later = [] { core::notYetAvailable(); };
     Ekstre1 = item(u"Ekstre"_s, "Ekstre1", QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); });
@@ -62,8 +63,7 @@ SlipMenuTools::SlipMenuTools(Turetimhar &form)
     RafKoduBakiye1 =
         item(u"Raf Kodu Bakiye"_s, "RafKoduBakiye1", QKeySequence(Qt::ALT | Qt::Key_R), [this] { RafKoduBakiye1Click(); });
     AraToplamDegisim1 = item(u"Ara Toplam Değişim"_s, "AraToplamDegisim1", {}, [this] { AraToplamDegisim1Click(); });
-    KurGuncelle1 = item(u"Kur Güncelle"_s, "KurGuncelle1", {},
-                        [this] { furetimhar_kurAc(m_form.session(), *this, &m_form); });
+    KurGuncelle1 = item(u"Kur Güncelle"_s, "KurGuncelle1", {}, [this] { KurGuncelle1Click(); });
     BarkodGirisi1 = item(u"Barkod Girişi"_s, "BarkodGirisi1", QKeySequence(Qt::CTRL | Qt::Key_B), later);
     IthalatMasraflari1 = item(u"İthalat Masrafları"_s, "IthalatMasraflari1", QKeySequence(Qt::CTRL | Qt::Key_T), later);
     StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, later);
@@ -72,11 +72,11 @@ SlipMenuTools::SlipMenuTools(Turetimhar &form)
     KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
     BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
 
-    btnAciklamaListesi = new QToolButton(form.TabAciklama);
+    btnAciklamaListesi = new QToolButton(&notePage);
     btnAciklamaListesi->setObjectName(u"btnAciklamaListesi"_s);
     btnAciklamaListesi->setText(u"..."_s);
     btnAciklamaListesi->setToolTip(u"Açıklama Listesi"_s);
-    if (auto *page = qobject_cast<QBoxLayout *>(form.TabAciklama->layout()))
+    if (auto *page = qobject_cast<QBoxLayout *>(notePage.layout()))
         page->insertWidget(0, btnAciklamaListesi, 0, Qt::AlignLeft);
     QObject::connect(btnAciklamaListesi, &QToolButton::clicked, &form,
                      [this] { framework::runControlEvent([this] { AciklamaListesiClick(); }); });
@@ -85,7 +85,7 @@ SlipMenuTools::SlipMenuTools(Turetimhar &form)
 void SlipMenuTools::showForKind()
 {
     core::Session &s = m_form.session();
-    const bool assembly = isAssemblyKind(m_form.document().fisTuru());
+    const bool assembly = isAssemblyKind(m_document.fisTuru());
     for (QAction *action : {Ekstre1, Maliyetler1, KurGuncelle1, IthalatMasraflari1})
         action->setVisible(!assembly);
     AraToplamDegisim1->setVisible(!assembly
@@ -105,18 +105,18 @@ void SlipMenuTools::showForKind()
 
 void SlipMenuTools::KurGuncelle(double nd1, double nd2, double nd3, double nd4)
 {
-    invoicing::KurGuncelle(m_form.session(), m_form.document(), {nd1, nd2, nd3, nd4});
+    invoicing::KurGuncelle(m_form.session(), m_document, {nd1, nd2, nd3, nd4});
 }
 
 void SlipMenuTools::KdvGuncelle(int nTamami)
 {
-    invoicing::KdvGuncelle(m_form.document(), nTamami == 0 ? VatInclusiveLines::All : VatInclusiveLines::Current);
+    invoicing::KdvGuncelle(m_document, nTamami == 0 ? VatInclusiveLines::All : VatInclusiveLines::Current);
 }
 
 void SlipMenuTools::Ekstre1Click()
 {
     core::Session &s = m_form.session();
-    const QString account = m_form.document().header.fieldByName(u"KODU"_s).asString().trimmed();
+    const QString account = m_document.header.fieldByName(u"KODU"_s).asString().trimmed();
     if (account.isEmpty() || !core::MenuYetkisi(s, u"M_CARI_EKSTRE"_s, core::Notify::Silent))
         return;
     s.registry().part<core::FormOpeners>().open(
@@ -125,7 +125,7 @@ void SlipMenuTools::Ekstre1Click()
 
 void SlipMenuTools::Maliyetler1Click()
 {
-    const QString kind = m_form.document().fisTuru();
+    const QString kind = m_document.fisTuru();
     if (kind != u"Satış"_s && kind != u"Üretim işlem"_s) {
         core::UyariGoster(messages::NotASale);
         return;
@@ -137,8 +137,8 @@ void SlipMenuTools::Maliyetler1Click()
 
 void SlipMenuTools::RafKoduBakiye1Click()
 {
-    platform::Dataset &lines = m_form.document().lines;
-    if (!lines.isActive() || lines.isEmpty())
+    platform::Dataset &lines = m_document.lines;
+    if (!lines.isActive() || lines.isEmpty() || !m_form.linesEditable())
         return;
     framework::LookupRequest request;
     request.table = u"DEPORAFVIEW"_s;
@@ -155,15 +155,48 @@ void SlipMenuTools::RafKoduBakiye1Click()
 
 void SlipMenuTools::AraToplamDegisim1Click()
 {
-    StockDocument &doc = m_form.document();
+    StockDocument &doc = m_document;
     if (!doc.header.isActive() || doc.header.isEmpty() || !doc.lines.isActive())
         return;
-    araToplamDegistir(m_form.session(), doc.header, doc.lines, doc.defaultVat(), doc.typeCode());
+    araToplamDegistir(m_form.session(), doc.header, doc.lines, doc.defaultVat(), doc.totalsType());
+}
+
+void SlipMenuTools::KurGuncelle1Click()
+{
+    furetimhar_kurAc(m_form.session(), *this, &m_form);
+}
+
+void SlipMenuTools::CariKart1Click(const QString &cardKind)
+{
+    core::Session &s = m_form.session();
+    const QString account = m_document.header.fieldByName(u"KODU"_s).asString().trimmed();
+    if (account.isEmpty())
+        return;
+    const platform::SqlCondition ofAccount = platform::SqlCondition::equals(u"KODU"_s, account);
+    const QString kind = cardKind.isEmpty() ? core::DegerAl(s, u"KART"_s, u"CKP"_s, ofAccount) : cardKind;
+    s.registry().part<core::FormOpeners>().open(u"carikart2Ac"_s, core::OpenerCall{.session = s,
+                                                                                  .csorgu = ofAccount,
+                                                                                  .cActivePage = u"1"_s,
+                                                                                  .sender = &m_form,
+                                                                                  .extras = {{u"cCKP"_s, kind}}});
+}
+
+void SlipMenuTools::KdvTevkifat1Click()
+{
+    StockDocument &doc = m_document;
+    if (kdvtevkifatAc(m_form.session(), doc.header) && doc.lines.isActive())
+        doc.retotal();
+}
+
+void SlipMenuTools::refreshDocuments(framework::TDokYonet &documents)
+{
+    if (m_form.entryPageActive())
+        documents.Dokuman_Refresh();
 }
 
 void SlipMenuTools::StokBakiyeListe1Click()
 {
-    const platform::Dataset &lines = m_form.document().lines;
+    const platform::Dataset &lines = m_document.lines;
     if (lines.isActive())
         documents::TmpStokqDoldur(m_form.session(), lines, u"STOKKOD"_s, u"MIKTAR"_s);
 }
@@ -171,7 +204,7 @@ void SlipMenuTools::StokBakiyeListe1Click()
 void SlipMenuTools::BagliMuhFisi1Click()
 {
     core::Session &s = m_form.session();
-    const StockDocument &doc = m_form.document();
+    const StockDocument &doc = m_document;
     if (headerEditing(doc)) {
         core::UyariGoster(messages::SaveFirst);
         return;
@@ -203,7 +236,7 @@ namespace vexa::invoicing {
 void SlipMenuTools::AciklamaListesiClick()
 {
     core::Session &s = m_form.session();
-    platform::Dataset &header = m_form.document().header;
+    platform::Dataset &header = m_document.header;
     if (!header.isActive() || header.isEmpty())
         return;
     framework::LookupRequest request;

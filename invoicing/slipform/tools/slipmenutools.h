@@ -5,56 +5,80 @@
 
 class QAction;
 class QToolButton;
+class QWidget;
+
+namespace vexa::framework {
+class TDokYonet;
+class Tfmastdet2;
+} // namespace vexa::framework
 
 namespace vexa::invoicing {
 
-class Turetimhar;
+class StockDocument;
 
-/// The slip form's pop-up menu tools besides the print and line items:
-/// the account statement, the costs, the shelf balances, the subtotal
-/// change, the rate update, the VAT-inclusive conversion, the stock
-/// balances of the lines and the linked ledger voucher; the barcode entry,
-/// the import expenses, the package pick and the delivery check wait for
-/// their subsystems; the button "Açıklama Listesi" of the page "Açıklama".
-/// The form's rate and VAT dialogs call it back.
+/// The pop-up menu tools of the slip and waybill forms besides the print
+/// and line items. Both forms call the account card, the VAT withholding,
+/// the costs, the shelf balances, the subtotal change, the rate update and
+/// the stock balances of the lines. The slip form adds its items of them
+/// and the account statement, the VAT-inclusive conversion and the linked
+/// ledger voucher; the barcode entry, the import expenses, the package
+/// pick and the delivery check wait for their subsystems; the button
+/// "Açıklama Listesi" of the page "Açıklama". The rate and VAT dialogs call
+/// it back.
 class SlipMenuTools final : public RateUpdateTarget, public VatInclusiveTarget
 {
 public:
-    explicit SlipMenuTools(Turetimhar &form);
+    SlipMenuTools(framework::Tfmastdet2 &form, StockDocument &document);
 
-    /// Hides what the kind or the user's rights leave out and colours the
-    /// cancelled invoices (FATIPTAL "E") of the list; run once the form
-    /// knows its module right and its list.
+    /// The slip form's items, in its menu's order, and "Açıklama Listesi"
+    /// on `notePage`.
+    void addSlipItems(QWidget &notePage);
+    /// Hides what the kind or the user's rights leave out of the slip's
+    /// items and colours the cancelled invoices (FATIPTAL "E") of the list;
+    /// run once the form knows its module right and its list.
     void showForKind();
 
     void KurGuncelle(double nd1, double nd2, double nd3, double nd4) override;
     void KdvGuncelle(int nTamami) override;
 
-    QAction *Ekstre1;
-    QAction *Maliyetler1;
-    QAction *RafKoduBakiye1;
-    QAction *AraToplamDegisim1;
-    QAction *KurGuncelle1;
-    QAction *BarkodGirisi1;
-    QAction *IthalatMasraflari1;
-    QAction *StokPaketSecim1;
-    QAction *StokBakiyeListe1;
-    QAction *UrunTeslimKontrol1;
-    QAction *KdvDahil1;
-    QAction *BagliMuhFisi1;
+    /// "Cari Kart": the card of the header's account, of kind `cardKind`;
+    /// blank: the account's own (CKP).
+    void CariKart1Click(const QString &cardKind = {});
+    /// "KDV Tevkifatı": the withholding dialog, then the re-total.
+    void KdvTevkifat1Click();
+    void Maliyetler1Click();
+    /// "Raf Kodu Bakiye": a shelf of the line's item from its balances.
+    void RafKoduBakiye1Click();
+    /// "Ara Toplam Değişim" with the document's totals type.
+    void AraToplamDegisim1Click();
+    /// "Kur Güncelle": the rate dialog.
+    void KurGuncelle1Click();
+    void StokBakiyeListe1Click();
+    /// The documents pane read again while the entry page is shown.
+    void refreshDocuments(framework::TDokYonet &documents);
+
+    QAction *Ekstre1 = nullptr;
+    QAction *Maliyetler1 = nullptr;
+    QAction *RafKoduBakiye1 = nullptr;
+    QAction *AraToplamDegisim1 = nullptr;
+    QAction *KurGuncelle1 = nullptr;
+    QAction *BarkodGirisi1 = nullptr;
+    QAction *IthalatMasraflari1 = nullptr;
+    QAction *StokPaketSecim1 = nullptr;
+    QAction *StokBakiyeListe1 = nullptr;
+    QAction *UrunTeslimKontrol1 = nullptr;
+    QAction *KdvDahil1 = nullptr;
+    QAction *BagliMuhFisi1 = nullptr;
     /// "...": the slip's note (FISACIK) from a text of TEKLIFNOT.
-    QToolButton *btnAciklamaListesi;
+    QToolButton *btnAciklamaListesi = nullptr;
 
 private:
     void Ekstre1Click();
-    void Maliyetler1Click();
-    void RafKoduBakiye1Click();
-    void AraToplamDegisim1Click();
-    void StokBakiyeListe1Click();
     void BagliMuhFisi1Click();
     void AciklamaListesiClick();
 
-    Turetimhar &m_form;
+    framework::Tfmastdet2 &m_form;
+    StockDocument &m_document;
 };
 
 } // namespace vexa::invoicing

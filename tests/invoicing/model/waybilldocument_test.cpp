@@ -225,6 +225,26 @@ TEST_P(WaybillDocument, TheLinesItemCodesAndDeletion)
     EXPECT_EQ(l.recordCount(), 1) << "a waybill's own line goes, though it has an IFISNO";
 }
 
+// While the document is loading (NoChange) a new header is refused, a slip's
+// and a waybill's alike: no row is left without its key.
+TEST_P(WaybillDocument, ANewHeaderIsRefusedWhileTheDocumentLoads)
+{
+    const struct
+    {
+        const char *what;
+        SlipOpening opening;
+    } cases[] = {{"slip", SlipOpening{}}, {"waybill", SlipOpening::waybill(QString::fromUtf8("Satış"))}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StockDocument d(session(), c.opening);
+        d.header.open();
+        d.NoChange = true;
+        EXPECT_FALSE(run([&] { d.header.append(); }));
+        EXPECT_EQ(d.header.recordCount(), 0);
+        EXPECT_FALSE(d.startedAsNew);
+    }
+}
+
 // The balance warning on leaving the quantity speaks on sales only.
 TEST_P(WaybillDocument, OnlyASaleWarnsOfTheBalance)
 {

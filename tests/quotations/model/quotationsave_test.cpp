@@ -1,6 +1,5 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/save/quotationeditor.h"
-#include "quotations/save/quotationunlock.h"
 
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
@@ -10,6 +9,7 @@
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
 
@@ -184,6 +184,19 @@ protected:
         q.document->loadLines();
     }
 
+    /// The stored sales quotation `fisno` opened by another window.
+    Quotation opened(double fisno)
+    {
+        Quotation q;
+        q.document = std::make_unique<QuotationDocument>(session(), u"Verilen"_s);
+        q.editor = std::make_unique<QuotationEditor>(session(), *q.document);
+        q.header().open();
+        q.lines().open();
+        q.editor->editor().Data2Temp(*stored(fisno));
+        q.document->loadLines();
+        return q;
+    }
+
     QString personnel;
 };
 
@@ -265,7 +278,7 @@ TEST_P(QuotationSaveTest, EachCheckRefusesWithItsMessageAndStoresNothing)
              q.lines().post();
          },
          u"Proje no bulunamadı"_s},
-        {"the account's risk", [](Quotation &q) { set(q.header(), "GENTOP", 150); },
+        {"the account's risk at the total of its lines", [](Quotation &q) { addLine(q, "SOMUN", 10, 10); },
          u"Bakiye risk limitini aştı. Kayıt yapamazsınız."_s},
         {"a price below the floor",
          [this](Quotation &q) {
@@ -515,9 +528,7 @@ TEST_P(QuotationSaveTest, TheLockTheClosedWarningAndTheUnlock)
     EXPECT_EQ(messages.lastText(), u"Teklif kapalı, kilidi sadece yönetici açabilir. Devam edemezsiniz."_s);
     q.header().cancel();
 
-    const auto unlock = [&] {
-        return quotations::TeklifKilidiniAc(session(), u"M_TEKLIF"_s, *q.document, q.editor->editor(), false);
-    };
+    const auto unlock = [&] { return q.editor->unlock(u"M_TEKLIF"_s); };
     messages.clear();
     EXPECT_FALSE(unlock());
     EXPECT_EQ(messages.lastText(), u"Teklifin kilidini açmak için yetkiniz yok"_s);
@@ -611,6 +622,129 @@ TEST_P(QuotationSaveTest, DeletingRemovesTheCompanionsAndKeepsDocumentsOnHayir)
     EXPECT_EQ(messages.lastText(), u"Teklif onaylanmış, işlem yapamazsınız"_s);
     EXPECT_EQ(storedRows(approved.key()), 7);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0) << "the deletion's lock released";
+}
+
+// The risk is that of the total the save stores, from the lines as they
+// stand: a stored quotation raised over the limit is refused and keeps its
+// stored total, one lowered under it is saved.
+TEST_P(QuotationSaveTest, TheRiskIsThatOfTheTotalBeingSaved)
+{
+    exec("UPDATE KART SET RISKLIMITI = 100 WHERE KODU = '120'");
+    const QString stored = u"SELECT GENTOP FROM TEKLIF WHERE FISNO = "_s;
+    const auto quantity = [](Quotation &q, double miktar) {
+        q.header().edit();
+        q.lines().first();
+        q.lines().edit();
+        set(q.lines(), "MIKTAR", miktar);
+        set(q.lines(), "TUTAR", miktar * 10);
+        set(q.lines(), "TUTARTL", miktar * 10);
+        q.lines().post();
+    };
+
+    exec("UPDATE KART SET RISKTEKISLEM = '2' WHERE KODU = '120'");
+    Quotation under = quotation();
+    addLine(under, "SOMUN", 5, 10);
+    ASSERT_TRUE(save(under)) << qPrintable(messages.lastText());
+    const QString underKey = QString::number(under.key(), 'f', 0);
+    const double underTotal = text(stored + underKey).toDouble();
+    EXPECT_GT(underTotal, 50);
+    EXPECT_LT(underTotal, 100);
+    quantity(under, 10);
+    messages.clear();
+    EXPECT_FALSE(save(under));
+    EXPECT_EQ(messages.lastText(), u"Bakiye risk limitini aştı. Kayıt yapamazsınız."_s);
+    EXPECT_DOUBLE_EQ(text(stored + underKey).toDouble(), underTotal);
+    under.header().cancel();
+
+    exec("UPDATE KART SET RISKTEKISLEM = '0' WHERE KODU = '120'");
+    Quotation over = quotation();
+    addLine(over, "SOMUN", 10, 10);
+    ASSERT_TRUE(save(over)) << qPrintable(messages.lastText());
+    const QString overKey = QString::number(over.key(), 'f', 0);
+    EXPECT_GT(text(stored + overKey).toDouble(), 100);
+    exec("UPDATE KART SET RISKTEKISLEM = '2' WHERE KODU = '120'");
+    quantity(over, 5);
+    EXPECT_TRUE(save(over)) << qPrintable(messages.lastText());
+    EXPECT_DOUBLE_EQ(text(stored + overKey).toDouble(), underTotal);
+}
+
+// Under the workflow the gates read the quotation as stored once its lock
+// is held: approved by another workstation after this one loaded it, its
+// deletion is refused; closed meanwhile, its save is refused.
+TEST_P(QuotationSaveTest, TheGatesReadTheQuotationAsStored)
+{
+    setParameter(u"ISKONTOYETKI"_s, u"E"_s);
+    const struct
+    {
+        const char *what;
+        const char *elsewhere;
+        std::function<bool(Quotation &)> act;
+        QString message;
+    } cases[] = {
+        {"approved, then deleted", "UPDATE TEKLIF SET ONAYKODU = 'Onaylandı' WHERE FISNO = %1",
+         [](Quotation &q) { return q.editor->remove(); }, u"Teklif onaylanmış, işlem yapamazsınız"_s},
+        {"closed, then saved", "UPDATE TEKLIF SET KAPALI = 'E' WHERE FISNO = %1",
+         [](Quotation &q) {
+             q.header().edit();
+             set(q.header(), "ACIKLAMA", u"Değişti"_s);
+             return save(q);
+         },
+         u"Teklif kapalı, kilidi sadece yönetici açabilir. Devam edemezsiniz."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Quotation q = storedQuotation();
+        const QString key = QString::number(q.key(), 'f', 0);
+        db().exec(QString::fromUtf8(c.elsewhere).arg(key));
+        messages.clear();
+        EXPECT_FALSE(c.act(q));
+        EXPECT_EQ(messages.lastText(), c.message);
+        EXPECT_EQ(storedRows(q.key()), 7) << "header, two lines, two components, two approval rows";
+        EXPECT_TRUE(text(u"SELECT ACIKLAMA FROM TEKLIF WHERE FISNO = "_s + key).isEmpty());
+        if (q.header().isEditing())
+            q.header().cancel();
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
+    }
+}
+
+// A database failure in the deletion's checks releases the lock the
+// deletion took.
+TEST_P(QuotationSaveTest, AFailureInTheDeletionsChecksReleasesItsLock)
+{
+    setParameter(u"ISKONTOYETKI"_s, u"E"_s);
+    Quotation q = storedQuotation();
+    exec("ALTER TABLE TEKLIF RENAME TO TEKLIF_YOK");
+    EXPECT_THROW(q.editor->remove(), platform::DbError);
+    exec("ALTER TABLE TEKLIF_YOK RENAME TO TEKLIF");
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
+    EXPECT_EQ(storedRows(q.key()), 7);
+}
+
+// A quotation stored with a number accepted as a duplicate is reopened by
+// another window, which answered no question: the unlock changes KAPALI
+// alone and tests no number.
+TEST_P(QuotationSaveTest, TheUnlockTestsNoNumber)
+{
+    setParameter(u"TEKEVRTEKRAR"_s, u"E"_s);
+    grant(u"M_TEKLIF"_s, {u"TEKLIF_KILITAC"_s});
+    exec("INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, KODU) VALUES (900, 'Verilen', 'T-1', '120')");
+    Quotation q = quotation();
+    set(q.header(), "EVRAKNO", u"T-1"_s);
+    addLine(q, "SOMUN", 1, 10);
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(save(q)) << qPrintable(messages.lastText());
+    setParameter(u"ISKONTOYETKI"_s, u"E"_s);
+    const QString key = QString::number(q.key(), 'f', 0);
+    exec("UPDATE TEKLIF SET KAPALI = 'E'");
+
+    Quotation elsewhere = opened(q.key());
+    messages.clear();
+    messages.answer(core::mesajSonucu::Evet);
+    bool reopened = false;
+    EXPECT_NO_THROW(reopened = elsewhere.editor->unlock(u"M_TEKLIF"_s)) << qPrintable(messages.lastText());
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(text(u"SELECT KAPALI FROM TEKLIF WHERE FISNO = "_s + key), u"H"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM TEKLIF WHERE EVRAKNO = 'T-1'"_s), 2);
 }
 
 } // namespace

@@ -1,29 +1,39 @@
-// A stored depot transfer of 500 lines, each with a serial and a counter
-// depot, saved again on SQLite and on PostgreSQL as user "99", against the
-// statements its save runs, bare on the same connection.
+// A stored document of 500 lines moving goods from depot D1 to D2, each
+// line with a serial and a counter depot, saved again on SQLite and on
+// PostgreSQL as user "99", against the statements its save runs, bare on the
+// same connection: a depot transfer slip (SlipSave/…) and a waybill of the
+// same goods (WaybillSave/…).
 //
-// - SlipSave/SlipEditor: each run puts the slip into edit (the lock taken,
+// - …/SlipEditor: each run puts the document into edit (the lock taken,
 //   untimed), changes the header's text and one line's (untimed) and saves
-//   it as the slip form does: the checks, completion and re-total of the
-//   lines, then one transaction with the number test, the "U" history row,
-//   the lines, their serials, the derived rows deleted and 500 counter lines
-//   with their serials written, the header's UPDATE; the lock released.
-// - SlipSave/BareStatements: the same statements from plain lists: the
-//   history row, the DELETE and 500 INSERTs of the lines, the serials' 500
-//   DELETEs and INSERTs, the two DELETEs of the derived rows, 500 keys with
-//   their counter lines and serials, the UPDATE, the lock.
+//   it as its form does: the checks, completion and re-total of the lines,
+//   then one transaction with the number test (and a waybill's invoice
+//   test), the "U" history row, the lines, their serials, the counter lines
+//   deleted and 500 counter lines with their serials written (and a
+//   waybill's delivered orders and requests), the header's UPDATE; the lock
+//   released.
+// - …/BareStatements: the same statements from plain lists: (a waybill's
+//   number and invoice tests,) the history row, the DELETE and 500 INSERTs
+//   of the lines, the serials' 500 DELETEs and INSERTs, the two DELETEs of
+//   the counter lines, 500 keys with their counter lines and serials, (the
+//   deliveries,) the UPDATE, the lock.
 
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/slips/slipeditor.h"
+#include "invoicing/slips/slipsave.h"
+#include "invoicing/waybills/save/waybillsave.h"
 
+#include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/history/recordhistory.h"
 #include "core/locks/workstationsession.h"
 #include "core/settings/formats.h"
+#include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
@@ -46,26 +56,50 @@ namespace {
 
 constexpr int LineCount = 500;
 
+/// What tells the two documents apart in these runs.
+struct Kind
+{
+    const char *name;
+    /// The header's table and the lines' column that holds its key.
+    QString table;
+    QString link;
+    bool waybill = false;
+};
+
+const Kind Slip{"SlipSave", u"STKFIS"_s, u"FISNO"_s};
+const Kind Waybill{"WaybillSave", u"IRSM"_s, u"IFISNO"_s, true};
+
 void createItems(Database &db)
 {
     platform::Transaction tx(db);
     db.exec(u"INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube')"_s);
+    db.exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('120', 'Şube hesabı')"_s);
     db.exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM) VALUES ('VIDA', 'Vida', 'ADET')"_s);
     db.exec(u"INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('VIDA', 'ADET', 1)"_s);
     tx.commit();
 }
 
-/// A transfer slip from D1 to D2 in memory, its lines and serials filled
-/// as the lines' entry leaves them, and stored once.
-struct StoredTransfer
+std::unique_ptr<invoicing::DocumentSave> saveOf(const Kind &kind, core::Session &s, invoicing::StockDocument &document)
 {
-    explicit StoredTransfer(core::Session &s)
-        : document(s, {.code = u"14"_s, .objectCode = u"0048"_s})
-        , editor(s, document)
+    if (kind.waybill)
+        return std::make_unique<invoicing::WaybillSave>(s, document);
+    return std::make_unique<invoicing::SlipSave>(s, document);
+}
+
+/// The document from D1 to D2 in memory, its lines and serials filled as
+/// the lines' entry leaves them, and stored once.
+struct StoredDocument
+{
+    StoredDocument(core::Session &s, const Kind &kind)
+        : document(s, kind.waybill ? invoicing::SlipOpening::waybill(u"Depo Transfer"_s)
+                                   : invoicing::SlipOpening{.code = u"14"_s, .objectCode = u"0048"_s})
+        , editor(s, document, saveOf(kind, s, document))
     {
         s.slot<core::Formats>().DovKod1 = u"TL"_s;
         document.header.open();
         document.header.append();
+        if (kind.waybill)
+            document.header.fieldByName(u"KODU"_s).setValue(u"120"_s);
         document.header.fieldByName(u"DEPOKOD"_s).setValue(u"D1"_s);
         document.header.fieldByName(u"DEPOKODK"_s).setValue(u"D2"_s);
         document.lines.open();
@@ -79,10 +113,12 @@ struct StoredTransfer
             const QList<std::pair<QString, QVariant>> values{
                 {u"REFNO"_s, refno}, {u"SIRANO"_s, refno},  {u"REFNOK"_s, 0},       {u"STOKKOD"_s, u"VIDA"_s},
                 {u"BIRIM"_s, u"ADET"_s}, {u"BCARPAN"_s, 1}, {u"MIKTAR"_s, 1},       {u"FIYAT"_s, 10 + i % 7},
-                {u"DOVKOD"_s, u"TL"_s}, {u"DOVKUR"_s, 1},  {u"KDV"_s, 20},          {u"IFISNO"_s, 0},
+                {u"DOVKOD"_s, u"TL"_s}, {u"DOVKUR"_s, 1},  {u"KDV"_s, 20},          {u"DEPOKODK"_s, u"D2"_s},
                 {u"TARIH"_s, day},      {u"ACIKLAMA"_s, u"Satır %1"_s.arg(i)}};
             for (const auto &[field, value] : values)
                 l.fieldByName(field).setValue(value);
+            if (!kind.waybill)
+                l.fieldByName(u"IFISNO"_s).setValue(0);
             l.post();
             document.serials.append();
             document.serials.fieldByName(u"STHARREFNO"_s).setValue(refno);
@@ -101,24 +137,24 @@ struct StoredTransfer
 
 int change = 0;
 
-void slipEditor(benchmark::State &state, Workstation &w)
+void documentEditor(benchmark::State &state, Workstation &w, const Kind &kind)
 {
-    StoredTransfer transfer(w.session);
-    platform::Dataset &header = transfer.document.header;
-    platform::Dataset &lines = transfer.document.lines;
+    StoredDocument stored(w.session, kind);
+    platform::Dataset &header = stored.document.header;
+    platform::Dataset &lines = stored.document.lines;
     for (auto _ : state) {
         state.PauseTiming();
         header.edit();
         header.fieldByName(u"ACIKLAMA"_s).setValue(u"Kayıt %1"_s.arg(++change));
-        transfer.document.NoChange = true;
+        stored.document.NoChange = true;
         lines.first();
         lines.edit();
         lines.fieldByName(u"ACIKLAMA"_s).setValue(u"Düzeltildi %1"_s.arg(change));
         lines.post();
-        transfer.document.NoChange = false;
+        stored.document.NoChange = false;
         state.ResumeTiming();
         try {
-            transfer.editor.save();
+            stored.editor.save();
         } catch (const platform::Abort &) {
             state.SkipWithError("the save was refused");
             break;
@@ -126,19 +162,19 @@ void slipEditor(benchmark::State &state, Workstation &w)
     }
     if (w.failed(state))
         return;
-    Query counted(w.session.DBConn, u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = :FISNO AND REFNOK <> 0"_s);
-    counted.exec({{u"FISNO"_s, transfer.key()}});
+    Query counted(w.session.DBConn, u"SELECT COUNT(*) FROM STOKHAR WHERE %1 = :KEY AND REFNOK <> 0"_s.arg(kind.link));
+    counted.exec({{u"KEY"_s, stored.key()}});
     if (!counted.next() || counted.value(0).toInt() != LineCount)
         state.SkipWithError("the counter lines were not written");
 }
 
-void bareStatements(benchmark::State &state, Workstation &w)
+void bareStatements(benchmark::State &state, Workstation &w, const Kind &kind)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
-    StoredTransfer transfer(s);
-    const double fisNo = transfer.key();
-    const platform::Dataset &lines = transfer.document.lines;
+    StoredDocument stored(s, kind);
+    const double fisNo = stored.key();
+    const platform::Dataset &lines = stored.document.lines;
     const QList<core::TableDictionary::Column> columns = core::TableDictionary::read(db, u"STOKHAR"_s).columns();
     QList<QVariantList> rows;
     for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
@@ -153,8 +189,9 @@ void bareStatements(benchmark::State &state, Workstation &w)
                           - columns.cbegin());
     const QString sessionId = core::workstationSessionId(s);
     const QString lockKey = QString::number(fisNo);
-    const SqlParams lock{{u"DOSYA"_s, u"STKFIS"_s}, {u"XWHERE"_s, lockKey}};
+    const SqlParams lock{{u"DOSYA"_s, kind.table}, {u"XWHERE"_s, lockKey}};
     const platform::SqlCondition key(u"FISNO = :KEY1"_s, {{u"KEY1"_s, fisNo}});
+    const SqlParams link{{u"KEY"_s, fisNo}};
     Query insert(db);
     core::InsertSQLAyarlaConn(u"STOKHAR"_s, insert, db);
     Query serialDelete(db, u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = :KEY OR STHARREFNO IN "
@@ -170,8 +207,13 @@ void bareStatements(benchmark::State &state, Workstation &w)
         state.ResumeTiming();
         {
             platform::Transaction tx(db);
-            core::KayitLoglaConn(s, db, u"STKFIS"_s, key, {}, u"U"_s, 0);
-            db.exec(u"DELETE FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) = 0"_s, {{u"FISNO"_s, fisNo}});
+            if (kind.waybill) {
+                core::checkDocumentNumberFree(db, u"IRSM"_s, u"EVRAKNO"_s, QString(), {u"FISNO"_s},
+                                              platform::SqlCondition::equals(u"FISTURU"_s, u"Depo Transfer"_s), {fisNo});
+                db.scalar(u"SELECT FATFISNO FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
+            }
+            core::KayitLoglaConn(s, db, kind.table, key, {}, u"U"_s, 0);
+            db.exec(u"DELETE FROM STOKHAR WHERE %1 = :KEY AND COALESCE(REFNOK, 0) = 0"_s.arg(kind.link), link);
             for (const QVariantList &row : std::as_const(rows)) {
                 for (int c = 0; c < columns.size(); ++c)
                     insert.bind(columns.at(c).name, row.at(c));
@@ -186,9 +228,9 @@ void bareStatements(benchmark::State &state, Workstation &w)
                     .bind(u"UREFNO"_s, 0.0)
                     .exec();
             db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN "
-                    "(SELECT REFNO FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0)"_s,
-                    {{u"FISNO"_s, fisNo}});
-            db.exec(u"DELETE FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0"_s, {{u"FISNO"_s, fisNo}});
+                    "(SELECT REFNO FROM STOKHAR WHERE %1 = :KEY AND COALESCE(REFNOK, 0) <> 0)"_s.arg(kind.link),
+                    link);
+            db.exec(u"DELETE FROM STOKHAR WHERE %1 = :KEY AND COALESCE(REFNOK, 0) <> 0"_s.arg(kind.link), link);
             for (int i = 0; i < rows.size(); ++i) {
                 const double counterKey = core::NoAlConn(db, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
                 QVariantList row = rows.at(i);
@@ -199,7 +241,11 @@ void bareStatements(benchmark::State &state, Workstation &w)
                 insert.exec();
                 counterSerial.bind(u"STHARREFNO"_s, counterKey).bind(u"SERINO"_s, u"SN-%1"_s.arg(i + 1)).exec();
             }
-            db.exec(u"UPDATE STKFIS SET ACIKLAMA = :ACIKLAMA WHERE FISNO = :KEY1"_s,
+            if (kind.waybill) {
+                documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, fisNo);
+                documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, fisNo);
+            }
+            db.exec(u"UPDATE %1 SET ACIKLAMA = :ACIKLAMA WHERE FISNO = :KEY1"_s.arg(kind.table),
                     {{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KEY1"_s, fisNo}});
             tx.commit();
         }
@@ -213,14 +259,18 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
 {
     auto workstation = std::make_shared<Workstation>(db, &messages);
     const std::string suffix = std::string("/") + backend;
-    const auto saving = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
-        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
+    using Run = void (*)(benchmark::State &, Workstation &, const Kind &);
+    const auto saving = [workstation](Run run, const Kind &kind) {
+        return [workstation, run, &kind](benchmark::State &state) { run(state, *workstation, kind); };
     };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("SlipSave/BareStatements" + suffix).c_str(), saving(bareStatements)),
-             benchmark::RegisterBenchmark(("SlipSave/SlipEditor" + suffix).c_str(), saving(slipEditor)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+    for (const Kind *kind : {&Slip, &Waybill}) {
+        const std::string name = kind->name;
+        for (benchmark::internal::Benchmark *b : {
+                 benchmark::RegisterBenchmark((name + "/BareStatements" + suffix).c_str(), saving(bareStatements, *kind)),
+                 benchmark::RegisterBenchmark((name + "/SlipEditor" + suffix).c_str(), saving(documentEditor, *kind)),
+             }) {
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
+        }
     }
 }
 
