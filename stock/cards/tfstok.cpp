@@ -556,7 +556,9 @@ void Tfstok::BarkodClick()
     const QString code = savedCode();
     if (code.isEmpty())
         return;
-    stokbarkodAc(session(), {.cStokKod = code, .cModul = cmodul});
+    // The page shows what the window saved once it closes.
+    if (Tfstokbarkod *form = stokbarkodAc(session(), {.cStokKod = code, .cModul = cmodul}))
+        connect(form, &QObject::destroyed, this, [this] { StokBarkod_Refresh(); });
 }
 
 void Tfstok::BarkodBas1Click()

@@ -4,6 +4,7 @@
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
+#include "stock/cards/stockcardlists.h"
 #include "stock/cards/tfstok.h"
 
 #include "core/messages/messageservice.h"
@@ -260,7 +261,10 @@ TEST_P(BarcodeWindows, TheCardOpensItsLabelAndBarcodeWindowsOnItself)
     ASSERT_TRUE(barcodes) << qPrintable(messages.lastText());
     EXPECT_EQ(barcodes->qry().recordCount(), 1);
     EXPECT_EQ(barcodes->cStokKod, u"VIDA"_s);
+    barcode(u"VIDA"_s, u"8690101"_s, u"ADET"_s);
     barcodes->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(card->list(CardList::Barcodes).recordCount(), 2);
     card->close();
 }
 
