@@ -181,6 +181,16 @@ TEST(LabelSheet, LabelsFillTheSheetAcrossFirstAtTheirMillimetrePlaces)
     EXPECT_EQ(codeBox(1, u"S13"_s).topLeft(), g.labelOrigin(0) + inLabel);
     EXPECT_TRUE(codeBox(0, u"S13"_s).isNull());
 
+    // The PDF's paper is the sheet's own size, not a standard one.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"labels.pdf"_s);
+    report::writePdf(sheets, pdf);
+    const std::vector<QImage> rendered = vexa::testing::report::rasterizePdf(pdf, dir.path());
+    ASSERT_EQ(rendered.size(), 2u) << "pdftoppm (poppler-utils) did not render " << qPrintable(pdf);
+    const double dotsPerMm = vexa::testing::report::GoldenDpi / 25.4;
+    EXPECT_NEAR(rendered[0].width(), 200 * dotsPerMm, 1.5);
+    EXPECT_NEAR(rendered[0].height(), 300 * dotsPerMm, 1.5);
+
     // The outline shows in the preview and stays off paper.
     const QString onScreen = report::pageModelText(sheets);
     const QString onPaper = report::pageModelText(report::paperPages(sheets));
