@@ -14,7 +14,7 @@ packages=(
   postgresql-client cron
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq python3
-  libxlsxwriter-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
+  libxlsxwriter-dev libzint-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
   libboost-dev
 )
 

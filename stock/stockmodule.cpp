@@ -24,6 +24,9 @@
 #include "stock/subitems/tfstokalt.h"
 #include "stock/subitems/tfstokarzkod.h"
 #include "stock/tree/tfstokagac.h"
+#include "stock/barcodes/tfbarkodbas.h"
+#include "stock/barcodes/tfstokbarkod.h"
+#include "stock/barcodes/tfstokkolietiket.h"
 
 using namespace Qt::StringLiterals;
 
@@ -174,6 +177,10 @@ void StockModule::registerInto(core::Registry &registry)
         });
     // The counter's price look-up.
     registry.part<core::FormOpeners>().registerOpener(u"stokfiyatAc"_s, &stokfiyatAc);
+    // A card's barcodes, its barcode labels and a slip's box labels.
+    registry.part<core::FormOpeners>().registerOpener(u"stokbarkodAc"_s, &stokbarkodAc);
+    registry.part<core::FormOpeners>().registerOpener(u"barkodbasAc"_s, &barkodbasAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stokkolietiketAc"_s, &stokkolietiketAc);
 }
 
 } // namespace vexa::stock

@@ -148,7 +148,7 @@ void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPag
         lastPage = model.pageCount() - 1;
     firstPage = std::max(firstPage, 0);
     const PageSetup &setup = model.setup;
-    device.setPageLayout(QPageLayout(QPageSize(setup.size),
+    device.setPageLayout(QPageLayout(setup.pageSize(),
                                      setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     QPainter painter;

@@ -2,9 +2,16 @@
 
 namespace vexa::platform::report {
 
+QPageSize PageSetup::pageSize() const
+{
+    if (!paperMm.isEmpty())
+        return QPageSize(paperMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageSize(size);
+}
+
 QSizeF PageSetup::pageUnits() const
 {
-    const QSizeF mm = QPageSize(size).size(QPageSize::Millimeter);
+    const QSizeF mm = paperMm.isEmpty() ? QPageSize(size).size(QPageSize::Millimeter) : paperMm;
     const QSizeF units(mm.width() * UnitsPerMm, mm.height() * UnitsPerMm);
     return landscape ? units.transposed() : units;
 }

@@ -19,6 +19,11 @@ struct PageSetup
     double topMm = 10;
     double rightMm = 10;
     double bottomMm = 10;
+    /// A paper of its own size in millimetres (label sheets); empty: `size`.
+    QSizeF paperMm;
+
+    /// The paper, standard or of its own size.
+    QPageSize pageSize() const;
 
     /// The whole page in report units, turned for landscape.
     QSizeF pageUnits() const;

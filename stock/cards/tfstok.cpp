@@ -10,6 +10,8 @@
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi.h"
 #include "stock/subitems/bulkadd.h"
+#include "stock/barcodes/tfbarkodbas.h"
+#include "stock/barcodes/tfstokbarkod.h"
 #include "stock/subitems/tfstokarzkod.h"
 
 #include "core/dictionary/valuelookup.h"
@@ -138,7 +140,7 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
         };
     };
     listPage(TabBirim, CardList::Units, "gridBirim", nullptr, {{u"Birimler"_s, [this] { BirimlerClick(); }}});
-    listPage(TabBarkod, CardList::Barcodes, "gridBarkod", nullptr, {{u"Barkod"_s, core::notYetAvailable}});
+    listPage(TabBarkod, CardList::Barcodes, "gridBarkod", nullptr, {{u"Barkod"_s, [this] { BarkodClick(); }}});
     listPage(TabAlis, CardList::PurchasePrices, "gridAlisFiyat", "0403", {{u"Alış Fiyatları"_s, [this] { AlisFiyati1Click(); }}});
     listPage(TabSatis, CardList::SalesPrices, "gridSatisFiyat", "0404", {{u"Satış Fiyatları"_s, [this] { SatisFiyati1Click(); }}});
     const struct
@@ -229,7 +231,7 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     MAa1 = item(u"Malzeme-Hizmet Geçiş"_s, "MAa1", {}, [this] { MAa1Click(); });
     AlisFiyati1 = item(u"Alış Fiyatı"_s, "AlisFiyati1", {}, [this] { AlisFiyati1Click(); });
     SatisFiyati1 = item(u"Satış Fiyatı"_s, "SatisFiyati1", {}, [this] { SatisFiyati1Click(); });
-    BarkodBas1 = item(u"Barkod Bas"_s, "BarkodBas1", {}, core::notYetAvailable);
+    BarkodBas1 = item(u"Barkod Bas"_s, "BarkodBas1", {}, [this] { BarkodBas1Click(); });
 
     // A right click on the list floats the balance of the card under it: the
     // list's table is made later, and passes the click on to its grid.
@@ -567,6 +569,21 @@ void Tfstok::ArizaKodEkleClick(CardList which)
                              .cStokKod = code,
                              .cfalan = list,
                              .cModul = cmodul});
+}
+
+void Tfstok::BarkodClick()
+{
+    const QString code = savedCode();
+    if (code.isEmpty())
+        return;
+    // The page shows what the window saved once it closes.
+    if (Tfstokbarkod *form = stokbarkodAc(session(), {.cStokKod = code, .cModul = cmodul}))
+        connect(form, &QObject::destroyed, this, [this] { StokBarkod_Refresh(); });
+}
+
+void Tfstok::BarkodBas1Click()
+{
+    barkodbasAc(session(), {.cStokKod = d->stok.isActive() ? d->stok.fieldByName(Stokkod).asString() : QString()});
 }
 
 void Tfstok::ArizaKodTopluEkleClick(CardList which)

@@ -84,6 +84,10 @@ public:
     void AlisFiyati1Click();
     void SatisFiyati1Click();
     void BirimlerClick();
+    /// The page "Barkod"'s button and the item "Barkod Bas": the card's
+    /// barcodes and its barcode labels.
+    void BarkodClick();
+    void BarkodBas1Click();
     /// The sub-item pages' "… Ekle" (the sub-item window on a new row of
     /// the page's kind), "… Ekle (Çoklu)" and the double click on a row
     /// (the sub-item window on that row).

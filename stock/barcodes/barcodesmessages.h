@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+/// The messages of the barcodes and the barcode labels.
+namespace vexa::stock::messages {
+
+using namespace Qt::StringLiterals;
+
+inline const QString BarcodeUnitUndefined = u"Belirtilen birim stok kartında tanımlı değil"_s;
+inline const QString BarcodeInUse = u"Barkod kullanılmış silemezsiniz"_s;
+inline const QString ChooseStockCode = u"Stok kodu seçiniz"_s;
+inline const QString CopiesNotANumber = u"Kopya Adedi alanına sayı giriniz"_s;
+inline const QString LabelLayoutMissing = u"Belirtilen dosya bulunamadı"_s;
+/// The note of the barcode label window, three lines.
+inline const QString BarcodeLabelNote =
+    u"Not: Bar kodu alanı boş ise ilgili stok kartının kayıtlı bar kod bilgisi basılır. Dolu \n"
+    u"ise girilen bar kodu bilgisi basılır\n"
+    u"Düzeltme yaptığınız etiket dizaynlarınızı farklı isimlerle saklayınız"_s;
+
+} // namespace vexa::stock::messages
