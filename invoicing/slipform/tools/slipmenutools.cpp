@@ -5,6 +5,7 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/dialogs/tfkdvtevkifat.h"
+#include "invoicing/slipform/tools/boxlabel.h"
 #include "invoicing/slipform/tools/lineupdates.h"
 #include "invoicing/slipform/tools/menuitem.h"
 
@@ -25,6 +26,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "stock/barcodes/tffatbarkodgirisi.h"
+#include "stock/barcodes/tfstokkolietiket.h"
 #include "stock/packages/tfpaketgiris.h"
 #include "stock/status/tfstokbilgi.h"
 
@@ -73,6 +75,7 @@ void SlipMenuTools::addSlipItems(QWidget &notePage)
     IthalatMasraflari1 = item(u"İthalat Masrafları"_s, "IthalatMasraflari1", QKeySequence(Qt::CTRL | Qt::Key_T), later);
     StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, [this] { StokPaketSecim1Click(); });
     StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, "StokBakiyeListe1", {}, [this] { StokBakiyeListe1Click(); });
+    KoliEtiketi1 = item(u"Koli Etiketi"_s, "KoliEtiketi1", {}, [this] { KoliEtiketi1Click(); });
     UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
     KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
     BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
@@ -182,6 +185,19 @@ void SlipMenuTools::BarkodGirisi1Click()
 {
     if (linesOpen())
         stock::fatbarkodgirisiAc(m_form.session(), m_sink, &m_form);
+}
+
+void SlipMenuTools::KoliEtiketi1Click()
+{
+    const platform::Dataset &header = m_document.header;
+    if (!header.isActive() || header.isEmpty())
+        return;
+    const QString account = header.fieldByName(u"KODU"_s).asString();
+    stock::stokkolietiketAc(
+        m_form.session(),
+        {.cBaslik1 = account,
+         .cBaslik2 = boxLabelAddress(m_form.session().DBConn, account, header.fieldByName(u"ADRESKOD"_s).asString()),
+         .cBaslik3 = header.fieldByName(u"EVRAKNO"_s).asString()});
 }
 
 void SlipMenuTools::StokBilgi1Click()

@@ -59,6 +59,9 @@ public:
     void StokBakiyeListe1Click();
     /// "Stok Paket Seçim": the package picker over the document's lines.
     void StokPaketSecim1Click();
+    /// "Koli Etiketi": the box labels of the slip, titled with its account,
+    /// its address and its document number.
+    void KoliEtiketi1Click();
     /// "Barkod Girişi": the barcode entry over the document's lines.
     void BarkodGirisi1Click();
     /// "Stok Kart": the stock status of the current line's item, with the
@@ -76,6 +79,7 @@ public:
     QAction *IthalatMasraflari1 = nullptr;
     QAction *StokPaketSecim1 = nullptr;
     QAction *StokBakiyeListe1 = nullptr;
+    QAction *KoliEtiketi1 = nullptr;
     QAction *UrunTeslimKontrol1 = nullptr;
     QAction *KdvDahil1 = nullptr;
     QAction *BagliMuhFisi1 = nullptr;
