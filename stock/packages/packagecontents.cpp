@@ -46,7 +46,7 @@ QList<PackageRow> loadPackage(core::Session &session, const QString &package)
     platform::Query q(session.DBConn,
                       u"SELECT P.STOKKOD, P.ALTSTOKKOD, S.CINSI, P.MIKTAR, P.FIYAT, P.ORAN, P.ALISFIYAT, P.ALISORAN, P.SIRANO "
                       "FROM STOKPAKET P LEFT OUTER JOIN STOK S ON S.STOKKOD = P.ALTSTOKKOD "
-                      "WHERE P.STOKKOD = :STOKKOD"_s);
+                      "WHERE P.STOKKOD = :STOKKOD ORDER BY COALESCE(P.SIRANO, 0), P.ALTSTOKKOD"_s);
     q.bind(u"STOKKOD"_s, package).exec();
     QList<PackageRow> rows;
     while (q.next())
@@ -54,9 +54,15 @@ QList<PackageRow> loadPackage(core::Session &session, const QString &package)
                      q.number(u"FIYAT"_s), q.number(u"ORAN"_s), q.number(u"ALISFIYAT"_s), q.number(u"ALISORAN"_s),
                      q.number(u"SIRANO"_s)});
     q.finish();
+    // A row stored without a place takes one after every other, in memory
+    // only: showing a package writes nothing.
+    double last = 0;
+    for (const PackageRow &row : rows)
+        last = std::max(last, row.SIRANO);
     for (PackageRow &row : rows)
         if (!(row.SIRANO > 0))
-            row.SIRANO = nextSirano(session);
+            row.SIRANO = ++last;
+    std::stable_sort(rows.begin(), rows.end(), [](const PackageRow &a, const PackageRow &b) { return a.SIRANO < b.SIRANO; });
     PaketOranlari(rows);
     return rows;
 }

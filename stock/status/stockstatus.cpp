@@ -8,6 +8,9 @@
 #include "platform/db/query.h"
 #include "stock/movements/stockmovement.h"
 
+#include <QMap>
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::stock {
@@ -166,38 +169,46 @@ StockStatusFigures stockStatusFigures(core::Session &session, const QString &sto
 
 namespace {
 
-QList<PlaceQuantity> placeQuantities(platform::Database &db, const QString &stockCode, const QString &sql)
+/// The balances of the card's places as the depot and shelf view gives
+/// them, summed under `place`'s key in its order (a null shelf and an empty
+/// one are one place); a sum that is 0 in floating point is no balance.
+template<typename Key>
+QList<PlaceQuantity> placeQuantities(platform::Database &db, const QString &stockCode,
+                                     const std::function<Key(const PlaceBalance &)> &place,
+                                     const std::function<PlaceQuantity(const Key &)> &quantity)
 {
-    platform::Query q(db, sql);
-    q.bind(u"STOKKOD"_s, stockCode).exec();
+    QMap<Key, double> sums;
+    for (const PlaceBalance &p : placeBalances(db, platform::SqlCondition::equals(u"STOKKOD"_s, stockCode)))
+        sums[place(p)] += p.balance.BAKIYE;
     QList<PlaceQuantity> places;
-    while (q.next()) {
-        const double quantity = q.number(u"MIKTAR"_s);
-        // A balance that sums to 0 in floating point is no balance.
-        if (core::roundedSign(6, quantity) != 0)
-            places.append({q.text(u"DEPOKOD"_s), q.text(u"RAFKODU"_s), q.text(u"DEPOADI"_s), quantity});
-    }
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        if (core::roundedSign(6, it.value()) != 0) {
+            PlaceQuantity q = quantity(it.key());
+            q.MIKTAR = it.value();
+            places.append(q);
+        }
     return places;
 }
-
-const QString SignedQuantity = u"SUM(CASE WHEN H.GC = 'G' THEN H.MIKTAR * H.BCARPAN WHEN H.GC = 'C' THEN -H.MIKTAR * H.BCARPAN END)"_s;
 
 } // namespace
 
 QList<PlaceQuantity> depotQuantities(platform::Database &db, const QString &stockCode)
 {
-    return placeQuantities(db, stockCode,
-                           u"SELECT B.DEPOKOD, '' AS RAFKODU, B.MIKTAR, D.DEPOADI FROM (SELECT H.DEPOKOD, "_s + SignedQuantity
-                               + u" AS MIKTAR FROM STOKHAR H WHERE H.STOKKOD = :STOKKOD GROUP BY H.DEPOKOD) B "_s
-                                 u"LEFT JOIN DEPO D ON D.DEPOKOD = B.DEPOKOD ORDER BY B.DEPOKOD"_s);
+    return placeQuantities<QString>(
+        db, stockCode, [](const PlaceBalance &p) { return p.DEPOKOD; },
+        [&db](const QString &depot) {
+            return PlaceQuantity{depot, QString(),
+                                 db.scalar(u"SELECT DEPOADI FROM DEPO WHERE DEPOKOD = :DEPOKOD"_s, {{u"DEPOKOD"_s, depot}})
+                                     .toString()};
+        });
 }
 
 QList<PlaceQuantity> shelfQuantities(platform::Database &db, const QString &stockCode)
 {
-    return placeQuantities(db, stockCode,
-                           u"SELECT H.DEPOKOD, COALESCE(H.RAFKODU, '') AS RAFKODU, '' AS DEPOADI, "_s + SignedQuantity
-                               + u" AS MIKTAR FROM STOKHAR H WHERE H.STOKKOD = :STOKKOD "_s
-                                 u"GROUP BY H.DEPOKOD, COALESCE(H.RAFKODU, '') ORDER BY H.DEPOKOD, 2"_s);
+    using Shelf = std::pair<QString, QString>;
+    return placeQuantities<Shelf>(
+        db, stockCode, [](const PlaceBalance &p) { return Shelf{p.DEPOKOD, p.RAFKODU}; },
+        [](const Shelf &shelf) { return PlaceQuantity{shelf.first, shelf.second, QString()}; });
 }
 
 } // namespace vexa::stock

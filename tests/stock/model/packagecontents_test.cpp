@@ -115,8 +115,12 @@ TEST_P(PackageContents, ComponentsArePricedInThePackagesCurrencyAndWrittenWhole)
         tx.commit();
     }
     db().exec(u"UPDATE STOKPAKET SET SIRANO = NULL WHERE ALTSTOKKOD = 'SOMUN'"_s);
+    const QVariant counterBefore = db().scalar(u"SELECT FLAGNO FROM NOLAR WHERE FLAG = 'STOKPAKETSN'"_s);
     const QList<PackageRow> loaded = loadPackage(session(), u"KIT"_s);
     ASSERT_EQ(loaded.size(), 2);
+    // In place order, and showing the package takes no number.
+    EXPECT_EQ(loaded.at(0).ALTSTOKKOD, u"VIDA"_s);
+    EXPECT_EQ(db().scalar(u"SELECT FLAGNO FROM NOLAR WHERE FLAG = 'STOKPAKETSN'"_s), counterBefore);
     for (const PackageRow &r : loaded) {
         SCOPED_TRACE(r.ALTSTOKKOD.toStdString());
         EXPECT_GT(r.SIRANO, 0);
