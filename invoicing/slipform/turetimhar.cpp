@@ -132,12 +132,8 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
     CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(); });
     KdvTevkifat1 = item(u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
                         [&tools] { tools.KdvTevkifat1Click(); });
-    // The stock status window and the payment plan come with their own
-    // subsystems.
-    StokBilgi1 = PpMenuMD->addAction(u"Stok Kart"_s);
-    StokBilgi1->setObjectName(u"StokBilgi1"_s);
-    StokBilgi1->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(StokBilgi1, &QAction::triggered, this, [] { core::notYetAvailable(); });
+    StokBilgi1 = item(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), [&tools] { tools.StokBilgi1Click(); });
+    // The payment plan comes with its own subsystem.
     OdemePlani1 = PpMenuMD->addAction(u"Ödeme Planı"_s);
     OdemePlani1->setObjectName(u"OdemePlani1"_s);
     OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));

@@ -145,7 +145,7 @@ void Tfirsaliye::buildMenu()
     KonsinyeGirisGec1 = later(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(), true);
     iadeAlmSipari1 = later(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(), true);
     CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(u"K"_s); });
-    StokBilgi1 = later(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), false);
+    StokBilgi1 = item(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), [&tools] { tools.StokBilgi1Click(); });
     // "Stok Fiyat Bilgi" is the grid tools' item.
     d->gridTools = new SlipGridTools(*this, d->document);
     StokFiyatBilgi1 = findChild<QAction *>(u"StokFiyatBilgi1"_s);
@@ -161,10 +161,12 @@ void Tfirsaliye::buildMenu()
     AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(),
                            [&tools] { tools.AraToplamDegisim1Click(); });
     KurGncelle1 = item(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), [&tools] { tools.KurGuncelle1Click(); });
-    StokPaket1 = later(u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(), false);
+    StokPaket1 =
+        item(u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(), [&tools] { tools.StokPaketSecim1Click(); });
     ExcelFormDizayn1 = later(u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s, QKeySequence(), false);
     FatDizayn1 = later(u"İrs.Dizayn"_s, u"FatDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4), false);
-    BarkodGirii1 = later(u"Barkod Girişi"_s, u"BarkodGirii1"_s, QKeySequence(Qt::CTRL | Qt::Key_B), false);
+    BarkodGirii1 = item(u"Barkod Girişi"_s, u"BarkodGirii1"_s, QKeySequence(Qt::CTRL | Qt::Key_B),
+                        [&tools] { tools.BarkodGirisi1Click(); });
 }
 
 void Tfirsaliye::MasterShow()

@@ -11,6 +11,10 @@ inline const QString BarcodeUnitUndefined = u"Belirtilen birim stok kartında ta
 inline const QString BarcodeInUse = u"Barkod kullanılmış silemezsiniz"_s;
 inline const QString ChooseStockCode = u"Stok kodu seçiniz"_s;
 inline const QString CopiesNotANumber = u"Kopya Adedi alanına sayı giriniz"_s;
+inline const QString QuantityNotPositive = u"Miktar sıfırdan büyük olmalı"_s;
+/// The barcode entry's status line: after the barcode, after the stock code.
+inline const QString BarcodeNotFound = u" barkodlu stok bulunamadı."_s;
+inline const QString AddedToDocument = u" belgeye eklendi."_s;
 inline const QString LabelLayoutMissing = u"Belirtilen dosya bulunamadı"_s;
 /// The note of the barcode label window, three lines.
 inline const QString BarcodeLabelNote =

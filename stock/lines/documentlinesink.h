@@ -7,7 +7,7 @@ namespace vexa::stock {
 /// The numeric fields of a document line that another window writes.
 enum class LineNumber { FIYAT, KDV, MIKTAR, BCARPAN };
 /// The text fields of a document line that another window writes.
-enum class LineText { BIRIM, DOVKOD };
+enum class LineText { BIRIM, DOVKOD, STBARKOD };
 
 /// What a document form (slip, invoice, waybill, quotation, order, ticket,
 /// opportunity) offers the windows that add lines to it: the package picker

@@ -31,6 +31,7 @@
 #include "platform/db/query.h"
 #include "platform/usererror.h"
 #include "printing/text/rtfdocument.h"
+#include "stock/cards/alternates.h"
 #include "stock/serials/tftopluserino.h"
 
 #include <QApplication>
@@ -130,6 +131,9 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
     btnYukari = sideButton(panel, u"btnYukari"_s, u"▲"_s, u"Bir satır yukarı (Ctrl+Yukarı)"_s);
     btnAsagi = sideButton(panel, u"btnAsagi"_s, u"▼"_s, u"Bir satır aşağı (Ctrl+Aşağı)"_s);
     btnSeriNo = sideButton(panel, u"btnSeriNo"_s, u"S"_s, u"Seri No Girişi (Ctrl+N)"_s);
+    sbMuadil = sideButton(panel, u"sbMuadil"_s, u"M"_s, u"Alternatif Stok"_s);
+    sbMuadil->setVisible(!document.isWaybill()
+                         && QStringList({u"0042"_s, u"0043"_s, u"0048"_s, u"0051"_s}).contains(document.objectCode()));
 
     btnAciklama->setVisible(!document.isWaybill());
     AciklamaMenu = new QMenu(&form);
@@ -153,6 +157,7 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
     connect(btnAsagi, &QToolButton::clicked, this,
             [this] { framework::runControlEvent([this] { KayitTasi(LineMove::tyAsagi); }); });
     connect(btnSeriNo, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { SeriNoGirisi(); }); });
+    connect(sbMuadil, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { MuadilSec(); }); });
 
     const auto item = [&](const QString &caption, const QString &name, const QKeySequence &key, void (SlipGridTools::*run)()) {
         addMenuItem(form, caption, name, key, [this, run] { (this->*run)(); });
@@ -210,7 +215,7 @@ void SlipGridTools::followState()
 {
     // The base fills the header in edit while it loads a slip.
     const bool editing = m_document.header.isEditing() && !m_form.TempWorking();
-    for (QToolButton *button : {btnAciklama, btnYukari, btnAsagi, btnSeriNo})
+    for (QToolButton *button : {btnAciklama, btnYukari, btnAsagi, btnSeriNo, sbMuadil})
         button->setEnabled(editing);
     if (!editing)
         hideDescriptionEditor();
@@ -364,6 +369,33 @@ void SlipGridTools::pickLineCode()
         if (!lines.isEditing())
             lines.edit();
         lines.fieldByName(column).setValue(chosen->first());
+    } catch (const platform::Abort &) {
+    }
+}
+
+void SlipGridTools::MuadilSec()
+{
+    Dataset &lines = m_document.lines;
+    if (!hasLine(lines) || !m_form.linesEditable())
+        return;
+    const QString stockCode = lines.fieldByName(u"STOKKOD"_s).asString();
+    if (stockCode.trimmed().isEmpty())
+        return;
+    QVariantList alternates;
+    for (const QString &code : stock::alternateStockCodes(m_form.session().DBConn, stockCode))
+        alternates << code;
+    framework::LookupRequest request;
+    request.table = u"STOK"_s;
+    request.condition = platform::SqlCondition::in(u"STOKKOD"_s, alternates);
+    request.order = u"STOKKOD"_s;
+    request.keyField = u"STOKKOD"_s;
+    const framework::LookupResult chosen = framework::ListedenSec(m_form.session(), request);
+    if (!chosen || chosen->isEmpty() || chosen->first().trimmed().isEmpty())
+        return;
+    try {
+        if (!lines.isEditing())
+            lines.edit();
+        lines.fieldByName(u"STOKKOD"_s).setValue(chosen->first());
     } catch (const platform::Abort &) {
     }
 }

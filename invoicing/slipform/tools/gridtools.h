@@ -53,6 +53,9 @@ public:
     void KayitTasi(LineMove direction);
     /// The bulk serial entry of the current line ("Sayım fişi" on a count).
     void SeriNoGirisi();
+    /// "Alternatif Stok": the line's item replaced by one of its
+    /// alternates, as if chosen in its column.
+    void MuadilSec();
     /// "Stok Fiyat Bilgi": a price entry of the line's item into the line.
     void StokFiyatBilgi();
     /// "Kopyasını Oluştur": a new slip of the same kind with these lines,
@@ -66,6 +69,8 @@ public:
     QToolButton *btnYukari;
     QToolButton *btnAsagi;
     QToolButton *btnSeriNo;
+    /// "Alternatif Stok", on the slips of the object codes that offer it.
+    QToolButton *sbMuadil;
     QMenu *AciklamaMenu;
     QFrame *richpanel;
     framework::DbRichEdit *dbRichEdit;

@@ -5,6 +5,7 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/dialogs/tfkdvtevkifat.h"
+#include "invoicing/slipform/tools/boxlabel.h"
 #include "invoicing/slipform/tools/lineupdates.h"
 #include "invoicing/slipform/tools/menuitem.h"
 
@@ -24,6 +25,10 @@
 #include "platform/data/field.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "stock/barcodes/tffatbarkodgirisi.h"
+#include "stock/barcodes/tfstokkolietiket.h"
+#include "stock/packages/tfpaketgiris.h"
+#include "stock/status/tfstokbilgi.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -47,6 +52,7 @@ bool headerEditing(const StockDocument &doc)
 SlipMenuTools::SlipMenuTools(framework::Tfmastdet2 &form, StockDocument &document)
     : m_form(form)
     , m_document(document)
+    , m_sink(document)
 {
 }
 
@@ -64,10 +70,12 @@ void SlipMenuTools::addSlipItems(QWidget &notePage)
         item(u"Raf Kodu Bakiye"_s, "RafKoduBakiye1", QKeySequence(Qt::ALT | Qt::Key_R), [this] { RafKoduBakiye1Click(); });
     AraToplamDegisim1 = item(u"Ara Toplam Değişim"_s, "AraToplamDegisim1", {}, [this] { AraToplamDegisim1Click(); });
     KurGuncelle1 = item(u"Kur Güncelle"_s, "KurGuncelle1", {}, [this] { KurGuncelle1Click(); });
-    BarkodGirisi1 = item(u"Barkod Girişi"_s, "BarkodGirisi1", QKeySequence(Qt::CTRL | Qt::Key_B), later);
+    BarkodGirisi1 = item(u"Barkod Girişi"_s, "BarkodGirisi1", QKeySequence(Qt::CTRL | Qt::Key_B),
+                         [this] { BarkodGirisi1Click(); });
     IthalatMasraflari1 = item(u"İthalat Masrafları"_s, "IthalatMasraflari1", QKeySequence(Qt::CTRL | Qt::Key_T), later);
-    StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, later);
+    StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, [this] { StokPaketSecim1Click(); });
     StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, "StokBakiyeListe1", {}, [this] { StokBakiyeListe1Click(); });
+    KoliEtiketi1 = item(u"Koli Etiketi"_s, "KoliEtiketi1", {}, [this] { KoliEtiketi1Click(); });
     UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
     KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
     BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
@@ -159,6 +167,46 @@ void SlipMenuTools::AraToplamDegisim1Click()
     if (!doc.header.isActive() || doc.header.isEmpty() || !doc.lines.isActive())
         return;
     araToplamDegistir(m_form.session(), doc.header, doc.lines, doc.defaultVat(), doc.totalsType());
+}
+
+bool SlipMenuTools::linesOpen() const
+{
+    return m_document.header.isActive() && !m_document.header.isEmpty() && m_document.lines.isActive()
+           && m_form.linesEditable();
+}
+
+void SlipMenuTools::StokPaketSecim1Click()
+{
+    if (linesOpen())
+        stock::paketgirisAc(m_form.session(), &m_sink, &m_form);
+}
+
+void SlipMenuTools::BarkodGirisi1Click()
+{
+    if (linesOpen())
+        stock::fatbarkodgirisiAc(m_form.session(), m_sink, &m_form);
+}
+
+void SlipMenuTools::KoliEtiketi1Click()
+{
+    const platform::Dataset &header = m_document.header;
+    if (!header.isActive() || header.isEmpty())
+        return;
+    const QString account = header.fieldByName(u"KODU"_s).asString();
+    stock::stokkolietiketAc(
+        m_form.session(),
+        {.cBaslik1 = account,
+         .cBaslik2 = boxLabelAddress(m_form.session().DBConn, account, header.fieldByName(u"ADRESKOD"_s).asString()),
+         .cBaslik3 = header.fieldByName(u"EVRAKNO"_s).asString()});
+}
+
+void SlipMenuTools::StokBilgi1Click()
+{
+    const platform::Dataset &lines = m_document.lines;
+    if (!lines.isActive() || lines.isEmpty())
+        return;
+    stock::stokbilgiAc(m_form.session(), {.cStokKod = lines.fieldByName(u"STOKKOD"_s).asString().trimmed(),
+                                          .cCariKod = m_document.header.fieldByName(u"KODU"_s).asString().trimmed()});
 }
 
 void SlipMenuTools::KurGuncelle1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "invoicing/slipform/tools/tfuretimhar_kdv.h"
+#include "invoicing/documents/stockdocumentsink.h"
 #include "invoicing/slipform/tools/tfuretimhar_kur.h"
 
 class QAction;
@@ -21,8 +22,10 @@ class StockDocument;
 /// the costs, the shelf balances, the subtotal change, the rate update and
 /// the stock balances of the lines. The slip form adds its items of them
 /// and the account statement, the VAT-inclusive conversion and the linked
-/// ledger voucher; the barcode entry, the import expenses, the package
-/// pick and the delivery check wait for their subsystems; the button
+/// ledger voucher; the import expenses and the delivery check wait for
+/// their subsystems. The package picker, the barcode entry and the stock
+/// status window serve both forms, the first two through the document's
+/// line sink; the button
 /// "Açıklama Listesi" of the page "Açıklama". The rate and VAT dialogs call
 /// it back.
 class SlipMenuTools final : public RateUpdateTarget, public VatInclusiveTarget
@@ -54,6 +57,16 @@ public:
     /// "Kur Güncelle": the rate dialog.
     void KurGuncelle1Click();
     void StokBakiyeListe1Click();
+    /// "Stok Paket Seçim": the package picker over the document's lines.
+    void StokPaketSecim1Click();
+    /// "Koli Etiketi": the box labels of the slip, titled with its account,
+    /// its address and its document number.
+    void KoliEtiketi1Click();
+    /// "Barkod Girişi": the barcode entry over the document's lines.
+    void BarkodGirisi1Click();
+    /// "Stok Kart": the stock status of the current line's item, with the
+    /// header's account.
+    void StokBilgi1Click();
     /// The documents pane read again while the entry page is shown.
     void refreshDocuments(framework::TDokYonet &documents);
 
@@ -66,6 +79,7 @@ public:
     QAction *IthalatMasraflari1 = nullptr;
     QAction *StokPaketSecim1 = nullptr;
     QAction *StokBakiyeListe1 = nullptr;
+    QAction *KoliEtiketi1 = nullptr;
     QAction *UrunTeslimKontrol1 = nullptr;
     QAction *KdvDahil1 = nullptr;
     QAction *BagliMuhFisi1 = nullptr;
@@ -76,9 +90,12 @@ private:
     void Ekstre1Click();
     void BagliMuhFisi1Click();
     void AciklamaListesiClick();
+    /// Whether a document is shown whose lines may be edited.
+    bool linesOpen() const;
 
     framework::Tfmastdet2 &m_form;
     StockDocument &m_document;
+    StockDocumentSink m_sink;
 };
 
 } // namespace vexa::invoicing

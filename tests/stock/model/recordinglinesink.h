@@ -20,6 +20,7 @@ public:
         QString STOKKOD;
         QString BIRIM = QStringLiteral("XX");
         QString DOVKOD;
+        QString STBARKOD;
         double FIYAT = 99;
         double KDV = 0;
         double MIKTAR = 0;
@@ -51,8 +52,10 @@ public:
     }
     void setText(stock::LineText field, const QString &value) override
     {
-        (field == stock::LineText::BIRIM ? current().BIRIM : current().DOVKOD) = value;
-        calls << QStringLiteral("%1=%2").arg(field == stock::LineText::BIRIM ? QStringLiteral("BIRIM") : QStringLiteral("DOVKOD"), value);
+        static const char *const names[] = {"BIRIM", "DOVKOD", "STBARKOD"};
+        QString *const values[] = {&current().BIRIM, &current().DOVKOD, &current().STBARKOD};
+        *values[int(field)] = value;
+        calls << QStringLiteral("%1=%2").arg(QLatin1String(names[int(field)]), value);
     }
     double number(stock::LineNumber field) const override { return const_cast<RecordingLineSink *>(this)->number(field); }
     void postLine() override { calls << QStringLiteral("post"); }
