@@ -1,0 +1,24 @@
+#pragma once
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::stock {
+
+class CancellableProgress;
+
+/// "Sayım Kabul" (docs/stock-counts.md): turns the saved count `fisNo` into
+/// stock. After the period check of its date, the warning that the count
+/// goes and the question "Sayım kabul yapacak mısınız ?", it refuses a count
+/// without depot ("İşlem yapılmadı") or with a line whose stock has no
+/// card, then in one transaction writes the closed "Sayım" slip; per stock
+/// with a difference, one exit carrier with all its serials in stock at the
+/// depot and an entry carrier with each of its lines' counted serials; per
+/// line its difference (SayimHareketYaz), its shelf becoming its card's;
+/// copies the lines to their history and deletes the count. `progress`
+/// moves by line and may cancel, which rolls everything back (the silent
+/// platform::Abort). Returns the slip's key; 0 when the user said no.
+double SayimKabul(core::Session &session, double fisNo, CancellableProgress &progress);
+
+} // namespace vexa::stock
