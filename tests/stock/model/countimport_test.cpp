@@ -1,9 +1,9 @@
 #include "stock/counts/countimport.h"
 
 #include "platform/abort.h"
-#include "stock/counts/cancellableprogress.h"
 #include "stock/counts/countimportmessages.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/stepprogress.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,9 @@ using namespace vexa;
 using namespace vexa::stock;
 using namespace Qt::StringLiterals;
 
+using vexa::testing::StepProgress;
+
 namespace {
-
-/// A progress that cancels once it has moved `cancelAt` steps.
-class StepProgress final : public CancellableProgress
-{
-public:
-    void start(int total) override { this->total = total; }
-    void step() override { ++steps; }
-    bool cancelled() const override { return cancelAt >= 0 && steps >= cancelAt; }
-
-    int total = 0;
-    int steps = 0;
-    int cancelAt = -1;
-};
 
 /// A count that records what an import asks of it and warns as SatirEkle
 /// warns of a stock without card.
