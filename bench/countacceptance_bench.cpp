@@ -22,9 +22,9 @@
 #include "core/counters/keys.h"
 #include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
+#include "framework/progress/progress.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "stock/counts/cancellableprogress.h"
 #include "stock/counts/countacceptance.h"
 #include "stock/movements/stockmovement.h"
 
@@ -110,19 +110,11 @@ public:
     }
 };
 
-class Quiet final : public stock::CancellableProgress
-{
-public:
-    void start(int) override {}
-    void step() override {}
-    bool cancelled() const override { return false; }
-};
-
 void service(benchmark::State &state, bench::Workstation &workstation)
 {
     Yes yes;
     core::setMessageService(&yes);
-    Quiet progress;
+    framework::Progress progress;
     for (auto _ : state) {
         state.PauseTiming();
         restore(workstation.session.DBConn);
@@ -312,7 +304,7 @@ void registerFor(const char *backend, Database &db)
         restore(db);
         Yes yes;
         core::setMessageService(&yes);
-        Quiet progress;
+        framework::Progress progress;
         stock::SayimKabul(workstation->session, 1, progress);
         core::setMessageService(nullptr);
     }

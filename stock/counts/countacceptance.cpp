@@ -6,13 +6,13 @@
 #include "core/messages/refusal.h"
 #include "core/rights/period.h"
 #include "core/session/session.h"
-#include "platform/abort.h"
+#include "framework/progress/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
-#include "stock/counts/cancellableprogress.h"
 #include "stock/counts/countacceptancemessages.h"
 #include "stock/movements/stockmovement.h"
+#include "stock/rows/sayim.h"
 #include "stock/serials/serialnumbers.h"
 
 #include <QHash>
@@ -31,26 +31,10 @@ namespace {
 
 /// A count line as its acceptance reads it, with its card's code (empty
 /// without card) and its unit's factor.
-struct CountLine
+struct CountLine : SayimRow
 {
-    double REFNO = 0;
-    QString STOKKOD;
     QString card;
-    QString RAFKODU;
-    double DEPOFARK = 0;
-    QString BIRIM;
     double BCARPAN = 1;
-    double FIYAT = 0;
-    QString DOVKOD;
-    double DOVKUR = 0;
-    double TUTAR = 0;
-    double TUTARTL = 0;
-    QString KALITEKOD;
-    QString RENKKOD;
-    QString LOTNO;
-    QString KONTEYNO;
-    QString OZELKOD;
-    QString ACIKLAMA;
 };
 
 struct CountedSerial
@@ -77,35 +61,22 @@ std::optional<Count> readCount(Database &db, double fisNo)
 
 QList<CountLine> readLines(Database &db, double fisNo)
 {
-    platform::Query q(db, u"SELECT L.REFNO, L.STOKKOD, S.STOKKOD AS KART, L.RAFKODU, L.DEPOFARK, L.BIRIM, B.BCARPAN, "
-                          "L.FIYAT, L.DOVKOD, L.DOVKUR, L.TUTAR, L.TUTARTL, L.KALITEKOD, L.RENKKOD, L.LOTNO, "
-                          "L.KONTEYNO, L.OZELKOD, L.ACIKLAMA FROM SAYIM L "
+    platform::Query q(db, u"SELECT L.*, S.STOKKOD AS KART, B.BCARPAN AS KARTCARPAN FROM SAYIM L "
                           "LEFT OUTER JOIN STOK S ON S.STOKKOD = L.STOKKOD "
                           "LEFT OUTER JOIN STOKBIRIM B ON B.STOKKOD = S.STOKKOD AND B.BIRIM = L.BIRIM "
                           "WHERE L.FISNO = :FISNO ORDER BY L.REFNO"_s);
     q.bind(u"FISNO"_s, fisNo).exec();
     QList<CountLine> lines;
     while (q.next()) {
-        const double factor = q.number(u"BCARPAN"_s);
-        lines.append({.REFNO = q.number(u"REFNO"_s),
-                      .STOKKOD = q.text(u"STOKKOD"_s).trimmed(),
-                      .card = q.text(u"KART"_s),
-                      .RAFKODU = q.text(u"RAFKODU"_s).trimmed(),
-                      .DEPOFARK = q.number(u"DEPOFARK"_s),
-                      .BIRIM = q.text(u"BIRIM"_s),
-                      // A unit the card does not list (or a factor of none) counts one to one.
-                      .BCARPAN = factor > 0 ? factor : 1,
-                      .FIYAT = q.number(u"FIYAT"_s),
-                      .DOVKOD = q.text(u"DOVKOD"_s),
-                      .DOVKUR = q.number(u"DOVKUR"_s),
-                      .TUTAR = q.number(u"TUTAR"_s),
-                      .TUTARTL = q.number(u"TUTARTL"_s),
-                      .KALITEKOD = q.text(u"KALITEKOD"_s),
-                      .RENKKOD = q.text(u"RENKKOD"_s),
-                      .LOTNO = q.text(u"LOTNO"_s),
-                      .KONTEYNO = q.text(u"KONTEYNO"_s),
-                      .OZELKOD = q.text(u"OZELKOD"_s),
-                      .ACIKLAMA = q.text(u"ACIKLAMA"_s)});
+        CountLine line;
+        static_cast<SayimRow &>(line) = SayimRow::fromQuery(q);
+        line.STOKKOD = line.STOKKOD.trimmed();
+        line.RAFKODU = line.RAFKODU.trimmed();
+        line.card = q.text(u"KART"_s);
+        // A unit the card does not list (or a factor of none) counts one to one.
+        const double factor = q.number(u"KARTCARPAN"_s);
+        line.BCARPAN = factor > 0 ? factor : 1;
+        lines.append(line);
     }
     return lines;
 }
@@ -235,7 +206,7 @@ private:
 
 } // namespace
 
-double SayimKabul(core::Session &session, double fisNo, CancellableProgress &progress)
+double SayimKabul(core::Session &session, double fisNo, framework::Progress &progress)
 {
     Database &db = session.DBConn;
     const std::optional<Count> count = readCount(db, fisNo);
@@ -271,12 +242,10 @@ double SayimKabul(core::Session &session, double fisNo, CancellableProgress &pro
         db, count->DEPOKOD,
         SqlCondition(u"S.STOKKOD IN (SELECT STOKKOD FROM SAYIM WHERE FISNO = :SK_FISNO)"_s, {{u"SK_FISNO"_s, fisNo}}));
 
-    progress.start(lines.size());
+    progress.setTotal(lines.size());
     QSet<QString> carried;
     for (const CountLine &line : lines) {
-        progress.step();
-        if (progress.cancelled())
-            throw platform::Abort();
+        progress.checkpoint();
         if (!posted.contains(line.card))
             continue;
         if (!carried.contains(line.card)) {

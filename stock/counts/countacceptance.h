@@ -4,9 +4,11 @@ namespace vexa::core {
 class Session;
 }
 
-namespace vexa::stock {
+namespace vexa::framework {
+class Progress;
+}
 
-class CancellableProgress;
+namespace vexa::stock {
 
 /// "Sayım Kabul" (docs/stock-counts.md): turns the saved count `fisNo` into
 /// stock. After the period check of its date, the warning that the count
@@ -17,8 +19,7 @@ class CancellableProgress;
 /// depot and an entry carrier with each of its lines' counted serials; per
 /// line its difference (SayimHareketYaz), its shelf becoming its card's;
 /// copies the lines to their history and deletes the count. `progress`
-/// moves by line and may cancel, which rolls everything back (the silent
-/// platform::Abort). Returns the slip's key; 0 when the user said no.
-double SayimKabul(core::Session &session, double fisNo, CancellableProgress &progress);
+/// moves by line and may cancel, which rolls everything back (framework::WorkCancelled). Returns the slip's key; 0 when the user said no.
+double SayimKabul(core::Session &session, double fisNo, framework::Progress &progress);
 
 } // namespace vexa::stock

@@ -2,10 +2,10 @@
 
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
-#include "platform/abort.h"
+#include "framework/progress/progress.h"
 #include "stock/barcodes/barcodeentry.h"
-#include "stock/counts/cancellableprogress.h"
 #include "stock/counts/countimportmessages.h"
+#include "stock/counts/countparameters.h"
 
 #include <QHash>
 #include <QPair>
@@ -15,6 +15,12 @@
 namespace vexa::stock {
 
 using namespace Qt::StringLiterals;
+
+QString recordColumnList(core::Session &session)
+{
+    const QString list = parameters::CountRecordColumns.read(session);
+    return list.isEmpty() ? parameters::CountRecordColumnsDefault : list;
+}
 
 QList<RecordColumn> recordColumns(const QString &columnList)
 {
@@ -133,16 +139,14 @@ private:
 
 CountImportTarget::~CountImportTarget() = default;
 
-void importCountRecords(CountImportTarget &target, const CountRecords &records, CancellableProgress &progress)
+void importCountRecords(CountImportTarget &target, const CountRecords &records, framework::Progress &progress)
 {
     QHash<QPair<QString, QString>, double> balances;
     QList<double> balanceOf;
     balanceOf.reserve(records.records.size());
-    progress.start(records.records.size());
+    progress.setTotal(records.records.size());
     for (const CountRecord &record : records.records) {
-        progress.step();
-        if (progress.cancelled())
-            throw platform::Abort();
+        progress.checkpoint();
         const QPair<QString, QString> place{record.STOKKOD, record.RAFKODU};
         auto known = balances.constFind(place);
         if (known == balances.cend())

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace vexa::core {
+class Session;
+}
+
 namespace vexa::platform {
 class Database;
 }
@@ -21,6 +25,10 @@ struct RecordColumn
     /// The longest text a Text column keeps; 0: no limit.
     int length = 0;
 };
+
+/// The firm's column list of a count record (PDL_CSVFLDSAYIM), the
+/// terminal's own when blank.
+QString recordColumnList(core::Session &session);
 
 /// The columns of `columnList`, names in capitals; an entry without a
 /// name is left out, one without a known type reads as text.
@@ -55,9 +63,11 @@ CountRecords readCountRecords(platform::Database &db, const QStringList &lines, 
 
 } // namespace vexa::stock
 
-namespace vexa::stock {
+namespace vexa::framework {
+class Progress;
+}
 
-class CancellableProgress;
+namespace vexa::stock {
 
 /// The open count an import adds its records to (the count document's
 /// BakiyeHesap and SatirEkle).
@@ -80,9 +90,9 @@ public:
 };
 
 /// The import loop: the balance of every record's stock and shelf under
-/// `progress` (a cancel adds nothing: the silent platform::Abort), then
+/// `progress` (a cancel adds nothing: framework::WorkCancelled), then
 /// every record added. The warnings of the reading and of the adding are
 /// shown once, as one list.
-void importCountRecords(CountImportTarget &target, const CountRecords &records, CancellableProgress &progress);
+void importCountRecords(CountImportTarget &target, const CountRecords &records, framework::Progress &progress);
 
 } // namespace vexa::stock

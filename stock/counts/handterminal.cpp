@@ -6,6 +6,7 @@
 #include "core/session/installationsettings.h"
 #include "core/session/session.h"
 #include "stock/counts/countimportmessages.h"
+#include "stock/counts/countparameters.h"
 
 #include <stdexcept>
 
@@ -66,6 +67,14 @@ std::unique_ptr<HandTerminal> installedHandTerminal(core::Session &session)
     if (const auto driver = drivers.constFind(name); !name.isEmpty() && driver != drivers.cend())
         return (*driver)();
     return std::make_unique<NoHandTerminal>();
+}
+
+TerminalPort terminalPort(core::Session &session)
+{
+    return {.port = parameters::TerminalPort.read(session),
+            .baud = parameters::TerminalBaudRate.read(session),
+            .dataBits = parameters::TerminalDataBits.read(session),
+            .stopBits = parameters::TerminalStopBits.read(session)};
 }
 
 TerminalFileEntry terminalFileEntry(const QString &directory, int fileNumber)

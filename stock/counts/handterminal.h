@@ -63,6 +63,8 @@ struct TerminalPort
     int dataBits = 0;
     int stopBits = 0;
 };
+/// The firm's port settings.
+TerminalPort terminalPort(core::Session &session);
 
 /// A file's entry in the terminal's directory: entry n keeps its record
 /// count as 5 digits at characters 17·n + 9 … 13 and its field count as 2

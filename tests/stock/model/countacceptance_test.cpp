@@ -233,7 +233,7 @@ TEST_P(CountAcceptance, AFailureOrACancelLeavesEverythingAsBefore)
     StepProgress progress;
     progress.cancelAt = 2;
     EXPECT_FALSE(run([&] { accept(progress); }));
-    EXPECT_EQ(progress.total, 2);
+    EXPECT_EQ(progress.total(), 2);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(text(u"SELECT RAFKODU FROM STOK WHERE STOKKOD = 'A'"_s), u"ESKI"_s);
 

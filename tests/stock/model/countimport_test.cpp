@@ -98,7 +98,7 @@ TEST_P(CountImport, RecordsAreAddedWithTheirBalancesAndTheWarningsShownOnce)
     importCountRecords(count, records, progress);
     EXPECT_EQ(count.asked, (QStringList{u"A/R"_s, u"YOK/"_s}));
     EXPECT_EQ(count.events, (QStringList{u"starts"_s, u"A/R/S1/1/5"_s, u"YOK///2/5"_s, u"A/R/S2/1/5"_s, u"ends"_s}));
-    EXPECT_EQ(progress.total, 3);
+    EXPECT_EQ(progress.total(), 3);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].text, u"4"_s + countimport::QuantityUnreadable + u"\n\"YOK\" stok kodu bulunamadı"_s);
     EXPECT_EQ(messages.shown()[0].caption, countimport::Warnings);
