@@ -215,10 +215,9 @@ public:
             m.DEPOKOD = u"D1"_s;
             m.ACIKLAMA = u"Sayım "_s;
             m.HASARLI = u"H"_s;
-            const platform::SqlParams params = m.params();
             QVariantList values;
-            for (const QString &column : stock::StockMovement::columns())
-                values << params.value(column);
+            for (const platform::SqlParam &param : m.params())
+                values << param.value;
             return exec(state, m_movement, values);
         };
         const auto carrier = [&](const Line &line, const QString &gc, const QStringList &serials) -> bool {
@@ -308,10 +307,10 @@ void registerFor(const char *backend, Database &db)
         stock::SayimKabul(workstation->session, 1, progress);
         core::setMessageService(nullptr);
     }
-    const QString service = written(db);
+    const QString accepted = written(db);
     const QString expected = u"%1 %2 0"_s.arg(Lines + 2 * SerialLines).arg(4 * SerialLines);
-    if (service != expected)
-        qFatal("%s: the acceptance wrote %s, %s expected", backend, qPrintable(service), qPrintable(expected));
+    if (accepted != expected)
+        qFatal("%s: the acceptance wrote %s, %s expected", backend, qPrintable(accepted), qPrintable(expected));
 
     const std::string suffix = std::string("/") + backend;
     const auto with = [workstation](void (*benchmark)(benchmark::State &, bench::Workstation &)) {
