@@ -110,6 +110,10 @@ public:
     /// kaydetmelisiniz" while the count holds changes not saved.
     void addZeroCounts(framework::Progress &progress);
 
+    /// The first stock code and serial that two lines or one line count
+    /// twice, as the warning's text; empty when none.
+    QString repeatedSerial() const;
+
     void checkRecord(platform::Dataset &record) override;
     framework::DecidedValues writeRecord(platform::Transaction &transaction, const platform::Dataset &record) override;
     void recordCommitted() override;
@@ -121,9 +125,6 @@ private:
     void newLine();
     /// Whether another count than this one holds the header's depot.
     bool depotTaken() const;
-    /// The first stock code and serial that two lines or one line count
-    /// twice, as the warning's text; empty when none.
-    QString repeatedSerial() const;
     void bindHandlers();
 
     core::Session &m_session;

@@ -4,6 +4,8 @@
 #include "core/messages/refusal.h"
 #include "framework/progress/progress.h"
 #include "stock/barcodes/barcodeentry.h"
+#include "platform/data/memorydataset.h"
+#include "stock/counts/countdocument.h"
 #include "stock/counts/countimportmessages.h"
 #include "stock/counts/countparameters.h"
 
@@ -138,6 +140,30 @@ private:
 } // namespace
 
 CountImportTarget::~CountImportTarget() = default;
+
+double CountDocumentImport::balance(const QString &stockCode, const QString &shelf)
+{
+    double balance = 0;
+    double difference = 0;
+    m_document.BakiyeHesap(stockCode, shelf, 0, balance, difference);
+    return balance;
+}
+
+void CountDocumentImport::fillingStarts() { m_document.filling = true; }
+
+void CountDocumentImport::add(const CountRecord &record, double balance)
+{
+    m_document.SatirEkle(record.STOKKOD, record.RAFKODU, record.SERINO, record.MIKTAR, balance, false, true);
+}
+
+void CountDocumentImport::fillingEnds()
+{
+    m_document.filling = false;
+    if (m_document.lines().isActive())
+        m_document.lines().first();
+    if (const QString repeated = m_document.repeatedSerial(); !repeated.isEmpty())
+        core::UyariGoster(repeated);
+}
 
 void importCountRecords(CountImportTarget &target, const CountRecords &records, framework::Progress &progress)
 {

@@ -89,6 +89,25 @@ public:
     virtual void fillingEnds() = 0;
 };
 
+class CountDocument;
+
+/// The count document as an import's target: BakiyeHesap, SatirEkle not
+/// stopping at a failed check and warning, the filling flag, and at the
+/// end the first line and the warning of a serial counted twice (which
+/// stops nothing here).
+class CountDocumentImport final : public CountImportTarget
+{
+public:
+    explicit CountDocumentImport(CountDocument &document) : m_document(document) {}
+    double balance(const QString &stockCode, const QString &shelf) override;
+    void fillingStarts() override;
+    void add(const CountRecord &record, double balance) override;
+    void fillingEnds() override;
+
+private:
+    CountDocument &m_document;
+};
+
 /// The import loop: the balance of every record's stock and shelf under
 /// `progress` (a cancel adds nothing: framework::WorkCancelled), then
 /// every record added. The warnings of the reading and of the adding are

@@ -1,7 +1,13 @@
 #include "stock/counts/countimport.h"
 
 #include "platform/abort.h"
+#include "core/dictionary/fielddictionary.h"
+#include "core/settings/formats.h"
+#include "platform/data/memorydataset.h"
+#include "platform/db/civiltime.h"
+#include "stock/counts/countdocument.h"
 #include "stock/counts/countimportmessages.h"
+#include "stock/counts/countmessages.h"
 #include "tests/core/sessiontest.h"
 #include "tests/stock/model/stepprogress.h"
 
@@ -113,6 +119,51 @@ TEST_P(CountImport, ACancelledImportAddsNothing)
     EXPECT_THROW(importCountRecords(count, records, progress), platform::Abort);
     EXPECT_EQ(count.events, QStringList{});
     EXPECT_EQ(messages.takeTexts(), QStringList{});
+}
+
+// A file imported into a count document: two records of one stock and
+// shelf (one typed in other letter case) make one line of their sum
+// against the place's balance, an unknown barcode is added under its text,
+// −2 is read as 0; the warnings come once, as one list.
+TEST_P(CountImport, AFileIntoTheCountMakesOneLinePerStockAndShelf)
+{
+    session().slot<core::Formats>().DovKod1 = u"TL"_s;
+    db().exec(u"INSERT INTO STOKRAF (RAFKODU, RAFADI) VALUES ('R1', 'R1')"_s);
+    db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM, GIRFIYAT, GIRPCNS) VALUES ('KALEM', 'Kalem', 'ADET', 2, 'TL')"_s);
+    db().exec(u"INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, RAFKODU, GC, MIKTAR, BCARPAN, TARIH) "
+              "VALUES (1, 'KALEM', 'D1', 'R1', 'G', 4, 1, :T)"_s,
+              {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 1))}});
+    platform::MemoryDataset header;
+    platform::MemoryDataset lines;
+    platform::MemoryDataset serials;
+    core::AlanlariOlustur(session(), u"SAYIMM"_s, header);
+    header.open();
+    CountDocument document(session(), header, lines, serials);
+    header.append();
+    document.newCount();
+    header.fieldByName(u"DEPOKOD"_s).setValue(u"D1"_s);
+
+    const CountRecords records = readCountRecords(
+        db(), {u"KALEM;R1;;2;"_s, u"kalem;R1;;3;"_s, u";;;1;999"_s, u"KALEM;;;-2;"_s},
+        u"STOKKOD:$30,RAFKODU:$20,SERINO:$30,MIKTAR:&,STBARKOD:$20"_s);
+    CountDocumentImport target(document);
+    StepProgress progress;
+    importCountRecords(target, records, progress);
+    EXPECT_FALSE(document.filling);
+
+    QStringList got;
+    for (int rec = 1; rec <= lines.recordCount(); ++rec) {
+        lines.setRecNo(rec);
+        got << u"%1/%2 %3 %4"_s.arg(lines.fieldByName(u"STOKKOD"_s).asString(), lines.fieldByName(u"RAFKODU"_s).asString())
+                   .arg(lines.fieldByName(u"DEPOSAY"_s).asFloat())
+                   .arg(lines.fieldByName(u"DEPOMIK"_s).asFloat());
+    }
+    got.sort();
+    EXPECT_EQ(got, (QStringList{u"999/ 1 0"_s, u"KALEM/ 0 0"_s, u"KALEM/R1 5 4"_s}));
+    ASSERT_EQ(messages.shown().size(), 1);
+    const QString shown = messages.shown()[0].text;
+    EXPECT_TRUE(shown.contains(u"\"999\""_s + messages::CountStockNotFound)) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(messages::CountAlreadyEntered)) << qPrintable(shown);
 }
 
 VEXA_INSTANTIATE_BACKENDS(CountImport);
