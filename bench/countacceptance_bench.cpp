@@ -167,6 +167,7 @@ public:
         if (!exec(state, m_header, {1.0}) || !m_header.next())
             return false;
         const QVariant date = m_header.value(2);
+        m_header.finish();
         if (!exec(state, m_lines, {1.0}))
             return false;
         struct Line
@@ -178,16 +179,19 @@ public:
         while (m_lines.next())
             lines.append({m_lines.value(0).toDouble(), m_lines.value(4).toDouble(), m_lines.value(7).toDouble(),
                           m_lines.value(10).toDouble(), m_lines.value(2).toString(), m_lines.value(3).toString()});
+        m_lines.finish();
         if (!exec(state, m_counted, {1.0}))
             return false;
         QHash<double, QStringList> counted;
         while (m_counted.next())
             counted[m_counted.value(0).toDouble()] << m_counted.value(1).toString();
+        m_counted.finish();
         if (!exec(state, m_inStock, {u"D1"_s, 1.0}))
             return false;
         QHash<QString, QStringList> inStock;
         while (m_inStock.next())
             inStock[m_inStock.value(0).toString()] << m_inStock.value(1).toString();
+        m_inStock.finish();
 
         const double slip = core::NoAl(m_session, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s);
         if (!exec(state, m_slip, {slip, date}))
@@ -196,6 +200,7 @@ public:
             if (!exec(state, m_key, {}) || !m_key.next())
                 return false;
             refNo = m_key.value(0).toDouble();
+            m_key.finish();
             stock::StockMovement m;
             m.REFNO = m.SIRANO = refNo;
             m.FISNO = slip;
