@@ -3,12 +3,13 @@
 // half shortages) with 2,000 counted serials on 1,000 of them, whose stocks
 // hold 2,000 serials in stock at the depot.
 //
-// - SayimKabul: the acceptance in its transaction (the reads, the slip, the
+// - SayimKabul: the acceptance (the count and its lines read, the count
+//   claimed and its lines read again in the transaction, the slip, the
 //   carriers and differences with their keys, the cards' shelves, the
 //   lines' history and the count's deletion).
 // - BareStatements: the same reads and writes as statements prepared once,
-//   bound by position, in one transaction; the history copy through the same
-//   routine.
+//   bound by position, the writes in one transaction; the history copy
+//   through the same routine.
 //
 //     vexa_countacceptance_bench --benchmark_enable_random_interleaving=true
 //
@@ -163,11 +164,20 @@ public:
 
     bool run(benchmark::State &state)
     {
-        Transaction tx(m_db);
         if (!exec(state, m_header, {1.0}) || !m_header.next())
             return false;
         const QVariant date = m_header.value(2);
         m_header.finish();
+        // The lines are read before the transaction for the cards' check,
+        // and again once the count is held.
+        if (!exec(state, m_lines, {1.0}))
+            return false;
+        while (m_lines.next())
+            m_lines.value(2);
+        m_lines.finish();
+        Transaction tx(m_db);
+        if (!exec(state, m_removeHeader, {1.0}))
+            return false;
         if (!exec(state, m_lines, {1.0}))
             return false;
         struct Line
@@ -244,7 +254,7 @@ public:
                 return false;
         }
         core::KayitLogla(m_session, u"SAYIM"_s, platform::SqlCondition::equals(u"FISNO"_s, 1.0), {}, u"R"_s, 0);
-        for (QSqlQuery *remove : {&m_removeSerials, &m_removeLines, &m_removeHeader})
+        for (QSqlQuery *remove : {&m_removeSerials, &m_removeLines})
             if (!exec(state, *remove, {1.0}))
                 return false;
         tx.commit();

@@ -181,7 +181,8 @@ public:
     }
 
     /// The count's lines to their history ("R"), in a savepoint whose
-    /// failure is let go; then the count with its serials and lines.
+    /// failure is let go; then its serials and lines (the header went
+    /// first).
     void removeCount()
     {
         const SqlCondition lines = SqlCondition::equals(u"FISNO"_s, m_count.FISNO);
@@ -194,7 +195,6 @@ public:
         const platform::SqlParams key{{u"FISNO"_s, m_count.FISNO}};
         m_db.exec(u"DELETE FROM SAYIM_SNO WHERE STHARREFNO IN (SELECT REFNO FROM SAYIM WHERE FISNO = :FISNO)"_s, key);
         m_db.exec(u"DELETE FROM SAYIM WHERE FISNO = :FISNO"_s, key);
-        m_db.exec(u"DELETE FROM SAYIMM WHERE FISNO = :FISNO"_s, key);
     }
 
 private:
@@ -203,6 +203,13 @@ private:
     const Count &m_count;
     double m_slip;
 };
+
+void refuseLinesWithoutCard(Database &db, const QList<CountLine> &lines)
+{
+    for (const CountLine &line : lines)
+        if (!line.STOKKOD.isEmpty() && line.card.isEmpty())
+            core::refuse(db, u'"' + line.STOKKOD + u'"' + countacceptance::NoCard);
+}
 
 } // namespace
 
@@ -219,10 +226,16 @@ double SayimKabul(core::Session &session, double fisNo, framework::Progress &pro
         return 0;
     if (count->DEPOKOD.isEmpty())
         core::refuse(db, countacceptance::NothingDone);
+    refuseLinesWithoutCard(db, readLines(db, fisNo));
+
+    platform::Transaction tx(db);
+    // The count is claimed first: a second workstation accepting it at the
+    // same time waits here and then finds it gone, so it is posted once.
+    if (db.execCount(u"DELETE FROM SAYIMM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}}) != 1)
+        core::refuse(db, countacceptance::NothingDone);
+    // Its lines as they are now that it is held.
     const QList<CountLine> lines = readLines(db, fisNo);
-    for (const CountLine &line : lines)
-        if (!line.STOKKOD.isEmpty() && line.card.isEmpty())
-            core::refuse(db, u'"' + line.STOKKOD + u'"' + countacceptance::NoCard);
+    refuseLinesWithoutCard(db, lines);
 
     // The stocks whose serials are replaced, those with a difference, each
     // with its first such line, which gives its exit carrier its values.
@@ -231,7 +244,6 @@ double SayimKabul(core::Session &session, double fisNo, framework::Progress &pro
         if (!line.card.isEmpty() && line.DEPOFARK != 0 && !posted.contains(line.card))
             posted.insert(line.card, &line);
 
-    platform::Transaction tx(db);
     const double slip = core::NoAl(session, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s);
     if (slip < 0)
         core::refuse(db, countacceptance::NothingDone);
