@@ -3,8 +3,11 @@
 #include "core/session/session.h"
 #include "framework/dialogs/dialogservice.h"
 #include "framework/progress/progresswindow.h"
+#include "core/messages/refusal.h"
 #include "stock/counts/countacceptance.h"
+#include "stock/counts/countdocument.h"
 #include "stock/counts/countimport.h"
+#include "stock/counts/countmessages.h"
 #include "stock/counts/countparameters.h"
 #include "stock/counts/countrecordfile.h"
 #include "stock/counts/handterminal.h"
@@ -56,11 +59,13 @@ void eraseTerminalRecords(core::Session &session)
     PdlVeriSil(*installedHandTerminal(session), terminalPort(session));
 }
 
-double acceptCount(core::Session &session, QWidget *parent, double fisNo)
+double acceptCount(core::Session &session, QWidget *parent, CountDocument &count)
 {
+    if (count.unsaved())
+        core::refuse(session, messages::CountSaveFirst);
     const auto progress = framework::ShowProgress(parent, u"Sayım Kabul"_s);
     progress->setText(u"Sayım farkları yazılıyor"_s);
-    return SayimKabul(session, fisNo, *progress);
+    return SayimKabul(session, count.fisno(), *progress);
 }
 
 } // namespace vexa::stock

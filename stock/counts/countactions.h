@@ -8,6 +8,7 @@ class Session;
 
 namespace vexa::stock {
 
+class CountDocument;
 class CountImportTarget;
 
 // The count form's items of its imports and of its acceptance, each under
@@ -21,8 +22,9 @@ void importCountFile(core::Session &session, QWidget *parent, CountImportTarget 
 void importTerminalRecords(core::Session &session, QWidget *parent, CountImportTarget &count);
 /// "Pdl Cihazının Hafızasını Boşalt".
 void eraseTerminalRecords(core::Session &session);
-/// "Sayım Kabul" of the saved count `fisNo`: the slip's key, 0 when the
-/// user said no.
-double acceptCount(core::Session &session, QWidget *parent, double fisNo);
+/// "Sayım Kabul" of the document's count: refused with "Önce
+/// kaydetmelisiniz" while it holds changes not saved; the slip's key, 0
+/// when the user said no.
+double acceptCount(core::Session &session, QWidget *parent, CountDocument &count);
 
 } // namespace vexa::stock

@@ -1,7 +1,11 @@
 #include "stock/counts/countactions.h"
 
 #include "framework/dialogs/scripteddialogs.h"
+#include "platform/data/memorydataset.h"
+#include "core/dictionary/fielddictionary.h"
+#include "stock/counts/countdocument.h"
 #include "stock/counts/countimport.h"
+#include "stock/counts/countmessages.h"
 #include "stock/counts/countimportmessages.h"
 #include "tests/core/sessiontest.h"
 
@@ -69,7 +73,8 @@ TEST_P(CountActions, WithoutADriverTheTerminalItemsEndAtThePort)
                                                  countimport::PortFailed + u"COM3"_s}));
 }
 
-TEST_P(CountActions, TheAcceptanceRunsUnderItsWindow)
+// The acceptance waits for a saved count, then runs under its window.
+TEST_P(CountActions, TheAcceptanceTakesASavedCount)
 {
     session().DonemBaslangic = QDate(2024, 1, 1);
     session().DonemBitis = QDate(2024, 12, 31);
@@ -77,9 +82,28 @@ TEST_P(CountActions, TheAcceptanceRunsUnderItsWindow)
     db().exec(u"INSERT INTO SAYIMM (FISNO, DEPOKOD, TARIH) VALUES (1, 'D1', :T)"_s,
               {{u"T"_s, QDateTime(QDate(2024, 3, 5), QTime())}});
     db().exec(u"INSERT INTO SAYIM (REFNO, FISNO, STOKKOD, DEPOFARK, BIRIM) VALUES (1, 1, 'A', 2, 'ADET')"_s);
+    platform::MemoryDataset header;
+    core::AlanlariOlustur(session(), u"SAYIMM"_s, header);
+    header.open();
+    header.append();
+    header.fieldByName(u"FISNO"_s).setValue(1);
+    header.fieldByName(u"DEPOKOD"_s).setValue(u"D1"_s);
+    header.fieldByName(u"TARIH"_s).setValue(QDateTime(QDate(2024, 3, 5), QTime()));
+    header.post(platform::Dataset::RowWrite::AlreadyStored);
+    platform::MemoryDataset lines;
+    platform::MemoryDataset serials;
+    CountDocument document(session(), header, lines, serials);
+    document.load();
+
+    header.edit();
+    header.fieldByName(u"DEPOKOD"_s).setValue(u"D2"_s);
+    EXPECT_FALSE(run([&] { acceptCount(session(), nullptr, document); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{messages::CountSaveFirst});
+    header.cancel();
+
     messages.answer(core::mesajSonucu::Tamam);
     messages.answer(core::mesajSonucu::Evet);
-    EXPECT_GT(acceptCount(session(), nullptr, 1), 0);
+    EXPECT_GT(acceptCount(session(), nullptr, document), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR WHERE FISTURU = 'Sayım' AND GC = 'G' AND MIKTAR = 2"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIMM"_s), 0);
 }
