@@ -234,6 +234,9 @@ TEST_P(StockStatusWindow, TheImportCostListsTheLinesOfDistributedImportFiles)
 
     platform::QueryDataset &lines = w->lines();
     ASSERT_EQ(lines.recordCount(), 2);
+    // The first row's 0 makes no whole-number column of the figures.
+    EXPECT_EQ(lines.fieldByName(u"ITHMASRAF"_s).type(), platform::FieldType::Float);
+    EXPECT_EQ(lines.fieldByName(u"FIYAT2"_s).type(), platform::FieldType::Float);
     const struct
     {
         double refno, perUnit, landed;
