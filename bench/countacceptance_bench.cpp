@@ -327,16 +327,8 @@ void registerFor(const char *backend, Database &db)
     if (accepted != expected)
         qFatal("%s: the acceptance wrote %s, %s expected", backend, qPrintable(accepted), qPrintable(expected));
 
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [workstation](void (*benchmark)(benchmark::State &, bench::Workstation &)) {
-        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Accept/BareStatements" + suffix).c_str(), with(bareStatements)),
-             benchmark::RegisterBenchmark(("Accept/SayimKabul" + suffix).c_str(), with(service)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, workstation,
+                         {{"Accept/BareStatements", bareStatements}, {"Accept/SayimKabul", service}});
 }
 
 } // namespace
