@@ -307,6 +307,8 @@ TEST_P(CountDocumentTest, ASavedCountComesBackAndItsDeleteTakesItsLinesAndSerial
     ASSERT_EQ(desk.save(), QString());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_SNO"_s), 1);
+    // The lines as they were before, in their history.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_LOG WHERE LOGTIP = 'U' AND STOKKOD = 'ABC' AND DEPOSAY = 4"_s), 1);
 
     CountDesk again(session());
     again.header.append();
@@ -328,6 +330,7 @@ TEST_P(CountDocumentTest, ASavedCountComesBackAndItsDeleteTakesItsLinesAndSerial
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIMM"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_SNO"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_LOG WHERE LOGTIP = 'D'"_s), 2);
 }
 
 // What the save refuses, each with its message and nothing written.
