@@ -5,6 +5,7 @@
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/dictionary/valuelookup.h"
+#include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
 #include "core/rights/period.h"
@@ -38,6 +39,7 @@ namespace vexa::stock {
 using namespace Qt::StringLiterals;
 using platform::Dataset;
 using platform::Field;
+using platform::SqlCondition;
 
 namespace {
 
@@ -539,6 +541,9 @@ framework::DecidedValues CountDocument::writeRecord(platform::Transaction &, con
         throw platform::UserError(messages::CountOfDepotExists);
 
     SayimSeriNoKaydet(m_session, m_serials, m_lines, SerialLines::All);
+    // The lines as they were stored go into their history before they are replaced.
+    if (m_header.state() != Dataset::State::Insert)
+        core::KayitLogla(m_session, u"SAYIM"_s, SqlCondition::equals(Fisno, fisno()), {}, u"U"_s, 0);
     platform::Query wipe(db, u"DELETE FROM SAYIM WHERE FISNO = :FISNO"_s);
     wipe.bind(Fisno, fisno()).exec();
     platform::MemoryDataset &l = m_lines;
@@ -572,6 +577,7 @@ void CountDocument::removeRecord(platform::Transaction &, const Dataset &record)
         return;
     platform::Database &db = m_session.DBConn;
     SayimSeriNoSil(m_session, m_serials, m_lines, SerialLines::All);
+    core::KayitLogla(m_session, u"SAYIM"_s, SqlCondition::equals(Fisno, fisno()), {}, u"D"_s, 0);
     platform::Query wipe(db, u"DELETE FROM SAYIM WHERE FISNO = :FISNO"_s);
     wipe.bind(Fisno, fisno()).exec();
     m_headerRow->deleteRow(db, m_header);

@@ -305,6 +305,14 @@ void Tfsayim::bindCodeChecks()
     };
     check(d->sayim, "STOKKOD", "STOK", "STOKKOD", true);
     check(d->sayim, "RAFKODU", "STOKRAF", "RAFKODU", true);
+    // The depot's name: a depot made since the form opened is read too.
+    platform::Field &depot = d->sayimm.fieldByName(u"DEPOKOD"_s);
+    depot.setOnChange([this, next = depot.onChange()](platform::Field &f) {
+        if (d->depo.isActive() && !d->depo.locate(u"DEPOKOD"_s, f.asString().trimmed()))
+            d->depo.refresh();
+        if (next)
+            next(f);
+    });
     check(d->sayimm, "DEPOKOD", "DEPO", "DEPOKOD", false);
     // A count, price or rate typed in the grid recomputes the line.
     for (const char *column : {"DEPOSAY", "DOVKUR", "FIYAT"})

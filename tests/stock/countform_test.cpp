@@ -141,6 +141,10 @@ TEST_P(CountForm, TheSaveStoresTheCountAndASecondCountOfTheDepotIsRefused)
     enter(*form, QString(), u"ABC"_s, 1);
     EXPECT_EQ(messages.takeTexts(), QStringList{u"Depo kodu giriniz."_s});
     EXPECT_EQ(form->sayim().recordCount(), 0);
+    // A depot made since the form opened shows its name too.
+    db().exec(u"INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D9', 'Yeni Depo')"_s);
+    form->sayimm().fieldByName(u"DEPOKOD"_s).setText(u"D9"_s);
+    EXPECT_EQ(form->findChild<QLabel *>(u"lblDepoAdi"_s)->text(), u"Yeni Depo"_s);
     form->sayimm().fieldByName(u"DEPOKOD"_s).setText(u"D1"_s);
     EXPECT_EQ(form->findChild<QLabel *>(u"lblDepoAdi"_s)->text(), u"Merkez Depo"_s);
     EXPECT_TRUE(form->sbSeriNo->isEnabled());

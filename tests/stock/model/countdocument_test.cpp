@@ -13,6 +13,11 @@
 
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -302,6 +307,8 @@ TEST_P(CountDocumentTest, ASavedCountComesBackAndItsDeleteTakesItsLinesAndSerial
     ASSERT_EQ(desk.save(), QString());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_SNO"_s), 1);
+    // The lines as they were before, in their history.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_LOG WHERE LOGTIP = 'U' AND STOKKOD = 'ABC' AND DEPOSAY = 4"_s), 1);
 
     CountDesk again(session());
     again.header.append();
@@ -323,6 +330,7 @@ TEST_P(CountDocumentTest, ASavedCountComesBackAndItsDeleteTakesItsLinesAndSerial
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIMM"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_SNO"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIM_LOG WHERE LOGTIP = 'D'"_s), 2);
 }
 
 // What the save refuses, each with its message and nothing written.
@@ -409,6 +417,59 @@ TEST_P(CountDocumentTest, ASecondCountOfADepotIsRefusedAlsoWhenTwoSessionsSaveAt
     // Without the check, the database keeps one count per depot.
     EXPECT_THROW(db().exec(u"INSERT INTO SAYIMM (FISNO, DEPOKOD, TARIH) VALUES (99, 'D1', :T)"_s, {{u"T"_s, day(5)}}),
                  platform::DbError);
+}
+
+// Two sessions saving counts of one depot at the same moment on the
+// server: the second's save waits for the first's to commit, then refuses.
+TEST_P(CountDocumentTest, TwoSessionsSavingAtOnceOnTheServerStoreOneCount)
+{
+    if (db().backend() != platform::Backend::Postgres)
+        GTEST_SKIP() << "SQLite takes one writer at a time";
+    CountDesk first(session());
+    first.start(u"D1"_s);
+    ASSERT_TRUE(first.add(u"ABC"_s, u"R1"_s, 1));
+    ASSERT_NO_THROW(first.document->checkRecord(first.header));
+
+    std::promise<void> checked;
+    std::promise<void> firstWriting;
+    std::future<void> go = firstWriting.get_future();
+    std::atomic<bool> stored{false};
+    QString outcome;
+    std::thread second([&] {
+        // The other workstation, its connection made in its own thread.
+        const std::unique_ptr<core::Session> other = newSession(u"7"_s);
+        openYear(*other);
+        CountDesk desk(*other);
+        desk.start(u"D1"_s);
+        desk.add(u"ABC"_s, u"R1"_s, 2);
+        desk.document->checkRecord(desk.header);
+        checked.set_value();
+        go.wait();
+        try {
+            platform::Transaction tx(other->DBConn);
+            desk.document->writeRecord(tx, desk.header);
+            tx.commit();
+            outcome = u"saved"_s;
+        } catch (const platform::UserError &refused) {
+            outcome = refused.text();
+        } catch (const std::exception &failed) {
+            outcome = QString::fromLocal8Bit(failed.what());
+        }
+        EXPECT_TRUE(stored.load()) << "the second save ended before the first had committed";
+    });
+    checked.get_future().wait();
+    {
+        platform::Transaction tx(session().DBConn);
+        first.document->writeRecord(tx, first.header);
+        firstWriting.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stored = true;
+        tx.commit();
+    }
+    second.join();
+    EXPECT_EQ(outcome, u"Bir depo için aynı anda birden fazla sayım kaydı olamaz."_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIMM"_s), 1);
+    EXPECT_EQ(count(u"SELECT SUM(DEPOSAY) FROM SAYIM"_s), 1);
 }
 
 // Zero counts: a line of 0 for each uncounted stock and shelf whose balance
