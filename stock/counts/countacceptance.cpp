@@ -213,7 +213,7 @@ void refuseLinesWithoutCard(Database &db, const QList<CountLine> &lines)
 
 } // namespace
 
-double SayimKabul(core::Session &session, double fisNo, framework::Progress &progress)
+bool confirmCountAcceptance(core::Session &session, double fisNo)
 {
     Database &db = session.DBConn;
     const std::optional<Count> count = readCount(db, fisNo);
@@ -223,15 +223,27 @@ double SayimKabul(core::Session &session, double fisNo, framework::Progress &pro
     core::UyariGoster(countacceptance::CountGoes);
     if (core::MesajGoster(countacceptance::AskAccept, u"Dikkat"_s, core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
-        return 0;
+        return false;
     if (count->DEPOKOD.isEmpty())
         core::refuse(db, countacceptance::NothingDone);
     refuseLinesWithoutCard(db, readLines(db, fisNo));
+    return true;
+}
 
+double SayimKabul(core::Session &session, double fisNo, framework::Progress &progress)
+{
+    return confirmCountAcceptance(session, fisNo) ? postCountAcceptance(session, fisNo, progress) : 0;
+}
+
+double postCountAcceptance(core::Session &session, double fisNo, framework::Progress &progress)
+{
+    Database &db = session.DBConn;
     platform::Transaction tx(db);
     // The count is claimed first: a second workstation accepting it at the
     // same time waits here and then finds it gone, so it is posted once.
-    if (db.execCount(u"DELETE FROM SAYIMM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}}) != 1)
+    const std::optional<Count> count = readCount(db, fisNo);
+    if (!count || count->DEPOKOD.isEmpty()
+        || db.execCount(u"DELETE FROM SAYIMM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}}) != 1)
         core::refuse(db, countacceptance::NothingDone);
     // Its lines as they are now that it is held.
     const QList<CountLine> lines = readLines(db, fisNo);

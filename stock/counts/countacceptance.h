@@ -22,4 +22,11 @@ namespace vexa::stock {
 /// moves by line and may cancel, which rolls everything back (framework::WorkCancelled). Returns the slip's key; 0 when the user said no.
 double SayimKabul(core::Session &session, double fisNo, framework::Progress &progress);
 
+/// SayimKabul in its two halves, so that a window shows the progress of
+/// the second alone: the checks and questions before anything is written
+/// (false when the user said no), then the writing, which holds the count
+/// first and refuses "İşlem yapılmadı" when it is gone.
+bool confirmCountAcceptance(core::Session &session, double fisNo);
+double postCountAcceptance(core::Session &session, double fisNo, framework::Progress &progress);
+
 } // namespace vexa::stock

@@ -18,11 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void importLines(core::Session &session, framework::ProgressWindow &progress, const QStringList &lines,
-                 CountImportTarget &count)
+QStringList importLines(core::Session &session, framework::ProgressWindow &progress, const QStringList &lines,
+                        CountImportTarget &count)
 {
     progress.setText(u"Sayım kayıtları ekleniyor"_s);
-    importCountRecords(count, readCountRecords(session.DBConn, lines, recordColumnList(session)), progress);
+    return importCountRecords(count, readCountRecords(session.DBConn, lines, recordColumnList(session)), progress);
 }
 
 } // namespace
@@ -36,22 +36,30 @@ void importCountFile(core::Session &session, QWidget *parent, CountImportTarget 
     if (path.isEmpty())
         return;
     const QStringList lines = recordFileLines(session, path);
-    const auto progress = framework::ShowProgress(parent, u"Txt Dosyasından Verileri Al"_s);
-    importLines(session, *progress, lines, count);
+    QStringList warnings;
+    {
+        const auto progress = framework::ShowProgress(parent, u"Txt Dosyasından Verileri Al"_s);
+        warnings = importLines(session, *progress, lines, count);
+    }
+    showImportWarnings(warnings);
 }
 
 void importTerminalRecords(core::Session &session, QWidget *parent, CountImportTarget &count)
 {
     const std::unique_ptr<HandTerminal> terminal = installedHandTerminal(session);
-    const auto progress = framework::ShowProgress(parent, u"Pdl Cihazından Verileri Al"_s);
-    progress->setText(u"Pdl kayıtları okunuyor"_s);
-    QStringList records;
-    // Reading lets the window paint; a cancel asked meanwhile ends the
-    // import at its first step, before anything is added.
-    if (!PdlVeriAl(*terminal, terminalPort(session), records, [&progress] { progress->cancelled(); }))
-        return;
-    const QString file = saveTerminalRecords(session, records);
-    importLines(session, *progress, recordFileLines(session, file), count);
+    QStringList warnings;
+    {
+        const auto progress = framework::ShowProgress(parent, u"Pdl Cihazından Verileri Al"_s);
+        progress->setText(u"Pdl kayıtları okunuyor"_s);
+        QStringList records;
+        // Reading lets the window paint; a cancel asked meanwhile ends the
+        // import at its first step, before anything is added.
+        if (!PdlVeriAl(*terminal, terminalPort(session), records, [&progress] { progress->cancelled(); }))
+            return;
+        const QString file = saveTerminalRecords(session, records);
+        warnings = importLines(session, *progress, recordFileLines(session, file), count);
+    }
+    showImportWarnings(warnings);
 }
 
 void eraseTerminalRecords(core::Session &session)
@@ -63,9 +71,11 @@ double acceptCount(core::Session &session, QWidget *parent, CountDocument &count
 {
     if (count.unsaved())
         core::refuse(session, messages::CountSaveFirst);
+    if (!confirmCountAcceptance(session, count.fisno()))
+        return 0;
     const auto progress = framework::ShowProgress(parent, u"Sayım Kabul"_s);
     progress->setText(u"Sayım farkları yazılıyor"_s);
-    return SayimKabul(session, count.fisno(), *progress);
+    return postCountAcceptance(session, count.fisno(), *progress);
 }
 
 } // namespace vexa::stock

@@ -165,7 +165,7 @@ void CountDocumentImport::fillingEnds()
         core::UyariGoster(repeated);
 }
 
-void importCountRecords(CountImportTarget &target, const CountRecords &records, framework::Progress &progress)
+QStringList importCountRecords(CountImportTarget &target, const CountRecords &records, framework::Progress &progress)
 {
     QHash<QPair<QString, QString>, double> balances;
     QList<double> balanceOf;
@@ -194,6 +194,11 @@ void importCountRecords(CountImportTarget &target, const CountRecords &records, 
         target.fillingEnds();
         warnings << collected.texts;
     }
+    return warnings;
+}
+
+void showImportWarnings(const QStringList &warnings)
+{
     if (!warnings.isEmpty())
         core::MesajGoster(warnings.join(u'\n'), countimport::Warnings, core::MesajTipi::Tamam);
 }

@@ -110,8 +110,10 @@ private:
 
 /// The import loop: the balance of every record's stock and shelf under
 /// `progress` (a cancel adds nothing: framework::WorkCancelled), then
-/// every record added. The warnings of the reading and of the adding are
-/// shown once, as one list.
-void importCountRecords(CountImportTarget &target, const CountRecords &records, framework::Progress &progress);
+/// every record added. Gives the warnings of the reading and of the
+/// adding, which are shown once, as one list, by showImportWarnings.
+QStringList importCountRecords(CountImportTarget &target, const CountRecords &records, framework::Progress &progress);
+/// Shows an import's warnings in one box ("Aktarım uyarıları"); none, no box.
+void showImportWarnings(const QStringList &warnings);
 
 } // namespace vexa::stock

@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <utility>
-
 using namespace vexa;
 using namespace vexa::stock;
 using namespace Qt::StringLiterals;
@@ -244,49 +241,24 @@ TEST_P(CountAcceptance, AFailureOrACancelLeavesEverythingAsBefore)
     EXPECT_EQ(state(), u"0 0 0 1 3"_s);
 }
 
-/// Answers every box; at the first question, lets another workstation
-/// accept the same count before this one goes on.
-class Meanwhile final : public core::MessageService
-{
-public:
-    explicit Meanwhile(std::function<void()> other) : m_other(std::move(other)), m_previous(core::messageService())
-    {
-        core::setMessageService(this);
-    }
-    ~Meanwhile() override { core::setMessageService(&m_previous); }
-
-    int show(const QString &text, const QString &, int kind) override
-    {
-        texts << text;
-        if (kind != int(core::MesajTipi::EvetHayir))
-            return core::mesajSonucu::Tamam;
-        if (auto other = std::exchange(m_other, {}))
-            other();
-        return core::mesajSonucu::Evet;
-    }
-
-    QStringList texts;
-
-private:
-    std::function<void()> m_other;
-    core::MessageService &m_previous;
-};
-
-// Two workstations accepting one count at once post it once: the second
-// finds the count gone once it holds it, and writes nothing.
+// Two workstations accepting one count at once post it once: the one that
+// has answered its questions while the other posted finds the count gone
+// once it holds it, and writes nothing.
 TEST_P(CountAcceptance, ACountAcceptedTwiceAtOnceIsPostedOnce)
 {
     addLines({{1, "A", "R1", 2}});
     const std::unique_ptr<core::Session> other = newSession(u"8"_s);
     other->DonemBaslangic = session().DonemBaslangic;
     other->DonemBitis = session().DonemBitis;
-    Meanwhile meanwhile([&] {
-        StepProgress progress;
-        EXPECT_GT(SayimKabul(*other, 1, progress), 0);
-    });
+    messages.answer(core::mesajSonucu::Tamam);
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(confirmCountAcceptance(session(), 1));
+    messages.answer(core::mesajSonucu::Tamam);
+    messages.answer(core::mesajSonucu::Evet);
     StepProgress progress;
+    EXPECT_GT(SayimKabul(*other, 1, progress), 0);
     try {
-        SayimKabul(session(), 1, progress);
+        postCountAcceptance(session(), 1, progress);
         ADD_FAILURE() << "accepted twice";
     } catch (const platform::UserError &refused) {
         EXPECT_EQ(refused.text(), countacceptance::NothingDone);

@@ -101,7 +101,7 @@ TEST_P(CountImport, RecordsAreAddedWithTheirBalancesAndTheWarningsShownOnce)
                          .warnings = {u"4"_s + countimport::QuantityUnreadable}};
     RecordingCount count;
     StepProgress progress;
-    importCountRecords(count, records, progress);
+    showImportWarnings(importCountRecords(count, records, progress));
     EXPECT_EQ(count.asked, (QStringList{u"A/R"_s, u"YOK/"_s}));
     EXPECT_EQ(count.events, (QStringList{u"starts"_s, u"A/R/S1/1/5"_s, u"YOK///2/5"_s, u"A/R/S2/1/5"_s, u"ends"_s}));
     EXPECT_EQ(progress.total(), 3);
@@ -148,7 +148,7 @@ TEST_P(CountImport, AFileIntoTheCountMakesOneLinePerStockAndShelf)
         u"STOKKOD:$30,RAFKODU:$20,SERINO:$30,MIKTAR:&,STBARKOD:$20"_s);
     CountDocumentImport target(document);
     StepProgress progress;
-    importCountRecords(target, records, progress);
+    showImportWarnings(importCountRecords(target, records, progress));
     EXPECT_FALSE(document.filling);
 
     QStringList got;
