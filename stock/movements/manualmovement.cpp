@@ -242,15 +242,18 @@ void ManualMovement::checkRecord(Dataset &record)
         core::requireCode(s, u"STOKRAF"_s, u"RAFKODU"_s, shelf);
         core::abortUnless(RafKoduKontrol(s, shelf, core::Notify::Show));
     }
-    core::abortUnless(StokBakiyeKontrol(s, m.STOKKOD, m.DEPOKOD, m.RAFKODU, m.REFNO, m.MIKTAR, m.BCARPAN, m.GC,
-                                        StopNotice::Add));
-    core::abortUnless(SeriNoKontrol(s, m.STOKKOD, d->serials, m.REFNO));
+    // The unit's factor before the balance is checked: with the factor the
+    // record held (1 for a new one), an exit of boxes would be checked as
+    // so many pieces.
     bool number = false;
     const double factor
         = core::DegerAl(s, u"STOKBIRIM"_s, u"BCARPAN"_s, ofItem && SqlCondition::equals(u"BIRIM"_s, m.BIRIM))
               .replace(u',', u'.')
               .toDouble(&number);
     m.BCARPAN = number ? factor : 1.0;
+    core::abortUnless(StokBakiyeKontrol(s, m.STOKKOD, m.DEPOKOD, m.RAFKODU, m.REFNO, m.MIKTAR, m.BCARPAN, m.GC,
+                                        StopNotice::Add));
+    core::abortUnless(SeriNoKontrol(s, m.STOKKOD, d->serials, m.REFNO));
 
     if (m.DEPOKOD.trimmed().isEmpty())
         core::refuse(s, messages::NoDepot);

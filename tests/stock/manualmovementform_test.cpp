@@ -1,7 +1,10 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/plainopening.h"
 #include "core/registry/registry.h"
+#include "core/rights/rights.h"
 #include "core/settings/formats.h"
+#include "framework/lookups/lookupsettings.h"
+#include "framework/screens/screenbuilder.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
@@ -305,6 +308,7 @@ TEST_P(ManualMovementForm, TheSaveRefusesWhatCannotBeBookedAndWritesNothing)
         {"no quantity, computed at a rate of 2.5",
          {{"MIKTAR", u"0"_s}, {"DOVKOD", u"EUR"_s}, {"DOVKUR", u"2,5"_s}},
          stock::messages::NoQuantity},
+        {"a day outside the period", {{"TARIH", u"05.03.2023"_s}}, u"Dönem dışı, işlem yapamazsınız"_s},
         {"a warranty of neither E nor H", {{"GARANTI", u"X"_s}}, stock::messages::WarrantyEOrH},
         {"a kind of neither Alış nor Satış", {{"FISTURU", u"Sayım"_s}}, stock::messages::KindAlisOrSatis},
         {"no depot", {{"DEPOKOD", QString()}}, stock::messages::NoDepot},
@@ -329,6 +333,81 @@ TEST_P(ManualMovementForm, TheSaveRefusesWhatCannotBeBookedAndWritesNothing)
         messages.answer(core::mesajSonucu::Evet);
         form->btncancelClick();
     }
+}
+
+TEST_P(ManualMovementForm, AnExitIsCheckedAgainstTheBalanceInTheUnitsFactor)
+{
+    setParameter(u"STK_BAKIYE_KONT"_s, u"E"_s);
+    auto entry = newExit(u"1"_s, QString());
+    set(*entry, "FISTURU", u"Alış"_s);
+    set(*entry, "BIRIM", u"KOLI"_s);
+    ASSERT_TRUE(run([&] { entry->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_DOUBLE_EQ(field(*entry, "BCARPAN").asFloat(), 12) << "the unit's factor is stored";
+    EXPECT_EQ(field(*entry, "GC").asString(), u"G"_s);
+
+    // Two boxes are 24 pieces, more than the 12 at A; one box is not.
+    const struct
+    {
+        const char *miktar;
+        bool saved;
+    } exits[] = {{"2", false}, {"1", true}};
+    for (const auto &e : exits) {
+        SCOPED_TRACE(e.miktar);
+        auto exit = newExit(QLatin1String(e.miktar), QString());
+        set(*exit, "BIRIM", u"KOLI"_s);
+        messages.clear();
+        EXPECT_EQ(run([&] { exit->btnpostClick(); }), e.saved) << qPrintable(messages.lastText());
+        EXPECT_EQ(messages.lastText().contains(u"Eksi bakiye veriyor."_s), !e.saved);
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR"_s), 2);
+}
+
+TEST_P(ManualMovementForm, AUserWorksOnlyAtTheDepotsAndShelvesHeHolds)
+{
+    core::StockRightSwitches &switches = session().slot<core::StockRightSwitches>();
+    switches.StkDepoKnt = true;
+    switches.StkRafKnt = true;
+    db().exec(u"INSERT INTO KULLANHD (KNO, DEPOKOD) VALUES ('7', 'A')"_s);
+    db().exec(u"INSERT INTO KULLANHR (KNO, RAFKODU) VALUES ('7', 'R1')"_s);
+    db().exec(u"INSERT INTO STOKRAF (RAFKODU, RAFADI) VALUES ('R2', 'Raf 2')"_s);
+
+    auto form = open();
+    const auto lookedUpIn = [&](const char *name) {
+        auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(
+            framework::EkranItemBul(*form->TabGiris1, QLatin1String(name)));
+        return edit ? edit->lookupSettings().table : u"(no lookup edit)"_s;
+    };
+    const std::pair<const char *, const char *> lookups[]
+        = {{"DEPOKOD", "KULLANHD"}, {"DEPOKODK", "KULLANHD"}, {"RAFKODU", "KULLANHR"}, {"RAFKODUK", "KULLANHR"}};
+    for (const auto &[name, table] : lookups)
+        EXPECT_EQ(lookedUpIn(name), QLatin1String(table)) << name;
+
+    const struct
+    {
+        const char *field;
+        const char *value;
+        const char *message;
+    } refusals[] = {{"DEPOKODK", "B", "B için yetkiniz yoktur"}, {"RAFKODUK", "R2", "R2 için yetkiniz yoktur"}};
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.field);
+        auto exit = newExit(u"1"_s, QString());
+        set(*exit, "RAFKODU", u"R1"_s);
+        set(*exit, r.field, QLatin1String(r.value));
+        messages.clear();
+        EXPECT_FALSE(run([&] { exit->btnpostClick(); }));
+        EXPECT_EQ(messages.lastText(), QString::fromUtf8(r.message));
+    }
+    EXPECT_EQ(movements(), QStringList());
+}
+
+TEST_P(ManualMovementForm, TheSerialListTakesTheDirectionOfTheKind)
+{
+    auto form = newExit(u"0"_s, QString());
+    set(*form, "FISTURU", u"Alış"_s);
+    messages.clear();
+    form->SeriNoListesi1->trigger();
+    EXPECT_EQ(field(*form, "GC").asString(), u"G"_s);
+    EXPECT_EQ(messages.lastText(), u"Miktar veya refno 1 den küçük"_s) << "no serials for no quantity";
 }
 
 VEXA_INSTANTIATE_BACKENDS(ManualMovementForm);
