@@ -11,11 +11,14 @@
 #include "stock/movements/manualmovement.h"
 #include "stock/movements/movementsmessages.h"
 #include "stock/movements/tfstokhar.h"
+#include "stock/status/tfstokbilgi.h"
 #include "stock/stockmodule.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "treasury/rates/paracevir.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,11 +71,16 @@ protected:
 
     void TearDown() override
     {
+        QList<QPointer<QWidget>> windows;
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (dynamic_cast<Tfstokhar *>(window))
-                delete window;
+            if (dynamic_cast<framework::TfBaseForm *>(window))
+                windows << window;
+        for (const QPointer<QWidget> &window : std::as_const(windows))
+            delete window.data();
         SessionTest::TearDown();
     }
+
+    void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
 
     std::unique_ptr<Tfstokhar> open(const platform::SqlCondition &csorgu = {}, const QString &page = {})
     {
@@ -218,9 +226,16 @@ TEST_P(ManualMovementForm, ANewMovementStartsAsAnExitAndTakesTheCardsPriceAndThe
     EXPECT_DOUBLE_EQ(field(*form, "DOVKUR").asFloat(), 36);
     EXPECT_DOUBLE_EQ(field(*form, "TUTARTL").asFloat(), 1800);
 
+    // The account's card and the stock's status.
     set(*form, "KODU", u"120.01"_s);
     form->CariKart1->trigger();
     EXPECT_EQ(opened, QStringList{u"carikart2Ac 120.01 1 K"_s});
+    form->StokBilgi1->trigger();
+    QStringList statuses;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (dynamic_cast<stock::Tfstokbilgi *>(window))
+            statuses << window->windowTitle();
+    EXPECT_EQ(statuses.size(), 1);
 }
 
 TEST_P(ManualMovementForm, ATransferWritesItsCounterpartAndEitherHalfRebuildsThePair)
