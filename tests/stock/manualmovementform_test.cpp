@@ -43,12 +43,7 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
-        core::Formats &formats = session().slot<core::Formats>();
-        formats.DovKod1 = u"TL"_s;
-        formats.CarDec = 2;
-        session().DonemBaslangic = QDate(2024, 1, 1);
-        session().DonemBitis = QDate(2024, 12, 31);
-        stock::StockModule().registerInto(session().registry());
+        prepare(session());
         session().registry().part<core::FormOpeners>().registerOpener(u"carikart2Ac"_s, [this](const core::OpenerCall &c) {
             opened << u"carikart2Ac %1 %2 %3"_s.arg(c.csorgu.params().value(0).value.toString(), c.cActivePage,
                                                     c.extras.value(u"cCKP"_s).toString());
@@ -78,6 +73,18 @@ protected:
         for (const QPointer<QWidget> &window : std::as_const(windows))
             delete window.data();
         SessionTest::TearDown();
+    }
+
+    /// What a session of the firm knows: its currency, its period and the
+    /// stock's windows.
+    static void prepare(core::Session &s)
+    {
+        core::Formats &formats = s.slot<core::Formats>();
+        formats.DovKod1 = u"TL"_s;
+        formats.CarDec = 2;
+        s.DonemBaslangic = QDate(2024, 1, 1);
+        s.DonemBitis = QDate(2024, 12, 31);
+        stock::StockModule().registerInto(s.registry());
     }
 
     void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
@@ -288,6 +295,31 @@ TEST_P(ManualMovementForm, ACounterpartSavedWithoutATargetBecomesAPlainMovement)
     set(*form, "DEPOKODK", QString());
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(movements(), QStringList{u"%1 Alış G B> 2 0 0"_s.arg(entry)});
+}
+
+TEST_P(ManualMovementForm, AHalfRebuiltMeanwhileOnAnotherWorkstationIsNotSavedOverThePair)
+{
+    auto form = newExit(u"2"_s, u"B"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    const double exit = field(*form, "REFNO").asFloat();
+    const double entry = movements().value(1).section(u' ', 0, 0).toDouble();
+
+    // The second workstation edits the entry half while the first saves the exit again.
+    auto second = newSession(u"7"_s);
+    prepare(*second);
+    std::unique_ptr<Tfstokhar> other(stock::stokharAc(*second, {}));
+    enter(*other, entry);
+    set(*other, "ACIKLAMA", u"ikinci"_s);
+    form = open();
+    enter(*form, exit);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    const QStringList pair = movements();
+    ASSERT_EQ(pair.size(), 2);
+
+    messages.clear();
+    EXPECT_FALSE(run([&] { other->btnpostClick(); }));
+    EXPECT_TRUE(messages.lastText().startsWith(u"Kayıt işlemi tamamlanamadı"_s)) << qPrintable(messages.lastText());
+    EXPECT_EQ(movements(), pair) << "the pair the first workstation saved stands";
 }
 
 TEST_P(ManualMovementForm, AMovementOfASlipIsNeitherSavedNorDeleted)
