@@ -194,7 +194,10 @@ void Tfstokhar::SeriNoListesi1Click()
     if (!row.isActive() || row.isEmpty())
         return;
     if (!row.isEditing())
-        row.edit();
+        btneditClick();
+    // Refused (the lock held elsewhere, no right to edit): nothing to enter serials on.
+    if (!row.isEditing())
+        return;
     row.fieldByName(u"GC"_s).setValue(text(row, u"FISTURU"_s) == PurchaseKind ? u"G"_s : u"C"_s);
     topluserinoAc(session(), Refno, d->model.serials(), row);
 }

@@ -455,6 +455,18 @@ TEST_P(ManualMovementForm, TheSerialListTakesTheDirectionOfTheKind)
     form->SeriNoListesi1->trigger();
     EXPECT_EQ(field(*form, "GC").asString(), u"G"_s);
     EXPECT_EQ(messages.lastText(), u"Miktar veya refno 1 den küçük"_s) << "no serials for no quantity";
+
+    // A movement the user may not change opens no serial entry.
+    set(*form, "MIKTAR", u"1"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    const double refNo = field(*form, "REFNO").asFloat();
+    grant(u"M_STOK_HAREKET"_s, {u"INS"_s});
+    auto readOnly = open();
+    enter(*readOnly, refNo);
+    messages.clear();
+    EXPECT_TRUE(run([&] { readOnly->SeriNoListesi1->trigger(); }));
+    EXPECT_FALSE(readOnly->stokhar().isEditing());
+    EXPECT_EQ(field(*readOnly, "GC").asString(), u"G"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(ManualMovementForm);
