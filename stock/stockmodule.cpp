@@ -28,6 +28,7 @@
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
+#include "stock/movements/tfstokhar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -184,6 +185,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stokbarkodAc"_s, &stokbarkodAc);
     registry.part<core::FormOpeners>().registerOpener(u"barkodbasAc"_s, &barkodbasAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokkolietiketAc"_s, &stokkolietiketAc);
+    // The movements entered by hand.
+    registerManualMovementForm(registry);
 }
 
 } // namespace vexa::stock

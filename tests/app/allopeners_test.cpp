@@ -74,7 +74,7 @@ const QStringList StillToCome{
     u"sozbakcihazAc"_s, u"stex1sAc"_s, u"stokAnalizSorAc"_s, u"stok_aylikrap_cariAc"_s,
     u"stok_ayliksatrapAc"_s, u"stok_barkodbasAc"_s, u"stok_barkodolusturAc"_s, u"stok_hareketsiz_rapAc"_s,
     u"stok_karzararAc"_s, u"stok_toplamsatisrakamAc"_s, u"stokbirimefAc"_s,
-    u"stokharAc"_s, u"stokkodefAc"_s, u"stokmaliyet2Ac"_s, u"stokteklistAc"_s,
+    u"stokkodefAc"_s, u"stokmaliyet2Ac"_s, u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s, u"talepyonetimAc"_s, u"teklifanalizsorAc"_s, u"teklifnotAc"_s,
     u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"tekstep2Ac"_s, u"tekstepAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};
