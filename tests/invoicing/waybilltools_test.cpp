@@ -11,6 +11,8 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/documents/tfbelgesec.h"
+#include "framework/lookups/tfu4list.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
 #include "printing/dialogs/tfekryaz.h"
@@ -22,9 +24,12 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeZone>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -259,6 +264,33 @@ TEST_P(WaybillTools, TheTextPrintShowsTheShippedPageOfTheWaybill)
     }
 }
 
+// "Excel Dökümü" offers the workbook under the name IRSDOCFMT gives, the
+// "/" of the number gone, and an unsaved change is refused first.
+TEST_P(WaybillTools, TheWorkbookIsOfferedUnderTheNameIRSDOCFMTGives)
+{
+    db().exec(u"UPDATE IRSM SET EVRAKNO = 'A/7' WHERE FISNO = 10"_s);
+    const std::unique_ptr<Tfirsaliye> sale = openWaybill(10);
+    ASSERT_TRUE(sale);
+    for (const auto &[format, offered] : {std::pair{u"KODU+EVRAKNO"_s, u"120A 7"_s}, std::pair{u"EVRAKNO"_s, u"A 7"_s},
+                                          std::pair{u"KODU"_s, u"120"_s}}) {
+        SCOPED_TRACE(format.toStdString());
+        setParameter(u"IRSDOCFMT"_s, format);
+        QString name;
+        const auto chooser = vexa::testing::whenOpen<framework::Tfbelgesec>([&](framework::Tfbelgesec &dialog) {
+            name = dialog.Edit1->text();
+            dialog.reject();
+        });
+        sale->ExcelDkm1->trigger();
+        EXPECT_EQ(name, offered);
+        EXPECT_TRUE(messages.takeTexts().isEmpty());
+    }
+    Dataset &header = sale->document().header;
+    header.edit();
+    header.fieldByName(u"ACIKLAMA"_s).setValue(u"değişti"_s);
+    sale->ExcelDkm1->trigger();
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::SaveFirst});
+}
+
 // "Kur Güncelle" with only the second rate filled changes the rate of the
 // lines in the second currency only, and re-totals the waybill.
 TEST_P(WaybillTools, ARateUpdateOfTheSecondCurrencyChangesOnlyItsLines)
@@ -287,6 +319,27 @@ TEST_P(WaybillTools, ARateUpdateOfTheSecondCurrencyChangesOnlyItsLines)
     lines.setRecNo(2);
     EXPECT_DOUBLE_EQ(lines.fieldByName(u"TUTARTL"_s).asFloat(), 12.5 * 2 * 32.5);
     EXPECT_TRUE(sale->document().header.isEditing());
+}
+
+// "Açıklama Listesi" on the waybill's "Açıklama" page puts the chosen
+// standard text into the stored waybill's FISACIK, the header into edit.
+TEST_P(WaybillTools, TheDescriptionListGivesTheWaybillTheChosenText)
+{
+    db().exec(u"INSERT INTO TEKLIFNOT (YAZIKODU, YAZI) VALUES ('A1', 'Birinci'), ('B2', 'Teslim: iki hafta')"_s);
+    const std::unique_ptr<Tfirsaliye> sale = openWaybill(10);
+    ASSERT_TRUE(sale);
+    auto *button = sale->TabAciklama->findChild<QToolButton *>(u"btnAciklamaListesi"_s);
+    ASSERT_TRUE(button);
+    QTimer::singleShot(0, qApp, [] {
+        auto *list = dynamic_cast<framework::Tfu4list *>(QApplication::activeModalWidget());
+        ASSERT_NE(list, nullptr) << "no list open";
+        list->setSearchText(u"B2"_s);
+        QTest::keyClick(list->aramatext, Qt::Key_Return);
+    });
+    button->click();
+    Dataset &header = sale->document().header;
+    EXPECT_TRUE(header.isEditing());
+    EXPECT_EQ(header.fieldByName(u"FISACIK"_s).asString(), u"Teslim: iki hafta"_s);
 }
 
 /// The order form as the received-return order sees it: the lines it is
