@@ -12,6 +12,7 @@
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "framework/documents/tfbelgesec.h"
+#include "framework/lists/printlist.h"
 #include "framework/lookups/tfu4list.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
@@ -289,6 +290,37 @@ TEST_P(WaybillTools, TheWorkbookIsOfferedUnderTheNameIRSDOCFMTGives)
     header.fieldByName(u"ACIKLAMA"_s).setValue(u"değişti"_s);
     sale->ExcelDkm1->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::SaveFirst});
+}
+
+// The two design items open the design list of their code for the stored
+// waybill, the shipped designs given to the firm first; the Excel one
+// names the workbook as "Excel Dökümü" does.
+TEST_P(WaybillTools, TheDesignItemsOpenTheirCodesDesignList)
+{
+    setParameter(u"IRSDOCFMT"_s, u"KODU+EVRAKNO"_s);
+    QStringList opened;
+    session().registry().part<framework::PrintList>().opener = [&](core::Session &, const framework::PrintListRequest &r) {
+        QStringList names;
+        for (const framework::NamedDataset &d : r.datasets)
+            names << d.name;
+        opened << QStringList{r.FRkodu, r.FcSecDiz, r.FDokumTipi == framework::TDokumTipleri::dtExcel ? u"Excel"_s : u"Form"_s,
+                              r.FLocateDataSetKeyValue.toString(), r.FcDefBelgeAdi, QString::number(r.FnMasterFisNo),
+                              r.FSenderKind, names.join(u',')}
+                      .join(u'|');
+    };
+    const std::unique_ptr<Tfirsaliye> sale = openWaybill(10);
+    ASSERT_TRUE(sale);
+    sale->FatDizayn1->trigger();
+    sale->ExcelFormDizayn1->trigger();
+    EXPECT_EQ(opened, (QStringList{u"F_IRS1|F|Form|120||0||IRSM,STOKHAR,KART"_s,
+                                   u"F_IRSXLS|F|Excel|120|120A-7|10|Tfirsaliye|irsm,stokhar,kart"_s}));
+    for (const char *code : {"F_IRS1", "F_IRSXLS"})
+        EXPECT_GT(db().scalar(u"SELECT COUNT(*) FROM YRAPHAR WHERE RKODU = :C AND SECDIZ = 'F'"_s,
+                              {{u"C"_s, QLatin1String(code)}})
+                      .toInt(),
+                  1)
+            << code << " is shipped and given to the firm";
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 // "Kur Güncelle" with only the second rate filled changes the rate of the
