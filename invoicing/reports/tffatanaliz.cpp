@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/windowhost.h"
+#include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/report/gridreport.h"
 #include "framework/report/reportpreview.h"
@@ -91,7 +92,8 @@ TfFatAnaliz::TfFatAnaliz(core::Session &session, const QString &raptip, QWidget 
     d->view->setObjectName(u"DBChart1"_s);
     d->view->setMinimumHeight(260);
     d->view->setVisible(FRaptip == u"A"_s);
-    listLayout().addWidget(d->view, 1);
+    listLayout().addWidget(d->view, 2);
+    listLayout().setStretchFactor(&grid(), 3);
 }
 
 TfFatAnaliz::~TfFatAnaliz() = default;

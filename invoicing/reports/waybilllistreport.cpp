@@ -80,11 +80,15 @@ rpt::PageModel waybillListPages(const WaybillList &list)
     columnText(w, GenelTop, 0, rpt::TextContent::field(u"GENTOP"_s, Amount));
     columnText(w, Aciklama, 0, rpt::TextContent::field(u"ACIKLAMA"_s));
     if (o.withLines) {
-        columnTitles(w, ReportRowHeight + 2, {&StokKod, &Cinsi, &SatirAciklama, &Miktar, &Fiyat, &Tutar});
-        w.height += ReportRowHeight + 4;
+        // The lines' titles, under a waybill that has lines: its first row holds one.
+        const auto hasLine = [](const rpt::ReportContext &c) { return !c.dataset()->fieldByName(u"STOKKOD"_s).isNull(); };
+        rpt::Band &titles = r.addGroup(rpt::GroupKey::byField(u"FISNO"_s)).header;
+        titles.height = ReportRowHeight + 4;
+        titles.printWhen = hasLine;
+        columnTitles(titles, 0, {&StokKod, &Cinsi, &SatirAciklama, &Miktar, &Fiyat, &Tutar});
         rpt::Band &line = r.detail;
         line.height = ReportRowHeight;
-        line.printWhen = [](const rpt::ReportContext &c) { return !c.dataset()->fieldByName(u"STOKKOD"_s).isNull(); };
+        line.printWhen = hasLine;
         columnText(line, StokKod, 0, rpt::TextContent::field(u"STOKKOD"_s));
         columnText(line, Cinsi, 0, rpt::TextContent::field(u"CINSI"_s));
         columnText(line, SatirAciklama, 0, rpt::TextContent::field(u"SACIKLAMA"_s));

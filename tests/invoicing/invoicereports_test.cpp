@@ -178,7 +178,7 @@ TEST_P(InvoiceReports, TheWaybillListOfAnAccountCardPrintsItsLinesWhenAsked)
     page.control<QCheckBox>(u"ChkFatIrs"_s).setChecked(true);
     form->button(u"btnListe"_s)->trigger();
     report = texts(takePreview());
-    EXPECT_TRUE(report.contains(u"Stok Kod"_s));
+    EXPECT_EQ(report.count(u"Stok Kod"_s), 1) << "the lines' titles under I02 alone, I03 has no line";
     EXPECT_TRUE(report.contains(u"Vida"_s));
     EXPECT_TRUE(report.contains(u"Somun"_s));
     EXPECT_FALSE(report.contains(u"I01"_s)) << "invoiced";
