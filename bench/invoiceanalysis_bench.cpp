@@ -21,6 +21,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/backend.h"
 #include "platform/db/civiltime.h"
+#include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
 #include <QSqlError>
@@ -102,10 +103,12 @@ QList<double> analysis(Runs &runs)
     return profits;
 }
 
-QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement)
+/// The bare SELECT, its values bound as the driver takes them (date-times
+/// as the stored text).
+QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement, const platform::SqlDialect &dialect)
 {
-    for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
-        q.bindValue(u':' + it->name, it->value);
+    for (const platform::SqlParam &p : statement.params)
+        q.bindValue(u':' + p.name, dialect.toDriver(p.value));
     if (!q.exec())
         qFatal("%s", qPrintable(q.lastError().text()));
     QList<double> profits;
@@ -129,7 +132,7 @@ void bareSelect(benchmark::State &state, Runs &runs)
     q.setForwardOnly(true);
     q.prepare(statement.sql);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, statement));
+        benchmark::DoNotOptimize(bare(q, statement, runs.workstation.session.DBConn.dialect()));
 }
 
 void registerFor(const char *backend, Database &db)
@@ -140,23 +143,18 @@ void registerFor(const char *backend, Database &db)
         QSqlQuery q(runs->workstation.session.DBConn.handle());
         q.setForwardOnly(true);
         q.prepare(statement.sql);
-        const QList<double> expected = bare(q, statement), got = analysis(*runs);
+        const QList<double> expected = bare(q, statement, db.dialect()), got = analysis(*runs);
         if (got.size() != 12 || got.size() != expected.size())
             qFatal("%s: %d months in the analysis, %d in the bare SELECT", backend, int(got.size()), int(expected.size()));
         for (int i = 0; i < got.size(); ++i)
             if (std::abs(got.at(i) - expected.at(i)) > 1e-6)
                 qFatal("%s: month %d makes %.2f, the bare SELECT says %.2f", backend, i + 1, got.at(i), expected.at(i));
     }
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("InvoiceAnalysis/BareGroupedSelect" + suffix).c_str(), with(bareSelect)),
-             benchmark::RegisterBenchmark(("InvoiceAnalysis/Window" + suffix).c_str(), with(windowAnalysis)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs,
+                         {
+                             {"InvoiceAnalysis/BareGroupedSelect", bareSelect},
+                             {"InvoiceAnalysis/Window", windowAnalysis},
+                         });
 }
 
 } // namespace
