@@ -121,7 +121,8 @@ rpt::PageModel invoiceListPages(platform::Dataset &list, const InvoiceListSums &
     const QString amounts = amountFormat(totals.decimals);
     r.setVariable(u"Memo40"_s, dateRangeText(from, to, u" / "_s));
     titleBand(r, u"Fatura Listesi"_s, u"Memo40"_s);
-    columnText(r.reportTitle, ReportColumn{width - 150, 150, "", Qt::AlignRight}, 0, rpt::TextContent::pageNumber(u"%1 / %2"_s));
+    r.pageFooter.height = ReportRowHeight;
+    columnText(r.pageFooter, ReportColumn{width - 150, 150, "", Qt::AlignRight}, 0, rpt::TextContent::pageNumber(u"%1 / %2"_s));
     const QList<FieldColumn> columns{
         {{0, 62, "Tarih"}, "TARIH", "dd.MM.yyyy"},
         {{62, 80, "Fatura No"}, "EVRAKNO", ""},
