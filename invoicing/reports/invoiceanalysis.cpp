@@ -76,8 +76,8 @@ QString analysisMonth(int month)
 framework::SqlStatement invoiceAnalysisStatement(const InvoiceAnalysisOptions &o)
 {
     const QString x = o.withoutVat ? u"ARATUTAR"_s : u"GENTOP"_s;
-    const QString vatIn = u"SUM(CASE WHEN A.GC = 'G' THEN COALESCE(A.KDVTOP, 0.0) ELSE 0.0 END)"_s;
-    const QString vatOut = u"SUM(CASE WHEN A.GC = 'C' THEN COALESCE(A.KDVTOP, 0.0) ELSE 0.0 END)"_s;
+    const QString vatIn = u"SUM("_s + amountOfDirection("KDVTOP", true) + u')';
+    const QString vatOut = u"SUM("_s + amountOfDirection("KDVTOP", false) + u')';
     const QString gains = sumOver(x, {u"Satış"_s, u"Gelir Faturası"_s, u"İade verilen"_s});
     const QString costs = sumOver(x, {u"Alış"_s, u"Gider Faturası"_s, u"İade alınan"_s});
     const SqlCondition where = invoiceConditions(o, QString());
@@ -92,16 +92,11 @@ framework::SqlStatement invoiceAnalysisStatement(const InvoiceAnalysisOptions &o
 
 framework::SqlStatement invoiceListStatement(const InvoiceAnalysisOptions &o)
 {
-    const auto incoming = [](const char *amount, bool negated) {
-        const QString value = u"COALESCE(A.%1, 0.0)"_s.arg(QLatin1String(amount));
-        return u"CASE WHEN A.GC = 'G' THEN %1 ELSE %2 END"_s.arg(negated ? u"-"_s + value : value,
-                                                                 negated ? value : u"0.0"_s);
-    };
     const SqlCondition where = invoiceConditions(o, o.kind);
     return {u"SELECT A.FISNO, A.TARIH, A.EVRAKNO, A.FISTURU, A.KODU, B.FIRMA, A.FKDV, A.KDVTOP, "_s
-                + incoming("ARATUTAR", false) + u" AS ALISFAT, CASE WHEN A.GC = 'G' THEN 0.0 ELSE COALESCE(A.ARATUTAR, 0.0) END AS SATISFAT, "_s
-                + incoming("ARATUTAR", true) + u" AS ARATUTAR, "_s + incoming("GENTOPC", true) + u" AS GENTOPC, A.DOVKOD"_s
-                + Join + where.where() + u" ORDER BY A.TARIH, A.FISNO"_s,
+                + amountOfDirection("ARATUTAR", true) + u" AS ALISFAT, "_s + amountOfDirection("ARATUTAR", false)
+                + u" AS SATISFAT, "_s + signedAmount("ARATUTAR") + u" AS ARATUTAR, "_s + signedAmount("GENTOPC")
+                + u" AS GENTOPC, A.DOVKOD"_s + Join + where.where() + u" ORDER BY A.TARIH, A.FISNO"_s,
             where.params()};
 }
 

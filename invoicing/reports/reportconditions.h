@@ -16,4 +16,13 @@ platform::SqlCondition dateRange(const QString &column, const QString &name, con
 /// nothing when both are.
 platform::SqlCondition textRange(const QString &column, const QString &name, const QString &from, const QString &to);
 
+/// The document's (alias A) `column`, 0 for NULL, where its direction GC is
+/// incoming ("G", `incoming`) or outgoing ("C"), else 0: the lists' ALISFAT and
+/// SATISFAT.
+QString amountOfDirection(const char *column, bool incoming);
+
+/// The document's (alias A) `column`, 0 for NULL, negative for an incoming
+/// document.
+QString signedAmount(const char *column);
+
 } // namespace vexa::invoicing

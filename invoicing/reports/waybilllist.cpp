@@ -52,14 +52,10 @@ SqlCondition waybillConditions(const WaybillListOptions &o)
 
 QString statement(const WaybillListOptions &o, const SqlCondition &where)
 {
-    const auto incoming = [](const char *amount, bool negated) {
-        const QString value = u"COALESCE(A.%1, 0.0)"_s.arg(QLatin1String(amount));
-        return u"CASE WHEN A.GC = 'G' THEN %1 ELSE %2 END"_s.arg(negated ? u"-"_s + value : value, negated ? value : u"0.0"_s);
-    };
     QString sql = u"SELECT A.KODU, B.FIRMA, A.FISNO, A.TARIH, A.EVRAKNO, A.FISTURU, A.FKDV, A.KDVTOP, A.ACIKLAMA, "_s
-        + incoming("ARATUTAR", false)
-        + u" AS ALISFAT, CASE WHEN A.GC = 'G' THEN 0.0 ELSE COALESCE(A.ARATUTAR, 0.0) END AS SATISFAT, "_s
-        + incoming("ARATUTAR", true) + u" AS ARATUTAR, "_s + incoming("GENTOP", true) + u" AS GENTOP, A.DOVKOD"_s;
+        + amountOfDirection("ARATUTAR", true) + u" AS ALISFAT, "_s + amountOfDirection("ARATUTAR", false)
+        + u" AS SATISFAT, "_s + signedAmount("ARATUTAR") + u" AS ARATUTAR, "_s + signedAmount("GENTOP")
+        + u" AS GENTOP, A.DOVKOD"_s;
     if (o.withLines)
         sql += u", H.STOKKOD, S.CINSI, H.MIKTAR, H.FIYAT, H.DOVKOD AS SDOVKOD, H.TUTARTL, H.ACIKLAMA AS SACIKLAMA"_s;
     sql += u" FROM IRSM A LEFT JOIN KART B ON B.KODU = A.KODU"_s;
