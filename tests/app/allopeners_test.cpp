@@ -40,7 +40,7 @@ const QString NotYet = u"Bu bölüm henüz kullanılamıyor"_s;
 /// kullanılamıyor". A name leaves the list when its module registers it.
 const QStringList StillToCome{
     u"AktTakipAc"_s, u"ArizaKodAnalizAc"_s, u"Arz_CevapSureAc"_s, u"EkipAracStokTakibiAc"_s, u"EkipTakipAc"_s,
-    u"EkipTakipPlanAc"_s, u"FatAnalizAc"_s, u"FirsatTakipAc"_s, u"IrsAnalizAc"_s, u"KartYetkili_Ogun_ListAc"_s,
+    u"EkipTakipPlanAc"_s, u"FirsatTakipAc"_s, u"KartYetkili_Ogun_ListAc"_s,
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
     u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s, u"SevkStepAc"_s, u"SevkiyatTakipAc"_s, u"SiphOtmAc"_s,
     u"SorDepoDurum2Ac"_s, u"SoruformAc"_s, u"SoruformMAc"_s, u"StokBakiyeSorAc"_s, u"StokBakiye_FifoAc"_s,
