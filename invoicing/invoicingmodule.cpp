@@ -5,6 +5,7 @@
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/reports/tfirsanaliz.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/waybillform/irsaliyeac.h"
 #include "shell/history/historykinds.h"
@@ -65,6 +66,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
     registerInvoiceHistory(registry);
     registerSlipForm(registry);
     registerWaybills(registry);
+    registerInvoiceReports(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
 }
 

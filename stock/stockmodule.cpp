@@ -29,6 +29,7 @@
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
+#include "stock/movements/tfstokhar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -187,6 +188,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stokkolietiketAc"_s, &stokkolietiketAc);
     // The stock count.
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
+    // The movements entered by hand.
+    registerManualMovementForm(registry);
 }
 
 } // namespace vexa::stock
