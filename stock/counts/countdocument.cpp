@@ -278,9 +278,7 @@ bool CountDocument::SatirEkle(const QString &stockCode, const QString &shelfCode
     }
     const QString code = card ? card->STOKKOD : typed;
 
-    if (!RafKoduKontrol(m_session, shelf, m_collected || !warnings ? core::Notify::Silent : core::Notify::Show)) {
-        if (m_collected && warnings)
-            warn(shelf + u" için yetkiniz yoktur"_s);
+    if (!RafKoduKontrol(m_session, shelf, warnings ? core::Notify::Show : core::Notify::Silent)) {
         result = false;
         if (stopOnFailure)
             return false;
