@@ -14,6 +14,7 @@
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
 #include "stock/cards/tfstok.h"
+#include "stock/counts/tfsayim.h"
 #include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
@@ -185,6 +186,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stokbarkodAc"_s, &stokbarkodAc);
     registry.part<core::FormOpeners>().registerOpener(u"barkodbasAc"_s, &barkodbasAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokkolietiketAc"_s, &stokkolietiketAc);
+    // The stock count.
+    registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
 }

@@ -263,13 +263,32 @@ SqlCondition serialStockCondition(const QString &stockCode, const QString &depot
     return condition && earlier;
 }
 
+namespace {
+
+/// A serial is in stock when more entry lines than exit lines carry it.
+const QString InStock = u" HAVING SUM(CASE WHEN S.GC = 'G' THEN 1 ELSE 0 END) "
+                        "- SUM(CASE WHEN S.GC = 'C' THEN 1 ELSE 0 END) > 0"_s;
+const QString SerialsOfMovements = u" FROM STOKHAR_SNO N JOIN STOKHAR S ON S.REFNO = N.STHARREFNO"_s;
+
+} // namespace
+
 QString serialsInStockSql(const SqlCondition &condition)
 {
-    return u"SELECT N.SERINO, MAX(CASE WHEN S.GC = 'G' THEN N.ACIKLAMA END) AS ACIKLAMA "
-           "FROM STOKHAR_SNO N JOIN STOKHAR S ON S.REFNO = N.STHARREFNO"_s
-           + condition.where()
-           + u" GROUP BY N.SERINO HAVING SUM(CASE WHEN S.GC = 'G' THEN 1 ELSE 0 END) "
-             "- SUM(CASE WHEN S.GC = 'C' THEN 1 ELSE 0 END) > 0 ORDER BY N.SERINO"_s;
+    return u"SELECT N.SERINO, MAX(CASE WHEN S.GC = 'G' THEN N.ACIKLAMA END) AS ACIKLAMA"_s + SerialsOfMovements
+           + condition.where() + u" GROUP BY N.SERINO"_s + InStock + u" ORDER BY N.SERINO"_s;
+}
+
+QHash<QString, QStringList> depotSerialsInStock(platform::Database &db, const QString &depot,
+                                                const SqlCondition &items)
+{
+    const SqlCondition condition = SqlCondition::equals(u"S.DEPOKOD"_s, depot) && items;
+    platform::Query q(db, u"SELECT S.STOKKOD, N.SERINO"_s + SerialsOfMovements + condition.where()
+                              + u" GROUP BY S.STOKKOD, N.SERINO"_s + InStock + u" ORDER BY S.STOKKOD, N.SERINO"_s);
+    q.bind(condition.params()).exec();
+    QHash<QString, QStringList> serials;
+    while (q.next())
+        serials[q.value(0).toString()] << q.value(1).toString();
+    return serials;
 }
 
 QStringList serialsInStock(platform::Database &db, const SqlCondition &condition)

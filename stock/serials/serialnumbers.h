@@ -3,6 +3,7 @@
 #include "platform/db/sqlcondition.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +101,11 @@ platform::SqlCondition serialStockCondition(const QString &stockCode, const QStr
 QString serialsInStockSql(const platform::SqlCondition &condition);
 /// The serials in stock under the condition, in serial order.
 QStringList serialsInStock(platform::Database &db, const platform::SqlCondition &condition);
+/// The serials in stock at `depot` over all its movements whatever their
+/// date (the count's acceptance), of the items that `items` (a condition on
+/// S.STOKKOD) selects: by stock code, each list in serial order.
+QHash<QString, QStringList> depotSerialsInStock(platform::Database &db, const QString &depot,
+                                                const platform::SqlCondition &items);
 /// Whether one serial is in stock under the condition.
 bool isSerialInStock(platform::Database &db, const QString &serial, const platform::SqlCondition &condition);
 
