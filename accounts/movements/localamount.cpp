@@ -1,7 +1,6 @@
 #include "accounts/movements/accountmovements.h"
 
 #include "core/session/session.h"
-#include "core/settings/formats.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "treasury/rates/rates.h"
@@ -11,7 +10,7 @@ namespace vexa::accounts {
 void recomputeLocalAmount(core::Session &session, AccountMovement &m)
 {
     const QString currency = m.DOVKOD.trimmed();
-    if (currency.isEmpty() || currency.compare(session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) == 0)
+    if (currency.isEmpty() || treasury::isLocalCurrency(session, currency))
         m.TUTARTL = m.TUTAR;
     else
         m.TUTARTL = m.TUTAR * treasury::KurAl(session, currency, m.HTARIH.date());

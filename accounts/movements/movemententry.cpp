@@ -27,6 +27,7 @@
 #include "treasury/cash/cashboxrights.h"
 #include "treasury/cash/cashlines.h"
 #include "treasury/checks/treasurychecks.h"
+#include "treasury/rates/rates.h"
 
 #include <cmath>
 
@@ -41,11 +42,6 @@ constexpr qsizetype CounterDescriptionLength = 255;
 bool isBlank(const QString &text)
 {
     return text.trimmed().isEmpty();
-}
-
-bool isLocalCurrency(core::Session &session, const QString &code)
-{
-    return code.trimmed().compare(session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 /// The period and the ledger posting of a stored movement, which its save
@@ -108,7 +104,7 @@ void AccountMovements::checkEntry(AccountMovement &m)
     if (m.BA != QLatin1String("B") && m.BA != QLatin1String("A"))
         refuse(messages::WrongSide);
     core::requireCode(m_session, QStringLiteral("KART"), QStringLiteral("KODU"), m.KODU);
-    if (isLocalCurrency(m_session, m.DOVKOD))
+    if (treasury::isLocalCurrency(m_session, m.DOVKOD))
         m.TUTARTL = m.TUTAR;
     if (const QString refusal = amountRefusal(m); !refusal.isEmpty())
         refuse(refusal);

@@ -25,7 +25,9 @@
 #include "platform/data/heldcontrols.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "stock/checks/stockchecks.h"
 #include "stock/serials/serialnumbers.h"
+#include "treasury/rates/rates.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -308,17 +310,11 @@ void StockDocument::checkLine(Dataset &l)
         refuseAt(u"BIRIM"_s);
     {
         const NoChangeScope quiet(NoChange);
-        bool number = false;
-        const double factor = core::DegerAl(m_session, u"STOKBIRIM"_s, u"BCARPAN"_s,
-                                            ofItem && SqlCondition::equals(u"BIRIM"_s, unit))
-                                  .replace(u',', u'.')
-                                  .toDouble(&number);
-        l.fieldByName(u"BCARPAN"_s).setValue(number ? factor : 1.0);
+        l.fieldByName(u"BCARPAN"_s).setValue(stock::unitFactorOf(m_session, stockCode, unit));
     }
     // A foreign line without a rate would be booked as local.
     const QString currency = l.fieldByName(u"DOVKOD"_s).asString().trimmed();
-    if (!currency.isEmpty() && currency.compare(m_session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) != 0
-        && l.fieldByName(u"DOVKUR"_s).asFloat() == 0) {
+    if (!currency.isEmpty() && !treasury::isLocalCurrency(m_session, currency) && l.fieldByName(u"DOVKUR"_s).asFloat() == 0) {
         if (selectColumn)
             selectColumn(u"DOVKUR"_s);
         core::refuse(m_session, currency + messages::NoRateForLine);

@@ -30,6 +30,7 @@
 #include "stock/checks/stockrights.h"
 #include "treasury/cash/cashboxrights.h"
 #include "treasury/checks/treasurychecks.h"
+#include "treasury/rates/rates.h"
 
 #include <QSet>
 
@@ -348,8 +349,7 @@ private:
             refuse(messages::IncompleteLine);
         // A foreign line without a rate would be booked as local.
         const QString currency = trimmed(l, u"DOVKOD"_s);
-        if (currency.compare(m_session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) != 0
-            && number(l, u"DOVKUR"_s) == 0)
+        if (!treasury::isLocalCurrency(m_session, currency) && number(l, u"DOVKUR"_s) == 0)
             refuse(QString::number(l.recNo()) + u". satır ("_s + stockCode + u"): "_s + currency
                    + messages::NoRateForLine);
         if (firstTime(u"STOK"_s, stockCode))

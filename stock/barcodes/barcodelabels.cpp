@@ -28,11 +28,11 @@ platform::report::PageModel barcodeLabelPages(core::Session &session, const prin
     if (stockCode.trimmed().isEmpty())
         throw platform::UserError(messages::ChooseStockCode);
     const QString code = stockCode.trimmed();
-    if (!session.DBConn.scalar(u"SELECT 1 FROM STOK WHERE STOKKOD = :STOKKOD"_s, {{u"STOKKOD"_s, code}}).isValid())
-        throw platform::UserError(code + messages::StockCodeNotFound);
-    const int count = labelCopies(copies);
     platform::MemoryDataset rows;
-    barcodeLabelRows(session.DBConn, code, typedBarcode.trimmed(), count, rows);
+    barcodeLabelRows(session.DBConn, code, typedBarcode.trimmed(), labelCopies(copies), rows);
+    // At least one copy is printed: no row is no card.
+    if (rows.isEmpty())
+        throw platform::UserError(code + messages::StockCodeNotFound);
     platform::report::PageModel pages = printing::labelPages(session, settings, rows);
     pages.name = u"Barkod Etiket Basımı"_s;
     return pages;

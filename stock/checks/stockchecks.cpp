@@ -61,7 +61,8 @@ bool isServiceItem(const QString &stokTipi)
     return stokTipi == QLatin1String("H");
 }
 
-/// BCARPAN of the stock's unit; 1 without one or when it is no number.
+} // namespace
+
 double unitFactorOf(core::Session &session, const QString &stockCode, const QString &unit)
 {
     Query q(session.DBConn, QStringLiteral("SELECT BCARPAN FROM STOKBIRIM WHERE STOKKOD = :STOKKOD AND BIRIM = :BIRIM"));
@@ -72,8 +73,6 @@ double unitFactorOf(core::Session &session, const QString &stockCode, const QStr
     const double factor = q.value(0).toDouble(&ok);
     return ok ? factor : 1;
 }
-
-} // namespace
 
 bool StokBakiyeKontrol(core::Session &session, const QString &stockCode, const QString &depot, const QString &shelf,
                        double refNo, double quantity, double unitFactor, const QString &direction, StopNotice notice)

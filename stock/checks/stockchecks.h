@@ -21,6 +21,10 @@ namespace vexa::stock {
 // Quantities are compared in the stock's base unit (quantity × unit factor);
 // a movement counts as MIKTAR × BCARPAN.
 
+/// BCARPAN of the stock's `unit` (STOKBIRIM): base units in one of it; 1
+/// without a row, or when it is null or no number.
+double unitFactorOf(core::Session &session, const QString &stockCode, const QString &unit);
+
 /// Whether a refusal adds the line "İşlem tamamlanamadı." to its message.
 enum class StopNotice { Omit, Add };
 

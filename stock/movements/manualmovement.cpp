@@ -55,10 +55,9 @@ void follow(Dataset &record, const framework::DecidedValues &values)
         record.setFollowingValue(record.recNo(), record.fieldByName(value.field), value.value);
 }
 
-bool isForeign(const core::Session &session, const QString &currency)
+bool isForeign(core::Session &session, const QString &currency)
 {
-    const QString code = currency.trimmed();
-    return !code.isEmpty() && code.compare(session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) != 0;
+    return !currency.trimmed().isEmpty() && !treasury::isLocalCurrency(session, currency);
 }
 
 /// The other half of the movement's pair: its origin when it is a
@@ -85,13 +84,17 @@ StockMovement counterpartOf(const StockMovement &m, double refNo)
     c.REFNO = refNo;
     c.REFNOK = m.REFNO;
     std::swap(c.DEPOKOD, c.DEPOKODK);
-    const bool exit = m.FISTURU == SaleKind;
-    c.FISTURU = exit ? PurchaseKind : SaleKind;
-    c.GC = exit ? u"G"_s : u"C"_s;
+    c.FISTURU = m.FISTURU == SaleKind ? PurchaseKind : SaleKind;
+    c.GC = directionOf(c.FISTURU);
     return c;
 }
 
 } // namespace
+
+QString directionOf(const QString &kind)
+{
+    return kind == PurchaseKind ? u"G"_s : u"C"_s;
+}
 
 void computeManualAmounts(StockMovement &m, int amountDecimals)
 {
@@ -229,12 +232,9 @@ void ManualMovement::checkRecord(Dataset &record)
         core::refuse(s, messages::NoQuantity);
     if (m.GARANTI != "H"_L1 && m.GARANTI != "E"_L1)
         core::refuse(s, messages::WarrantyEOrH);
-    if (m.FISTURU == PurchaseKind)
-        m.GC = u"G"_s;
-    else if (m.FISTURU == SaleKind)
-        m.GC = u"C"_s;
-    else
+    if (m.FISTURU != PurchaseKind && m.FISTURU != SaleKind)
         core::refuse(s, messages::KindAlisOrSatis);
+    m.GC = directionOf(m.FISTURU);
 
     const SqlCondition ofItem = SqlCondition::equals(u"STOKKOD"_s, m.STOKKOD);
     core::requireCode(s, u"STOKBIRIM"_s, u"BIRIM"_s, m.BIRIM, ofItem, m.STOKKOD);
@@ -245,12 +245,7 @@ void ManualMovement::checkRecord(Dataset &record)
     // The unit's factor before the balance is checked: with the factor the
     // record held (1 for a new one), an exit of boxes would be checked as
     // so many pieces.
-    bool number = false;
-    const double factor
-        = core::DegerAl(s, u"STOKBIRIM"_s, u"BCARPAN"_s, ofItem && SqlCondition::equals(u"BIRIM"_s, m.BIRIM))
-              .replace(u',', u'.')
-              .toDouble(&number);
-    m.BCARPAN = number ? factor : 1.0;
+    m.BCARPAN = unitFactorOf(s, m.STOKKOD, m.BIRIM);
     core::abortUnless(StokBakiyeKontrol(s, m.STOKKOD, m.DEPOKOD, m.RAFKODU, m.REFNO, m.MIKTAR, m.BCARPAN, m.GC,
                                         StopNotice::Add));
     core::abortUnless(SeriNoKontrol(s, m.STOKKOD, d->serials, m.REFNO));
@@ -291,8 +286,7 @@ framework::DecidedValues ManualMovement::writeRecord(platform::Transaction &, co
         updateMovement(db, m);
 
     if (!m.DEPOKODK.trimmed().isEmpty()) {
-        StockMovement counterpart = counterpartOf(entered, core::NoAl(s, u"SHREFNO"_s, u"STOKHAR"_s, Refno));
-        counterpart.REFNOK = m.REFNO;
+        const StockMovement counterpart = counterpartOf(m, core::NoAl(s, u"SHREFNO"_s, u"STOKHAR"_s, Refno));
         insertMovement(db, counterpart);
         db.exec(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO) SELECT :COUNTERPART, SERINO FROM STOKHAR_SNO "
                 "WHERE STHARREFNO = :REFNO ORDER BY SERINO"_s,
@@ -321,8 +315,6 @@ void ManualMovement::removeRecord(platform::Transaction &, const Dataset &record
     platform::Database &db = s.DBConn;
     const StockMovement m = StockMovement::fromRecord(record);
     // What is deleted is what is stored, whatever the memory holds now.
-    loadSerials();
-    SeriNoSil(s, SerialKey::Refno, d->serials, d->record, SerialLines::Current);
     db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = :REFNO"_s, {{Refno, m.REFNO}});
     deleteOtherHalf(db, m);
 

@@ -17,6 +17,10 @@ inline const QString SaleKind = QStringLiteral("Satış");
 /// KAYNAK of a movement entered by hand.
 inline const QString ManualSource = QStringLiteral("S");
 
+/// The direction (GC) of a movement of `kind`: "G" for a purchase ("Alış"),
+/// "C" for any other.
+QString directionOf(const QString &kind);
+
 /// TutarHesapla: the amounts of a manual movement from its MIKTAR, FIYAT
 /// and DOVKUR (a rate of 0 counts as 1), rounded to `amountDecimals`
 /// (CAR_DEC) where the movement's rule rounds: TUTAR, TUTARTL and NETTUTAR

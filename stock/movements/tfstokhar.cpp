@@ -198,7 +198,7 @@ void Tfstokhar::SeriNoListesi1Click()
     // Refused (the lock held elsewhere, no right to edit): nothing to enter serials on.
     if (!row.isEditing())
         return;
-    row.fieldByName(u"GC"_s).setValue(text(row, u"FISTURU"_s) == PurchaseKind ? u"G"_s : u"C"_s);
+    row.fieldByName(u"GC"_s).setValue(directionOf(text(row, u"FISTURU"_s)));
     topluserinoAc(session(), Refno, d->model.serials(), row);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
+#include "stock/checks/stockchecks.h"
 #include "treasury/rates/rates.h"
 
 #include <QDateTime>
@@ -24,15 +25,11 @@ QString bound(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-/// Base units in one `unit` of the stock; 1 without a row or a number.
+/// unitFactorOf as a divisor: a factor of 0 counts as 1.
 double unitFactor(core::Session &session, const QString &stock, const QString &unit)
 {
-    const QVariant factor = session.DBConn.scalar(
-        QStringLiteral("SELECT BCARPAN FROM STOKBIRIM WHERE STOKKOD = :STOKKOD AND BIRIM = :BIRIM"),
-        {{QStringLiteral("STOKKOD"), stock}, {QStringLiteral("BIRIM"), unit}});
-    bool number = false;
-    const double value = factor.toDouble(&number);
-    return number && !factor.isNull() && value != 0 ? value : 1.0;
+    const double factor = unitFactorOf(session, stock, unit);
+    return factor != 0 ? factor : 1.0;
 }
 
 /// The latest row of the price list side `side` for the customer (empty:

@@ -106,9 +106,10 @@ void readAverages(platform::Database &db, StockStatusFigures &f)
     f.averageSale = ratio(q.number(u"SATIS"_s), q.number(u"SATISMIKTAR"_s));
 }
 
-/// The newest purchases that make up the balance: a running sum, newest
-/// first, keeps each purchase that begins before the balance is covered,
-/// so only those are read and converted.
+/// The newest purchases, newest first, for onHandCost's walk, which alone
+/// says where it stops. A purchase that begins once the balance is covered
+/// (a running sum) is past any stop of the walk: it is neither read nor
+/// converted.
 QList<CostLayer> newestPurchases(platform::Database &db, const StockStatusFigures &f)
 {
     QList<CostLayer> layers;

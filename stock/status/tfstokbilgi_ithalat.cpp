@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -32,17 +31,18 @@ namespace {
 
 const QString Layout = u"L_STOKITH"_s;
 
-/// The card's lines of import files whose expenses are distributed. A line
-/// of quantity 0 has no expense per unit: it shows 0.
+/// The card's lines of import files whose expenses are distributed, with
+/// the columns of the list design and the row's key. A line of quantity 0
+/// has no expense per unit: it shows 0.
 const QString ImportLines =
-    u"SELECT H.*, "
-    "CASE WHEN COALESCE(H.MIKTAR, 0) = 0 THEN 0.0 ELSE COALESCE(H.MASRAFNETTUTAR, 0) / H.MIKTAR END AS ITHMASRAF, "
-    "CASE WHEN COALESCE(H.MIKTAR, 0) = 0 THEN 0.0 ELSE COALESCE(H.MASRAFNETTUTAR, 0) / H.MIKTAR END "
-    "+ COALESCE(H.NETFIYAT, 0) AS FIYAT2, "
-    "F.EVRAKNO, I.ITHADI, I.TARIH AS TTARIH, I.ITHSATICI "
-    "FROM STOKHAR H INNER JOIN ITHM I ON I.ITHKODU = H.ITHKODU "
+    u"SELECT H.REFNO, H.TARIH, H.ITHKODU, H.MIKTAR, H.NETFIYAT, H.MASRAFNETTUTAR, H.ITHMASRAF, "
+    "H.ITHMASRAF + COALESCE(H.NETFIYAT, 0) AS FIYAT2, F.EVRAKNO, I.ITHADI, I.TARIH AS TTARIH, I.ITHSATICI "
+    "FROM (SELECT REFNO, TARIH, FISNO, ITHKODU, MIKTAR, NETFIYAT, MASRAFNETTUTAR, "
+    "CASE WHEN COALESCE(MIKTAR, 0) = 0 THEN 0.0 ELSE COALESCE(MASRAFNETTUTAR, 0) / MIKTAR END AS ITHMASRAF "
+    "FROM STOKHAR WHERE STOKKOD = :STOKKOD) H "
+    "INNER JOIN ITHM I ON I.ITHKODU = H.ITHKODU "
     "LEFT OUTER JOIN STKFIS F ON F.FISNO = H.FISNO "
-    "WHERE H.STOKKOD = :STOKKOD AND TRIM(H.ITHKODU) <> '' AND COALESCE(I.MKATSAYI, 0) > 0 "
+    "WHERE COALESCE(I.MKATSAYI, 0) > 0 "
     "ORDER BY H.TARIH DESC, H.REFNO DESC"_s;
 
 } // namespace
@@ -121,8 +121,6 @@ void Tfstokbilgi_ithalat::applyLayout()
     // A list to read: the design's view is made for editing.
     d->level.options() = framework::GridViewOptions{};
     cxGrid1->setLevel(&d->level);
-    if (QTableView *view = cxGrid1->view(d->level))
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
 void Tfstokbilgi_ithalat::tbRaporClick()

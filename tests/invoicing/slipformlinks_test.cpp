@@ -15,6 +15,7 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
+#include "tests/invoicing/slipformtest.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -87,13 +88,8 @@ protected:
 
     std::unique_ptr<Turetimhar> openInvoice8()
     {
-        invoicing::SlipFormOpening opening;
-        opening.cno = QStringLiteral("04");
-        opening.cObjKod = QStringLiteral("0050");
-        auto form = std::unique_ptr<Turetimhar>(invoicing::furetimharAc(session(), opening));
-        if (!form || !form->qry().locate(QStringLiteral("FISNO"), 8.0) || !form->SayfaGec(form->TabSheet1, false))
-            ADD_FAILURE() << "slip 8 is not entered";
-        return form;
+        return vexa::testing::openSlip(session(), {.cno = QStringLiteral("04"), .cObjKod = QStringLiteral("0050")}, 8,
+                                       vexa::testing::SlipEditing::View);
     }
 
     /// What an opener registered by the test was called with.

@@ -15,6 +15,7 @@
 #include "platform/data/field.h"
 #include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
+#include "tests/invoicing/slipformtest.h"
 
 #include <QAction>
 #include <QDialog>
@@ -35,6 +36,9 @@ using namespace vexa;
 using invoicing::LineMove;
 using invoicing::Turetimhar;
 using platform::Dataset;
+using vexa::testing::menuAction;
+using vexa::testing::openSlip;
+using vexa::testing::SlipEditing;
 
 namespace {
 
@@ -92,17 +96,9 @@ protected:
 
     void exec(const char *sql) { db().exec(QString::fromUtf8(sql)); }
 
-    std::unique_ptr<Turetimhar> openInvoice8(bool edit)
+    std::unique_ptr<Turetimhar> openInvoice8(SlipEditing editing)
     {
-        invoicing::SlipFormOpening opening;
-        opening.cno = QStringLiteral("04");
-        opening.cObjKod = QStringLiteral("0050");
-        auto form = std::unique_ptr<Turetimhar>(invoicing::furetimharAc(session(), opening));
-        if (!form || !form->qry().locate(QStringLiteral("FISNO"), 8.0) || !form->SayfaGec(form->TabSheet1, false))
-            ADD_FAILURE() << "slip 8 is not entered";
-        else if (edit && !run([&] { form->btneditClick(); }))
-            ADD_FAILURE() << "slip 8 is not edited";
-        return form;
+        return openSlip(session(), {.cno = QStringLiteral("04"), .cObjKod = QStringLiteral("0050")}, 8, editing);
     }
 
     /// The keys of the lines in their order, and each one's SIRANO.
@@ -144,7 +140,7 @@ TEST_P(SlipGridTools, ALineMovesPastItsNeighbour)
         {3, Qt::Key_Down, {{1, 10}, {2, 20}, {3, 30}}, 3},
     };
     for (const auto &c : cases) {
-        const auto form = openInvoice8(true);
+        const auto form = openInvoice8(SlipEditing::Edit);
         ASSERT_TRUE(form);
         Dataset &lines = form->document().lines;
         lines.setRecNo(c.recNo);
@@ -156,7 +152,7 @@ TEST_P(SlipGridTools, ALineMovesPastItsNeighbour)
         ASSERT_TRUE(run([&] { form->btncancelClick(); }));
     }
 
-    const auto form = openInvoice8(true);
+    const auto form = openInvoice8(SlipEditing::Edit);
     Dataset &lines = form->document().lines;
     lines.setRecNo(2);
     form->gridTools().btnAsagi->click();
@@ -171,7 +167,7 @@ TEST_P(SlipGridTools, ALineMovesPastItsNeighbour)
 // re-total the slip, nothing else does until then.
 TEST_P(SlipGridTools, TheButtonsFollowTheEditAndTheArrowsRetotal)
 {
-    const auto form = openInvoice8(true);
+    const auto form = openInvoice8(SlipEditing::Edit);
     ASSERT_TRUE(form);
     invoicing::SlipGridTools &tools = form->gridTools();
     const QList<QToolButton *> buttons{tools.btnAciklama, tools.btnYukari, tools.btnAsagi, tools.btnSeriNo};
@@ -206,7 +202,7 @@ TEST_P(SlipGridTools, TheButtonsFollowTheEditAndTheArrowsRetotal)
 // card into the line's STOKACIK in place of what it held.
 TEST_P(SlipGridTools, TheDescriptionMenuReplacesTheLinesText)
 {
-    const auto form = openInvoice8(true);
+    const auto form = openInvoice8(SlipEditing::Edit);
     ASSERT_TRUE(form);
     const struct
     {
@@ -219,12 +215,8 @@ TEST_P(SlipGridTools, TheDescriptionMenuReplacesTheLinesText)
     ASSERT_EQ(menu->actions().size(), int(std::size(items)));
     for (const auto &i : items) {
         lines.first();
-        auto *action = menu->findChild<QAction *>(QLatin1String(i.item));
-        if (!action)
-            for (QAction *a : menu->actions())
-                if (a->objectName() == QLatin1String(i.item))
-                    action = a;
-        ASSERT_TRUE(action) << i.item;
+        QAction *action = menuAction(*menu, i.item);
+        ASSERT_TRUE(action);
         action->trigger();
         EXPECT_EQ(lines.fieldByName(QStringLiteral("STOKACIK")).asString(), QString::fromUtf8(i.text)) << i.item;
         lines.setRecNo(2);
@@ -237,7 +229,7 @@ TEST_P(SlipGridTools, TheDescriptionMenuReplacesTheLinesText)
 // cell closes it; a cell shows no RTF.
 TEST_P(SlipGridTools, TheLongDescriptionIsEditedOverItsCell)
 {
-    const auto form = openInvoice8(true);
+    const auto form = openInvoice8(SlipEditing::Edit);
     ASSERT_TRUE(form);
     invoicing::SlipGridTools &tools = form->gridTools();
     framework::GridLevel &level = form->detailLevel();
@@ -271,7 +263,7 @@ TEST_P(SlipGridTools, TheLongDescriptionIsEditedOverItsCell)
 // has the header's direction, date and depot; on a count slip it warns.
 TEST_P(SlipGridTools, CtrlNOpensTheSerialEntryOfTheLine)
 {
-    const auto form = openInvoice8(true);
+    const auto form = openInvoice8(SlipEditing::Edit);
     ASSERT_TRUE(form);
     Dataset &lines = form->document().lines;
     lines.setRecNo(2);
@@ -323,7 +315,7 @@ TEST_P(SlipGridTools, APriceEntryOfTheSlipsSideGoesIntoTheLine)
 {
     exec("INSERT INTO STOKF (STOKFNO, STOKKOD, FCINS, KODU, FIYAT, DOVKOD) VALUES "
          "(1, 'VIDA', 'A', 'A0', 3, 'USD'), (2, 'VIDA', 'S', 'B0', 7.5, 'TL'), (3, 'SOMUN', 'S', 'A1', 9, 'TL')");
-    const auto form = openInvoice8(true);
+    const auto form = openInvoice8(SlipEditing::Edit);
     ASSERT_TRUE(form);
     Dataset &lines = form->document().lines;
     lines.first();
@@ -360,14 +352,14 @@ TEST_P(SlipGridTools, APriceEntryOfTheSlipsSideGoesIntoTheLine)
 TEST_P(SlipGridTools, ACopyIsANewSlipWithACompletedNumber)
 {
     {
-        const auto form = openInvoice8(true);
+        const auto form = openInvoice8(SlipEditing::Edit);
         ASSERT_TRUE(form);
         messages.takeTexts();
         form->gridTools().KopyasiniOlustur();
         EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::SaveFirst});
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS")), 1);
     }
-    const auto form = openInvoice8(false);
+    const auto form = openInvoice8(SlipEditing::View);
     ASSERT_TRUE(form);
     messages.takeTexts();
     ASSERT_TRUE(run([&] { form->gridTools().KopyasiniOlustur(); }));

@@ -14,6 +14,7 @@
 #include "platform/data/field.h"
 #include "tests/core/sessiontest.h"
 #include "tests/framework/dialogstest.h"
+#include "tests/invoicing/slipformtest.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@ using namespace vexa;
 using invoicing::SlipFormOpening;
 using invoicing::Turetimhar;
 using platform::Dataset;
+using vexa::testing::menuAction;
 using vexa::testing::whenOpen;
 using namespace Qt::StringLiterals;
 
@@ -125,16 +127,7 @@ protected:
         return out;
     }
 
-    static QAction *tool(const Turetimhar &form, const char *name)
-    {
-        QAction *action = form.PpMenuMD->findChild<QAction *>(QLatin1String(name));
-        if (!action)
-            for (QAction *a : form.PpMenuMD->actions())
-                if (a->objectName() == QLatin1String(name))
-                    action = a;
-        EXPECT_TRUE(action) << name;
-        return action;
-    }
+    static QAction *tool(const Turetimhar &form, const char *name) { return menuAction(*form.PpMenuMD, name); }
 };
 
 TEST_P(SlipMenuTools, TheRateDialogGivesOnlyTheRatesTypedToTheirCurrenciesLinesAndReTotals)

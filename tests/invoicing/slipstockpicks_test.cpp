@@ -12,6 +12,8 @@
 #include "stock/barcodes/tfstokkolietiket.h"
 #include "stock/stockmodule.h"
 #include "tests/core/sessiontest.h"
+#include "tests/framework/dialogstest.h"
+#include "tests/invoicing/slipformtest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +32,10 @@ using namespace vexa;
 using namespace Qt::StringLiterals;
 using invoicing::Turetimhar;
 using platform::Dataset;
+using vexa::testing::menuAction;
+using vexa::testing::openSlip;
+using vexa::testing::SlipEditing;
+using vexa::testing::whenOpen;
 
 namespace {
 
@@ -86,17 +92,9 @@ protected:
 
     void exec(const char *sql) { db().exec(QString::fromUtf8(sql)); }
 
-    std::unique_ptr<Turetimhar> openSlip8(bool edit)
+    std::unique_ptr<Turetimhar> openSlip8(SlipEditing editing)
     {
-        invoicing::SlipFormOpening opening;
-        opening.cno = u"01"_s;
-        opening.cObjKod = u"0051"_s;
-        auto form = std::unique_ptr<Turetimhar>(invoicing::furetimharAc(session(), opening));
-        if (!form || !form->qry().locate(u"FISNO"_s, 8.0) || !form->SayfaGec(form->TabSheet1, false))
-            ADD_FAILURE() << "slip 8 is not entered";
-        else if (edit && !run([&] { form->btneditClick(); }))
-            ADD_FAILURE() << "slip 8 is not edited";
-        return form;
+        return openSlip(session(), {.cno = u"01"_s, .cObjKod = u"0051"_s}, 8, editing);
     }
 
     /// Clicks "Alternatif Stok" and hands the list it opens to `choose`;
@@ -104,31 +102,16 @@ protected:
     static QStringList pickAlternate(Turetimhar &form, const std::function<void(framework::Tfu4list &)> &choose)
     {
         QStringList offered;
-        bool opened = false;
-        QTimer::singleShot(0, qApp, [&] {
-            auto *list = dynamic_cast<framework::Tfu4list *>(QApplication::activeModalWidget());
-            if (!list)
-                return;
-            opened = true;
-            const Dataset &rows = list->TmpGrid->level()->dataset();
+        auto guard = whenOpen<framework::Tfu4list>([&](framework::Tfu4list &list) {
+            const Dataset &rows = list.TmpGrid->level()->dataset();
             const int code = rows.fieldByName(u"STOKKOD"_s).index();
             for (int recNo = 1; recNo <= rows.recordCount(); ++recNo)
                 offered << rows.valueAt(recNo, code).toString();
-            choose(*list);
+            choose(list);
         });
         form.gridTools().sbMuadil->click();
-        EXPECT_TRUE(opened) << "no list open";
         offered.sort();
         return offered;
-    }
-
-    static QAction *menuItem(const Turetimhar &form, const char *name)
-    {
-        for (QAction *a : form.PpMenuMD->actions())
-            if (a->objectName() == QLatin1String(name))
-                return a;
-        ADD_FAILURE() << name;
-        return nullptr;
     }
 };
 
@@ -137,7 +120,7 @@ protected:
 // own name and price, a list left without a choice changes nothing.
 TEST_P(SlipStockPicks, TheAlternatePickOffersBothDirectionsAndReplacesTheItem)
 {
-    const auto form = openSlip8(true);
+    const auto form = openSlip8(SlipEditing::Edit);
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->gridTools().sbMuadil->isVisibleTo(form.get()));
     Dataset &lines = form->document().lines;
@@ -162,7 +145,7 @@ TEST_P(SlipStockPicks, TheAlternatePickOffersBothDirectionsAndReplacesTheItem)
 // disabled and the pick opens no list.
 TEST_P(SlipStockPicks, TheAlternatePickNeedsTheSlipEdited)
 {
-    const auto form = openSlip8(true);
+    const auto form = openSlip8(SlipEditing::Edit);
     ASSERT_TRUE(form);
     messages.answer(core::mesajSonucu::Evet);
     ASSERT_TRUE(run([&] { form->btncancelClick(); }));
@@ -194,9 +177,9 @@ TEST_P(SlipStockPicks, TheBoxLabelItemOpensTheLabelsWithTheSlipsTitles)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
         db().exec(u"UPDATE STKFIS SET ADRESKOD = :A WHERE FISNO = 8"_s, {{u"A"_s, QString::fromUtf8(c.addressCode)}});
-        const auto form = openSlip8(false);
+        const auto form = openSlip8(SlipEditing::View);
         ASSERT_TRUE(form);
-        QAction *item = menuItem(*form, "KoliEtiketi1");
+        QAction *item = menuAction(*form->PpMenuMD, "KoliEtiketi1");
         ASSERT_TRUE(item);
         item->trigger();
         stock::Tfstokkolietiket *labels = nullptr;

@@ -297,6 +297,21 @@ TEST_P(ManualMovementForm, ACounterpartSavedWithoutATargetBecomesAPlainMovement)
     EXPECT_EQ(movements(), QStringList{u"%1 Alış G B> 2 0 0"_s.arg(entry)});
 }
 
+// A pair once exported and saved again is new to the export: the saved
+// half and the counterpart rebuilt from it both lose the mark.
+TEST_P(ManualMovementForm, ASavedPairIsExportedAgain)
+{
+    auto form = newExit(u"2"_s, u"B"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    const double exit = field(*form, "REFNO").asFloat();
+    db().exec(u"UPDATE STOKHAR SET AKTAR2 = 'E'"_s);
+    form = open();
+    enter(*form, exit);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    ASSERT_EQ(movements().size(), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR WHERE COALESCE(AKTAR2, '') <> ''"_s), 0);
+}
+
 TEST_P(ManualMovementForm, AHalfRebuiltMeanwhileOnAnotherWorkstationIsNotSavedOverThePair)
 {
     auto form = newExit(u"2"_s, u"B"_s);

@@ -68,9 +68,14 @@ double nearestRate(core::Session &session, const QString &code, const QDate &day
     return rate > 0 ? rate : firstRate(session, QStringLiteral("TARIH > :TARIH ORDER BY TARIH LIMIT 1"), code, day);
 }
 
+bool isLocalCurrency(core::Session &session, const QString &code)
+{
+    return code.trimmed().compare(session.slot<core::Formats>().DovKod1.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 double KurAlYakin(core::Session &session, const QString &code, const QDate &day)
 {
-    if (code.trimmed().toUpper() == session.slot<core::Formats>().DovKod1.trimmed().toUpper())
+    if (isLocalCurrency(session, code))
         return 1;
     const double rate = nearestRate(session, code, day);
     if (rate > 0)

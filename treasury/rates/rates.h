@@ -39,8 +39,11 @@ double KurAl(core::Session &session, const QString &code, const QDate &day);
 /// code, the local currency's too.
 double nearestRate(core::Session &session, const QString &code, const QDate &day);
 
-/// nearestRate, with 1 for the local currency (DovKod1, compared trimmed and without
-/// case) without reading KUR, and 1 for a currency that has no usable rate
+/// Whether `code` is the firm's local currency: DovKod1, compared trimmed
+/// and without case.
+bool isLocalCurrency(core::Session &session, const QString &code);
+
+/// nearestRate, with 1 for the local currency (isLocalCurrency) without reading KUR, and 1 for a currency that has no usable rate
 /// at all, which warns "<code> için kur bilgisi yok (kur 1 alındı)" once per
 /// session and currency.
 double KurAlYakin(core::Session &session, const QString &code, const QDate &day);
