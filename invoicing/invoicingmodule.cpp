@@ -7,6 +7,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/waybillform/irsaliyeac.h"
+#include "invoicing/waybillpick/tfirsaktar.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -65,6 +66,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
     registerInvoiceHistory(registry);
     registerSlipForm(registry);
     registerWaybills(registry);
+    registerWaybillPick(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
 }
 
