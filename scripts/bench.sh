@@ -46,6 +46,7 @@ table=(
   "serials#vexa_serials_bench#1,000 serials of a line saved by SeriNoKaydet among 100,000 (target 1.5)#.#BareStatements#real#Median time as a multiple of the bare DELETE and prepared INSERTs"
   "slip-save#vexa_stocksave_bench#A 500-line transfer slip with serials saved again (target 1.5)#^SlipSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "waybill-save#vexa_stocksave_bench#A 500-line waybill with counterparts and serials saved again (target 1.5)#^WaybillSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
+  "waybill-invoice#vexa_waybillinvoicing_bench#\"Fatura Geçiş\" of a 500-line waybill (target 1.5)#.#BareStatements#real#Median time of a conversion as a multiple of its statements run bare"
   "quotation-save#vexa_quotationsave_bench#A 500-line quotation with 50 kits saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "subitems#vexa_subitems_bench#1,000 pasted sub-items added to a card among 100,000 (target 1.5)#.#BareInserts#real#Median time as a multiple of bare prepared INSERTs"
 )
