@@ -68,6 +68,7 @@ struct Tfirsaktar::Private
     platform::MemoryDataset rows;
     framework::GridLevel level;
     QPointer<QTableView> view;
+    QMetaObject::Connection rowMark;
 };
 
 Tfirsaktar::Tfirsaktar(core::Session &session, const WaybillPickOpening &opening, QWidget *parent)
@@ -154,21 +155,34 @@ void Tfirsaktar::MasterShow()
         return framework::GridLevel::RowColours{marked, QColor(Qt::black)};
     };
     DBGrid1->setLevel(&l);
+    bindView();
+}
+
+void Tfirsaktar::bindView()
+{
     framework::GridRenkAyarla(d->session, DBGrid1);
-    if (QTableView *view = DBGrid1->view(l)) {
-        d->view = view;
-        view->setSelectionBehavior(QAbstractItemView::SelectRows);
-        view->installEventFilter(this);
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this] { framework::runControlEvent([this] { DBGrid1DblClick(); }); });
-    }
+    QTableView *view = DBGrid1->view(d->level);
+    if (!view || view == d->view)
+        return;
+    disconnect(d->rowMark);
+    if (d->view)
+        d->view->removeEventFilter(this);
+    d->view = view;
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->installEventFilter(this);
+    // Queued: the mark must not run inside the view's own click handling.
+    d->rowMark = connect(view, &QAbstractItemView::doubleClicked, this,
+                         [this] { framework::runControlEvent([this] { DBGrid1DblClick(); }); }, Qt::QueuedConnection);
 }
 
 void Tfirsaktar::Sorguac()
 {
     readPickableWaybills(d->session, d->rows,
                          {.account = cKodu, .invoiceKind = cFisTuru, .from = Tarih1->date(), .to = Tarih2->date()});
-    DBGrid1->rebuild();
+    if (DBGrid1->level()) {
+        DBGrid1->rebuild();
+        bindView();
+    }
 }
 
 void Tfirsaktar::BitBtn2Click()
@@ -178,8 +192,7 @@ void Tfirsaktar::BitBtn2Click()
 
 void Tfirsaktar::DBGrid1DblClick()
 {
-    if (irssecim(d->rows))
-        DBGrid1->rebuild();
+    irssecim(d->rows);
 }
 
 void Tfirsaktar::DBGrid1KeyDown(QKeyEvent &key, bool &consumed)

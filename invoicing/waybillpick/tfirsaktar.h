@@ -88,6 +88,8 @@ protected:
 
 private:
     void DBGrid1KeyDown(QKeyEvent &key, bool &consumed);
+    /// The marking and keys bound to the view the grid shows now.
+    void bindView();
 
     struct Private;
     std::unique_ptr<Private> d;

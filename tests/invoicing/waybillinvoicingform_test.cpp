@@ -11,6 +11,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -21,7 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -246,6 +249,29 @@ TEST_P(WaybillInvoicingForm, AFailedSaveOrAWaybillTakenMeanwhileMovesNothing)
     EXPECT_EQ(messages.takeTexts(), QStringList{u"W-22"_s + invoicing::messages::PickedWaybillInvoiced});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO <> 0 AND FISNO <> 0"), QStringList{u"0"_s});
     EXPECT_EQ(listed(*p), (QStringList{u"W-21"_s, u"W-24"_s})) << "listed again";
+}
+
+// A double click on the grid marks its row, Enter unmarks it, Ctrl+Del
+// does nothing; the grid outlives each.
+TEST_P(WaybillInvoicingForm, TheGridMarksByDoubleClickAndEnter)
+{
+    const auto invoice = openInvoice8();
+    ASSERT_TRUE(invoice);
+    Tfirsaktar *p = pick(*invoice);
+    ASSERT_TRUE(p);
+    QTableView *view = p->DBGrid1->findChild<QTableView *>();
+    ASSERT_TRUE(view);
+    platform::Dataset &rows = p->irsaliyeler();
+    Q_EMIT view->doubleClicked(view->model()->index(0, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(rows.fieldByName(u"OKUNDU"_s).asString(), u"E"_s);
+    ASSERT_EQ(p->DBGrid1->findChild<QTableView *>(), view);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_EQ(rows.fieldByName(u"OKUNDU"_s).asString(), u"H"_s);
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::sendEvent(view, &erase);
+    EXPECT_EQ(rows.recordCount(), 3);
 }
 
 // An account-less invoice opens no pick.
