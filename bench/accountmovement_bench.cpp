@@ -185,22 +185,16 @@ void registerFor(const char *backend, Database &db)
                 qFatal("%s: account %d balances %.2f bare, %.2f by the service", backend, a, bare, service);
         }
     }
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Replace/BareInserts" + suffix).c_str(), with(bareInserts)),
-             benchmark::RegisterBenchmark(("Replace/AccountMovements" + suffix).c_str(), with(replaceRows)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Balance/BareSum" + suffix).c_str(), with(bareSum)),
-             benchmark::RegisterBenchmark(("Balance/LocalBalance" + suffix).c_str(), with(serviceBalance)),
-         }) {
-        b->Unit(benchmark::kMicrosecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs,
+                         {
+                             {"Replace/BareInserts", bareInserts},
+                             {"Replace/AccountMovements", replaceRows},
+                         });
+    bench::registerTimed(backend, runs,
+                         {
+                             {"Balance/BareSum", bareSum},
+                             {"Balance/LocalBalance", serviceBalance},
+                         }, benchmark::kMicrosecond);
 }
 
 } // namespace

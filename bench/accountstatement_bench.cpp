@@ -149,16 +149,11 @@ void registerFor(const char *backend, Database &db)
                 qFatal("%s: %s closes at %.2f, the bare sum says %.2f", backend, qPrintable(a.KODU), a.tbakiye,
                        bare.value(a.KODU));
     }
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Statement/BareGroupedSum" + suffix).c_str(), with(bareSum)),
-             benchmark::RegisterBenchmark(("Statement/AccountStatement" + suffix).c_str(), with(statement)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs,
+                         {
+                             {"Statement/BareGroupedSum", bareSum},
+                             {"Statement/AccountStatement", statement},
+                         });
 }
 
 } // namespace

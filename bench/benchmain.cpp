@@ -64,4 +64,13 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
     return 0;
 }
 
+void registerTimed(const char *backend, std::initializer_list<Timed> runs, benchmark::TimeUnit unit)
+{
+    for (const Timed &timed : runs)
+        benchmark::RegisterBenchmark((timed.name + "/" + backend).c_str(), timed.run)
+            ->Unit(unit)
+            ->UseRealTime()
+            ->ReportAggregatesOnly(true);
+}
+
 } // namespace vexa::bench

@@ -2,7 +2,11 @@
 
 #include "platform/db/database.h"
 
+#include <benchmark/benchmark.h>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
 
 namespace vexa::bench {
 
@@ -23,5 +27,29 @@ enum class Filling { EveryRun, CopiedFromFirstRun };
 int runOnBothBackends(int argc, char **argv, const std::function<void(platform::Database &)> &prepare,
                       const std::function<void(const char *backend, platform::Database &)> &registerFor,
                       FirmContent content = FirmContent::Empty, Filling filling = Filling::EveryRun);
+
+/// One benchmark of a backend: its name without the backend, and its run.
+struct Timed
+{
+    std::string name;
+    std::function<void(benchmark::State &)> run;
+};
+
+/// Registers each as "NAME/BACKEND", timed by the wall clock with only the
+/// aggregates reported: on PostgreSQL the server does most of the work,
+/// which the client's CPU time does not see.
+void registerTimed(const char *backend, std::initializer_list<Timed> runs,
+                   benchmark::TimeUnit unit = benchmark::kMillisecond);
+
+/// The same for runs over one shared `holder` (a workstation, the rows a
+/// program's runs share), which the benchmarks keep alive.
+template<class Holder>
+void registerTimed(const char *backend, const std::shared_ptr<Holder> &holder,
+                   std::initializer_list<std::pair<const char *, void (*)(benchmark::State &, Holder &)>> runs,
+                   benchmark::TimeUnit unit = benchmark::kMillisecond)
+{
+    for (const auto &[name, run] : runs)
+        registerTimed(backend, {{name, [holder, run](benchmark::State &state) { run(state, *holder); }}}, unit);
+}
 
 } // namespace vexa::bench

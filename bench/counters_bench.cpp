@@ -99,16 +99,16 @@ void noAl(benchmark::State &state, Database *db)
 
 void registerFor(const char *backend, Database &db)
 {
-    const std::string suffix = std::string("/") + backend;
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Keys/NoAl" + suffix).c_str(), noAl, &db),
-             benchmark::RegisterBenchmark(("Keys/BarePreparedOnce" + suffix).c_str(), preparedOnce, &db, &NoAlSql, "ONCE"),
-             benchmark::RegisterBenchmark(("Keys/BarePreparedEachTime" + suffix).c_str(), preparedEachTime, &db),
-             benchmark::RegisterBenchmark(("Keys/PlainIncrementPreparedOnce" + suffix).c_str(), preparedOnce, &db,
-                                          &PlainSql, "PLAIN"),
-         }) {
-        b->Unit(benchmark::kMicrosecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    Database *on = &db;
+    vexa::bench::registerTimed(backend,
+                               {
+                                   {"Keys/NoAl", [on](benchmark::State &state) { noAl(state, on); }},
+                                   {"Keys/BarePreparedOnce", [on](benchmark::State &state) { preparedOnce(state, on, &NoAlSql, "ONCE"); }},
+                                   {"Keys/BarePreparedEachTime", [on](benchmark::State &state) { preparedEachTime(state, on); }},
+                                   {"Keys/PlainIncrementPreparedOnce",
+                                    [on](benchmark::State &state) { preparedOnce(state, on, &PlainSql, "PLAIN"); }},
+                               },
+                               benchmark::kMicrosecond);
 }
 
 } // namespace

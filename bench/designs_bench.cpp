@@ -301,18 +301,13 @@ void bareSave(benchmark::State &state, Workstation &w)
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
 {
     auto workstation = std::make_shared<Workstation>(db, &messages);
-    const std::string suffix = std::string("/") + backend;
-    const auto on = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
-        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("CopyDesign/BareStatements" + suffix).c_str(), on(bareCopy)),
-             benchmark::RegisterBenchmark(("CopyDesign/DesignStore" + suffix).c_str(), on(storeCopy)),
-             benchmark::RegisterBenchmark(("SaveLayout/BareStatements" + suffix).c_str(), on(bareSave)),
-             benchmark::RegisterBenchmark(("SaveLayout/ListDesignEdit" + suffix).c_str(), on(editorSave)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, workstation,
+                         {
+                             {"CopyDesign/BareStatements", bareCopy},
+                             {"CopyDesign/DesignStore", storeCopy},
+                             {"SaveLayout/BareStatements", bareSave},
+                             {"SaveLayout/ListDesignEdit", editorSave},
+                         });
 }
 
 } // namespace

@@ -166,13 +166,11 @@ void registerFor(const char *backend, Database &db)
     check(backend, "FIFO_OrtFiyat totals", total(db, FifoSql), expected.remainingValue);
     check(backend, "the sums total", total(db, SumSql), expected.amounts);
 
-    const std::string suffix = std::string("/") + backend;
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Fifo/FifoOrtFiyat" + suffix).c_str(), value, &db, &FifoSql),
-             benchmark::RegisterBenchmark(("Fifo/CorrelatedSum" + suffix).c_str(), value, &db, &SumSql),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    Database *on = &db;
+    vexa::bench::registerTimed(backend, {
+                                            {"Fifo/FifoOrtFiyat", [on](benchmark::State &state) { value(state, on, &FifoSql); }},
+                                            {"Fifo/CorrelatedSum", [on](benchmark::State &state) { value(state, on, &SumSql); }},
+                                        });
 }
 
 } // namespace

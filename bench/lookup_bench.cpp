@@ -161,21 +161,15 @@ void registerFor(const char *backend, Database &db)
 {
     // Each benchmark holds the workstation; they are cleared before the databases go.
     auto workstation = std::make_shared<Workstation>(db);
-    const std::string suffix = std::string("/") + backend;
     const auto run = [workstation](void (*benchmark)(benchmark::State &, core::Session *)) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, &workstation->session); };
     };
-    // Repeated until enough wall time has passed, the time the ratios use:
-    // PostgreSQL does most of the work, and the client's CPU time alone
-    // asked for about ten runs of a list where one does.
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), run(bareOpen)),
-             benchmark::RegisterBenchmark(("Open/LookupList" + suffix).c_str(), run(lookupOpen)),
-             benchmark::RegisterBenchmark(("Search/BareLoop" + suffix).c_str(), run(bareSearch)),
-             benchmark::RegisterBenchmark(("Search/CxGridAra" + suffix).c_str(), run(gridSearch)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, {
+                                      {"Open/BareQueryDataset", run(bareOpen)},
+                                      {"Open/LookupList", run(lookupOpen)},
+                                      {"Search/BareLoop", run(bareSearch)},
+                                      {"Search/CxGridAra", run(gridSearch)},
+                                  });
 }
 
 } // namespace

@@ -258,19 +258,11 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     // Each benchmark holds the workstation; they are cleared before the databases go.
     auto workstation = std::make_shared<Workstation>(db, &messages);
 
-    const std::string suffix = std::string("/") + backend;
-    const auto saving = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
-        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
-    };
-    // Repeated until enough wall time has passed, the time the ratios use:
-    // PostgreSQL does most of the work, and the client's CPU time alone
-    // asked for about ten runs of a list where one does.
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("SaveLines/BareStatements" + suffix).c_str(), saving(bareSave)),
-             benchmark::RegisterBenchmark(("SaveLines/Tfmastdet2" + suffix).c_str(), saving(formSave)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, workstation,
+                         {
+                             {"SaveLines/BareStatements", bareSave},
+                             {"SaveLines/Tfmastdet2", formSave},
+                         });
 }
 
 } // namespace

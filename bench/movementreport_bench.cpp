@@ -129,16 +129,11 @@ void registerFor(const char *backend, Database &db)
         if (std::abs(r.localBalance() - balance) > 1e-3)
             qFatal("%s: the report closes at %.2f, the bare walk at %.2f", backend, r.localBalance(), balance);
     }
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("MovementReport/BareOrderedSelect" + suffix).c_str(), with(bareSelect)),
-             benchmark::RegisterBenchmark(("MovementReport/RunningBalances" + suffix).c_str(), with(report)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs,
+                         {
+                             {"MovementReport/BareOrderedSelect", bareSelect},
+                             {"MovementReport/RunningBalances", report},
+                         });
 }
 
 } // namespace

@@ -151,16 +151,11 @@ void registerFor(const char *backend, Database &db)
         if (std::abs(open - balances) > 0.005 * double(Accounts))
             qFatal("%s: the open parts add up to %.2f, the debit balances to %.2f", backend, open, balances);
     }
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("OpenItems/BareOrderedSelect" + suffix).c_str(), with(bareSelect)),
-             benchmark::RegisterBenchmark(("OpenItems/Allocation" + suffix).c_str(), with(allocation)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs,
+                         {
+                             {"OpenItems/BareOrderedSelect", bareSelect},
+                             {"OpenItems/Allocation", allocation},
+                         });
 }
 
 } // namespace

@@ -263,16 +263,11 @@ void bareStatements(benchmark::State &state, Workstation &w)
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
 {
     auto workstation = std::make_shared<Workstation>(db, &messages);
-    const std::string suffix = std::string("/") + backend;
-    const auto saving = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
-        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("QuotationSave/BareStatements" + suffix).c_str(), saving(bareStatements)),
-             benchmark::RegisterBenchmark(("QuotationSave/QuotationEditor" + suffix).c_str(), saving(quotationEditor)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, workstation,
+                         {
+                             {"QuotationSave/BareStatements", bareStatements},
+                             {"QuotationSave/QuotationEditor", quotationEditor},
+                         });
 }
 
 } // namespace

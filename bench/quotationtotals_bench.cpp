@@ -172,16 +172,11 @@ void registerFor(const char *backend, Database &db)
     if (std::abs(total - grand) > 0.005 || grand <= 0)
         qFatal("%s: the subtotal and the collected VAT make %.2f, the grand total is %.2f", backend, total, grand);
 
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("QuotationTotals/BareLoop" + suffix).c_str(), with(bareLoop)),
-             benchmark::RegisterBenchmark(("QuotationTotals/StokharuToplamal" + suffix).c_str(), with(routine)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs,
+                         {
+                             {"QuotationTotals/BareLoop", bareLoop},
+                             {"QuotationTotals/StokharuToplamal", routine},
+                         });
 }
 
 } // namespace

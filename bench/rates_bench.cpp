@@ -164,14 +164,10 @@ void registerFor(const char *backend, Database &db)
     const auto converting = [&db, agreed](const char *statement, const QString &sql) {
         return [&db, agreed, statement, &sql](benchmark::State &state) { convert(state, db, statement, sql, *agreed); };
     };
-    const std::string suffix = std::string("/") + backend;
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Convert/Paracevir" + suffix).c_str(), converting("paracevir", ParacevirSql)),
-             benchmark::RegisterBenchmark(("Convert/CorrelatedSubselect" + suffix).c_str(),
-                                          converting("the sub-selects", SubselectSql)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    vexa::bench::registerTimed(backend, {
+                                            {"Convert/Paracevir", converting("paracevir", ParacevirSql)},
+                                            {"Convert/CorrelatedSubselect", converting("the sub-selects", SubselectSql)},
+                                        });
 }
 
 } // namespace

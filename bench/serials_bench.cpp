@@ -159,16 +159,7 @@ void registerFor(const char *backend, Database &db)
     if (afterService != StoredSerials + Serials)
         qFatal("%s: %d rows after the save, %d expected", backend, afterService, StoredSerials + Serials);
 
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Save/BareStatements" + suffix).c_str(), with(bareStatements)),
-             benchmark::RegisterBenchmark(("Save/SeriNoKaydet" + suffix).c_str(), with(service)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs, {{"Save/BareStatements", bareStatements}, {"Save/SeriNoKaydet", service}});
 }
 
 } // namespace

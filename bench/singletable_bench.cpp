@@ -245,30 +245,22 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     if (ordered.sql != select.sql)
         qFatal("the card's list is not its statement ordered by its first column: %s", qPrintable(select.sql));
 
-    const std::string suffix = std::string("/") + backend;
     const auto opening = [workstation, select](void (*benchmark)(benchmark::State &, Workstation &, const SqlStatement &)) {
         return [workstation, select, benchmark](benchmark::State &state) { benchmark(state, *workstation, select); };
     };
     const auto saving = [workstation](auto benchmark) {
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
     };
-    // Repeated until enough wall time has passed, the time the ratios use:
-    // PostgreSQL does most of the work, and the client's CPU time alone
-    // asked for about ten runs of a list where one does.
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), opening(bareOpen)),
-             benchmark::RegisterBenchmark(("Open/Tfkoy" + suffix).c_str(), opening(cardOpen)),
-             benchmark::RegisterBenchmark(("Save/BareStatements" + suffix).c_str(),
-                                          saving([](benchmark::State &state, Workstation &w) { bareSave(state, w, nullptr); })),
-             benchmark::RegisterBenchmark(("Save/TfkoyListHidden" + suffix).c_str(),
-                                          saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, true); })),
-             benchmark::RegisterBenchmark(("SaveAndList/BareStatements" + suffix).c_str(),
-                                          saving([select](benchmark::State &state, Workstation &w) { bareSave(state, w, &select); })),
-             benchmark::RegisterBenchmark(("SaveAndList/Tfkoy" + suffix).c_str(),
-                                          saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(
+        backend, {
+                     {"Open/BareQueryDataset", opening(bareOpen)},
+                     {"Open/Tfkoy", opening(cardOpen)},
+                     {"Save/BareStatements", saving([](benchmark::State &state, Workstation &w) { bareSave(state, w, nullptr); })},
+                     {"Save/TfkoyListHidden", saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, true); })},
+                     {"SaveAndList/BareStatements",
+                      saving([select](benchmark::State &state, Workstation &w) { bareSave(state, w, &select); })},
+                     {"SaveAndList/Tfkoy", saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, false); })},
+                 });
 }
 
 } // namespace

@@ -142,16 +142,11 @@ void bareSelects(benchmark::State &state, Workstation &w)
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
 {
     auto workstation = std::make_shared<Workstation>(db, &messages);
-    const std::string suffix = std::string("/") + backend;
-    const auto reading = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
-        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("SlipEntry/BareSelects" + suffix).c_str(), reading(bareSelects)),
-             benchmark::RegisterBenchmark(("SlipEntry/StockDocument" + suffix).c_str(), reading(documentEntry)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, workstation,
+                         {
+                             {"SlipEntry/BareSelects", bareSelects},
+                             {"SlipEntry/StockDocument", documentEntry},
+                         });
 }
 
 } // namespace

@@ -112,16 +112,10 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     auto workstation = std::make_shared<Workstation>(db, &messages);
     const std::unique_ptr<Tfstok> card = openCard(workstation->session);
     const SqlStatement select{card->qry().sql(), card->qry().params()};
-    const std::string suffix = std::string("/") + backend;
     const auto opening = [workstation, select](void (*benchmark)(benchmark::State &, Workstation &, const SqlStatement &)) {
         return [workstation, select, benchmark](benchmark::State &state) { benchmark(state, *workstation, select); };
     };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Open/BareQueryDataset" + suffix).c_str(), opening(bareOpen)),
-             benchmark::RegisterBenchmark(("Open/Tfstok" + suffix).c_str(), opening(cardOpen)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, {{"Open/BareQueryDataset", opening(bareOpen)}, {"Open/Tfstok", opening(cardOpen)}});
 }
 
 } // namespace

@@ -258,19 +258,16 @@ void bareStatements(benchmark::State &state, Workstation &w, const Kind &kind)
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
 {
     auto workstation = std::make_shared<Workstation>(db, &messages);
-    const std::string suffix = std::string("/") + backend;
     using Run = void (*)(benchmark::State &, Workstation &, const Kind &);
     const auto saving = [workstation](Run run, const Kind &kind) {
         return [workstation, run, &kind](benchmark::State &state) { run(state, *workstation, kind); };
     };
     for (const Kind *kind : {&Slip, &Waybill}) {
         const std::string name = kind->name;
-        for (benchmark::internal::Benchmark *b : {
-                 benchmark::RegisterBenchmark((name + "/BareStatements" + suffix).c_str(), saving(bareStatements, *kind)),
-                 benchmark::RegisterBenchmark((name + "/SlipEditor" + suffix).c_str(), saving(documentEditor, *kind)),
-             }) {
-            b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-        }
+        bench::registerTimed(backend, {
+                                          {name + "/BareStatements", saving(bareStatements, *kind)},
+                                          {name + "/SlipEditor", saving(documentEditor, *kind)},
+                                      });
     }
 }
 

@@ -117,16 +117,11 @@ void registerFor(const char *backend, Database &db)
 {
     auto workstation = std::make_shared<Workstation>(db);
     workstation->session.slot<core::Formats>().DovKod1 = u"TL"_s;
-    const std::string suffix = std::string("/") + backend;
-    const auto run = [workstation](void (*benchmark)(benchmark::State &, Workstation &)) {
-        return [workstation, benchmark](benchmark::State &state) { benchmark(state, *workstation); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Figures/BareStatements" + suffix).c_str(), run(bareStatements)),
-             benchmark::RegisterBenchmark(("Figures/stockStatusFigures" + suffix).c_str(), run(statusFigures)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, workstation,
+                         {
+                             {"Figures/BareStatements", bareStatements},
+                             {"Figures/stockStatusFigures", statusFigures},
+                         });
 }
 
 } // namespace

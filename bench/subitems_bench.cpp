@@ -109,16 +109,7 @@ void bareInserts(benchmark::State &state, Runs &runs)
 void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Add/BareInserts" + suffix).c_str(), with(bareInserts)),
-             benchmark::RegisterBenchmark(("Add/AddSubItems" + suffix).c_str(), with(service)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs, {{"Add/BareInserts", bareInserts}, {"Add/AddSubItems", service}});
 }
 
 } // namespace

@@ -189,16 +189,7 @@ void registerFor(const char *backend, Database &db)
     if (std::abs(net + 150 - subtotal) > 0.005)
         qFatal("%s: the lines' net amounts and the expenses make %.2f, the subtotal is %.2f", backend, net + 150, subtotal);
 
-    const std::string suffix = std::string("/") + backend;
-    const auto with = [runs](void (*benchmark)(benchmark::State &, Runs &)) {
-        return [runs, benchmark](benchmark::State &state) { benchmark(state, *runs); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("Totals/BareLoop" + suffix).c_str(), with(bareLoop)),
-             benchmark::RegisterBenchmark(("Totals/FisHesapla" + suffix).c_str(), with(engine)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, runs, {{"Totals/BareLoop", bareLoop}, {"Totals/FisHesapla", engine}});
 }
 
 } // namespace

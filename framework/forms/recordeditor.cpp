@@ -246,18 +246,11 @@ bool RecordEditor::remove()
     if (!m_record.isActive() || m_record.isEmpty())
         return false;
     // Taken now, so that a refusal is told before the transaction opens.
-    const bool locked = m_lockHeld;
-    if (!m_record.isEditing() && !lock())
+    if (!checkLocked([this] {
+            if (m_writer)
+                m_writer->checkRemoval(m_record);
+        }))
         return false;
-    if (m_writer) {
-        try {
-            m_writer->checkRemoval(m_record);
-        } catch (...) {
-            if (!locked)
-                unlock();
-            throw;
-        }
-    }
     const DeferredUnlock deferred(*this);
     QString failure;
     try {
@@ -304,6 +297,21 @@ bool RecordEditor::lock()
         m_lockedKey.fieldByName(key).setValue(m_record.fieldByName(key).value());
     m_lockedKey.post();
     m_lockHeld = true;
+    return true;
+}
+
+bool RecordEditor::checkLocked(const std::function<void()> &check)
+{
+    const bool held = m_lockHeld;
+    if (!m_record.isEditing() && !lock())
+        return false;
+    try {
+        check();
+    } catch (...) {
+        if (!held)
+            unlock();
+        throw;
+    }
     return true;
 }
 

@@ -168,6 +168,10 @@ public:
     bool lock();
     /// Releases it (nothing when it is not held).
     void unlock();
+    /// Runs a deletion's checks under the lock: taken unless the record is
+    /// edited (refused: false), released again when `check` throws, unless
+    /// it was held before.
+    bool checkLocked(const std::function<void()> &check);
 
     /// What the form's dataset handlers do in the base: beforeEdit takes
     /// the lock (refused: Abort); afterPost writes the buffer back (buffer

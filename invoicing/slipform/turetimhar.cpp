@@ -365,7 +365,7 @@ void Turetimhar::recordSaved()
 void Turetimhar::dSetBeforeDeleteCheck()
 {
     Tfmastdet2::dSetBeforeDeleteCheck();
-    checkUnderLock(editor(), d->document.header, [this] { checkSlipDeletion(session(), d->document.header); });
+    checkUnderLock(editor(), [this] { checkSlipDeletion(session(), d->document.header); });
 }
 
 void Turetimhar::DBGrid2EditButtonClick()

@@ -66,19 +66,10 @@ void SlipEditor::save(const std::function<void()> &openerCheck)
 
 bool SlipEditor::remove(const std::function<void()> &check, const std::function<void()> &removeRows)
 {
-    framework::RecordEditor &editor = d->editor;
-    const bool held = editor.holdsLock();
-    if (!held && !editor.lock())
+    if (!d->editor.checkLocked(check))
         return false;
-    try {
-        check();
-    } catch (...) {
-        if (!held)
-            editor.unlock();
-        throw;
-    }
-    editor.beforeRemove = removeRows;
-    return editor.remove();
+    d->editor.beforeRemove = removeRows;
+    return d->editor.remove();
 }
 
 } // namespace vexa::invoicing

@@ -331,7 +331,7 @@ void Tfirsaliye::linesWritten()
 void Tfirsaliye::dSetBeforeDeleteCheck()
 {
     Tfmastdet2::dSetBeforeDeleteCheck();
-    checkUnderLock(editor(), d->document.header, [this] { checkWaybillDeletion(session(), d->document.header); });
+    checkUnderLock(editor(), [this] { checkWaybillDeletion(session(), d->document.header); });
 }
 
 void Tfirsaliye::recordSaved()
