@@ -253,18 +253,8 @@ void bareStatements(benchmark::State &state, Workstation &w)
 
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
 {
-    auto workstation = std::make_shared<Workstation>(db, &messages);
-    const std::string suffix = std::string("/") + backend;
-    using Run = void (*)(benchmark::State &, Workstation &);
-    const auto running = [workstation](Run run) {
-        return [workstation, run](benchmark::State &state) { run(state, *workstation); };
-    };
-    for (benchmark::internal::Benchmark *b : {
-             benchmark::RegisterBenchmark(("FaturaGecis/BareStatements" + suffix).c_str(), running(bareStatements)),
-             benchmark::RegisterBenchmark(("FaturaGecis/FaturaGecis" + suffix).c_str(), running(faturaGecis)),
-         }) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
-    }
+    bench::registerTimed(backend, std::make_shared<Workstation>(db, &messages),
+                         {{"FaturaGecis/BareStatements", bareStatements}, {"FaturaGecis/FaturaGecis", faturaGecis}});
 }
 
 } // namespace

@@ -363,10 +363,9 @@ void Tfirsaliye::Faturalastir1Click()
 {
     Dataset &header = d->document.header;
     const QString kind = header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISTURU"_s).asString() : QString();
-    // A waybill whose edit holds nothing typed is saved as it stands.
-    if (header.isEditing() && !saved())
-        return;
-    if (header.isEditing())
+    // A waybill whose edit holds nothing typed is stored as it stands; one
+    // with changes is told to save first, after the conversion's own checks.
+    if (header.state() == Dataset::State::Edit && !hasChanges())
         header.cancel();
     const double invoice = faturaGecis(session(), d->document, editor(), [this] {
         lFatFisNoKont = false;
