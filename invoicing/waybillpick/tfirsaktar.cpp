@@ -13,6 +13,7 @@
 #include "framework/forms/tfbaseform.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
+#include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/skin/skin.h"
 #include "framework/skin/windowscolor.h"
@@ -179,6 +180,7 @@ void Tfirsaktar::Sorguac()
 {
     readPickableWaybills(d->session, d->rows,
                          {.account = cKodu, .invoiceKind = cFisTuru, .from = Tarih1->date(), .to = Tarih2->date()});
+    framework::FormatAyarlaUni(d->rows, d->session);
     if (DBGrid1->level()) {
         DBGrid1->rebuild();
         bindView();
