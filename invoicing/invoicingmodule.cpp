@@ -5,6 +5,7 @@
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/reports/tfirsanaliz.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/waybillform/irsaliyeac.h"
 #include "invoicing/waybillpick/tfirsaktar.h"
@@ -67,6 +68,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
     registerSlipForm(registry);
     registerWaybills(registry);
     registerWaybillPick(registry);
+    registerInvoiceReports(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
 }
 

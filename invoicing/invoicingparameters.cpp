@@ -10,6 +10,7 @@ void declareInvoicingParameters(core::ParameterDeclarations &declarations)
     declarations.declare(MaxVatDifference, RequiredPurchaseLineFields, RequiredSalesLineFields, RequiredOtherLineFields);
     declarations.declare(WaybillLineTakesStockName, RequiredWaybillLineFields, WaybillPurchasePriceToCard,
                          InvoicedWaybillColour);
+    declarations.declare(WaybillExcelNaming);
 }
 
 } // namespace vexa::invoicing::parameters

@@ -77,6 +77,16 @@ inline const core::ChoiceParameter<PurchasePriceWritten> WaybillPurchasePriceToC
 /// The list background of invoiced waybills, a colour value with red in
 /// the lowest byte.
 inline const core::IntParameter InvoicedWaybillColour{u"IFATRENK"_s};
+/// What names a waybill's Excel workbook (IRSDOCFMT): its account, its
+/// number or both; any other text names it after the account.
+enum class WaybillExcelName { Account, Number, AccountAndNumber };
+inline const core::ChoiceParameter<WaybillExcelName> WaybillExcelNaming{
+    .key = u"IRSDOCFMT"_s,
+    .items = {{u"KODU"_s, WaybillExcelName::Account},
+              {u"EVRAKNO"_s, WaybillExcelName::Number},
+              {u"KODU+EVRAKNO"_s, WaybillExcelName::AccountAndNumber}},
+    .otherwise = WaybillExcelName::Account,
+    .text = core::StoredText::Trimmed};
 
 void declareInvoicingParameters(core::ParameterDeclarations &declarations);
 

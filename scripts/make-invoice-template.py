@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes resources/templates/fatura.xlsx, the invoice template that design
 F_XLSFAT1 fills: the account and the number at the top, one line row (7)
-with the column heads above it, and the totals below it."""
+with the column heads above it, and the totals below it. With the kind
+"irsaliye" (make-invoice-template.py TARGET irsaliye) it writes the same
+cells under the waybill's title, the template of design F_IRSXLS."""
 import pathlib
 import sys
 import zipfile
@@ -27,8 +29,11 @@ def row(number, cells, height=None):
     return f'<row r="{number}"{ht}>' + "".join(cells) + "</row>"
 
 
+KINDS = {"fatura": ("FATURA", "Fatura"), "irsaliye": ("İRSALİYE", "İrsaliye")}
+TITLE_TEXT, SHEET_NAME = KINDS[sys.argv[2] if len(sys.argv) > 2 else "fatura"]
+
 rows = [
-    row(1, [text("A1", "FATURA", TITLE)], 24),
+    row(1, [text("A1", TITLE_TEXT, TITLE)], 24),
     row(3, [text("A3", "Sayın", LABEL), empty("B3", PLAIN), text("E3", "Evrak No", LABEL), empty("F3", PLAIN)]),
     row(4, [text("A4", "Adres", LABEL), empty("B4", PLAIN), text("E4", "Tarih", LABEL), empty("F4", PLAIN)]),
     row(6, [text(f"{c}6", h, HEAD) for c, h in zip("ABCDEF", ["Sıra", "Stok Kodu", "Cinsi", "Miktar", "Birim Fiyat", "Tutar"])]),
@@ -70,7 +75,7 @@ styles = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>"""
 
 workbook = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<workbook xmlns="{MAIN}" xmlns:r="{REL}"><sheets><sheet name="Fatura" sheetId="1" r:id="rId1"/></sheets></workbook>"""
+<workbook xmlns="{MAIN}" xmlns:r="{REL}"><sheets><sheet name="{SHEET_NAME}" sheetId="1" r:id="rId1"/></sheets></workbook>"""
 
 workbook_rels = f"""<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationships xmlns="{PKG}">

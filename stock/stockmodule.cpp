@@ -19,6 +19,7 @@
 #include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/producttreelookup.h"
 #include "stock/status/tfbakiyedurum.h"
+#include "stock/status/tfstokbilgi_ithalat.h"
 #include "stock/stockparameters.h"
 #include "stock/stockwords.h"
 #include "stock/subitems/tfstokalt.h"
@@ -27,6 +28,7 @@
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
+#include "stock/movements/tfstokhar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -175,12 +177,16 @@ void StockModule::registerInto(core::Registry &registry)
         u"STOK"_s, [](core::Session &session, const QString &, const platform::QueryDataset &rows) {
             BakiyeDurumAc(session, QString(), &rows);
         });
+    // A card's import purchases with their expenses, from the status window.
+    registry.part<core::FormOpeners>().registerOpener(u"stokbilgi_ithalatAc"_s, &stokbilgi_ithalatAc);
     // The counter's price look-up.
     registry.part<core::FormOpeners>().registerOpener(u"stokfiyatAc"_s, &stokfiyatAc);
     // A card's barcodes, its barcode labels and a slip's box labels.
     registry.part<core::FormOpeners>().registerOpener(u"stokbarkodAc"_s, &stokbarkodAc);
     registry.part<core::FormOpeners>().registerOpener(u"barkodbasAc"_s, &barkodbasAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokkolietiketAc"_s, &stokkolietiketAc);
+    // The movements entered by hand.
+    registerManualMovementForm(registry);
 }
 
 } // namespace vexa::stock

@@ -1,5 +1,7 @@
 #include "stock/stockparameters.h"
 
+#include "stock/counts/countparameters.h"
+
 namespace vexa::stock::parameters {
 
 void declareStockParameters(core::ParameterDeclarations &declarations)
@@ -7,6 +9,7 @@ void declareStockParameters(core::ParameterDeclarations &declarations)
     declarations.declare(NegativeBalanceStops, NegativeBalanceWarns, CriticalLevelWarns, BalanceNetOfReservations,
                          LotNumberCheck, FloorPriceCheck, OrderReservationCheck, DeliveryNeedsReservation, NewCardUnit,
                          NewCardScrapDepot);
+    declareCountParameters(declarations);
 }
 
 } // namespace vexa::stock::parameters

@@ -45,6 +45,10 @@ inline const core::TextParameter NewCardUnit{u"STK_BIRIM"_s, core::StoredText::T
 inline const core::TextParameter NewCardScrapDepot{u"STK_FIREDEPO"_s, core::StoredText::Trimmed};
 inline const core::IntParameter NewCardVatRate{u"KDV"_s};
 
+/// The depot a new manual movement starts at: the documents' default
+/// depot, which they declare.
+inline const core::TextParameter DefaultDepot{u"STK_DEPO"_s};
+
 void declareStockParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::stock::parameters

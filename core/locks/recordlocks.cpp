@@ -40,6 +40,8 @@ struct LockOutcome
 {
     bool held = false;
     QString message;
+    /// The user code of the one who holds it, when it was refused.
+    QString holder;
 };
 
 /// Takes over the lock that `staleSession` (null: none recorded) held, when
@@ -74,14 +76,15 @@ LockOutcome takeLock(Session &session, const QString &table, const QString &key)
             db.scalar(QStringLiteral("SELECT KNO FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :TUMU"),
                       {{QStringLiteral("DOSYA"), table}, {QStringLiteral("TUMU"), table}});
         if (tableHolder.isValid())
-            return {false, QStringLiteral("Dosya şu an kullanımdadır.\nKullanıcı kodu: ") + tableHolder.toString()};
+            return {false, QStringLiteral("Dosya şu an kullanımdadır.\nKullanıcı kodu: ") + tableHolder.toString(),
+                    tableHolder.toString()};
         const int inserted = db.execCount(
             QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) "
                            "VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM) ON CONFLICT (DOSYA, XWHERE) DO NOTHING"),
             record + self);
         if (inserted > 0) {
             tx.commit();
-            return {true, QString()};
+            return {true, QString(), QString()};
         }
         // Stale: the holder's program has not beaten its heartbeat for
         // longer than the limit, is unknown to YOTURUM, or was not recorded.
@@ -100,7 +103,7 @@ LockOutcome takeLock(Session &session, const QString &table, const QString &key)
         const bool stale = holder.integer(QStringLiteral("ESKI")) == 1 && staleSession != id;
         holder.finish();
         if (!stale)
-            return {false, QStringLiteral("Kayıt şu an kullanımdadır.\nKullanıcı kodu: ") + user};
+            return {false, QStringLiteral("Kayıt şu an kullanımdadır.\nKullanıcı kodu: ") + user, user};
         if (takeOver(db, record, self, staleSession)) {
             tx.commit();
             QString told = QStringLiteral("Kayıt, çalışmayan bir programın kilidindeydi; kilit size geçti.\n"
@@ -108,7 +111,7 @@ LockOutcome takeLock(Session &session, const QString &table, const QString &key)
                 + user;
             if (!machine.isEmpty())
                 told += QStringLiteral("\nMakine: ") + machine;
-            return {true, told};
+            return {true, told, QString()};
         }
     }
     throw DbError(DbError::Kind::Statement, QStringLiteral("%1 kaydı kilitlenemedi: %2").arg(table, key));
@@ -116,13 +119,16 @@ LockOutcome takeLock(Session &session, const QString &table, const QString &key)
 
 } // namespace
 
-bool KayitKilitle(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys)
+bool KayitKilitle(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys,
+                  QString *holder)
 {
     if (table.trimmed().isEmpty())
         return true;
     const LockOutcome outcome = takeLock(session, table, lockKey(data, keys));
     if (!outcome.message.isEmpty())
         UyariGoster(outcome.message);
+    if (holder)
+        *holder = outcome.holder;
     return outcome.held;
 }
 

@@ -23,9 +23,11 @@ class Session;
 /// included, is refused with "Kayıt şu an kullanımdadır." and the holder's
 /// user code; a lock on the whole table (a row whose key is the table's
 /// name) with "Dosya şu an kullanımdadır.". Returns whether the lock is now
-/// held; an empty table name locks nothing and gives true. A failure of the
-/// database passes to the caller.
-bool KayitKilitle(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys);
+/// held; an empty table name locks nothing and gives true. A refusal puts
+/// the holder's user code into `holder` when given (empty otherwise). A
+/// failure of the database passes to the caller.
+bool KayitKilitle(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys,
+                  QString *holder = nullptr);
 
 /// Releases this program's lock on the record (whatever the working date
 /// has become since); true, also when there was none.

@@ -34,6 +34,8 @@ struct BuiltLine
     QList<QWidget *> edits;
     /// A radio group's buttons.
     QButtonGroup *buttons = nullptr;
+    /// The caption and hint labels beside the edits.
+    QList<QWidget *> labels;
 };
 
 /// The largest whole number of at most `digits` digits (any number for 0).
@@ -176,7 +178,7 @@ void ConditionPage::Private::build(const QueryDesign &design)
             row = 0;
             continue;
         }
-        BuiltLine &line = lines.emplaceBack(BuiltLine{c, {}, nullptr});
+        BuiltLine &line = lines.emplaceBack(BuiltLine{c, {}, nullptr, {}});
         line.edits = editsOf(line);
         for (QWidget *edit : std::as_const(line.edits))
             byName.insert(edit->objectName(), edit);
@@ -186,12 +188,12 @@ void ConditionPage::Private::build(const QueryDesign &design)
         }
         // A check box and a radio group show their caption themselves.
         if (c.kind != ConditionKind::Check && c.kind != ConditionKind::Radio && !c.caption.isEmpty())
-            grid->addWidget(new QLabel(c.caption, &page), row, first);
+            grid->addWidget(line.labels.emplaceBack(new QLabel(c.caption, &page)), row, first);
         int column = first;
         for (QWidget *edit : std::as_const(line.edits))
             grid->addWidget(edit, row, ++column);
         if (!c.hint.isEmpty())
-            grid->addWidget(new QLabel(c.hint, &page), row, ++column);
+            grid->addWidget(line.labels.emplaceBack(new QLabel(c.hint, &page)), row, ++column);
         columns = std::max(columns, first + 1 + editColumns(c));
         rows = std::max(rows, ++row);
     }
@@ -275,6 +277,13 @@ void ConditionPage::reset()
     QHash<QString, QStringList> columnsOfTable;
     for (BuiltLine &line : d->lines)
         d->reset(line, columnsOfTable);
+}
+
+void ConditionPage::setLineVisible(const QString &name, bool visible) const
+{
+    const BuiltLine &line = d->lineOf(name);
+    for (QWidget *w : line.edits + line.labels)
+        w->setVisible(visible);
 }
 
 QWidget &ConditionPage::widget(const QString &name) const

@@ -59,6 +59,10 @@ public:
     /// ITEMVALUE, or the item itself when the line gives no values.
     QString value(const QString &name) const;
     bool isChecked(const QString &name) const;
+    /// Shows or hides the line of the edit `name`: its edits, caption and
+    /// hint (a window that serves two lists hides what one does not ask).
+    void setLineVisible(const QString &name, bool visible) const;
+
     /// The free condition whose column list is `name`.
     FreeCondition freeCondition(const QString &name) const;
 

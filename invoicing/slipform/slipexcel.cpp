@@ -13,12 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Design = u"F_XLSFAT1"_s;
-const QString SenderKind = u"Turetimhar"_s;
-
-QList<framework::NamedDataset> datasets(StockDocument &doc)
+QList<framework::NamedDataset> datasets(StockDocument &doc, const DocumentExcel &excel)
 {
-    return {{u"stkfis"_s, &doc.header}, {u"stokharu"_s, &doc.lines}, {u"kart"_s, &doc.kart}};
+    return {{excel.headerName, &doc.header}, {excel.linesName, &doc.lines}, {u"kart"_s, &doc.kart}};
 }
 
 QString text(const platform::Dataset &header, const QString &field)
@@ -26,46 +23,70 @@ QString text(const platform::Dataset &header, const QString &field)
     return header.isActive() && !header.isEmpty() ? header.fieldByName(field).asString() : QString();
 }
 
-} // namespace
+double key(const platform::Dataset &header)
+{
+    return header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISNO"_s).asFloat() : 0;
+}
 
-void slipExcelDokum(core::Session &session, StockDocument &doc, QWidget *sender)
+DocumentExcel slipExcel(core::Session &session, const StockDocument &doc)
 {
     const QString account = text(doc.header, u"KODU"_s);
+    return {.design = u"F_XLSFAT1"_s,
+            .senderKind = u"Turetimhar"_s,
+            .headerName = u"stkfis"_s,
+            .linesName = u"stokharu"_s,
+            .documentName = account + u'-' + text(doc.header, u"EVRAKNO"_s),
+            .mailAddress = account.trimmed().isEmpty()
+                               ? QString()
+                               : core::DegerAl(session, u"KART"_s, u"EMAIL"_s,
+                                               platform::SqlCondition::equals(u"KODU"_s, account))};
+}
+
+} // namespace
+
+void documentExcelDokum(core::Session &session, StockDocument &doc, const DocumentExcel &excel, QWidget *sender)
+{
     printing::ExcelDokumRequest request;
-    request.cRKodu = Design;
-    request.data = {&doc.lines, u"stokharu"_s, &doc.header, datasets(doc)};
+    request.cRKodu = excel.design;
+    request.data = {&doc.lines, excel.linesName, &doc.header, datasets(doc, excel)};
     request.LocateDataSet = &doc.kart;
     request.LocateKeyField = u"KODU"_s;
-    request.LocateKeyValue = account;
-    request.cDefBelgeAdi = account + u'-' + text(doc.header, u"EVRAKNO"_s);
-    request.nMasterFisNo = doc.header.isEmpty() ? 0 : doc.header.fieldByName(u"FISNO"_s).asFloat();
-    request.senderKind = SenderKind;
+    request.LocateKeyValue = text(doc.header, u"KODU"_s);
+    request.cDefBelgeAdi = excel.documentName;
+    request.nMasterFisNo = key(doc.header);
+    request.senderKind = excel.senderKind;
     request.sender = sender;
-    request.cMailAdres = account.trimmed().isEmpty()
-                             ? QString()
-                             : core::DegerAl(session, u"KART"_s, u"EMAIL"_s,
-                                             platform::SqlCondition::equals(u"KODU"_s, account));
+    request.cMailAdres = excel.mailAddress;
     printing::ExcelDokum(session, request);
 }
 
-void slipExcelDizayn(core::Session &session, StockDocument &doc, QWidget *sender)
+void documentExcelDizayn(core::Session &session, StockDocument &doc, const DocumentExcel &excel, QWidget *sender)
 {
-    const QString account = text(doc.header, u"KODU"_s);
     framework::PrintListRequest request;
-    request.FRkodu = Design;
+    request.FRkodu = excel.design;
     request.FcSecDiz = u"F"_s;
     request.FDSetDetail = &doc.lines;
     request.FDSetMaster = &doc.header;
     request.FLocateDataSetName = &doc.kart;
     request.FLocateDataSetKeyField = u"KODU"_s;
-    request.FLocateDataSetKeyValue = account;
-    request.datasets = datasets(doc);
+    request.FLocateDataSetKeyValue = text(doc.header, u"KODU"_s);
+    request.datasets = datasets(doc, excel);
     request.FSenderForm = sender;
-    request.FSenderKind = SenderKind;
+    request.FSenderKind = excel.senderKind;
     request.FDokumTipi = framework::TDokumTipleri::dtExcel;
-    request.FcDefBelgeAdi = account + u'-' + text(doc.header, u"EVRAKNO"_s);
-    request.FnMasterFisNo = doc.header.isEmpty() ? 0 : doc.header.fieldByName(u"FISNO"_s).asFloat();
+    request.FcDefBelgeAdi = excel.documentName;
+    request.FnMasterFisNo = key(doc.header);
     framework::RaporListesiAc(session, request);
+}
+
+void slipExcelDokum(core::Session &session, StockDocument &doc, QWidget *sender)
+{
+    documentExcelDokum(session, doc, slipExcel(session, doc), sender);
+}
+
+void slipExcelDizayn(core::Session &session, StockDocument &doc, QWidget *sender)
+{
+    documentExcelDizayn(session, doc, slipExcel(session, doc), sender);
 }
 
 } // namespace vexa::invoicing

@@ -13,6 +13,7 @@
 #include "invoicing/slipform/tools/headerlookups.h"
 #include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/notepages.h"
+#include "invoicing/slipform/tools/printchecks.h"
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
@@ -383,25 +384,7 @@ bool Turetimhar::printAllowed()
         core::UyariGoster(messages::SaveFirst);
         return false;
     }
-    // The account as it stands now, for the question and the print.
-    doc.loadSatellites();
-    const QString kind = doc.header.fieldByName(u"FISTURU"_s).asString();
-    if (kind == u"Satış"_s || kind == u"İade verilen"_s) {
-        QString efatkes = doc.kart.isEmpty() ? QString() : doc.kart.fieldByName(u"EFATKES"_s).asString().trimmed();
-        if (efatkes.isEmpty())
-            efatkes = u"0"_s;
-        if (efatkes != QLatin1String("0")
-            && core::MesajGoster(u"Müşteri e-fatura kapsamındadır. Devam edecek misiniz?"_s, u"Uyarı"_s,
-                                 core::MesajTipi::EvetHayir)
-                   != core::mesajSonucu::Evet)
-            return false;
-        if (parameters::EInvoiceCheckOnPrint.read(s)) {
-            const QString taxNumber = doc.kart.isEmpty() ? QString() : doc.kart.fieldByName(u"VNUMARA"_s).asString();
-            s.registry().part<core::FormOpeners>().open(
-                u"efaturaAc"_s, {.session = s, .sender = this, .extras = {{u"cVNumara"_s, taxNumber}}});
-        }
-    }
-    return true;
+    return eDocumentPrintAllowed(s, doc, edocumentprint::Invoice, this);
 }
 
 void Turetimhar::FaturaBas1Click()

@@ -17,6 +17,7 @@
 #include "invoicing/waybills/save/waybilldeletion.h"
 #include "invoicing/waybills/save/waybillsave.h"
 #include "invoicing/waybills/waybillkinds.h"
+#include "invoicing/waybilltools/waybilltools.h"
 
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
@@ -67,6 +68,7 @@ struct Tfirsaliye::Private
     WaybillSave save;
     SlipGridTools *gridTools = nullptr;
     std::unique_ptr<SlipMenuTools> menuTools;
+    std::unique_ptr<WaybillTools> waybillTools;
 };
 
 Tfirsaliye::Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidget *parent)
@@ -128,8 +130,8 @@ void Tfirsaliye::buildMenu()
                              std::function<void()> handler) {
         return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
-    // The waybill's tools and output, its invoicing and copies come later;
-    // the print and conversion items need a saved waybill first.
+    // The copies and the consignment items come later; the copies need a
+    // saved waybill first.
     const auto later = [this, item](const QString &caption, const QString &objectName, const QKeySequence &key,
                                     bool needsSaved) {
         QAction *action = item(caption, objectName, key, nullptr);
@@ -139,13 +141,19 @@ void Tfirsaliye::buildMenu()
         });
         return action;
     };
-    FaturaBas1 = later(u"İrsaliye Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4), true);
-    PdfDkm1 = later(u"İrsaliye Yazdır (Form)"_s, u"PdfDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F), true);
-    ExcelDkm1 = later(u"Excel Dökümü"_s, u"ExcelDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F11), true);
+    d->waybillTools = std::make_unique<WaybillTools>(*this, d->document, [this] { return saved(); });
+    WaybillTools &output = *d->waybillTools;
+    FaturaBas1 = item(u"İrsaliye Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4),
+                      [&output] { output.FaturaBas1Click(); });
+    PdfDkm1 = item(u"İrsaliye Yazdır (Form)"_s, u"PdfDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F),
+                   [&output] { output.PdfDkm1Click(); });
+    ExcelDkm1 = item(u"Excel Dökümü"_s, u"ExcelDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F11),
+                     [&output] { output.ExcelDkm1Click(); });
     Faturalastir1 = item(u"Fatura Geçiş"_s, u"Faturalastir1"_s, QKeySequence(Qt::Key_F7), [this] { Faturalastir1Click(); });
     irsaliyeKopyala1 = later(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3), true);
     KonsinyeGirisGec1 = later(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(), true);
-    iadeAlmSipari1 = later(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(), true);
+    iadeAlmSipari1 = item(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(),
+                          [&output] { output.iadeAlmSipari1Click(); });
     CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(u"K"_s); });
     StokBilgi1 = item(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), [&tools] { tools.StokBilgi1Click(); });
     // "Stok Fiyat Bilgi" is the grid tools' item.
@@ -165,10 +173,13 @@ void Tfirsaliye::buildMenu()
     KurGncelle1 = item(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), [&tools] { tools.KurGuncelle1Click(); });
     StokPaket1 =
         item(u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(), [&tools] { tools.StokPaketSecim1Click(); });
-    ExcelFormDizayn1 = later(u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s, QKeySequence(), false);
-    FatDizayn1 = later(u"İrs.Dizayn"_s, u"FatDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4), false);
+    ExcelFormDizayn1 = item(u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s, QKeySequence(),
+                            [&output] { output.ExcelFormDizayn1Click(); });
+    FatDizayn1 = item(u"İrs.Dizayn"_s, u"FatDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                      [&output] { output.FatDizayn1Click(); });
     BarkodGirii1 = item(u"Barkod Girişi"_s, u"BarkodGirii1"_s, QKeySequence(Qt::CTRL | Qt::Key_B),
                         [&tools] { tools.BarkodGirisi1Click(); });
+    tools.addNoteList(*TabAciklama);
 }
 
 void Tfirsaliye::MasterShow()

@@ -73,8 +73,8 @@ public:
 
     // The pop-up menu, in its order; the account card, VAT withholding,
     // costs, balances, shelf, subtotal and rate items are the slip form's
-    // tools; "Fatura Geçiş" invoices the waybill; the items of the
-    // waybill's output and copies say that they are not available yet.
+    // tools; the output items are the waybill's tools; "Fatura Geçiş"
+    // invoices the waybill; the copies say that they are not available yet.
     QAction *FaturaBas1;
     QAction *PdfDkm1;
     QAction *ExcelDkm1;

@@ -1,6 +1,7 @@
 #include "stock/barcodes/barcodelabels.h"
 
 #include "core/session/session.h"
+#include "platform/db/database.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/usererror.h"
@@ -26,9 +27,12 @@ platform::report::PageModel barcodeLabelPages(core::Session &session, const prin
 {
     if (stockCode.trimmed().isEmpty())
         throw platform::UserError(messages::ChooseStockCode);
+    const QString code = stockCode.trimmed();
+    if (!session.DBConn.scalar(u"SELECT 1 FROM STOK WHERE STOKKOD = :STOKKOD"_s, {{u"STOKKOD"_s, code}}).isValid())
+        throw platform::UserError(code + messages::StockCodeNotFound);
     const int count = labelCopies(copies);
     platform::MemoryDataset rows;
-    barcodeLabelRows(session.DBConn, stockCode.trimmed(), typedBarcode.trimmed(), count, rows);
+    barcodeLabelRows(session.DBConn, code, typedBarcode.trimmed(), count, rows);
     platform::report::PageModel pages = printing::labelPages(session, settings, rows);
     pages.name = u"Barkod Etiket Basımı"_s;
     return pages;

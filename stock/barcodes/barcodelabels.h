@@ -26,7 +26,8 @@ QString barcodeLabelSettingsPath(const core::Session &session);
 
 /// The barcode labels of a card: `copies` as typed (below 1 prints one),
 /// the typed barcode or the card's own (barcodeLabelRows), laid out by the
-/// settings. An empty code is refused with "Stok kodu seçiniz"; every
+/// settings. An empty code is refused with "Stok kodu seçiniz", a code no
+/// card has with the code and " stok kodu bulunamadı"; every
 /// refusal is a platform::UserError and nothing prints.
 platform::report::PageModel barcodeLabelPages(core::Session &session, const printing::LabelSettings &settings,
                                               const QString &stockCode, const QString &typedBarcode,

@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "framework/desktop/desktoproutines.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/tfbaseform.h"
 #include "framework/forms/windowhost.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
@@ -56,10 +57,10 @@ TfBarKodBas::TfBarKodBas(core::Session &session, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ToolBar1 = framework::newFormToolBar(this, 50);
-    ToolButton5 = framework::addFormButton(ToolBar1, session, "ToolButton5", u"Barkod  Yazdır"_s, 5, QSize(90, 47));
-    ToolButton6 = framework::addFormButton(ToolBar1, session, "ToolButton6", u"Rapor Dizaynı"_s, 9, QSize(90, 47));
+    ToolButton5 = framework::addFormButton(ToolBar1, session, "ToolButton5", u"Barkod  Yazdır"_s, 10, QSize(90, 47));
+    ToolButton6 = framework::addFormButton(ToolBar1, session, "ToolButton6", u"Rapor Dizaynı"_s, 39, QSize(90, 47));
     ToolButton7 = framework::addFormButton(ToolBar1, session, "ToolButton7", u"Ayarları Kaydet"_s, 3, QSize(90, 47));
-    ToolButton8 = framework::addFormButton(ToolBar1, session, "ToolButton8", u"Çıkış"_s, 6, QSize(80, 47));
+    ToolButton8 = framework::addFormButton(ToolBar1, session, "ToolButton8", u"Çıkış"_s, 0, QSize(80, 47));
     const std::pair<QAction *, void (TfBarKodBas::*)()> buttons[] = {{ToolButton5, &TfBarKodBas::ToolButton5Click},
                                                                      {ToolButton6, &TfBarKodBas::ToolButton6Click},
                                                                      {ToolButton7, &TfBarKodBas::ToolButton7Click},
@@ -122,6 +123,7 @@ TfBarKodBas::~TfBarKodBas() = default;
 
 void TfBarKodBas::MasterShow(const QString &stockCode)
 {
+    framework::paintInContentColour(d->session, *this);
     edtStokKod->setText(stockCode);
     const LabelSettings read = printing::readLabelSettings(barcodeLabelSettingsPath(d->session));
     for (int line = 0; line < LabelSettings::LineCount; ++line)

@@ -2,6 +2,7 @@
 
 #include "core/text/rounding.h"
 #include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ SqlCondition isZero(const QString &alias, const QString &name)
 }
 
 const QString MovementsInOrder = u" ORDER BY SIRANO, REFNO"_s;
+/// What an UPDATE or DELETE of a row that went meanwhile throws.
+const QString RowGone = u"Hareket kaydı bulunamadı; başka bir kullanıcı silmiş olabilir."_s;
 
 std::optional<StockMovement> latest(platform::Database &db, const SqlCondition &condition)
 {
@@ -119,6 +122,26 @@ void insertMovement(platform::Database &db, const StockMovement &movement)
                + u')';
     }();
     db.exec(sql, movement.params());
+}
+
+void updateMovement(platform::Database &db, const StockMovement &movement)
+{
+    static const QString sql = []() -> QString {
+        QStringList sets;
+        for (const QString &name : StockMovement::columns())
+            if (name != "REFNO"_L1)
+                sets << name + u" = :"_s + name;
+        return u"UPDATE STOKHAR SET "_s + sets.join(u", "_s) + u" WHERE REFNO = :REFNO"_s;
+    }();
+    if (db.execCount(sql, movement.params()) == 0)
+        throw platform::DbError(platform::DbError::Kind::Statement, RowGone, sql);
+}
+
+void deleteMovement(platform::Database &db, double refNo)
+{
+    const QString sql = u"DELETE FROM STOKHAR WHERE REFNO = :REFNO"_s;
+    if (db.execCount(sql, {{u"REFNO"_s, refNo}}) == 0)
+        throw platform::DbError(platform::DbError::Kind::Statement, RowGone, sql);
 }
 
 QList<double> waybillsBehind(platform::Database &db, double fisNo)

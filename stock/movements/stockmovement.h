@@ -69,6 +69,11 @@ platform::SqlCondition waybillsBehindInvoice(double fisNo, const QString &alias 
 QList<StockMovement> readMovements(platform::Database &db, const platform::SqlCondition &condition);
 /// Inserts the row with every column.
 void insertMovement(platform::Database &db, const StockMovement &movement);
+/// Writes every column of the stored row of the movement's REFNO; a row
+/// that is gone throws DbError.
+void updateMovement(platform::Database &db, const StockMovement &movement);
+/// Deletes the row of `refNo`; a row that is gone throws DbError.
+void deleteMovement(platform::Database &db, double refNo);
 /// The keys of the waybills behind an invoice, each once, in order.
 QList<double> waybillsBehind(platform::Database &db, double fisNo);
 

@@ -5,6 +5,7 @@
 #include "framework/documents/documentstore.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/tacomboedit.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/displayformatter.h"
 #include "platform/data/querydataset.h"
@@ -71,7 +72,7 @@ TfStokFiyat::TfStokFiyat(core::Session &session, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     QToolBar *bar = framework::newFormToolBar(this, 50);
     column->addWidget(bar);
-    ToolButton8 = framework::addFormButton(bar, session, "ToolButton8", u"       Çıkış        "_s, 3, QSize(110, 44));
+    ToolButton8 = framework::addFormButton(bar, session, "ToolButton8", u"       Çıkış        "_s, 0, QSize(110, 44));
     connect(ToolButton8, &QAction::triggered, this, &QWidget::close);
 
     auto *row = new QHBoxLayout;
@@ -82,8 +83,7 @@ TfStokFiyat::TfStokFiyat(core::Session &session, QWidget *parent)
     row->addLayout(grid);
     row->addStretch(1);
     int line = 0;
-    const auto edit = [&](const char *name, const QString &caption, QLabel **label = nullptr) {
-        auto *e = new QLineEdit(this);
+    const auto place = [&](QLineEdit *e, const char *name, const QString &caption, QLabel **label = nullptr) {
         e->setObjectName(QLatin1String(name));
         e->setFixedWidth(280);
         auto *l = new QLabel(caption, this);
@@ -94,13 +94,20 @@ TfStokFiyat::TfStokFiyat(core::Session &session, QWidget *parent)
             *label = l;
         return e;
     };
+    const auto edit = [&](const char *name, const QString &caption, QLabel **label = nullptr) {
+        return place(new QLineEdit(this), name, caption, label);
+    };
     const auto button = [&](const char *name, const QString &caption, void (TfStokFiyat::*handler)()) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
         connect(b, &QPushButton::clicked, this, [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
         return b;
     };
-    Edit1 = edit("Edit1", u"Stok Kodu"_s);
+    Edit1 = new framework::TaComboEdit(session, this);
+    Edit1->setXlTable(u"STOK"_s);
+    Edit1->setXlKey(u"STOKKOD"_s);
+    Edit1->setXlOrder(u"STOKKOD"_s);
+    place(Edit1, "Edit1", u"Stok Kodu"_s);
     Button1 = button("Button1", u"Ara"_s, &TfStokFiyat::Button1Click);
     grid->addWidget(Button1, line - 1, 2);
     Edit10 = edit("Edit10", u"Stok Barkod"_s);

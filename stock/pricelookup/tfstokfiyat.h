@@ -9,6 +9,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace vexa::framework {
+class TaComboEdit;
+}
+
 namespace vexa::stock {
 
 struct PriceLookup;
@@ -33,7 +37,8 @@ public:
     /// "Stok Kart (F8)": the card of the item shown, on its entry page.
     void Button2Click();
 
-    QLineEdit *Edit1;
+    /// The code, a lookup on the stock cards (F6).
+    framework::TaComboEdit *Edit1;
     QLineEdit *Edit10;
     QLineEdit *Edit2;
     QLineEdit *Edit3;

@@ -106,22 +106,24 @@ void readAverages(platform::Database &db, StockStatusFigures &f)
     f.averageSale = ratio(q.number(u"SATIS"_s), q.number(u"SATISMIKTAR"_s));
 }
 
-/// The newest purchases that make up the balance, read only as far as the
-/// walk goes.
+/// The newest purchases that make up the balance: a running sum, newest
+/// first, keeps each purchase that begins before the balance is covered,
+/// so only those are read and converted.
 QList<CostLayer> newestPurchases(platform::Database &db, const StockStatusFigures &f)
 {
     QList<CostLayer> layers;
     if (f.balance <= 0)
         return layers;
-    platform::Query q(db, u"SELECT "_s + BaseQuantity + u" AS MIKTAR, paracevir(DOVKOD, :C, TARIH, NETTUTARD2) AS TUTAR "_s
-                              u"FROM STOKHAR_M_VIEW WHERE STOKKOD = :STOKKOD AND "_s
-                              + PurchasesOfSlips + u" ORDER BY TARIH DESC, REFNO DESC"_s);
-    q.bind(u"C"_s, f.costCurrency).bind(u"STOKKOD"_s, f.STOKKOD).exec();
-    double covered = 0;
-    while (covered < f.balance && q.next()) {
+    platform::Query q(db, u"SELECT MIKTAR, paracevir(DOVKOD, :C, TARIH, NETTUTARD2) AS TUTAR FROM ("_s
+                              u"SELECT "_s + BaseQuantity + u" AS MIKTAR, DOVKOD, TARIH, REFNO, NETTUTARD2, SUM("_s
+                              + BaseQuantity
+                              + u") OVER (ORDER BY TARIH DESC, REFNO DESC ROWS UNBOUNDED PRECEDING) AS KUMULATIF "_s
+                                u"FROM STOKHAR_M_VIEW WHERE STOKKOD = :STOKKOD AND "_s
+                              + PurchasesOfSlips
+                              + u") X WHERE KUMULATIF - MIKTAR < :BAKIYE ORDER BY TARIH DESC, REFNO DESC"_s);
+    q.bind(u"C"_s, f.costCurrency).bind(u"STOKKOD"_s, f.STOKKOD).bind(u"BAKIYE"_s, f.balance).exec();
+    while (q.next())
         layers.append({q.number(u"MIKTAR"_s), q.number(u"TUTAR"_s)});
-        covered += layers.last().quantity;
-    }
     return layers;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/displayformatter.h"
 #include "platform/data/field.h"
@@ -46,23 +47,22 @@ QString numberPattern(int decimals)
     return u",0."_s + QString(decimals, u'0');
 }
 
-/// A read-only dataset of a page: one field per column, filled anew.
+/// A read-only dataset of a page, its columns from the page's list design.
 struct PlaceList
 {
     platform::MemoryDataset rows;
     framework::GridLevel level;
 
-    PlaceList(const char *name, const QList<std::pair<const char *, const char *>> &columns, int quantityDecimals)
+    PlaceList(core::Session &session, const char *name, const QStringList &fields, const QString &design)
         : level(QLatin1String(name), rows)
     {
-        for (const auto &[field, caption] : columns) {
-            const bool quantity = QByteArray(field) == "MIKTAR";
-            rows.addField(QLatin1String(field), quantity ? platform::FieldType::Float : platform::FieldType::Text,
-                          quantity ? 0 : 100);
+        for (const QString &field : fields) {
+            const bool quantity = field == u"MIKTAR"_s;
+            rows.addField(field, quantity ? platform::FieldType::Float : platform::FieldType::Text, quantity ? 0 : 100);
             if (quantity)
-                rows.fieldByName(QLatin1String(field)).setDisplayFormat(numberPattern(quantityDecimals));
-            level.addColumn(QLatin1String(field), QString::fromUtf8(caption), 140);
+                rows.fieldByName(field).setDisplayFormat(numberPattern(session.slot<core::Formats>().StkMikDec));
         }
+        framework::GridListeAyarla(session, &level, design);
     }
 
     void fill(const QList<PlaceQuantity> &places, const QString &stockCode)
@@ -106,18 +106,17 @@ Tfstokbilgi::Tfstokbilgi(core::Session &session, QWidget *parent)
     setObjectName(u"fstokbilgi"_s);
     setWindowTitle(u"Stok Durum"_s);
     resize(1000, 600);
-    const int quantityDecimals = session.slot<core::Formats>().StkMikDec;
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     QToolBar *bar = framework::newFormToolBar(this, 50);
     column->addWidget(bar);
     const QSize button(110, 44);
-    btnEkstre = framework::addFormButton(bar, session, "btnEkstre", u"&Ekstre"_s, 30, button);
-    btnFinansalEkstre = framework::addFormButton(bar, session, "btnFinansalEkstre", u"&Finansal Ekstre"_s, 30, button);
-    btnStokKarti = framework::addFormButton(bar, session, "btnStokKarti", u"&Stok Kartı"_s, 12, button);
-    btnIthalat = framework::addFormButton(bar, session, "btnIthalat", u"İthalat Maliyet"_s, 30, button);
-    btnCikis = framework::addFormButton(bar, session, "btnCikis", u"Çı&kış"_s, 3, button);
+    btnEkstre = framework::addFormButton(bar, session, "btnEkstre", u"&Ekstre"_s, 10, button);
+    btnFinansalEkstre = framework::addFormButton(bar, session, "btnFinansalEkstre", u"&Finansal Ekstre"_s, 10, button);
+    btnStokKarti = framework::addFormButton(bar, session, "btnStokKarti", u"&Stok Kartı"_s, 44, button);
+    btnIthalat = framework::addFormButton(bar, session, "btnIthalat", u"İthalat Maliyet"_s, 10, button);
+    btnCikis = framework::addFormButton(bar, session, "btnCikis", u"Çı&kış"_s, 0, button);
     const auto on = [this](QAction *action, void (Tfstokbilgi::*handler)()) {
         connect(action, &QAction::triggered, this, [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); });
     };
@@ -161,15 +160,11 @@ Tfstokbilgi::Tfstokbilgi(core::Session &session, QWidget *parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
     column->addWidget(PageControl1, 1);
-    d->depots = std::make_unique<PlaceList>(
-        "gridDepoDBTableView1",
-        QList<std::pair<const char *, const char *>>{{"DEPOKOD", "Depo Kodu"}, {"DEPOADI", "Depo Adı"}, {"STOKKOD", "Stok Kodu"},
-                                                     {"MIKTAR", "Miktar"}},
-        quantityDecimals);
-    d->shelves = std::make_unique<PlaceList>(
-        "gridRafDBTableView1",
-        QList<std::pair<const char *, const char *>>{{"DEPOKOD", "Depo Kodu"}, {"RAFKODU", "Raf Kodu"}, {"MIKTAR", "Miktar"}},
-        quantityDecimals);
+    d->depots = std::make_unique<PlaceList>(session, "gridDepoDBTableView1",
+                                            QStringList{u"DEPOKOD"_s, u"DEPOADI"_s, u"STOKKOD"_s, u"MIKTAR"_s},
+                                            u"L_STOKBAKIYE2"_s);
+    d->shelves = std::make_unique<PlaceList>(session, "gridRafDBTableView1",
+                                             QStringList{u"DEPOKOD"_s, u"RAFKODU"_s, u"MIKTAR"_s}, u"L_STOKBAKIYE3"_s);
     gridDepo = new framework::DataGrid(PageControl1);
     gridDepo->setObjectName(u"gridDepo"_s);
     PageControl1->addTab(gridDepo, u"Depolar "_s);

@@ -59,12 +59,9 @@ ProductTree::ProductTree(core::Session &session)
     : d(std::make_unique<Private>(session))
 {
     load();
-    withTableRecord([this](const platform::Dataset &record) { d->held = core::KayitKilitle(d->session, Table, record, LockKey); });
-    if (!d->held)
-        d->holder = d->session.DBConn
-                        .scalar(QStringLiteral("SELECT KNO FROM YKILIT WHERE DOSYA = :T AND XWHERE = :T"),
-                                {{QStringLiteral("T"), Table}})
-                        .toString();
+    withTableRecord([this](const platform::Dataset &record) {
+        d->held = core::KayitKilitle(d->session, Table, record, LockKey, &d->holder);
+    });
 }
 
 ProductTree::~ProductTree()

@@ -40,7 +40,7 @@ const QString NotYet = u"Bu bölüm henüz kullanılamıyor"_s;
 /// kullanılamıyor". A name leaves the list when its module registers it.
 const QStringList StillToCome{
     u"AktTakipAc"_s, u"ArizaKodAnalizAc"_s, u"Arz_CevapSureAc"_s, u"EkipAracStokTakibiAc"_s, u"EkipTakipAc"_s,
-    u"EkipTakipPlanAc"_s, u"FatAnalizAc"_s, u"FirsatTakipAc"_s, u"IrsAnalizAc"_s, u"KartYetkili_Ogun_ListAc"_s,
+    u"EkipTakipPlanAc"_s, u"FirsatTakipAc"_s, u"KartYetkili_Ogun_ListAc"_s,
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
     u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s, u"SevkStepAc"_s, u"SevkiyatTakipAc"_s, u"SiphOtmAc"_s,
     u"SorDepoDurum2Ac"_s, u"SoruformAc"_s, u"SoruformMAc"_s, u"StokBakiyeSorAc"_s, u"StokBakiye_FifoAc"_s,
@@ -74,7 +74,7 @@ const QStringList StillToCome{
     u"sozbakcihazAc"_s, u"stex1sAc"_s, u"stokAnalizSorAc"_s, u"stok_aylikrap_cariAc"_s,
     u"stok_ayliksatrapAc"_s, u"stok_barkodbasAc"_s, u"stok_barkodolusturAc"_s, u"stok_hareketsiz_rapAc"_s,
     u"stok_karzararAc"_s, u"stok_toplamsatisrakamAc"_s, u"stokbirimefAc"_s,
-    u"stokharAc"_s, u"stokkodefAc"_s, u"stokmaliyet2Ac"_s, u"stokteklistAc"_s,
+    u"stokkodefAc"_s, u"stokmaliyet2Ac"_s, u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s, u"talepyonetimAc"_s, u"teklifanalizsorAc"_s, u"teklifnotAc"_s,
     u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"tekstep2Ac"_s, u"tekstepAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};

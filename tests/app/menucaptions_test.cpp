@@ -52,6 +52,7 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
 
     // Entries whose window carries a caption of its own, as its design gives it.
     const QHash<QString, QString> captionedOtherwise{
+        {QStringLiteral("111401"), QStringLiteral("Fatura Analizi")},
         {QStringLiteral("111404"), QStringLiteral("Müşteri Ciro Sıralamsı")},
         {QStringLiteral("2208"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura Ödeme Kodları")},
         {QStringLiteral("2209"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura İstisna Kodları")},

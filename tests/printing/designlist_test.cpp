@@ -6,6 +6,7 @@
 #include "framework/lists/designseed.h"
 #include "framework/lists/printlist.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/turkishtext.h"
 #include "printing/designs/designstore.h"
 #include "printing/designs/tflistdizmas.h"
 #include "printing/designs/tfrapharm_frm.h"
@@ -16,6 +17,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -81,8 +83,9 @@ TEST_P(DesignList, TheFormDesignMenuOpensTheShippedCodesAndEachCodesListCopiesIt
                                        "AND RAPNO = '01'"));
     QStringList names = listed(formWindow.yraphar(), {"SADI"});
     QStringList sorted = names;
-    sorted.sort();
-    EXPECT_EQ(names, sorted);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString &a, const QString &b) { return platform::turkish::compare(a, b) < 0; });
+    EXPECT_EQ(names, sorted) << "in Turkish order";
     EXPECT_EQ(firmRows(), 0) << "the codes' list copies nothing";
 
     ASSERT_TRUE(formWindow.yraphar().locate(QStringLiteral("RKODU"), QStringLiteral("F_CAR1")));

@@ -9,6 +9,8 @@
 
 #include "core/messages/messageservice.h"
 #include "framework/lookups/tacomboedit.h"
+#include "framework/skin/skin.h"
+#include "framework/skin/windowscolor.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -172,6 +174,7 @@ TEST_P(BarcodeWindows, LabelPagesHoldOneLabelPerCopyAndRefuseWhatCannotPrint)
         QString code, copies, message;
     };
     for (const Refusal &r : {Refusal{settings, u" "_s, u"1"_s, messages::ChooseStockCode},
+                             Refusal{settings, u"YOK"_s, u"1"_s, u"YOK"_s + messages::StockCodeNotFound},
                              Refusal{settings, u"VIDA"_s, u"üç"_s, messages::CopiesNotANumber},
                              Refusal{missing, u"VIDA"_s, u"1"_s, u"Belirtilen dosya bulunamadı"_s},
                              Refusal{badType, u"VIDA"_s, u"1"_s, u"bcQR bar tipi tanımlı değil"_s}})
@@ -187,8 +190,10 @@ TEST_P(BarcodeWindows, TheLabelWindowReadsAndSavesItsSettingsFile)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("150\r\n250\r\n");
     }
+    session().slot<framework::Skin>().IcerikRengi = 0x3060C0;
     auto *form = barkodbasAc(session(), {.cStokKod = u"VIDA"_s});
     ASSERT_TRUE(form);
+    EXPECT_EQ(form->palette().color(QPalette::Window), framework::toQColor(0x3060C0)) << "the content colour";
     EXPECT_EQ(form->edtStokKod->text(), u"VIDA"_s);
     printing::LabelSettings shown = form->settings();
     EXPECT_EQ(shown[printing::LabelSettings::PageWidth], u"150"_s);
@@ -208,6 +213,9 @@ TEST_P(BarcodeWindows, TheLabelWindowReadsAndSavesItsSettingsFile)
     form->edtStokKod->clear();
     EXPECT_FALSE(framework::runControlEvent([&] { form->ToolButton5Click(); }));
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::ChooseStockCode});
+    form->edtStokKod->setText(u"YOK"_s);
+    EXPECT_FALSE(framework::runControlEvent([&] { form->ToolButton5Click(); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"YOK"_s + messages::StockCodeNotFound});
     form->close();
 }
 

@@ -5,12 +5,15 @@
 #include "stock/status/stockstatus.h"
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi.h"
+#include "stock/status/tfstokbilgi_ithalat.h"
 #include "stock/stockmodule.h"
 
 #include "core/settings/formats.h"
 #include "framework/definitions/definitioncards.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/grid/gridviewoptions.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -69,7 +72,7 @@ protected:
     {
         QList<QPointer<QWidget>> windows;
         for (QWidget *window : QApplication::topLevelWidgets())
-            if (dynamic_cast<framework::TfBaseForm *>(window))
+            if (dynamic_cast<framework::TfBaseForm *>(window) || dynamic_cast<Tfstokbilgi_ithalat *>(window))
                 windows << window;
         for (const QPointer<QWidget> &window : std::as_const(windows))
             delete window.data();
@@ -167,6 +170,99 @@ TEST_P(StockStatusWindow, ShowsTheCardsFigures)
     EXPECT_EQ(w->value(u"Ort.Alış Fiyatı"_s)->text(), u"6,25 TL"_s);
     EXPECT_EQ(w->PageControl1->tabText(0), u"Depolar "_s);
     EXPECT_EQ(w->PageControl1->tabText(1), u"Raflar "_s);
+}
+
+// The pages' columns are those of their list designs: a column taken out
+// of a design is not shown.
+TEST_P(StockStatusWindow, ThePagesColumnsFollowTheirListDesigns)
+{
+    const auto captions = [](const framework::GridLevel &level) {
+        QStringList out;
+        for (int i = 0; i < level.columnCount(); ++i)
+            out << level.captionOf(i);
+        return out;
+    };
+    Tfstokbilgi *w = stokbilgiAc(session(), {.cStokKod = u"VIDA"_s});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->gridDepo->level(), nullptr);
+    EXPECT_EQ(captions(*w->gridDepo->level()), (QStringList{u"Depo Kodu"_s, u"Depo Adı"_s, u"Stok Kodu"_s, u"Miktar"_s}));
+    EXPECT_EQ(captions(*w->gridRaf->level()), (QStringList{u"Depo Kodu"_s, u"Raf Kodu"_s, u"Miktar"_s}));
+    delete w;
+
+    for (const char *table : {"YRAPHAR", "YRAPHARM"})
+        db().exec(u"DELETE FROM %1 WHERE RKODU = 'L_STOKBAKIYE2' AND SAHA = 'STOKKOD'"_s.arg(QLatin1String(table)));
+    w = stokbilgiAc(session(), {.cStokKod = u"VIDA"_s});
+    EXPECT_EQ(captions(*w->gridDepo->level()), (QStringList{u"Depo Kodu"_s, u"Depo Adı"_s, u"Miktar"_s}));
+}
+
+// "İthalat Maliyet" lists the card's lines of import files whose expenses
+// are distributed, newest first, each with its expense per unit and its
+// landed price; a line of quantity 0 shows 0 per unit.
+TEST_P(StockStatusWindow, TheImportCostListsTheLinesOfDistributedImportFiles)
+{
+    grant(u"M_STOK_KARTLARI"_s, {u"STOK_ITH"_s});
+    db().exec(u"INSERT INTO ITHM (ITHKODU, ITHADI, TARIH, ITHSATICI, MKATSAYI) VALUES "
+              "('IT1', 'Vida ithalatı', :T, 'Schrauben GmbH', 1.2), ('IT2', 'Dağıtılmamış', :T2, 'Başka', NULL)"_s,
+              {{u"T"_s, platform::civilDateTime(QDate(2024, 1, 15))}, {u"T2"_s, platform::civilDateTime(QDate(2024, 1, 16))}});
+    db().exec(u"INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO, GC) VALUES (150, 'Alış', 'ITH-1', 'G'), (151, 'Alış', 'ITH-2', 'G')"_s);
+    const auto importLine = [&](double key, double fisno, const char *file, double quantity, double expense, int day) {
+        db().exec(u"INSERT INTO STOKHAR (REFNO, FISNO, STOKKOD, GC, MIKTAR, BCARPAN, DEPOKOD, TARIH, FISTURU, DOVKOD, "
+                  "NETFIYAT, ITHKODU, MASRAFNETTUTAR) VALUES (:R, :F, 'VIDA', 'G', :M, 1, 'MERKEZ', :T, 'Alış', 'TL', 10, "
+                  ":I, :E)"_s,
+                  {{u"R"_s, key},
+                   {u"F"_s, fisno},
+                   {u"M"_s, quantity},
+                   {u"T"_s, platform::civilDateTime(QDate(2024, 3, day))},
+                   {u"I"_s, QString::fromLatin1(file)},
+                   {u"E"_s, expense}});
+    };
+    importLine(10, 150, "IT1", 4, 20, 1);
+    importLine(11, 151, "IT1", 0, 5, 2);
+    importLine(12, 151, "IT2", 3, 9, 3);
+    importLine(13, 151, "", 3, 9, 4);
+
+    Tfstokbilgi *status = stokbilgiAc(session(), {.cStokKod = u"VIDA"_s});
+    ASSERT_TRUE(status->btnIthalat->isVisible());
+    status->btnIthalat->trigger();
+    const QList<Tfstokbilgi_ithalat *> opened = windowsOf<Tfstokbilgi_ithalat>();
+    ASSERT_EQ(opened.size(), 1);
+    Tfstokbilgi_ithalat *w = opened.first();
+    EXPECT_EQ(w->windowTitle(), u"İthalat Bazlı Stok Maliyet"_s);
+    EXPECT_EQ(w->cStokKod, u"VIDA"_s);
+    const QStringList buttons{w->tbRapor->text(), w->tbExcel->text(), w->tbListeDizayn->text(), w->tbCikis->text()};
+    EXPECT_EQ(buttons, (QStringList{u"    Rapor    "_s, u"Excel"_s, u"Liste Dizaynı"_s, u"Çıkış"_s}));
+
+    platform::QueryDataset &lines = w->lines();
+    ASSERT_EQ(lines.recordCount(), 2);
+    // The first row's 0 makes no whole-number column of the figures.
+    EXPECT_EQ(lines.fieldByName(u"ITHMASRAF"_s).type(), platform::FieldType::Float);
+    EXPECT_EQ(lines.fieldByName(u"FIYAT2"_s).type(), platform::FieldType::Float);
+    const struct
+    {
+        double refno, perUnit, landed;
+        const char *evrakno;
+    } rows[] = {{11, 0, 10, "ITH-2"}, {10, 5, 15, "ITH-1"}};
+    lines.first();
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.refno);
+        EXPECT_DOUBLE_EQ(lines.fieldByName(u"REFNO"_s).asFloat(), r.refno);
+        EXPECT_DOUBLE_EQ(lines.fieldByName(u"ITHMASRAF"_s).asFloat(), r.perUnit);
+        EXPECT_DOUBLE_EQ(lines.fieldByName(u"FIYAT2"_s).asFloat(), r.landed);
+        EXPECT_EQ(lines.fieldByName(u"EVRAKNO"_s).asString(), QLatin1String(r.evrakno));
+        EXPECT_EQ(lines.fieldByName(u"ITHADI"_s).asString(), u"Vida ithalatı"_s);
+        EXPECT_EQ(lines.fieldByName(u"ITHSATICI"_s).asString(), u"Schrauben GmbH"_s);
+        EXPECT_EQ(lines.fieldByName(u"TTARIH"_s).asDateTime().date(), QDate(2024, 1, 15));
+        lines.next();
+    }
+    const framework::GridLevel &level = w->cxGrid1DBTableView1();
+    EXPECT_GE(level.findColumn(u"ITHMASRAF"_s), 0) << "the columns of L_STOKITH";
+    EXPECT_GE(level.findColumn(u"FIYAT2"_s), 0);
+    EXPECT_EQ(level.options().allowEdit, false);
+
+    QPointer<Tfstokbilgi_ithalat> closing = w;
+    w->tbCikis->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closing && closing->isVisible());
 }
 
 // "&Stok Kartı" opens the card on its entry page when the user may see it,

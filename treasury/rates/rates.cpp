@@ -62,13 +62,17 @@ double KurAl(core::Session &session, const QString &code, const QDate &day)
     return firstRate(session, QStringLiteral("TARIH = :TARIH"), code, day);
 }
 
+double nearestRate(core::Session &session, const QString &code, const QDate &day)
+{
+    const double rate = firstRate(session, QStringLiteral("TARIH <= :TARIH ORDER BY TARIH DESC LIMIT 1"), code, day);
+    return rate > 0 ? rate : firstRate(session, QStringLiteral("TARIH > :TARIH ORDER BY TARIH LIMIT 1"), code, day);
+}
+
 double KurAlYakin(core::Session &session, const QString &code, const QDate &day)
 {
     if (code.trimmed().toUpper() == session.slot<core::Formats>().DovKod1.trimmed().toUpper())
         return 1;
-    double rate = firstRate(session, QStringLiteral("TARIH <= :TARIH ORDER BY TARIH DESC LIMIT 1"), code, day);
-    if (rate == 0)
-        rate = firstRate(session, QStringLiteral("TARIH > :TARIH ORDER BY TARIH LIMIT 1"), code, day);
+    const double rate = nearestRate(session, code, day);
     if (rate > 0)
         return rate;
     if (!session.slot<MissingRates>().warned.contains(code)) {

@@ -35,7 +35,11 @@ double KurAl(core::Session &session, const QString &code, const QDate &day);
 
 /// The usable rate of `code` on `day` or, failing that, the latest usable
 /// one before it or the earliest after it, passing over the rows that hold
-/// none; 1 for the local currency (DovKod1, compared trimmed and without
+/// none; 0 when the currency has no usable rate at all. Reads KUR for any
+/// code, the local currency's too.
+double nearestRate(core::Session &session, const QString &code, const QDate &day);
+
+/// nearestRate, with 1 for the local currency (DovKod1, compared trimmed and without
 /// case) without reading KUR, and 1 for a currency that has no usable rate
 /// at all, which warns "<code> için kur bilgisi yok (kur 1 alındı)" once per
 /// session and currency.

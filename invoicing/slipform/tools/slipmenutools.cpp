@@ -79,14 +79,18 @@ void SlipMenuTools::addSlipItems(QWidget &notePage)
     UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
     KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
     BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
+    addNoteList(notePage);
+}
 
+void SlipMenuTools::addNoteList(QWidget &notePage)
+{
     btnAciklamaListesi = new QToolButton(&notePage);
     btnAciklamaListesi->setObjectName(u"btnAciklamaListesi"_s);
     btnAciklamaListesi->setText(u"..."_s);
     btnAciklamaListesi->setToolTip(u"Açıklama Listesi"_s);
     if (auto *page = qobject_cast<QBoxLayout *>(notePage.layout()))
         page->insertWidget(0, btnAciklamaListesi, 0, Qt::AlignLeft);
-    QObject::connect(btnAciklamaListesi, &QToolButton::clicked, &form,
+    QObject::connect(btnAciklamaListesi, &QToolButton::clicked, &m_form,
                      [this] { framework::runControlEvent([this] { AciklamaListesiClick(); }); });
 }
 

@@ -36,6 +36,8 @@ public:
     /// The slip form's items, in its menu's order, and "Açıklama Listesi"
     /// on `notePage`.
     void addSlipItems(QWidget &notePage);
+    /// The button "..." ("Açıklama Listesi") above the note on `notePage`.
+    void addNoteList(QWidget &notePage);
     /// Hides what the kind or the user's rights leave out of the slip's
     /// items and colours the cancelled invoices (FATIPTAL "E") of the list;
     /// run once the form knows its module right and its list.

@@ -1,0 +1,168 @@
+#include "invoicing/waybilltools/waybilltools.h"
+
+#include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingmessages.h"
+#include "invoicing/slipform/slipexcel.h"
+#include "invoicing/slipform/tools/printchecks.h"
+#include "invoicing/waybills/waybillkinds.h"
+#include "invoicing/waybilltools/returnorder.h"
+#include "invoicing/waybilltools/waybilloutput.h"
+#include "invoicing/waybilltools/waybilltoolsmessages.h"
+
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
+#include "framework/forms/tfmastdet2.h"
+#include "framework/lists/printlist.h"
+#include "platform/data/field.h"
+#include "printing/engine/formbasim.h"
+
+namespace vexa::invoicing {
+
+using namespace Qt::StringLiterals;
+using platform::Dataset;
+
+namespace {
+
+QString text(const Dataset &header, const char *field)
+{
+    return header.fieldByName(QLatin1String(field)).asString();
+}
+
+DocumentExcel waybillExcel(core::Session &session, const StockDocument &doc)
+{
+    const Dataset &h = doc.header;
+    return {.design = waybilldesigns::ExcelPrint,
+            .senderKind = u"Tfirsaliye"_s,
+            .headerName = u"irsm"_s,
+            .linesName = u"stokhar"_s,
+            .documentName = waybillExcelName(parameters::WaybillExcelNaming.read(session), text(h, "KODU"),
+                                             text(h, "EVRAKNO")),
+            .mailAddress = waybillMailAddress(session, text(h, "SIPVEREN"))};
+}
+
+} // namespace
+
+WaybillTools::WaybillTools(framework::Tfmastdet2 &form, StockDocument &document, std::function<bool()> saved)
+    : m_form(form)
+    , m_document(document)
+    , m_saved(std::move(saved))
+{
+}
+
+bool WaybillTools::printAllowed()
+{
+    const Dataset &header = m_document.header;
+    if (!m_saved() || !header.isActive() || header.isEmpty())
+        return false;
+    return eDocumentPrintAllowed(m_form.session(), m_document, edocumentprint::Waybill, &m_form);
+}
+
+void WaybillTools::FaturaBas1Click()
+{
+    if (!printAllowed())
+        return;
+    StockDocument &doc = m_document;
+    printing::FormBasimRequest request;
+    request.cRKodu = waybilldesigns::TextPrint;
+    request.DSetDetail = &doc.lines;
+    request.DSetMaster = &doc.header;
+    request.LocateDataSet = &doc.kart;
+    request.LocateKeyField = u"KODU"_s;
+    request.LocateKeyValue = text(doc.header, "KODU");
+    request.datasets = {{u"IRSM"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}};
+    request.sender = &m_form;
+    printing::FormBasim(m_form.session(), request);
+}
+
+void WaybillTools::PdfDkm1Click()
+{
+    if (!printAllowed())
+        return;
+    core::Session &s = m_form.session();
+    s.registry().part<core::FormOpeners>().open(
+        u"form2pdfAc"_s,
+        {.session = s,
+         .sender = &m_form,
+         .extras = {{u"cFisTip"_s, u"I"_s}, {u"nFisno"_s, m_document.header.fieldByName(u"FISNO"_s).asFloat()}}});
+}
+
+void WaybillTools::FatDizayn1Click()
+{
+    StockDocument &doc = m_document;
+    framework::PrintListRequest request;
+    request.FRkodu = waybilldesigns::TextPrint;
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &doc.lines;
+    request.FDSetMaster = &doc.header;
+    request.FLocateDataSetName = &doc.kart;
+    request.FLocateDataSetKeyField = u"KODU"_s;
+    request.FLocateDataSetKeyValue = doc.header.isEmpty() ? QString() : text(doc.header, "KODU");
+    request.datasets = {{u"IRSM"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}};
+    request.FSenderForm = &m_form;
+    framework::RaporListesiAc(m_form.session(), request);
+}
+
+void WaybillTools::ExcelDkm1Click()
+{
+    const Dataset &header = m_document.header;
+    if (!m_saved() || !header.isActive() || header.isEmpty())
+        return;
+    documentExcelDokum(m_form.session(), m_document, waybillExcel(m_form.session(), m_document), &m_form);
+}
+
+void WaybillTools::ExcelFormDizayn1Click()
+{
+    if (m_document.header.isEmpty())
+        return;
+    documentExcelDizayn(m_form.session(), m_document, waybillExcel(m_form.session(), m_document), &m_form);
+}
+
+void WaybillTools::iadeAlmSipari1Click()
+{
+    core::Session &s = m_form.session();
+    StockDocument &doc = m_document;
+    Dataset &lines = doc.lines;
+    if (!m_saved() || !doc.header.isActive() || doc.header.isEmpty())
+        return;
+    if (!lines.isActive() || lines.isEmpty()) {
+        core::UyariGoster(messages::EnterItems);
+        return;
+    }
+    if (const double order = linkedReturnOrder(s, doc.header.fieldByName(u"FISNO"_s).asFloat()); order >= 1) {
+        s.registry().part<core::FormOpeners>().open(
+            u"siparisAc"_s, {.session = s,
+                             .csorgu = platform::SqlCondition::equals(u"SIPNO"_s, order),
+                             .cActivePage = u"1"_s,
+                             .sender = &m_form,
+                             .extras = {{u"cFisTuru"_s, ReturnOrderKind}}});
+        return;
+    }
+    const ReturnOrderForms &forms = s.registry().part<ReturnOrderForms>();
+    if (!forms.openNew) {
+        core::notYetAvailable();
+        return;
+    }
+    ReturnOrderTarget *target = forms.openNew(s, ReturnOrderKind, &m_form);
+    if (!target)
+        return;
+    const ReturnOrderHeader header = returnOrderHeader(s, doc.header);
+    try {
+        for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
+            lines.setRecNo(recNo);
+            if (lines.fieldByName(u"MIKTAR"_s).asFloat() > 0)
+                target->SatirEkleSiparis(header, returnOrderLine(header, lines));
+        }
+        lines.first();
+        target->sipHesapla();
+        target->save();
+    } catch (const std::exception &) {
+        lines.first();
+        // The order stays on the screen unsaved for the user.
+        core::UyariGoster(messages::TransferFailed);
+    }
+}
+
+} // namespace vexa::invoicing
