@@ -80,5 +80,13 @@ inline const QString WaybillInvoiced = u"Bu irsaliye faturalaştırılmış değ
 inline const QString InvoicedWaybillNotDeleted = u"İrsaliye faturalaştırılmış iptal edilemez"_s;
 inline const QString EWaybillCustomer = u"Müşteri e-irsaliye kapsamındadır. Devam edecek misiniz?"_s;
 inline const QString SameDepots = u"Depo kodları aynı olamaz"_s;
+// A waybill's invoicing ("Fatura Geçiş") and the invoice's waybill pick.
+inline const QString TransferNotInvoiced = u"Depolar arası hareket faturalaştırılamaz"_s;
+inline const QString WaybillAlreadyInvoiced = u"Bu irsaliye faturalaştırılmış"_s;
+inline const QString InvoiceWaybillQuestion = u"Faturalaştırmak istediğinize emin misiniz"_s;
+inline const QString NoPickAccount = u"Müşteri kodu boş"_s;
+inline const QString DiscountedWaybill = u"İrsaliye master iskonto var, aktarım için seçemessiniz"_s;
+/// After the waybill's number: it was invoiced since the pick listed it.
+inline const QString PickedWaybillInvoiced = u" numaralı irsaliye başka bir faturaya aktarılmış"_s;
 
 } // namespace vexa::invoicing::messages

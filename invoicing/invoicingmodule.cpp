@@ -8,6 +8,7 @@
 #include "invoicing/reports/tfirsanaliz.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/waybillform/irsaliyeac.h"
+#include "invoicing/waybillpick/tfirsaktar.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
     registerInvoiceHistory(registry);
     registerSlipForm(registry);
     registerWaybills(registry);
+    registerWaybillPick(registry);
     registerInvoiceReports(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
 }

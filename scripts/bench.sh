@@ -47,6 +47,7 @@ table=(
   "count-accept#vexa_countacceptance_bench#A count of 10,000 lines with 2,000 serials accepted (target 1.5)#.#BareStatements#real#Median time of the acceptance as a multiple of its statements run bare"
   "slip-save#vexa_stocksave_bench#A 500-line transfer slip with serials saved again (target 1.5)#^SlipSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "waybill-save#vexa_stocksave_bench#A 500-line waybill with counterparts and serials saved again (target 1.5)#^WaybillSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
+  "waybill-invoice#vexa_waybillinvoicing_bench#\"Fatura Geçiş\" of a 500-line waybill (target 1.5)#.#BareStatements#real#Median time of a conversion as a multiple of its statements run bare"
   "quotation-save#vexa_quotationsave_bench#A 500-line quotation with 50 kits saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "invoice-analysis#vexa_invoiceanalysis_bench#The invoice analysis over 100,000 invoices (target 2)#.#BareGroupedSelect#real#Median time of the analysis as read by its window as a multiple of its grouped SELECT run bare"
   "subitems#vexa_subitems_bench#1,000 pasted sub-items added to a card among 100,000 (target 1.5)#.#BareInserts#real#Median time as a multiple of bare prepared INSERTs"

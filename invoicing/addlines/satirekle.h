@@ -1,5 +1,7 @@
 #pragma once
 
+#include "invoicing/addlines/sourcefill.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -61,40 +63,12 @@ struct SlipHeaderValues
 };
 
 /// What a source document gives the one line a call appends.
-struct SlipLineValues
+struct SlipLineValues : SourceLineValues
 {
-    QString cStokkod;
     /// The line's own depot and counter depot, when not blank.
     QString cDepokodH;
     QString cKDepokodH;
-    QString cRafKodu;
-    QString cBarkod;
-    QString cLotno;
-    QString cBirim;
-    QString cDovKod;
-    double nBcarpan = 1;
-    double nMiktar = 0;
-    double nFiyat = 0;
-    double nDovKur = 0;
-    int nKdv = 0;
-    double nIskonto = 0;
-    double nIskonto2 = 0;
-    double nIskonto3 = 0;
-    QString cAciklamah;
-    QString cKdvDah;
-    QString cOzelKod;
-    QString cKullanici;
-    double nTalepNo = 0;
-    /// The line's project when above 0; else the line keeps the form's.
-    double nxPrjNo = 0;
-    QString cSeriNo;
-    QString cGaranti;
-    QString cStokAcik;
-    /// The order line's key, as text.
-    QString cSipSatirNo;
     QString cIthKodu;
-    QString cAdresKodh;
-    QString cSisno;
 };
 
 /// The slip kind a tag names ("NSFAT" "Satış", "NAFAT" "Alış", "ISFAT"

@@ -19,6 +19,7 @@
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
 #include "invoicing/slips/slipsave.h"
+#include "invoicing/waybillpick/waybillpick.h"
 
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
@@ -38,6 +39,9 @@
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/transaction.h"
+#include "platform/abort.h"
+#include "platform/usererror.h"
 #include "printing/engine/formbasim.h"
 
 #include <QAction>
@@ -471,6 +475,40 @@ void Turetimhar::shesap(QObject *)
     doc.loadLines();
     doc.retotal();
     btnpostClick();
+}
+
+bool Turetimhar::takeWaybills(const QList<double> &waybills)
+{
+    StockDocument &doc = d->document;
+    Dataset &header = doc.header;
+    if (waybills.isEmpty() || !header.isActive() || header.isEmpty())
+        return false;
+    // The lock is taken outside the transaction, so that it does not come
+    // back with a rollback.
+    if (!header.isEditing())
+        btneditClick();
+    if (!header.isEditing())
+        return false;
+    std::optional<QString> refusal;
+    bool saved = false;
+    try {
+        platform::Transaction transaction(session().DBConn);
+        moveWaybillLines(session(), header.fieldByName(u"FISNO"_s).asFloat(), waybills);
+        shesap(nullptr);
+        transaction.commit();
+        saved = true;
+    } catch (const platform::UserError &e) {
+        refusal = e.text();
+    } catch (const platform::Abort &) {
+        // The save has told why.
+    }
+    if (!saved) {
+        doc.loadLines();
+        doc.retotal();
+        if (refusal)
+            core::UyariGoster(*refusal);
+    }
+    return saved;
 }
 
 void Turetimhar::FormClose(QCloseEvent &event)

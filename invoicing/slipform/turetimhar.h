@@ -83,6 +83,12 @@ public:
     /// The lines read again from the database, re-totalled and the slip
     /// saved, after a window has moved lines to it.
     void shesap(QObject *sender);
+    /// The waybill pick's transfer: in one transaction the lines of
+    /// `waybills` are moved here (each waybill read again, one invoiced
+    /// meanwhile refused by its number) and the slip saved through shesap,
+    /// which stamps them. Any failure leaves every line on its waybill and
+    /// the slip's lines as stored. Returns whether the slip was saved.
+    bool takeWaybills(const QList<double> &waybills);
 
     QAction *FaturaBas1;
     QAction *FaturaForm1;

@@ -11,7 +11,9 @@
 #include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
+#include "invoicing/slipform/furetimharac.h"
 #include "invoicing/slipform/turetimhar.h"
+#include "invoicing/waybills/conversion/faturagecis.h"
 #include "invoicing/waybills/save/waybilldeletion.h"
 #include "invoicing/waybills/save/waybillsave.h"
 #include "invoicing/waybills/waybillkinds.h"
@@ -128,8 +130,8 @@ void Tfirsaliye::buildMenu()
                              std::function<void()> handler) {
         return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
-    // The waybill's tools and output, its invoicing and copies come later;
-    // the print and conversion items need a saved waybill first.
+    // The copies and the consignment items come later; the copies need a
+    // saved waybill first.
     const auto later = [this, item](const QString &caption, const QString &objectName, const QKeySequence &key,
                                     bool needsSaved) {
         QAction *action = item(caption, objectName, key, nullptr);
@@ -147,7 +149,7 @@ void Tfirsaliye::buildMenu()
                    [&output] { output.PdfDkm1Click(); });
     ExcelDkm1 = item(u"Excel Dökümü"_s, u"ExcelDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F11),
                      [&output] { output.ExcelDkm1Click(); });
-    Faturalastir1 = later(u"Fatura Geçiş"_s, u"Faturalastir1"_s, QKeySequence(Qt::Key_F7), true);
+    Faturalastir1 = item(u"Fatura Geçiş"_s, u"Faturalastir1"_s, QKeySequence(Qt::Key_F7), [this] { Faturalastir1Click(); });
     irsaliyeKopyala1 = later(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3), true);
     KonsinyeGirisGec1 = later(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(), true);
     iadeAlmSipari1 = item(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(),
@@ -360,6 +362,40 @@ void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)
 void Tfirsaliye::DBGrid2EditButtonClick()
 {
     d->gridTools->pickLineCode();
+}
+
+QString Tfirsaliye::invoiceSlipCode(const QString &waybillKind)
+{
+    const WaybillKind *kind = waybillKindNamed(waybillKind);
+    return kind ? kind->invoiceCode : QString();
+}
+
+void Tfirsaliye::Faturalastir1Click()
+{
+    Dataset &header = d->document.header;
+    const QString kind = header.isActive() && !header.isEmpty() ? header.fieldByName(u"FISTURU"_s).asString() : QString();
+    // A waybill whose edit holds nothing typed is stored as it stands; one
+    // with changes is told to save first, after the conversion's own checks.
+    if (header.state() == Dataset::State::Edit && !hasChanges())
+        header.cancel();
+    const double invoice = faturaGecis(session(), d->document, editor(), [this] {
+        lFatFisNoKont = false;
+        const struct Restore
+        {
+            bool &flag;
+            ~Restore() { flag = true; }
+        } restore{lFatFisNoKont};
+        btnpostClick();
+    });
+    if (invoice <= 0)
+        return;
+    SlipFormOpening opening;
+    opening.cno = invoiceSlipCode(kind);
+    opening.cObjKod = u"0050"_s;
+    opening.csorgu = platform::SqlCondition::equals(u"FISNO"_s, invoice);
+    opening.cActivePage = u"1"_s;
+    opening.SenderForm = this;
+    furetimharAc(session(), opening);
 }
 
 bool Tfirsaliye::saved()

@@ -59,13 +59,22 @@ public:
     void dSetBeforePostCheck() override;
     void dSetBeforeDeleteCheck() override;
 
+    /// "Fatura Geçiş": the stored waybill turned into a new invoice and
+    /// stamped with it in one transaction (faturaGecis), then the invoice
+    /// opened on the slip form with its kind's slip type code.
+    void Faturalastir1Click();
+
+    /// The invoice's kind, the waybill's: "03", "04", "07" or "08" (empty for
+    /// another kind).
+    static QString invoiceSlipCode(const QString &waybillKind);
+
     /// The invoiced mark beside FISNO shows exactly while FATFISNO > 0.
     void updateInvoicedMark();
 
     // The pop-up menu, in its order; the account card, VAT withholding,
     // costs, balances, shelf, subtotal and rate items are the slip form's
-    // tools; the items of the waybill's output, its invoicing, copies,
-    // packages and barcodes say that they are not available yet.
+    // tools; the output items are the waybill's tools; "Fatura Geçiş"
+    // invoices the waybill; the copies say that they are not available yet.
     QAction *FaturaBas1;
     QAction *PdfDkm1;
     QAction *ExcelDkm1;

@@ -305,6 +305,16 @@ TEST_P(AllOpeners, EachOpenerOpensItsWindowWithTheArgumentsItsCallersGive)
             expectOpens(u"quick-create entry "_s + quick.MENU_ADI, {},
                         [&] { shell::runQuickCreate(session(), quick.MENU_SIRA, &main()); });
 
+    // The invoice form's waybill pick, with the account and invoice it gives.
+    expectOpens(u"the invoice's waybill pick"_s, u"irsaktarAc"_s, [&] {
+        openers().open(u"irsaktarAc"_s, {.session = session(),
+                                         .sender = &main(),
+                                         .extras = {{u"cTip"_s, u"S"_s},
+                                                    {u"cKodu"_s, u"A1"_s},
+                                                    {u"cFisTuru"_s, u"Satış"_s},
+                                                    {u"nFisNo"_s, 0.0}}});
+    });
+
     // The openers only the program's windows call: called bare.
     for (const QString &name : programOpeners().names())
         if (!m_reachedAll.contains(name))
