@@ -25,6 +25,7 @@
 #include "platform/db/transaction.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -103,6 +104,15 @@ QList<double> analysis(Runs &runs)
     return profits;
 }
 
+/// The analysis's SELECT prepared bare on the firm's connection.
+QSqlQuery preparedBare(Runs &runs, const framework::SqlStatement &statement)
+{
+    QSqlQuery q(runs.workstation.session.DBConn.handle());
+    q.setForwardOnly(true);
+    q.prepare(statement.sql);
+    return q;
+}
+
 /// The bare SELECT, its values bound as the driver takes them (date-times
 /// as the stored text).
 QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement, const platform::SqlDialect &dialect)
@@ -112,7 +122,9 @@ QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement, const
     if (!q.exec())
         qFatal("%s", qPrintable(q.lastError().text()));
     QList<double> profits;
-    const int ftop = 10;
+    const int ftop = q.record().indexOf(u"FTOP"_s);
+    if (ftop < 0)
+        qFatal("the analysis's SELECT gives no FTOP");
     while (q.next())
         profits << q.value(ftop).toDouble();
     q.finish();
@@ -128,9 +140,7 @@ void windowAnalysis(benchmark::State &state, Runs &runs)
 void bareSelect(benchmark::State &state, Runs &runs)
 {
     const framework::SqlStatement statement = invoicing::invoiceAnalysisStatement(wholeSpan());
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(statement.sql);
+    QSqlQuery q = preparedBare(runs, statement);
     for (auto _ : state)
         benchmark::DoNotOptimize(bare(q, statement, runs.workstation.session.DBConn.dialect()));
 }
@@ -140,9 +150,7 @@ void registerFor(const char *backend, Database &db)
     auto runs = std::make_shared<Runs>(db);
     {
         const framework::SqlStatement statement = invoicing::invoiceAnalysisStatement(wholeSpan());
-        QSqlQuery q(runs->workstation.session.DBConn.handle());
-        q.setForwardOnly(true);
-        q.prepare(statement.sql);
+        QSqlQuery q = preparedBare(*runs, statement);
         const QList<double> expected = bare(q, statement, db.dialect()), got = analysis(*runs);
         if (got.size() != 12 || got.size() != expected.size())
             qFatal("%s: %d months in the analysis, %d in the bare SELECT", backend, int(got.size()), int(expected.size()));

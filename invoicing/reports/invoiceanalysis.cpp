@@ -1,11 +1,7 @@
 #include "invoicing/reports/invoiceanalysis.h"
 
-#include "core/settings/formats.h"
-#include "core/text/rounding.h"
 #include "core/text/textroutines.h"
 #include "invoicing/reports/reportconditions.h"
-#include "platform/data/dataset.h"
-#include "platform/data/field.h"
 
 using namespace Qt::StringLiterals;
 
@@ -98,33 +94,6 @@ framework::SqlStatement invoiceListStatement(const InvoiceAnalysisOptions &o)
                 + u" AS SATISFAT, "_s + signedAmount("ARATUTAR") + u" AS ARATUTAR, "_s + signedAmount("GENTOPC")
                 + u" AS GENTOPC, A.DOVKOD"_s + Join + where.where() + u" ORDER BY A.TARIH, A.FISNO"_s,
             where.params()};
-}
-
-InvoiceListSums invoiceListSums(const platform::Dataset &list, const core::Formats &formats)
-{
-    InvoiceListSums sums;
-    sums.currencies = {formats.DovKod1, formats.DovKod2, formats.DovKod3, formats.DovKod4};
-    for (int i = 0; i < sums.currencies.size(); ++i)
-        sums.currencyTotals << 0.0;
-    const auto index = [&list](const char *name) { return list.fieldByName(QLatin1String(name)).index(); };
-    const int dovkod = index("DOVKOD"), gentopc = index("GENTOPC"), kdvtop = index("KDVTOP"), alisfat = index("ALISFAT"),
-              satisfat = index("SATISFAT"), aratutar = index("ARATUTAR");
-    for (int recNo = 1; recNo <= list.recordCount(); ++recNo) {
-        const auto value = [&](int field) { return list.valueAt(recNo, field).toDouble(); };
-        const qsizetype currency = sums.currencies.indexOf(list.valueAt(recNo, dovkod).toString());
-        if (currency >= 0 && !sums.currencies.at(currency).isEmpty())
-            sums.currencyTotals[currency] += value(gentopc);
-        sums.vat += value(kdvtop);
-        sums.purchases += value(alisfat);
-        sums.sales += value(satisfat);
-        sums.subtotal += value(aratutar);
-    }
-    const int decimals = sums.decimals = formats.CarDec;
-    for (double &total : sums.currencyTotals)
-        total = core::Yuvarla(decimals, total);
-    for (double *total : {&sums.vat, &sums.purchases, &sums.sales, &sums.subtotal})
-        *total = core::Yuvarla(decimals, *total);
-    return sums;
 }
 
 } // namespace vexa::invoicing

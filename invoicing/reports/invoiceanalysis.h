@@ -6,14 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace vexa::core {
-struct Formats;
-}
-
-namespace vexa::platform {
-class Dataset;
-}
-
 namespace vexa::invoicing {
 
 /// The conditions of the invoice analysis and the invoice list. An empty
@@ -62,23 +54,5 @@ framework::SqlStatement invoiceAnalysisStatement(const InvoiceAnalysisOptions &o
 /// SATISFAT (ARATUTAR of incoming, of outgoing invoices, else 0), ARATUTAR
 /// and GENTOPC (negative for incoming invoices), DOVKOD.
 framework::SqlStatement invoiceListStatement(const InvoiceAnalysisOptions &options);
-
-/// The sums the list's report prints: GENTOPC per session currency
-/// (DovKod1 … DovKod4, the rows of that DOVKOD), the totals of KDVTOP,
-/// ALISFAT, SATISFAT and ARATUTAR, each in CAR_DEC decimals.
-struct InvoiceListSums
-{
-    QStringList currencies;
-    QList<double> currencyTotals;
-    double vat = 0;
-    double purchases = 0;
-    double sales = 0;
-    double subtotal = 0;
-    /// CAR_DEC.
-    int decimals = 2;
-};
-
-/// The sums of the list's rows, read without moving its cursor.
-InvoiceListSums invoiceListSums(const platform::Dataset &list, const core::Formats &formats);
 
 } // namespace vexa::invoicing

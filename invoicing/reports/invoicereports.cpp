@@ -1,7 +1,10 @@
 #include "invoicing/reports/invoicereports.h"
 
 #include "accounts/reportcolumns.h"
-#include "invoicing/reports/invoiceanalysis.h"
+#include "core/settings/formats.h"
+#include "framework/grid/displayformats.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
 
@@ -19,30 +22,12 @@ namespace {
 
 const QString Day = u"dd.MM.yyyy"_s;
 
-QString amountFormat(int decimals)
-{
-    return decimals > 0 ? u",0."_s + QString(decimals, u'0') : u",0"_s;
-}
-
 struct FieldColumn
 {
     ReportColumn column;
     const char *field;
     const char *format = nullptr;
 };
-
-void titleBand(rpt::Report &r, const QString &title, const QString &rangeVariable)
-{
-    const double width = r.page.printableWidth();
-    rpt::Band &b = r.reportTitle;
-    b.height = 44;
-    rpt::TextItem &t = b.addText(QRectF(0, 0, width, 22), rpt::TextContent::literal(title));
-    t.font.setPointSizeF(12);
-    t.font.setBold(true);
-    t.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    columnText(b, ReportColumn{0, width, ""}, 24, rpt::TextContent::variable(rangeVariable)).alignment =
-        Qt::AlignHCenter | Qt::AlignTop;
-}
 
 void rows(rpt::Report &r, const QList<FieldColumn> &columns, const QString &amounts)
 {
@@ -58,7 +43,8 @@ void rows(rpt::Report &r, const QList<FieldColumn> &columns, const QString &amou
                    rpt::TextContent::field(QLatin1String(c.field), c.format ? QLatin1String(c.format) : amounts));
 }
 
-/// The column sums in `band`, under the amount columns.
+/// The column sums in `band`, under the amount columns (those without a
+/// format of their own).
 void sums(rpt::Report &r, rpt::Band &band, const QList<FieldColumn> &columns, const QString &amounts)
 {
     band.height = ReportRowHeight + 4;
@@ -74,6 +60,20 @@ void sums(rpt::Report &r, rpt::Band &band, const QList<FieldColumn> &columns, co
 
 } // namespace
 
+void titleBand(rpt::Report &r, const QString &title, const QString &rangeVariable, const QString &range)
+{
+    const double width = r.page.printableWidth();
+    rpt::Band &b = r.reportTitle;
+    b.height = 44;
+    rpt::TextItem &t = b.addText(QRectF(0, 0, width, 22), rpt::TextContent::literal(title));
+    t.font.setPointSizeF(12);
+    t.font.setBold(true);
+    t.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    r.setVariable(rangeVariable, range);
+    columnText(b, ReportColumn{0, width, ""}, 24, rpt::TextContent::variable(rangeVariable)).alignment =
+        Qt::AlignHCenter | Qt::AlignTop;
+}
+
 QString dateRangeText(const QDate &from, const QDate &to, const QString &separator)
 {
     return u"Tarih Aralığı : "_s + from.toString(Day) + separator + to.toString(Day);
@@ -85,9 +85,8 @@ rpt::PageModel invoiceAnalysisPages(platform::Dataset &analysis, const QString &
     rpt::Report r;
     r.name = caption;
     r.dataset = &analysis;
-    r.setVariable(u"Memo2"_s, dateRangeText(from, to, u" - "_s));
-    titleBand(r, u"FATURA  ANALİZ"_s, u"Memo2"_s);
-    const QString amounts = amountFormat(2);
+    titleBand(r, u"FATURA  ANALİZ"_s, u"Memo2"_s, dateRangeText(from, to, u" - "_s));
+    const QString amounts = framework::numberFormat(2);
     QList<FieldColumn> columns{{{0, 70, "Aylar"}, "AY", ""}};
     const struct
     {
@@ -110,7 +109,7 @@ rpt::PageModel invoiceAnalysisPages(platform::Dataset &analysis, const QString &
     return rpt::layoutReport(r);
 }
 
-rpt::PageModel invoiceListPages(platform::Dataset &list, const InvoiceListSums &totals, const QString &caption,
+rpt::PageModel invoiceListPages(platform::Dataset &list, const core::Formats &formats, const QString &caption,
                                 const QDate &from, const QDate &to)
 {
     rpt::Report r;
@@ -118,9 +117,8 @@ rpt::PageModel invoiceListPages(platform::Dataset &list, const InvoiceListSums &
     r.dataset = &list;
     r.page.landscape = true;
     const double width = r.page.printableWidth();
-    const QString amounts = amountFormat(totals.decimals);
-    r.setVariable(u"Memo40"_s, dateRangeText(from, to, u" / "_s));
-    titleBand(r, u"Fatura Listesi"_s, u"Memo40"_s);
+    const QString amounts = framework::numberFormat(formats.CarDec);
+    titleBand(r, u"Fatura Listesi"_s, u"Memo40"_s, dateRangeText(from, to, u" / "_s));
     r.pageFooter.height = ReportRowHeight;
     columnText(r.pageFooter, ReportColumn{width - 150, 150, "", Qt::AlignRight}, 0, rpt::TextContent::pageNumber(u"%1 / %2"_s));
     const QList<FieldColumn> columns{
@@ -139,34 +137,27 @@ rpt::PageModel invoiceListPages(platform::Dataset &list, const InvoiceListSums &
     };
     rows(r, columns, amounts);
 
-    // The foot: the row count, then the program's sums as typed values.
-    r.addAggregate(u"SAYI"_s, rpt::AggregateKind::Count, QString());
+    // The foot: the row count and the sums of KDVTOP … ARATUTAR, then
+    // GENTOPC of each session currency.
     rpt::Band &b = r.summary;
-    b.addLine(QLineF(0, 1, width, 1));
+    r.addAggregate(u"SAYI"_s, rpt::AggregateKind::Count, QString());
     columnText(b, ReportColumn{0, 200, ""}, 3, rpt::TextContent::aggregate(u"SAYI"_s).withPattern(u"Kayıt Sayısı : %1"_s));
-    const struct
-    {
-        const char *memo;
-        double value;
-        const FieldColumn &under;
-    } figures[] = {{"Memo38", totals.vat, columns.at(6)},
-                   {"Memo37", totals.purchases, columns.at(7)},
-                   {"Memo35", totals.sales, columns.at(8)},
-                   {"Memo30", totals.subtotal, columns.at(9)}};
-    for (const auto &f : figures) {
-        r.setVariable(QLatin1String(f.memo), f.value);
-        columnText(b, f.under.column, 3, rpt::TextContent::variable(QLatin1String(f.memo), amounts)).font.setBold(true);
-    }
+    sums(r, b, columns.mid(6, 4), amounts);
+    const FieldColumn &gentopc = columns.at(10);
     double top = 3 + ReportRowHeight + 4;
-    for (int i = 0; i < totals.currencies.size(); ++i) {
-        if (totals.currencies.at(i).isEmpty())
+    const QStringList currencies{formats.DovKod1, formats.DovKod2, formats.DovKod3, formats.DovKod4};
+    for (int i = 0; i < currencies.size(); ++i) {
+        const QString currency = currencies.at(i);
+        if (currency.isEmpty())
             continue;
         const QString code = u"Memo%1"_s.arg(31 + i), sum = u"Memo%1"_s.arg(26 + i);
-        r.setVariable(code, totals.currencies.at(i));
-        r.setVariable(sum, totals.currencyTotals.at(i));
+        r.setVariable(code, currency);
+        r.addAggregate(sum, rpt::AggregateKind::Sum, QString()).value = [currency](const platform::Dataset &row) {
+            return row.fieldByName(u"DOVKOD"_s).asString() == currency ? row.fieldByName(u"GENTOPC"_s).value() : QVariant();
+        };
         columnText(b, ReportColumn{columns.at(9).column.left - 60, 60, ""}, top, rpt::TextContent::variable(code));
-        columnText(b, ReportColumn{columns.at(10).column.left, columns.at(10).column.width, "", Qt::AlignRight}, top,
-                   rpt::TextContent::variable(sum, amounts))
+        columnText(b, ReportColumn{gentopc.column.left, gentopc.column.width, "", Qt::AlignRight}, top,
+                   rpt::TextContent::aggregate(sum, amounts))
             .font.setBold(true);
         top += ReportRowHeight;
     }

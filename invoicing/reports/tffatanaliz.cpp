@@ -184,8 +184,7 @@ void TfFatAnaliz::tbRaporClick()
     platform::QueryDataset &rows = query();
     const platform::report::PageModel pages =
         FRaptip == u"A"_s ? invoiceAnalysisPages(rows, windowTitle(), o.from, o.to, d->view->grab().toImage())
-                          : invoiceListPages(rows, invoiceListSums(rows, session().slot<core::Formats>()), windowTitle(),
-                                             o.from, o.to);
+                          : invoiceListPages(rows, session().slot<core::Formats>(), windowTitle(), o.from, o.to);
     framework::showReportPreview(pages, framework::PreviewMode::NonModal);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/query.h"
+#include "platform/logicerror.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +73,7 @@ QString statement(const WaybillListOptions &o, const SqlCondition &where)
 struct WaybillList::Private
 {
     WaybillListOptions options;
+    int decimals = 2;
     platform::MemoryDataset accounts;
     platform::MemoryDataset rows;
 };
@@ -94,6 +96,11 @@ WaybillList::~WaybillList() = default;
 const WaybillListOptions &WaybillList::options() const
 {
     return d->options;
+}
+
+int WaybillList::decimals() const
+{
+    return d->decimals;
 }
 
 platform::MemoryDataset &WaybillList::accounts() const
@@ -120,45 +127,71 @@ void WaybillList::run(core::Session &session, const WaybillListOptions &options)
     const SqlCondition where = waybillConditions(options);
     platform::Query q(session.DBConn, statement(options, where));
     q.exec(where.params());
-    const int decimals = session.slot<core::Formats>().CarDec;
+    const int decimals = d->decimals = session.slot<core::Formats>().CarDec;
+    QList<platform::Field *> accountSums;
+    for (const char *amount : WaybillAmounts)
+        accountSums << &accounts.fieldByName(QLatin1String(amount));
     const auto closeAccount = [&](const QList<double> &sums) {
         if (accounts.recordCount() == 0)
             return;
         accounts.edit();
         for (qsizetype i = 0; i < sums.size(); ++i)
-            accounts.fieldByName(QLatin1String(WaybillAmounts[i])).setValue(core::Yuvarla(decimals, sums.at(i)));
+            accountSums.at(i)->setValue(core::Yuvarla(decimals, sums.at(i)));
         accounts.post();
     };
+    // The result's columns and the row's fields, looked up once.
+    const auto column = [&q](const char *name) {
+        const int index = q.indexOf(QLatin1String(name));
+        if (index < 0)
+            throw platform::LogicError(u"İrsaliye listesinin sonucunda %1 alanı yok"_s.arg(QLatin1String(name)));
+        return index;
+    };
+    struct Copy
+    {
+        int column;
+        platform::Field *field;
+    };
+    QList<Copy> waybill, line;
+    for (const Column &c : WaybillColumns)
+        waybill << Copy{column(c.name), &rows.fieldByName(QLatin1String(c.name))};
+    if (options.withLines)
+        for (const Column &c : LineColumns)
+            line << Copy{column(c.name), &rows.fieldByName(QLatin1String(c.name))};
+    QList<Copy> amounts;
+    for (const char *amount : WaybillAmounts)
+        amounts << Copy{column(amount), &rows.fieldByName(QLatin1String(amount))};
+    const int kodu = column("KODU"), firma = column("FIRMA"), fisno = column("FISNO");
+    platform::Field &accountKodu = accounts.fieldByName(u"KODU"_s), &accountFirma = accounts.fieldByName(u"FIRMA"_s);
+
     const QList<double> none(std::size(WaybillAmounts), 0.0);
     QList<double> sums = none;
     QString lastAccount;
     QVariant lastWaybill;
     while (q.next()) {
-        const QString kodu = q.text(u"KODU"_s);
-        if (accounts.recordCount() == 0 || kodu != lastAccount) {
+        const QString account = q.value(kodu).toString();
+        if (accounts.recordCount() == 0 || account != lastAccount) {
             closeAccount(sums);
             sums = none;
             accounts.append();
-            accounts.fieldByName(u"KODU"_s).setValue(kodu);
-            accounts.fieldByName(u"FIRMA"_s).setValue(q.text(u"FIRMA"_s));
+            accountKodu.setValue(account);
+            accountFirma.setValue(q.value(firma).toString());
             accounts.post();
-            lastAccount = kodu;
+            lastAccount = account;
         }
-        const QVariant fisno = q.value(u"FISNO"_s);
-        const bool first = rows.recordCount() == 0 || fisno != lastWaybill;
-        lastWaybill = fisno;
+        const QVariant waybillKey = q.value(fisno);
+        const bool first = rows.recordCount() == 0 || waybillKey != lastWaybill;
+        lastWaybill = waybillKey;
         if (first)
             for (qsizetype i = 0; i < sums.size(); ++i)
-                sums[i] += q.number(QLatin1String(WaybillAmounts[i]));
+                sums[i] += q.value(amounts.at(i).column).toDouble();
         rows.append();
-        for (const Column &c : WaybillColumns)
-            rows.fieldByName(QLatin1String(c.name)).setValue(q.value(QLatin1String(c.name)));
+        for (const Copy &c : std::as_const(waybill))
+            c.field->setValue(q.value(c.column));
         if (!first)
-            for (const char *amount : WaybillAmounts)
-                rows.fieldByName(QLatin1String(amount)).setValue(QVariant());
-        if (options.withLines)
-            for (const Column &c : LineColumns)
-                rows.fieldByName(QLatin1String(c.name)).setValue(q.value(QLatin1String(c.name)));
+            for (const Copy &c : std::as_const(amounts))
+                c.field->setValue(QVariant());
+        for (const Copy &c : std::as_const(line))
+            c.field->setValue(q.value(c.column));
         rows.post();
     }
     closeAccount(sums);

@@ -53,6 +53,8 @@ public:
     void run(core::Session &session, const WaybillListOptions &options);
 
     const WaybillListOptions &options() const;
+    /// CAR_DEC at the last run: the decimals of the accounts' sums.
+    int decimals() const;
     platform::MemoryDataset &accounts() const;
     platform::MemoryDataset &rows() const;
 

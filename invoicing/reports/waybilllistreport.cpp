@@ -1,6 +1,7 @@
 #include "invoicing/reports/waybilllistreport.h"
 
 #include "accounts/reportcolumns.h"
+#include "framework/grid/displayformats.h"
 #include "invoicing/reports/invoicereports.h"
 #include "invoicing/reports/waybilllist.h"
 #include "platform/data/displayformatter.h"
@@ -21,8 +22,6 @@ using accounts::ReportColumn;
 using accounts::ReportRowHeight;
 
 namespace {
-
-const QString Amount = u",0.00"_s;
 
 const ReportColumn IrsNo{0, 80, "İrs. No"};
 const ReportColumn FisTuru{80, 80, "Fiş Türü"};
@@ -49,15 +48,9 @@ rpt::PageModel waybillListPages(const WaybillList &list)
     r.name = u"İrsaliye Listesi"_s;
     r.dataset = &list.rows();
     const double width = r.page.printableWidth();
-
-    rpt::Band &title = r.reportTitle;
-    title.height = 44;
-    rpt::TextItem &t = title.addText(QRectF(0, 0, width, 22), rpt::TextContent::literal(u"İRSALİYE LİSTESİ"_s));
-    t.font.setPointSizeF(12);
-    t.font.setBold(true);
-    t.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    r.setVariable(u"Memo40"_s, dateRangeText(o.from, o.to, u" / "_s));
-    columnText(title, ReportColumn{0, width, "", Qt::AlignHCenter}, 24, rpt::TextContent::variable(u"Memo40"_s));
+    // The amounts in the decimals the list rounded its sums to.
+    const QString amount = framework::numberFormat(list.decimals());
+    titleBand(r, u"İRSALİYE LİSTESİ"_s, u"Memo40"_s, dateRangeText(o.from, o.to, u" / "_s));
 
     r.pageHeader.height = ReportRowHeight + 4;
     columnTitles(r.pageHeader, 0, {&IrsNo, &FisTuru, &Tarih, &KdvToplami, &AlisIrs, &SatisIrs, &GenelTop, &Aciklama});
@@ -74,10 +67,10 @@ rpt::PageModel waybillListPages(const WaybillList &list)
     columnText(w, IrsNo, 0, rpt::TextContent::field(u"EVRAKNO"_s));
     columnText(w, FisTuru, 0, rpt::TextContent::field(u"FISTURU"_s));
     columnText(w, Tarih, 0, rpt::TextContent::field(u"TARIH"_s, u"dd.MM.yyyy"_s));
-    columnText(w, KdvToplami, 0, rpt::TextContent::field(u"KDVTOP"_s, Amount));
-    columnText(w, AlisIrs, 0, rpt::TextContent::field(u"ALISFAT"_s, Amount));
-    columnText(w, SatisIrs, 0, rpt::TextContent::field(u"SATISFAT"_s, Amount));
-    columnText(w, GenelTop, 0, rpt::TextContent::field(u"GENTOP"_s, Amount));
+    columnText(w, KdvToplami, 0, rpt::TextContent::field(u"KDVTOP"_s, amount));
+    columnText(w, AlisIrs, 0, rpt::TextContent::field(u"ALISFAT"_s, amount));
+    columnText(w, SatisIrs, 0, rpt::TextContent::field(u"SATISFAT"_s, amount));
+    columnText(w, GenelTop, 0, rpt::TextContent::field(u"GENTOP"_s, amount));
     columnText(w, Aciklama, 0, rpt::TextContent::field(u"ACIKLAMA"_s));
     if (o.withLines) {
         // The lines' titles, under a waybill that has lines: its first row holds one.
@@ -93,8 +86,8 @@ rpt::PageModel waybillListPages(const WaybillList &list)
         columnText(line, Cinsi, 0, rpt::TextContent::field(u"CINSI"_s));
         columnText(line, SatirAciklama, 0, rpt::TextContent::field(u"SACIKLAMA"_s));
         columnText(line, Miktar, 0, rpt::TextContent::field(u"MIKTAR"_s, u",0.###"_s));
-        columnText(line, Fiyat, 0, rpt::TextContent::field(u"FIYAT"_s, Amount));
-        columnText(line, Tutar, 0, rpt::TextContent::field(u"TUTARTL"_s, Amount));
+        columnText(line, Fiyat, 0, rpt::TextContent::field(u"FIYAT"_s, amount));
+        columnText(line, Tutar, 0, rpt::TextContent::field(u"TUTARTL"_s, amount));
     }
 
     rpt::Band &foot = r.groups.front().footer;
@@ -116,9 +109,9 @@ rpt::PageModel waybillListPages(const WaybillList &list)
     }
     for (const auto &s : sums) {
         const QString field = QLatin1String(s.field);
-        columnText(foot, s.under, 3, rpt::TextContent::computed([totals, field](const rpt::ReportContext &c) {
+        columnText(foot, s.under, 3, rpt::TextContent::computed([totals, field, amount](const rpt::ReportContext &c) {
             const QString kodu = c.dataset()->fieldByName(u"KODU"_s).asString();
-            return platform::DisplayFormatter::formatNumber(totals.value(kodu).value(field), Amount);
+            return platform::DisplayFormatter::formatNumber(totals.value(kodu).value(field), amount);
         })).font.setBold(true);
     }
     return rpt::layoutReport(r);

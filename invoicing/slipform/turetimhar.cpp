@@ -6,7 +6,7 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
-#include "invoicing/slipform/slipexcel.h"
+#include "invoicing/slipform/documentoutput.h"
 #include "invoicing/slipform/tffat_siparis.h"
 #include "invoicing/slipform/tools/codenames.h"
 #include "invoicing/slipform/tools/deletionhooks.h"
@@ -34,7 +34,6 @@
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
-#include "framework/lists/printlist.h"
 #include "framework/screens/screenbuilder.h"
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
@@ -42,7 +41,6 @@
 #include "platform/db/transaction.h"
 #include "platform/abort.h"
 #include "platform/usererror.h"
-#include "printing/engine/formbasim.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -389,50 +387,19 @@ bool Turetimhar::printAllowed()
 
 void Turetimhar::FaturaBas1Click()
 {
-    if (!printAllowed())
-        return;
-    StockDocument &doc = d->document;
-    const QString account = doc.header.fieldByName(u"KODU"_s).asString();
-    printing::FormBasimRequest request;
-    request.cRKodu = slipPrintDesign(doc.objectCode());
-    request.DSetDetail = &doc.lines;
-    request.DSetMaster = &doc.header;
-    request.LocateDataSet = &doc.kart;
-    request.LocateKeyField = u"KODU"_s;
-    request.LocateKeyValue = account;
-    request.datasets = {{u"STKFIS"_s, &doc.header},
-                        {u"STOKHAR"_s, &doc.lines},
-                        {u"KART"_s, &doc.kart},
-                        {u"topluirs"_s, &doc.topluirs}};
-    request.sender = this;
-    printing::FormBasim(session(), request);
+    if (printAllowed())
+        documentPrint(session(), d->document, slipPrint(d->document), this);
 }
 
 void Turetimhar::FaturaForm1Click()
 {
-    if (!printAllowed())
-        return;
-    core::Session &s = session();
-    s.registry().part<core::FormOpeners>().open(
-        u"form2pdfAc"_s,
-        {.session = s,
-         .sender = this,
-         .extras = {{u"cFisTip"_s, u"F"_s}, {u"nFisno"_s, d->document.header.fieldByName(u"FISNO"_s).asFloat()}}});
+    if (printAllowed())
+        documentPdf(session(), d->document, slipPrint(d->document), this);
 }
 
 void Turetimhar::FatDizayn1Click()
 {
-    StockDocument &doc = d->document;
-    framework::PrintListRequest request;
-    request.FRkodu = slipPrintDesign(doc.objectCode());
-    request.FcSecDiz = u"F"_s;
-    request.FDSetDetail = &doc.lines;
-    request.FDSetMaster = &doc.header;
-    request.FLocateDataSetName = &doc.kart;
-    request.FLocateDataSetKeyValue = doc.header.fieldByName(u"KODU"_s).asString();
-    request.FLocateDataSetKeyField = u"KODU"_s;
-    request.FSenderForm = this;
-    framework::RaporListesiAc(session(), request);
+    documentPrintDizayn(session(), d->document, slipPrint(d->document), this);
 }
 
 void Turetimhar::ExcelDokumu1Click()

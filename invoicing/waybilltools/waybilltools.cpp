@@ -2,7 +2,7 @@
 
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
-#include "invoicing/slipform/slipexcel.h"
+#include "invoicing/slipform/documentoutput.h"
 #include "invoicing/slipform/tools/printchecks.h"
 #include "invoicing/waybills/waybillkinds.h"
 #include "invoicing/waybilltools/returnorder.h"
@@ -15,9 +15,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/forms/tfmastdet2.h"
-#include "framework/lists/printlist.h"
 #include "platform/data/field.h"
-#include "printing/engine/formbasim.h"
 
 namespace vexa::invoicing {
 
@@ -31,6 +29,13 @@ QString text(const Dataset &header, const char *field)
     return header.fieldByName(QLatin1String(field)).asString();
 }
 
+DocumentPrint waybillPrint(StockDocument &doc)
+{
+    return {.design = waybilldesigns::TextPrint,
+            .datasets = {{u"IRSM"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}},
+            .pdfKind = u"I"_s};
+}
+
 DocumentExcel waybillExcel(core::Session &session, const StockDocument &doc)
 {
     const Dataset &h = doc.header;
@@ -40,7 +45,7 @@ DocumentExcel waybillExcel(core::Session &session, const StockDocument &doc)
             .linesName = u"stokhar"_s,
             .documentName = waybillExcelName(parameters::WaybillExcelNaming.read(session), text(h, "KODU"),
                                              text(h, "EVRAKNO")),
-            .mailAddress = waybillMailAddress(session, text(h, "SIPVEREN"))};
+            .mailAccount = text(h, "SIPVEREN")};
 }
 
 } // namespace
@@ -52,70 +57,48 @@ WaybillTools::WaybillTools(framework::Tfmastdet2 &form, StockDocument &document,
 {
 }
 
-bool WaybillTools::printAllowed()
+bool WaybillTools::hasWaybill() const
 {
     const Dataset &header = m_document.header;
-    if (!m_saved() || !header.isActive() || header.isEmpty())
-        return false;
-    return eDocumentPrintAllowed(m_form.session(), m_document, edocumentprint::Waybill, &m_form);
+    return header.isActive() && !header.isEmpty();
+}
+
+bool WaybillTools::storedWaybill()
+{
+    return m_saved() && hasWaybill();
+}
+
+bool WaybillTools::printAllowed()
+{
+    return storedWaybill() && eDocumentPrintAllowed(m_form.session(), m_document, edocumentprint::Waybill, &m_form);
 }
 
 void WaybillTools::FaturaBas1Click()
 {
-    if (!printAllowed())
-        return;
-    StockDocument &doc = m_document;
-    printing::FormBasimRequest request;
-    request.cRKodu = waybilldesigns::TextPrint;
-    request.DSetDetail = &doc.lines;
-    request.DSetMaster = &doc.header;
-    request.LocateDataSet = &doc.kart;
-    request.LocateKeyField = u"KODU"_s;
-    request.LocateKeyValue = text(doc.header, "KODU");
-    request.datasets = {{u"IRSM"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}};
-    request.sender = &m_form;
-    printing::FormBasim(m_form.session(), request);
+    if (printAllowed())
+        documentPrint(m_form.session(), m_document, waybillPrint(m_document), &m_form);
 }
 
 void WaybillTools::PdfDkm1Click()
 {
-    if (!printAllowed())
-        return;
-    core::Session &s = m_form.session();
-    s.registry().part<core::FormOpeners>().open(
-        u"form2pdfAc"_s,
-        {.session = s,
-         .sender = &m_form,
-         .extras = {{u"cFisTip"_s, u"I"_s}, {u"nFisno"_s, m_document.header.fieldByName(u"FISNO"_s).asFloat()}}});
+    if (printAllowed())
+        documentPdf(m_form.session(), m_document, waybillPrint(m_document), &m_form);
 }
 
 void WaybillTools::FatDizayn1Click()
 {
-    StockDocument &doc = m_document;
-    framework::PrintListRequest request;
-    request.FRkodu = waybilldesigns::TextPrint;
-    request.FcSecDiz = u"F"_s;
-    request.FDSetDetail = &doc.lines;
-    request.FDSetMaster = &doc.header;
-    request.FLocateDataSetName = &doc.kart;
-    request.FLocateDataSetKeyField = u"KODU"_s;
-    request.FLocateDataSetKeyValue = doc.header.isEmpty() ? QString() : text(doc.header, "KODU");
-    request.datasets = {{u"IRSM"_s, &doc.header}, {u"STOKHAR"_s, &doc.lines}, {u"KART"_s, &doc.kart}};
-    request.FSenderForm = &m_form;
-    framework::RaporListesiAc(m_form.session(), request);
+    documentPrintDizayn(m_form.session(), m_document, waybillPrint(m_document), &m_form);
 }
 
 void WaybillTools::ExcelDkm1Click()
 {
-    const Dataset &header = m_document.header;
-    if (!m_saved() || !header.isActive() || header.isEmpty())
-        return;
-    documentExcelDokum(m_form.session(), m_document, waybillExcel(m_form.session(), m_document), &m_form);
+    if (storedWaybill())
+        documentExcelDokum(m_form.session(), m_document, waybillExcel(m_form.session(), m_document), &m_form);
 }
 
 void WaybillTools::ExcelFormDizayn1Click()
 {
-    if (m_document.header.isEmpty())
+    if (!hasWaybill())
         return;
     documentExcelDizayn(m_form.session(), m_document, waybillExcel(m_form.session(), m_document), &m_form);
 }
@@ -125,7 +108,7 @@ void WaybillTools::iadeAlmSipari1Click()
     core::Session &s = m_form.session();
     StockDocument &doc = m_document;
     Dataset &lines = doc.lines;
-    if (!m_saved() || !doc.header.isActive() || doc.header.isEmpty())
+    if (!storedWaybill())
         return;
     if (!lines.isActive() || lines.isEmpty()) {
         core::UyariGoster(messages::EnterItems);

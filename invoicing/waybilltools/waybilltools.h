@@ -39,6 +39,12 @@ public:
     void iadeAlmSipari1Click();
 
 private:
+    /// The form holds a waybill: its header open on a record.
+    bool hasWaybill() const;
+    /// A waybill as stored: the form's check (which says "Önce
+    /// kaydetmelisiniz"), then hasWaybill.
+    bool storedWaybill();
+    /// storedWaybill and the e-waybill question of the prints.
     bool printAllowed();
 
     framework::Tfmastdet2 &m_form;

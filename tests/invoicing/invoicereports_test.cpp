@@ -1,5 +1,6 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "core/settings/formats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/report/reportpreview.h"
 #include "framework/screens/conditionpage.h"
@@ -22,7 +23,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
+#include <QHash>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -139,8 +142,12 @@ TEST_P(InvoiceReports, TheListsReportPrintsTheListsCurrencySums)
     page.setDate(u"DateTimePicker1"_s, QDate());
 
     form->button(u"tbListe"_s)->trigger();
-    EXPECT_EQ(form->query().recordCount(), 9);
-    const invoicing::InvoiceListSums sums = invoicing::invoiceListSums(form->query(), session().slot<core::Formats>());
+    platform::QueryDataset &list = form->query();
+    EXPECT_EQ(list.recordCount(), 9);
+    QHash<QString, double> perCurrency;
+    for (int recNo = 1; recNo <= list.recordCount(); ++recNo)
+        perCurrency[list.valueAt(recNo, list.fieldByName(u"DOVKOD"_s).index()).toString()] +=
+            list.valueAt(recNo, list.fieldByName(u"GENTOPC"_s).index()).toDouble();
     form->button(u"tbRapor"_s)->trigger();
     const platform::report::PageModel pages = takePreview();
     ASSERT_FALSE(pages.pages.empty());
@@ -148,13 +155,45 @@ TEST_P(InvoiceReports, TheListsReportPrintsTheListsCurrencySums)
     const QStringList report = texts(pages);
     EXPECT_TRUE(report.contains(u"Tarih Aralığı :  / 31.12.2024"_s));
     EXPECT_TRUE(report.contains(u"Kayıt Sayısı : 9"_s));
-    // The currencies' sums as the list adds them: TL 131,60, USD 20,00.
-    EXPECT_EQ(sums.currencyTotals.mid(0, 2), (QList<double>{131.6, 20}));
+    // The currencies' sums as the list's rows add them: TL 131,60, USD 20,00.
+    const auto shown = [](double value) { return QString::number(value, 'f', 2).replace(u'.', u','); };
+    EXPECT_EQ(shown(perCurrency.value(u"TL"_s)), u"131,60"_s);
     const qsizetype tl = report.indexOf(u"TL"_s, report.indexOf(u"Kayıt Sayısı : 9"_s));
     ASSERT_GE(tl, 0);
-    EXPECT_EQ(report.mid(tl, 4), (QStringList{u"TL"_s, u"131,60"_s, u"USD"_s, u"20,00"_s}));
+    EXPECT_EQ(report.mid(tl, 4),
+              (QStringList{u"TL"_s, shown(perCurrency.value(u"TL"_s)), u"USD"_s, shown(perCurrency.value(u"USD"_s))}));
     for (const char *total : {"108,80", "170,00", "490,00", "320,00"})
         EXPECT_TRUE(report.contains(QLatin1String(total))) << total;
+}
+
+// The list's foot in CAR_DEC decimals: the sums of the amount columns and
+// GENTOPC of each session currency, an empty one left out and a currency
+// without invoices at 0; the list's cursor stays where it was.
+TEST_P(InvoiceReports, TheListsFootSumsPerSessionCurrencyInItsDecimals)
+{
+    core::Formats formats;
+    formats.CarDec = 1;
+    formats.DovKod1 = u"TL"_s;
+    formats.DovKod2 = u"USD"_s;
+    formats.DovKod3 = u"EUR"_s;
+    const framework::SqlStatement statement = invoicing::invoiceListStatement({});
+    platform::QueryDataset list(db());
+    list.setSql(statement.sql, statement.params);
+    list.open();
+    list.last();
+    const QStringList report = texts(invoicing::invoiceListPages(list, formats, u"Fatura Listesi"_s, QDate(), QDate()));
+    EXPECT_EQ(list.recNo(), list.recordCount()) << "the report leaves the cursor where it was";
+    const qsizetype count = report.indexOf(u"Kayıt Sayısı : 9"_s);
+    ASSERT_GE(count, 0);
+    const QStringList foot = report.mid(count);
+    EXPECT_EQ(foot.mid(1, 4), (QStringList{u"108,8"_s, u"170,0"_s, u"490,0"_s, u"320,0"_s}))
+        << "the sums of KDVTOP, ALISFAT, SATISFAT and ARATUTAR";
+    const qsizetype tl = foot.indexOf(u"TL"_s);
+    ASSERT_GE(tl, 0);
+    EXPECT_EQ(foot.mid(tl, 6), (QStringList{u"TL"_s, u"131,6"_s, u"USD"_s, u"20,0"_s, u"EUR"_s, u"0,0"_s}));
+    const QRegularExpression pageNumber(u"^\\d+ / \\d+$"_s);
+    for (const QString &rest : foot.mid(tl + 6))
+        EXPECT_TRUE(pageNumber.match(rest).hasMatch()) << "no row for the empty fourth currency: " << rest.toStdString();
 }
 
 TEST_P(InvoiceReports, TheWaybillListOfAnAccountCardPrintsItsLinesWhenAsked)
@@ -184,6 +223,14 @@ TEST_P(InvoiceReports, TheWaybillListOfAnAccountCardPrintsItsLinesWhenAsked)
     EXPECT_FALSE(report.contains(u"I01"_s)) << "invoiced";
     for (const char *sum : {"300,00", "50,00", "63,00", "295,00"})
         EXPECT_TRUE(report.contains(QLatin1String(sum))) << sum << ": I02's amounts counted once over its two lines";
+
+    // The amounts, the waybills' and the account's sums, in CAR_DEC decimals.
+    session().slot<core::Formats>().CarDec = 3;
+    form->button(u"btnListe"_s)->trigger();
+    report = texts(takePreview());
+    for (const char *amount : {"300,000", "50,000", "63,000", "295,000"})
+        EXPECT_TRUE(report.contains(QLatin1String(amount))) << amount;
+    EXPECT_FALSE(report.contains(u"295,00"_s));
 }
 
 VEXA_INSTANTIATE_BACKENDS(InvoiceReports);

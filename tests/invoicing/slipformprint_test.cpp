@@ -4,6 +4,7 @@
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "framework/lists/printlist.h"
 #include "tests/invoicing/model/slipfixture.h"
 
 #include <QAction>
@@ -107,6 +108,25 @@ TEST_P(SlipFormPrint, TheFormPrintAsksAboutEInvoicesOnSalesOnlyAndPrintsTheStore
                            : QStringList());
         EXPECT_EQ(printed, c.opened ? QStringList{QStringLiteral("F %1").arg(c.fisno)} : QStringList());
     }
+}
+
+// "Fat.Dizayn" opens the design list of the slip's design on the slip's
+// datasets, the names its designs read, the account located.
+TEST_P(SlipFormPrint, TheDesignItemOpensItsDesignListOnTheSlipsDatasets)
+{
+    QStringList opened;
+    session().registry().part<framework::PrintList>().opener = [&](core::Session &, const framework::PrintListRequest &r) {
+        QStringList names;
+        for (const framework::NamedDataset &d : r.datasets)
+            names << d.name + (d.dataset ? QString() : QStringLiteral("?"));
+        opened << QStringList{r.FRkodu, r.FcSecDiz, r.FLocateDataSetKeyValue.toString(), names.join(QLatin1Char(','))}
+                      .join(QLatin1Char('|'));
+    };
+    const std::unique_ptr<Turetimhar> sale = openSlip("04", "0050", 700);
+    ASSERT_TRUE(sale);
+    sale->FatDizayn1->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("F_FAT1|F|120|STKFIS,STOKHAR,KART,topluirs")});
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 VEXA_INSTANTIATE_BACKENDS(SlipFormPrint);

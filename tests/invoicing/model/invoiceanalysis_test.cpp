@@ -141,29 +141,6 @@ TEST_P(InvoiceAnalysis, TheListSignsIncomingInvoicesAndTakesEachConditionAlone)
     }
 }
 
-TEST_P(InvoiceAnalysis, TheListsSumsArePerSessionCurrencyInItsDecimals)
-{
-    core::Formats formats;
-    formats.CarDec = 1;
-    formats.DovKod1 = u"TL"_s;
-    formats.DovKod2 = u"USD"_s;
-    formats.DovKod3 = u"EUR"_s;
-    const framework::SqlStatement statement = invoicing::invoiceListStatement({});
-    platform::QueryDataset list(db());
-    list.setSql(statement.sql, statement.params);
-    list.open();
-    list.last();
-    const invoicing::InvoiceListSums sums = invoicing::invoiceListSums(list, formats);
-    EXPECT_EQ(list.recNo(), list.recordCount()) << "the sums leave the cursor where it was";
-    EXPECT_EQ(sums.currencies, (QStringList{u"TL"_s, u"USD"_s, u"EUR"_s, QString()}));
-    EXPECT_EQ(sums.currencyTotals, (QList<double>{131.6, 20, 0, 0}));
-    EXPECT_DOUBLE_EQ(sums.vat, 108.8);
-    EXPECT_DOUBLE_EQ(sums.purchases, 170);
-    EXPECT_DOUBLE_EQ(sums.sales, 490);
-    EXPECT_DOUBLE_EQ(sums.subtotal, 320);
-    EXPECT_EQ(sums.decimals, 1);
-}
-
 VEXA_INSTANTIATE_BACKENDS(InvoiceAnalysis);
 
 class WaybillListing : public vexa::testing::InvoiceReportData

@@ -1,3 +1,4 @@
+#include "invoicing/documents/accountmail.h"
 #include "invoicing/waybilltools/returnorder.h"
 #include "invoicing/waybilltools/waybilloutput.h"
 
@@ -45,21 +46,21 @@ class WaybillOutput : public vexa::testing::SessionTest
 {
 };
 
-// The workbook goes to the account that ordered (SIPVEREN), not the
-// waybill's own; none without one.
-TEST_P(WaybillOutput, TheMailAddressIsTheOrderingAccounts)
+// A document's workbook goes to the EMAIL of the account it names, the
+// code and the address trimmed; none without one, and the code is bound.
+TEST_P(WaybillOutput, TheMailAddressIsTheNamedAccounts)
 {
     db().exec(u"INSERT INTO KART (KODU, FIRMA, EMAIL) VALUES ('120', 'Müşteri', 'm@example.com'), "
               "('320', 'Bayi', ' bayi@example.com ')"_s);
     const struct
     {
-        const char16_t *sipVeren;
+        const char16_t *kodu;
         const char16_t *expected;
     } cases[] = {{u"320", u"bayi@example.com"}, {u" 320 ", u"bayi@example.com"}, {u"", u""}, {u"999", u""},
                  {u"' OR '1'='1", u""}};
     for (const auto &c : cases)
-        EXPECT_EQ(invoicing::waybillMailAddress(session(), QString::fromUtf16(c.sipVeren)), QString::fromUtf16(c.expected))
-            << QString::fromUtf16(c.sipVeren).toStdString();
+        EXPECT_EQ(invoicing::accountMailAddress(session(), QString::fromUtf16(c.kodu)), QString::fromUtf16(c.expected))
+            << QString::fromUtf16(c.kodu).toStdString();
 }
 
 // The order made from a waybill is found by its IFISNO, the same for every
