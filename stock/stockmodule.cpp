@@ -16,6 +16,7 @@
 #include "stock/cards/tfstok.h"
 #include "stock/counts/tfsayim.h"
 #include "stock/definitions/definitionopening.h"
+#include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/producttreelookup.h"
@@ -190,6 +191,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
+    // The periodic FIFO inventory.
+    registerFifoInventory(registry);
 }
 
 } // namespace vexa::stock

@@ -7,11 +7,10 @@
 #include "platform/db/resultcolumns.h"
 #include "platform/db/resultvalues.h"
 #include "platform/db/turkishtext.h"
+#include "stock/costing/amountconversion.h"
 #include "stock/prices/fifowalk.h"
-#include "treasury/rates/rates.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,38 +59,6 @@ private:
     std::vector<double> m_quantities{0};
     std::vector<double> m_values{0};
     bool m_ordered = true;
-};
-
-/// paracevir's conversion, its rates looked up once per currency and day:
-/// the amount as it stands between one code, else × the source's rate ÷
-/// the target's, a currency without any usable rate at 1.
-class Conversion
-{
-public:
-    Conversion(core::Session &session, const QString &target) : m_session(session), m_target(target) {}
-
-    double operator()(const QString &source, qint64 day, double amount)
-    {
-        if (m_target.isEmpty() || source == m_target)
-            return amount;
-        return amount * rate(source, day) / rate(m_target, day);
-    }
-
-private:
-    double rate(const QString &code, qint64 day)
-    {
-        const QDate date = platform::civilFromMsecs(day).date();
-        const auto key = std::make_pair(code, date.toJulianDay());
-        const auto found = m_rates.find(key);
-        if (found != m_rates.end())
-            return found->second;
-        const double rate = treasury::nearestRate(m_session, code, date);
-        return m_rates[key] = rate > 0 ? rate : 1;
-    }
-
-    core::Session &m_session;
-    QString m_target;
-    std::map<std::pair<QString, qint64>, double> m_rates;
 };
 
 QString passSql(const FifoRun &run, platform::SqlCondition &where)
@@ -211,7 +178,7 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
     platform::SqlCondition where;
     platform::Query q(session.DBConn, passSql(run, where));
     q.bind(where.params()).bind(run.counted.params()).exec();
-    Conversion convert(session, run.currency);
+    AmountConversion convert(session, run.currency);
     FifoStock stock;
     QString currency;
     std::string currencyBytes;
@@ -245,8 +212,9 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
         line.quantity = platform::resultNumber(v, 6);
         line.miktar = platform::resultNumber(v, 7);
         line.price = platform::resultNumber(v, 8);
-        line.unitPrice = convert(currency, line.day, line.price);
-        line.amount = convert(currency, line.day, platform::resultNumber(v, 9));
+        const QDate date = platform::civilFromMsecs(line.day).date();
+        line.unitPrice = convert(currency, date, line.price);
+        line.amount = convert(currency, date, platform::resultNumber(v, 9));
         line.DOVKOD = currency;
         line.counted = platform::resultNumber(v, 11) != 0;
         stock.lines.push_back(std::move(line));
