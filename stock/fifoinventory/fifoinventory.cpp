@@ -76,7 +76,9 @@ void check(core::Session &session, const FifoInventoryOptions &o)
         core::refuse(session, messages::ReportCurrencyNotFound);
 }
 
-/// The listed cards in their order, with XKODU.
+/// The listed cards in their order, with XKODU: its purchase is the
+/// latest by TARIH, then REFNO (REFNO never NULL, the date not NULL, so the
+/// NULLs' place is the one the index walked backwards has).
 std::vector<FifoInventoryRow> readCards(core::Session &session, const FifoInventoryOptions &o)
 {
     const SqlCondition lines = lineCondition(o, QStringLiteral("B"));
@@ -88,7 +90,8 @@ std::vector<FifoInventoryRow> readCards(core::Session &session, const FifoInvent
                       QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
                                      "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV, "
                                      "(SELECT X.KODU FROM STOKHAR X WHERE X.STOKKOD = A.STOKKOD AND X.FISTURU = 'Alış' "
-                                     "ORDER BY X.TARIH DESC, X.REFNO DESC LIMIT 1) FROM STOK A")
+                                     "AND X.TARIH IS NOT NULL ORDER BY X.TARIH DESC NULLS FIRST, X.REFNO DESC NULLS FIRST "
+                                     "LIMIT 1) FROM STOK A")
                           + where.where()
                           + (o.byName ? QStringLiteral(" ORDER BY A.CINSI, A.STOKKOD") : QStringLiteral(" ORDER BY A.STOKKOD")));
     q.bind(where.params()).exec();
