@@ -191,6 +191,7 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
     q.bind(where.params()).bind(run.counted.params()).exec();
     AmountConversion convert(session, run.currency);
     FifoStock stock;
+    std::string codeBytes;
     QString currency;
     std::string currencyBytes;
     const auto flush = [&] {
@@ -201,10 +202,15 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
         progress.checkpoint();
     };
     q.readRows([&](const platform::ResultValues &v) {
-        const QString code = platform::resultText(v, 0);
-        if (code != stock.STOKKOD && platform::turkish::compare(code, stock.STOKKOD) != 0) {
-            flush();
-            stock.STOKKOD = code;
+        // A stock's lines come together: its code is read once, and a code
+        // in other bytes is another stock unless the database holds it equal.
+        if (v.kind(0) != platform::ResultValues::Kind::Text || v.utf8(0) != codeBytes) {
+            const QString code = platform::resultText(v, 0);
+            if (platform::turkish::compare(code, stock.STOKKOD) != 0) {
+                flush();
+                stock.STOKKOD = code;
+            }
+            codeBytes = code.toStdString();
         }
         // The lines share a few currencies: one text for each run of them.
         if (v.kind(10) != platform::ResultValues::Kind::Text || v.utf8(10) != currencyBytes) {
