@@ -288,6 +288,8 @@ void CostCalculation::compute(core::Session &session, const CostCalculatorTerms 
     }
     lines.first();
 
+    // The footers read the overall percentage when the rows are shown.
+    d->tnKary = sumAlisNet > 0 ? sumKar / sumAlisNet * 100 : 100;
     platform::MemoryDataset &rows = d->rows;
     rows.disableControls();
     rows.close();
@@ -304,7 +306,6 @@ void CostCalculation::compute(core::Session &session, const CostCalculatorTerms 
     }
     rows.first();
     rows.enableControls();
-    d->tnKary = sumAlisNet > 0 ? sumKar / sumAlisNet * 100 : 100;
 }
 
 double CostCalculation::satDip(const std::vector<int> &records) const

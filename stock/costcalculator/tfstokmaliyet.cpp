@@ -72,6 +72,7 @@ void Tfstokmaliyet::FormShow()
     auto &methods = page.control<QComboBox>(u"cmbMaliyet"_s);
     methods.clear();
     methods.addItems(calculatorMethodTexts());
+    methods.setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The firm's texts keep no trailing blank, so the one of "Ortalama (Tarih
     // Kontrol) " is left out of the comparison.
     const QString wanted = withoutTrailingBlanks(parameters::CostMethodOnOpening.read(session()));

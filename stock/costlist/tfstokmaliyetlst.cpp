@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
 #include "framework/screens/conditionpage.h"
+#include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "stock/costcalculator/tfstokmaliyet.h"
 #include "stock/costlist/costliststatement.h"
@@ -70,6 +71,11 @@ void TfStokMaliyetLst::SorguAc()
 {
     const framework::SqlStatement statement = costListStatement(options());
     openQuery(statement.sql, statement.params);
+    // The lines' dates are days.
+    platform::QueryDataset &rows = query();
+    for (int i = 0; i < rows.fieldCount(); ++i)
+        if (rows.field(i).type() == platform::FieldType::DateTime)
+            rows.field(i).setDisplayFormat(u"dd.MM.yyyy"_s);
     m_count->setText(u"Kayıt Sayısı: "_s + QString::number(query().recordCount()));
 }
 

@@ -117,7 +117,7 @@ TEST_P(CostWindows, TheCalculatorOpensOnTheParametersMethodAndListsWithItsFooter
     const struct
     {
         double quantity, amount, floor;
-    } sold[] = {{2, 500, 400}, {1, 100, 0}};
+    } sold[] = {{2, 500, 400}, {1, 150, 0}};
     for (const auto &l : sold) {
         lines.append();
         lines.fieldByName(u"STOKKOD"_s).setValue(u"VIDA"_s);
@@ -148,10 +148,10 @@ TEST_P(CostWindows, TheCalculatorOpensOnTheParametersMethodAndListsWithItsFooter
     ASSERT_FALSE(form->showsQuery());
     EXPECT_EQ(form->windowTitle(), u"Stok Maliyet - Maliyet hesabı: Ortalama (Tarih Kontrol)  - Rapor Döviz Cinsi: TL"_s);
     EXPECT_TRUE(form->button(u"tbRapor2"_s)->isEnabled());
-    // January's 100 a unit: 200 and 100 against 500 and 100 net.
+    // January's 100 a unit: 200 and 100 against 500 and 150 net.
     EXPECT_EQ(footer(*form, "ALISNET"), u"300,00"_s);
-    EXPECT_EQ(footer(*form, "KAR"), u"300,00"_s);
-    EXPECT_EQ(footer(*form, "KARY"), u"100,00"_s) << "the overall percentage, not the rows' average (150 and 0)";
+    EXPECT_EQ(footer(*form, "KAR"), u"350,00"_s);
+    EXPECT_EQ(footer(*form, "KARY"), u"116,67"_s) << "the overall percentage, not the rows' average (150 and 50)";
     EXPECT_EQ(footer(*form, "SAT_DIP"), u"1,25"_s) << "only the line with a floor amount";
     vexa::testing::saveScreenshot(*form, u"cost-calculator"_s);
 
