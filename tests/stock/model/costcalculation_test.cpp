@@ -186,6 +186,30 @@ TEST_P(CostCalculationTest, TheCostListCostsEachLineAtItsOwnDateInTheReportCurre
     EXPECT_NEAR(at(2, "ALISTUTAR"), 10, 1e-9) << "another caller's lines share the document date";
 }
 
+// The document's frozen rates convert its sales side only; a quotation's
+// amount is taken in its own currency.
+TEST_P(CostCalculationTest, FrozenRatesConvertTheSalesSideOnly)
+{
+    add({"VIDA", 1, 700, 70, 0});
+    source.first();
+    source.edit();
+    source.fieldByName(u"TUTAR"_s).setValue(10);
+    source.fieldByName(u"DOVKOD"_s).setValue(u"D"_s);
+    source.post();
+    const CostCalculatorTerms frozen{.rates = {.dolar = 35}};
+    compute(CalculatorMethod::AverageToDate, frozen, u"D"_s);
+    EXPECT_NEAR(at(1, "TUTAR"), 20, 1e-9) << "700 TL at the frozen 35";
+    EXPECT_NEAR(at(1, "INDIRIM"), 2, 1e-9);
+    EXPECT_NEAR(at(1, "ALISTUTAR"), 10, 1e-9) << "the purchase at its own date's 30, in dollars as bought";
+
+    CostCalculatorTerms quotation = frozen;
+    quotation.cGelYer = u"TeklifMaliyet"_s;
+    compute(CalculatorMethod::AverageToDate, quotation, u"TL"_s);
+    EXPECT_NEAR(at(1, "TUTAR"), 350, 1e-9) << "10 $ at the frozen 35";
+    EXPECT_NEAR(at(1, "NETFIYAT"), 350 - 70, 1e-9);
+    EXPECT_NEAR(at(1, "ALISTUTAR"), 300, 1e-9);
+}
+
 TEST_P(CostCalculationTest, KeepsItsCopyAndItsRowsWhenARunFails)
 {
     add({"VIDA", 4, 2000, 200, 1500});
