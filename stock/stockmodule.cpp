@@ -17,6 +17,7 @@
 #include "stock/costlist/tfstokmaliyetlst.h"
 #include "stock/counts/tfsayim.h"
 #include "stock/definitions/definitionopening.h"
+#include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/producttreelookup.h"
@@ -193,6 +194,8 @@ void StockModule::registerInto(core::Registry &registry)
     registerManualMovementForm(registry);
     // The invoice cost list, which hands its lines to the cost calculator.
     registry.part<core::FormOpeners>().registerOpener(u"StokMaliyetLstAc"_s, &StokMaliyetLstAc);
+    // The periodic FIFO inventory.
+    registerFifoInventory(registry);
 }
 
 } // namespace vexa::stock
