@@ -188,10 +188,18 @@ void CostCalculation::compute(core::Session &session, const CostCalculatorTerms 
     const QString report = currency.trimmed().isEmpty() ? local : currency.trimmed();
     const bool ownDates = terms.cGelYer == u"StokMaliyetLst"_s;
     const bool quotation = terms.cGelYer == u"TeklifMaliyet"_s;
+    // Each currency's factor of a day is looked up once for all the lines.
+    QHash<QString, double> factors;
     const auto convert = [&](const QString &source, const QDate &day, double amount, bool frozen) {
-        const QString from = source.trimmed().isEmpty() ? local : source;
-        return treasury::DovizCevir(session, from, report, terms.lKurAl, day, amount,
-                                    frozen ? terms.rates : treasury::FrozenRates{});
+        if (amount == 0)
+            return 0.0;
+        const QString from = source.trimmed().isEmpty() ? local : source.trimmed();
+        const QString key = from + u'|' + day.toString(Qt::ISODate) + (frozen ? u"|F"_s : u"|"_s);
+        auto found = factors.constFind(key);
+        if (found == factors.cend())
+            found = factors.insert(key, treasury::DovizCevir(session, from, report, terms.lKurAl, day, 1.0,
+                                                             frozen ? terms.rates : treasury::FrozenRates{}));
+        return amount * *found;
     };
 
     platform::MemoryDataset &lines = d->lines;
