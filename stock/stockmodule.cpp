@@ -14,8 +14,10 @@
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
 #include "stock/cards/tfstok.h"
+#include "stock/costlist/tfstokmaliyetlst.h"
 #include "stock/counts/tfsayim.h"
 #include "stock/definitions/definitionopening.h"
+#include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/producttreelookup.h"
@@ -190,6 +192,10 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
+    // The invoice cost list, which hands its lines to the cost calculator.
+    registry.part<core::FormOpeners>().registerOpener(u"StokMaliyetLstAc"_s, &StokMaliyetLstAc);
+    // The periodic FIFO inventory.
+    registerFifoInventory(registry);
 }
 
 } // namespace vexa::stock

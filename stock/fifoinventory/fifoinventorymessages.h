@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+/// The messages of the periodic FIFO inventory that tests compare.
+namespace vexa::stock::messages {
+
+using namespace Qt::StringLiterals;
+
+inline const QString NoPeriodDate = u"Dönem tarihi giriniz"_s;
+inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
+inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
+
+} // namespace vexa::stock::messages
