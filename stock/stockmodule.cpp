@@ -18,6 +18,7 @@
 #include "stock/definitions/definitionopening.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
+#include "stock/profit/tfstok_karzarar.h"
 #include "stock/producttreelookup.h"
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi_ithalat.h"
@@ -190,6 +191,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
+    // The profit and loss list.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_karzararAc"_s, &stok_karzararAc);
 }
 
 } // namespace vexa::stock
