@@ -85,7 +85,7 @@ framework::SqlStatement profitListStatement(const ProfitListOptions &o)
                 + u" AS ALISMIKTAR, "_s + ofDirection("C", "H.MIKTAR * H.BCARPAN") + u" AS SATISMIKTAR, "_s
                 + ofDirection("C", "H.NETTUTAR / 100.0 * H.KDV")
                 + u" AS VERGI, 0.0 AS SATMALIYET, 0.0 AS KAR FROM STOKHAR H LEFT JOIN STOK S ON S.STOKKOD = H.STOKKOD"_s
-                + where.where() + u" GROUP BY H.STOKKOD, S.CINSI, S.SGRUP1"_s,
+                + where.where() + u" GROUP BY H.STOKKOD, S.CINSI, S.SGRUP1 ORDER BY H.STOKKOD"_s,
             where.params()};
 }
 

@@ -47,7 +47,7 @@ const QStringList &profitListKinds();
 /// and SGRUP1 (empty without a card), ALISTUTAR and SATISTUTAR (Σ NETTUTAR of
 /// the incoming, of the outgoing lines), ALISMIKTAR and SATISMIKTAR (Σ
 /// MIKTAR × BCARPAN), VERGI (Σ NETTUTAR / 100 × KDV of the outgoing lines),
-/// and SATMALIYET and KAR as 0. Unordered.
+/// and SATMALIYET and KAR as 0, in stock code order.
 framework::SqlStatement profitListStatement(const ProfitListOptions &options);
 
 /// "Stok Kar Zarar Listesi": the rows of profitListStatement in memory, each

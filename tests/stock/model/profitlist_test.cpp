@@ -32,9 +32,10 @@ struct Listed
     double ALISTUTAR = 0, SATISTUTAR = 0, ALISMIKTAR = 0, SATISMIKTAR = 0, VERGI = 0, SATMALIYET = 0, KAR = 0;
 };
 
-/// A firm in TL with a dollar rate of 30 on 20 March 2024 and 40 on 10
-/// April: the period of the list runs from 1 February to 31 March 2024, so
-/// card prices in dollars convert at 30.
+/// A firm in TL with a dollar rate of 25 on 1 February 2024, 30 on 20 March
+/// and 40 on 10 April: the period of the list runs from 1 February to 31
+/// March 2024, so card prices in dollars convert at 30 (the period's start
+/// and the working date, 5 March, would give 25).
 class ProfitListTest : public vexa::testing::SessionTest
 {
 protected:
@@ -44,7 +45,8 @@ protected:
         if (IsSkipped())
             return;
         session().slot<core::Formats>().DovKod1 = u"TL"_s;
-        for (const auto &[day, rate] : {std::pair{QDate(2024, 3, 20), 30.0}, std::pair{QDate(2024, 4, 10), 40.0}})
+        for (const auto &[day, rate] :
+             {std::pair{QDate(2024, 2, 1), 25.0}, std::pair{QDate(2024, 3, 20), 30.0}, std::pair{QDate(2024, 4, 10), 40.0}})
             db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :K, :K)"_s,
                       {{u"T"_s, platform::civilDateTime(day)}, {u"K"_s, rate}});
     }
