@@ -9,10 +9,12 @@
 #include "framework/definitions/definitioncards.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/report/pagemodel.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 #include "treasury/rates/paracevir.h"
@@ -146,6 +148,18 @@ TEST_P(ProfitListWindow, ListsTheProfitOfThePeriod)
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"KAR"_s).asFloat(), 180);
     EXPECT_EQ(level.displayText(level.findColumn(u"KAR"_s), rows.recNo()), u"180,00"_s);
     vexa::testing::saveScreenshot(*form, u"stok_karzarar-liste"_s);
+
+    // "Rapor" prints every column of the design on its page: the last
+    // column's title keeps its whole box (the layout cuts a box at the
+    // page's edge).
+    const platform::report::PageModel pages = framework::cxGridReportPages(level, form->windowTitle(), QString());
+    ASSERT_FALSE(pages.pages.empty());
+    const platform::report::PlacedText *profitTitle = nullptr;
+    for (const platform::report::PlacedText &text : pages.pages.front().texts)
+        if (text.text() == u"Kar/Zarar"_s)
+            profitTitle = &text;
+    ASSERT_NE(profitTitle, nullptr);
+    EXPECT_GE(profitTitle->rect.width(), 90);
 
     // The row's card opens on its entry page.
     grant(u"M_STOK_KARTLARI"_s, {u"INS"_s, u"UPD"_s});
