@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -51,8 +52,14 @@ struct ProfitRow
 /// The stocks costed between two checkpoints.
 constexpr std::size_t CostChunk = 250;
 
-const char *const TextColumns[] = {"STOKKOD", "CINSI", "SGRUP1"};
-const char *const AmountColumns[] = {"ALISTUTAR", "SATISTUTAR", "ALISMIKTAR", "SATISMIKTAR", "VERGI", "SATMALIYET", "KAR"};
+/// The columns in the statement's and the dataset's order, texts first.
+const std::pair<const char *, QString ProfitRow::*> TextColumns[] = {
+    {"STOKKOD", &ProfitRow::STOKKOD}, {"CINSI", &ProfitRow::CINSI}, {"SGRUP1", &ProfitRow::SGRUP1}};
+const std::pair<const char *, double ProfitRow::*> AmountColumns[] = {
+    {"ALISTUTAR", &ProfitRow::ALISTUTAR},   {"SATISTUTAR", &ProfitRow::SATISTUTAR}, {"ALISMIKTAR", &ProfitRow::ALISMIKTAR},
+    {"SATISMIKTAR", &ProfitRow::SATISMIKTAR}, {"VERGI", &ProfitRow::VERGI},         {"SATMALIYET", &ProfitRow::SATMALIYET},
+    {"KAR", &ProfitRow::KAR}};
+
 
 } // namespace
 
@@ -94,9 +101,9 @@ struct ProfitList::Private
     explicit Private(core::Session &s)
         : session(s)
     {
-        for (const char *column : TextColumns)
+        for (const auto &[column, member] : TextColumns)
             rows.addField(QLatin1String(column), platform::FieldType::Text, 255);
-        for (const char *column : AmountColumns)
+        for (const auto &[column, member] : AmountColumns)
             rows.addField(QLatin1String(column), platform::FieldType::Float);
         rows.open();
         framework::FormatAyarlaJvMem(rows, session);
@@ -110,12 +117,11 @@ struct ProfitList::Private
         rows.open();
         for (const ProfitRow &r : listed) {
             rows.append();
-            const QString texts[] = {r.STOKKOD, r.CINSI, r.SGRUP1};
-            for (int i = 0; i < 3; ++i)
-                rows.field(i).setValue(texts[i]);
-            const double amounts[] = {r.ALISTUTAR, r.SATISTUTAR, r.ALISMIKTAR, r.SATISMIKTAR, r.VERGI, r.SATMALIYET, r.KAR};
-            for (int i = 0; i < 7; ++i)
-                rows.field(3 + i).setValue(amounts[i]);
+            int i = 0;
+            for (const auto &[column, member] : TextColumns)
+                rows.field(i++).setValue(r.*member);
+            for (const auto &[column, member] : AmountColumns)
+                rows.field(i++).setValue(r.*member);
             rows.post();
         }
         framework::FormatAyarlaJvMem(rows, session);
@@ -147,14 +153,11 @@ void ProfitList::load(const ProfitListOptions &options, framework::Progress &pro
         q.exec(statement.params);
         while (q.next()) {
             ProfitRow r;
-            r.STOKKOD = q.value(0).toString();
-            r.CINSI = q.value(1).toString();
-            r.SGRUP1 = q.value(2).toString();
-            r.ALISTUTAR = q.value(3).toDouble();
-            r.SATISTUTAR = q.value(4).toDouble();
-            r.ALISMIKTAR = q.value(5).toDouble();
-            r.SATISMIKTAR = q.value(6).toDouble();
-            r.VERGI = q.value(7).toDouble();
+            int i = 0;
+            for (const auto &[column, member] : TextColumns)
+                r.*member = q.value(i++).toString();
+            for (const auto &[column, member] : AmountColumns)
+                r.*member = q.value(i++).toDouble();
             listed.push_back(std::move(r));
         }
     }
