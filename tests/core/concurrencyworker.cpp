@@ -12,6 +12,7 @@
 // warning shown, if any.
 // MODE "fifo": COUNT times what remains of stock VIDA in the depot named as
 // the user, valued in TL by FIFO_OrtFiyat on day 1 + i % 31 of January 2025.
+// MODE "fifopass": the same values, each from a FIFO pass of its own.
 // MODE "movements": COUNT hand-entered movements of 10 TL on account C1
 // saved by the movement service, numbered "H-1" … "H-COUNT" as every other
 // workstation numbers its own; "H-i saved", or "H-i refused" and the
@@ -45,6 +46,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "shell/firm/tfdonem.h"
+#include "framework/progress/progress.h"
+#include "stock/costing/fifopass.h"
 #include "stock/prices/fifofunction.h"
 #include "tests/support/workerconnection.h"
 #include "treasury/rates/paracevir.h"
@@ -115,6 +118,18 @@ void valueDepot(core::Session &s, int count, const QString &depot, QTextStream &
                 .scalar(QStringLiteral("SELECT FIFO_OrtFiyat('VIDA', :T, 'F', '', 0, 'D', :T, :T, :DEPO, '', 'TL')"),
                         {{QStringLiteral("T"), day}, {QStringLiteral("DEPO"), depot}})
                 .toDouble();
+        out << QString::number(value, 'g', 17) << '\n';
+    }
+}
+
+void passDepot(core::Session &s, int count, const QString &depot, QTextStream &out)
+{
+    const stock::FifoRun run{depot, QString(), QStringLiteral("TL"), {}, {}};
+    framework::Progress progress;
+    for (int i = 0; i < count; ++i) {
+        const QDateTime day(QDate(2025, 1, 1 + i % 31), QTime(0, 0), QTimeZone::utc());
+        double value = 0;
+        stock::fifoPass(s, run, [&](const stock::FifoStock &vida) { value = vida.valueOnHand(day); }, progress);
         out << QString::number(value, 'g', 17) << '\n';
     }
 }
@@ -255,6 +270,8 @@ int main(int argc, char **argv)
             lockQuotation(s, out);
         else if (mode == QLatin1String("fifo"))
             valueDepot(s, args[2].toInt(), args[3], out);
+        else if (mode == QLatin1String("fifopass"))
+            passDepot(s, args[2].toInt(), args[3], out);
         else if (mode == QLatin1String("movements"))
             saveMovements(s, args[2].toInt(), out);
         else if (mode == QLatin1String("vouchers"))

@@ -77,6 +77,23 @@ protected:
     }
 };
 
+/// Each worker of `mode` walks the month several times, the other depot's
+/// walk beside it, and gets its own depot's values.
+void expectOwnValues(const vexa::platform::ConnectionSettings &firm, const QString &mode, const std::vector<double> &merkez,
+                     const std::vector<double> &depo2)
+{
+    const QStringList depots{QStringLiteral("MERKEZ"), QStringLiteral("DEPO2")};
+    constexpr int Count = 155;
+    const QList<QStringList> results = vexa::testing::runWorkstations(firm, mode, Count, depots);
+    ASSERT_EQ(results.size(), 2);
+    for (int w = 0; w < 2; ++w) {
+        const std::vector<double> &own = w == 0 ? merkez : depo2;
+        ASSERT_EQ(results[w].size(), Count) << depots[w].toStdString();
+        for (int i = 0; i < Count; ++i)
+            EXPECT_DOUBLE_EQ(results[w][i].toDouble(), own[i % 31]) << depots[w].toStdString() << " day " << 1 + i % 31;
+    }
+}
+
 TEST_P(FifoWorkstations, TwoWorkstationsAtOnceEachValueTheirOwnDepot)
 {
     const QStringList depots{QStringLiteral("MERKEZ"), QStringLiteral("DEPO2")};
@@ -86,17 +103,10 @@ TEST_P(FifoWorkstations, TwoWorkstationsAtOnceEachValueTheirOwnDepot)
     for (int day = 0; day < 31; ++day)
         differing += merkez[day] != depo2[day];
     ASSERT_GT(differing, 25) << "the depots must hold different values for a mix-up to show";
-
-    // Each walks the month several times, the other depot's walk beside it.
-    constexpr int Count = 155;
-    const QList<QStringList> results = vexa::testing::runWorkstations(firm().settings(), QStringLiteral("fifo"), Count, depots);
-    ASSERT_EQ(results.size(), 2);
-    for (int w = 0; w < 2; ++w) {
-        const std::vector<double> &own = w == 0 ? merkez : depo2;
-        ASSERT_EQ(results[w].size(), Count) << depots[w].toStdString();
-        for (int i = 0; i < Count; ++i)
-            EXPECT_DOUBLE_EQ(results[w][i].toDouble(), own[i % 31]) << depots[w].toStdString() << " day " << 1 + i % 31;
-    }
+    expectOwnValues(firm().settings(), QStringLiteral("fifo"), merkez, depo2);
+    // The FIFO pass of each depot gives the function's values, whatever the
+    // other workstation reads at the same time.
+    expectOwnValues(firm().settings(), QStringLiteral("fifopass"), merkez, depo2);
 }
 
 VEXA_INSTANTIATE_BACKENDS(FifoWorkstations);
