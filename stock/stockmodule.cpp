@@ -20,6 +20,7 @@
 #include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
+#include "stock/profit/tfstok_karzarar.h"
 #include "stock/producttreelookup.h"
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi_ithalat.h"
@@ -196,6 +197,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"StokMaliyetLstAc"_s, &StokMaliyetLstAc);
     // The periodic FIFO inventory.
     registerFifoInventory(registry);
+    // The profit and loss list.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_karzararAc"_s, &stok_karzararAc);
 }
 
 } // namespace vexa::stock
