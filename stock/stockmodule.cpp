@@ -19,6 +19,7 @@
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/producttreelookup.h"
+#include "stock/statement/tfstex1s.h"
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi_ithalat.h"
 #include "stock/stockparameters.h"
@@ -190,6 +191,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
+    // The stock statement, plain and financial.
+    registry.part<core::FormOpeners>().registerOpener(u"stex1sAc"_s, &stex1sAc);
 }
 
 } // namespace vexa::stock
