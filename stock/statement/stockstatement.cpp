@@ -1,13 +1,12 @@
 #include "stock/statement/stockstatement.h"
 
-#include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "framework/progress/progress.h"
-#include "platform/abort.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/logicerror.h"
+#include "platform/usererror.h"
 #include "stock/statement/statementmessages.h"
 
 #include <QHash>
@@ -129,16 +128,12 @@ SqlCondition movements(const StatementOptions &o)
 void checkCurrency(core::Session &session, StatementOptions &o)
 {
     o.currency = o.currency.trimmed().toUpper();
-    if (o.currency.isEmpty()) {
-        core::UyariGoster(messages::StatementNoCurrency);
-        throw platform::Abort();
-    }
+    if (o.currency.isEmpty())
+        throw platform::UserError(messages::StatementNoCurrency);
     platform::Query q(session.DBConn, u"SELECT DOVKOD FROM DOVIZ WHERE DOVKOD = :DOVKOD"_s);
     q.bind(u"DOVKOD"_s, o.currency).exec();
-    if (!q.next()) {
-        core::UyariGoster(messages::StatementUnknownCurrency);
-        throw platform::Abort();
-    }
+    if (!q.next())
+        throw platform::UserError(messages::StatementUnknownCurrency);
 }
 
 /// A stock's movements before the first date.
@@ -336,10 +331,8 @@ StockStatement runStockStatement(core::Session &session, StatementOptions option
         statement.add(std::move(row));
         progress.checkpoint();
     }
-    if (statement.isEmpty()) {
-        core::UyariGoster(messages::StatementNoRows);
-        throw platform::Abort();
-    }
+    if (statement.isEmpty())
+        throw platform::UserError(messages::StatementNoRows);
     return statement;
 }
 

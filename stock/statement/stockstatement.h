@@ -137,13 +137,14 @@ private:
     double m_balanceAmount = 0;
 };
 
-/// Runs a statement: checks the report currency ("Rapor para cinsi
-/// belirtilmemiş" when blank, "Belirtilen döviz kodu bulunamadı" when not in
-/// DOVIZ; both Abort), reads the movements the options select (count lines
-/// of quantity 0 left out), each stock's opening and, on the financial
-/// statement, the costs, all over bound statements; no movement gives
-/// "Şartlara uygun kayıt bulunamadı" and Abort. Reads only; a cancel of
-/// `progress` ends it with WorkCancelled.
+/// Runs a statement: checks the report currency (a UserError "Rapor para
+/// cinsi belirtilmemiş" when blank, "Belirtilen döviz kodu bulunamadı" when
+/// not in DOVIZ), reads the movements the options select (count lines of
+/// quantity 0 left out), each stock's opening and, on the financial
+/// statement, the costs, all over bound statements; no movement is the
+/// UserError "Şartlara uygun kayıt bulunamadı". The refusals are thrown, not
+/// shown, so that they reach the user after the progress window has gone.
+/// Reads only; a cancel of `progress` ends it with WorkCancelled.
 StockStatement runStockStatement(core::Session &session, StatementOptions options, framework::Progress &progress);
 
 } // namespace vexa::stock

@@ -6,6 +6,7 @@
 #include "core/settings/formats.h"
 #include "framework/progress/progress.h"
 #include "platform/db/civiltime.h"
+#include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
@@ -322,12 +323,15 @@ TEST_P(StockStatementRun, RefusalsAndCancel)
         {"TL", "SOMUN", messages::StatementNoRows},
     };
     for (const auto &c : cases) {
-        messages.clear();
         StatementOptions o = year(c.stock);
         o.currency = QLatin1String(c.currency);
         framework::Progress progress;
-        EXPECT_THROW(runStockStatement(session(), o, progress), platform::Abort) << c.currency;
-        EXPECT_EQ(messages.takeTexts(), QStringList{c.message}) << c.currency;
+        try {
+            runStockStatement(session(), o, progress);
+            ADD_FAILURE() << c.currency << " listed";
+        } catch (const platform::UserError &e) {
+            EXPECT_EQ(e.text(), c.message) << c.currency;
+        }
     }
 
     vexa::testing::StepProgress cancelling;
