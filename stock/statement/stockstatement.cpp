@@ -7,9 +7,13 @@
 #include "platform/db/sqlcondition.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
+#include "stock/costing/fifopass.h"
 #include "stock/statement/statementmessages.h"
 
 #include <QHash>
+#include <QVariantList>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -264,6 +268,72 @@ QString movementsSql(const StatementOptions &o, const SqlCondition &where)
         + where.where() + u" ORDER BY S.STOKKOD, H.TARIH, H.REFNO"_s;
 }
 
+std::vector<StatementMovement> listedMovements(core::Session &session, const StatementOptions &o, framework::Progress &progress)
+{
+    const SqlCondition where = movements(o);
+    platform::Query q(session.DBConn, movementsSql(o, where));
+    q.bind(where.params());
+    if (o.financial)
+        q.bind(u"RAPORDOVKOD"_s, o.currency);
+    q.exec();
+    std::vector<StatementMovement> rows;
+    while (q.next()) {
+        StatementMovement &row = rows.emplace_back();
+        row.STOKKOD = q.text(u"STOKKOD"_s);
+        row.CINSI = q.text(u"CINSI"_s);
+        row.KODU = q.text(u"KODU"_s);
+        row.TARIH = q.dateTime(u"TARIH"_s);
+        row.GC = q.text(u"GC"_s);
+        row.ACIKLAMA = q.text(u"ACIKLAMA"_s);
+        row.REFNO = q.number(u"REFNO"_s);
+        row.DEPOKOD = q.text(u"DEPOKOD"_s);
+        row.MIKTAR = q.number(u"MIKTAR"_s);
+        row.TUTARD = q.number(u"TUTARD"_s);
+        row.CFIRMA = q.text(u"CFIRMA"_s);
+        row.FEVRAKNO = q.text(u"FEVRAKNO"_s);
+        row.IEVRAKNO = q.text(u"IEVRAKNO"_s);
+        progress.checkpoint();
+    }
+    return rows;
+}
+
+/// A stock's FIFO figures by the line's REFNO, and the value on hand
+/// before the first date.
+struct FifoCosts
+{
+    QHash<double, FifoLineFigures> lines;
+    double opening = 0;
+};
+
+/// The listed stocks' FIFO figures, from one pass over their lines in the
+/// run's depot and shelf and currency. The opening is the value after the
+/// last line dated before the first date: the value the first day's
+/// movements start from.
+QHash<QString, FifoCosts> fifoCosts(core::Session &session, const StatementOptions &o,
+                                    const std::vector<StatementMovement> &rows, framework::Progress &progress)
+{
+    QVariantList codes;
+    for (const StatementMovement &row : rows)
+        if (codes.isEmpty() || codes.last().toString() != row.STOKKOD)
+            codes << row.STOKKOD;
+    const qint64 firstDay = o.from.isValid() ? platform::civilDateTime(o.from).toMSecsSinceEpoch() : 0;
+    progress.setTotal(codes.size());
+    progress.setText(u"FIFO maliyetleri hesaplanıyor"_s);
+    QHash<QString, FifoCosts> result;
+    const FifoRun run{.depot = o.depot, .shelf = o.shelf, .currency = o.currency,
+                      .stocks = SqlCondition::in(u"H.STOKKOD"_s, codes), .counted = {}};
+    fifoPass(session, run, [&](const FifoStock &stock) {
+        FifoCosts &costs = result[stock.STOKKOD];
+        const std::vector<FifoLineFigures> figures = stock.lineFigures();
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            costs.lines.insert(stock.lines[i].refno, figures[i]);
+            if (o.from.isValid() && stock.lines[i].day < firstDay)
+                costs.opening = figures[i].valueAfter;
+        }
+    }, progress);
+    return result;
+}
+
 StatementOptions trimmed(StatementOptions o)
 {
     for (QString *text : {&o.stockFrom, &o.stockTo, &o.depot, &o.shelf, &o.group, &o.account, &o.cardType})
@@ -279,38 +349,22 @@ StockStatement runStockStatement(core::Session &session, StatementOptions option
     checkCurrency(session, o);
     progress.setTotal(0);
     progress.setText(u"Stok hareketleri okunuyor"_s);
+    std::vector<StatementMovement> rows = listedMovements(session, o, progress);
+    if (rows.empty())
+        throw platform::UserError(messages::StatementNoRows);
 
-    const bool average = o.financial && o.costing == StatementCosting::Average;
     const QHash<QString, Opening> opening = openings(session, o);
+    const bool average = o.financial && o.costing == StatementCosting::Average;
     const QHash<QString, std::vector<Purchase>> bought = average ? purchases(session, o) : QHash<QString, std::vector<Purchase>>();
+    const QHash<QString, FifoCosts> fifo = o.financial && !average ? fifoCosts(session, o, rows, progress) : QHash<QString, FifoCosts>();
     const std::vector<Purchase> none;
-
-    const SqlCondition where = movements(o);
-    platform::Query q(session.DBConn, movementsSql(o, where));
-    q.bind(where.params());
-    if (o.financial)
-        q.bind(u"RAPORDOVKOD"_s, o.currency);
-    q.exec();
+    const FifoCosts noFifo;
 
     StockStatement statement(o);
     std::optional<AverageWalk> walk;
+    const FifoCosts *costs = nullptr;
     const QDateTime firstDay = o.from.isValid() ? platform::civilDateTime(o.from) : QDateTime();
-    while (q.next()) {
-        StatementMovement row;
-        row.STOKKOD = q.text(u"STOKKOD"_s);
-        row.CINSI = q.text(u"CINSI"_s);
-        row.KODU = q.text(u"KODU"_s);
-        row.TARIH = q.dateTime(u"TARIH"_s);
-        row.GC = q.text(u"GC"_s);
-        row.ACIKLAMA = q.text(u"ACIKLAMA"_s);
-        row.REFNO = q.number(u"REFNO"_s);
-        row.DEPOKOD = q.text(u"DEPOKOD"_s);
-        row.MIKTAR = q.number(u"MIKTAR"_s);
-        row.TUTARD = q.number(u"TUTARD"_s);
-        row.CFIRMA = q.text(u"CFIRMA"_s);
-        row.FEVRAKNO = q.text(u"FEVRAKNO"_s);
-        row.IEVRAKNO = q.text(u"IEVRAKNO"_s);
-
+    for (StatementMovement &row : rows) {
         if (statement.stocks().empty() || statement.stocks().back().STOKKOD != row.STOKKOD) {
             StatementStock stock;
             stock.STOKKOD = row.STOKKOD;
@@ -323,16 +377,22 @@ StockStatement runStockStatement(core::Session &session, StatementOptions option
                 walk.emplace(found != bought.cend() ? *found : none);
                 if (firstDay.isValid())
                     stock.BAKIYETUT = (walk->quantityBefore(firstDay) - before.slipExits) * walk->averageBefore(firstDay);
+            } else if (o.financial) {
+                const auto found = fifo.constFind(row.STOKKOD);
+                costs = found != fifo.cend() ? &*found : &noFifo;
+                stock.BAKIYETUT = costs->opening;
             }
             statement.beginStock(std::move(stock));
         }
-        if (average)
+        if (average) {
             row.MALIYET = walk->averageUpTo(row.TARIH, row.REFNO);
+        } else if (costs) {
+            const FifoLineFigures figures = costs->lines.value(row.REFNO);
+            row.MALIYET = figures.cost;
+            row.fifoValue = figures.valueAfter;
+        }
         statement.add(std::move(row));
-        progress.checkpoint();
     }
-    if (statement.isEmpty())
-        throw platform::UserError(messages::StatementNoRows);
     return statement;
 }
 

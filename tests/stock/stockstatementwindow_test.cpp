@@ -147,6 +147,12 @@ TEST_P(StockStatementWindow, TheLayoutsPrintAPagePerStock)
     for (const char *expected : {"Finansal Stok Ekstresi(TL)", "Gir. Tutar", "Çık. Tutar", "Birim", "Maliyet",
                                  "Bakiye Tutar", "100,00", "300,00", "400,00", "80,00", "320,00"})
         EXPECT_TRUE(average.contains(QString::fromUtf8(expected))) << expected;
+
+    // By FIFO the exit takes 4 of the opening's 10 at 10; no unit cost.
+    const QString fifo = pagesText({.financial = true, .costing = StatementCosting::Fifo});
+    for (const char *expected : {"Finansal Stok Ekstresi(TL)", "Maliyet", "Bakiye Tutar", "40,00", "360,00"})
+        EXPECT_TRUE(fifo.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(fifo.contains(u"Birim"_s));
 }
 
 // From the status window's "&Finansal Ekstre": the card on both ends of the

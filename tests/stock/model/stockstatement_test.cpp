@@ -306,6 +306,44 @@ TEST_P(StockStatementRun, AverageCost)
     EXPECT_DOUBLE_EQ(s.rows().back().balanceAmount, 50);
 }
 
+// FIFO: an exit costs the oldest layers left, an entry nothing; "Bakiye
+// Tutar" is the value on hand after each line (an exit and an entry on one
+// day by REFNO), the opening the value before the first date; another
+// depot's purchase takes no part. Each exit's cost is FIFO_OrtFiyat's.
+TEST_P(StockStatementRun, FifoCost)
+{
+    line("VIDA", "G", 10, 100, on(12, 1, 2023));
+    line("VIDA", "G", 10, 10000, on(1, 10)).DEPOKOD = u"DIS"_s;
+    line("VIDA", "G", 10, 300, on(2, 1));
+    line("VIDA", "C", 15, 900, on(2, 2));
+    line("VIDA", "C", 3, 90, on(3, 1));
+    line("VIDA", "G", 5, 250, on(3, 1));
+    write();
+
+    StatementOptions o = year("VIDA", true);
+    o.depot = u"MERKEZ"_s;
+    o.costing = StatementCosting::Fifo;
+    const StockStatement s = run(o);
+    EXPECT_DOUBLE_EQ(s.stocks().front().BAKIYETUT, 100);
+    const struct
+    {
+        double MALIYET, balanceAmount;
+    } expected[] = {{0, 400}, {10 * 10 + 5 * 30, 150}, {3 * 30, 60}, {0, 310}};
+    ASSERT_EQ(s.rows().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const StatementMovement &m = s.rows()[i];
+        EXPECT_NEAR(m.MALIYET, expected[i].MALIYET, 1e-9) << i;
+        EXPECT_NEAR(m.cost, expected[i].MALIYET, 1e-9) << i;
+        EXPECT_NEAR(m.balanceAmount, expected[i].balanceAmount, 1e-9) << i;
+        if (m.incoming)
+            continue;
+        const double function = db().scalar(u"SELECT FIFO_OrtFiyat('VIDA', :T, 'F', 'C', :R, '', :T2, :T3, 'MERKEZ', '', 'TL')"_s,
+                                            {{u"T"_s, m.TARIH}, {u"R"_s, m.REFNO}, {u"T2"_s, m.TARIH}, {u"T3"_s, m.TARIH}})
+                                    .toDouble();
+        EXPECT_NEAR(m.MALIYET, function, 1e-9) << i;
+    }
+}
+
 // The refusals in the order of the checks, each with its message and
 // nothing listed; a cancel ends the run.
 TEST_P(StockStatementRun, RefusalsAndCancel)
