@@ -309,7 +309,9 @@ TEST_P(StockStatementRun, AverageCost)
 // FIFO: an exit costs the oldest layers left, an entry nothing; "Bakiye
 // Tutar" is the value on hand after each line (an exit and an entry on one
 // day by REFNO), the opening the value before the first date; another
-// depot's purchase takes no part. Each exit's cost is FIFO_OrtFiyat's.
+// depot's purchase takes no part; a waybill's exit (no slip) is costed but
+// consumes nothing, as the function counts only the slips' exits. Each
+// exit's cost is FIFO_OrtFiyat's.
 TEST_P(StockStatementRun, FifoCost)
 {
     line("VIDA", "G", 10, 100, on(12, 1, 2023));
@@ -318,6 +320,7 @@ TEST_P(StockStatementRun, FifoCost)
     line("VIDA", "C", 15, 900, on(2, 2));
     line("VIDA", "C", 3, 90, on(3, 1));
     line("VIDA", "G", 5, 250, on(3, 1));
+    line("VIDA", "C", 1, 0, on(3, 2)).FISNO = 0;
     write();
 
     StatementOptions o = year("VIDA", true);
@@ -328,7 +331,7 @@ TEST_P(StockStatementRun, FifoCost)
     const struct
     {
         double MALIYET, balanceAmount;
-    } expected[] = {{0, 400}, {10 * 10 + 5 * 30, 150}, {3 * 30, 60}, {0, 310}};
+    } expected[] = {{0, 400}, {10 * 10 + 5 * 30, 150}, {3 * 30, 60}, {0, 310}, {30, 310}};
     ASSERT_EQ(s.rows().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const StatementMovement &m = s.rows()[i];
