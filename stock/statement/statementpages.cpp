@@ -45,13 +45,13 @@ const Column GirTutar{"Gir. Tutar", nullptr, 80, "GTUTAR", Shows::Amount};
 const Column CikTutar{"Çık. Tutar", nullptr, 80, "CTUTAR", Shows::Amount};
 const Column Birim{"Birim", "Maliyet", 72, "BIRIM", Shows::Amount};
 const Column Maliyet{"Maliyet", nullptr, 80, "MALIYET", Shows::Amount};
-const Column BakiyeTutar{"Bakiye Tutar", nullptr, 86, "BAKIYETUTAR", Shows::Amount};
+const Column BakiyeTutar{"Bakiye Tutar", nullptr, 96, "BAKIYETUTAR", Shows::Amount};
 
 std::vector<Column> columnsOf(const StatementOptions &o)
 {
     if (!o.financial)
         return {Tarih, Kodu, {"Firma", nullptr, 250, "CFIRMA", Shows::Text}, Evrak, GirMiktar, CikMiktar, Bakiye};
-    std::vector<Column> columns{Tarih,     Kodu,      {"Firma", nullptr, 140, "CFIRMA", Shows::Text},
+    std::vector<Column> columns{Tarih,     Kodu,      {"Firma", nullptr, 130, "CFIRMA", Shows::Text},
                                 Evrak,     GirMiktar, CikMiktar,
                                 Bakiye,    GirTutar,  CikTutar};
     if (o.costing == StatementCosting::Average)
