@@ -297,20 +297,22 @@ std::vector<StatementMovement> listedMovements(core::Session &session, const Sta
     return rows;
 }
 
-/// A stock's FIFO figures by the line's REFNO, and the value on hand
-/// before the first date.
-struct FifoCosts
+/// A line's FIFO figures and the value on hand of its stock before the
+/// first date.
+struct FifoCost
 {
-    QHash<double, FifoLineFigures> lines;
+    double cost = 0;
+    double valueAfter = 0;
     double opening = 0;
 };
 
-/// The listed stocks' FIFO figures, from one pass over their lines in the
-/// run's depot and shelf and currency. The opening is the value after the
-/// last line dated before the first date: the value the first day's
-/// movements start from.
-QHash<QString, FifoCosts> fifoCosts(core::Session &session, const StatementOptions &o,
-                                    const std::vector<StatementMovement> &rows, framework::Progress &progress)
+/// The listed stocks' FIFO figures by each line's REFNO (the one key that
+/// cannot differ from the card's code in case), from one pass over their
+/// lines in the run's depot, shelf and currency. The opening is the value
+/// after the last line dated before the first date: the value the first
+/// day's movements start from.
+QHash<double, FifoCost> fifoCosts(core::Session &session, const StatementOptions &o,
+                                  const std::vector<StatementMovement> &rows, framework::Progress &progress)
 {
     QVariantList codes;
     for (const StatementMovement &row : rows)
@@ -319,17 +321,16 @@ QHash<QString, FifoCosts> fifoCosts(core::Session &session, const StatementOptio
     const qint64 firstDay = o.from.isValid() ? platform::civilDateTime(o.from).toMSecsSinceEpoch() : 0;
     progress.setTotal(codes.size());
     progress.setText(u"FIFO maliyetleri hesaplanıyor"_s);
-    QHash<QString, FifoCosts> result;
+    QHash<double, FifoCost> result;
     const FifoRun run{.depot = o.depot, .shelf = o.shelf, .currency = o.currency,
                       .stocks = SqlCondition::in(u"H.STOKKOD"_s, codes), .counted = {}};
     fifoPass(session, run, [&](const FifoStock &stock) {
-        FifoCosts &costs = result[stock.STOKKOD];
         const std::vector<FifoLineFigures> figures = stock.lineFigures();
-        for (std::size_t i = 0; i < figures.size(); ++i) {
-            costs.lines.insert(stock.lines[i].refno, figures[i]);
-            if (o.from.isValid() && stock.lines[i].day < firstDay)
-                costs.opening = figures[i].valueAfter;
-        }
+        double opening = 0;
+        for (std::size_t i = 0; i < figures.size() && o.from.isValid() && stock.lines[i].day < firstDay; ++i)
+            opening = figures[i].valueAfter;
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            result.insert(stock.lines[i].refno, {figures[i].cost, figures[i].valueAfter, opening});
     }, progress);
     return result;
 }
@@ -356,13 +357,12 @@ StockStatement runStockStatement(core::Session &session, StatementOptions option
     const QHash<QString, Opening> opening = openings(session, o);
     const bool average = o.financial && o.costing == StatementCosting::Average;
     const QHash<QString, std::vector<Purchase>> bought = average ? purchases(session, o) : QHash<QString, std::vector<Purchase>>();
-    const QHash<QString, FifoCosts> fifo = o.financial && !average ? fifoCosts(session, o, rows, progress) : QHash<QString, FifoCosts>();
+    const bool byFifo = o.financial && !average;
+    const QHash<double, FifoCost> fifo = byFifo ? fifoCosts(session, o, rows, progress) : QHash<double, FifoCost>();
     const std::vector<Purchase> none;
-    const FifoCosts noFifo;
 
     StockStatement statement(o);
     std::optional<AverageWalk> walk;
-    const FifoCosts *costs = nullptr;
     const QDateTime firstDay = o.from.isValid() ? platform::civilDateTime(o.from) : QDateTime();
     for (StatementMovement &row : rows) {
         if (statement.stocks().empty() || statement.stocks().back().STOKKOD != row.STOKKOD) {
@@ -377,17 +377,15 @@ StockStatement runStockStatement(core::Session &session, StatementOptions option
                 walk.emplace(found != bought.cend() ? *found : none);
                 if (firstDay.isValid())
                     stock.BAKIYETUT = (walk->quantityBefore(firstDay) - before.slipExits) * walk->averageBefore(firstDay);
-            } else if (o.financial) {
-                const auto found = fifo.constFind(row.STOKKOD);
-                costs = found != fifo.cend() ? &*found : &noFifo;
-                stock.BAKIYETUT = costs->opening;
+            } else if (byFifo) {
+                stock.BAKIYETUT = fifo.value(row.REFNO).opening;
             }
             statement.beginStock(std::move(stock));
         }
         if (average) {
             row.MALIYET = walk->averageUpTo(row.TARIH, row.REFNO);
-        } else if (costs) {
-            const FifoLineFigures figures = costs->lines.value(row.REFNO);
+        } else if (byFifo) {
+            const FifoCost figures = fifo.value(row.REFNO);
             row.MALIYET = figures.cost;
             row.fifoValue = figures.valueAfter;
         }
