@@ -79,8 +79,6 @@ QString StockStatement::title() const
 
 namespace {
 
-// The kinds whose entries are purchases, with the slip's key.
-const QString Purchases = u"H.GC = 'G' AND H.FISNO > 0 AND H.FISTURU IN ('Alış', 'Üretim işlem')"_s;
 // A count line of quantity 0 is no movement.
 const QString CountLinesWithQuantity = u"NOT (COALESCE(H.FISTURU, '') = 'Sayım' AND COALESCE(H.MIKTAR, 0) = 0)"_s;
 const QString BaseQuantity = u"H.MIKTAR * H.BCARPAN"_s;
@@ -140,14 +138,12 @@ void checkCurrency(core::Session &session, StatementOptions &o)
         throw platform::UserError(messages::StatementUnknownCurrency);
 }
 
-/// A stock's movements before the first date.
+/// What came in and went out of each stock before the first date, of
+/// every kind, in the run's depot and shelf.
 struct Opening
 {
     double MIKG = 0;
     double MIKC = 0;
-    /// The slips' exits (FISNO above 0), which the average opening value
-    /// takes off the purchases.
-    double slipExits = 0;
 };
 
 QHash<QString, Opening> openings(core::Session &session, const StatementOptions &o)
@@ -159,123 +155,31 @@ QHash<QString, Opening> openings(core::Session &session, const StatementOptions 
     platform::Query q(session.DBConn,
                       u"SELECT S.STOKKOD AS STOKKOD, "
                       "SUM(CASE WHEN H.GC = 'G' THEN %1 ELSE 0 END) AS MIKG, "
-                      "SUM(CASE WHEN H.GC = 'C' THEN %1 ELSE 0 END) AS MIKC, "
-                      "SUM(CASE WHEN H.GC = 'C' AND H.FISNO > 0 THEN %1 ELSE 0 END) AS CIKIS "
+                      "SUM(CASE WHEN H.GC = 'C' THEN %1 ELSE 0 END) AS MIKC "
                       "FROM STOKHAR_M_VIEW H JOIN STOK S ON S.STOKKOD = H.STOKKOD"_s.arg(BaseQuantity)
                           + where.where() + u" GROUP BY S.STOKKOD"_s);
     q.bind(where.params()).exec();
     while (q.next())
-        result.insert(q.text(u"STOKKOD"_s), {q.number(u"MIKG"_s), q.number(u"MIKC"_s), q.number(u"CIKIS"_s)});
+        result.insert(q.text(u"STOKKOD"_s), {q.number(u"MIKG"_s), q.number(u"MIKC"_s)});
     return result;
 }
 
-/// A purchase of a stock in the report currency.
-struct Purchase
+QString movementsSql(const SqlCondition &where)
 {
-    QDateTime TARIH;
-    double REFNO = 0;
-    double quantity = 0;
-    double amount = 0;
-};
-
-/// The run's purchases per stock, in the statement's order, up to its last
-/// date.
-QHash<QString, std::vector<Purchase>> purchases(core::Session &session, const StatementOptions &o)
-{
-    SqlCondition where = stocksAndPlace(o) && SqlCondition(Purchases);
-    if (o.to.isValid())
-        where = where && before(o.to.addDays(1), u"TARIH2"_s);
-    platform::Query q(session.DBConn, u"SELECT S.STOKKOD AS STOKKOD, H.TARIH, H.REFNO, %1 AS MIKTAR, "
-                                      "paracevir(H.DOVKOD, :RAPORDOVKOD, H.TARIH, H.NETTUTARD2) AS TUTAR "
-                                      "FROM STOKHAR_M_VIEW H JOIN STOK S ON S.STOKKOD = H.STOKKOD"_s.arg(BaseQuantity)
-                                          + where.where() + u" ORDER BY S.STOKKOD, H.TARIH, H.REFNO"_s);
-    q.bind(where.params()).bind(u"RAPORDOVKOD"_s, o.currency).exec();
-    QHash<QString, std::vector<Purchase>> result;
-    while (q.next())
-        result[q.text(u"STOKKOD"_s)].push_back(
-            {q.dateTime(u"TARIH"_s), q.number(u"REFNO"_s), q.number(u"MIKTAR"_s), q.number(u"TUTAR"_s)});
-    return result;
-}
-
-/// The average purchase price of a stock as its movements pass in order:
-/// the purchases up to a line (an earlier date, or the same with a REFNO up
-/// to the line's) summed once each. No quantity costs 0.
-class AverageWalk
-{
-public:
-    explicit AverageWalk(const std::vector<Purchase> &purchases)
-        : m_purchases(purchases)
-    {
-    }
-
-    /// The average of the purchases dated before `day`.
-    double averageBefore(const QDateTime &day) const
-    {
-        double quantity = 0;
-        double amount = 0;
-        for (const Purchase &p : m_purchases) {
-            if (p.TARIH >= day)
-                break;
-            quantity += p.quantity;
-            amount += p.amount;
-        }
-        return ratio(amount, quantity);
-    }
-
-    double quantityBefore(const QDateTime &day) const
-    {
-        double quantity = 0;
-        for (const Purchase &p : m_purchases) {
-            if (p.TARIH >= day)
-                break;
-            quantity += p.quantity;
-        }
-        return quantity;
-    }
-
-    /// The average up to the line (`day`, `refno`); lines come in order.
-    double averageUpTo(const QDateTime &day, double refno)
-    {
-        while (m_next < m_purchases.size()) {
-            const Purchase &p = m_purchases[m_next];
-            if (p.TARIH > day || (p.TARIH == day && p.REFNO > refno))
-                break;
-            m_quantity += p.quantity;
-            m_amount += p.amount;
-            ++m_next;
-        }
-        return ratio(m_amount, m_quantity);
-    }
-
-private:
-    static double ratio(double amount, double quantity) { return quantity != 0 ? amount / quantity : 0; }
-
-    const std::vector<Purchase> &m_purchases;
-    std::size_t m_next = 0;
-    double m_quantity = 0;
-    double m_amount = 0;
-};
-
-QString movementsSql(const StatementOptions &o, const SqlCondition &where)
-{
-    const QString amount = o.financial ? u"paracevir(H.DOVKOD, :RAPORDOVKOD, H.TARIH, H.NETTUTARD2)"_s : u"0"_s;
     return u"SELECT S.STOKKOD AS STOKKOD, S.CINSI, H.KODU, H.TARIH, H.GC, H.ACIKLAMA, H.REFNO, H.DEPOKOD, "
-           "%1 AS MIKTAR, %2 AS TUTARD, K.FIRMA AS CFIRMA, F.EVRAKNO AS FEVRAKNO, I.EVRAKNO AS IEVRAKNO "
+           "%1 AS MIKTAR, K.FIRMA AS CFIRMA, F.EVRAKNO AS FEVRAKNO, I.EVRAKNO AS IEVRAKNO "
            "FROM STOKHAR_M_VIEW H JOIN STOK S ON S.STOKKOD = H.STOKKOD "
            "LEFT JOIN KART K ON K.KODU = H.KODU "
            "LEFT JOIN STKFIS F ON F.FISNO = H.FISNO "
-           "LEFT JOIN IRSM I ON I.FISNO = H.IFISNO"_s.arg(BaseQuantity, amount)
+           "LEFT JOIN IRSM I ON I.FISNO = H.IFISNO"_s.arg(BaseQuantity)
         + where.where() + u" ORDER BY S.STOKKOD, H.TARIH, H.REFNO"_s;
 }
 
 std::vector<StatementMovement> listedMovements(core::Session &session, const StatementOptions &o, framework::Progress &progress)
 {
     const SqlCondition where = movements(o);
-    platform::Query q(session.DBConn, movementsSql(o, where));
-    q.bind(where.params());
-    if (o.financial)
-        q.bind(u"RAPORDOVKOD"_s, o.currency);
-    q.exec();
+    platform::Query q(session.DBConn, movementsSql(where));
+    q.bind(where.params()).exec();
     std::vector<StatementMovement> rows;
     while (q.next()) {
         StatementMovement &row = rows.emplace_back();
@@ -288,7 +192,6 @@ std::vector<StatementMovement> listedMovements(core::Session &session, const Sta
         row.REFNO = q.number(u"REFNO"_s);
         row.DEPOKOD = q.text(u"DEPOKOD"_s);
         row.MIKTAR = q.number(u"MIKTAR"_s);
-        row.TUTARD = q.number(u"TUTARD"_s);
         row.CFIRMA = q.text(u"CFIRMA"_s);
         row.FEVRAKNO = q.text(u"FEVRAKNO"_s);
         row.IEVRAKNO = q.text(u"IEVRAKNO"_s);
@@ -297,42 +200,103 @@ std::vector<StatementMovement> listedMovements(core::Session &session, const Sta
     return rows;
 }
 
-/// A line's FIFO figures and the value on hand of its stock before the
-/// first date.
-struct FifoCost
+/// What the financial statement takes of a line: its amount in the report
+/// currency, its cost by the run's method and, by FIFO, the value on hand
+/// after it.
+struct LineCost
 {
-    double cost = 0;
-    double valueAfter = 0;
-    double opening = 0;
+    double TUTARD = 0;
+    double MALIYET = 0;
+    double fifoValue = 0;
 };
 
-/// The listed stocks' FIFO figures by each line's REFNO (the one key that
-/// cannot differ from the card's code in case), from one pass over their
-/// lines in the run's depot, shelf and currency. The opening is the value
-/// after the last line dated before the first date: the value the first
-/// day's movements start from.
-QHash<double, FifoCost> fifoCosts(core::Session &session, const StatementOptions &o,
-                                  const std::vector<StatementMovement> &rows, framework::Progress &progress)
+/// The run's line costs by REFNO (the one key that cannot differ from the
+/// card's code in case), each with its stock's value on hand before the
+/// first date.
+struct StockStatementCosts
+{
+    struct Line
+    {
+        LineCost line;
+        /// In `openings`; -1 for none.
+        int stock = -1;
+    };
+    QHash<double, Line> lines;
+    std::vector<double> openings;
+
+    double openingOf(const Line &line) const { return line.stock >= 0 ? openings[std::size_t(line.stock)] : 0; }
+};
+
+/// The average purchase price as a stock's lines pass in order: the slips'
+/// purchases ("Alış", "Üretim işlem", FISNO above 0) up to and with the
+/// line, their amounts over their base units, since every quantity the
+/// statement multiplies a cost by is in base units; 0 without any.
+class AveragePurchase
+{
+public:
+    void pass(const FifoLine &line)
+    {
+        if (line.layer && line.slip) {
+            m_quantity += line.quantity;
+            m_amount += line.amount;
+        }
+        if (line.exit && line.slip)
+            m_slipExits += line.quantity;
+    }
+    double price() const { return m_quantity != 0 ? m_amount / m_quantity : 0; }
+    /// What the slips' purchases left after the slips' exits, at the price.
+    double value() const { return (m_quantity - m_slipExits) * price(); }
+
+private:
+    double m_quantity = 0;
+    double m_amount = 0;
+    double m_slipExits = 0;
+};
+
+/// The financial statement's costs of the listed stocks from one FIFO pass
+/// over their lines in the run's depot, shelf and currency. The opening
+/// value is that of the lines before the first date: by FIFO the value on
+/// hand after the last of them, by average what the purchases less the
+/// slips' exits left, at their average.
+StockStatementCosts statementCosts(core::Session &session, const StatementOptions &o,
+                                   const std::vector<StatementMovement> &rows, framework::Progress &progress)
 {
     QVariantList codes;
     for (const StatementMovement &row : rows)
         if (codes.isEmpty() || codes.last().toString() != row.STOKKOD)
             codes << row.STOKKOD;
+    const bool average = o.costing == StatementCosting::Average;
     const qint64 firstDay = o.from.isValid() ? platform::civilDateTime(o.from).toMSecsSinceEpoch() : 0;
     progress.setTotal(codes.size());
-    progress.setText(u"FIFO maliyetleri hesaplanıyor"_s);
-    QHash<double, FifoCost> result;
+    progress.setText(u"Maliyetler hesaplanıyor"_s);
+    StockStatementCosts costs;
     const FifoRun run{.depot = o.depot, .shelf = o.shelf, .currency = o.currency,
                       .stocks = SqlCondition::in(u"H.STOKKOD"_s, codes), .counted = {}};
     fifoPass(session, run, [&](const FifoStock &stock) {
-        const std::vector<FifoLineFigures> figures = stock.lineFigures();
+        const std::vector<FifoLineFigures> figures = average ? std::vector<FifoLineFigures>() : stock.lineFigures();
+        AveragePurchase purchases;
         double opening = 0;
-        for (std::size_t i = 0; i < figures.size() && o.from.isValid() && stock.lines[i].day < firstDay; ++i)
-            opening = figures[i].valueAfter;
-        for (std::size_t i = 0; i < figures.size(); ++i)
-            result.insert(stock.lines[i].refno, {figures[i].cost, figures[i].valueAfter, opening});
+        const int index = int(costs.openings.size());
+        for (std::size_t i = 0; i < stock.lines.size(); ++i) {
+            const FifoLine &line = stock.lines[i];
+            const bool beforeFirstDay = o.from.isValid() && line.day < firstDay;
+            purchases.pass(line);
+            LineCost cost{.TUTARD = line.amount};
+            if (average) {
+                cost.MALIYET = purchases.price();
+                if (beforeFirstDay)
+                    opening = purchases.value();
+            } else {
+                cost.MALIYET = figures[i].cost;
+                cost.fifoValue = figures[i].valueAfter;
+                if (beforeFirstDay)
+                    opening = figures[i].valueAfter;
+            }
+            costs.lines.insert(line.refno, {cost, index});
+        }
+        costs.openings.push_back(opening);
     }, progress);
-    return result;
+    return costs;
 }
 
 StatementOptions trimmed(StatementOptions o)
@@ -353,42 +317,23 @@ StockStatement runStockStatement(core::Session &session, StatementOptions option
     std::vector<StatementMovement> rows = listedMovements(session, o, progress);
     if (rows.empty())
         throw platform::UserError(messages::StatementNoRows);
-
     const QHash<QString, Opening> opening = openings(session, o);
-    const bool average = o.financial && o.costing == StatementCosting::Average;
-    const QHash<QString, std::vector<Purchase>> bought = average ? purchases(session, o) : QHash<QString, std::vector<Purchase>>();
-    const bool byFifo = o.financial && !average;
-    const QHash<double, FifoCost> fifo = byFifo ? fifoCosts(session, o, rows, progress) : QHash<double, FifoCost>();
-    const std::vector<Purchase> none;
+    const StockStatementCosts costs = o.financial ? statementCosts(session, o, rows, progress) : StockStatementCosts();
 
     StockStatement statement(o);
-    std::optional<AverageWalk> walk;
-    const QDateTime firstDay = o.from.isValid() ? platform::civilDateTime(o.from) : QDateTime();
     for (StatementMovement &row : rows) {
+        const StockStatementCosts::Line cost = costs.lines.value(row.REFNO);
         if (statement.stocks().empty() || statement.stocks().back().STOKKOD != row.STOKKOD) {
-            StatementStock stock;
-            stock.STOKKOD = row.STOKKOD;
-            stock.CINSI = row.CINSI;
             const Opening before = opening.value(row.STOKKOD);
-            stock.MIKG = before.MIKG;
-            stock.MIKC = before.MIKC;
-            if (average) {
-                const auto found = bought.constFind(row.STOKKOD);
-                walk.emplace(found != bought.cend() ? *found : none);
-                if (firstDay.isValid())
-                    stock.BAKIYETUT = (walk->quantityBefore(firstDay) - before.slipExits) * walk->averageBefore(firstDay);
-            } else if (byFifo) {
-                stock.BAKIYETUT = fifo.value(row.REFNO).opening;
-            }
-            statement.beginStock(std::move(stock));
+            statement.beginStock({.STOKKOD = row.STOKKOD,
+                                  .CINSI = row.CINSI,
+                                  .MIKG = before.MIKG,
+                                  .MIKC = before.MIKC,
+                                  .BAKIYETUT = costs.openingOf(cost)});
         }
-        if (average) {
-            row.MALIYET = walk->averageUpTo(row.TARIH, row.REFNO);
-        } else if (byFifo) {
-            const FifoCost figures = fifo.value(row.REFNO);
-            row.MALIYET = figures.cost;
-            row.fifoValue = figures.valueAfter;
-        }
+        row.TUTARD = cost.line.TUTARD;
+        row.MALIYET = cost.line.MALIYET;
+        row.fifoValue = cost.line.fifoValue;
         statement.add(std::move(row));
     }
     return statement;
