@@ -22,6 +22,7 @@
 #include "stock/pricelookup/tfstokfiyat.h"
 #include "stock/profit/tfstok_karzarar.h"
 #include "stock/producttreelookup.h"
+#include "stock/statement/tfstex1s.h"
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi_ithalat.h"
 #include "stock/stockparameters.h"
@@ -199,6 +200,8 @@ void StockModule::registerInto(core::Registry &registry)
     registerFifoInventory(registry);
     // The profit and loss list.
     registry.part<core::FormOpeners>().registerOpener(u"stok_karzararAc"_s, &stok_karzararAc);
+    // The stock statement, plain and financial.
+    registry.part<core::FormOpeners>().registerOpener(u"stex1sAc"_s, &stex1sAc);
 }
 
 } // namespace vexa::stock
