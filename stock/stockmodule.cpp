@@ -26,6 +26,7 @@
 #include "stock/subitems/tfstokalt.h"
 #include "stock/subitems/tfstokarzkod.h"
 #include "stock/tree/tfstokagac.h"
+#include "stock/balancelist/tfstokbakiyesor.h"
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
@@ -190,6 +191,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
+    // The balance lists and the inventory.
+    registry.part<core::FormOpeners>().registerOpener(u"StokBakiyeSorAc"_s, &StokBakiyeSorAc);
 }
 
 } // namespace vexa::stock
