@@ -2,7 +2,7 @@
 
 #include "accounts/collections/minimumbalance.h"
 #include "accounts/collections/openitemsquery.h"
-#include "accounts/resultcolumns.h"
+#include "platform/db/resultcolumns.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
@@ -88,14 +88,14 @@ void CollectionList::run(core::Session &session, const CollectionListOptions &op
     q.bind(where.params()).exec();
     const int balance = options.side == BalanceSide::Credit ? 10 : 11;
     q.readRows([&](const platform::ResultValues &v) {
-        if (!minimum.admits(resultNumber(v, balance)))
+        if (!minimum.admits(platform::resultNumber(v, balance)))
             return;
         accounts.append();
         int column = 0;
         for (const char *name : CardColumns)
-            accounts.fieldByName(QLatin1String(name)).setValue(resultText(v, column++));
+            accounts.fieldByName(QLatin1String(name)).setValue(platform::resultText(v, column++));
         for (const char *name : AmountColumns)
-            accounts.fieldByName(QLatin1String(name)).setValue(core::Yuvarla(decimals, resultNumber(v, column++)));
+            accounts.fieldByName(QLatin1String(name)).setValue(core::Yuvarla(decimals, platform::resultNumber(v, column++)));
         accounts.post();
     });
     accounts.first();

@@ -4,7 +4,7 @@
 #include "accounts/collections/balanceside.h"
 #include "accounts/collections/minimumbalance.h"
 #include "accounts/collections/openitems.h"
-#include "accounts/resultcolumns.h"
+#include "platform/db/resultcolumns.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/tabledictionary.h"
 #include "core/session/session.h"
@@ -58,13 +58,13 @@ QVariant columnValue(const platform::ResultValues &v, int column, FieldType type
     switch (type) {
     case FieldType::Text:
     case FieldType::Memo:
-        return resultText(v, column);
+        return platform::resultText(v, column);
     case FieldType::Float:
-        return resultNumber(v, column);
+        return platform::resultNumber(v, column);
     case FieldType::Integer:
-        return qint64(resultNumber(v, column));
+        return qint64(platform::resultNumber(v, column));
     case FieldType::DateTime:
-        return resultDateTime(v, column);
+        return platform::resultDateTime(v, column);
     default:
         return v.value(column);
     }
@@ -184,25 +184,25 @@ void DueReceivables::run(core::Session &session, const DueReceivablesOptions &o)
     rows.open();
     rows.disableControls();
     q.readRows([&](const platform::ResultValues &v) {
-        const QString kodu = resultText(v, control(CardCode));
+        const QString kodu = platform::resultText(v, control(CardCode));
         if (!allocation || kodu != account) {
             flush();
             account = kodu;
-            const double balance = resultNumber(v, control(Balance));
+            const double balance = platform::resultNumber(v, control(Balance));
             listed = minimum.admits(balance);
             allocation.emplace(balance, decimals);
         }
         if (!listed || allocation->covered())
             return;
-        const double open = allocation->take(resultNumber(v, control(Amount)));
-        const QDateTime raw = resultDateTime(v, control(RawDue));
-        if (open <= 0 || (hasDueDate(raw) && raw.date() > o.reportDate) || resultNumber(v, control(Chosen)) != 1)
+        const double open = allocation->take(platform::resultNumber(v, control(Amount)));
+        const QDateTime raw = platform::resultDateTime(v, control(RawDue));
+        if (open <= 0 || (hasDueDate(raw) && raw.date() > o.reportDate) || platform::resultNumber(v, control(Chosen)) != 1)
             return;
         QVariantList values;
         values.reserve(rows.fieldCount());
         for (int i = 0; i < read; ++i)
             values << columnValue(v, i, rows.field(i).type());
-        const QDateTime due = dueDate(raw, resultDateTime(v, control(Date)));
+        const QDateTime due = dueDate(raw, platform::resultDateTime(v, control(Date)));
         const int days = dueDays(o.reportDate, due);
         values[cvade] = due;
         values << QVariant(kodu + QStringLiteral(" - ") + values.at(firma).toString()) << days << open

@@ -1,7 +1,7 @@
 #include "accounts/collections/openitemsquery.h"
 
 #include "accounts/collections/openitems.h"
-#include "accounts/resultcolumns.h"
+#include "platform/db/resultcolumns.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/db/query.h"
@@ -43,28 +43,28 @@ std::vector<OpenItem> readOpenItems(core::Session &session, const OpenItemsReque
     std::optional<OpenItems> allocation;
     bool listed = false;
     q.readRows([&](const platform::ResultValues &v) {
-        QString kodu = resultText(v, 0);
+        QString kodu = platform::resultText(v, 0);
         if (!allocation || kodu != account) {
             std::reverse(items.begin() + qsizetype(accountStart), items.end());
             accountStart = items.size();
             account = kodu;
-            const double balance = resultNumber(v, 1);
+            const double balance = platform::resultNumber(v, 1);
             listed = request.minimum.admits(balance);
             allocation.emplace(balance, decimals);
         }
         if (!listed || allocation->covered())
             return;
-        const double open = allocation->take(resultNumber(v, 8));
+        const double open = allocation->take(platform::resultNumber(v, 8));
         if (open <= 0)
             return;
         OpenItem item;
         item.KODU = std::move(kodu);
-        item.CREFNO = resultNumber(v, 2);
-        item.HTARIH = resultDateTime(v, 3);
-        item.CVADE = dueDate(resultDateTime(v, 4), item.HTARIH);
-        item.CEVRAK = resultText(v, 5);
-        item.BA = resultText(v, 6);
-        item.CACIKLAMA = resultText(v, 7);
+        item.CREFNO = platform::resultNumber(v, 2);
+        item.HTARIH = platform::resultDateTime(v, 3);
+        item.CVADE = dueDate(platform::resultDateTime(v, 4), item.HTARIH);
+        item.CEVRAK = platform::resultText(v, 5);
+        item.BA = platform::resultText(v, 6);
+        item.CACIKLAMA = platform::resultText(v, 7);
         item.GUN = dueDays(request.reportDate, item.CVADE);
         item.TUTARTL = open;
         item.TOPVADETUT = weightedAmount(item.GUN, open, decimals);

@@ -1,6 +1,6 @@
 #include "accounts/movementreport/movementreport.h"
 
-#include "accounts/resultcolumns.h"
+#include "platform/db/resultcolumns.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
@@ -124,16 +124,16 @@ MovementReport runMovementReport(core::Session &session, const MovementReportOpt
     // read where the driver keeps them.
     q.readRows([&report](const platform::ResultValues &v) {
         MovementReportRow row;
-        row.CREFNO = resultNumber(v, 0);
-        row.HTARIH = resultDateTime(v, 1);
-        row.KODU = resultText(v, 2);
-        row.CEVRAK = resultText(v, 3);
-        row.ICINSI = resultText(v, 4);
-        row.CACIKLAMA = resultText(v, 5);
-        row.BA = resultText(v, 6);
-        row.TUTAR = resultNumber(v, 7);
-        row.DOVKOD = resultText(v, 8);
-        row.TUTARTL = resultNumber(v, 9);
+        row.CREFNO = platform::resultNumber(v, 0);
+        row.HTARIH = platform::resultDateTime(v, 1);
+        row.KODU = platform::resultText(v, 2);
+        row.CEVRAK = platform::resultText(v, 3);
+        row.ICINSI = platform::resultText(v, 4);
+        row.CACIKLAMA = platform::resultText(v, 5);
+        row.BA = platform::resultText(v, 6);
+        row.TUTAR = platform::resultNumber(v, 7);
+        row.DOVKOD = platform::resultText(v, 8);
+        row.TUTARTL = platform::resultNumber(v, 9);
         report.add(std::move(row));
     });
     return report;

@@ -2,7 +2,7 @@
 
 namespace vexa::stock {
 
-FifoCost fifoWalk(const std::vector<FifoLayer> &layers, double alreadyIssued, double issuing)
+FifoCost fifoWalk(std::span<const FifoLayer> layers, double alreadyIssued, double issuing)
 {
     FifoCost cost;
     double left = alreadyIssued;

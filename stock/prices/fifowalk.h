@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <span>
 
 namespace vexa::stock {
 
@@ -24,6 +24,6 @@ struct FifoCost
 /// takes `issuing` units and sums their cost. The stock's remaining value
 /// is the layers' value less `consumedCost`. Quantities beyond the layers
 /// cost nothing.
-FifoCost fifoWalk(const std::vector<FifoLayer> &layers, double alreadyIssued, double issuing);
+FifoCost fifoWalk(std::span<const FifoLayer> layers, double alreadyIssued, double issuing);
 
 } // namespace vexa::stock

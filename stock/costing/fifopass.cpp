@@ -1,0 +1,257 @@
+#include "stock/costing/fifopass.h"
+
+#include "core/session/session.h"
+#include "framework/progress/progress.h"
+#include "platform/db/civiltime.h"
+#include "platform/db/query.h"
+#include "platform/db/resultcolumns.h"
+#include "platform/db/resultvalues.h"
+#include "platform/db/turkishtext.h"
+#include "stock/prices/fifowalk.h"
+#include "treasury/rates/rates.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace vexa::stock {
+
+namespace {
+
+qint64 msecs(const QDateTime &day)
+{
+    return day.toMSecsSinceEpoch();
+}
+
+/// The layers of a walk as they are appended, with their running sums, so
+/// that a walk starts at the layer where the units already issued end
+/// instead of stepping over every layer before it. With a layer or an
+/// issued quantity below 0 the sums do not order and the walk takes every
+/// layer.
+class Layers
+{
+public:
+    void add(const FifoLine &line)
+    {
+        m_layers.push_back({line.quantity, line.unitPrice});
+        m_ordered = m_ordered && line.quantity >= 0;
+        m_quantities.push_back(m_quantities.back() + line.quantity);
+        m_values.push_back(m_values.back() + line.quantity * line.unitPrice);
+    }
+
+    FifoCost walk(double alreadyIssued, double issuing) const
+    {
+        if (!m_ordered || alreadyIssued < 0 || issuing < 0)
+            return fifoWalk(m_layers, alreadyIssued, issuing);
+        // The layers whose running sum stays within what was issued are
+        // consumed whole.
+        const auto whole = std::upper_bound(m_quantities.begin() + 1, m_quantities.end(), alreadyIssued);
+        const auto skipped = std::size_t(whole - (m_quantities.begin() + 1));
+        FifoCost cost = fifoWalk(std::span<const FifoLayer>(m_layers).subspan(skipped),
+                                 alreadyIssued - m_quantities[skipped], issuing);
+        cost.consumedCost += m_values[skipped];
+        return cost;
+    }
+
+private:
+    std::vector<FifoLayer> m_layers;
+    std::vector<double> m_quantities{0};
+    std::vector<double> m_values{0};
+    bool m_ordered = true;
+};
+
+/// paracevir's conversion, its rates looked up once per currency and day:
+/// the amount as it stands between one code, else × the source's rate ÷
+/// the target's, a currency without any usable rate at 1.
+class Conversion
+{
+public:
+    Conversion(core::Session &session, const QString &target) : m_session(session), m_target(target) {}
+
+    double operator()(const QString &source, qint64 day, double amount)
+    {
+        if (m_target.isEmpty() || source == m_target)
+            return amount;
+        return amount * rate(source, day) / rate(m_target, day);
+    }
+
+private:
+    double rate(const QString &code, qint64 day)
+    {
+        const QDate date = platform::civilFromMsecs(day).date();
+        const auto key = std::make_pair(code, date.toJulianDay());
+        const auto found = m_rates.find(key);
+        if (found != m_rates.end())
+            return found->second;
+        const double rate = treasury::nearestRate(m_session, code, date);
+        return m_rates[key] = rate > 0 ? rate : 1;
+    }
+
+    core::Session &m_session;
+    QString m_target;
+    std::map<std::pair<QString, qint64>, double> m_rates;
+};
+
+QString passSql(const FifoRun &run, platform::SqlCondition &where)
+{
+    where = platform::SqlCondition(QStringLiteral("H.TARIH IS NOT NULL"));
+    if (!run.depot.trimmed().isEmpty())
+        where = where && platform::SqlCondition::equals(QStringLiteral("H.DEPOKOD"), run.depot);
+    if (!run.shelf.trimmed().isEmpty())
+        where = where && platform::SqlCondition::equals(QStringLiteral("H.RAFKODU"), run.shelf);
+    where = where && run.stocks;
+    const QString counted = run.counted.isEmpty() ? QStringLiteral("1")
+                                                  : QStringLiteral("CASE WHEN ") + run.counted.sql()
+                                                        + QStringLiteral(" THEN 1 ELSE 0 END");
+    return QStringLiteral("SELECT H.STOKKOD, H.TARIH, H.REFNO, CASE WHEN H.GC = 'G' THEN 1 WHEN H.GC = 'C' THEN 2 ELSE 0 END, "
+                          "CASE WHEN H.FISNO > 0 THEN 1 ELSE 0 END, "
+                          "CASE WHEN H.FISTURU IN ('Alış', 'Üretim işlem') THEN 1 ELSE 0 END, "
+                          "COALESCE(H.MIKTAR * H.BCARPAN, 0), H.MIKTAR, H.NETFIYATD2, H.NETTUTARD2, H.DOVKOD, ")
+        + counted + QStringLiteral(" FROM STOKHAR_M_VIEW H") + where.where()
+        + QStringLiteral(" ORDER BY H.STOKKOD, H.TARIH, H.REFNO");
+}
+
+} // namespace
+
+double FifoStock::valueOnHand(const QDateTime &day) const
+{
+    const qint64 t = msecs(day);
+    Layers layers;
+    double issued = 0;
+    double entries = 0;
+    for (const FifoLine &line : lines) {
+        if (line.day > t)
+            break;
+        if (line.layer)
+            layers.add(line);
+        if (line.exit && line.slip && line.day < t)
+            issued += line.quantity;
+        if (line.entry && line.slip)
+            entries += line.amount;
+    }
+    return entries - layers.walk(issued, 0).consumedCost;
+}
+
+double FifoStock::periodExitCost(const QDateTime &day, const QDateTime &from, const QDateTime &to) const
+{
+    const qint64 t = msecs(day);
+    const qint64 start = msecs(from);
+    const qint64 end = msecs(to);
+    Layers layers;
+    double before = 0;
+    double during = 0;
+    for (const FifoLine &line : lines) {
+        if (line.layer && line.day <= t)
+            layers.add(line);
+        if (!line.exit || !line.slip)
+            continue;
+        if (line.day < start)
+            before += line.quantity;
+        else if (line.day <= end)
+            during += line.quantity;
+    }
+    return layers.walk(before, during).issuedCost;
+}
+
+double FifoStock::lineCost(const QDateTime &day, double refno) const
+{
+    const qint64 t = msecs(day);
+    Layers layers;
+    double before = 0;
+    double issuing = 0;
+    for (const FifoLine &line : lines) {
+        const bool earlier = line.day < t || (line.day == t && line.refno < refno);
+        if (line.layer && (earlier || (line.day == t && (refno == 0 || line.refno <= refno))))
+            layers.add(line);
+        if (line.exit && line.slip && earlier)
+            before += line.quantity;
+        if (line.exit && line.refno == refno)
+            issuing += line.quantity;
+    }
+    return layers.walk(before, issuing).issuedCost;
+}
+
+std::vector<FifoLineFigures> FifoStock::lineFigures() const
+{
+    // The lines come by TARIH and REFNO, REFNO a line's own key: what comes
+    // before a line is what lies before it in the order.
+    std::vector<FifoLineFigures> figures;
+    figures.reserve(lines.size());
+    Layers layers;
+    double issued = 0;
+    double entries = 0;
+    double purchased = 0;
+    double purchasedMiktar = 0;
+    for (const FifoLine &line : lines) {
+        FifoLineFigures f;
+        if (line.layer)
+            layers.add(line);
+        if (line.layer && line.slip) {
+            purchased += line.amount;
+            purchasedMiktar += line.miktar;
+        }
+        if (line.exit)
+            f.cost = layers.walk(issued, line.quantity).issuedCost;
+        if (line.exit && line.slip)
+            issued += line.quantity;
+        if (line.entry && line.slip)
+            entries += line.amount;
+        f.valueAfter = entries - layers.walk(issued, 0).consumedCost;
+        f.averageCost = purchasedMiktar == 0 ? 0 : purchased / purchasedMiktar;
+        figures.push_back(f);
+    }
+    return figures;
+}
+
+void fifoPass(core::Session &session, const FifoRun &run, const std::function<void(const FifoStock &)> &each,
+              framework::Progress &progress)
+{
+    platform::SqlCondition where;
+    platform::Query q(session.DBConn, passSql(run, where));
+    q.bind(where.params()).bind(run.counted.params()).exec();
+    Conversion convert(session, run.currency);
+    FifoStock stock;
+    QString currency;
+    std::string currencyBytes;
+    const auto flush = [&] {
+        if (stock.lines.empty())
+            return;
+        each(stock);
+        stock.lines.clear();
+        progress.checkpoint();
+    };
+    q.readRows([&](const platform::ResultValues &v) {
+        const QString code = platform::resultText(v, 0);
+        if (code != stock.STOKKOD && platform::turkish::compare(code, stock.STOKKOD) != 0) {
+            flush();
+            stock.STOKKOD = code;
+        }
+        // The lines share a few currencies: one text for each run of them.
+        if (v.kind(10) != platform::ResultValues::Kind::Text || v.utf8(10) != currencyBytes) {
+            currency = platform::resultText(v, 10);
+            currencyBytes = currency.toStdString();
+        }
+        FifoLine line;
+        const std::optional<qint64> day = v.civilDateTime(1);
+        line.day = day ? *day : platform::resultDateTime(v, 1).toMSecsSinceEpoch();
+        line.refno = platform::resultNumber(v, 2);
+        const double gc = platform::resultNumber(v, 3);
+        line.entry = gc == 1;
+        line.exit = gc == 2;
+        line.slip = platform::resultNumber(v, 4) != 0;
+        line.layer = line.entry && platform::resultNumber(v, 5) != 0;
+        line.quantity = platform::resultNumber(v, 6);
+        line.miktar = platform::resultNumber(v, 7);
+        line.price = platform::resultNumber(v, 8);
+        line.unitPrice = convert(currency, line.day, line.price);
+        line.amount = convert(currency, line.day, platform::resultNumber(v, 9));
+        line.DOVKOD = currency;
+        line.counted = platform::resultNumber(v, 11) != 0;
+        stock.lines.push_back(std::move(line));
+    });
+    flush();
+}
+
+} // namespace vexa::stock
