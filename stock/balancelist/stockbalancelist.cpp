@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "stock/balancelist/balancelistmessages.h"
 #include "stock/costing/averagecost.h"
+#include "stock/costing/fifopass.h"
 
 #include <QHash>
 #include <QList>
@@ -260,6 +261,8 @@ struct StockBalanceList::Private
         entries.withoutVat = o.withoutVat;
         entries.cardFallback = false;
         const QHash<QString, PurchaseCost> averages = purchaseCosts(session, stocks, entries);
+        if (o.method == BalanceMethod::Fifo)
+            valueByFifo(read, o, progress);
         for (Row &row : read) {
             const PurchaseCost average = averages.value(row.values.value(u"STOKKOD"_s).toString());
             row.set("BAKMIK", average.quantity);
@@ -270,7 +273,63 @@ struct StockBalanceList::Private
                 row.set("SMMALIYET", price * row.number("CMIKTAR"));
                 row.set("BTUTAR", price * row.number("BAKIYE"));
             }
-            progress.checkpoint();
+            if (o.method != BalanceMethod::Fifo)
+                progress.checkpoint();
+        }
+    }
+
+    /// The valuation day V and the start S of the sold goods' period: the
+    /// conditions' end and start, else the day after the latest movement
+    /// and the day of the earliest.
+    std::pair<QDateTime, QDateTime> fifoDays(const StockBalanceOptions &o) const
+    {
+        platform::Query q(session.DBConn, u"SELECT MIN(TARIH) AS ILK, MAX(TARIH) AS SON FROM STOKHAR"_s);
+        q.exec();
+        QDate first = session.Bugun, last = session.Bugun;
+        if (q.next()) {
+            first = q.dateTime(u"ILK"_s).date();
+            last = q.dateTime(u"SON"_s).date();
+        }
+        const QDate valuation = o.to.isValid() ? o.to : last.addDays(1);
+        const QDate start = o.from.isValid() ? o.from : first;
+        return {platform::civilDateTime(valuation), platform::civilDateTime(start)};
+    }
+
+    /// BIRIMFIYAT, the FIFO value on hand at V, and BIRIMFIYATCIK, the FIFO
+    /// cost of the exits from S to V, from one pass over the lines of the
+    /// depot and shelf; then BFIYAT the value per unit on hand (the value
+    /// itself at a balance of 0), SMMALIYET the exits' cost, BTUTAR the value
+    /// of the balance.
+    void valueByFifo(QList<Row> &read, const StockBalanceOptions &o, framework::Progress &progress) const
+    {
+        const auto [valuation, start] = fifoDays(o);
+        FifoRun run;
+        run.depot = o.depot;
+        run.shelf = o.shelf;
+        run.currency = o.currency;
+        if (const SqlCondition cards = cardConditions(o); !cards.isEmpty())
+            run.stocks = SqlCondition(u"H.STOKKOD IN (SELECT S.STOKKOD FROM STOK S"_s + cards.where() + u')', cards.params());
+        struct Values
+        {
+            double onHand, sold;
+        };
+        QHash<QString, Values> values;
+        fifoPass(
+            session, run,
+            [&](const FifoStock &stock) {
+                values.insert(stock.STOKKOD.toCaseFolded(),
+                              {stock.valueOnHand(valuation), stock.periodExitCost(valuation, start, valuation)});
+            },
+            progress);
+        for (Row &row : read) {
+            const Values v = values.value(row.values.value(u"STOKKOD"_s).toString().toCaseFolded(), {0, 0});
+            const double balance = row.number("BAKIYE");
+            const double price = v.onHand / (balance != 0 ? balance : 1);
+            row.set("BIRIMFIYAT", v.onHand);
+            row.set("BIRIMFIYATCIK", v.sold);
+            row.set("BFIYAT", price);
+            row.set("SMMALIYET", v.sold);
+            row.set("BTUTAR", price * balance);
         }
     }
 

@@ -292,6 +292,77 @@ TEST_P(StockBalanceListing, MovementConditionsRestrictTheSumsAndTheAverages)
     EXPECT_DOUBLE_EQ(value(list, "BOL", "BAKIYE"), 10);
 }
 
+// FIFO: the value on hand at V and the cost of the exits from S to V, as
+// FIFO_OrtFiyat gives them for the same depot, shelf and currency.
+TEST_P(StockBalanceListing, FifoValuesTheBalanceAsTheFunctionDoes)
+{
+    card("FIFO", 0);
+    line("FIFO", "G", 10, 80, at(1, 5));
+    line("FIFO", "G", 10, 120, at(1, 10));
+    line("FIFO", "C", 15, 300, at(1, 20));
+    // More went out than was bought: what came back unbought stays as value.
+    card("ARTI", 0);
+    line("ARTI", "G", 5, 50, at(1, 5));
+    line("ARTI", "G", 5, 30, at(1, 6), "İade alınan");
+    line("ARTI", "C", 10, 100, at(1, 7));
+
+    const auto function = [this](const char *code, const char *devir, const QDate &day, const QDate &from,
+                                 const char *currency) {
+        platform::Query q(db(), u"SELECT FIFO_OrtFiyat(:K, :V, 'F', '', 0, :DEVIR, :S, :E, '', '', :DOV) AS X"_s);
+        q.exec({{u"K"_s, QString::fromLatin1(code)},
+                {u"V"_s, platform::civilDateTime(day)},
+                {u"DEVIR"_s, QString::fromLatin1(devir)},
+                {u"S"_s, platform::civilDateTime(from)},
+                {u"E"_s, platform::civilDateTime(day)},
+                {u"DOV"_s, QString::fromLatin1(currency)}});
+        return q.next() ? q.number(u"X"_s) : -1;
+    };
+
+    const QDate dayAfterTheLast(2024, 2, 6), first(2024, 1, 5);
+    const struct
+    {
+        const char *what;
+        QDate from, to;
+        const char *currency;
+        QDate valuation, start;
+        double fifoValue, fifoSold;
+    } cases[] = {
+        {"no dates: the day after the last movement, from the first", {}, {}, "TL", dayAfterTheLast, first, 60, 140},
+        {"only the start: still the day after the last", QDate(2024, 1, 8), {}, "TL", dayAfterTheLast, QDate(2024, 1, 8), 60, 140},
+        {"the end: its day", {}, QDate(2024, 1, 15), "TL", QDate(2024, 1, 15), first, 200, 0},
+        {"in dollars", {}, {}, "D", dayAfterTheLast, first, 2, 140 / 30.0},
+    };
+    StockBalanceList list(session(), true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        StockBalanceOptions o = inventory(BalanceMethod::Fifo);
+        o.from = c.from;
+        o.to = c.to;
+        o.currency = QLatin1String(c.currency);
+        o.withZeroBalances = true;
+        list.load(o, progress);
+        EXPECT_NEAR(value(list, "FIFO", "BIRIMFIYAT"), c.fifoValue, 1e-9);
+        EXPECT_NEAR(value(list, "FIFO", "SMMALIYET"), c.fifoSold, 1e-9);
+        EXPECT_NEAR(value(list, "FIFO", "BFIYAT"), c.fifoValue / value(list, "FIFO", "BAKIYE"), 1e-9);
+        EXPECT_NEAR(value(list, "FIFO", "BTUTAR"), c.fifoValue, 1e-9);
+        for (const QString &code : codes(list)) {
+            const QByteArray bytes = code.toLatin1();
+            const char *stock = bytes.constData();
+            EXPECT_NEAR(value(list, stock, "BIRIMFIYAT"), function(stock, "D", c.valuation, c.start, c.currency), 1e-9) << stock;
+            EXPECT_NEAR(value(list, stock, "BIRIMFIYATCIK"), function(stock, "C", c.valuation, c.start, c.currency), 1e-9) << stock;
+        }
+    }
+    // A balance of 0: the unit price is the value left, the balance worth 0.
+    StockBalanceOptions o = inventory(BalanceMethod::Fifo);
+    o.withZeroBalances = true;
+    list.load(o, progress);
+    EXPECT_DOUBLE_EQ(value(list, "ARTI", "BAKIYE"), 0);
+    EXPECT_DOUBLE_EQ(value(list, "ARTI", "BFIYAT"), 30);
+    EXPECT_DOUBLE_EQ(value(list, "ARTI", "BTUTAR"), 0);
+    EXPECT_DOUBLE_EQ(value(list, "ARTI", "SMMALIYET"), 50) << "the units beyond the purchases cost nothing";
+    EXPECT_DOUBLE_EQ(value(list, "ARTI", "BAKMIK"), 5) << "the entries but the received returns";
+}
+
 } // namespace
 
 VEXA_INSTANTIATE_BACKENDS(StockBalanceListing);
