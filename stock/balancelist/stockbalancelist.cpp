@@ -1,15 +1,14 @@
 #include "stock/balancelist/stockbalancelist.h"
 
-#include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "framework/grid/displayformats.h"
 #include "framework/progress/progress.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "platform/usererror.h"
 #include "stock/balancelist/balancelistmessages.h"
 #include "stock/costing/averagecost.h"
 #include "stock/costing/fifopass.h"
@@ -190,20 +189,16 @@ struct StockBalanceList::Private
         rows.open();
     }
 
-    /// DOVADI of the report currency; warns and aborts without one.
+    /// DOVADI of the report currency; a UserError without one.
     QString currencyName(StockBalanceOptions &o) const
     {
         o.currency = o.currency.trimmed().toUpper();
-        if (o.currency.isEmpty()) {
-            core::UyariGoster(messages::NoReportCurrency);
-            throw platform::Abort();
-        }
+        if (o.currency.isEmpty())
+            throw platform::UserError(messages::NoReportCurrency);
         platform::Query q(session.DBConn, u"SELECT DOVADI FROM DOVIZ WHERE DOVKOD = :DOVKOD"_s);
         q.bind(u"DOVKOD"_s, o.currency).exec();
-        if (!q.next()) {
-            core::UyariGoster(messages::ReportCurrencyNotFound);
-            throw platform::Abort();
-        }
+        if (!q.next())
+            throw platform::UserError(messages::ReportCurrencyNotFound);
         return q.text(u"DOVADI"_s);
     }
 

@@ -81,20 +81,27 @@ struct StockBalanceOptions
 /// CINSI, BIRIM, SATICIKOD, GIRPCNS, GIRFIYAT (without VAT when asked),
 /// SATFIYAT, SATPCNS, KRTSTOK, KDV, OK4, SGRUP1, the base quantities in
 /// and out (GMIKTAR, CMIKTAR) and the method's sums in the report currency
-/// (through paracevir): the balance lists' GIRTOP and CIKTOP; the
-/// inventory's BIRIMFIYAT (the card price converted at the working date,
-/// or the incoming amounts but received returns), CIKTOP (the outgoing
-/// amounts) and BAKMIK (the base quantity of those incoming movements).
-/// With "Bakiyesizler" "H" an exact zero balance is left out; with
+/// (through paracevir): the balance lists' GIRTOP and CIKTOP (the card's
+/// purchase and sales prices of the base quantities, or the lines'
+/// amounts: NETTUTARD2 when above 0, else TUTAR), the inventory's CIKTOP
+/// (the outgoing lines' amounts, at the rate date, without VAT when
+/// asked). With "Bakiyesizler" "H" an exact zero balance is left out; with
 /// "Kritik Stok" only a critical level above the balance passes.
 framework::SqlStatement stockBalanceStatement(core::Session &session, const StockBalanceOptions &options);
 
 /// The balance list's and the inventory's rows in memory (the design's
 /// `baklist` and `rapor`): the statement's rows with BAKIYE = GMIKTAR −
 /// CMIKTAR and GCFARK = CIKTOP − GIRTOP in the balance lists; in the
-/// inventory BFIYAT (the unit cost), SMMALIYET (the cost of what went out)
-/// and BTUTAR (the balance's value) by the method, the FIFO values from
-/// the one pass over the depot's and shelf's lines.
+/// inventory, by the method, BIRIMFIYAT, BAKMIK, BIRIMFIYATCIK, BFIYAT (the
+/// unit cost), SMMALIYET (the cost of what went out) and BTUTAR (the
+/// balance's value): the card's price (purchaseCosts' CardPrice, at the
+/// working date); the average of the incoming lines but received returns
+/// under the movement conditions (purchaseCosts over LineNet amounts, no
+/// card price for a sum of 0: BIRIMFIYAT their amount, BAKMIK their base
+/// quantity, BFIYAT the one over the other or over 1); FIFO from the one
+/// pass over the depot's and shelf's lines (BIRIMFIYAT the value on hand
+/// at V, BIRIMFIYATCIK the exits' cost from S to V, BFIYAT the value over
+/// the balance or over 1).
 class StockBalanceList
 {
 public:
@@ -109,9 +116,11 @@ public:
     /// The options of the last listing.
     const StockBalanceOptions &options() const;
 
-    /// The listing (the options' mode is the list's): the report currency upper-cased and looked up first
-    /// (blank: "Rapor para cinsi belirtilmemiş", unknown: "Belirtilen döviz
-    /// kodu bulunamadı", both Abort). The rows replace those of the last
+    /// The listing (the options' mode is the list's): the report currency
+    /// upper-cased and looked up first (blank: the UserError "Rapor para
+    /// cinsi belirtilmemiş", unknown: "Belirtilen döviz kodu bulunamadı";
+    /// thrown, not shown, so that they reach the user once the progress
+    /// window has gone). The rows replace those of the last
     /// listing only once every one is computed: a cancel at a checkpoint of
     /// `progress` keeps the previous result.
     void load(StockBalanceOptions options, framework::Progress &progress);

@@ -5,6 +5,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/usererror.h"
 #include "stock/prices/fifofunction.h"
 #include "tests/core/sessiontest.h"
 #include "tests/stock/model/stepprogress.h"
@@ -254,8 +255,12 @@ TEST_P(StockBalanceListing, AFailedOrCancelledListingKeepsThePreviousRows)
         StockBalanceOptions o = inventory(BalanceMethod::CardPrice);
         o.currency = QLatin1String(c.currency);
         o.withZeroBalances = true;
-        EXPECT_THROW(list.load(o, progress), platform::Abort);
-        EXPECT_EQ(messages.takeTexts(), QStringList{c.warning});
+        try {
+            list.load(o, progress);
+            ADD_FAILURE() << c.currency << " listed";
+        } catch (const platform::UserError &e) {
+            EXPECT_EQ(e.text(), c.warning);
+        }
         EXPECT_EQ(list.rows().recordCount(), 5) << c.currency;
     }
 
