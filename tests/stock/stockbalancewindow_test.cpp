@@ -204,6 +204,21 @@ TEST_P(StockBalanceWindow, TheInventoryListsCountsAndPrintsByTheChosenMethod)
     const QStringList withSold = texts(takePreview());
     EXPECT_TRUE(withSold.contains(u"Sat. Mal. Maliyeti"_s));
     EXPECT_TRUE(withSold.contains(u"170,00"_s)) << "VIDA's 15 at 10 and SOMUN's 5 at 4";
+
+    // FIFO: VIDA's 15 took the 10 at 8 and 5 of the 10 at 12.
+    form.button(u"tbCikis"_s)->trigger();
+    page.setIndex(u"ComboBox4"_s, 2);
+    form.button(u"tbListe"_s)->trigger();
+    ASSERT_FALSE(form.showsQuery());
+    ASSERT_TRUE(rows.locate(u"STOKKOD"_s, u"VIDA"_s));
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"BFIYAT"_s).asFloat(), 12);
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"BTUTAR"_s).asFloat(), 60);
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"SMMALIYET"_s).asFloat(), 140);
+    vexa::testing::saveScreenshot(form, u"stokenvanter-fifo"_s);
+    form.button(u"tbRapor1"_s)->trigger();
+    const QStringList fifo = texts(takePreview());
+    EXPECT_TRUE(fifo.contains(u"60,00"_s));
+    EXPECT_TRUE(fifo.contains(u"160,00"_s)) << "the sold cost's sum: VIDA's 140 and SOMUN's 20";
 }
 
 TEST_P(StockBalanceWindow, AnUnknownCurrencyStaysOnTheConditions)
