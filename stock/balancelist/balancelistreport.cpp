@@ -69,8 +69,10 @@ PageModel pages(platform::Dataset &rows, const QString &title, bool landscape, c
     r.summary.height = RowHeight + 6;
     r.summary.addLine(QLineF(0, 1, width, 1));
     r.addAggregate(u"SAYI"_s, AggregateKind::Count, QString());
-    text(r.summary, 0, 250, TextContent::aggregate(u"SAYI"_s, u",0"_s).withPattern(u"Listelenen Kayıt Sayısı : %1"_s), false)
-        .font.setBold(true);
+    TextItem &count =
+        text(r.summary, 0, 250, TextContent::aggregate(u"SAYI"_s, u",0"_s).withPattern(u"Listelenen Kayıt Sayısı : %1"_s), false);
+    count.font.setBold(true);
+    count.rect.moveTop(3);
     double left = 0;
     for (const Column &c : columns) {
         const bool number = bool(c.value);
@@ -139,9 +141,10 @@ PageModel balanceListPages(platform::Dataset &rows, const QString &title, bool d
     columns.push_back(numberColumn(u"Gir. Miktar"_s, 65, u"GMIKTAR"_s));
     columns.push_back(numberColumn(u"Çık. Miktar"_s, 65, u"CMIKTAR"_s));
     columns.push_back(numberColumn(u"Bakiye"_s, 65, u"BAKIYE"_s, true));
-    columns.push_back(numberColumn(u"Giriş Tutar"_s, 80, u"GIRTOP"_s, true));
-    columns.push_back(numberColumn(u"Çıkış Tutar"_s, 80, u"CIKTOP"_s, true));
-    columns.push_back(numberColumn(u"Fark"_s, 80, u"GCFARK"_s, true));
+    const double amount = detailed ? 95 : 80;
+    columns.push_back(numberColumn(u"Giriş Tutar"_s, amount, u"GIRTOP"_s, true));
+    columns.push_back(numberColumn(u"Çıkış Tutar"_s, amount, u"CIKTOP"_s, true));
+    columns.push_back(numberColumn(u"Fark"_s, amount, u"GCFARK"_s, true));
     return pages(rows, title, detailed, columns);
 }
 
