@@ -11,6 +11,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vexa::framework {
 
 namespace {
@@ -43,15 +46,15 @@ Tfu4fmsg::Tfu4fmsg(const core::Session *session, QWidget *parent)
 
     // The upper part takes no clicks but keeps its normal look, which a
     // disabled Qt widget would not.
-    auto *upper = new QWidget(this);
-    upper->setGeometry(0, 0, ClientWidth, UpperHeight);
-    upper->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_upper = new QWidget(this);
+    m_upper->setGeometry(0, 0, ClientWidth, UpperHeight);
+    m_upper->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    Image1 = new QLabel(upper);
+    Image1 = new QLabel(m_upper);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(13, 22, 64, 64);
 
-    Memo1 = new QTextEdit(upper);
+    Memo1 = new QTextEdit(m_upper);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(ClientWidth - TextWidth, 0, TextWidth, UpperHeight);
     Memo1->setFrameShape(QFrame::NoFrame);
@@ -149,12 +152,13 @@ void Tfu4fmsg::FormShow()
     default:
         break;
     }
+    const int grown = fitText();
     for (QPushButton *button : {btnTamam, btnEvet, btnHayir, btnIptal})
         button->hide();
     m_escButton = nullptr;
     for (const ButtonPlace &p : std::as_const(places)) {
         p.button->setText(QString::fromUtf8(p.caption));
-        p.button->move(p.left, ButtonTop);
+        p.button->move(p.left, ButtonTop + grown);
         p.button->show();
         m_results.insert(p.button, p.result);
         if (p.escape)
@@ -177,6 +181,25 @@ void Tfu4fmsg::FormShow()
     Timer1->setInterval(RaiseAgainMs);
     Timer1->start();
     bringToFront();
+}
+
+/// Grows the box downwards until its whole text shows, since the text takes
+/// no clicks and could not be scrolled; on a screen too small for it the
+/// text takes the mouse again, to be scrolled. Answers how much it grew.
+int Tfu4fmsg::fitText()
+{
+    Memo1->document()->setTextWidth(Memo1->viewport()->width());
+    const int needed = int(std::ceil(Memo1->document()->size().height())) + 2 * Memo1->frameWidth();
+    int grown = std::max(0, needed - UpperHeight);
+    if (const QScreen *desktop = screen()) {
+        const int room = desktop->availableGeometry().height() - ClientHeight - 40;
+        m_upper->setAttribute(Qt::WA_TransparentForMouseEvents, grown <= room);
+        grown = std::clamp(grown, 0, std::max(0, room));
+    }
+    m_upper->resize(ClientWidth, UpperHeight + grown);
+    Memo1->resize(TextWidth, UpperHeight + grown);
+    setFixedSize(ClientWidth, ClientHeight + grown);
+    return grown;
 }
 
 void Tfu4fmsg::Timer1Timer()

@@ -44,10 +44,12 @@ protected:
 
 private:
     void FormShow();
+    int fitText();
     void Timer1Timer();
     void bringToFront();
 
     const core::Session *m_session;
+    QWidget *m_upper;
     QHash<const QPushButton *, int> m_results;
     QPushButton *m_escButton = nullptr;
 };

@@ -77,13 +77,15 @@ void deleteOtherHalf(platform::Database &db, const StockMovement &m)
 }
 
 /// The counterpart of `m` at its target depot: the other direction, the
-/// depots exchanged, pointing at `m`.
+/// depots and shelves exchanged, pointing at `m`. The entry of a transfer
+/// lands on the target shelf, as a slip's transfer line does.
 StockMovement counterpartOf(const StockMovement &m, double refNo)
 {
     StockMovement c = m;
     c.REFNO = refNo;
     c.REFNOK = m.REFNO;
     std::swap(c.DEPOKOD, c.DEPOKODK);
+    std::swap(c.RAFKODU, c.RAFKODUK);
     c.FISTURU = m.FISTURU == SaleKind ? PurchaseKind : SaleKind;
     c.GC = directionOf(c.FISTURU);
     return c;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,25 @@ TEST(Tfu4fmsg, ShowsTheTextCentredInBoldUnderTwoEmptyLines)
     EXPECT_EQ(size, QSize(425, 180));
     EXPECT_TRUE(onTop);
     EXPECT_LE((centre - desktop.center()).manhattanLength(), 2);
+}
+
+TEST(Tfu4fmsg, ALongTextGrowsTheBoxUntilItAllShows)
+{
+    QSize size;
+    int hidden = -1;
+    int buttonGap = 0;
+    const QString text = QStringLiteral("!!! Sayım kabul işleminden sonra sayım bilgileri silinir !!!\n\n"
+                                        "Sayım kabul yapmadan önce gerekli raporları alınız");
+    showBox(text, QString(), 2, [&](Tfu4fmsg &box) {
+        size = box.size();
+        hidden = box.Memo1->verticalScrollBar()->maximum();
+        buttonGap = box.btnTamam->y() - (box.Memo1->y() + box.Memo1->height());
+        box.btnTamam->click();
+    });
+    EXPECT_EQ(size.width(), 425);
+    EXPECT_GT(size.height(), 180);
+    EXPECT_EQ(hidden, 0) << "no part of the text is scrolled out of sight";
+    EXPECT_EQ(buttonGap, 10) << "the buttons move down with the text";
 }
 
 TEST(Tfu4fmsg, AKindWithoutButtonsIgnoresEscAndClosesOnlyByTheTitleBar)

@@ -56,7 +56,7 @@ protected:
               "INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('VIDA', 'ADET', 1), ('VIDA', 'KOLI', 12), "
               "('MOTOR', 'ADET', 1)",
               "INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('A', 'Merkez'), ('B', 'Şube')",
-              "INSERT INTO STOKRAF (RAFKODU, RAFADI) VALUES ('R1', 'Raf 1')",
+              "INSERT INTO STOKRAF (RAFKODU, RAFADI) VALUES ('R1', 'Raf 1'), ('R2', 'Raf 2')",
               "INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('120.01', 'Akın Ticaret', 'K')",
               "INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('EUR', 'Avro'), ('USD', 'Dolar')"})
             db().exec(QString::fromUtf8(sql));
@@ -285,6 +285,16 @@ TEST_P(ManualMovementForm, ATransferWritesItsCounterpartAndEitherHalfRebuildsThe
               u"Stok Kod: VIDA,Tarih: 05.03.2024,Miktar: 5,Tutar: 50,00"_s);
 }
 
+TEST_P(ManualMovementForm, TheEntryOfATransferLandsOnTheTargetShelf)
+{
+    auto form = newExit(u"3"_s, u"B"_s);
+    set(*form, "RAFKODU", u"R1"_s);
+    set(*form, "RAFKODUK", u"R2"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(u"SELECT RAFKODU || '>' || RAFKODUK FROM STOKHAR WHERE GC = 'C'"_s), u"R1>R2"_s);
+    EXPECT_EQ(text(u"SELECT RAFKODU || '>' || RAFKODUK FROM STOKHAR WHERE GC = 'G'"_s), u"R2>R1"_s);
+}
+
 TEST_P(ManualMovementForm, ACounterpartSavedWithoutATargetBecomesAPlainMovement)
 {
     auto form = newExit(u"2"_s, u"B"_s);
@@ -431,7 +441,6 @@ TEST_P(ManualMovementForm, AUserWorksOnlyAtTheDepotsAndShelvesHeHolds)
     switches.StkRafKnt = true;
     db().exec(u"INSERT INTO KULLANHD (KNO, DEPOKOD) VALUES ('7', 'A')"_s);
     db().exec(u"INSERT INTO KULLANHR (KNO, RAFKODU) VALUES ('7', 'R1')"_s);
-    db().exec(u"INSERT INTO STOKRAF (RAFKODU, RAFADI) VALUES ('R2', 'Raf 2')"_s);
 
     auto form = open();
     const auto lookedUpIn = [&](const char *name) {
