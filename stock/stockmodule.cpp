@@ -30,6 +30,7 @@
 #include "stock/subitems/tfstokalt.h"
 #include "stock/subitems/tfstokarzkod.h"
 #include "stock/tree/tfstokagac.h"
+#include "stock/balancelist/tfstokbakiyesor.h"
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
@@ -202,6 +203,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stok_karzararAc"_s, &stok_karzararAc);
     // The stock statement, plain and financial.
     registry.part<core::FormOpeners>().registerOpener(u"stex1sAc"_s, &stex1sAc);
+    // The balance lists and the inventory.
+    registry.part<core::FormOpeners>().registerOpener(u"StokBakiyeSorAc"_s, &StokBakiyeSorAc);
 }
 
 } // namespace vexa::stock

@@ -86,25 +86,45 @@ void overChunks(core::Session &session, const QStringList &stocks, const QString
 /// The averages' purchase sums per folded stock code.
 QHash<QString, PurchaseCost> purchaseSums(core::Session &session, const QStringList &stocks, const CostBasis &basis)
 {
-    const bool gross = basis.amount == PurchaseAmount::Gross;
-    QString sql = gross ? QStringLiteral("SELECT STOKKOD, DOVKOD, TARIH, SUM(MIKTAR * BCARPAN) AS XMIKTAR, SUM(TUTAR) AS XTUTAR ")
-                        : QStringLiteral("SELECT STOKKOD, SUM(MIKTAR * BCARPAN) AS XMIKTAR, SUM(NETTUTAR) AS XTUTAR ");
-    sql += QStringLiteral("FROM STOKHAR WHERE GC = 'G' AND FISTURU = 'Alış' AND FISNO > 0 AND STOKKOD IN (%1)");
+    const bool gross = basis.amount != PurchaseAmount::NetLocal;
+    // Converted lines are summed per currency and day, or per currency alone
+    // when all convert at one day.
+    const bool byDay = gross && !basis.rateDay.isValid();
+    QString amount = QStringLiteral("TUTAR");
+    if (basis.amount == PurchaseAmount::NetLocal)
+        amount = QStringLiteral("NETTUTAR");
+    else if (basis.amount == PurchaseAmount::LineNet)
+        amount = QStringLiteral("CASE WHEN COALESCE(NETTUTARD2, 0) > 0 THEN NETTUTARD2 ELSE COALESCE(TUTAR, 0) END");
+    if (basis.amount == PurchaseAmount::LineNet && basis.withoutVat)
+        amount = QStringLiteral("(%1) / (1 + COALESCE(KDV, 0) / 100.0)").arg(amount);
+    QString sql = QStringLiteral("SELECT STOKKOD, ") + (gross ? QStringLiteral("DOVKOD, ") : QString())
+        + (byDay ? QStringLiteral("TARIH, ") : QString()) + QStringLiteral("SUM(MIKTAR * BCARPAN) AS XMIKTAR, SUM(") + amount
+        + QStringLiteral(") AS XTUTAR ");
+    sql += basis.amount == PurchaseAmount::LineNet ? QStringLiteral("FROM STOKHAR_M_VIEW ") : QStringLiteral("FROM STOKHAR ");
+    sql += basis.lines == PurchaseLines::Purchases
+        ? QStringLiteral("WHERE GC = 'G' AND FISTURU = 'Alış' AND FISNO > 0 AND STOKKOD IN (%1)")
+        : QStringLiteral("WHERE GC = 'G' AND COALESCE(FISTURU, '') <> 'İade alınan' AND STOKKOD IN (%1)");
     platform::SqlParams params;
+    if (!basis.lineCondition.isEmpty()) {
+        sql += QStringLiteral(" AND (") + basis.lineCondition.sql() + QLatin1Char(')');
+        params.append(basis.lineCondition.params());
+    }
     if (basis.invoicesOnly)
         sql += QStringLiteral(" AND KAYNAK = 'F'");
     if (basis.method == CostMethod::AverageToDate) {
         sql += QStringLiteral(" AND TARIH < :XSONRAKI");
         params.append({QStringLiteral("XSONRAKI"), platform::civilDateTime(basis.upTo.addDays(1))});
     }
-    sql += gross ? QStringLiteral(" GROUP BY STOKKOD, DOVKOD, TARIH") : QStringLiteral(" GROUP BY STOKKOD");
+    sql += byDay ? QStringLiteral(" GROUP BY STOKKOD, DOVKOD, TARIH")
+                 : gross ? QStringLiteral(" GROUP BY STOKKOD, DOVKOD") : QStringLiteral(" GROUP BY STOKKOD");
     Converter convert(session, basis.currency);
     QHash<QString, PurchaseCost> sums;
     overChunks(session, stocks, sql, params, [&](platform::Query &q) {
         PurchaseCost &sum = sums[keyOf(q.text(QStringLiteral("STOKKOD")))];
         sum.quantity += q.number(QStringLiteral("XMIKTAR"));
         const double amount = q.number(QStringLiteral("XTUTAR"));
-        sum.amount += gross ? convert(q.text(QStringLiteral("DOVKOD")), q.dateTime(QStringLiteral("TARIH")).date(), amount) : amount;
+        const QDate day = byDay ? q.dateTime(QStringLiteral("TARIH")).date() : basis.rateDay;
+        sum.amount += gross ? convert(q.text(QStringLiteral("DOVKOD")), day, amount) : amount;
     });
     return sums;
 }
@@ -146,7 +166,7 @@ QHash<QString, PurchaseCost> purchaseCosts(core::Session &session, const QString
     QStringList priced;
     for (const QString &code : std::as_const(codes)) {
         const PurchaseCost sum = sums.value(keyOf(code));
-        if (average && sum.amount != 0)
+        if (average && (sum.amount != 0 || !basis.cardFallback))
             costs[code] = sum;
         else
             priced << code;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sqlcondition.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -31,6 +33,17 @@ enum class PurchaseAmount {
     Gross,
     /// `NETTUTAR`, in the local currency as it stands.
     NetLocal,
+    /// The movement view's `NETTUTARD2` when above 0, else `TUTAR`,
+    /// converted from the line's `DOVKOD`.
+    LineNet,
+};
+
+/// Which incoming lines the averages read.
+enum class PurchaseLines {
+    /// "Alış" entries with a slip (`FISNO` above 0).
+    Purchases,
+    /// Every incoming line but a received return ("İade alınan").
+    EntriesButReceivedReturns,
 };
 
 /// The terms of one costing.
@@ -46,6 +59,18 @@ struct CostBasis
     QDate upTo;
     /// The day the card's purchase price is converted at.
     QDate cardDay;
+    PurchaseLines lines = PurchaseLines::Purchases;
+    /// A further condition on the lines, on the movement view's columns
+    /// without an alias (a report's depot, shelf and dates).
+    platform::SqlCondition lineCondition{};
+    /// Gross and LineNet amounts converted at this day; invalid: at each
+    /// line's own date.
+    QDate rateDay{};
+    /// LineNet amounts each over (1 + the line's `KDV`/100).
+    bool withoutVat = false;
+    /// Averages whose amounts come to 0 take the card's price; without it
+    /// they stay 0.
+    bool cardFallback = true;
 };
 
 /// A purchase amount and the base quantity it bought.
@@ -61,8 +86,8 @@ struct PurchaseCost
 
 /// The purchase cost of each stock of `stocks` by `basis`, keyed as given.
 /// The averages sum the stock's purchase quantities (`MIKTAR` × `BCARPAN`)
-/// and amounts; when the amounts come to exactly 0 they take the card's
-/// purchase price for one unit instead, an empty price or a missing card
+/// and amounts; when the amounts come to exactly 0 they take (with
+/// cardFallback) the card's purchase price for one unit instead, an empty price or a missing card
 /// counting as 1. CardPrice takes the card's price for one unit, an empty
 /// price costing 0. A blank stock code costs nothing. Card prices are
 /// converted from the card's currency at `cardDay`. A few statements serve
