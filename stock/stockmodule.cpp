@@ -14,12 +14,15 @@
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
 #include "stock/cards/tfstok.h"
+#include "stock/costlist/tfstokmaliyetlst.h"
 #include "stock/counts/tfsayim.h"
 #include "stock/definitions/definitionopening.h"
 #include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
+#include "stock/profit/tfstok_karzarar.h"
 #include "stock/producttreelookup.h"
+#include "stock/statement/tfstex1s.h"
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi_ithalat.h"
 #include "stock/stockparameters.h"
@@ -27,6 +30,7 @@
 #include "stock/subitems/tfstokalt.h"
 #include "stock/subitems/tfstokarzkod.h"
 #include "stock/tree/tfstokagac.h"
+#include "stock/balancelist/tfstokbakiyesor.h"
 #include "stock/barcodes/tfbarkodbas.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
@@ -191,8 +195,16 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
+    // The invoice cost list, which hands its lines to the cost calculator.
+    registry.part<core::FormOpeners>().registerOpener(u"StokMaliyetLstAc"_s, &StokMaliyetLstAc);
     // The periodic FIFO inventory.
     registerFifoInventory(registry);
+    // The profit and loss list.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_karzararAc"_s, &stok_karzararAc);
+    // The stock statement, plain and financial.
+    registry.part<core::FormOpeners>().registerOpener(u"stex1sAc"_s, &stex1sAc);
+    // The balance lists and the inventory.
+    registry.part<core::FormOpeners>().registerOpener(u"StokBakiyeSorAc"_s, &StokBakiyeSorAc);
 }
 
 } // namespace vexa::stock

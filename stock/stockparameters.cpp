@@ -1,5 +1,6 @@
 #include "stock/stockparameters.h"
 
+#include "stock/costcalculator/costcalculatorparameters.h"
 #include "stock/counts/countparameters.h"
 
 namespace vexa::stock::parameters {
@@ -8,7 +9,7 @@ void declareStockParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(NegativeBalanceStops, NegativeBalanceWarns, CriticalLevelWarns, BalanceNetOfReservations,
                          LotNumberCheck, FloorPriceCheck, OrderReservationCheck, DeliveryNeedsReservation, NewCardUnit,
-                         NewCardScrapDepot);
+                         NewCardScrapDepot, CostMethodOnOpening);
     declareCountParameters(declarations);
 }
 

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace vexa::framework {
 
@@ -30,6 +33,11 @@ struct GridColumn
     ColumnKind kind = ColumnKind::Plain;
     SummaryKind footer = SummaryKind::None;
     SummaryKind groupFooter = SummaryKind::None;
+    /// The footer's value over the shown records when the window computes
+    /// it itself (a ratio of two sums, a figure of the whole run) instead of
+    /// the footer kind; the footer, the grid's report and its export all
+    /// show it.
+    std::function<QVariant(const std::vector<int> &records)> footerValue;
     /// Number pattern of both summaries (",0.00"); empty: the field's display format.
     QString summaryFormat;
     /// The background of the column's cells; none: the view's.

@@ -157,6 +157,8 @@ std::vector<int> GridLevel::recordsOf(int masterRecNo) const
 
 QVariant GridLevel::summary(int column, const std::vector<int> &records, SummaryKind kind) const
 {
+    if (const GridColumn &shown = this->column(column); shown.footerValue && kind != SummaryKind::None && kind == shown.footer)
+        return shown.footerValue(records);
     const Field *field = kind == SummaryKind::None ? nullptr : fieldOf(column);
     if (!field)
         return QVariant();

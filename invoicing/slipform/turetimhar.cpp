@@ -374,15 +374,19 @@ void Turetimhar::DBGrid2EditButtonClick()
     d->gridTools->pickLineCode();
 }
 
-bool Turetimhar::printAllowed()
+bool Turetimhar::saved()
 {
-    core::Session &s = session();
-    StockDocument &doc = d->document;
-    if (doc.header.state() == Dataset::State::Insert || (doc.header.isEditing() && hasChanges())) {
+    const Dataset &header = d->document.header;
+    if (header.state() == Dataset::State::Insert || (header.isEditing() && hasChanges())) {
         core::UyariGoster(messages::SaveFirst);
         return false;
     }
-    return eDocumentPrintAllowed(s, doc, edocumentprint::Invoice, this);
+    return true;
+}
+
+bool Turetimhar::printAllowed()
+{
+    return saved() && eDocumentPrintAllowed(session(), d->document, edocumentprint::Invoice, this);
 }
 
 void Turetimhar::FaturaBas1Click()
@@ -415,7 +419,7 @@ void Turetimhar::ExcelDizayn1Click()
 void Turetimhar::IrsaliyeAktar1Click()
 {
     const Dataset &header = d->document.header;
-    if (!header.isActive() || header.isEmpty())
+    if (!header.isActive() || header.isEmpty() || !saved())
         return;
     const core::OpenerCall call{.session = session(),
                                 .sender = this,
@@ -448,7 +452,7 @@ bool Turetimhar::takeWaybills(const QList<double> &waybills)
 {
     StockDocument &doc = d->document;
     Dataset &header = doc.header;
-    if (waybills.isEmpty() || !header.isActive() || header.isEmpty())
+    if (waybills.isEmpty() || !header.isActive() || header.isEmpty() || !saved())
         return false;
     // The lock is taken outside the transaction, so that it does not come
     // back with a rollback.
@@ -456,26 +460,34 @@ bool Turetimhar::takeWaybills(const QList<double> &waybills)
         btneditClick();
     if (!header.isEditing())
         return false;
+    const double key = header.fieldByName(u"FISNO"_s).asFloat();
     std::optional<QString> refusal;
-    bool saved = false;
+    bool moved = false;
     try {
         platform::Transaction transaction(session().DBConn);
-        moveWaybillLines(session(), header.fieldByName(u"FISNO"_s).asFloat(), waybills);
+        moveWaybillLines(session(), key, waybills);
         shesap(nullptr);
         transaction.commit();
-        saved = true;
+        moved = true;
     } catch (const platform::UserError &e) {
         refusal = e.text();
     } catch (const platform::Abort &) {
         // The save has told why.
     }
-    if (!saved) {
+    if (!moved) {
+        // The failed save kept what it had decided in the header and the
+        // lines: both are read again as stored, so that the slip holds no
+        // change the user did not make.
+        header.cancel();
+        platform::QueryDataset stored(session().DBConn);
+        stored.setSql(u"SELECT * FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, key}});
+        stored.open();
+        editor().Data2Temp(stored);
         doc.loadLines();
-        doc.retotal();
         if (refusal)
             core::UyariGoster(*refusal);
     }
-    return saved;
+    return moved;
 }
 
 void Turetimhar::FormClose(QCloseEvent &event)

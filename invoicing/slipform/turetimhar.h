@@ -76,7 +76,9 @@ public:
     void ExcelDokumu1Click();
     void ExcelDizayn1Click();
     /// "İrsaliye Aktar": the waybill pick of the slip's account
-    /// (irsaktarAc), which calls shesap when it has moved lines here.
+    /// (irsaktarAc), which calls shesap when it has moved lines here. The
+    /// transfer reads the lines again, so a slip with changes not saved is
+    /// refused ("Önce kaydetmelisiniz").
     void IrsaliyeAktar1Click();
     /// "Bağlı Siparişler": the orders behind the stored slip.
     void BagliSiparisler1Click();
@@ -86,8 +88,10 @@ public:
     /// The waybill pick's transfer: in one transaction the lines of
     /// `waybills` are moved here (each waybill read again, one invoiced
     /// meanwhile refused by its number) and the slip saved through shesap,
-    /// which stamps them. Any failure leaves every line on its waybill and
-    /// the slip's lines as stored. Returns whether the slip was saved.
+    /// which stamps them. A slip changed since the pick opened is refused
+    /// first ("Önce kaydetmelisiniz"), nothing moved. Any failure leaves
+    /// every line on its waybill and the slip's lines as stored. Returns
+    /// whether the slip was saved.
     bool takeWaybills(const QList<double> &waybills);
 
     QAction *FaturaBas1;
@@ -124,6 +128,9 @@ protected:
 
 private:
     void applyClosingRule();
+    /// Says "Önce kaydetmelisiniz" and refuses a new slip or one with
+    /// changes not saved.
+    bool saved();
     // Refuses a print of an unsaved slip; asks first for an e-invoice customer.
     bool printAllowed();
     void refreshDocuments();

@@ -32,6 +32,7 @@
 #include "treasury/checks/treasurychecks.h"
 #include "treasury/rates/rates.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -65,7 +66,7 @@ public:
         , m_document(document)
         , h(document.header)
         , l(document.lines)
-        , m_fisTuru(text(h, u"FISTURU"_s))
+        , m_fisTuru(document.header.fieldByName(u"FISTURU"_s).asString())
         , m_waybill(checked == CheckedDocument::Waybill)
     {
     }
@@ -86,10 +87,21 @@ public:
     }
 
 private:
-    static QString text(const Dataset &d, const QString &field) { return d.fieldByName(field).asString(); }
-    static QString trimmed(const Dataset &d, const QString &field) { return text(d, field).trimmed(); }
-    static bool blank(const Dataset &d, const QString &field) { return trimmed(d, field).isEmpty(); }
-    static double number(const Dataset &d, const QString &field) { return d.fieldByName(field).asFloat(); }
+    /// The field `name` of `d`, found once per run: the checks read the same
+    /// fields of every line, and a field is found by a search of its
+    /// dataset's.
+    const platform::Field &field(const Dataset &d, const QString &name) const
+    {
+        QHash<QString, const platform::Field *> &known = m_fields[&d];
+        auto found = known.constFind(name);
+        if (found == known.cend())
+            found = known.insert(name, &d.fieldByName(name));
+        return **found;
+    }
+    QString text(const Dataset &d, const QString &name) const { return field(d, name).asString(); }
+    QString trimmed(const Dataset &d, const QString &name) const { return text(d, name).trimmed(); }
+    bool blank(const Dataset &d, const QString &name) const { return trimmed(d, name).isEmpty(); }
+    double number(const Dataset &d, const QString &name) const { return field(d, name).asFloat(); }
 
     [[noreturn]] void refuse(const QString &message) { core::refuse(m_session, message); }
     void ask(const QString &question)
@@ -360,7 +372,7 @@ private:
             refuse(messages::ServiceItemsOnly);
 
         const QString direction = text(h, u"GC"_s);
-        const QDate day = h.fieldByName(u"TARIH"_s).asDateTime().date();
+        const QDate day = field(h, u"TARIH"_s).asDateTime().date();
         const double refNo = number(l, u"REFNO"_s);
         const double quantity = number(l, u"MIKTAR"_s);
         const double factor = number(l, u"BCARPAN"_s);
@@ -441,6 +453,7 @@ private:
     const bool m_waybill;
     /// The codes and rights that passed in this run.
     QSet<QString> m_passed;
+    mutable QHash<const Dataset *, QHash<QString, const platform::Field *>> m_fields;
     QString m_accountEInvoice;
     QString m_accountScenario;
 };

@@ -130,16 +130,9 @@ void Tfirsaliye::buildMenu()
                              std::function<void()> handler) {
         return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
-    // The copies and the consignment items come later; the copies need a
-    // saved waybill first.
-    const auto later = [this, item](const QString &caption, const QString &objectName, const QKeySequence &key,
-                                    bool needsSaved) {
-        QAction *action = item(caption, objectName, key, nullptr);
-        connect(action, &QAction::triggered, this, [this, needsSaved] {
-            if (!needsSaved || saved())
-                core::notYetAvailable();
-        });
-        return action;
+    // The consignment and serial lists come with their windows.
+    const auto later = [item](const QString &caption, const QString &objectName) {
+        return item(caption, objectName, QKeySequence(), [] { core::notYetAvailable(); });
     };
     d->waybillTools = std::make_unique<WaybillTools>(*this, d->document, [this] { return saved(); });
     WaybillTools &output = *d->waybillTools;
@@ -150,8 +143,10 @@ void Tfirsaliye::buildMenu()
     ExcelDkm1 = item(u"Excel Dökümü"_s, u"ExcelDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F11),
                      [&output] { output.ExcelDkm1Click(); });
     Faturalastir1 = item(u"Fatura Geçiş"_s, u"Faturalastir1"_s, QKeySequence(Qt::Key_F7), [this] { Faturalastir1Click(); });
-    irsaliyeKopyala1 = later(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3), true);
-    KonsinyeGirisGec1 = later(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(), true);
+    irsaliyeKopyala1 = item(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3),
+                            [&output] { output.irsaliyeKopyala1Click(); });
+    KonsinyeGirisGec1 = item(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(),
+                             [&output] { output.KonsinyeGirisGec1Click(); });
     iadeAlmSipari1 = item(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(),
                           [&output] { output.iadeAlmSipari1Click(); });
     CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(u"K"_s); });
@@ -164,8 +159,8 @@ void Tfirsaliye::buildMenu()
     KDVTevkifat1 = item(u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
                         [&tools] { tools.KdvTevkifat1Click(); });
     Maliyetler1 = item(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), [&tools] { tools.Maliyetler1Click(); });
-    KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), false);
-    SerinoTakip1 = later(u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(), false);
+    KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s);
+    SerinoTakip1 = later(u"Seri No Takip"_s, u"SerinoTakip1"_s);
     RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
                           [&tools] { tools.RafKoduBakiye1Click(); });
     AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(),

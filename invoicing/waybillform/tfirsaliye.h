@@ -73,8 +73,9 @@ public:
 
     // The pop-up menu, in its order; the account card, VAT withholding,
     // costs, balances, shelf, subtotal and rate items are the slip form's
-    // tools; the output items are the waybill's tools; "Fatura Geçiş"
-    // invoices the waybill; the copies say that they are not available yet.
+    // tools; the output and copy items are the waybill's tools; "Fatura
+    // Geçiş" invoices the waybill; the consignment and serial lists say that
+    // they are not available yet.
     QAction *FaturaBas1;
     QAction *PdfDkm1;
     QAction *ExcelDkm1;

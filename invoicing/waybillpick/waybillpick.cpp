@@ -120,8 +120,16 @@ void moveWaybillLines(core::Session &session, double invoice, const QList<double
 {
     platform::Database &db = session.DBConn;
     platform::Query state(db, u"SELECT W.EVRAKNO, COALESCE(W.FATFISNO, 0) AS FATFISNO, (SELECT COUNT(*) FROM STOKHAR S "
-                              "WHERE S.IFISNO = W.FISNO AND COALESCE(S.FISNO, 0) <> 0 AND S.FISNO <> :INVOICE) AS TAKEN "
+                              "WHERE S.IFISNO = W.FISNO AND COALESCE(S.FISNO, 0) <> 0 AND S.FISNO <> :INVOICE) AS TAKEN, "
+                              "(SELECT MIN(COALESCE(S.SIRANO, 0)) FROM STOKHAR S WHERE S.IFISNO = W.FISNO) AS FIRSTLINE, "
+                              "(SELECT MAX(COALESCE(S.SIRANO, 0)) FROM STOKHAR S WHERE S.IFISNO = W.FISNO) AS LASTLINE "
                               "FROM IRSM W WHERE W.FISNO = :FISNO"_s);
+    // Each waybill's lines follow the invoice's and the waybills before
+    // it, in their own order: its line numbers shifted past the last.
+    double last = db.scalar(u"SELECT MAX(COALESCE(SIRANO, 0)) FROM STOKHAR WHERE FISNO = :FISNO"_s,
+                            {{u"FISNO"_s, invoice}})
+                      .toDouble();
+    QList<double> shifts;
     for (const double waybill : waybills) {
         state.bind(u"INVOICE"_s, invoice).bind(u"FISNO"_s, waybill).exec();
         const bool found = state.next();
@@ -130,10 +138,14 @@ void moveWaybillLines(core::Session &session, double invoice, const QList<double
             throw platform::UserError((number.isEmpty() ? QString::number(waybill, 'f', 0) : number)
                                       + messages::PickedWaybillInvoiced);
         }
+        const double shift = last + 1 - state.number(u"FIRSTLINE"_s);
+        shifts << shift;
+        last = state.number(u"LASTLINE"_s) + shift;
     }
-    platform::Query move(db, u"UPDATE STOKHAR SET FISNO = :FISNO WHERE IFISNO = :IFISNO"_s);
-    for (const double waybill : waybills)
-        move.exec({{u"FISNO"_s, invoice}, {u"IFISNO"_s, waybill}});
+    platform::Query move(
+        db, u"UPDATE STOKHAR SET FISNO = :FISNO, SIRANO = COALESCE(SIRANO, 0) + :SHIFT WHERE IFISNO = :IFISNO"_s);
+    for (qsizetype i = 0; i < waybills.size(); ++i)
+        move.exec({{u"FISNO"_s, invoice}, {u"SHIFT"_s, shifts.at(i)}, {u"IFISNO"_s, waybills.at(i)}});
 }
 
 } // namespace vexa::invoicing

@@ -1,9 +1,13 @@
 #include "invoicing/waybilltools/waybilltools.h"
 
+#include "invoicing/addlines/documentcopy.h"
+#include "invoicing/addlines/satirekleirsaliye.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/slipform/documentoutput.h"
 #include "invoicing/slipform/tools/printchecks.h"
+#include "invoicing/waybillform/irsaliyeac.h"
+#include "invoicing/waybillform/tfirsaliye.h"
 #include "invoicing/waybills/waybillkinds.h"
 #include "invoicing/waybilltools/returnorder.h"
 #include "invoicing/waybilltools/waybilloutput.h"
@@ -146,6 +150,34 @@ void WaybillTools::iadeAlmSipari1Click()
         // The order stays on the screen unsaved for the user.
         core::UyariGoster(messages::TransferFailed);
     }
+}
+
+void WaybillTools::irsaliyeKopyala1Click()
+{
+    if (hasWaybill())
+        irsaliyeKopya(text(m_document.header, "FISTURU"));
+}
+
+void WaybillTools::KonsinyeGirisGec1Click()
+{
+    irsaliyeKopya(u"Konsinye giriş"_s);
+}
+
+void WaybillTools::irsaliyeKopya(const QString &kind)
+{
+    core::Session &s = m_form.session();
+    if (!storedWaybill())
+        return;
+    core::UyariGoster(messages::WaybillCopyNotSavedYet);
+    Tfirsaliye *copy = irsaliyeAc(s, {.lyeni = true, .SenderForm = &m_form, .cFisTuru = kind});
+    if (!copy)
+        return;
+    StockDocument &target = copy->document();
+    const WaybillHeaderValues header = copiedWaybillHeader(m_document.header, kind);
+    const Dataset &lines = m_document.lines;
+    forEachLine(m_document.lines, [&] { SatirEkleIrsaliye(s, target, header, copiedWaybillLine(lines)); });
+    target.retotal();
+    copy->btnpostClick();
 }
 
 } // namespace vexa::invoicing

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace vexa::framework {
@@ -14,8 +15,8 @@ class StockDocument;
 
 /// The waybill form's outputs and conversions (docs/waybill-tools.md): the
 /// text print of design F_IRS1 and its design list, the PDF form of kind
-/// "I", the Excel output of F_IRSXLS and its design list, and the
-/// received-return order. Each works on the stored waybill only: `saved`
+/// "I", the Excel output of F_IRSXLS and its design list, the copies and
+/// the received-return order. Each works on the stored waybill only: `saved`
 /// is the form's own check ("Önce kaydetmelisiniz"). The prints of a sale
 /// or a given return ask about an e-waybill account first.
 class WaybillTools
@@ -37,6 +38,19 @@ public:
     /// "İade Alınan Sipariş Geçişi": the order made from this waybill opened
     /// again, or a new received-return order built from its lines.
     void iadeAlmSipari1Click();
+    /// "Kopyasını Oluştur": irsaliyeKopya of the waybill's own kind.
+    void irsaliyeKopyala1Click();
+    /// "Konsinye Giriş İrsaliye Geçiş": irsaliyeKopya into "Konsinye giriş".
+    void KonsinyeGirisGec1Click();
+    /// A new waybill of `kind` opened on a form of its own (this form its
+    /// sender) and filled with this waybill's header and every line through
+    /// SatirEkleIrsaliye, numbered after this one with "-2", then
+    /// re-totalled and saved, which gives it its own key and follow-up
+    /// reference; it is not invoiced and has no serial numbers. A line the
+    /// new waybill refuses stops the copy there, the new waybill unsaved on
+    /// the screen and nothing stored; so does a refused save. This waybill
+    /// goes back to its first line.
+    void irsaliyeKopya(const QString &kind);
 
 private:
     /// The form holds a waybill: its header open on a record.

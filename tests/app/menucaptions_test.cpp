@@ -60,6 +60,7 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("331712"), QStringLiteral("Şehir Kodları")},
         {QStringLiteral("130501"), QStringLiteral("Stok Raf")},
         {QStringLiteral("130801"), QStringLiteral("Konteyner")},
+        {QStringLiteral("131305"), QStringLiteral("Stok Bakiye Listesi")},
         {QStringLiteral("331719"), QStringLiteral("İskonto Oranları")},
         {QStringLiteral("331720"), QStringLiteral("Stok Koli Kodları")},
     };

@@ -5,6 +5,7 @@
 #include "invoicing/slipform/tools/tfuretimhar_kdv.h"
 #include "invoicing/slipform/tools/tfuretimhar_kur.h"
 #include "invoicing/slipform/turetimhar.h"
+#include "stock/costcalculator/tfstokmaliyet.h"
 
 #include "core/settings/formats.h"
 #include "framework/grid/datagrid.h"
@@ -12,6 +13,7 @@
 #include "framework/lookups/tfu4list.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
 #include "tests/core/sessiontest.h"
 #include "tests/framework/dialogstest.h"
 #include "tests/invoicing/slipformtest.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -219,6 +222,34 @@ TEST_P(SlipMenuTools, TheToolsThatCannotWorkOnTheSlipSaySo)
         tool(*form, c.tool)->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{c.told});
     }
+}
+
+// The costs of a sale open the calculator on a copy of its lines, which
+// still costs them once the slip has closed.
+TEST_P(SlipMenuTools, TheCostsOfASaleOutliveTheSlip)
+{
+    grant(u"M_FAT_SATIS"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s, u"STOK_MALIYETLST"_s});
+    exec("UPDATE STOK SET GIRFIYAT = 20, GIRPCNS = 'TL' WHERE STOKKOD = 'VIDA'");
+    auto form = newSlip("04");
+    ASSERT_TRUE(form);
+    form->document().header.fieldByName(u"EVRAKNO"_s).setValue(u"S-1"_s);
+    addLine(*form, "TL", 50);
+    tool(*form, "Maliyetler1")->trigger();
+    QPointer<stock::Tfstokmaliyet> calculator;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<stock::Tfstokmaliyet *>(window))
+            calculator = found;
+    ASSERT_TRUE(calculator);
+    EXPECT_EQ(calculator->windowTitle(), u"Stok Maliyet (C.H.Kodu: 120 Evrak No: S-1)"_s);
+    EXPECT_EQ(calculator->terms.cGelYer, u"furetimhar"_s);
+    form.reset();
+
+    calculator->tbListeClick();
+    const platform::MemoryDataset &rows = calculator->calculation().rows();
+    ASSERT_EQ(rows.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"NETFIYAT"_s).asFloat(), 100);
+    EXPECT_DOUBLE_EQ(rows.fieldByName(u"ALISNET"_s).asFloat(), 40) << "no purchases: the card's price";
+    delete calculator.data();
 }
 
 TEST_P(SlipMenuTools, ACancelledInvoiceStandsOutInTheList)

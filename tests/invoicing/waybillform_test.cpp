@@ -14,6 +14,7 @@
 #include "framework/grid/gridlevel.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "stock/costcalculator/tfstokmaliyet.h"
 #include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
 #include "tests/framework/dialogstest.h"
@@ -220,6 +221,33 @@ TEST_P(WaybillForm, TheCostAndRateItemsAreTheSlipsTools)
     });
     purchase->KurGncelle1->trigger();
     EXPECT_TRUE(opened);
+}
+
+// A sale's costs open the calculator on the waybill's lines under the
+// plain title, once the kind's right allows it.
+TEST_P(WaybillForm, ASalesCostsOpenTheCalculator)
+{
+    const auto calculators = [] {
+        QList<stock::Tfstokmaliyet *> found;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *calculator = dynamic_cast<stock::Tfstokmaliyet *>(window))
+                found << calculator;
+        return found;
+    };
+    const auto sale = open(named("Satış"), true);
+    ASSERT_TRUE(sale);
+    sale->Maliyetler1->trigger();
+    EXPECT_TRUE(calculators().isEmpty()) << "without the right, silently";
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    for (const invoicing::WaybillKind &kind : invoicing::waybillKinds())
+        if (kind.name == named("Satış"))
+            grant(kind.right, {QStringLiteral("INS"), QStringLiteral("STOK_MALIYETLST")});
+    sale->Maliyetler1->trigger();
+    const QList<stock::Tfstokmaliyet *> opened = calculators();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first()->windowTitle(), QStringLiteral("Stok Maliyet"));
+    EXPECT_EQ(opened.first()->terms.cGelYer, QStringLiteral("irsaliye"));
+    delete opened.first();
 }
 
 // An invoiced waybill is drawn in IFATRENK with black text in the list and

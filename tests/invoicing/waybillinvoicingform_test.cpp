@@ -251,6 +251,44 @@ TEST_P(WaybillInvoicingForm, AFailedSaveOrAWaybillTakenMeanwhileMovesNothing)
     EXPECT_EQ(listed(*p), (QStringList{u"W-21"_s, u"W-24"_s})) << "listed again";
 }
 
+// The transfer reads the invoice's lines again: while the invoice holds a
+// line typed and not saved, "İrsaliye Aktar" opens no pick and a pick
+// opened before moves nothing; the typed line stays.
+TEST_P(WaybillInvoicingForm, AnInvoiceWithChangesNotSavedRefusesThePick)
+{
+    const auto invoice = openInvoice8();
+    ASSERT_TRUE(invoice);
+    Tfirsaktar *p = pick(*invoice);
+    ASSERT_TRUE(p);
+    mark(*p, u"W-21"_s);
+
+    platform::Dataset &lines = invoice->document().lines;
+    ASSERT_TRUE(run([&] {
+        if (!invoice->document().header.isEditing())
+            invoice->btneditClick();
+        lines.append();
+        lines.fieldByName(u"STOKKOD"_s).setValue(u"VIDA"_s);
+        lines.fieldByName(u"MIKTAR"_s).setValue(7);
+        lines.post();
+    })) << qPrintable(messages.lastText());
+    ASSERT_EQ(lines.recordCount(), 2);
+
+    messages.clear();
+    ASSERT_TRUE(run([&] { p->ToolButton3->trigger(); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::SaveFirst});
+    EXPECT_EQ(window<Tfirsaktar>(), p) << "the pick stays";
+
+    delete p;
+    ASSERT_TRUE(run([&] { invoice->IrsaliyeAktar1Click(); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::SaveFirst});
+    EXPECT_EQ(window<Tfirsaktar>(), nullptr) << "no pick";
+
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO <> 0 AND FISNO <> 0"), QStringList{u"0"_s});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM IRSM WHERE FATFISNO <> 0"), QStringList{u"0"_s});
+    EXPECT_EQ(lines.recordCount(), 2) << "the typed line is kept";
+    EXPECT_TRUE(invoice->document().header.isEditing());
+}
+
 // A double click on the grid marks its row, Enter unmarks it, Ctrl+Del
 // does nothing; the grid outlives each.
 TEST_P(WaybillInvoicingForm, TheGridMarksByDoubleClickAndEnter)

@@ -16,6 +16,7 @@
 #include "framework/lookups/tfu4list.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
+#include "platform/db/query.h"
 #include "printing/dialogs/tfekryaz.h"
 #include "printing/dialogs/tfprintsor.h"
 #include "tests/core/sessiontest.h"
@@ -466,6 +467,115 @@ TEST_P(WaybillTools, AReturnOrderIsMadeOnceAndOpenedAgainAfter)
     ASSERT_TRUE(purchase);
     purchase->iadeAlmSipari1->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::EnterItems});
+}
+
+// "Kopyasını Oluştur" saves a new waybill of the kind, numbered after the
+// source with "-2", with the source's header and its lines in order, its
+// own key and follow-up reference and no invoice; the source goes back to
+// its first line. A waybill with changes is refused; a line the copy
+// refuses or a refused save stores nothing and leaves the copy on the
+// screen.
+TEST_P(WaybillTools, ACopyIsANewWaybillNumberedAfterItsSource)
+{
+    db().exec(u"UPDATE IRSM SET TAKIPREFNO = '120_A', FISACIK = 'Not', SIPNO = 'SP-9', FATURANO = 'F-1' "
+              "WHERE FISNO = 10"_s);
+    db().exec(u"UPDATE STOKHAR SET MIKTAR = 2, TALEPNO = 4 WHERE REFNO = 103"_s);
+    const std::unique_ptr<Tfirsaliye> sale = openWaybill(10);
+    ASSERT_TRUE(sale);
+    QList<QPointer<Tfirsaliye>> known{sale.get()};
+    const auto opened = [&]() -> Tfirsaliye * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = dynamic_cast<Tfirsaliye *>(w); form && !known.contains(form)) {
+                known << form;
+                return form;
+            }
+        return nullptr;
+    };
+    const auto waybills = [&] { return db().scalar(u"SELECT COUNT(*) FROM IRSM"_s).toInt(); };
+    Dataset &header = sale->document().header;
+    const auto copy = [&] {
+        messages.clear();
+        EXPECT_TRUE(run([&] { sale->irsaliyeKopyala1->trigger(); }));
+    };
+
+    header.edit();
+    header.fieldByName(u"ACIKLAMA"_s).setValue(u"değişti"_s);
+    copy();
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::SaveFirst});
+    EXPECT_EQ(opened(), nullptr);
+    header.cancel();
+
+    // The cable's unit is no longer the cable's: the second line is refused.
+    db().exec(u"DELETE FROM STOKBIRIM WHERE STOKKOD = 'KABLO'"_s);
+    copy();
+    const QStringList told = messages.takeTexts();
+    EXPECT_EQ(told.value(0), invoicing::messages::WaybillCopyNotSavedYet);
+    EXPECT_GT(told.size(), 1) << "the refusal is told";
+    Tfirsaliye *unsaved = opened();
+    ASSERT_TRUE(unsaved);
+    EXPECT_EQ(unsaved->document().header.state(), Dataset::State::Insert) << "on the screen, not saved";
+    EXPECT_EQ(unsaved->document().lines.recordCount(), 1);
+    EXPECT_EQ(waybills(), 2);
+    EXPECT_EQ(sale->document().lines.recNo(), 1);
+    delete unsaved;
+
+    db().exec(u"INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('KABLO', 'MT', 1)"_s);
+    sale->document().lines.last();
+    copy();
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::WaybillCopyNotSavedYet});
+    ASSERT_TRUE(opened());
+    ASSERT_EQ(waybills(), 3);
+    const QString made = u" FROM IRSM WHERE FISNO NOT IN (10, 20)"_s;
+    EXPECT_EQ(db().scalar(u"SELECT FISTURU || '|' || GC || '|' || KODU || '|' || EVRAKNO || '|' || SEVKSEKLI || '|' || "
+                          "PLAKA || '|' || SIPVEREN || '|' || SIPNO || '|' || FISACIK || '|' || FATURANO"_s
+                          + made)
+                  .toString(),
+              u"Satış|C|120|A-7-2|Kargo|34 ABC 12|320|SP-9|Not|F-1"_s);
+    EXPECT_EQ(db().scalar(u"SELECT COALESCE(FATFISNO, 0)"_s + made).toInt(), 0) << "not invoiced";
+    const QString reference = db().scalar(u"SELECT TAKIPREFNO"_s + made).toString();
+    EXPECT_TRUE(!reference.isEmpty() && reference != u"120_A"_s) << qPrintable(reference);
+    EXPECT_EQ(db().scalar(u"SELECT FVADE"_s + made).toDateTime().date(), QDate(2025, 4, 10));
+    QStringList lines;
+    platform::Query q(db(), u"SELECT STOKKOD, MIKTAR, DOVKOD, DOVKUR, RAFKODU, DEPOKOD, COALESCE(TALEPNO, 0) FROM "
+                            "STOKHAR WHERE REFNOK = 0 AND IFISNO IN (SELECT FISNO"_s
+                                + made + u") ORDER BY SIRANO"_s);
+    q.exec();
+    while (q.next())
+        lines << u"%1 %2 %3 %4 %5 %6 %7"_s.arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                 q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+                                                 q.value(6).toString());
+    EXPECT_EQ(lines, (QStringList{u"VIDA 5 TL 0 R1 D1 0"_s, u"KABLO 12.5 USD 30 R1 D1 0"_s, u"VIDA 2 EUR 30 R1 D1 0"_s}))
+        << "no material request";
+    EXPECT_EQ(sale->document().lines.recNo(), 1);
+
+    // A second copy of the same number is refused by its save.
+    copy();
+    EXPECT_GT(messages.takeTexts().size(), 1);
+    EXPECT_EQ(waybills(), 3);
+}
+
+// "Konsinye Giriş İrsaliye Geçiş" of a consignment sent out is saved as a
+// consignment entry, goods coming in.
+TEST_P(WaybillTools, AConsignmentOutIsCopiedIntoAConsignmentEntry)
+{
+    db().exec(u"UPDATE IRSM SET FISTURU = 'Konsinye çıkış', GC = 'C' WHERE FISNO = 20"_s);
+    db().exec(u"DELETE FROM STOKHAR WHERE REFNO = 106"_s);
+    invoicing::WaybillFormOpening opening;
+    opening.cFisTuru = u"Konsinye çıkış"_s;
+    const auto form = std::unique_ptr<Tfirsaliye>(invoicing::irsaliyeAc(session(), opening));
+    ASSERT_TRUE(form && form->qry().locate(u"FISNO"_s, 20.0) && form->SayfaGec(form->TabSheet1, false));
+    ASSERT_TRUE(form->KonsinyeGirisGec1->isVisible());
+    messages.clear();
+    ASSERT_TRUE(run([&] { form->KonsinyeGirisGec1->trigger(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::WaybillCopyNotSavedYet});
+    const QString made = u" FROM IRSM WHERE FISNO NOT IN (10, 20)"_s;
+    EXPECT_EQ(db().scalar(u"SELECT FISTURU || '|' || GC || '|' || EVRAKNO"_s + made).toString(),
+              u"Konsinye giriş|G|B-1-2"_s);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM STOKHAR WHERE GC = 'G' AND FISTURU = 'Konsinye giriş' AND "
+                          "IFISNO IN (SELECT FISNO"_s
+                          + made + u")"_s)
+                  .toInt(),
+              2);
 }
 
 VEXA_INSTANTIATE_BACKENDS(WaybillTools);

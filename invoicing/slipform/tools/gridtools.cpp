@@ -1,5 +1,6 @@
 #include "invoicing/slipform/tools/gridtools.h"
 
+#include "invoicing/addlines/documentcopy.h"
 #include "invoicing/addlines/satirekle.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
@@ -9,7 +10,6 @@
 #include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/gridtoolsmessages.h"
 #include "invoicing/slipform/tools/menuitem.h"
-#include "invoicing/slipform/tools/slipcopy.h"
 #include "invoicing/slipform/turetimhar.h"
 
 #include "core/dictionary/valuelookup.h"
@@ -453,13 +453,9 @@ void SlipGridTools::KopyasiniOlustur()
     copy->show();
     StockDocument &target = copy->document();
     const SlipHeaderValues header = copiedHeader(source.header);
-    Dataset &lines = source.lines;
+    const Dataset &lines = source.lines;
     // A line the new slip refuses stops the copy there, the new slip open.
-    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
-        lines.setRecNo(recNo);
-        SatirEkleFatura(m_form.session(), target, header, copiedLine(lines));
-    }
-    lines.first();
+    forEachLine(source.lines, [&] { SatirEkleFatura(m_form.session(), target, header, copiedLine(lines)); });
     // A number left uncompleted is not saved: the new slip stays for the user.
     if (target.header.fieldByName(u"EVRAKNO"_s).asString().trimmed().endsWith(u'-'))
         return;

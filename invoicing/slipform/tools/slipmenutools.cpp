@@ -27,6 +27,7 @@
 #include "platform/db/sqlcondition.h"
 #include "stock/barcodes/tffatbarkodgirisi.h"
 #include "stock/barcodes/tfstokkolietiket.h"
+#include "stock/costcalculator/tfstokmaliyet.h"
 #include "stock/packages/tfpaketgiris.h"
 #include "stock/status/tfstokbilgi.h"
 
@@ -137,14 +138,24 @@ void SlipMenuTools::Ekstre1Click()
 
 void SlipMenuTools::Maliyetler1Click()
 {
+    // A waybill is costed as a sale only, a slip as a sale or a production.
+    const bool waybill = m_document.isWaybill();
     const QString kind = m_document.fisTuru();
-    if (kind != u"Satış"_s && kind != u"Üretim işlem"_s) {
+    if (kind != u"Satış"_s && (waybill || kind != u"Üretim işlem"_s)) {
         core::UyariGoster(messages::NotASale);
         return;
     }
     if (!core::IslemYetkisi(m_form.session(), m_form.cmodul, u"STOK_MALIYETLST"_s, core::Notify::Silent))
         return;
-    core::notYetAvailable();
+    const platform::Dataset &header = m_document.header;
+    const QString title = waybill ? u"Stok Maliyet"_s
+                                  : u"Stok Maliyet (C.H.Kodu: "_s + header.fieldByName(u"KODU"_s).asString() + u" Evrak No: "_s
+                                        + header.fieldByName(u"EVRAKNO"_s).asString() + u')';
+    stock::stokmaliyetAc(m_form.session(), m_document.lines,
+                         {.cBaslik = title,
+                          .lKurAl = true,
+                          .dTarih = header.fieldByName(u"TARIH"_s).asDateTime().date(),
+                          .cGelYer = waybill ? u"irsaliye"_s : u"furetimhar"_s});
 }
 
 void SlipMenuTools::RafKoduBakiye1Click()

@@ -25,6 +25,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
@@ -180,28 +182,45 @@ void WaybillSave::completeLines()
     if (!lines.isActive() || lines.isEmpty())
         return;
     const QHash<QString, double> factors = unitFactors(d->session, lines);
-    const QVariant invoice = fieldNumber(header, u"FATFISNO"_s) > 0 ? header.fieldByName(u"FATFISNO"_s).value() : QVariant(0);
+    const auto line = [&lines](const char *name) -> platform::Field & {
+        return lines.fieldByName(QLatin1String(name));
+    };
+    const auto ofHeader = [&header](const char *name) { return header.fieldByName(QLatin1String(name)).value(); };
+    // The fields and the header's values are looked up once for all lines;
+    // the header does not change while its lines are completed.
+    struct Given
+    {
+        platform::Field &field;
+        QVariant value;
+    };
+    std::vector<Given> given;
+    for (const char *name : {"GC", "TARIH", "FISTURU", "KODU"})
+        given.push_back({line(name), ofHeader(name)});
+    given.push_back({line("IFISNO"), ofHeader("FISNO")});
+    given.push_back({line("FISNO"), fieldNumber(header, u"FATFISNO"_s) > 0 ? ofHeader("FATFISNO") : QVariant(0)});
+    given.push_back({line("KAYNAK"), u"I"_s});
+    given.push_back({line("MD"), u"M"_s});
+    // A blank depot, target depot or batch of a line takes the header's.
+    std::vector<Given> whenBlank;
+    for (const char *name : {"DEPOKOD", "DEPOKODK", "LOTNO"})
+        if (const QVariant value = ofHeader(name); !isBlank(value.toString()))
+            whenBlank.push_back({line(name), value});
+    whenBlank.push_back({line("ADRESKOD"), ofHeader("ADRESKOD")});
+    platform::Field &item = line("STOKKOD");
+    platform::Field &unit = line("BIRIM");
+    platform::Field &factor = line("BCARPAN");
+
     const NoChangeScope quiet(doc.NoChange);
     const platform::HeldControls held(lines);
     const int current = lines.recNo();
     for (lines.first(); !lines.eof(); lines.next()) {
         lines.edit();
-        for (const char *name : {"GC", "TARIH", "FISTURU", "KODU"})
-            lines.fieldByName(QLatin1String(name)).setValue(header.fieldByName(QLatin1String(name)).value());
-        lines.fieldByName(u"IFISNO"_s).setValue(header.fieldByName(u"FISNO"_s).value());
-        lines.fieldByName(u"FISNO"_s).setValue(invoice);
-        lines.fieldByName(u"KAYNAK"_s).setValue(u"I"_s);
-        lines.fieldByName(u"MD"_s).setValue(u"M"_s);
-        for (const char *name : {"DEPOKOD", "DEPOKODK", "LOTNO"}) {
-            const QString value = fieldText(header, QLatin1String(name));
-            if (!isBlank(value) && isBlank(fieldText(lines, QLatin1String(name))))
-                lines.fieldByName(QLatin1String(name)).setValue(value);
-        }
-        if (isBlank(fieldText(lines, u"ADRESKOD"_s)))
-            lines.fieldByName(u"ADRESKOD"_s).setValue(header.fieldByName(u"ADRESKOD"_s).value());
-        lines.fieldByName(u"BCARPAN"_s)
-            .setValue(factors.value(fieldText(lines, u"STOKKOD"_s).toUpper() + u'\t' + fieldText(lines, u"BIRIM"_s).toUpper(),
-                                    1.0));
+        for (Given &g : given)
+            g.field.setValue(g.value);
+        for (Given &g : whenBlank)
+            if (isBlank(g.field.asString()))
+                g.field.setValue(g.value);
+        factor.setValue(factors.value(item.asString().toUpper() + u'\t' + unit.asString().toUpper(), 1.0));
         lines.post();
     }
     lines.setRecNo(current);

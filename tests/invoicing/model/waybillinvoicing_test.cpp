@@ -486,6 +486,53 @@ TEST_P(WaybillInvoicing, MovingLinesRefusesAWaybillInvoicedMeanwhileByName)
         << "the line and its counterpart";
 }
 
+// The moved lines follow the invoice's own, each waybill's together in the
+// order the waybills are given, each in its own order; every waybill still
+// reads its lines in that order.
+TEST_P(WaybillInvoicing, MovedLinesFollowTheInvoicesWaybillByWaybill)
+{
+    const platform::SqlParams day{{u"T"_s, onDate(2025, 3, 10)}};
+    exec("INSERT INTO IRSM (FISNO, FISTURU, KODU, EVRAKNO, GC, TARIH, FATFISNO) VALUES "
+         "(51, 'Satış', '120', 'X', 'C', :T, 0), (52, 'Satış', '120', 'Y', 'C', :T, 0)",
+         day);
+    // Line numbers that interleave: the invoice's 2, X's 1 and 3 (and a
+    // counterpart), Y's 2.
+    exec("INSERT INTO STOKHAR (REFNO, SIRANO, FISNO, IFISNO, FISTURU, GC, STOKKOD, BIRIM, MIKTAR, REFNOK, TARIH) VALUES "
+         "(1, 2, 40, 0, 'Satış', 'C', 'VIDA', 'ADET', 100, 0, :T), "
+         "(2, 1, 0, 51, 'Satış', 'C', 'VIDA', 'ADET', 11, 0, :T), "
+         "(3, 3, 0, 51, 'Satış', 'C', 'VIDA', 'ADET', 12, 0, :T), "
+         "(4, 4, 0, 51, 'Satış', 'G', 'VIDA', 'ADET', 12, 3, :T), "
+         "(5, 2, 0, 52, 'Satış', 'C', 'VIDA', 'ADET', 21, 0, :T)",
+         day);
+    const struct
+    {
+        QList<double> waybills;
+        QStringList invoiceLines;
+    } cases[] = {
+        {{51, 52}, {u"0|100"_s, u"51|11"_s, u"51|12"_s, u"52|21"_s}},
+        {{52, 51}, {u"0|100"_s, u"52|21"_s, u"51|11"_s, u"51|12"_s}},
+    };
+    // Read inside the move's transaction, on its connection.
+    const auto moved = [this](const QString &sql) {
+        platform::Query q(session().DBConn, sql);
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString() + u'|' + q.value(1).toString();
+        return out;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.waybills.first());
+        platform::Transaction t(session().DBConn);
+        invoicing::moveWaybillLines(session(), 40, c.waybills);
+        EXPECT_EQ(moved(u"SELECT IFISNO, MIKTAR FROM STOKHAR WHERE FISNO = 40 AND REFNOK = 0 ORDER BY SIRANO"_s),
+                  c.invoiceLines);
+        EXPECT_EQ(moved(u"SELECT REFNO, REFNOK FROM STOKHAR WHERE IFISNO = 51 ORDER BY SIRANO"_s),
+                  (QStringList{u"2|0"_s, u"3|0"_s, u"4|3"_s}))
+            << "the waybill's own order, its counterpart with it";
+    }
+}
+
 } // namespace
 
 VEXA_INSTANTIATE_BACKENDS(WaybillInvoicing);

@@ -4,6 +4,7 @@
 #include "core/settings/formats.h"
 #include "framework/progress/progress.h"
 #include "platform/abort.h"
+#include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 #include "treasury/rates/paracevir.h"

@@ -1,0 +1,212 @@
+// The stock profit and loss list against its grouped SELECT run bare, on
+// SQLite and on PostgreSQL: 100,000 invoice lines of the six kinds (and
+// lines of waybills and other slips) over 1,000 stocks in 2024, listed for
+// the whole year by the average of all purchases: the grouped rows read
+// into the list's memory and each stock's sale costed by the shared
+// routine, against the same grouped SELECT with the same values prepared
+// once and walked with QSqlQuery.
+//
+//     vexa_profitlist_bench --benchmark_enable_random_interleaving=true
+//
+// The set-up checks that both give the same sales and that every stock
+// sold has its cost.
+
+#include "bench/benchmain.h"
+#include "bench/benchsize.h"
+#include "bench/bulkinsert.h"
+#include "bench/workstation.h"
+#include "core/settings/formats.h"
+#include "framework/progress/progress.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/db/backend.h"
+#include "platform/db/civiltime.h"
+#include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
+#include "stock/profit/profitlist.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using platform::Database;
+
+namespace {
+
+const int Lines = vexa::bench::scaled(100000);
+const int Stocks = 1000;
+const QDate FirstDay(2024, 1, 1);
+const QDate LastDay(2024, 12, 31);
+
+QString stockCode(int n)
+{
+    return u"STK%1"_s.arg(n, 5, 10, QLatin1Char('0'));
+}
+
+void createLines(Database &db)
+{
+    platform::Transaction tx(db);
+    db.exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, 30, 30)"_s,
+            {{u"T"_s, platform::civilDateTime(FirstDay)}});
+    {
+        bench::BulkInsert cards(db, u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, SGRUP1, GIRFIYAT, GIRPCNS) VALUES"_s,
+                                u"(?, ?, 'M', ?, ?, ?)"_s);
+        for (int n = 0; n < Stocks; ++n)
+            cards.add({stockCode(n), u"Stok %1"_s.arg(n), u"G%1"_s.arg(n % 20), 5.0 + n % 50,
+                       n % 10 == 0 ? u"D"_s : u"TL"_s});
+        cards.finish();
+    }
+    // A tenth of the stocks is never bought, so their sales take the card
+    // price; one line in twelve is not an invoice's or not of the six kinds.
+    const struct
+    {
+        const char *kind, *gc, *source;
+    } kinds[] = {{"Satış", "C", "F"},          {"Satış", "C", "F"},          {"Satış", "C", "F"},
+                 {"Alış", "G", "F"},           {"Alış", "G", "F"},           {"İade alınan", "G", "F"},
+                 {"İade verilen", "C", "F"},   {"Gider Faturası", "G", "F"}, {"Gelir Faturası", "C", "F"},
+                 {"Satış", "C", "I"},          {"Depo Transferi", "C", "F"}, {"Satış", "C", "F"}};
+    const qint64 days = FirstDay.daysTo(LastDay) + 1;
+    bench::BulkInsert insert(db,
+                             u"INSERT INTO STOKHAR (REFNO, FISNO, KAYNAK, FISTURU, GC, STOKKOD, MIKTAR, BCARPAN, TARIH, "
+                             "DOVKOD, NETTUTAR, NETTUTARD, KDV, FOZELKOD) VALUES"_s,
+                             u"(?, ?, ?, ?, ?, ?, ?, 1, ?, 'TL', ?, ?, 20, '')"_s);
+    for (int n = 0; n < Lines; ++n) {
+        const auto &k = kinds[n % 12];
+        int stock = (n / 12) % Stocks;
+        if (stock % 10 == 0 && QByteArray(k.kind) == "Alış")
+            stock += 1;
+        const double quantity = 1 + n % 7;
+        const double amount = quantity * (10 + (n % 300) * 0.25);
+        insert.add({double(n + 1), double(n / 3 + 1), QLatin1String(k.source), QString::fromUtf8(k.kind),
+                    QLatin1String(k.gc), stockCode(stock), quantity,
+                    platform::civilDateTime(FirstDay.addDays(qint64(n) * days / Lines), QTime(10, 0)), amount,
+                    amount});
+    }
+    insert.finish();
+    tx.commit();
+    if (db.backend() == platform::Backend::Postgres)
+        db.exec(u"ANALYZE"_s);
+}
+
+stock::ProfitListOptions wholeYear()
+{
+    stock::ProfitListOptions o;
+    o.from = FirstDay;
+    o.to = LastDay;
+    o.method = stock::CostMethod::AverageAll;
+    return o;
+}
+
+struct Runs
+{
+    explicit Runs(Database &db)
+        : workstation(db)
+        , list(workstation.session)
+    {
+        auto &formats = workstation.session.slot<core::Formats>();
+        formats.DovKod1 = u"TL"_s;
+        formats.CarDec = 2;
+        formats.StkMikDec = 2;
+    }
+    bench::Workstation workstation;
+    stock::ProfitList list;
+};
+
+struct Totals
+{
+    int rows = 0;
+    double sales = 0;
+    double costs = 0;
+};
+
+/// The list as the window runs it.
+Totals listed(Runs &runs)
+{
+    framework::Progress progress;
+    runs.list.load(wholeYear(), progress);
+    platform::MemoryDataset &rows = runs.list.rows();
+    Totals t;
+    t.rows = rows.recordCount();
+    const int sales = rows.fieldByName(u"SATISTUTAR"_s).index(), costs = rows.fieldByName(u"SATMALIYET"_s).index();
+    for (int recNo = 1; recNo <= t.rows; ++recNo) {
+        t.sales += rows.floatAt(recNo, sales);
+        t.costs += rows.floatAt(recNo, costs);
+    }
+    return t;
+}
+
+QSqlQuery preparedBare(Runs &runs, const framework::SqlStatement &statement)
+{
+    QSqlQuery q(runs.workstation.session.DBConn.handle());
+    q.setForwardOnly(true);
+    q.prepare(statement.sql);
+    return q;
+}
+
+/// The bare grouped SELECT, its values bound as the driver takes them.
+Totals bare(QSqlQuery &q, const framework::SqlStatement &statement, const platform::SqlDialect &dialect)
+{
+    for (const platform::SqlParam &p : statement.params)
+        q.bindValue(u':' + p.name, dialect.toDriver(p.value));
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    const int sales = q.record().indexOf(u"SATISTUTAR"_s);
+    if (sales < 0)
+        qFatal("the list's SELECT gives no SATISTUTAR");
+    Totals t;
+    while (q.next()) {
+        ++t.rows;
+        t.sales += q.value(sales).toDouble();
+    }
+    q.finish();
+    return t;
+}
+
+void windowList(benchmark::State &state, Runs &runs)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listed(runs));
+}
+
+void bareSelect(benchmark::State &state, Runs &runs)
+{
+    const framework::SqlStatement statement = stock::profitListStatement(wholeYear());
+    QSqlQuery q = preparedBare(runs, statement);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bare(q, statement, runs.workstation.session.DBConn.dialect()));
+}
+
+void registerFor(const char *backend, Database &db)
+{
+    auto runs = std::make_shared<Runs>(db);
+    {
+        const framework::SqlStatement statement = stock::profitListStatement(wholeYear());
+        QSqlQuery q = preparedBare(*runs, statement);
+        const Totals expected = bare(q, statement, db.dialect()), got = listed(*runs);
+        if (got.rows != Stocks || got.rows != expected.rows)
+            qFatal("%s: %d stocks in the list, %d in the bare SELECT", backend, got.rows, expected.rows);
+        if (std::abs(got.sales - expected.sales) > 1e-3 * std::abs(expected.sales))
+            qFatal("%s: the list sells %.2f, the bare SELECT %.2f", backend, got.sales, expected.sales);
+        if (!(got.costs > 0))
+            qFatal("%s: the list costs nothing", backend);
+    }
+    bench::registerTimed(backend, runs,
+                         {
+                             {"ProfitList/BareGroupedSelect", bareSelect},
+                             {"ProfitList/Window", windowList},
+                         });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::runOnBothBackends(argc, argv, createLines, registerFor, bench::FirmContent::Schema,
+                                    bench::Filling::CopiedFromFirstRun);
+}

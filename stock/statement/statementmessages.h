@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+/// The messages of the stock statement that tests compare.
+namespace vexa::stock::messages {
+
+using namespace Qt::StringLiterals;
+
+inline const QString StatementNoCurrency = u"Rapor para cinsi belirtilmemiş"_s;
+inline const QString StatementUnknownCurrency = u"Belirtilen döviz kodu bulunamadı"_s;
+inline const QString StatementNoRows = u"Şartlara uygun kayıt bulunamadı"_s;
+
+} // namespace vexa::stock::messages
