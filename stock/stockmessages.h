@@ -65,4 +65,9 @@ inline const QString TreeSaveQuestion = u"Kaydetmek istediğinize emin misiniz?"
 inline const QString TreeSaved = u"Kayıt işlemi başarılı"_s;
 inline const QString TreeDeleteQuestion = u"Bu adımı ve varsa alt adımlarını silmek istediğinize emin misiniz?"_s;
 
+/// The stock reports in a report currency (the balance list, the periodic
+/// FIFO inventory): none given, or one DOVIZ lacks.
+inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
+inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
+
 } // namespace vexa::stock::messages

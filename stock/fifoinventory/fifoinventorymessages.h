@@ -2,13 +2,12 @@
 
 #include <QString>
 
-/// The messages of the periodic FIFO inventory that tests compare.
+/// The messages of the periodic FIFO inventory that tests compare; those of
+/// its report currency are stock's (stockmessages.h).
 namespace vexa::stock::messages {
 
 using namespace Qt::StringLiterals;
 
 inline const QString NoPeriodDate = u"Dönem tarihi giriniz"_s;
-inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
-inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
 
 } // namespace vexa::stock::messages
