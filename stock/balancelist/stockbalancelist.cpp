@@ -9,7 +9,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "stock/balancelist/balancelistmessages.h"
+#include "stock/stockmessages.h"
 #include "stock/costing/averagecost.h"
 #include "stock/costing/fifopass.h"
 

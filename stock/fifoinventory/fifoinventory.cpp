@@ -18,6 +18,7 @@
 #include "stock/costing/amountconversion.h"
 #include "stock/costing/fifopass.h"
 #include "stock/fifoinventory/fifoinventorymessages.h"
+#include "stock/stockmessages.h"
 
 #include <QHash>
 

@@ -8,7 +8,5 @@ namespace vexa::stock::messages {
 using namespace Qt::StringLiterals;
 
 inline const QString NoPeriodDate = u"Dönem tarihi giriniz"_s;
-inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
-inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
 
 } // namespace vexa::stock::messages

@@ -1,4 +1,4 @@
-#include "stock/balancelist/balancelistmessages.h"
+#include "stock/stockmessages.h"
 #include "stock/balancelist/stockbalancelist.h"
 #include "stock/balancelist/tfstokbakiyesor.h"
 #include "stock/stockmodule.h"
