@@ -45,86 +45,97 @@ struct Accumulator
 };
 
 /// One field's column of the copy: numbers (NaN for null) for number
-/// fields, the stored values for the others; its value codes are made the
-/// first time the field groups or filters.
+/// fields, whose value codes are made the first time the field groups or
+/// filters; for the others each row's value as the code of its text,
+/// given while copying, with the distinct values kept once.
 struct Column
 {
     platform::FieldType type = platform::FieldType::Text;
     std::vector<double> numbers;
+    /// The distinct values by code (not for number fields).
     std::vector<QVariant> values;
+    /// Whether the codes are ranks in the values' order.
     bool coded = false;
-    /// Per row: the rank of its value among the column's values.
+    /// Per row: the code of its value.
     std::vector<int> codes;
-    /// The value texts by rank.
+    /// The value texts by code.
     QStringList texts;
 };
 
-QString valueText(const Column &column, std::size_t row)
+QString shownText(const QString &text)
 {
-    QString text;
-    if (platform::fieldvalue::isNumber(column.type)) {
-        const double n = column.numbers[row];
-        if (!std::isnan(n))
-            text = column.type == platform::FieldType::Integer
-                       ? platform::fieldvalue::text(QVariant(qlonglong(n)), column.type)
-                       : platform::fieldvalue::text(QVariant(n), column.type);
-    } else {
-        text = platform::fieldvalue::text(column.values[row], column.type);
-    }
     return text.trimmed().isEmpty() ? emptyValueText() : text;
 }
 
-/// Orders two distinct values of a column as its type does; the empty value first.
-bool valueLess(const Column &column, std::size_t a, std::size_t b)
+QString numberText(const Column &column, std::size_t row)
 {
-    if (platform::fieldvalue::isNumber(column.type)) {
-        const double x = column.numbers[a], y = column.numbers[b];
-        if (std::isnan(x) || std::isnan(y))
-            return std::isnan(x) && !std::isnan(y);
-        return x < y;
-    }
-    const QVariant &x = column.values[a];
-    const QVariant &y = column.values[b];
+    const double n = column.numbers[row];
+    if (std::isnan(n))
+        return emptyValueText();
+    return shownText(column.type == platform::FieldType::Integer
+                         ? platform::fieldvalue::text(QVariant(qlonglong(n)), column.type)
+                         : platform::fieldvalue::text(QVariant(n), column.type));
+}
+
+bool numberLess(double x, double y)
+{
+    if (std::isnan(x) || std::isnan(y))
+        return std::isnan(x) && !std::isnan(y);
+    return x < y;
+}
+
+/// Orders two values of a non-number column as its type does; null first.
+bool valueLess(platform::FieldType type, const QVariant &x, const QVariant &y)
+{
     if (!x.isValid() || !y.isValid())
         return !x.isValid() && y.isValid();
-    if (column.type == platform::FieldType::DateTime)
+    if (type == platform::FieldType::DateTime)
         return x.toDateTime() < y.toDateTime();
-    if (column.type == platform::FieldType::Boolean)
+    if (type == platform::FieldType::Boolean)
         return x.toBool() < y.toBool();
     return platform::turkish::compare(x.toString(), y.toString()) < 0;
 }
 
+/// Turns the codes of first sight into ranks in the values' order.
 void makeCodes(Column &column, std::size_t rows)
 {
     if (column.coded)
         return;
-    QHash<QString, int> ids;
-    std::vector<std::size_t> firstRow;
-    std::vector<int> firstSeen(rows);
-    QStringList texts;
-    for (std::size_t r = 0; r < rows; ++r) {
-        const QString text = valueText(column, r);
-        auto it = ids.constFind(text);
-        if (it == ids.constEnd()) {
-            it = ids.insert(text, int(firstRow.size()));
-            firstRow.push_back(r);
-            texts << text;
+    std::vector<double> firstNumbers;
+    if (platform::fieldvalue::isNumber(column.type)) {
+        QHash<QString, int> ids;
+        column.codes.resize(rows);
+        column.texts.clear();
+        for (std::size_t r = 0; r < rows; ++r) {
+            const QString text = numberText(column, r);
+            auto it = ids.constFind(text);
+            if (it == ids.constEnd()) {
+                it = ids.insert(text, int(firstNumbers.size()));
+                firstNumbers.push_back(column.numbers[r]);
+                column.texts << text;
+            }
+            column.codes[r] = *it;
         }
-        firstSeen[r] = *it;
     }
-    std::vector<int> order(firstRow.size());
+    std::vector<int> order(std::size_t(column.texts.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return valueLess(column, firstRow[std::size_t(a)], firstRow[std::size_t(b)]); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return firstNumbers.empty() ? valueLess(column.type, column.values[std::size_t(a)], column.values[std::size_t(b)])
+                                    : numberLess(firstNumbers[std::size_t(a)], firstNumbers[std::size_t(b)]);
+    });
     std::vector<int> rank(order.size());
-    column.texts.clear();
+    QStringList texts;
+    std::vector<QVariant> values;
     for (std::size_t i = 0; i < order.size(); ++i) {
         rank[std::size_t(order[i])] = int(i);
-        column.texts << texts.at(order[i]);
+        texts << column.texts.at(order[i]);
+        if (firstNumbers.empty())
+            values.push_back(column.values[std::size_t(order[i])]);
     }
-    column.codes.resize(rows);
-    for (std::size_t r = 0; r < rows; ++r)
-        column.codes[r] = rank[std::size_t(firstSeen[r])];
+    column.texts = texts;
+    column.values = std::move(values);
+    for (int &code : column.codes)
+        code = rank[std::size_t(code)];
     column.coded = true;
 }
 
@@ -259,6 +270,9 @@ struct PivotModel::Private
         accumulators.clear();
         const std::size_t data = dataFields.size();
         std::vector<int> rowPath(rowFields.size() + 1), columnPath(columnFields.size() + 1);
+        const std::size_t pathCells = rowPath.size() * columnPath.size();
+        QHash<quint64, int> leafCells;
+        std::vector<int> cellsOfLeaves;
         for (std::size_t r = 0; r < rows; ++r) {
             bool shown = true;
             for (std::size_t i = 0; i < filtered.size() && shown; ++i)
@@ -277,20 +291,30 @@ struct PivotModel::Private
                 const int code = c.codes[r];
                 columnPath[l + 1] = columnAxis.child(columnPath[l], code, c.texts.at(code));
             }
-            for (int rn : rowPath)
-                for (int cn : columnPath) {
-                    const quint64 key = pairKey(rn, cn);
-                    auto it = cells.constFind(key);
-                    if (it == cells.constEnd()) {
-                        it = cells.insert(key, int(accumulators.size()));
-                        accumulators.resize(accumulators.size() + std::max<std::size_t>(data, 1));
+            // The accumulators of every (row ancestor, column ancestor) of
+            // the row's pair of leaves, found once per pair of leaves.
+            const quint64 leaves = pairKey(rowPath.back(), columnPath.back());
+            auto it = leafCells.constFind(leaves);
+            if (it == leafCells.constEnd()) {
+                it = leafCells.insert(leaves, int(cellsOfLeaves.size()));
+                for (int rn : rowPath)
+                    for (int cn : columnPath) {
+                        const quint64 key = pairKey(rn, cn);
+                        auto cell = cells.constFind(key);
+                        if (cell == cells.constEnd()) {
+                            cell = cells.insert(key, int(accumulators.size()));
+                            accumulators.resize(accumulators.size() + std::max<std::size_t>(data, 1));
+                        }
+                        cellsOfLeaves.push_back(*cell);
                     }
-                    Accumulator *acc = &accumulators[std::size_t(*it)];
-                    for (std::size_t i = 0; i < data; ++i)
-                        addValue(acc[i], dataFields[i], r);
-                    if (data == 0)
-                        ++acc[0].count;
-                }
+            }
+            for (std::size_t k = 0; k < pathCells; ++k) {
+                Accumulator *acc = &accumulators[std::size_t(cellsOfLeaves[std::size_t(*it) + k])];
+                for (std::size_t i = 0; i < data; ++i)
+                    addValue(acc[i], dataFields[i], r);
+                if (data == 0)
+                    ++acc[0].count;
+            }
         }
         sortChildren(rowAxis, rowFields);
         sortChildren(columnAxis, columnFields);
@@ -304,7 +328,7 @@ struct PivotModel::Private
             const double n = c.numbers[row];
             if (!std::isnan(n))
                 acc.add(n);
-        } else if (c.values[row].isValid()) {
+        } else if (c.values[std::size_t(c.codes[row])].isValid()) {
             acc.add(0);
         }
     }
@@ -386,9 +410,18 @@ PivotModel::PivotModel(const platform::Dataset &rows, const QList<PivotFieldSpec
                 column.numbers[r] = v.isValid() && !v.isNull() ? v.toDouble() : std::nan("");
             }
         } else {
-            column.values.resize(d->rows);
-            for (std::size_t r = 0; r < d->rows; ++r)
-                column.values[r] = rows.valueAt(int(r) + 1, index);
+            QHash<QString, int> ids;
+            column.codes.resize(d->rows);
+            for (std::size_t r = 0; r < d->rows; ++r) {
+                const QString text = shownText(rows.valueTextAt(int(r) + 1, index));
+                auto it = ids.constFind(text);
+                if (it == ids.constEnd()) {
+                    it = ids.insert(text, int(column.values.size()));
+                    column.values.push_back(rows.valueAt(int(r) + 1, index));
+                    column.texts << text;
+                }
+                column.codes[r] = *it;
+            }
         }
         d->columns.push_back(std::move(column));
     }

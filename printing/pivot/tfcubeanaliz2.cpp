@@ -320,6 +320,9 @@ TfcubeAnaliz2::TfcubeAnaliz2(core::Session &session, std::unique_ptr<PivotModel>
     d->table->setModel(d->tableModel.get());
     d->table->horizontalHeader()->hide();
     d->table->verticalHeader()->hide();
+    // Widths fit the first rows' texts: a pivot of thousands of stocks
+    // would otherwise be measured whole at every change.
+    d->table->horizontalHeader()->setResizeContentsPrecision(500);
     d->table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(d->table, &QTableView::clicked, this, [this](const QModelIndex &index) {
         framework::runControlEvent([&] { labelClicked(index.row(), index.column()); });

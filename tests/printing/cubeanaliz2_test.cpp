@@ -13,6 +13,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -126,6 +127,14 @@ TEST_P(CubeAnaliz2, ExportsAskTheTitleFirstAndStopOnAnEmptyOne)
     EXPECT_EQ(messages.shown().last().text, printing::messages::PivotXmlWritten);
     EXPECT_TRUE(QFile::exists(dir.filePath(u"kup.XML"_s)));
     EXPECT_EQ(dialogs.files().last().filter, u"XML files (*.XML)"_s);
+
+    // The chart as a bitmap asks no title.
+    w.pages().setCurrentIndex(1);
+    dialogs.answerPath(dir.filePath(u"grafik"_s));
+    w.btnGrafikBmpClick();
+    EXPECT_EQ(messages.shown().last().text, printing::messages::PivotBmpWritten);
+    EXPECT_EQ(dialogs.inputs().size(), 3);
+    EXPECT_FALSE(QImage(dir.filePath(u"grafik.bmp"_s)).isNull());
 }
 
 TEST_P(CubeAnaliz2, SavesAndLoadsLayoutsInTheReportFolder)
