@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -48,13 +49,17 @@ namespace {
 
 const QLocale Turkish(QLocale::Turkish, QLocale::Turkey);
 
-/// The table as the view shows it: the column headers' rows on top, the
-/// row labels' columns on the left.
+/// The table as the views show it: the column headers' rows (the header
+/// part, which stays in place) over the rows (the body, which scrolls), the
+/// row labels' columns on the left. Rows are numbered over both parts.
 class PivotTableModel : public QAbstractTableModel
 {
 public:
-    explicit PivotTableModel(PivotModel &model)
+    enum class Part { Header, Body };
+
+    PivotTableModel(PivotModel &model, Part part)
         : m_model(model)
+        , m_part(part)
     {
         reload();
     }
@@ -76,9 +81,12 @@ public:
     const QList<PivotHeader> &rows() const { return m_rows; }
     const QList<PivotHeader> &columns() const { return m_columns; }
 
+    /// The first row of the part over both parts.
+    int firstRow() const { return m_part == Part::Header ? 0 : headerRows(); }
+
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : headerRows() + int(m_rows.size());
+        return parent.isValid() ? 0 : m_part == Part::Header ? headerRows() : int(m_rows.size());
     }
     int columnCount(const QModelIndex &parent = {}) const override
     {
@@ -87,7 +95,7 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const int r = index.row(), c = index.column();
+        const int r = firstRow() + index.row(), c = index.column();
         if (role == Qt::FontRole && (r < headerRows() || c < labelColumns())) {
             QFont font;
             font.setBold(true);
@@ -111,12 +119,19 @@ public:
     }
 
 private:
+    /// The mark of the group whose label stands at `level` of an entry:
+    /// the entry's node or its ancestor there, when it has members.
     static QString mark(const PivotHeader &h, const std::vector<PivotNode> &tree, int level)
     {
-        if (!h.expandable || h.kind != PivotHeader::Kind::Value)
+        if (h.kind != PivotHeader::Kind::Value)
             return QString();
-        const PivotNode &n = tree[std::size_t(h.node)];
-        return n.level == level + 1 ? (n.expanded ? u"▾ "_s : u"▸ "_s) : QString();
+        int node = h.node;
+        while (node > 0 && tree[std::size_t(node)].level > level + 1)
+            node = tree[std::size_t(node)].parent;
+        const PivotNode &n = tree[std::size_t(node)];
+        if (node <= 0 || n.level != level + 1 || n.children.empty())
+            return QString();
+        return n.expanded ? u"▾ "_s : u"▸ "_s;
     }
 
     QString labelText(const PivotHeader &h, int level) const
@@ -146,6 +161,7 @@ private:
     }
 
     PivotModel &m_model;
+    Part m_part;
     QList<PivotHeader> m_rows, m_columns;
     QList<int> m_data;
     int m_rowLevels = 0, m_columnLevels = 0;
@@ -205,8 +221,9 @@ struct TfcubeAnaliz2::Private
 {
     core::Session *session = nullptr;
     std::unique_ptr<PivotModel> model;
-    std::unique_ptr<PivotTableModel> tableModel;
+    std::unique_ptr<PivotTableModel> headerModel, tableModel;
     QTabWidget *pages = nullptr;
+    QTableView *header = nullptr;
     QTableView *table = nullptr;
     QChart *chart = nullptr;
     QChartView *chartView = nullptr;
@@ -226,7 +243,8 @@ TfcubeAnaliz2::TfcubeAnaliz2(core::Session &session, std::unique_ptr<PivotModel>
     setWindowTitle(title + u" Küp Rapor"_s);
     d->session = &session;
     d->model = std::move(model);
-    d->tableModel = std::make_unique<PivotTableModel>(*d->model);
+    d->headerModel = std::make_unique<PivotTableModel>(*d->model, PivotTableModel::Part::Header);
+    d->tableModel = std::make_unique<PivotTableModel>(*d->model, PivotTableModel::Part::Body);
 
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -315,19 +333,33 @@ TfcubeAnaliz2::TfcubeAnaliz2(core::Session &session, std::unique_ptr<PivotModel>
         areaGrid->addWidget(group, place[a][0], place[a][1]);
     }
     tableLayout->addLayout(areaGrid);
-    d->table = new QTableView;
-    d->table->setObjectName(u"cxDBPivotGrid1"_s);
-    d->table->setModel(d->tableModel.get());
-    d->table->horizontalHeader()->hide();
-    d->table->verticalHeader()->hide();
-    // Widths fit the first rows' texts: a pivot of thousands of stocks
-    // would otherwise be measured whole at every change.
-    d->table->horizontalHeader()->setResizeContentsPrecision(500);
-    d->table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(d->table, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        framework::runControlEvent([&] { labelClicked(index.row(), index.column()); });
-    });
-    tableLayout->addWidget(d->table, 1);
+    const auto makeView = [this](const char *name, PivotTableModel *model) {
+        auto *view = new QTableView;
+        view->setObjectName(QLatin1String(name));
+        view->setModel(model);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        // Widths fit the first rows' texts: a pivot of thousands of stocks
+        // would otherwise be measured whole at every change.
+        view->horizontalHeader()->setResizeContentsPrecision(500);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(view, &QTableView::clicked, this, [this, model](const QModelIndex &index) {
+            framework::runControlEvent([&] { labelClicked(model->firstRow() + index.row(), index.column()); });
+        });
+        return view;
+    };
+    d->header = makeView("cxDBPivotGridHeader", d->headerModel.get());
+    d->header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    d->table = makeView("cxDBPivotGrid1", d->tableModel.get());
+    connect(d->table->horizontalScrollBar(), &QScrollBar::valueChanged, d->header->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    auto *grids = new QVBoxLayout;
+    grids->setSpacing(0);
+    grids->addWidget(d->header);
+    grids->addWidget(d->table, 1);
+    tableLayout->addLayout(grids, 1);
     d->pages->addTab(tablePage, u"Tablo "_s);
 
     d->chart = new QChart;
@@ -468,8 +500,20 @@ void TfcubeAnaliz2::refresh()
             item->setToolTip(field.name);
         }
     }
+    d->headerModel->reload();
     d->tableModel->reload();
+    // Both parts take the wider of their columns' widths.
+    d->header->resizeColumnsToContents();
     d->table->resizeColumnsToContents();
+    for (int c = 0; c < d->tableModel->columnCount(); ++c) {
+        const int width = std::max(d->header->columnWidth(c), d->table->columnWidth(c));
+        d->header->setColumnWidth(c, width);
+        d->table->setColumnWidth(c, width);
+    }
+    int height = 2 * d->header->frameWidth();
+    for (int r = 0; r < d->headerModel->rowCount(); ++r)
+        height += d->header->rowHeight(r);
+    d->header->setFixedHeight(height);
 
     d->chart->removeAllSeries();
     for (QAbstractAxis *axis : d->chart->axes())

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,21 @@ TEST_P(CubeAnaliz2, OpensOverTheQueryWithTheCallersFieldsAndEnablesButtonsByPage
     EXPECT_EQ(setsPerSeries(), QList<int>{1});
     w.setChartCategories(ChartCategories::Columns);
     ASSERT_EQ(setsPerSeries(), QList<int>{3});
+
+    // The kind under the stock: a click on the first label collapses the
+    // stock A into one row; the column headers stay above, in a view of
+    // their own.
+    w.moveField(1, PivotArea::Row, 1);
+    auto *header = w.findChild<QTableView *>(u"cxDBPivotGridHeader"_s);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->model()->rowCount(), 1);
+    EXPECT_EQ(w.table().model()->index(0, 0).data().toString(), u"▾ A"_s);
+    EXPECT_EQ(w.table().model()->index(0, 1).data().toString(), u"Alış"_s);
+    w.labelClicked(1, 0);
+    const int a = w.model().rowTree().front().children.front();
+    EXPECT_FALSE(w.model().rowTree()[std::size_t(a)].expanded);
+    EXPECT_EQ(w.table().model()->index(0, 0).data().toString(), u"▸ A"_s);
+    EXPECT_EQ(w.table().model()->index(0, 2).data().toString(), u"14,50"_s);
 }
 
 TEST_P(CubeAnaliz2, ExportsAskTheTitleFirstAndStopOnAnEmptyOne)
