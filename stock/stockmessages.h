@@ -69,4 +69,7 @@ inline const QString TreeSaveQuestion = u"Kaydetmek istediğinize emin misiniz?"
 inline const QString TreeSaved = u"Kayıt işlemi başarılı"_s;
 inline const QString TreeDeleteQuestion = u"Bu adımı ve varsa alt adımlarını silmek istediğinize emin misiniz?"_s;
 
+/// The movement analysis without a slip kind ticked.
+inline const QString ChooseSlipKind = u"Fiş türü seçiniz"_s;
+
 } // namespace vexa::stock::messages
