@@ -48,3 +48,10 @@ inline const QString NotAStockColumn = u"%1 parametresinde stok kartı alanı ol
 inline const QString OverwriteFile = u"\n\ndosyası mevcuttur. Üzerine yazılsın mı"_s;
 
 } // namespace vexa::printing::messages
+
+/// The pivot window's outputs.
+namespace vexa::printing::messages {
+inline const QString PivotExcelWritten = u"Excel dosyası oluşturuldu"_s;
+inline const QString PivotXmlWritten = u"Xml dosyası oluşturuldu"_s;
+inline const QString PivotBmpWritten = u"BMP dosyası oluşturuldu"_s;
+} // namespace vexa::printing::messages

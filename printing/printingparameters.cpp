@@ -5,7 +5,7 @@ namespace vexa::printing::parameters {
 void declarePrintingParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(AddressAskedOnPrint, InvoiceFormLayout, WaybillFormLayout, InvoiceFormStockColumns,
-                         WaybillFormStockColumns, ExcelKeepsDescriptionFormat);
+                         WaybillFormStockColumns, ExcelKeepsDescriptionFormat, ReportFolder);
 }
 
 } // namespace vexa::printing::parameters

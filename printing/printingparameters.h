@@ -22,6 +22,9 @@ inline const core::TextParameter WaybillFormLayout{u"IRSFRMSABLON"_s, core::Stor
 inline const core::TextParameter InvoiceFormStockColumns{u"FATSTSQL"_s, core::StoredText::Trimmed};
 inline const core::TextParameter WaybillFormStockColumns{u"IRSSTSQL"_s, core::StoredText::Trimmed};
 
+/// The folder the pivot window's layouts are saved in and loaded from.
+inline const core::TextParameter ReportFolder{u"REPORT_PATH"_s, core::StoredText::Trimmed};
+
 void declarePrintingParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::printing::parameters

@@ -8,6 +8,10 @@ namespace vexa::stock::messages {
 
 using namespace Qt::StringLiterals;
 
+// The report currency the stock reports convert to.
+inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
+inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
+
 /// The stock checks: a message about a line starts with its stock code.
 inline const QString StockCode = u"Stok Kod: "_s;
 inline const QString GoesNegative = u"Eksi bakiye veriyor."_s;
@@ -65,9 +69,7 @@ inline const QString TreeSaveQuestion = u"Kaydetmek istediğinize emin misiniz?"
 inline const QString TreeSaved = u"Kayıt işlemi başarılı"_s;
 inline const QString TreeDeleteQuestion = u"Bu adımı ve varsa alt adımlarını silmek istediğinize emin misiniz?"_s;
 
-/// The stock reports in a report currency (the balance list, the periodic
-/// FIFO inventory): none given, or one DOVIZ lacks.
-inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
-inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
+/// The movement analysis without a slip kind ticked.
+inline const QString ChooseSlipKind = u"Fiş türü seçiniz"_s;
 
 } // namespace vexa::stock::messages

@@ -1,20 +1,14 @@
 #pragma once
 
-#include "platform/db/sqlcondition.h"
+#include "framework/lists/rangeconditions.h"
 
-#include <QDate>
 #include <QString>
 
 namespace vexa::invoicing {
 
-/// `column` (a date-time) from the first day to the end of the last, each
-/// side alone when the other is invalid; nothing when both are. The values
-/// are bound as `name`1 and `name`2.
-platform::SqlCondition dateRange(const QString &column, const QString &name, const QDate &from, const QDate &to);
-
-/// `column` from `from` to `to`, each side alone when the other is empty;
-/// nothing when both are.
-platform::SqlCondition textRange(const QString &column, const QString &name, const QString &from, const QString &to);
+/// The ranges of the conditions, shared with the other modules' reports.
+using framework::dateRange;
+using framework::textRange;
 
 /// The document's (alias A) `column`, 0 for NULL, where its direction GC is
 /// incoming ("G", `incoming`) or outgoing ("C"), else 0: the lists' ALISFAT and

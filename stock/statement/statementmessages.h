@@ -7,8 +7,6 @@ namespace vexa::stock::messages {
 
 using namespace Qt::StringLiterals;
 
-inline const QString StatementNoCurrency = u"Rapor para cinsi belirtilmemiş"_s;
-inline const QString StatementUnknownCurrency = u"Belirtilen döviz kodu bulunamadı"_s;
 inline const QString StatementNoRows = u"Şartlara uygun kayıt bulunamadı"_s;
 
 } // namespace vexa::stock::messages

@@ -9,6 +9,7 @@
 #include "platform/usererror.h"
 #include "stock/costing/fifopass.h"
 #include "stock/statement/statementmessages.h"
+#include "stock/stockmessages.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -131,11 +132,11 @@ void checkCurrency(core::Session &session, StatementOptions &o)
 {
     o.currency = o.currency.trimmed().toUpper();
     if (o.currency.isEmpty())
-        throw platform::UserError(messages::StatementNoCurrency);
+        throw platform::UserError(messages::NoReportCurrency);
     platform::Query q(session.DBConn, u"SELECT DOVKOD FROM DOVIZ WHERE DOVKOD = :DOVKOD"_s);
     q.bind(u"DOVKOD"_s, o.currency).exec();
     if (!q.next())
-        throw platform::UserError(messages::StatementUnknownCurrency);
+        throw platform::UserError(messages::ReportCurrencyNotFound);
 }
 
 /// What came in and went out of each stock before the first date, of

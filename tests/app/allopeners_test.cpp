@@ -70,7 +70,7 @@ const QStringList StillToCome{
     u"servisprimkodlariAc"_s, u"seyahatAc"_s, u"sikayetAc"_s, u"siparisAc"_s, u"siph2uretAc"_s, u"siphtakipAc"_s,
     u"siptislemAc"_s, u"sordepodurumAc"_s, u"sordepodurumrafAc"_s, u"sorkonteybakiyeAc"_s, u"sormuscekAc"_s,
     u"sormusceklstAc"_s, u"sormussenAc"_s, u"sormussenbakAc"_s, u"sormussenlstAc"_s, u"sormussenoztAc"_s,
-    u"sozbakcihazAc"_s, u"stokAnalizSorAc"_s, u"stok_aylikrap_cariAc"_s,
+    u"sozbakcihazAc"_s, u"stok_aylikrap_cariAc"_s,
     u"stok_ayliksatrapAc"_s, u"stok_barkodbasAc"_s, u"stok_barkodolusturAc"_s, u"stok_hareketsiz_rapAc"_s,
     u"stok_toplamsatisrakamAc"_s, u"stokbirimefAc"_s,
     u"stokkodefAc"_s, u"stokmaliyet2Ac"_s, u"stokteklistAc"_s,

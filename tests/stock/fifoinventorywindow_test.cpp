@@ -1,5 +1,6 @@
 #include "stock/fifoinventory/fifoinventory.h"
 #include "stock/fifoinventory/fifoinventorymessages.h"
+#include "stock/stockmessages.h"
 #include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/status/tfstokbilgi.h"
 #include "stock/stockmodule.h"

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime dated(int year, int month, int day, int hour = 10)
+QDateTime lineTime(int year, int month, int day, int hour = 10)
 {
     return platform::civilDateTime(QDate(year, month, day), QTime(hour, 30));
 }
@@ -137,17 +137,17 @@ protected:
 TEST_P(ProfitListTest, SumsTheInvoiceLinesOfThePeriodByStock)
 {
     card("A", 10, "TL", "GRP");
-    line("A", u"Alış"_s, 4, 400, dated(2024, 2, 1, 0), 2.5);
-    line("A", u"İade alınan"_s, 1, 90, dated(2024, 2, 5));
-    line("A", u"Gider Faturası"_s, 1, 10, dated(2024, 2, 5));
-    line("A", u"Satış"_s, 3, 600, dated(2024, 3, 31, 23));
-    line("A", u"Gelir Faturası"_s, 1, 50, dated(2024, 3, 1));
-    line("A", u"İade verilen"_s, 1, 50, dated(2024, 3, 2));
-    line("A", u"Satış"_s, 1, 999, dated(2024, 4, 1, 0));
-    line("A", u"Satış"_s, 1, 999, dated(2024, 1, 31, 23));
-    line("A", u"Konsinye çıkış"_s, 1, 999, dated(2024, 3, 1));
-    line("A", u"Satış"_s, 1, 999, dated(2024, 3, 1)).KAYNAK = u"I"_s;
-    line("KARTSIZ", u"Satış"_s, 2, 100, dated(2024, 3, 1));
+    line("A", u"Alış"_s, 4, 400, lineTime(2024, 2, 1, 0), 2.5);
+    line("A", u"İade alınan"_s, 1, 90, lineTime(2024, 2, 5));
+    line("A", u"Gider Faturası"_s, 1, 10, lineTime(2024, 2, 5));
+    line("A", u"Satış"_s, 3, 600, lineTime(2024, 3, 31, 23));
+    line("A", u"Gelir Faturası"_s, 1, 50, lineTime(2024, 3, 1));
+    line("A", u"İade verilen"_s, 1, 50, lineTime(2024, 3, 2));
+    line("A", u"Satış"_s, 1, 999, lineTime(2024, 4, 1, 0));
+    line("A", u"Satış"_s, 1, 999, lineTime(2024, 1, 31, 23));
+    line("A", u"Konsinye çıkış"_s, 1, 999, lineTime(2024, 3, 1));
+    line("A", u"Satış"_s, 1, 999, lineTime(2024, 3, 1)).KAYNAK = u"I"_s;
+    line("KARTSIZ", u"Satış"_s, 2, 100, lineTime(2024, 3, 1));
     write();
 
     const QHash<QString, Listed> rows = list(period(CostMethod::CardPrice));
@@ -171,7 +171,7 @@ TEST_P(ProfitListTest, TheConditionsNarrowTheRows)
     for (const char *code : {"A", "B", "C"})
         card(code, 1, "TL", code);
     for (const char *code : {"A", "B", "C"})
-        line(code, u"Satış"_s, 1, 10, dated(2024, 3, 1)).FOZELKOD = QLatin1String(code) + u"F"_s;
+        line(code, u"Satış"_s, 1, 10, lineTime(2024, 3, 1)).FOZELKOD = QLatin1String(code) + u"F"_s;
     write();
 
     const struct
@@ -204,17 +204,17 @@ TEST_P(ProfitListTest, TheConditionsNarrowTheRows)
 TEST_P(ProfitListTest, CostsTheQuantitySoldByTheMethod)
 {
     card("P", 90);
-    line("P", u"Alış"_s, 10, 1000, dated(2023, 12, 1));
-    line("P", u"Alış"_s, 10, 1400, dated(2024, 6, 1));
-    line("P", u"İade alınan"_s, 10, 5000, dated(2024, 2, 1));
-    line("P", u"Satış"_s, 5, 1000, dated(2024, 3, 1));
+    line("P", u"Alış"_s, 10, 1000, lineTime(2023, 12, 1));
+    line("P", u"Alış"_s, 10, 1400, lineTime(2024, 6, 1));
+    line("P", u"İade alınan"_s, 10, 5000, lineTime(2024, 2, 1));
+    line("P", u"Satış"_s, 5, 1000, lineTime(2024, 3, 1));
     card("N", 2, "D");
-    line("N", u"Satış"_s, 5, 1000, dated(2024, 3, 1));
+    line("N", u"Satış"_s, 5, 1000, lineTime(2024, 3, 1));
     card("Z", 3);
-    line("Z", u"Alış"_s, 10, 0, dated(2024, 2, 1));
-    line("Z", u"Satış"_s, 5, 1000, dated(2024, 3, 1));
+    line("Z", u"Alış"_s, 10, 0, lineTime(2024, 2, 1));
+    line("Z", u"Satış"_s, 5, 1000, lineTime(2024, 3, 1));
     card("E", std::nan(""), "D");
-    line("E", u"Satış"_s, 5, 1000, dated(2024, 3, 1));
+    line("E", u"Satış"_s, 5, 1000, lineTime(2024, 3, 1));
     write();
 
     const struct
@@ -244,7 +244,7 @@ TEST_P(ProfitListTest, ACancelKeepsTheLastList)
 {
     for (const char *code : {"A", "B", "C"}) {
         card(code, 1);
-        line(code, u"Satış"_s, 1, 10, dated(2024, 3, 1));
+        line(code, u"Satış"_s, 1, 10, lineTime(2024, 3, 1));
     }
     write();
     ProfitList profit(session());

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime in2024(int month, int day)
+QDateTime movementTime(int month, int day)
 {
     return platform::civilDateTime(QDate(2024, month, day), QTime(10, 0));
 }
@@ -48,15 +48,15 @@ protected:
         card("IADE", QVariant());
         card("KUTU", 0);
         card("HAREKETSIZ", 0);
-        line("SIFIR", "G", 10, 100, in2024(1, 5));
-        line("SIFIR", "C", 10, 150, in2024(1, 6));
-        line("KRITIK", "G", 10, 10, in2024(1, 5), "Alış", "D");
-        line("KRITIK", "C", 7, 7, in2024(2, 5), "Satış", "D");
-        line("BOL", "G", 20, 240, in2024(1, 10));
-        line("EKSI", "C", 2, 30, in2024(2, 1));
-        line("IADE", "G", 4, 40, in2024(2, 1), "İade alınan");
+        line("SIFIR", "G", 10, 100, movementTime(1, 5));
+        line("SIFIR", "C", 10, 150, movementTime(1, 6));
+        line("KRITIK", "G", 10, 10, movementTime(1, 5), "Alış", "D");
+        line("KRITIK", "C", 7, 7, movementTime(2, 5), "Satış", "D");
+        line("BOL", "G", 20, 240, movementTime(1, 10));
+        line("EKSI", "C", 2, 30, movementTime(2, 1));
+        line("IADE", "G", 4, 40, movementTime(2, 1), "İade alınan");
         m_factor = 12;
-        line("KUTU", "G", 2, 240, in2024(2, 2));
+        line("KUTU", "G", 2, 240, movementTime(2, 2));
         m_factor = 1;
     }
 
@@ -277,7 +277,7 @@ TEST_P(StockBalanceListing, MovementConditionsRestrictTheSumsAndTheAverages)
 {
     // A second depot's purchase of BOL at 20 a piece.
     m_depot = u"YAN"_s;
-    line("BOL", "G", 10, 200, in2024(3, 2));
+    line("BOL", "G", 10, 200, movementTime(3, 2));
     StockBalanceList list(session(), true);
     StockBalanceOptions o = inventory(BalanceMethod::Average);
     EXPECT_NO_THROW(list.load(o, progress));
@@ -302,14 +302,14 @@ TEST_P(StockBalanceListing, MovementConditionsRestrictTheSumsAndTheAverages)
 TEST_P(StockBalanceListing, FifoValuesTheBalanceAsTheFunctionDoes)
 {
     card("FIFO", 0);
-    line("FIFO", "G", 10, 80, in2024(1, 5));
-    line("FIFO", "G", 10, 120, in2024(1, 10));
-    line("FIFO", "C", 15, 300, in2024(1, 20));
+    line("FIFO", "G", 10, 80, movementTime(1, 5));
+    line("FIFO", "G", 10, 120, movementTime(1, 10));
+    line("FIFO", "C", 15, 300, movementTime(1, 20));
     // More went out than was bought: what came back unbought stays as value.
     card("ARTI", 0);
-    line("ARTI", "G", 5, 50, in2024(1, 5));
-    line("ARTI", "G", 5, 30, in2024(1, 6), "İade alınan");
-    line("ARTI", "C", 10, 100, in2024(1, 7));
+    line("ARTI", "G", 5, 50, movementTime(1, 5));
+    line("ARTI", "G", 5, 30, movementTime(1, 6), "İade alınan");
+    line("ARTI", "C", 10, 100, movementTime(1, 7));
 
     const auto function = [this](const char *code, const char *devir, const QDate &day, const QDate &from,
                                  const char *currency) {

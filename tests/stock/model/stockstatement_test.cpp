@@ -1,6 +1,7 @@
 #include "stock/movements/stockmovement.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/statement/statementmessages.h"
+#include "stock/stockmessages.h"
 #include "stock/statement/stockstatement.h"
 
 #include "core/settings/formats.h"
@@ -359,8 +360,8 @@ TEST_P(StockStatementRun, RefusalsAndCancel)
         const char *stock;
         const QString &message;
     } cases[] = {
-        {"  ", "VIDA", messages::StatementNoCurrency},
-        {"XX", "VIDA", messages::StatementUnknownCurrency},
+        {"  ", "VIDA", messages::NoReportCurrency},
+        {"XX", "VIDA", messages::ReportCurrencyNotFound},
         {"TL", "SOMUN", messages::StatementNoRows},
     };
     for (const auto &c : cases) {

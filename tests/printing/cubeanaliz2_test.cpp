@@ -1,0 +1,174 @@
+#include "printing/pivot/pivotmodel.h"
+#include "printing/pivot/pivotoutput.h"
+#include "printing/pivot/tfcubeanaliz2.h"
+#include "printing/printingmessages.h"
+
+#include "framework/dialogs/scripteddialogs.h"
+#include "platform/data/querydataset.h"
+#include "printing/excel/xlsxsheet.h"
+#include "tests/core/sessiontest.h"
+
+#include <QAbstractButton>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using namespace vexa::printing::pivot;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CubeAnaliz2 : public vexa::testing::SessionTest
+{
+protected:
+    /// Four movement lines read as a query, the cursor on the third.
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        rows = std::make_unique<platform::QueryDataset>(session().DBConn);
+        rows->setSql(u"SELECT 'A' AS STOKKOD, 'Alış' AS FISTURU, 10.5 AS MIKTAR UNION ALL "
+                     "SELECT 'A', 'Satış', 4 UNION ALL SELECT 'B', 'Alış', 5 UNION ALL "
+                     "SELECT 'C', 'Satış', 2 ORDER BY 1, 2"_s);
+        rows->open();
+        rows->setRecNo(3);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        rows.reset();
+        SessionTest::TearDown();
+    }
+
+    TfcubeAnaliz2 &open(const QStringList &names, const QList<int> &areas, const QList<int> &summaries)
+    {
+        QStringList captions;
+        for (const QString &n : names)
+            captions << n.toLower();
+        window = cubeAnaliz2Ac(session(), *rows, u"Stok Hareket Analiz"_s, names, captions, areas, summaries);
+        return *window;
+    }
+    QList<int> setsPerSeries() const
+    {
+        QList<int> sets;
+        for (QAbstractSeries *s : window->chart().series())
+            if (auto *bars = dynamic_cast<QBarSeries *>(s))
+                sets << int(bars->count());
+        return sets;
+    }
+
+    std::unique_ptr<platform::QueryDataset> rows;
+    QPointer<TfcubeAnaliz2> window;
+    framework::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+};
+
+TEST_P(CubeAnaliz2, OpensOverTheQueryWithTheCallersFieldsAndEnablesButtonsByPage)
+{
+    TfcubeAnaliz2 &w = open({u"STOKKOD"_s, u"FISTURU"_s, u"MIKTAR"_s}, {1, 0, 3}, {1, 1, 0});
+    EXPECT_EQ(w.windowTitle(), u"Stok Hareket Analiz Küp Rapor"_s);
+    EXPECT_TRUE(rows->isActive());
+    EXPECT_EQ(rows->recNo(), 3);
+    EXPECT_EQ(w.model().field(2).name, u"MIKTAR_2"_s);
+    EXPECT_EQ(w.model().field(0).caption, u"stokkod"_s);
+    EXPECT_EQ(w.model().value(0, 0, 0), 21.5);
+
+    EXPECT_EQ(w.pages().tabText(0), u"Tablo "_s);
+    EXPECT_EQ(w.pages().tabText(1), u"Grafik"_s);
+    const auto enabled = [&w](const char *name) { return w.button(QLatin1String(name)).isEnabled(); };
+    EXPECT_FALSE(enabled("btnGrafikTipi"));
+    EXPECT_FALSE(enabled("btnGrafikBmp"));
+    EXPECT_TRUE(enabled("btnRaporKaydet"));
+    w.pages().setCurrentIndex(1);
+    EXPECT_TRUE(enabled("btnSatirSutun"));
+    EXPECT_FALSE(enabled("btnRaporYukle"));
+
+    // The chart follows a field moved on the table: the kind out of the
+    // columns leaves one set (the quantity) in place of the two kinds.
+    EXPECT_EQ(setsPerSeries(), QList<int>{2});
+    w.moveField(1, PivotArea::Filter, -1);
+    EXPECT_EQ(setsPerSeries(), QList<int>{1});
+    w.setChartCategories(ChartCategories::Columns);
+    ASSERT_EQ(setsPerSeries(), QList<int>{3});
+
+    // The kind under the stock: a click on the first label collapses the
+    // stock A into one row; the column headers stay above, in a view of
+    // their own.
+    w.moveField(1, PivotArea::Row, 1);
+    auto *header = w.findChild<QTableView *>(u"cxDBPivotGridHeader"_s);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->model()->rowCount(), 1);
+    EXPECT_EQ(w.table().model()->index(0, 0).data().toString(), u"▾ A"_s);
+    EXPECT_EQ(w.table().model()->index(0, 1).data().toString(), u"Alış"_s);
+    w.labelClicked(1, 0);
+    const int a = w.model().rowTree().front().children.front();
+    EXPECT_FALSE(w.model().rowTree()[std::size_t(a)].expanded);
+    EXPECT_EQ(w.table().model()->index(0, 0).data().toString(), u"▸ A"_s);
+    EXPECT_EQ(w.table().model()->index(0, 2).data().toString(), u"14,50"_s);
+}
+
+TEST_P(CubeAnaliz2, ExportsAskTheTitleFirstAndStopOnAnEmptyOne)
+{
+    TfcubeAnaliz2 &w = open({u"STOKKOD"_s, u"MIKTAR"_s}, {1, 3}, {1, 0});
+    dialogs.answerInput(u"  "_s);
+    w.btnXlsxClick();
+    EXPECT_TRUE(dialogs.files().isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    ASSERT_EQ(dialogs.inputs().size(), 1);
+    EXPECT_EQ(dialogs.inputs().first().caption, u"Rapor"_s);
+    EXPECT_EQ(dialogs.inputs().first().prompt, u"Başlık"_s);
+    EXPECT_EQ(dialogs.inputs().first().value, w.windowTitle());
+
+    dialogs.answerInput(u"Hareketler"_s);
+    dialogs.answerPath(dir.filePath(u"kup"_s));
+    w.btnXlsClick();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().last().text, printing::messages::PivotExcelWritten);
+    const QMap<QString, QVariant> cells = printing::XlsxSheet(dir.filePath(u"kup.xlsx"_s)).cells();
+    EXPECT_EQ(cells.value(u"A1"_s).toString(), u"Hareketler"_s);
+    EXPECT_EQ(cells.value(u"B4"_s).toDouble(), 14.5);
+
+    dialogs.answerInput(u"Hareketler"_s);
+    dialogs.answerPath(dir.filePath(u"kup.XML"_s));
+    w.btnXmlClick();
+    EXPECT_EQ(messages.shown().last().text, printing::messages::PivotXmlWritten);
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"kup.XML"_s)));
+    EXPECT_EQ(dialogs.files().last().filter, u"XML files (*.XML)"_s);
+
+    // The chart as a bitmap asks no title.
+    w.pages().setCurrentIndex(1);
+    dialogs.answerPath(dir.filePath(u"grafik"_s));
+    w.btnGrafikBmpClick();
+    EXPECT_EQ(messages.shown().last().text, printing::messages::PivotBmpWritten);
+    EXPECT_EQ(dialogs.inputs().size(), 3);
+    EXPECT_FALSE(QImage(dir.filePath(u"grafik.bmp"_s)).isNull());
+}
+
+TEST_P(CubeAnaliz2, SavesAndLoadsLayoutsInTheReportFolder)
+{
+    setParameter(u"REPORT_PATH"_s, dir.path());
+    TfcubeAnaliz2 &w = open({u"STOKKOD"_s, u"FISTURU"_s, u"MIKTAR"_s}, {1, 0, 3}, {1, 1, 0});
+    w.moveField(1, PivotArea::Row, 0);
+    dialogs.answerPath(dir.filePath(u"duzen"_s));
+    w.btnRaporKaydetClick();
+    EXPECT_EQ(dialogs.files().last().directory, dir.path());
+    ASSERT_TRUE(QFile::exists(dir.filePath(u"duzen.ini"_s)));
+
+    w.moveField(1, PivotArea::Column, 0);
+    dialogs.answerPath(dir.filePath(u"duzen.ini"_s));
+    w.btnRaporYukleClick();
+    EXPECT_EQ(w.model().fieldsIn(PivotArea::Row), (QList<int>{1, 0}));
+}
+
+VEXA_INSTANTIATE_BACKENDS(CubeAnaliz2);
+
+} // namespace
