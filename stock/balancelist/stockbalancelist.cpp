@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "framework/grid/displayformats.h"
+#include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
@@ -9,9 +10,9 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "stock/stockmessages.h"
 #include "stock/costing/averagecost.h"
 #include "stock/costing/fifopass.h"
+#include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
 #include <QList>
@@ -24,22 +25,11 @@ using platform::SqlCondition;
 
 namespace {
 
-SqlCondition side(const QString &column, const char *op, const QVariant &value)
-{
-    static int next = 0;
-    const QString name = u"XB%1"_s.arg(++next);
-    return SqlCondition(u"%1 %2 :%3"_s.arg(column, QLatin1String(op), name), {{name, value}});
-}
-
-/// `column` from `from` to `to`, each side alone.
+/// `column` (a card's or a line's code, "S.OK1") from `from` to `to`; the
+/// values are bound under the column's name.
 SqlCondition between(const QString &column, const QString &from, const QString &to)
 {
-    SqlCondition where;
-    if (!from.isEmpty())
-        where = where && side(column, ">=", from);
-    if (!to.isEmpty())
-        where = where && side(column, "<=", to);
-    return where;
+    return framework::textRange(column, u"XB"_s + column.section(u'.', -1), from, to);
 }
 
 SqlCondition equalUnlessEmpty(const QString &column, const QString &value)
@@ -52,11 +42,8 @@ SqlCondition equalUnlessEmpty(const QString &column, const QString &value)
 SqlCondition movementConditions(const StockBalanceOptions &o, const QString &prefix)
 {
     SqlCondition where = equalUnlessEmpty(prefix + u"DEPOKOD"_s, o.depot) && equalUnlessEmpty(prefix + u"RAFKODU"_s, o.shelf)
-        && between(prefix + u"OZELKOD"_s, o.movementCodeFrom, o.movementCodeTo);
-    if (o.from.isValid())
-        where = where && side(prefix + u"TARIH"_s, ">=", platform::civilDateTime(o.from));
-    if (o.to.isValid())
-        where = where && side(prefix + u"TARIH"_s, "<", platform::civilDateTime(o.to.addDays(1)));
+        && between(prefix + u"OZELKOD"_s, o.movementCodeFrom, o.movementCodeTo)
+        && framework::dateRange(prefix + u"TARIH"_s, u"XBTARIH"_s, o.from, o.to);
     if (o.warranty == u"E"_s)
         where = where && SqlCondition(u"COALESCE(%1GARANTI, 'H') = 'E'"_s.arg(prefix));
     else if (o.warranty == u"H"_s)
@@ -187,19 +174,6 @@ struct StockBalanceList::Private
                 rows.addField(QLatin1String(column), platform::FieldType::Float);
         framework::FormatAyarlaJvMem(rows, session);
         rows.open();
-    }
-
-    /// DOVADI of the report currency; a UserError without one.
-    QString currencyName(StockBalanceOptions &o) const
-    {
-        o.currency = o.currency.trimmed().toUpper();
-        if (o.currency.isEmpty())
-            throw platform::UserError(messages::NoReportCurrency);
-        platform::Query q(session.DBConn, u"SELECT DOVADI FROM DOVIZ WHERE DOVKOD = :DOVKOD"_s);
-        q.bind(u"DOVKOD"_s, o.currency).exec();
-        if (!q.next())
-            throw platform::UserError(messages::ReportCurrencyNotFound);
-        return q.text(u"DOVADI"_s);
     }
 
     QList<Row> read(const StockBalanceOptions &o) const
@@ -370,7 +344,7 @@ void StockBalanceList::load(StockBalanceOptions o, framework::Progress &progress
         if (o.method == BalanceMethod::Movements)
             o.method = BalanceMethod::Average;
     }
-    const QString name = d->currencyName(o);
+    const QString name = treasury::reportCurrencyName(d->session, o.currency);
     progress.setText(o.inventory ? u"Stok envanteri hesaplanıyor"_s : u"Stok bakiyeleri okunuyor"_s);
     QList<Row> read = d->read(o);
     progress.setTotal(read.size());

@@ -15,10 +15,11 @@
 #include "platform/db/resultvalues.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/turkishtext.h"
+#include "platform/usererror.h"
 #include "stock/costing/amountconversion.h"
 #include "stock/costing/fifopass.h"
 #include "stock/fifoinventory/fifoinventorymessages.h"
-#include "stock/stockmessages.h"
+#include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
 
@@ -64,17 +65,15 @@ SqlCondition lineCondition(const FifoInventoryOptions &o, const QString &alias)
         && rangeCondition(alias + QStringLiteral(".OZELKOD"), o.movementSpecial);
 }
 
-void check(core::Session &session, const FifoInventoryOptions &o)
+void check(core::Session &session, FifoInventoryOptions &o)
 {
     if (!o.from.isValid() || !o.to.isValid())
         core::refuse(session, messages::NoPeriodDate);
-    if (o.currency.trimmed().isEmpty())
-        core::refuse(session, messages::NoReportCurrency);
-    if (session.DBConn.scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE DOVKOD = :DOVKOD"),
-                              {{QStringLiteral("DOVKOD"), o.currency}})
-            .toInt()
-        == 0)
-        core::refuse(session, messages::ReportCurrencyNotFound);
+    try {
+        treasury::reportCurrencyName(session, o.currency);
+    } catch (const platform::UserError &e) {
+        core::refuse(session, e.text());
+    }
 }
 
 /// The conditions of the listed cards on STOK under the alias A: the card's,
@@ -162,7 +161,6 @@ std::vector<FifoInventoryRow> runFifoInventory(core::Session &session, const Fif
                                               framework::Progress &progress)
 {
     FifoInventoryOptions o = options;
-    o.currency = platform::turkish::toUpper(o.currency.trimmed());
     check(session, o);
     progress.setText(QStringLiteral("Stok kartları okunuyor"));
     const SqlCondition listed = listedCondition(o);

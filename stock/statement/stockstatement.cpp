@@ -1,6 +1,7 @@
 #include "stock/statement/stockstatement.h"
 
 #include "core/session/session.h"
+#include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
@@ -9,7 +10,7 @@
 #include "platform/usererror.h"
 #include "stock/costing/fifopass.h"
 #include "stock/statement/statementmessages.h"
-#include "stock/stockmessages.h"
+#include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -93,11 +94,7 @@ SqlCondition compare(const QString &column, const char *op, const QString &name,
 /// its depot and shelf: what every statement of the run reads.
 SqlCondition stocksAndPlace(const StatementOptions &o)
 {
-    SqlCondition where;
-    if (!o.stockFrom.isEmpty())
-        where = where && compare(u"S.STOKKOD"_s, ">=", u"STOK1"_s, o.stockFrom);
-    if (!o.stockTo.isEmpty())
-        where = where && compare(u"S.STOKKOD"_s, "<=", u"STOK2"_s, o.stockTo);
+    SqlCondition where = framework::textRange(u"S.STOKKOD"_s, u"STOK"_s, o.stockFrom, o.stockTo);
     if (!o.group.isEmpty())
         where = where && compare(u"COALESCE(S.SGRUP1, '')"_s, "=", u"SGRUP1"_s, o.group);
     if (!o.cardType.isEmpty())
@@ -121,22 +118,7 @@ SqlCondition movements(const StatementOptions &o)
     SqlCondition where = stocksAndPlace(o) && SqlCondition(CountLinesWithQuantity);
     if (!o.account.isEmpty())
         where = where && compare(u"COALESCE(H.KODU, '')"_s, "=", u"KODU"_s, o.account);
-    if (o.from.isValid())
-        where = where && compare(u"H.TARIH"_s, ">=", u"TARIH1"_s, platform::civilDateTime(o.from));
-    if (o.to.isValid())
-        where = where && before(o.to.addDays(1), u"TARIH2"_s);
-    return where;
-}
-
-void checkCurrency(core::Session &session, StatementOptions &o)
-{
-    o.currency = o.currency.trimmed().toUpper();
-    if (o.currency.isEmpty())
-        throw platform::UserError(messages::NoReportCurrency);
-    platform::Query q(session.DBConn, u"SELECT DOVKOD FROM DOVIZ WHERE DOVKOD = :DOVKOD"_s);
-    q.bind(u"DOVKOD"_s, o.currency).exec();
-    if (!q.next())
-        throw platform::UserError(messages::ReportCurrencyNotFound);
+    return where && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, o.from, o.to);
 }
 
 /// What came in and went out of each stock before the first date, of
@@ -312,7 +294,7 @@ StatementOptions trimmed(StatementOptions o)
 StockStatement runStockStatement(core::Session &session, StatementOptions options, framework::Progress &progress)
 {
     StatementOptions o = trimmed(std::move(options));
-    checkCurrency(session, o);
+    treasury::reportCurrencyName(session, o.currency);
     progress.setTotal(0);
     progress.setText(u"Stok hareketleri okunuyor"_s);
     std::vector<StatementMovement> rows = listedMovements(session, o, progress);

@@ -16,6 +16,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -227,7 +228,7 @@ TEST_P(StockBalanceWindow, AnUnknownCurrencyStaysOnTheConditions)
     form.conditionPage().setText(u"Edit13"_s, u"XX"_s);
     form.button(u"tbListe"_s)->trigger();
     EXPECT_TRUE(form.showsQuery());
-    EXPECT_EQ(messages.takeTexts(), QStringList{messages::ReportCurrencyNotFound});
+    EXPECT_EQ(messages.takeTexts(), QStringList{vexa::treasury::messages::ReportCurrencyNotFound});
 
     form.conditionPage().setText(u"Edit13"_s, u"TL"_s);
     form.button(u"tbListe"_s)->trigger();

@@ -9,6 +9,7 @@
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -180,8 +181,8 @@ TEST_P(FifoInventory, ARunWithoutItsDatesOrCurrencyIsRefused)
         QString message;
     } cases[] = {
         {"no start", {}, "TL", messages::NoPeriodDate},
-        {"no currency", QDate(2025, 3, 1), " ", messages::NoReportCurrency},
-        {"an unknown currency", QDate(2025, 3, 1), "X", messages::ReportCurrencyNotFound},
+        {"no currency", QDate(2025, 3, 1), " ", vexa::treasury::messages::NoReportCurrency},
+        {"an unknown currency", QDate(2025, 3, 1), "X", vexa::treasury::messages::ReportCurrencyNotFound},
     };
     for (const auto &c : cases) {
         FifoInventoryOptions o = march();

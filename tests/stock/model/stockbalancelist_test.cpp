@@ -10,6 +10,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +251,7 @@ TEST_P(StockBalanceListing, AFailedOrCancelledListingKeepsThePreviousRows)
     {
         const char *currency;
         QString warning;
-    } refused[] = {{" ", messages::NoReportCurrency}, {"XYZ", messages::ReportCurrencyNotFound}};
+    } refused[] = {{" ", vexa::treasury::messages::NoReportCurrency}, {"XYZ", vexa::treasury::messages::ReportCurrencyNotFound}};
     for (const auto &c : refused) {
         StockBalanceOptions o = inventory(BalanceMethod::CardPrice);
         o.currency = QLatin1String(c.currency);

@@ -11,6 +11,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -360,8 +361,8 @@ TEST_P(StockStatementRun, RefusalsAndCancel)
         const char *stock;
         const QString &message;
     } cases[] = {
-        {"  ", "VIDA", messages::NoReportCurrency},
-        {"XX", "VIDA", messages::ReportCurrencyNotFound},
+        {"  ", "VIDA", vexa::treasury::messages::NoReportCurrency},
+        {"XX", "VIDA", vexa::treasury::messages::ReportCurrencyNotFound},
         {"TL", "SOMUN", messages::StatementNoRows},
     };
     for (const auto &c : cases) {
