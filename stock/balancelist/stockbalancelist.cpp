@@ -9,6 +9,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "platform/db/turkishtext.h"
 #include "platform/usererror.h"
 #include "stock/costing/averagecost.h"
 #include "stock/costing/fifopass.h"
@@ -286,12 +287,12 @@ struct StockBalanceList::Private
         fifoPass(
             session, run,
             [&](const FifoStock &stock) {
-                values.insert(stock.STOKKOD.toCaseFolded(),
+                values.insert(platform::turkish::toLower(stock.STOKKOD),
                               {stock.valueOnHand(valuation), stock.periodExitCost(valuation, start, valuation)});
             },
             progress);
         for (Row &row : read) {
-            const Values v = values.value(row.values.value(u"STOKKOD"_s).toString().toCaseFolded(), {0, 0});
+            const Values v = values.value(platform::turkish::toLower(row.values.value(u"STOKKOD"_s).toString()), {0, 0});
             const double balance = row.number("BAKIYE");
             const double price = v.onHand / (balance != 0 ? balance : 1);
             row.set("BIRIMFIYAT", v.onHand);

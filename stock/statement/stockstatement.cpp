@@ -210,32 +210,6 @@ struct StockStatementCosts
     double openingOf(const Line &line) const { return line.stock >= 0 ? openings[std::size_t(line.stock)] : 0; }
 };
 
-/// The average purchase price as a stock's lines pass in order: the slips'
-/// purchases ("Alış", "Üretim işlem", FISNO above 0) up to and with the
-/// line, their amounts over their base units, since every quantity the
-/// statement multiplies a cost by is in base units; 0 without any.
-class AveragePurchase
-{
-public:
-    void pass(const FifoLine &line)
-    {
-        if (line.layer && line.slip) {
-            m_quantity += line.quantity;
-            m_amount += line.amount;
-        }
-        if (line.exit && line.slip)
-            m_slipExits += line.quantity;
-    }
-    double price() const { return m_quantity != 0 ? m_amount / m_quantity : 0; }
-    /// What the slips' purchases left after the slips' exits, at the price.
-    double value() const { return (m_quantity - m_slipExits) * price(); }
-
-private:
-    double m_quantity = 0;
-    double m_amount = 0;
-    double m_slipExits = 0;
-};
-
 /// The financial statement's costs of the listed stocks from one FIFO pass
 /// over their lines in the run's depot, shelf and currency. The opening
 /// value is that of the lines before the first date: by FIFO the value on
@@ -256,25 +230,21 @@ StockStatementCosts statementCosts(core::Session &session, const StatementOption
     const FifoRun run{.depot = o.depot, .shelf = o.shelf, .currency = o.currency,
                       .stocks = SqlCondition::in(u"H.STOKKOD"_s, codes), .counted = {}};
     fifoPass(session, run, [&](const FifoStock &stock) {
-        const std::vector<FifoLineFigures> figures = average ? std::vector<FifoLineFigures>() : stock.lineFigures();
-        AveragePurchase purchases;
+        const std::vector<FifoLineFigures> figures = stock.lineFigures();
         double opening = 0;
         const int index = int(costs.openings.size());
         for (std::size_t i = 0; i < stock.lines.size(); ++i) {
             const FifoLine &line = stock.lines[i];
-            const bool beforeFirstDay = o.from.isValid() && line.day < firstDay;
-            purchases.pass(line);
+            const FifoLineFigures &f = figures[i];
             LineCost cost{.TUTARD = line.amount};
             if (average) {
-                cost.MALIYET = purchases.price();
-                if (beforeFirstDay)
-                    opening = purchases.value();
+                cost.MALIYET = f.averageCost;
             } else {
-                cost.MALIYET = figures[i].cost;
-                cost.fifoValue = figures[i].valueAfter;
-                if (beforeFirstDay)
-                    opening = figures[i].valueAfter;
+                cost.MALIYET = f.cost;
+                cost.fifoValue = f.valueAfter;
             }
+            if (o.from.isValid() && line.day < firstDay)
+                opening = average ? f.averageValue : f.valueAfter;
             costs.lines.insert(line.refno, {cost, index});
         }
         costs.openings.push_back(opening);
