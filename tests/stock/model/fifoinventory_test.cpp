@@ -1,6 +1,5 @@
 #include "stock/fifoinventory/fifoinventory.h"
 #include "stock/fifoinventory/fifoinventorymessages.h"
-#include "stock/stockmessages.h"
 
 #include "core/settings/formats.h"
 #include "framework/progress/progress.h"

@@ -1,4 +1,3 @@
-#include "stock/stockmessages.h"
 #include "stock/balancelist/stockbalancelist.h"
 
 #include "core/settings/formats.h"

@@ -1,7 +1,6 @@
 #include "stock/movements/stockmovement.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/statement/statementmessages.h"
-#include "stock/stockmessages.h"
 #include "stock/statement/stockstatement.h"
 
 #include "core/settings/formats.h"
