@@ -7,6 +7,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/movementlines.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
 
@@ -71,31 +72,17 @@ protected:
     StockMovement &line(const char *code, const QString &kind, double quantity, double amount, const QDateTime &when,
                         double factor = 1)
     {
-        StockMovement m;
-        m.REFNO = ++m_lastKey;
-        m.FISNO = 100 + m.REFNO;
-        m.STOKKOD = QLatin1String(code);
+        const bool incoming = kind == u"Alış"_s || kind == u"İade alınan"_s || kind == u"Gider Faturası"_s;
+        StockMovement &m = m_movements.add(code, incoming ? "G" : "C", quantity, amount, when);
         m.FISTURU = kind;
-        m.GC = kind == u"Alış"_s || kind == u"İade alınan"_s || kind == u"Gider Faturası"_s ? u"G"_s : u"C"_s;
         m.KAYNAK = u"F"_s;
-        m.MIKTAR = quantity;
         m.BCARPAN = factor;
-        m.DEPOKOD = u"MERKEZ"_s;
-        m.TARIH = when;
-        m.DOVKOD = u"TL"_s;
         m.NETTUTAR = amount;
-        m.NETTUTARD = amount;
         m.KDV = 20;
-        m_lines.append(m);
-        return m_lines.last();
+        return m;
     }
 
-    void write()
-    {
-        for (const StockMovement &m : m_lines)
-            insertMovement(db(), m);
-        m_lines.clear();
-    }
+    void write() { m_movements.write(db()); }
 
     ProfitListOptions period(CostMethod method = CostMethod::AverageAll) const
     {
@@ -127,8 +114,7 @@ protected:
         return listed;
     }
 
-    QList<StockMovement> m_lines;
-    double m_lastKey = 0;
+    vexa::testing::MovementLines m_movements;
 };
 
 // What the grouped sums count: the six invoice kinds of the period, whole

@@ -5,6 +5,7 @@
 #include "core/settings/formats.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/movementlines.h"
 #include "treasury/rates/paracevir.h"
 
 #include <gtest/gtest.h>
@@ -85,36 +86,17 @@ protected:
                    {u"V"_s, vat}});
     }
 
-    /// A slip's line of `quantity` base units at net `amount` in TL.
     StockMovement &line(const char *code, const char *gc, double quantity, double amount, const QDateTime &when)
     {
-        StockMovement m;
-        m.REFNO = ++m_lastKey;
+        StockMovement &m = m_movements.add(code, gc, quantity, amount, when);
         m.SIRANO = m.REFNO;
-        m.FISNO = 100 + m.REFNO;
-        m.STOKKOD = QLatin1String(code);
-        m.GC = QLatin1String(gc);
-        m.MIKTAR = quantity;
-        m.BCARPAN = 1;
-        m.DEPOKOD = u"MERKEZ"_s;
-        m.TARIH = when;
-        m.FISTURU = m.GC == u"G"_s ? u"Alış"_s : u"Satış"_s;
-        m.DOVKOD = u"TL"_s;
-        m.NETTUTARD = amount;
         m.NETFIYATD = quantity > 0 ? amount / quantity : 0;
-        m_lines.append(m);
-        return m_lines.last();
+        return m;
     }
 
-    void write()
-    {
-        for (const StockMovement &m : m_lines)
-            insertMovement(db(), m);
-        m_lines.clear();
-    }
+    void write() { m_movements.write(db()); }
 
-    QList<StockMovement> m_lines;
-    double m_lastKey = 0;
+    vexa::testing::MovementLines m_movements;
 };
 
 // Turnover: the year's outputs over the average of balance and opening; the
