@@ -7,6 +7,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 #include "tests/stock/model/movementlines.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
@@ -46,10 +47,9 @@ protected:
         if (IsSkipped())
             return;
         session().slot<core::Formats>().DovKod1 = u"TL"_s;
-        for (const auto &[day, rate] :
-             {std::pair{QDate(2024, 2, 1), 25.0}, std::pair{QDate(2024, 3, 20), 30.0}, std::pair{QDate(2024, 4, 10), 40.0}})
-            db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :K, :K)"_s,
-                      {{u"T"_s, platform::civilDateTime(day)}, {u"K"_s, rate}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2024, 2, 1)), 25},
+                                                {platform::civilDateTime(QDate(2024, 3, 20)), 30},
+                                                {platform::civilDateTime(QDate(2024, 4, 10)), 40}});
     }
 
     void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }

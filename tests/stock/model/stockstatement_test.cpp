@@ -9,6 +9,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 #include "tests/stock/model/movementlines.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
@@ -95,9 +96,8 @@ protected:
         session().slot<core::Formats>().DovKod1 = u"TL"_s;
         db().exec(u"DELETE FROM DOVIZ"_s);
         db().exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası'), ('D', 'Dolar')"_s);
-        for (const auto &[month, rate] : {std::pair{1, 30.0}, std::pair{3, 40.0}})
-            db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :K, :K2)"_s,
-                      {{u"T"_s, platform::civilDateTime(QDate(2024, month, 1))}, {u"K"_s, rate}, {u"K2"_s, rate}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2024, 1, 1)), 30},
+                                                {platform::civilDateTime(QDate(2024, 3, 1)), 40}});
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, SGRUP1) VALUES "
                   "('VIDA', 'Vida', 'M', 'BAGLANTI'), ('SOMUN', 'Somun', 'M', 'BAGLANTI'), ('KALEM', 'Kalem', 'H', NULL)"_s);
         db().exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Birinci Ltd')"_s);

@@ -5,6 +5,7 @@
 #include "core/settings/formats.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 #include "tests/stock/model/movementlines.h"
 #include "treasury/rates/paracevir.h"
 
@@ -67,10 +68,8 @@ protected:
         auto &formats = session().slot<core::Formats>();
         formats.DovKod1 = u"TL"_s;
         formats.CarDec = 2;
-        db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, 30.456, 30.456)"_s,
-                  {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 1))}});
-        db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, 40, 40)"_s,
-                  {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 20))}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2024, 3, 1)), 30.456},
+                                                {platform::civilDateTime(QDate(2024, 3, 20)), 40}});
     }
 
     void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
