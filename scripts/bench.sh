@@ -43,6 +43,7 @@ table=(
   "quotation-totals#vexa_quotationtotals_bench#A quotation of 1,000 lines totalled by its own routine (target 1.5)#.#BareLoop#real#Median time as a multiple of a bare loop reading and writing the same fields"
   "stock-card#vexa_stockcard_bench#The stock card window's list over 100,000 cards (target 1.5)#.#BareQueryDataset#real#Median time of opening the window's list as a multiple of the bare dataset's"
   "stock-status#vexa_stockstatus_bench#The stock status figures of a card with 100,000 movements (target 2)#.#BareStatements#real#Median time of the figures as a multiple of their aggregate statements run bare"
+  "fifo-inventory#vexa_fifoinventory_bench#The periodic FIFO inventory of 1,000 cards over 100,000 movement lines (target 2)#.#BareOrderedSelect#real#Median time of the inventory as a multiple of the bare ordered SELECT of its lines"
   "serials#vexa_serials_bench#1,000 serials of a line saved by SeriNoKaydet among 100,000 (target 1.5)#.#BareStatements#real#Median time as a multiple of the bare DELETE and prepared INSERTs"
   "count-accept#vexa_countacceptance_bench#A count of 10,000 lines with 2,000 serials accepted (target 1.5)#.#BareStatements#real#Median time of the acceptance as a multiple of its statements run bare"
   "slip-save#vexa_stocksave_bench#A 500-line transfer slip with serials saved again (target 1.5)#^SlipSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"

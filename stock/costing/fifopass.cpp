@@ -63,7 +63,7 @@ private:
 
 QString passSql(const FifoRun &run, platform::SqlCondition &where)
 {
-    where = platform::SqlCondition(QStringLiteral("H.TARIH IS NOT NULL"));
+    where = platform::SqlCondition(QStringLiteral("H.STOKKOD IS NOT NULL AND H.TARIH IS NOT NULL"));
     if (!run.depot.trimmed().isEmpty())
         where = where && platform::SqlCondition::equals(QStringLiteral("H.DEPOKOD"), run.depot);
     if (!run.shelf.trimmed().isEmpty())
@@ -72,12 +72,23 @@ QString passSql(const FifoRun &run, platform::SqlCondition &where)
     const QString counted = run.counted.isEmpty() ? QStringLiteral("1")
                                                   : QStringLiteral("CASE WHEN ") + run.counted.sql()
                                                         + QStringLiteral(" THEN 1 ELSE 0 END");
-    return QStringLiteral("SELECT H.STOKKOD, H.TARIH, H.REFNO, CASE WHEN H.GC = 'G' THEN 1 WHEN H.GC = 'C' THEN 2 ELSE 0 END, "
-                          "CASE WHEN H.FISNO > 0 THEN 1 ELSE 0 END, "
-                          "CASE WHEN H.FISTURU IN ('Alış', 'Üretim işlem') THEN 1 ELSE 0 END, "
-                          "COALESCE(H.MIKTAR * H.BCARPAN, 0), H.MIKTAR, H.NETFIYATD2, H.NETTUTARD2, H.DOVKOD, ")
+    return QStringLiteral("SELECT H.STOKKOD, H.TARIH, H.REFNO, H.GC, H.FISNO, H.FISTURU, COALESCE(H.MIKTAR * H.BCARPAN, 0), "
+                          "H.MIKTAR, H.NETFIYATD2, H.NETTUTARD2, H.DOVKOD, ")
         + counted + QStringLiteral(" FROM STOKHAR_M_VIEW H") + where.where()
-        + QStringLiteral(" ORDER BY H.STOKKOD, H.TARIH, H.REFNO");
+        // No key is NULL here (REFNO never is), so where NULLs would go is
+        // said as the index has it: PostgreSQL then reads the lines in the
+        // index's order instead of sorting them.
+        + QStringLiteral(" ORDER BY H.STOKKOD NULLS LAST, H.TARIH NULLS LAST, H.REFNO");
+}
+
+/// Whether a text column holds `word` as the database compares texts:
+/// the bytes themselves at once, else by the Turkish case rules.
+bool holds(const platform::ResultValues &v, int column, std::string_view word)
+{
+    if (v.kind(column) != platform::ResultValues::Kind::Text)
+        return !v.value(column).isNull() && platform::turkish::compare(v.value(column).toString(), QString::fromUtf8(word)) == 0;
+    const std::string_view text = v.utf8(column);
+    return text == word || platform::turkish::compareUtf8(text, word) == 0;
 }
 
 } // namespace
@@ -180,6 +191,7 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
     q.bind(where.params()).bind(run.counted.params()).exec();
     AmountConversion convert(session, run.currency);
     FifoStock stock;
+    std::string codeBytes;
     QString currency;
     std::string currencyBytes;
     const auto flush = [&] {
@@ -190,10 +202,15 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
         progress.checkpoint();
     };
     q.readRows([&](const platform::ResultValues &v) {
-        const QString code = platform::resultText(v, 0);
-        if (code != stock.STOKKOD && platform::turkish::compare(code, stock.STOKKOD) != 0) {
-            flush();
-            stock.STOKKOD = code;
+        // A stock's lines come together: its code is read once, and a code
+        // in other bytes is another stock unless the database holds it equal.
+        if (v.kind(0) != platform::ResultValues::Kind::Text || v.utf8(0) != codeBytes) {
+            const QString code = platform::resultText(v, 0);
+            if (platform::turkish::compare(code, stock.STOKKOD) != 0) {
+                flush();
+                stock.STOKKOD = code;
+            }
+            codeBytes = code.toStdString();
         }
         // The lines share a few currencies: one text for each run of them.
         if (v.kind(10) != platform::ResultValues::Kind::Text || v.utf8(10) != currencyBytes) {
@@ -204,11 +221,11 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
         const std::optional<qint64> day = v.civilDateTime(1);
         line.day = day ? *day : platform::resultDateTime(v, 1).toMSecsSinceEpoch();
         line.refno = platform::resultNumber(v, 2);
-        const double gc = platform::resultNumber(v, 3);
-        line.entry = gc == 1;
-        line.exit = gc == 2;
-        line.slip = platform::resultNumber(v, 4) != 0;
-        line.layer = line.entry && platform::resultNumber(v, 5) != 0;
+        // GC, FISTURU and FISNO as the function's conditions take them.
+        line.entry = holds(v, 3, "G");
+        line.exit = !line.entry && holds(v, 3, "C");
+        line.slip = platform::resultNumber(v, 4) > 0;
+        line.layer = line.entry && (holds(v, 5, "Alış") || holds(v, 5, "Üretim işlem"));
         line.quantity = platform::resultNumber(v, 6);
         line.miktar = platform::resultNumber(v, 7);
         line.price = platform::resultNumber(v, 8);

@@ -77,19 +77,28 @@ void check(core::Session &session, const FifoInventoryOptions &o)
         core::refuse(session, messages::ReportCurrencyNotFound);
 }
 
-/// The listed cards in their order, with XKODU.
-std::vector<FifoInventoryRow> readCards(core::Session &session, const FifoInventoryOptions &o)
+/// The conditions of the listed cards on STOK under the alias A: the card's,
+/// and a line of the card that passes the line's.
+SqlCondition listedCondition(const FifoInventoryOptions &o)
 {
     const SqlCondition lines = lineCondition(o, QStringLiteral("B"));
-    const SqlCondition where = cardCondition(o)
+    return cardCondition(o)
         && SqlCondition(QStringLiteral("EXISTS (SELECT 1 FROM STOKHAR B WHERE B.STOKKOD = A.STOKKOD")
                             + (lines.isEmpty() ? QString() : QStringLiteral(" AND ") + lines.sql()) + QLatin1Char(')'),
                         lines.params());
+}
+
+/// The listed cards in their order, with XKODU: its purchase is the
+/// latest by TARIH, then REFNO (REFNO never NULL, the date not NULL, so the
+/// NULLs' place is the one the index walked backwards has).
+std::vector<FifoInventoryRow> readCards(core::Session &session, const FifoInventoryOptions &o, const SqlCondition &where)
+{
     platform::Query q(session.DBConn,
                       QStringLiteral("SELECT A.STOKKOD, A.CINSI, A.BIRIM, A.SGRUP1, A.SATICIKOD, A.GIRPCNS, A.GIRFIYAT, "
                                      "A.SATFIYAT, A.SATPCNS, A.KRTSTOK, A.KDV, "
                                      "(SELECT X.KODU FROM STOKHAR X WHERE X.STOKKOD = A.STOKKOD AND X.FISTURU = 'Alış' "
-                                     "ORDER BY X.TARIH DESC, X.REFNO DESC LIMIT 1) FROM STOK A")
+                                     "AND X.TARIH IS NOT NULL ORDER BY X.TARIH DESC NULLS FIRST, X.REFNO DESC NULLS FIRST "
+                                     "LIMIT 1) FROM STOK A")
                           + where.where()
                           + (o.byName ? QStringLiteral(" ORDER BY A.CINSI, A.STOKKOD") : QStringLiteral(" ORDER BY A.STOKKOD")));
     q.bind(where.params()).exec();
@@ -156,7 +165,8 @@ std::vector<FifoInventoryRow> runFifoInventory(core::Session &session, const Fif
     o.currency = platform::turkish::toUpper(o.currency.trimmed());
     check(session, o);
     progress.setText(QStringLiteral("Stok kartları okunuyor"));
-    std::vector<FifoInventoryRow> rows = readCards(session, o);
+    const SqlCondition listed = listedCondition(o);
+    std::vector<FifoInventoryRow> rows = readCards(session, o, listed);
     QHash<QString, std::size_t> rowOf;
     for (std::size_t i = 0; i < rows.size(); ++i)
         rowOf.insert(platform::turkish::toLower(rows[i].STOKKOD), i);
@@ -165,10 +175,11 @@ std::vector<FifoInventoryRow> runFifoInventory(core::Session &session, const Fif
     run.depot = o.depot.trimmed();
     run.shelf = o.shelf.trimmed();
     run.currency = o.currency;
-    const SqlCondition cards = cardCondition(o);
-    if (!cards.isEmpty())
-        run.stocks = SqlCondition(QStringLiteral("H.STOKKOD IN (SELECT A.STOKKOD FROM STOK A") + cards.where() + QLatin1Char(')'),
-                                  cards.params());
+    // Without conditions every card with a line is listed, and the pass
+    // reads every line without asking which.
+    if (!cardCondition(o).isEmpty() || !lineCondition(o, QStringLiteral("B")).isEmpty())
+        run.stocks = SqlCondition(QStringLiteral("H.STOKKOD IN (SELECT A.STOKKOD FROM STOK A") + listed.where() + QLatin1Char(')'),
+                                  listed.params());
     run.counted = rangeCondition(QStringLiteral("H.OZELKOD"), o.movementSpecial);
 
     AmountConversion today(session, o.currency);

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-/// The messages of the periodic FIFO inventory that tests compare.
+/// The messages of the periodic FIFO inventory that tests compare; those of
+/// its report currency are stock's (stockmessages.h).
 namespace vexa::stock::messages {
 
 using namespace Qt::StringLiterals;

@@ -29,7 +29,10 @@ const framework::ListReportDeclaration FifoInventoryWindow{
     .name = "fStokBakiye_Fifo",
     .query = "STOKBAKIYE_FIFO",
     .buttons = {ListReportButton::list("tbListe"), {}, ListReportButton::gridReport("tbRapor1"), ListReportButton::excel("tbExcel"),
-                ListReportButton::listDesign("ToolButton1"), {}, ListReportButton::exit("tbCikis")},
+                // The list design may be changed before a first run as well.
+                {"ToolButton1", "Liste Dizaynı", 39, &framework::ListReportWindow::listDesignClick, framework::ButtonRole::Always},
+                {},
+                ListReportButton::exit("tbCikis")},
     .listDesign = "L_STOKFIFO",
     .rowDoubleClick = &TfStokBakiye_Fifo::cxGrid1DBTableView1DblClick,
 };

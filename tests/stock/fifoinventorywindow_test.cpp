@@ -77,6 +77,7 @@ TEST_P(FifoInventoryWindow, TheMenusWindowListsTheCardsAndOpensTheirStatus)
     EXPECT_EQ(page.date(u"aDateEdit4"_s), QDate(2024, 12, 31));
     EXPECT_EQ(page.text(u"Edit13"_s), u"TL"_s);
     EXPECT_FALSE(form->button(u"tbRapor1"_s)->isEnabled());
+    EXPECT_TRUE(form->button(u"ToolButton1"_s)->isEnabled()) << "the list design before a first run too";
     EXPECT_EQ(form->level().column(0).fieldName, u"STOKKOD"_s) << "the columns of L_STOKFIFO";
 
     page.setText(u"Edit13"_s, u"tl"_s);

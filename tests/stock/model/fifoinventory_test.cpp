@@ -64,11 +64,11 @@ protected:
     void addSqlFunctions(vexa::core::SqlFunctions &functions) override { functions.add(vexa::treasury::paracevirFunction()); }
 
     void line(int refno, const char *stock, const char *gc, const char *kind, const QDate &day, double quantity, double price,
-              const char *account = "", const char *special = "", const char *currency = "TL")
+              const char *account = "", const char *special = "", const char *depot = "MERKEZ")
     {
         db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, STOKKOD, GC, FISNO, FISTURU, TARIH, MIKTAR, BCARPAN, NETTUTARD, "
                                  "DOVKOD, DEPOKOD, RAFKODU, KODU, OZELKOD) "
-                                 "VALUES (:R, :S, :GC, 1, :K, :T, :M, 1, :A, :DOV, 'MERKEZ', '', :KODU, :OZ)"),
+                                 "VALUES (:R, :S, :GC, 1, :K, :T, :M, 1, :A, 'TL', :DEPO, '', :KODU, :OZ)"),
                   {{QStringLiteral("R"), refno},
                    {QStringLiteral("S"), QLatin1String(stock)},
                    {QStringLiteral("GC"), QLatin1String(gc)},
@@ -76,7 +76,7 @@ protected:
                    {QStringLiteral("T"), civilDateTime(day)},
                    {QStringLiteral("M"), quantity},
                    {QStringLiteral("A"), quantity * price},
-                   {QStringLiteral("DOV"), QLatin1String(currency)},
+                   {QStringLiteral("DEPO"), QLatin1String(depot)},
                    {QStringLiteral("KODU"), QLatin1String(account)},
                    {QStringLiteral("OZ"), QLatin1String(special)}});
     }
@@ -150,6 +150,23 @@ TEST_P(FifoInventory, TheConditionsChooseTheCardsAndTheLinesButNotTheLayers)
     rows = run(o);
     EXPECT_DOUBLE_EQ(rows.at(QStringLiteral("KALEM")).XDIGTUTAR, 67 / 40.0);
     EXPECT_DOUBLE_EQ(rows.at(QStringLiteral("KALEM")).XCFIFO, 72 / 30.0);
+
+    // A purchase in another depot: each depot's sums and values are its
+    // own, the latest purchase is the card's.
+    line(13, "KALEM", "G", "Alış", QDate(2025, 3, 20), 4, 100, "S9", "", "DEPO2");
+    o = march();
+    o.depot = QStringLiteral("MERKEZ");
+    rows = run(o);
+    EXPECT_DOUBLE_EQ(rows.at(QStringLiteral("KALEM")).XDIGIRIS, 9);
+    EXPECT_DOUBLE_EQ(rows.at(QStringLiteral("KALEM")).XCFIFO, 72);
+    o.depot = QStringLiteral("DEPO2");
+    rows = run(o);
+    ASSERT_EQ(rows.size(), 1u) << "the cards with a line in the depot";
+    const FifoInventoryRow &depo2 = rows.at(QStringLiteral("KALEM"));
+    EXPECT_DOUBLE_EQ(depo2.XDIGIRIS, 4);
+    EXPECT_DOUBLE_EQ(depo2.XDICIKIS + depo2.XDBADET, 0);
+    EXPECT_DOUBLE_EQ(depo2.XCFIFO, 400);
+    EXPECT_EQ(depo2.XKODU, QStringLiteral("S3"));
 }
 
 TEST_P(FifoInventory, ARunWithoutItsDatesOrCurrencyIsRefused)
