@@ -5,6 +5,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "framework/grid/displayformats.h"
+#include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
 #include "platform/data/field.h"
 #include "platform/data/fieldvalue.h"
@@ -30,17 +31,13 @@ namespace {
 using platform::FieldType;
 using platform::SqlCondition;
 
-/// `column` at least `range.from` and at most `range.to`, each when filled.
+/// `column` at least `range.from` and at most `range.to`, each when filled;
+/// the values are bound under the column's name.
 SqlCondition rangeCondition(const QString &column, const CodeRange &range)
 {
-    static int serial = 0;
-    SqlCondition c;
-    const QString name = QStringLiteral("R%1_").arg(++serial);
-    if (!range.from.trimmed().isEmpty())
-        c = c && SqlCondition(column + QStringLiteral(" >= :") + name + QLatin1Char('A'), {{name + QLatin1Char('A'), range.from}});
-    if (!range.to.trimmed().isEmpty())
-        c = c && SqlCondition(column + QStringLiteral(" <= :") + name + QLatin1Char('B'), {{name + QLatin1Char('B'), range.to}});
-    return c;
+    const auto filled = [](const QString &side) { return side.trimmed().isEmpty() ? QString() : side; };
+    return framework::textRange(column, QStringLiteral("R") + QString(column).replace(QLatin1Char('.'), QLatin1Char('_')),
+                                filled(range.from), filled(range.to));
 }
 
 SqlCondition equalWhenFilled(const QString &column, const QString &value)
