@@ -14,6 +14,7 @@
 #include "bench/benchsize.h"
 #include "accounts/balances/accountbalance.h"
 #include "accounts/movements/accountmovements.h"
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
@@ -162,9 +163,7 @@ void serviceBalance(benchmark::State &state, Runs &runs)
 
 void bareSum(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(BareSum);
+    QSqlQuery q = bench::preparedBare(runs.workstation.session.DBConn, BareSum);
     int i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(bareBalance(q, accountCode(i++ % Accounts)));
@@ -175,9 +174,7 @@ void registerFor(const char *backend, Database &db)
     // Each benchmark holds the runs; they are cleared before the databases go.
     auto runs = std::make_shared<Runs>(db);
     {
-        QSqlQuery q(runs->workstation.session.DBConn.handle());
-        q.setForwardOnly(true);
-        q.prepare(BareSum);
+        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, BareSum);
         for (int a = 0; a < Accounts; ++a) {
             const double bare = bareBalance(q, accountCode(a));
             const double service = accounts::localBalance(runs->workstation.session, accountCode(a));

@@ -12,6 +12,7 @@
 
 #include "bench/benchsize.h"
 #include "accounts/statement/accountstatement.h"
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
@@ -121,9 +122,7 @@ void statement(benchmark::State &state, Runs &runs)
 
 void bareSum(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(BareGroupedSum);
+    QSqlQuery q = bench::preparedBare(runs.workstation.session.DBConn, BareGroupedSum);
     for (auto _ : state)
         benchmark::DoNotOptimize(bareBalances(q));
 }
@@ -132,9 +131,7 @@ void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        QSqlQuery q(runs->workstation.session.DBConn.handle());
-        q.setForwardOnly(true);
-        q.prepare(BareGroupedSum);
+        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, BareGroupedSum);
         const QHash<QString, double> bare = bareBalances(q);
         const accounts::Statement st = accounts::runStatement(runs->workstation.session, lastMonth());
         // Every account that moved in the month: all of them at the full size.

@@ -49,7 +49,7 @@ const QDateTime CountDate(QDate(2024, 3, 5), QTime());
 
 QString stock(int n)
 {
-    return u"S%1"_s.arg(n, 6, 10, u'0');
+    return u"S%1"_s.arg(n, 6, 10, QLatin1Char('0'));
 }
 
 void fill(Database &db)

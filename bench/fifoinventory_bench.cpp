@@ -10,6 +10,7 @@
 // The set-up checks that the inventory lists every card and that its
 // closing quantities and values are those of the lines walked here.
 
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
@@ -139,9 +140,7 @@ void inventory(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(BareSelect);
+    QSqlQuery q = bench::preparedBare(runs.workstation.session.DBConn, BareSelect);
     for (auto _ : state)
         benchmark::DoNotOptimize(bareWalk(q));
 }
@@ -177,9 +176,7 @@ void registerFor(const char *backend, Database &db)
             listedValue += r.XCFIFO;
             listedQuantity += r.XDSADET;
         }
-        QSqlQuery q(runs->workstation.session.DBConn.handle());
-        q.setForwardOnly(true);
-        q.prepare(BareSelect);
+        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, BareSelect);
         const int walked = bareWalk(q);
         if (int(rows.size()) != Cards || walked != Lines)
             qFatal("%s: the inventory lists %d cards, the bare walk %d lines", backend, int(rows.size()), walked);

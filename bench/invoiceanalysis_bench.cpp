@@ -9,6 +9,7 @@
 //
 // The set-up checks that both give the same months and profit figures.
 
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
@@ -21,11 +22,8 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/backend.h"
 #include "platform/db/civiltime.h"
-#include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -104,27 +102,12 @@ QList<double> analysis(Runs &runs)
     return profits;
 }
 
-/// The analysis's SELECT prepared bare on the firm's connection.
-QSqlQuery preparedBare(Runs &runs, const framework::SqlStatement &statement)
-{
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(statement.sql);
-    return q;
-}
-
 /// The bare SELECT, its values bound as the driver takes them (date-times
 /// as the stored text).
-QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement, const platform::SqlDialect &dialect)
+QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
 {
-    for (const platform::SqlParam &p : statement.params)
-        q.bindValue(u':' + p.name, dialect.toDriver(p.value));
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
+    const int ftop = bench::execBare(q, statement.params, db, u"FTOP"_s);
     QList<double> profits;
-    const int ftop = q.record().indexOf(u"FTOP"_s);
-    if (ftop < 0)
-        qFatal("the analysis's SELECT gives no FTOP");
     while (q.next())
         profits << q.value(ftop).toDouble();
     q.finish();
@@ -140,9 +123,10 @@ void windowAnalysis(benchmark::State &state, Runs &runs)
 void bareSelect(benchmark::State &state, Runs &runs)
 {
     const framework::SqlStatement statement = invoicing::invoiceAnalysisStatement(wholeSpan());
-    QSqlQuery q = preparedBare(runs, statement);
+    const Database &db = runs.workstation.session.DBConn;
+    QSqlQuery q = bench::preparedBare(db, statement.sql);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, statement, runs.workstation.session.DBConn.dialect()));
+        benchmark::DoNotOptimize(bare(q, statement, db));
 }
 
 void registerFor(const char *backend, Database &db)
@@ -150,8 +134,8 @@ void registerFor(const char *backend, Database &db)
     auto runs = std::make_shared<Runs>(db);
     {
         const framework::SqlStatement statement = invoicing::invoiceAnalysisStatement(wholeSpan());
-        QSqlQuery q = preparedBare(*runs, statement);
-        const QList<double> expected = bare(q, statement, db.dialect()), got = analysis(*runs);
+        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, statement.sql);
+        const QList<double> expected = bare(q, statement, runs->workstation.session.DBConn), got = analysis(*runs);
         if (got.size() != 12 || got.size() != expected.size())
             qFatal("%s: %d months in the analysis, %d in the bare SELECT", backend, int(got.size()), int(expected.size()));
         for (int i = 0; i < got.size(); ++i)

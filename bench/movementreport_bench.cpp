@@ -11,6 +11,7 @@
 
 #include "bench/benchsize.h"
 #include "accounts/movementreport/movementreport.h"
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
@@ -108,9 +109,7 @@ void report(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(BareSelect);
+    QSqlQuery q = bench::preparedBare(runs.workstation.session.DBConn, BareSelect);
     for (auto _ : state)
         benchmark::DoNotOptimize(bareWalk(q));
 }
@@ -119,9 +118,7 @@ void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        QSqlQuery q(runs->workstation.session.DBConn.handle());
-        q.setForwardOnly(true);
-        q.prepare(BareSelect);
+        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, BareSelect);
         const auto [rows, balance] = bareWalk(q);
         const accounts::MovementReport r = accounts::runMovementReport(runs->workstation.session, {});
         if (r.count() != Movements || rows != Movements)

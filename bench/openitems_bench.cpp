@@ -11,6 +11,7 @@
 
 #include "bench/benchsize.h"
 #include "accounts/collections/openitemsquery.h"
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
@@ -127,9 +128,8 @@ void allocation(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(runs.workstation.session.DBConn.dialect().nativeSql(runs.sql));
+    const Database &firm = runs.workstation.session.DBConn;
+    QSqlQuery q = bench::preparedBare(firm, firm.dialect().nativeSql(runs.sql));
     for (auto _ : state)
         benchmark::DoNotOptimize(bareWalk(q, runs));
 }
@@ -138,9 +138,8 @@ void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        QSqlQuery q(runs->workstation.session.DBConn.handle());
-        q.setForwardOnly(true);
-        q.prepare(runs->workstation.session.DBConn.dialect().nativeSql(runs->sql));
+        const Database &firm = runs->workstation.session.DBConn;
+        QSqlQuery q = bench::preparedBare(firm, firm.dialect().nativeSql(runs->sql));
         const auto [rows, balances] = bareWalk(q, *runs);
         const std::vector<accounts::OpenItem> items = accounts::readOpenItems(runs->workstation.session, everyDebit());
         double open = 0;

@@ -11,6 +11,7 @@
 // The set-up checks that both give the same sales and that every stock
 // sold has its cost.
 
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
@@ -21,13 +22,10 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/backend.h"
 #include "platform/db/civiltime.h"
-#include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 #include "stock/profit/profitlist.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -141,24 +139,10 @@ Totals listed(Runs &runs)
     return t;
 }
 
-QSqlQuery preparedBare(Runs &runs, const framework::SqlStatement &statement)
-{
-    QSqlQuery q(runs.workstation.session.DBConn.handle());
-    q.setForwardOnly(true);
-    q.prepare(statement.sql);
-    return q;
-}
-
 /// The bare grouped SELECT, its values bound as the driver takes them.
-Totals bare(QSqlQuery &q, const framework::SqlStatement &statement, const platform::SqlDialect &dialect)
+Totals bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
 {
-    for (const platform::SqlParam &p : statement.params)
-        q.bindValue(u':' + p.name, dialect.toDriver(p.value));
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
-    const int sales = q.record().indexOf(u"SATISTUTAR"_s);
-    if (sales < 0)
-        qFatal("the list's SELECT gives no SATISTUTAR");
+    const int sales = bench::execBare(q, statement.params, db, u"SATISTUTAR"_s);
     Totals t;
     while (q.next()) {
         ++t.rows;
@@ -177,9 +161,10 @@ void windowList(benchmark::State &state, Runs &runs)
 void bareSelect(benchmark::State &state, Runs &runs)
 {
     const framework::SqlStatement statement = stock::profitListStatement(wholeYear());
-    QSqlQuery q = preparedBare(runs, statement);
+    const Database &db = runs.workstation.session.DBConn;
+    QSqlQuery q = bench::preparedBare(db, statement.sql);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, statement, runs.workstation.session.DBConn.dialect()));
+        benchmark::DoNotOptimize(bare(q, statement, db));
 }
 
 void registerFor(const char *backend, Database &db)
@@ -187,8 +172,8 @@ void registerFor(const char *backend, Database &db)
     auto runs = std::make_shared<Runs>(db);
     {
         const framework::SqlStatement statement = stock::profitListStatement(wholeYear());
-        QSqlQuery q = preparedBare(*runs, statement);
-        const Totals expected = bare(q, statement, db.dialect()), got = listed(*runs);
+        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, statement.sql);
+        const Totals expected = bare(q, statement, runs->workstation.session.DBConn), got = listed(*runs);
         if (got.rows != Stocks || got.rows != expected.rows)
             qFatal("%s: %d stocks in the list, %d in the bare SELECT", backend, got.rows, expected.rows);
         if (std::abs(got.sales - expected.sales) > 1e-3 * std::abs(expected.sales))

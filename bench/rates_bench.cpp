@@ -13,6 +13,7 @@
 // of each in the set-up, which on PostgreSQL took some 20 s.
 
 #include "bench/benchsize.h"
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
 #include "core/connection/sqlfunctions.h"
@@ -117,9 +118,7 @@ void createRows(Database &db)
 /// give, so each sub-select would read and sort a currency's every rate.
 double convertedTotal(Database &db, const QString &sql)
 {
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    q.prepare(sql);
+    QSqlQuery q = vexa::bench::preparedBare(db, sql);
     q.bindValue(QStringLiteral(":HEDEF"), Target);
     if (!q.exec())
         qFatal("%s", qPrintable(q.lastError().text()));

@@ -27,6 +27,40 @@ QDateTime date(const platform::Dataset &d, const char *name)
     return d.fieldByName(QLatin1String(name)).asDateTime();
 }
 
+/// The header values a slip's and a waybill's copy share (the two
+/// structures name them alike); the tables name the order date apart, and
+/// the copy's number is the source's followed by `numberEnd`.
+template<typename Values>
+void copySourceHeader(const platform::Dataset &h, Values &v, const char *orderDate, const QString &numberEnd)
+{
+    v.dBelgeTarih = date(h, "TARIH");
+    v.dSipTar = date(h, orderDate);
+    v.dfVade = date(h, "FVADE");
+    v.dSevkTar = date(h, "SEVKTAR");
+    v.ceBelgeNo = text(h, "EVRAKNO").trimmed() + numberEnd;
+    v.cKodu = text(h, "KODU");
+    v.cAdresKod = text(h, "ADRESKOD");
+    v.cSipVeren = text(h, "SIPVEREN");
+    v.cAciklamam = text(h, "ACIKLAMA");
+    v.cSipalan = text(h, "PKODU");
+    v.cOdemeSekli = text(h, "ODEMESEKLI");
+    v.fisAciklama = text(h, "FISACIK");
+    v.nFkdv = number(h, "FKDV");
+    v.nKkdv = number(h, "KKDV");
+    v.nFiskonto = number(h, "FISKONTO");
+    v.nSiskonto = number(h, "SISKONTO");
+    v.nFiskonto2 = number(h, "FISKONTO2");
+    v.nFiskonto3 = number(h, "FISKONTO3");
+    v.nFiskonto4 = number(h, "FISKONTO4");
+    v.nFiskonto5 = number(h, "FISKONTO5");
+    v.nTahKdvPay = int(number(h, "TAHKDVPAY"));
+    v.nTahKdvPayda = int(number(h, "TAHKDVPAYDA"));
+    v.nTevKdvPay = int(number(h, "TEVKDVPAY"));
+    v.nTevKdvPayda = int(number(h, "TEVKDVPAYDA"));
+    v.cDepokod = text(h, "DEPOKOD");
+    v.cxPlaka = text(h, "PLAKA");
+}
+
 /// The values every copied line gives, a slip's or a waybill's.
 void copySourceLine(const platform::Dataset &l, SourceLineValues &v)
 {
@@ -60,36 +94,11 @@ void copySourceLine(const platform::Dataset &l, SourceLineValues &v)
 SlipHeaderValues copiedHeader(const platform::Dataset &h)
 {
     SlipHeaderValues v;
+    copySourceHeader(h, v, "SIPTAR", u"-"_s);
     v.cFisturu = text(h, "FISTURU");
     v.cFisturu2 = text(h, "FISTURU2");
-    v.dBelgeTarih = date(h, "TARIH");
-    v.dSipTar = date(h, "SIPTAR");
-    v.dfVade = date(h, "FVADE");
     v.dITarih = date(h, "ITARIH");
-    v.dSevkTar = date(h, "SEVKTAR");
-    v.ceBelgeNo = text(h, "EVRAKNO").trimmed() + u'-';
-    v.cKodu = text(h, "KODU");
-    v.cAdresKod = text(h, "ADRESKOD");
-    v.cSipVeren = text(h, "SIPVEREN");
-    v.cAciklamam = text(h, "ACIKLAMA");
-    v.cSipalan = text(h, "PKODU");
-    v.cOdemeSekli = text(h, "ODEMESEKLI");
-    v.fisAciklama = text(h, "FISACIK");
-    v.nFkdv = number(h, "FKDV");
-    v.nKkdv = number(h, "KKDV");
-    v.nFiskonto = number(h, "FISKONTO");
-    v.nSiskonto = number(h, "SISKONTO");
-    v.nFiskonto2 = number(h, "FISKONTO2");
-    v.nFiskonto3 = number(h, "FISKONTO3");
-    v.nFiskonto4 = number(h, "FISKONTO4");
-    v.nFiskonto5 = number(h, "FISKONTO5");
-    v.nTahKdvPay = int(number(h, "TAHKDVPAY"));
-    v.nTahKdvPayda = int(number(h, "TAHKDVPAYDA"));
-    v.nTevKdvPay = int(number(h, "TEVKDVPAY"));
-    v.nTevKdvPayda = int(number(h, "TEVKDVPAYDA"));
-    v.cDepokod = text(h, "DEPOKOD");
     v.cKDepokod = text(h, "DEPOKODK");
-    v.cxPlaka = text(h, "PLAKA");
     v.nxAfis = number(h, "AFIS");
     return v;
 }
@@ -108,39 +117,14 @@ SlipLineValues copiedLine(const platform::Dataset &l)
 WaybillHeaderValues copiedWaybillHeader(const platform::Dataset &h, const QString &kind)
 {
     WaybillHeaderValues v;
+    copySourceHeader(h, v, "SIPTARIH", u"-2"_s);
     v.cFisTip = kind;
-    v.dBelgeTarih = date(h, "TARIH");
-    v.dSipTar = date(h, "SIPTARIH");
-    v.dfVade = date(h, "FVADE");
     v.dFTarih = date(h, "FTARIH");
-    v.dSevkTar = date(h, "SEVKTAR");
-    v.ceBelgeNo = text(h, "EVRAKNO").trimmed() + u"-2"_s;
-    v.cKodu = text(h, "KODU");
-    v.cAdresKod = text(h, "ADRESKOD");
-    v.cSipVeren = text(h, "SIPVEREN");
-    v.cAciklamam = text(h, "ACIKLAMA");
-    v.cSipalan = text(h, "PKODU");
-    v.cOdemeSekli = text(h, "ODEMESEKLI");
-    v.fisAciklama = text(h, "FISACIK");
-    v.nFkdv = number(h, "FKDV");
-    v.nKkdv = number(h, "KKDV");
-    v.nFiskonto = number(h, "FISKONTO");
-    v.nSiskonto = number(h, "SISKONTO");
-    v.nFiskonto2 = number(h, "FISKONTO2");
-    v.nFiskonto3 = number(h, "FISKONTO3");
-    v.nFiskonto4 = number(h, "FISKONTO4");
-    v.nFiskonto5 = number(h, "FISKONTO5");
-    v.nTahKdvPay = int(number(h, "TAHKDVPAY"));
-    v.nTahKdvPayda = int(number(h, "TAHKDVPAYDA"));
-    v.nTevKdvPay = int(number(h, "TEVKDVPAY"));
-    v.nTevKdvPayda = int(number(h, "TEVKDVPAYDA"));
-    v.cDepokod = text(h, "DEPOKOD");
     v.cDepokod2 = text(h, "DEPOKODK");
     v.cSipNo = text(h, "SIPNO");
     v.cFaturano = text(h, "FATURANO");
     v.cSevkSekli = text(h, "SEVKSEKLI");
     v.cTeslimSekli = text(h, "TESLIMSEKLI");
-    v.cxPlaka = text(h, "PLAKA");
     return v;
 }
 

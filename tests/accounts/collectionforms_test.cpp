@@ -16,6 +16,7 @@
 #include "tests/accounts/collectionstest.h"
 #include "tests/support/fileopener.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,15 +32,6 @@ using namespace vexa;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-template<typename Window>
-Window *shown()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = dynamic_cast<Window *>(w); window && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 void press(QWidget *target, int key)
 {
@@ -88,13 +80,13 @@ protected:
 TEST_P(CollectionForms, TheCollectionListRunsFromItsOpenerAndPreviewsItsReport)
 {
     open("cari_tah_sorAc", {{QStringLiteral("cLisTur"), QStringLiteral("O")}});
-    auto *payments = shown<accounts::Tfcari_tah_sor>();
+    auto *payments = vexa::testing::shownWindow<accounts::Tfcari_tah_sor>();
     ASSERT_NE(payments, nullptr);
     EXPECT_EQ(payments->windowTitle(), QStringLiteral("Ayrıntılı Ödeme Listesi"));
     payments->close();
 
     open("cari_tah_sorAc", {{QStringLiteral("cLisTur"), QStringLiteral("T")}, {QStringLiteral("cKodu"), QStringLiteral("A1")}});
-    auto *form = shown<accounts::Tfcari_tah_sor>();
+    auto *form = vexa::testing::shownWindow<accounts::Tfcari_tah_sor>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Ayrıntılı Tahsilat Listesi"));
     EXPECT_EQ(form->conditionPage().text(u"Edit1"_s), QStringLiteral("A1"));
@@ -124,7 +116,7 @@ TEST_P(CollectionForms, TheCollectionListRunsFromItsOpenerAndPreviewsItsReport)
     QApplication::processEvents();
     vexa::testing::saveScreenshot(*form, QStringLiteral("cari_tah_sor-liste"));
 
-    auto *preview = shown<framework::ReportPreview>();
+    auto *preview = vexa::testing::shownWindow<framework::ReportPreview>();
     ASSERT_NE(preview, nullptr) << "the list shows its report at once";
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Ayrıntılı Tahsilat Listesi"));
     preview->resize(900, 1000);
@@ -150,7 +142,7 @@ TEST_P(CollectionForms, TheCollectionListRunsFromItsOpenerAndPreviewsItsReport)
 TEST_P(CollectionForms, TheReceivablesDueGroupPerAccount)
 {
     open("cari_tah_sor_normAc", {});
-    auto *form = shown<accounts::Tfcari_tah_sor_norm>();
+    auto *form = vexa::testing::shownWindow<accounts::Tfcari_tah_sor_norm>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vadesi Gelen Alacaklar Listesi"));
     EXPECT_EQ(visibleTabs(*form->pageControl()), QStringList{"Sorgu"});

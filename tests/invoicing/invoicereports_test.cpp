@@ -15,6 +15,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/report/pagemodel.h"
 #include "tests/invoicing/model/reportdata.h"
+#include "tests/support/reportpreviews.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -32,33 +33,10 @@
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
+using vexa::testing::pageTexts;
+using vexa::testing::takePreview;
 
 namespace {
-
-/// The texts of every page, in order.
-QStringList texts(const platform::report::PageModel &pages)
-{
-    QStringList all;
-    for (const platform::report::Page &page : pages.pages)
-        for (const platform::report::PlacedText &text : page.texts)
-            all << text.text();
-    return all;
-}
-
-/// The preview the last step opened, closed; its pages.
-platform::report::PageModel takePreview()
-{
-    QPointer<framework::ReportPreview> found;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *preview = qobject_cast<framework::ReportPreview *>(window); preview && preview->isVisible())
-            found = preview;
-    if (!found)
-        return {};
-    platform::report::PageModel pages = found->pages();
-    found->close();
-    QApplication::processEvents();
-    return pages;
-}
 
 class InvoiceReports : public vexa::testing::InvoiceReportData
 {
@@ -120,7 +98,7 @@ TEST_P(InvoiceReports, TheAnalysisChartsTheMonthsOfTheWorkingYear)
     vexa::testing::saveScreenshot(*form, u"fatanaliz-liste"_s);
 
     form->button(u"tbRapor"_s)->trigger();
-    const QStringList report = texts(takePreview());
+    const QStringList report = pageTexts(takePreview());
     EXPECT_TRUE(report.contains(u"FATURA  ANALİZ"_s));
     EXPECT_TRUE(report.contains(u"Tarih Aralığı : 01.01.2024 - 31.12.2024"_s));
     EXPECT_TRUE(report.contains(u"354,00"_s)) << "January's sales and their sum";
@@ -152,7 +130,7 @@ TEST_P(InvoiceReports, TheListsReportPrintsTheListsCurrencySums)
     const platform::report::PageModel pages = takePreview();
     ASSERT_FALSE(pages.pages.empty());
     EXPECT_TRUE(pages.setup.landscape);
-    const QStringList report = texts(pages);
+    const QStringList report = pageTexts(pages);
     EXPECT_TRUE(report.contains(u"Tarih Aralığı :  / 31.12.2024"_s));
     EXPECT_TRUE(report.contains(u"Kayıt Sayısı : 9"_s));
     // The currencies' sums as the list's rows add them: TL 131,60, USD 20,00.
@@ -181,7 +159,7 @@ TEST_P(InvoiceReports, TheListsFootSumsPerSessionCurrencyInItsDecimals)
     list.setSql(statement.sql, statement.params);
     list.open();
     list.last();
-    const QStringList report = texts(invoicing::invoiceListPages(list, formats, u"Fatura Listesi"_s, QDate(), QDate()));
+    const QStringList report = pageTexts(invoicing::invoiceListPages(list, formats, u"Fatura Listesi"_s, QDate(), QDate()));
     EXPECT_EQ(list.recNo(), list.recordCount()) << "the report leaves the cursor where it was";
     const qsizetype count = report.indexOf(u"Kayıt Sayısı : 9"_s);
     ASSERT_GE(count, 0);
@@ -204,7 +182,7 @@ TEST_P(InvoiceReports, TheWaybillListOfAnAccountCardPrintsItsLinesWhenAsked)
     EXPECT_EQ(page.text(u"Edit3"_s), u"120"_s);
 
     form->button(u"btnListe"_s)->trigger();
-    QStringList report = texts(takePreview());
+    QStringList report = pageTexts(takePreview());
     EXPECT_TRUE(report.contains(u"İRSALİYE LİSTESİ"_s));
     EXPECT_TRUE(report.contains(u"Cari Kodu : 120   Müşteri"_s));
     EXPECT_FALSE(report.contains(u"Cari Kodu : 121   Bayi"_s));
@@ -216,7 +194,7 @@ TEST_P(InvoiceReports, TheWaybillListOfAnAccountCardPrintsItsLinesWhenAsked)
     page.control<QCheckBox>(u"ChkFatDetay"_s).setChecked(true);
     page.control<QCheckBox>(u"ChkFatIrs"_s).setChecked(true);
     form->button(u"btnListe"_s)->trigger();
-    report = texts(takePreview());
+    report = pageTexts(takePreview());
     EXPECT_EQ(report.count(u"Stok Kod"_s), 1) << "the lines' titles under I02 alone, I03 has no line";
     EXPECT_TRUE(report.contains(u"Vida"_s));
     EXPECT_TRUE(report.contains(u"Somun"_s));
@@ -227,7 +205,7 @@ TEST_P(InvoiceReports, TheWaybillListOfAnAccountCardPrintsItsLinesWhenAsked)
     // The amounts, the waybills' and the account's sums, in CAR_DEC decimals.
     session().slot<core::Formats>().CarDec = 3;
     form->button(u"btnListe"_s)->trigger();
-    report = texts(takePreview());
+    report = pageTexts(takePreview());
     for (const char *amount : {"300,000", "50,000", "63,000", "295,000"})
         EXPECT_TRUE(report.contains(QLatin1String(amount))) << amount;
     EXPECT_FALSE(report.contains(u"295,00"_s));

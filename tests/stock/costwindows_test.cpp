@@ -1,9 +1,7 @@
 #include "stock/costcalculator/tfstokmaliyet.h"
 #include "stock/costlist/tfstokmaliyetlst.h"
-#include "stock/stockmodule.h"
 
 #include "core/openers/formopeners.h"
-#include "core/settings/formats.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/screens/conditionpage.h"
@@ -11,14 +9,13 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
-#include "tests/core/sessiontest.h"
+#include "tests/stock/stockwindowtest.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -36,18 +33,14 @@ QDateTime costDay(int month, int d)
 /// VIDA bought 10 for 1,000 TL in January and 10 for 3,000 TL in March
 /// 2025, and sold on three invoices (one of another account, one of
 /// representative P1), besides a sale without a slip and a purchase.
-class CostWindows : public vexa::testing::SessionTest
+class CostWindows : public vexa::testing::StockWindowTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        StockWindowTest::SetUp();
         if (IsSkipped())
             return;
-        auto &formats = session().slot<core::Formats>();
-        formats.DovKod1 = u"TL"_s;
-        formats.CarDec = 2;
-        StockModule().registerInto(session().registry());
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, GIRFIYAT, GIRPCNS, SGRUP1) VALUES ('VIDA', 'Vida', 7, 'TL', 'G1')"_s);
         db().exec(u"INSERT INTO KART (KODU, FIRMA, TEMSILCI) VALUES ('120', 'Müşteri', 'T1'), ('121', 'Öteki', 'T2')"_s);
         db().exec(u"INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO, PKODU, TARIH) VALUES "
@@ -79,24 +72,10 @@ protected:
                        {u"D"_s, l.amount / 2}});
     }
 
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (dynamic_cast<framework::ListReportWindow *>(window))
-                windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-        SessionTest::TearDown();
-    }
-
     static Tfstokmaliyet *calculatorShown()
     {
-        Tfstokmaliyet *last = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *found = dynamic_cast<Tfstokmaliyet *>(window))
-                last = found;
-        return last;
+        const QList<Tfstokmaliyet *> calculators = vexa::testing::windowsOf<Tfstokmaliyet>();
+        return calculators.isEmpty() ? nullptr : calculators.last();
     }
 
     static QString footer(framework::ListReportWindow &window, const char *field)

@@ -3,26 +3,21 @@
 #include "stock/stockmessages.h"
 #include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/status/tfstokbilgi.h"
-#include "stock/stockmodule.h"
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
-#include "core/settings/formats.h"
-#include "framework/definitions/definitioncards.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
-#include "tests/core/sessiontest.h"
+#include "tests/stock/stockwindowtest.h"
 #include "tests/support/screenshot.h"
-#include "treasury/rates/paracevir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -34,32 +29,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename Window>
-Window *shown()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *window = dynamic_cast<Window *>(w); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 /// VIDA and SOMUN bought in 2024 and sold; the working date 5 March 2024.
-class FifoInventoryWindow : public vexa::testing::SessionTest
+class FifoInventoryWindow : public vexa::testing::StockWindowTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        StockWindowTest::SetUp();
         if (IsSkipped())
             return;
-        auto &formats = session().slot<core::Formats>();
-        formats.DovKod1 = u"TL"_s;
-        formats.CarDec = 2;
-        formats.StkMikDec = 2;
         session().Bugun = QDate(2024, 3, 5);
-        framework::DefinitionCards cards;
-        cards.registerInto(session().registry());
-        StockModule().registerInto(session().registry());
         db().exec(u"DELETE FROM DOVIZ"_s);
         db().exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Lira')"_s);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, BIRIM, GIRFIYAT, GIRPCNS) VALUES "
@@ -85,25 +64,12 @@ protected:
                        {u"K"_s, QByteArray(l.gc) == "G" ? u"Alış"_s : u"Satış"_s},
                        {u"A"_s, l.quantity * l.price}});
     }
-
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (dynamic_cast<TfStokBakiye_Fifo *>(window) || dynamic_cast<Tfstokbilgi *>(window))
-                windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-        SessionTest::TearDown();
-    }
-
-    void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
 };
 
 TEST_P(FifoInventoryWindow, TheMenusWindowListsTheCardsAndOpensTheirStatus)
 {
     session().registry().part<core::FormOpeners>().open(u"StokBakiye_FifoAc"_s, core::OpenerCall{.session = session()});
-    auto *form = shown<TfStokBakiye_Fifo>();
+    auto *form = vexa::testing::shownWindow<TfStokBakiye_Fifo>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), u"Dönemsel Stok Envanter (FIFO)"_s);
     framework::ConditionPage &page = form->conditionPage();
@@ -129,7 +95,7 @@ TEST_P(FifoInventoryWindow, TheMenusWindowListsTheCardsAndOpensTheirStatus)
     vexa::testing::saveScreenshot(*form, u"stokbakiye_fifo-liste"_s);
 
     form->cxGrid1DBTableView1DblClick();
-    auto *status = shown<Tfstokbilgi>();
+    auto *status = vexa::testing::shownWindow<Tfstokbilgi>();
     ASSERT_NE(status, nullptr) << "the row's stock status";
     delete status;
 

@@ -1,21 +1,17 @@
 #include "stock/analysis/movementanalysis.h"
 #include "stock/analysis/tfstokanalizsor.h"
 #include "stock/stockmessages.h"
-#include "stock/stockmodule.h"
 
-#include "framework/definitions/definitioncards.h"
-#include "framework/dialogs/scripteddialogs.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "printing/pivot/pivotmodel.h"
 #include "printing/pivot/tfcubeanaliz2.h"
-#include "tests/core/sessiontest.h"
+#include "tests/stock/stockwindowtest.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -30,19 +26,14 @@ namespace {
 /// Cards A (special code X) and B; account 120 (special code O1). A
 /// purchase of 2 boxes of 12 A from 120, a sale of 5 A to nobody, a sale of
 /// 1 B to 120 and a count line of B.
-class MovementAnalysis : public vexa::testing::SessionTest
+class MovementAnalysis : public vexa::testing::StockWindowTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        StockWindowTest::SetUp();
         if (IsSkipped())
             return;
-        framework::DefinitionCards cards;
-        cards.registerInto(session().registry());
-        StockModule module;
-        module.registerInto(session().registry());
-        framework::setDialogService(&dialogs);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, OK1, BIRIM) VALUES ('A', 'Vida', 'M', 'X', 'ADET'), "
                   "('B', 'Somun', 'M', NULL, 'ADET')"_s);
         db().exec(u"INSERT INTO KART (KODU, FIRMA, OZELKOD1) VALUES ('120', 'Müşteri', 'O1')"_s);
@@ -51,16 +42,11 @@ protected:
         line(3, "B", "Satış", "C", 1, 1, 30, 0, 20, "120", QDate(2024, 3, 10));
         line(4, "B", "Sayım", "G", 3, 1, 0, 0, 20, nullptr, QDate(2024, 3, 11));
     }
+
     void TearDown() override
     {
-        QList<QPointer<QWidget>> opened;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (dynamic_cast<TfcubeAnaliz2 *>(w) || dynamic_cast<TfstokAnalizSor *>(w))
-                opened << w;
-        for (const QPointer<QWidget> &w : opened)
-            delete w.data();
-        framework::setDialogService(nullptr);
-        SessionTest::TearDown();
+        vexa::testing::deleteWindows<TfcubeAnaliz2>();
+        StockWindowTest::TearDown();
     }
 
     void line(int refNo, const char *stock, const char *kind, const char *gc, double quantity, double factor,
@@ -81,14 +67,7 @@ protected:
                    {u"TARIH"_s, platform::civilDateTime(day)}});
     }
 
-    QList<TfcubeAnaliz2 *> pivots() const
-    {
-        QList<TfcubeAnaliz2 *> list;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *p = dynamic_cast<TfcubeAnaliz2 *>(w))
-                list << p;
-        return list;
-    }
+    static QList<TfcubeAnaliz2 *> pivots() { return vexa::testing::windowsOf<TfcubeAnaliz2>(); }
 
     /// The lines the statement selects, as their stock codes and kinds.
     QStringList selected(const MovementAnalysisOptions &o)
@@ -102,8 +81,6 @@ protected:
             list << rows.fieldByName(u"STOKKOD"_s).asString() + u' ' + rows.fieldByName(u"FISTURU"_s).asString();
         return list;
     }
-
-    framework::ScriptedDialogs dialogs;
 };
 
 TEST_P(MovementAnalysis, HandsTheTickedKindsLinesToThePivotWithTheirColumns)

@@ -2,12 +2,8 @@
 #include "stock/profit/profitlist.h"
 #include "stock/profit/profitmessages.h"
 #include "stock/profit/tfstok_karzarar.h"
-#include "stock/stockmodule.h"
 
 #include "core/openers/formopeners.h"
-#include "core/settings/formats.h"
-#include "framework/definitions/definitioncards.h"
-#include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
@@ -15,61 +11,38 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/report/pagemodel.h"
-#include "tests/core/sessiontest.h"
+#include "tests/stock/stockwindowtest.h"
 #include "tests/support/screenshot.h"
-#include "treasury/rates/paracevir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
 using namespace vexa;
 using namespace vexa::stock;
 using namespace Qt::StringLiterals;
+using vexa::testing::windowsOf;
 
 namespace {
 
 /// Two cards sold in March 2024 (working date 5 March), VIDA bought at 4
 /// in January, SOMUN never bought with a card price of 2.
-class ProfitListWindow : public vexa::testing::SessionTest
+class ProfitListWindow : public vexa::testing::StockWindowTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        StockWindowTest::SetUp();
         if (IsSkipped())
             return;
-        auto &formats = session().slot<core::Formats>();
-        formats.DovKod1 = u"TL"_s;
-        formats.CarDec = 2;
-        formats.StkMikDec = 2;
-        framework::DefinitionCards cards;
-        cards.registerInto(session().registry());
-        StockModule().registerInto(session().registry());
-        framework::setDialogService(&dialogs);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, SGRUP1, GIRFIYAT, GIRPCNS) VALUES "
                   "('VIDA', 'Vida', 'M', 'BAĞLANTI', 8, 'TL'), ('SOMUN', 'Somun', 'M', 'BAĞLANTI', 2, 'TL')"_s);
         line(1, "VIDA", "Alış", "G", 100, 400, QDate(2024, 1, 10));
         line(2, "VIDA", "Satış", "C", 30, 300, QDate(2024, 3, 1));
         line(3, "SOMUN", "Satış", "C", 50, 250, QDate(2024, 3, 2));
     }
-
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (dynamic_cast<framework::ListReportWindow *>(window) || dynamic_cast<framework::TfBaseForm *>(window))
-                windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-        framework::setDialogService(nullptr);
-        SessionTest::TearDown();
-    }
-
-    void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
 
     void line(double key, const char *code, const char *kind, const char *gc, double quantity, double amount, const QDate &day)
     {
@@ -88,23 +61,8 @@ protected:
     Tfstok_karzarar *open()
     {
         session().registry().part<core::FormOpeners>().open(u"stok_karzararAc"_s, core::OpenerCall{.session = session()});
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *form = dynamic_cast<Tfstok_karzarar *>(w); form && form->isVisible())
-                return form;
-        return nullptr;
+        return vexa::testing::shownWindow<Tfstok_karzarar>();
     }
-
-    template<typename T>
-    static QList<T *> windowsOf()
-    {
-        QList<T *> found;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *form = dynamic_cast<T *>(window))
-                found << form;
-        return found;
-    }
-
-    framework::ScriptedDialogs dialogs;
 };
 
 // The menu's opener: the conditions with the period of the working year up

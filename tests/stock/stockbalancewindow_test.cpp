@@ -14,6 +14,7 @@
 #include "platform/report/pagemodel.h"
 #include "stock/prices/fifofunction.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/reportpreviews.h"
 #include "tests/support/screenshot.h"
 #include "treasury/rates/paracevir.h"
 
@@ -30,32 +31,10 @@
 using namespace vexa;
 using namespace vexa::stock;
 using namespace Qt::StringLiterals;
+using vexa::testing::pageTexts;
+using vexa::testing::takePreview;
 
 namespace {
-
-QStringList texts(const platform::report::PageModel &pages)
-{
-    QStringList all;
-    for (const platform::report::Page &page : pages.pages)
-        for (const platform::report::PlacedText &text : page.texts)
-            all << text.text();
-    return all;
-}
-
-/// The preview the last step opened, closed; its pages.
-platform::report::PageModel takePreview()
-{
-    QPointer<framework::ReportPreview> found;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *preview = qobject_cast<framework::ReportPreview *>(window); preview && preview->isVisible())
-            found = preview;
-    if (!found)
-        return {};
-    platform::report::PageModel pages = found->pages();
-    found->close();
-    QApplication::processEvents();
-    return pages;
-}
 
 /// Two cards in TL: VIDA bought 10 at 8 and 10 at 12 and sold 15, SOMUN
 /// bought 5 at 4 and sold 5.
@@ -185,7 +164,7 @@ TEST_P(StockBalanceWindow, TheInventoryListsCountsAndPrintsByTheChosenMethod)
     vexa::testing::saveScreenshot(form, u"stokenvanter-liste"_s);
 
     form.button(u"tbRapor1"_s)->trigger();
-    const QStringList report = texts(takePreview());
+    const QStringList report = pageTexts(takePreview());
     EXPECT_TRUE(report.contains(u"Stok Envanter (Türk Lirası)"_s));
     EXPECT_TRUE(report.contains(u"Bakiye Tutar"_s));
     EXPECT_FALSE(report.contains(u"Sat. Mal. Maliyeti"_s));
@@ -201,7 +180,7 @@ TEST_P(StockBalanceWindow, TheInventoryListsCountsAndPrintsByTheChosenMethod)
     EXPECT_TRUE(form.level().column(sold).visible);
     EXPECT_EQ(form.lblKayitSay->text(), u"Kayıt Sayısı : 2"_s);
     form.button(u"tbRapor1"_s)->trigger();
-    const QStringList withSold = texts(takePreview());
+    const QStringList withSold = pageTexts(takePreview());
     EXPECT_TRUE(withSold.contains(u"Sat. Mal. Maliyeti"_s));
     EXPECT_TRUE(withSold.contains(u"170,00"_s)) << "VIDA's 15 at 10 and SOMUN's 5 at 4";
 
@@ -216,7 +195,7 @@ TEST_P(StockBalanceWindow, TheInventoryListsCountsAndPrintsByTheChosenMethod)
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"SMMALIYET"_s).asFloat(), 140);
     vexa::testing::saveScreenshot(form, u"stokenvanter-fifo"_s);
     form.button(u"tbRapor1"_s)->trigger();
-    const QStringList fifo = texts(takePreview());
+    const QStringList fifo = pageTexts(takePreview());
     EXPECT_TRUE(fifo.contains(u"60,00"_s));
     EXPECT_TRUE(fifo.contains(u"160,00"_s)) << "the sold cost's sum: VIDA's 140 and SOMUN's 20";
 }
@@ -233,7 +212,7 @@ TEST_P(StockBalanceWindow, AnUnknownCurrencyStaysOnTheConditions)
     form.button(u"tbListe"_s)->trigger();
     ASSERT_FALSE(form.showsQuery());
     form.button(u"tbRapor1"_s)->trigger();
-    const QStringList report = texts(takePreview());
+    const QStringList report = pageTexts(takePreview());
     EXPECT_TRUE(report.contains(u"Stok Bakiye Listesi (Türk Lirası)"_s));
     EXPECT_TRUE(report.contains(u"Giriş Tutar"_s));
 }

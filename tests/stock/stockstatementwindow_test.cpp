@@ -4,25 +4,21 @@
 #include "stock/statement/stockstatement.h"
 #include "stock/statement/tfstex1s.h"
 #include "stock/status/tfstokbilgi.h"
-#include "stock/stockmodule.h"
 
 #include "core/openers/formopeners.h"
-#include "core/settings/formats.h"
-#include "framework/definitions/definitioncards.h"
 #include "framework/progress/progress.h"
 #include "framework/report/reportpreview.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/db/civiltime.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagemodeltext.h"
-#include "tests/core/sessiontest.h"
+#include "tests/stock/model/movementlines.h"
+#include "tests/stock/stockwindowtest.h"
 #include "tests/support/screenshot.h"
-#include "treasury/rates/paracevir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -35,22 +31,14 @@ namespace {
 
 /// Cards VIDA and SOMUN, each bought and sold in depot MERKEZ in 2024 after
 /// an opening bought in 2023; the account C1.
-class StockStatementWindow : public vexa::testing::SessionTest
+class StockStatementWindow : public vexa::testing::StockWindowTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        StockWindowTest::SetUp();
         if (IsSkipped())
             return;
-        auto &formats = session().slot<core::Formats>();
-        formats.DovKod1 = u"TL"_s;
-        formats.CarDec = 2;
-        formats.StkMikDec = 2;
-        framework::DefinitionCards cards;
-        cards.registerInto(session().registry());
-        StockModule module;
-        module.registerInto(session().registry());
         db().exec(u"DELETE FROM DOVIZ"_s);
         db().exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası')"_s);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI) VALUES ('VIDA', 'Vida', 'M'), ('SOMUN', 'Somun', 'M')"_s);
@@ -62,41 +50,18 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (dynamic_cast<Tfstex1s *>(window) || dynamic_cast<Tfstokbilgi *>(window)
-                || dynamic_cast<framework::ReportPreview *>(window))
-                windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-        SessionTest::TearDown();
-    }
-
     void addSqlFunctions(core::SqlFunctions &functions) override
     {
-        functions.add(treasury::paracevirFunction());
+        StockWindowTest::addSqlFunctions(functions);
         functions.add(fifoFunction());
     }
 
     void line(const char *code, const char *gc, double quantity, double amount, const QDate &day)
     {
-        StockMovement m;
-        m.REFNO = ++m_lastKey;
-        m.FISNO = 100 + m.REFNO;
-        m.STOKKOD = QLatin1String(code);
-        m.GC = QLatin1String(gc);
-        m.MIKTAR = quantity;
-        m.BCARPAN = 1;
-        m.DEPOKOD = u"MERKEZ"_s;
+        StockMovement &m = m_movements.add(code, gc, quantity, amount, platform::civilDateTime(day));
         m.KODU = u"C1"_s;
-        m.TARIH = platform::civilDateTime(day);
-        m.FISTURU = m.GC == u"G"_s ? u"Alış"_s : u"Satış"_s;
-        m.DOVKOD = u"TL"_s;
-        m.NETTUTARD = amount;
         m.ACIKLAMA = u"Satır %1"_s.arg(m.REFNO);
-        insertMovement(db(), m);
+        m_movements.write(db());
     }
 
     QString pagesText(StatementOptions o, platform::report::PageModel *pages = nullptr)
@@ -112,16 +77,7 @@ protected:
         return text;
     }
 
-    static framework::ReportPreview *shownPreview()
-    {
-        framework::ReportPreview *preview = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *p = dynamic_cast<framework::ReportPreview *>(w); p && p->isVisible())
-                preview = p;
-        return preview;
-    }
-
-    double m_lastKey = 0;
+    vexa::testing::MovementLines m_movements;
 };
 
 // The three layouts: a landscape page per stock under the title and the
@@ -188,7 +144,7 @@ TEST_P(StockStatementWindow, OpensFromTheStatusWindowAndPreviews)
 
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&page.control<QWidget>(u"Edit5"_s), &enter);
-    framework::ReportPreview *preview = shownPreview();
+    framework::ReportPreview *preview = vexa::testing::shownWindow<framework::ReportPreview>();
     ASSERT_NE(preview, nullptr) << "Enter previews the statement";
     EXPECT_EQ(preview->windowTitle(), u"Finansal Stok Ekstresi(TL)"_s);
     EXPECT_EQ(preview->pages().pageCount(), 1);
@@ -203,7 +159,7 @@ TEST_P(StockStatementWindow, OpensFromTheStatusWindowAndPreviews)
     page.setText(u"Edit2"_s, u"YOK"_s);
     form->button(u"ToolButton3"_s)->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{u"Şartlara uygun kayıt bulunamadı"_s});
-    EXPECT_EQ(shownPreview(), nullptr);
+    EXPECT_EQ(vexa::testing::shownWindow<framework::ReportPreview>(), nullptr);
     EXPECT_EQ(form->statement()->rows().size(), 2u);
 
     session().registry().part<core::FormOpeners>().open(u"stex1sAc"_s, {.session = session()});

@@ -6,11 +6,8 @@
 #include "stock/status/tfbakiyedurum.h"
 #include "stock/status/tfstokbilgi.h"
 #include "stock/status/tfstokbilgi_ithalat.h"
-#include "stock/stockmodule.h"
 
 #include "core/settings/formats.h"
-#include "framework/definitions/definitioncards.h"
-#include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/gridviewoptions.h"
@@ -18,8 +15,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
-#include "tests/core/sessiontest.h"
-#include "treasury/rates/paracevir.h"
+#include "tests/stock/stockwindowtest.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -37,28 +33,20 @@
 using namespace vexa;
 using namespace vexa::stock;
 using namespace Qt::StringLiterals;
+using vexa::testing::windowsOf;
 
 namespace {
 
 /// Card VIDA with 1,500 on hand in two depots, its newest purchase at net
 /// 0; user "7" holds the rights each test grants.
-class StockStatusWindow : public vexa::testing::SessionTest
+class StockStatusWindow : public vexa::testing::StockWindowTest
 {
 protected:
     void SetUp() override
     {
-        SessionTest::SetUp();
+        StockWindowTest::SetUp();
         if (IsSkipped())
             return;
-        auto &formats = session().slot<core::Formats>();
-        formats.DovKod1 = u"TL"_s;
-        formats.CarDec = 2;
-        formats.StkMikDec = 2;
-        framework::DefinitionCards cards;
-        cards.registerInto(session().registry());
-        StockModule module;
-        module.registerInto(session().registry());
-        framework::setDialogService(&dialogs);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, BIRIM, MALPCNS, SATFIYAT, SATPCNS, KDV) VALUES "
                   "('VIDA', 'Vida', 'M', 'ADET', 'TL', 5, 'TL', 20), ('GIZLI', 'Gizli', 'M', 'ADET', 'TL', 0, 'TL', 20)"_s);
         db().exec(u"UPDATE STOK SET YETKIKODU = 'Y1' WHERE STOKKOD = 'GIZLI'"_s);
@@ -67,20 +55,6 @@ protected:
         movement(2, "YAN", "G", 600, 0, 3);
         movement(3, "MERKEZ", "C", 100, 20, 4);
     }
-
-    void TearDown() override
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (dynamic_cast<framework::TfBaseForm *>(window) || dynamic_cast<Tfstokbilgi_ithalat *>(window))
-                windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-        framework::setDialogService(nullptr);
-        SessionTest::TearDown();
-    }
-
-    void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
 
     void movement(double key, const char *depot, const char *gc, double quantity, double price, int day)
     {
@@ -101,18 +75,6 @@ protected:
     {
         db().exec(u"INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', :M, 'E')"_s, {{u"M"_s, module}});
     }
-
-    template<typename T>
-    static QList<T *> windowsOf()
-    {
-        QList<T *> found;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *form = dynamic_cast<T *>(window))
-                found << form;
-        return found;
-    }
-
-    framework::ScriptedDialogs dialogs;
 };
 
 // What the rights show, as a table: the price panels by the card's price

@@ -3,6 +3,7 @@
 #include "core/settings/formats.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,8 @@ protected:
         if (IsSkipped())
             return;
         session().slot<vexa::core::Formats>().DovKod1 = QStringLiteral("TL");
-        for (const auto &[month, rate] : {std::pair{1, 30.0}, std::pair{3, 40.0}})
-            db().exec(QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :S, :S)"),
-                      {{QStringLiteral("T"), vexa::platform::civilDateTime(QDate(2025, month, 1))}, {QStringLiteral("S"), rate}});
+        vexa::testing::insertDollarRates(db(), {{vexa::platform::civilDateTime(QDate(2025, 1, 1)), 30},
+                                                {vexa::platform::civilDateTime(QDate(2025, 3, 1)), 40}});
         db().exec(QStringLiteral("INSERT INTO STOK (STOKKOD, CINSI, GIRFIYAT, GIRPCNS) VALUES ('VIDA', 'Vida', 2, 'D'), ('SOMUN', 'Somun', 3, 'D'), "
              "('PUL', 'Pul', NULL, 'TL')"));
         const struct

@@ -7,6 +7,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/logicerror.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,8 @@ protected:
         if (IsSkipped())
             return;
         session().slot<core::Formats>().DovKod1 = u"TL"_s;
-        for (const auto &[month, rate] : {std::pair{1, 30.0}, std::pair{3, 40.0}})
-            db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :S, :S)"_s,
-                      {{u"T"_s, platform::civilDateTime(QDate(2025, month, 1))}, {u"S"_s, rate}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2025, 1, 1)), 30},
+                                                {platform::civilDateTime(QDate(2025, 3, 1)), 40}});
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, GIRFIYAT, GIRPCNS, ALISKATSAYI, MASRAFYUZDE) VALUES "
                   "('VIDA', 'Vida', 2, 'D', 0, 10), ('KATSAYILI', 'Katsayılı', 5, 'TL', 1.5, 0), "
                   "('SOMUN', 'Somun', 3, 'TL', 0, 0)"_s);

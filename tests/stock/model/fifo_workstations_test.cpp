@@ -1,6 +1,7 @@
 #include "stock/prices/fifofunction.h"
 #include "tests/core/concurrentworkstations.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 #include "treasury/rates/paracevir.h"
 
 #include <QTimeZone>
@@ -29,14 +30,7 @@ protected:
         createTable(QStringLiteral("STOKHAR_M_VIEW"),
                     QStringLiteral("REFNO F 8, STOKKOD V 30, GC V 1, FISNO F 8, FISTURU V 30, TARIH D 8, NETFIYATD2 F 8, "
                                    "NETTUTARD2 F 8, DOVKOD V 3, MIKTAR F 8, BCARPAN F 8, DEPOKOD V 20, RAFKODU V 20"));
-        const struct
-        {
-            int day;
-            double rate;
-        } rates[] = {{1, 30}, {10, 31}, {20, 33}};
-        for (const auto &r : rates)
-            db().exec(QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :S, :S)"),
-                      {{QStringLiteral("T"), january(r.day)}, {QStringLiteral("S"), r.rate}});
+        vexa::testing::insertDollarRates(db(), {{january(1), 30}, {january(10), 31}, {january(20), 33}});
         // In turn an entry of MERKEZ, one of DEPO2, an exit of each.
         for (int k = 0; k < 40; ++k) {
             const bool merkez = k % 2 == 0;

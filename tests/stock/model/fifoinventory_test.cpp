@@ -8,6 +8,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 #include "treasury/rates/paracevir.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +38,7 @@ protected:
         session().Bugun = QDate(2025, 6, 1);
         db().exec(QStringLiteral("DELETE FROM DOVIZ"));
         db().exec(QStringLiteral("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Lira'), ('D', 'Dolar')"));
-        for (const auto &[day, rate] : {std::pair{QDate(2025, 1, 1), 30.0}, {QDate(2025, 6, 1), 40.0}})
-            db().exec(QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :S, :S)"),
-                      {{QStringLiteral("T"), civilDateTime(day)}, {QStringLiteral("S"), rate}});
+        vexa::testing::insertDollarRates(db(), {{civilDateTime(QDate(2025, 1, 1)), 30}, {civilDateTime(QDate(2025, 6, 1)), 40}});
         const struct
         {
             const char *code;

@@ -5,6 +5,7 @@
 #include "framework/progress/progress.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 #include "treasury/rates/paracevir.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +53,7 @@ protected:
         createTable(QStringLiteral("STOKHAR_M_VIEW"),
                     QStringLiteral("REFNO F 8, STOKKOD V 30, GC V 1, FISNO F 8, FISTURU V 30, TARIH D 8, NETFIYATD2 F 8, "
                                    "NETTUTARD2 F 8, DOVKOD V 3, MIKTAR F 8, BCARPAN F 8, DEPOKOD V 20, RAFKODU V 20"));
-        for (const auto &[day, rate] : {std::pair{1, 30.0}, {5, 31.0}, {9, 33.0}})
-            db().exec(QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :S, :S)"),
-                      {{QStringLiteral("T"), march(day)}, {QStringLiteral("S"), rate}});
+        vexa::testing::insertDollarRates(db(), {{march(1), 30}, {march(5), 31}, {march(9), 33}});
         const Line lines[] = {
             {"VIDA", 1, "G", 1, "Alış", 2, 10, 5, "MERKEZ", "D"},
             {"VIDA", 2, "G", 1, "Alış", 3, 10, 6, "MERKEZ", "D"},

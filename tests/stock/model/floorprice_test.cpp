@@ -3,6 +3,7 @@
 #include "core/settings/formats.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,8 @@ TEST_P(FloorPrice, AnOutgoingPriceIsComparedWithTheFloorInTheFloorsCurrency)
     db().exec(QStringLiteral("INSERT INTO STOK (STOKKOD, DIPFIYAT, SATPCNS) VALUES "
                              "('S1', 100, 'E'), ('S2', 10, 'D'), ('S3', 50, 'tl'), ('S4', 0, 'E'), ('S5', 50, NULL)"));
     // The dollar was 30 on the first of March and 40 later.
-    for (const auto &[day, rate] : {std::pair{QDate(2024, 3, 1), 30.0}, std::pair{QDate(2024, 3, 10), 40.0}})
-        db().exec(QStringLiteral("INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :S, :S)"),
-                  {{QStringLiteral("T"), vexa::platform::civilDateTime(day)}, {QStringLiteral("S"), rate}});
+    vexa::testing::insertDollarRates(db(), {{vexa::platform::civilDateTime(QDate(2024, 3, 1)), 30},
+                                            {vexa::platform::civilDateTime(QDate(2024, 3, 10)), 40}});
     const QDate day(2024, 3, 5);
     const QString below = QStringLiteral("Stok Kod: %1\r\n İlgili fiyat dip fiyatın altındadır");
     setParameter(QStringLiteral("STK_DIPFIYAT_KO"), QStringLiteral("İşlemi durdur"));

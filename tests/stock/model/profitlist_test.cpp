@@ -7,6 +7,8 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
+#include "tests/stock/model/movementlines.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
 
@@ -45,10 +47,9 @@ protected:
         if (IsSkipped())
             return;
         session().slot<core::Formats>().DovKod1 = u"TL"_s;
-        for (const auto &[day, rate] :
-             {std::pair{QDate(2024, 2, 1), 25.0}, std::pair{QDate(2024, 3, 20), 30.0}, std::pair{QDate(2024, 4, 10), 40.0}})
-            db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :K, :K)"_s,
-                      {{u"T"_s, platform::civilDateTime(day)}, {u"K"_s, rate}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2024, 2, 1)), 25},
+                                                {platform::civilDateTime(QDate(2024, 3, 20)), 30},
+                                                {platform::civilDateTime(QDate(2024, 4, 10)), 40}});
     }
 
     void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
@@ -71,31 +72,17 @@ protected:
     StockMovement &line(const char *code, const QString &kind, double quantity, double amount, const QDateTime &when,
                         double factor = 1)
     {
-        StockMovement m;
-        m.REFNO = ++m_lastKey;
-        m.FISNO = 100 + m.REFNO;
-        m.STOKKOD = QLatin1String(code);
+        const bool incoming = kind == u"Alış"_s || kind == u"İade alınan"_s || kind == u"Gider Faturası"_s;
+        StockMovement &m = m_movements.add(code, incoming ? "G" : "C", quantity, amount, when);
         m.FISTURU = kind;
-        m.GC = kind == u"Alış"_s || kind == u"İade alınan"_s || kind == u"Gider Faturası"_s ? u"G"_s : u"C"_s;
         m.KAYNAK = u"F"_s;
-        m.MIKTAR = quantity;
         m.BCARPAN = factor;
-        m.DEPOKOD = u"MERKEZ"_s;
-        m.TARIH = when;
-        m.DOVKOD = u"TL"_s;
         m.NETTUTAR = amount;
-        m.NETTUTARD = amount;
         m.KDV = 20;
-        m_lines.append(m);
-        return m_lines.last();
+        return m;
     }
 
-    void write()
-    {
-        for (const StockMovement &m : m_lines)
-            insertMovement(db(), m);
-        m_lines.clear();
-    }
+    void write() { m_movements.write(db()); }
 
     ProfitListOptions period(CostMethod method = CostMethod::AverageAll) const
     {
@@ -127,8 +114,7 @@ protected:
         return listed;
     }
 
-    QList<StockMovement> m_lines;
-    double m_lastKey = 0;
+    vexa::testing::MovementLines m_movements;
 };
 
 // What the grouped sums count: the six invoice kinds of the period, whole

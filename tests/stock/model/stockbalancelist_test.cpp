@@ -8,6 +8,7 @@
 #include "platform/usererror.h"
 #include "stock/prices/fifofunction.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
 
@@ -38,9 +39,8 @@ protected:
         session().slot<core::Formats>().DovKod1 = u"TL"_s;
         db().exec(u"DELETE FROM DOVIZ"_s);
         db().exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası'), ('D', 'Dolar')"_s);
-        for (const auto &[day, rate] : {std::pair{QDate(2024, 1, 1), 30.0}, std::pair{QDate(2024, 3, 1), 40.0}})
-            db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :K, :K2)"_s,
-                      {{u"T"_s, platform::civilDateTime(day)}, {u"K"_s, rate}, {u"K2"_s, rate}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2024, 1, 1)), 30},
+                                                {platform::civilDateTime(QDate(2024, 3, 1)), 40}});
         card("SIFIR", 0);
         card("KRITIK", 5);
         card("BOL", 5);

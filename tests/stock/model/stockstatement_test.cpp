@@ -9,6 +9,8 @@
 #include "platform/db/civiltime.h"
 #include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
+#include "tests/stock/model/movementlines.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
 
@@ -94,9 +96,8 @@ protected:
         session().slot<core::Formats>().DovKod1 = u"TL"_s;
         db().exec(u"DELETE FROM DOVIZ"_s);
         db().exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası'), ('D', 'Dolar')"_s);
-        for (const auto &[month, rate] : {std::pair{1, 30.0}, std::pair{3, 40.0}})
-            db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, :K, :K2)"_s,
-                      {{u"T"_s, platform::civilDateTime(QDate(2024, month, 1))}, {u"K"_s, rate}, {u"K2"_s, rate}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2024, 1, 1)), 30},
+                                                {platform::civilDateTime(QDate(2024, 3, 1)), 40}});
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI, SGRUP1) VALUES "
                   "('VIDA', 'Vida', 'M', 'BAGLANTI'), ('SOMUN', 'Somun', 'M', 'BAGLANTI'), ('KALEM', 'Kalem', 'H', NULL)"_s);
         db().exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Birinci Ltd')"_s);
@@ -112,31 +113,14 @@ protected:
     /// purchase ("Alış") or a sale ("Satış").
     StockMovement &line(const char *code, const char *gc, double quantity, double amount, const QDateTime &when)
     {
-        StockMovement m;
-        m.REFNO = ++m_lastKey;
+        StockMovement &m = m_movements.add(code, gc, quantity, amount, when);
         m.SIRANO = m.REFNO;
-        m.FISNO = 100 + m.REFNO;
-        m.STOKKOD = QLatin1String(code);
-        m.GC = QLatin1String(gc);
-        m.MIKTAR = quantity;
-        m.BCARPAN = 1;
-        m.DEPOKOD = u"MERKEZ"_s;
         m.RAFKODU = u"A"_s;
-        m.TARIH = when;
-        m.FISTURU = m.GC == u"G"_s ? u"Alış"_s : u"Satış"_s;
-        m.DOVKOD = u"TL"_s;
-        m.NETTUTARD = amount;
         m.NETFIYATD = quantity > 0 ? amount / quantity : 0;
-        m_lines.append(m);
-        return m_lines.last();
+        return m;
     }
 
-    void write()
-    {
-        for (const StockMovement &m : m_lines)
-            insertMovement(db(), m);
-        m_lines.clear();
-    }
+    void write() { m_movements.write(db()); }
 
     StockStatement run(StatementOptions o)
     {
@@ -155,8 +139,7 @@ protected:
                 .financial = financial};
     }
 
-    QList<StockMovement> m_lines;
-    double m_lastKey = 0;
+    vexa::testing::MovementLines m_movements;
 };
 
 // The opening counts every kind before the first date, manual lines

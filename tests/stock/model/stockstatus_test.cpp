@@ -5,6 +5,8 @@
 #include "core/settings/formats.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/stock/model/dollarrates.h"
+#include "tests/stock/model/movementlines.h"
 #include "treasury/rates/paracevir.h"
 
 #include <gtest/gtest.h>
@@ -66,10 +68,8 @@ protected:
         auto &formats = session().slot<core::Formats>();
         formats.DovKod1 = u"TL"_s;
         formats.CarDec = 2;
-        db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, 30.456, 30.456)"_s,
-                  {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 1))}});
-        db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, ALIS, SATIS) VALUES ('D', :T, 40, 40)"_s,
-                  {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 20))}});
+        vexa::testing::insertDollarRates(db(), {{platform::civilDateTime(QDate(2024, 3, 1)), 30.456},
+                                                {platform::civilDateTime(QDate(2024, 3, 20)), 40}});
     }
 
     void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
@@ -85,36 +85,17 @@ protected:
                    {u"V"_s, vat}});
     }
 
-    /// A slip's line of `quantity` base units at net `amount` in TL.
     StockMovement &line(const char *code, const char *gc, double quantity, double amount, const QDateTime &when)
     {
-        StockMovement m;
-        m.REFNO = ++m_lastKey;
+        StockMovement &m = m_movements.add(code, gc, quantity, amount, when);
         m.SIRANO = m.REFNO;
-        m.FISNO = 100 + m.REFNO;
-        m.STOKKOD = QLatin1String(code);
-        m.GC = QLatin1String(gc);
-        m.MIKTAR = quantity;
-        m.BCARPAN = 1;
-        m.DEPOKOD = u"MERKEZ"_s;
-        m.TARIH = when;
-        m.FISTURU = m.GC == u"G"_s ? u"Alış"_s : u"Satış"_s;
-        m.DOVKOD = u"TL"_s;
-        m.NETTUTARD = amount;
         m.NETFIYATD = quantity > 0 ? amount / quantity : 0;
-        m_lines.append(m);
-        return m_lines.last();
+        return m;
     }
 
-    void write()
-    {
-        for (const StockMovement &m : m_lines)
-            insertMovement(db(), m);
-        m_lines.clear();
-    }
+    void write() { m_movements.write(db()); }
 
-    QList<StockMovement> m_lines;
-    double m_lastKey = 0;
+    vexa::testing::MovementLines m_movements;
 };
 
 // Turnover: the year's outputs over the average of balance and opening; the
