@@ -57,9 +57,9 @@ struct CostBasis
     /// The currency costs come out in; blank means the local one.
     QString currency;
     /// AverageToDate: the purchases dated on or before this day.
-    QDate upTo;
+    QDate upTo{};
     /// The day the card's purchase price is converted at.
-    QDate cardDay;
+    QDate cardDay{};
     PurchaseLines lines = PurchaseLines::Purchases;
     /// A further condition on the lines, on the movement view's columns
     /// without an alias (a report's depot, shelf and dates).
