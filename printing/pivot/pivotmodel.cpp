@@ -560,17 +560,6 @@ void PivotModel::setColumnExpanded(int node, bool expanded)
     ++d->revision;
 }
 
-void PivotModel::setAllExpanded(bool expanded)
-{
-    for (Axis *axis : {&d->rowAxis, &d->columnAxis}) {
-        axis->collapsed.clear();
-        for (std::size_t n = 1; n < axis->nodes.size(); ++n)
-            if (!axis->nodes[n].children.empty())
-                setExpanded(*axis, int(n), expanded);
-    }
-    ++d->revision;
-}
-
 std::optional<double> PivotModel::value(int rowNode, int columnNode, int dataIndex) const
 {
     if (dataIndex < 0 || dataIndex >= int(d->dataFields.size()))

@@ -108,7 +108,6 @@ public:
     const std::vector<PivotNode> &columnTree() const;
     void setRowExpanded(int node, bool expanded);
     void setColumnExpanded(int node, bool expanded);
-    void setAllExpanded(bool expanded);
 
     /// The summary of data field `dataIndex` (its place among fieldsIn(Data))
     /// over the rows of a row node and a column node; empty where no row

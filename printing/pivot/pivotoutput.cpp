@@ -146,12 +146,19 @@ void writePivotSheet(const PivotModel &model, const QString &title, framework::X
     const int top = 2;
     const int labels = t.labelColumns();
     const int width = std::max<int>(int(t.data.size()), 1);
-    for (int c = 0; c < labels + int(t.columns.size()) * width && c <= framework::XlsxBook::MaxColumn; ++c)
+    // A pivot wider than the sheet is cut at its last column, as one longer
+    // than the sheet is cut at its last row.
+    const int sheetColumns = std::min(labels + int(t.columns.size()) * width, framework::XlsxBook::MaxColumn + 1);
+    const int columns = (sheetColumns - labels + width - 1) / width;
+    const auto dataFields = [&](int column) {
+        return std::min(int(t.data.size()), sheetColumns - labels - column * width);
+    };
+    for (int c = 0; c < sheetColumns; ++c)
         book.setColumnWidth(c, c < labels ? 140 : 100);
     book.writeText(0, 0, title);
     // The book writes row after row: each header row whole before the next.
     for (int level = 0; level < t.columnLevels; ++level)
-        for (int c = 0; c < t.columns.size(); ++c) {
+        for (int c = 0; c < columns; ++c) {
             const PivotHeader &h = t.columns.at(c);
             const QString text = h.kind == PivotHeader::Kind::GrandTotal ? (level == 0 ? u"Genel Toplam"_s : QString())
                                                                          : h.texts.value(level);
@@ -161,8 +168,8 @@ void writePivotSheet(const PivotModel &model, const QString &title, framework::X
     const QList<int> rowFields = model.fieldsIn(PivotArea::Row);
     for (int level = 0; level < rowFields.size(); ++level)
         book.writeText(top + t.columnLevels, level, model.field(rowFields.at(level)).caption);
-    for (int c = 0; c < t.columns.size(); ++c)
-        for (int i = 0; i < t.data.size(); ++i)
+    for (int c = 0; c < columns; ++c)
+        for (int i = 0; i < dataFields(c); ++i)
             book.writeText(top + t.columnLevels, labels + c * width + i, model.field(t.data.at(i)).caption);
     int row = top + t.columnLevels + 1;
     for (const PivotHeader &r : t.rows) {
@@ -173,8 +180,8 @@ void writePivotSheet(const PivotModel &model, const QString &title, framework::X
             if (!text.isEmpty())
                 book.writeText(row, level, text);
         }
-        for (int c = 0; c < t.columns.size(); ++c)
-            for (int i = 0; i < t.data.size(); ++i) {
+        for (int c = 0; c < columns; ++c)
+            for (int i = 0; i < dataFields(c); ++i) {
                 const std::optional<double> v = model.value(r.node, t.columns.at(c).node, i);
                 if (v)
                     book.writeNumber(row, labels + c * width + i, *v,

@@ -231,6 +231,16 @@ struct TfcubeAnaliz2::Private
     QList<QAbstractButton *> buttons;
     ChartKind kind = ChartKind::Column;
     ChartCategories categories = ChartCategories::Rows;
+    /// The chart no longer follows the pivot: it is built again when its
+    /// page shows, not at every change made on the table.
+    bool chartStale = true;
+
+    void buildChart();
+    void showChartIfStale()
+    {
+        if (chartStale)
+            buildChart();
+    }
 };
 
 TfcubeAnaliz2::TfcubeAnaliz2(core::Session &session, std::unique_ptr<PivotModel> model, const QString &title,
@@ -371,6 +381,8 @@ TfcubeAnaliz2::TfcubeAnaliz2(core::Session &session, std::unique_ptr<PivotModel>
     d->pages->addTab(d->chartView, u"Grafik"_s);
     connect(d->pages, &QTabWidget::currentChanged, this, [this](int page) {
         const bool chartPage = page == 1;
+        if (chartPage)
+            framework::runControlEvent([&] { d->showChartIfStale(); });
         for (const char *name : {"btnGrafikTipi", "btnSatirSutun", "btnGrafikBmp"})
             button(QLatin1String(name)).setEnabled(chartPage);
         for (const char *name : {"btnRaporKaydet", "btnRaporYukle"})
@@ -426,6 +438,12 @@ ChartCategories TfcubeAnaliz2::chartCategories() const
 
 void TfcubeAnaliz2::moveField(int field, PivotArea area, int index)
 {
+    // `index` is the place of the entry dropped on while the field still
+    // stands in the list: moved rightwards within its own area, it goes
+    // before that entry once it has left its own place.
+    const PivotField &moved = d->model->field(field);
+    if (moved.area == area && index > moved.areaIndex)
+        --index;
     d->model->moveField(field, area, index);
     refresh();
 }
@@ -515,22 +533,33 @@ void TfcubeAnaliz2::refresh()
         height += d->header->rowHeight(r);
     d->header->setFixedHeight(height);
 
-    d->chart->removeAllSeries();
-    for (QAbstractAxis *axis : d->chart->axes())
-        d->chart->removeAxis(axis);
-    const PivotChartData data = pivotChartData(*d->model, d->categories);
-    if (d->kind == ChartKind::Pie) {
+    d->chartStale = true;
+    if (d->pages->currentIndex() == 1)
+        d->buildChart();
+}
+
+void TfcubeAnaliz2::Private::buildChart()
+{
+    chartStale = false;
+    chart->removeAllSeries();
+    // The chart gives a removed axis up without deleting it.
+    for (QAbstractAxis *axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    const PivotChartData data = pivotChartData(*model, categories);
+    if (kind == ChartKind::Pie) {
         auto *pie = new QPieSeries;
         if (!data.series.isEmpty()) {
             pie->setName(data.series.first().name);
             for (int i = 0; i < data.categories.size(); ++i)
                 pie->append(data.categories.at(i), data.series.first().values.at(i));
         }
-        d->chart->addSeries(pie);
+        chart->addSeries(pie);
         return;
     }
-    QAbstractBarSeries *bars = d->kind == ChartKind::Bar ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
-                                                         : static_cast<QAbstractBarSeries *>(new QBarSeries);
+    QAbstractBarSeries *bars = kind == ChartKind::Bar ? static_cast<QAbstractBarSeries *>(new QHorizontalBarSeries)
+                                                      : static_cast<QAbstractBarSeries *>(new QBarSeries);
     double low = 0, high = 0;
     for (const PivotChartSeries &s : data.series) {
         auto *set = new QBarSet(s.name);
@@ -541,16 +570,16 @@ void TfcubeAnaliz2::refresh()
         }
         bars->append(set);
     }
-    d->chart->addSeries(bars);
-    auto *categories = new QBarCategoryAxis;
-    categories->append(data.categories);
+    chart->addSeries(bars);
+    auto *names = new QBarCategoryAxis;
+    names->append(data.categories);
     auto *values = new QValueAxis;
     values->setRange(low, high > low ? high : low + 1);
     values->setLabelFormat(u"%.0f"_s);
-    const bool horizontal = d->kind == ChartKind::Bar;
-    d->chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-    d->chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-    bars->attachAxis(categories);
+    const bool horizontal = kind == ChartKind::Bar;
+    chart->addAxis(names, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
+    bars->attachAxis(names);
     bars->attachAxis(values);
 }
 
@@ -622,6 +651,7 @@ void TfcubeAnaliz2::btnGrafikBmpClick()
     const QString file = askFile(u"Grafik Bmp"_s, QString(), u"BMP files (*.bmp)"_s, u"bmp"_s);
     if (file.isEmpty())
         return;
+    d->showChartIfStale();
     const QImage image = d->chartView->grab().toImage();
     if (!image.save(file, "BMP"))
         throw platform::UserError(u"%1 yazılamadı"_s.arg(file));

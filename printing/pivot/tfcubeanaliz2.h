@@ -48,14 +48,16 @@ public:
     ChartKind chartKind() const;
     ChartCategories chartCategories() const;
 
-    /// Moves a field as a drop on an area's list does, and shows the result.
+    /// Moves a field as a drop on an area's list does, and shows the result:
+    /// before the entry at `index` of the list as shown (-1 the end).
     void moveField(int field, PivotArea area, int index);
     /// The table's label cell at (row, column) clicked: expands or
     /// collapses its group.
     void labelClicked(int row, int column);
     /// The values of a field to show, ticked in a list; the others hidden.
     void chooseValues(int field);
-    /// Shows the pivot and the chart again after a change of the model.
+    /// Shows the pivot again after a change of the model; the chart follows
+    /// at once on its page, else when its page shows.
     void refresh();
 
     void btnXlsClick();

@@ -13,10 +13,10 @@ using platform::SqlCondition;
 
 namespace {
 
-/// `expression` of an incoming (G) or outgoing line, else 0.
+/// `expression` (0 for NULL) of an incoming (G) or outgoing line, else 0.
 QString ofDirection(bool incoming, const QString &expression)
 {
-    return u"CASE WHEN H.GC = '%1' THEN %2 ELSE 0.0 END"_s.arg(incoming ? u"G"_s : u"C"_s, expression);
+    return u"CASE WHEN H.GC = '%1' THEN COALESCE(%2, 0.0) ELSE 0.0 END"_s.arg(incoming ? u"G"_s : u"C"_s, expression);
 }
 
 } // namespace
@@ -66,7 +66,9 @@ framework::SqlStatement movementAnalysisStatement(const MovementAnalysisOptions 
             where = where && SqlCondition::equals(QLatin1String(c.column), c.value);
 
     const QString quantity = u"H.MIKTAR * H.BCARPAN"_s;
-    const QString withVat = u"(H.TUTARTL - H.INDIRIM) * (1 + H.KDV / 100.00)"_s;
+    // A line without a discount or a VAT rate still has its amount.
+    const QString withVat =
+        u"(COALESCE(H.TUTARTL, 0.0) - COALESCE(H.INDIRIM, 0.0)) * (1 + COALESCE(H.KDV, 0.0) / 100.00)"_s;
     const QString sql =
         u"SELECT H.KODU, (SELECT F.FIRMA FROM KART F WHERE F.KODU = H.KODU) AS FIRMA, H.STOKKOD, "_s
         + ofDirection(true, quantity) + u" AS GMIKTAR, "_s + ofDirection(false, quantity) + u" AS CMIKTAR, "_s

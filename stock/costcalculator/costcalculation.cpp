@@ -5,9 +5,10 @@
 #include "framework/grid/displayformats.h"
 #include "framework/progress/progress.h"
 #include "platform/data/memorydataset.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "stock/costing/averagecost.h"
+#include "stock/costing/currencyconverter.h"
+#include "stock/costing/stockchunks.h"
 
 #include <QHash>
 #include <QMap>
@@ -83,24 +84,6 @@ struct CostCalculation::Private
     platform::MemoryDataset lines;
     platform::MemoryDataset rows;
     double tnKary = 100;
-
-    Card card(core::Session &session, const QString &stock)
-    {
-        const auto found = cards.constFind(stock);
-        if (found != cards.cend())
-            return *found;
-        Card c;
-        platform::Query q(session.DBConn, u"SELECT CINSI, ALISKATSAYI, MASRAFYUZDE, GIRFIYAT, GIRPCNS FROM STOK "
-                                          "WHERE STOKKOD = :STOKKOD"_s);
-        q.exec({{u"STOKKOD"_s, stock}});
-        if (q.next())
-            c = {q.text(u"CINSI"_s), q.number(u"ALISKATSAYI"_s), q.number(u"MASRAFYUZDE"_s), q.number(u"GIRFIYAT"_s),
-                 q.text(u"GIRPCNS"_s)};
-        cards.insert(stock, c);
-        return c;
-    }
-
-    QHash<QString, Card> cards;
 };
 
 QStringList calculatorMethodTexts()
@@ -183,46 +166,45 @@ void CostCalculation::compute(core::Session &session, const CostCalculatorTerms 
                               const QString &currency, framework::Progress &progress)
 {
     makeFields(session);
-    d->cards.clear();
     const QString local = session.slot<core::Formats>().DovKod1;
     const QString report = currency.trimmed().isEmpty() ? local : currency.trimmed();
     const bool ownDates = terms.cGelYer == u"StokMaliyetLst"_s;
     const bool quotation = terms.cGelYer == u"TeklifMaliyet"_s;
-    // Each currency's factor of a day is looked up once for all the lines.
-    QHash<QString, double> factors;
-    const auto convert = [&](const QString &source, const QDate &day, double amount, bool frozen) {
-        if (amount == 0)
-            return 0.0;
-        const QString from = source.trimmed().isEmpty() ? local : source.trimmed();
-        const QString key = from + u'|' + day.toString(Qt::ISODate) + (frozen ? u"|F"_s : u"|"_s);
-        auto found = factors.constFind(key);
-        if (found == factors.cend())
-            found = factors.insert(key, treasury::DovizCevir(session, from, report, terms.lKurAl, day, 1.0,
-                                                             frozen ? terms.rates : treasury::FrozenRates{}));
-        return amount * *found;
-    };
+    CurrencyConverter convert(session, report, terms.lKurAl);
+    CurrencyConverter convertFrozen(session, report, terms.lKurAl, terms.rates);
 
     platform::MemoryDataset &lines = d->lines;
     const auto text = [&lines](const QString &name) { return lines.fieldByName(name).asString(); };
     const auto number = [&lines](const QString &name) { return lines.fieldByName(name).asFloat(); };
     const auto dayOf = [&]() { return ownDates ? lines.fieldByName(u"TARIH"_s).asDateTime().date() : terms.dTarih; };
 
+    QStringList stocks;
+    QMap<QDate, QStringList> stocksOf;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        stocks << text(u"STOKKOD"_s);
+        stocksOf[dayOf()] << stocks.last();
+    }
     // The shared methods cost every stock of a day in one go.
     QMap<QDate, QHash<QString, PurchaseCost>> costs;
-    if (method && *method != CalculatorMethod::LinePrice) {
-        QMap<QDate, QStringList> stocksOf;
-        for (lines.first(); !lines.eof(); lines.next())
-            stocksOf[dayOf()] << text(u"STOKKOD"_s);
-        for (auto it = stocksOf.cbegin(); it != stocksOf.cend(); ++it) {
-            const CostBasis basis{.method = sharedMethod(*method),
-                                  .amount = PurchaseAmount::Gross,
-                                  .invoicesOnly = false,
-                                  .currency = report,
-                                  .upTo = it.key(),
-                                  .cardDay = it.key()};
-            costs.insert(it.key(), purchaseCosts(session, it.value(), basis));
-        }
-    }
+    if (method && *method != CalculatorMethod::LinePrice)
+        costs = purchaseCostsByDay(session, stocksOf,
+                                   CostBasis{.method = sharedMethod(*method),
+                                             .amount = PurchaseAmount::Gross,
+                                             .invoicesOnly = false,
+                                             .currency = report,
+                                             .useRateTable = terms.lKurAl});
+    QHash<QString, Card> cards;
+    stocks.removeDuplicates();
+    overStockChunks(session, stocks, u"SELECT STOKKOD, CINSI, ALISKATSAYI, MASRAFYUZDE, GIRFIYAT, GIRPCNS FROM STOK "
+                                     "WHERE STOKKOD IN (%1)"_s,
+                    {}, [&cards](platform::Query &q) {
+                        cards.insert(stockKey(q.text(u"STOKKOD"_s)),
+                                     {q.text(u"CINSI"_s), q.number(u"ALISKATSAYI"_s), q.number(u"MASRAFYUZDE"_s),
+                                      q.number(u"GIRFIYAT"_s), q.text(u"GIRPCNS"_s)});
+                    });
+    // The averages and the card's price are per base unit, the line's own
+    // price per the line's unit.
+    const bool withFactor = lines.findField(u"BCARPAN"_s) != nullptr;
     const bool withDiscount = lines.findField(u"GIRISKONTO"_s) != nullptr;
 
     std::vector<CostRow> computed;
@@ -234,27 +216,30 @@ void CostCalculation::compute(core::Session &session, const CostCalculatorTerms 
         const QDate day = dayOf();
         const QString stock = text(u"STOKKOD"_s);
         const double miktar = number(u"MIKTAR"_s);
-        const Card card = d->card(session, stock);
+        const double factor = withFactor ? number(u"BCARPAN"_s) : 1;
+        const Card card = cards.value(stockKey(stock));
 
         // The purchase amount A of Q base units and the purchase discount D.
         double a = 0;
         double q = 0;
         double discount = 0;
         double coefficient = 0;
+        double units = miktar;
         if (method) {
             if (*method == CalculatorMethod::LinePrice) {
-                a = convert(text(u"GIRPCNS"_s), day, number(u"GIRFIYAT"_s), false);
+                a = convert(text(u"GIRPCNS"_s), day, number(u"GIRFIYAT"_s));
                 q = 1;
                 coefficient = number(u"ALISKATSAYI"_s);
             } else {
                 const PurchaseCost cost = costs.value(day).value(stock);
                 a = cost.amount;
                 q = cost.quantity;
+                units = miktar * (factor > 0 ? factor : 1);
                 if (*method == CalculatorMethod::CardPrice)
                     coefficient = card.alisKatsayi;
             }
             if ((*method == CalculatorMethod::CardPrice || *method == CalculatorMethod::LinePrice) && withDiscount)
-                discount = number(u"GIRISKONTO"_s) * miktar * a / 100;
+                discount = number(u"GIRISKONTO"_s) * units * a / 100;
         }
         const double expense = terms.nMasrafYuzde > 0 ? terms.nMasrafYuzde : (card.masrafYuzde > 0 ? card.masrafYuzde : 0);
 
@@ -262,15 +247,15 @@ void CostCalculation::compute(core::Session &session, const CostCalculatorTerms 
         row.stokKod = stock;
         row.cinsi = card.cinsi;
         row.miktar = miktar;
-        row.alisTutar = q > 0 ? miktar * a / q : 0;
+        row.alisTutar = q > 0 ? units * a / q : 0;
         row.alisMasraf = expense > 0 ? (row.alisTutar - discount) * expense / 100 : 0;
         row.alisNet = q > 0 ? row.alisTutar + row.alisMasraf - discount : 0;
         row.alisIndirim = discount;
         row.alisKatsayi = miktar * coefficient;
 
-        const double sales = quotation ? convert(text(u"DOVKOD"_s), day, number(u"TUTAR"_s), true)
-                                       : convert(local, day, number(u"TUTARTL"_s), true);
-        const double salesDiscount = convert(local, day, number(u"INDIRIM"_s), true);
+        const double sales = quotation ? convertFrozen(text(u"DOVKOD"_s), day, number(u"TUTAR"_s))
+                                       : convertFrozen(local, day, number(u"TUTARTL"_s));
+        const double salesDiscount = convertFrozen(local, day, number(u"INDIRIM"_s));
         const double dealer = (terms.nBayiYuzde + 100) / 100;
         row.tutar = sales / dealer;
         row.indirim = salesDiscount / dealer;
@@ -288,8 +273,8 @@ void CostCalculation::compute(core::Session &session, const CostCalculatorTerms 
             row.kary = row.alisNet > 0 ? row.kar / row.alisNet * 100 : 100;
         }
         sumKar += row.kar;
-        row.dipFiyat = convert(local, day, number(u"DIPFIYAT"_s), false);
-        row.dipTutar = convert(local, day, number(u"DIPTUTAR"_s), false);
+        row.dipFiyat = convert(local, day, number(u"DIPFIYAT"_s));
+        row.dipTutar = convert(local, day, number(u"DIPTUTAR"_s));
         row.satDip = row.dipTutar > 0 ? row.netFiyat / row.dipTutar : 0;
         computed.push_back(row);
         progress.checkpoint();

@@ -1,16 +1,14 @@
 #include "stock/costing/averagecost.h"
 
-#include "core/session/session.h"
-#include "core/settings/formats.h"
 #include "platform/db/civiltime.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "treasury/rates/rates.h"
+#include "stock/costing/currencyconverter.h"
+#include "stock/costing/stockchunks.h"
 
-#include <QList>
+#include <QSet>
 
 #include <array>
-#include <functional>
+#include <vector>
 
 namespace vexa::stock {
 
@@ -22,69 +20,9 @@ const std::array<std::pair<CostMethod, const char *>, 3> methodTexts{{
     {CostMethod::CardPrice, "Stok Kart Alış Fiyatı"},
 }};
 
-/// Stock codes bound per statement, well below what either server takes.
-constexpr qsizetype ChunkSize = 500;
-
-QString keyOf(const QString &stock)
-{
-    return stock.toCaseFolded();
-}
-
-/// Converts into one currency, looking each currency's rate of a day up
-/// once; a blank currency is the local one.
-class Converter
-{
-public:
-    Converter(core::Session &session, const QString &target)
-        : m_session(session)
-        , m_target(orLocal(target))
-    {
-    }
-
-    double operator()(const QString &source, const QDate &day, double amount)
-    {
-        const QString from = orLocal(source);
-        if (amount == 0 || from.compare(m_target, Qt::CaseInsensitive) == 0)
-            return amount;
-        const QString key = from + QLatin1Char('|') + day.toString(Qt::ISODate);
-        auto found = m_factors.constFind(key);
-        if (found == m_factors.cend())
-            found = m_factors.insert(key, treasury::DovizCevir(m_session, from, m_target, true, day, 1.0, {}));
-        return amount * *found;
-    }
-
-private:
-    QString orLocal(const QString &code) const
-    {
-        return code.trimmed().isEmpty() ? m_session.slot<core::Formats>().DovKod1 : code.trimmed();
-    }
-
-    core::Session &m_session;
-    QString m_target;
-    QHash<QString, double> m_factors;
-};
-
-/// Runs `sql`, whose stock condition is `IN (%1)`, over `stocks` in chunks.
-void overChunks(core::Session &session, const QStringList &stocks, const QString &sql, const platform::SqlParams &params,
-                const std::function<void(platform::Query &)> &row)
-{
-    for (qsizetype from = 0; from < stocks.size(); from += ChunkSize) {
-        const QStringList chunk = stocks.mid(from, ChunkSize);
-        QStringList names;
-        platform::SqlParams bound = params;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            names << QStringLiteral(":S%1").arg(i);
-            bound.append({QStringLiteral("S%1").arg(i), chunk.at(i)});
-        }
-        platform::Query q(session.DBConn, sql.arg(names.join(QLatin1Char(','))));
-        q.exec(bound);
-        while (q.next())
-            row(q);
-    }
-}
-
 /// The averages' purchase sums per folded stock code.
-QHash<QString, PurchaseCost> purchaseSums(core::Session &session, const QStringList &stocks, const CostBasis &basis)
+QHash<QString, PurchaseCost> purchaseSums(core::Session &session, const QStringList &stocks, const CostBasis &basis,
+                                          CurrencyConverter &convert)
 {
     const bool gross = basis.amount != PurchaseAmount::NetLocal;
     // Converted lines are summed per currency and day, or per currency alone
@@ -117,16 +55,103 @@ QHash<QString, PurchaseCost> purchaseSums(core::Session &session, const QStringL
     }
     sql += byDay ? QStringLiteral(" GROUP BY STOKKOD, DOVKOD, TARIH")
                  : gross ? QStringLiteral(" GROUP BY STOKKOD, DOVKOD") : QStringLiteral(" GROUP BY STOKKOD");
-    Converter convert(session, basis.currency);
     QHash<QString, PurchaseCost> sums;
-    overChunks(session, stocks, sql, params, [&](platform::Query &q) {
-        PurchaseCost &sum = sums[keyOf(q.text(QStringLiteral("STOKKOD")))];
+    overStockChunks(session, stocks, sql, params, [&](platform::Query &q) {
+        PurchaseCost &sum = sums[stockKey(q.text(QStringLiteral("STOKKOD")))];
         sum.quantity += q.number(QStringLiteral("XMIKTAR"));
         const double amount = q.number(QStringLiteral("XTUTAR"));
         const QDate day = byDay ? q.dateTime(QStringLiteral("TARIH")).date() : basis.rateDay;
         sum.amount += gross ? convert(q.text(QStringLiteral("DOVKOD")), day, amount) : amount;
     });
     return sums;
+}
+
+/// One list of stocks costed with its own bound and card day.
+struct CostRun
+{
+    QDate upTo;
+    QDate cardDay;
+    QStringList stocks;
+};
+
+std::vector<QHash<QString, PurchaseCost>> costRuns(core::Session &session, const CostBasis &basis,
+                                                   const std::vector<CostRun> &runs)
+{
+    std::vector<QHash<QString, PurchaseCost>> costs(runs.size());
+    std::vector<QStringList> codesOf(runs.size());
+    QStringList everyCode;
+    QSet<QString> seenAnywhere;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        QSet<QString> seen;
+        for (const QString &stock : runs[i].stocks) {
+            costs[i].insert(stock, {});
+            if (stock.trimmed().isEmpty() || seen.contains(stock))
+                continue;
+            seen.insert(stock);
+            codesOf[i] << stock;
+            if (!seenAnywhere.contains(stock)) {
+                seenAnywhere.insert(stock);
+                everyCode << stock;
+            }
+        }
+    }
+    if (everyCode.isEmpty())
+        return costs;
+
+    CurrencyConverter convert(session, basis.currency, basis.useRateTable);
+    const bool average = basis.method != CostMethod::CardPrice;
+    const bool dated = basis.method == CostMethod::AverageToDate;
+    QHash<QString, PurchaseCost> undated;
+    if (average && !dated)
+        undated = purchaseSums(session, everyCode, basis, convert);
+    std::vector<QStringList> pricedOf(runs.size());
+    QStringList everyPriced;
+    QSet<QString> seenPriced;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        QHash<QString, PurchaseCost> own;
+        if (average && dated && !codesOf[i].isEmpty()) {
+            CostBasis bound = basis;
+            bound.upTo = runs[i].upTo;
+            own = purchaseSums(session, codesOf[i], bound, convert);
+        }
+        const QHash<QString, PurchaseCost> &sums = dated ? own : undated;
+        for (const QString &code : std::as_const(codesOf[i])) {
+            const PurchaseCost sum = sums.value(stockKey(code));
+            if (average && (sum.amount != 0 || !basis.cardFallback)) {
+                costs[i][code] = sum;
+                continue;
+            }
+            pricedOf[i] << code;
+            if (!seenPriced.contains(code)) {
+                seenPriced.insert(code);
+                everyPriced << code;
+            }
+        }
+    }
+    if (everyPriced.isEmpty())
+        return costs;
+
+    // The card's price for one unit; an average without purchases takes 1
+    // for an empty price or a missing card, the card method costs those 0.
+    const double emptyPrice = average ? 1.0 : 0.0;
+    struct Card
+    {
+        double price;
+        QString currency;
+    };
+    QHash<QString, Card> cards;
+    overStockChunks(session, everyPriced, QStringLiteral("SELECT STOKKOD, GIRFIYAT, GIRPCNS FROM STOK WHERE STOKKOD IN (%1)"),
+                    {}, [&](platform::Query &q) {
+                        const QVariant price = q.value(QStringLiteral("GIRFIYAT"));
+                        cards.insert(stockKey(q.text(QStringLiteral("STOKKOD"))),
+                                     {price.isNull() ? emptyPrice : price.toDouble(), q.text(QStringLiteral("GIRPCNS"))});
+                    });
+    for (size_t i = 0; i < runs.size(); ++i)
+        for (const QString &code : std::as_const(pricedOf[i])) {
+            const Card card = cards.value(stockKey(code), Card{emptyPrice, QString()});
+            costs[i][code] = PurchaseCost{convert(card.currency, runs[i].cardDay, card.price), 1};
+        }
+    return costs;
 }
 
 } // namespace
@@ -149,52 +174,20 @@ std::optional<CostMethod> costMethodOf(const QString &text)
 
 QHash<QString, PurchaseCost> purchaseCosts(core::Session &session, const QStringList &stocks, const CostBasis &basis)
 {
-    QHash<QString, PurchaseCost> costs;
-    QStringList codes;
-    for (const QString &stock : stocks) {
-        costs.insert(stock, {});
-        if (!stock.trimmed().isEmpty() && !codes.contains(stock))
-            codes << stock;
-    }
-    if (codes.isEmpty())
-        return costs;
+    return costRuns(session, basis, {CostRun{basis.upTo, basis.cardDay, stocks}}).front();
+}
 
-    const bool average = basis.method != CostMethod::CardPrice;
-    QHash<QString, PurchaseCost> sums;
-    if (average)
-        sums = purchaseSums(session, codes, basis);
-    QStringList priced;
-    for (const QString &code : std::as_const(codes)) {
-        const PurchaseCost sum = sums.value(keyOf(code));
-        if (average && (sum.amount != 0 || !basis.cardFallback))
-            costs[code] = sum;
-        else
-            priced << code;
-    }
-    if (priced.isEmpty())
-        return costs;
-
-    // The card's price for one unit; an average without purchases takes 1
-    // for an empty price or a missing card, the card method costs those 0.
-    const double emptyPrice = average ? 1.0 : 0.0;
-    struct Card
-    {
-        double price;
-        QString currency;
-    };
-    QHash<QString, Card> cards;
-    overChunks(session, priced, QStringLiteral("SELECT STOKKOD, GIRFIYAT, GIRPCNS FROM STOK WHERE STOKKOD IN (%1)"), {},
-               [&](platform::Query &q) {
-                   const QVariant price = q.value(QStringLiteral("GIRFIYAT"));
-                   cards.insert(keyOf(q.text(QStringLiteral("STOKKOD"))),
-                                {price.isNull() ? emptyPrice : price.toDouble(), q.text(QStringLiteral("GIRPCNS"))});
-               });
-    Converter convert(session, basis.currency);
-    for (const QString &code : std::as_const(priced)) {
-        const Card card = cards.value(keyOf(code), Card{emptyPrice, QString()});
-        costs[code] = PurchaseCost{convert(card.currency, basis.cardDay, card.price), 1};
-    }
-    return costs;
+QMap<QDate, QHash<QString, PurchaseCost>> purchaseCostsByDay(core::Session &session, const QMap<QDate, QStringList> &stocksOf,
+                                                             const CostBasis &basis)
+{
+    std::vector<CostRun> runs;
+    for (auto it = stocksOf.cbegin(); it != stocksOf.cend(); ++it)
+        runs.push_back({it.key(), it.key(), it.value()});
+    const std::vector<QHash<QString, PurchaseCost>> costs = costRuns(session, basis, runs);
+    QMap<QDate, QHash<QString, PurchaseCost>> byDay;
+    for (size_t i = 0; i < runs.size(); ++i)
+        byDay.insert(runs[i].upTo, costs[i]);
+    return byDay;
 }
 
 PurchaseCost purchaseCost(core::Session &session, const QString &stock, const CostBasis &basis)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -56,9 +57,9 @@ struct CostBasis
     /// The currency costs come out in; blank means the local one.
     QString currency;
     /// AverageToDate: the purchases dated on or before this day.
-    QDate upTo;
+    QDate upTo{};
     /// The day the card's purchase price is converted at.
-    QDate cardDay;
+    QDate cardDay{};
     PurchaseLines lines = PurchaseLines::Purchases;
     /// A further condition on the lines, on the movement view's columns
     /// without an alias (a report's depot, shelf and dates).
@@ -71,6 +72,9 @@ struct CostBasis
     /// Averages whose amounts come to 0 take the card's price; without it
     /// they stay 0.
     bool cardFallback = true;
+    /// A currency without a frozen rate converts at the rate table; without
+    /// it, at 1.
+    bool useRateTable = true;
 };
 
 /// A purchase amount and the base quantity it bought.
@@ -93,6 +97,12 @@ struct PurchaseCost
 /// converted from the card's currency at `cardDay`. A few statements serve
 /// the whole list.
 QHash<QString, PurchaseCost> purchaseCosts(core::Session &session, const QStringList &stocks, const CostBasis &basis);
+
+/// purchaseCosts of each day's stocks with `upTo` and `cardDay` that day.
+/// The sums that do not depend on the day (AverageAll) are read once for
+/// all the days, and so are the cards.
+QMap<QDate, QHash<QString, PurchaseCost>> purchaseCostsByDay(core::Session &session, const QMap<QDate, QStringList> &stocksOf,
+                                                             const CostBasis &basis);
 
 /// purchaseCosts of one stock.
 PurchaseCost purchaseCost(core::Session &session, const QString &stock, const CostBasis &basis);

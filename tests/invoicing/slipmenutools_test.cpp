@@ -191,6 +191,7 @@ TEST_P(SlipMenuTools, TheVatDialogConvertsTheCurrentLineOrEveryLineOnce)
 
 TEST_P(SlipMenuTools, TheToolsThatCannotWorkOnTheSlipSaySo)
 {
+    grant(u"M_FAT_ALIS"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s, u"STOK_MALIYETLST"_s});
     exec("INSERT INTO MHFISM (FISNO) VALUES (55)");
     const struct
     {
@@ -221,6 +222,23 @@ TEST_P(SlipMenuTools, TheToolsThatCannotWorkOnTheSlipSaySo)
         messages.takeTexts();
         tool(*form, c.tool)->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{c.told});
+    }
+}
+
+// Without the cost right "Maliyetler" does nothing at all, whatever the
+// slip's kind.
+TEST_P(SlipMenuTools, TheCostsWithoutTheirRightSayNothing)
+{
+    for (const char *code : {"03", "04"}) {
+        SCOPED_TRACE(code);
+        const auto form = newSlip(code);
+        ASSERT_TRUE(form);
+        addLine(*form, "TL", 10);
+        messages.takeTexts();
+        tool(*form, "Maliyetler1")->trigger();
+        EXPECT_EQ(messages.takeTexts(), QStringList{});
+        for (QWidget *window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(dynamic_cast<stock::Tfstokmaliyet *>(window)) << "no calculator opens";
     }
 }
 

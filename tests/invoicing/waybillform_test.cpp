@@ -205,12 +205,19 @@ TEST_P(WaybillForm, TheKindsRightHidesMenuItems)
 }
 
 // The cost and rate items are the slip form's tools: the costs are for a
-// sale only, the rate item opens the rate dialog.
+// sale only, once the right allows them; the rate item opens the rate
+// dialog.
 TEST_P(WaybillForm, TheCostAndRateItemsAreTheSlipsTools)
 {
     const auto purchase = open(named("Alış"), true);
     ASSERT_TRUE(purchase);
     messages.takeTexts();
+    purchase->Maliyetler1->trigger();
+    EXPECT_TRUE(messages.takeTexts().isEmpty()) << "without the right, silently";
+    for (const invoicing::WaybillKind &kind : invoicing::waybillKinds())
+        if (kind.name == named("Alış"))
+            grant(kind.right, {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL"),
+                               QStringLiteral("STOK_MALIYETLST")});
     purchase->Maliyetler1->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::NotASale});
 

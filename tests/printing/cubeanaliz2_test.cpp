@@ -8,6 +8,7 @@
 #include "printing/excel/xlsxsheet.h"
 #include "tests/core/sessiontest.h"
 
+#include <QAbstractAxis>
 #include <QAbstractButton>
 #include <QBarSeries>
 #include <QBarSet>
@@ -167,6 +168,59 @@ TEST_P(CubeAnaliz2, SavesAndLoadsLayoutsInTheReportFolder)
     dialogs.answerPath(dir.filePath(u"duzen.ini"_s));
     w.btnRaporYukleClick();
     EXPECT_EQ(w.model().fieldsIn(PivotArea::Row), (QList<int>{1, 0}));
+}
+
+TEST_P(CubeAnaliz2, FieldDroppedOnAnEntryGoesBeforeItWhicheverAreaItComesFrom)
+{
+    TfcubeAnaliz2 &w = open({u"STOKKOD"_s, u"FISTURU"_s, u"MIKTAR"_s}, {1, 1, 1}, {1, 1, 1});
+    struct Case
+    {
+        const char *what;
+        QList<int> rowsBefore;
+        int field, index;
+        QList<int> rowsAfter;
+    } cases[] = {
+        {"rightwards within the rows", {0, 1, 2}, 0, 2, {1, 0, 2}},
+        {"rightwards by one", {0, 1, 2}, 0, 1, {0, 1, 2}},
+        {"leftwards within the rows", {0, 1, 2}, 2, 0, {2, 0, 1}},
+        {"onto the empty space", {0, 1, 2}, 0, -1, {1, 2, 0}},
+        {"from the filter area", {0, 1}, 2, 1, {0, 2, 1}},
+    };
+    for (const Case &c : cases) {
+        for (int f = 0; f < 3; ++f)
+            w.model().moveField(f, PivotArea::Filter);
+        for (int f : c.rowsBefore)
+            w.model().moveField(f, PivotArea::Row);
+        w.moveField(c.field, PivotArea::Row, c.index);
+        EXPECT_EQ(w.model().fieldsIn(PivotArea::Row), c.rowsAfter) << c.what;
+    }
+}
+
+TEST_P(CubeAnaliz2, ChartIsBuiltWhenItsPageShowsAndDropsItsOldAxes)
+{
+    TfcubeAnaliz2 &w = open({u"STOKKOD"_s, u"FISTURU"_s, u"MIKTAR"_s}, {1, 0, 3}, {1, 1, 0});
+    w.pages().setCurrentIndex(1);
+    ASSERT_EQ(setsPerSeries(), QList<int>{2});
+    QList<QPointer<QAbstractAxis>> first;
+    for (QAbstractAxis *axis : w.chart().axes())
+        first << axis;
+    ASSERT_EQ(first.size(), 2);
+    for (ChartKind kind : {ChartKind::Bar, ChartKind::Pie, ChartKind::Column})
+        w.setChartKind(kind);
+    EXPECT_EQ(w.chart().axes().size(), 2);
+    for (const QPointer<QAbstractAxis> &axis : first)
+        EXPECT_TRUE(axis.isNull());
+
+    // Changes made on the table leave the chart as it was until it shows.
+    w.pages().setCurrentIndex(0);
+    const QPointer<QAbstractSeries> shown = w.chart().series().value(0);
+    w.moveField(1, PivotArea::Filter, -1);
+    w.moveField(0, PivotArea::Column, -1);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(w.chart().series(), QList<QAbstractSeries *>{shown.data()});
+    w.pages().setCurrentIndex(1);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(setsPerSeries(), QList<int>{3});
 }
 
 VEXA_INSTANTIATE_BACKENDS(CubeAnaliz2);

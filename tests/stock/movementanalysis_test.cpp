@@ -161,6 +161,40 @@ TEST_P(MovementAnalysis, RangesWithOneSideFilledBoundThatSideOnly)
         EXPECT_EQ(selected(c.options), c.lines) << c.what;
 }
 
+TEST_P(MovementAnalysis, ListsKindsInTurkishOrderAndAnalysesLinesWithoutDiscountOrVat)
+{
+    // Two lines without a discount or a VAT rate. The kinds come in the
+    // Turkish order of the firm database's collation on both servers.
+    db().exec(u"INSERT INTO STOKHAR (REFNO, FISNO, STOKKOD, FISTURU, GC, MIKTAR, BCARPAN, TUTARTL, TARIH) "
+              "VALUES (5, 5, 'A', 'Çıkış', 'C', 2, 1, 40, :T), (6, 6, 'B', 'Devir', 'G', 1, 1, 25, :T)"_s,
+              {{u"T"_s, platform::civilDateTime(QDate(2024, 4, 1))}});
+    EXPECT_EQ(movementKinds(session().DBConn),
+              (QStringList{u"Alış"_s, u"Çıkış"_s, u"Devir"_s, u"Satış"_s, u"Sayım"_s}));
+
+    MovementAnalysisOptions o;
+    o.kinds = QStringList{u"Çıkış"_s, u"Devir"_s};
+    const framework::SqlStatement s = movementAnalysisStatement(o);
+    platform::QueryDataset rows(session().DBConn);
+    rows.setSql(s.sql, s.params);
+    rows.open();
+    ASSERT_EQ(rows.recordCount(), 2);
+    const struct
+    {
+        const char *column;
+        double outgoingA, incomingB;
+    } cases[] = {{"GMIKTAR", 0, 1},  {"CMIKTAR", 2, 0},  {"GTUTAR", 0, 25}, {"CTUTAR", 40, 0},
+                 {"GINDIRIM", 0, 0}, {"CINDIRIM", 0, 0}, {"GKDV", 0, 25},   {"CKDV", 40, 0}};
+    for (const auto &c : cases) {
+        const QString column = QLatin1String(c.column);
+        rows.first();
+        ASSERT_FALSE(rows.fieldByName(column).isNull()) << c.column;
+        EXPECT_DOUBLE_EQ(rows.fieldByName(column).asFloat(), c.outgoingA) << c.column;
+        rows.next();
+        ASSERT_FALSE(rows.fieldByName(column).isNull()) << c.column;
+        EXPECT_DOUBLE_EQ(rows.fieldByName(column).asFloat(), c.incomingB) << c.column;
+    }
+}
+
 VEXA_INSTANTIATE_BACKENDS(MovementAnalysis);
 
 } // namespace

@@ -138,6 +138,8 @@ void SlipMenuTools::Ekstre1Click()
 
 void SlipMenuTools::Maliyetler1Click()
 {
+    if (!core::IslemYetkisi(m_form.session(), m_form.cmodul, u"STOK_MALIYETLST"_s, core::Notify::Silent))
+        return;
     // A waybill is costed as a sale only, a slip as a sale or a production.
     const bool waybill = m_document.isWaybill();
     const QString kind = m_document.fisTuru();
@@ -145,8 +147,6 @@ void SlipMenuTools::Maliyetler1Click()
         core::UyariGoster(messages::NotASale);
         return;
     }
-    if (!core::IslemYetkisi(m_form.session(), m_form.cmodul, u"STOK_MALIYETLST"_s, core::Notify::Silent))
-        return;
     const platform::Dataset &header = m_document.header;
     const QString title = waybill ? u"Stok Maliyet"_s
                                   : u"Stok Maliyet (C.H.Kodu: "_s + header.fieldByName(u"KODU"_s).asString() + u" Evrak No: "_s

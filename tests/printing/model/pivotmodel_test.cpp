@@ -223,6 +223,39 @@ TEST(PivotOutputs, EmptyPivotStillExportsAndSavesItsLayout)
     EXPECT_TRUE(QFile::exists(ini));
 }
 
+TEST(PivotOutputs, WorkbookWiderThanTheSheetIsCutAtItsLastColumn)
+{
+    // 8,200 kinds in the columns, each summed and counted: 16,403 columns
+    // with the label column, the sheet holds 16,384 (the last is XFD).
+    platform::MemoryDataset rows;
+    rows.addField(u"K"_s, FieldType::Text, 10);
+    rows.addField(u"V"_s, FieldType::Float);
+    rows.open();
+    for (int n = 0; n < 8200; ++n) {
+        rows.append();
+        rows.fieldByName(u"K"_s).setValue(u"K%1"_s.arg(n, 5, 10, QLatin1Char('0')));
+        rows.fieldByName(u"V"_s).setValue(double(n));
+        rows.post();
+    }
+    PivotModel model(rows, {{u"K"_s, u"Tür"_s, 0, 0}, {u"V"_s, u"Tutar"_s, 3, 0}, {u"V"_s, u"Sayı"_s, 3, 1}});
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(u"genis.xlsx"_s);
+    {
+        framework::XlsxBook book(xlsx);
+        writePivotSheet(model, u"Geniş"_s, book);
+        book.save();
+    }
+    const QMap<QString, QVariant> cells = printing::XlsxSheet(xlsx).cells();
+    EXPECT_EQ(cells.value(u"A5"_s).toString(), u"Genel Toplam"_s);
+    // K08190 still ends in its count; of K08191 only the sum fits.
+    EXPECT_EQ(cells.value(u"XFB3"_s).toString(), u"K08190"_s);
+    EXPECT_EQ(cells.value(u"XFC4"_s).toString(), u"Sayı"_s);
+    EXPECT_EQ(cells.value(u"XFC5"_s).toDouble(), 1);
+    EXPECT_EQ(cells.value(u"XFD3"_s).toString(), u"K08191"_s);
+    EXPECT_EQ(cells.value(u"XFD4"_s).toString(), u"Tutar"_s);
+    EXPECT_EQ(cells.value(u"XFD5"_s).toDouble(), 8191);
+}
+
 TEST_F(PivotModelTest, WorkbookAndXmlHoldEveryGroupExpandedWithNumbersAsNumbers)
 {
     QTemporaryDir dir;

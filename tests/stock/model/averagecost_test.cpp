@@ -113,6 +113,71 @@ TEST_P(AverageCost, OneCallCostsAListInChunks)
     EXPECT_DOUBLE_EQ(costs.value(QString()).costOf(3), 0);
 }
 
+// A code meets its purchases and its card in the letter case the database
+// compares codes in, the Turkish dotted and dotless i included.
+TEST_P(AverageCost, ACodeFindsItsPurchasesInAnyLetterCase)
+{
+    db().exec(QStringLiteral("INSERT INTO STOK (STOKKOD, CINSI, GIRFIYAT, GIRPCNS) VALUES ('KAPI', 'Kapı', 9, 'TL'), "
+                             "('iğne', 'İğne', 9, 'TL'), ('SİLGİ', 'Silgi', 7, 'TL')"));
+    db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, STOKKOD, GC, FISTURU, FISNO, TARIH, MIKTAR, BCARPAN, TUTAR, DOVKOD) "
+                             "VALUES (101, 'KAPI', 'G', 'Alış', 11, :T, 4, 1, 100, 'TL'), "
+                             "(102, 'iğne', 'G', 'Alış', 12, :T, 5, 1, 50, 'TL')"),
+              {{QStringLiteral("T"), vexa::platform::civilDateTime(QDate(2025, 1, 10))}});
+    const struct
+    {
+        const char *stock;
+        double amount, quantity;
+    } cases[] = {{"kapı", 100, 4}, {"Kapı", 100, 4}, {"İĞNE", 50, 5}, {"silgi", 7, 1}};
+    QStringList stocks;
+    for (const auto &c : cases)
+        stocks << QString::fromUtf8(c.stock);
+    const CostBasis basis{CostMethod::AverageAll, PurchaseAmount::Gross, false, QStringLiteral("TL"), {}, QDate(2025, 4, 1)};
+    const auto costs = purchaseCosts(session(), stocks, basis);
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(costs.value(QString::fromUtf8(c.stock)).amount, c.amount) << c.stock;
+        EXPECT_DOUBLE_EQ(costs.value(QString::fromUtf8(c.stock)).quantity, c.quantity) << c.stock;
+    }
+}
+
+// Each day's stocks cost as one call per day would cost them.
+TEST_P(AverageCost, CostsByDayAsEachDayAlone)
+{
+    const QDate february(2025, 2, 15);
+    const QDate april(2025, 4, 1);
+    const QMap<QDate, QStringList> stocksOf{{february, {QStringLiteral("VIDA"), QStringLiteral("SOMUN")}},
+                                            {april, {QStringLiteral("VIDA"), QStringLiteral("SOMUN"), QStringLiteral("PUL")}}};
+    for (const CostMethod method : {CostMethod::AverageAll, CostMethod::AverageToDate, CostMethod::CardPrice}) {
+        CostBasis basis{method, PurchaseAmount::Gross, false, QStringLiteral("D"), {}, {}};
+        const auto byDay = purchaseCostsByDay(session(), stocksOf, basis);
+        ASSERT_EQ(byDay.size(), 2);
+        for (auto it = stocksOf.cbegin(); it != stocksOf.cend(); ++it) {
+            basis.upTo = basis.cardDay = it.key();
+            const auto alone = purchaseCosts(session(), it.value(), basis);
+            for (const QString &stock : it.value()) {
+                SCOPED_TRACE(QString(costMethodText(method) + QLatin1Char(' ') + it.key().toString(Qt::ISODate) + QLatin1Char(' ') + stock)
+                                 .toStdString());
+                EXPECT_NEAR(byDay.value(it.key()).value(stock).amount, alone.value(stock).amount, 1e-9);
+                EXPECT_DOUBLE_EQ(byDay.value(it.key()).value(stock).quantity, alone.value(stock).quantity);
+            }
+        }
+    }
+    // SOMUN's card of 3 $ stays 3 $ whatever the day; VIDA's 500 TL of March
+    // counts only in April's average up to the date.
+    const CostBasis dated{CostMethod::AverageToDate, PurchaseAmount::Gross, false, QStringLiteral("D"), {}, {}};
+    const auto byDay = purchaseCostsByDay(session(), stocksOf, dated);
+    EXPECT_NEAR(byDay.value(february).value(QStringLiteral("VIDA")).amount, 100, 1e-9);
+    EXPECT_NEAR(byDay.value(april).value(QStringLiteral("VIDA")).amount, 100 + 500.0 / 40, 1e-9);
+}
+
+// Without the rate table a currency without a frozen rate converts at 1.
+TEST_P(AverageCost, WithoutTheRateTableAmountsConvertAtOne)
+{
+    CostBasis basis{CostMethod::AverageAll, PurchaseAmount::Gross, false, QStringLiteral("TL"), {}, QDate(2025, 4, 1)};
+    basis.useRateTable = false;
+    EXPECT_NEAR(purchaseCost(session(), QStringLiteral("VIDA"), basis).amount, 600, 1e-9);
+    EXPECT_NEAR(purchaseCost(session(), QStringLiteral("SOMUN"), basis).amount, 3, 1e-9);
+}
+
 VEXA_INSTANTIATE_BACKENDS(AverageCost);
 
 TEST(CostMethodText, MatchesWithoutCaseButWithTheTrailingBlank)

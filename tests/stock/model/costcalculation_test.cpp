@@ -184,6 +184,54 @@ TEST_P(CostCalculationTest, TheCostListCostsEachLineAtItsOwnDateInTheReportCurre
 
     compute(CalculatorMethod::AverageToDate, {.cGelYer = u"furetimhar"_s}, u"D"_s);
     EXPECT_NEAR(at(2, "ALISTUTAR"), 10, 1e-9) << "another caller's lines share the document date";
+
+    // The undated average is the same at each date, a card's price of a
+    // stock never bought converts at the line's own date.
+    db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, GIRFIYAT, GIRPCNS) VALUES ('KAPAK', 'Kapak', 2, 'D')"_s);
+    add({"KAPAK", 1, 100, 0, 0, {2025, 2, 1}});
+    add({"KAPAK", 1, 100, 0, 0, {2025, 4, 1}});
+    compute(CalculatorMethod::AverageAll, {.cGelYer = u"StokMaliyetLst"_s}, u"TL"_s);
+    ASSERT_EQ(calculation.rows().recordCount(), 4);
+    const double expected[] = {400, 400, 60, 80};
+    for (int recNo = 1; recNo <= 4; ++recNo)
+        EXPECT_NEAR(at(recNo, "ALISTUTAR"), expected[recNo - 1], 1e-9) << recNo;
+}
+
+// The averages and the card's price are per base unit: a line of 2 boxes of
+// 12 costs 24 units by them, and by its own price 2 boxes.
+TEST_P(CostCalculationTest, ALineInADerivedUnitCostsItsBaseUnits)
+{
+    source.close();
+    source.addField(u"BCARPAN"_s, FieldType::Float);
+    source.addField(u"GIRISKONTO"_s, FieldType::Float);
+    source.open();
+    add({"VIDA", 2, 20000, 0, 0, {2025, 2, 15}, 50});
+    source.edit();
+    source.fieldByName(u"BCARPAN"_s).setValue(12);
+    source.fieldByName(u"GIRISKONTO"_s).setValue(10);
+    source.post();
+    // No factor on the line: its quantity is in base units.
+    add({"SOMUN", 3, 90, 0, 0});
+    const struct
+    {
+        const char *what;
+        CalculatorMethod method;
+        double alisTutar, discount, somun;
+    } cases[] = {
+        {"all purchases: 400 a unit", CalculatorMethod::AverageAll, 24 * 400, 0, 9},
+        {"those up to the date: 300 a unit", CalculatorMethod::AverageToDate, 24 * 300, 0, 9},
+        {"the card's 60 a unit, its 10 % discount", CalculatorMethod::CardPrice, 24 * 60, 24 * 60 / 10.0, 9},
+        {"the line's 50 a box", CalculatorMethod::LinePrice, 2 * 50, 2 * 50 / 10.0, 0},
+    };
+    for (const auto &c : cases) {
+        compute(c.method);
+        ASSERT_EQ(calculation.rows().recordCount(), 2) << c.what;
+        EXPECT_NEAR(at(1, "ALISTUTAR"), c.alisTutar, 1e-9) << c.what;
+        EXPECT_NEAR(at(1, "ALISINDIRIM"), c.discount, 1e-9) << c.what;
+        EXPECT_NEAR(at(1, "ALISNET"), (c.alisTutar - c.discount) * 1.1, 1e-9) << c.what;
+        EXPECT_NEAR(at(1, "BIRIMAFIYAT"), c.alisTutar / 2, 1e-9) << c.what;
+        EXPECT_NEAR(at(2, "ALISTUTAR"), c.somun, 1e-9) << c.what;
+    }
 }
 
 // The document's frozen rates convert its sales side only; a quotation's
@@ -208,6 +256,13 @@ TEST_P(CostCalculationTest, FrozenRatesConvertTheSalesSideOnly)
     EXPECT_NEAR(at(1, "TUTAR"), 350, 1e-9) << "10 $ at the frozen 35";
     EXPECT_NEAR(at(1, "NETFIYAT"), 350 - 70, 1e-9);
     EXPECT_NEAR(at(1, "ALISTUTAR"), 300, 1e-9);
+
+    // Without the rate table the purchase's dollars count at 1 too.
+    CostCalculatorTerms noTable = frozen;
+    noTable.lKurAl = false;
+    compute(CalculatorMethod::AverageToDate, noTable, u"TL"_s);
+    EXPECT_NEAR(at(1, "ALISTUTAR"), 10, 1e-9);
+    EXPECT_NEAR(at(1, "TUTAR"), 700, 1e-9);
 }
 
 TEST_P(CostCalculationTest, KeepsItsCopyAndItsRowsWhenARunFails)
