@@ -51,9 +51,8 @@ inline const QString RecordWillBeDeleted = u"Kayıt silinecek?"_s;
 inline const QString FixDiscountRates = u"İskonto oranlarını düzeltiniz"_s;
 inline const QString CheckActivityParameters = u"Lütfen \"Aktivite\" parametrelerini kontrol ediniz"_s;
 
-/// The statement, its mail and the balance lists.
-inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
-inline const QString CurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
+/// The statement, its mail and the balance lists (the report currency's
+/// refusals are treasury's).
 inline const QString StatementMailForOneAccount = u"Ekstre mail ile yalnız tek bir cari için gönderilir"_s;
 inline const QString LeaveWithoutSaving = u"Kaydetmeden çıkmak istiyormusunuz"_s;
 

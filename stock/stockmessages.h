@@ -8,10 +8,6 @@ namespace vexa::stock::messages {
 
 using namespace Qt::StringLiterals;
 
-// The report currency the stock reports convert to.
-inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
-inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
-
 /// The stock checks: a message about a line starts with its stock code.
 inline const QString StockCode = u"Stok Kod: "_s;
 inline const QString GoesNegative = u"Eksi bakiye veriyor."_s;

@@ -17,4 +17,8 @@ inline const QString MissingInformation = u"Eksik bilgi girdiniz"_s;
 inline const QString NoSellingRate = u"Satış kuru girilmemiş"_s;
 inline const QString RatesNotFetched = u"Kur bilgisi alınamadı"_s;
 
+/// The currency a report converts to: none given, or not in DOVIZ.
+inline const QString NoReportCurrency = u"Rapor para cinsi belirtilmemiş"_s;
+inline const QString ReportCurrencyNotFound = u"Belirtilen döviz kodu bulunamadı"_s;
+
 } // namespace vexa::treasury::messages

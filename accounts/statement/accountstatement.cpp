@@ -3,16 +3,17 @@
 #include "accounts/accountsmessages.h"
 #include "accounts/statement/statementmovements.h"
 #include "core/connection/connection.h"
-#include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
-#include "platform/abort.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "platform/usererror.h"
 #include "treasury/rates/rates.h"
+#include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
 
@@ -260,21 +261,15 @@ void runBalances(const Statement &st, StatementAccount &a)
             a.totals << StatementCurrencyTotal{st.currencies.at(i), credit[i], -debit[i], credit[i] + debit[i]};
 }
 
-/// The report currency's name; warns and aborts without one.
+/// The report currency's name; the statement runs without a progress
+/// window, so a refusal is told at once.
 QString reportCurrencyName(core::Session &session, StatementOptions &o)
 {
-    o.reportCurrency = o.reportCurrency.trimmed().toUpper();
-    if (o.reportCurrency.isEmpty()) {
-        core::UyariGoster(messages::NoReportCurrency);
-        throw platform::Abort();
+    try {
+        return treasury::reportCurrencyName(session, o.reportCurrency);
+    } catch (const platform::UserError &e) {
+        core::refuse(session, e.text());
     }
-    platform::Query q(session.DBConn, QStringLiteral("SELECT DOVADI FROM DOVIZ WHERE DOVKOD = :DOVKOD"));
-    q.bind(QStringLiteral("DOVKOD"), o.reportCurrency).exec();
-    if (!q.next()) {
-        core::UyariGoster(messages::CurrencyNotFound);
-        throw platform::Abort();
-    }
-    return q.text(QStringLiteral("DOVADI"));
 }
 
 } // namespace

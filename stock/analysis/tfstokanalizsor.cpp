@@ -8,6 +8,7 @@
 #include "platform/data/querydataset.h"
 #include "printing/pivot/tfcubeanaliz2.h"
 #include "stock/analysis/movementanalysis.h"
+#include "stock/stockconditions.h"
 #include "stock/stockmessages.h"
 
 #include <QGridLayout>
@@ -69,16 +70,7 @@ MovementAnalysisOptions TfstokAnalizSor::options() const
     for (int i = 0; i < m_kinds->count(); ++i)
         if (m_kinds->item(i)->checkState() == Qt::Checked)
             o.kinds << m_kinds->item(i)->text();
-    o.depot = text("edtDepoKod");
-    o.shelf = text("edtRafKodu");
-    o.stockFrom = text("Edit3");
-    o.stockTo = text("Edit4");
-    o.from = page.date(u"aDateEdit3"_s);
-    o.to = page.date(u"aDateEdit4"_s);
-    o.code1From = text("Edit5");
-    o.code1To = text("Edit6");
-    o.code2From = text("Edit7");
-    o.code2To = text("Edit8");
+    readStockConditions(page, o);
     o.lineCodeFrom = text("Edit11");
     o.lineCodeTo = text("Edit12");
     o.groupFrom = text("Edit9");

@@ -2,16 +2,18 @@
 
 #include "core/session/session.h"
 #include "framework/grid/displayformats.h"
+#include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "platform/db/turkishtext.h"
 #include "platform/usererror.h"
-#include "stock/stockmessages.h"
 #include "stock/costing/averagecost.h"
 #include "stock/costing/fifopass.h"
+#include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
 #include <QList>
@@ -24,22 +26,11 @@ using platform::SqlCondition;
 
 namespace {
 
-SqlCondition side(const QString &column, const char *op, const QVariant &value)
-{
-    static int next = 0;
-    const QString name = u"XB%1"_s.arg(++next);
-    return SqlCondition(u"%1 %2 :%3"_s.arg(column, QLatin1String(op), name), {{name, value}});
-}
-
-/// `column` from `from` to `to`, each side alone.
+/// `column` (a card's or a line's code, "S.OK1") from `from` to `to`; the
+/// values are bound under the column's name.
 SqlCondition between(const QString &column, const QString &from, const QString &to)
 {
-    SqlCondition where;
-    if (!from.isEmpty())
-        where = where && side(column, ">=", from);
-    if (!to.isEmpty())
-        where = where && side(column, "<=", to);
-    return where;
+    return framework::textRange(column, u"XB"_s + column.section(u'.', -1), from, to);
 }
 
 SqlCondition equalUnlessEmpty(const QString &column, const QString &value)
@@ -52,11 +43,8 @@ SqlCondition equalUnlessEmpty(const QString &column, const QString &value)
 SqlCondition movementConditions(const StockBalanceOptions &o, const QString &prefix)
 {
     SqlCondition where = equalUnlessEmpty(prefix + u"DEPOKOD"_s, o.depot) && equalUnlessEmpty(prefix + u"RAFKODU"_s, o.shelf)
-        && between(prefix + u"OZELKOD"_s, o.movementCodeFrom, o.movementCodeTo);
-    if (o.from.isValid())
-        where = where && side(prefix + u"TARIH"_s, ">=", platform::civilDateTime(o.from));
-    if (o.to.isValid())
-        where = where && side(prefix + u"TARIH"_s, "<", platform::civilDateTime(o.to.addDays(1)));
+        && between(prefix + u"OZELKOD"_s, o.movementCodeFrom, o.movementCodeTo)
+        && framework::dateRange(prefix + u"TARIH"_s, u"XBTARIH"_s, o.from, o.to);
     if (o.warranty == u"E"_s)
         where = where && SqlCondition(u"COALESCE(%1GARANTI, 'H') = 'E'"_s.arg(prefix));
     else if (o.warranty == u"H"_s)
@@ -189,19 +177,6 @@ struct StockBalanceList::Private
         rows.open();
     }
 
-    /// DOVADI of the report currency; a UserError without one.
-    QString currencyName(StockBalanceOptions &o) const
-    {
-        o.currency = o.currency.trimmed().toUpper();
-        if (o.currency.isEmpty())
-            throw platform::UserError(messages::NoReportCurrency);
-        platform::Query q(session.DBConn, u"SELECT DOVADI FROM DOVIZ WHERE DOVKOD = :DOVKOD"_s);
-        q.bind(u"DOVKOD"_s, o.currency).exec();
-        if (!q.next())
-            throw platform::UserError(messages::ReportCurrencyNotFound);
-        return q.text(u"DOVADI"_s);
-    }
-
     QList<Row> read(const StockBalanceOptions &o) const
     {
         const framework::SqlStatement statement = stockBalanceStatement(session, o);
@@ -312,12 +287,12 @@ struct StockBalanceList::Private
         fifoPass(
             session, run,
             [&](const FifoStock &stock) {
-                values.insert(stock.STOKKOD.toCaseFolded(),
+                values.insert(platform::turkish::toLower(stock.STOKKOD),
                               {stock.valueOnHand(valuation), stock.periodExitCost(valuation, start, valuation)});
             },
             progress);
         for (Row &row : read) {
-            const Values v = values.value(row.values.value(u"STOKKOD"_s).toString().toCaseFolded(), {0, 0});
+            const Values v = values.value(platform::turkish::toLower(row.values.value(u"STOKKOD"_s).toString()), {0, 0});
             const double balance = row.number("BAKIYE");
             const double price = v.onHand / (balance != 0 ? balance : 1);
             row.set("BIRIMFIYAT", v.onHand);
@@ -370,7 +345,7 @@ void StockBalanceList::load(StockBalanceOptions o, framework::Progress &progress
         if (o.method == BalanceMethod::Movements)
             o.method = BalanceMethod::Average;
     }
-    const QString name = d->currencyName(o);
+    const QString name = treasury::reportCurrencyName(d->session, o.currency);
     progress.setText(o.inventory ? u"Stok envanteri hesaplanıyor"_s : u"Stok bakiyeleri okunuyor"_s);
     QList<Row> read = d->read(o);
     progress.setTotal(read.size());

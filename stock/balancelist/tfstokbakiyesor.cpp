@@ -14,6 +14,7 @@
 #include "platform/report/pagemodel.h"
 #include "stock/balancelist/balancelistreport.h"
 #include "stock/balancelist/stockbalancelist.h"
+#include "stock/stockconditions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,16 +116,7 @@ StockBalanceOptions TfStokBakiyeSor::options() const
     const auto text = [&page](const char *name) { return page.text(QLatin1String(name)).trimmed(); };
     StockBalanceOptions o;
     o.inventory = lEnvanter;
-    o.depot = text("edtDepoKod");
-    o.shelf = text("edtRafKodu");
-    o.stockFrom = text("Edit3");
-    o.stockTo = text("Edit4");
-    o.from = page.date(u"aDateEdit3"_s);
-    o.to = page.date(u"aDateEdit4"_s);
-    o.code1From = text("Edit5");
-    o.code1To = text("Edit6");
-    o.code2From = text("Edit7");
-    o.code2To = text("Edit8");
+    readStockConditions(page, o);
     o.code3From = text("Edit33");
     o.code3To = text("Edit34");
     o.code4From = text("Edit44");

@@ -73,7 +73,7 @@ QString passSql(const FifoRun &run, platform::SqlCondition &where)
                                                   : QStringLiteral("CASE WHEN ") + run.counted.sql()
                                                         + QStringLiteral(" THEN 1 ELSE 0 END");
     return QStringLiteral("SELECT H.STOKKOD, H.TARIH, H.REFNO, H.GC, H.FISNO, H.FISTURU, COALESCE(H.MIKTAR * H.BCARPAN, 0), "
-                          "H.MIKTAR, H.NETFIYATD2, H.NETTUTARD2, H.DOVKOD, ")
+                          "H.NETFIYATD2, H.NETTUTARD2, H.DOVKOD, ")
         + counted + QStringLiteral(" FROM STOKHAR_M_VIEW H") + where.where()
         // No key is NULL here (REFNO never is), so where NULLs would go is
         // said as the index has it: PostgreSQL then reads the lines in the
@@ -161,14 +161,14 @@ std::vector<FifoLineFigures> FifoStock::lineFigures() const
     double issued = 0;
     double entries = 0;
     double purchased = 0;
-    double purchasedMiktar = 0;
+    double purchasedQuantity = 0;
     for (const FifoLine &line : lines) {
         FifoLineFigures f;
         if (line.layer)
             layers.add(line);
         if (line.layer && line.slip) {
             purchased += line.amount;
-            purchasedMiktar += line.miktar;
+            purchasedQuantity += line.quantity;
         }
         if (line.exit)
             f.cost = layers.walk(issued, line.quantity).issuedCost;
@@ -177,7 +177,8 @@ std::vector<FifoLineFigures> FifoStock::lineFigures() const
         if (line.entry && line.slip)
             entries += line.amount;
         f.valueAfter = entries - layers.walk(issued, 0).consumedCost;
-        f.averageCost = purchasedMiktar == 0 ? 0 : purchased / purchasedMiktar;
+        f.averageCost = purchasedQuantity == 0 ? 0 : purchased / purchasedQuantity;
+        f.averageValue = (purchasedQuantity - issued) * f.averageCost;
         figures.push_back(f);
     }
     return figures;
@@ -213,8 +214,8 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
             codeBytes = code.toStdString();
         }
         // The lines share a few currencies: one text for each run of them.
-        if (v.kind(10) != platform::ResultValues::Kind::Text || v.utf8(10) != currencyBytes) {
-            currency = platform::resultText(v, 10);
+        if (v.kind(9) != platform::ResultValues::Kind::Text || v.utf8(9) != currencyBytes) {
+            currency = platform::resultText(v, 9);
             currencyBytes = currency.toStdString();
         }
         FifoLine line;
@@ -227,13 +228,12 @@ void fifoPass(core::Session &session, const FifoRun &run, const std::function<vo
         line.slip = platform::resultNumber(v, 4) > 0;
         line.layer = line.entry && (holds(v, 5, "Alış") || holds(v, 5, "Üretim işlem"));
         line.quantity = platform::resultNumber(v, 6);
-        line.miktar = platform::resultNumber(v, 7);
-        line.price = platform::resultNumber(v, 8);
+        line.price = platform::resultNumber(v, 7);
         const QDate date = platform::civilFromMsecs(line.day).date();
         line.unitPrice = convert(currency, date, line.price);
-        line.amount = convert(currency, date, platform::resultNumber(v, 9));
+        line.amount = convert(currency, date, platform::resultNumber(v, 8));
         line.DOVKOD = currency;
-        line.counted = platform::resultNumber(v, 11) != 0;
+        line.counted = platform::resultNumber(v, 10) != 0;
         stock.lines.push_back(std::move(line));
     });
     flush();

@@ -43,7 +43,6 @@ struct FifoLine
     bool slip = false;  ///< FISNO above 0: the line belongs to a slip
     bool counted = true;
     double quantity = 0; ///< MIKTAR × BCARPAN, the base units
-    double miktar = 0;   ///< MIKTAR as written, in the line's unit
     double unitPrice = 0; ///< NETFIYATD2, converted
     double amount = 0;    ///< NETTUTARD2, converted
     double price = 0;     ///< NETFIYATD2 as written, in DOVKOD
@@ -55,7 +54,13 @@ struct FifoLineFigures
 {
     double cost = 0;        ///< the line's exit cost (lineCost at its own date and key)
     double valueAfter = 0;  ///< the FIFO value on hand after the line
-    double averageCost = 0; ///< the slips' purchases up to the line: their amounts ÷ their MIKTAR, 0 without any
+    /// The slips' purchases (layers with FISNO above 0) up to the line:
+    /// their amounts over their base units, as every cost is multiplied by
+    /// base units; 0 without any.
+    double averageCost = 0;
+    /// What those purchases left after the slips' exits up to the line, at
+    /// averageCost.
+    double averageValue = 0;
 };
 
 /// One stock's lines of a run, ordered by TARIH then REFNO, and the FIFO

@@ -1,6 +1,6 @@
 #include "stock/costlist/costliststatement.h"
 
-#include "platform/db/civiltime.h"
+#include "framework/lists/rangeconditions.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,11 +10,8 @@ using platform::SqlCondition;
 
 framework::SqlStatement costListStatement(const CostListOptions &o)
 {
-    SqlCondition where(u"H.FISTURU = 'Satış' AND COALESCE(H.FISNO, 0) > 0"_s);
-    if (o.from.isValid())
-        where = where && SqlCondition(u"H.TARIH >= :XTARIH1"_s, {{u"XTARIH1"_s, platform::civilDateTime(o.from)}});
-    if (o.to.isValid())
-        where = where && SqlCondition(u"H.TARIH < :XTARIH2"_s, {{u"XTARIH2"_s, platform::civilDateTime(o.to.addDays(1))}});
+    SqlCondition where = SqlCondition(u"H.FISTURU = 'Satış' AND COALESCE(H.FISNO, 0) > 0"_s)
+        && framework::dateRange(u"H.TARIH"_s, u"XTARIH"_s, o.from, o.to);
     const struct
     {
         const char *column;

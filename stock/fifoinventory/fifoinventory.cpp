@@ -5,6 +5,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "framework/grid/displayformats.h"
+#include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
 #include "platform/data/field.h"
 #include "platform/data/fieldvalue.h"
@@ -15,10 +16,11 @@
 #include "platform/db/resultvalues.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/turkishtext.h"
+#include "platform/usererror.h"
 #include "stock/costing/amountconversion.h"
 #include "stock/costing/fifopass.h"
 #include "stock/fifoinventory/fifoinventorymessages.h"
-#include "stock/stockmessages.h"
+#include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
 
@@ -29,17 +31,13 @@ namespace {
 using platform::FieldType;
 using platform::SqlCondition;
 
-/// `column` at least `range.from` and at most `range.to`, each when filled.
+/// `column` at least `range.from` and at most `range.to`, each when filled;
+/// the values are bound under the column's name.
 SqlCondition rangeCondition(const QString &column, const CodeRange &range)
 {
-    static int serial = 0;
-    SqlCondition c;
-    const QString name = QStringLiteral("R%1_").arg(++serial);
-    if (!range.from.trimmed().isEmpty())
-        c = c && SqlCondition(column + QStringLiteral(" >= :") + name + QLatin1Char('A'), {{name + QLatin1Char('A'), range.from}});
-    if (!range.to.trimmed().isEmpty())
-        c = c && SqlCondition(column + QStringLiteral(" <= :") + name + QLatin1Char('B'), {{name + QLatin1Char('B'), range.to}});
-    return c;
+    const auto filled = [](const QString &side) { return side.trimmed().isEmpty() ? QString() : side; };
+    return framework::textRange(column, QStringLiteral("R") + QString(column).replace(QLatin1Char('.'), QLatin1Char('_')),
+                                filled(range.from), filled(range.to));
 }
 
 SqlCondition equalWhenFilled(const QString &column, const QString &value)
@@ -64,17 +62,15 @@ SqlCondition lineCondition(const FifoInventoryOptions &o, const QString &alias)
         && rangeCondition(alias + QStringLiteral(".OZELKOD"), o.movementSpecial);
 }
 
-void check(core::Session &session, const FifoInventoryOptions &o)
+void check(core::Session &session, FifoInventoryOptions &o)
 {
     if (!o.from.isValid() || !o.to.isValid())
         core::refuse(session, messages::NoPeriodDate);
-    if (o.currency.trimmed().isEmpty())
-        core::refuse(session, messages::NoReportCurrency);
-    if (session.DBConn.scalar(QStringLiteral("SELECT COUNT(*) FROM DOVIZ WHERE DOVKOD = :DOVKOD"),
-                              {{QStringLiteral("DOVKOD"), o.currency}})
-            .toInt()
-        == 0)
-        core::refuse(session, messages::ReportCurrencyNotFound);
+    try {
+        treasury::reportCurrencyName(session, o.currency);
+    } catch (const platform::UserError &e) {
+        core::refuse(session, e.text());
+    }
 }
 
 /// The conditions of the listed cards on STOK under the alias A: the card's,
@@ -162,7 +158,6 @@ std::vector<FifoInventoryRow> runFifoInventory(core::Session &session, const Fif
                                               framework::Progress &progress)
 {
     FifoInventoryOptions o = options;
-    o.currency = platform::turkish::toUpper(o.currency.trimmed());
     check(session, o);
     progress.setText(QStringLiteral("Stok kartları okunuyor"));
     const SqlCondition listed = listedCondition(o);

@@ -3,7 +3,7 @@
 #include <QString>
 
 /// The messages of the periodic FIFO inventory that tests compare; those of
-/// its report currency are stock's (stockmessages.h).
+/// its report currency are treasury's (treasurymessages.h).
 namespace vexa::stock::messages {
 
 using namespace Qt::StringLiterals;

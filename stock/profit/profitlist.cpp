@@ -2,11 +2,11 @@
 
 #include "core/session/session.h"
 #include "framework/grid/displayformats.h"
+#include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
-#include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "stock/costing/averagecost.h"
 
@@ -23,11 +23,6 @@ namespace vexa::stock {
 using platform::SqlCondition;
 
 namespace {
-
-SqlCondition side(const char *column, const char *op, const QString &name, const QVariant &value)
-{
-    return SqlCondition(u"%1 %2 :%3"_s.arg(QLatin1String(column), QLatin1String(op), name), {{name, value}});
-}
 
 SqlCondition equalWhenGiven(const char *column, const QString &value)
 {
@@ -76,15 +71,8 @@ framework::SqlStatement profitListStatement(const ProfitListOptions &o)
     for (const QString &kind : profitListKinds())
         kinds << kind;
     SqlCondition where = SqlCondition(u"H.KAYNAK = 'F'"_s) && SqlCondition::in(u"H.FISTURU"_s, kinds);
-    if (o.from.isValid())
-        where = where && side("H.TARIH", ">=", u"TARIH1"_s, platform::civilDateTime(o.from));
-    if (o.to.isValid())
-        where = where && side("H.TARIH", "<", u"TARIH2"_s, platform::civilDateTime(o.to.addDays(1)));
-    if (!o.stockFrom.isEmpty())
-        where = where && side("H.STOKKOD", ">=", u"STOKKOD1"_s, o.stockFrom);
-    if (!o.stockTo.isEmpty())
-        where = where && side("H.STOKKOD", "<=", u"STOKKOD2"_s, o.stockTo);
-    where = where && equalWhenGiven("S.SGRUP1", o.group) && equalWhenGiven("S.OK1", o.code1)
+    where = where && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, o.from, o.to)
+        && framework::textRange(u"H.STOKKOD"_s, u"STOKKOD"_s, o.stockFrom, o.stockTo) && equalWhenGiven("S.SGRUP1", o.group) && equalWhenGiven("S.OK1", o.code1)
         && equalWhenGiven("S.OK2", o.code2) && equalWhenGiven("S.OK3", o.code3)
         && equalWhenGiven("H.FOZELKOD", o.invoiceCode);
     return {u"SELECT H.STOKKOD, S.CINSI, S.SGRUP1, "_s + ofDirection("G", "H.NETTUTAR") + u" AS ALISTUTAR, "_s

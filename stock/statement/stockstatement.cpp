@@ -1,6 +1,7 @@
 #include "stock/statement/stockstatement.h"
 
 #include "core/session/session.h"
+#include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
@@ -9,7 +10,7 @@
 #include "platform/usererror.h"
 #include "stock/costing/fifopass.h"
 #include "stock/statement/statementmessages.h"
-#include "stock/stockmessages.h"
+#include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
 #include <QVariantList>
@@ -93,11 +94,7 @@ SqlCondition compare(const QString &column, const char *op, const QString &name,
 /// its depot and shelf: what every statement of the run reads.
 SqlCondition stocksAndPlace(const StatementOptions &o)
 {
-    SqlCondition where;
-    if (!o.stockFrom.isEmpty())
-        where = where && compare(u"S.STOKKOD"_s, ">=", u"STOK1"_s, o.stockFrom);
-    if (!o.stockTo.isEmpty())
-        where = where && compare(u"S.STOKKOD"_s, "<=", u"STOK2"_s, o.stockTo);
+    SqlCondition where = framework::textRange(u"S.STOKKOD"_s, u"STOK"_s, o.stockFrom, o.stockTo);
     if (!o.group.isEmpty())
         where = where && compare(u"COALESCE(S.SGRUP1, '')"_s, "=", u"SGRUP1"_s, o.group);
     if (!o.cardType.isEmpty())
@@ -121,22 +118,7 @@ SqlCondition movements(const StatementOptions &o)
     SqlCondition where = stocksAndPlace(o) && SqlCondition(CountLinesWithQuantity);
     if (!o.account.isEmpty())
         where = where && compare(u"COALESCE(H.KODU, '')"_s, "=", u"KODU"_s, o.account);
-    if (o.from.isValid())
-        where = where && compare(u"H.TARIH"_s, ">=", u"TARIH1"_s, platform::civilDateTime(o.from));
-    if (o.to.isValid())
-        where = where && before(o.to.addDays(1), u"TARIH2"_s);
-    return where;
-}
-
-void checkCurrency(core::Session &session, StatementOptions &o)
-{
-    o.currency = o.currency.trimmed().toUpper();
-    if (o.currency.isEmpty())
-        throw platform::UserError(messages::NoReportCurrency);
-    platform::Query q(session.DBConn, u"SELECT DOVKOD FROM DOVIZ WHERE DOVKOD = :DOVKOD"_s);
-    q.bind(u"DOVKOD"_s, o.currency).exec();
-    if (!q.next())
-        throw platform::UserError(messages::ReportCurrencyNotFound);
+    return where && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, o.from, o.to);
 }
 
 /// What came in and went out of each stock before the first date, of
@@ -228,32 +210,6 @@ struct StockStatementCosts
     double openingOf(const Line &line) const { return line.stock >= 0 ? openings[std::size_t(line.stock)] : 0; }
 };
 
-/// The average purchase price as a stock's lines pass in order: the slips'
-/// purchases ("Alış", "Üretim işlem", FISNO above 0) up to and with the
-/// line, their amounts over their base units, since every quantity the
-/// statement multiplies a cost by is in base units; 0 without any.
-class AveragePurchase
-{
-public:
-    void pass(const FifoLine &line)
-    {
-        if (line.layer && line.slip) {
-            m_quantity += line.quantity;
-            m_amount += line.amount;
-        }
-        if (line.exit && line.slip)
-            m_slipExits += line.quantity;
-    }
-    double price() const { return m_quantity != 0 ? m_amount / m_quantity : 0; }
-    /// What the slips' purchases left after the slips' exits, at the price.
-    double value() const { return (m_quantity - m_slipExits) * price(); }
-
-private:
-    double m_quantity = 0;
-    double m_amount = 0;
-    double m_slipExits = 0;
-};
-
 /// The financial statement's costs of the listed stocks from one FIFO pass
 /// over their lines in the run's depot, shelf and currency. The opening
 /// value is that of the lines before the first date: by FIFO the value on
@@ -274,25 +230,21 @@ StockStatementCosts statementCosts(core::Session &session, const StatementOption
     const FifoRun run{.depot = o.depot, .shelf = o.shelf, .currency = o.currency,
                       .stocks = SqlCondition::in(u"H.STOKKOD"_s, codes), .counted = {}};
     fifoPass(session, run, [&](const FifoStock &stock) {
-        const std::vector<FifoLineFigures> figures = average ? std::vector<FifoLineFigures>() : stock.lineFigures();
-        AveragePurchase purchases;
+        const std::vector<FifoLineFigures> figures = stock.lineFigures();
         double opening = 0;
         const int index = int(costs.openings.size());
         for (std::size_t i = 0; i < stock.lines.size(); ++i) {
             const FifoLine &line = stock.lines[i];
-            const bool beforeFirstDay = o.from.isValid() && line.day < firstDay;
-            purchases.pass(line);
+            const FifoLineFigures &f = figures[i];
             LineCost cost{.TUTARD = line.amount};
             if (average) {
-                cost.MALIYET = purchases.price();
-                if (beforeFirstDay)
-                    opening = purchases.value();
+                cost.MALIYET = f.averageCost;
             } else {
-                cost.MALIYET = figures[i].cost;
-                cost.fifoValue = figures[i].valueAfter;
-                if (beforeFirstDay)
-                    opening = figures[i].valueAfter;
+                cost.MALIYET = f.cost;
+                cost.fifoValue = f.valueAfter;
             }
+            if (o.from.isValid() && line.day < firstDay)
+                opening = average ? f.averageValue : f.valueAfter;
             costs.lines.insert(line.refno, {cost, index});
         }
         costs.openings.push_back(opening);
@@ -312,7 +264,7 @@ StatementOptions trimmed(StatementOptions o)
 StockStatement runStockStatement(core::Session &session, StatementOptions options, framework::Progress &progress)
 {
     StatementOptions o = trimmed(std::move(options));
-    checkCurrency(session, o);
+    treasury::reportCurrencyName(session, o.currency);
     progress.setTotal(0);
     progress.setText(u"Stok hareketleri okunuyor"_s);
     std::vector<StatementMovement> rows = listedMovements(session, o, progress);

@@ -7,6 +7,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagemodeltext.h"
 #include "tests/accounts/accountstatementtest.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST_P(AccountStatement, ASingleCurrencyRunWithoutAKnownCurrencyWarnsAndStops)
     {
         const char *currency;
         QString warning;
-    } cases[] = {{" ", accounts::messages::NoReportCurrency}, {"X", accounts::messages::CurrencyNotFound}};
+    } cases[] = {{" ", treasury::messages::NoReportCurrency}, {"X", treasury::messages::ReportCurrencyNotFound}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.currency);
         StatementOptions o = year2024();

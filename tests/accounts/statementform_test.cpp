@@ -13,6 +13,7 @@
 #include "platform/report/pagemodeltext.h"
 #include "tests/accounts/accountstatementtest.h"
 #include "tests/support/screenshot.h"
+#include "treasury/treasurymessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,7 +110,7 @@ TEST_P(StatementForm, MailingARangeIsRefusedAndTheWindowStays)
     form->Edit3->clear();
     form->CheckBox1->click();
     form->ToolButton8->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList({accounts::messages::NoReportCurrency})) << "a stopped run shows nothing";
+    EXPECT_EQ(messages.takeTexts(), QStringList({treasury::messages::NoReportCurrency})) << "a stopped run shows nothing";
 }
 
 TEST_P(StatementForm, TheStatementOfOneAccountGoesToTheComposeWindowWithItsPdf)

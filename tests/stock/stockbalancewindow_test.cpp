@@ -17,6 +17,7 @@
 #include "tests/support/reportpreviews.h"
 #include "tests/support/screenshot.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,7 +207,7 @@ TEST_P(StockBalanceWindow, AnUnknownCurrencyStaysOnTheConditions)
     form.conditionPage().setText(u"Edit13"_s, u"XX"_s);
     form.button(u"tbListe"_s)->trigger();
     EXPECT_TRUE(form.showsQuery());
-    EXPECT_EQ(messages.takeTexts(), QStringList{messages::ReportCurrencyNotFound});
+    EXPECT_EQ(messages.takeTexts(), QStringList{vexa::treasury::messages::ReportCurrencyNotFound});
 
     form.conditionPage().setText(u"Edit13"_s, u"TL"_s);
     form.button(u"tbListe"_s)->trigger();

@@ -1,6 +1,5 @@
 #include "stock/fifoinventory/fifoinventory.h"
 #include "stock/fifoinventory/fifoinventorymessages.h"
-#include "stock/stockmessages.h"
 
 #include "core/settings/formats.h"
 #include "framework/progress/progress.h"
@@ -10,6 +9,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/stock/model/dollarrates.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -179,8 +179,8 @@ TEST_P(FifoInventory, ARunWithoutItsDatesOrCurrencyIsRefused)
         QString message;
     } cases[] = {
         {"no start", {}, "TL", messages::NoPeriodDate},
-        {"no currency", QDate(2025, 3, 1), " ", messages::NoReportCurrency},
-        {"an unknown currency", QDate(2025, 3, 1), "X", messages::ReportCurrencyNotFound},
+        {"no currency", QDate(2025, 3, 1), " ", vexa::treasury::messages::NoReportCurrency},
+        {"an unknown currency", QDate(2025, 3, 1), "X", vexa::treasury::messages::ReportCurrencyNotFound},
     };
     for (const auto &c : cases) {
         FifoInventoryOptions o = march();

@@ -176,6 +176,25 @@ TEST_P(FifoPass, TheWalkCostsWhatTheLayersHoldAndNoMore)
     EXPECT_DOUBLE_EQ(figures.front().averageCost, 5);
 }
 
+// A purchase of two boxes of 12 and an exit of 6 pieces: every figure is
+// by the piece, the unit every quantity is multiplied by.
+TEST_P(FifoPass, APurchaseInBoxesIsAveragedByThePiece)
+{
+    db().exec(QStringLiteral("INSERT INTO STOKHAR_M_VIEW VALUES (21, 'KUTU', 'G', 1, 'Alış', :T1, 10, 240, 'TL', 2, 12, 'MERKEZ', ''), "
+                             "(22, 'KUTU', 'C', 1, 'Satış', :T2, 15, 90, 'TL', 6, 1, 'MERKEZ', '')"),
+              {{QStringLiteral("T1"), march(2)}, {QStringLiteral("T2"), march(3)}});
+    FifoRun run;
+    run.stocks = SqlCondition::equals(QStringLiteral("H.STOKKOD"), QStringLiteral("KUTU"));
+    const std::vector<FifoLineFigures> figures = pass(run).at(QStringLiteral("KUTU")).lineFigures();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_DOUBLE_EQ(figures[0].averageCost, 10);
+    EXPECT_DOUBLE_EQ(figures[0].averageValue, 240);
+    EXPECT_DOUBLE_EQ(figures[1].averageCost, 10);
+    EXPECT_DOUBLE_EQ(figures[1].averageValue, 18 * 10.0);
+    EXPECT_DOUBLE_EQ(figures[1].cost, 6 * 10.0);
+    EXPECT_DOUBLE_EQ(figures[1].valueAfter, 18 * 10.0);
+}
+
 TEST_P(FifoPass, TheRunChoosesItsStocksAndMarksTheLinesItCounts)
 {
     FifoRun run;

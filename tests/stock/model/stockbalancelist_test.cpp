@@ -1,4 +1,3 @@
-#include "stock/stockmessages.h"
 #include "stock/balancelist/stockbalancelist.h"
 
 #include "core/settings/formats.h"
@@ -11,6 +10,7 @@
 #include "tests/stock/model/dollarrates.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ protected:
     {
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM, STOKTIPI, GIRFIYAT, GIRPCNS, SATFIYAT, SATPCNS, KDV, KRTSTOK) "
                   "VALUES (:K, :C, 'ADET', 'M', 12, 'TL', 15, 'TL', 20, :R)"_s,
-                  {{u"K"_s, QString::fromLatin1(code)}, {u"C"_s, QString(QString::fromLatin1(code) + u" adı"_s)}, {u"R"_s, critical}});
+                  {{u"K"_s, QString::fromUtf8(code)}, {u"C"_s, QString(QString::fromUtf8(code) + u" adı"_s)}, {u"R"_s, critical}});
     }
 
     /// A line of `quantity` (in units of m_factor) for `amount` net, VAT 20,
@@ -85,7 +85,7 @@ protected:
                   "TUTAR, KDV, DEPOKOD) VALUES (:R, :F, :K, :GC, :T, :D, :M, :B, :DOV, :N, :TU, 20, :DEPO)"_s,
                   {{u"R"_s, m_key},
                    {u"F"_s, 100 + m_key},
-                   {u"K"_s, QString::fromLatin1(code)},
+                   {u"K"_s, QString::fromUtf8(code)},
                    {u"GC"_s, QString::fromLatin1(gc)},
                    {u"T"_s, kind ? QString::fromUtf8(kind) : QString::fromUtf8(*gc == 'G' ? "Alış" : "Satış")},
                    {u"D"_s, when},
@@ -121,7 +121,7 @@ protected:
     {
         platform::MemoryDataset &rows = list.rows();
         for (int recNo = 1; recNo <= rows.recordCount(); ++recNo)
-            if (rows.valueAt(recNo, rows.fieldByName(u"STOKKOD"_s).index()).toString() == QLatin1String(code))
+            if (rows.valueAt(recNo, rows.fieldByName(u"STOKKOD"_s).index()).toString() == QString::fromUtf8(code))
                 return rows.valueAt(recNo, rows.fieldByName(QLatin1String(field)).index()).toDouble();
         ADD_FAILURE() << code << " is not listed";
         return 0;
@@ -250,7 +250,7 @@ TEST_P(StockBalanceListing, AFailedOrCancelledListingKeepsThePreviousRows)
     {
         const char *currency;
         QString warning;
-    } refused[] = {{" ", messages::NoReportCurrency}, {"XYZ", messages::ReportCurrencyNotFound}};
+    } refused[] = {{" ", vexa::treasury::messages::NoReportCurrency}, {"XYZ", vexa::treasury::messages::ReportCurrencyNotFound}};
     for (const auto &c : refused) {
         StockBalanceOptions o = inventory(BalanceMethod::CardPrice);
         o.currency = QLatin1String(c.currency);
@@ -366,6 +366,42 @@ TEST_P(StockBalanceListing, FifoValuesTheBalanceAsTheFunctionDoes)
     EXPECT_DOUBLE_EQ(value(list, "ARTI", "BTUTAR"), 0);
     EXPECT_DOUBLE_EQ(value(list, "ARTI", "SMMALIYET"), 50) << "the units beyond the purchases cost nothing";
     EXPECT_DOUBLE_EQ(value(list, "ARTI", "BAKMIK"), 5) << "the entries but the received returns";
+}
+
+// Codes equal by the firm's Turkish case rules are one stock on both
+// servers: the lines of "kırmızı" and "Kırmızı" are valued with the card
+// KIRMIZI's, the first of them in its own spelling. "vida" is "VİDA" by those
+// rules, no line of VIDA.
+TEST_P(StockBalanceListing, FifoValuesTheLinesWhoseCodeDiffersOnlyInCase)
+{
+    card("KIRMIZI", 0);
+    line("kırmızı", "G", 10, 80, movementTime(1, 5));
+    line("KIRMIZI", "G", 10, 120, movementTime(1, 10));
+    line("Kırmızı", "C", 15, 300, movementTime(1, 20));
+    card("VIDA", 0);
+    line("VIDA", "G", 4, 40, movementTime(1, 5));
+    line("vida", "G", 6, 600, movementTime(1, 6));
+
+    StockBalanceOptions o = inventory(BalanceMethod::Fifo);
+    o.to = QDate(2024, 3, 1);
+    o.from = QDate(2024, 1, 1);
+    StockBalanceList list(session(), true);
+    list.load(o, progress);
+    const struct
+    {
+        const char *code;
+        double balance, onHand, sold;
+    } cases[] = {{"KIRMIZI", 5, 60, 10 * 8 + 5 * 12.0}, {"VIDA", 4, 40, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_DOUBLE_EQ(value(list, c.code, "BAKIYE"), c.balance);
+        EXPECT_NEAR(value(list, c.code, "BIRIMFIYAT"), c.onHand, 1e-9);
+        EXPECT_NEAR(value(list, c.code, "SMMALIYET"), c.sold, 1e-9);
+        const double function = db().scalar(u"SELECT FIFO_OrtFiyat(:K, :V, 'F', '', 0, 'D', NULL, NULL, '', '', 'TL')"_s,
+                                            {{u"K"_s, QLatin1String(c.code)}, {u"V"_s, platform::civilDateTime(o.to)}})
+                                    .toDouble();
+        EXPECT_NEAR(function, c.onHand, 1e-9) << "the function counts the same lines";
+    }
 }
 
 } // namespace

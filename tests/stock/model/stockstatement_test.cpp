@@ -1,7 +1,6 @@
 #include "stock/movements/stockmovement.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/statement/statementmessages.h"
-#include "stock/stockmessages.h"
 #include "stock/statement/stockstatement.h"
 
 #include "core/settings/formats.h"
@@ -13,6 +12,7 @@
 #include "tests/stock/model/movementlines.h"
 #include "tests/stock/model/stepprogress.h"
 #include "treasury/rates/paracevir.h"
+#include "treasury/treasurymessages.h"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +290,31 @@ TEST_P(StockStatementRun, AverageCost)
     EXPECT_DOUBLE_EQ(s.rows().back().balanceAmount, 50);
 }
 
+// A purchase in boxes of 12 and an exit in pieces: both costings price the
+// piece at the box's amount over its 24 pieces, on the exit and on what is
+// left.
+TEST_P(StockStatementRun, APurchaseInBoxesIsCostedByThePiece)
+{
+    StockMovement &boxes = line("VIDA", "G", 2, 240, on(1, 10));
+    boxes.BCARPAN = 12;
+    boxes.NETFIYATD = 120;
+    line("VIDA", "C", 6, 90, on(1, 20));
+    write();
+
+    for (const StatementCosting costing : {StatementCosting::Average, StatementCosting::Fifo}) {
+        SCOPED_TRACE(costing == StatementCosting::Average ? "average" : "fifo");
+        StatementOptions o = year("VIDA", true);
+        o.costing = costing;
+        const StockStatement s = run(o);
+        ASSERT_EQ(s.rows().size(), 2u);
+        const StatementMovement &exit = s.rows().back();
+        EXPECT_DOUBLE_EQ(exit.MIKTAR, 6);
+        EXPECT_DOUBLE_EQ(exit.balance, 18);
+        EXPECT_NEAR(exit.cost, 6 * 10.0, 1e-9);
+        EXPECT_NEAR(exit.balanceAmount, 18 * 10.0, 1e-9);
+    }
+}
+
 // FIFO: an exit costs the oldest layers left, an entry nothing; "Bakiye
 // Tutar" is the value on hand after each line (an exit and an entry on one
 // day by REFNO), the opening the value before the first date; another
@@ -343,8 +368,8 @@ TEST_P(StockStatementRun, RefusalsAndCancel)
         const char *stock;
         const QString &message;
     } cases[] = {
-        {"  ", "VIDA", messages::NoReportCurrency},
-        {"XX", "VIDA", messages::ReportCurrencyNotFound},
+        {"  ", "VIDA", vexa::treasury::messages::NoReportCurrency},
+        {"XX", "VIDA", vexa::treasury::messages::ReportCurrencyNotFound},
         {"TL", "SOMUN", messages::StatementNoRows},
     };
     for (const auto &c : cases) {
@@ -369,3 +394,4 @@ TEST_P(StockStatementRun, RefusalsAndCancel)
 VEXA_INSTANTIATE_BACKENDS(StockStatementRun);
 
 } // namespace
+
