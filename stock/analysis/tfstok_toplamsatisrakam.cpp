@@ -4,6 +4,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/windowhost.h"
+#include "framework/grid/displayformats.h"
 #include "framework/grid/gridcolumn.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -98,6 +99,7 @@ void Tfstok_toplamsatisrakam::SorguAc()
     }
     const framework::SqlStatement statement = totalSalesStatement(session().DBConn, o, cFld);
     openQuery(statement.sql, statement.params);
+    framework::FormatAyarlaUni(query(), session());
 }
 
 void Tfstok_toplamsatisrakam::tbRapor2Click()

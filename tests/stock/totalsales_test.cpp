@@ -192,6 +192,7 @@ TEST_P(TotalSales, WindowListsByReportTypeAndHandsTheRowsToThePivot)
     form->button(u"tbListe"_s)->trigger();
     ASSERT_FALSE(form->showsQuery());
     EXPECT_EQ(form->query().recordCount(), 3);
+    EXPECT_EQ(level.displayText(level.findColumn(u"XTUTAR"_s), 1), u"30,00"_s) << "the amounts' format";
 
     form->button(u"tbRapor2"_s)->trigger();
     ASSERT_EQ(windowsOf<TfcubeAnaliz2>().size(), 1);
