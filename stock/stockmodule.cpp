@@ -13,6 +13,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/analysis/tfstok_toplamsatisrakam.h"
 #include "stock/analysis/tfstokanalizsor.h"
 #include "stock/cards/tfstok.h"
 #include "stock/costlist/tfstokmaliyetlst.h"
@@ -196,6 +197,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movement analysis in the pivot window.
     registry.part<core::FormOpeners>().registerOpener(u"stokAnalizSorAc"_s, &stokAnalizSorAc);
+    // The items ranked by their net sales.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_toplamsatisrakamAc"_s, &stok_toplamsatisrakamAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
     // The invoice cost list, which hands its lines to the cost calculator.
