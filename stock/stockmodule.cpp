@@ -14,6 +14,9 @@
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
 #include "stock/analysis/tfrapstokortsatsure.h"
+#include "stock/analysis/tfstok_toplamsatisrakam.h"
+#include "stock/analysis/tfsordepodurum2.h"
+#include "stock/analysis/tfstok_hareketsiz_rap.h"
 #include "stock/analysis/tfstokanalizsor.h"
 #include "stock/cards/tfstok.h"
 #include "stock/costlist/tfstokmaliyetlst.h"
@@ -199,6 +202,11 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movement analysis in the pivot window.
     registry.part<core::FormOpeners>().registerOpener(u"stokAnalizSorAc"_s, &stokAnalizSorAc);
+    // The items ranked by their net sales.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_toplamsatisrakamAc"_s, &stok_toplamsatisrakamAc);
+    // The non-moving stock and the customer depot balances.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_hareketsiz_rapAc"_s, &stok_hareketsiz_rapAc);
+    registry.part<core::FormOpeners>().registerOpener(u"SorDepoDurum2Ac"_s, &SorDepoDurum2Ac);
     // The movements entered by hand.
     registerManualMovementForm(registry);
     // The invoice cost list, which hands its lines to the cost calculator.
