@@ -86,12 +86,9 @@ struct SalesDurationList::Private
 
     std::vector<DurationRow> items(const SalesDurationOptions &o) const
     {
-        const auto equalWhenGiven = [](const char *column, const QString &value) {
-            return value.isEmpty() ? SqlCondition() : SqlCondition::equals(QLatin1String(column), value);
-        };
         SqlCondition where = framework::textRange(u"STOKKOD"_s, u"STOKKOD"_s, o.stockFrom, o.stockTo)
-            && equalWhenGiven("SGRUP1", o.group) && equalWhenGiven("OK1", o.code1) && equalWhenGiven("OK2", o.code2)
-            && equalWhenGiven("OK3", o.code3);
+            && framework::equalWhenGiven("SGRUP1", o.group) && framework::equalWhenGiven("OK1", o.code1) && framework::equalWhenGiven("OK2", o.code2)
+            && framework::equalWhenGiven("OK3", o.code3);
         if (!o.withZeroBalance)
             where = where && SqlCondition(u"XSTOKBAKIYE <> 0"_s);
         platform::Query q(session.DBConn,
