@@ -39,7 +39,7 @@ SqlCondition textRange(const QString &column, const QString &name, const QString
 
 platform::SqlCondition equalWhenGiven(const QString &column, const QString &value)
 {
-    return value.isEmpty() ? platform::SqlCondition() : platform::SqlCondition::equals(column, value);
+    return value.trimmed().isEmpty() ? platform::SqlCondition() : platform::SqlCondition::equals(column, value);
 }
 
 } // namespace vexa::framework

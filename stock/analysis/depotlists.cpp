@@ -39,14 +39,14 @@ framework::SqlStatement nonMovingStockStatement(const NonMovingStockOptions &o, 
     const int days = std::min(o.days, NonMovingMaxDays);
     SqlCondition moved = SqlCondition(u"H.STOKKOD = STOK.STOKKOD"_s)
         && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, o.reference.addDays(-days), o.reference)
-        && framework::equalWhenGiven("H.FISTURU", nonMovingKindName(o.kind));
+        && framework::equalWhenGiven(u"H.FISTURU"_s, nonMovingKindName(o.kind));
     // NOT EXISTS rather than NOT IN: a line without a stock code would
     // otherwise empty the whole list.
     const SqlCondition where = SqlCondition(u"NOT EXISTS (SELECT 1 FROM STOKHAR H WHERE "_s + moved.sql() + u")"_s,
                                             moved.params())
         && framework::textRange(u"STOK.STOKKOD"_s, u"S"_s, o.stockFrom, o.stockTo)
-        && framework::equalWhenGiven("STOK.SGRUP1", o.group) && framework::equalWhenGiven("STOK.OK1", o.code1)
-        && framework::equalWhenGiven("STOK.OK2", o.code2) && framework::equalWhenGiven("STOK.OK3", o.code3);
+        && framework::equalWhenGiven(u"STOK.SGRUP1"_s, o.group) && framework::equalWhenGiven(u"STOK.OK1"_s, o.code1)
+        && framework::equalWhenGiven(u"STOK.OK2"_s, o.code2) && framework::equalWhenGiven(u"STOK.OK3"_s, o.code3);
     const QString columns = columnList.trimmed().isEmpty() ? u"*"_s : columnList;
     return {u"SELECT "_s + columns + u" FROM STOK"_s + where.where(), where.params()};
 }
@@ -54,10 +54,10 @@ framework::SqlStatement nonMovingStockStatement(const NonMovingStockOptions &o, 
 framework::SqlStatement customerDepotStatement(const CustomerDepotOptions &o)
 {
     const SqlCondition where = framework::textRange(u"H.DEPOKOD"_s, u"DKODU"_s, o.depotFrom, o.depotTo)
-        && framework::equalWhenGiven("H.STOKKOD", o.stock)
+        && framework::equalWhenGiven(u"H.STOKKOD"_s, o.stock)
         && framework::textRange(u"H.ADRESKOD"_s, u"ADRESKOD"_s, o.addressFrom, o.addressTo)
         && framework::textRange(u"H.KODU"_s, u"KODU"_s, o.accountFrom, o.accountTo)
-        && framework::equalWhenGiven("S.SGRUP1", o.group);
+        && framework::equalWhenGiven(u"S.SGRUP1"_s, o.group);
     const QString in = quantityOf("G"), out = quantityOf("C");
     // Sums of fractions that cancel out are not exactly zero.
     return {u"SELECT H.DEPOKOD, H.STOKKOD, COALESCE(H.KODU, '') AS KODU, D.DEPOADI, S.CINSI, S.USTOKKOD, "
