@@ -13,6 +13,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/analysis/tfstok_ayliksatrap.h"
 #include "stock/analysis/tfstokanalizsor.h"
 #include "stock/cards/tfstok.h"
 #include "stock/costlist/tfstokmaliyetlst.h"
@@ -196,6 +197,9 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movement analysis in the pivot window.
     registry.part<core::FormOpeners>().registerOpener(u"stokAnalizSorAc"_s, &stokAnalizSorAc);
+    // The monthly sales and purchase distributions.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_ayliksatrapAc"_s, &stok_ayliksatrapAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stok_aylikrap_cariAc"_s, &stok_aylikrap_cariAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
     // The invoice cost list, which hands its lines to the cost calculator.

@@ -79,11 +79,11 @@ framework::SqlStatement monthlyDistributionStatement(const MonthlyDistributionOp
         tail = u" GROUP BY H.STOKKOD"_s;
         break;
     case MonthlyRows::Account:
-        head = u"SELECT H.KODU, MAX(K.FIRMA) AS FIRMA"_s;
+        head = u"SELECT H.KODU, MAX(K.FIRMA) AS FIRMA, MAX(K.GRKOD) AS GRKOD"_s;
         tail = u" GROUP BY H.KODU"_s;
         break;
     case MonthlyRows::AccountGroup:
-        head = u"SELECT K.GRKOD"_s;
+        head = u"SELECT '' AS KODU, '' AS FIRMA, K.GRKOD"_s;
         tail = u" GROUP BY K.GRKOD"_s;
         break;
     }

@@ -36,7 +36,9 @@ struct MonthlyDistributionOptions
 /// The counted and the subtracted slip kind of `kind`.
 std::pair<QString, QString> monthlyKinds(const QString &kind);
 
-/// The rows of the distribution with a column per month named by `AyAdi`
+/// The rows of the distribution, an item's STOKKOD, CINSI and XSTOKBAKIYE
+/// (its balance over every line in the base unit) or an account's KODU,
+/// FIRMA and GRKOD (a group's KODU and FIRMA empty), with a column per month named by `AyAdi`
 /// and TOPLAM: one grouped pass over the year's lines whose months are
 /// conditional sums, the counted kind less the subtracted one. A row needs
 /// a line of the counted kind; carried-over openings ("DEVİR") and lines

@@ -62,7 +62,8 @@ protected:
         const framework::SqlStatement s = monthlyDistributionStatement(o);
         platform::Query q(db(), s.sql);
         q.bind(s.params).exec();
-        const int headColumns = o.rows == MonthlyRows::Stock ? 3 : o.rows == MonthlyRows::Account ? 2 : 1;
+        const int headColumns = 3;
+        const int key = o.rows == MonthlyRows::AccountGroup ? 2 : 0;
         QMap<QString, Row> rows;
         m_order.clear();
         while (q.next()) {
@@ -72,8 +73,8 @@ protected:
             for (int month = 0; month < 12; ++month)
                 r.months << q.value(headColumns + month).toDouble();
             r.total = q.value(headColumns + 12).toDouble();
-            m_order << r.head.first();
-            rows.insert(r.head.first(), r);
+            m_order << r.head[key];
+            rows.insert(r.head[key], r);
         }
         return rows;
     }
