@@ -2,10 +2,12 @@
 
 #include "core/openers/formopeners.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/report/pagemodel.h"
 #include "tests/stock/stockwindowtest.h"
 #include "tests/support/screenshot.h"
 
@@ -75,6 +77,17 @@ TEST_P(MonthlyDistributionWindow, PerItemAndPerAccount)
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"OCAK"_s).asFloat(), 40);
     EXPECT_DOUBLE_EQ(rows.fieldByName(u"XSTOKBAKIYE"_s).asFloat(), 15);
     vexa::testing::saveScreenshot(*items, u"stok_ayliksatrap-liste"_s);
+    // "Rapor" prints every column of the design on its page: the total's
+    // title keeps its whole box (the layout cuts a box at the page's edge).
+    const platform::report::PageModel pages =
+        framework::cxGridReportPages(items->level(), items->windowTitle(), QString());
+    ASSERT_FALSE(pages.pages.empty());
+    const platform::report::PlacedText *totalTitle = nullptr;
+    for (const platform::report::PlacedText &text : pages.pages.front().texts)
+        if (text.text() == u"Toplam"_s)
+            totalTitle = &text;
+    ASSERT_NE(totalTitle, nullptr);
+    EXPECT_GE(totalTitle->rect.width(), 50);
 
     auto *accounts = open<Tfstok_aylikrap_cari>("stok_aylikrap_cariAc", "S");
     ASSERT_NE(accounts, nullptr);
