@@ -8,6 +8,8 @@
 #include "framework/screens/conditionpage.h"
 #include "stock/analysis/monthlydistribution.h"
 
+#include <QComboBox>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::stock {
@@ -122,6 +124,19 @@ void Tfstok_ayliksatrap::tbRapor1Click()
 Tfstok_aylikrap_cari::Tfstok_aylikrap_cari(core::Session &session, const MonthlyOpening &opening, QWidget *parent)
     : Tfstok_ayliksatrap(session, PerAccount, opening, parent)
 {
+    connect(&conditionPage().control<QComboBox>(u"ComboBox1"_s), &QComboBox::currentTextChanged, this,
+            &Tfstok_aylikrap_cari::ComboBox1Click);
+}
+
+void Tfstok_aylikrap_cari::ComboBox1Click()
+{
+    const framework::ConditionPage &page = conditionPage();
+    const bool accounts = page.text(u"ComboBox1"_s) != u"Cari Grup Kod Bazlı"_s;
+    for (const QString &name : {u"Edit3"_s, u"Edit4"_s}) {
+        if (!accounts)
+            page.setText(name, QString());
+        page.control<QWidget>(name).setEnabled(accounts);
+    }
 }
 
 QString Tfstok_aylikrap_cari::caption() const

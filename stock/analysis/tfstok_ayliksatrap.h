@@ -52,6 +52,9 @@ public:
     Tfstok_aylikrap_cari(core::Session &session, const MonthlyOpening &opening, QWidget *parent = nullptr);
 
     MonthlyDistributionOptions options() const override;
+    /// "Rapor Türü" changed: "Cari Grup Kod Bazlı" disables and clears the
+    /// account range, "Cari Kod Bazlı" enables it.
+    void ComboBox1Click();
 
 protected:
     QString caption() const override;

@@ -92,13 +92,20 @@ TEST_P(MonthlyDistributionWindow, PerItemAndPerAccount)
     auto *accounts = open<Tfstok_aylikrap_cari>("stok_aylikrap_cariAc", "S");
     ASSERT_NE(accounts, nullptr);
     EXPECT_EQ(accounts->windowTitle(), u"Cari Bazlı Aylık Satış Raporu"_s);
-    accounts->conditionPage().control<QComboBox>(u"ComboBox1"_s).setCurrentText(u"Cari Grup Kod Bazlı"_s);
+    framework::ConditionPage &page = accounts->conditionPage();
+    page.setText(u"Edit3"_s, u"999"_s);
+    page.control<QComboBox>(u"ComboBox1"_s).setCurrentText(u"Cari Grup Kod Bazlı"_s);
+    EXPECT_FALSE(page.control<QWidget>(u"Edit3"_s).isEnabled());
+    EXPECT_TRUE(page.text(u"Edit3"_s).isEmpty()) << "a group's list has no account range";
     accounts->button(u"tbListe"_s)->trigger();
     ASSERT_FALSE(accounts->showsQuery());
     platform::QueryDataset &groups = accounts->query();
     ASSERT_EQ(groups.recordCount(), 1);
     EXPECT_EQ(groups.fieldByName(u"GRKOD"_s).asString(), u"G1"_s);
     EXPECT_DOUBLE_EQ(groups.fieldByName(u"SUBAT"_s).asFloat(), 250) << "net amounts: 300 sold less 50 returned";
+    accounts->button(u"tbCikis"_s)->trigger();
+    page.control<QComboBox>(u"ComboBox1"_s).setCurrentText(u"Cari Kod Bazlı"_s);
+    EXPECT_TRUE(page.control<QWidget>(u"Edit3"_s).isEnabled());
 }
 
 VEXA_INSTANTIATE_BACKENDS(MonthlyDistributionWindow);
