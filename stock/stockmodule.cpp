@@ -14,6 +14,7 @@
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
 #include "stock/analysis/tfstok_ayliksatrap.h"
+#include "stock/analysis/tfstok_toplamsatisrakam.h"
 #include "stock/analysis/tfstokanalizsor.h"
 #include "stock/cards/tfstok.h"
 #include "stock/costlist/tfstokmaliyetlst.h"
@@ -200,6 +201,8 @@ void StockModule::registerInto(core::Registry &registry)
     // The monthly sales and purchase distributions.
     registry.part<core::FormOpeners>().registerOpener(u"stok_ayliksatrapAc"_s, &stok_ayliksatrapAc);
     registry.part<core::FormOpeners>().registerOpener(u"stok_aylikrap_cariAc"_s, &stok_aylikrap_cariAc);
+    // The items ranked by their net sales.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_toplamsatisrakamAc"_s, &stok_toplamsatisrakamAc);
     // The movements entered by hand.
     registerManualMovementForm(registry);
     // The invoice cost list, which hands its lines to the cost calculator.

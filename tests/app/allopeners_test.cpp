@@ -72,7 +72,7 @@ const QStringList StillToCome{
     u"sormusceklstAc"_s, u"sormussenAc"_s, u"sormussenbakAc"_s, u"sormussenlstAc"_s, u"sormussenoztAc"_s,
     u"sozbakcihazAc"_s,
     u"stok_barkodbasAc"_s, u"stok_barkodolusturAc"_s, u"stok_hareketsiz_rapAc"_s,
-    u"stok_toplamsatisrakamAc"_s, u"stokbirimefAc"_s,
+    u"stokbirimefAc"_s,
     u"stokkodefAc"_s, u"stokmaliyet2Ac"_s, u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s, u"talepyonetimAc"_s, u"teklifanalizsorAc"_s, u"teklifnotAc"_s,
     u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"tekstep2Ac"_s, u"tekstepAc"_s, u"toplantitakibiAc"_s,
