@@ -15,6 +15,8 @@
 #include "shell/history/historykinds.h"
 #include "stock/analysis/tfstok_ayliksatrap.h"
 #include "stock/analysis/tfstok_toplamsatisrakam.h"
+#include "stock/analysis/tfsordepodurum2.h"
+#include "stock/analysis/tfstok_hareketsiz_rap.h"
 #include "stock/analysis/tfstokanalizsor.h"
 #include "stock/cards/tfstok.h"
 #include "stock/costlist/tfstokmaliyetlst.h"
@@ -203,6 +205,9 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stok_aylikrap_cariAc"_s, &stok_aylikrap_cariAc);
     // The items ranked by their net sales.
     registry.part<core::FormOpeners>().registerOpener(u"stok_toplamsatisrakamAc"_s, &stok_toplamsatisrakamAc);
+    // The non-moving stock and the customer depot balances.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_hareketsiz_rapAc"_s, &stok_hareketsiz_rapAc);
+    registry.part<core::FormOpeners>().registerOpener(u"SorDepoDurum2Ac"_s, &SorDepoDurum2Ac);
     // The movements entered by hand.
     registerManualMovementForm(registry);
     // The invoice cost list, which hands its lines to the cost calculator.

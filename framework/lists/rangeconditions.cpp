@@ -37,4 +37,9 @@ SqlCondition textRange(const QString &column, const QString &name, const QString
     return where;
 }
 
+platform::SqlCondition equalWhenGiven(const QString &column, const QString &value)
+{
+    return value.trimmed().isEmpty() ? platform::SqlCondition() : platform::SqlCondition::equals(column, value);
+}
+
 } // namespace vexa::framework

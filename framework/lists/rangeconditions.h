@@ -16,4 +16,7 @@ platform::SqlCondition dateRange(const QString &column, const QString &name, con
 /// nothing when both are.
 platform::SqlCondition textRange(const QString &column, const QString &name, const QString &from, const QString &to);
 
+/// `column` equal to `value`; nothing when the value is blank.
+platform::SqlCondition equalWhenGiven(const QString &column, const QString &value);
+
 } // namespace vexa::framework

@@ -18,11 +18,6 @@ using platform::SqlCondition;
 const QStringList ComputedColumns{u"XMIKTAR"_s, u"XTUTAR"_s, u"XTUTARD"_s};
 const QStringList SumColumns{u"SMIKTAR"_s, u"IAMIKTAR"_s, u"STUTAR"_s, u"IATUTAR"_s, u"STUTARD"_s, u"IATUTARD"_s};
 
-SqlCondition equalWhenGiven(const QString &column, const QString &value)
-{
-    return value.isEmpty() ? SqlCondition() : SqlCondition::equals(column, value);
-}
-
 } // namespace
 
 QString totalSalesDesign(TotalSalesBasis basis)
@@ -63,7 +58,7 @@ framework::SqlStatement totalSalesStatement(platform::Database &db, const TotalS
     const QString sale = u"Satış"_s, returned = u"İade alınan"_s;
     SqlCondition where = SqlCondition(u"H.KAYNAK = 'F' AND H.FISTURU IN (:XSATIS, :XIADE)"_s,
                                       {{u"XSATIS"_s, sale}, {u"XIADE"_s, returned}})
-        && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, o.from, o.to) && equalWhenGiven(u"H.STOKKOD"_s, o.stock);
+        && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, o.from, o.to) && framework::equalWhenGiven(u"H.STOKKOD"_s, o.stock);
     if (perCustomer)
         where = where && SqlCondition(u"H.KODU IS NOT NULL AND H.KODU <> ''"_s);
     const auto sumOf = [](const char *kind, const QString &value) {
@@ -81,7 +76,7 @@ framework::SqlStatement totalSalesStatement(platform::Database &db, const TotalS
         + rounded(sumOf("XIADE", dollars)) + u" AS IATUTARD FROM STOKHAR H"_s + where.where() + u" GROUP BY "_s
         + grouped.join(u", "_s);
 
-    const SqlCondition cardWhere = equalWhenGiven(u"S.SGRUP1"_s, o.group) && equalWhenGiven(u"S.MARKA"_s, o.brand);
+    const SqlCondition cardWhere = framework::equalWhenGiven(u"S.SGRUP1"_s, o.group) && framework::equalWhenGiven(u"S.MARKA"_s, o.brand);
     const QString middle = u"SELECT G.SMIKTAR - G.IAMIKTAR AS XMIKTAR, G.STUTAR - G.IATUTAR AS XTUTAR, "
                            "G.STUTARD - G.IATUTARD AS XTUTARD"_s
         + (selected.isEmpty() ? QString() : u", "_s + selected.join(u", "_s)) + u" FROM ("_s + inner

@@ -40,25 +40,20 @@ SqlCondition rangeCondition(const QString &column, const CodeRange &range)
                                 filled(range.from), filled(range.to));
 }
 
-SqlCondition equalWhenFilled(const QString &column, const QString &value)
-{
-    return value.trimmed().isEmpty() ? SqlCondition() : SqlCondition::equals(column, value);
-}
-
 /// The card's conditions on STOK under the alias A.
 SqlCondition cardCondition(const FifoInventoryOptions &o)
 {
     SqlCondition c = rangeCondition(QStringLiteral("A.STOKKOD"), o.stock);
     for (int i = 0; i < 4; ++i)
         c = c && rangeCondition(QStringLiteral("A.OK%1").arg(i + 1), o.special[i]);
-    return c && equalWhenFilled(QStringLiteral("A.SGRUP1"), o.group) && equalWhenFilled(QStringLiteral("A.STOKTIPI"), o.cardType)
-        && equalWhenFilled(QStringLiteral("A.SATICIKOD"), o.supplier);
+    return c && framework::equalWhenGiven(QStringLiteral("A.SGRUP1"), o.group) && framework::equalWhenGiven(QStringLiteral("A.STOKTIPI"), o.cardType)
+        && framework::equalWhenGiven(QStringLiteral("A.SATICIKOD"), o.supplier);
 }
 
 /// The line's conditions under `alias`.
 SqlCondition lineCondition(const FifoInventoryOptions &o, const QString &alias)
 {
-    return equalWhenFilled(alias + QStringLiteral(".DEPOKOD"), o.depot) && equalWhenFilled(alias + QStringLiteral(".RAFKODU"), o.shelf)
+    return framework::equalWhenGiven(alias + QStringLiteral(".DEPOKOD"), o.depot) && framework::equalWhenGiven(alias + QStringLiteral(".RAFKODU"), o.shelf)
         && rangeCondition(alias + QStringLiteral(".OZELKOD"), o.movementSpecial);
 }
 

@@ -24,11 +24,6 @@ using platform::SqlCondition;
 
 namespace {
 
-SqlCondition equalWhenGiven(const char *column, const QString &value)
-{
-    return value.isEmpty() ? SqlCondition() : SqlCondition::equals(QLatin1String(column), value);
-}
-
 /// `amount` of the lines of direction `gc`, 0 for the others and for NULL.
 QString ofDirection(const char *gc, const char *amount)
 {
@@ -72,9 +67,9 @@ framework::SqlStatement profitListStatement(const ProfitListOptions &o)
         kinds << kind;
     SqlCondition where = SqlCondition(u"H.KAYNAK = 'F'"_s) && SqlCondition::in(u"H.FISTURU"_s, kinds);
     where = where && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, o.from, o.to)
-        && framework::textRange(u"H.STOKKOD"_s, u"STOKKOD"_s, o.stockFrom, o.stockTo) && equalWhenGiven("S.SGRUP1", o.group) && equalWhenGiven("S.OK1", o.code1)
-        && equalWhenGiven("S.OK2", o.code2) && equalWhenGiven("S.OK3", o.code3)
-        && equalWhenGiven("H.FOZELKOD", o.invoiceCode);
+        && framework::textRange(u"H.STOKKOD"_s, u"STOKKOD"_s, o.stockFrom, o.stockTo) && framework::equalWhenGiven(u"S.SGRUP1"_s, o.group) && framework::equalWhenGiven(u"S.OK1"_s, o.code1)
+        && framework::equalWhenGiven(u"S.OK2"_s, o.code2) && framework::equalWhenGiven(u"S.OK3"_s, o.code3)
+        && framework::equalWhenGiven(u"H.FOZELKOD"_s, o.invoiceCode);
     return {u"SELECT H.STOKKOD, S.CINSI, S.SGRUP1, "_s + ofDirection("G", "H.NETTUTAR") + u" AS ALISTUTAR, "_s
                 + ofDirection("C", "H.NETTUTAR") + u" AS SATISTUTAR, "_s + ofDirection("G", "H.MIKTAR * H.BCARPAN")
                 + u" AS ALISMIKTAR, "_s + ofDirection("C", "H.MIKTAR * H.BCARPAN") + u" AS SATISMIKTAR, "_s
