@@ -52,6 +52,7 @@ table=(
   "quotation-save#vexa_quotationsave_bench#A 500-line quotation with 50 kits saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "invoice-analysis#vexa_invoiceanalysis_bench#The invoice analysis over 100,000 invoices (target 2)#.#BareGroupedSelect#real#Median time of the analysis as read by its window as a multiple of its grouped SELECT run bare"
   "profit-list#vexa_profitlist_bench#The stock profit and loss list over 100,000 invoice lines (target 2)#.#BareGroupedSelect#real#Median time of the list with its costs as a multiple of its grouped SELECT run bare"
+  "monthly-distribution#vexa_monthlydistribution_bench#The monthly sales distribution over 100,000 movement lines (target 2)#.#BareGroupedSelect#real#Median time of the rows as read by its window as a multiple of their grouped SELECT run bare"
   "pivot#vexa_pivot_bench#The pivot over 100,000 movement lines: two row fields, a column field, four sums (target 2)#.#BareGroupedSelect#real#Median time of the rows read and arranged as a multiple of their grouped SELECT run bare"
   "subitems#vexa_subitems_bench#1,000 pasted sub-items added to a card among 100,000 (target 1.5)#.#BareInserts#real#Median time as a multiple of bare prepared INSERTs"
 )

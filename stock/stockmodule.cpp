@@ -14,6 +14,7 @@
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
 #include "stock/analysis/tfrapstokortsatsure.h"
+#include "stock/analysis/tfstok_ayliksatrap.h"
 #include "stock/analysis/tfstok_toplamsatisrakam.h"
 #include "stock/analysis/tfsordepodurum2.h"
 #include "stock/analysis/tfstok_hareketsiz_rap.h"
@@ -202,6 +203,9 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movement analysis in the pivot window.
     registry.part<core::FormOpeners>().registerOpener(u"stokAnalizSorAc"_s, &stokAnalizSorAc);
+    // The monthly sales and purchase distributions.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_ayliksatrapAc"_s, &stok_ayliksatrapAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stok_aylikrap_cariAc"_s, &stok_aylikrap_cariAc);
     // The items ranked by their net sales.
     registry.part<core::FormOpeners>().registerOpener(u"stok_toplamsatisrakamAc"_s, &stok_toplamsatisrakamAc);
     // The non-moving stock and the customer depot balances.

@@ -61,6 +61,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("130501"), QStringLiteral("Stok Raf")},
         {QStringLiteral("130801"), QStringLiteral("Konteyner")},
         {QStringLiteral("131305"), QStringLiteral("Stok Bakiye Listesi")},
+        {QStringLiteral("13131401"), QStringLiteral("Cari Bazlı Aylık Satış Raporu")},
+        {QStringLiteral("13131501"), QStringLiteral("Cari Bazlı Aylık Alım Raporu")},
         {QStringLiteral("331719"), QStringLiteral("İskonto Oranları")},
         {QStringLiteral("331720"), QStringLiteral("Stok Koli Kodları")},
     };
