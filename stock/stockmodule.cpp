@@ -13,6 +13,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "shell/history/historykinds.h"
+#include "stock/analysis/tfrapstokortsatsure.h"
 #include "stock/analysis/tfstok_ayliksatrap.h"
 #include "stock/analysis/tfstok_toplamsatisrakam.h"
 #include "stock/analysis/tfsordepodurum2.h"
@@ -183,6 +184,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stokaltAc"_s, &stokaltAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokarzkodAc"_s, &stokarzkodAc);
     registerProductTree(registry);
+    // The average time to sell, opened by its class.
+    registerSalesDuration(registry);
     // A lookup list of stock cards floats the balance of the focused card.
     registry.part<framework::LookupTables>().registerBalanceWindow(
         u"STOK"_s, [](core::Session &session, const QString &, const platform::QueryDataset &rows) {
