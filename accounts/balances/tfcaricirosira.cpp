@@ -2,10 +2,8 @@
 
 #include "accounts/balances/turnoverranking.h"
 #include "core/session/session.h"
-#include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/displayformats.h"
-#include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/querydataset.h"
 
@@ -64,9 +62,7 @@ void Tfcaricirosira::SorguAc()
 
 void Tfcaricirosira::tbRapor1Click()
 {
-    QString title = windowTitle();
-    if (!framework::u4InputBox(u"Rapor"_s, u"Başlık"_s, title).isEmpty())
-        framework::PrintCxGridReport(level(), title, QString());
+    titledGridReportClick();
 }
 
 Tfcaricirosira *caricirosiraAc(core::Session &session)

@@ -1,6 +1,7 @@
 #include "framework/forms/listreportwindow.h"
 
 #include "core/session/session.h"
+#include "framework/dialogs/dialogroutines.h"
 #include "framework/export/cxgridexport.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
@@ -211,6 +212,13 @@ void ListReportWindow::exitClick()
 void ListReportWindow::gridReportClick()
 {
     PrintCxGridReport(level(), windowTitle(), QString());
+}
+
+void ListReportWindow::titledGridReportClick()
+{
+    QString title = windowTitle();
+    if (!u4InputBox(QStringLiteral("Rapor"), QStringLiteral("Başlık"), title).isEmpty())
+        PrintCxGridReport(level(), title, QString());
 }
 
 void ListReportWindow::excelClick()

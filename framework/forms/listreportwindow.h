@@ -63,6 +63,10 @@ public:
     void exitClick();
     /// "Rapor": the grid's report under the window's title.
     void gridReportClick();
+    /// "Rapor" asking its title first ("Rapor", "Başlık", the window's title
+    /// offered): the grid's report under the answer; an empty one prints
+    /// nothing.
+    void titledGridReportClick();
     /// "Excel": the grid's export.
     void excelClick();
     /// "Liste Dizaynı": the list-design editor on the declared list design,

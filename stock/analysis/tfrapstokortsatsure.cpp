@@ -4,10 +4,8 @@
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/formclasses.h"
 #include "framework/progress/progresswindow.h"
-#include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -93,9 +91,7 @@ void Tfrapstokortsatsure::SorguAc()
 
 void Tfrapstokortsatsure::tbRapor1Click()
 {
-    QString title = windowTitle();
-    if (!framework::u4InputBox(u"Rapor"_s, u"Başlık"_s, title).isEmpty())
-        framework::PrintCxGridReport(level(), title, QString());
+    titledGridReportClick();
 }
 
 void Tfrapstokortsatsure::cxGrid1DBTableView1DblClick()

@@ -2,9 +2,7 @@
 
 #include "core/openers/openerarguments.h"
 #include "core/session/session.h"
-#include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/windowhost.h"
-#include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "stock/analysis/monthlydistribution.h"
 
@@ -116,9 +114,7 @@ void Tfstok_ayliksatrap::SorguAc()
 
 void Tfstok_ayliksatrap::tbRapor1Click()
 {
-    QString title = windowTitle();
-    if (!framework::u4InputBox(u"Rapor"_s, u"Başlık"_s, title).isEmpty())
-        framework::PrintCxGridReport(level(), title, QString());
+    titledGridReportClick();
 }
 
 Tfstok_aylikrap_cari::Tfstok_aylikrap_cari(core::Session &session, const MonthlyOpening &opening, QWidget *parent)

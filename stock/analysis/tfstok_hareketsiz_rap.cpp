@@ -2,10 +2,8 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
-#include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/windowhost.h"
 #include "framework/lists/listlayout.h"
-#include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/abort.h"
 #include "platform/data/querydataset.h"
@@ -92,9 +90,7 @@ void Tfstok_hareketsiz_rap::SorguAc()
 
 void Tfstok_hareketsiz_rap::tbRapor1Click()
 {
-    QString title = windowTitle();
-    if (!framework::u4InputBox(u"Rapor"_s, u"Başlık"_s, title).isEmpty())
-        framework::PrintCxGridReport(level(), title, QString());
+    titledGridReportClick();
 }
 
 Tfstok_hareketsiz_rap *stok_hareketsiz_rapAc(core::Session &session)

@@ -2,10 +2,8 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
-#include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/windowhost.h"
 #include "framework/progress/progresswindow.h"
-#include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -86,9 +84,7 @@ void Tfstok_karzarar::SorguAc()
 
 void Tfstok_karzarar::tbRapor1Click()
 {
-    QString title = windowTitle();
-    if (!framework::u4InputBox(u"Rapor"_s, u"Başlık"_s, title).isEmpty())
-        framework::PrintCxGridReport(level(), title, QString());
+    titledGridReportClick();
 }
 
 void Tfstok_karzarar::cxGrid1DBTableView1DblClick()
