@@ -134,11 +134,7 @@ void Tfstok_toplamsatisrakam::cxGrid_NView1DblClick()
     platform::QueryDataset &rows = query();
     if (!rows.isActive() || rows.isEmpty())
         return;
-    const QString code = rows.fieldByName(u"STOKKOD"_s).asString();
-    platform::Query q(session().DBConn, u"SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"_s);
-    q.bind(u"STOKKOD"_s, code).exec();
-    const QString kind = q.next() ? q.text(u"STOKTIPI"_s) : QString();
-    stokAc(session(), {.csorgu = platform::SqlCondition::equals(u"STOKKOD"_s, code), .cActivePage = u"1"_s, .cStokTipi = kind});
+    stokKartAc(session(), rows.fieldByName(u"STOKKOD"_s).asString());
 }
 
 Tfstok_toplamsatisrakam *stok_toplamsatisrakamAc(core::Session &session)

@@ -687,6 +687,13 @@ Tfstok *stokAc(core::Session &session, const StockCardOpening &opening)
                                        });
 }
 
+Tfstok *stokKartAc(core::Session &session, const QString &code)
+{
+    const QString kind =
+        session.DBConn.scalar(u"SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"_s, {{u"STOKKOD"_s, code}}).toString();
+    return stokAc(session, {.csorgu = SqlCondition::equals(u"STOKKOD"_s, code), .cActivePage = u"1"_s, .cStokTipi = kind});
+}
+
 void Tfstok::preparePackagePage()
 {
     d->builders[TabPaket] = [this] {

@@ -174,4 +174,8 @@ struct StockCardOpening
 /// first (cancelled: nullptr).
 Tfstok *stokAc(core::Session &session, const StockCardOpening &opening);
 
+/// Opens the card of `code` on its entry page, among the cards of its own
+/// kind.
+Tfstok *stokKartAc(core::Session &session, const QString &code);
+
 } // namespace vexa::stock

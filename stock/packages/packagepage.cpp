@@ -200,10 +200,7 @@ void PackagePage::StokKartAcClick()
     const int row = gridPaketEleman->currentRow();
     if (row < 0 || row >= m_rows.size() || m_rows[row].ALTSTOKKOD.isEmpty())
         return;
-    const QString code = m_rows[row].ALTSTOKKOD;
-    const QString kind =
-        m_session.DBConn.scalar(u"SELECT STOKTIPI FROM STOK WHERE STOKKOD = :K"_s, {{u"K"_s, code}}).toString();
-    stokAc(m_session, {.csorgu = platform::SqlCondition::equals(u"STOKKOD"_s, code), .cActivePage = u"1"_s, .cStokTipi = kind});
+    stokKartAc(m_session, m_rows[row].ALTSTOKKOD);
 }
 
 void PackagePage::KayitTasi(RowMove move)

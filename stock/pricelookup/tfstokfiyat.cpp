@@ -196,12 +196,7 @@ void TfStokFiyat::Button2Click()
 {
     if (!d->found.found)
         return;
-    platform::Query q(session().DBConn, u"SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"_s);
-    q.bind(u"STOKKOD"_s, d->found.STOKKOD).exec();
-    const QString kind = q.next() ? q.text(u"STOKTIPI"_s) : QString();
-    stokAc(session(), {.csorgu = platform::SqlCondition::equals(u"STOKKOD"_s, d->found.STOKKOD),
-                       .cActivePage = u"1"_s,
-                       .cStokTipi = kind});
+    stokKartAc(session(), d->found.STOKKOD);
 }
 
 void TfStokFiyat::keyPressEvent(QKeyEvent *event)

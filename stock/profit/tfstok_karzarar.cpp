@@ -8,7 +8,6 @@
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
-#include "platform/db/query.h"
 #include "stock/cards/tfstok.h"
 #include "stock/costing/averagecost.h"
 #include "stock/profit/profitlist.h"
@@ -92,11 +91,7 @@ void Tfstok_karzarar::cxGrid1DBTableView1DblClick()
     platform::MemoryDataset &rows = m_list->rows();
     if (rows.isEmpty())
         return;
-    const QString code = rows.fieldByName(u"STOKKOD"_s).asString();
-    platform::Query q(session().DBConn, u"SELECT STOKTIPI FROM STOK WHERE STOKKOD = :STOKKOD"_s);
-    q.bind(u"STOKKOD"_s, code).exec();
-    const QString kind = q.next() ? q.text(u"STOKTIPI"_s) : QString();
-    stokAc(session(), {.csorgu = platform::SqlCondition::equals(u"STOKKOD"_s, code), .cActivePage = u"1"_s, .cStokTipi = kind});
+    stokKartAc(session(), rows.fieldByName(u"STOKKOD"_s).asString());
 }
 
 Tfstok_karzarar *stok_karzararAc(core::Session &session)

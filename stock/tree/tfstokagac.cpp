@@ -273,11 +273,7 @@ void Tfstokagac::cxStokAgacDblClick()
     const TreeNode *node = d->tree.node(focused());
     if (!node || node->STOKKOD.trimmed().isEmpty())
         return;
-    const QString kind =
-        d->session.DBConn.scalar(u"SELECT STOKTIPI FROM STOK WHERE STOKKOD = :K"_s, {{u"K"_s, node->STOKKOD}}).toString();
-    stokAc(d->session, {.csorgu = platform::SqlCondition::equals(u"STOKKOD"_s, node->STOKKOD),
-                        .cActivePage = u"1"_s,
-                        .cStokTipi = kind});
+    stokKartAc(d->session, node->STOKKOD);
 }
 
 bool Tfstokagac::eventFilter(QObject *watched, QEvent *event)
