@@ -28,4 +28,15 @@ int execBare(QSqlQuery &q, const platform::SqlParams &params, const platform::Da
     return index;
 }
 
+QList<double> bareColumn(QSqlQuery &q, const platform::SqlParams &params, const platform::Database &db,
+                         const QString &column)
+{
+    const int index = execBare(q, params, db, column);
+    QList<double> values;
+    while (q.next())
+        values << q.value(index).toDouble();
+    q.finish();
+    return values;
+}
+
 } // namespace vexa::bench

@@ -2,6 +2,7 @@
 
 #include "platform/db/sqlparam.h"
 
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 
@@ -19,5 +20,10 @@ QSqlQuery preparedBare(const platform::Database &db, const QString &sql);
 /// (date-times as the stored text); the index of `column` in its result.
 /// Stops the program when the run fails or gives no `column`.
 int execBare(QSqlQuery &q, const platform::SqlParams &params, const platform::Database &db, const QString &column);
+
+/// execBare, then the values of `column` in the result's order, the query
+/// finished: a bare variant's whole run.
+QList<double> bareColumn(QSqlQuery &q, const platform::SqlParams &params, const platform::Database &db,
+                         const QString &column);
 
 } // namespace vexa::bench

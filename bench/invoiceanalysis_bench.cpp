@@ -106,12 +106,7 @@ QList<double> analysis(Runs &runs)
 /// as the stored text).
 QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
 {
-    const int ftop = bench::execBare(q, statement.params, db, u"FTOP"_s);
-    QList<double> profits;
-    while (q.next())
-        profits << q.value(ftop).toDouble();
-    q.finish();
-    return profits;
+    return bench::bareColumn(q, statement.params, db, u"FTOP"_s);
 }
 
 void windowAnalysis(benchmark::State &state, Runs &runs)

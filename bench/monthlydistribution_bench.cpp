@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numeric>
 #include <memory>
 
 using namespace vexa;
@@ -126,14 +127,8 @@ Totals listed(Runs &runs)
 /// The bare grouped SELECT, its values bound as the driver takes them.
 Totals bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
 {
-    const int total = bench::execBare(q, statement.params, db, u"TOPLAM"_s);
-    Totals t;
-    while (q.next()) {
-        ++t.rows;
-        t.total += q.value(total).toDouble();
-    }
-    q.finish();
-    return t;
+    const QList<double> totals = bench::bareColumn(q, statement.params, db, u"TOPLAM"_s);
+    return {int(totals.size()), std::accumulate(totals.begin(), totals.end(), 0.0)};
 }
 
 void windowList(benchmark::State &state, Runs &runs)

@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <numeric>
 #include <memory>
 
 using namespace vexa;
@@ -142,14 +143,8 @@ Totals listed(Runs &runs)
 /// The bare grouped SELECT, its values bound as the driver takes them.
 Totals bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
 {
-    const int sales = bench::execBare(q, statement.params, db, u"SATISTUTAR"_s);
-    Totals t;
-    while (q.next()) {
-        ++t.rows;
-        t.sales += q.value(sales).toDouble();
-    }
-    q.finish();
-    return t;
+    const QList<double> sales = bench::bareColumn(q, statement.params, db, u"SATISTUTAR"_s);
+    return {int(sales.size()), std::accumulate(sales.begin(), sales.end(), 0.0), 0.0};
 }
 
 void windowList(benchmark::State &state, Runs &runs)
