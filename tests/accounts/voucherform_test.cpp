@@ -18,6 +18,7 @@
 #include "printing/printingmessages.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -67,12 +68,7 @@ protected:
     void TearDown() override
     {
         // Deleting a form deletes the windows it owns: each is looked at only while it lives.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            if (window && dynamic_cast<Tfcaritopluhareket *>(window.data()))
-                delete window.data();
+        vexa::testing::deleteWindows<Tfcaritopluhareket>();
         SessionTest::TearDown();
     }
 

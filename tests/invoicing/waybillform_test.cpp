@@ -18,6 +18,7 @@
 #include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
 #include "tests/framework/dialogstest.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,12 +74,7 @@ protected:
 
     void TearDown() override
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            if (window && dynamic_cast<Tfirsaliye *>(window.data()))
-                delete window.data();
+        vexa::testing::deleteWindows<Tfirsaliye>();
         SessionTest::TearDown();
     }
 

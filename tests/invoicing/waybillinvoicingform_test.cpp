@@ -18,6 +18,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,14 +91,7 @@ protected:
 
     void TearDown() override
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            if (window
-                && (dynamic_cast<Turetimhar *>(window.data()) || dynamic_cast<Tfirsaliye *>(window.data())
-                    || dynamic_cast<Tfirsaktar *>(window.data())))
-                delete window.data();
+        vexa::testing::deleteWindows<Turetimhar, Tfirsaliye, Tfirsaktar>();
         SessionTest::TearDown();
     }
 

@@ -15,6 +15,7 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,12 +59,7 @@ protected:
 
     void TearDown() override
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            if (window && dynamic_cast<Tfteklif *>(window.data()))
-                delete window.data();
+        vexa::testing::deleteWindows<Tfteklif>();
         SessionTest::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "platform/db/civiltime.h"
 #include "stock/movements/stockmovement.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,12 +70,7 @@ protected:
 
     void TearDown() override
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            if (window && dynamic_cast<Tfsayim *>(window.data()))
-                delete window.data();
+        vexa::testing::deleteWindows<Tfsayim>();
         SessionTest::TearDown();
     }
 
