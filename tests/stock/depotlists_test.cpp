@@ -124,6 +124,7 @@ TEST_P(NonMovingStock, WindowChecksItsConditionsAndCounts)
     framework::ConditionPage &page = form->conditionPage();
     EXPECT_EQ(page.date(u"aDateEdit1"_s), session().Bugun);
     EXPECT_EQ(page.number(u"aCalcEdit1"_s), 90);
+    EXPECT_EQ(page.text(u"aCalcEdit1"_s), u"90"_s) << "days are whole";
 
     page.setDate(u"aDateEdit1"_s, QDate());
     form->button(u"tbListe"_s)->trigger();
@@ -140,6 +141,7 @@ TEST_P(NonMovingStock, WindowChecksItsConditionsAndCounts)
     form->button(u"tbListe"_s)->trigger();
     ASSERT_FALSE(form->showsQuery());
     EXPECT_EQ(page.number(u"aCalcEdit1"_s), 90000);
+    EXPECT_EQ(page.text(u"aCalcEdit1"_s), u"90.000"_s);
     EXPECT_EQ(form->query().recordCount(), 1); // only the card never moved
     EXPECT_EQ(form->query().fieldByName(u"STOKKOD"_s).asString(), u"HIC"_s);
     EXPECT_EQ(form->lblKayitsay().text(), u"Kayıt sayısı : 1"_s);
