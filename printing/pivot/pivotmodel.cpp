@@ -417,7 +417,9 @@ PivotModel::PivotModel(const platform::Dataset &rows, const QList<PivotFieldSpec
                 auto it = ids.constFind(text);
                 if (it == ids.constEnd()) {
                     it = ids.insert(text, int(column.values.size()));
-                    column.values.push_back(rows.valueAt(int(r) + 1, index));
+                    // A null and a blank text are the one empty value, which
+                    // a count does not count, whichever of them came first.
+                    column.values.push_back(text == emptyValueText() ? QVariant() : rows.valueAt(int(r) + 1, index));
                     column.texts << text;
                 }
                 column.codes[r] = *it;

@@ -205,6 +205,72 @@ private:
     std::function<void(int, PivotArea, int)> m_moved;
 };
 
+/// Keeps the first columns of a view fixed at its left, as the column
+/// headers are kept above the rows: a view of its own over them, on the
+/// same model, that scrolls up and down with the view but never sideways,
+/// while the view's other columns scroll beneath it.
+class FrozenColumns : public QTableView
+{
+public:
+    FrozenColumns(QTableView &base, const char *name)
+        : QTableView(&base)
+        , m_base(base)
+    {
+        setObjectName(QLatin1String(name));
+        // A selection of its own: a click on a label shared with the view
+        // would scroll the view back to the label's column.
+        setModel(base.model());
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        setFrameStyle(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The view scrolls by pixels sideways, so that its columns slide
+        // under these; up and down both go by rows, kept together.
+        base.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { horizontalScrollBar()->setValue(0); });
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, base.verticalScrollBar(), &QScrollBar::setValue);
+        connect(base.verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        base.viewport()->installEventFilter(this);
+    }
+
+    /// Fixes the first `count` columns at the base's widths.
+    void freeze(int count)
+    {
+        m_count = std::min(count, m_base.model()->columnCount());
+        int width = 0;
+        for (int c = 0; c < m_count; ++c) {
+            setColumnWidth(c, m_base.columnWidth(c));
+            width += m_base.columnWidth(c);
+        }
+        m_width = width;
+        place();
+        verticalScrollBar()->setValue(m_base.verticalScrollBar()->value());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_base.viewport() && event->type() == QEvent::Resize)
+            place();
+        return QTableView::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        const QRect area = m_base.viewport()->geometry();
+        setGeometry(area.left(), area.top(), std::min(m_width, area.width()), area.height());
+        setVisible(m_count > 0);
+    }
+
+    QTableView &m_base;
+    int m_count = 0;
+    int m_width = 0;
+};
+
 /// A handler run through the event dispatcher, so that an error is shown
 /// and never reaches Qt's event loop.
 template<typename F>
@@ -225,6 +291,8 @@ struct TfcubeAnaliz2::Private
     QTabWidget *pages = nullptr;
     QTableView *header = nullptr;
     QTableView *table = nullptr;
+    FrozenColumns *corner = nullptr;
+    FrozenColumns *labels = nullptr;
     QChart *chart = nullptr;
     QChartView *chartView = nullptr;
     QList<AreaList *> areas;
@@ -365,9 +433,28 @@ TfcubeAnaliz2::TfcubeAnaliz2(core::Session &session, std::unique_ptr<PivotModel>
     d->table = makeView("cxDBPivotGrid1", d->tableModel.get());
     connect(d->table->horizontalScrollBar(), &QScrollBar::valueChanged, d->header->horizontalScrollBar(),
             &QScrollBar::setValue);
+    // The row labels' columns stay at the left of both parts.
+    d->corner = new FrozenColumns(*d->header, "cxDBPivotGridCorner");
+    d->labels = new FrozenColumns(*d->table, "cxDBPivotGridLabels");
+    for (FrozenColumns *frozen : {d->corner, d->labels})
+        connect(frozen, &QTableView::clicked, this, [this, frozen](const QModelIndex &index) {
+            const auto *part = static_cast<const PivotTableModel *>(frozen->model());
+            framework::runControlEvent([&] { labelClicked(part->firstRow() + index.row(), index.column()); });
+        });
+    // The header part ends where the rows' viewport does, before their
+    // scroll bar, so that both scroll as far sideways.
+    auto *headerRow = new QHBoxLayout;
+    headerRow->setSpacing(0);
+    headerRow->addWidget(d->header);
+    auto *gap = new QWidget;
+    gap->setFixedWidth(0);
+    headerRow->addWidget(gap);
+    connect(d->table->verticalScrollBar(), &QScrollBar::rangeChanged, gap, [this, gap](int low, int high) {
+        gap->setFixedWidth(high > low ? d->table->verticalScrollBar()->sizeHint().width() : 0);
+    });
     auto *grids = new QVBoxLayout;
     grids->setSpacing(0);
-    grids->addWidget(d->header);
+    grids->addLayout(headerRow);
     grids->addWidget(d->table, 1);
     tableLayout->addLayout(grids, 1);
     d->pages->addTab(tablePage, u"Tablo "_s);
@@ -518,6 +605,9 @@ void TfcubeAnaliz2::refresh()
             item->setToolTip(field.name);
         }
     }
+    // The table stays where it was scrolled to (a group collapsed far to
+    // the right or down), as far as it still reaches.
+    const int across = d->table->horizontalScrollBar()->value(), down = d->table->verticalScrollBar()->value();
     d->headerModel->reload();
     d->tableModel->reload();
     // Both parts take the wider of their columns' widths.
@@ -532,6 +622,10 @@ void TfcubeAnaliz2::refresh()
     for (int r = 0; r < d->headerModel->rowCount(); ++r)
         height += d->header->rowHeight(r);
     d->header->setFixedHeight(height);
+    d->corner->freeze(d->headerModel->labelColumns());
+    d->labels->freeze(d->tableModel->labelColumns());
+    d->table->horizontalScrollBar()->setValue(across);
+    d->table->verticalScrollBar()->setValue(down);
 
     d->chartStale = true;
     if (d->pages->currentIndex() == 1)

@@ -1,9 +1,17 @@
 #include "stock/analysis/tfsordepodurum2.h"
 
 #include "framework/forms/windowhost.h"
-#include "framework/report/gridreport.h"
+#include "framework/grid/displayformats.h"
+#include "framework/grid/groupbybox.h"
+#include "framework/report/reportpreview.h"
 #include "framework/screens/conditionpage.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
+#include "platform/report/pagemodel.h"
+#include "stock/analysis/analysispages.h"
 #include "stock/analysis/depotlists.h"
+
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -26,7 +34,20 @@ const framework::ListReportDeclaration CustomerDepotWindow{
 
 TfSorDepoDurum2::TfSorDepoDurum2(core::Session &session, QWidget *parent)
     : ListReportWindow(session, CustomerDepotWindow, parent)
+    , m_groupBox(new framework::GroupByBox(grid(), listPage()))
 {
+    listLayout().insertWidget(0, m_groupBox);
+}
+
+framework::GroupByBox &TfSorDepoDurum2::groupByBox() const
+{
+    return *m_groupBox;
+}
+
+void TfSorDepoDurum2::showListDesign()
+{
+    ListReportWindow::showListDesign();
+    m_groupBox->sync();
 }
 
 CustomerDepotOptions TfSorDepoDurum2::options() const
@@ -49,11 +70,13 @@ void TfSorDepoDurum2::SorguAc()
 {
     const framework::SqlStatement statement = customerDepotStatement(options());
     openQuery(statement.sql, statement.params);
+    framework::FormatAyarlaUni(query(), session());
 }
 
 void TfSorDepoDurum2::tbRapor1Click()
 {
-    framework::PrintCxGridReport(level(), u"Müşteri-Depo Bakiye Listesi"_s, QString());
+    framework::showReportPreview(customerDepotPages(query(), platform::civilNow()), framework::PreviewMode::NonModal,
+                                 this);
 }
 
 TfSorDepoDurum2 *SorDepoDurum2Ac(core::Session &session)

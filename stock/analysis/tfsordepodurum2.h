@@ -2,6 +2,10 @@
 
 #include "framework/forms/listreportwindow.h"
 
+namespace vexa::framework {
+class GroupByBox;
+}
+
 namespace vexa::stock {
 
 struct CustomerDepotOptions;
@@ -9,7 +13,8 @@ struct CustomerDepotOptions;
 /// "Depo Bakiye Listesi (Müşteri)": per depot, stock code and account the
 /// quantities in and out and the balance of every movement line, the
 /// groups whose balance is not zero, under the conditions of query block
-/// SORDEPODURUM2, in the list design L_DEPO3.
+/// SORDEPODURUM2, in the list design L_DEPO3, with the group-by box over
+/// the grid.
 class TfSorDepoDurum2 : public framework::ListReportWindow
 {
 public:
@@ -17,12 +22,20 @@ public:
 
     /// The conditions as the page holds them.
     CustomerDepotOptions options() const;
+    framework::GroupByBox &groupByBox() const;
 
-    /// "Rapor": the grid's report under "Müşteri-Depo Bakiye Listesi".
+    /// "Rapor": "Müşteri-Depo Bakiye Listesi", a band and a sum per depot
+    /// (customerDepotPages), whatever the grid is grouped by.
     void tbRapor1Click();
 
 protected:
+    /// Reads the rows in FormatAyarlaUni's display formats.
     void SorguAc() override;
+    /// The design's columns end a grouping: the box shows none again.
+    void showListDesign() override;
+
+private:
+    framework::GroupByBox *m_groupBox;
 };
 
 /// Opens the list as a child window.

@@ -3,10 +3,21 @@
 #include "core/openers/openerarguments.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
+#include "framework/grid/displayformats.h"
+#include "framework/report/reportpreview.h"
 #include "framework/screens/conditionpage.h"
+#include "platform/data/displayformatter.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
+#include "platform/report/pagemodel.h"
+#include "stock/analysis/analysispages.h"
 #include "stock/analysis/monthlydistribution.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +29,10 @@ using framework::ListReportButton;
 
 QList<ListReportButton> buttons()
 {
+    // "Rapor" of the conditions prints the rows at once; "Rapor" of the list
+    // prints the grid. Each works on its own page only.
     return {ListReportButton::list("tbListe"),
+            {"tbRapor3", "Rapor", 10, &Tfstok_ayliksatrap::tbRapor3Click, framework::ButtonRole::Always},
             {},
             {"tbRapor1", "Rapor", 10, &Tfstok_ayliksatrap::tbRapor1Click},
             ListReportButton::excel("tbRapor2"),
@@ -62,7 +76,17 @@ Tfstok_ayliksatrap::Tfstok_ayliksatrap(core::Session &session, const framework::
                                        const MonthlyOpening &opening, QWidget *parent)
     : ListReportWindow(session, declaration, parent)
     , cTur(opening.cTur)
+    , m_count(new QLabel(listPage()))
 {
+    m_count->setObjectName(u"lblKayitsay"_s);
+    listLayout().addWidget(m_count);
+    connect(pageControl(), &QTabWidget::currentChanged, this,
+            [this] { button(u"tbRapor3"_s)->setEnabled(showsQuery()); });
+}
+
+QLabel &Tfstok_ayliksatrap::lblKayitsay() const
+{
+    return *m_count;
 }
 
 QString Tfstok_ayliksatrap::caption() const
@@ -108,8 +132,29 @@ MonthlyDistributionOptions Tfstok_ayliksatrap::options() const
 
 void Tfstok_ayliksatrap::SorguAc()
 {
-    const framework::SqlStatement statement = monthlyDistributionStatement(options());
+    const MonthlyDistributionOptions o = options();
+    const framework::SqlStatement statement = monthlyDistributionStatement(o);
     openQuery(statement.sql, statement.params);
+    if (o.amounts)
+        framework::FormatAyarlaUni(query(), session());
+    else
+        framework::MiktarFormatAyarla(query(), session());
+    m_count->setText(u"Kayıt Sayısı : "_s
+                     + platform::DisplayFormatter::formatNumber(qint64(query().recordCount()), u",0"_s));
+}
+
+QString Tfstok_ayliksatrap::printedTitle() const
+{
+    return cTur == u"A"_s ? u"Aylık Alım Raporu"_s : u"Aylık Satış Raporu"_s;
+}
+
+void Tfstok_ayliksatrap::tbRapor3Click()
+{
+    SorguAc();
+    const MonthlyDistributionOptions o = options();
+    const int year = (o.year.isValid() ? o.year : QDate::currentDate()).year();
+    framework::showReportPreview(monthlyDistributionPages(query(), o.rows, printedTitle(), year, platform::civilNow()),
+                                 framework::PreviewMode::NonModal, this);
 }
 
 void Tfstok_ayliksatrap::tbRapor1Click()
@@ -133,6 +178,12 @@ void Tfstok_aylikrap_cari::ComboBox1Click()
             page.setText(name, QString());
         page.control<QWidget>(name).setEnabled(accounts);
     }
+}
+
+QString Tfstok_aylikrap_cari::printedTitle() const
+{
+    const QString title = Tfstok_ayliksatrap::printedTitle();
+    return options().rows == MonthlyRows::AccountGroup ? title + u" (Cari Bazlı)"_s : title;
 }
 
 QString Tfstok_aylikrap_cari::caption() const

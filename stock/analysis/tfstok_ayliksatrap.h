@@ -2,6 +2,8 @@
 
 #include "framework/forms/listreportwindow.h"
 
+class QLabel;
+
 namespace vexa::core {
 struct OpenerCall;
 }
@@ -33,14 +35,27 @@ public:
     /// mastershow: the caption by the kind, the year of the working date.
     void FormShow() override;
     virtual MonthlyDistributionOptions options() const;
+    /// "Rapor" of the conditions: reads the rows and previews them in the
+    /// fixed layout of what a row is (by stock, by account, by account
+    /// group) under printedTitle() and the year; the conditions stay.
+    void tbRapor3Click();
     /// "Rapor" of the list: asks for a title, then the grid's report.
     void tbRapor1Click();
+    /// "Kayıt Sayısı : " and the rows listed.
+    QLabel &lblKayitsay() const;
 
 protected:
     Tfstok_ayliksatrap(core::Session &session, const framework::ListReportDeclaration &declaration,
                        const MonthlyOpening &opening, QWidget *parent);
+    /// Reads the rows, quantities in the quantity decimals ("Miktar Bazlı")
+    /// or each amount in its own, and counts them.
     void SorguAc() override;
     virtual QString caption() const;
+    /// The title of the conditions' report.
+    virtual QString printedTitle() const;
+
+private:
+    QLabel *m_count;
 };
 
 /// "Cari Bazlı Aylık Satış Raporu" / "… Alım Raporu": a row per account or
@@ -58,6 +73,8 @@ public:
 
 protected:
     QString caption() const override;
+    /// By account groups the title says "(Cari Bazlı)".
+    QString printedTitle() const override;
 };
 
 Tfstok_ayliksatrap *stok_ayliksatrapAc(core::Session &session, const MonthlyOpening &opening);

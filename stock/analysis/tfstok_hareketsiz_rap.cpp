@@ -5,6 +5,7 @@
 #include "framework/forms/windowhost.h"
 #include "framework/lists/listlayout.h"
 #include "framework/screens/conditionpage.h"
+#include "framework/widgets/tacalcedit.h"
 #include "platform/abort.h"
 #include "platform/data/querydataset.h"
 #include "stock/analysis/depotlists.h"
@@ -41,6 +42,8 @@ Tfstok_hareketsiz_rap::Tfstok_hareketsiz_rap(core::Session &session, QWidget *pa
 {
     m_count->setObjectName(u"lblKayitsay"_s);
     listLayout().addWidget(m_count);
+    // Days are whole.
+    conditionPage().control<framework::TaCalcEdit>(u"aCalcEdit1"_s).setDecimals(0);
 }
 
 NonMovingStockOptions Tfstok_hareketsiz_rap::options() const

@@ -4,21 +4,26 @@
 #include "printing/printingmessages.h"
 
 #include "framework/dialogs/scripteddialogs.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "printing/excel/xlsxsheet.h"
 #include "tests/core/sessiontest.h"
 
 #include <QAbstractAxis>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -221,6 +226,65 @@ TEST_P(CubeAnaliz2, ChartIsBuiltWhenItsPageShowsAndDropsItsOldAxes)
     w.pages().setCurrentIndex(1);
     EXPECT_TRUE(shown.isNull());
     EXPECT_EQ(setsPerSeries(), QList<int>{3});
+}
+
+// Three hundred stocks in the columns, sixty depots in the rows: scrolled
+// to the far right and the foot, the depots' labels and their caption stay
+// at the left, beside the values of the rows they label, and the column
+// headers have scrolled as far as the values.
+TEST_P(CubeAnaliz2, RowLabelsStayAtTheLeftOfManyColumns)
+{
+    platform::MemoryDataset many;
+    many.addField(u"STOKKOD"_s, platform::FieldType::Text, 10);
+    many.addField(u"DEPOKOD"_s, platform::FieldType::Text, 10);
+    many.addField(u"MIKTAR"_s, platform::FieldType::Float);
+    many.open();
+    for (int n = 0; n < 300; ++n) {
+        many.append();
+        many.fieldByName(u"STOKKOD"_s).setValue(u"S%1"_s.arg(n, 3, 10, QLatin1Char('0')));
+        many.fieldByName(u"DEPOKOD"_s).setValue(u"D%1"_s.arg(n % 60, 2, 10, QLatin1Char('0')));
+        many.fieldByName(u"MIKTAR"_s).setValue(1.0);
+        many.post();
+    }
+    window = cubeAnaliz2Ac(session(), many, u"Depolar"_s, {u"STOKKOD"_s, u"DEPOKOD"_s, u"MIKTAR"_s},
+                           {u"Stok"_s, u"Depo"_s, u"Miktar"_s}, {0, 1, 3}, {0, 0, 0});
+    window->resize(900, 600);
+    QApplication::processEvents();
+    QTableView &table = window->table();
+    auto *header = window->findChild<QTableView *>(u"cxDBPivotGridHeader"_s);
+    auto *labels = window->findChild<QTableView *>(u"cxDBPivotGridLabels"_s);
+    auto *corner = window->findChild<QTableView *>(u"cxDBPivotGridCorner"_s);
+    ASSERT_TRUE(header && labels && corner);
+    QScrollBar &sideways = *table.horizontalScrollBar();
+    QScrollBar &down = *table.verticalScrollBar();
+    ASSERT_GT(sideways.maximum(), 0);
+    ASSERT_GT(down.maximum(), 0);
+    sideways.setValue(sideways.maximum());
+    down.setValue(down.maximum());
+    QApplication::processEvents();
+
+    EXPECT_LT(table.columnViewportPosition(0), 0) << "the rows' own label column has scrolled away";
+    EXPECT_EQ(header->horizontalScrollBar()->value(), sideways.value());
+    ASSERT_TRUE(labels->isVisible());
+    EXPECT_EQ(labels->geometry().topLeft(), table.viewport()->geometry().topLeft());
+    EXPECT_EQ(labels->width(), table.columnWidth(0));
+    EXPECT_EQ(labels->rowAt(0), table.rowAt(0));
+    EXPECT_EQ(labels->indexAt(QPoint(2, 2)).data().toString(),
+              table.model()->index(table.rowAt(0), 0).data().toString());
+    EXPECT_EQ(labels->indexAt(QPoint(2, labels->viewport()->height() - 2)).data().toString(), u"Genel Toplam"_s);
+    ASSERT_TRUE(corner->isVisible());
+    EXPECT_EQ(corner->indexAt(QPoint(2, corner->rowViewportPosition(1) + 2)).data().toString(), u"Depo"_s);
+
+    // A click on a fixed label, and the table shown again (a group
+    // collapsed, a value sorted), leave it where it was scrolled to.
+    const int across = sideways.value(), below = down.value();
+    QTest::mouseClick(labels->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(sideways.value(), across);
+    window->refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(sideways.value(), across);
+    EXPECT_EQ(down.value(), below);
+    EXPECT_EQ(labels->rowAt(0), table.rowAt(0));
 }
 
 VEXA_INSTANTIATE_BACKENDS(CubeAnaliz2);

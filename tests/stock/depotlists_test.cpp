@@ -4,20 +4,29 @@
 #include "stock/analysis/tfstok_hareketsiz_rap.h"
 
 #include "core/openers/formopeners.h"
+#include "core/settings/formats.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/grid/groupbybox.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/stock/model/movementlines.h"
 #include "tests/stock/stockwindowtest.h"
+#include "tests/support/reportpreviews.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMimeData>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 using namespace vexa;
 using namespace vexa::stock;
 using namespace Qt::StringLiterals;
+using vexa::testing::pageTexts;
+using vexa::testing::takePreview;
 
 namespace {
 
@@ -124,6 +133,7 @@ TEST_P(NonMovingStock, WindowChecksItsConditionsAndCounts)
     framework::ConditionPage &page = form->conditionPage();
     EXPECT_EQ(page.date(u"aDateEdit1"_s), session().Bugun);
     EXPECT_EQ(page.number(u"aCalcEdit1"_s), 90);
+    EXPECT_EQ(page.text(u"aCalcEdit1"_s), u"90"_s) << "days are whole";
 
     page.setDate(u"aDateEdit1"_s, QDate());
     form->button(u"tbListe"_s)->trigger();
@@ -140,6 +150,7 @@ TEST_P(NonMovingStock, WindowChecksItsConditionsAndCounts)
     form->button(u"tbListe"_s)->trigger();
     ASSERT_FALSE(form->showsQuery());
     EXPECT_EQ(page.number(u"aCalcEdit1"_s), 90000);
+    EXPECT_EQ(page.text(u"aCalcEdit1"_s), u"90.000"_s);
     EXPECT_EQ(form->query().recordCount(), 1); // only the card never moved
     EXPECT_EQ(form->query().fieldByName(u"STOKKOD"_s).asString(), u"HIC"_s);
     EXPECT_EQ(form->lblKayitsay().text(), u"Kayıt sayısı : 1"_s);
@@ -220,6 +231,48 @@ TEST_P(CustomerDepots, WindowListsInItsDesign)
     EXPECT_EQ(form->query().recordCount(), 1);
     EXPECT_EQ(form->query().fieldByName(u"BAKIYE"_s).asFloat(), 4);
     EXPECT_TRUE(form->button(u"tbRapor2"_s)->isEnabled());
+}
+
+// A column's title dropped on the group-by box groups the grid by it and
+// takes it out of the rows; "✕" ends the grouping. "Rapor" prints a band
+// and a sum per depot whatever the grid is grouped by.
+TEST_P(CustomerDepots, GroupByBoxAndReportPerDepot)
+{
+    session().slot<core::Formats>().CarDec = 2;
+    auto *form = open<TfSorDepoDurum2>(u"SorDepoDurum2Ac"_s);
+    ASSERT_NE(form, nullptr);
+    form->button(u"tbListe"_s)->trigger();
+    ASSERT_EQ(form->query().recordCount(), 3);
+    framework::GridLevel &shown = form->level();
+    const int account = shown.findColumn(u"KODU"_s);
+    ASSERT_GE(account, 0);
+    framework::GroupByBox &box = form->groupByBox();
+    ASSERT_TRUE(box.isVisible());
+    std::unique_ptr<QMimeData> title(framework::GroupByBox::columnData(account));
+    ASSERT_TRUE(box.drop(*title));
+    QApplication::processEvents();
+    EXPECT_EQ(shown.groupColumn(), account);
+    EXPECT_FALSE(shown.column(account).visible);
+    ASSERT_EQ(shown.groups().size(), 2u) << "the lines without an account, and 130";
+    EXPECT_EQ(shown.groups().back().text, u"130"_s);
+    EXPECT_NE(box.findChild<QLabel *>()->text().indexOf(u"Müşteri Kodu"_s), -1);
+
+    form->button(u"tbRapor1"_s)->trigger();
+    const QStringList report = pageTexts(takePreview());
+    const qsizetype merkez = report.indexOf(u"Depo Kodu : MERKEZ / Merkez Depo"_s);
+    const qsizetype yan = report.indexOf(u"Depo Kodu : YAN / Yan Depo"_s);
+    ASSERT_GE(merkez, 0);
+    ASSERT_GT(yan, merkez);
+    EXPECT_TRUE(report.contains(u"Müşteri-Depo Bakiye Listesi"_s));
+    const qsizetype merkezSum = report.indexOf(u"5,00"_s);
+    EXPECT_GT(merkezSum, merkez) << "MERKEZ's 3 and 2";
+    EXPECT_LT(merkezSum, yan);
+    EXPECT_GT(report.lastIndexOf(u"4,00"_s), yan);
+    EXPECT_EQ(report.last(), u"Listelenen Kayıt : 3"_s);
+
+    box.findChild<QToolButton *>()->click();
+    EXPECT_EQ(shown.groupColumn(), -1);
+    EXPECT_TRUE(shown.column(account).visible);
 }
 
 VEXA_INSTANTIATE_BACKENDS(NonMovingStock);

@@ -1,6 +1,7 @@
 #include "stock/analysis/tfstok_ayliksatrap.h"
 
 #include "core/openers/formopeners.h"
+#include "core/settings/formats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
@@ -9,6 +10,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/report/pagemodel.h"
 #include "tests/stock/stockwindowtest.h"
+#include "tests/support/reportpreviews.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -19,6 +21,8 @@
 using namespace vexa;
 using namespace vexa::stock;
 using namespace Qt::StringLiterals;
+using vexa::testing::pageTexts;
+using vexa::testing::takePreview;
 
 namespace {
 
@@ -106,6 +110,61 @@ TEST_P(MonthlyDistributionWindow, PerItemAndPerAccount)
     accounts->button(u"tbCikis"_s)->trigger();
     page.control<QComboBox>(u"ComboBox1"_s).setCurrentText(u"Cari Kod Bazlı"_s);
     EXPECT_TRUE(page.control<QWidget>(u"Edit3"_s).isEnabled());
+}
+
+// "Rapor" of the conditions prints the rows in the layout of what a row is,
+// under the title and the year, and stays on the conditions; the list shows
+// quantities in the quantity decimals and amounts in theirs, and counts its
+// rows.
+TEST_P(MonthlyDistributionWindow, ConditionsReportAndFormats)
+{
+    session().slot<core::Formats>().StkMikDec = 3;
+    session().slot<core::Formats>().CarDec = 2;
+    auto *items = open<Tfstok_ayliksatrap>("stok_ayliksatrapAc", "S");
+    ASSERT_NE(items, nullptr);
+    QAction *printConditions = items->button(u"tbRapor3"_s);
+    EXPECT_TRUE(printConditions->isEnabled());
+    EXPECT_FALSE(items->button(u"tbRapor1"_s)->isEnabled());
+    printConditions->trigger();
+    EXPECT_TRUE(items->showsQuery());
+    const QStringList byStock = pageTexts(takePreview());
+    for (const QString &text : {u"Aylık Satış Raporu"_s, u"Yıl : 2024"_s, u"Stokkod"_s, u"Stok Adı"_s, u"Şubat"_s,
+                                u"Toplam"_s, u"VIDA"_s, u"25,000"_s, u"Listelenen Kayıt : 1"_s})
+        EXPECT_TRUE(byStock.contains(text)) << text.toStdString();
+    EXPECT_EQ(byStock.count(u"25,000"_s), 4) << "February and the year, each in the row and in the sum";
+
+    items->button(u"tbListe"_s)->trigger();
+    ASSERT_FALSE(items->showsQuery());
+    EXPECT_FALSE(printConditions->isEnabled());
+    framework::GridLevel &shown = items->level();
+    EXPECT_EQ(shown.displayText(shown.findColumn(u"SUBAT"_s), 1), u"25,000"_s);
+    EXPECT_EQ(items->lblKayitsay().text(), u"Kayıt Sayısı : 1"_s);
+    items->button(u"tbCikis"_s)->trigger();
+    items->conditionPage().control<QComboBox>(u"ComboBox1"_s).setCurrentText(u"Tutar Bazlı"_s);
+    items->button(u"tbListe"_s)->trigger();
+    EXPECT_EQ(shown.displayText(shown.findColumn(u"SUBAT"_s), 1), u"250,00"_s);
+
+    auto *accounts = open<Tfstok_aylikrap_cari>("stok_aylikrap_cariAc", "S");
+    ASSERT_NE(accounts, nullptr);
+    const struct
+    {
+        const char *rows;
+        QStringList printed;
+        QString absent;
+    } cases[] = {
+        {"Cari Kod Bazlı", {u"Aylık Satış Raporu"_s, u"Cari Kod"_s, u"Firma"_s, u"120"_s, u"Müşteri"_s, u"250,00"_s},
+         u"C.H. Grup Kod"_s},
+        {"Cari Grup Kod Bazlı", {u"Aylık Satış Raporu (Cari Bazlı)"_s, u"C.H. Grup Kod"_s, u"G1"_s, u"250,00"_s},
+         u"Müşteri"_s},
+    };
+    for (const auto &c : cases) {
+        accounts->conditionPage().control<QComboBox>(u"ComboBox1"_s).setCurrentText(QString::fromUtf8(c.rows));
+        accounts->button(u"tbRapor3"_s)->trigger();
+        const QStringList printed = pageTexts(takePreview());
+        for (const QString &text : c.printed)
+            EXPECT_TRUE(printed.contains(text)) << c.rows << ": " << text.toStdString();
+        EXPECT_FALSE(printed.contains(c.absent)) << c.rows;
+    }
 }
 
 VEXA_INSTANTIATE_BACKENDS(MonthlyDistributionWindow);

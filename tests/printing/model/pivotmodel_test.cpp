@@ -200,6 +200,41 @@ TEST(PivotSums, AreCompensatedAndNumbersSortAsNumbers)
     EXPECT_EQ(model.values(0), (QStringList{u"2"_s, u"7"_s, u"12"_s}));
 }
 
+// A count counts the values a field holds. A null and a blank text are the
+// one empty value "(boş değer)", which holds none (as a null number), in
+// whichever order they come: a server that stores one where another stores
+// the other counts alike.
+TEST(PivotCounts, NullAndBlankTextsAreTheOneEmptyValueAndCountNothing)
+{
+    const struct
+    {
+        const char *what;
+        QList<QVariant> accounts;
+    } cases[] = {
+        {"null first", {QVariant(), u""_s, u"120"_s, u"  "_s, u"120"_s}},
+        {"blank first", {u""_s, QVariant(), u"  "_s, u"120"_s, u"120"_s}},
+    };
+    for (const auto &c : cases) {
+        platform::MemoryDataset rows;
+        rows.addField(u"KODU"_s, FieldType::Text, 20);
+        rows.addField(u"MIKTAR"_s, FieldType::Float);
+        rows.open();
+        for (const QVariant &account : c.accounts) {
+            rows.append();
+            if (account.isValid())
+                rows.fieldByName(u"KODU"_s).setValue(account);
+            rows.fieldByName(u"MIKTAR"_s).setValue(1.0);
+            rows.post();
+        }
+        PivotModel model(rows, {{u"KODU"_s, u"Cari"_s, 1, 1}, {u"KODU"_s, u"Cari Sayısı"_s, 3, 1}});
+        EXPECT_EQ(model.values(0), (QStringList{emptyValueText(), u"120"_s})) << c.what;
+        ASSERT_EQ(model.rowTree().front().children.size(), 2u) << c.what;
+        const int empty = model.rowTree().front().children.front();
+        EXPECT_EQ(model.value(0, 0, 0), 2) << c.what;
+        EXPECT_EQ(model.value(empty, 0, 0), 0) << c.what;
+    }
+}
+
 TEST(PivotOutputs, EmptyPivotStillExportsAndSavesItsLayout)
 {
     QTemporaryDir dir;
