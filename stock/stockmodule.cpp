@@ -26,6 +26,7 @@
 #include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
+#include "stock/priceincrease/tfstokzam.h"
 #include "stock/profit/tfstok_karzarar.h"
 #include "stock/producttreelookup.h"
 #include "stock/statement/tfstex1s.h"
@@ -223,6 +224,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stex1sAc"_s, &stex1sAc);
     // The balance lists and the inventory.
     registry.part<core::FormOpeners>().registerOpener(u"StokBakiyeSorAc"_s, &StokBakiyeSorAc);
+    // The price increase batches.
+    registry.part<core::FormOpeners>().registerOpener(u"StokZamAc"_s, &StokZamAc);
 }
 
 } // namespace vexa::stock

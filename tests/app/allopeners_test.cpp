@@ -43,7 +43,7 @@ const QStringList StillToCome{
     u"EkipTakipPlanAc"_s, u"FirsatTakipAc"_s, u"KartYetkili_Ogun_ListAc"_s,
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
     u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s, u"SevkStepAc"_s, u"SevkiyatTakipAc"_s, u"SiphOtmAc"_s,
-    u"SoruformAc"_s, u"SoruformMAc"_s, u"StokKonsinyeAc"_s, u"StokZamAc"_s,
+    u"SoruformAc"_s, u"SoruformMAc"_s, u"StokKonsinyeAc"_s,
     u"Stok_BarkodDzAc"_s, u"TekPrjsmAc"_s, u"TeklifAktListeAc"_s, u"TeklifTakip2Ac"_s, u"TeklifTakipAc"_s,
     u"Teklif_HazirlikAc"_s, u"TekprjplnAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s, u"UretimTakipAc"_s, u"WordDokum"_s,
     u"XmlAktarAc"_s, u"aktrprAc"_s, u"aktstepAc"_s, u"alttektanimAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,

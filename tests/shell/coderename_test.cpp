@@ -285,8 +285,6 @@ TEST_P(CodeRenameTest, RefusedRenamesChangeNothing)
 // code they were made for.
 TEST_P(CodeRenameTest, AStockCodeMergesWithItsUnitsAndLeavesThePriceUpdateLines)
 {
-    createTable(QStringLiteral("FGUNCELLEH"), QStringLiteral("REFNO F 8 key, STOKKOD V 30"));
-    addRelation(QStringLiteral("FGUNCELLEH"), QStringLiteral("STOKKOD"), QStringLiteral("STOK"), QStringLiteral("STOKKOD"));
     db().exec(QStringLiteral("INSERT INTO FGUNCELLEH (REFNO, STOKKOD) VALUES (1, 'S1')"));
     for (const char *code : {"S1", "S2"})
         addRow(QStringLiteral("STOK"), {QStringLiteral("STOKKOD")}, QLatin1String(code), 1);
