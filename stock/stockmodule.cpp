@@ -41,6 +41,7 @@
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
 #include "stock/movements/tfstokhar.h"
+#include "stock/serials/tfserinotakip.h"
 
 using namespace Qt::StringLiterals;
 
@@ -223,6 +224,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stex1sAc"_s, &stex1sAc);
     // The balance lists and the inventory.
     registry.part<core::FormOpeners>().registerOpener(u"StokBakiyeSorAc"_s, &StokBakiyeSorAc);
+    // The serial tracking.
+    registry.part<core::FormOpeners>().registerOpener(u"serinotakipAc"_s, &serinotakipAc);
 }
 
 } // namespace vexa::stock
