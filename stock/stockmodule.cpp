@@ -42,6 +42,7 @@
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
 #include "stock/movements/tfstokhar.h"
+#include "stock/serials/tfserinotakip.h"
 
 using namespace Qt::StringLiterals;
 
@@ -226,6 +227,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"StokBakiyeSorAc"_s, &StokBakiyeSorAc);
     // The price increase batches.
     registry.part<core::FormOpeners>().registerOpener(u"StokZamAc"_s, &StokZamAc);
+    // The serial tracking.
+    registry.part<core::FormOpeners>().registerOpener(u"serinotakipAc"_s, &serinotakipAc);
 }
 
 } // namespace vexa::stock

@@ -160,7 +160,7 @@ void Tfirsaliye::buildMenu()
                         [&tools] { tools.KdvTevkifat1Click(); });
     Maliyetler1 = item(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), [&tools] { tools.Maliyetler1Click(); });
     KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s);
-    SerinoTakip1 = later(u"Seri No Takip"_s, u"SerinoTakip1"_s);
+    SerinoTakip1 = item(u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(), [&output] { output.SerinoTakip1Click(); });
     RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
                           [&tools] { tools.RafKoduBakiye1Click(); });
     AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(),

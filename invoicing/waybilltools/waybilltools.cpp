@@ -20,6 +20,7 @@
 #include "core/unavailable/notyetavailable.h"
 #include "framework/forms/tfmastdet2.h"
 #include "platform/data/field.h"
+#include "stock/serials/tfserinotakip.h"
 
 namespace vexa::invoicing {
 
@@ -161,6 +162,13 @@ void WaybillTools::irsaliyeKopyala1Click()
 void WaybillTools::KonsinyeGirisGec1Click()
 {
     irsaliyeKopya(u"Konsinye giriş"_s);
+}
+
+void WaybillTools::SerinoTakip1Click()
+{
+    const bool shown = hasWaybill();
+    stock::serinotakipAc(m_form.session(), {.cCariKod = shown ? text(m_document.header, "KODU") : QString(),
+                                            .cEvrakNo = shown ? text(m_document.header, "EVRAKNO") : QString()});
 }
 
 void WaybillTools::irsaliyeKopya(const QString &kind)

@@ -42,6 +42,9 @@ public:
     void irsaliyeKopyala1Click();
     /// "Konsinye Giriş İrsaliye Geçiş": irsaliyeKopya into "Konsinye giriş".
     void KonsinyeGirisGec1Click();
+    /// "Seri No Takip": the serial tracking on the waybill's account and
+    /// number (serinotakipAc).
+    void SerinoTakip1Click();
     /// A new waybill of `kind` opened on a form of its own (this form its
     /// sender) and filled with this waybill's header and every line through
     /// SatirEkleIrsaliye, numbered after this one with "-2", then

@@ -26,6 +26,15 @@ bool isBarcodeUsed(platform::Database &db, const QString &barcode)
     return q.next() && q.value(0).toLongLong() > 0;
 }
 
+CardBarcode firstBarcode(platform::Database &db, const QString &stockCode)
+{
+    platform::Query q(db, u"SELECT STBARKOD, ACIKLAMA FROM STOKBARKOD WHERE STOKKOD = :STOKKOD ORDER BY STBARKOD LIMIT 1"_s);
+    q.bind(u"STOKKOD"_s, stockCode).exec();
+    if (!q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
 int labelCopies(const QString &typed)
 {
     bool ok = false;
@@ -43,16 +52,7 @@ void barcodeLabelRows(platform::Database &db, const QString &stockCode, const QS
                 {{u"STOKKOD"_s, stockCode}});
     card.open();
 
-    QString barcode = typedBarcode;
-    QString description;
-    if (barcode.isEmpty()) {
-        platform::Query q(db, u"SELECT STBARKOD, ACIKLAMA FROM STOKBARKOD WHERE STOKKOD = :STOKKOD ORDER BY STBARKOD LIMIT 1"_s);
-        q.bind(u"STOKKOD"_s, stockCode).exec();
-        if (q.next()) {
-            barcode = q.value(0).toString();
-            description = q.value(1).toString();
-        }
-    }
+    const CardBarcode printed = typedBarcode.isEmpty() ? firstBarcode(db, stockCode) : CardBarcode{typedBarcode, {}};
 
     rows.close();
     rows.clearFields();
@@ -67,8 +67,8 @@ void barcodeLabelRows(platform::Database &db, const QString &stockCode, const QS
         rows.append();
         for (int i = 0; i < card.fieldCount(); ++i)
             rows.field(i).setValue(card.field(i).value());
-        rows.fieldByName(u"STBARKOD"_s).setValue(barcode);
-        rows.fieldByName(u"XSTACIKLAMA"_s).setValue(description);
+        rows.fieldByName(u"STBARKOD"_s).setValue(printed.barcode);
+        rows.fieldByName(u"XSTACIKLAMA"_s).setValue(printed.description);
         rows.post();
     }
 }

@@ -15,6 +15,15 @@ bool isUnitOfCard(platform::Database &db, const QString &stockCode, const QStrin
 /// Whether a movement line was entered with the barcode (STOKHAR.STBARKOD).
 bool isBarcodeUsed(platform::Database &db, const QString &barcode);
 
+/// A card's first barcode in barcode order and its description; both
+/// empty for a card without barcodes.
+struct CardBarcode
+{
+    QString barcode;
+    QString description;
+};
+CardBarcode firstBarcode(platform::Database &db, const QString &stockCode);
+
 /// A count of copies as typed: a number below 1 counts as 1; text that is
 /// no number is a platform::UserError.
 int labelCopies(const QString &typed);

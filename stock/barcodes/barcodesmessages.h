@@ -17,7 +17,6 @@ inline const QString QuantityNotPositive = u"Miktar sıfırdan büyük olmalı"_
 /// The barcode entry's status line: after the barcode, after the stock code.
 inline const QString BarcodeNotFound = u" barkodlu stok bulunamadı."_s;
 inline const QString AddedToDocument = u" belgeye eklendi."_s;
-inline const QString LabelLayoutMissing = u"Belirtilen dosya bulunamadı"_s;
 /// The note of the barcode label window, three lines.
 inline const QString BarcodeLabelNote =
     u"Not: Bar kodu alanı boş ise ilgili stok kartının kayıtlı bar kod bilgisi basılır. Dolu \n"

@@ -3,23 +3,20 @@
 #include "core/messages/messageservice.h"
 #include "core/openers/openerarguments.h"
 #include "core/session/session.h"
-#include "framework/desktop/desktoproutines.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/forms/windowhost.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/widgets/controlevent.h"
-#include "platform/usererror.h"
-#include "printing/labels/bartypes.h"
 #include "printing/labels/labelmessages.h"
 #include "printing/labels/labelprint.h"
 #include "printing/labels/labelsettings.h"
+#include "printing/labels/labelsettingsfields.h"
 #include "stock/barcodes/barcodelabels.h"
 #include "stock/barcodes/barcodesmessages.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -43,8 +40,7 @@ struct TfBarKodBas::Private
     {
     }
     core::Session &session;
-    /// The settings' edits in the file's order; the bar type is the combo.
-    std::array<QLineEdit *, LabelSettings::LineCount> edits{};
+    printing::LabelSettingsFields *fields = nullptr;
 };
 
 TfBarKodBas::TfBarKodBas(core::Session &session, QWidget *parent)
@@ -86,22 +82,9 @@ TfBarKodBas::TfBarKodBas(core::Session &session, QWidget *parent)
     card->addRow(u"Kopya Adedi"_s, edtKopya);
     body->addLayout(card, 0, 0);
 
-    auto *sheet = new QFormLayout;
-    for (int line = 0; line < LabelSettings::LineCount; ++line) {
-        const auto which = LabelSettings::Line(line);
-        if (which == LabelSettings::BarType) {
-            cbBarTipi = new QComboBox(this);
-            cbBarTipi->setObjectName(u"cbBarTipi"_s);
-            cbBarTipi->addItems(printing::barTypeNames());
-            sheet->addRow(LabelSettings::caption(which), cbBarTipi);
-            continue;
-        }
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(u"edtAyar%1"_s.arg(line + 1));
-        d->edits[std::size_t(line)] = edit;
-        sheet->addRow(LabelSettings::caption(which), edit);
-    }
-    body->addLayout(sheet, 0, 1, 2, 1);
+    d->fields = new printing::LabelSettingsFields(this);
+    cbBarTipi = d->fields->cbBarTipi;
+    body->addWidget(d->fields, 0, 1, 2, 1);
 
     auto *folder = new QLabel(this);
     folder->setObjectName(u"lblDizaynYolu"_s);
@@ -125,22 +108,12 @@ void TfBarKodBas::MasterShow(const QString &stockCode)
 {
     framework::paintInContentColour(d->session, *this);
     edtStokKod->setText(stockCode);
-    const LabelSettings read = printing::readLabelSettings(barcodeLabelSettingsPath(d->session));
-    for (int line = 0; line < LabelSettings::LineCount; ++line)
-        if (QLineEdit *edit = d->edits[std::size_t(line)])
-            edit->setText(read.values[std::size_t(line)]);
-    const int type = cbBarTipi->findText(read[LabelSettings::BarType]);
-    cbBarTipi->setCurrentIndex(type >= 0 ? type : cbBarTipi->findText(LabelSettings()[LabelSettings::BarType]));
+    d->fields->setSettings(printing::readLabelSettings(barcodeLabelSettingsPath(d->session)));
 }
 
 LabelSettings TfBarKodBas::settings() const
 {
-    LabelSettings typed;
-    for (int line = 0; line < LabelSettings::LineCount; ++line)
-        if (QLineEdit *edit = d->edits[std::size_t(line)])
-            typed.values[std::size_t(line)] = edit->text();
-    typed[LabelSettings::BarType] = cbBarTipi->currentText();
-    return typed;
+    return d->fields->settings();
 }
 
 void TfBarKodBas::ToolButton5Click()
@@ -152,11 +125,7 @@ void TfBarKodBas::ToolButton5Click()
 
 void TfBarKodBas::ToolButton6Click()
 {
-    const QString path = printing::findLabelLayout(d->session, settings()[LabelSettings::LayoutFile]);
-    if (path.isEmpty())
-        throw platform::UserError(messages::LabelLayoutMissing);
-    const QFileInfo file(path);
-    framework::DosyaAc(file.absolutePath(), file.fileName());
+    d->fields->openLayout(d->session);
 }
 
 void TfBarKodBas::ToolButton7Click()

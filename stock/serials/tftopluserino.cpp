@@ -3,7 +3,6 @@
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/desktop/formpositions.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
@@ -16,6 +15,7 @@
 #include "platform/data/memorydataset.h"
 #include "stock/serials/bulkserials.h"
 #include "stock/serials/bulkserialsmessages.h"
+#include "stock/serials/tfbarkodbas_serino.h"
 #include "stock/serials/tftopluserino3.h"
 
 #include <QAction>
@@ -91,7 +91,7 @@ Tftopluserino::Tftopluserino(core::Session &session, platform::Dataset &memory, 
     btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 6, QSize(80, 47));
     btnBarkod->setVisible(!count);
     connect(btnKaydet, &QAction::triggered, this, [this] { framework::runControlEvent([this] { KaydetClick(); }); });
-    connect(btnBarkod, &QAction::triggered, this, [] { core::notYetAvailable(); });
+    connect(btnBarkod, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnBarkodClick(); }); });
     connect(btnCikis, &QAction::triggered, this, &QDialog::reject);
     layout->addWidget(ToolBar1);
 
@@ -240,6 +240,14 @@ void Tftopluserino::pickSerial()
     }
     rows.fieldByName(SerialColumn).setValue(serial);
     rows.post(platform::Dataset::RowWrite::AlreadyStored);
+}
+
+void Tftopluserino::btnBarkodClick()
+{
+    platform::MemoryDataset &rows = d->entry.rows();
+    if (rows.isEditing())
+        rows.post();
+    barkodbas_serinoAc(d->session, rows, d->entry.line().stockCode, this);
 }
 
 void Tftopluserino::KaydetClick()

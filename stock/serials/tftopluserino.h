@@ -49,6 +49,8 @@ public:
     void BitBtn1Click();
     void sbSilClick();
     void sbTopluSecClick();
+    /// "Barkod Basımı": the serial labels of the rows, for the line's item.
+    void btnBarkodClick();
     void KaydetClick();
     /// The serial column's picker (F6 or its button): the serials in stock
     /// before the line; the chosen one replaces the current row's.

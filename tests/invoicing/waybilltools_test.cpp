@@ -8,12 +8,15 @@
 #include "invoicing/waybilltools/returnorder.h"
 #include "invoicing/waybilltools/waybilltoolsmessages.h"
 
+#include "stock/serials/tfserinotakip.h"
+
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "framework/documents/tfbelgesec.h"
 #include "framework/lists/printlist.h"
 #include "framework/lookups/tfu4list.h"
+#include "framework/screens/conditionpage.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
@@ -572,6 +575,19 @@ TEST_P(WaybillTools, AConsignmentOutIsCopiedIntoAConsignmentEntry)
                           + made + u")"_s)
                   .toInt(),
               2);
+}
+
+// "Seri No Takip" opens the serial tracking on the waybill's account and
+// number.
+TEST_P(WaybillTools, SeriNoTakipTracksTheWaybillsSerials)
+{
+    const auto form = openWaybill(10);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(run([&] { form->SerinoTakip1->trigger(); })) << qPrintable(messages.lastText());
+    const std::unique_ptr<stock::Tfserinotakip> tracking(vexa::testing::shownWindow<stock::Tfserinotakip>());
+    ASSERT_TRUE(tracking);
+    EXPECT_EQ(tracking->conditionPage().text(u"edCariKod"_s), u"120"_s);
+    EXPECT_EQ(tracking->conditionPage().text(u"edIrsEvrNo"_s), u"A-7"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(WaybillTools);
