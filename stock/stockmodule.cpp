@@ -23,6 +23,7 @@
 #include "stock/costlist/tfstokmaliyetlst.h"
 #include "stock/counts/tfsayim.h"
 #include "stock/definitions/definitionopening.h"
+#include "stock/depots/depotopeners.h"
 #include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
@@ -223,6 +224,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stex1sAc"_s, &stex1sAc);
     // The balance lists and the inventory.
     registry.part<core::FormOpeners>().registerOpener(u"StokBakiyeSorAc"_s, &StokBakiyeSorAc);
+    // The balances by depot, shelf and container, the container list and the consignments.
+    registerDepotBalances(registry);
 }
 
 } // namespace vexa::stock
