@@ -32,6 +32,7 @@
 #include "framework/skin/windowscolor.h"
 #include "framework/widgets/editorcolors.h"
 #include "platform/data/field.h"
+#include "stock/depots/tfstokkonsinye.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -130,7 +131,7 @@ void Tfirsaliye::buildMenu()
                              std::function<void()> handler) {
         return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
-    // The consignment and serial lists come with their windows.
+    // The serial list comes with its window.
     const auto later = [item](const QString &caption, const QString &objectName) {
         return item(caption, objectName, QKeySequence(), [] { core::notYetAvailable(); });
     };
@@ -159,7 +160,9 @@ void Tfirsaliye::buildMenu()
     KDVTevkifat1 = item(u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
                         [&tools] { tools.KdvTevkifat1Click(); });
     Maliyetler1 = item(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), [&tools] { tools.Maliyetler1Click(); });
-    KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s);
+    KonsinyeListe1 = item(u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), [this] {
+        stock::StokKonsinyeAc(session(), {.cKodu = d->document.header.fieldByName(u"KODU"_s).asString()});
+    });
     SerinoTakip1 = later(u"Seri No Takip"_s, u"SerinoTakip1"_s);
     RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
                           [&tools] { tools.RafKoduBakiye1Click(); });

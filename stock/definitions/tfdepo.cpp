@@ -3,10 +3,10 @@
 #include "stock/definitions/definitionopening.h"
 #include "stock/definitions/definitionrules.h"
 #include "stock/definitions/newrowwith.h"
+#include "stock/depots/tfsordepodurum.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/forms/cardopening.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/abort.h"
@@ -96,8 +96,7 @@ void TfDepo::dSetBeforeDelete()
 
 void TfDepo::DepoDurumRaporu1Click()
 {
-    // The depot balance list comes with the balance lists.
-    core::notYetAvailable();
+    sordepodurumAc(session(), {.FcDepoKod = d->depo.fieldByName(DepotCode).asString()});
 }
 
 TfDepo *depoAc(core::Session &session, const DefinitionOpening &opening)
