@@ -19,7 +19,7 @@ using platform::FieldType;
 QString linesOfKind(const char *kind, const char *gc, bool positive, const QString &join = {},
                     const QString &condition = {})
 {
-    const QString sum = u"SUM(CASE WHEN H.GC = '%1' THEN COALESCE(H.MIKTAR * H.BCARPAN, 0) ELSE 0 END)"_s.arg(
+    const QString sum = u"SUM(CASE WHEN H.GC = '%1' THEN COALESCE(H.MIKTAR * H.BCARPAN, 0.0) ELSE 0.0 END)"_s.arg(
         QLatin1String(gc));
     return u"SELECT H.KONTEYNO, COALESCE(H.DEPOKOD, '') AS DEPOKOD, H.STOKKOD, "_s + sum + u" AS MIKTAR FROM STOKHAR H"_s
         + join + u" WHERE COALESCE(H.KONTEYNO, '') <> '' AND H.FISTURU = :"_s + QLatin1String(kind) + condition

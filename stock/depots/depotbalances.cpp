@@ -11,10 +11,11 @@ using platform::SqlCondition;
 
 namespace {
 
-/// Σ of `quantity` over the lines of direction `gc`, 0 without any.
+/// Σ of `quantity` over the lines of direction `gc`, 0 without any; a
+/// real even then, so that a list's column keeps the type of a quantity.
 QString directionSum(const char *gc, const QString &quantity)
 {
-    return u"SUM(CASE WHEN H.GC = '%1' THEN COALESCE(%2, 0) ELSE 0 END)"_s.arg(QLatin1String(gc), quantity);
+    return u"SUM(CASE WHEN H.GC = '%1' THEN COALESCE(%2, 0.0) ELSE 0.0 END)"_s.arg(QLatin1String(gc), quantity);
 }
 
 const QString BaseQuantity = u"H.MIKTAR * H.BCARPAN"_s;
