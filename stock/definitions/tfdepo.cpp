@@ -96,7 +96,9 @@ void TfDepo::dSetBeforeDelete()
 
 void TfDepo::DepoDurumRaporu1Click()
 {
-    sordepodurumAc(session(), {.FcDepoKod = d->depo.fieldByName(DepotCode).asString()});
+    // The depot on the entry page, else the list's current one.
+    const platform::Dataset &depot = entryPageActive() ? d->depo : qry();
+    sordepodurumAc(session(), {.FcDepoKod = depot.fieldByName(DepotCode).asString()});
 }
 
 TfDepo *depoAc(core::Session &session, const DefinitionOpening &opening)
