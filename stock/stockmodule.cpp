@@ -23,6 +23,7 @@
 #include "stock/costlist/tfstokmaliyetlst.h"
 #include "stock/counts/tfsayim.h"
 #include "stock/definitions/definitionopening.h"
+#include "stock/depots/depotopeners.h"
 #include "stock/fifoinventory/tfstokbakiye_fifo.h"
 #include "stock/prices/fifofunction.h"
 #include "stock/pricelookup/tfstokfiyat.h"
@@ -229,6 +230,8 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"StokZamAc"_s, &StokZamAc);
     // The serial tracking.
     registry.part<core::FormOpeners>().registerOpener(u"serinotakipAc"_s, &serinotakipAc);
+    // The balances by depot, shelf and container, the container list and the consignments.
+    registerDepotBalances(registry);
 }
 
 } // namespace vexa::stock

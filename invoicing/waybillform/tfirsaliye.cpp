@@ -22,7 +22,6 @@
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
@@ -32,6 +31,7 @@
 #include "framework/skin/windowscolor.h"
 #include "framework/widgets/editorcolors.h"
 #include "platform/data/field.h"
+#include "stock/depots/tfstokkonsinye.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -130,10 +130,6 @@ void Tfirsaliye::buildMenu()
                              std::function<void()> handler) {
         return addMenuItem(*this, caption, objectName, key, std::move(handler));
     };
-    // The consignment and serial lists come with their windows.
-    const auto later = [item](const QString &caption, const QString &objectName) {
-        return item(caption, objectName, QKeySequence(), [] { core::notYetAvailable(); });
-    };
     d->waybillTools = std::make_unique<WaybillTools>(*this, d->document, [this] { return saved(); });
     WaybillTools &output = *d->waybillTools;
     FaturaBas1 = item(u"İrsaliye Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4),
@@ -159,7 +155,9 @@ void Tfirsaliye::buildMenu()
     KDVTevkifat1 = item(u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
                         [&tools] { tools.KdvTevkifat1Click(); });
     Maliyetler1 = item(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), [&tools] { tools.Maliyetler1Click(); });
-    KonsinyeListe1 = later(u"Konsinye Liste"_s, u"KonsinyeListe1"_s);
+    KonsinyeListe1 = item(u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), [this] {
+        stock::StokKonsinyeAc(session(), {.cKodu = d->document.header.fieldByName(u"KODU"_s).asString()});
+    });
     SerinoTakip1 = item(u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(), [&output] { output.SerinoTakip1Click(); });
     RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
                           [&tools] { tools.RafKoduBakiye1Click(); });

@@ -189,6 +189,8 @@ private:
             m_band = &m_report.summary;
         else if (name == u"footer"_s)
             m_band = &m_report.pageFooter;
+        else if (name == u"group"_s)
+            m_band = &m_report.addGroup(report::GroupKey::byField(word(u"grup alanı"_s).toUpper())).header;
         else
             fail(u"bilinmeyen band: "_s + name);
         m_band->height = units(u"band yüksekliği"_s);

@@ -3,10 +3,10 @@
 #include "stock/definitions/definitionopening.h"
 #include "stock/definitions/definitionrules.h"
 #include "stock/definitions/newrowwith.h"
+#include "stock/depots/tfsordepodurum.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/forms/cardopening.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/abort.h"
@@ -96,8 +96,9 @@ void TfDepo::dSetBeforeDelete()
 
 void TfDepo::DepoDurumRaporu1Click()
 {
-    // The depot balance list comes with the balance lists.
-    core::notYetAvailable();
+    // The depot on the entry page, else the list's current one.
+    const platform::Dataset &depot = entryPageActive() ? d->depo : qry();
+    sordepodurumAc(session(), {.FcDepoKod = depot.fieldByName(DepotCode).asString()});
 }
 
 TfDepo *depoAc(core::Session &session, const DefinitionOpening &opening)

@@ -16,7 +16,6 @@
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -32,6 +31,7 @@
 #include "platform/usererror.h"
 #include "printing/text/rtfdocument.h"
 #include "stock/cards/alternates.h"
+#include "stock/depots/tfkonteylist.h"
 #include "stock/serials/tftopluserino.h"
 
 #include <QApplication>
@@ -346,29 +346,32 @@ void SlipGridTools::pickLineCode()
     const QString column = field->name();
     Dataset &lines = doc.lines;
     const bool line = hasLine(lines);
-    // The container list comes with the container balances.
+    QString chosen;
     if (column == QLatin1String("KONTEYNO")) {
-        core::notYetAvailable();
-        return;
+        // A container is picked with its balance.
+        chosen = stock::konteylistAc(m_form.session(), &m_form);
+    } else {
+        const std::optional<core::CodeLookup> lookup = slipLineLookup(
+            m_form.session(), column, doc.objectCode(), line ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
+            doc.header.fieldByName(u"KODU"_s).asString(), doc.codeColumns());
+        if (!lookup)
+            return;
+        framework::LookupRequest request;
+        request.table = lookup->table;
+        request.condition = lookup->filter;
+        request.order = lookup->order;
+        request.keyField = lookup->key;
+        request.searchText = line ? lines.fieldByName(column).asString() : QString();
+        const framework::LookupResult picked = framework::ListedenSec(m_form.session(), request);
+        if (picked && !picked->isEmpty())
+            chosen = picked->first();
     }
-    const std::optional<core::CodeLookup> lookup =
-        slipLineLookup(m_form.session(), column, doc.objectCode(), line ? lines.fieldByName(u"STOKKOD"_s).asString() : QString(),
-                       doc.header.fieldByName(u"KODU"_s).asString(), doc.codeColumns());
-    if (!lookup)
-        return;
-    framework::LookupRequest request;
-    request.table = lookup->table;
-    request.condition = lookup->filter;
-    request.order = lookup->order;
-    request.keyField = lookup->key;
-    request.searchText = line ? lines.fieldByName(column).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(m_form.session(), request);
-    if (!chosen || chosen->isEmpty())
+    if (chosen.isEmpty())
         return;
     try {
         if (!lines.isEditing())
             lines.edit();
-        lines.fieldByName(column).setValue(chosen->first());
+        lines.fieldByName(column).setValue(chosen);
     } catch (const platform::Abort &) {
     }
 }
