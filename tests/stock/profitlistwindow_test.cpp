@@ -9,6 +9,7 @@
 #include "framework/screens/conditionpage.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/report/pagemodel.h"
 #include "tests/stock/stockwindowtest.h"
