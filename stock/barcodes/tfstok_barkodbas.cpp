@@ -132,12 +132,13 @@ Tfstok_barkodbas::Tfstok_barkodbas(core::Session &session, QWidget *parent)
         edtAyar[std::size_t(line)] = edit;
         sheet->addRow(LabelSettings::caption(LabelSettings::Line(line)), edit);
     }
-    settings->addLayout(sheet, 0, 1, 2, 1);
+    settings->addLayout(sheet, 0, 1);
     Memo1 = new QPlainTextEdit(messages::LabelDesignNote, TabSheet3);
     Memo1->setObjectName(u"Memo1"_s);
     Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setMaximumHeight(60);
-    settings->addWidget(Memo1, 1, 0);
+    settings->addWidget(Memo1, 1, 0, 1, 2);
     settings->setRowStretch(2, 1);
     settings->setColumnStretch(2, 1);
     pageControl()->setTabVisible(pageControl()->indexOf(TabSheet3), false);

@@ -103,6 +103,7 @@ Tfstok_barkodolustur::Tfstok_barkodolustur(core::Session &session, QWidget *pare
     method->addWidget(explanation);
     method->addStretch();
     group->addLayout(method, 1);
+    GroupBox1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     listLayout().insertWidget(0, GroupBox1);
 }
 
