@@ -40,6 +40,9 @@
 #include "stock/tree/tfstokagac.h"
 #include "stock/balancelist/tfstokbakiyesor.h"
 #include "stock/barcodes/tfbarkodbas.h"
+#include "stock/barcodes/tfstok_barkodbas.h"
+#include "stock/barcodes/tfstok_barkoddz.h"
+#include "stock/barcodes/tfstok_barkodolustur.h"
 #include "stock/barcodes/tfstokbarkod.h"
 #include "stock/barcodes/tfstokkolietiket.h"
 #include "stock/movements/tfstokhar.h"
@@ -202,6 +205,10 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::FormOpeners>().registerOpener(u"stokbarkodAc"_s, &stokbarkodAc);
     registry.part<core::FormOpeners>().registerOpener(u"barkodbasAc"_s, &barkodbasAc);
     registry.part<core::FormOpeners>().registerOpener(u"stokkolietiketAc"_s, &stokkolietiketAc);
+    // Labels of chosen barcodes, their label designs and the barcode generation.
+    registry.part<core::FormOpeners>().registerOpener(u"stok_barkodbasAc"_s, &stok_barkodbasAc);
+    registry.part<core::FormOpeners>().registerOpener(u"Stok_BarkodDzAc"_s, &Stok_BarkodDzAc);
+    registry.part<core::FormOpeners>().registerOpener(u"stok_barkodolusturAc"_s, &stok_barkodolusturAc);
     // The stock count.
     registry.part<core::FormOpeners>().registerOpener(u"sayimAc"_s, &sayimAc);
     // The movement analysis in the pivot window.

@@ -1,6 +1,8 @@
 #include "printing/labels/labellayout.h"
 
 #include "printing/formprint/formlayout.h"
+#include "printing/labels/bartypes.h"
+#include "printing/labels/labelmessages.h"
 #include "platform/report/report.h"
 #include "platform/usererror.h"
 
@@ -33,7 +35,8 @@ namespace {
 
 BarcodeItem barcode(const QStringList &words, int lineNumber)
 {
-    if (words.size() != 7 || words.at(5).toLower() != u"field"_s)
+    const bool typed = words.size() == 9 && words.at(7).toLower() == u"type"_s;
+    if ((words.size() != 7 && !typed) || words.at(5).toLower() != u"field"_s)
         fail(lineNumber, u"barcode X Y W H field ALAN bekleniyor"_s);
     double numbers[4];
     for (int i = 0; i < 4; ++i) {
@@ -42,7 +45,13 @@ BarcodeItem barcode(const QStringList &words, int lineNumber)
         if (!ok)
             fail(lineNumber, u"sayı değil: "_s + words.at(i + 1));
     }
-    return {QRectF(numbers[0], numbers[1], numbers[2], numbers[3]), words.at(6)};
+    BarcodeItem item{QRectF(numbers[0], numbers[1], numbers[2], numbers[3]), words.at(6)};
+    if (typed) {
+        if (!barTypeNames().contains(words.at(8)))
+            fail(lineNumber, words.at(8) + labelmessages::UnknownBarType);
+        item.symbology = barTypeSymbology(words.at(8));
+    }
+    return item;
 }
 
 } // namespace

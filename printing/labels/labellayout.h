@@ -6,21 +6,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vexa::printing {
 
 /// A barcode on a label: its box (report units from the label's top-left
-/// corner) and the field of the label row it encodes.
+/// corner), the field of the label row it encodes and the layout's own bar
+/// type (`type NAME`, a libzint symbol number), which a type chosen for the
+/// print replaces.
 struct BarcodeItem
 {
     QRectF rect;
     QString field;
+    std::optional<int> symbology{};
 };
 
 /// One label as its layout file draws it: the texts, lines and pictures of
 /// the form layout's detail band (docs/form-print.md), its barcodes
-/// (`barcode X Y W H field NAME`) and whether it shows its outline
+/// (`barcode X Y W H field NAME [type BARTYPE]`) and whether it shows its outline
 /// (`outline`: the label's edge, on screen and in PDF, never on paper).
 struct LabelLayout
 {

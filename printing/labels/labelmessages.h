@@ -13,10 +13,12 @@ inline const QString UnknownBarType = u" bar tipi tanımlı değil"_s;
 inline const QString FieldMissing = u" alanı tanımlı değil"_s;
 /// Put after a setting's caption whose text is no number.
 inline const QString NotANumber = u" alanına sayı giriniz"_s;
-/// Put after a barcode that its bar type cannot encode, before the reason.
 /// Put after a setting's caption whose number is 0 or less.
 inline const QString NotPositive = u" sıfırdan büyük olmalı"_s;
+/// Put after a barcode that its bar type cannot encode, before the reason.
 inline const QString BarcodeRefused = u" barkodu basılamadı: "_s;
+/// A barcode with no bar type: none chosen for the print, none in the layout.
+inline const QString NoBarType = u"Bar tipi belirtilmemiş"_s;
 inline const QString SettingsSaved = u"Kayıt Tamam"_s;
 
 } // namespace vexa::printing::labelmessages

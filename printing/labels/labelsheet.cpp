@@ -161,10 +161,13 @@ void checkLabelFields(const LabelLayout &layout, const platform::Dataset &rows)
             throw platform::UserError(name + labelmessages::FieldMissing);
 }
 
-report::PageModel layoutLabels(const LabelLayout &layout, const LabelGeometry &geometry, int symbology,
+report::PageModel layoutLabels(const LabelLayout &layout, const LabelGeometry &geometry, std::optional<int> symbology,
                                platform::Dataset &rows)
 {
     checkLabelFields(layout, rows);
+    for (const BarcodeItem &item : layout.barcodes)
+        if (!symbology && !item.symbology)
+            throw platform::UserError(labelmessages::NoBarType);
     report::PageModel sheets;
     sheets.setup = geometry.page;
     const int count = rows.recordCount();
@@ -195,17 +198,17 @@ report::PageModel layoutLabels(const LabelLayout &layout, const LabelGeometry &g
     placing.placeStrip(report::layoutReport(strip), count);
 
     if (!layout.barcodes.empty()) {
-        QHash<QString, BarcodeBars> drawn;
+        QHash<std::pair<int, QString>, BarcodeBars> drawn;
         const int bookmark = rows.recNo();
         int label = 0;
         for (rows.first(); !rows.eof(); rows.next(), ++label) {
             report::Page &page = placing.pageOfLabel(label);
             const QPointF origin = placing.originOfLabel(label);
             for (const BarcodeItem &item : layout.barcodes) {
-                const QString data = rows.fieldByName(item.field).asString();
-                auto found = drawn.find(data);
+                const std::pair key{symbology ? *symbology : *item.symbology, rows.fieldByName(item.field).asString()};
+                auto found = drawn.find(key);
                 if (found == drawn.end())
-                    found = drawn.insert(data, barcodeBars(symbology, data));
+                    found = drawn.insert(key, barcodeBars(key.first, key.second));
                 addBars(page, item.rect.translated(origin), *found);
             }
         }

@@ -5,6 +5,8 @@
 
 #include <QPointF>
 
+#include <optional>
+
 namespace vexa::platform {
 class Dataset;
 }
@@ -44,11 +46,13 @@ struct LabelGeometry
 void checkLabelFields(const LabelLayout &layout, const platform::Dataset &rows);
 
 /// The sheets of labels: one label per row of `rows`, across first, its
-/// barcodes in `symbology` (a libzint symbol number, bartypes.h). Texts
+/// barcodes in `symbology` (a libzint symbol number, bartypes.h), or
+/// without one each in its layout's own type; a barcode of neither is
+/// refused ("Bar tipi belirtilmemiş") and nothing is laid out. Texts
 /// wider than the label are narrowed to it; the outline, when the layout
 /// asks for one, is the label's edge on screen and in PDF only. Checks the
 /// fields first (checkLabelFields).
-platform::report::PageModel layoutLabels(const LabelLayout &layout, const LabelGeometry &geometry, int symbology,
-                                         platform::Dataset &rows);
+platform::report::PageModel layoutLabels(const LabelLayout &layout, const LabelGeometry &geometry,
+                                         std::optional<int> symbology, platform::Dataset &rows);
 
 } // namespace vexa::printing
