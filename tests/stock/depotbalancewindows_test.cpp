@@ -32,11 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDateTime at(int day)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(12, 0));
-}
-
 /// Depots A, MERKEZ and YAN; card VIDA: 3 into A, 2 boxes of 12 into
 /// MERKEZ on shelf R1 and 5 out of it without a shelf, 4 into YAN in
 /// container C1; consignments of VIDA to account 120: 2 given, 0.5 back.

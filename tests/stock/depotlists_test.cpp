@@ -30,11 +30,6 @@ using vexa::testing::takePreview;
 
 namespace {
 
-QDateTime at(int day, int hour = 12)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, 0));
-}
-
 class DepotLists : public vexa::testing::StockWindowTest
 {
 protected:

@@ -44,6 +44,9 @@ protected:
 
     void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
 
+    /// A moment of the tests' month, March 2024.
+    static QDateTime at(int day, int hour = 12) { return QDateTime(QDate(2024, 3, day), QTime(hour, 0)); }
+
     framework::ScriptedDialogs dialogs;
 };
 
