@@ -7,7 +7,7 @@ namespace vexa::platform::report {
 
 /// Report units are 1/96 inch, as the report designs measure.
 constexpr double UnitsPerInch = 96.0;
-constexpr double UnitsPerMm = 3.78;
+constexpr double UnitsPerMm = UnitsPerInch / 25.4;
 
 /// The paper a report is laid out on: A4 portrait with 10 mm margins unless
 /// the report says otherwise.

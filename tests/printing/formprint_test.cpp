@@ -179,9 +179,9 @@ TEST(FormLayout, ItemsLandWhereTheLayoutPutsThemInMillimetres)
     EXPECT_DOUBLE_EQ(report.page.topMm, 6);
     ASSERT_EQ(report.detail.texts.size(), 1u);
     const platform::report::TextItem &item = report.detail.texts.front();
-    EXPECT_NEAR(item.rect.x(), 37.8, 1e-9);
-    EXPECT_NEAR(item.rect.width(), 75.6, 1e-9);
-    EXPECT_NEAR(item.rect.height(), 15.12, 1e-9);
+    EXPECT_NEAR(item.rect.x(), 37.80, 0.005);
+    EXPECT_NEAR(item.rect.width(), 75.59, 0.005);
+    EXPECT_NEAR(item.rect.height(), 15.12, 0.005);
     EXPECT_EQ(item.content.kind, platform::report::TextContent::Kind::Field);
     EXPECT_EQ(item.content.text, QStringLiteral("STOKKOD"));
     EXPECT_EQ(item.content.format, QStringLiteral(",0.00"));
@@ -190,7 +190,7 @@ TEST(FormLayout, ItemsLandWhereTheLayoutPutsThemInMillimetres)
     EXPECT_EQ(item.alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_EQ(item.frame.lines, platform::report::Frame::All);
     EXPECT_EQ(report.summary.lines.size(), 5u) << "a frame is its four edges";
-    EXPECT_DOUBLE_EQ(report.summary.lines.front().width, 0.5 * 3.78);
+    EXPECT_NEAR(report.summary.lines.front().width, 1.89, 0.005);
 }
 
 VEXA_INSTANTIATE_BACKENDS(FormPrint);

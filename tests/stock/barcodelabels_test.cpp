@@ -211,8 +211,8 @@ TEST_P(BarcodeLabels, CopiesPrintEachChosenBarcodeThatOftenGroupedByStock)
 }
 
 // The record's sheet: two labels of 90 mm across, 10 mm apart, through the
-// report layer's one factor (UnitsPerMm, 3.78 report units a millimetre):
-// columns of 340.2 units with a gap of 37.8.
+// report layer's one factor (UnitsPerMm, 96 report units an inch):
+// columns of 340.16 units with a gap of 37.80.
 TEST_P(BarcodeLabels, TheDesignRecordsSheetIsInMillimetres)
 {
     design(u"stok_barkod.vfl"_s, ShippedLayouts, u"bcCode128B"_s);
@@ -222,8 +222,8 @@ TEST_P(BarcodeLabels, TheDesignRecordsSheetIsInMillimetres)
     const printing::LabelGeometry g = printing::LabelGeometry::fromSettings(labelDesignSettings(*row));
     EXPECT_EQ(g.across, 2);
     EXPECT_NEAR(g.labelWidth, 90 * report::UnitsPerMm, 1e-9);
-    EXPECT_NEAR(g.labelWidth, 340.2, 1e-9);
-    EXPECT_NEAR(g.columnGap, 37.8, 1e-9);
+    EXPECT_NEAR(g.labelWidth, 340.16, 0.005);
+    EXPECT_NEAR(g.columnGap, 37.80, 0.005);
 
     const report::PageModel pages =
         labelDesignPages(session(), u"stok_barkod.vfl"_s, {{u"VIDA"_s, u"869000000001"_s}, {u"VIDA"_s, u"869000000002"_s}},
@@ -237,7 +237,7 @@ TEST_P(BarcodeLabels, TheDesignRecordsSheetIsInMillimetres)
         return -1.0;
     };
     EXPECT_NEAR(left(u"869000000001"_s), (10 + 3) * report::UnitsPerMm, 1e-6);
-    EXPECT_NEAR(left(u"869000000002"_s) - left(u"869000000001"_s), 340.2 + 37.8, 1e-6);
+    EXPECT_NEAR(left(u"869000000002"_s) - left(u"869000000001"_s), 340.16 + 37.80, 0.01);
 }
 
 // What cannot print is said and nothing is laid out.
