@@ -352,14 +352,8 @@ void Tfsorcbakiyelst::KategoriUpd(const QString &cK)
 
 void Tfsorcbakiyelst::aramatextChange()
 {
-    platform::MemoryDataset &rows = m_list->rows();
-    if (rows.isEmpty())
-        return;
-    const int before = rows.recNo();
-    level().focusRecord(1);
-    if (!framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                              framework::SearchStart::AtFocused))
-        level().focusRecord(before);
+    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
+                         framework::SearchStart::AtFirst);
 }
 
 void Tfsorcbakiyelst::btnSonrakiniBulClick()

@@ -1,6 +1,7 @@
 #include "framework/grid/gridsearch.h"
 
 #include "framework/grid/gridlevel.h"
+#include "platform/data/dataset.h"
 #include "platform/db/turkishtext.h"
 
 #include <vector>
@@ -102,6 +103,17 @@ bool search(GridLevel &top, GridLevel &level, const std::vector<int> &records, W
 
 bool CxGridAra(GridLevel &top, const QString &text, const QString &fieldName, SearchScope scope, SearchStart start)
 {
+    if (start == SearchStart::AtFirst) {
+        platform::Dataset &rows = top.dataset();
+        if (rows.isEmpty())
+            return false;
+        const int before = rows.recNo();
+        top.focusRecord(1);
+        if (CxGridAra(top, text, fieldName, scope, SearchStart::AtFocused))
+            return true;
+        top.focusRecord(before);
+        return false;
+    }
     Walk walk{platform::turkish::toUpper(text.trimmed()), fieldName, scope, start, top.focusedLevel()};
     const std::vector<int> records = top.recordsOf(0);
     if (search(top, top, records, walk))

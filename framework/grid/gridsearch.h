@@ -20,6 +20,9 @@ enum class SearchStart {
     AtFocused,
     /// At the record after it (the find-next button).
     AfterFocused,
+    /// At the first record (search by typing that starts over at each
+    /// change); without a match the focus stays where it was.
+    AtFirst,
 };
 
 /// Finds the next record from the focused one whose text matches, walking the

@@ -264,14 +264,8 @@ void Tfstok_barkodbas::Button1Click()
 
 void Tfstok_barkodbas::aramatextChange()
 {
-    platform::MemoryDataset &rows = m_choice->rows();
-    if (rows.isEmpty())
-        return;
-    const int before = rows.recNo();
-    level().focusRecord(1);
-    if (!framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                              framework::SearchStart::AtFocused))
-        level().focusRecord(before);
+    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
+                         framework::SearchStart::AtFirst);
 }
 
 void Tfstok_barkodbas::btnSonrakiniBulClick()

@@ -76,6 +76,7 @@ constexpr auto One = SearchScope::OneColumn;
 constexpr auto All = SearchScope::AllColumns;
 constexpr auto Typing = SearchStart::AtFocused;
 constexpr auto Next = SearchStart::AfterFocused;
+constexpr auto First = SearchStart::AtFirst;
 
 const SearchCase searchCases[] = {
     {"typing tests the focused record itself", 2, 0, "an", One, Typing, true, 2, 0},
@@ -91,6 +92,8 @@ const SearchCase searchCases[] = {
     {"an empty text matches the first record tested in one column", 3, 0, "", One, Typing, true, 3, 0},
     {"an empty text never matches in all columns", 3, 0, "", All, Typing, false, 3, 0},
     {"no match anywhere keeps the focus", 3, 2, "xyz", All, Next, false, 3, 2},
+    {"typing from the first record finds the match above the focus", 3, 0, "a", All, First, true, 1, 0},
+    {"from the first record without a match the focus stays", 3, 0, "xyz", All, First, false, 3, 0},
 };
 
 class GridSearchTest : public ::testing::TestWithParam<SearchCase>
