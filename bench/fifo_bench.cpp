@@ -12,8 +12,8 @@
 
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
+#include "bench/firmfunctions.h"
 #include "bench/bulkinsert.h"
-#include "core/connection/sqlfunctions.h"
 #include "platform/db/backend.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -98,6 +98,8 @@ void createTables(Database &db)
     const SqlDialect &d = db.dialect();
     const auto type = [&d](char letter, int size = 0) { return d.columnType(QLatin1Char(letter), size); };
     db.exec(QStringLiteral("CREATE TABLE BENCHSTOK (STOKKOD %1 NOT NULL PRIMARY KEY)").arg(type('V', 30)));
+    // The movements stand in a table of the view's columns, filled directly.
+    db.exec(QStringLiteral("DROP VIEW IF EXISTS STOKHAR_M_VIEW"));
     db.exec(QStringLiteral("CREATE TABLE STOKHAR_M_VIEW (REFNO %1 NOT NULL PRIMARY KEY, STOKKOD %2, GC %3, FISNO %1, "
                            "FISTURU %4, TARIH %5, NETFIYATD2 %1, NETTUTARD2 %1, DOVKOD %6, MIKTAR %1, BCARPAN %1, "
                            "DEPOKOD %7, RAFKODU %7)")
@@ -177,16 +179,5 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    // As the program has them: made in the firm by the upgrade, and on every
-    // SQLite connection.
-    vexa::core::SqlFunctions functions;
-    functions.add(vexa::treasury::paracevirFunction());
-    functions.add(vexa::stock::fifoFunction());
-    functions.setUpConnections();
-    const auto prepare = [&functions](Database &db) {
-        functions.install(db);
-        createTables(db);
-    };
-    return vexa::bench::runOnBothBackends(argc, argv, prepare, registerFor, vexa::bench::FirmContent::Schema,
-                                          vexa::bench::Filling::CopiedFromFirstRun);
+    return vexa::bench::runWithFirmFunctions(argc, argv, {vexa::treasury::paracevirFunction(), vexa::stock::fifoFunction()}, createTables, registerFor);
 }

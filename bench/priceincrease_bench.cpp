@@ -17,10 +17,10 @@
 
 #include "bench/barequery.h"
 #include "bench/benchmain.h"
+#include "bench/firmfunctions.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
-#include "core/connection/sqlfunctions.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -241,15 +241,5 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    // As the program has them: made in the firm by the upgrade, and on every
-    // SQLite connection.
-    core::SqlFunctions functions;
-    functions.add(treasury::paracevirFunction());
-    functions.setUpConnections();
-    const auto prepare = [&functions](Database &db) {
-        functions.install(db);
-        createRows(db);
-    };
-    return bench::runOnBothBackends(argc, argv, prepare, registerFor, bench::FirmContent::Schema,
-                                    bench::Filling::CopiedFromFirstRun);
+    return bench::runWithFirmFunctions(argc, argv, {treasury::paracevirFunction()}, createRows, registerFor);
 }

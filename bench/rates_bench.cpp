@@ -15,8 +15,8 @@
 #include "bench/benchsize.h"
 #include "bench/barequery.h"
 #include "bench/benchmain.h"
+#include "bench/firmfunctions.h"
 #include "bench/bulkinsert.h"
-#include "core/connection/sqlfunctions.h"
 #include "platform/db/backend.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
@@ -173,15 +173,5 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    // As the program has it: made in the firm by the upgrade, and on every
-    // SQLite connection, its statements finalized when the connection closes.
-    vexa::core::SqlFunctions functions;
-    functions.add(vexa::treasury::paracevirFunction());
-    functions.setUpConnections();
-    const auto prepare = [&functions](Database &db) {
-        functions.install(db);
-        createRows(db);
-    };
-    return vexa::bench::runOnBothBackends(argc, argv, prepare, registerFor, vexa::bench::FirmContent::Schema,
-                                          vexa::bench::Filling::CopiedFromFirstRun);
+    return vexa::bench::runWithFirmFunctions(argc, argv, {vexa::treasury::paracevirFunction()}, createRows, registerFor);
 }

@@ -11,10 +11,10 @@
 //     vexa_stockstatus_bench      (target: at most 2× the bare statements)
 
 #include "bench/benchmain.h"
+#include "bench/firmfunctions.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
-#include "core/connection/sqlfunctions.h"
 #include "core/settings/formats.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -128,15 +128,5 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    // As the program has them: made in the firm by the upgrade, and on every
-    // SQLite connection.
-    core::SqlFunctions functions;
-    functions.add(treasury::paracevirFunction());
-    functions.setUpConnections();
-    const auto prepare = [&functions](Database &db) {
-        functions.install(db);
-        createRows(db);
-    };
-    return bench::runOnBothBackends(argc, argv, prepare, registerFor, bench::FirmContent::Schema,
-                                    bench::Filling::CopiedFromFirstRun);
+    return bench::runWithFirmFunctions(argc, argv, {treasury::paracevirFunction()}, createRows, registerFor);
 }
