@@ -7,6 +7,7 @@
 #include "quotations/save/quotationbinding.h"
 #include "quotations/save/quotationgates.h"
 #include "quotations/save/quotationsave.h"
+#include "quotations/texts/quotationtexts.h"
 
 #include "accounts/card/accountcardrefresh.h"
 #include "core/openers/formopeners.h"
@@ -106,7 +107,7 @@ const QList<Operation> &operations()
         {"Stok Paket Seçimi", K(Qt::CTRL | Qt::Key_F6)},
         {"Kur Güncelle", K()},
         {"Kdv Dahil/Hariç", K(Qt::CTRL | Qt::Key_K)},
-        {"Notlar", K(Qt::ALT | Qt::Key_F1)},
+        {"Notlar", K(Qt::ALT | Qt::Key_F1), Shown::Always, "", &Tfteklif::Notlar1Click},
         {"Ödeme Planı", K(Qt::SHIFT | Qt::Key_F9)},
         {"KDV Tevkifatı", K(Qt::CTRL | Qt::Key_F12)},
         {"Tutar Değişim-İPTAL", K(), Shown::Never},
@@ -146,6 +147,8 @@ struct Tfteklif::Private
     /// The key of the quotation saved last; 0 when none was.
     double savedFisno = 0;
     std::unique_ptr<QuotationPanels> panels;
+    /// Goes before the document, whose lines its editor shows.
+    std::unique_ptr<QuotationTexts> texts;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -165,6 +168,7 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
         d->pages << tab;
     }
     d->panels = std::make_unique<QuotationPanels>(session, *this, d->document);
+    d->texts = std::make_unique<QuotationTexts>(*this, d->document);
     d->binding.quotationSave().rowHeight = [this] {
         const QTableView *view = detailView();
         return view ? view->verticalHeader()->defaultSectionSize() : 0;
@@ -246,6 +250,7 @@ void Tfteklif::buildPanels()
         cxGrid1->rebuild();
     }
     d->panels->build(*d->pages[0], parameters::ApprovalWorkflow.read(session()));
+    d->texts->build(*d->pages[4]);
     // The authorisation code offers the codes the user holds.
     if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(framework::EkranItemBul(*d->pages[3], u"YETKIKODU"_s)))
         edit->setCodeLookup(core::YetkiKoduLookupAyarla(session()));
@@ -414,6 +419,21 @@ void Tfteklif::TeklifKilidiniAc1Click()
 {
     // Saved as the save button saves, so the form and its list show it reopened.
     d->binding.unlock(cmodul, linesModified(), [this] { btnpostClick(); });
+}
+
+QuotationTexts &Tfteklif::texts() const
+{
+    return *d->texts;
+}
+
+void Tfteklif::AciklamaEkle(const QString &cFldName, const QString &cStokKod, const QString &cFd)
+{
+    d->texts->AciklamaEkle(cFldName, cStokKod, cFd);
+}
+
+void Tfteklif::Notlar1Click()
+{
+    d->texts->Notlar1Click();
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)

@@ -12,6 +12,7 @@ namespace vexa::quotations {
 
 class QuotationDocument;
 class QuotationPanels;
+class QuotationTexts;
 
 /// What the project card re-reads when a quotation form it opened closes.
 class ProjectQuotations
@@ -80,6 +81,13 @@ public:
     void dSourceDataChange(const platform::Field *field) override;
     /// The pages and marks beyond the screens.
     QuotationPanels &panels() const;
+
+    /// The line descriptions, header texts and notes (QuotationTexts).
+    QuotationTexts &texts() const;
+    /// AciklamaEkle on the current line (quotations/texts/linedescriptions.h).
+    void AciklamaEkle(const QString &cFldName, const QString &cStokKod, const QString &cFd);
+    /// "Notlar" (Alt+F1).
+    void Notlar1Click();
 
 protected:
     void recordSaved() override;

@@ -1,0 +1,80 @@
+#include "quotations/texts/tfteklifnot.h"
+
+#include "core/openers/openerarguments.h"
+#include "core/session/session.h"
+#include "framework/forms/cardopening.h"
+#include "framework/widgets/dbrichedit.h"
+#include "framework/widgets/editorcolors.h"
+#include "framework/widgets/richtextbar.h"
+#include "platform/data/memorydataset.h"
+#include "printing/text/rtfdocument.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+namespace {
+
+const QString LibraryTable = u"TEKLIFNOT"_s;
+/// The height above the editor, which the screen's items take.
+constexpr int ScreenHeight = 40;
+
+} // namespace
+
+TfTeklifNot::TfTeklifNot(core::Session &session, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+    , pnlYazi(new QWidget(TabGiris1))
+    , YAZI(new framework::DbRichEdit(printing::rtfCodec(), pnlYazi))
+    , YaziBar(new framework::RichTextBar(*YAZI, pnlYazi))
+{
+    setObjectName(u"fTeklifNot"_s);
+    setWindowTitle(u"Teklif Açıklama"_s);
+    pnlYazi->setObjectName(u"pnlYazi"_s);
+    YAZI->setObjectName(u"YAZI"_s);
+    auto *layout = new QVBoxLayout(pnlYazi);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(YaziBar);
+    layout->addWidget(YAZI, 1);
+    YAZI->link().setColors(framework::EditorColors::fromSession(session));
+    TabGiris1->installEventFilter(this);
+}
+
+TfTeklifNot::~TfTeklifNot()
+{
+    // The editor shows the buffer, which goes with the base.
+    YAZI->link().bind(nullptr, QString());
+}
+
+void TfTeklifNot::MasterShow()
+{
+    cTblName = LibraryTable;
+    objkod = u"0155"_s;
+    TfBaseFormDBM::MasterShow();
+    YAZI->link().bind(&dSet, u"YAZI"_s);
+    pnlYazi->raise();
+}
+
+bool TfTeklifNot::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TabGiris1 && event->type() == QEvent::Resize)
+        pnlYazi->setGeometry(1, ScreenHeight - 2, qMax(0, TabGiris1->width() - 2), qMax(0, TabGiris1->height() - ScreenHeight));
+    return TfBaseFormDBM::eventFilter(watched, event);
+}
+
+TextLibraryOpening TextLibraryOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(TextLibraryOpening{.cModul = a.text(u"cModul"_s)});
+}
+
+TfTeklifNot *teklifnotAc(core::Session &session, const TextLibraryOpening &opening)
+{
+    return framework::openCard<TfTeklifNot>(session, LibraryTable, u"Teklif Açıklama"_s, false, false, {},
+                                            [&](TfTeklifNot &form) { form.cmodul = opening.cModul; });
+}
+
+} // namespace vexa::quotations
