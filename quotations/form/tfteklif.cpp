@@ -4,6 +4,7 @@
 #include "quotations/form/quotationpanels.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
+#include "quotations/revisions/quotationrevision.h"
 #include "quotations/save/quotationbinding.h"
 #include "quotations/save/quotationgates.h"
 #include "quotations/save/quotationsave.h"
@@ -18,6 +19,7 @@
 #include "core/settings/formats.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/lists/printlist.h"
+#include "framework/logview/tflogviewm.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
@@ -97,8 +99,8 @@ const QList<Operation> &operations()
         {"Stok Bakiye Liste", K()},
         {"Kopyasını Oluştur", K(Qt::Key_F3)},
         {"Konuma Göre Ayır", K()},
-        {"Yeni Revizyon", K()},
-        {"Revizyona Uğramış Teklifler", K()},
+        {"Yeni Revizyon", K(), Shown::Always, "", &Tfteklif::RevizeOlarakKaydet1Click},
+        {"Revizyona Uğramış Teklifler", K(), Shown::Always, "", &Tfteklif::RevizeTeklifler1Click},
         {"Teklif/Stok Karşılaştırma", K(), Shown::Always, "", &Tfteklif::eklifStokKarlatrma1Click},
         {"Maliyetler", K(), Shown::Right, "STOK_MALIYETLST"},
         {"Maliyet Çalışması", K(Qt::CTRL | Qt::Key_F10), Shown::Never},
@@ -136,11 +138,13 @@ struct Tfteklif::Private
     Private(core::Session &session, const QString &fisTuru, double project)
         : document(session, fisTuru, project)
         , binding(session, document)
+        , revision(session, document)
     {
     }
 
     QuotationDocument document;
     QuotationBinding binding;
+    QuotationRevision revision;
     /// The entry pages after the first: İndirimler, Sevkiyat, Hatırlatma,
     /// Sistem, Diğer.
     QList<QWidget *> pages;
@@ -378,6 +382,7 @@ void Tfteklif::startNewRecord()
 void Tfteklif::bindSave()
 {
     d->binding.bind(editor());
+    d->revision.bind(editor());
 }
 
 void Tfteklif::dSetBeforeEdit()
@@ -434,6 +439,43 @@ void Tfteklif::AciklamaEkle(const QString &cFldName, const QString &cStokKod, co
 void Tfteklif::Notlar1Click()
 {
     d->texts->Notlar1Click();
+}
+
+bool Tfteklif::RevizeOlarakKaydet(bool lUyari)
+{
+    return d->revision.RevizeOlarakKaydet(lUyari, linesModified(), [this] { btnpostClick(); });
+}
+
+void Tfteklif::RevizeOlarakKaydet1Click()
+{
+    RevizeOlarakKaydet(true);
+}
+
+void Tfteklif::RevizeTeklifler1Click()
+{
+    const double fisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
+    framework::LogViewMAc(session(), u"Revizyona Uğramış Teklifler"_s, u"TEKLIF_LOG"_s, u"TEKHAR_LOG"_s, u"0157"_s,
+                          platform::SqlCondition::equals(u"FISNO"_s, fisno) && platform::SqlCondition::equals(u"LOGTIP"_s, u"R"_s),
+                          this);
+}
+
+bool Tfteklif::isEditing() const
+{
+    return d->document.teklif.isEditing();
+}
+
+void Tfteklif::RevizeOlarakKaydet()
+{
+    d->revision.writeStoredRevision(d->document.teklif.fieldByName(u"FISNO"_s).asFloat());
+}
+
+void Tfteklif::refreshHeader()
+{
+    refreshList(false);
+    if (entryPageActive()) {
+        loadEntryRecord();
+        showEntryPanels();
+    }
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)

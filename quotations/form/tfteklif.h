@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/revisions/quotationform.h"
 #include "framework/forms/tfbaseformdbmd2.h"
 
 #include <QDate>
@@ -40,7 +41,8 @@ protected:
 /// The quotation form: sales ("Verilen") and purchase ("Alınan")
 /// quotations of one kind listed, opened, created and edited over a
 /// QuotationDocument, which holds the header and the lines and their rules.
-class Tfteklif final : public framework::TfBaseFormDBMD2
+/// The history viewer it opens on its revisions offers their swap.
+class Tfteklif final : public framework::TfBaseFormDBMD2, public documents::QuotationForm
 {
 public:
     Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent = nullptr);
@@ -88,6 +90,20 @@ public:
     void AciklamaEkle(const QString &cFldName, const QString &cStokKod, const QString &cFd);
     /// "Notlar" (Alt+F1).
     void Notlar1Click();
+
+    /// RevizeOlarakKaydet (quotations/revisions/quotationrevision.h), saved
+    /// as the save button saves.
+    bool RevizeOlarakKaydet(bool lUyari);
+    /// "Yeni Revizyon".
+    void RevizeOlarakKaydet1Click();
+    /// "Revizyona Uğramış Teklifler": the history viewer on the quotation's
+    /// revisions, this form its sender.
+    void RevizeTeklifler1Click();
+
+    // What the revision swap of the history viewer needs.
+    bool isEditing() const override;
+    void RevizeOlarakKaydet() override;
+    void refreshHeader() override;
 
 protected:
     void recordSaved() override;
