@@ -26,27 +26,19 @@ constexpr int ScreenHeight = 40;
 
 TfTeklifNot::TfTeklifNot(core::Session &session, QWidget *parent)
     : TfBaseFormDBM(session, parent)
-    , pnlYazi(new QWidget(TabGiris1))
-    , YAZI(new framework::DbRichEdit(printing::rtfCodec(), pnlYazi))
-    , YaziBar(new framework::RichTextBar(*YAZI, pnlYazi))
+    , pnlYazi(nullptr)
+    , YAZI(nullptr)
+    , YaziBar(nullptr)
 {
     setObjectName(u"fTeklifNot"_s);
     setWindowTitle(u"Teklif Açıklama"_s);
-    pnlYazi->setObjectName(u"pnlYazi"_s);
-    YAZI->setObjectName(u"YAZI"_s);
-    auto *layout = new QVBoxLayout(pnlYazi);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(YaziBar);
-    layout->addWidget(YAZI, 1);
-    YAZI->link().setColors(framework::EditorColors::fromSession(session));
-    TabGiris1->installEventFilter(this);
 }
 
 TfTeklifNot::~TfTeklifNot()
 {
     // The editor shows the buffer, which goes with the base.
-    YAZI->link().bind(nullptr, QString());
+    if (YAZI)
+        YAZI->link().bind(nullptr, QString());
 }
 
 void TfTeklifNot::MasterShow()
@@ -54,14 +46,33 @@ void TfTeklifNot::MasterShow()
     cTblName = LibraryTable;
     objkod = u"0155"_s;
     TfBaseFormDBM::MasterShow();
+    // Made after the screen's items, so the code comes first in the focus chain.
+    pnlYazi = new QWidget(TabGiris1);
+    pnlYazi->setObjectName(u"pnlYazi"_s);
+    YAZI = new framework::DbRichEdit(printing::rtfCodec(), pnlYazi);
+    YAZI->setObjectName(u"YAZI"_s);
+    YaziBar = new framework::RichTextBar(*YAZI, pnlYazi);
+    auto *layout = new QVBoxLayout(pnlYazi);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(YaziBar);
+    layout->addWidget(YAZI, 1);
+    YAZI->link().setColors(framework::EditorColors::fromSession(session()));
     YAZI->link().bind(&dSet, u"YAZI"_s);
-    pnlYazi->raise();
+    TabGiris1->installEventFilter(this);
+    placeEditor();
+    pnlYazi->show();
+}
+
+void TfTeklifNot::placeEditor()
+{
+    pnlYazi->setGeometry(1, ScreenHeight - 2, qMax(0, TabGiris1->width() - 2), qMax(0, TabGiris1->height() - ScreenHeight));
 }
 
 bool TfTeklifNot::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TabGiris1 && event->type() == QEvent::Resize)
-        pnlYazi->setGeometry(1, ScreenHeight - 2, qMax(0, TabGiris1->width() - 2), qMax(0, TabGiris1->height() - ScreenHeight));
+    if (watched == TabGiris1 && event->type() == QEvent::Resize && pnlYazi)
+        placeEditor();
     return TfBaseFormDBM::eventFilter(watched, event);
 }
 

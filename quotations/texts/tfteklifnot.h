@@ -15,7 +15,7 @@ namespace vexa::quotations {
 /// The description-text library ("Teklif Açıklama"): the named rich texts
 /// of TEKLIFNOT that documents copy into their descriptions, on screen
 /// "0155". Below the screen's items the text (YAZI) is edited with its
-/// formatting in an editor that fills the entry page.
+/// formatting in an editor that fills the entry page, made by MasterShow.
 class TfTeklifNot final : public framework::TfBaseFormDBM
 {
 public:
@@ -30,6 +30,9 @@ public:
     QWidget *pnlYazi;
     framework::DbRichEdit *YAZI;
     framework::RichTextBar *YaziBar;
+
+private:
+    void placeEditor();
 };
 
 /// How the menu opens the library: under the module right `cModul`
