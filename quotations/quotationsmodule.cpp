@@ -11,6 +11,7 @@
 #include "quotations/form/teklifac.h"
 #include "quotations/quotationsparameters.h"
 #include "quotations/save/saveparameters.h"
+#include "quotations/texts/textwindows.h"
 #include "quotations/totals/totalsparameters.h"
 #include "shell/history/historykinds.h"
 
@@ -114,6 +115,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
 
     registry.part<core::MenuEntries>().add(menuCodes());
     registerQuotationForm(registry);
+    registerTextWindows(registry);
 }
 
 } // namespace vexa::quotations

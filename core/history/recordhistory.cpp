@@ -25,13 +25,6 @@ namespace {
 /// One row as read, by upper-case column name.
 using Row = QVariantHash;
 
-bool isLogged(Database &db, const QString &table)
-{
-    return db.scalar(QStringLiteral("SELECT LOGDOSYA FROM YDOSYAL WHERE DOSYA = :DOSYA"), {{QStringLiteral("DOSYA"), table}})
-               .toString()
-        == QLatin1String("E");
-}
-
 /// The header's key as a condition on the columns named `prefix` + key
 /// column; empty for a table without a key.
 SqlCondition keyCondition(const Row &row, const QStringList &keyColumns, const QString &prefix = {})
@@ -154,6 +147,13 @@ private:
 };
 
 } // namespace
+
+bool isLogged(Database &db, const QString &table)
+{
+    return db.scalar(QStringLiteral("SELECT LOGDOSYA FROM YDOSYAL WHERE DOSYA = :DOSYA"), {{QStringLiteral("DOSYA"), table}})
+               .toString()
+        == QLatin1String("E");
+}
 
 bool KayitLoglaConn(Session &session, Database &connection, const QString &table, const SqlCondition &condition,
                     const SqlCondition &childCondition, const QString &logTip, double logRefNoUst,

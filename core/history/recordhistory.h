@@ -19,6 +19,9 @@ class Session;
 /// box.
 using NoteQuestion = std::function<std::optional<QString>(const QString &caption, const QString &prompt)>;
 
+/// Whether the dictionary marks `table` for history (YDOSYAL.LOGDOSYA "E").
+bool isLogged(platform::Database &db, const QString &table);
+
 /// Copies the rows of `table` that `condition` selects into its history
 /// table <table>_LOG, when the dictionary marks the table for history
 /// (YDOSYAL.LOGDOSYA "E"), with a new LOGREFNO, `logRefNoUst`, the user, the

@@ -291,7 +291,7 @@ void QuotationPanels::refreshNoteMarker()
     if (!d->noteMarker)
         return;
     const double fisno = d->fisno();
-    d->noteMarker->setVisible(fisno > 0 && core::countNoteLines(d->session, {u"TEKLIF~"_s + QString::number(qint64(fisno)), {}}) > 0);
+    d->noteMarker->setVisible(fisno > 0 && core::countNoteLines(d->session, {noteKey(fisno), {}}) > 0);
 }
 
 void QuotationPanels::refreshCompanions()

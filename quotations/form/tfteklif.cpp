@@ -4,9 +4,11 @@
 #include "quotations/form/quotationpanels.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
+#include "quotations/revisions/quotationrevision.h"
 #include "quotations/save/quotationbinding.h"
 #include "quotations/save/quotationgates.h"
 #include "quotations/save/quotationsave.h"
+#include "quotations/texts/quotationtexts.h"
 
 #include "accounts/card/accountcardrefresh.h"
 #include "core/openers/formopeners.h"
@@ -17,6 +19,7 @@
 #include "core/settings/formats.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/lists/printlist.h"
+#include "framework/logview/tflogviewm.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
@@ -96,8 +99,8 @@ const QList<Operation> &operations()
         {"Stok Bakiye Liste", K()},
         {"Kopyasını Oluştur", K(Qt::Key_F3)},
         {"Konuma Göre Ayır", K()},
-        {"Yeni Revizyon", K()},
-        {"Revizyona Uğramış Teklifler", K()},
+        {"Yeni Revizyon", K(), Shown::Always, "", &Tfteklif::RevizeOlarakKaydet1Click},
+        {"Revizyona Uğramış Teklifler", K(), Shown::Always, "", &Tfteklif::RevizeTeklifler1Click},
         {"Teklif/Stok Karşılaştırma", K(), Shown::Always, "", &Tfteklif::eklifStokKarlatrma1Click},
         {"Maliyetler", K(), Shown::Right, "STOK_MALIYETLST"},
         {"Maliyet Çalışması", K(Qt::CTRL | Qt::Key_F10), Shown::Never},
@@ -106,7 +109,7 @@ const QList<Operation> &operations()
         {"Stok Paket Seçimi", K(Qt::CTRL | Qt::Key_F6)},
         {"Kur Güncelle", K()},
         {"Kdv Dahil/Hariç", K(Qt::CTRL | Qt::Key_K)},
-        {"Notlar", K(Qt::ALT | Qt::Key_F1)},
+        {"Notlar", K(Qt::ALT | Qt::Key_F1), Shown::Always, "", &Tfteklif::Notlar1Click},
         {"Ödeme Planı", K(Qt::SHIFT | Qt::Key_F9)},
         {"KDV Tevkifatı", K(Qt::CTRL | Qt::Key_F12)},
         {"Tutar Değişim-İPTAL", K(), Shown::Never},
@@ -135,17 +138,21 @@ struct Tfteklif::Private
     Private(core::Session &session, const QString &fisTuru, double project)
         : document(session, fisTuru, project)
         , binding(session, document)
+        , revision(session, document)
     {
     }
 
     QuotationDocument document;
     QuotationBinding binding;
+    QuotationRevision revision;
     /// The entry pages after the first: İndirimler, Sevkiyat, Hatırlatma,
     /// Sistem, Diğer.
     QList<QWidget *> pages;
     /// The key of the quotation saved last; 0 when none was.
     double savedFisno = 0;
     std::unique_ptr<QuotationPanels> panels;
+    /// Goes before the document, whose lines its editor shows.
+    std::unique_ptr<QuotationTexts> texts;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -165,6 +172,7 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
         d->pages << tab;
     }
     d->panels = std::make_unique<QuotationPanels>(session, *this, d->document);
+    d->texts = std::make_unique<QuotationTexts>(*this, d->document);
     d->binding.quotationSave().rowHeight = [this] {
         const QTableView *view = detailView();
         return view ? view->verticalHeader()->defaultSectionSize() : 0;
@@ -246,6 +254,7 @@ void Tfteklif::buildPanels()
         cxGrid1->rebuild();
     }
     d->panels->build(*d->pages[0], parameters::ApprovalWorkflow.read(session()));
+    d->texts->build(*d->pages[4]);
     // The authorisation code offers the codes the user holds.
     if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(framework::EkranItemBul(*d->pages[3], u"YETKIKODU"_s)))
         edit->setCodeLookup(core::YetkiKoduLookupAyarla(session()));
@@ -373,6 +382,7 @@ void Tfteklif::startNewRecord()
 void Tfteklif::bindSave()
 {
     d->binding.bind(editor());
+    d->revision.bind(editor());
 }
 
 void Tfteklif::dSetBeforeEdit()
@@ -414,6 +424,58 @@ void Tfteklif::TeklifKilidiniAc1Click()
 {
     // Saved as the save button saves, so the form and its list show it reopened.
     d->binding.unlock(cmodul, linesModified(), [this] { btnpostClick(); });
+}
+
+QuotationTexts &Tfteklif::texts() const
+{
+    return *d->texts;
+}
+
+void Tfteklif::AciklamaEkle(const QString &cFldName, const QString &cStokKod, const QString &cFd)
+{
+    d->texts->AciklamaEkle(cFldName, cStokKod, cFd);
+}
+
+void Tfteklif::Notlar1Click()
+{
+    d->texts->Notlar1Click();
+}
+
+bool Tfteklif::RevizeOlarakKaydet(bool lUyari)
+{
+    return d->revision.RevizeOlarakKaydet(lUyari, linesModified(), [this] { btnpostClick(); });
+}
+
+void Tfteklif::RevizeOlarakKaydet1Click()
+{
+    RevizeOlarakKaydet(true);
+}
+
+void Tfteklif::RevizeTeklifler1Click()
+{
+    const double fisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
+    framework::LogViewMAc(session(), u"Revizyona Uğramış Teklifler"_s, u"TEKLIF_LOG"_s, u"TEKHAR_LOG"_s, u"0157"_s,
+                          platform::SqlCondition::equals(u"FISNO"_s, fisno) && platform::SqlCondition::equals(u"LOGTIP"_s, u"R"_s),
+                          this);
+}
+
+bool Tfteklif::isEditing() const
+{
+    return d->document.teklif.isEditing();
+}
+
+void Tfteklif::RevizeOlarakKaydet()
+{
+    d->revision.writeStoredRevision(d->document.teklif.fieldByName(u"FISNO"_s).asFloat());
+}
+
+void Tfteklif::refreshHeader()
+{
+    refreshList(false);
+    if (entryPageActive()) {
+        loadEntryRecord();
+        showEntryPanels();
+    }
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/revisions/quotationform.h"
 #include "framework/forms/tfbaseformdbmd2.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@ namespace vexa::quotations {
 
 class QuotationDocument;
 class QuotationPanels;
+class QuotationTexts;
 
 /// What the project card re-reads when a quotation form it opened closes.
 class ProjectQuotations
@@ -39,7 +41,8 @@ protected:
 /// The quotation form: sales ("Verilen") and purchase ("Alınan")
 /// quotations of one kind listed, opened, created and edited over a
 /// QuotationDocument, which holds the header and the lines and their rules.
-class Tfteklif final : public framework::TfBaseFormDBMD2
+/// The history viewer it opens on its revisions offers their swap.
+class Tfteklif final : public framework::TfBaseFormDBMD2, public documents::QuotationForm
 {
 public:
     Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent = nullptr);
@@ -80,6 +83,27 @@ public:
     void dSourceDataChange(const platform::Field *field) override;
     /// The pages and marks beyond the screens.
     QuotationPanels &panels() const;
+
+    /// The line descriptions, header texts and notes (QuotationTexts).
+    QuotationTexts &texts() const;
+    /// AciklamaEkle on the current line (quotations/texts/linedescriptions.h).
+    void AciklamaEkle(const QString &cFldName, const QString &cStokKod, const QString &cFd);
+    /// "Notlar" (Alt+F1).
+    void Notlar1Click();
+
+    /// RevizeOlarakKaydet (quotations/revisions/quotationrevision.h), saved
+    /// as the save button saves.
+    bool RevizeOlarakKaydet(bool lUyari);
+    /// "Yeni Revizyon".
+    void RevizeOlarakKaydet1Click();
+    /// "Revizyona Uğramış Teklifler": the history viewer on the quotation's
+    /// revisions, this form its sender.
+    void RevizeTeklifler1Click();
+
+    // What the revision swap of the history viewer needs.
+    bool isEditing() const override;
+    void RevizeOlarakKaydet() override;
+    void refreshHeader() override;
 
 protected:
     void recordSaved() override;

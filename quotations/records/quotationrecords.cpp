@@ -73,6 +73,11 @@ void normaliseFollowUp(platform::Dataset &header)
     }
 }
 
+QString noteKey(double fisno)
+{
+    return u"TEKLIF~"_s + QString::number(fisno, 'f', 0);
+}
+
 double frozenRate(const TeklifRow &quotation, const QString &currency)
 {
     return FrozenRates{quotation.USDDOVKUR, quotation.EURODOVKUR, quotation.STERLINDOVKUR, quotation.YENDOVKUR}.rateOf(

@@ -41,6 +41,10 @@ void followUpClicked(platform::Dataset &header, const QString &flag);
 /// acceptance date null).
 void normaliseFollowUp(platform::Dataset &header);
 
+/// The key of a quotation's notes (NOTYAZ): "TEKLIF~" and its FISNO as a
+/// whole number.
+QString noteKey(double fisno);
+
 /// The frozen rate of a currency in the quotation: USDDOVKUR, EURODOVKUR,
 /// STERLINDOVKUR, YENDOVKUR for "D", "E", "S", "Y" when above 0; 1 for any
 /// other code, the local currency and a letter whose rate is 0 or less.

@@ -1,6 +1,7 @@
 #include "quotations/save/quotationdeletion.h"
 
 #include "quotations/quotationsmessages.h"
+#include "quotations/records/quotationrecords.h"
 #include "quotations/save/quotationgates.h"
 
 #include "core/checks/codechecks.h"
@@ -41,8 +42,7 @@ void removeQuotationRows(core::Session &session, const platform::Dataset &header
     db.exec(u"DELETE FROM TEKHAROP WHERE FISNO = :FISNO"_s, key);
     treasury::removePaymentPlan(db, u"TEKLIFNO"_s, fisno);
     db.exec(u"DELETE FROM KAYITONAY WHERE DOSYA = 'TEKLIF' AND XWHERE = :XWHERE"_s, {{u"XWHERE"_s, approvalKey(fisno)}});
-    const QString note = u"TEKLIF~"_s + QString::number(fisno, 'f', 0);
-    db.exec(u"DELETE FROM NOTYAZ WHERE YAZIKODU = :YAZIKODU"_s, {{u"YAZIKODU"_s, note}});
+    db.exec(u"DELETE FROM NOTYAZ WHERE YAZIKODU = :YAZIKODU"_s, {{u"YAZIKODU"_s, noteKey(fisno)}});
     core::LogBilgiYaz(session, u"SERTEKLIF"_s, u"D"_s, u"OLDFISNO="_s + QString::number(fisno, 'f', 0), QString(),
                       u"Tarih: "_s + header.fieldByName(u"TARIH"_s).asDateTime().date().toString(u"dd.MM.yyyy"_s)
                           + u",Müş.K: "_s + header.fieldByName(u"KODU"_s).asString());

@@ -65,6 +65,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("13131501"), QStringLiteral("Cari Bazlı Aylık Alım Raporu")},
         {QStringLiteral("331719"), QStringLiteral("İskonto Oranları")},
         {QStringLiteral("331720"), QStringLiteral("Stok Koli Kodları")},
+        // The order texts are the quotation text library under another right.
+        {QStringLiteral("331723"), QStringLiteral("Teklif Açıklama")},
     };
     // Leaving, logging in again and starting the user's own programs open no window of a caption.
     const QStringList windowActions{QStringLiteral("3501"), QStringLiteral("3503"), QStringLiteral("342501"),

@@ -16,6 +16,7 @@
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "framework/forms/linepanelbutton.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -68,21 +69,6 @@ const struct
                         {u"Uzun açıklama ekle", "STOKDETAY"},  {u"Stok adı 2 ekle", "CINSI2"},
                         {u"Kısa açıklama 2 ekle", "ACIKLAMA2"}, {u"Uzun açıklama 2 ekle", "STOKDETAY2"}};
 
-QToolButton *sideButton(QWidget *panel, const QString &name, const QString &text, const QString &hint)
-{
-    auto *button = new QToolButton(panel);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setFixedSize(28, 28);
-    button->setEnabled(false);
-    // Under the base's buttons, above the column's closing stretch.
-    auto *column = static_cast<QBoxLayout *>(panel->layout());
-    column->insertWidget(column->count() - 1, button);
-    return button;
-}
-
 /// A long description's cell shows whether the line has one, as a mark in
 /// its centre; the text is edited in the panel over the cell.
 class DescriptionCell final : public QStyledItemDelegate
@@ -127,11 +113,11 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
             view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
     };
     QWidget *panel = form.Panel2;
-    btnAciklama = sideButton(panel, u"btnAciklama"_s, u"A"_s, u"Açıklama ekle"_s);
-    btnYukari = sideButton(panel, u"btnYukari"_s, u"▲"_s, u"Bir satır yukarı (Ctrl+Yukarı)"_s);
-    btnAsagi = sideButton(panel, u"btnAsagi"_s, u"▼"_s, u"Bir satır aşağı (Ctrl+Aşağı)"_s);
-    btnSeriNo = sideButton(panel, u"btnSeriNo"_s, u"S"_s, u"Seri No Girişi (Ctrl+N)"_s);
-    sbMuadil = sideButton(panel, u"sbMuadil"_s, u"M"_s, u"Alternatif Stok"_s);
+    btnAciklama = framework::addLinePanelButton(*panel, u"btnAciklama"_s, u"A"_s, u"Açıklama ekle"_s);
+    btnYukari = framework::addLinePanelButton(*panel, u"btnYukari"_s, u"▲"_s, u"Bir satır yukarı (Ctrl+Yukarı)"_s);
+    btnAsagi = framework::addLinePanelButton(*panel, u"btnAsagi"_s, u"▼"_s, u"Bir satır aşağı (Ctrl+Aşağı)"_s);
+    btnSeriNo = framework::addLinePanelButton(*panel, u"btnSeriNo"_s, u"S"_s, u"Seri No Girişi (Ctrl+N)"_s);
+    sbMuadil = framework::addLinePanelButton(*panel, u"sbMuadil"_s, u"M"_s, u"Alternatif Stok"_s);
     sbMuadil->setVisible(!document.isWaybill()
                          && QStringList({u"0042"_s, u"0043"_s, u"0048"_s, u"0051"_s}).contains(document.objectCode()));
 
