@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/tfbaseformdbmd2.h"
+#include "quotations/form/quotationsiderefresh.h"
 
 #include <QDate>
 #include <QPointer>
@@ -10,8 +11,10 @@ class QCloseEvent;
 
 namespace vexa::quotations {
 
+class QuotationActivities;
 class QuotationDocument;
 class QuotationPanels;
+class QuotationSideActions;
 
 /// What the project card re-reads when a quotation form it opened closes.
 class ProjectQuotations
@@ -39,7 +42,7 @@ protected:
 /// The quotation form: sales ("Verilen") and purchase ("Alınan")
 /// quotations of one kind listed, opened, created and edited over a
 /// QuotationDocument, which holds the header and the lines and their rules.
-class Tfteklif final : public framework::TfBaseFormDBMD2
+class Tfteklif final : public framework::TfBaseFormDBMD2, public QuotationSideRefresh
 {
 public:
     Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent = nullptr);
@@ -80,6 +83,23 @@ public:
     void dSourceDataChange(const platform::Field *field) override;
     /// The pages and marks beyond the screens.
     QuotationPanels &panels() const;
+
+    /// The lookups, card and line tools, status boxes and documents page
+    /// (QuotationSideActions), and the buttons of the side pages.
+    QuotationSideActions &sideActions() const;
+    QuotationActivities &activities() const;
+    void Aktivite_Refresh() override;
+    void Tekharop_Refresh() override;
+    /// The status check boxes: `box` the one clicked, empty for none.
+    void DurumKutusuKontrol(const QString &box = {});
+    void DokumanYenile();
+    /// nTekTakipYeniFisNo: the quotation a sending board refreshes when
+    /// this form closes.
+    void setTekTakipYeniFisNo(double fisno);
+    /// Whether the quotation shown is new or has changes not saved.
+    bool unsaved() const;
+    /// A line column's "..." button: its lookup.
+    void cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *sender, int buttonIndex) override;
 
 protected:
     void recordSaved() override;
