@@ -8,7 +8,7 @@
 
 namespace vexa::accounts {
 
-double recordFaxActivity(core::Session &session, const QString &kodu)
+double recordFaxActivity(core::Session &session, const QString &kodu, double teklifNo)
 {
     const QString cFaxIrtibat = parameters::FaxActivityChannel.read(session);
     const QString cFaxIslah = parameters::FaxActivityState.read(session);
@@ -30,6 +30,7 @@ double recordFaxActivity(core::Session &session, const QString &kodu)
     activity.ISLAH = cFaxIslah;
     activity.AKTIVITE = chosen->value(0);
     activity.HANGI_YOLLA = cFaxIrtibat;
+    activity.TEKLIFNO = teklifNo;
     return messaging::writeActivity(session, activity);
 }
 

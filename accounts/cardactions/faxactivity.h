@@ -15,7 +15,8 @@ namespace vexa::accounts {
 /// "AKTIVITE". The GORUSMELER row gets a key of the counter "GORUSNO", the
 /// working date, the state, the chosen activity, the contact type and the
 /// user's personnel code as the one who met, with its "I" history row, in
-/// one transaction. Returns the row's GORUSNO, 0 when nothing was written.
-double recordFaxActivity(core::Session &session, const QString &kodu);
+/// one transaction; a fax about a quotation carries its key `teklifNo`.
+/// Returns the row's GORUSNO, 0 when nothing was written.
+double recordFaxActivity(core::Session &session, const QString &kodu, double teklifNo = 0);
 
 } // namespace vexa::accounts

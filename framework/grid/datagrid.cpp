@@ -609,6 +609,10 @@ void DataGrid::Private::addPane(GridLevel &level)
     p->table->setObjectName(level.name());
     p->header = new ColumnHeader(p->table);
     p->table->setHorizontalHeader(p->header);
+    QObject::connect(p->header, &QHeaderView::sectionClicked, p->table, [&level](int column) {
+        if (level.headingClicked)
+            runControlEvent([&level, column] { level.headingClicked(column); });
+    });
     p->table->verticalHeader()->setVisible(level.options().indicator);
     p->table->setSelectionBehavior(QAbstractItemView::SelectRows);
     p->table->setSelectionMode(QAbstractItemView::SingleSelection);

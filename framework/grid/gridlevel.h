@@ -90,6 +90,9 @@ public:
     /// The colours of record `recNo` (1-based) of the dataset, or none: the
     /// view's. Empty: every row in the view's colours.
     std::function<std::optional<RowColours>(int recNo)> rowColours;
+    /// What a click on the heading of column `column` does in the level's
+    /// view, through the event dispatcher. Empty: nothing.
+    std::function<void(int column)> headingClicked;
 
     /// The records the level shows: all of its dataset's, or for a detail
     /// level those of the master's current record.

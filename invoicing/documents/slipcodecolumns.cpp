@@ -119,12 +119,15 @@ std::optional<core::CodeLookup> slipLineLookup(core::Session &session, const QSt
             return plain(c.table, c.key, SqlCondition::equals(u"FALAN"_s, c.group));
         case Column::Filter::Item:
             return plain(c.table, c.key, SqlCondition::equals(u"STOKKOD"_s, stockCode));
+        case Column::Filter::Account:
+            return plain(c.table, c.key, SqlCondition::equals(u"KODU"_s, account));
         }
     }
     return std::nullopt;
 }
 
-void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const QString &value, const QString &stockCode)
+void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const QString &value, const QString &stockCode,
+                   const QString &account)
 {
     const QString code = value.trimmed();
     if (code.isEmpty() || (column.zeroIsNone && code == QLatin1String("0")))
@@ -141,6 +144,10 @@ void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const Q
     case Column::Filter::Item:
         filter = platform::SqlCondition::equals(u"STOKKOD"_s, stockCode);
         extra = stockCode;
+        break;
+    case Column::Filter::Account:
+        filter = platform::SqlCondition::equals(u"KODU"_s, account);
+        extra = account;
         break;
     }
     const core::CodeCheckResult result =

@@ -22,6 +22,9 @@ struct SlipCodeColumn
         Group,
         /// The line's item (STOKKOD).
         Item,
+        /// The rows of the document's account (KODU), which a new code's
+        /// card is offered with.
+        Account,
     };
     /// How a code the table lacks ends.
     enum class Missing {
@@ -51,8 +54,10 @@ std::span<const SlipCodeColumn> waybillCodeColumns();
 
 /// The check of one typed code (KodKontrol, must exist): nothing for a
 /// blank value, or "0" where that is none; a missing code is offered its
-/// card, then refused (silent Abort) unless the column keeps it.
-void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const QString &value, const QString &stockCode);
+/// card, then refused (silent Abort) unless the column keeps it. `account`
+/// is the document's, for the columns of its rows.
+void checkSlipCode(core::Session &session, const SlipCodeColumn &column, const QString &value, const QString &stockCode,
+                   const QString &account = {});
 
 /// What a line column's "..." button lists: the table, its bound filter,
 /// order and key; none for a column without a list. Items on expense and

@@ -7,38 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
 
-namespace {
-
-QString numberName(stock::LineNumber field)
-{
-    switch (field) {
-    case stock::LineNumber::FIYAT:
-        return u"FIYAT"_s;
-    case stock::LineNumber::KDV:
-        return u"KDV"_s;
-    case stock::LineNumber::MIKTAR:
-        return u"MIKTAR"_s;
-    case stock::LineNumber::BCARPAN:
-        break;
-    }
-    return u"BCARPAN"_s;
-}
-
-QString textName(stock::LineText field)
-{
-    switch (field) {
-    case stock::LineText::BIRIM:
-        return u"BIRIM"_s;
-    case stock::LineText::DOVKOD:
-        return u"DOVKOD"_s;
-    case stock::LineText::STBARKOD:
-        break;
-    }
-    return u"STBARKOD"_s;
-}
-
-} // namespace
-
 StockDocumentSink::StockDocumentSink(StockDocument &document)
     : m_document(document)
 {
@@ -68,12 +36,12 @@ void StockDocumentSink::editLine()
 void StockDocumentSink::setNumber(stock::LineNumber field, double value)
 {
     editLine();
-    m_document.lines.fieldByName(numberName(field)).setValue(value);
+    m_document.lines.fieldByName(stock::fieldName(field)).setValue(value);
 }
 
 void StockDocumentSink::setText(stock::LineText field, const QString &value)
 {
-    platform::Field &text = m_document.lines.fieldByName(textName(field));
+    platform::Field &text = m_document.lines.fieldByName(stock::fieldName(field));
     // The same unit again proposes no price over the one already set.
     if (field == stock::LineText::BIRIM && text.asString().trimmed() == value.trimmed())
         return;
@@ -85,7 +53,7 @@ void StockDocumentSink::setText(stock::LineText field, const QString &value)
 
 double StockDocumentSink::number(stock::LineNumber field) const
 {
-    return m_document.lines.fieldByName(numberName(field)).asFloat();
+    return m_document.lines.fieldByName(stock::fieldName(field)).asFloat();
 }
 
 void StockDocumentSink::postLine()

@@ -88,6 +88,8 @@ void QuotationDocument::bindHandlers()
 {
     teklif.events().onNewRecord = [this](Dataset &d) { newQuotation(d); };
     teklif.fieldByName(u"EVRAKNO"_s).setOnChange([this](Field &f) { documentNumberChanged(f); });
+    teklif.fieldByName(u"KODU"_s).setOnChange([this](Field &) { teklifKODUChange(); });
+    teklif.fieldByName(u"VISKONTO"_s).setOnChange([this](Field &) { teklifVISKONTOChange(); });
     tekhar.events().onNewRecord = [this](Dataset &d) { tekharNewRecord(d); };
     tekhar.events().beforePost = [this](Dataset &d) { tekharBeforePost(d); };
 }
@@ -119,6 +121,11 @@ void QuotationDocument::tekharNewRecord(Dataset &l)
     l.fieldByName(u"PRJNO"_s).setValue(m_project > 0 ? m_project : headerProject > 0 ? headerProject : 0.0);
     l.fieldByName(u"KDVDAH"_s).setValue(invoicing::parameters::PricesIncludeVat.read(m_session) ? u"E"_s : u"H"_s);
     l.fieldByName(u"BCARPAN"_s).setValue(1);
+    takeAccountDiscounts(l);
+}
+
+void QuotationDocument::takeAccountDiscounts(Dataset &l)
+{
     const QString account = teklif.fieldByName(u"KODU"_s).asString().trimmed();
     if (account.isEmpty())
         return;
@@ -167,12 +174,12 @@ void QuotationDocument::documentNumberChanged(Field &field)
     }
 }
 
-void QuotationDocument::followUpClicked(const QString &flag)
+void QuotationDocument::followUpClicked(const QString &flag, AcceptanceBox box)
 {
     if (NoChange)
         return;
     const NoChangeScope quiet(NoChange);
-    quotations::followUpClicked(teklif, flag);
+    quotations::followUpClicked(teklif, flag, box);
 }
 
 void QuotationDocument::loadLines()
@@ -198,6 +205,7 @@ void QuotationDocument::takeDraft(const documents::QuotationDraft &draft)
         }
         tekhar.post();
     }
+    stokqryupd();
 }
 
 } // namespace vexa::quotations

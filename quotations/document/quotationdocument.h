@@ -25,6 +25,8 @@ class Field;
 
 namespace vexa::quotations {
 
+enum class AcceptanceBox;
+
 /// A quotation held in memory, without widgets: the header `teklif`
 /// (TEKLIF fields) and its own lines `tekhar` (TEKHAR rows of its FISNO
 /// whose REFNOK is 0: package components are derived at the save and never
@@ -88,17 +90,43 @@ public:
     /// their defaults, package components left out.
     void takeDraft(const documents::QuotationDraft &draft);
 
-    /// A follow-up check box of the header was clicked.
-    void followUpClicked(const QString &flag);
+    /// A follow-up check box of the header was clicked (the form's
+    /// DurumKutusuKontrol): see quotations::followUpClicked.
+    void followUpClicked(const QString &flag, AcceptanceBox box);
 
-    // The totals wired to the edits (quotationlineedits.cpp).
+    // The line editing (quotationlineedits.cpp). A line column's change runs
+    // the column's own handling, then the line editor: a coded column's
+    // code check, STOKKOD's stock-code change, then for STOKKOD the price
+    // lookup, for BIRIM the unit change, and for a column that enters the
+    // amounts (STOKKOD, BIRIM, MIKTAR, FIYAT, KDV, DOVKOD, the three
+    // discounts, GIRFIYAT, GIRISKONTO) the line's amount and the totals,
+    // with NoChange held. A product beyond the limit is refused and the
+    // typed value taken back; so is a missing code of a refusing column.
 
-    /// The line editor, run as a line column changes: a column that enters
-    /// the amounts (STOKKOD, BIRIM, MIKTAR, FIYAT, KDV, DOVKOD, the three
-    /// discounts, GIRFIYAT, GIRISKONTO) recomputes the line's amount, posts
-    /// it and totals the header, with NoChange held. A product beyond the
-    /// limit is refused and the typed value taken back.
-    void edtcolumn_exit(const QString &field);
+    /// edtcolumn_exit: the line editor for the current line's column
+    /// `field` left with `value` (a lookup's choice): a value other than
+    /// the column's is written, and the column's change runs as if typed;
+    /// the same value again runs the editor's own steps without the
+    /// column's change: a stock code chosen again takes its price,
+    /// currency, unit and group afresh, a unit its price.
+    void edtcolumn_exit(const QString &field, const QVariant &value);
+    /// STOKKOD as another document gives it (SatirEkleTeklif): the
+    /// stock-code change runs, the line editor's price lookup does not.
+    void takeStockCode(const QString &code);
+    /// stokqryupd: the stock lookup reads the stocks of the current lines,
+    /// their codes bound; none without lines.
+    void stokqryupd();
+
+    /// KurGuncelle: the rates of the session currencies DovKod1 … DovKod4;
+    /// each not 0 goes into the header's frozen rate of its currency letter
+    /// ("D", "E", "S", "Y"; another code writes nothing), then every line's
+    /// amount and the totals are computed again and the first line made
+    /// current. The header is put into edit and left there for the save.
+    void KurGuncelle(double nd1, double nd2, double nd3, double nd4);
+    /// "Kdv Dahil/Hariç" on the current line: its price without VAT after
+    /// u4KdvDahil's question; a changed price is posted with KDVDAH "E",
+    /// the line's amount and the totals computed again.
+    void removeVatFromLinePrice();
     /// faturaHesapla: the header's totals when the lines are open (the exits
     /// of the header's discounts and FKDV, a deleted line), NoChange held.
     void retotal();
@@ -108,6 +136,24 @@ public:
 
 private:
     void bindHandlers();
+    /// A line column changed (typed, picked, set by another window).
+    void lineFieldChanged(platform::Field &field);
+    /// The line editor's steps for the column as it stands.
+    void lineCellLeft(const QString &field);
+    /// tekharSTOKKODChange: the code checked, the line's VAT, description
+    /// and texts from the stock, the stock lookup read again.
+    void tekharSTOKKODChange(platform::Field &field);
+    /// The price lookup of the line's stock in `unit` for the account:
+    /// FIYAT, DOVKOD, BIRIM and, when `withDescription`, ACIKLAMA; nothing
+    /// when no price is found.
+    void takePrice(const QString &unit, bool withDescription);
+    /// The account's CISK … CISK3 where the line's discounts are 0.
+    void takeAccountDiscounts(platform::Dataset &lines);
+    /// teklifKODUChange, teklifVISKONTOChange (quotationheaderedits.cpp).
+    void teklifKODUChange();
+    void teklifVISKONTOChange();
+    /// Every line's amount, then the totals, the line position kept.
+    void amountsAgain();
     void bindLookupFields();
     void newQuotation(platform::Dataset &header);
     void tekharNewRecord(platform::Dataset &lines);
@@ -128,6 +174,7 @@ private:
     platform::Dataset::Subscription m_headerWatch;
     platform::Dataset::Subscription m_localPriceWatch;
     platform::Dataset::Subscription m_localRatesWatch;
+    platform::Dataset::Subscription m_stockLookupWatch;
 };
 
 } // namespace vexa::quotations

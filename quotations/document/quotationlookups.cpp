@@ -2,6 +2,10 @@
 
 #include "core/dictionary/virtualfields.h"
 #include "platform/data/datasetchange.h"
+#include "platform/data/field.h"
+#include "platform/db/sqlcondition.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -24,11 +28,6 @@ void QuotationDocument::bindLookupFields()
                      {u"SEVKSEKLI"_s});
     m_satellites.add(teknikt, u"SELECT KODU, SISNO, MARKA, MOD FROM TEKNIKT_VIEW WHERE KODU = :KODU"_s, account);
     m_satellites.add(kartadres, u"SELECT * FROM KARTADRES WHERE KODU = :KODU"_s, account);
-    // The stock lookup holds the stocks of the stored lines only.
-    m_satellites.add(stoklar,
-                     u"SELECT STOKKOD, CINSI, SGRUP1, USTOKKOD, URETICIKOD, OK2, MARKA, STOKDETAY, UKODU, UBBNO, "
-                     "KSAYFANO, DEPOKOD FROM STOK WHERE STOKKOD IN (SELECT STOKKOD FROM TEKHAR WHERE FISNO = :FISNO)"_s,
-                     {u"FISNO"_s});
     doviz.setSql(u"SELECT DOVKOD, DOVADI FROM DOVIZ"_s);
     projects.setSql(u"SELECT PRJNO, PRJKOD FROM TEKPROJE"_s);
 
@@ -96,6 +95,35 @@ void QuotationDocument::bindLookupFields()
     });
     projects.open();
     doviz.open();
+    // The stock lookup holds the stocks of the lines (stokqryupd), read
+    // again as the lines are read and as a line's stock changes.
+    m_stockLookupWatch = tekhar.subscribe([this](const platform::DatasetChange &change) {
+        if (change.kind == platform::DatasetChange::Kind::Reset)
+            stokqryupd();
+    });
+}
+
+void QuotationDocument::stokqryupd()
+{
+    QVariantList codes;
+    if (tekhar.isActive()) {
+        const int code = tekhar.fieldByName(u"STOKKOD"_s).index();
+        QSet<QString> seen;
+        for (int recNo = 1; recNo <= tekhar.recordCount(); ++recNo) {
+            const QString value = tekhar.valueTextAt(recNo, code).trimmed();
+            if (!value.isEmpty() && !seen.contains(value)) {
+                seen.insert(value);
+                codes << value;
+            }
+        }
+    }
+    const platform::SqlCondition ofLines = platform::SqlCondition::in(u"STOKKOD"_s, codes);
+    stoklar.close();
+    stoklar.setSql(u"SELECT STOKKOD, CINSI, SGRUP1, USTOKKOD, URETICIKOD, OK2, MARKA, STOKDETAY, UKODU, UBBNO, KSAYFANO, "
+                   "DEPOKOD FROM STOK"_s
+                       + ofLines.where(),
+                   ofLines.params());
+    stoklar.open();
 }
 
 } // namespace vexa::quotations

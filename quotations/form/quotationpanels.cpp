@@ -10,6 +10,7 @@
 #include "core/notes/notes.h"
 #include "core/session/session.h"
 #include "framework/grid/datagrid.h"
+#include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/screens/screenbuilder.h"
@@ -259,22 +260,36 @@ void QuotationPanels::showTotals(const QuotationTotalsRun &run)
 
 void QuotationPanels::DetayYenile()
 {
-    const double fisno = d->fisno();
-    // GORUSMELER carries no authorisation code, so no row filter applies.
-    d->activities.close();
-    d->activities.setSql(u"SELECT * FROM GORUSMELER WHERE TEKLIFNO = :TEKLIFNO ORDER BY TARIH DESC, GORUSNO DESC"_s,
-                         {{u"TEKLIFNO"_s, fisno}});
-    d->activities.open();
-    d->optional.close();
-    d->optional.setSql(u"SELECT * FROM TEKHAROP WHERE FISNO = :FISNO ORDER BY SIRANO, REFNO"_s, {{u"FISNO"_s, fisno}});
-    d->optional.open();
+    Aktivite_Refresh();
+    Tekharop_Refresh();
     refreshApprovalSteps();
     d->mark(d->descriptionPage, d->filled(u"TEKLIFACIK"_s));
     d->mark(d->revisionPage, d->filled(u"REVACIK"_s));
-    d->mark(d->optionalPage, !d->optional.isEmpty());
     // Another quotation's band is no figure of this one's until it totals.
     if (d->turnover)
         d->turnover->clear();
+}
+
+void QuotationPanels::Aktivite_Refresh()
+{
+    // GORUSMELER carries no authorisation code, so no row filter applies.
+    d->activities.close();
+    d->activities.setSql(u"SELECT * FROM GORUSMELER WHERE TEKLIFNO = :TEKLIFNO ORDER BY TARIH DESC, GORUSNO DESC"_s,
+                         {{u"TEKLIFNO"_s, d->fisno()}});
+    d->activities.open();
+}
+
+void QuotationPanels::Tekharop_Refresh()
+{
+    d->optional.close();
+    d->optional.setSql(u"SELECT TEKHAROP.*, STOK.CINSI AS STOKADI, DOVIZ.DOVADI AS DOVADI FROM TEKHAROP "
+                       "LEFT OUTER JOIN STOK ON STOK.STOKKOD = TEKHAROP.STOKKOD "
+                       "LEFT OUTER JOIN DOVIZ ON DOVIZ.DOVKOD = TEKHAROP.DOVKOD "
+                       "WHERE TEKHAROP.FISNO = :FISNO ORDER BY TEKHAROP.SIRANO, TEKHAROP.REFNO"_s,
+                       {{u"FISNO"_s, d->fisno()}});
+    d->optional.open();
+    framework::FormatAyarlaUni(d->optional, d->session);
+    d->mark(d->optionalPage, !d->optional.isEmpty());
 }
 
 void QuotationPanels::refreshApprovalSteps()

@@ -45,6 +45,11 @@ public:
     void DetayYenile();
     /// The approval steps alone read again, as a save writes them.
     void refreshApprovalSteps();
+    /// The quotation's activities read again (GORUSMELER by TEKLIFNO).
+    void Aktivite_Refresh();
+    /// The quotation's optional items read again, with their stock's name
+    /// (STOKADI) and currency's (DOVADI), and the tab marked.
+    void Tekharop_Refresh();
     /// Shows the note marker when the quotation has a note.
     void refreshNoteMarker();
     /// The companion items of the follow-up flags and of BAYIYONL enabled

@@ -1,7 +1,9 @@
 #include "quotations/form/tfteklif.h"
 
 #include "quotations/document/quotationdocument.h"
+#include "quotations/form/quotationactivities.h"
 #include "quotations/form/quotationpanels.h"
+#include "quotations/form/quotationsideactions.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/revisions/quotationrevision.h"
@@ -153,6 +155,8 @@ struct Tfteklif::Private
     std::unique_ptr<QuotationPanels> panels;
     /// Goes before the document, whose lines its editor shows.
     std::unique_ptr<QuotationTexts> texts;
+    std::unique_ptr<QuotationSideActions> sideActions;
+    std::unique_ptr<QuotationActivities> activities;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -173,6 +177,8 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
     }
     d->panels = std::make_unique<QuotationPanels>(session, *this, d->document);
     d->texts = std::make_unique<QuotationTexts>(*this, d->document);
+    d->sideActions = std::make_unique<QuotationSideActions>(session, *this, d->document, *d->panels);
+    d->activities = std::make_unique<QuotationActivities>(session, *this, d->document, *d->panels);
     d->binding.quotationSave().rowHeight = [this] {
         const QTableView *view = detailView();
         return view ? view->verticalHeader()->defaultSectionSize() : 0;
@@ -231,8 +237,10 @@ void Tfteklif::MasterShow()
     for (const QString &flag : followUpFlags())
         for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
             if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
-                connect(box, &QCheckBox::clicked, this, [this, flag] { d->document.followUpClicked(flag); });
+                connect(box, &QCheckBox::clicked, this, [this, flag] { DurumKutusuKontrol(flag); });
     buildPanels();
+    d->sideActions->build();
+    d->activities->build();
     if (lyeni && doc.teklif.state() == platform::Dataset::State::Insert) {
         if (!FcKodu.trimmed().isEmpty())
             doc.teklif.fieldByName(u"KODU"_s).setValue(FcKodu);
@@ -279,8 +287,9 @@ void Tfteklif::TabSheet1Show()
 void Tfteklif::showEntryPanels()
 {
     d->panels->DetayYenile();
-    d->panels->refreshCompanions();
+    DurumKutusuKontrol();
     d->panels->refreshNoteMarker();
+    DokumanYenile();
 }
 
 void Tfteklif::dSourceDataChange(const platform::Field *field)
@@ -323,6 +332,8 @@ void Tfteklif::buildOperations(bool given)
         }
         if (entry.handler)
             framework::onTriggered(action, this, entry.handler);
+        else if (std::function<void()> side = d->sideActions->operation(QString::fromUtf8(entry.caption)))
+            connect(action, &QAction::triggered, this, [side] { framework::runControlEvent(side); });
         else
             connect(action, &QAction::triggered, this, [] { core::notYetAvailable(); });
     }
@@ -498,6 +509,51 @@ void Tfteklif::FormClose(QCloseEvent &event)
         }
     } catch (...) {
     }
+}
+
+QuotationSideActions &Tfteklif::sideActions() const
+{
+    return *d->sideActions;
+}
+
+QuotationActivities &Tfteklif::activities() const
+{
+    return *d->activities;
+}
+
+void Tfteklif::Aktivite_Refresh()
+{
+    d->panels->Aktivite_Refresh();
+}
+
+void Tfteklif::Tekharop_Refresh()
+{
+    d->panels->Tekharop_Refresh();
+}
+
+void Tfteklif::DurumKutusuKontrol(const QString &box)
+{
+    d->sideActions->DurumKutusuKontrol(box);
+}
+
+void Tfteklif::DokumanYenile()
+{
+    d->sideActions->DokumanYenile();
+}
+
+void Tfteklif::setTekTakipYeniFisNo(double fisno)
+{
+    d->savedFisno = fisno;
+}
+
+bool Tfteklif::unsaved() const
+{
+    return d->document.teklif.state() == platform::Dataset::State::Insert || hasChanges();
+}
+
+void Tfteklif::cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *, int)
+{
+    d->sideActions->lineLookup(fieldName);
 }
 
 } // namespace vexa::quotations

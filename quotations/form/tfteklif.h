@@ -2,6 +2,7 @@
 
 #include "documents/revisions/quotationform.h"
 #include "framework/forms/tfbaseformdbmd2.h"
+#include "quotations/form/quotationsiderefresh.h"
 
 #include <QDate>
 #include <QPointer>
@@ -11,8 +12,10 @@ class QCloseEvent;
 
 namespace vexa::quotations {
 
+class QuotationActivities;
 class QuotationDocument;
 class QuotationPanels;
+class QuotationSideActions;
 class QuotationTexts;
 
 /// What the project card re-reads when a quotation form it opened closes.
@@ -42,7 +45,7 @@ protected:
 /// quotations of one kind listed, opened, created and edited over a
 /// QuotationDocument, which holds the header and the lines and their rules.
 /// The history viewer it opens on its revisions offers their swap.
-class Tfteklif final : public framework::TfBaseFormDBMD2, public documents::QuotationForm
+class Tfteklif final : public framework::TfBaseFormDBMD2, public documents::QuotationForm, public QuotationSideRefresh
 {
 public:
     Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent = nullptr);
@@ -104,6 +107,23 @@ public:
     bool isEditing() const override;
     void RevizeOlarakKaydet() override;
     void refreshHeader() override;
+
+    /// The lookups, card and line tools, status boxes and documents page
+    /// (QuotationSideActions), and the buttons of the side pages.
+    QuotationSideActions &sideActions() const;
+    QuotationActivities &activities() const;
+    void Aktivite_Refresh() override;
+    void Tekharop_Refresh() override;
+    /// The status check boxes: `box` the one clicked, empty for none.
+    void DurumKutusuKontrol(const QString &box = {});
+    void DokumanYenile();
+    /// nTekTakipYeniFisNo: the quotation a sending board refreshes when
+    /// this form closes.
+    void setTekTakipYeniFisNo(double fisno);
+    /// Whether the quotation shown is new or has changes not saved.
+    bool unsaved() const;
+    /// A line column's "..." button: its lookup.
+    void cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *sender, int buttonIndex) override;
 
 protected:
     void recordSaved() override;

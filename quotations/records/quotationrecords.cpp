@@ -47,15 +47,20 @@ const QList<FollowUpCompanions> &followUpCompanions()
     return companions;
 }
 
-void followUpClicked(platform::Dataset &header, const QString &flag)
+void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceBox box)
 {
-    if (isYes(header, flag)) {
+    if (!header.isEditing())
+        return;
+    const QString equivalent = u"ESTEKLIF"_s;
+    const bool ticked = isYes(header, flag);
+    if (ticked)
         for (const QString &other : followUpFlags())
-            if (other != flag)
+            if (other != flag && other != equivalent)
                 header.fieldByName(other).setValue(No);
-    } else if (flag == QLatin1String("TEKKABUL")) {
+    if (box == AcceptanceBox::Shown && !isYes(header, u"TEKKABUL"_s))
         header.fieldByName(u"TESLIMEDILDI"_s).setValue(No);
-    }
+    if (ticked && flag != equivalent)
+        header.fieldByName(equivalent).setValue(No);
 }
 
 void normaliseFollowUp(platform::Dataset &header)

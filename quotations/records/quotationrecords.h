@@ -31,10 +31,15 @@ struct FollowUpCompanions
 /// the dealer routing's (BAYIYONL).
 const QList<FollowUpCompanions> &followUpCompanions();
 
-/// A follow-up check box was clicked: ticking one sets the other five to
-/// "H"; unticking TEKKABUL also sets TESLIMEDILDI to "H". `header` is the
-/// quotation's record being edited.
-void followUpClicked(platform::Dataset &header, const QString &flag);
+/// Whether the screen shows the acceptance box (TEKKABUL).
+enum class AcceptanceBox { Shown, Absent };
+
+/// A follow-up check box was clicked (DurumKutusuKontrol), while `header`
+/// is edited (else nothing): a ticked box sets TAKIPTE, TAKIPTE2,
+/// VAZGECILDI, RAKIPSAT and TEKKABUL other than its own to "H", and
+/// ESTEKLIF too unless it is ESTEKLIF's; then, with the acceptance box
+/// shown, TESLIMEDILDI goes to "H" whenever TEKKABUL is not ticked.
+void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceBox box);
 
 /// What a save makes of the flags: none at "E" sets TAKIPTE "E", and every
 /// flag not at "E" loses its companions (texts and codes empty, the

@@ -9,6 +9,10 @@ enum class LineNumber { FIYAT, KDV, MIKTAR, BCARPAN };
 /// The text fields of a document line that another window writes.
 enum class LineText { BIRIM, DOVKOD, STBARKOD };
 
+/// The line column of each field, named as the documents' line tables name it.
+QString fieldName(LineNumber field);
+QString fieldName(LineText field);
+
 /// What a document form (slip, invoice, waybill, quotation, order, ticket,
 /// opportunity) offers the windows that add lines to it: the package picker
 /// and the barcode entry know the document only through this. Each call

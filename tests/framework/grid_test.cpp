@@ -265,6 +265,26 @@ TEST_F(GridTest, AHeadingInItsTitleFontShowsWholeOrElidedNeverCutAtTheEdges)
     EXPECT_FALSE(inkAtTheEdges(*header, 1));
 }
 
+// A click on a column's heading reaches the level's handler with the
+// column; without one it does nothing.
+TEST_F(GridTest, AHeadingClickReachesTheLevelsHandler)
+{
+    grid.resize(600, 300);
+    grid.setLevel(&top);
+    grid.show();
+    QHeaderView *header = grid.view(top)->horizontalHeader();
+    const auto clickOn = [header](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+    };
+    clickOn(1);
+    QList<int> clicked;
+    top.headingClicked = [&clicked](int column) { clicked << column; };
+    clickOn(1);
+    clickOn(2);
+    EXPECT_EQ(clicked, (QList<int>{1, 2}));
+}
+
 TEST_F(GridTest, TheDefaultViewIsAReadOnlyListWithoutIndicator)
 {
     grid.setLevel(&top);

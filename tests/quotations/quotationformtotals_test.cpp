@@ -289,7 +289,8 @@ TEST_P(QuotationFormTotals, TheTurnoverLabelShowsTheBandOfTheGross)
     QWidget *field = framework::EkranItemBul(page("TabIndirim"), s("FISKONTO3"));
     ASSERT_TRUE(field);
     EXPECT_EQ(label->geometry().topLeft(), field->geometry().topRight() + QPoint(6, 4));
-    EXPECT_EQ(label->text(), QString());
+    // The account the opener gives totals the empty quotation: the band of 0.
+    EXPECT_EQ(label->text(), s("2"));
     enterLine(1, 500);
     EXPECT_EQ(label->text(), s("2"));
     type(1, "MIKTAR", 3);

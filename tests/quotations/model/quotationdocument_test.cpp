@@ -165,13 +165,13 @@ TEST_P(QuotationDocumentTest, OneFollowUpFlagHoldsAndTheOthersLoseTheirCompanion
     const auto doc = newQuotation();
     Dataset &h = doc->teklif;
     h.fieldByName(QStringLiteral("TEKKABUL")).setValue(QStringLiteral("E"));
-    doc->followUpClicked(QStringLiteral("TEKKABUL"));
+    doc->followUpClicked(QStringLiteral("TEKKABUL"), quotations::AcceptanceBox::Shown);
     for (const QString &flag : quotations::followUpFlags())
         EXPECT_EQ(h.fieldByName(flag).asString(), flag == QLatin1String("TEKKABUL") ? "E" : "H") << flag.toStdString();
 
     h.fieldByName(QStringLiteral("TESLIMEDILDI")).setValue(QStringLiteral("E"));
     h.fieldByName(QStringLiteral("TEKKABUL")).setValue(QStringLiteral("H"));
-    doc->followUpClicked(QStringLiteral("TEKKABUL"));
+    doc->followUpClicked(QStringLiteral("TEKKABUL"), quotations::AcceptanceBox::Shown);
     EXPECT_EQ(h.fieldByName(QStringLiteral("TESLIMEDILDI")).asString(), QStringLiteral("H"));
 
     h.fieldByName(QStringLiteral("RAKIPSAT")).setValue(QStringLiteral("E"));
