@@ -186,6 +186,20 @@ TEST_P(QuotationLineEditing, AUnitChangeRepricesAndOverwritesTheDescription)
     EXPECT_EQ(text(l, "ACIKLAMA"), s("Adet fiyatı"));
 }
 
+// A new stock code writes the card's columns the parameters name into the
+// line's descriptions: the first into STOKACIK, the third into STOKACIK3.
+TEST_P(QuotationLineEditing, AStockCodeWritesTheNamedStockTextsIntoTheDescriptions)
+{
+    setParameter(s("TEKHARSTOKACIK"), s("ACIKLAMA"));
+    setParameter(s("TEKHARSTOKACIK3"), s("CINSI"));
+    const auto doc = newQuotation();
+    Dataset &l = doc->tekhar;
+    set(l, "STOKKOD", s("POMPA"));
+    EXPECT_EQ(text(l, "STOKACIK"), s("Kartın açıklaması"));
+    EXPECT_EQ(text(l, "STOKACIK2"), QString());
+    EXPECT_EQ(text(l, "STOKACIK3"), s("Pompa"));
+}
+
 // The account's VAT rate, a whole number above 0, goes to a new stock's
 // line; "0" or no number keeps the line's; none takes the stock's, when it
 // has one.
