@@ -1,5 +1,6 @@
 #include "quotations/form/tfteklif.h"
 
+#include "quotations/approval/approvalpanel.h"
 #include "quotations/document/quotationdocument.h"
 #include "quotations/form/quotationpanels.h"
 #include "quotations/quotationsmessages.h"
@@ -146,6 +147,7 @@ struct Tfteklif::Private
     /// The key of the quotation saved last; 0 when none was.
     double savedFisno = 0;
     std::unique_ptr<QuotationPanels> panels;
+    std::unique_ptr<ApprovalPanel> approval;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -256,6 +258,10 @@ void Tfteklif::buildPanels()
         for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
             if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
                 connect(box, &QCheckBox::clicked, this, [this] { d->panels->refreshCompanions(); });
+    d->approval = std::make_unique<ApprovalPanel>(
+        session(), *this, doc, *d->panels,
+        [this](const std::function<void()> &step) { d->binding.saveQuietly(step, [this] { btnpostClick(); }); },
+        [this] { return linesModified(); });
     // Opened on one record, the entry page showed before its pages were made.
     if (entryPageActive())
         showEntryPanels();
@@ -272,6 +278,22 @@ void Tfteklif::showEntryPanels()
     d->panels->DetayYenile();
     d->panels->refreshCompanions();
     d->panels->refreshNoteMarker();
+    if (d->approval)
+        d->approval->entryShown();
+}
+
+void Tfteklif::TabSheet2Show()
+{
+    TfBaseFormDBMD2::TabSheet2Show();
+    if (d->approval)
+        d->approval->listShown();
+}
+
+void Tfteklif::dSourceStateChange()
+{
+    TfBaseFormDBMD2::dSourceStateChange();
+    if (d->approval)
+        d->approval->stateChanged();
 }
 
 void Tfteklif::dSourceDataChange(const platform::Field *field)
@@ -284,6 +306,11 @@ void Tfteklif::dSourceDataChange(const platform::Field *field)
 QuotationPanels &Tfteklif::panels() const
 {
     return *d->panels;
+}
+
+ApprovalPanel &Tfteklif::approvalPanel() const
+{
+    return *d->approval;
 }
 
 void Tfteklif::buildOperations(bool given)
@@ -352,6 +379,8 @@ void Tfteklif::recordSaved()
     TfBaseFormDBMD2::recordSaved();
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
     d->panels->refreshApprovalSteps();
+    if (d->approval)
+        d->approval->OnayButonDurum();
 }
 
 void Tfteklif::readLines()
@@ -368,6 +397,8 @@ void Tfteklif::startNewRecord()
     platform::Dataset &lines = d->document.tekhar;
     if (lines.isActive() && lines.isEmpty() && linesEditable())
         lines.append();
+    if (d->approval)
+        d->approval->OnayButonDurum();
 }
 
 void Tfteklif::bindSave()
@@ -413,7 +444,8 @@ void Tfteklif::SpeedButton1Click()
 void Tfteklif::TeklifKilidiniAc1Click()
 {
     // Saved as the save button saves, so the form and its list show it reopened.
-    d->binding.unlock(cmodul, linesModified(), [this] { btnpostClick(); });
+    if (d->binding.unlock(cmodul, linesModified(), [this] { btnpostClick(); }))
+        d->approval->OnayButonDurum();
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)
@@ -422,7 +454,8 @@ void Tfteklif::FormClose(QCloseEvent &event)
     if (!event.isAccepted())
         return;
     // The caller's refresh never stops the close.
-    const double saved = d->savedFisno;
+    const double stepped = d->approval ? d->approval->nTekTakipYeniFisNo() : 0;
+    const double saved = stepped > 0 ? stepped : d->savedFisno;
     try {
         if (accounts::AccountCardRefresh *card = accounts::accountCardRefreshOf(SenderForm.data()))
             card->Teklif_Refresh();

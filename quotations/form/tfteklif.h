@@ -10,6 +10,7 @@ class QCloseEvent;
 
 namespace vexa::quotations {
 
+class ApprovalPanel;
 class QuotationDocument;
 class QuotationPanels;
 
@@ -74,12 +75,19 @@ public:
     void SpeedButton1Click() override;
 
     /// The entry page shown: the record and its lines, then the side pages,
-    /// the companion items and the note marker.
+    /// the companion items, the note marker and the approval buttons.
     void TabSheet1Show() override;
+    /// The list page hides the approval buttons.
+    void TabSheet2Show() override;
+    /// The lines take new rows only while the approval chain leaves the
+    /// quotation open.
+    void dSourceStateChange() override;
     /// A new quotation number shows its note marker.
     void dSourceDataChange(const platform::Field *field) override;
     /// The pages and marks beyond the screens.
     QuotationPanels &panels() const;
+    /// The approval workflow's buttons and steps.
+    ApprovalPanel &approvalPanel() const;
 
 protected:
     void recordSaved() override;
