@@ -265,6 +265,8 @@ void Tfteklif::buildPanels()
     // Opened on one record, the entry page showed before its pages were made.
     if (entryPageActive())
         showEntryPanels();
+    else
+        d->approval->listShown();
 }
 
 void Tfteklif::TabSheet1Show()

@@ -178,7 +178,7 @@ private:
 // The buttons show the steps open to the user: a new quotation's preparer
 // may approve it, not reject his own first step; his approval is listed on
 // "Onay Takip" and leaves the printing to him. The list page hides them,
-// and without the workflow there are none.
+// also when the form opens on it, and without the workflow there are none.
 TEST_P(QuotationApprovalForm, TheButtonsOfferTheUsersStepsAndAnApprovalShowsOnTheTrackingPage)
 {
     openNew();
@@ -198,6 +198,11 @@ TEST_P(QuotationApprovalForm, TheButtonsOfferTheUsersStepsAndAnApprovalShowsOnTh
     EXPECT_EQ(buttons(), u"-V--G-"_s);
 
     form->TabSheet2Show();
+    EXPECT_EQ(buttons(), u"......"_s);
+    // Opened on its list, the form shows none either.
+    core::OpenerCall list{.session = session()};
+    list.extras.insert(u"cFisTuru"_s, u"Verilen"_s);
+    open(list);
     EXPECT_EQ(buttons(), u"......"_s);
 
     setParameter(u"ISKONTOYETKI"_s, u"H"_s);
