@@ -8,6 +8,7 @@
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
+#include "quotations/approval/approvalparameters.h"
 #include "quotations/document/lineparameters.h"
 #include "quotations/form/teklifac.h"
 #include "quotations/quotationsparameters.h"
@@ -72,6 +73,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareTotalsParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareSaveParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareLineParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareApprovalParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});

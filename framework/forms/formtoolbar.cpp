@@ -25,12 +25,12 @@ QToolBar *newFormToolBar(QWidget *form, int height)
 }
 
 QAction *addFormButton(QToolBar *bar, const core::Session &session, const char *name, const QString &caption, int image,
-                       const QSize &size)
+                       const QSize &size, QAction *before)
 {
     auto *action = new QAction(session.slot<Skin>().icon24(image), caption, bar->parent());
     action->setObjectName(QLatin1String(name));
     action->setIconText(caption);
-    bar->addAction(action);
+    bar->insertAction(before, action);
     QWidget *button = bar->widgetForAction(action);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(size);

@@ -8,6 +8,7 @@
 #include "quotations/totals/totalsparameters.h"
 
 #include "core/notes/notes.h"
+#include "documents/approvals/approvalsteps.h"
 #include "core/session/session.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
@@ -72,21 +73,11 @@ private:
 const QStringList TotalsExits{u"FISKONTO"_s,  u"FISKONTO2"_s, u"FISKONTO3"_s, u"FISKONTO4"_s,
                               u"FISKONTO5"_s, u"SISKONTO"_s,  u"FKDV"_s};
 
-/// The approval step codes and what "Onay Takip" shows for each; a code
-/// outside the table (a revision's empty one) shows nothing.
-const std::pair<const char *, const char *> StepTexts[] = {
-    {"Y", "Yeni Teklif"},         {"O", "Onayladı"},         {"V", "İşlemini geri aldı"},
-    {"R", "Reddetti"},            {"-", "Onay Bekleniyor"},  {"FB", "Finans Onayı Bekleniyor"},
-    {"F", "Finans Onayladı"},     {"BB", "Basım Bekleniyor"}, {"B", "Basıldı"},
-    {"GB", "Gönderim Bekleniyor"}, {"G", "Gönderildi"},      {"SB", "Sipariş Bekleniyor"},
-    {"S", "Sipariş Oluşturuldu"},
-};
-
 QString approvalStepsSql()
 {
     // The codes and texts are the program's own constants, bound like any value.
     QString cases;
-    for (std::size_t i = 0; i < std::size(StepTexts); ++i)
+    for (qsizetype i = 0; i < documents::steps::texts().size(); ++i)
         cases += u" WHEN :C%1 THEN :T%1"_s.arg(i);
     return u"SELECT K.REFNO, K.ONCEKIREFNO, K.DOSYA, K.XWHERE, K.TARIH, K.PKODU, K.ACIKLAMA, P.ADSOYAD, "
            "CAST(CASE K.ONAYKOD"_s
@@ -98,9 +89,10 @@ QString approvalStepsSql()
 platform::SqlParams approvalStepsParams(double fisno)
 {
     platform::SqlParams params;
-    for (std::size_t i = 0; i < std::size(StepTexts); ++i) {
-        params.append({u"C%1"_s.arg(i), QString::fromUtf8(StepTexts[i].first)});
-        params.append({u"T%1"_s.arg(i), QString::fromUtf8(StepTexts[i].second)});
+    const QList<std::pair<QString, QString>> &steps = documents::steps::texts();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        params.append({u"C%1"_s.arg(i), steps[i].first});
+        params.append({u"T%1"_s.arg(i), steps[i].second});
     }
     params.append({u"XWHERE"_s, approvalKey(fisno)});
     return params;

@@ -1,5 +1,6 @@
 #include "quotations/form/tfteklif.h"
 
+#include "quotations/approval/approvalpanel.h"
 #include "quotations/document/quotationdocument.h"
 #include "quotations/form/quotationactivities.h"
 #include "quotations/form/quotationpanels.h"
@@ -157,6 +158,7 @@ struct Tfteklif::Private
     std::unique_ptr<QuotationTexts> texts;
     std::unique_ptr<QuotationSideActions> sideActions;
     std::unique_ptr<QuotationActivities> activities;
+    std::unique_ptr<ApprovalPanel> approval;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -273,9 +275,15 @@ void Tfteklif::buildPanels()
         for (QWidget *page : QList<QWidget *>{TabGiris1} + d->pages)
             if (auto *box = qobject_cast<QCheckBox *>(framework::EkranItemBul(*page, flag)))
                 connect(box, &QCheckBox::clicked, this, [this] { d->panels->refreshCompanions(); });
+    d->approval = std::make_unique<ApprovalPanel>(
+        session(), *this, doc, *d->panels,
+        [this](const std::function<void()> &step) { d->binding.saveQuietly(step, [this] { btnpostClick(); }); },
+        [this] { return linesModified(); });
     // Opened on one record, the entry page showed before its pages were made.
     if (entryPageActive())
         showEntryPanels();
+    else
+        d->approval->listShown();
 }
 
 void Tfteklif::TabSheet1Show()
@@ -290,6 +298,22 @@ void Tfteklif::showEntryPanels()
     DurumKutusuKontrol();
     d->panels->refreshNoteMarker();
     DokumanYenile();
+    if (d->approval)
+        d->approval->entryShown();
+}
+
+void Tfteklif::TabSheet2Show()
+{
+    TfBaseFormDBMD2::TabSheet2Show();
+    if (d->approval)
+        d->approval->listShown();
+}
+
+void Tfteklif::dSourceStateChange()
+{
+    TfBaseFormDBMD2::dSourceStateChange();
+    if (d->approval)
+        d->approval->stateChanged();
 }
 
 void Tfteklif::dSourceDataChange(const platform::Field *field)
@@ -302,6 +326,11 @@ void Tfteklif::dSourceDataChange(const platform::Field *field)
 QuotationPanels &Tfteklif::panels() const
 {
     return *d->panels;
+}
+
+ApprovalPanel &Tfteklif::approvalPanel() const
+{
+    return *d->approval;
 }
 
 void Tfteklif::buildOperations(bool given)
@@ -372,6 +401,8 @@ void Tfteklif::recordSaved()
     TfBaseFormDBMD2::recordSaved();
     d->savedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
     d->panels->refreshApprovalSteps();
+    if (d->approval)
+        d->approval->OnayButonDurum();
 }
 
 void Tfteklif::readLines()
@@ -388,6 +419,8 @@ void Tfteklif::startNewRecord()
     platform::Dataset &lines = d->document.tekhar;
     if (lines.isActive() && lines.isEmpty() && linesEditable())
         lines.append();
+    if (d->approval)
+        d->approval->OnayButonDurum();
 }
 
 void Tfteklif::bindSave()
@@ -434,7 +467,8 @@ void Tfteklif::SpeedButton1Click()
 void Tfteklif::TeklifKilidiniAc1Click()
 {
     // Saved as the save button saves, so the form and its list show it reopened.
-    d->binding.unlock(cmodul, linesModified(), [this] { btnpostClick(); });
+    if (d->binding.unlock(cmodul, linesModified(), [this] { btnpostClick(); }))
+        d->approval->OnayButonDurum();
 }
 
 QuotationTexts &Tfteklif::texts() const
@@ -495,7 +529,8 @@ void Tfteklif::FormClose(QCloseEvent &event)
     if (!event.isAccepted())
         return;
     // The caller's refresh never stops the close.
-    const double saved = d->savedFisno;
+    const double stepped = d->approval ? d->approval->nTekTakipYeniFisNo() : 0;
+    const double saved = stepped > 0 ? stepped : d->savedFisno;
     try {
         if (accounts::AccountCardRefresh *card = accounts::accountCardRefreshOf(SenderForm.data()))
             card->Teklif_Refresh();

@@ -12,6 +12,7 @@ class QCloseEvent;
 
 namespace vexa::quotations {
 
+class ApprovalPanel;
 class QuotationActivities;
 class QuotationDocument;
 class QuotationPanels;
@@ -80,12 +81,19 @@ public:
     void SpeedButton1Click() override;
 
     /// The entry page shown: the record and its lines, then the side pages,
-    /// the companion items and the note marker.
+    /// the companion items, the note marker and the approval buttons.
     void TabSheet1Show() override;
+    /// The list page hides the approval buttons.
+    void TabSheet2Show() override;
+    /// The lines take new rows only while the approval chain leaves the
+    /// quotation open.
+    void dSourceStateChange() override;
     /// A new quotation number shows its note marker.
     void dSourceDataChange(const platform::Field *field) override;
     /// The pages and marks beyond the screens.
     QuotationPanels &panels() const;
+    /// The approval workflow's buttons and steps.
+    ApprovalPanel &approvalPanel() const;
 
     /// The line descriptions, header texts and notes (QuotationTexts).
     QuotationTexts &texts() const;

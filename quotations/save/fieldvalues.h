@@ -18,4 +18,13 @@ inline double fieldNumber(const platform::Dataset &d, const QString &field)
     return d.fieldByName(field).asFloat();
 }
 
+/// The number a stored text holds (a percentage of a personnel card or a
+/// parameter), "," or "." before its decimals; 0 when it holds none.
+inline double numberIn(const QString &text)
+{
+    bool ok = false;
+    const double value = QString(text).trimmed().replace(u',', u'.').toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
 } // namespace vexa::quotations

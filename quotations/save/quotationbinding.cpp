@@ -30,8 +30,10 @@ struct QuotationBinding::Private
     framework::RecordEditor *editor = nullptr;
     /// What the user chose for the deletion under way.
     QuotationDeletion deletion;
-    /// The save under way is the unlock's.
-    bool reopening = false;
+    /// The save under way is a quiet one (the unlock's, an approval
+    /// step's), with what it writes first inside its transaction.
+    bool quiet = false;
+    std::function<void()> inTransaction;
 };
 
 QuotationBinding::QuotationBinding(core::Session &session, QuotationDocument &document)
@@ -50,8 +52,10 @@ void QuotationBinding::bind(framework::RecordEditor &editor)
 {
     d->editor = &editor;
     editor.beforeWrite = [this] {
-        if (!d->reopening)
+        if (!d->quiet)
             d->save.testDocumentNumber();
+        else if (d->inTransaction)
+            d->inTransaction();
     };
     editor.writeFailed = [] { core::UyariGoster(messages::HeaderNotWritten); };
     editor.beforeRemove = [this, lines = editor.beforeRemove] {
@@ -63,7 +67,7 @@ void QuotationBinding::bind(framework::RecordEditor &editor)
 
 void QuotationBinding::checkSave()
 {
-    if (!d->reopening)
+    if (!d->quiet)
         d->save.prepare();
 }
 
@@ -94,11 +98,18 @@ void QuotationBinding::checkDeletion()
 
 bool QuotationBinding::unlock(const QString &module, bool linesModified, const std::function<void()> &save)
 {
-    return TeklifKilidiniAc(d->session, module, d->document, linesModified, [&] {
-        d->reopening = true;
-        const auto done = qScopeGuard([this] { d->reopening = false; });
-        save();
+    return TeklifKilidiniAc(d->session, module, d->document, linesModified, [&] { saveQuietly({}, save); });
+}
+
+void QuotationBinding::saveQuietly(const std::function<void()> &inTransaction, const std::function<void()> &save)
+{
+    d->quiet = true;
+    d->inTransaction = inTransaction;
+    const auto done = qScopeGuard([this] {
+        d->quiet = false;
+        d->inTransaction = {};
     });
+    save();
 }
 
 } // namespace vexa::quotations

@@ -31,6 +31,8 @@ class QuotationSave;
 /// - unlock(): "Teklif Kilidini Aç" (TeklifKilidiniAc), saved through the
 ///   caller's save without the checks and without the number test, since
 ///   only KAPALI changes.
+/// - saveQuietly(): the same save for the approval steps, whose rows are
+///   written first inside the save's transaction.
 class QuotationBinding
 {
 public:
@@ -55,6 +57,12 @@ public:
     /// does (its after-save steps included). Returns whether the quotation
     /// was reopened.
     bool unlock(const QString &module, bool linesModified, const std::function<void()> &save);
+
+    /// Saves through `save` (as the caller's save button does) without the
+    /// save's checks and its number test, `inTransaction` running first
+    /// inside the save's transaction; a refusal it throws (a UserError) is
+    /// told once the transaction has rolled back, as the save's are.
+    void saveQuietly(const std::function<void()> &inTransaction, const std::function<void()> &save);
 
 private:
     struct Private;

@@ -95,4 +95,9 @@ bool QuotationEditor::unlock(const QString &module)
     return d->binding.unlock(module, false, [this] { save(); });
 }
 
+void QuotationEditor::saveQuietly(const std::function<void()> &inTransaction)
+{
+    d->binding.saveQuietly(inTransaction, [this] { save(); });
+}
+
 } // namespace vexa::quotations

@@ -40,6 +40,8 @@ public:
     bool remove();
     /// "Teklif Kilidini Aç" with the rights of `module`.
     bool unlock(const QString &module);
+    /// The save of an approval step (QuotationBinding::saveQuietly).
+    void saveQuietly(const std::function<void()> &inTransaction);
 
 private:
     struct Private;

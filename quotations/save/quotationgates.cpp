@@ -2,14 +2,13 @@
 
 #include "quotations/quotationsmessages.h"
 #include "quotations/quotationsparameters.h"
+#include "quotations/approval/approver.h"
 
-#include "core/connection/connection.h"
-#include "core/counters/keys.h"
-#include "core/dictionary/valuelookup.h"
+#include "documents/approvals/approvalsteps.h"
+
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/text/textroutines.h"
-#include "core/users/personnel.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
@@ -78,44 +77,28 @@ QString approvalKey(double fisno)
     return u"FISNO="_s + QString::number(fisno, 'f', 0);
 }
 
+documents::ApprovalChain approvalChain(core::Session &session, double fisno)
+{
+    return documents::ApprovalChain(session, u"TEKLIF"_s, approvalKey(fisno));
+}
+
+bool holdsUnsavedChanges(const platform::Dataset &header, bool linesModified)
+{
+    return header.state() == platform::Dataset::State::Insert || (header.isEditing() && (header.isModified() || linesModified));
+}
+
 bool mayApprove(core::Session &session, const platform::Dataset &header)
 {
-    if (!parameters::ApprovalWorkflow.read(session) || isClosed(header) || isApproved(header))
+    if (!parameters::ApprovalWorkflow.read(session))
         return false;
-    platform::Query latest(session.DBConn, u"SELECT ONAYKOD, PKODU FROM KAYITONAY WHERE DOSYA = 'TEKLIF' "
-                                           "AND XWHERE = :XWHERE ORDER BY REFNO DESC LIMIT 1"_s);
-    latest.exec({{u"XWHERE"_s, approvalKey(header.fieldByName(u"FISNO"_s).asFloat())}});
-    if (!latest.next())
-        return false;
-    const QString step = latest.text(u"ONAYKOD"_s).trimmed();
-    const QString addressee = latest.text(u"PKODU"_s).trimmed();
-    latest.finish();
-    const QString personnel = core::PersKoduAl(session).trimmed();
-    if (step == QLatin1String("-"))
-        return !personnel.isEmpty() && addressee == personnel;
-    return step == QLatin1String("FB") && !personnel.isEmpty()
-           && core::DegerAl(session, u"PERS"_s, u"FINANSELEMAN"_s, platform::SqlCondition::equals(u"PKODU"_s, personnel))
-                      .trimmed()
-                  == QLatin1String("E");
+    const documents::ApprovalSituation chain =
+        approvalChain(session, header.fieldByName(u"FISNO"_s).asFloat()).situation(isApproved(header), isClosed(header), false);
+    return documents::allowedActions(chain, currentApprover(session).actor()).approve;
 }
 
 void writeCreationRows(core::Session &session, double fisno, const QString &personnel)
 {
-    const QDateTime now = core::SunucuZamani(session);
-    platform::Query insert(session.DBConn, u"INSERT INTO KAYITONAY (REFNO, ONCEKIREFNO, DOSYA, XWHERE, TARIH, PKODU, ONAYKOD, "
-                                           "ACIKLAMA) VALUES (:REFNO, :ONCEKIREFNO, 'TEKLIF', :XWHERE, :TARIH, :PKODU, "
-                                           ":ONAYKOD, '')"_s);
-    double previous = 0;
-    for (const char *step : {"Y", "-"}) {
-        const double refno = core::NoAl(session, u"KAYITONAYNO"_s, u"KAYITONAY"_s, u"REFNO"_s);
-        insert.exec({{u"REFNO"_s, refno},
-                     {u"ONCEKIREFNO"_s, previous},
-                     {u"XWHERE"_s, approvalKey(fisno)},
-                     {u"TARIH"_s, now},
-                     {u"PKODU"_s, personnel},
-                     {u"ONAYKOD"_s, QString::fromLatin1(step)}});
-        previous = refno;
-    }
+    approvalChain(session, fisno).KayitOnayEkle(documents::steps::Created, personnel, QString(), 0);
 }
 
 } // namespace vexa::quotations

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/approvals/approvalchain.h"
+
 #include <QString>
 
 namespace vexa::core {
@@ -54,6 +56,14 @@ void warnIfClosed(core::Session &session, const platform::Dataset &header);
 /// this XWHERE: "FISNO=" and the key as a whole number.
 QString approvalKey(double fisno);
 
+/// The approval chain of quotation `fisno` (DOSYA "TEKLIF", approvalKey).
+documents::ApprovalChain approvalChain(core::Session &session, double fisno);
+
+/// Whether the header holds what was not saved: a new quotation, or changes
+/// of the header or (`linesModified`) its lines; the approval steps and the
+/// unlock then ask "Önce kaydetmelisiniz".
+bool holdsUnsavedChanges(const platform::Dataset &header, bool linesModified);
+
 /// Whether the current user may approve the stored quotation now (the
 /// "Onayla" step is open to him): the workflow on, the quotation open and
 /// not approved, its latest approval row pending with him ("-") or pending
@@ -61,9 +71,8 @@ QString approvalKey(double fisno);
 bool mayApprove(core::Session &session, const platform::Dataset &header);
 
 /// Writes the first approval rows of a new quotation for `personnel`: "Y"
-/// and, continuing it, a pending "-", each with a key of the counter
-/// "KAYITONAYNO" and the server's time. Inside the caller's transaction;
-/// database errors pass to the caller.
+/// and, continuing it, a pending "-" (KayitOnayEkle). Inside the caller's
+/// transaction; database errors pass to the caller.
 void writeCreationRows(core::Session &session, double fisno, const QString &personnel);
 
 } // namespace vexa::quotations

@@ -2,6 +2,7 @@
 
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
+#include "quotations/save/fieldvalues.h"
 #include "quotations/save/saveparameters.h"
 #include "quotations/totals/quotationdatasets.h"
 
@@ -34,14 +35,6 @@ const QStringList NoOnNewQuotation{u"REVIZYON"_s, u"ONEMLI"_s, u"BAYIYONL"_s,
 /// The frozen rates and the currency letters they belong to.
 const std::pair<const char *, const char *> FrozenRates[] = {
     {"USDDOVKUR", "D"}, {"EURODOVKUR", "E"}, {"STERLINDOVKUR", "S"}, {"YENDOVKUR", "Y"}};
-
-/// A text's number, 0 when it is none.
-double numberIn(QString text)
-{
-    bool ok = false;
-    const double value = text.trimmed().replace(u',', u'.').toDouble(&ok);
-    return ok ? value : 0.0;
-}
 
 QString printTemplate(core::Session &s)
 {

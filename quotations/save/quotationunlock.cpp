@@ -3,6 +3,7 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/quotationsparameters.h"
+#include "quotations/save/quotationgates.h"
 
 #include "core/messages/messageservice.h"
 #include "core/rights/rights.h"
@@ -24,7 +25,7 @@ bool TeklifKilidiniAc(core::Session &session, const QString &module, QuotationDo
         return false;
     }
     platform::Dataset &header = document.teklif;
-    if (header.state() == platform::Dataset::State::Insert || (header.isEditing() && (header.isModified() || linesModified))) {
+    if (holdsUnsavedChanges(header, linesModified)) {
         core::UyariGoster(invoicing::messages::SaveFirst);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "invoicing/totals/datasettotals.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "quotations/save/fieldvalues.h"
 #include "quotations/totals/quotationtotals.h"
 #include "quotations/totals/totalsparameters.h"
 
@@ -122,13 +123,6 @@ struct LineFields
     core::refuse(session, invoicing::linePlace(recNo - 1, stockCode.trimmed()) + u": "_s + what);
 }
 
-double numberText(const QString &value)
-{
-    bool ok = false;
-    const double n = QString(value).replace(u',', u'.').toDouble(&ok);
-    return ok ? n : 0;
-}
-
 /// FKDV, else the default rate, else the shipped last rate.
 double firstRateOf(core::Session &session, const platform::Dataset &header)
 {
@@ -210,7 +204,7 @@ QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &
                             "WHERE C.KODU = :KODU"_s,
                             {{u"KODU"_s, account}})
                     .toDouble();
-            settings.account.bulkPercent = numberText(parameters::BulkDiscountPercent.read(session));
+            settings.account.bulkPercent = numberIn(parameters::BulkDiscountPercent.read(session));
         }
     }
 
@@ -258,14 +252,19 @@ QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &
     QuotationTotalsRun run;
     if (cardDiscountNamed && !dealer) {
         run.turnoverLabel = true;
-        const QVariant band = session.DBConn.scalar(
-            u"SELECT ISKORANMUS FROM KARTISK WHERE ALTSINIRMUS <= :ALT AND USTSINIRMUS > :UST "
-            "ORDER BY ALTSINIRMUS, BISKONTO"_s,
-            {{u"ALT"_s, t.TOPTUTAR}, {u"UST"_s, t.TOPTUTAR}});
-        if (band.isValid() && !band.isNull())
-            run.turnoverDiscount = band.toDouble();
+        run.turnoverDiscount = turnoverBandDiscount(session, t.TOPTUTAR);
     }
     return run;
+}
+
+std::optional<double> turnoverBandDiscount(core::Session &session, double gross)
+{
+    const QVariant band = session.DBConn.scalar(u"SELECT ISKORANMUS FROM KARTISK WHERE ALTSINIRMUS <= :ALT AND USTSINIRMUS > :UST "
+                                                "ORDER BY ALTSINIRMUS, BISKONTO"_s,
+                                                {{u"ALT"_s, gross}, {u"UST"_s, gross}});
+    if (!band.isValid() || band.isNull())
+        return std::nullopt;
+    return band.toDouble();
 }
 
 std::optional<QuotationTotalsRun> faturaHesapla(core::Session &session, platform::Dataset &header,

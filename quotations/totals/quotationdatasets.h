@@ -43,6 +43,10 @@ void stokharu_satirhes(core::Session &session, platform::Dataset &header, platfo
 /// uygulanamaz") and nothing is written, its KDV as entered.
 QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
 
+/// The discount of the turnover band (KARTISK) `gross` falls in:
+/// ALTSINIRMUS ≤ gross < USTSINIRMUS; none when no band holds it.
+std::optional<double> turnoverBandDiscount(core::Session &session, double gross);
+
 /// The exit of the header's discount and FKDV edits: the totals when the
 /// line dataset is open.
 std::optional<QuotationTotalsRun> faturaHesapla(core::Session &session, platform::Dataset &header,
