@@ -5,8 +5,7 @@ namespace vexa::quotations::parameters {
 void declareApprovalParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(OrderRequiredFields, AlwaysEditableFields1, AlwaysEditableFields2, AlwaysEditableLineFields,
-                         DirectDebitDiscount, ApprovalMail, ApprovalSms, ApprovalMailCustomer, ApprovalSmsCustomer,
-                         ApprovalActivity);
+                         ApprovalMail, ApprovalSms, ApprovalMailCustomer, ApprovalSmsCustomer, ApprovalActivity);
 }
 
 } // namespace vexa::quotations::parameters

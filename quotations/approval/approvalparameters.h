@@ -18,9 +18,6 @@ inline const core::TextParameter OrderRequiredFields{u"TEKSIPNOTNULL"_s, core::S
 inline const core::TextParameter AlwaysEditableFields1{u"TEKALWEDITFLD1"_s, core::StoredText::Trimmed};
 inline const core::TextParameter AlwaysEditableFields2{u"TEKALWEDITFLD2"_s, core::StoredText::Trimmed};
 inline const core::TextParameter AlwaysEditableLineFields{u"TEKALWEDITFLDH"_s, core::StoredText::Trimmed};
-/// The discount in percent a dealer with direct debit (KART.DTS "E") adds
-/// to his approver's limit (0 when no number).
-inline const core::TextParameter DirectDebitDiscount{u"DTSODEME"_s, core::StoredText::Trimmed};
 /// "E": the approval steps mail, and text, the people of the chain; "E":
 /// an order step mails, and texts, the customer too.
 inline const core::FlagParameter ApprovalMail{u"TEKONAYMAIL"_s};

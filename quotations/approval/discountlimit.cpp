@@ -2,6 +2,7 @@
 
 #include "quotations/approval/approvalparameters.h"
 #include "quotations/approval/approver.h"
+#include "quotations/document/lineparameters.h"
 #include "quotations/save/fieldvalues.h"
 #include "quotations/totals/quotationdatasets.h"
 #include "quotations/totals/totalsparameters.h"
@@ -68,7 +69,7 @@ DiscountFigures discountFigures(core::Session &session, const platform::Dataset 
         }
         f.B = approver.DISKONTO;
         if (directDebit == QLatin1String("E"))
-            f.D = numberIn(parameters::DirectDebitDiscount.read(session));
+            f.D = numberIn(parameters::DtsDiscountPercent.read(session));
         f.E = extra;
     } else {
         f.A = turnoverBandDiscount(session, total).value_or(0);
