@@ -405,6 +405,14 @@ void Tfteklif::recordSaved()
         d->approval->OnayButonDurum();
 }
 
+void Tfteklif::loadEntryRecord()
+{
+    // The stored quotation comes in as it was saved: its fields are not
+    // edits, so their handlers neither re-total nor fill anything in.
+    const invoicing::NoChangeScope quiet(d->document.NoChange);
+    TfBaseFormDBMD2::loadEntryRecord();
+}
+
 void Tfteklif::readLines()
 {
     const invoicing::NoChangeScope quiet(d->document.NoChange);

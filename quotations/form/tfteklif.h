@@ -140,6 +140,7 @@ protected:
     /// A new quotation with its first, empty line.
     void startNewRecord() override;
     /// The stored lines arrive without re-totalling the header.
+    void loadEntryRecord() override;
     void readLines() override;
     void FormClose(QCloseEvent &event) override;
 

@@ -243,6 +243,11 @@ TEST_P(QuotationFormTotals, TheLineAndTheVatRateExitAndTheSave)
     const double fisno = header().fieldByName(s("FISNO")).asFloat();
     EXPECT_DOUBLE_EQ(db().scalar(s("SELECT GENTOP FROM TEKLIF WHERE FISNO = :F"), {{s("F"), fisno}}).toDouble(), 120);
     EXPECT_DOUBLE_EQ(db().scalar(s("SELECT TUTAR FROM TEKHAR WHERE FISNO = :F"), {{s("F"), fisno}}).toDouble(), 100);
+
+    // Opened again, it shows its stored totals: loading its fields totals nothing.
+    openStored(fisno);
+    EXPECT_DOUBLE_EQ(total("GENTOP"), 120);
+    EXPECT_DOUBLE_EQ(total("FKDV"), 20);
 }
 
 // FIYATTL shows a foreign line's unit price at the header's frozen rate and
