@@ -39,24 +39,23 @@ bool is(xml_node n, std::string_view name)
     return name == n.name();
 }
 
-/// The next node in document order, into `n`'s children first.
-xml_node nextInOrder(xml_node n)
+/// The next node in document order after `n`'s subtree; none past the end
+/// of `within` when given.
+xml_node nextAfter(xml_node n, xml_node within = {})
 {
-    if (xml_node child = n.first_child())
-        return child;
-    for (; n; n = n.parent())
+    for (; n && n != within; n = n.parent())
         if (xml_node sibling = n.next_sibling())
             return sibling;
     return {};
 }
 
-/// The next node in document order after `n`'s subtree.
-xml_node nextAfter(xml_node n)
+/// The next node in document order, into `n`'s children first; none past
+/// the end of `within` when given.
+xml_node nextInOrder(xml_node n, xml_node within = {})
 {
-    for (; n; n = n.parent())
-        if (xml_node sibling = n.next_sibling())
-            return sibling;
-    return {};
+    if (xml_node child = n.first_child())
+        return child;
+    return nextAfter(n, within);
 }
 
 bool contains(xml_node outer, xml_node inner)
@@ -334,14 +333,14 @@ QString runText(xml_node run)
 std::vector<xml_node> runsOf(xml_node paragraph)
 {
     std::vector<xml_node> runs;
-    for (xml_node n = paragraph.first_child(); n && contains(paragraph, n);) {
+    for (xml_node n = paragraph.first_child(); n;) {
         if (is(n, "w:r")) {
             runs.push_back(n);
-            n = nextAfter(n);
+            n = nextAfter(n, paragraph);
         } else if (is(n, "w:txbxContent")) {
-            n = nextAfter(n);
+            n = nextAfter(n, paragraph);
         } else {
-            n = nextInOrder(n);
+            n = nextInOrder(n, paragraph);
         }
     }
     return runs;
@@ -525,16 +524,16 @@ struct DocxDocument::Private
     void findTables()
     {
         xml_node body = stories.front()->xml.document_element().child("w:body");
-        for (xml_node n = body.first_child(); n && contains(body, n);) {
+        for (xml_node n = body.first_child(); n;) {
             if (is(n, "w:tbl")) {
                 tables.push_back(n);
                 rows.emplace_back();
                 collect(n, "w:tr", rows.back());
-                n = nextAfter(n);
+                n = nextAfter(n, body);
             } else if (is(n, "w:txbxContent")) {
-                n = nextAfter(n);
+                n = nextAfter(n, body);
             } else {
-                n = nextInOrder(n);
+                n = nextInOrder(n, body);
             }
         }
     }
@@ -572,12 +571,12 @@ struct DocxDocument::Private
     static std::vector<xml_node> paragraphs(xml_node tc)
     {
         std::vector<xml_node> out;
-        for (xml_node n = tc.first_child(); n && contains(tc, n);) {
+        for (xml_node n = tc.first_child(); n;) {
             if (is(n, "w:p")) {
                 out.push_back(n);
-                n = nextAfter(n);
+                n = nextAfter(n, tc);
             } else {
-                n = nextInOrder(n);
+                n = nextInOrder(n, tc);
             }
         }
         return out;
@@ -697,7 +696,7 @@ struct DocxDocument::Private
 
     void renumberDrawings(xml_node copy)
     {
-        for (xml_node n = copy.first_child(); n && contains(copy, n); n = nextInOrder(n))
+        for (xml_node n = copy.first_child(); n; n = nextInOrder(n, copy))
             if (is(n, "wp:docPr"))
                 n.attribute("id") = ++lastDrawingId;
     }
@@ -740,7 +739,7 @@ struct DocxDocument::Private
             xml_node before;
             xml_node following;
             bool passed = false;
-            for (xml_node n = paragraph.first_child(); n && contains(paragraph, n);) {
+            for (xml_node n = paragraph.first_child(); n;) {
                 if (n == b.start)
                     passed = true;
                 if (is(n, "w:r")) {
@@ -748,9 +747,9 @@ struct DocxDocument::Private
                         before = n;
                     else if (!following)
                         following = n;
-                    n = nextAfter(n);
+                    n = nextAfter(n, paragraph);
                 } else {
-                    n = nextInOrder(n);
+                    n = nextInOrder(n, paragraph);
                 }
             }
             base = before ? before.child("w:rPr") : following ? following.child("w:rPr") : markProperties(paragraph);
@@ -835,7 +834,7 @@ QList<WordParagraph> DocxDocument::cellText(int table, int row, int cell) const
 bool DocxDocument::cellHasText(int table, int row, int cell) const
 {
     xml_node tc = d->cell(table, row, cell);
-    for (xml_node n = tc.first_child(); n && contains(tc, n); n = nextInOrder(n))
+    for (xml_node n = tc.first_child(); n; n = nextInOrder(n, tc))
         if (is(n, "w:t"))
             for (const char *c = n.text().get(); *c; ++c)
                 if (static_cast<unsigned char>(*c) > ' ')
@@ -861,7 +860,7 @@ void DocxDocument::clearCell(int table, int row, int cell)
 {
     xml_node tc = d->cell(table, row, cell);
     pugi::xml_document format;
-    for (xml_node n = tc.first_child(); n && contains(tc, n); n = nextInOrder(n))
+    for (xml_node n = tc.first_child(); n; n = nextInOrder(n, tc))
         if (is(n, "w:t") && is(n.parent(), "w:r")) {
             if (xml_node rPr = n.parent().child("w:rPr"))
                 format.append_copy(rPr);
