@@ -1,5 +1,6 @@
 #include "printing/word/docxdocument.h"
 
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 #include "printing/word/officepackage.h"
 #include "printing/word/wordmessages.h"
@@ -541,7 +542,7 @@ struct DocxDocument::Private
     const Bookmark &bookmark(int i) const
     {
         if (i < 0 || i >= int(bookmarks.size()) || bookmarks[std::size_t(i)].removed)
-            throw platform::UserError(messages::DocumentUnreadable + path);
+            throw platform::LogicError(QStringLiteral("Yer imi %1 yok").arg(i));
         return bookmarks[std::size_t(i)];
     }
 
