@@ -5,7 +5,8 @@ namespace vexa::printing::parameters {
 void declarePrintingParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(AddressAskedOnPrint, InvoiceFormLayout, WaybillFormLayout, InvoiceFormStockColumns,
-                         WaybillFormStockColumns, ExcelKeepsDescriptionFormat, ReportFolder);
+                         WaybillFormStockColumns, ExcelKeepsDescriptionFormat, WordLineNumberPrefix,
+                         ReportFolder);
 }
 
 } // namespace vexa::printing::parameters

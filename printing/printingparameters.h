@@ -15,6 +15,10 @@ inline const core::FlagParameter AddressAskedOnPrint{u"FATADRSOR"_s, core::Store
 /// line by line into its cell.
 inline const core::FlagParameter ExcelKeepsDescriptionFormat{u"TEKSTOKACIKFRMT"_s, core::StoredText::Trimmed};
 
+/// Written before the line numbers (DETSIRA) of a Word output's line tables
+/// unless blank.
+inline const core::TextParameter WordLineNumberPrefix{u"TEKDETSATIR"_s};
+
 /// The form layouts of the invoice and waybill form print, and the stock
 /// card columns their lines add.
 inline const core::TextParameter InvoiceFormLayout{u"FATFRMSABLON"_s, core::StoredText::Trimmed};

@@ -45,7 +45,7 @@ enum class Output { Word, Excel, Report, None };
 Output outputOf(const QString &ext)
 {
     const QString e = ext.trimmed().toLower();
-    if (e == QLatin1String("doc"))
+    if (e == QLatin1String("doc") || e == QLatin1String("docx"))
         return Output::Word;
     if (e == QLatin1String("xls") || e == QLatin1String("xlsx") || e == QLatin1String("xlsm"))
         return Output::Excel;
@@ -124,7 +124,7 @@ QString DocumentChooser::templateFilter() const
     case Output::Excel:
         return QStringLiteral(
             "Excel Dosyaları (*.xls *.XLS);;Excel Dosyaları (*.xlsx *.XLSX);;Excel Dosyaları (*.xlsm *.XLSM)");
-    case Output::Word: return QStringLiteral("Word Dosyaları (*.doc *.DOC)");
+    case Output::Word: return QStringLiteral("Word Dosyaları (*.docx *.DOCX);;Word Dosyaları (*.doc *.DOC)");
     case Output::Report: return QStringLiteral("PDF Dosyaları (*.fr3 *.FR3)");
     case Output::None: break;
     }

@@ -21,7 +21,7 @@ struct ChooserRequest
 {
     /// The sending form's kind ("Tfteklif"): its key column and templates.
     QString senderKind;
-    /// "doc", "xls" ("xlsx", "xlsm") or "fr3" (a report printed to PDF).
+    /// "doc" ("docx"), "xls" ("xlsx", "xlsm") or "fr3" (a report printed to PDF).
     QString cExt;
     QVariant nMasterFisNo;
     double nPrjNo = 0;
