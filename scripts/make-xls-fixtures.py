@@ -192,8 +192,8 @@ TEKLIF = [
     label(4, 0, "-"), lambda s: s(4, 3, "12,50"), rk_int(4, 6, 7),
 ]
 # The second sheet: enough numbers that the Workbook stream passes the mini
-# stream's 4096 bytes, as a spreadsheet program's always does (libfreexl reads
-# small streams from the wrong place).
+# stream's 4096 bytes and lies in ordinary sectors, as a spreadsheet
+# program's does.
 DIGER = [lambda s: s(0, 0, "öteki sayfa")] + [rk_int(1 + n // 10, n % 10, n) for n in range(400)]
 
 

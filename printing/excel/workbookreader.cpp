@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <exception>
 
 namespace vexa::printing {
@@ -25,6 +27,19 @@ namespace {
 bool isOldestFormat(const QByteArray &head)
 {
     return head.size() >= 2 && (head[0] == '\x09') && (head[1] == '\x00' || head[1] == '\x02' || head[1] == '\x04');
+}
+
+/// The day and time of a serial day, to the second; none for a day before
+/// the first or after 31.12.9999.
+std::optional<std::pair<QDate, QTime>> dayAndTime(double serial)
+{
+    if (!(serial >= 0) || serial >= 2958466)
+        return std::nullopt;
+    const qint64 seconds = std::llround(serial * 86400);
+    const qint64 days = seconds / 86400;
+    // Day 60 is the 29.02.1900 that never was; the days before it are one later.
+    const QDate epoch = days < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+    return std::pair(epoch.addDays(days), QTime(0, 0).addSecs(int(seconds % 86400)));
 }
 
 } // namespace
@@ -44,14 +59,15 @@ QString WorkbookCell::text() const
     case Kind::Date:
         break;
     }
-    const QDateTime at = dateTime();
-    if (!at.isValid())
+    const std::optional<std::pair<QDate, QTime>> at = dayAndTime(value);
+    if (!at)
         return platform::floatText(value);
-    const QString time = at.time().toString(at.time().second() ? u"HH:mm:ss"_s : u"HH:mm"_s);
+    const auto [day, time] = *at;
+    const QString clock = time.toString(time.second() ? u"HH:mm:ss"_s : u"HH:mm"_s);
     if (value < 1)
-        return time;
-    const QString day = at.date().toString(u"dd.MM.yyyy"_s);
-    return at.time() == QTime(0, 0) ? day : day + u' ' + time;
+        return clock;
+    const QString date = day.toString(u"dd.MM.yyyy"_s);
+    return time == QTime(0, 0) ? date : date + u' ' + clock;
 }
 
 double WorkbookCell::number(bool *ok) const
@@ -75,13 +91,8 @@ double WorkbookCell::number(bool *ok) const
 
 QDateTime WorkbookCell::dateTime() const
 {
-    if (kind != Kind::Date || !(value >= 0) || value > 2958466)
-        return {};
-    const qint64 seconds = std::llround(value * 86400);
-    qint64 days = seconds / 86400;
-    // Day 60 is the 29.02.1900 that never was; the days before it are one later.
-    const QDate epoch = days < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
-    return QDateTime(epoch.addDays(days), QTime(0, 0).addSecs(int(seconds % 86400)));
+    const std::optional<std::pair<QDate, QTime>> at = kind == Kind::Date ? dayAndTime(value) : std::nullopt;
+    return at ? QDateTime(at->first, at->second) : QDateTime();
 }
 
 WorkbookCell WorkbookReader::cell(QStringView address) const

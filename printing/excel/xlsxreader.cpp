@@ -90,8 +90,8 @@ public:
         bytes.resize(stat.size);
         const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
         // A damaged part shows at its end, as a wrong check sum.
-        const bool whole = got == zip_int64_t(stat.size) && zip_fclose(file) == 0;
-        if (!whole)
+        const int closed = zip_fclose(file);
+        if (got != zip_int64_t(stat.size) || closed != 0)
             throw ReadRefusal{messages::WorkbookCorrupt};
         return true;
     }
