@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <utility>
-#include <exception>
 
 namespace vexa::printing {
 
@@ -26,7 +26,7 @@ namespace {
 /// were no compound files: the type of their first record (BOF).
 bool isOldestFormat(const QByteArray &head)
 {
-    return head.size() >= 2 && (head[0] == '\x09') && (head[1] == '\x00' || head[1] == '\x02' || head[1] == '\x04');
+    return head.size() >= 2 && head[0] == '\x09' && (head[1] == '\x00' || head[1] == '\x02' || head[1] == '\x04');
 }
 
 /// The day and time of a serial day, to the second; none for a day before
@@ -72,21 +72,25 @@ QString WorkbookCell::text() const
 
 double WorkbookCell::number(bool *ok) const
 {
-    double result = value;
-    bool read = true;
-    if (kind == Kind::Empty)
+    std::optional<double> result;
+    switch (kind) {
+    case Kind::Empty:
         result = 0;
-    else if (kind == Kind::Error)
-        read = false;
-    else if (kind == Kind::Text) {
-        const std::optional<double> n =
-            string.trimmed().isEmpty() ? std::optional(0.0) : platform::EditText::number(string);
-        read = n.has_value();
-        result = n.value_or(0);
+        break;
+    case Kind::Text:
+        result = string.trimmed().isEmpty() ? std::optional(0.0) : platform::EditText::number(string);
+        break;
+    case Kind::Error:
+        break;
+    case Kind::Number:
+    case Kind::Boolean:
+    case Kind::Date:
+        result = value;
+        break;
     }
     if (ok)
-        *ok = read;
-    return read ? result : 0;
+        *ok = result.has_value();
+    return result.value_or(0);
 }
 
 QDateTime WorkbookCell::dateTime() const
