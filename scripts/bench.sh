@@ -30,6 +30,7 @@ table=(
   "export#vexa_export_bench#The xlsx export of 100,000 rows (target 1.3)#.#BareLibxlsxwriter#cpu#Median CPU time as a multiple of a bare libxlsxwriter loop"
   "excel-output#vexa_exceldokum_bench#A 1,000-line invoice filled into its Excel template (target 2)#.#BarePugixmlLibzip#cpu#Median CPU time as a multiple of a bare pugixml and libzip loop writing the same cells"
   "word-output#vexa_worddokum_bench#A 1,000-line quotation filled into its Word template (target 2)#.#BarePugixmlLibzip#real#Median time as a multiple of a bare pugixml and libzip loop writing the same rows"
+  "workbook-read#vexa_workbookreader_bench#A 10,000-row workbook read by the workbook reader (target 2)#.#BarePugixmlLibzip#cpu#Median CPU time as a multiple of a bare pugixml parse of its cells straight from libzip"
   "rates#vexa_rates_bench#100,000 amounts converted in one SELECT (target 1.5)#.#CorrelatedSubselect#real#Median time of paracevir as a multiple of correlated sub-selects on KUR"
   "fifo#vexa_fifo_bench#1,000 stocks over 100,000 movement lines valued in one SELECT (target 5)#.#CorrelatedSum#real#Median time of FIFO_OrtFiyat as a multiple of a correlated sum per stock"
   "movement-replace#vexa_accountmovement_bench#A source's 1,000 account movements replaced among 100,000 (target 1.5)#^Replace/#BareInserts#real#Median time as a multiple of bare prepared INSERTs"

@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth jq python3
   libxlsxwriter-dev libzint-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
-  libboost-dev
+  libboost-dev libfreexl-dev
 )
 
 missing=()

@@ -21,9 +21,6 @@ namespace vexa::printing {
 
 namespace {
 
-const QString NotAWorkbook = QStringLiteral("Excel dosyası okunamadı: ");
-
-
 struct Part
 {
     QString name;
@@ -184,7 +181,7 @@ struct XlsxSheet::Private
         const Part *p = part(name);
         if (!p || !doc.load_buffer(p->data.constData(), size_t(p->data.size()),
                                    pugi::parse_default | pugi::parse_declaration))
-            throw platform::UserError(NotAWorkbook + path);
+            throw platform::UserError(messages::WorkbookUnreadable + path);
     }
 
     pugi::xml_node sheetData() { return sheet.document_element().child("sheetData"); }
@@ -270,7 +267,7 @@ struct XlsxSheet::Private
         int error = 0;
         zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
         if (!archive)
-            throw platform::UserError(NotAWorkbook + path);
+            throw platform::UserError(messages::WorkbookUnreadable + path);
         const zip_int64_t count = zip_get_num_entries(archive, 0);
         bool ok = true;
         for (zip_int64_t i = 0; i < count && ok; ++i) {
@@ -287,7 +284,7 @@ struct XlsxSheet::Private
         }
         zip_discard(archive);
         if (!ok)
-            throw platform::UserError(NotAWorkbook + path);
+            throw platform::UserError(messages::WorkbookUnreadable + path);
     }
 
     /// The part of the first worksheet, through the workbook's relations.
@@ -306,7 +303,7 @@ struct XlsxSheet::Private
             return target.startsWith(QLatin1Char('/')) ? target.mid(1)
                                                         : QDir::cleanPath(QStringLiteral("xl/") + target);
         }
-        throw platform::UserError(NotAWorkbook + path);
+        throw platform::UserError(messages::WorkbookUnreadable + path);
     }
 
     /// Drops the formula chain, whose cell list no longer holds after rows move.
@@ -342,7 +339,7 @@ XlsxSheet::XlsxSheet(const QString &path)
     d->sheetName = d->firstSheet();
     d->load(d->sheetName, d->sheet);
     if (!d->sheetData())
-        throw platform::UserError(NotAWorkbook + path);
+        throw platform::UserError(messages::WorkbookUnreadable + path);
     d->hasFormulas = bool(d->sheetData().find_node([](pugi::xml_node n) { return std::string_view(n.name()) == "f"; }));
 }
 

@@ -9,6 +9,17 @@
 
 namespace vexa::testing {
 
+/// Writes a zip of the parts given, in their order.
+inline void writeZip(const QString &path, const QList<std::pair<const char *, QByteArray>> &parts)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto &[name, data] : parts)
+        zip_file_add(archive, name, zip_source_buffer(archive, data.constData(), zip_uint64_t(data.size()), 0),
+                     ZIP_FL_OVERWRITE);
+    zip_close(archive);
+}
+
 /// Writes a workbook of one sheet whose <sheetData> and what follows it are
 /// `sheetBody`, with the shared strings given and a formula chain, so that
 /// the sheet layer meets what a spreadsheet program saves.
@@ -52,15 +63,7 @@ inline void writeWorkbook(const QString &path, const QString &sheetBody, const Q
         {"xl/worksheets/sheet1.xml", "<worksheet xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">"
                                          + sheetBody.toUtf8() + "</worksheet>"},
     };
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    QList<QByteArray> kept;
-    for (const auto &[name, data] : parts) {
-        kept << data;
-        zip_file_add(archive, name, zip_source_buffer(archive, kept.last().constData(), zip_uint64_t(data.size()), 0),
-                     ZIP_FL_OVERWRITE);
-    }
-    zip_close(archive);
+    writeZip(path, parts);
 }
 
 /// The names of a workbook's parts.
