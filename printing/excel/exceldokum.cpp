@@ -7,7 +7,6 @@
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/documentchooser.h"
 #include "framework/documents/documentroot.h"
-#include "framework/documents/tfbelgesec.h"
 #include "messaging/mailgonder.h"
 #include "messaging/mailrequest.h"
 #include "platform/data/dataset.h"
@@ -33,17 +32,6 @@ namespace vexa::printing {
 namespace {
 
 using platform::Dataset;
-
-std::optional<ExcelTarget> chooseInDialog(core::Session &session, const framework::ChooserRequest &request,
-                                          const QString &defaultName, QWidget *sender)
-{
-    framework::Tfbelgesec chooser(session, request, sender);
-    chooser.registerLater = true;
-    chooser.Edit1->setText(defaultName);
-    if (chooser.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return ExcelTarget{chooser.cDocPath, chooser.templatePath(), chooser.cDocName};
-}
 
 void moveOver(const QString &from, const QString &to)
 {
@@ -87,8 +75,8 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
     chooserRequest.nMasterFisNo = r.nMasterFisNo;
     chooserRequest.nPrjNo = r.nPrjNo;
     chooserRequest.cpKodu = r.cpKodu;
-    const ExcelChooser &choose = r.chooser ? r.chooser : ExcelChooser(chooseInDialog);
-    const std::optional<ExcelTarget> target = choose(session, chooserRequest, r.cDefBelgeAdi, r.sender);
+    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
+    const std::optional<TemplateTarget> target = choose(session, chooserRequest, r.cDefBelgeAdi, r.sender);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     const QFileInfo templ(target->templatePath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/excel/excelfill.h"
+#include "printing/office/templatetarget.h"
 
 #include <QString>
 #include <functional>
@@ -17,21 +18,6 @@ namespace vexa::printing {
 
 class Sheet;
 
-/// Where the chooser puts the workbook.
-struct ExcelTarget
-{
-    /// The workbook's full path in the document store.
-    QString docPath;
-    /// The template to copy.
-    QString templatePath;
-    /// The name to register once the workbook is saved; empty when the user
-    /// chose a document the record has already (written over where it lies).
-    QString newName;
-};
-
-/// The template chooser: the target, or nothing when cancelled.
-using ExcelChooser = std::function<std::optional<ExcelTarget>(core::Session &, const framework::ChooserRequest &,
-                                                              const QString &defaultName, QWidget *sender)>;
 /// Opens the sheet of a workbook file.
 using SheetOpener = std::function<std::unique_ptr<Sheet>(const QString &path)>;
 
@@ -58,7 +44,7 @@ struct ExcelDokumRequest
     QWidget *sender = nullptr;
     QString cMailAdres;
     /// The chooser and the sheet; unset: "Belge Seçim" and the xlsx sheet.
-    ExcelChooser chooser;
+    TemplateChooser chooser;
     SheetOpener openSheet;
 };
 

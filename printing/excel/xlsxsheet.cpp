@@ -3,6 +3,7 @@
 #include "core/text/textroutines.h"
 #include "platform/usererror.h"
 #include "printing/excel/excelmessages.h"
+#include "printing/office/officepackage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,22 +11,13 @@
 #include <QList>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QUuid>
 #include <algorithm>
-#include <filesystem>
 #include <pugixml.hpp>
 #include <string>
-#include <zip.h>
 
 namespace vexa::printing {
 
 namespace {
-
-struct Part
-{
-    QString name;
-    QByteArray data;
-};
 
 struct Address
 {
@@ -117,7 +109,7 @@ public:
 struct XlsxSheet::Private
 {
     QString path;
-    QList<Part> parts;
+    OfficePackage package;
     QString sheetName;
     pugi::xml_document sheet;
     /// Whether any cell holds a formula (writes never add one).
@@ -168,18 +160,12 @@ struct XlsxSheet::Private
         return wrapping[style] = count - 1;
     }
 
-    Part *part(const QString &name)
-    {
-        for (Part &p : parts)
-            if (p.name == name)
-                return &p;
-        return nullptr;
-    }
+    QByteArray *part(const QString &name) { return package.part(name); }
 
     void load(const QString &name, pugi::xml_document &doc)
     {
-        const Part *p = part(name);
-        if (!p || !doc.load_buffer(p->data.constData(), size_t(p->data.size()),
+        const QByteArray *p = part(name);
+        if (!p || !doc.load_buffer(p->constData(), size_t(p->size()),
                                    pugi::parse_default | pugi::parse_declaration))
             throw platform::UserError(messages::WorkbookUnreadable + path);
     }
@@ -264,26 +250,7 @@ struct XlsxSheet::Private
 
     void read()
     {
-        int error = 0;
-        zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        if (!archive)
-            throw platform::UserError(messages::WorkbookUnreadable + path);
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
-        bool ok = true;
-        for (zip_int64_t i = 0; i < count && ok; ++i) {
-            zip_stat_t stat;
-            zip_stat_init(&stat);
-            zip_file_t *file = nullptr;
-            ok = zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0 && (file = zip_fopen_index(archive, zip_uint64_t(i), 0));
-            if (!ok)
-                break;
-            Part p{qs(stat.name), QByteArray(qsizetype(stat.size), Qt::Uninitialized)};
-            ok = zip_fread(file, p.data.data(), stat.size) == zip_int64_t(stat.size);
-            zip_fclose(file);
-            parts << p;
-        }
-        zip_discard(archive);
-        if (!ok)
+        if (!package.read(path))
             throw platform::UserError(messages::WorkbookUnreadable + path);
     }
 
@@ -309,7 +276,7 @@ struct XlsxSheet::Private
     /// Drops the formula chain, whose cell list no longer holds after rows move.
     void dropCalcChain()
     {
-        parts.removeIf([](const Part &p) { return p.name == QLatin1String("xl/calcChain.xml"); });
+        package.removePart(QStringLiteral("xl/calcChain.xml"));
         const auto drop = [this](const QString &name, const char *element, const char *attribute, const char *needle) {
             pugi::xml_document doc;
             if (!part(name))
@@ -324,7 +291,7 @@ struct XlsxSheet::Private
             }
             StringWriter writer;
             doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
-            part(name)->data = writer.bytes;
+            *part(name) = writer.bytes;
         };
         drop(QStringLiteral("[Content_Types].xml"), "Override", "PartName", "calcChain");
         drop(QStringLiteral("xl/_rels/workbook.xml.rels"), "Relationship", "Target", "calcChain");
@@ -448,42 +415,16 @@ void XlsxSheet::save()
 {
     StringWriter writer;
     d->sheet.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
-    d->part(d->sheetName)->data = writer.bytes;
+    *d->part(d->sheetName) = writer.bytes;
     if (d->stylesChanged) {
         StringWriter styles;
         d->styles.save(styles, "", pugi::format_raw | pugi::format_no_declaration);
-        d->part(QStringLiteral("xl/styles.xml"))->data = styles.bytes;
+        *d->part(QStringLiteral("xl/styles.xml")) = styles.bytes;
     }
     d->dropCalcChain();
 
-    const QFileInfo target(d->path);
-    const QString temporary = target.dir().filePath(
-        QStringLiteral(".%1.%2").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(temporary).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    bool ok = archive != nullptr;
-    for (const Part &p : std::as_const(d->parts)) {
-        if (!ok)
-            break;
-        zip_source_t *source = zip_source_buffer(archive, p.data.constData(), zip_uint64_t(p.data.size()), 0);
-        ok = source && zip_file_add(archive, utf8(p.name).c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) >= 0;
-        if (!ok && source)
-            zip_source_free(source);
-    }
-    if (archive) {
-        if (ok)
-            ok = zip_close(archive) == 0;
-        if (!ok)
-            zip_discard(archive);
-    }
-    std::error_code renamed;
-    if (ok)
-        std::filesystem::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(d->path).constData(),
-                                renamed);
-    if (!ok || renamed) {
-        QFile::remove(temporary);
+    if (!d->package.write(d->path))
         throw platform::UserError(messages::WorkbookNotSaved + d->path);
-    }
 }
 
 QMap<QString, QVariant> XlsxSheet::cells() const

@@ -2,7 +2,7 @@
 
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
-#include "printing/word/officepackage.h"
+#include "printing/office/officepackage.h"
 #include "printing/word/wordmessages.h"
 
 #include <QHash>

@@ -6,7 +6,6 @@
 #include "framework/desktop/desktoproutines.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/documentchooser.h"
-#include "framework/documents/tfbelgesec.h"
 #include "messaging/mailgonder.h"
 #include "messaging/mailrequest.h"
 #include "platform/data/dataset.h"
@@ -31,17 +30,6 @@ namespace vexa::printing {
 namespace {
 
 const QString LineBreaks = u"\r\n\r\n"_s;
-
-std::optional<WordTarget> chooseInDialog(core::Session &session, const framework::ChooserRequest &request,
-                                         const QString &defaultName, QWidget *sender)
-{
-    framework::Tfbelgesec chooser(session, request, sender);
-    chooser.registerLater = true;
-    chooser.Edit1->setText(defaultName);
-    if (chooser.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return WordTarget{chooser.cDocPath, chooser.templatePath(), chooser.cDocName};
-}
 
 /// The addresses that are there, ";" between them.
 QString recipients(const QString &addresses)
@@ -101,8 +89,8 @@ void WordDokum(core::Session &session, const WordDokumRequest &r)
     chooserRequest.nPrjNo = r.nPrjNo;
     chooserRequest.cpKodu = r.cPKodu;
     chooserRequest.lMaliyet = r.lMaliyet;
-    const WordChooser &choose = r.chooser ? r.chooser : WordChooser(chooseInDialog);
-    const std::optional<WordTarget> target
+    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
+    const std::optional<TemplateTarget> target
         = choose(session, chooserRequest, core::DosyaAdiTemizle(r.cDefBelgeAdi), r.sender);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/lists/nameddataset.h"
+#include "printing/office/templatetarget.h"
 
 #include <QList>
 #include <QString>
@@ -25,22 +26,6 @@ namespace vexa::printing {
 
 class WordDocument;
 
-/// Where the chooser puts the document.
-struct WordTarget
-{
-    /// The document's full path in the document store.
-    QString docPath;
-    /// The template to copy.
-    QString templatePath;
-    /// The name to register once the document is written; empty when the
-    /// user chose a document the record has already (written over where it
-    /// lies).
-    QString newName;
-};
-
-/// The template chooser: the target, or nothing when cancelled.
-using WordChooser = std::function<std::optional<WordTarget>(core::Session &, const framework::ChooserRequest &,
-                                                            const QString &defaultName, QWidget *sender)>;
 /// Opens a template, read whole.
 using WordOpener = std::function<std::unique_ptr<WordDocument>(const QString &path)>;
 
@@ -75,7 +60,7 @@ struct WordDokumRequest
     QString cMailAdres;
     QString cKonu;
     /// The chooser and the document; unset: "Belge Seçim" and the .docx layer.
-    WordChooser chooser;
+    TemplateChooser chooser;
     WordOpener openDocument;
 };
 

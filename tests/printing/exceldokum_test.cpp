@@ -30,7 +30,7 @@
 using namespace vexa;
 using platform::FieldType;
 using printing::ExcelDokumRequest;
-using printing::ExcelTarget;
+using printing::TemplateTarget;
 namespace answer = core::mesajSonucu;
 
 namespace {
@@ -173,7 +173,7 @@ protected:
         r.chooser = [this](core::Session &s, const framework::ChooserRequest &c, const QString &name, QWidget *) {
             const framework::DocumentChooser chooser(s, c);
             const QString output = chooser.outputName(name);
-            return std::optional<ExcelTarget>(ExcelTarget{
+            return std::optional<TemplateTarget>(TemplateTarget{
                 chooser.registerOutput(output, framework::DocumentRow::NotInserted).storedPath, chooser.templatePath(), output});
         };
         return r;
@@ -332,7 +332,7 @@ TEST_P(ExcelDokumTest, AnOutputThatFailsLeavesNoFileAndNoRow)
     };
     const Case cases[] = {
         {"a cancelled chooser", [](ExcelDokumRequest &r) { r.chooser = [](auto &, auto &, auto &, auto *) {
-             return std::optional<ExcelTarget>(); }; }, nullptr, nullptr},
+             return std::optional<TemplateTarget>(); }; }, nullptr, nullptr},
         {"a header being edited", [this](ExcelDokumRequest &) {
              header.edit();
              header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("A-13"));

@@ -30,7 +30,7 @@
 using namespace vexa;
 using platform::FieldType;
 using printing::WordDokumRequest;
-using printing::WordTarget;
+using printing::TemplateTarget;
 namespace answer = core::mesajSonucu;
 namespace docx = vexa::testing::docx;
 
@@ -143,8 +143,8 @@ protected:
             const bool stored
                 = count(QStringLiteral("SELECT COUNT(*) FROM BELGE WHERE TEKLIFNO = 77 AND DOCNAME = '%1'").arg(output))
                   > 0;
-            return std::optional<WordTarget>(
-                WordTarget{chooser.registerOutput(output, framework::DocumentRow::NotInserted).storedPath,
+            return std::optional<TemplateTarget>(
+                TemplateTarget{chooser.registerOutput(output, framework::DocumentRow::NotInserted).storedPath,
                            chooser.templatePath(), stored ? QString() : output});
         };
         return r;
@@ -226,7 +226,7 @@ TEST_P(WordDokumTest, WhatTheOutputRefusesWritesNothing)
     const Case cases[] = {
         {"a cancelled chooser",
          [](WordDokumRequest &r) {
-             r.chooser = [](auto &, auto &, auto &, auto *) { return std::optional<WordTarget>(); };
+             r.chooser = [](auto &, auto &, auto &, auto *) { return std::optional<TemplateTarget>(); };
          },
          QString()},
         {"a header being edited",

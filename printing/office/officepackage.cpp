@@ -1,4 +1,4 @@
-#include "printing/word/officepackage.h"
+#include "printing/office/officepackage.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +57,11 @@ void OfficePackage::setPart(const QString &name, const QByteArray &data)
         *existing = data;
     else
         m_parts.append({name, data});
+}
+
+void OfficePackage::removePart(const QString &name)
+{
+    m_parts.removeIf([&name](const Part &p) { return p.name == name; });
 }
 
 bool OfficePackage::write(const QString &path) const

@@ -18,6 +18,7 @@ public:
     const QByteArray *part(const QString &name) const;
     /// Adds a part or replaces the one of that name.
     void setPart(const QString &name, const QByteArray &data);
+    void removePart(const QString &name);
     /// Writes every part to a new file beside `path` and puts it in its
     /// place, so a failed write leaves `path` as it was; false on failure.
     bool write(const QString &path) const;

@@ -1,0 +1,20 @@
+#include "printing/office/templatetarget.h"
+
+#include "framework/documents/tfbelgesec.h"
+
+#include <QLineEdit>
+
+namespace vexa::printing {
+
+std::optional<TemplateTarget> chooseTemplateTarget(core::Session &session, const framework::ChooserRequest &request,
+                                                   const QString &defaultName, QWidget *sender)
+{
+    framework::Tfbelgesec chooser(session, request, sender);
+    chooser.registerLater = true;
+    chooser.Edit1->setText(defaultName);
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return TemplateTarget{chooser.cDocPath, chooser.templatePath(), chooser.cDocName};
+}
+
+} // namespace vexa::printing
