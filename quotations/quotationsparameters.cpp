@@ -4,7 +4,7 @@ namespace vexa::quotations::parameters {
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow);
+    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow, OutputNameFormat, OutputNameRevision);
     for (const core::TextParameter &caption : DiscountCaptions)
         declarations.declare(caption);
 }

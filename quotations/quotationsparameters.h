@@ -27,6 +27,11 @@ inline const std::array<core::TextParameter, 5> DiscountCaptions{
     core::TextParameter{u"TEKISKCAP3"_s, core::StoredText::Trimmed}, core::TextParameter{u"TEKISKCAP4"_s, core::StoredText::Trimmed},
     core::TextParameter{u"TEKISKCAP5"_s, core::StoredText::Trimmed}};
 
+/// What a quotation's output is named after (docs/quotation-outputs.md)
+/// and whether the grouped PDF's name ends in the revision ("E").
+inline const core::TextParameter OutputNameFormat{u"TEKDOCFMT"_s, core::StoredText::Trimmed};
+inline const core::FlagParameter OutputNameRevision{u"TEKDOCFMTREV"_s};
+
 void declareQuotationsParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::quotations::parameters

@@ -1,0 +1,253 @@
+#include "quotations/document/quotationdocument.h"
+#include "quotations/form/tfteklif.h"
+#include "quotations/outputs/quotationoutputs.h"
+#include "quotations/quotationsmodule.h"
+
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "core/settings/formats.h"
+#include "framework/dialogs/scripteddialogs.h"
+#include "framework/documents/documentchooser.h"
+#include "framework/documents/documentroot.h"
+#include "messaging/mailcomposedialog.h"
+#include "platform/data/field.h"
+#include "platform/usererror.h"
+#include "printing/excel/excelmessages.h"
+#include "printing/printingmessages.h"
+#include "tests/core/sessiontest.h"
+#include "tests/support/fileopener.h"
+#include "tests/support/toplevelwindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using quotations::Tfteklif;
+namespace answer = core::mesajSonucu;
+
+namespace {
+// Its own names beside the other files of the unity build.
+namespace outputs {
+
+const char *const Layout = "page A4 portrait margins 10 10 10 10\n"
+                           "band title 20\n"
+                           "text 0 0 120 8 value FIRMA\n"
+                           "text 0 10 120 8 value SEHIR\n"
+                           "band detail 6\n"
+                           "text 0 0 40 6 field STOKKOD\n";
+
+/// The approved quotation 1 and the unapproved 2 of the customer 120, whose
+/// card has only a second address; the store under a temporary folder, the
+/// layout "teklif.vfl" in the template folder.
+class QuotationOutputsTest : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        session().slot<core::Formats>().DovKod1 = u"TL"_s;
+        setParameter(u"KDV"_s, u"20"_s);
+        grant(u"M_TEKLIF"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
+        QDir(m_dir.path()).mkpath(u"belge"_s);
+        QDir(m_dir.path()).mkpath(u"sablon"_s);
+        setParameter(u"DOCPATH"_s, m_dir.filePath(u"belge"_s));
+        setParameter(u"DOCFOLDTEKLIF"_s, u"Teklifler"_s);
+        setParameter(u"SABLONPATH"_s, m_dir.filePath(u"sablon"_s));
+        setParameter(u"TEKLIFPDFSABLON"_s, u"teklif.vfl"_s);
+        setParameter(u"TEKDOCFMT"_s, u"KODU+EVRAKNO"_s);
+        setParameter(u"MAILGIZLI"_s, u"H"_s);
+        writeLayout(u"teklif.vfl"_s, Layout);
+        db().exec("DELETE FROM BELGE");
+        db().exec(u"INSERT INTO KART (KODU, FIRMA, SEHIR, EMAIL, EMAIL2) VALUES "
+                  "('120', 'Müşteri', 'Ankara', '', 'iki@example.com')"_s);
+        db().exec(u"INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, KODU, ONAYKODU, TEKLIFKONU, REVNO) VALUES "
+                  "(1, 'Verilen', 'V1', '120', 'Onaylandı', 'Pompa', '2'), "
+                  "(2, 'Verilen', 'V2', '120', 'Onaylanmadı', 'Vana', '')"_s);
+        db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, SIRANO, STOKKOD, BIRIM, MIKTAR, FIYAT, TUTAR, TUTARTL) VALUES "
+                  "(11, 1, 1, 'POMPA', 'ADET', 2, 50, 100, 100), (21, 2, 1, 'VANA', 'ADET', 1, 10, 10, 10)"_s);
+        quotations::QuotationsModule().registerInto(session().registry());
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        vexa::testing::deleteWindows<Tfteklif>();
+        vexa::testing::deleteWindows<QDialog>();
+        SessionTest::TearDown();
+    }
+
+    void writeLayout(const QString &name, const char *text) const
+    {
+        QFile file(m_dir.filePath(u"sablon/"_s + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    /// Opens stored quotation `fisno`; the chooser takes the offered name
+    /// and the template, as "Belge Seçim" does on Tamam.
+    void open(double fisno)
+    {
+        form.reset();
+        core::OpenerCall call{
+            .session = session(), .csorgu = platform::SqlCondition::equals(u"FISNO"_s, fisno), .cActivePage = u"1"_s};
+        call.extras.insert(u"cFisTuru"_s, u"Verilen"_s);
+        session().registry().part<core::FormOpeners>().open(u"teklifAc"_s, call);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *f = dynamic_cast<Tfteklif *>(window))
+                form.reset(f);
+        ASSERT_TRUE(form);
+        form->document().teklif.first();
+        form->outputs().chooser = [this](core::Session &s, const framework::ChooserRequest &c, const QString &name, QWidget *) {
+            offered = name;
+            request = c;
+            const framework::DocumentChooser chooser(s, c);
+            const QString output = chooser.outputName(name);
+            templatePath = chooser.templatePath();
+            return std::optional<printing::ExcelTarget>(printing::ExcelTarget{
+                chooser.registerOutput(output, framework::DocumentRow::NotInserted).storedPath, templatePath, output});
+        };
+    }
+
+    QString stored(const QString &name) const { return m_dir.filePath(u"belge/Teklifler/"_s + name); }
+    int documents() { return db().scalar(u"SELECT COUNT(*) FROM BELGE WHERE TEKLIFNO = 1"_s).toInt(); }
+
+    static QString pdfText(const QString &path)
+    {
+        QProcess process;
+        process.start(u"pdftotext"_s, {path, u"-"_s});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    std::unique_ptr<Tfteklif> form;
+    framework::ScriptedDialogs dialogs;
+    QString offered;
+    QString templatePath;
+    framework::ChooserRequest request;
+    QTemporaryDir m_dir;
+};
+
+TEST_P(QuotationOutputsTest, EveryOutputButTheLayoutsEditingNeedsAnApprovedQuotation)
+{
+    open(2);
+    form->PDFablonu1Click();
+    form->ExcelDokum1Click();
+    form->ExcelDizayn1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList(3, u"Teklif onaylanmamış"_s));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"belge/Teklifler"_s)));
+
+    vexa::testing::FileOpener opener;
+    form->PDFDizayn1Click();
+    EXPECT_EQ(opener.opened, QStringList{m_dir.filePath(u"sablon/teklif.vfl"_s)});
+    setParameter(u"TEKLIFPDFSABLON"_s, u"yok.vfl"_s);
+    form->PDFDizayn1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::DesignLayoutNotFound});
+
+    // A changed quotation is saved first.
+    open(1);
+    form->document().teklif.edit();
+    form->document().teklif.fieldByName(u"TEKLIFKONU"_s).setValue(u"Yeni"_s);
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Önce kaydetmelisiniz"_s});
+    EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_P(QuotationOutputsTest, ThePdfPrintsTheFormsDataAndIsStoredOnceWritten)
+{
+    open(1);
+    dialogs.answerChoice(QString());
+    form->PDFablonu1Click();
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    // Joined without "_" and without the revision.
+    EXPECT_EQ(offered, u"120V1_Teklif"_s);
+    EXPECT_EQ(request.cExt, u"fr3"_s);
+    EXPECT_FALSE(request.lOtoTeklif);
+    const QString path = stored(u"120V1_Teklif.pdf"_s);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const QString text = pdfText(path);
+    for (const char *shown : {"Müşteri", "Ankara", "POMPA"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << qPrintable(text);
+    EXPECT_EQ(documents(), 1);
+    ASSERT_EQ(dialogs.choices().size(), 1);
+    EXPECT_EQ(dialogs.choices().first().caption, printing::messages::OutputCaption);
+
+    // Written over only when the user says so; one row either way.
+    const QDateTime written = QFileInfo(path).lastModified();
+    messages.answer(answer::Hayir);
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TargetExists});
+    EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(QDir(m_dir.filePath(u"belge/Teklifler"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"120V1_Teklif.pdf"_s});
+}
+
+TEST_P(QuotationOutputsTest, MissingTemplatesAndFoldersAndFailedLayoutsLeaveNothing)
+{
+    open(1);
+    setParameter(u"TEKLIFPDFSABLON"_s, u"yok.vfl"_s);
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{m_dir.filePath(u"sablon/yok.vfl"_s) + printing::messages::TemplateMissing});
+
+    // The header's own layout (SABLONKOD) is the one the chooser offers.
+    db().exec(u"INSERT INTO FORMPRN (FRMNAME, SABLONKOD, SABLONDOSYA) VALUES ('Tfteklif', 'BOZUK', 'bozuk.vfl')"_s);
+    db().exec(u"UPDATE TEKLIF SET SABLONKOD = 'BOZUK' WHERE FISNO = 1"_s);
+    writeLayout(u"bozuk.vfl"_s, "page A4\nband title 10\ntext 0 0 10 5 yanlis X\n");
+    open(1);
+    EXPECT_THROW(form->PDFablonu1Click(), platform::UserError);
+    EXPECT_EQ(request.cDefSablon, u"bozuk.vfl"_s);
+    EXPECT_EQ(templatePath, m_dir.filePath(u"sablon/bozuk.vfl"_s));
+    EXPECT_EQ(documents(), 0);
+    EXPECT_TRUE(QDir(m_dir.filePath(u"belge/Teklifler"_s)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    form->outputs().chooser = [](core::Session &, const framework::ChooserRequest &, const QString &name, QWidget *) {
+        return std::optional<printing::ExcelTarget>(printing::ExcelTarget{name + u".pdf"_s, QString(), name + u".pdf"_s});
+    };
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{QString::fromUtf8(framework::NoDocumentRoot)});
+}
+
+TEST_P(QuotationOutputsTest, ThePdfIsMailedToTheAccountsFilledAddresses)
+{
+    open(1);
+    dialogs.answerChoice(u"M"_s);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = dynamic_cast<messaging::MailComposeDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->toEdit->text(), u"iki@example.com"_s);
+        dialog->reject();
+    });
+    form->PDFablonu1Click();
+    EXPECT_TRUE(seen);
+}
+
+// The Excel output offers the same name as the PDF.
+TEST_P(QuotationOutputsTest, TheExcelOutputOffersThePlainName)
+{
+    open(1);
+    form->ExcelDokum1Click();
+    EXPECT_EQ(offered, u"120V1_Teklif"_s);
+    EXPECT_EQ(request.cExt, u"xlsx"_s);
+    EXPECT_EQ(request.senderKind, u"Tfteklif"_s);
+    EXPECT_EQ(request.nMasterFisNo.toDouble(), 1.0);
+    // The firm names no Excel template of quotations.
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TemplateMissing});
+}
+
+VEXA_INSTANTIATE_BACKENDS(QuotationOutputsTest);
+
+} // namespace outputs
+} // namespace
