@@ -86,7 +86,7 @@ const QList<Operation> &operations()
         {"Word Dökümü (Grup Bazlı)", K()},
         {"PDF Dökümü", K(Qt::Key_F10), Shown::Always, "", &Tfteklif::PDFablonu1Click},
         {"PDF Dökümü (Alternatif Teklif)", K(Qt::SHIFT | Qt::Key_F5)},
-        {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12)},
+        {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12), Shown::Always, "", &Tfteklif::TeklifOlustur1Click},
         {"Excel Dökümü", K(Qt::Key_F11), Shown::Always, "", &Tfteklif::ExcelDokum1Click},
         {"Txt Form Dökümü", K(Qt::Key_F4), Shown::Never},
         {"Txt Dökümü", K(), Shown::Never},
@@ -391,6 +391,11 @@ void Tfteklif::FatDizayn1Click()
 void Tfteklif::PDFablonu1Click()
 {
     d->outputs->pdfDokum();
+}
+
+void Tfteklif::TeklifOlustur1Click()
+{
+    d->outputs->pdfGrouped();
 }
 
 void Tfteklif::PDFDizayn1Click()

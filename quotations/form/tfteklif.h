@@ -69,9 +69,10 @@ public:
     /// "Teklif Form Dizayn": the print list of the form designs "F_TEK1" on
     /// the lines, for an approved quotation only.
     void FatDizayn1Click();
-    /// The outputs of quotations/outputs/: "PDF Dökümü", "PDF Dizaynı",
-    /// "Excel Dökümü", "Excel Form Dizaynı".
+    /// The outputs of quotations/outputs/: "PDF Dökümü", "PDF Dökümü (Özel
+    /// Dizayn)", "PDF Dizaynı", "Excel Dökümü", "Excel Form Dizaynı".
     void PDFablonu1Click();
+    void TeklifOlustur1Click();
     void PDFDizayn1Click();
     void ExcelDokum1Click();
     void ExcelDizayn1Click();

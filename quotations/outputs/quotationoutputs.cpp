@@ -1,6 +1,7 @@
 #include "quotations/outputs/quotationoutputs.h"
 
 #include "quotations/document/quotationdocument.h"
+#include "quotations/outputs/groupedlines.h"
 #include "quotations/outputs/outputnames.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/save/quotationgates.h"
@@ -9,6 +10,7 @@
 #include "core/messages/messageservice.h"
 #include "core/parameters/textparameter.h"
 #include "core/session/session.h"
+#include "core/settings/formats.h"
 #include "framework/desktop/desktoproutines.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/documentchooser.h"
@@ -20,6 +22,7 @@
 #include "messaging/mailgonder.h"
 #include "messaging/mailrequest.h"
 #include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
 #include "platform/report/pagerenderer.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -100,6 +103,18 @@ double QuotationOutputs::projectNo() const
     return lines.fieldByName(u"PRJNO"_s).asFloat();
 }
 
+framework::ChooserRequest QuotationOutputs::pdfRequest(bool automatic) const
+{
+    const platform::Dataset &header = m_document.teklif;
+    framework::ChooserRequest request;
+    request.senderKind = SenderKind;
+    request.cExt = u"fr3"_s;
+    request.nMasterFisNo = header.fieldByName(u"FISNO"_s).asFloat();
+    request.nPrjNo = projectNo();
+    request.lOtoTeklif = automatic;
+    return request;
+}
+
 void QuotationOutputs::pdfDokum()
 {
     platform::Dataset &header = m_document.teklif;
@@ -109,18 +124,57 @@ void QuotationOutputs::pdfDokum()
     }
     if (!onay_kont(header))
         return;
-    framework::ChooserRequest request;
-    request.senderKind = SenderKind;
-    request.cExt = u"fr3"_s;
-    request.nMasterFisNo = header.fieldByName(u"FISNO"_s).asFloat();
-    request.nPrjNo = projectNo();
+    framework::ChooserRequest request = pdfRequest(false);
     const QString ownLayout = text(header, u"SABLONKOD"_s).trimmed();
     if (!ownLayout.isEmpty())
         request.cDefSablon = core::DegerAl(m_session, u"FORMPRN"_s, u"SABLONDOSYA"_s,
                                            platform::SqlCondition::equals(u"SABLONKOD"_s, ownLayout))
                                  .trimmed();
+    printPdf(request, proposedName(), accountMailAddress(m_document.kart),
+             [this](platform::report::Report &report) { report.dataset = &m_document.tekhar; });
+}
+
+void QuotationOutputs::pdfGrouped()
+{
+    platform::Dataset &header = m_document.teklif;
+    if (!onay_kont(header))
+        return;
+    if (header.hasUnsavedRecord()) {
+        core::UyariGoster(messages::SaveFirst);
+        return;
+    }
+    platform::MemoryDataset grouped;
+    const QString name = outputName(m_session, header, OutputNaming::Grouped) + u"_Teklif"_s;
+    printPdf(pdfRequest(true), name, quotationMailAddress(header), [&](platform::report::Report &report) {
+        groupLines(m_session, m_document.tekhar, groupedLinesOptions(m_session, header), grouped);
+        report.dataset = &grouped;
+        // The currencies, and each one's net total per group and overall.
+        const core::Formats &formats = m_session.slot<core::Formats>();
+        const QStringList codes{formats.DovKod1, formats.DovKod2, formats.DovKod3, formats.DovKod4};
+        for (int i = 0; i < int(codes.size()); ++i) {
+            const QString n = QString::number(i + 1);
+            report.setVariable(u"DOVKOD"_s + n, codes[i]);
+            report.setVariable(u"DOVAD"_s + n, core::TextParameter{u"DOVAD"_s + n}.read(m_session));
+            const QString code = codes[i];
+            const platform::report::ValueCallback net = [code](const platform::Dataset &row) -> QVariant {
+                if (code.isEmpty() || row.fieldByName(u"DOVKOD"_s).asString().trimmed() != code)
+                    return {};
+                return row.fieldByName(u"NETTUTARD"_s).asFloat();
+            };
+            report.addAggregate(u"DOV%1T"_s.arg(n), platform::report::AggregateKind::Sum, QString(),
+                                platform::report::AggregateScope::Group, 0)
+                .value = net;
+            report.addAggregate(u"DOV%1TOPLAM"_s.arg(n), platform::report::AggregateKind::Sum, QString()).value = net;
+        }
+    });
+}
+
+void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const QString &name,
+                                const QString &mailAddress, const std::function<void(platform::report::Report &)> &prepare)
+{
+    const platform::Dataset &header = m_document.teklif;
     const printing::ExcelChooser &choose = chooser ? chooser : printing::ExcelChooser(chooseInDialog);
-    const std::optional<printing::ExcelTarget> target = choose(m_session, request, proposedName(), m_form);
+    const std::optional<printing::ExcelTarget> target = choose(m_session, request, name, m_form);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     if (QFileInfo(target->docPath).isRelative()) {
@@ -139,9 +193,9 @@ void QuotationOutputs::pdfDokum()
 
     platform::report::Report report;
     report.name = u"Teklif"_s;
+    prepare(report);
     printing::loadFormLayout(target->templatePath, report);
     setValues(report, header, m_document.kart);
-    report.dataset = &m_document.tekhar;
     const platform::report::PageModel pages = platform::report::layoutReport(report);
 
     // Written under a hidden name beside its place and put there whole; a
@@ -176,7 +230,7 @@ void QuotationOutputs::pdfDokum()
         framework::showReportPreview(pages, framework::PreviewMode::NonModal, m_form);
     } else if (choice == u"M"_s) {
         messaging::MailRequest mail;
-        mail.recipients.add(text(header, u"KODU"_s), text(header, u"FIRMA"_s), accountMailAddress(m_document.kart));
+        mail.recipients.add(text(header, u"KODU"_s), text(header, u"FIRMA"_s), mailAddress);
         mail.subject = text(header, u"TEKLIFKONU"_s);
         mail.quotationNo = header.fieldByName(u"FISNO"_s).asFloat();
         mail.attachments << docPath;

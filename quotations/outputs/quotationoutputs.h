@@ -10,6 +10,13 @@ namespace vexa::core {
 class Session;
 }
 
+namespace vexa::framework {
+struct ChooserRequest;
+}
+namespace vexa::platform::report {
+struct Report;
+}
+
 namespace vexa::quotations {
 
 class QuotationDocument;
@@ -27,6 +34,10 @@ public:
     /// header's SABLONKOD) printed to a PDF in the quotation's documents,
     /// registered once written, then shown or mailed to the account.
     void pdfDokum();
+    /// "PDF Dökümü (Özel Dizayn)": the layout TEKPDFFR3 printed over the
+    /// lines in groups (groupLines), with each currency's net totals, stored
+    /// and shown or mailed as pdfDokum does, mailed to the contact.
+    void pdfGrouped();
     /// "PDF Dizaynı": the layout file opened with the desktop's program.
     void pdfDizayn();
     /// "Excel Dökümü": ExcelDokum with the design "F_TEKXLS".
@@ -41,8 +52,12 @@ public:
 
 private:
     QString proposedName() const;
+    framework::ChooserRequest pdfRequest(bool automatic) const;
+    /// The chooser, its checks, the layout read after `prepare` set up the
+    /// report, the PDF written and registered, then "Ekran" or "Mail".
+    void printPdf(const framework::ChooserRequest &request, const QString &name, const QString &mailAddress,
+                  const std::function<void(platform::report::Report &)> &prepare);
     double projectNo() const;
-    void deliverPdf(const QString &path);
 
     core::Session &m_session;
     QuotationDocument &m_document;

@@ -1,5 +1,6 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/form/tfteklif.h"
+#include "quotations/outputs/groupedlines.h"
 #include "quotations/outputs/quotationoutputs.h"
 #include "quotations/quotationsmodule.h"
 
@@ -11,6 +12,7 @@
 #include "framework/documents/documentroot.h"
 #include "messaging/mailcomposedialog.h"
 #include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
 #include "platform/usererror.h"
 #include "printing/excel/excelmessages.h"
 #include "printing/printingmessages.h"
@@ -247,7 +249,173 @@ TEST_P(QuotationOutputsTest, TheExcelOutputOffersThePlainName)
     EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TemplateMissing});
 }
 
+/// Five lines in the line groups Y, X, Y, none, X and the stock groups s2,
+/// s1, s1, none, s1, with the texts of X, Y and s1.
+class GroupedLinesTest : public QuotationOutputsTest
+{
+protected:
+    void SetUp() override
+    {
+        QuotationOutputsTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec(u"INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA, ACIKLAMA2) VALUES ('TEKHARGRUP', 'X', 'Grup X', 'X 2'), "
+                  "('TEKHARGRUP', 'Y', 'Grup Y', ''), ('STOKTEKGRUP1', 's1', 'Alt 1', '')"_s);
+        for (const char *name : {"STOKKOD", "TEKGRUP", "TEKGRUP1", "STOKACIK2", "DOVKOD"})
+            lines.addField(QLatin1String(name), platform::FieldType::Text, 50);
+        for (const char *name : {"SIRANO", "NETTUTARD"})
+            lines.addField(QLatin1String(name), platform::FieldType::Float);
+        lines.open();
+        const std::tuple<const char *, const char *, const char *, const char *> rows[] = {
+            {"A", "Y", "s2", ""}, {"B", "X", "s1", "B notu"}, {"C", "Y", "s1", ""}, {"D", "", "", ""}, {"E", "X", "s1", "E notu"}};
+        int sirano = 0;
+        for (const auto &[stock, group, sub, note] : rows) {
+            lines.append();
+            lines.fieldByName(u"SIRANO"_s).setValue(++sirano * 10);
+            lines.fieldByName(u"STOKKOD"_s).setValue(QLatin1String(stock));
+            lines.fieldByName(u"TEKGRUP"_s).setValue(QLatin1String(group));
+            lines.fieldByName(u"TEKGRUP1"_s).setValue(QLatin1String(sub));
+            lines.fieldByName(u"STOKACIK2"_s).setValue(QString::fromUtf8(note));
+            lines.post();
+        }
+    }
+
+    static quotations::GroupedLinesOptions options(bool byLineGroup, bool firstLineOrder, bool subGroups)
+    {
+        quotations::GroupedLinesOptions o;
+        o.byLineGroup = byLineGroup;
+        o.firstLineOrder = firstLineOrder;
+        o.subGroups = subGroups;
+        return o;
+    }
+
+    /// "STOKKOD:GRUPKOD/ALTGRUPKOD" of each grouped row.
+    QString grouped(const quotations::GroupedLinesOptions &options)
+    {
+        quotations::groupLines(session(), lines, options, out);
+        QStringList rows;
+        for (out.first(); !out.eof(); out.next())
+            rows << out.fieldByName(u"STOKKOD"_s).asString() + u':' + out.fieldByName(u"GRUPKOD"_s).asString() + u'/'
+                        + out.fieldByName(u"ALTGRUPKOD"_s).asString();
+        return rows.join(u' ');
+    }
+
+    /// `field` of the grouped row of stock `stock`.
+    QString of(const QString &stock, const QString &field)
+    {
+        for (out.first(); !out.eof(); out.next())
+            if (out.fieldByName(u"STOKKOD"_s).asString() == stock)
+                return out.fieldByName(field).asString();
+        return u"?"_s;
+    }
+
+    platform::MemoryDataset lines;
+    platform::MemoryDataset out;
+};
+
+TEST_P(GroupedLinesTest, GroupsFollowTheGroupFieldTheOrderAndTheSubGroups)
+{
+    struct Case
+    {
+        const char *what;
+        quotations::GroupedLinesOptions options;
+        const char *rows;
+    };
+    const Case cases[] = {
+        {"line groups by first line", options(true, true, false), "A:Y/ C:Y/ B:X/ E:X/ D:/"},
+        {"line groups by code; no group is one group", options(true, false, false), "D:/ B:X/ E:X/ A:Y/ C:Y/"},
+        {"sub-groups by the stock group", options(true, false, true), "D:/ B:X/s1 E:X/s1 C:Y/s1 A:Y/s2"},
+        {"stock groups with line sub-groups by first line", options(false, true, true), "A:s2/Y B:s1/X E:s1/X C:s1/Y D:/"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(grouped(c.options), QLatin1String(c.rows)) << c.what;
+
+    grouped(options(true, false, true));
+    EXPECT_EQ(of(u"E"_s, u"TEKGRUPACIK"_s), u"Grup X"_s);
+    EXPECT_EQ(of(u"E"_s, u"TEKGRUPACIK2"_s), u"X 2"_s);
+    // The group's first line note by SIRANO.
+    EXPECT_EQ(of(u"E"_s, u"TEKGRUPACIK3"_s), u"B notu"_s);
+    EXPECT_EQ(of(u"A"_s, u"TEKGRUPACIK3"_s), QString());
+    EXPECT_EQ(of(u"C"_s, u"TEKGRUPACIK1"_s), u"Alt 1"_s);
+    EXPECT_EQ(of(u"D"_s, u"TEKGRUPACIK"_s), QString());
+    EXPECT_EQ(out.recordCount(), 5);
+}
+
+TEST_P(GroupedLinesTest, AStockShowsItsFirstJpegAndAGroupItsPicture)
+{
+    const QString root = m_dir.filePath(u"belge"_s);
+    QDir(root).mkpath(u"TEKGRUP"_s);
+    for (const QString &file : {u"a1.jpg"_s, u"a2.jpg"_s, u"a.png"_s, u"TEKGRUP/X.jpg"_s}) {
+        QFile f(QDir(root).filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    db().exec(u"INSERT INTO BELGE (DOCNO, DOCNAME, STOKKOD) VALUES (1, 'a.png', 'A'), (2, 'yok.jpg', 'A'), "
+              "(3, 'a1.jpg', 'A'), (4, 'a2.jpg', 'A'), (5, 'b.jpg', 'B'), (6, '../a2.jpg', 'C')"_s);
+    setParameter(u"TEKPDFGRP"_s, u"TEKGRUP"_s);
+    const platform::MemoryDataset header;
+    const quotations::GroupedLinesOptions options = quotations::groupedLinesOptions(session(), header);
+    EXPECT_EQ(options.groupPictures, QDir(root).filePath(u"TEKGRUP"_s));
+    grouped(options);
+    EXPECT_EQ(of(u"A"_s, u"TEKRESIM"_s), QDir(root).filePath(u"a1.jpg"_s));
+    EXPECT_EQ(of(u"B"_s, u"TEKRESIM"_s), QString());
+    // A stored name is its base name: "../a2.jpg" is the root's a2.jpg.
+    EXPECT_EQ(of(u"C"_s, u"TEKRESIM"_s), QDir(root).filePath(u"a2.jpg"_s));
+    EXPECT_EQ(of(u"B"_s, u"GRUPRESIM"_s), QDir(root).filePath(u"TEKGRUP/X.jpg"_s));
+    EXPECT_EQ(of(u"A"_s, u"GRUPRESIM"_s), QString());
+}
+
+TEST_P(QuotationOutputsTest, TheGroupedPdfPrintsGroupsWithTheirCurrencyTotals)
+{
+    setParameter(u"TEKPDFFR3"_s, u"grup.vfl"_s);
+    setParameter(u"TEKPDFGRP"_s, u"TEKGRUP"_s);
+    setParameter(u"TEKDOCFMTREV"_s, u"E"_s);
+    setParameter(u"DOVAD1"_s, u"Türk Lirası"_s);
+    writeLayout(u"grup.vfl"_s, "page A4 portrait margins 10 10 10 10\n"
+                               "band group GRUPKOD 8\n"
+                               "text 0 0 100 8 field TEKGRUPACIK\n"
+                               "band groupfooter 8\n"
+                               "text 0 0 60 8 literal Ara\n"
+                               "text 60 0 40 8 total DOV1T format 0.00\n"
+                               "band detail 8\n"
+                               "text 0 0 40 8 field STOKKOD\n"
+                               "picture 50 0 8 8 field TEKRESIM\n"
+                               "band summary 8\n"
+                               "text 0 0 60 8 value DOVAD1\n"
+                               "text 60 0 40 8 total DOV1TOPLAM format 0.00\n");
+    db().exec(u"INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES ('TEKHARGRUP', 'P', 'Pompalar')"_s);
+    db().exec(u"UPDATE TEKHAR SET TEKGRUP = 'P', DOVKOD = 'TL', NETTUTARD = 100 WHERE REFNO = 11"_s);
+    db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, SIRANO, STOKKOD, BIRIM, MIKTAR, DOVKOD, NETTUTARD) VALUES "
+              "(12, 1, 2, 'FILTRE', 'ADET', 1, 'TL', 25.5), (13, 1, 3, 'KAYIS', 'ADET', 1, 'USD', 7)"_s);
+    open(1);
+    dialogs.answerChoice(QString());
+    form->TeklifOlustur1Click();
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    // Joined by "_", with the revision.
+    EXPECT_EQ(offered, u"120_V1_2_Teklif"_s);
+    EXPECT_TRUE(request.lOtoTeklif);
+    EXPECT_EQ(templatePath, m_dir.filePath(u"sablon/grup.vfl"_s));
+    const QString path = stored(u"120_V1_2_Teklif.pdf"_s);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const QString text = pdfText(path);
+    // The group without a code first, then "P"; each with its own TL total.
+    const QStringList order{u"FILTRE"_s, u"KAYIS"_s, u"25,50"_s, u"Pompalar"_s, u"POMPA"_s, u"100,00"_s, u"Türk Lirası"_s, u"125,50"_s};
+    qsizetype at = 0;
+    for (const QString &shown : order) {
+        const qsizetype found = text.indexOf(shown, at);
+        EXPECT_GE(found, 0) << qPrintable(shown) << "\n" << qPrintable(text);
+        if (found >= 0)
+            at = found + shown.size();
+    }
+    EXPECT_EQ(documents(), 1);
+
+    // An unapproved quotation prints nothing.
+    open(2);
+    form->TeklifOlustur1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Teklif onaylanmamış"_s});
+}
+
 VEXA_INSTANTIATE_BACKENDS(QuotationOutputsTest);
+VEXA_INSTANTIATE_BACKENDS(GroupedLinesTest);
 
 } // namespace outputs
 } // namespace
