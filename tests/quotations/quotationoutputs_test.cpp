@@ -341,7 +341,7 @@ TEST_P(GroupedLinesTest, GroupsFollowTheGroupFieldTheOrderAndTheSubGroups)
     EXPECT_EQ(out.recordCount(), 5);
 }
 
-TEST_P(GroupedLinesTest, AStockShowsItsFirstJpegAndAGroupItsPicture)
+TEST_P(GroupedLinesTest, AStockShowsItsFirstJpegAndAGroupAndTheHeaderTheirPictures)
 {
     const QString root = m_dir.filePath(u"belge"_s);
     QDir(root).mkpath(u"TEKGRUP"_s);
@@ -352,8 +352,20 @@ TEST_P(GroupedLinesTest, AStockShowsItsFirstJpegAndAGroupItsPicture)
     db().exec(u"INSERT INTO BELGE (DOCNO, DOCNAME, STOKKOD) VALUES (1, 'a.png', 'A'), (2, 'yok.jpg', 'A'), "
               "(3, 'a1.jpg', 'A'), (4, 'a2.jpg', 'A'), (5, 'b.jpg', 'B'), (6, '../a2.jpg', 'C')"_s);
     setParameter(u"TEKPDFGRP"_s, u"TEKGRUP"_s);
-    const platform::MemoryDataset header;
+    // The logo: the header's TEKGRUPM and ".jpg" in TEKPDFLOGO.
+    QDir(m_dir.path()).mkpath(u"logo"_s);
+    QFile logo(m_dir.filePath(u"logo/SATIS.jpg"_s));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.close();
+    setParameter(u"TEKPDFLOGO"_s, m_dir.filePath(u"logo"_s));
+    platform::MemoryDataset header;
+    header.addField(u"TEKGRUPM"_s, platform::FieldType::Text, 50);
+    header.open();
+    header.append();
+    header.fieldByName(u"TEKGRUPM"_s).setValue(u"SATIS"_s);
+    header.post();
     const quotations::GroupedLinesOptions options = quotations::groupedLinesOptions(session(), header);
+    EXPECT_EQ(options.logo, m_dir.filePath(u"logo/SATIS.jpg"_s));
     EXPECT_EQ(options.groupPictures, QDir(root).filePath(u"TEKGRUP"_s));
     grouped(options);
     EXPECT_EQ(of(u"A"_s, u"TEKRESIM"_s), QDir(root).filePath(u"a1.jpg"_s));
@@ -362,6 +374,7 @@ TEST_P(GroupedLinesTest, AStockShowsItsFirstJpegAndAGroupItsPicture)
     EXPECT_EQ(of(u"C"_s, u"TEKRESIM"_s), QDir(root).filePath(u"a2.jpg"_s));
     EXPECT_EQ(of(u"B"_s, u"GRUPRESIM"_s), QDir(root).filePath(u"TEKGRUP/X.jpg"_s));
     EXPECT_EQ(of(u"A"_s, u"GRUPRESIM"_s), QString());
+    EXPECT_EQ(of(u"D"_s, u"LOGO"_s), m_dir.filePath(u"logo/SATIS.jpg"_s));
 }
 
 TEST_P(QuotationOutputsTest, TheGroupedPdfPrintsGroupsWithTheirCurrencyTotals)
