@@ -18,6 +18,8 @@ inline const QString ReceivedTitle = u"Satınalma Teklif Yönetimi"_s;
 /// output or conversion of one not in it.
 inline const QString Approved = u"Onaylandı"_s;
 inline const QString NotApproved = u"Teklif onaylanmamış"_s;
+/// An output of a quotation being added or changed.
+inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
 
 /// The document number could not be completed; the text stays as typed.
 inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;

@@ -4,7 +4,8 @@ namespace vexa::quotations::parameters {
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow);
+    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow, OutputNameFormat,
+                         OutputNameRevision, GroupedPdfGroup, GroupedPdfOrder, GroupedPdfSubGroups, GroupedPdfLogos);
     for (const core::TextParameter &caption : DiscountCaptions)
         declarations.declare(caption);
 }

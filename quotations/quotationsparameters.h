@@ -27,6 +27,17 @@ inline const std::array<core::TextParameter, 5> DiscountCaptions{
     core::TextParameter{u"TEKISKCAP3"_s, core::StoredText::Trimmed}, core::TextParameter{u"TEKISKCAP4"_s, core::StoredText::Trimmed},
     core::TextParameter{u"TEKISKCAP5"_s, core::StoredText::Trimmed}};
 
+/// What a quotation's output is named after (docs/quotation-outputs.md)
+/// and whether the grouped PDF's name ends in the revision ("E").
+inline const core::TextParameter OutputNameFormat{u"TEKDOCFMT"_s, core::StoredText::Trimmed};
+inline const core::FlagParameter OutputNameRevision{u"TEKDOCFMTREV"_s};
+/// The grouped PDF's group field ("TEKGRUP", else TEKGRUP1), group order
+/// ("SIRANO", else by code), sub-groups ("E") and the logos' folder.
+inline const core::TextParameter GroupedPdfGroup{u"TEKPDFGRP"_s, core::StoredText::Trimmed};
+inline const core::TextParameter GroupedPdfOrder{u"TEKPDFSIRA"_s, core::StoredText::Trimmed};
+inline const core::FlagParameter GroupedPdfSubGroups{u"TEKPDFALTGRP"_s};
+inline const core::TextParameter GroupedPdfLogos{u"TEKPDFLOGO"_s, core::StoredText::Trimmed};
+
 void declareQuotationsParameters(core::ParameterDeclarations &declarations);
 
 } // namespace vexa::quotations::parameters

@@ -64,11 +64,15 @@ struct TextItem
 
 /// A picture on a band: its box in report units from the band's top-left
 /// corner. The image is scaled to the largest size that fits the box with its
-/// proportions kept, centred in it; a null image prints nothing.
+/// proportions kept, centred in it; a null image prints nothing. With
+/// `field` set the image is the file the dataset's current row names in that
+/// field (each file read once per layout); a blank or unreadable one prints
+/// nothing.
 struct PictureItem
 {
     QRectF rect;
     QImage image;
+    QString field;
 };
 
 /// A straight line on a band, in report units from the band's top-left corner.

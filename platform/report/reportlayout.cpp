@@ -221,6 +221,8 @@ private:
     void resolvePageNumbers();
 
     QString resolve(const PreparedText &text) const;
+    /// The picture the current row's `field` names as a file.
+    QImage rowPicture(const QString &field);
     PlacedText layText(const PreparedText &text, QPointF origin, const QString &value);
 
     void accumulateRow();
@@ -266,6 +268,7 @@ private:
     std::vector<PlacedText> m_bandTexts;
     std::vector<PlacedLine> m_bandLines;
     std::vector<PlacedPicture> m_bandPictures;
+    QHash<QString, QImage> m_pictureFiles;
     std::vector<std::pair<std::size_t, const PreparedText *>> m_bandPageNumbers;
 };
 
@@ -572,8 +575,14 @@ void Layout::layBand(const PreparedBand &band, double top)
     for (const LineItem &line : band.band->lines)
         m_bandLines.push_back(PlacedLine{line.line.translated(m_bandOrigin), line.width, line.color});
     for (const PictureItem &picture : band.band->pictures) {
-        if (!picture.image.isNull())
+        if (!picture.field.isEmpty()) {
+            PictureItem row = picture;
+            row.image = rowPicture(picture.field);
+            if (!row.image.isNull())
+                m_bandPictures.push_back(placePicture(row, m_bandOrigin));
+        } else if (!picture.image.isNull()) {
             m_bandPictures.push_back(placePicture(picture, m_bandOrigin));
+        }
     }
     m_bandHeight = height;
 }
@@ -623,6 +632,20 @@ QString Layout::resolve(const PreparedText &text) const
         break;
     }
     return text.patterned ? substitute(c.pattern, {value}) : value;
+}
+
+QImage Layout::rowPicture(const QString &field)
+{
+    const Field *source = m_report.dataset ? m_report.dataset->findField(field) : nullptr;
+    if (!source || m_report.dataset->isEmpty())
+        return {};
+    const QString path = source->asString().trimmed();
+    if (path.isEmpty())
+        return {};
+    auto it = m_pictureFiles.constFind(path);
+    if (it == m_pictureFiles.constEnd())
+        it = m_pictureFiles.insert(path, QImage(path));
+    return *it;
 }
 
 PlacedText Layout::layText(const PreparedText &text, QPointF origin, const QString &value)

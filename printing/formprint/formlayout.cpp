@@ -191,9 +191,18 @@ private:
             m_band = &m_report.pageFooter;
         else if (name == u"group"_s)
             m_band = &m_report.addGroup(report::GroupKey::byField(word(u"grup alanı"_s).toUpper())).header;
+        else if (name == u"groupfooter"_s)
+            m_band = &innermostGroup().footer;
         else
             fail(u"bilinmeyen band: "_s + name);
         m_band->height = units(u"band yüksekliği"_s);
+    }
+
+    report::Group &innermostGroup()
+    {
+        if (m_report.groups.empty())
+            fail(u"önce bir grup bandı tanımlanmalı"_s);
+        return m_report.groups.back();
     }
 
     void text()
@@ -253,6 +262,14 @@ private:
             return report::TextContent::literal(what);
         if (kind == u"page"_s)
             return report::TextContent::pageNumber(what);
+        if (kind == u"total"_s) {
+            // Only the totals the printing program declared before reading.
+            const QString name = what.toUpper();
+            for (const report::Aggregate &a : m_report.aggregates)
+                if (a.name == name)
+                    return report::TextContent::aggregate(name, format);
+            fail(u"bilinmeyen toplam: "_s + what);
+        }
         fail(u"bilinmeyen içerik: "_s + kind);
     }
 
@@ -291,6 +308,10 @@ private:
         report::Band &b = band();
         const QRectF rect = box();
         const QString file = word(u"resim dosyası"_s);
+        if (file.toLower() == u"field"_s) {
+            b.addPicture(rect, QImage()).field = word(u"resim alanı"_s).toUpper();
+            return;
+        }
         // A missing picture prints nothing, as a null image does.
         b.addPicture(rect, QImage(QDir(m_folder).filePath(file)));
     }

@@ -5,6 +5,7 @@
 #include "quotations/form/quotationactivities.h"
 #include "quotations/form/quotationpanels.h"
 #include "quotations/form/quotationsideactions.h"
+#include "quotations/outputs/quotationoutputs.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/revisions/quotationrevision.h"
@@ -83,10 +84,10 @@ const QList<Operation> &operations()
     static const QList<Operation> list{
         {"Word Dökümü", K(Qt::Key_F12)},
         {"Word Dökümü (Grup Bazlı)", K()},
-        {"PDF Dökümü", K(Qt::Key_F10)},
+        {"PDF Dökümü", K(Qt::Key_F10), Shown::Always, "", &Tfteklif::PDFablonu1Click},
         {"PDF Dökümü (Alternatif Teklif)", K(Qt::SHIFT | Qt::Key_F5)},
-        {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12)},
-        {"Excel Dökümü", K(Qt::Key_F11)},
+        {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12), Shown::Always, "", &Tfteklif::TeklifOlustur1Click},
+        {"Excel Dökümü", K(Qt::Key_F11), Shown::Always, "", &Tfteklif::ExcelDokum1Click},
         {"Txt Form Dökümü", K(Qt::Key_F4), Shown::Never},
         {"Txt Dökümü", K(), Shown::Never},
         {"Siparişe Geçiş", K(Qt::Key_F7), Shown::Right, "TEKLIF_SIPARIS_GECIS"},
@@ -127,8 +128,8 @@ const QList<Operation> &operations()
         {"Excel Hesap Dosyası", K(Qt::CTRL | Qt::Key_E), Shown::Never},
         {"Diversite Hesabı", K(), Shown::Sales},
         {"Teklif Form Dizayn", K(Qt::SHIFT | Qt::Key_F4), Shown::Always, "", &Tfteklif::FatDizayn1Click},
-        {"PDF Dizaynı", K(Qt::SHIFT | Qt::Key_F10)},
-        {"Excel Form Dizaynı", K(Qt::SHIFT | Qt::Key_F11)},
+        {"PDF Dizaynı", K(Qt::SHIFT | Qt::Key_F10), Shown::Always, "", &Tfteklif::PDFDizayn1Click},
+        {"Excel Form Dizaynı", K(Qt::SHIFT | Qt::Key_F11), Shown::Always, "", &Tfteklif::ExcelDizayn1Click},
         {"Txt Form Dizaynı", K(), Shown::Never},
     };
     return list;
@@ -159,6 +160,7 @@ struct Tfteklif::Private
     std::unique_ptr<QuotationSideActions> sideActions;
     std::unique_ptr<QuotationActivities> activities;
     std::unique_ptr<ApprovalPanel> approval;
+    std::unique_ptr<QuotationOutputs> outputs;
 };
 
 Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double project, QWidget *parent)
@@ -181,6 +183,8 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
     d->texts = std::make_unique<QuotationTexts>(*this, d->document);
     d->sideActions = std::make_unique<QuotationSideActions>(session, *this, d->document, *d->panels);
     d->activities = std::make_unique<QuotationActivities>(session, *this, d->document, *d->panels);
+    d->outputs = std::make_unique<QuotationOutputs>(session, d->document, this);
+    d->outputs->documentsChanged = [this] { DokumanYenile(); };
     d->binding.quotationSave().rowHeight = [this] {
         const QTableView *view = detailView();
         return view ? view->verticalHeader()->defaultSectionSize() : 0;
@@ -382,6 +386,36 @@ void Tfteklif::FatDizayn1Click()
     request.FLocateDataSetKeyValue = doc.teklif.fieldByName(u"KODU"_s).asString();
     request.FSenderForm = this;
     framework::RaporListesiAc(session(), request);
+}
+
+void Tfteklif::PDFablonu1Click()
+{
+    d->outputs->pdfDokum();
+}
+
+void Tfteklif::TeklifOlustur1Click()
+{
+    d->outputs->pdfGrouped();
+}
+
+void Tfteklif::PDFDizayn1Click()
+{
+    d->outputs->pdfDizayn();
+}
+
+void Tfteklif::ExcelDokum1Click()
+{
+    d->outputs->excelDokum();
+}
+
+void Tfteklif::ExcelDizayn1Click()
+{
+    d->outputs->excelDizayn();
+}
+
+QuotationOutputs &Tfteklif::outputs() const
+{
+    return *d->outputs;
 }
 
 void Tfteklif::eklifStokKarlatrma1Click()

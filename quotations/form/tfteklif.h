@@ -15,6 +15,7 @@ namespace vexa::quotations {
 class ApprovalPanel;
 class QuotationActivities;
 class QuotationDocument;
+class QuotationOutputs;
 class QuotationPanels;
 class QuotationSideActions;
 class QuotationTexts;
@@ -53,6 +54,8 @@ public:
     ~Tfteklif() override;
 
     QuotationDocument &document() const;
+    /// The document outputs (the tests answer their chooser).
+    QuotationOutputs &outputs() const;
 
     /// What the opener hands a new quotation: its account and date.
     QString FcKodu;
@@ -66,6 +69,13 @@ public:
     /// "Teklif Form Dizayn": the print list of the form designs "F_TEK1" on
     /// the lines, for an approved quotation only.
     void FatDizayn1Click();
+    /// The outputs of quotations/outputs/: "PDF Dökümü", "PDF Dökümü (Özel
+    /// Dizayn)", "PDF Dizaynı", "Excel Dökümü", "Excel Form Dizaynı".
+    void PDFablonu1Click();
+    void TeklifOlustur1Click();
+    void PDFDizayn1Click();
+    void ExcelDokum1Click();
+    void ExcelDizayn1Click();
     /// "Teklif/Stok Karşılaştırma": the stock comparison of the quotation.
     void eklifStokKarlatrma1Click();
     /// "Teklif Kilidini Aç" (TeklifKilidiniAc).

@@ -4,15 +4,18 @@
 
 #include "framework/dialogs/scripteddialogs.h"
 #include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagemodeltext.h"
 #include "platform/report/pagerenderer.h"
 #include "platform/report/report.h"
+#include "platform/report/reportlayout.h"
 #include "platform/usererror.h"
 #include "tests/platform/report_rasters.h"
 #include "tests/printing/formprintfixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -155,6 +158,9 @@ TEST(FormLayout, ALineTheFormatDoesNotKnowIsRefusedWithItsNumber)
         {"page A3", "Form dizaynı, satır 1: bilinmeyen kağıt: A3"},
         {"band title 10 20", "Form dizaynı, satır 1: fazla söz: 20"},
         {"shell rm -rf /", "Form dizaynı, satır 1: bilinmeyen satır: shell"},
+        {"band groupfooter 5", "Form dizaynı, satır 1: önce bir grup bandı tanımlanmalı"},
+        {"band summary 5\n  text 0 0 10 5 total TUTAR", "Form dizaynı, satır 2: bilinmeyen toplam: TUTAR"},
+        {"band detail 5\n  picture 0 0 10 5 field", "Form dizaynı, satır 2: resim alanı eksik"},
     };
     for (const Case &c : cases) {
         platform::report::Report report;
@@ -162,6 +168,35 @@ TEST(FormLayout, ALineTheFormatDoesNotKnowIsRefusedWithItsNumber)
                   QString::fromUtf8(c.error))
             << c.text;
     }
+}
+
+// A picture field shows the file each row names; a blank or missing one shows nothing.
+TEST(FormLayout, APictureFieldShowsTheFileOfEachRow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage red(4, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("a.png"))));
+    platform::MemoryDataset rows;
+    rows.addField(QStringLiteral("RESIM"), platform::FieldType::Text, 200);
+    rows.open();
+    for (const QString &file : {dir.filePath(QStringLiteral("a.png")), QString(), dir.filePath(QStringLiteral("yok.png")),
+                                dir.filePath(QStringLiteral("a.png"))}) {
+        rows.append();
+        rows.fieldByName(QStringLiteral("RESIM")).setValue(file);
+        rows.post();
+    }
+    platform::report::Report report;
+    printing::readFormLayout(QStringLiteral("band detail 10\n  picture 0 0 20 10 field resim\n"), QString(), report);
+    report.dataset = &rows;
+    const platform::report::PageModel model = platform::report::layoutReport(report);
+    ASSERT_EQ(model.pages.size(), 1U);
+    ASSERT_EQ(model.pages[0].pictures.size(), 2U);
+    // Rows 1 and 4, 10 mm apart, the picture kept in proportion.
+    EXPECT_NEAR(model.pages[0].pictures[1].rect.top() - model.pages[0].pictures[0].rect.top(),
+                30 * platform::report::UnitsPerMm, 1e-6);
+    EXPECT_EQ(model.pages[0].pictures[0].image.pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(FormLayout, ItemsLandWhereTheLayoutPutsThemInMillimetres)

@@ -1,0 +1,434 @@
+#include "quotations/document/quotationdocument.h"
+#include "quotations/form/tfteklif.h"
+#include "quotations/outputs/groupedlines.h"
+#include "quotations/outputs/quotationoutputs.h"
+#include "quotations/quotationsmodule.h"
+
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "core/settings/formats.h"
+#include "framework/dialogs/scripteddialogs.h"
+#include "framework/documents/documentchooser.h"
+#include "framework/documents/documentroot.h"
+#include "messaging/mailcomposedialog.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/usererror.h"
+#include "printing/excel/excelmessages.h"
+#include "printing/printingmessages.h"
+#include "tests/core/sessiontest.h"
+#include "tests/support/fileopener.h"
+#include "tests/support/toplevelwindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using quotations::Tfteklif;
+namespace answer = core::mesajSonucu;
+
+namespace {
+// Its own names beside the other files of the unity build.
+namespace outputs {
+
+const char *const Layout = "page A4 portrait margins 10 10 10 10\n"
+                           "band title 20\n"
+                           "text 0 0 120 8 value FIRMA\n"
+                           "text 0 10 120 8 value SEHIR\n"
+                           "band detail 6\n"
+                           "text 0 0 40 6 field STOKKOD\n";
+
+/// The approved quotation 1 and the unapproved 2 of the customer 120, whose
+/// card has only a second address; the store under a temporary folder, the
+/// layout "teklif.vfl" in the template folder.
+class QuotationOutputsTest : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        session().slot<core::Formats>().DovKod1 = u"TL"_s;
+        setParameter(u"KDV"_s, u"20"_s);
+        grant(u"M_TEKLIF"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
+        QDir(m_dir.path()).mkpath(u"belge"_s);
+        QDir(m_dir.path()).mkpath(u"sablon"_s);
+        setParameter(u"DOCPATH"_s, m_dir.filePath(u"belge"_s));
+        setParameter(u"DOCFOLDTEKLIF"_s, u"Teklifler"_s);
+        setParameter(u"SABLONPATH"_s, m_dir.filePath(u"sablon"_s));
+        setParameter(u"TEKLIFPDFSABLON"_s, u"teklif.vfl"_s);
+        setParameter(u"TEKDOCFMT"_s, u"KODU+EVRAKNO"_s);
+        setParameter(u"MAILGIZLI"_s, u"H"_s);
+        writeLayout(u"teklif.vfl"_s, Layout);
+        db().exec("DELETE FROM BELGE");
+        db().exec(u"INSERT INTO KART (KODU, FIRMA, SEHIR, EMAIL, EMAIL2) VALUES "
+                  "('120', 'Müşteri', 'Ankara', '', 'iki@example.com')"_s);
+        db().exec(u"INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, KODU, ONAYKODU, TEKLIFKONU, REVNO) VALUES "
+                  "(1, 'Verilen', 'V1', '120', 'Onaylandı', 'Pompa', '2'), "
+                  "(2, 'Verilen', 'V2', '120', 'Onaylanmadı', 'Vana', '')"_s);
+        db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, SIRANO, STOKKOD, BIRIM, MIKTAR, FIYAT, TUTAR, TUTARTL) VALUES "
+                  "(11, 1, 1, 'POMPA', 'ADET', 2, 50, 100, 100), (21, 2, 1, 'VANA', 'ADET', 1, 10, 10, 10)"_s);
+        quotations::QuotationsModule().registerInto(session().registry());
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        vexa::testing::deleteWindows<Tfteklif>();
+        vexa::testing::deleteWindows<QDialog>();
+        SessionTest::TearDown();
+    }
+
+    void writeLayout(const QString &name, const char *text) const
+    {
+        QFile file(m_dir.filePath(u"sablon/"_s + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    /// Opens stored quotation `fisno`; the chooser takes the offered name
+    /// and the template, as "Belge Seçim" does on Tamam.
+    void open(double fisno)
+    {
+        form.reset();
+        core::OpenerCall call{
+            .session = session(), .csorgu = platform::SqlCondition::equals(u"FISNO"_s, fisno), .cActivePage = u"1"_s};
+        call.extras.insert(u"cFisTuru"_s, u"Verilen"_s);
+        session().registry().part<core::FormOpeners>().open(u"teklifAc"_s, call);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *f = dynamic_cast<Tfteklif *>(window))
+                form.reset(f);
+        ASSERT_TRUE(form);
+        form->document().teklif.first();
+        form->outputs().chooser = [this](core::Session &s, const framework::ChooserRequest &c, const QString &name, QWidget *) {
+            offered = name;
+            request = c;
+            const framework::DocumentChooser chooser(s, c);
+            const QString output = chooser.outputName(name);
+            templatePath = chooser.templatePath();
+            return std::optional<printing::ExcelTarget>(printing::ExcelTarget{
+                chooser.registerOutput(output, framework::DocumentRow::NotInserted).storedPath, templatePath, output});
+        };
+    }
+
+    QString stored(const QString &name) const { return m_dir.filePath(u"belge/Teklifler/"_s + name); }
+    int documents() { return db().scalar(u"SELECT COUNT(*) FROM BELGE WHERE TEKLIFNO = 1"_s).toInt(); }
+
+    static QString pdfText(const QString &path)
+    {
+        QProcess process;
+        process.start(u"pdftotext"_s, {path, u"-"_s});
+        process.waitForFinished();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    std::unique_ptr<Tfteklif> form;
+    framework::ScriptedDialogs dialogs;
+    QString offered;
+    QString templatePath;
+    framework::ChooserRequest request;
+    QTemporaryDir m_dir;
+};
+
+TEST_P(QuotationOutputsTest, EveryOutputButTheLayoutsEditingNeedsAnApprovedQuotation)
+{
+    open(2);
+    form->PDFablonu1Click();
+    form->ExcelDokum1Click();
+    form->ExcelDizayn1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList(3, u"Teklif onaylanmamış"_s));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"belge/Teklifler"_s)));
+
+    vexa::testing::FileOpener opener;
+    form->PDFDizayn1Click();
+    EXPECT_EQ(opener.opened, QStringList{m_dir.filePath(u"sablon/teklif.vfl"_s)});
+    setParameter(u"TEKLIFPDFSABLON"_s, u"yok.vfl"_s);
+    form->PDFDizayn1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::DesignLayoutNotFound});
+
+    // A changed quotation is saved first.
+    open(1);
+    form->document().teklif.edit();
+    form->document().teklif.fieldByName(u"TEKLIFKONU"_s).setValue(u"Yeni"_s);
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Önce kaydetmelisiniz"_s});
+    EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_P(QuotationOutputsTest, ThePdfPrintsTheFormsDataAndIsStoredOnceWritten)
+{
+    open(1);
+    dialogs.answerChoice(QString());
+    form->PDFablonu1Click();
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    // Joined without "_" and without the revision.
+    EXPECT_EQ(offered, u"120V1_Teklif"_s);
+    EXPECT_EQ(request.cExt, u"fr3"_s);
+    EXPECT_FALSE(request.lOtoTeklif);
+    const QString path = stored(u"120V1_Teklif.pdf"_s);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const QString text = pdfText(path);
+    for (const char *shown : {"Müşteri", "Ankara", "POMPA"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << qPrintable(text);
+    EXPECT_EQ(documents(), 1);
+    ASSERT_EQ(dialogs.choices().size(), 1);
+    EXPECT_EQ(dialogs.choices().first().caption, printing::messages::OutputCaption);
+
+    // Written over only when the user says so; one row either way.
+    const QDateTime written = QFileInfo(path).lastModified();
+    messages.answer(answer::Hayir);
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TargetExists});
+    EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(QDir(m_dir.filePath(u"belge/Teklifler"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u"120V1_Teklif.pdf"_s});
+}
+
+TEST_P(QuotationOutputsTest, MissingTemplatesAndFoldersAndFailedLayoutsLeaveNothing)
+{
+    open(1);
+    setParameter(u"TEKLIFPDFSABLON"_s, u"yok.vfl"_s);
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{m_dir.filePath(u"sablon/yok.vfl"_s) + printing::messages::TemplateMissing});
+
+    // The header's own layout (SABLONKOD) is the one the chooser offers.
+    db().exec(u"INSERT INTO FORMPRN (FRMNAME, SABLONKOD, SABLONDOSYA) VALUES ('Tfteklif', 'BOZUK', 'bozuk.vfl')"_s);
+    db().exec(u"UPDATE TEKLIF SET SABLONKOD = 'BOZUK' WHERE FISNO = 1"_s);
+    writeLayout(u"bozuk.vfl"_s, "page A4\nband title 10\ntext 0 0 10 5 yanlis X\n");
+    open(1);
+    EXPECT_THROW(form->PDFablonu1Click(), platform::UserError);
+    EXPECT_EQ(request.cDefSablon, u"bozuk.vfl"_s);
+    EXPECT_EQ(templatePath, m_dir.filePath(u"sablon/bozuk.vfl"_s));
+    EXPECT_EQ(documents(), 0);
+    EXPECT_TRUE(QDir(m_dir.filePath(u"belge/Teklifler"_s)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    form->outputs().chooser = [](core::Session &, const framework::ChooserRequest &, const QString &name, QWidget *) {
+        return std::optional<printing::ExcelTarget>(printing::ExcelTarget{name + u".pdf"_s, QString(), name + u".pdf"_s});
+    };
+    form->PDFablonu1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{QString::fromUtf8(framework::NoDocumentRoot)});
+}
+
+TEST_P(QuotationOutputsTest, ThePdfIsMailedToTheAccountsFilledAddresses)
+{
+    open(1);
+    dialogs.answerChoice(u"M"_s);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = dynamic_cast<messaging::MailComposeDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->toEdit->text(), u"iki@example.com"_s);
+        dialog->reject();
+    });
+    form->PDFablonu1Click();
+    EXPECT_TRUE(seen);
+}
+
+// The Excel output offers the same name as the PDF.
+TEST_P(QuotationOutputsTest, TheExcelOutputOffersThePlainName)
+{
+    open(1);
+    form->ExcelDokum1Click();
+    EXPECT_EQ(offered, u"120V1_Teklif"_s);
+    EXPECT_EQ(request.cExt, u"xlsx"_s);
+    EXPECT_EQ(request.senderKind, u"Tfteklif"_s);
+    EXPECT_EQ(request.nMasterFisNo.toDouble(), 1.0);
+    // The firm names no Excel template of quotations.
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TemplateMissing});
+}
+
+/// Five lines in the line groups Y, X, Y, none, X and the stock groups s2,
+/// s1, s1, none, s1, with the texts of X, Y and s1.
+class GroupedLinesTest : public QuotationOutputsTest
+{
+protected:
+    void SetUp() override
+    {
+        QuotationOutputsTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec(u"INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA, ACIKLAMA2) VALUES ('TEKHARGRUP', 'X', 'Grup X', 'X 2'), "
+                  "('TEKHARGRUP', 'Y', 'Grup Y', ''), ('STOKTEKGRUP1', 's1', 'Alt 1', '')"_s);
+        for (const char *name : {"STOKKOD", "TEKGRUP", "TEKGRUP1", "STOKACIK2", "DOVKOD"})
+            lines.addField(QLatin1String(name), platform::FieldType::Text, 50);
+        for (const char *name : {"SIRANO", "NETTUTARD"})
+            lines.addField(QLatin1String(name), platform::FieldType::Float);
+        lines.open();
+        const std::tuple<const char *, const char *, const char *, const char *> rows[] = {
+            {"A", "Y", "s2", ""}, {"B", "X", "s1", "B notu"}, {"C", "Y", "s1", ""}, {"D", "", "", ""}, {"E", "X", "s1", "E notu"}};
+        int sirano = 0;
+        for (const auto &[stock, group, sub, note] : rows) {
+            lines.append();
+            lines.fieldByName(u"SIRANO"_s).setValue(++sirano * 10);
+            lines.fieldByName(u"STOKKOD"_s).setValue(QLatin1String(stock));
+            lines.fieldByName(u"TEKGRUP"_s).setValue(QLatin1String(group));
+            lines.fieldByName(u"TEKGRUP1"_s).setValue(QLatin1String(sub));
+            lines.fieldByName(u"STOKACIK2"_s).setValue(QString::fromUtf8(note));
+            lines.post();
+        }
+    }
+
+    static quotations::GroupedLinesOptions options(bool byLineGroup, bool firstLineOrder, bool subGroups)
+    {
+        quotations::GroupedLinesOptions o;
+        o.byLineGroup = byLineGroup;
+        o.firstLineOrder = firstLineOrder;
+        o.subGroups = subGroups;
+        return o;
+    }
+
+    /// "STOKKOD:GRUPKOD/ALTGRUPKOD" of each grouped row.
+    QString grouped(const quotations::GroupedLinesOptions &options)
+    {
+        quotations::groupLines(session(), lines, options, out);
+        QStringList rows;
+        for (out.first(); !out.eof(); out.next())
+            rows << out.fieldByName(u"STOKKOD"_s).asString() + u':' + out.fieldByName(u"GRUPKOD"_s).asString() + u'/'
+                        + out.fieldByName(u"ALTGRUPKOD"_s).asString();
+        return rows.join(u' ');
+    }
+
+    /// `field` of the grouped row of stock `stock`.
+    QString of(const QString &stock, const QString &field)
+    {
+        for (out.first(); !out.eof(); out.next())
+            if (out.fieldByName(u"STOKKOD"_s).asString() == stock)
+                return out.fieldByName(field).asString();
+        return u"?"_s;
+    }
+
+    platform::MemoryDataset lines;
+    platform::MemoryDataset out;
+};
+
+TEST_P(GroupedLinesTest, GroupsFollowTheGroupFieldTheOrderAndTheSubGroups)
+{
+    struct Case
+    {
+        const char *what;
+        quotations::GroupedLinesOptions options;
+        const char *rows;
+    };
+    const Case cases[] = {
+        {"line groups by first line", options(true, true, false), "A:Y/ C:Y/ B:X/ E:X/ D:/"},
+        {"line groups by code; no group is one group", options(true, false, false), "D:/ B:X/ E:X/ A:Y/ C:Y/"},
+        {"sub-groups by the stock group", options(true, false, true), "D:/ B:X/s1 E:X/s1 C:Y/s1 A:Y/s2"},
+        {"stock groups with line sub-groups by first line", options(false, true, true), "A:s2/Y B:s1/X E:s1/X C:s1/Y D:/"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(grouped(c.options), QLatin1String(c.rows)) << c.what;
+
+    grouped(options(true, false, true));
+    EXPECT_EQ(of(u"E"_s, u"TEKGRUPACIK"_s), u"Grup X"_s);
+    EXPECT_EQ(of(u"E"_s, u"TEKGRUPACIK2"_s), u"X 2"_s);
+    // The group's first line note by SIRANO.
+    EXPECT_EQ(of(u"E"_s, u"TEKGRUPACIK3"_s), u"B notu"_s);
+    EXPECT_EQ(of(u"A"_s, u"TEKGRUPACIK3"_s), QString());
+    EXPECT_EQ(of(u"C"_s, u"TEKGRUPACIK1"_s), u"Alt 1"_s);
+    EXPECT_EQ(of(u"D"_s, u"TEKGRUPACIK"_s), QString());
+    EXPECT_EQ(out.recordCount(), 5);
+}
+
+TEST_P(GroupedLinesTest, AStockShowsItsFirstJpegAndAGroupAndTheHeaderTheirPictures)
+{
+    const QString root = m_dir.filePath(u"belge"_s);
+    QDir(root).mkpath(u"TEKGRUP"_s);
+    for (const QString &file : {u"a1.jpg"_s, u"a2.jpg"_s, u"a.png"_s, u"TEKGRUP/X.jpg"_s}) {
+        QFile f(QDir(root).filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    db().exec(u"INSERT INTO BELGE (DOCNO, DOCNAME, STOKKOD) VALUES (1, 'a.png', 'A'), (2, 'yok.jpg', 'A'), "
+              "(3, 'a1.jpg', 'A'), (4, 'a2.jpg', 'A'), (5, 'b.jpg', 'B'), (6, '../a2.jpg', 'C')"_s);
+    setParameter(u"TEKPDFGRP"_s, u"TEKGRUP"_s);
+    // The logo: the header's TEKGRUPM and ".jpg" in TEKPDFLOGO.
+    QDir(m_dir.path()).mkpath(u"logo"_s);
+    QFile logo(m_dir.filePath(u"logo/SATIS.jpg"_s));
+    ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+    logo.close();
+    setParameter(u"TEKPDFLOGO"_s, m_dir.filePath(u"logo"_s));
+    platform::MemoryDataset header;
+    header.addField(u"TEKGRUPM"_s, platform::FieldType::Text, 50);
+    header.open();
+    header.append();
+    header.fieldByName(u"TEKGRUPM"_s).setValue(u"SATIS"_s);
+    header.post();
+    const quotations::GroupedLinesOptions options = quotations::groupedLinesOptions(session(), header);
+    EXPECT_EQ(options.logo, m_dir.filePath(u"logo/SATIS.jpg"_s));
+    EXPECT_EQ(options.groupPictures, QDir(root).filePath(u"TEKGRUP"_s));
+    grouped(options);
+    EXPECT_EQ(of(u"A"_s, u"TEKRESIM"_s), QDir(root).filePath(u"a1.jpg"_s));
+    EXPECT_EQ(of(u"B"_s, u"TEKRESIM"_s), QString());
+    // A stored name is its base name: "../a2.jpg" is the root's a2.jpg.
+    EXPECT_EQ(of(u"C"_s, u"TEKRESIM"_s), QDir(root).filePath(u"a2.jpg"_s));
+    EXPECT_EQ(of(u"B"_s, u"GRUPRESIM"_s), QDir(root).filePath(u"TEKGRUP/X.jpg"_s));
+    EXPECT_EQ(of(u"A"_s, u"GRUPRESIM"_s), QString());
+    EXPECT_EQ(of(u"D"_s, u"LOGO"_s), m_dir.filePath(u"logo/SATIS.jpg"_s));
+}
+
+TEST_P(QuotationOutputsTest, TheGroupedPdfPrintsGroupsWithTheirCurrencyTotals)
+{
+    setParameter(u"TEKPDFFR3"_s, u"grup.vfl"_s);
+    setParameter(u"TEKPDFGRP"_s, u"TEKGRUP"_s);
+    setParameter(u"TEKDOCFMTREV"_s, u"E"_s);
+    setParameter(u"DOVAD1"_s, u"Türk Lirası"_s);
+    writeLayout(u"grup.vfl"_s, "page A4 portrait margins 10 10 10 10\n"
+                               "band group GRUPKOD 8\n"
+                               "text 0 0 100 8 field TEKGRUPACIK\n"
+                               "band groupfooter 8\n"
+                               "text 0 0 60 8 literal Ara\n"
+                               "text 60 0 40 8 total DOV1T format 0.00\n"
+                               "band detail 8\n"
+                               "text 0 0 40 8 field STOKKOD\n"
+                               "picture 50 0 8 8 field TEKRESIM\n"
+                               "band summary 8\n"
+                               "text 0 0 60 8 value DOVAD1\n"
+                               "text 60 0 40 8 total DOV1TOPLAM format 0.00\n");
+    db().exec(u"INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA) VALUES ('TEKHARGRUP', 'P', 'Pompalar')"_s);
+    db().exec(u"UPDATE TEKHAR SET TEKGRUP = 'P', DOVKOD = 'TL', NETTUTARD = 100 WHERE REFNO = 11"_s);
+    db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, SIRANO, STOKKOD, BIRIM, MIKTAR, DOVKOD, NETTUTARD) VALUES "
+              "(12, 1, 2, 'FILTRE', 'ADET', 1, 'TL', 25.5), (13, 1, 3, 'KAYIS', 'ADET', 1, 'USD', 7)"_s);
+    open(1);
+    dialogs.answerChoice(QString());
+    form->TeklifOlustur1Click();
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    // Joined by "_", with the revision.
+    EXPECT_EQ(offered, u"120_V1_2_Teklif"_s);
+    EXPECT_TRUE(request.lOtoTeklif);
+    EXPECT_EQ(templatePath, m_dir.filePath(u"sablon/grup.vfl"_s));
+    const QString path = stored(u"120_V1_2_Teklif.pdf"_s);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const QString text = pdfText(path);
+    // The group without a code first, then "P"; each with its own TL total.
+    const QStringList order{u"FILTRE"_s, u"KAYIS"_s, u"25,50"_s, u"Pompalar"_s, u"POMPA"_s, u"100,00"_s, u"Türk Lirası"_s, u"125,50"_s};
+    qsizetype at = 0;
+    for (const QString &shown : order) {
+        const qsizetype found = text.indexOf(shown, at);
+        EXPECT_GE(found, 0) << qPrintable(shown) << "\n" << qPrintable(text);
+        if (found >= 0)
+            at = found + shown.size();
+    }
+    EXPECT_EQ(documents(), 1);
+
+    // An unapproved quotation prints nothing.
+    open(2);
+    form->TeklifOlustur1Click();
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Teklif onaylanmamış"_s});
+}
+
+VEXA_INSTANTIATE_BACKENDS(QuotationOutputsTest);
+VEXA_INSTANTIATE_BACKENDS(GroupedLinesTest);
+
+} // namespace outputs
+} // namespace
