@@ -17,7 +17,7 @@ LineItem &Band::addLine(const QLineF &line, double width, const QColor &color)
 
 PictureItem &Band::addPicture(const QRectF &rect, const QImage &image)
 {
-    return pictures.emplace_back(PictureItem{rect, image});
+    return pictures.emplace_back(PictureItem{rect, image, QString()});
 }
 
 } // namespace vexa::platform::report

@@ -15,7 +15,6 @@
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/documentchooser.h"
 #include "framework/documents/documentroot.h"
-#include "framework/documents/tfbelgesec.h"
 #include "framework/frameworkparameters.h"
 #include "framework/lists/printlist.h"
 #include "framework/report/reportpreview.h"
@@ -54,17 +53,6 @@ QString text(const platform::Dataset &data, const QString &name)
         return {};
     const platform::Field *field = data.findField(name);
     return field ? field->asString() : QString();
-}
-
-std::optional<printing::ExcelTarget> chooseInDialog(core::Session &session, const framework::ChooserRequest &request,
-                                                    const QString &defaultName, QWidget *sender)
-{
-    framework::Tfbelgesec chooser(session, request, sender);
-    chooser.registerLater = true;
-    chooser.Edit1->setText(defaultName);
-    if (chooser.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return printing::ExcelTarget{chooser.cDocPath, chooser.templatePath(), chooser.cDocName};
 }
 
 /// The header's values, then the account's columns it does not have.
@@ -173,8 +161,8 @@ void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const 
                                 const QString &mailAddress, const std::function<void(platform::report::Report &)> &prepare)
 {
     const platform::Dataset &header = m_document.teklif;
-    const printing::ExcelChooser &choose = chooser ? chooser : printing::ExcelChooser(chooseInDialog);
-    const std::optional<printing::ExcelTarget> target = choose(m_session, request, name, m_form);
+    const printing::TemplateChooser &choose = chooser ? chooser : printing::TemplateChooser(printing::chooseTemplateTarget);
+    const std::optional<printing::TemplateTarget> target = choose(m_session, request, name, m_form);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     if (QFileInfo(target->docPath).isRelative()) {

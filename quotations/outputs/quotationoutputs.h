@@ -48,7 +48,7 @@ public:
     /// Run after an output was stored (the form's documents panel).
     std::function<void()> documentsChanged;
     /// The template chooser; unset: "Belge Seçim". Tests answer in its place.
-    printing::ExcelChooser chooser;
+    printing::TemplateChooser chooser;
 
 private:
     QString proposedName() const;

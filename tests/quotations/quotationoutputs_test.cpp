@@ -117,7 +117,7 @@ protected:
             const framework::DocumentChooser chooser(s, c);
             const QString output = chooser.outputName(name);
             templatePath = chooser.templatePath();
-            return std::optional<printing::ExcelTarget>(printing::ExcelTarget{
+            return std::optional<printing::TemplateTarget>(printing::TemplateTarget{
                 chooser.registerOutput(output, framework::DocumentRow::NotInserted).storedPath, templatePath, output});
         };
     }
@@ -214,7 +214,7 @@ TEST_P(QuotationOutputsTest, MissingTemplatesAndFoldersAndFailedLayoutsLeaveNoth
     EXPECT_TRUE(QDir(m_dir.filePath(u"belge/Teklifler"_s)).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     form->outputs().chooser = [](core::Session &, const framework::ChooserRequest &, const QString &name, QWidget *) {
-        return std::optional<printing::ExcelTarget>(printing::ExcelTarget{name + u".pdf"_s, QString(), name + u".pdf"_s});
+        return std::optional<printing::TemplateTarget>(printing::TemplateTarget{name + u".pdf"_s, QString(), name + u".pdf"_s});
     };
     form->PDFablonu1Click();
     EXPECT_EQ(messages.takeTexts(), QStringList{QString::fromUtf8(framework::NoDocumentRoot)});
