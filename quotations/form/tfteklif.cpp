@@ -5,6 +5,7 @@
 #include "quotations/form/quotationactivities.h"
 #include "quotations/form/quotationpanels.h"
 #include "quotations/form/quotationsideactions.h"
+#include "quotations/import/workbookimport.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/revisions/quotationrevision.h"
@@ -21,6 +22,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/unavailable/notyetavailable.h"
+#include "framework/export/cxgridexport.h"
 #include "framework/lists/printlist.h"
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/lookupsettings.h"
@@ -120,8 +122,8 @@ const QList<Operation> &operations()
         {"Stok Fiyat Değişimi", K()},
         {"Teklif Kilidini Aç", K(), Shown::WorkflowAndRight, "TEKLIF_KILITAC", &Tfteklif::TeklifKilidiniAc1Click},
         {"Teklif Kalemlerini Sil", K(), Shown::Right, "TEKLIF_KALEMSIL"},
-        {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7)},
-        {"Excel'e Data Aktar", K()},
+        {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7), Shown::Always, "", &Tfteklif::ExceldenVeriAktar1Click},
+        {"Excel'e Data Aktar", K(), Shown::Always, "", &Tfteklif::ExceleDataAktar1Click},
         {"Teklif Detay Kısım  Iskontoları", K(Qt::ALT | Qt::Key_D)},
         {"Teklif Detay Para Bir.Değişimi", K(Qt::CTRL | Qt::Key_A)},
         {"Excel Hesap Dosyası", K(Qt::CTRL | Qt::Key_E), Shown::Never},
@@ -492,6 +494,17 @@ void Tfteklif::AciklamaEkle(const QString &cFldName, const QString &cStokKod, co
 void Tfteklif::Notlar1Click()
 {
     d->texts->Notlar1Click();
+}
+
+void Tfteklif::ExceldenVeriAktar1Click()
+{
+    if (ExceldenVeriAktar(session(), d->document))
+        DokumanYenile();
+}
+
+void Tfteklif::ExceleDataAktar1Click()
+{
+    framework::ExportCxGridToXls(session(), detailLevel());
 }
 
 bool Tfteklif::RevizeOlarakKaydet(bool lUyari)
