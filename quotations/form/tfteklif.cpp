@@ -6,6 +6,7 @@
 #include "quotations/form/quotationpanels.h"
 #include "quotations/form/quotationsideactions.h"
 #include "quotations/import/workbookimport.h"
+#include "quotations/outputs/quotationword.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/revisions/quotationrevision.h"
@@ -83,8 +84,8 @@ const QList<Operation> &operations()
 {
     using K = QKeySequence;
     static const QList<Operation> list{
-        {"Word Dökümü", K(Qt::Key_F12)},
-        {"Word Dökümü (Grup Bazlı)", K()},
+        {"Word Dökümü", K(Qt::Key_F12), Shown::Always, "", &Tfteklif::WordDkm1Click},
+        {"Word Dökümü (Grup Bazlı)", K(), Shown::Always, "", &Tfteklif::WordDkm2Click},
         {"PDF Dökümü", K(Qt::Key_F10)},
         {"PDF Dökümü (Alternatif Teklif)", K(Qt::SHIFT | Qt::Key_F5)},
         {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12)},
@@ -505,6 +506,18 @@ void Tfteklif::ExceldenVeriAktar1Click()
 void Tfteklif::ExceleDataAktar1Click()
 {
     framework::ExportCxGridToXls(session(), detailLevel());
+}
+
+void Tfteklif::WordDkm1Click()
+{
+    if (quotationWordOutput(session(), d->document, this, unsaved(), false))
+        DokumanYenile();
+}
+
+void Tfteklif::WordDkm2Click()
+{
+    if (quotationWordOutput(session(), d->document, this, unsaved(), true))
+        DokumanYenile();
 }
 
 bool Tfteklif::RevizeOlarakKaydet(bool lUyari)

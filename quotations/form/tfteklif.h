@@ -106,6 +106,10 @@ public:
     void ExceldenVeriAktar1Click();
     /// "Excel'e Data Aktar": the lines' grid as a workbook.
     void ExceleDataAktar1Click();
+    /// "Word Dökümü" (F12) and "Word Dökümü (Grup Bazlı)"
+    /// (quotations/outputs/quotationword.h).
+    void WordDkm1Click();
+    void WordDkm2Click();
 
     /// RevizeOlarakKaydet (quotations/revisions/quotationrevision.h), saved
     /// as the save button saves.
