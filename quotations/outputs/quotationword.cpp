@@ -164,7 +164,8 @@ bool quotationWordOutput(core::Session &session, QuotationDocument &document, QW
         fillWordGroups(session, header, document.tekhar, groups);
         datasets << framework::NamedDataset{u"tekhargrp"_s, &groups} << framework::NamedDataset{u"tekhargrp2"_s, &groupTotals};
     }
-    document.kart.refresh();
+    if (document.kart.isActive())
+        document.kart.refresh();
     openTekharAcikPaket(paket, fisno);
     printing::WordDokumRequest r;
     r.DSetMaster = &header;
