@@ -5,7 +5,9 @@
 #include "quotations/form/quotationactivities.h"
 #include "quotations/form/quotationpanels.h"
 #include "quotations/form/quotationsideactions.h"
+#include "quotations/import/workbookimport.h"
 #include "quotations/outputs/quotationoutputs.h"
+#include "quotations/outputs/quotationword.h"
 #include "quotations/quotationsmessages.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/revisions/quotationrevision.h"
@@ -22,6 +24,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/unavailable/notyetavailable.h"
+#include "framework/export/cxgridexport.h"
 #include "framework/lists/printlist.h"
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/lookupsettings.h"
@@ -82,8 +85,8 @@ const QList<Operation> &operations()
 {
     using K = QKeySequence;
     static const QList<Operation> list{
-        {"Word Dökümü", K(Qt::Key_F12)},
-        {"Word Dökümü (Grup Bazlı)", K()},
+        {"Word Dökümü", K(Qt::Key_F12), Shown::Always, "", &Tfteklif::WordDkm1Click},
+        {"Word Dökümü (Grup Bazlı)", K(), Shown::Always, "", &Tfteklif::WordDkm2Click},
         {"PDF Dökümü", K(Qt::Key_F10), Shown::Always, "", &Tfteklif::PDFablonu1Click},
         {"PDF Dökümü (Alternatif Teklif)", K(Qt::SHIFT | Qt::Key_F5)},
         {"PDF Dökümü (Özel Dizayn)", K(Qt::SHIFT | Qt::Key_F12), Shown::Always, "", &Tfteklif::TeklifOlustur1Click},
@@ -121,8 +124,8 @@ const QList<Operation> &operations()
         {"Stok Fiyat Değişimi", K()},
         {"Teklif Kilidini Aç", K(), Shown::WorkflowAndRight, "TEKLIF_KILITAC", &Tfteklif::TeklifKilidiniAc1Click},
         {"Teklif Kalemlerini Sil", K(), Shown::Right, "TEKLIF_KALEMSIL"},
-        {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7)},
-        {"Excel'e Data Aktar", K()},
+        {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7), Shown::Always, "", &Tfteklif::ExceldenVeriAktar1Click},
+        {"Excel'e Data Aktar", K(), Shown::Always, "", &Tfteklif::ExceleDataAktar1Click},
         {"Teklif Detay Kısım  Iskontoları", K(Qt::ALT | Qt::Key_D)},
         {"Teklif Detay Para Bir.Değişimi", K(Qt::CTRL | Qt::Key_A)},
         {"Excel Hesap Dosyası", K(Qt::CTRL | Qt::Key_E), Shown::Never},
@@ -526,6 +529,29 @@ void Tfteklif::AciklamaEkle(const QString &cFldName, const QString &cStokKod, co
 void Tfteklif::Notlar1Click()
 {
     d->texts->Notlar1Click();
+}
+
+void Tfteklif::ExceldenVeriAktar1Click()
+{
+    if (ExceldenVeriAktar(session(), d->document))
+        DokumanYenile();
+}
+
+void Tfteklif::ExceleDataAktar1Click()
+{
+    framework::ExportCxGridToXls(session(), detailLevel());
+}
+
+void Tfteklif::WordDkm1Click()
+{
+    if (quotationWordOutput(session(), d->document, this, unsaved(), false))
+        DokumanYenile();
+}
+
+void Tfteklif::WordDkm2Click()
+{
+    if (quotationWordOutput(session(), d->document, this, unsaved(), true))
+        DokumanYenile();
 }
 
 bool Tfteklif::RevizeOlarakKaydet(bool lUyari)

@@ -111,6 +111,15 @@ public:
     void AciklamaEkle(const QString &cFldName, const QString &cStokKod, const QString &cFd);
     /// "Notlar" (Alt+F1).
     void Notlar1Click();
+    /// "Excel'den Data Alım" (Shift+F7): ExceldenVeriAktar, then the
+    /// documents read again when the workbook was stored.
+    void ExceldenVeriAktar1Click();
+    /// "Excel'e Data Aktar": the lines' grid as a workbook.
+    void ExceleDataAktar1Click();
+    /// "Word Dökümü" (F12) and "Word Dökümü (Grup Bazlı)"
+    /// (quotations/outputs/quotationword.h).
+    void WordDkm1Click();
+    void WordDkm2Click();
 
     /// RevizeOlarakKaydet (quotations/revisions/quotationrevision.h), saved
     /// as the save button saves.

@@ -53,7 +53,7 @@ QString outputName(const QString &format, bool withRevision, const OutputNamePar
         name = part(parts.firma.left(30)) + separator + part(parts.evrakNo);
     else
         name = part(parts.kodu);
-    if (naming == OutputNaming::Grouped && withRevision && !parts.revNo.trimmed().isEmpty())
+    if (naming != OutputNaming::Plain && withRevision && !parts.revNo.trimmed().isEmpty())
         name += u'_' + part(parts.revNo);
     return name;
 }

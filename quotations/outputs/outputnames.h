@@ -12,9 +12,10 @@ class Dataset;
 namespace vexa::quotations {
 
 /// How an output joins the parts of its name: the grouped PDF puts "_"
-/// between them and appends the revision (with TEKDOCFMTREV), the PDF and
-/// Excel outputs join them directly and never append it.
-enum class OutputNaming { Grouped, Plain };
+/// between them and appends the revision (with TEKDOCFMTREV), the Word
+/// documents join them directly and append it, the PDF and Excel outputs
+/// join them directly and never append it.
+enum class OutputNaming { Grouped, Word, Plain };
 
 /// What a quotation's output name is made of: its header's values.
 struct OutputNameParts

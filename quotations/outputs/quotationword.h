@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vexa::core {
+class Session;
+}
+namespace vexa::platform {
+class Dataset;
+class MemoryDataset;
+class QueryDataset;
+}
+
+namespace vexa::quotations {
+
+class QuotationDocument;
+
+/// TekharAcikPaket: the stored lines of quotation `fisno` summed per stock
+/// code, package stocks left out, with the stock card's name, SAP code and
+/// unit.
+void openTekharAcikPaket(platform::QueryDataset &set, double fisno);
+
+/// tekhargrp: per group code of the stored lines (in code order, the lines
+/// without one forming the group ""), a group row (MD "M", STOKACIK the
+/// group's OKOD description, FISNO, TARIH and FISTURU of `header`, REFNO 0,
+/// BCARPAN 1) followed by the group's lines; its fields are those of `lines`.
+void fillWordGroups(core::Session &session, const platform::Dataset &header, const platform::Dataset &lines,
+                    platform::MemoryDataset &groups);
+
+/// tekhargrp2: the stored lines' amounts summed per group and currency.
+void openWordGroupTotals(core::Session &session, platform::QueryDataset &set, double fisno);
+
+/// "Word Dökümü" (F12) and, with `grouped`, "Word Dökümü (Grup Bazlı)":
+/// "Önce kaydetmelisiniz" for a new or changed quotation (`unsaved`), the
+/// approval gate, then WordDokumuHazirla: the merge of the header, the
+/// lines, the account, TekharAcikPaket and (grouped) tekhargrp and
+/// tekhargrp2, then the documents panel read again (`documentsChanged`).
+/// True when the merge ran.
+bool quotationWordOutput(core::Session &session, QuotationDocument &document, QWidget *sender, bool unsaved, bool grouped);
+
+} // namespace vexa::quotations
