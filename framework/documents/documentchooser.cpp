@@ -125,7 +125,8 @@ QString DocumentChooser::templateFilter() const
         return QStringLiteral(
             "Excel Dosyaları (*.xls *.XLS);;Excel Dosyaları (*.xlsx *.XLSX);;Excel Dosyaları (*.xlsm *.XLSM)");
     case Output::Word: return QStringLiteral("Word Dosyaları (*.docx *.DOCX);;Word Dosyaları (*.doc *.DOC)");
-    case Output::Report: return QStringLiteral("PDF Dosyaları (*.fr3 *.FR3)");
+    // A report printed to PDF is laid out by a form layout of the program's.
+    case Output::Report: return QStringLiteral("PDF Dosyaları (*.vfl *.VFL)");
     case Output::None: break;
     }
     return QString();

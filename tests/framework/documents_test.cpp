@@ -813,6 +813,9 @@ TEST_P(Documents, TheChooserCompletesNamesRefusesTemplatesAndRegistersEachOutput
     }
     auto personnelRow = belge(QStringLiteral("DOCNAME = 'sozlesme.doc'"));
     EXPECT_EQ(personnelRow->fieldByName(QStringLiteral("PKODU")).asString(), QStringLiteral("P01"));
+    // A report's template is one of the program's form layouts.
+    EXPECT_EQ(framework::DocumentChooser(session(), quotation("fr3")).templateFilter(),
+              QStringLiteral("PDF Dosyaları (*.vfl *.VFL)"));
     framework::Tfbelgesec next(session(), personnel);
     next.show();
     EXPECT_EQ(names(next.qbelge()), QStringList{QStringLiteral("sozlesme.doc")});
