@@ -57,7 +57,7 @@ struct QuotationLineValues
 /// its defaults, its stock code (the stock-code change runs, the price
 /// lookup of the line editor does not), the unit (its price lookup runs)
 /// and the currency when given, then the name, quantity, price, factor,
-/// specification number and voltage, posted through the line's checks,
+/// `SARTNAMENO` and `SVTGERILIM`, posted through the line's checks,
 /// its amount computed. The name is written after the unit, whose price
 /// lookup would otherwise replace it with the price's description.
 /// Always true.
