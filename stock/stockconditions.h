@@ -27,4 +27,22 @@ void readStockConditions(const framework::ConditionPage &page, Options &o)
     o.code2To = text("Edit8");
 }
 
+/// The period (`aDateEdit1`, `aDateEdit2`), the stock code range (`stok1`,
+/// `stok2`), the card's group (`sgrup`) and special codes 1 to 3 (`okod1`
+/// to `okod3`) of the stock lists that count a period per item, read from
+/// `page` as entered.
+template <class Options>
+void readPeriodCardConditions(const framework::ConditionPage &page, Options &o)
+{
+    const auto text = [&page](const char *name) { return page.text(QLatin1String(name)); };
+    o.from = page.date(QStringLiteral("aDateEdit1"));
+    o.to = page.date(QStringLiteral("aDateEdit2"));
+    o.stockFrom = text("stok1");
+    o.stockTo = text("stok2");
+    o.group = text("sgrup");
+    o.code1 = text("okod1");
+    o.code2 = text("okod2");
+    o.code3 = text("okod3");
+}
+
 } // namespace vexa::stock

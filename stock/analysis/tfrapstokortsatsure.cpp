@@ -13,6 +13,7 @@
 #include "stock/analysis/salesduration.h"
 #include "stock/analysis/salesdurationmessages.h"
 #include "stock/status/tfstokbilgi.h"
+#include "stock/stockconditions.h"
 
 namespace vexa::stock {
 
@@ -55,14 +56,7 @@ SalesDurationOptions Tfrapstokortsatsure::options() const
 {
     const framework::ConditionPage &page = conditionPage();
     SalesDurationOptions o;
-    o.from = page.date(u"aDateEdit1"_s);
-    o.to = page.date(u"aDateEdit2"_s);
-    o.stockFrom = page.text(u"stok1"_s);
-    o.stockTo = page.text(u"stok2"_s);
-    o.group = page.text(u"sgrup"_s);
-    o.code1 = page.text(u"okod1"_s);
-    o.code2 = page.text(u"okod2"_s);
-    o.code3 = page.text(u"okod3"_s);
+    readPeriodCardConditions(page, o);
     o.withZeroBalance = page.text(u"ComboBox2"_s) == u"E"_s;
     return o;
 }

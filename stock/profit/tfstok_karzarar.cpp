@@ -12,6 +12,7 @@
 #include "stock/costing/averagecost.h"
 #include "stock/profit/profitlist.h"
 #include "stock/profit/profitmessages.h"
+#include "stock/stockconditions.h"
 
 namespace vexa::stock {
 
@@ -46,14 +47,7 @@ ProfitListOptions Tfstok_karzarar::options() const
 {
     const framework::ConditionPage &page = conditionPage();
     ProfitListOptions o;
-    o.from = page.date(u"aDateEdit1"_s);
-    o.to = page.date(u"aDateEdit2"_s);
-    o.stockFrom = page.text(u"stok1"_s);
-    o.stockTo = page.text(u"stok2"_s);
-    o.group = page.text(u"sgrup"_s);
-    o.code1 = page.text(u"okod1"_s);
-    o.code2 = page.text(u"okod2"_s);
-    o.code3 = page.text(u"okod3"_s);
+    readPeriodCardConditions(page, o);
     o.invoiceCode = page.text(u"okod4"_s);
     o.method = costMethodOf(page.text(u"cmbMaliyet"_s)).value_or(CostMethod::AverageAll);
     return o;
