@@ -14,6 +14,9 @@
 #include "quotations/quotationsparameters.h"
 #include "quotations/save/saveparameters.h"
 #include "quotations/texts/textwindows.h"
+#include "quotations/tools/costreport/tfstokmaliyet2.h"
+#include "quotations/tools/worksheet/tfteklif_hazirlik.h"
+#include "quotations/tools/worksheet/worksheetparameters.h"
 #include "quotations/totals/totalsparameters.h"
 #include "shell/history/historykinds.h"
 
@@ -74,6 +77,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareSaveParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareLineParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareApprovalParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareWorksheetParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
@@ -120,6 +124,8 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
     registerQuotationForm(registry);
     registerTextWindows(registry);
+    registerWorksheet(registry);
+    registerCostReport(registry);
 }
 
 } // namespace vexa::quotations
