@@ -57,7 +57,8 @@ namespace {
 
 const QString Stokkod = u"STOKKOD"_s;
 const QString ListDesign = u"L_TEKLIFHH2"_s;
-constexpr QSize ButtonSize{78, 47};
+constexpr int ButtonWidth = 66;
+constexpr int ButtonHeight = 47;
 
 bool yes(const QString &question, const QString &caption = u"Uyarı"_s)
 {
@@ -105,6 +106,7 @@ TfTeklif_Hazirlik::TfTeklif_Hazirlik(core::Session &session, QWidget *parent)
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(8, 6, 8, 6);
+    header->setSpacing(8);
     header->addWidget(new QLabel(u"Çalışma Adı"_s, this));
     edtAciklama = new QLineEdit(this);
     edtAciklama->setObjectName(u"edtAciklama"_s);
@@ -179,8 +181,10 @@ TfTeklif_Hazirlik::~TfTeklif_Hazirlik()
 void TfTeklif_Hazirlik::buildToolBar()
 {
     ToolBar1 = framework::newFormToolBar(this, 50);
+    // Each button as wide as its caption needs.
     const auto add = [this](const char *name, const QString &caption, int image) {
-        return framework::addFormButton(ToolBar1, session(), name, caption, image, ButtonSize);
+        const int width = std::max(ButtonWidth, ToolBar1->fontMetrics().horizontalAdvance(caption) + 16);
+        return framework::addFormButton(ToolBar1, session(), name, caption, image, QSize(width, ButtonHeight));
     };
     btnyeni = add("btnyeni", u"Yeni Kayıt"_s, 0);
     btniptal = add("btniptal", u"İptal"_s, 1);

@@ -14,7 +14,7 @@ using namespace vexa;
 using namespace Qt::StringLiterals;
 using quotations::QuotationCostOptions;
 
-namespace {
+namespace quotationcostreport {
 
 /// The euro at 30 TL from January 2024 and at 40 TL from June; a pump
 /// bought at 10 euros with a 10 % expense share and a screw at 2 TL
@@ -167,4 +167,4 @@ TEST(QuotationCostStates, TheEntriesInTheirOrderWithTheirFlags)
 
 VEXA_INSTANTIATE_BACKENDS(QuotationCostReport);
 
-} // namespace
+} // namespace quotationcostreport

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 using platform::Dataset;
 using quotations::QuotationWorksheet;
 
-namespace {
+namespace quotationworksheet {
 
 /// Two stock cards with their three prices: the pump, whose equivalents
 /// were entered as A-100, B-7 and C-3 but whose keys put B-7 first, then
@@ -466,4 +466,4 @@ TEST_P(QuotationWorksheetTest, TheQuotationTakesTheLinesWithAQuantityAtThePriceC
 
 VEXA_INSTANTIATE_BACKENDS(QuotationWorksheetTest);
 
-} // namespace
+} // namespace quotationworksheet
