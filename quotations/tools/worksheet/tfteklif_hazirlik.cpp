@@ -150,6 +150,7 @@ TfTeklif_Hazirlik::TfTeklif_Hazirlik(core::Session &session, QWidget *parent)
     d->cellEditors = new framework::EllipsisDelegate([this](int column) { return d->hasButton(column); },
                                                      [this](int, QWidget *) { cxGrid1DBTableView1STOKKODButtonClick(); },
                                                      this);
+    framework::keepCellEditors(*cxGrid1, *d->cellEditors);
 
     StokKarti1 = new QAction(u"Stok Kartı"_s, cxGrid1);
     StokKarti1->setObjectName(u"StokKarti1"_s);
@@ -433,12 +434,6 @@ void TfTeklif_Hazirlik::cxGrid1DBTableView1STOKKODButtonClick()
 
 bool TfTeklif_Hazirlik::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
-        // A rebuilt grid (a grouping) has new views; each takes the cell editors.
-        if (QTableView *view = d->view(*cxGrid1); view == watched)
-            view->setItemDelegate(d->cellEditors);
-        return false;
-    }
     QKeyEvent *key = framework::previewedKey(*this, watched, event);
     if (!key)
         return false;
