@@ -80,6 +80,9 @@ public:
     void eklifStokKarlatrma1Click();
     /// "Teklif Kilidini Aç" (TeklifKilidiniAc).
     void TeklifKilidiniAc1Click();
+    /// "Diversite Hesabı" (sales quotations): the sizing of the quotation
+    /// shown (quotations/tools/sizing/).
+    void DiversiteHesabi1Click();
 
     /// A closed quotation warns before its lock is taken.
     void dSetBeforeEdit() override;
