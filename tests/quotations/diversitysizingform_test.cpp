@@ -211,6 +211,30 @@ TEST_P(DiversitySizingForm, TheCatalogueEditorsCloseReadsTheCatalogueIntoTheSizi
     EXPECT_EQ(shown(*sizing, u"lblIcSayi"), u"0,00"_s) << "the quantities start again from the catalogue";
 }
 
+// A stored sizing opens again with its quantities, the header's rates and
+// its figures.
+TEST_P(DiversitySizingForm, AStoredSizingOpensWithItsRatesAndFigures)
+{
+    Tfdiversitehesabi *sizing = openSizing();
+    ASSERT_TRUE(sizing);
+    type(*sizing, 0, u"4"_s);
+    type(*sizing, 1, u"1"_s);
+    sizing->edtIskonto->setText(u"10"_s);
+    sizing->edtBorulama->setText(u"5"_s);
+    sizing->btnKaydet->trigger();
+    sizing->close();
+    QCoreApplication::processEvents();
+    for (QAction *action : form->PpMenuMD->actions())
+        if (action->text() == u"Diversite Hesabı"_s)
+            action->trigger();
+    Tfdiversitehesabi *reopened = vexa::testing::shownWindow<Tfdiversitehesabi>();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->edtIskonto->text(), u"10,00"_s);
+    EXPECT_EQ(reopened->edtBorulama->text(), u"5,00"_s);
+    EXPECT_EQ(shown(*reopened, u"lblIcSayi"), u"4,00"_s);
+    EXPECT_EQ(shown(*reopened, u"lblBorulama"), u"63,00"_s) << "1400 less 10 %, 5 % of it";
+}
+
 // The sizing works on the form's document: closing the form closes it.
 TEST_P(DiversitySizingForm, TheSizingClosesWithItsQuotationForm)
 {

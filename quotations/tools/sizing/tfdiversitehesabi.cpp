@@ -26,6 +26,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSize>
 #include <QToolBar>
@@ -40,6 +42,17 @@ namespace {
 /// The catalogue's per-unit module columns, which the sizing list hides.
 const QStringList ModuleColumns{u"MK18"_s, u"MK16"_s, u"MK14"_s, u"MK12"_s, u"MK10"_s, u"MK8"_s,
                                 u"SK16"_s, u"SK14"_s, u"SK12"_s, u"SK10"_s, u"SK8"_s};
+
+/// Once the tab of `closing` has gone, the tab of `back` shows: the user is
+/// back where they came from (the main window's area would show its first).
+void returnOnClose(QWidget &closing, QWidget &back)
+{
+    auto *closingTab = qobject_cast<QMdiSubWindow *>(closing.parentWidget());
+    auto *backTab = qobject_cast<QMdiSubWindow *>(back.parentWidget());
+    if (closingTab && backTab && backTab->mdiArea())
+        QObject::connect(closingTab, &QObject::destroyed, backTab,
+                         [backTab] { backTab->mdiArea()->setActiveSubWindow(backTab); });
+}
 
 } // namespace
 
@@ -108,6 +121,8 @@ Tfdiversitehesabi::Tfdiversitehesabi(core::Session &session, Tfteklif &quotation
         auto *edit = new framework::TaCalcEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setFixedWidth(80);
+        // Empty until a stored sizing gives the header's rate.
+        edit->clear();
         inputs->addWidget(edit);
         connect(edit, &QLineEdit::textChanged, this, [this] { framework::runControlEvent([this] { rateChanged(); }); });
         return edit;
@@ -184,8 +199,11 @@ void Tfdiversitehesabi::loadSizing()
     });
     if (!stored)
         return;
-    edtIskonto->setValue(*sizing.discountRate);
-    edtBorulama->setValue(*sizing.pipingRate);
+    // Each edit's change reads both edits again.
+    const double discount = sizing.discountRate.value_or(0);
+    const double piping = sizing.pipingRate.value_or(0);
+    edtIskonto->setValue(discount);
+    edtBorulama->setValue(piping);
     captionyaz();
 }
 
@@ -243,6 +261,7 @@ void Tfdiversitehesabi::btnTabloDuzenleClick()
         if (self)
             framework::runControlEvent([&] { self->catalogueEdited(); });
     };
+    returnOnClose(*catalogue, *this);
 }
 
 void Tfdiversitehesabi::catalogueEdited()
@@ -268,6 +287,7 @@ Tfdiversitehesabi *diversitehesabiAc(core::Session &session, Tfteklif &quotation
 {
     auto *form = new Tfdiversitehesabi(session, quotation, nTeklifRefno);
     framework::openChildWindow(form);
+    returnOnClose(*form, quotation);
     form->loadSizing();
     return form;
 }

@@ -91,8 +91,11 @@ void Tfdiversitemaster::MasterShow()
     framework::CxGridListeAyarla(session(), &level, nullptr, u"L_TEKLIFDM"_s);
     for (int c = 0; c < level.columnCount(); ++c) {
         framework::GridColumn &column = level.column(c);
-        if (WorkColumns.contains(column.fieldName, Qt::CaseInsensitive))
+        if (WorkColumns.contains(column.fieldName, Qt::CaseInsensitive)) {
             column.visible = false;
+            column.footer = framework::SummaryKind::None;
+            column.groupFooter = framework::SummaryKind::None;
+        }
         column.readOnly = CardColumns.contains(column.fieldName, Qt::CaseInsensitive);
     }
     rows.open();
