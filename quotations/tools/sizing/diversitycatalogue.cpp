@@ -91,10 +91,17 @@ void DiversityCatalogue::takeStock(const QString &code)
         teklifdm.fieldByName(QString::fromUtf16(own)).setValue(found ? stock.value(QString::fromUtf16(card)) : QVariant());
 }
 
+void DiversityCatalogue::postPending()
+{
+    if (teklifdm.isEditing() && !teklifdm.isModified())
+        teklifdm.cancel();
+    else if (teklifdm.isEditing())
+        teklifdm.post();
+}
+
 void DiversityCatalogue::KayitTasi(CatalogueMove move)
 {
-    if (teklifdm.isEditing())
-        teklifdm.post();
+    postPending();
     if (teklifdm.isEmpty())
         return;
     const int other = teklifdm.recNo() + (move == CatalogueMove::Up ? -1 : 1);

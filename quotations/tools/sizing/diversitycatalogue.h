@@ -39,6 +39,10 @@ public:
     /// then posted.
     void stockChosen(const QString &code);
 
+    /// A row being edited is posted; a new one nothing was typed into is
+    /// dropped.
+    void postPending();
+
     /// KayitTasi: the current row and its neighbour above or below swap
     /// their keys in one transaction, the row's own key negated while they
     /// do (no two moves share a temporary key); the table is read again

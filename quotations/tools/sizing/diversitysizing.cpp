@@ -14,7 +14,6 @@
 #include "core/text/rounding.h"
 #include "framework/forms/heldbackhandlers.h"
 #include "framework/forms/lineswriter.h"
-#include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/query.h"
@@ -303,15 +302,18 @@ void DiversitySizing::transfer(QuotationDocument &quotation)
     const QHash<QString, CardUnit> units = cardUnits(m_session, codes);
     Dataset &lines = quotation.tekhar;
     QList<double> added;
+    bool entering = false;
     using LineValues = QList<std::pair<const char *, QVariant>>;
     const auto addLine = [&](const LineValues &values) {
         lines.append();
+        entering = true;
         added << lines.fieldByName(u"REFNO"_s).asFloat();
         // Each value passes through the quotation's line editing, so the
         // later ones win over what it derives from the earlier ones.
         for (const auto &[name, value] : values)
             lines.fieldByName(QLatin1String(name)).setValue(value);
         lines.post();
+        entering = false;
     };
     try {
         for (const TransferLine &item : items)
@@ -330,8 +332,9 @@ void DiversitySizing::transfer(QuotationDocument &quotation)
         }
         writeHeaderFields(quotation, figures);
     } catch (...) {
-        // The lines go again as they came, whatever refused.
-        if (lines.state() == Dataset::State::Insert)
+        // The lines go again as they came, whatever refused; a line the
+        // user was entering before stays his.
+        if (entering && lines.state() == Dataset::State::Insert)
             lines.cancel();
         for (const double refno : std::as_const(added))
             if (lines.locate(u"REFNO"_s, refno))

@@ -142,10 +142,7 @@ void Tfdiversitemaster::btnAsagiClick()
 
 void Tfdiversitemaster::FormClose(QCloseEvent &event)
 {
-    platform::Dataset &rows = d->catalogue.teklifdm;
-    if (rows.isEditing() && !rows.isModified())
-        rows.cancel();
-    if (rows.isEditing() && !framework::runControlEvent([&] { rows.post(); })) {
+    if (!framework::runControlEvent([this] { d->catalogue.postPending(); })) {
         event.ignore();
         return;
     }
