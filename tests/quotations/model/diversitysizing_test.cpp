@@ -310,6 +310,20 @@ TEST_P(DiversitySizingTest, TheQuantityDerivesTheWorkColumnsAndTheFilterTheRowsC
         EXPECT_EQ(shown, c.shown) << c.group << c.withoutKind;
         EXPECT_EQ(texts(fresh.figures()).value(u"lblToplam"_s), QString::fromUtf16(c.price)) << c.group << c.withoutKind;
     }
+
+    // Without outdoor capacity the diversity shows "0" and the rest its
+    // figures; more groups than units give a negative joint count.
+    DiversitySizing edges(session(), q.key());
+    edges.load(q.header());
+    enter(edges, 2, 1);
+    QMap<QString, QString> shownTexts = texts(edges.figures());
+    EXPECT_EQ(shownTexts.value(u"lblDiversite"_s), u"0"_s);
+    EXPECT_EQ(shownTexts.value(u"lblIcKapasite"_s), u"5,60"_s);
+    EXPECT_EQ(shownTexts.value(u"lblToplam"_s), u"200,00"_s);
+    enter(edges, 3, 3);
+    shownTexts = texts(edges.figures());
+    EXPECT_EQ(shownTexts.value(u"lblIcJoint"_s), u"-2,00"_s);
+    EXPECT_EQ(shownTexts.value(u"lblDiversite"_s), u"0,07"_s);
 }
 
 // "Aktar": the items at the catalogue's prices in their cards' currencies,
