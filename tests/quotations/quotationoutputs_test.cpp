@@ -272,6 +272,20 @@ TEST_P(QuotationOutputsTest, ThePdfIsMailedToTheAccountsFilledAddresses)
     EXPECT_TRUE(seen);
 }
 
+// A quotation whose account has no card prints the account's values blank.
+TEST_P(QuotationOutputsTest, AnAccountWithoutACardPrintsItsValuesBlank)
+{
+    db().exec(u"INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, KODU, ONAYKODU) VALUES (3, 'Verilen', 'V3', 'KARTSIZ', 'Onaylandı')"_s);
+    db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, SIRANO, STOKKOD) VALUES (31, 3, 1, 'VIDA')"_s);
+    open(3);
+    dialogs.answerChoice(QString());
+    form->PDFablonu1Click();
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    const QString text = pdfText(stored(u"KARTSIZV3_Teklif.pdf"_s));
+    EXPECT_TRUE(text.contains(u"VIDA"_s)) << qPrintable(text);
+    EXPECT_FALSE(text.contains(u"Ankara"_s));
+}
+
 // The Excel output offers the same name as the PDF.
 TEST_P(QuotationOutputsTest, TheExcelOutputOffersThePlainName)
 {
