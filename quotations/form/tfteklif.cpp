@@ -188,6 +188,7 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
     d->activities = std::make_unique<QuotationActivities>(session, *this, d->document, *d->panels);
     d->outputs = std::make_unique<QuotationOutputs>(session, d->document, this);
     d->outputs->documentsChanged = [this] { DokumanYenile(); };
+    d->outputs->optionalItems = &d->panels->optionalItems();
     d->binding.quotationSave().rowHeight = [this] {
         const QTableView *view = detailView();
         return view ? view->verticalHeader()->defaultSectionSize() : 0;
@@ -544,13 +545,13 @@ void Tfteklif::ExceleDataAktar1Click()
 
 void Tfteklif::WordDkm1Click()
 {
-    if (quotationWordOutput(session(), d->document, this, unsaved(), false))
+    if (quotationWordOutput(session(), d->document, this, unsaved(), false, d->outputs->chooser))
         DokumanYenile();
 }
 
 void Tfteklif::WordDkm2Click()
 {
-    if (quotationWordOutput(session(), d->document, this, unsaved(), true))
+    if (quotationWordOutput(session(), d->document, this, unsaved(), true, d->outputs->chooser))
         DokumanYenile();
 }
 
