@@ -208,6 +208,8 @@ void QuotationDocument::takeDraft(const documents::QuotationDraft &draft)
         setFrom(teklif, draft.header, ownHeaderColumns());
         teklif.fieldByName(u"KAPALI"_s).setValue(u"H"_s);
     }
+    // The draft's "-" is the next number, as if typed.
+    documentNumberChanged(teklif.fieldByName(u"EVRAKNO"_s));
     for (const QVariantMap &line : draft.lines) {
         if (line.value(u"REFNOK"_s).toDouble() != 0)
             continue;

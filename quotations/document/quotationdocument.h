@@ -91,7 +91,8 @@ public:
     /// sales quotation's window) and date, its approval code (TEKONAY), the
     /// follow-up flags with their companions (TEKKABUL, KABULTAR …),
     /// TESLIMEDILDI, TAKIPREFNO and RECINSUSER stay as the new quotation has
-    /// them, and KAPALI is "H".
+    /// them, and KAPALI is "H". The draft's document number "-" becomes the
+    /// next number, as when it is typed.
     void takeDraft(const documents::QuotationDraft &draft);
 
     /// A follow-up check box of the header was clicked (the form's
