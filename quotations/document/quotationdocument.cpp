@@ -221,6 +221,9 @@ void QuotationDocument::takeDraft(const documents::QuotationDraft &draft)
         tekhar.post();
     }
     stokqryupd();
+    // The header's totals are those of the lines it now has.
+    tekhar.first();
+    retotal();
 }
 
 } // namespace vexa::quotations

@@ -92,7 +92,8 @@ public:
     /// follow-up flags with their companions (TEKKABUL, KABULTAR …),
     /// TESLIMEDILDI, TAKIPREFNO and RECINSUSER stay as the new quotation has
     /// them, and KAPALI is "H". The draft's document number "-" becomes the
-    /// next number, as when it is typed.
+    /// next number, as when it is typed. The lines end on the first one and
+    /// the header takes their totals.
     void takeDraft(const documents::QuotationDraft &draft);
 
     /// A follow-up check box of the header was clicked (the form's

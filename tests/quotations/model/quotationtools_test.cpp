@@ -400,8 +400,8 @@ TEST_P(QuotationSplitAndMerge, TheSplitOnTheEmptyLocationCopiesTheLinesWithoutOn
 TEST_P(QuotationSplitAndMerge, AMergedQuotationInheritsNoStateAndSavesItsComponentsOnce)
 {
     db().exec(s("INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, KODU, TEKLIFKONU, ONAYKODU, KAPALI, TAKIPTE, TEKKABUL, "
-                "KABULTAR, KABULEDEN, TESLIMEDILDI, TAKIPREFNO, RECINSUSER) VALUES (20, 'Alınan', 'A-20', '320', 'Villa', "
-                "'Onaylandı', 'E', 'H', 'E', :TARIH, 'Alıcı', 'E', '320_240101', '9')"),
+                "KABULTAR, KABULEDEN, TESLIMEDILDI, TAKIPREFNO, RECINSUSER, TOPTUTAR) VALUES (20, 'Alınan', 'A-20', '320', "
+                "'Villa', 'Onaylandı', 'E', 'H', 'E', :TARIH, 'Alıcı', 'E', '320_240101', '9', 999)"),
               {{s("TARIH"), QDateTime(QDate(2024, 2, 1), QTime())}});
     exec("INSERT INTO TEKHAR (REFNO, FISNO, REFNOK, SIRANO, STOKKOD, BIRIM, MIKTAR, FIYAT, TUTAR, TUTARTL) VALUES "
          "(21, 20, 0, 1, 'KIT', 'ADET', 1, 100, 100, 100), (22, 20, 21, 2, 'VIDA', 'ADET', 4, 18.75, 75, 75), "
@@ -413,6 +413,7 @@ TEST_P(QuotationSplitAndMerge, AMergedQuotationInheritsNoStateAndSavesItsCompone
     EXPECT_EQ(merge.nDefMasterFisNo(), 20) << "the first one stays the header source";
     ASSERT_TRUE(merge.merge(nullptr));
     ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->lines().recNo(), 1) << "on its first line";
 
     const Dataset &h = opened->header();
     const auto value = [&h](const char *field) { return h.fieldByName(QLatin1String(field)).asString(); };
@@ -429,6 +430,7 @@ TEST_P(QuotationSplitAndMerge, AMergedQuotationInheritsNoStateAndSavesItsCompone
     EXPECT_EQ(value("RECINSUSER"), s("7"));
     EXPECT_EQ(openedLines(), (QStringList{s("KIT 1 Villa"), s("VIDA 1 Otel"), s("SOMUN 2 Otel"), s("VIDA 3 Otel"),
                                           s("SOMUN 4 Otel")}));
+    EXPECT_EQ(h.fieldByName(s("TOPTUTAR")).asFloat(), 100) << "the totals of its lines, not its header's quotation's";
 
     ASSERT_TRUE(save(*opened)) << qPrintable(messages.lastText());
     const QString fisno = key(opened->key());
