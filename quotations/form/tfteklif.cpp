@@ -596,16 +596,24 @@ void Tfteklif::refreshHeader()
     }
 }
 
+bool Tfteklif::shownAsStored() const
+{
+    const platform::Dataset &header = d->document.teklif;
+    if (!header.isActive() || header.isEmpty())
+        return false;
+    if (holdsUnsavedChanges(header, linesModified())) {
+        core::UyariGoster(invoicing::messages::SaveFirst);
+        return false;
+    }
+    return true;
+}
+
 void Tfteklif::TeklifDetayKisimIskontolari1Click()
 {
     QuotationDocument &doc = d->document;
-    if (!doc.teklif.isActive() || doc.teklif.isEmpty())
-        return;
     // The discounts are written at once, so nothing else may go with them.
-    if (holdsUnsavedChanges(doc.teklif, linesModified())) {
-        core::UyariGoster(invoicing::messages::SaveFirst);
+    if (!shownAsStored())
         return;
-    }
     Teklif_iskontoAc(session(), doc,
                      {.save = [this] { d->binding.saveQuietly({}, [this] { btnpostClick(); }); },
                       .reload =
@@ -623,15 +631,9 @@ void Tfteklif::TutarDegisim1Click()
 
 void Tfteklif::KonumaGoreAyir1Click()
 {
-    QuotationDocument &doc = d->document;
-    if (!doc.teklif.isActive() || doc.teklif.isEmpty())
-        return;
     // The split copies the quotation as stored.
-    if (holdsUnsavedChanges(doc.teklif, linesModified())) {
-        core::UyariGoster(invoicing::messages::SaveFirst);
-        return;
-    }
-    TeklifAyirAc(session(), {doc.teklif.fieldByName(u"FISNO"_s).asFloat()});
+    if (shownAsStored())
+        TeklifAyirAc(session(), {d->document.teklif.fieldByName(u"FISNO"_s).asFloat()});
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)

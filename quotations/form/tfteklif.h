@@ -173,6 +173,9 @@ protected:
 
 private:
     void buildOperations(bool given);
+    /// Whether a quotation is shown as stored, for the tools that read or
+    /// write it so: "Önce kaydetmelisiniz" while it is new or holds changes.
+    bool shownAsStored() const;
     /// The totals' exits and label, the note marker and the side pages.
     void buildPanels();
     void showEntryPanels();

@@ -1,19 +1,23 @@
 #include "quotations/tools/amount/tftekliftutar.h"
 
 #include "quotations/document/quotationdocument.h"
+#include "quotations/tools/applybuttons.h"
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/tfbaseform.h"
+#include "framework/grid/displayformats.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/displayformatter.h"
 #include "platform/data/field.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -25,45 +29,37 @@ TfTeklifTutar::TfTeklifTutar(core::Session &session, QWidget *parent)
 {
     setObjectName(u"fTeklifTutar"_s);
     setWindowTitle(u"Teklif Tutar Değişim"_s);
-    setFixedSize(470, 170);
-    const auto caption = [this](const QString &text, int left, int top, int width) {
-        auto *label = new QLabel(text, this);
-        label->setGeometry(left, top + 3, width, 17);
-        return label;
-    };
-    const auto edit = [this](const char *name, int left, int top, int decimals) {
+    auto *layout = new QVBoxLayout(this);
+    lblTutar = new QLabel(this);
+    lblTutar->setObjectName(u"lblTutar"_s);
+    layout->addWidget(lblTutar);
+    auto *entries = new QGridLayout;
+    const auto edit = [this](const char *name, int decimals) {
         auto *e = new framework::TaCalcEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setDecimals(decimals);
-        e->setGeometry(left, top, 110, 23);
         return e;
     };
-    lblTutar = caption(QString(), 12, 12, 440);
-    lblTutar->setObjectName(u"lblTutar"_s);
-    caption(u"Teklif Tutarını %   "_s, 12, 48, 120);
-    edtOran = edit("edtOran", 135, 48, 2);
-    caption(u"oranında"_s, 252, 48, 60);
+    edtOran = edit("edtOran", 2);
     rbDusur = new QRadioButton(u"Düşür"_s, this);
     rbDusur->setObjectName(u"rbDusur"_s);
-    rbDusur->setGeometry(315, 50, 70, 20);
     rbDusur->setChecked(true);
     rbYukselt = new QRadioButton(u"Yükselt"_s, this);
     rbYukselt->setObjectName(u"rbYukselt"_s);
-    rbYukselt->setGeometry(385, 50, 80, 20);
-    caption(u"Teklif Tutarını"_s, 12, 82, 120);
-    edtTutar = edit("edtTutar", 135, 82, session.slot<core::Formats>().CarDec);
-    caption(u"olarak değiştir"_s, 252, 82, 120);
-
-    btnUygula = new QPushButton(u"Uygula"_s, this);
-    btnUygula->setObjectName(u"btnUygula"_s);
-    btnUygula->setGeometry(250, 128, 120, 28);
+    edtTutar = edit("edtTutar", session.slot<core::Formats>().CarDec);
+    entries->addWidget(new QLabel(u"Teklif Tutarını %   "_s, this), 0, 0);
+    entries->addWidget(edtOran, 0, 1);
+    entries->addWidget(new QLabel(u"oranında"_s, this), 0, 2);
+    entries->addWidget(rbDusur, 0, 3);
+    entries->addWidget(rbYukselt, 0, 4);
+    entries->addWidget(new QLabel(u"Teklif Tutarını"_s, this), 1, 0);
+    entries->addWidget(edtTutar, 1, 1);
+    entries->addWidget(new QLabel(u"olarak değiştir"_s, this), 1, 2, 1, 3);
+    layout->addLayout(entries);
+    const ApplyButtons buttons = addApplyButtons(*this, *layout, [this] { UygulaClick(); });
+    btnUygula = buttons.apply;
     btnUygula->setDefault(true);
-    btnCikis = new QPushButton(u"Çıkış"_s, this);
-    btnCikis->setObjectName(u"btnCikis"_s);
-    btnCikis->setGeometry(375, 128, 85, 28);
-    btnCikis->setAutoDefault(false);
-    connect(btnUygula, &QPushButton::clicked, this, &TfTeklifTutar::UygulaClick);
-    connect(btnCikis, &QPushButton::clicked, this, &QDialog::reject);
+    btnCikis = buttons.exit;
 }
 
 void TfTeklifTutar::showEvent(QShowEvent *event)
@@ -72,9 +68,9 @@ void TfTeklifTutar::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     framework::paintInContentColour(m_session, *this);
-    const int decimals = m_session.slot<core::Formats>().CarDec;
     lblTutar->setText(u"Teklif Tutarı :  "_s
-                      + platform::DisplayFormatter::formatNumber(FTekTutar, u",0."_s + QString(decimals, u'0')));
+                      + platform::DisplayFormatter::formatNumber(
+                          FTekTutar, framework::numberFormat(m_session.slot<core::Formats>().CarDec)));
     edtOran->setFocus(Qt::OtherFocusReason);
     edtOran->selectAll();
 }

@@ -1,18 +1,16 @@
 #include "quotations/tools/discounts/tfteklif_iskonto.h"
 
 #include "quotations/document/quotationdocument.h"
+#include "quotations/tools/applybuttons.h"
 
 #include "core/session/session.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
-#include "framework/widgets/controlevent.h"
 #include "framework/widgets/gridcolors.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -59,19 +57,9 @@ TfTeklif_iskonto::TfTeklif_iskonto(core::Session &session, QuotationDocument &do
     l.options().autoEdit = true;
     d->sections.fieldByName(u"ISKYUZDE"_s).setDisplayFormat(u",0.00"_s);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnUygula = new QPushButton(u"Uygula"_s, this);
-    btnUygula->setObjectName(u"btnUygula"_s);
-    btnUygula->setAutoDefault(false);
-    btnCikis = new QPushButton(u"Çıkış"_s, this);
-    btnCikis->setObjectName(u"btnCikis"_s);
-    btnCikis->setAutoDefault(false);
-    buttons->addWidget(btnUygula);
-    buttons->addWidget(btnCikis);
-    layout->addLayout(buttons);
-    connect(btnUygula, &QPushButton::clicked, this, [this] { framework::runControlEvent([this] { UygulaClick(); }); });
-    connect(btnCikis, &QPushButton::clicked, this, &QDialog::reject);
+    const ApplyButtons buttons = addApplyButtons(*this, *layout, [this] { UygulaClick(); });
+    btnUygula = buttons.apply;
+    btnCikis = buttons.exit;
 }
 
 TfTeklif_iskonto::~TfTeklif_iskonto()
