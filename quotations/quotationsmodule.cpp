@@ -14,6 +14,8 @@
 #include "quotations/quotationsparameters.h"
 #include "quotations/save/saveparameters.h"
 #include "quotations/texts/textwindows.h"
+#include "quotations/tools/optional/tfteklif_opsiyonel.h"
+#include "quotations/tools/split/tfteklifbirlestir.h"
 #include "quotations/tools/sizing/sizingparameters.h"
 #include "quotations/totals/totalsparameters.h"
 #include "shell/history/historykinds.h"
@@ -122,6 +124,8 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
     registerQuotationForm(registry);
     registerTextWindows(registry);
+    registerOptionalItems(registry);
+    registerSplitAndMerge(registry);
 }
 
 } // namespace vexa::quotations
