@@ -16,6 +16,7 @@
 #include "quotations/texts/textwindows.h"
 #include "quotations/tools/optional/tfteklif_opsiyonel.h"
 #include "quotations/tools/split/tfteklifbirlestir.h"
+#include "quotations/tools/sizing/sizingparameters.h"
 #include "quotations/totals/totalsparameters.h"
 #include "shell/history/historykinds.h"
 
@@ -76,6 +77,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareSaveParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareLineParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareApprovalParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareSizingParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});

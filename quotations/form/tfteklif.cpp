@@ -18,6 +18,7 @@
 #include "quotations/tools/amount/tftekliftutar.h"
 #include "quotations/tools/discounts/tfteklif_iskonto.h"
 #include "quotations/tools/split/tfteklifayir.h"
+#include "quotations/tools/sizing/tfdiversitehesabi.h"
 
 #include "accounts/card/accountcardrefresh.h"
 #include "core/messages/messageservice.h"
@@ -134,7 +135,7 @@ const QList<Operation> &operations()
         {"Teklif Detay Kısım  Iskontoları", K(Qt::ALT | Qt::Key_D), Shown::Always, "", &Tfteklif::TeklifDetayKisimIskontolari1Click},
         {"Teklif Detay Para Bir.Değişimi", K(Qt::CTRL | Qt::Key_A)},
         {"Excel Hesap Dosyası", K(Qt::CTRL | Qt::Key_E), Shown::Never},
-        {"Diversite Hesabı", K(), Shown::Sales},
+        {"Diversite Hesabı", K(), Shown::Sales, "", &Tfteklif::DiversiteHesabi1Click},
         {"Teklif Form Dizayn", K(Qt::SHIFT | Qt::Key_F4), Shown::Always, "", &Tfteklif::FatDizayn1Click},
         {"PDF Dizaynı", K(Qt::SHIFT | Qt::Key_F10), Shown::Always, "", &Tfteklif::PDFDizayn1Click},
         {"Excel Form Dizaynı", K(Qt::SHIFT | Qt::Key_F11), Shown::Always, "", &Tfteklif::ExcelDizayn1Click},
@@ -395,6 +396,14 @@ void Tfteklif::FatDizayn1Click()
     request.FLocateDataSetKeyValue = doc.teklif.fieldByName(u"KODU"_s).asString();
     request.FSenderForm = this;
     framework::RaporListesiAc(session(), request);
+}
+
+void Tfteklif::DiversiteHesabi1Click()
+{
+    const platform::Dataset &header = d->document.teklif;
+    if (!header.isActive() || header.isEmpty() || header.fieldByName(u"FISNO"_s).isNull())
+        return;
+    diversitehesabiAc(session(), *this, header.fieldByName(u"FISNO"_s).asFloat());
 }
 
 void Tfteklif::PDFablonu1Click()

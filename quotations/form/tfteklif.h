@@ -88,6 +88,9 @@ public:
     void TutarDegisim1Click();
     /// "Konuma Göre Ayır": the split window of the stored quotation.
     void KonumaGoreAyir1Click();
+    /// "Diversite Hesabı" (sales quotations): the sizing of the quotation
+    /// shown (quotations/tools/sizing/).
+    void DiversiteHesabi1Click();
 
     /// A closed quotation warns before its lock is taken.
     void dSetBeforeEdit() override;
