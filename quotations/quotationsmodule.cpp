@@ -15,6 +15,9 @@
 #include "quotations/save/saveparameters.h"
 #include "quotations/texts/textwindows.h"
 #include "quotations/tools/costreport/tfstokmaliyet2.h"
+#include "quotations/tools/optional/tfteklif_opsiyonel.h"
+#include "quotations/tools/split/tfteklifbirlestir.h"
+#include "quotations/tools/sizing/sizingparameters.h"
 #include "quotations/tools/worksheet/tfteklif_hazirlik.h"
 #include "quotations/tools/worksheet/worksheetparameters.h"
 #include "quotations/totals/totalsparameters.h"
@@ -77,6 +80,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareSaveParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareLineParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareApprovalParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareSizingParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareWorksheetParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
@@ -124,6 +128,8 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
     registerQuotationForm(registry);
     registerTextWindows(registry);
+    registerOptionalItems(registry);
+    registerSplitAndMerge(registry);
     registerWorksheet(registry);
     registerCostReport(registry);
 }

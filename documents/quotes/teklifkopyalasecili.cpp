@@ -56,6 +56,24 @@ private:
     QList<platform::FieldType> m_types;
 };
 
+/// The lines of these locations; the empty one stands for the lines
+/// without a location, empty or missing.
+platform::SqlCondition ofLocations(const QStringList &locations)
+{
+    QVariantList named;
+    bool unnamed = false;
+    for (const QString &location : locations) {
+        if (location.trimmed().isEmpty())
+            unnamed = true;
+        else
+            named << location;
+    }
+    platform::SqlCondition where = platform::SqlCondition::in(QStringLiteral("MAHAL"), named);
+    if (unnamed)
+        where = where || platform::SqlCondition(QStringLiteral("ISNULL(MAHAL, '') = ''"));
+    return where;
+}
+
 } // namespace
 
 std::optional<QuotationDraft> quotationDraft(core::Session &session, double headerQuotation, const QuotationLines &lines,
@@ -79,10 +97,8 @@ std::optional<QuotationDraft> quotationDraft(core::Session &session, double head
     for (double quotation : lines.quotations) {
         platform::SqlCondition where = platform::SqlCondition::equals(QStringLiteral("FISNO"), quotation)
                                        && platform::SqlCondition(QStringLiteral("COALESCE(REFNOK, 0) = 0"));
-        if (!lines.locations.isEmpty()) {
-            const QVariantList locations(lines.locations.cbegin(), lines.locations.cend());
-            where = where && platform::SqlCondition::in(QStringLiteral("MAHAL"), locations);
-        }
+        if (!lines.locations.isEmpty())
+            where = where && ofLocations(lines.locations);
         QVariant subject;
         if (location == LineLocation::SourceSubject)
             subject = core::DegerAl(session, QStringLiteral("TEKLIF"), QStringLiteral("TEKLIFKONU"),

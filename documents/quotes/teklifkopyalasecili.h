@@ -21,8 +21,8 @@ struct QuotationLines
     /// lines of each in key order. Package component lines stay behind: the
     /// new quotation's save writes its own.
     QList<double> quotations;
-    /// Only the lines whose location (MAHAL) is one of these; none: every
-    /// line.
+    /// Only the lines whose location (MAHAL) is one of these, the empty one
+    /// standing for the lines without a location; none: every line.
     QStringList locations;
 };
 

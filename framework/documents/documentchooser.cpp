@@ -1,5 +1,6 @@
 #include "framework/documents/documentchooser.h"
 
+#include "framework/documents/formlayoutfiles.h"
 #include "framework/documents/storepaths.h"
 #include "framework/frameworkparameters.h"
 
@@ -11,6 +12,7 @@
 #include "platform/db/turkishtext.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vexa::framework {
 
@@ -100,6 +102,10 @@ DocumentChooser::DocumentChooser(core::Session &session, ChooserRequest request)
         folder = parameters::TemplateFolder.read(session);
     if (!m_templateName.isEmpty() && !folder.isEmpty())
         m_templatePath = QDir(folder).filePath(resolveFile(folder, m_templateName));
+    // A report's layout the template folder lacks may be one the program ships.
+    if (outputOf(m_request.cExt) == Output::Report && !QFileInfo(m_templatePath).isFile())
+        if (const QString shipped = shippedFormLayout(session, m_templateName); !shipped.isEmpty())
+            m_templatePath = shipped;
 }
 
 QVariant DocumentChooser::keyValue() const

@@ -137,7 +137,8 @@ std::vector<int> GridLevel::recordsOf(int masterRecNo) const
     if (!d->master) {
         result.reserve(std::size_t(ds.recordCount()));
         for (int r = 1; r <= ds.recordCount(); ++r)
-            result.push_back(r);
+            if (!recordShown || recordShown(r))
+                result.push_back(r);
         return result;
     }
     const Field *masterField = d->master->dataset().findField(d->masterField);
@@ -149,7 +150,7 @@ std::vector<int> GridLevel::recordsOf(int masterRecNo) const
         return result;
     for (int r = 1; r <= ds.recordCount(); ++r) {
         const QVariant value = ds.valueAt(r, detailField->index());
-        if (!value.isNull() && value.toString() == key.toString())
+        if (!value.isNull() && value.toString() == key.toString() && (!recordShown || recordShown(r)))
             result.push_back(r);
     }
     return result;

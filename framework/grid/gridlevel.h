@@ -94,8 +94,14 @@ public:
     /// view, through the event dispatcher. Empty: nothing.
     std::function<void(int column)> headingClicked;
 
+    /// Whether the level shows record `recNo` (1-based) of its dataset: a
+    /// window's own filter over its rows. Empty: every record. A grid takes
+    /// a change up at its rebuild().
+    std::function<bool(int recNo)> recordShown;
+
     /// The records the level shows: all of its dataset's, or for a detail
-    /// level those of the master's current record.
+    /// level those of the master's current record; those `recordShown`
+    /// lets through.
     std::vector<int> records() const;
     /// The summary of a column over records, by the column's footer kind
     /// (`kind` chooses another, e.g. the group footer's); null for None or
@@ -116,7 +122,7 @@ public:
     GridLevel *detail() const;
     GridLevel *master() const;
     /// The records of this (detail) level that belong to a master record;
-    /// every record at the top level.
+    /// every record at the top level; those `recordShown` lets through.
     std::vector<int> recordsOf(int masterRecNo) const;
 
     /// The level whose record has the focus in the whole tree (the top one

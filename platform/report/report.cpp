@@ -9,6 +9,13 @@ Group &Report::addGroup(GroupKey key)
     return group;
 }
 
+List &Report::addList(Dataset *rows)
+{
+    List &list = lists.emplace_back();
+    list.dataset = rows;
+    return list;
+}
+
 Aggregate &Report::addAggregate(const QString &name, AggregateKind kind, const QString &field, AggregateScope scope,
                                 int group)
 {

@@ -12,6 +12,8 @@
 //   detail            once per row of the dataset
 //   group footer      after the last row of every group instance, inner first
 //   summary           once, after the last row
+//   lists             a list's header, then its band once per row of the
+//                     list's own dataset, each list after the one before
 //   page footer       at the foot of every page
 // A band that does not fit above the page footer starts a new page (page
 // footer at the foot, page header at the next head); a group header moves to
@@ -40,6 +42,17 @@ class Dataset;
 
 namespace vexa::platform::report {
 
+/// Rows of a dataset of their own printed after the summary, as a payment
+/// plan's instalments below a document's lines. The header prints before
+/// the first row, on the same page, and not at all when there is none.
+struct List
+{
+    /// Not owned; fields and pictures of the list's bands read its rows.
+    Dataset *dataset = nullptr;
+    Band header;
+    Band detail;
+};
+
 /// A report declared in code. The detail band walks `dataset` (not owned)
 /// from its first row to its last; the layout disables the dataset's
 /// controls meanwhile and returns it to the record it was on.
@@ -57,12 +70,16 @@ struct Report
     Band pageFooter;
     /// Outermost first.
     std::vector<Group> groups;
+    /// In the order they print.
+    std::vector<List> lists;
     std::vector<Aggregate> aggregates;
     /// Typed values the texts print by name (TextContent::variable).
     QHash<QString, QVariant> variables;
 
     /// Adds the innermost group so far; the reference holds until the next add.
     Group &addGroup(GroupKey key);
+    /// Adds a list after those so far; the reference holds until the next add.
+    List &addList(Dataset *rows);
     /// Adds an aggregate over a field (empty `field` with COUNT: the rows).
     Aggregate &addAggregate(const QString &name, AggregateKind kind, const QString &field,
                             AggregateScope scope = AggregateScope::Report, int group = 0);

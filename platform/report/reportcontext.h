@@ -18,7 +18,8 @@ public:
 
     /// The report's dataset on the row being laid out: a detail band's own
     /// row, in a group footer the group's last row, in the summary the last
-    /// row; nullptr for a report without a dataset.
+    /// row; in a list's bands the list's dataset on its row; nullptr for a
+    /// report without a dataset.
     virtual const Dataset *dataset() const = 0;
     /// The page being filled, from 1.
     virtual int pageNumber() const = 0;

@@ -72,9 +72,18 @@ struct PreparedText
 struct PreparedBand
 {
     const Band *band = nullptr;
+    /// The rows its fields and pictures read.
+    const Dataset *rows = nullptr;
     std::vector<PreparedText> texts;
 
     bool isEmpty() const { return band == nullptr || band->isEmpty(); }
+};
+
+struct PreparedList
+{
+    Dataset *rows = nullptr;
+    PreparedBand header;
+    PreparedBand detail;
 };
 
 struct PreparedAggregate
@@ -191,16 +200,16 @@ public:
 
     PageModel run();
 
-    const Dataset *dataset() const override { return m_dataset; }
+    const Dataset *dataset() const override { return m_rows; }
     int pageNumber() const override { return m_model.pageCount(); }
     bool atReportEnd() const override { return m_atEnd; }
     QVariant variable(const QString &name) const override;
     QVariant aggregate(const QString &name) const override;
 
 private:
-    const Field *findField(const QString &name) const;
-    PreparedBand prepareBand(const Band &band);
-    PreparedText prepareText(const TextItem &item);
+    const Field *findField(const Dataset *rows, const QString &name) const;
+    PreparedBand prepareBand(const Band &band, const Dataset *rows);
+    PreparedText prepareText(const TextItem &item, const Dataset *rows);
     void prepareAggregates();
     int aggregateIndex(const QString &name) const;
 
@@ -209,6 +218,7 @@ private:
     void openGroups(int from, bool firstRow);
     void closeGroups(int from);
     void placeDetail();
+    void placeLists();
     void place(const PreparedBand &band);
     void placeAtHead(const PreparedBand &band);
     bool prints(const PreparedBand &band) const;
@@ -221,8 +231,8 @@ private:
     void resolvePageNumbers();
 
     QString resolve(const PreparedText &text) const;
-    /// The picture the current row's `field` names as a file.
-    QImage rowPicture(const QString &field);
+    /// The picture the current row of `rows` names as a file in `field`.
+    QImage rowPicture(const Dataset *rows, const QString &field);
     PlacedText layText(const PreparedText &text, QPointF origin, const QString &value);
 
     void accumulateRow();
@@ -232,6 +242,8 @@ private:
 
     const Report &m_report;
     Dataset *m_dataset;
+    /// The rows the band being laid out reads: the report's, or a list's.
+    const Dataset *m_rows;
     TextMeasure m_measure;
     PageModel m_model;
 
@@ -242,6 +254,7 @@ private:
     PreparedBand m_pageFooter;
     std::vector<PreparedBand> m_groupHeaders;
     std::vector<PreparedBand> m_groupFooters;
+    std::vector<PreparedList> m_lists;
     std::vector<const Field *> m_keyFields;
     std::vector<PreparedAggregate> m_aggregates;
     QHash<QString, int> m_aggregateIndex;
@@ -275,6 +288,7 @@ private:
 Layout::Layout(const Report &report)
     : m_report(report)
     , m_dataset(report.dataset)
+    , m_rows(report.dataset)
 {
     m_model.name = report.name;
     m_model.setup = report.page;
@@ -290,22 +304,27 @@ Layout::Layout(const Report &report)
         if (group.key.value)
             m_keyFields.push_back(nullptr);
         else
-            m_keyFields.push_back(findField(group.key.field));
-        m_groupHeaders.push_back(prepareBand(group.header));
-        m_groupFooters.push_back(prepareBand(group.footer));
+            m_keyFields.push_back(findField(m_dataset, group.key.field));
+        m_groupHeaders.push_back(prepareBand(group.header, m_dataset));
+        m_groupFooters.push_back(prepareBand(group.footer, m_dataset));
     }
-    m_title = prepareBand(report.reportTitle);
-    m_pageHeader = prepareBand(report.pageHeader);
-    m_detail = prepareBand(report.detail);
-    m_summary = prepareBand(report.summary);
-    m_pageFooter = prepareBand(report.pageFooter);
+    m_title = prepareBand(report.reportTitle, m_dataset);
+    m_pageHeader = prepareBand(report.pageHeader, m_dataset);
+    m_detail = prepareBand(report.detail, m_dataset);
+    m_summary = prepareBand(report.summary, m_dataset);
+    m_pageFooter = prepareBand(report.pageFooter, m_dataset);
+    for (const List &list : report.lists) {
+        if (!list.dataset)
+            throw LogicError(QStringLiteral("Raporun bir listesinin veri kümesi yok"));
+        m_lists.push_back({list.dataset, prepareBand(list.header, list.dataset), prepareBand(list.detail, list.dataset)});
+    }
 }
 
-const Field *Layout::findField(const QString &name) const
+const Field *Layout::findField(const Dataset *rows, const QString &name) const
 {
-    if (!m_dataset)
+    if (!rows)
         throw LogicError(QStringLiteral("Raporun veri kümesi yok; %1 alanı okunamaz").arg(name));
-    return &m_dataset->fieldByName(name);
+    return &rows->fieldByName(name);
 }
 
 void Layout::prepareAggregates()
@@ -318,7 +337,7 @@ void Layout::prepareAggregates()
             throw LogicError(QStringLiteral("%1 toplamının grubu %2 yok").arg(a.name).arg(a.group));
         PreparedAggregate prepared{&a, nullptr};
         if (!a.value && !a.field.isEmpty())
-            prepared.field = findField(a.field);
+            prepared.field = findField(m_dataset, a.field);
         else if (!a.value && a.kind != AggregateKind::Count)
             throw LogicError(QStringLiteral("%1 toplamının değerleri yok").arg(a.name));
         m_aggregateIndex.insert(a.name, int(m_aggregates.size()));
@@ -335,17 +354,18 @@ int Layout::aggregateIndex(const QString &name) const
     return *it;
 }
 
-PreparedBand Layout::prepareBand(const Band &band)
+PreparedBand Layout::prepareBand(const Band &band, const Dataset *rows)
 {
     PreparedBand prepared;
     prepared.band = &band;
+    prepared.rows = rows;
     prepared.texts.reserve(band.texts.size());
     for (const TextItem &item : band.texts)
-        prepared.texts.push_back(prepareText(item));
+        prepared.texts.push_back(prepareText(item, rows));
     return prepared;
 }
 
-PreparedText Layout::prepareText(const TextItem &item)
+PreparedText Layout::prepareText(const TextItem &item, const Dataset *rows)
 {
     PreparedText p;
     p.item = &item;
@@ -359,7 +379,7 @@ PreparedText Layout::prepareText(const TextItem &item)
     case TextContent::Kind::PageNumber:
         break;
     case TextContent::Kind::Field:
-        p.field = findField(c.text);
+        p.field = findField(rows, c.text);
         break;
     case TextContent::Kind::Variable: {
         const auto it = m_report.variables.constFind(c.text);
@@ -414,6 +434,7 @@ PageModel Layout::run()
         walkRows();
     m_atEnd = true;
     place(m_summary);
+    placeLists();
     finishPage();
     resolvePageNumbers();
     return std::move(m_model);
@@ -501,6 +522,27 @@ void Layout::placeDetail()
     m_fresh = false;
 }
 
+void Layout::placeLists()
+{
+    for (const PreparedList &list : m_lists) {
+        CursorKeeper keeper(list.rows);
+        if (!list.rows->isActive() || list.rows->isEmpty())
+            continue;
+        m_rows = list.rows;
+        list.rows->first();
+        // The header keeps with the first row.
+        double need = prints(list.header) ? list.header.band->height : 0.0;
+        if (!list.detail.isEmpty())
+            need += list.detail.band->height;
+        if (!m_fresh && m_y + need > m_limit + Slack)
+            breakPage();
+        place(list.header);
+        for (; !list.rows->eof(); list.rows->next())
+            place(list.detail);
+    }
+    m_rows = m_dataset;
+}
+
 bool Layout::prints(const PreparedBand &band) const
 {
     return !band.isEmpty() && (!band.band->printWhen || band.band->printWhen(*this));
@@ -577,7 +619,7 @@ void Layout::layBand(const PreparedBand &band, double top)
     for (const PictureItem &picture : band.band->pictures) {
         if (!picture.field.isEmpty()) {
             PictureItem row = picture;
-            row.image = rowPicture(picture.field);
+            row.image = rowPicture(band.rows, picture.field);
             if (!row.image.isNull())
                 m_bandPictures.push_back(placePicture(row, m_bandOrigin));
         } else if (!picture.image.isNull()) {
@@ -634,10 +676,10 @@ QString Layout::resolve(const PreparedText &text) const
     return text.patterned ? substitute(c.pattern, {value}) : value;
 }
 
-QImage Layout::rowPicture(const QString &field)
+QImage Layout::rowPicture(const Dataset *rows, const QString &field)
 {
-    const Field *source = m_report.dataset ? m_report.dataset->findField(field) : nullptr;
-    if (!source || m_report.dataset->isEmpty())
+    const Field *source = rows ? rows->findField(field) : nullptr;
+    if (!source || rows->isEmpty())
         return {};
     const QString path = source->asString().trimmed();
     if (path.isEmpty())

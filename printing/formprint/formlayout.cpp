@@ -56,9 +56,10 @@ QStringList words(const QString &line)
 class LayoutReader
 {
 public:
-    LayoutReader(const QString &folder, report::Report &report)
+    LayoutReader(const QString &folder, report::Report &report, const QList<framework::NamedDataset> &lists)
         : m_folder(folder)
         , m_report(report)
+        , m_lists(lists)
     {
     }
 
@@ -193,6 +194,10 @@ private:
             m_band = &m_report.addGroup(report::GroupKey::byField(word(u"grup alanı"_s).toUpper())).header;
         else if (name == u"groupfooter"_s)
             m_band = &innermostGroup().footer;
+        else if (name == u"list"_s)
+            m_band = &m_report.addList(listRows(word(u"liste adı"_s))).detail;
+        else if (name == u"listheader"_s)
+            m_band = &lastList().header;
         else
             fail(u"bilinmeyen band: "_s + name);
         m_band->height = units(u"band yüksekliği"_s);
@@ -203,6 +208,21 @@ private:
         if (m_report.groups.empty())
             fail(u"önce bir grup bandı tanımlanmalı"_s);
         return m_report.groups.back();
+    }
+
+    platform::Dataset *listRows(const QString &name) const
+    {
+        for (const framework::NamedDataset &list : m_lists)
+            if (list.dataset && list.name.compare(name, Qt::CaseInsensitive) == 0)
+                return list.dataset;
+        fail(u"bilinmeyen liste: "_s + name);
+    }
+
+    report::List &lastList()
+    {
+        if (m_report.lists.empty())
+            fail(u"önce bir liste bandı tanımlanmalı"_s);
+        return m_report.lists.back();
     }
 
     void text()
@@ -318,6 +338,7 @@ private:
 
     QString m_folder;
     report::Report &m_report;
+    const QList<framework::NamedDataset> &m_lists;
     report::Band *m_band = nullptr;
     QFont m_font{u"Arial"_s, 9};
     QStringList m_words;
@@ -327,17 +348,18 @@ private:
 
 } // namespace
 
-void readFormLayout(const QString &text, const QString &folder, report::Report &report)
+void readFormLayout(const QString &text, const QString &folder, report::Report &report,
+                    const QList<framework::NamedDataset> &lists)
 {
-    LayoutReader(folder, report).read(text);
+    LayoutReader(folder, report, lists).read(text);
 }
 
-void loadFormLayout(const QString &path, report::Report &report)
+void loadFormLayout(const QString &path, report::Report &report, const QList<framework::NamedDataset> &lists)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw platform::UserError(u"Form dizaynı okunamadı: "_s + path);
-    readFormLayout(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath(), report);
+    readFormLayout(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath(), report, lists);
 }
 
 } // namespace vexa::printing

@@ -9,7 +9,6 @@
 #include "core/settings/formats.h"
 #include "core/text/amountwords.h"
 #include "core/text/rounding.h"
-#include "framework/frameworkparameters.h"
 #include "framework/grid/displayformats.h"
 #include "platform/data/displayformatter.h"
 #include "platform/data/field.h"
@@ -17,8 +16,6 @@
 #include "platform/usererror.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
@@ -202,24 +199,6 @@ FormValues readFormData(core::Session &session, FormDocument document, double fi
     lines.open();
     framework::FormatAyarlaUni(lines, session);
     return report;
-}
-
-QString findFormLayout(core::Session &session, const QString &name)
-{
-    const QString file = name.trimmed();
-    if (file.isEmpty())
-        return {};
-    QStringList places;
-    const QString folder = framework::parameters::TemplateFolder.read(session);
-    if (!folder.isEmpty())
-        places << QDir(folder).filePath(file);
-    if (!session.ExeYolu.isEmpty())
-        places << QDir(session.ExeYolu).filePath(u"forms/"_s + file);
-    for (const QString &place : places) {
-        if (QFileInfo(place).isFile())
-            return place;
-    }
-    return {};
 }
 
 } // namespace vexa::printing

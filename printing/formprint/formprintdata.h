@@ -61,9 +61,4 @@ using FormValues = QHash<QString, QVariant>;
 FormValues readFormData(core::Session &session, FormDocument document, double fisno, const platform::Dataset &address,
                         platform::QueryDataset &lines);
 
-/// The layout file `name` of the form: in the template folder
-/// (`SABLONPATH`), else among the layouts shipped beside the program
-/// (forms/); empty when neither has it.
-QString findFormLayout(core::Session &session, const QString &name);
-
 } // namespace vexa::printing

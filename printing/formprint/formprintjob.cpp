@@ -6,6 +6,7 @@
 #include "printing/printingparameters.h"
 
 #include "core/session/session.h"
+#include "framework/documents/formlayoutfiles.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -35,7 +36,7 @@ FormPrintJob::FormPrintJob(core::Session &session, FormDocument document, double
 
 QString FormPrintJob::layoutPath() const
 {
-    return findFormLayout(m_session, layoutName);
+    return framework::findFormLayout(m_session, layoutName);
 }
 
 platform::report::PageModel FormPrintJob::pages()

@@ -1,6 +1,6 @@
 #include "printing/labels/labelprint.h"
 
-#include "printing/formprint/formprintdata.h"
+#include "framework/documents/formlayoutfiles.h"
 #include "printing/labels/bartypes.h"
 #include "printing/labels/labellayout.h"
 #include "printing/labels/labelsettings.h"
@@ -13,7 +13,7 @@ namespace vexa::printing {
 
 QString findLabelLayout(core::Session &session, const QString &name)
 {
-    return findFormLayout(session, name);
+    return framework::findFormLayout(session, name);
 }
 
 platform::report::PageModel labelPages(core::Session &session, const LabelSettings &settings, platform::Dataset &rows)

@@ -36,8 +36,20 @@ const QStringList ZeroOnNewLine{u"REFNOK"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKO
 const QStringList AccountDiscounts{u"CISK"_s, u"CISK2"_s, u"CISK3"_s};
 const QStringList LineDiscounts{u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s};
 
-/// Columns of a draft the new quotation or line decides itself.
-const QStringList OwnHeaderColumns{u"FISNO"_s, u"FISTURU"_s, u"TARIH"_s};
+/// Columns of a draft the new quotation or line decides itself. A new
+/// quotation inherits no state: its approval, its being closed, its
+/// follow-up and delivery, its tracking reference and who made it are its
+/// own.
+QStringList ownHeaderColumns()
+{
+    QStringList own{u"FISNO"_s,      u"FISTURU"_s,      u"TARIH"_s,     u"ONAYKODU"_s,
+                    u"TAKIPREFNO"_s, u"TESLIMEDILDI"_s, u"RECINSUSER"_s};
+    own << followUpFlags();
+    for (const FollowUpCompanions &flag : followUpCompanions())
+        if (followUpFlags().contains(flag.flag))
+            own << flag.columns;
+    return own;
+}
 const QStringList OwnLineColumns{u"REFNO"_s, u"FISNO"_s, u"FISTURU"_s, u"TARIH"_s, u"REFNOK"_s, u"SIRANO"_s};
 
 void setFrom(Dataset &dataset, const QVariantMap &values, const QStringList &own)
@@ -193,8 +205,11 @@ void QuotationDocument::takeDraft(const documents::QuotationDraft &draft)
 {
     {
         const NoChangeScope quiet(NoChange);
-        setFrom(teklif, draft.header, OwnHeaderColumns);
+        setFrom(teklif, draft.header, ownHeaderColumns());
+        teklif.fieldByName(u"KAPALI"_s).setValue(u"H"_s);
     }
+    // The draft's "-" is the next number, as if typed.
+    documentNumberChanged(teklif.fieldByName(u"EVRAKNO"_s));
     for (const QVariantMap &line : draft.lines) {
         if (line.value(u"REFNOK"_s).toDouble() != 0)
             continue;
@@ -206,6 +221,9 @@ void QuotationDocument::takeDraft(const documents::QuotationDraft &draft)
         tekhar.post();
     }
     stokqryupd();
+    // The header's totals are those of the lines it now has.
+    tekhar.first();
+    retotal();
 }
 
 } // namespace vexa::quotations

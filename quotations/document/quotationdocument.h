@@ -86,8 +86,14 @@ public:
     void loadLines();
 
     /// A new quotation being inserted takes the draft: its header values
-    /// (the new key, kind and date stay) and its lines as new lines after
-    /// their defaults, package components left out.
+    /// and its lines as new lines after their defaults, package components
+    /// left out. It inherits no state: its key, kind ("Verilen" for a
+    /// sales quotation's window) and date, its approval code (TEKONAY), the
+    /// follow-up flags with their companions (TEKKABUL, KABULTAR …),
+    /// TESLIMEDILDI, TAKIPREFNO and RECINSUSER stay as the new quotation has
+    /// them, and KAPALI is "H". The draft's document number "-" becomes the
+    /// next number, as when it is typed. The lines end on the first one and
+    /// the header takes their totals.
     void takeDraft(const documents::QuotationDraft &draft);
 
     /// A follow-up check box of the header was clicked (the form's

@@ -53,12 +53,6 @@ void startLineChanges(QuotationDocument &document)
         lines.cancel();
 }
 
-/// The current line's amount again, after its own fields were written.
-void lineChanged(core::Session &session, QuotationDocument &document)
-{
-    stokharu_satirhes(session, document.teklif, document.tekhar);
-}
-
 /// -1, 0, 1 as `a` sorts before, with or after `b` in a column of `type`;
 /// empty values first.
 int compareValues(const QVariant &a, const QVariant &b, FieldType type)
@@ -90,6 +84,21 @@ int compareValues(const QVariant &a, const QVariant &b, FieldType type)
 
 } // namespace
 
+void changeEveryLine(core::Session &session, QuotationDocument &document, const std::function<bool(Dataset &lines)> &change)
+{
+    startLineChanges(document);
+    Dataset &lines = document.tekhar;
+    {
+        const NoChangeScope quiet(document.NoChange);
+        const platform::Bookmark place = lines.bookmark();
+        for (lines.first(); !lines.eof(); lines.next())
+            if (change(lines))
+                stokharu_satirhes(session, document.teklif, lines);
+        lines.gotoBookmark(place);
+    }
+    document.retotal();
+}
+
 void changeLineCurrencies(core::Session &session, QuotationDocument &document)
 {
     if (!hasLines(document))
@@ -106,28 +115,20 @@ void changeLineCurrencies(core::Session &session, QuotationDocument &document)
         return;
     }
     Dataset &header = document.teklif;
-    Dataset &lines = document.tekhar;
     const treasury::FrozenRates rates{header.fieldByName(u"USDDOVKUR"_s).asFloat(), header.fieldByName(u"EURODOVKUR"_s).asFloat(),
                                       header.fieldByName(u"STERLINDOVKUR"_s).asFloat(),
                                       header.fieldByName(u"YENDOVKUR"_s).asFloat()};
     const QDate day = header.fieldByName(u"TARIH"_s).asDateTime().date();
-    startLineChanges(document);
-    {
-        const NoChangeScope quiet(document.NoChange);
-        const platform::Bookmark place = lines.bookmark();
-        for (lines.first(); !lines.eof(); lines.next()) {
-            const QString currency = lines.fieldByName(u"DOVKOD"_s).asString();
-            if (currency.trimmed() == code)
-                continue;
-            lines.edit();
-            lines.fieldByName(u"FIYAT"_s)
-                .setValue(treasury::DovizCevir(session, currency, code, false, day, lines.fieldByName(u"FIYAT"_s).asFloat(), rates));
-            lines.fieldByName(u"DOVKOD"_s).setValue(code);
-            lineChanged(session, document);
-        }
-        lines.gotoBookmark(place);
-    }
-    document.retotal();
+    changeEveryLine(session, document, [&](Dataset &line) {
+        const QString currency = line.fieldByName(u"DOVKOD"_s).asString();
+        if (currency.trimmed() == code)
+            return false;
+        line.edit();
+        line.fieldByName(u"FIYAT"_s)
+            .setValue(treasury::DovizCevir(session, currency, code, false, day, line.fieldByName(u"FIYAT"_s).asFloat(), rates));
+        line.fieldByName(u"DOVKOD"_s).setValue(code);
+        return true;
+    });
     core::UyariGoster(messages::CurrenciesChanged);
 }
 
@@ -155,28 +156,21 @@ void refreshStockPrices(core::Session &session, QuotationDocument &document)
 
     const QString kind = document.fisTuru() == messages::Received ? u"Alış"_s : u"Satış"_s;
     const QString account = document.teklif.fieldByName(u"KODU"_s).asString().trimmed();
-    {
-        const NoChangeScope quiet(document.NoChange);
-        const platform::Bookmark place = lines.bookmark();
-        for (lines.first(); !lines.eof(); lines.next()) {
-            const QString code = lines.fieldByName(u"STOKKOD"_s).asString();
-            const QString unit = lines.fieldByName(u"BIRIM"_s).asString();
-            const auto card = unitAndCurrency.constFind(code);
-            if (card == unitAndCurrency.cend() || card->first != unit
-                || card->second != lines.fieldByName(u"DOVKOD"_s).asString())
-                continue;
-            const std::optional<stock::LinePrice> price = stock::StokFiyatAl(session, account, code, unit, kind);
-            if (!price || price->price == lines.fieldByName(u"FIYAT"_s).asFloat())
-                continue;
-            lines.edit();
-            lines.fieldByName(u"FIYAT"_s).setValue(price->price);
-            lines.fieldByName(u"DOVKOD"_s).setValue(price->currency);
-            lines.fieldByName(u"BIRIM"_s).setValue(price->unit);
-            lineChanged(session, document);
-        }
-        lines.gotoBookmark(place);
-    }
-    document.retotal();
+    changeEveryLine(session, document, [&](Dataset &line) {
+        const QString code = line.fieldByName(u"STOKKOD"_s).asString();
+        const QString unit = line.fieldByName(u"BIRIM"_s).asString();
+        const auto card = unitAndCurrency.constFind(code);
+        if (card == unitAndCurrency.cend() || card->first != unit || card->second != line.fieldByName(u"DOVKOD"_s).asString())
+            return false;
+        const std::optional<stock::LinePrice> price = stock::StokFiyatAl(session, account, code, unit, kind);
+        if (!price || price->price == line.fieldByName(u"FIYAT"_s).asFloat())
+            return false;
+        line.edit();
+        line.fieldByName(u"FIYAT"_s).setValue(price->price);
+        line.fieldByName(u"DOVKOD"_s).setValue(price->currency);
+        line.fieldByName(u"BIRIM"_s).setValue(price->unit);
+        return true;
+    });
     core::UyariGoster(messages::StockPricesChanged);
 }
 

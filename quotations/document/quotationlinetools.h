@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace vexa::core {
 class Session;
+}
+namespace vexa::platform {
+class Dataset;
 }
 
 /// The tools of the operations menu that change every line of a quotation
@@ -13,6 +17,15 @@ class Session;
 namespace vexa::quotations {
 
 class QuotationDocument;
+
+/// The walk every tool here takes: the header put into edit, a line being
+/// entered posted (an empty new one dropped), then `change` on each line in
+/// turn with the quotation's handlers held back; a line it changed (it puts
+/// the line into edit, writes it and returns true) has its amount computed
+/// and is posted (stokharu_satirhes). The current line stays current; then
+/// the totals.
+void changeEveryLine(core::Session &session, QuotationDocument &document,
+                     const std::function<bool(platform::Dataset &line)> &change);
 
 /// "Teklif Detay Para Bir.Değişimi": asks a currency code ("Döviz kodu
 /// giriniz"; cancel or blank stops), upper-cased and checked in DOVIZ as a

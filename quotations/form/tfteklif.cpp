@@ -15,8 +15,13 @@
 #include "quotations/save/quotationgates.h"
 #include "quotations/save/quotationsave.h"
 #include "quotations/texts/quotationtexts.h"
+#include "quotations/tools/amount/tftekliftutar.h"
+#include "quotations/tools/discounts/tfteklif_iskonto.h"
+#include "quotations/tools/split/tfteklifayir.h"
+#include "quotations/tools/sizing/tfdiversitehesabi.h"
 
 #include "accounts/card/accountcardrefresh.h"
+#include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "quotations/quotationsparameters.h"
 #include "core/registry/registry.h"
@@ -34,6 +39,7 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "invoicing/documents/nochangescope.h"
+#include "invoicing/invoicingmessages.h"
 #include "framework/lists/gridlistlayout.h"
 #include "platform/data/field.h"
 
@@ -105,7 +111,7 @@ const QList<Operation> &operations()
         {"Araç Kartı", K(), Shown::Never},
         {"Stok Bakiye Liste", K()},
         {"Kopyasını Oluştur", K(Qt::Key_F3)},
-        {"Konuma Göre Ayır", K()},
+        {"Konuma Göre Ayır", K(), Shown::Always, "", &Tfteklif::KonumaGoreAyir1Click},
         {"Yeni Revizyon", K(), Shown::Always, "", &Tfteklif::RevizeOlarakKaydet1Click},
         {"Revizyona Uğramış Teklifler", K(), Shown::Always, "", &Tfteklif::RevizeTeklifler1Click},
         {"Teklif/Stok Karşılaştırma", K(), Shown::Always, "", &Tfteklif::eklifStokKarlatrma1Click},
@@ -119,17 +125,17 @@ const QList<Operation> &operations()
         {"Notlar", K(Qt::ALT | Qt::Key_F1), Shown::Always, "", &Tfteklif::Notlar1Click},
         {"Ödeme Planı", K(Qt::SHIFT | Qt::Key_F9)},
         {"KDV Tevkifatı", K(Qt::CTRL | Qt::Key_F12)},
-        {"Tutar Değişim-İPTAL", K(), Shown::Never},
+        {"Tutar Değişim-İPTAL", K(), Shown::Never, "", &Tfteklif::TutarDegisim1Click},
         {"Ara Toplam Değişim", K(Qt::CTRL | Qt::Key_F9), Shown::Right, "ARATUTAR_DEG"},
         {"Stok Fiyat Değişimi", K()},
         {"Teklif Kilidini Aç", K(), Shown::WorkflowAndRight, "TEKLIF_KILITAC", &Tfteklif::TeklifKilidiniAc1Click},
         {"Teklif Kalemlerini Sil", K(), Shown::Right, "TEKLIF_KALEMSIL"},
         {"Excel'den Data Alım", K(Qt::SHIFT | Qt::Key_F7), Shown::Always, "", &Tfteklif::ExceldenVeriAktar1Click},
         {"Excel'e Data Aktar", K(), Shown::Always, "", &Tfteklif::ExceleDataAktar1Click},
-        {"Teklif Detay Kısım  Iskontoları", K(Qt::ALT | Qt::Key_D)},
+        {"Teklif Detay Kısım  Iskontoları", K(Qt::ALT | Qt::Key_D), Shown::Always, "", &Tfteklif::TeklifDetayKisimIskontolari1Click},
         {"Teklif Detay Para Bir.Değişimi", K(Qt::CTRL | Qt::Key_A)},
         {"Excel Hesap Dosyası", K(Qt::CTRL | Qt::Key_E), Shown::Never},
-        {"Diversite Hesabı", K(), Shown::Sales},
+        {"Diversite Hesabı", K(), Shown::Sales, "", &Tfteklif::DiversiteHesabi1Click},
         {"Teklif Form Dizayn", K(Qt::SHIFT | Qt::Key_F4), Shown::Always, "", &Tfteklif::FatDizayn1Click},
         {"PDF Dizaynı", K(Qt::SHIFT | Qt::Key_F10), Shown::Always, "", &Tfteklif::PDFDizayn1Click},
         {"Excel Form Dizaynı", K(Qt::SHIFT | Qt::Key_F11), Shown::Always, "", &Tfteklif::ExcelDizayn1Click},
@@ -188,6 +194,7 @@ Tfteklif::Tfteklif(core::Session &session, const QString &fisTuru, double projec
     d->activities = std::make_unique<QuotationActivities>(session, *this, d->document, *d->panels);
     d->outputs = std::make_unique<QuotationOutputs>(session, d->document, this);
     d->outputs->documentsChanged = [this] { DokumanYenile(); };
+    d->outputs->optionalItems = &d->panels->optionalItems();
     d->binding.quotationSave().rowHeight = [this] {
         const QTableView *view = detailView();
         return view ? view->verticalHeader()->defaultSectionSize() : 0;
@@ -391,6 +398,14 @@ void Tfteklif::FatDizayn1Click()
     framework::RaporListesiAc(session(), request);
 }
 
+void Tfteklif::DiversiteHesabi1Click()
+{
+    const platform::Dataset &header = d->document.teklif;
+    if (!header.isActive() || header.isEmpty() || header.fieldByName(u"FISNO"_s).isNull())
+        return;
+    diversitehesabiAc(session(), *this, header.fieldByName(u"FISNO"_s).asFloat());
+}
+
 void Tfteklif::PDFablonu1Click()
 {
     d->outputs->pdfDokum();
@@ -544,13 +559,13 @@ void Tfteklif::ExceleDataAktar1Click()
 
 void Tfteklif::WordDkm1Click()
 {
-    if (quotationWordOutput(session(), d->document, this, unsaved(), false))
+    if (quotationWordOutput(session(), d->document, this, unsaved(), false, d->outputs->chooser))
         DokumanYenile();
 }
 
 void Tfteklif::WordDkm2Click()
 {
-    if (quotationWordOutput(session(), d->document, this, unsaved(), true))
+    if (quotationWordOutput(session(), d->document, this, unsaved(), true, d->outputs->chooser))
         DokumanYenile();
 }
 
@@ -589,6 +604,46 @@ void Tfteklif::refreshHeader()
         loadEntryRecord();
         showEntryPanels();
     }
+}
+
+bool Tfteklif::shownAsStored() const
+{
+    const platform::Dataset &header = d->document.teklif;
+    if (!header.isActive() || header.isEmpty())
+        return false;
+    if (holdsUnsavedChanges(header, linesModified())) {
+        core::UyariGoster(invoicing::messages::SaveFirst);
+        return false;
+    }
+    return true;
+}
+
+void Tfteklif::TeklifDetayKisimIskontolari1Click()
+{
+    QuotationDocument &doc = d->document;
+    // The discounts are written at once, so nothing else may go with them.
+    if (!shownAsStored())
+        return;
+    Teklif_iskontoAc(session(), doc,
+                     {.save = [this] { d->binding.saveQuietly({}, [this] { btnpostClick(); }); },
+                      .reload =
+                          [this] {
+                              cancelEdit();
+                              refreshHeader();
+                          }},
+                     this);
+}
+
+void Tfteklif::TutarDegisim1Click()
+{
+    teklifTutarDegistir(session(), d->document, this);
+}
+
+void Tfteklif::KonumaGoreAyir1Click()
+{
+    // The split copies the quotation as stored.
+    if (shownAsStored())
+        TeklifAyirAc(session(), {d->document.teklif.fieldByName(u"FISNO"_s).asFloat()});
 }
 
 void Tfteklif::FormClose(QCloseEvent &event)

@@ -80,6 +80,17 @@ public:
     void eklifStokKarlatrma1Click();
     /// "Teklif Kilidini Aç" (TeklifKilidiniAc).
     void TeklifKilidiniAc1Click();
+    /// "Teklif Detay Kısım  Iskontoları" (Alt+D): the section discount of
+    /// the stored quotation, written at once ("Önce kaydetmelisiniz" while
+    /// it holds changes not saved).
+    void TeklifDetayKisimIskontolari1Click();
+    /// "Tutar Değişim-İPTAL", hidden: the amount change of every price.
+    void TutarDegisim1Click();
+    /// "Konuma Göre Ayır": the split window of the stored quotation.
+    void KonumaGoreAyir1Click();
+    /// "Diversite Hesabı" (sales quotations): the sizing of the quotation
+    /// shown (quotations/tools/sizing/).
+    void DiversiteHesabi1Click();
 
     /// A closed quotation warns before its lock is taken.
     void dSetBeforeEdit() override;
@@ -165,6 +176,9 @@ protected:
 
 private:
     void buildOperations(bool given);
+    /// Whether a quotation is shown as stored, for the tools that read or
+    /// write it so: "Önce kaydetmelisiniz" while it is new or holds changes.
+    bool shownAsStored() const;
     /// The totals' exits and label, the note marker and the side pages.
     void buildPanels();
     void showEntryPanels();

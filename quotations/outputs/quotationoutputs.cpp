@@ -16,12 +16,14 @@
 #include "framework/documents/documentchooser.h"
 #include "framework/documents/documentroot.h"
 #include "framework/frameworkparameters.h"
+#include "framework/grid/displayformats.h"
 #include "framework/lists/printlist.h"
 #include "framework/report/reportpreview.h"
 #include "messaging/mailgonder.h"
 #include "messaging/mailrequest.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
 #include "platform/report/pagerenderer.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
@@ -29,6 +31,7 @@
 #include "printing/excel/excelmessages.h"
 #include "printing/formprint/formlayout.h"
 #include "printing/printingmessages.h"
+#include "treasury/plans/paymentplans.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,17 +58,29 @@ QString text(const platform::Dataset &data, const QString &name)
     return field ? field->asString() : QString();
 }
 
-/// The header's values, then the account's columns it does not have.
+/// The header's values, then the account's columns it does not have; a
+/// quotation whose account has no card prints the account's values blank.
 void setValues(platform::report::Report &report, const platform::Dataset &header, const platform::Dataset &account)
 {
     for (const platform::Dataset *data : {&header, &account}) {
-        if (!data->isActive() || data->isEmpty())
-            continue;
+        const bool row = data->isActive() && !data->isEmpty();
         for (int i = 0; i < data->fieldCount(); ++i) {
             const platform::Field &field = data->field(i);
             if (!report.variables.contains(field.name().toUpper()))
-                report.setVariable(field.name().toUpper(), field.value());
+                report.setVariable(field.name().toUpper(), row ? field.value() : QVariant());
         }
+    }
+}
+
+/// Without sub-groups the layout's sub-group bands print nothing, as its
+/// sub-group rows are none.
+void hideSubGroups(platform::report::Report &report)
+{
+    for (platform::report::Group &group : report.groups) {
+        if (group.key.field != u"ALTGRUPKOD"_s)
+            continue;
+        for (platform::report::Band *band : {&group.header, &group.footer})
+            band->printWhen = [](const platform::report::ReportContext &) { return false; };
     }
 }
 
@@ -119,7 +134,7 @@ void QuotationOutputs::pdfDokum()
                                            platform::SqlCondition::equals(u"SABLONKOD"_s, ownLayout))
                                  .trimmed();
     printPdf(request, proposedName(), accountMailAddress(m_document.kart),
-             [this](platform::report::Report &report) { report.dataset = &m_document.tekhar; });
+             [this](platform::report::Report &report) { report.dataset = &m_document.tekhar; }, {});
 }
 
 void QuotationOutputs::pdfGrouped()
@@ -133,8 +148,9 @@ void QuotationOutputs::pdfGrouped()
     }
     platform::MemoryDataset grouped;
     const QString name = outputName(m_session, header, OutputNaming::Grouped) + u"_Teklif"_s;
-    printPdf(pdfRequest(true), name, quotationMailAddress(header), [&](platform::report::Report &report) {
-        groupLines(m_session, m_document.tekhar, groupedLinesOptions(m_session, header), grouped);
+    const GroupedLinesOptions options = groupedLinesOptions(m_session, header);
+    const auto prepare = [&](platform::report::Report &report) {
+        groupLines(m_session, m_document.tekhar, options, grouped);
         report.dataset = &grouped;
         // The currencies, and each one's net total per group and overall.
         const core::Formats &formats = m_session.slot<core::Formats>();
@@ -154,11 +170,16 @@ void QuotationOutputs::pdfGrouped()
                 .value = net;
             report.addAggregate(u"DOV%1TOPLAM"_s.arg(n), platform::report::AggregateKind::Sum, QString()).value = net;
         }
-    });
+    };
+    const auto read = [&](platform::report::Report &report) {
+        if (!options.subGroups)
+            hideSubGroups(report);
+    };
+    printPdf(pdfRequest(true), name, quotationMailAddress(header), prepare, read);
 }
 
 void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const QString &name,
-                                const QString &mailAddress, const std::function<void(platform::report::Report &)> &prepare)
+                                const QString &mailAddress, const ReportStep &prepare, const ReportStep &read)
 {
     const platform::Dataset &header = m_document.teklif;
     const printing::TemplateChooser &choose = chooser ? chooser : printing::TemplateChooser(printing::chooseTemplateTarget);
@@ -182,7 +203,18 @@ void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const 
     platform::report::Report report;
     report.name = u"Teklif"_s;
     prepare(report);
-    printing::loadFormLayout(target->templatePath, report);
+    // The quotation's payment plan and the instalments of its first plan.
+    platform::QueryDataset plans(m_session.DBConn);
+    platform::QueryDataset instalments(m_session.DBConn);
+    treasury::openPaymentPlan(plans, instalments, u"TEKLIFNO"_s, header.fieldByName(u"FISNO"_s).asFloat());
+    for (platform::QueryDataset *plan : {&plans, &instalments})
+        framework::FormatAyarlaUni(*plan, m_session);
+    QList<framework::NamedDataset> lists{{u"odemeplnm"_s, &plans}, {u"odemeplnh"_s, &instalments}};
+    if (optionalItems && optionalItems->isActive())
+        lists.append({u"tekharop"_s, optionalItems});
+    printing::loadFormLayout(target->templatePath, report, lists);
+    if (read)
+        read(report);
     setValues(report, header, m_document.kart);
     const platform::report::PageModel pages = platform::report::layoutReport(report);
 

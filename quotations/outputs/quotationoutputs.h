@@ -13,6 +13,9 @@ class Session;
 namespace vexa::framework {
 struct ChooserRequest;
 }
+namespace vexa::platform {
+class Dataset;
+}
 namespace vexa::platform::report {
 struct Report;
 }
@@ -47,16 +50,25 @@ public:
 
     /// Run after an output was stored (the form's documents panel).
     std::function<void()> documentsChanged;
-    /// The template chooser; unset: "Belge Seçim". Tests answer in its place.
+    /// The form's optional items, which the PDF layouts read as the list
+    /// "tekharop" while they are open.
+    platform::Dataset *optionalItems = nullptr;
+    /// The template chooser of these and the Word outputs; unset: "Belge
+    /// Seçim". Tests answer in its place.
     printing::TemplateChooser chooser;
 
 private:
+    using ReportStep = std::function<void(platform::report::Report &)>;
+
     QString proposedName() const;
     framework::ChooserRequest pdfRequest(bool automatic) const;
     /// The chooser, its checks, the layout read after `prepare` set up the
-    /// report, the PDF written and registered, then "Ekran" or "Mail".
+    /// report (its rows, values and totals) and handed the quotation's
+    /// payment plan to it as the lists "odemeplnm" and "odemeplnh" and the
+    /// optional items as "tekharop", then `read` (when set) on the report
+    /// read; the PDF written and registered, then "Ekran" or "Mail".
     void printPdf(const framework::ChooserRequest &request, const QString &name, const QString &mailAddress,
-                  const std::function<void(platform::report::Report &)> &prepare);
+                  const ReportStep &prepare, const ReportStep &read);
     double projectNo() const;
 
     core::Session &m_session;

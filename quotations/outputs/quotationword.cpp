@@ -94,7 +94,8 @@ void openWordGroupTotals(core::Session &session, platform::QueryDataset &set, do
     framework::FormatAyarlaDxMem(set, session);
 }
 
-bool quotationWordOutput(core::Session &session, QuotationDocument &document, QWidget *sender, bool unsaved, bool grouped)
+bool quotationWordOutput(core::Session &session, QuotationDocument &document, QWidget *sender, bool unsaved, bool grouped,
+                         const printing::TemplateChooser &chooser)
 {
     platform::Dataset &header = document.teklif;
     if (unsaved) {
@@ -129,6 +130,7 @@ bool quotationWordOutput(core::Session &session, QuotationDocument &document, QW
     r.senderKind = u"Tfteklif"_s;
     r.cMailAdres = quotationMailAddress(header);
     r.cKonu = header.fieldByName(u"TEKLIFKONU"_s).asString();
+    r.chooser = chooser;
     printing::WordDokum(session, r);
     return true;
 }

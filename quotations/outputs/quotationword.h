@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/office/templatetarget.h"
+
 #include <QString>
 
 class QWidget;
@@ -36,8 +38,9 @@ void openWordGroupTotals(core::Session &session, platform::QueryDataset &set, do
 /// "Önce kaydetmelisiniz" for a new or changed quotation (`unsaved`), the
 /// approval gate, then WordDokumuHazirla: the merge of the header, the
 /// lines, the account, TekharAcikPaket and (grouped) tekhargrp and
-/// tekhargrp2, then the documents panel read again (`documentsChanged`).
-/// True when the merge ran.
-bool quotationWordOutput(core::Session &session, QuotationDocument &document, QWidget *sender, bool unsaved, bool grouped);
+/// tekhargrp2 through `chooser` (unset: "Belge Seçim"). True when the merge
+/// ran; the caller then reads the documents again.
+bool quotationWordOutput(core::Session &session, QuotationDocument &document, QWidget *sender, bool unsaved, bool grouped,
+                         const printing::TemplateChooser &chooser = {});
 
 } // namespace vexa::quotations

@@ -1,11 +1,11 @@
 #include "stock/depots/depotreport.h"
 
+#include "framework/documents/formlayoutfiles.h"
 #include "platform/data/dataset.h"
 #include "platform/report/report.h"
 #include "platform/report/reportlayout.h"
 #include "platform/usererror.h"
 #include "printing/formprint/formlayout.h"
-#include "printing/formprint/formprintdata.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +13,7 @@ namespace vexa::stock {
 
 platform::report::PageModel depotReportPages(core::Session &session, platform::Dataset &rows, const QDateTime &printedAt)
 {
-    const QString path = printing::findFormLayout(session, QLatin1String(DepotReportLayout));
+    const QString path = framework::findFormLayout(session, QLatin1String(DepotReportLayout));
     if (path.isEmpty())
         throw platform::UserError(u"Belirtilen dosya bulunamadı"_s);
     platform::report::Report report;

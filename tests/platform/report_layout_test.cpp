@@ -670,4 +670,56 @@ TEST_F(ReportPagingTest, AggregatesTakeCallbacksAndSkipNulls)
     EXPECT_EQ(pages[0], (QStringList{QStringLiteral("1,5"), QStringLiteral("4,5"), QStringLiteral("4 6 46")}));
 }
 
+// A list prints after the summary, its header with its first row and not
+// at all without rows; its fields read its own rows, whose cursor stays.
+TEST_F(ReportPagingTest, ListsFollowTheSummaryOverRowsOfTheirOwn)
+{
+    addRows(67, 67);
+    MemoryDataset plan;
+    plan.addField(QStringLiteral("VADE"), FieldType::Text, 10);
+    plan.open();
+    for (const char *due : {"Ocak", "Şubat", "Mart"}) {
+        plan.append();
+        plan.field(0).setValue(QString::fromUtf8(due));
+        plan.post();
+    }
+    plan.first();
+    plan.next();
+    MemoryDataset none;
+    none.addField(QStringLiteral("VADE"), FieldType::Text, 10);
+    none.open();
+    report.dataset = &ds;
+    report.detail.height = 15;
+    report.detail.addText(QRectF(0, 0, 100, 15), TextContent::field(QStringLiteral("NO")));
+    report.summary.height = 15;
+    report.summary.addText(QRectF(0, 0, 100, 15), TextContent::literal(QStringLiteral("Özet")));
+    for (MemoryDataset *rows : {&none, &plan}) {
+        List &list = report.addList(rows);
+        list.header.height = 15;
+        list.header.addText(QRectF(0, 0, 100, 15), TextContent::literal(QStringLiteral("Ödeme Planı")));
+        list.detail.height = 15;
+        list.detail.addText(QRectF(0, 0, 100, 15), TextContent::field(QStringLiteral("VADE")));
+        list.detail.addText(QRectF(100, 0, 100, 15), TextContent::computed([](const ReportContext &c) {
+            return c.dataset()->fieldByName(QStringLiteral("VADE")).asString().toUpper();
+        }));
+    }
+    // 69 bands fit a page: 67 rows and the summary leave room for the
+    // header, not for it and its first row.
+    const std::vector<QStringList> pages = layOut();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].size(), 68);
+    EXPECT_EQ(pages[0].last(), QStringLiteral("Özet"));
+    EXPECT_EQ(pages[1], (QStringList{QStringLiteral("Ödeme Planı"), QStringLiteral("Ocak"), QStringLiteral("OCAK"),
+                                     QStringLiteral("Şubat"), QStringLiteral("ŞUBAT"), QStringLiteral("Mart"),
+                                     QStringLiteral("MART")}));
+    EXPECT_EQ(plan.fieldByName(QStringLiteral("VADE")).asString(), QStringLiteral("Şubat"));
+
+    Report unnamed;
+    unnamed.addList(nullptr);
+    EXPECT_THROW(layoutReport(unnamed), LogicError);
+    Report unknown;
+    unknown.addList(&plan).detail.addText({}, TextContent::field(QStringLiteral("NO")));
+    EXPECT_THROW(layoutReport(unknown), LogicError);
+}
+
 } // namespace

@@ -53,12 +53,12 @@ inline double differingPixels(const QImage &a, const QImage &b, int tolerance)
     return double(differing) / double(qint64(x.width()) * x.height());
 }
 
-/// The golden page images "<name>-1.png", "<name>-2.png" …
-inline std::vector<QImage> goldenPages(const QString &name)
+/// The golden page images "<name>-1.png", "<name>-2.png" … of `folder`.
+inline std::vector<QImage> goldenPages(const QString &name, const QString &folder = goldenDir())
 {
     std::vector<QImage> pages;
     for (int i = 1;; ++i) {
-        const QImage page(goldenDir() + QStringLiteral("/%1-%2.png").arg(name).arg(i));
+        const QImage page(folder + QStringLiteral("/%1-%2.png").arg(name).arg(i));
         if (page.isNull())
             return pages;
         pages.push_back(page);
@@ -85,12 +85,13 @@ inline QImage coarsened(const QImage &image, int factor)
                         Qt::SmoothTransformation);
 }
 
-/// Compares rendered pages with the goldens; on a difference the rendered
-/// pages are left beside the test program. Returns what differs, empty when
-/// nothing does.
-inline QString compareWithGolden(const std::vector<QImage> &pages, const QString &name, Likeness likeness = {})
+/// Compares rendered pages with the goldens of `folder` (the report
+/// layer's by default); on a difference the rendered pages are left beside
+/// the test program. Returns what differs, empty when nothing does.
+inline QString compareWithGolden(const std::vector<QImage> &pages, const QString &name, Likeness likeness = {},
+                                 const QString &folder = goldenDir())
 {
-    const std::vector<QImage> golden = goldenPages(name);
+    const std::vector<QImage> golden = goldenPages(name, folder);
     QString faults;
     if (pages.size() != golden.size())
         faults += QStringLiteral("%1 pages, the golden has %2; ").arg(pages.size()).arg(golden.size());

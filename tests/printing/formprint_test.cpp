@@ -161,6 +161,8 @@ TEST(FormLayout, ALineTheFormatDoesNotKnowIsRefusedWithItsNumber)
         {"band groupfooter 5", "Form dizaynı, satır 1: önce bir grup bandı tanımlanmalı"},
         {"band summary 5\n  text 0 0 10 5 total TUTAR", "Form dizaynı, satır 2: bilinmeyen toplam: TUTAR"},
         {"band detail 5\n  picture 0 0 10 5 field", "Form dizaynı, satır 2: resim alanı eksik"},
+        {"band listheader 5", "Form dizaynı, satır 1: önce bir liste bandı tanımlanmalı"},
+        {"band list odemeplnh 5", "Form dizaynı, satır 1: bilinmeyen liste: odemeplnh"},
     };
     for (const Case &c : cases) {
         platform::report::Report report;
@@ -168,6 +170,37 @@ TEST(FormLayout, ALineTheFormatDoesNotKnowIsRefusedWithItsNumber)
                   QString::fromUtf8(c.error))
             << c.text;
     }
+}
+
+// A list's bands walk the rows the program names, after the summary.
+TEST(FormLayout, AListPrintsTheRowsOfTheDatasetItNames)
+{
+    platform::MemoryDataset lines;
+    platform::MemoryDataset plan;
+    for (platform::MemoryDataset *rows : {&lines, &plan}) {
+        rows->addField(QStringLiteral("AD"), platform::FieldType::Text, 20);
+        rows->open();
+    }
+    const std::pair<platform::MemoryDataset *, const char *> rows[] = {{&lines, "Satır"}, {&plan, "Ocak"}, {&plan, "Şubat"}};
+    for (const auto &[set, name] : rows) {
+        set->append();
+        set->fieldByName(QStringLiteral("AD")).setValue(QString::fromUtf8(name));
+        set->post();
+    }
+    platform::report::Report report;
+    report.dataset = &lines;
+    printing::readFormLayout(QStringLiteral("band detail 5\n  text 0 0 20 5 field AD\n"
+                                            "band summary 5\n  text 0 0 20 5 literal Toplam\n"
+                                            "band list Plan 5\n  text 0 0 20 5 field ad\n"
+                                            "band listheader 5\n  text 0 0 20 5 literal \"Ödeme Planı\"\n"),
+                             QString(), report, {{QStringLiteral("plan"), &plan}});
+    const platform::report::PageModel model = platform::report::layoutReport(report);
+    ASSERT_EQ(model.pages.size(), 1U);
+    QStringList texts;
+    for (const platform::report::PlacedText &t : model.pages[0].texts)
+        texts << t.text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Satır"), QStringLiteral("Toplam"), QStringLiteral("Ödeme Planı"),
+                                  QStringLiteral("Ocak"), QStringLiteral("Şubat")}));
 }
 
 // A picture field shows the file each row names; a blank or missing one shows nothing.

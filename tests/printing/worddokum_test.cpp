@@ -18,8 +18,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -188,6 +190,8 @@ TEST_P(WordDokumTest, TheDocumentIsFilledStoredAndTheAccountListPutBack)
     addPicture(900002, QStringLiteral("Vida.JPG"), first);
     addPicture(900003, QStringLiteral("ikinci.jpg"), jpegFile(Qt::blue));
     const QString path = target(QStringLiteral("C1 A-12.docx"));
+    // The merge puts its pictures into the document, not through the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kullanıcının panosu"));
     for (const bool closed : {false, true}) {
         SCOPED_TRACE(closed ? "a closed account list" : "an open account list");
         if (closed)
@@ -213,6 +217,7 @@ TEST_P(WordDokumTest, TheDocumentIsFilledStoredAndTheAccountListPutBack)
     }
     // Written over the second time, once asked.
     EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TargetExists});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kullanıcının panosu"));
 }
 
 TEST_P(WordDokumTest, WhatTheOutputRefusesWritesNothing)

@@ -17,10 +17,14 @@
 #include "printing/excel/excelmessages.h"
 #include "printing/printingmessages.h"
 #include "tests/core/sessiontest.h"
+#include "tests/platform/report_rasters.h"
+#include "tests/printing/docxfixture.h"
 #include "tests/support/fileopener.h"
 #include "tests/support/toplevelwindows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,12 +127,44 @@ protected:
     }
 
     QString stored(const QString &name) const { return m_dir.filePath(u"belge/Teklifler/"_s + name); }
+
+    /// Each of `items` is in `text`, after the one before.
+    static void expectInOrder(const QString &text, const QStringList &items)
+    {
+        qsizetype at = 0;
+        for (const QString &item : items) {
+            const qsizetype found = text.indexOf(item, at);
+            EXPECT_GE(found, 0) << qPrintable(item) << "\n" << qPrintable(text);
+            if (found >= 0)
+                at = found + item.size();
+        }
+    }
+
+    /// A JPEG of one colour in the document store's folder `name`.
+    void writePicture(const QString &name, Qt::GlobalColor color) const
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = m_dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(image.save(path, "JPG"));
+    }
+
+    /// The form's menu item `caption`.
+    QAction *menuItem(const QString &caption) const
+    {
+        for (QAction *action : form->actions())
+            if (action->text() == caption)
+                return action;
+        return nullptr;
+    }
     int documents() { return db().scalar(u"SELECT COUNT(*) FROM BELGE WHERE TEKLIFNO = 1"_s).toInt(); }
 
-    static QString pdfText(const QString &path)
+    /// The PDF's text; `asLaidOut` keeps the lines of the page in their order.
+    static QString pdfText(const QString &path, bool asLaidOut = false)
     {
         QProcess process;
-        process.start(u"pdftotext"_s, {path, u"-"_s});
+        process.start(u"pdftotext"_s, asLaidOut ? QStringList{u"-layout"_s, path, u"-"_s} : QStringList{path, u"-"_s});
         process.waitForFinished();
         return QString::fromUtf8(process.readAllStandardOutput());
     }
@@ -234,6 +270,20 @@ TEST_P(QuotationOutputsTest, ThePdfIsMailedToTheAccountsFilledAddresses)
     });
     form->PDFablonu1Click();
     EXPECT_TRUE(seen);
+}
+
+// A quotation whose account has no card prints the account's values blank.
+TEST_P(QuotationOutputsTest, AnAccountWithoutACardPrintsItsValuesBlank)
+{
+    db().exec(u"INSERT INTO TEKLIF (FISNO, FISTURU, EVRAKNO, KODU, ONAYKODU) VALUES (3, 'Verilen', 'V3', 'KARTSIZ', 'Onaylandı')"_s);
+    db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, SIRANO, STOKKOD) VALUES (31, 3, 1, 'VIDA')"_s);
+    open(3);
+    dialogs.answerChoice(QString());
+    form->PDFablonu1Click();
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    const QString text = pdfText(stored(u"KARTSIZV3_Teklif.pdf"_s));
+    EXPECT_TRUE(text.contains(u"VIDA"_s)) << qPrintable(text);
+    EXPECT_FALSE(text.contains(u"Ankara"_s));
 }
 
 // The Excel output offers the same name as the PDF.
@@ -409,16 +459,9 @@ TEST_P(QuotationOutputsTest, TheGroupedPdfPrintsGroupsWithTheirCurrencyTotals)
     EXPECT_EQ(templatePath, m_dir.filePath(u"sablon/grup.vfl"_s));
     const QString path = stored(u"120_V1_2_Teklif.pdf"_s);
     ASSERT_TRUE(QFileInfo::exists(path));
-    const QString text = pdfText(path);
     // The group without a code first, then "P"; each with its own TL total.
-    const QStringList order{u"FILTRE"_s, u"KAYIS"_s, u"25,50"_s, u"Pompalar"_s, u"POMPA"_s, u"100,00"_s, u"Türk Lirası"_s, u"125,50"_s};
-    qsizetype at = 0;
-    for (const QString &shown : order) {
-        const qsizetype found = text.indexOf(shown, at);
-        EXPECT_GE(found, 0) << qPrintable(shown) << "\n" << qPrintable(text);
-        if (found >= 0)
-            at = found + shown.size();
-    }
+    expectInOrder(pdfText(path), {u"FILTRE"_s, u"KAYIS"_s, u"25,50"_s, u"Pompalar"_s, u"POMPA"_s, u"100,00"_s,
+                                  u"Türk Lirası"_s, u"125,50"_s});
     EXPECT_EQ(documents(), 1);
 
     // An unapproved quotation prints nothing.
@@ -427,8 +470,176 @@ TEST_P(QuotationOutputsTest, TheGroupedPdfPrintsGroupsWithTheirCurrencyTotals)
     EXPECT_EQ(messages.takeTexts(), QStringList{u"Teklif onaylanmamış"_s});
 }
 
+/// Quotation 1 in two line groups with stock sub-groups and a line of no
+/// group, in two currencies, with group texts, a stock's and a group's
+/// picture, the logo and a payment plan of two instalments.
+class GroupedQuotationTest : public QuotationOutputsTest
+{
+protected:
+    void SetUp() override
+    {
+        QuotationOutputsTest::SetUp();
+        if (IsSkipped())
+            return;
+        core::Formats &formats = session().slot<core::Formats>();
+        formats.DovKod2 = u"D"_s;
+        formats.DovKod3 = u"E"_s;
+        formats.DovKod4 = u"S"_s;
+        formats.CarDec = 2;
+        formats.StkMikDec = 2;
+        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        setParameter(u"TEKPDFGRP"_s, u"TEKGRUP"_s);
+        setParameter(u"TEKPDFSIRA"_s, u"SIRANO"_s);
+        setParameter(u"TEKPDFALTGRP"_s, u"E"_s);
+        setParameter(u"TEKPDFLOGO"_s, m_dir.filePath(u"logo"_s));
+        writePicture(u"logo/SATIS.jpg"_s, Qt::darkBlue);
+        writePicture(u"belge/pompa.jpg"_s, Qt::red);
+        writePicture(u"belge/TEKGRUP/P.jpg"_s, Qt::darkGreen);
+        db().exec(u"INSERT INTO BELGE (DOCNO, DOCNAME, STOKKOD) VALUES (1, 'pompa.jpg', 'POMPA')"_s);
+        db().exec(u"INSERT INTO OKOD (FALAN, OKOD, ACIKLAMA, ACIKLAMA2) VALUES "
+                  "('TEKHARGRUP', 'P', 'Pompalar', 'Santrifüj ve dalgıç pompalar'), ('TEKHARGRUP', 'V', 'Vanalar', ''), "
+                  "('STOKTEKGRUP1', 's1', 'Paslanmaz', 'AISI 316'), ('STOKTEKGRUP1', 's2', 'Döküm', '')"_s);
+        db().exec(u"INSERT INTO STOK (STOKKOD, CINSI) VALUES ('POMPA', 'Santrifüj pompa'), ('FILTRE', 'Y filtre'), "
+                  "('VANA', 'Küresel vana'), ('CONTA', 'Klingrit conta')"_s);
+        db().exec(u"UPDATE KART SET ADRES = 'Atatürk Bulvarı 12' WHERE KODU = '120'"_s);
+        db().exec(u"UPDATE TEKLIF SET TARIH = '2024-03-05', TEKGRUPM = 'SATIS', "
+                  "ACIKLAMA = 'Fiyatlarımıza KDV dahil değildir.' WHERE FISNO = 1"_s);
+        db().exec(u"UPDATE TEKHAR SET TEKGRUP = 'P', TEKGRUP1 = 's1', DOVKOD = 'TL', NETFIYATD = 50, NETTUTARD = 100, "
+                  "NETTUTAR = 100, ACIKLAMA = '2,2 kW, 50 m3/h' WHERE REFNO = 11"_s);
+        db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, SIRANO, STOKKOD, BIRIM, MIKTAR, TEKGRUP, TEKGRUP1, DOVKOD, "
+                  "NETFIYATD, NETTUTARD, NETTUTAR, TUTARTL) VALUES "
+                  "(12, 1, 2, 'FILTRE', 'ADET', 1, 'P', 's2', 'TL', 25.5, 25.5, 25.5, 25.5), "
+                  "(13, 1, 3, 'VANA', 'ADET', 2, 'V', 's1', 'D', 7, 14, 420, 420), "
+                  "(14, 1, 4, 'CONTA', 'ADET', 3, NULL, NULL, 'TL', 2, 6, 6, 6)"_s);
+        db().exec(u"INSERT INTO ODEMEPLNM (ODMFISNO, TEKLIFNO, TUTAR, DOVKOD) VALUES (1, 1, 131.5, 'TL'), (2, 2, 10, 'TL')"_s);
+        db().exec(u"INSERT INTO ODEMEPLNH (ODMREFNO, ODMFISNO, VADE, TUTAR, DOVKOD, ACIKLAMA) VALUES "
+                  "(1, 1, '2024-04-05', 100, 'TL', 'Peşinat'), (2, 1, '2024-05-06', 31.5, 'TL', 'Kalan'), "
+                  "(3, 2, '2024-04-05', 10, 'TL', 'Başka teklifin')"_s);
+    }
+};
+
+// A fresh firm's grouped layout is the one shipped with the program; its
+// pages are pinned, and the run leaves the database's catalogue as it was.
+TEST_P(GroupedQuotationTest, TheShippedGroupedLayoutsPagesMatchTheGoldenAndLeaveTheCatalogue)
+{
+    EXPECT_EQ(text(u"SELECT PARDATA FROM PARL WHERE PARKOD = 'TEKPDFFR3'"_s), u"teklif_grup.vfl"_s);
+    const QStringList before = catalogue();
+    open(1);
+    dialogs.answerChoice(QString());
+    form->TeklifOlustur1Click();
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
+    EXPECT_EQ(templatePath, QStringLiteral(VEXA_SOURCE_ROOT "/resources/forms/teklif_grup.vfl"));
+    const QString path = stored(u"120_V1_Teklif.pdf"_s);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(catalogue(), before);
+    EXPECT_EQ(documents(), 1);
+
+    QTemporaryDir pagesDir;
+    const std::vector<QImage> pages = vexa::testing::report::rasterizePdf(path, pagesDir.path());
+    ASSERT_FALSE(pages.empty()) << "pdftoppm (poppler-utils) did not render " << qPrintable(path);
+    EXPECT_EQ(vexa::testing::report::compareWithGolden(pages, u"grouped-pdf"_s, {},
+                                                       QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden")),
+              QString());
+    // What the pages hold, in order: the groups by their first line, the
+    // sub-groups, each currency's totals, the plan of this quotation only.
+    const QString shown = pdfText(path, true);
+    expectInOrder(shown, {u"Pompalar"_s, u"Paslanmaz"_s, u"Santrifüj pompa"_s, u"Döküm"_s, u"Y filtre"_s, u"125,50"_s,
+                          u"Vanalar"_s, u"Küresel vana"_s, u"14,00"_s, u"Klingrit conta"_s, u"131,50"_s,
+                          u"Ödeme Planı"_s, u"05.04.2024"_s, u"Peşinat"_s, u"Kalan"_s});
+    EXPECT_FALSE(shown.contains(u"Başka teklifin"_s));
+}
+
+// Without sub-groups the layout's sub-group band prints nothing; the F10
+// layout reads the payment plan and the optional items too.
+TEST_P(GroupedQuotationTest, TheLayoutsReadThePlanAndShowSubGroupsOnlyWhenAsked)
+{
+    db().exec(u"INSERT INTO TEKHAROP (REFNO, FISNO, SIRANO, STOKKOD, MIKTAR) VALUES (1, 1, 1, 'FILTRE', 4)"_s);
+    setParameter(u"TEKPDFALTGRP"_s, u"H"_s);
+    open(1);
+    dialogs.answerChoice(QString());
+    form->TeklifOlustur1Click();
+    const QString grouped = pdfText(stored(u"120_V1_Teklif.pdf"_s));
+    EXPECT_TRUE(grouped.contains(u"Pompalar"_s)) << qPrintable(grouped);
+    EXPECT_FALSE(grouped.contains(u"Paslanmaz"_s)) << qPrintable(grouped);
+
+    writeLayout(u"teklif.vfl"_s, "band detail 6\n"
+                                 "text 0 0 40 6 field STOKKOD\n"
+                                 "band list odemeplnm 6\n"
+                                 "text 0 0 40 6 field TUTAR format \",0.00\"\n"
+                                 "band list odemeplnh 6\n"
+                                 "text 0 0 40 6 field ACIKLAMA\n"
+                                 "band listheader 6\n"
+                                 "text 0 0 40 6 literal Taksitler\n"
+                                 "band list tekharop 6\n"
+                                 "text 0 0 40 6 field STOKADI\n");
+    dialogs.answerChoice(QString());
+    form->PDFablonu1Click();
+    // The lines, the plan, its instalments under their heading, the optional item.
+    expectInOrder(pdfText(stored(u"120V1_Teklif.pdf"_s)),
+                  {u"CONTA"_s, u"131,50"_s, u"Taksitler"_s, u"Peşinat"_s, u"Kalan"_s, u"Y filtre"_s});
+}
+
+// "Word Dökümü" (F12) and "Word Dökümü (Grup Bazlı)" through the form's
+// menu fill the template with the quotation's datasets: the header, the
+// account, the lines, the summed lines and, grouped, the group sets.
+TEST_P(GroupedQuotationTest, TheWordItemsFillTheTemplateWithTheQuotationsSets)
+{
+    namespace docx = vexa::testing::docx;
+    setParameter(u"TEKDOCSABLON"_s, u"teklif.docx"_s);
+    const auto row = [](std::initializer_list<const char *> cells) {
+        QStringList out;
+        for (const char *cell : cells)
+            out << docx::run(QString::fromUtf8(cell));
+        return out;
+    };
+    vexa::testing::writeDocx(
+        m_dir.filePath(u"sablon/teklif.docx"_s),
+        docx::paragraph(docx::run(u"Teklif "_s) + docx::bookmark(1, u"teklif__EVRAKNO"_s) + docx::run(u" "_s)
+                        + docx::bookmark(2, u"kart__FIRMA"_s) + docx::run(u", "_s) + docx::bookmark(3, u"kart__SEHIR"_s))
+            + docx::table({row({"Sıra", "Kod", "Miktar", "Tutar"}),
+                           row({"tekhar__DETSIRA", "tekhar__STOKKOD", "tekhar__MIKTAR", "tekhar__NETTUTAR"})})
+            + docx::table({row({"Kod", "Stok", "Miktar", "Tutar"}),
+                           row({"TekharAcikPaket__STOKKOD", "TekharAcikPaket__SAPKOD", "TekharAcikPaket__MIKTAR",
+                                "TekharAcikPaket__NETTUTAR"})})
+            + docx::table({row({"Grup", "Kod"}), row({"tekhargrp__STOKACIK", "tekhargrp__STOKKOD"})})
+            + docx::table({row({"Grup", "Döviz", "Tutar"}),
+                           row({"tekhargrp2__TEKGRUPACIK", "tekhargrp2__DOVKOD", "tekhargrp2__XNETTUTAR"})}));
+    open(1);
+    QAction *plain = menuItem(u"Word Dökümü"_s);
+    QAction *grouped = menuItem(u"Word Dökümü (Grup Bazlı)"_s);
+    ASSERT_TRUE(plain && grouped);
+    EXPECT_EQ(plain->shortcut(), QKeySequence(Qt::Key_F12));
+    const struct
+    {
+        QAction *item;
+        QString golden;
+    } runs[] = {{plain, u"word.xml"_s}, {grouped, u"word-grouped.xml"_s}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.golden.toStdString());
+        QFile::remove(stored(u"120V1.docx"_s));
+        db().exec(u"DELETE FROM BELGE WHERE TEKLIFNO = 1"_s);
+        dialogs.answerChoice(QString());
+        run.item->trigger();
+        EXPECT_TRUE(messages.takeTexts().isEmpty());
+        EXPECT_EQ(documents(), 1);
+        EXPECT_EQ(templatePath, m_dir.filePath(u"sablon/teklif.docx"_s));
+        EXPECT_EQ(offered, u"120V1"_s);
+        const QString body
+            = vexa::testing::normalisedXml(vexa::testing::zipPart(stored(u"120V1.docx"_s), u"word/document.xml"_s));
+        QFile golden(QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/word/") + run.golden);
+        const QString expected = golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
+        if (body != expected) {
+            QFile actual(QDir::current().filePath(run.golden + u".actual"_s));
+            if (actual.open(QIODevice::WriteOnly))
+                actual.write(body.toUtf8());
+        }
+        EXPECT_EQ(body, expected) << "left as " << qPrintable(run.golden) << ".actual";
+    }
+}
+
 VEXA_INSTANTIATE_BACKENDS(QuotationOutputsTest);
 VEXA_INSTANTIATE_BACKENDS(GroupedLinesTest);
+VEXA_INSTANTIATE_BACKENDS(GroupedQuotationTest);
 
 } // namespace outputs
 } // namespace
