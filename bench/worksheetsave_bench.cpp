@@ -12,6 +12,7 @@
 // The set-up checks that the save leaves the worksheet's lines beside every
 // other worksheet's.
 
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
@@ -22,7 +23,6 @@
 #include "platform/db/transaction.h"
 #include "quotations/tools/worksheet/quotationworksheet.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -127,23 +127,7 @@ void bareStatements(benchmark::State &state, Runs &runs)
             row << lines.valueAt(recNo, f);
         rows << row;
     }
-    for (auto _ : state) {
-        Transaction tx(session.DBConn);
-        remove.bindValue(0, Saved);
-        if (!remove.exec()) {
-            state.SkipWithError(remove.lastError().text().toUtf8().constData());
-            return;
-        }
-        for (const QVariantList &row : std::as_const(rows)) {
-            for (int i = 0; i < row.size(); ++i)
-                insert.bindValue(i, row[i]);
-            if (!insert.exec()) {
-                state.SkipWithError(insert.lastError().text().toUtf8().constData());
-                return;
-            }
-        }
-        tx.commit();
-    }
+    bench::bareReplaceRuns(state, session.DBConn, remove, {Saved}, insert, rows);
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
