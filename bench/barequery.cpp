@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
+#include "platform/db/transaction.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -37,6 +38,26 @@ QList<double> bareColumn(QSqlQuery &q, const platform::SqlParams &params, const 
         values << q.value(index).toDouble();
     q.finish();
     return values;
+}
+
+void bareReplaceRuns(benchmark::State &state, platform::Database &db, QSqlQuery &remove, const QVariantList &removeValues,
+                     QSqlQuery &insert, const QList<QVariantList> &rows)
+{
+    const auto failed = [&state](const QSqlQuery &q) { state.SkipWithError(q.lastError().text().toUtf8().constData()); };
+    for (auto _ : state) {
+        platform::Transaction tx(db);
+        for (int i = 0; i < removeValues.size(); ++i)
+            remove.bindValue(i, removeValues[i]);
+        if (!remove.exec())
+            return failed(remove);
+        for (const QVariantList &row : rows) {
+            for (int i = 0; i < row.size(); ++i)
+                insert.bindValue(i, row[i]);
+            if (!insert.exec())
+                return failed(insert);
+        }
+        tx.commit();
+    }
 }
 
 } // namespace vexa::bench

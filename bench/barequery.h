@@ -5,6 +5,8 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
+#include <benchmark/benchmark.h>
 
 namespace vexa::platform {
 class Database;
@@ -25,5 +27,12 @@ int execBare(QSqlQuery &q, const platform::SqlParams &params, const platform::Da
 /// finished: a bare variant's whole run.
 QList<double> bareColumn(QSqlQuery &q, const platform::SqlParams &params, const platform::Database &db,
                          const QString &column);
+
+/// A bare save's runs, each one transaction on `db`: `remove` with
+/// `removeValues` bound by position, then `insert` once per row of `rows`,
+/// its values bound by position. A failing statement ends the runs with the
+/// driver's text as the benchmark's error.
+void bareReplaceRuns(benchmark::State &state, platform::Database &db, QSqlQuery &remove, const QVariantList &removeValues,
+                     QSqlQuery &insert, const QList<QVariantList> &rows);
 
 } // namespace vexa::bench

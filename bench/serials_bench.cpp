@@ -12,6 +12,7 @@
 // The set-up checks that the save leaves the line's serials beside every
 // other line's.
 
+#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
@@ -21,7 +22,6 @@
 #include "platform/db/transaction.h"
 #include "stock/serials/serialnumbers.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -120,24 +120,7 @@ void bareStatements(benchmark::State &state, Runs &runs)
     for (runs.memory.first(); !runs.memory.eof(); runs.memory.next())
         rows.append({runs.memory.fieldByName(u"STHARREFNO"_s).asFloat(), runs.memory.fieldByName(u"SERINO"_s).asString(),
                      runs.memory.fieldByName(u"ACIKLAMA"_s).asString(), 0.0});
-    for (auto _ : state) {
-        Transaction tx(session.DBConn);
-        remove.bindValue(0, SavedLine);
-        remove.bindValue(1, SavedLine);
-        if (!remove.exec()) {
-            state.SkipWithError(remove.lastError().text().toUtf8().constData());
-            return;
-        }
-        for (const QVariantList &row : std::as_const(rows)) {
-            for (int i = 0; i < row.size(); ++i)
-                insert.bindValue(i, row[i]);
-            if (!insert.exec()) {
-                state.SkipWithError(insert.lastError().text().toUtf8().constData());
-                return;
-            }
-        }
-        tx.commit();
-    }
+    bench::bareReplaceRuns(state, session.DBConn, remove, {SavedLine, SavedLine}, insert, rows);
     state.SetItemsProcessed(state.iterations() * Serials);
 }
 

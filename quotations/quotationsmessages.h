@@ -21,6 +21,10 @@ inline const QString NotApproved = u"Teklif onaylanmamış"_s;
 /// An output of a quotation being added or changed.
 inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
 
+/// The note of "Dosya Seç" over a workbook whose columns the parameters
+/// name: the quotation's lines and the pre-quotation worksheet.
+inline const QString ImportNote = u"Parametrelerde tanımlanan alanlara aktarım yapılır. Aktarım işlemi 2.satırdan başlar."_s;
+
 /// The document number could not be completed; the text stays as typed.
 inline const QString NoDocumentNumber = u"Evrak numarası alınamadı"_s;
 

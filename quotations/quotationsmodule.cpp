@@ -14,9 +14,12 @@
 #include "quotations/quotationsparameters.h"
 #include "quotations/save/saveparameters.h"
 #include "quotations/texts/textwindows.h"
+#include "quotations/tools/costreport/tfstokmaliyet2.h"
 #include "quotations/tools/optional/tfteklif_opsiyonel.h"
 #include "quotations/tools/split/tfteklifbirlestir.h"
 #include "quotations/tools/sizing/sizingparameters.h"
+#include "quotations/tools/worksheet/tfteklif_hazirlik.h"
+#include "quotations/tools/worksheet/worksheetparameters.h"
 #include "quotations/totals/totalsparameters.h"
 #include "shell/history/historykinds.h"
 
@@ -78,6 +81,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareLineParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareApprovalParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareSizingParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareWorksheetParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
@@ -126,6 +130,8 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registerTextWindows(registry);
     registerOptionalItems(registry);
     registerSplitAndMerge(registry);
+    registerWorksheet(registry);
+    registerCostReport(registry);
 }
 
 } // namespace vexa::quotations

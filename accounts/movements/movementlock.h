@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/locks/recordkeylock.h"
+
 namespace vexa::core {
 class Session;
 }
@@ -14,16 +16,11 @@ class MovementLock
 public:
     /// Takes the lock; a lock someone holds shows its holder and is not held.
     MovementLock(core::Session &session, double crefno);
-    ~MovementLock();
-    MovementLock(const MovementLock &) = delete;
-    MovementLock &operator=(const MovementLock &) = delete;
 
-    bool held() const { return m_held; }
+    bool held() const { return m_lock.held(); }
 
 private:
-    core::Session &m_session;
-    double m_crefno;
-    bool m_held = false;
+    core::RecordKeyLock m_lock;
 };
 
 } // namespace vexa::accounts

@@ -100,6 +100,7 @@ TFmastgrid::TFmastgrid(core::Session &session, QWidget *parent)
     // Made after the grid, so that it outlives the grid's views.
     d->cellEditors = new EllipsisDelegate([this](int column) { return d->hasButton(column); },
                                           [this](int, QWidget *) { DBGrid1EditButtonClick(); }, this);
+    keepCellEditors(*DBGrid1, *d->cellEditors);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -286,12 +287,6 @@ void TFmastgrid::FormClose(QCloseEvent &event)
 
 bool TFmastgrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
-        // A rebuilt grid has new views; each takes the cell editors.
-        if (QTableView *view = d->view(*DBGrid1); view == watched)
-            view->setItemDelegate(d->cellEditors);
-        return false;
-    }
     QKeyEvent *previewed = previewedKey(*this, watched, event);
     if (!previewed)
         return false;

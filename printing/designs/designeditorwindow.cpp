@@ -108,6 +108,7 @@ DesignEditorWindow::DesignEditorWindow(core::Session &session, const QString &na
                    && d->lookupFields.contains(d->level->column(column).fieldName, Qt::CaseInsensitive);
         },
         [this](int column, QWidget *editor) { rowLookup(d->level->column(column).fieldName, editor); }, this);
+    framework::keepCellEditors(*cxGrid1, *d->cellEditors);
 
     framework::paintInContentColour(session, *this);
     qApp->installEventFilter(this);
@@ -240,12 +241,6 @@ bool DesignEditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (!cxGrid1)
         return false;
-    if (event->type() == QEvent::Polish && watched->isWidgetType()) {
-        // A rebuilt grid has new views; each takes the cell editors.
-        if (QTableView *view = d->view(*cxGrid1); view == watched)
-            view->setItemDelegate(d->cellEditors);
-        return false;
-    }
     QKeyEvent *key = framework::previewedKey(*this, watched, event);
     if (!key)
         return false;

@@ -25,4 +25,8 @@ inline const QString WorkbookCorrupt = u"dosya bozuk"_s;
 inline const QString WorkbookEncrypted = u"dosya parola ile korunuyor"_s;
 inline const QString WorkbookWithoutSheet = u"çalışma kitabında çalışma sayfası yok"_s;
 
+/// A cell an import refuses: its row, its text and the number field it was
+/// meant for.
+inline const QString CellNotNumber = u"%1. satır: \"%2\" %3 alanına yazılamaz."_s;
+
 } // namespace vexa::printing::messages

@@ -13,6 +13,7 @@
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "printing/excel/workbookfield.h"
 #include "printing/excel/workbookreader.h"
 
 #include <QSet>
@@ -54,12 +55,6 @@ bool isCardName(const QString &name)
 bool skipped(const QString &code)
 {
     return code.isEmpty() || code == u"0"_s || code == u"-"_s;
-}
-
-bool isNumber(platform::FieldType type)
-{
-    return type == platform::FieldType::Float || type == platform::FieldType::Integer ||
-           type == platform::FieldType::Boolean;
 }
 
 /// The layout checked against the lines' fields and the stock card's names.
@@ -114,12 +109,9 @@ void checkNumbers(const printing::WorkbookReader &sheet, const Layout &layout, c
             const platform::Field *field = lines.findField(name);
             const bool card = std::any_of(CardColumns.begin(), CardColumns.end(),
                                           [&](const CardColumn &c) { return c.name == name && c.size == 0; });
-            if (!card && !(layout.onLine(name, lines) && field && isNumber(field->type())))
+            if (!card && !(layout.onLine(name, lines) && field && printing::takesNumber(field->type())))
                 continue;
-            bool ok = true;
-            sheet.number(row, column, &ok);
-            if (!ok)
-                throw platform::UserError(u"%1. satır: \"%2\" %3 alanına yazılamaz."_s.arg(row).arg(sheet.text(row, column), name));
+            printing::checkNumberCell(sheet, row, column, name);
         }
     }
 }
@@ -189,21 +181,6 @@ bool passCards(core::Session &session, const QuotationDocument &document, const 
     return true;
 }
 
-/// A cell as the line field takes it.
-QVariant lineValue(const printing::WorkbookReader &sheet, int row, int column, const platform::Field &field)
-{
-    switch (field.type()) {
-    case platform::FieldType::Float:
-    case platform::FieldType::Integer:
-    case platform::FieldType::Boolean:
-        return sheet.number(row, column);
-    case platform::FieldType::DateTime:
-        return sheet.cell(row, column).dateTime();
-    default:
-        return sheet.text(row, column);
-    }
-}
-
 } // namespace
 
 QuotationImportSettings quotationImportSettings(core::Session &session)
@@ -235,7 +212,7 @@ ImportOutcome importQuotationLines(core::Session &session, QuotationDocument &do
             if (name == CodeName)
                 document.edtcolumn_exit(CodeName, code);
             else if (layout.onLine(name, lines))
-                lines.fieldByName(name).setValue(lineValue(sheet, row, column, lines.fieldByName(name)));
+                lines.fieldByName(name).setValue(printing::cellValue(sheet, row, column, lines.fieldByName(name).type()));
         }
         const invoicing::NoChangeScope quiet(document.NoChange);
         if (lines.fieldByName(u"BIRIM"_s).asString().trimmed().isEmpty())

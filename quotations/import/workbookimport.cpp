@@ -3,6 +3,7 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/import/importparameters.h"
 #include "quotations/import/quotationimport.h"
+#include "quotations/quotationsmessages.h"
 
 #include "core/messages/messageservice.h"
 #include "framework/dialogs/dialogservice.h"
@@ -21,8 +22,7 @@ bool ExceldenVeriAktar(core::Session &session, QuotationDocument &document)
         core::MesajGoster(u"Önce kaydetmelisiniz"_s, u"Uyarı"_s, core::MesajTipi::Tamam);
         return false;
     }
-    const QString path = framework::dialogService().chooseExcelFile(
-        u"Parametrelerde tanımlanan alanlara aktarım yapılır. Aktarım işlemi 2.satırdan başlar."_s);
+    const QString path = framework::dialogService().chooseExcelFile(messages::ImportNote);
     if (path.isEmpty())
         return false;
     const printing::WorkbookOpening opened = printing::openWorkbook(path);

@@ -3,6 +3,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/windowhost.h"
+#include "framework/grid/columnfooter.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/progress/progresswindow.h"
 #include "framework/screens/conditionpage.h"
@@ -120,16 +121,8 @@ void Tfstokmaliyet::showListDesign()
     ListReportWindow::showListDesign();
     framework::GridLevel &shown = level();
     const QString amounts = amountFormat(session().slot<core::Formats>().CarDec);
-    const auto footer = [&shown](const QString &field, SummaryKind kind, const QString &format) -> framework::GridColumn * {
-        const int c = shown.findColumn(field, framework::GridLevel::NameMatch::IgnoreCase);
-        if (c < 0)
-            return nullptr;
-        framework::GridColumn &column = shown.column(c);
-        column.footer = kind;
-        column.summaryFormat = format;
-        if (platform::Field *field = shown.fieldOf(c))
-            field->setDisplayFormat(format);
-        return &column;
+    const auto footer = [&shown](const QString &field, SummaryKind kind, const QString &format) {
+        return framework::setColumnFooter(shown, field, kind, format);
     };
     for (const char *field : {"TUTAR", "INDIRIM", "NETFIYAT", "ALISTUTAR", "ALISINDIRIM", "ALISMASRAF", "ALISNET", "KAR",
                               "DIPFIYAT", "DIPTUTAR"})
