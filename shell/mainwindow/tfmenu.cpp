@@ -41,6 +41,41 @@ namespace {
 
 /// Opens the program's forms and previews as tabs of the MDI area; closing
 /// a tab deletes its window, and a window closing itself takes its tab along.
+/// Watches a tab: when it goes after a close asked while it was in front, the
+/// tab it was opened from comes to the front (a close the form refuses
+/// leaves it where it is).
+class ReturnOnClose final : public QObject
+{
+public:
+    ReturnOnClose(QMdiSubWindow *tab, QPointer<QMdiSubWindow> opener)
+        : QObject(tab)
+        , m_opener(std::move(opener))
+    {
+    }
+
+    ~ReturnOnClose() override
+    {
+        if (m_closedInFront && m_opener)
+            QTimer::singleShot(0, m_opener.data(), [opener = m_opener] {
+                if (opener->mdiArea())
+                    opener->mdiArea()->setActiveSubWindow(opener);
+            });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            auto *tab = static_cast<QMdiSubWindow *>(watched);
+            m_closedInFront = tab->mdiArea() && tab->mdiArea()->activeSubWindow() == tab;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_opener;
+    bool m_closedInFront = false;
+};
+
 class MdiHost final : public framework::WindowHost
 {
 public:
@@ -52,11 +87,15 @@ public:
     void openChild(QWidget *window) override
     {
         window->setAttribute(Qt::WA_DeleteOnClose);
+        const QPointer<QMdiSubWindow> opener = m_area.activeSubWindow();
         QMdiSubWindow *tab = m_area.addSubWindow(window);
         tab->setAttribute(Qt::WA_DeleteOnClose);
         // A form that closes itself is deleted inside its tab; the empty tab
         // goes once the form is gone.
         QObject::connect(window, &QObject::destroyed, tab, &QMdiSubWindow::close, Qt::QueuedConnection);
+        // Closing the tab in front brings back the one it was opened from,
+        // where the area would show the tab made before it.
+        tab->installEventFilter(new ReturnOnClose(tab, opener));
         // In the tabbed view a tab fills the area; shown before the main window
         // is (the start-up desktop), it would otherwise keep its own size.
         tab->showMaximized();

@@ -19,6 +19,16 @@ void deleteClosedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+/// Runs what a close leaves queued: the form's tab closing after it, the
+/// tab's deletion and what the area does then.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        deleteClosedWindows();
+        QCoreApplication::processEvents();
+    }
+}
+
 class MainWindowHost : public ::testing::Test
 {
 protected:
@@ -74,6 +84,42 @@ TEST_F(MainWindowHost, FormsOpenAsTabsAndATabsCloseDeletesItsForm)
     after->close();
     deleteClosedWindows();
     EXPECT_TRUE(after.isNull());
+}
+
+// Closing a form brings back the tab it was opened from, whichever was made
+// before or after; a form closed behind another's tab changes nothing.
+TEST_F(MainWindowHost, ClosingAFormBringsBackTheTabItWasOpenedFrom)
+{
+    auto window = std::make_unique<shell::Tfmenu>(session);
+    window->show();
+    QMdiArea &area = *window->mdiArea();
+    const auto tabOf = [](const QPointer<QWidget> &form) { return qobject_cast<QMdiSubWindow *>(form->parentWidget()); };
+    QPointer<QWidget> desktop = openForm(QStringLiteral("Masaüstü"));
+    QPointer<QWidget> quotation = openForm(QStringLiteral("Teklif"));
+    QPointer<QWidget> rates = openForm(QStringLiteral("Döviz Kurları"));
+    area.setActiveSubWindow(tabOf(quotation));
+    QPointer<QWidget> tool = openForm(QStringLiteral("Diversite Hesabı"));
+    ASSERT_EQ(area.activeSubWindow(), tabOf(tool));
+
+    tool->close();
+    settle();
+    EXPECT_EQ(area.activeSubWindow(), tabOf(quotation));
+
+    // Opened from the quotation, closed while the rates are in front.
+    QPointer<QWidget> second = openForm(QStringLiteral("Stok Kartı"));
+    area.setActiveSubWindow(tabOf(rates));
+    tabOf(second)->close();
+    settle();
+    EXPECT_EQ(area.activeSubWindow(), tabOf(rates));
+
+    // The tab it came from is gone: another shows.
+    QPointer<QWidget> third = openForm(QStringLiteral("Cari Kart"));
+    tabOf(rates)->close();
+    settle();
+    tabOf(third)->close();
+    settle();
+    EXPECT_NE(area.activeSubWindow(), nullptr);
+    EXPECT_TRUE(desktop);
 }
 
 } // namespace

@@ -26,8 +26,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QSize>
 #include <QToolBar>
@@ -42,17 +40,6 @@ namespace {
 /// The catalogue's per-unit module columns, which the sizing list hides.
 const QStringList ModuleColumns{u"MK18"_s, u"MK16"_s, u"MK14"_s, u"MK12"_s, u"MK10"_s, u"MK8"_s,
                                 u"SK16"_s, u"SK14"_s, u"SK12"_s, u"SK10"_s, u"SK8"_s};
-
-/// Once the tab of `closing` has gone, the tab of `back` shows: the user is
-/// back where they came from (the main window's area would show its first).
-void returnOnClose(QWidget &closing, QWidget &back)
-{
-    auto *closingTab = qobject_cast<QMdiSubWindow *>(closing.parentWidget());
-    auto *backTab = qobject_cast<QMdiSubWindow *>(back.parentWidget());
-    if (closingTab && backTab && backTab->mdiArea())
-        QObject::connect(closingTab, &QObject::destroyed, backTab,
-                         [backTab] { backTab->mdiArea()->setActiveSubWindow(backTab); });
-}
 
 } // namespace
 
@@ -261,7 +248,6 @@ void Tfdiversitehesabi::btnTabloDuzenleClick()
         if (self)
             framework::runControlEvent([&] { self->catalogueEdited(); });
     };
-    returnOnClose(*catalogue, *this);
 }
 
 void Tfdiversitehesabi::catalogueEdited()
@@ -287,7 +273,6 @@ Tfdiversitehesabi *diversitehesabiAc(core::Session &session, Tfteklif &quotation
 {
     auto *form = new Tfdiversitehesabi(session, quotation, nTeklifRefno);
     framework::openChildWindow(form);
-    returnOnClose(*form, quotation);
     form->loadSizing();
     return form;
 }
