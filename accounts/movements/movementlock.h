@@ -1,29 +1,19 @@
 #pragma once
 
-namespace vexa::core {
-class Session;
-}
+#include "core/locks/keylock.h"
 
 namespace vexa::accounts {
 
 /// The record lock of one movement (YKILIT, table CARIHAR, key CREFNO) for
-/// a save or delete made without a form, released when it goes. The key
-/// text is the one a form's lock on the same row writes.
-class MovementLock
+/// a save or delete made without a form, released when it goes.
+class MovementLock : public core::KeyLock
 {
 public:
     /// Takes the lock; a lock someone holds shows its holder and is not held.
-    MovementLock(core::Session &session, double crefno);
-    ~MovementLock();
-    MovementLock(const MovementLock &) = delete;
-    MovementLock &operator=(const MovementLock &) = delete;
-
-    bool held() const { return m_held; }
-
-private:
-    core::Session &m_session;
-    double m_crefno;
-    bool m_held = false;
+    MovementLock(core::Session &session, double crefno)
+        : KeyLock(session, QStringLiteral("CARIHAR"), QStringLiteral("CREFNO"), crefno)
+    {
+    }
 };
 
 } // namespace vexa::accounts
