@@ -9,6 +9,8 @@
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "quotations/approval/approvalparameters.h"
+#include "quotations/boards/boardparameters.h"
+#include "quotations/boards/boardwindows.h"
 #include "quotations/document/lineparameters.h"
 #include "quotations/form/teklifac.h"
 #include "quotations/quotationsparameters.h"
@@ -74,6 +76,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareSaveParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareLineParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareApprovalParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareBoardParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
@@ -120,6 +123,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
     registerQuotationForm(registry);
     registerTextWindows(registry);
+    registerQuotationBoards(registry);
 }
 
 } // namespace vexa::quotations

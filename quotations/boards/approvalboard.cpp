@@ -1,0 +1,53 @@
+#include "quotations/boards/approvalboard.h"
+
+#include "documents/approvals/approvalchain.h"
+#include "platform/db/sqlcondition.h"
+#include "quotations/save/quotationgates.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+framework::SqlStatement approvalColumnStatement(const ApprovalColumn &column, const QString &displayColumn,
+                                                const QString &sortColumn)
+{
+    platform::SqlCondition::checkIdentifier(sortColumn);
+    framework::SqlStatement statement;
+    QString sql = u"SELECT T.FISNO, T.KODU, T.TARIH, T.EVRAKNO"_s;
+    if (displayColumn == u"FIRMA"_s)
+        sql += u", (SELECT FIRMA FROM KART WHERE KART.KODU = T.KODU) AS FIRMA"_s;
+    sql += u" FROM TEKLIF T, KAYITONAYVIEW K WHERE K.DOSYA = :DOSYA AND K.KAYITNO = T.FISNO AND K.ONAYKOD = :ONAYKOD"_s;
+    statement.params.append({u"DOSYA"_s, u"TEKLIF"_s});
+    const QString code = column.code.trimmed();
+    if (!code.isEmpty()) {
+        statement.params.append({u"ONAYKOD"_s, code});
+        if (code == PendingOrderCode)
+            sql += column.blockedAccounts ? u" AND COALESCE((SELECT SEVKENGEL FROM KART WHERE KART.KODU = T.KODU), '') = 'E'"_s
+                                          : u" AND COALESCE((SELECT SEVKENGEL FROM KART WHERE KART.KODU = T.KODU), '') <> 'E'"_s;
+    } else {
+        statement.params.append({u"ONAYKOD"_s, PendingApprovalCode});
+        if (!column.approver.isEmpty()) {
+            sql += u" AND K.PKODU = :PKODU"_s;
+            statement.params.append({u"PKODU"_s, column.approver});
+        } else {
+            sql += u" AND 1 = 2"_s;
+        }
+    }
+    sql += u" ORDER BY T."_s + sortColumn;
+    if (sortColumn.compare(u"FISNO"_s, Qt::CaseInsensitive) != 0)
+        sql += u", T.FISNO"_s;
+    statement.sql = sql;
+    return statement;
+}
+
+ApprovalColumnKey approvalColumnKeyOf(core::Session &session, double fisno)
+{
+    const std::optional<documents::ApprovalRow> latest = approvalChain(session, fisno).latest();
+    if (!latest)
+        return {};
+    if (latest->ONAYKOD.trimmed() == PendingApprovalCode)
+        return {latest->PKODU, QString()};
+    return {QString(), latest->ONAYKOD};
+}
+
+} // namespace vexa::quotations
