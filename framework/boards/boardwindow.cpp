@@ -63,6 +63,7 @@ struct BoardWindow::Private
     TVexaEkipDetay5 *detail = nullptr;
     QString detailSql;
     QTimer *timer = nullptr;
+    bool opened = false;
 };
 
 BoardWindow::Busy::Busy(BoardWindow &window)
@@ -201,6 +202,11 @@ BoardDescription &BoardWindow::boardDescription()
 void BoardWindow::FormShow()
 {
     TfBaseForm::FormShow();
+    // A tab shown again (another window of the host closed) is no opening:
+    // the board keeps the panels it stands with.
+    if (d->opened)
+        return;
+    d->opened = true;
     readParameters();
     // The sort items may follow a parameter the board has just read.
     PopupOrder->clear();
@@ -486,8 +492,13 @@ void BoardWindow::Ara()
     if (u4InputBox(d->board.searchCaption, d->board.searchPrompt, text).isEmpty() || text.trimmed().isEmpty())
         return;
     cArananKod = text;
-    if (!findPanelOf(d->board.searchColumn, text))
+    TVexaEkip5 *found = findPanelOf(d->board.searchColumn, text);
+    if (!found) {
         core::UyariGoster(u"Aradığınız kod bulunamadı"_s);
+        return;
+    }
+    // The search ran busy; the detail panel shows what it found.
+    VexaEkipDataSetAfterScroll(*found);
 }
 
 TVexaEkip5 *BoardWindow::findPanelOf(const QString &column, const QVariant &value)

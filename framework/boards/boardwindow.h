@@ -58,8 +58,8 @@ public:
 
     const BoardDescription &board() const;
 
-    /// Runs on showing: the board's parameters, the screen-set menu, the
-    /// layout file, the open set and the timer.
+    /// Runs on the first showing: the board's parameters, the screen-set
+    /// menu, the layout file, the open set and the timer.
     void FormShow() override;
     void EkranMenuOlustur();
     /// A screen-set menu item: puts `name` on the screen button and opens it.

@@ -184,6 +184,27 @@ TEST_P(QuotationBoards, ASetNamedAloneOpensSortedByTheQuotationNumber)
     EXPECT_EQ(detail->findChild<QLabel *>(u"dblblFIRMA"_s)->text(), u"Zeta Makina"_s);
     vexa::testing::saveScreenshot(*board, u"onay_bazli_teklif_takip"_s);
 
+    // The search finds the account by a prefix of its code, and the detail
+    // panel follows; a code no panel lists is told.
+    dialogs.answerInput(u"12"_s);
+    board->Ara();
+    EXPECT_EQ(approver->DataSet().fieldByName(u"FISNO"_s).asFloat(), 1);
+    dialogs.answerInput(u"121"_s);
+    board->Ara();
+    EXPECT_EQ(approver->DataSet().fieldByName(u"FISNO"_s).asFloat(), 2);
+    EXPECT_EQ(detail->findChild<QLabel *>(u"dblblFIRMA"_s)->text(), u"Alfa Yapı"_s);
+    EXPECT_EQ(board->cArananKod, u"121"_s);
+    dialogs.answerInput(u"999"_s);
+    board->Ara();
+    EXPECT_EQ(messages.lastText(), u"Aradığınız kod bulunamadı"_s);
+
+    // Shown again (another window of the host closed), it keeps its panels.
+    approver->move(40, 50);
+    board->hide();
+    board->show();
+    ASSERT_EQ(panel(*board, 1), approver);
+    EXPECT_EQ(approver->pos(), QPoint(40, 50));
+
     board->close();
     QFile layout(framework::boardLayoutPath(session(), u"DefEkrTekTakip.txt"_s));
     ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
