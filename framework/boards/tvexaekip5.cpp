@@ -159,9 +159,8 @@ TVexaEkip5::TVexaEkip5(platform::Database &db, QWidget *parent)
 
     connect(&d->model, &QAbstractItemModel::modelReset, this, [this] {
         setGridColumns(d->columns);
-        const int row = d->model.currentRow();
-        if (row >= 0)
-            d->grid->setCurrentIndex(d->model.index(row, d->grid->horizontalHeader()->logicalIndex(0)));
+        if (const int row = d->model.currentRow(); row >= 0)
+            d->grid->selectRow(row);
     });
     connect(d->grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && current.row() != d->model.currentRow())
@@ -169,7 +168,7 @@ TVexaEkip5::TVexaEkip5(platform::Database &db, QWidget *parent)
     });
     connect(&d->model, &platform::DatasetModel::currentRowChanged, this, [this](int row) {
         if (row >= 0 && d->grid->currentIndex().row() != row)
-            d->grid->setCurrentIndex(d->model.index(row, d->grid->horizontalHeader()->logicalIndex(0)));
+            d->grid->selectRow(row);
     });
     d->dataset.events().afterOpen = [this](platform::Dataset &dataset) {
         d->status[0]->setText(QString::number(dataset.recordCount()));
