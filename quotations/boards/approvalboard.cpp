@@ -12,18 +12,24 @@ framework::SqlStatement approvalColumnStatement(const ApprovalColumn &column, co
                                                 const QString &sortColumn)
 {
     platform::SqlCondition::checkIdentifier(sortColumn);
+    const QString code = column.code.trimmed();
+    const bool byBlock = code == PendingOrderCode;
+    const bool titles = displayColumn == u"FIRMA"_s;
     framework::SqlStatement statement;
     QString sql = u"SELECT T.FISNO, T.KODU, T.TARIH, T.EVRAKNO"_s;
-    if (displayColumn == u"FIRMA"_s)
-        sql += u", (SELECT FIRMA FROM KART WHERE KART.KODU = T.KODU) AS FIRMA"_s;
-    sql += u" FROM TEKLIF T, KAYITONAYVIEW K WHERE K.DOSYA = :DOSYA AND K.KAYITNO = T.FISNO AND K.ONAYKOD = :ONAYKOD"_s;
+    if (titles)
+        sql += u", A.FIRMA AS FIRMA"_s;
+    sql += u" FROM TEKLIF T JOIN KAYITONAYVIEW K ON K.KAYITNO = T.FISNO"_s;
+    // The account (one row by its key, none for a missing one) is joined
+    // once, not looked up row by row.
+    if (titles || byBlock)
+        sql += u" LEFT JOIN KART A ON A.KODU = T.KODU"_s;
+    sql += u" WHERE K.DOSYA = :DOSYA AND K.ONAYKOD = :ONAYKOD"_s;
     statement.params.append({u"DOSYA"_s, u"TEKLIF"_s});
-    const QString code = column.code.trimmed();
     if (!code.isEmpty()) {
         statement.params.append({u"ONAYKOD"_s, code});
-        if (code == PendingOrderCode)
-            sql += column.blockedAccounts ? u" AND COALESCE((SELECT SEVKENGEL FROM KART WHERE KART.KODU = T.KODU), '') = 'E'"_s
-                                          : u" AND COALESCE((SELECT SEVKENGEL FROM KART WHERE KART.KODU = T.KODU), '') <> 'E'"_s;
+        if (byBlock)
+            sql += column.blockedAccounts ? u" AND COALESCE(A.SEVKENGEL, '') = 'E'"_s : u" AND COALESCE(A.SEVKENGEL, '') <> 'E'"_s;
     } else {
         statement.params.append({u"ONAYKOD"_s, PendingApprovalCode});
         if (!column.approver.isEmpty()) {

@@ -31,7 +31,8 @@ struct ApprovalColumn
 
 /// The column's statement: FISNO, KODU, TARIH, EVRAKNO of the quotations
 /// (and the account's title as FIRMA when `displayColumn` is "FIRMA"), the
-/// approval step joined by the quotation's key as a number, ordered by
+/// latest approval step joined by the quotation's key as a number and the
+/// account (for its title or its shipping block) by its code, ordered by
 /// `sortColumn` of the quotation (then by FISNO).
 framework::SqlStatement approvalColumnStatement(const ApprovalColumn &column, const QString &displayColumn,
                                                 const QString &sortColumn);

@@ -42,29 +42,34 @@ framework::SqlStatement groupColumnStatement(core::Session &session, const Group
                                              const QString &displayColumn, const QString &sortColumn)
 {
     platform::SqlCondition::checkIdentifier(sortColumn);
+    const bool titles = displayColumn == u"FIRMA"_s;
     framework::SqlStatement statement;
     QString sql = u"SELECT TEKLIF.*"_s;
-    if (displayColumn == u"FIRMA"_s)
-        sql += u", (SELECT FIRMA FROM KART WHERE KART.KODU = TEKLIF.KODU) AS FIRMA"_s;
+    if (titles)
+        sql += u", A.FIRMA AS FIRMA"_s;
+    sql += u" FROM TEKLIF"_s;
+    if (titles)
+        sql += u" LEFT JOIN KART A ON A.KODU = TEKLIF.KODU"_s;
     // A quotation of no group has an empty or null EKIPNO, which counts as 0.
-    sql += u" FROM TEKLIF WHERE COALESCE(NULLIF(EKIPNO, ''), '0') = :EKIPNO"_s
-           u" AND (ISLAH = :ARTKOD OR ISLAH = :BEKKOD OR ISLAH = :BITKOD)"_s;
+    sql += u" WHERE COALESCE(NULLIF(TEKLIF.EKIPNO, ''), '0') = :EKIPNO"_s
+           u" AND (TEKLIF.ISLAH = :ARTKOD OR TEKLIF.ISLAH = :BEKKOD OR TEKLIF.ISLAH = :BITKOD)"_s;
     statement.params = {{u"ARTKOD"_s, codes.artKod}, {u"BEKKOD"_s, codes.bekKod}, {u"BITKOD"_s, codes.bitKod}};
-    const platform::SqlCondition rights = core::YetkiKoduFiltre(session, QString());
+    const platform::SqlCondition rights = core::YetkiKoduFiltre(session, u"TEKLIF"_s);
     if (!rights.isEmpty()) {
         sql += u" AND ("_s + rights.sql() + u')';
         statement.params += rights.params();
     }
     if (!column.status.isEmpty()) {
-        sql += u" AND ISLAH = :ISLAH"_s;
+        sql += u" AND TEKLIF.ISLAH = :ISLAH"_s;
         statement.params.append({u"ISLAH"_s, column.status});
         statement.params.append({u"EKIPNO"_s, teamText(0)});
     } else {
         statement.params.append({u"EKIPNO"_s, teamText(column.team)});
     }
-    sql += u" ORDER BY "_s + sortColumn;
+    // The account's title is the statement's own column; the others the quotation's.
+    sql += u" ORDER BY "_s + (sortColumn == u"FIRMA"_s ? sortColumn : u"TEKLIF."_s + sortColumn);
     if (sortColumn.compare(Key, Qt::CaseInsensitive) != 0)
-        sql += u", FISNO"_s;
+        sql += u", TEKLIF.FISNO"_s;
     statement.sql = sql;
     return statement;
 }

@@ -102,6 +102,27 @@ TEST_P(QuotationBoardsModel, ApprovalColumnsListQuotationsByTheirLatestStep)
     EXPECT_TRUE(quotations::approvalColumnKeyOf(session(), 99).isEmpty());
 }
 
+// The view holds each chain's latest row, its key a number only when the
+// text after the first "=" is a whole number of up to 15 digits.
+TEST_P(QuotationBoardsModel, TheApprovalViewHoldsEachChainsLatestStepByItsNumber)
+{
+    int refno = 1000;
+    for (const auto &[xwhere, code] : {std::pair{u"FISNO=7"_s, u"Y"_s}, {u"FISNO=7"_s, u"BB"_s}, {u"FISNO=123456789012345"_s, u"GB"_s},
+                                       {u"FISNO=1234567890123456"_s, u"GB"_s}, {u"FISNO=12a"_s, u"GB"_s}, {u"FISNO="_s, u"GB"_s},
+                                       {u"125"_s, u"GB"_s}, {u"A=1=2"_s, u"GB"_s}})
+        db().exec(u"INSERT INTO KAYITONAY (REFNO, DOSYA, XWHERE, ONAYKOD) VALUES (:R, 'TEKLIF', :X, :K)"_s,
+                  {{u"R"_s, double(++refno)}, {u"X"_s, xwhere}, {u"K"_s, code}});
+    platform::Query q(db(), u"SELECT XWHERE, ONAYKOD, KAYITNO FROM KAYITONAYVIEW ORDER BY REFNO"_s);
+    q.exec();
+    QStringList rows;
+    while (q.next())
+        rows << q.text(u"XWHERE"_s) + u' ' + q.text(u"ONAYKOD"_s) + u' '
+                    + (q.value(u"KAYITNO"_s).isNull() ? u"-"_s : QString::number(q.number(u"KAYITNO"_s), 'f', 0));
+    EXPECT_EQ(rows, (QStringList{u"FISNO=7 BB 7"_s, u"FISNO=123456789012345 GB 123456789012345"_s,
+                                 u"FISNO=1234567890123456 GB -"_s, u"FISNO=12a GB -"_s, u"FISNO= GB -"_s, u"125 GB -"_s,
+                                 u"A=1=2 GB -"_s}));
+}
+
 // With the account's title shown the grid has it, and "C.H.Kodu" still
 // sorts by the code: Zeta (120) before Alfa (121).
 TEST_P(QuotationBoardsModel, TheTitleShowsWhileTheCodeSorts)
