@@ -82,6 +82,8 @@ TfTeklifTakip2::TfTeklifTakip2(core::Session &session, QWidget *parent)
         Acil1->setChecked(panel && !panel->DataSet().isEmpty()
                           && panel->DataSet().fieldByName(u"ACIL"_s).asString().trimmed() == Urgent);
     });
+    // Its key (Space) stays for a column panel's quotation once the menu is gone.
+    connect(EkipMenu, &QMenu::aboutToHide, this, [this] { Acil1->setVisible(true); });
 }
 
 TfTeklifTakip2::~TfTeklifTakip2() = default;

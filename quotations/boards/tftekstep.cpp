@@ -23,7 +23,7 @@ const QStringList ColourFields{u"EKIPRENK"_s, u"BTNRENK"_s};
 
 const StageWindow ApprovalStages{u"TEKSTEP"_s,        u"ftekstep"_s, u"Teklif Aşama Giriş"_s, u"0154"_s,
                                  u"M_TNM_TEKSTEPEKR"_s, u"tekstephAc"_s};
-const StageWindow GroupStages{u"TEKSTEP2"_s,         u"ftekstep2"_s, u"Teklif Grubu Giriş"_s, u"0164"_s,
+const StageWindow GroupStages{u"TEKSTEP2"_s,         u"ftekstep2"_s, u"Teklif Aktivite Aşama Giriş"_s, u"0164"_s,
                               u"M_TNM_TEKSTEPEKR2"_s, u"teksteph2Ac"_s};
 
 } // namespace

@@ -59,7 +59,8 @@ public:
     explicit Tftekstep(core::Session &session, QWidget *parent = nullptr);
 };
 
-/// "Teklif Grubu Giriş": the group board's groups (TEKSTEP2, "0164").
+/// "Teklif Aktivite Aşama Giriş" (the menu's caption): the group board's
+/// groups (TEKSTEP2, "0164").
 class Tftekstep2 final : public StageCard
 {
 public:
