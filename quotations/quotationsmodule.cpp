@@ -9,6 +9,8 @@
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "quotations/approval/approvalparameters.h"
+#include "quotations/boards/boardparameters.h"
+#include "quotations/boards/boardwindows.h"
 #include "quotations/document/lineparameters.h"
 #include "quotations/form/teklifac.h"
 #include "quotations/quotationsparameters.h"
@@ -82,6 +84,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareApprovalParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareSizingParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareWorksheetParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareBoardParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
@@ -132,6 +135,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registerSplitAndMerge(registry);
     registerWorksheet(registry);
     registerCostReport(registry);
+    registerQuotationBoards(registry);
 }
 
 } // namespace vexa::quotations

@@ -48,4 +48,13 @@ Card *openCard(core::Session &session, const QString &table, const QString &titl
     return form;
 }
 
+/// openCard for an opener of the shared arguments alone (a
+/// core::PlainOpening): the card opens on the opening's page.
+template<typename Card, typename Opening>
+Card *openPlainCard(core::Session &session, const QString &table, const QString &title, const Opening &opening)
+{
+    return openCard<Card>(session, table, title, opening.lsorgu, opening.lyeni, opening.csorgu,
+                          [&](Card &form) { form.cActivePage = opening.cActivePage; });
+}
+
 } // namespace vexa::framework

@@ -149,8 +149,12 @@ void TQVLDBComEdit5::btnclick()
     const int start = text().trimmed().toInt(&number);
     const WindowsColor colour = u4color(m_session, number ? WindowsColor(start) : 0, this);
     link().write(QString::number(colour));
-    // A swatch: the number is painted in the colour it names.
-    const QColor c = toQColor(colour);
+    showAsSwatch();
+}
+
+void TQVLDBComEdit5::showAsSwatch()
+{
+    const QColor c = toQColor(WindowsColor(text().remove(QLatin1Char('.')).trimmed().toLongLong()));
     link().setColors({c, c, c, c});
 }
 

@@ -94,6 +94,9 @@ public:
     /// stores the chosen colour's number (a cancelled dialog stores the
     /// start colour) and shows the edit in that colour.
     void btnclick();
+    /// A colour field as a swatch: the number its text names (every "."
+    /// removed; none: black) is its background and its text colour.
+    void showAsSwatch();
     /// The standard exit handler: lookupExitCheck on the edit's record and
     /// the field's text, the nearest form holding the edit as the sender;
     /// the edit takes the focus back when the record lacks what a new

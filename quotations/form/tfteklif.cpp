@@ -163,6 +163,9 @@ struct Tfteklif::Private
     QList<QWidget *> pages;
     /// The key of the quotation saved last; 0 when none was.
     double savedFisno = 0;
+    /// The stored quotation the form first showed, which a sending board
+    /// is told of when the form closes.
+    double openedFisno = 0;
     std::unique_ptr<QuotationPanels> panels;
     /// Goes before the document, whose lines its editor shows.
     std::unique_ptr<QuotationTexts> texts;
@@ -218,7 +221,7 @@ void Tfteklif::MasterShow()
     const bool given = doc.fisTuru() == messages::Given;
     cTblName = u"TEKLIF"_s;
     cPKey = QStringList{u"FISNO"_s};
-    cmodul = given ? u"M_TEKLIF"_s : u"M_TEKLIF_ALINAN"_s;
+    cmodul = quotationModule(doc.fisTuru());
     objkod = given ? u"0152"_s : u"0157"_s;
     framework::FormatAyarlaDxMem(doc.tekhar, session());
     framework::GridLevel &lines = detailLevel();
@@ -463,6 +466,8 @@ void Tfteklif::loadEntryRecord()
     // edits, so their handlers neither re-total nor fill anything in.
     const invoicing::NoChangeScope quiet(d->document.NoChange);
     TfBaseFormDBMD2::loadEntryRecord();
+    if (d->openedFisno == 0 && !lyeni)
+        d->openedFisno = d->document.teklif.fieldByName(u"FISNO"_s).asFloat();
 }
 
 void Tfteklif::readLines()
@@ -663,7 +668,7 @@ void Tfteklif::FormClose(QCloseEvent &event)
             if (lyeni)
                 board->quotationAdded(saved);
             else
-                board->quotationChanged(csorgu, saved);
+                board->quotationChanged(d->openedFisno, saved);
         }
     } catch (...) {
     }

@@ -31,13 +31,13 @@ protected:
 };
 
 /// What a quotation board does when a quotation form it opened closes:
-/// `fisno` is the quotation saved, 0 when none was; a form opened on stored
-/// quotations passes the condition it was opened with.
+/// `fisno` is the quotation saved (or stepped in its approval), 0 when none
+/// was; a form opened on a stored quotation passes that quotation's key.
 class QuotationBoard
 {
 public:
     virtual void quotationAdded(double fisno) = 0;
-    virtual void quotationChanged(const platform::SqlCondition &condition, double fisno) = 0;
+    virtual void quotationChanged(double openedFisno, double fisno) = 0;
 
 protected:
     ~QuotationBoard() = default;

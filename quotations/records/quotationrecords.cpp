@@ -1,5 +1,6 @@
 #include "quotations/records/quotationrecords.h"
 
+#include "quotations/quotationsmessages.h"
 #include "quotations/rows/teklif.h"
 #include "quotations/totals/quotationtotals.h"
 
@@ -76,6 +77,11 @@ void normaliseFollowUp(platform::Dataset &header)
             field.setValue(field.type() == platform::FieldType::DateTime ? QVariant() : QVariant(QString()));
         }
     }
+}
+
+QString quotationModule(const QString &fisTuru)
+{
+    return fisTuru == messages::Given ? u"M_TEKLIF"_s : u"M_TEKLIF_ALINAN"_s;
 }
 
 QString noteKey(double fisno)

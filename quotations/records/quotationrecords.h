@@ -46,6 +46,10 @@ void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceB
 /// acceptance date null).
 void normaliseFollowUp(platform::Dataset &header);
 
+/// The module whose rights a quotation of kind `fisTuru` is under:
+/// "M_TEKLIF" for a given one ("Verilen"), "M_TEKLIF_ALINAN" otherwise.
+QString quotationModule(const QString &fisTuru);
+
 /// The key of a quotation's notes (NOTYAZ): "TEKLIF~" and its FISNO as a
 /// whole number.
 QString noteKey(double fisno);

@@ -38,9 +38,7 @@ void TfSanalAlan::dSetNewRecord(platform::Dataset &record)
 
 TfSanalAlan *SanalAlanAc(core::Session &session, const core::PlainOpening &opening)
 {
-    return framework::openCard<TfSanalAlan>(session, Table, QStringLiteral("Sanal Alanlar"), opening.lsorgu,
-                                            opening.lyeni, opening.csorgu,
-                                            [&](TfSanalAlan &form) { form.cActivePage = opening.cActivePage; });
+    return framework::openPlainCard<TfSanalAlan>(session, Table, QStringLiteral("Sanal Alanlar"), opening);
 }
 
 } // namespace vexa::shell

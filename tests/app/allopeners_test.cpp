@@ -44,8 +44,8 @@ const QStringList StillToCome{
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
     u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s, u"SevkStepAc"_s, u"SevkiyatTakipAc"_s, u"SiphOtmAc"_s,
     u"SoruformAc"_s, u"SoruformMAc"_s,
-    u"TekPrjsmAc"_s, u"TeklifAktListeAc"_s, u"TeklifTakip2Ac"_s, u"TeklifTakipAc"_s,
-    u"TekprjplnAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s, u"UretimTakipAc"_s, u"WordDokum"_s,
+    u"TekPrjsmAc"_s, u"TeklifAktListeAc"_s, u"TekprjplnAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
+    u"UretimTakipAc"_s, u"WordDokum"_s,
     u"XmlAktarAc"_s, u"aktrprAc"_s, u"aktstepAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,
     u"anketyonetAc"_s, u"arac_maskodAc"_s, u"arac_otoAc"_s, u"arackiralamaAc"_s, u"arz_bAc"_s, u"arz_bakimliAc"_s,
     u"arz_calisilmayanmusteriAc"_s, u"arz_kapasitekullanimAc"_s, u"arz_karalisteAc"_s, u"arz_oh3Ac"_s, u"arz_ohAc"_s,
@@ -74,7 +74,7 @@ const QStringList StillToCome{
     u"stokbirimefAc"_s,
     u"stokkodefAc"_s, u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s, u"talepyonetimAc"_s, u"teklifanalizsorAc"_s,
-    u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"tekstep2Ac"_s, u"tekstepAc"_s, u"toplantitakibiAc"_s,
+    u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};
 
 /// What one call of an opener did.

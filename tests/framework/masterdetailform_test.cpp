@@ -35,8 +35,8 @@ using State = platform::Dataset::State;
 namespace {
 
 const QString Module = QStringLiteral("M_ORNEKBELGE");
-const QStringList AllActions = {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")};
-const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
+using vexa::testing::AllActions;
+using vexa::testing::SaveQuestion;
 const QString CancelQuestion = QStringLiteral("Vazgeçmek istediğinizden emin misiniz?");
 const QString Gone = QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir.");
 const framework::LineTable Lines{QStringLiteral("ORNEKBELGEH"), {QStringLiteral("BELGENO")}, QStringLiteral("SIRANO")};

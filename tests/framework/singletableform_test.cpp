@@ -38,11 +38,11 @@ using platform::Dataset;
 
 namespace {
 
-const QString Module = QStringLiteral("M_ORNEKFIS");
-const QStringList AllActions = {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")};
-const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
-constexpr int Evet = core::mesajSonucu::Evet;
-constexpr int Hayir = core::mesajSonucu::Hayir;
+const QString FisModule = QStringLiteral("M_ORNEKFIS");
+using core::mesajSonucu::Evet;
+using core::mesajSonucu::Hayir;
+using vexa::testing::AllActions;
+using vexa::testing::SaveQuestion;
 constexpr int Vazgec = core::mesajSonucu::Iptal;
 
 /// A form derived as the cards are: its table, module and screen, and
@@ -58,7 +58,7 @@ public:
     void MasterShow() override
     {
         cTblName = QStringLiteral("ORNEKFIS");
-        cmodul = Module;
+        cmodul = FisModule;
         objkod = QStringLiteral("9002");
         TfBaseFormDBM::MasterShow();
     }
@@ -102,7 +102,7 @@ public:
     }
     void MasterShow() override
     {
-        cmodul = Module;
+        cmodul = FisModule;
         objkod = QStringLiteral("9002");
         TForm1::MasterShow();
     }
@@ -118,7 +118,7 @@ protected:
         if (IsSkipped())
             return;
         session().SistemYolu = m_system.path();
-        grant(Module, AllActions);
+        grant(FisModule, AllActions);
     }
 
     template<typename Form = FisForm>
@@ -200,7 +200,7 @@ TEST_P(SingleTableForm, TheIndexListIsAsWideAsItsLongestCaption)
 
 TEST_P(SingleTableForm, RightsShowTheButtonsAndTheActionsMenu)
 {
-    grant(Module, {QStringLiteral("UPD")});
+    grant(FisModule, {QStringLiteral("UPD")});
     auto form = open();
     EXPECT_FALSE(form->btnyeni->isVisible());
     EXPECT_FALSE(form->btniptal->isVisible());
@@ -208,7 +208,7 @@ TEST_P(SingleTableForm, RightsShowTheButtonsAndTheActionsMenu)
     EXPECT_TRUE(form->btnpost->isVisible());
     EXPECT_TRUE(form->ppMenu->actions().isEmpty());
 
-    grant(Module, {});
+    grant(FisModule, {});
     grant(QStringLiteral("M_YTK"), {QStringLiteral("YTK_LOGVIEW"), QStringLiteral("YTK_EKRDIZAYN")});
     auto none = open();
     for (QAction *button : {none->btnyeni, none->btniptal, none->btnedit, none->btnpost, none->btncancel})
@@ -245,7 +245,7 @@ TEST_P(SingleTableForm, TheListsOutputsAskForTheirRights)
     }
     EXPECT_TRUE(dialogs.inputs().isEmpty());
 
-    grant(Module, {QStringLiteral("R_RAPOR")});
+    grant(FisModule, {QStringLiteral("R_RAPOR")});
     conn().exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_TNM_LISTDIZ', 'E')"));
     messages.clear();
     dialogs.answerInput(std::nullopt);
@@ -425,14 +425,14 @@ TEST_P(SingleTableForm, TypedTextsAndBlankRequiredFieldsKeepOrTakeTheFocus)
 
 TEST_P(SingleTableForm, NewRecordModeOpensOnANewRowAndClosesWithIt)
 {
-    grant(Module, {QStringLiteral("UPD")});
+    grant(FisModule, {QStringLiteral("UPD")});
     QPointer<FisForm> refused = open<FisForm>([](FisForm &f) { f.lyeni = true; }).release();
     QApplication::processEvents();
     EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm için yetkiniz yok"));
     EXPECT_TRUE(refused.isNull() || !refused->isVisible());
     delete refused.data();
 
-    grant(Module, AllActions);
+    grant(FisModule, AllActions);
     QPointer<FisForm> form = open<FisForm>([](FisForm &f) { f.lyeni = true; }).release();
     form->show();
     EXPECT_FALSE(listTabShown(*form));

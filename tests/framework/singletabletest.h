@@ -12,6 +12,11 @@
 
 namespace vexa::testing {
 
+/// The actions a test grants the forms' modules, and the question a form
+/// asks before it drops unsaved changes.
+inline const QStringList AllActions = {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")};
+inline const QString SaveQuestion = QStringLiteral("Değişiklikleri kaydetmek istiyor musunuz?");
+
 /// The firm's table ORNEKFIS (key NO; FISNO, ADI, TUTAR, TARIH; history
 /// kept; screen 9002 with NO and FISNO required, ADI defaulting to "Yeni";
 /// list L_ORNEKFIS of FISNO, ADI, TUTAR, descending) with three rows, and

@@ -1,0 +1,187 @@
+// The approval-based quotation board reloading its 20 column panels over
+// 10,000 quotations, offscreen, on SQLite and on PostgreSQL, against the
+// panels' 20 SELECTs run bare on the same connection.
+//
+// The firm holds 200 accounts (every fifth with its shipping blocked) and
+// 10,000 sales quotations, each with an approval chain of two steps: its
+// first step "Y" and its latest one, a pending "-" for one of 12 approvers
+// or one of the codes "BB", "GB", "FB" and "SB". The board's screen set
+// shows 20 stages: the 12 approvers, "BB", "GB", "FB", the two "SB"
+// columns (blocked and not) and three of approvers without quotations;
+// its grids show the account's title (TEKEKIPCOLNAME "FIRMA"), sorted by
+// the quotation's number.
+//
+// - Reload/Board: EkipAc2, every panel hidden, reloaded (its statement,
+//   the rows read into its dataset, its grid and count following, its
+//   cursor back on its quotation) and shown again.
+// - Reload/BareSelects: the same 20 statements, each prepared once and run
+//   bare, their FISNO, KODU, TARIH, EVRAKNO and FIRMA read row by row.
+
+#include "bench/barequery.h"
+#include "bench/benchmain.h"
+#include "bench/benchsize.h"
+#include "bench/bulkinsert.h"
+#include "bench/workstation.h"
+#include "framework/boards/screensets.h"
+#include "framework/boards/tvexaekip5.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/transaction.h"
+#include "platform/heappolicy.h"
+#include "quotations/boards/approvalboard.h"
+#include "quotations/boards/boarddescriptions.h"
+#include "quotations/boards/tftekliftakip.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using bench::Workstation;
+using platform::Database;
+
+namespace {
+
+constexpr int Accounts = 200;
+const QStringList Approvers{u"P01"_s, u"P02"_s, u"P03"_s, u"P04"_s, u"P05"_s, u"P06"_s,
+                            u"P07"_s, u"P08"_s, u"P09"_s, u"P10"_s, u"P11"_s, u"P12"_s};
+const QStringList Codes{u"BB"_s, u"GB"_s, u"FB"_s, u"SB"_s};
+
+void createQuotations(Database &db)
+{
+    const int quotations = bench::scaled(10000);
+    platform::Transaction tx(db);
+    db.exec(u"DELETE FROM TEKSTEP"_s);
+    db.exec(u"DELETE FROM PARL WHERE PARKOD = 'TEKEKIPCOLNAME'"_s);
+    db.exec(u"INSERT INTO PARL (PARKOD, PARDATA) VALUES ('TEKEKIPCOLNAME', 'FIRMA')"_s);
+    bench::BulkInsert accounts(db, u"INSERT INTO KART (KODU, FIRMA, SEVKENGEL) VALUES"_s, u"(?, ?, ?)"_s);
+    for (int a = 0; a < Accounts; ++a)
+        accounts.add({u"120.%1"_s.arg(a, 3, 10, QLatin1Char('0')), u"Müşteri Şirketi %1"_s.arg(a), a % 5 == 0 ? u"E"_s : u"H"_s});
+    accounts.finish();
+
+    bench::BulkInsert headers(db, u"INSERT INTO TEKLIF (FISNO, FISTURU, KODU, EVRAKNO, TARIH) VALUES"_s,
+                              u"(?, 'Verilen', ?, ?, ?)"_s);
+    bench::BulkInsert steps(db, u"INSERT INTO KAYITONAY (REFNO, ONCEKIREFNO, DOSYA, XWHERE, PKODU, ONAYKOD) VALUES"_s,
+                            u"(?, ?, 'TEKLIF', ?, ?, ?)"_s);
+    int refno = 0;
+    for (int f = 1; f <= quotations; ++f) {
+        headers.add({double(f), u"120.%1"_s.arg(f % Accounts, 3, 10, QLatin1Char('0')), u"T-%1"_s.arg(f),
+                     QDateTime(QDate(2024, 1, 1).addDays(f % 300), QTime(0, 0))});
+        const QString xwhere = u"FISNO=%1"_s.arg(f);
+        const QString approver = Approvers.at(f % Approvers.size());
+        steps.add({double(++refno), 0.0, xwhere, approver, u"Y"_s});
+        const int kind = f % 16;
+        const bool pending = kind < Approvers.size();
+        steps.add({double(++refno), double(refno - 1), xwhere, approver, pending ? u"-"_s : Codes.at(kind - Approvers.size())});
+    }
+    headers.finish();
+    steps.finish();
+
+    // 20 stages: the approvers, three of approvers without quotations, the
+    // codes and the order pending for blocked accounts.
+    QList<framework::PanelPlace> places;
+    const auto stage = [&](int ekipno, const QString &code, const QString &person, const QString &blocked) {
+        db.exec(u"INSERT INTO TEKSTEP (EKIPNO, EKIPADI, ONAYKOD, PKODU, SEVKENGEL, DETAY, EKIPRENK, BTNRENK) "
+                "VALUES (:N, :A, :K, :P, :S, 'H', 8404992, 16776957)"_s,
+                {{u"N"_s, ekipno}, {u"A"_s, u"Aşama %1"_s.arg(ekipno)}, {u"K"_s, code}, {u"P"_s, person}, {u"S"_s, blocked}});
+        places << framework::PanelPlace{double(ekipno), QRect(5 + (ekipno % 10) * 60, 5 + (ekipno / 10) * 210, 150, 200)};
+    };
+    int ekipno = 0;
+    for (const QString &approver : Approvers)
+        stage(++ekipno, u"-"_s, approver, u"H"_s);
+    for (const QString &idle : {u"P13"_s, u"P14"_s, u"P15"_s})
+        stage(++ekipno, u"-"_s, idle, u"H"_s);
+    for (const QString &code : Codes)
+        stage(++ekipno, code, QString(), u"H"_s);
+    stage(++ekipno, u"SB"_s, QString(), u"E"_s);
+    tx.commit();
+    const framework::BoardDescription board = quotations::approvalBoardDescription();
+    framework::ScreenSets(db, board).save(u"Genel"_s, places);
+}
+
+/// The board on the set Genel; the reload runs as the timer's does.
+QPointer<quotations::TfTeklifTakip> openBoard(benchmark::State &state, Workstation &w)
+{
+    QPointer<quotations::TfTeklifTakip> board = quotations::TeklifTakipAc(w.session);
+    board->setScreenSet(u"Genel"_s);
+    board->EkranAc();
+    if (board->columnPanels().size() != 20)
+        state.SkipWithError("the set did not open its 20 panels");
+    return board;
+}
+
+int listed(const quotations::TfTeklifTakip &board)
+{
+    int rows = 0;
+    for (framework::TVexaEkip5 *panel : board.columnPanels())
+        rows += panel->DataSet().recordCount();
+    return rows;
+}
+
+void boardReload(benchmark::State &state, Workstation &w)
+{
+    QPointer<quotations::TfTeklifTakip> board = openBoard(state, w);
+    for (auto _ : state)
+        board->EkipAc2();
+    if (listed(*board) != bench::scaled(10000))
+        state.SkipWithError("the panels did not list every quotation");
+    w.failed(state);
+    delete board;
+}
+
+void bareSelects(benchmark::State &state, Workstation &w)
+{
+    QPointer<quotations::TfTeklifTakip> board = openBoard(state, w);
+    struct Bare
+    {
+        QSqlQuery query;
+        platform::SqlParams params;
+    };
+    std::vector<Bare> statements;
+    for (framework::TVexaEkip5 *panel : board->columnPanels()) {
+        const framework::SqlStatement statement = quotations::approvalColumnStatement(
+            {panel->EkipIslah(), panel->EkipTekn1(), panel->EkipDepoKodu() == u"E"_s}, board->cEkipColName, u"FISNO"_s);
+        statements.push_back({bench::preparedBare(w.session.DBConn, statement.sql), statement.params});
+    }
+    delete board;
+    int rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (Bare &bare : statements) {
+            bench::execBare(bare.query, bare.params, w.session.DBConn, u"FIRMA"_s);
+            while (bare.query.next()) {
+                for (int c = 0; c < 5; ++c)
+                    benchmark::DoNotOptimize(bare.query.value(c));
+                ++rows;
+            }
+            bare.query.finish();
+        }
+    }
+    if (rows != bench::scaled(10000))
+        state.SkipWithError("the SELECTs did not read every quotation");
+}
+
+void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
+{
+    auto workstation = std::make_shared<Workstation>(db, &messages);
+    bench::registerTimed(backend, workstation,
+                         {
+                             {"Reload/BareSelects", bareSelects},
+                             {"Reload/Board", boardReload},
+                         });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::keepFreedHeap();
+    QApplication app(argc, argv);
+    core::ScriptedMessages messages;
+    return bench::runOnBothBackends(
+        argc, argv, createQuotations,
+        [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); }, bench::FirmContent::Schema);
+}
