@@ -37,7 +37,7 @@ bool Teklif_Aktar(core::Session &session, const platform::Dataset &lines, Worksh
 {
     const QuotationHeaderValues header{.cFisturu = messages::Given, .dBelgeTarih = QDateTime(session.Bugun, QTime(0, 0))};
     const auto column = [&lines](const QString &name) { return lines.fieldByName(name).index(); };
-    const int code = column(u"STOKKOD"_s), unit = column(u"BIRIM"_s), specification = column(u"RSTOKKOD1"_s),
+    const int code = column(u"STOKKOD"_s), unit = column(u"BIRIM"_s), terms = column(u"RSTOKKOD1"_s),
               quantity = column(u"MIKTAR"_s), factor = column(u"BCARPAN"_s), priced = column(priceColumn(price));
     for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
         const double miktar = lines.floatAt(recNo, quantity);
@@ -45,7 +45,7 @@ bool Teklif_Aktar(core::Session &session, const platform::Dataset &lines, Worksh
             continue;
         const QuotationLineValues line{.cStokkod = lines.valueTextAt(recNo, code),
                                        .cBirim = lines.valueTextAt(recNo, unit),
-                                       .cSartnameNo = lines.valueTextAt(recNo, specification),
+                                       .cSartnameNo = lines.valueTextAt(recNo, terms),
                                        .nMiktar = miktar,
                                        .nFiyat = lines.floatAt(recNo, priced),
                                        .nBcarpan = lines.floatAt(recNo, factor)};

@@ -22,7 +22,7 @@ QString priceColumn(WorksheetPrice price);
 /// Teklif_Aktar: every worksheet line of `lines` with a quantity above 0, in
 /// order, appended to the new sales quotation in `document` through
 /// SatirEkleTeklif (kind "Verilen", the working date, the line's stock
-/// code, unit, RSTOKKOD1 as the specification number, quantity, factor and
+/// code, unit, RSTOKKOD1 as the terms number (SARTNAMENO), quantity, factor and
 /// the price of `price`), then the totals. A line the quotation refuses
 /// stops the transfer there: its message names the worksheet line, the
 /// refused line goes and the lines added before it stay. The quotation is

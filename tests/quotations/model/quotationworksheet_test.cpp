@@ -404,7 +404,7 @@ std::unique_ptr<quotations::QuotationDocument> newQuotation(core::Session &sessi
 
 // "Teklif Oluştur" appends the lines with a quantity in worksheet order,
 // priced by the column of the item chosen, the customer's code as the
-// specification number; a line the quotation refuses stops the transfer
+// terms number (SARTNAMENO); a line the quotation refuses stops the transfer
 // with a message naming it, the lines before it kept.
 TEST_P(QuotationWorksheetTest, TheQuotationTakesTheLinesWithAQuantityAtThePriceChosen)
 {
