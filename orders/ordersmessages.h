@@ -22,8 +22,6 @@ inline const QString NumberTaken = u"Aynı evrak no mevcut"_s;
 inline const QString NoSuchSystem = u"Belirtilen sistem mevcut değil"_s;
 inline const QString NoLines = u"Hareket girilmemiş"_s;
 inline const QString OverDelivered = u"Teslim edilen miktar sipariş miktarını geçiyor"_s;
-/// After the field's label in double quotes.
-inline const QString RequiredLineField = u" alanı boş geçilemez.\r\nİşleme devam edemezsiniz."_s;
 /// After a foreign line's currency: the line has no rate.
 inline const QString NoRate = u" için kur bilgisi yok"_s;
 
