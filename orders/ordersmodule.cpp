@@ -1,5 +1,6 @@
 #include "orders/ordersmodule.h"
 
+#include "orders/documents/siparisac.h"
 #include "orders/ordersparameters.h"
 
 #include "core/openers/menuentries.h"
@@ -66,6 +67,7 @@ void OrdersModule::registerInto(core::Registry &registry)
                                               .objkod = u"0100"_s,
                                               .detail = u"SIPH_LOG"_s,
                                               .keyColumn = u"SIPNO"_s});
+    registerOrderForm(registry);
 }
 
 } // namespace vexa::orders

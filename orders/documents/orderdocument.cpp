@@ -309,10 +309,15 @@ void OrderDocument::detail_refresh()
 {
     if (!sipm.isActive())
         return;
-    if (!sipm.isEmpty() && sipm.state() != Dataset::State::Insert)
+    refreshDeliveries();
+    loadLines();
+}
+
+void OrderDocument::refreshDeliveries()
+{
+    if (sipm.isActive() && !sipm.isEmpty() && sipm.state() != Dataset::State::Insert)
         documents::recomputeOrderDeliveries(m_session, sipm.fieldByName(u"SIPNO"_s).asFloat(),
                                             documents::GivenQuantities::Cleared);
-    loadLines();
 }
 
 bool OrderDocument::siponay_kont() const

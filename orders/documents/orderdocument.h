@@ -98,6 +98,10 @@ public:
     /// written, every line's VERILEN back to 0), then the lines read again.
     /// Nothing while the header is closed.
     void detail_refresh();
+    /// The delivered quantities of the stored order in the header
+    /// recomputed in the database as detail_refresh does, the lines not
+    /// read; nothing for a new order.
+    void refreshDeliveries();
     /// stokqryupd: the stocks of the current lines, their codes bound; none
     /// without lines.
     void stokqryupd();

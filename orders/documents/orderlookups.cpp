@@ -25,7 +25,8 @@ using platform::Field;
 void OrderDocument::bindLookupFields()
 {
     const QStringList account{u"KODU"_s};
-    m_satellites.add(kart, u"SELECT KODU, FIRMA, BAYI FROM KART WHERE KODU = :KODU"_s, account);
+    // The whole card: the order's print reads its address too.
+    m_satellites.add(kart, u"SELECT * FROM KART WHERE KODU = :KODU"_s, account);
     m_satellites.add(yetkili, u"SELECT KODU, FIRMA, GOREVI, EMAIL, CEPTEL FROM KART WHERE USTKODU = :KODU AND KODU = :SIPVEREN"_s,
                      {u"KODU"_s, u"SIPVEREN"_s});
     m_satellites.add(nakliyeci, u"SELECT KODU, ADRES, SEMT, SEHIR FROM KART WHERE KODU = :NAKLFIRMA"_s, {u"NAKLFIRMA"_s});
