@@ -45,6 +45,7 @@ protected:
         core::Formats &f = session().slot<core::Formats>();
         f.DovKod1 = u"TL"_s;
         f.CarDec = 2;
+        f.BFiyatDec = 2;
         session().DonemBaslangic = QDate(2024, 1, 1);
         session().DonemBitis = QDate(2024, 12, 31);
         setParameter(u"KDV"_s, u"20"_s);
@@ -111,6 +112,19 @@ protected:
     }
 
     QString filterTitle;
+
+    /// The stored order `sipno` as "kind|account|IFISNO|GENTOP".
+    QStringList rows(double sipno)
+    {
+        platform::QueryDataset q(db());
+        q.setSql(u"SELECT FISTURU, KODU, IFISNO, GENTOP FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, sipno}});
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(0).asString() + u'|' + q.field(1).asString() + u'|' + q.field(2).asString() + u'|'
+                       + q.field(3).asString();
+        return out;
+    }
 };
 
 // Each kind's menu code lists its kind alone, titled by it, under its right
@@ -205,6 +219,57 @@ TEST_P(OrderForm, ANewOrderOfTwoLinesIsSavedAndOpenedAgain)
     for (again.siph.first(); !again.siph.eof(); again.siph.next())
         stocks << again.siph.fieldByName(u"STOKKOD"_s).asString() + u' ' + again.siph.fieldByName(u"STOKADI"_s).asString();
     EXPECT_EQ(stocks, (QStringList{u"VIDA Vida"_s, u"SOMUN Somun"_s}));
+}
+
+// A draft another document hands the opener becomes a new order of its
+// kind through the line-adding call, totalled and saved, its key told
+// back; a draft whose line the order refuses is told as failed and left
+// open, nothing stored; one left open is not saved.
+TEST_P(OrderForm, ADraftBecomesASavedOrderOrStaysOpen)
+{
+    const auto opened = [&](documents::OrderDraft draft) {
+        const auto handoff = std::make_shared<documents::OrderDraftHandoff>(std::move(draft));
+        core::OpenerCall call{.session = session()};
+        call.extras.insert(u"cFisTuru"_s, u"İade alınan"_s);
+        call.extras.insert(QLatin1String(documents::OrderDraftHandoff::extraName), QVariant::fromValue(handoff));
+        std::unique_ptr<Tfsiparis> form(open(call));
+        EXPECT_TRUE(form && handoff->taken());
+        return std::pair{std::move(form), handoff};
+    };
+    const QVariantMap header{{u"FISTURU"_s, u"İade alınan"_s},
+                             {u"TARIH"_s, QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+                             {u"KODU"_s, u"C1"_s},
+                             {u"IFISNO"_s, 40}};
+    documents::OrderDraft draft{header,
+                                {{{u"STOKKOD"_s, u"VIDA"_s}, {u"BIRIM"_s, u"ADET"_s}, {u"MIKTAR"_s, 4}, {u"FIYAT"_s, 2.5},
+                                  {u"KDV"_s, 20}},
+                                 {{u"STOKKOD"_s, u"SOMUN"_s}, {u"BIRIM"_s, u"ADET"_s}, {u"MIKTAR"_s, 10}, {u"FIYAT"_s, 1},
+                                  {u"KDV"_s, 20}}}};
+    grant(u"M_SIP_ESKIA3"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
+    {
+        auto [form, handoff] = opened(draft);
+        ASSERT_GT(handoff->savedKey(), 0) << qPrintable(messages.lastText());
+        EXPECT_FALSE(handoff->hasFailed());
+        EXPECT_EQ(rows(handoff->savedKey()), QStringList{u"İade alınan|C1|40|24"_s});
+    }
+    {
+        documents::OrderDraft refused = draft;
+        refused.lines[1].insert(u"STOKKOD"_s, u"YOK"_s);
+        messages.answer(core::mesajSonucu::Hayir);
+        auto [form, handoff] = opened(refused);
+        EXPECT_TRUE(handoff->hasFailed());
+        EXPECT_EQ(handoff->savedKey(), 0);
+        EXPECT_EQ(form->document().sipm.state(), Dataset::State::Insert) << "left on the screen";
+    }
+    {
+        documents::OrderDraft open = draft;
+        open.ending = documents::OrderDraft::Ending::LeaveOpen;
+        auto [form, handoff] = opened(open);
+        EXPECT_FALSE(handoff->hasFailed());
+        EXPECT_EQ(handoff->savedKey(), 0);
+        EXPECT_DOUBLE_EQ(form->document().sipm.fieldByName(u"GENTOP"_s).asFloat(), 24) << "totalled";
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM SIPM WHERE FISTURU = 'İade alınan' AND KODU = 'C1' AND IFISNO = 40"_s), 1);
 }
 
 } // namespace
