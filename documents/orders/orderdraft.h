@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/drafts/drafthandoff.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -34,31 +36,17 @@ struct OrderDraft
 };
 
 /// How a draft reaches the order opener "siparisAc": under the opener
-/// call's extra "taslak", with the kind in "cFisTuru". The order form takes
-/// the draft once it holds it, and tells here what became of it: the key
-/// of the order it saved, or that it could not take the draft whole (a
-/// line or the save refused; the order stays open on the screen).
-class OrderDraftHandoff
+/// call's extra "taslak" (DraftHandoff), with the kind in "cFisTuru". The
+/// order form tells here what became of the draft it took: the key of the
+/// order it saved, or that it could not take the draft whole (a line or the
+/// save refused; the order stays open on the screen).
+class OrderDraftHandoff : public DraftHandoff<OrderDraft, OrderDraftHandoff>
 {
 public:
-    static constexpr const char *extraName = "taslak";
-
-    explicit OrderDraftHandoff(OrderDraft draft)
-        : m_draft(std::move(draft))
-    {
-    }
+    using DraftHandoff::DraftHandoff;
 
     /// The handoff an opener call carries, or null.
     static std::shared_ptr<OrderDraftHandoff> of(const core::OpenerCall &call);
-
-    /// The draft, for a form that now holds it.
-    OrderDraft take()
-    {
-        m_taken = true;
-        return m_draft;
-    }
-    /// Whether an order form took the draft: false when none was opened.
-    bool taken() const { return m_taken; }
 
     void saved(double sipno) { m_savedKey = sipno; }
     void failed() { m_failed = true; }
@@ -68,8 +56,6 @@ public:
     bool hasFailed() const { return m_failed; }
 
 private:
-    OrderDraft m_draft;
-    bool m_taken = false;
     bool m_failed = false;
     double m_savedKey = 0;
 };

@@ -15,12 +15,12 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
+#include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
-#include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "stock/checks/stockchecks.h"
 #include "treasury/rates/rates.h"
@@ -46,7 +46,6 @@ const QStringList ZeroOnNewOrder{u"TOPTUTAR"_s, u"FISKONTO"_s, u"FISKONTO2"_s, u
                                  u"GENTOP"_s, u"GENTOPC"_s};
 const QStringList ZeroOnNewLine{u"TESLIMEDILEN"_s, u"VERILEN"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s,
                                 u"INDIRIM"_s};
-const char *const LineDiscounts[] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
 
 bool isBlank(const QString &text)
 {
@@ -202,19 +201,7 @@ void OrderDocument::newLine(Dataset &l)
     if (!isBlank(sipm.fieldByName(u"ITHKODU"_s).asString()))
         l.fieldByName(u"ITHKODU"_s).setValue(sipm.fieldByName(u"ITHKODU"_s).value());
 
-    const QString account = sipm.fieldByName(u"KODU"_s).asString();
-    if (isBlank(account))
-        return;
-    platform::Query discounts(m_session.DBConn, u"SELECT COALESCE(CISK, 0), COALESCE(CISK2, 0), COALESCE(CISK3, 0) "
-                                                u"FROM KART WHERE KODU = :KODU"_s);
-    discounts.exec({{u"KODU"_s, account}});
-    if (!discounts.next())
-        return;
-    for (int i = 0; i < 3; ++i) {
-        Field &discount = l.fieldByName(QLatin1String(LineDiscounts[i]));
-        if (discount.asFloat() == 0)
-            discount.setValue(discounts.value(i).toDouble());
-    }
+    invoicing::takeAccountDiscounts(m_session, l, sipm.fieldByName(u"KODU"_s).asString());
 }
 
 void OrderDocument::checkLine(Dataset &l)
@@ -289,13 +276,11 @@ void OrderDocument::documentNumberChanged(Field &field)
 {
     if (NoChange)
         return;
-    QString typed = field.asString().trimmed();
-    if (typed.size() >= field.size() || !typed.endsWith(u'-'))
+    const std::optional<QString> prefix = core::typedNumberPrefix(field.asString(), field.size());
+    if (!prefix)
         return;
-    if (typed == QLatin1String("-"))
-        typed.clear();
     setQuietly(sipm, u"EVRAKNO"_s,
-               QString(typed + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s, u"EVRAKNO"_s)));
+               QString(*prefix + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s, u"EVRAKNO"_s)));
 }
 
 void OrderDocument::loadLines()

@@ -155,6 +155,9 @@ private:
     /// a price that includes VAT (KDVDAH "E") is taken net. Nothing when
     /// none is found.
     void proposePrice(bool withVat);
+    /// `change` on every line, each put into edit and posted with NoChange
+    /// held, once the order may be shipped.
+    void everyLine(const std::function<void(platform::Dataset &)> &change);
     /// Writes one field with NoChange held.
     void setQuietly(platform::Dataset &dataset, const QString &field, const QVariant &value);
 

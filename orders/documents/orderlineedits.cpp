@@ -13,6 +13,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
+#include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/totals/datasettotals.h"
@@ -83,10 +84,7 @@ void OrderDocument::proposePrice(bool withVat)
     if (!price)
         return;
     const NoChangeScope quiet(NoChange);
-    l.fieldByName(u"FIYAT"_s).setValue(price->price);
-    l.fieldByName(u"DOVKOD"_s).setValue(price->currency);
-    l.fieldByName(u"BIRIM"_s).setValue(price->unit);
-    l.fieldByName(u"ACIKLAMA"_s).setValue(price->description);
+    invoicing::takeLinePrice(l, *price);
     if (withVat) {
         bool number = false;
         const int vat = core::DegerAl(m_session, u"STOK"_s, u"KDV"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode)).toInt(&number);
@@ -208,22 +206,17 @@ void OrderDocument::sipHesapla()
 
 void OrderDocument::HepsiniTeslimEt()
 {
-    if (!siponay_kont() || !hasLine(siph))
-        return;
-    const NoChangeScope quiet(NoChange);
-    const platform::HeldControls held(siph);
-    const int current = siph.recNo();
-    for (int recNo = 1; recNo <= siph.recordCount(); ++recNo) {
-        siph.setRecNo(recNo);
-        siph.edit();
-        siph.fieldByName(u"VERILEN"_s)
-            .setValue(siph.fieldByName(u"MIKTAR"_s).asFloat() - siph.fieldByName(u"TESLIMEDILEN"_s).asFloat());
-        siph.post();
-    }
-    siph.setRecNo(current);
+    everyLine([](Dataset &l) {
+        l.fieldByName(u"VERILEN"_s).setValue(l.fieldByName(u"MIKTAR"_s).asFloat() - l.fieldByName(u"TESLIMEDILEN"_s).asFloat());
+    });
 }
 
 void OrderDocument::HepsiniRezerveEt()
+{
+    everyLine([](Dataset &l) { l.fieldByName(u"REZERVE"_s).setValue(u"E"_s); });
+}
+
+void OrderDocument::everyLine(const std::function<void(Dataset &)> &change)
 {
     if (!siponay_kont() || !hasLine(siph))
         return;
@@ -233,7 +226,7 @@ void OrderDocument::HepsiniRezerveEt()
     for (int recNo = 1; recNo <= siph.recordCount(); ++recNo) {
         siph.setRecNo(recNo);
         siph.edit();
-        siph.fieldByName(u"REZERVE"_s).setValue(u"E"_s);
+        change(siph);
         siph.post();
     }
     siph.setRecNo(current);

@@ -7,12 +7,12 @@
 #include "core/settings/formats.h"
 #include "invoicing/documents/nochangescope.h"
 #include "platform/data/datasetchange.h"
+#include "platform/data/distincttexts.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/sqlcondition.h"
 
 #include <QScopedValueRollback>
-#include <QSet>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -91,19 +91,8 @@ void OrderDocument::bindLookupFields()
 
 void OrderDocument::stokqryupd()
 {
-    QVariantList codes;
-    if (siph.isActive()) {
-        const int code = siph.fieldByName(u"STOKKOD"_s).index();
-        QSet<QString> seen;
-        for (int recNo = 1; recNo <= siph.recordCount(); ++recNo) {
-            const QString value = siph.valueTextAt(recNo, code).trimmed();
-            if (!value.isEmpty() && !seen.contains(value)) {
-                seen.insert(value);
-                codes << value;
-            }
-        }
-    }
-    const platform::SqlCondition ofLines = platform::SqlCondition::in(u"STOKKOD"_s, codes);
+    const platform::SqlCondition ofLines =
+        platform::SqlCondition::in(u"STOKKOD"_s, platform::distinctTexts(siph, u"STOKKOD"_s));
     const invoicing::NoChangeScope quiet(NoChange);
     stoklar.close();
     stoklar.setSql(u"SELECT STOKKOD, CINSI, USTOKKOD, CINSI2, URETICIKOD, SATICIKOD, OK1, OK2, OK3, OK4, B001, B002, B003, "

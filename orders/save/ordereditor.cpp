@@ -4,10 +4,8 @@
 #include "orders/save/orderbinding.h"
 
 #include "core/session/session.h"
-#include "framework/forms/lineswriter.h"
-#include "framework/forms/recordeditor.h"
-#include "platform/abort.h"
-#include "platform/data/field.h"
+#include "framework/forms/documenteditor.h"
+#include "platform/data/dataset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,34 +14,22 @@ namespace vexa::orders {
 struct OrderEditor::Private
 {
     Private(core::Session &s, OrderDocument &doc)
-        : document(doc)
-        , editor(s, doc.sipm, framework::EditMode::Buffer)
-        , lines(s.DBConn, OrderDocument::lineTable())
-        , binding(s, doc)
+        : binding(s, doc)
+        , editor(s, doc.sipm, doc.siph, u"SIPM"_s, u"SIPNO"_s, OrderDocument::lineTable(),
+                 {.checkSave = [this] { binding.checkSave(); },
+                  .linesWritten = [this] { binding.linesWritten(); },
+                  .saved = [this] { binding.saved(); },
+                  .checkDeletion = [this] { binding.checkDeletion(); }})
     {
-        editor.setTable(u"SIPM"_s, s.DBConn);
-        editor.setKeyColumns({u"SIPNO"_s});
-        editor.messageDetail = framework::MessageDetail::Named;
-        // What the master/detail base binds: the lines, then the order's
-        // own steps through the binding the form uses.
-        editor.writeDetails = [this] {
-            lines.write(key(), document.siph);
-            binding.linesWritten();
-        };
-        editor.beforeRemove = [this] { lines.remove(key()); };
-        binding.bind(editor);
+        binding.bind(editor.editor());
         doc.sipm.events().beforeEdit = [this](platform::Dataset &) {
             binding.editStarted();
-            editor.beforeEdit();
+            editor.editor().beforeEdit();
         };
     }
 
-    QVariantList key() const { return {document.sipm.fieldByName(u"SIPNO"_s).value()}; }
-
-    OrderDocument &document;
-    framework::RecordEditor editor;
-    framework::LinesWriter lines;
     OrderBinding binding;
+    framework::DocumentEditor editor;
 };
 
 OrderEditor::OrderEditor(core::Session &session, OrderDocument &document)
@@ -55,30 +41,16 @@ OrderEditor::~OrderEditor() = default;
 
 framework::RecordEditor &OrderEditor::editor() const
 {
-    return d->editor;
+    return d->editor.editor();
 }
 
 void OrderEditor::save(const std::function<void()> &openerCheck)
 {
-    platform::Dataset &lines = d->document.siph;
-    if (lines.isActive() && lines.isEditing())
-        lines.post();
-    d->editor.save(
-        [&] {
-            d->binding.checkSave();
-            if (openerCheck)
-                openerCheck();
-        },
-        [this] { d->binding.saved(); });
+    d->editor.save(openerCheck);
 }
 
 bool OrderEditor::remove()
 {
-    try {
-        d->binding.checkDeletion();
-    } catch (const platform::Abort &) {
-        return false;
-    }
     return d->editor.remove();
 }
 

@@ -93,21 +93,6 @@ protected:
         return d.fieldByName(QLatin1String(field)).asFloat();
     }
 
-    /// The rows of `sql`, each its columns joined by "|".
-    QStringList rows(const QString &sql, const platform::SqlParams &params = {})
-    {
-        platform::Query q(db(), sql);
-        q.exec(params);
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(u'|');
-        }
-        return out;
-    }
-
     /// An order of `kind` in `s` (the test's session when none), its
     /// datasets open, not started.
     static Order order(core::Session &s, const QString &kind, const QString &kind2 = {})
