@@ -286,6 +286,10 @@ void OrderDocument::documentNumberChanged(Field &field)
 void OrderDocument::loadLines()
 {
     const NoChangeScope quiet(NoChange);
+    // The lines' item names wait for the items of the lines read: neither
+    // the lines before nor the new ones are filled from the items before.
+    siph.close();
+    stoklar.close();
     m_writer->read({sipm.isActive() && !sipm.isEmpty() ? sipm.fieldByName(u"SIPNO"_s).value() : QVariant()}, siph);
     stokqryupd();
 }

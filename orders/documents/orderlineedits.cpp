@@ -66,9 +66,11 @@ void OrderDocument::bindCodeColumns()
         Field *field = siph.findField(column.column);
         if (!field)
             continue;
-        field->setOnChange([this, column](Field &f) {
+        // The list is static: the handler, copied at every write of its
+        // field, holds the column by its address.
+        field->setOnChange([this, code = &column](Field &f) {
             if (!NoChange)
-                invoicing::checkSlipCode(m_session, column, f.asString(), siph.fieldByName(u"STOKKOD"_s).asString(),
+                invoicing::checkSlipCode(m_session, *code, f.asString(), siph.fieldByName(u"STOKKOD"_s).asString(),
                                          sipm.fieldByName(u"KODU"_s).asString().trimmed());
         });
     }

@@ -131,7 +131,7 @@ void OrderDocument::bindComputedFields()
     };
     // The reset the held-back fill ends in is its own.
     const auto filling = std::make_shared<bool>(false);
-    const QStringList sources{u"MIKTAR"_s, u"TESLIMEDILEN"_s, u"FIYAT"_s, u"DOVKOD"_s, u"DOVKUR"_s};
+    const QList<int> sources{quantity, delivered, price, currency, rate};
     m_linesWatch = siph.subscribe([this, fill, filling, sources](const DatasetChange &change) {
         using Kind = DatasetChange::Kind;
         if (*filling)
@@ -151,7 +151,7 @@ void OrderDocument::bindComputedFields()
             fill(change.recNo);
             break;
         case Kind::FieldChanged:
-            if (change.field && sources.contains(change.field->name()))
+            if (change.field && sources.contains(change.field->index()))
                 fill(change.recNo > 0 ? change.recNo : siph.recNo());
             break;
         default:

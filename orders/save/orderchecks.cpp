@@ -63,6 +63,7 @@ public:
         , doc(document)
         , h(document.sipm)
         , l(document.siph)
+        , line(document.siph)
     {
     }
 
@@ -110,21 +111,23 @@ private:
 
     void checkLine(const QStringList &required)
     {
-        if (number(l, "TESLIMEDILEN") + number(l, "VERILEN") > number(l, "MIKTAR"))
+        if (line.delivered.asFloat() + line.given.asFloat() > line.quantity.asFloat())
             core::refuse(s, messages::OverDelivered);
-        const QString stockCode = text(l, "STOKKOD");
-        mustExist(s, u"STOKLOT"_s, u"LOTNO"_s, text(l, "LOTNO"), SqlCondition::equals(u"STOKKOD"_s, stockCode), stockCode);
-        mustExist(s, u"STOKRAF"_s, u"RAFKODU"_s, text(l, "RAFKODU"));
-        const double project = number(l, "PRJNO");
+        const QString stockCode = line.stock.asString();
+        const QString lot = line.lot.asString();
+        if (!lot.trimmed().isEmpty())
+            mustExist(s, u"STOKLOT"_s, u"LOTNO"_s, lot, SqlCondition::equals(u"STOKKOD"_s, stockCode), stockCode);
+        mustExist(s, u"STOKRAF"_s, u"RAFKODU"_s, line.shelf.asString());
+        const double project = line.project.asFloat();
         if (!m_projects.contains(project)) {
             m_projects.insert(project);
             core::abortUnless(core::ProjeNoKontrol(s, project));
         }
-        mustExist(s, u"ITHM"_s, u"ITHKODU"_s, text(l, "ITHKODU"));
-        if (text(l, "REZERVE") == QLatin1String("E"))
-            core::abortUnless(stock::SiparisRezerveKontrol(s, stockCode, text(l, "RAFKODU"), number(l, "SIPHNO"),
-                                                           number(l, "MIKTAR"), number(l, "TESLIMEDILEN"), text(l, "BIRIM"),
-                                                           text(h, "FISTURU"), stock::StopNotice::Add));
+        mustExist(s, u"ITHM"_s, u"ITHKODU"_s, line.importFile.asString());
+        if (line.reserved.asString() == QLatin1String("E"))
+            core::abortUnless(stock::SiparisRezerveKontrol(s, stockCode, line.shelf.asString(), line.key.asFloat(),
+                                                           line.quantity.asFloat(), line.delivered.asFloat(),
+                                                           line.unit.asString(), text(h, "FISTURU"), stock::StopNotice::Add));
         checkRate();
         invoicing::checkRequiredLineFields(s, l, required);
     }
@@ -133,10 +136,10 @@ private:
     /// without any is refused, since the line would count as local.
     void checkRate()
     {
-        const QString currency = text(l, "DOVKOD").trimmed();
-        if (currency.isEmpty() || treasury::isLocalCurrency(s, currency) || number(l, "DOVKUR") != 0)
+        const QString currency = line.currency.asString().trimmed();
+        if (currency.isEmpty() || line.rate.asFloat() != 0 || treasury::isLocalCurrency(s, currency))
             return;
-        const double rate = doc.rateOf(currency, l.fieldByName(u"TARIH"_s).asDateTime().date());
+        const double rate = doc.rateOf(currency, line.date.asDateTime().date());
         if (rate == 0) {
             if (doc.selectColumn)
                 doc.selectColumn(u"DOVKUR"_s);
@@ -144,14 +147,39 @@ private:
         }
         const invoicing::NoChangeScope quiet(doc.NoChange);
         l.edit();
-        l.fieldByName(u"DOVKUR"_s).setValue(rate);
+        line.rate.setValue(rate);
         l.post();
     }
+
+    /// The line fields the checks read, looked up once for all the lines.
+    struct LineFields
+    {
+        explicit LineFields(const Dataset &l)
+            : key(l.fieldByName(u"SIPHNO"_s))
+            , stock(l.fieldByName(u"STOKKOD"_s))
+            , unit(l.fieldByName(u"BIRIM"_s))
+            , quantity(l.fieldByName(u"MIKTAR"_s))
+            , delivered(l.fieldByName(u"TESLIMEDILEN"_s))
+            , given(l.fieldByName(u"VERILEN"_s))
+            , lot(l.fieldByName(u"LOTNO"_s))
+            , shelf(l.fieldByName(u"RAFKODU"_s))
+            , project(l.fieldByName(u"PRJNO"_s))
+            , importFile(l.fieldByName(u"ITHKODU"_s))
+            , reserved(l.fieldByName(u"REZERVE"_s))
+            , currency(l.fieldByName(u"DOVKOD"_s))
+            , rate(l.fieldByName(u"DOVKUR"_s))
+            , date(l.fieldByName(u"TARIH"_s))
+        {
+        }
+        platform::Field &key, &stock, &unit, &quantity, &delivered, &given, &lot, &shelf, &project, &importFile, &reserved,
+            &currency, &rate, &date;
+    };
 
     core::Session &s;
     OrderDocument &doc;
     Dataset &h;
     Dataset &l;
+    LineFields line;
     /// Each project is checked once.
     QSet<double> m_projects;
 };

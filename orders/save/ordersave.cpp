@@ -14,6 +14,8 @@
 #include "platform/db/sqlcondition.h"
 
 #include <QDateTime>
+#include <QList>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -78,25 +80,48 @@ void OrderSave::completeLines()
     const Field &importFile = h.fieldByName(u"ITHKODU"_s);
     const Field &lot = h.fieldByName(u"LOTNO"_s);
     const double project = h.fieldByName(u"PRJNO"_s).asFloat();
+    // The line's fields looked up once for all the lines.
+    Field &lineKey = l.fieldByName(u"SIPNO"_s);
+    Field &lineKind = l.fieldByName(u"FISTURU"_s);
+    Field &lineDate = l.fieldByName(u"TARIH"_s);
+    Field &lineAccount = l.fieldByName(u"KODU"_s);
+    Field &lineAddress = l.fieldByName(u"ADRESKOD"_s);
+    Field &linePromised = l.fieldByName(u"TERMINTAR"_s);
+    Field &lineImportFile = l.fieldByName(u"ITHKODU"_s);
+    Field &lineLot = l.fieldByName(u"LOTNO"_s);
+    Field &lineProject = l.fieldByName(u"PRJNO"_s);
+    Field &lineMark = l.fieldByName(u"MD"_s);
+    const QVariant mark(u"M"_s);
     const int current = l.recNo();
     for (int recNo = 1; recNo <= l.recordCount(); ++recNo) {
         l.setRecNo(recNo);
+        // What the line takes from the header; a line that has it all
+        // already (an order saved again) is left as it is.
+        QList<std::pair<Field *, QVariant>> taken;
+        const auto take = [&taken](Field &field, const QVariant &value) {
+            if (field.value() != value)
+                taken.append({&field, value});
+        };
+        take(lineKey, sipno);
+        take(lineKind, kind);
+        take(lineDate, date);
+        take(lineAccount, account);
+        if (blank(lineAddress))
+            take(lineAddress, address.value());
+        if (blankDay(linePromised))
+            take(linePromised, promised.value());
+        if (!blank(importFile) && blank(lineImportFile))
+            take(lineImportFile, importFile.value());
+        if (!blank(lot) && blank(lineLot))
+            take(lineLot, lot.value());
+        if (lineProject.asFloat() < 1 && project > 0)
+            take(lineProject, project);
+        take(lineMark, mark);
+        if (taken.isEmpty())
+            continue;
         l.edit();
-        l.fieldByName(u"SIPNO"_s).setValue(sipno);
-        l.fieldByName(u"FISTURU"_s).setValue(kind);
-        l.fieldByName(u"TARIH"_s).setValue(date);
-        l.fieldByName(u"KODU"_s).setValue(account);
-        if (blank(l.fieldByName(u"ADRESKOD"_s)))
-            l.fieldByName(u"ADRESKOD"_s).setValue(address.value());
-        if (blankDay(l.fieldByName(u"TERMINTAR"_s)))
-            l.fieldByName(u"TERMINTAR"_s).setValue(promised.value());
-        if (!blank(importFile) && blank(l.fieldByName(u"ITHKODU"_s)))
-            l.fieldByName(u"ITHKODU"_s).setValue(importFile.value());
-        if (!blank(lot) && blank(l.fieldByName(u"LOTNO"_s)))
-            l.fieldByName(u"LOTNO"_s).setValue(lot.value());
-        if (l.fieldByName(u"PRJNO"_s).asFloat() < 1 && project > 0)
-            l.fieldByName(u"PRJNO"_s).setValue(project);
-        l.fieldByName(u"MD"_s).setValue(u"M"_s);
+        for (const auto &[field, value] : std::as_const(taken))
+            field->setValue(value);
         l.post();
     }
     if (current >= 1 && current <= l.recordCount())
