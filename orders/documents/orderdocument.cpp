@@ -58,11 +58,6 @@ bool noDay(const Field &field)
     return field.isNull() || field.asDateTime().date() < QDate(1900, 1, 1);
 }
 
-QDateTime dayOf(const QDate &date)
-{
-    return QDateTime(date, QTime(0, 0));
-}
-
 } // namespace
 
 framework::LineTable OrderDocument::lineTable()
@@ -140,7 +135,7 @@ void OrderDocument::newOrder(Dataset &h)
         return;
     const NoChangeScope quiet(NoChange);
     lLastDSetStateIsInsert = true;
-    const QDateTime today = dayOf(m_session.Bugun);
+    const QDateTime today = m_session.Bugun.startOfDay();
     h.fieldByName(u"FISTURU"_s).setValue(m_opening.fisTuru);
     h.fieldByName(u"FISTURU2"_s).setValue(m_opening.fisTuru2);
     h.fieldByName(u"SIPNO"_s).setValue(core::NoAl(m_session, u"SIPNO"_s, u"SIPM"_s, u"SIPNO"_s));
@@ -256,7 +251,7 @@ void OrderDocument::accountChanged(Field &field)
         due.setValue(sipm.fieldByName(u"TARIH"_s).asDateTime().addDays(days));
     // A negative term leaves the due date empty.
     if (noDay(due) && (!number || days == 0))
-        due.setValue(dayOf(m_session.Bugun));
+        due.setValue(m_session.Bugun.startOfDay());
 }
 
 void OrderDocument::currencyChanged(Field &field)
