@@ -16,13 +16,14 @@
 //   lines and their components read and 100 keys with their INSERTs, the
 //   UPDATE, the lock, and the 500 lines read back.
 
+#include "bench/barelock.h"
 #include "bench/benchmain.h"
+#include "bench/savedagain.h"
 #include "bench/storedquotation.h"
 #include "bench/workstation.h"
 
 #include "core/counters/documentnumbers.h"
 #include "core/history/recordhistory.h"
-#include "core/locks/workstationsession.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
@@ -47,27 +48,9 @@ int change = 0;
 void quotationEditor(benchmark::State &state, Workstation &w)
 {
     StoredQuotation quotation(w.session);
-    platform::Dataset &header = quotation.document.teklif;
-    platform::Dataset &lines = quotation.document.tekhar;
-    for (auto _ : state) {
-        state.PauseTiming();
-        header.edit();
-        header.fieldByName(u"ACIKLAMA"_s).setValue(u"Kayıt %1"_s.arg(++change));
-        quotation.document.NoChange = true;
-        lines.first();
-        lines.edit();
-        lines.fieldByName(u"ACIKLAMA"_s).setValue(u"Düzeltildi %1"_s.arg(change));
-        lines.post();
-        quotation.document.NoChange = false;
-        state.ResumeTiming();
-        try {
-            quotation.editor.save();
-        } catch (const platform::Abort &) {
-            state.SkipWithError("the save was refused");
-            break;
-        }
-    }
-    if (w.failed(state))
+    if (!bench::saveAgain(state, quotation.document.teklif, quotation.document.tekhar, quotation.document.NoChange, change,
+                          [&quotation] { quotation.editor.save(); })
+        || w.failed(state))
         return;
     Query counted(w.session.DBConn, u"SELECT COUNT(*) FROM TEKHAR WHERE FISNO = :FISNO AND REFNOK <> 0"_s);
     counted.exec({{u"FISNO"_s, quotation.key()}});
@@ -82,8 +65,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
     StoredQuotation quotation(s);
     const double fisNo = quotation.key();
     const QString number = quotation.number();
-    const QString sessionId = core::workstationSessionId(s);
-    const SqlParams lock{{u"DOSYA"_s, u"TEKLIF"_s}, {u"XWHERE"_s, QString::number(fisNo)}};
+    bench::BareLock lock(s, u"TEKLIF"_s, fisNo);
     const platform::SqlCondition key(u"FISNO = :KEY1"_s, {{u"KEY1"_s, fisNo}});
     const SqlParams ofQuotation{{u"FISNO"_s, fisNo}};
     Query stockExists(db, u"SELECT COUNT(*) FROM STOK WHERE STOKKOD = :STOKKOD"_s);
@@ -93,8 +75,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
     for (auto _ : state) {
         state.PauseTiming();
         ++change;
-        db.exec(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"_s,
-                lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
+        lock.take();
         state.ResumeTiming();
         db.scalar(u"SELECT COUNT(*) FROM KART WHERE KODU = '120'"_s);
         core::documentNumberTaken(db, u"TEKLIF"_s, u"EVRAKNO"_s, number, {u"FISNO"_s}, {}, {fisNo});
@@ -121,8 +102,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
                     {{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KEY1"_s, fisNo}});
             tx.commit();
         }
-        db.exec(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
-                lock + SqlParams{{u"OTURUM"_s, sessionId}});
+        lock.release();
         lines.readBack();
     }
 }

@@ -19,6 +19,7 @@
 //   deliveries,) the UPDATE, the lock.
 
 #include "bench/benchmain.h"
+#include "bench/savedagain.h"
 #include "bench/workstation.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/slips/slipeditor.h"
@@ -140,27 +141,9 @@ int change = 0;
 void documentEditor(benchmark::State &state, Workstation &w, const Kind &kind)
 {
     StoredDocument stored(w.session, kind);
-    platform::Dataset &header = stored.document.header;
-    platform::Dataset &lines = stored.document.lines;
-    for (auto _ : state) {
-        state.PauseTiming();
-        header.edit();
-        header.fieldByName(u"ACIKLAMA"_s).setValue(u"Kayıt %1"_s.arg(++change));
-        stored.document.NoChange = true;
-        lines.first();
-        lines.edit();
-        lines.fieldByName(u"ACIKLAMA"_s).setValue(u"Düzeltildi %1"_s.arg(change));
-        lines.post();
-        stored.document.NoChange = false;
-        state.ResumeTiming();
-        try {
-            stored.editor.save();
-        } catch (const platform::Abort &) {
-            state.SkipWithError("the save was refused");
-            break;
-        }
-    }
-    if (w.failed(state))
+    if (!bench::saveAgain(state, stored.document.header, stored.document.lines, stored.document.NoChange, change,
+                          [&stored] { stored.editor.save(); })
+        || w.failed(state))
         return;
     Query counted(w.session.DBConn, u"SELECT COUNT(*) FROM STOKHAR WHERE %1 = :KEY AND REFNOK <> 0"_s.arg(kind.link));
     counted.exec({{u"KEY"_s, stored.key()}});

@@ -4,12 +4,11 @@
 // 120, screws, nuts and a kit of both; a stored sales quotation of 500
 // lines, every tenth the kit.
 
+#include "bench/barelines.h"
 #include "quotations/document/quotationdocument.h"
 #include "quotations/save/quotationeditor.h"
 
 #include "core/counters/keys.h"
-#include "core/dictionary/generatedsql.h"
-#include "core/dictionary/tabledictionary.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/data/field.h"
@@ -105,8 +104,7 @@ public:
     BareQuotationLines(platform::Database &db, const StoredQuotation &quotation)
         : m_db(db)
         , m_fisNo(quotation.key())
-        , m_columns(core::TableDictionary::read(db, u"TEKHAR"_s).columns())
-        , m_insert(db)
+        , m_lines(db, u"TEKHAR"_s, u"FISNO"_s, m_fisNo, quotation.document.tekhar, u"COALESCE(REFNOK, 0) = 0"_s)
         , m_packageLines(db, u"SELECT H.REFNO, H.MIKTAR, H.FIYAT, H.TUTAR FROM TEKHAR H JOIN STOK S ON S.STOKKOD = H.STOKKOD "
                              "WHERE H.FISNO = :FISNO AND S.STOKTIPI = 'P' ORDER BY H.REFNO"_s)
         , m_components(db, u"SELECT P.ALTSTOKKOD, S.BIRIM, P.MIKTAR, P.ORAN FROM STOKPAKET P LEFT OUTER JOIN STOK S ON "
@@ -114,31 +112,14 @@ public:
                            "ORDER BY P.ALTSTOKKOD"_s)
         , m_component(db, u"INSERT INTO TEKHAR (REFNO, FISNO, REFNOK, STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, TUTAR) "
                           "VALUES (:REFNO, :FISNO, :REFNOK, :STOKKOD, :MIKTAR, :BIRIM, 1, :FIYAT, :TUTAR)"_s)
-        , m_readBack(db, u"SELECT * FROM TEKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) = 0 ORDER BY SIRANO"_s)
     {
-        const platform::Dataset &lines = quotation.document.tekhar;
-        for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
-            QVariantList row;
-            for (const core::TableDictionary::Column &column : m_columns) {
-                const platform::Field *field = lines.findField(column.name);
-                row << (field ? lines.valueAt(recNo, field->index()) : QVariant());
-            }
-            m_rows << row;
-        }
-        core::InsertSQLAyarlaConn(u"TEKHAR"_s, m_insert, db);
     }
-    ~BareQuotationLines() { m_insert.finish(); }
 
     /// Inside the caller's transaction.
     void write()
     {
         const platform::SqlParams ofQuotation{{u"FISNO"_s, m_fisNo}};
-        m_db.exec(u"DELETE FROM TEKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) = 0"_s, ofQuotation);
-        for (const QVariantList &row : std::as_const(m_rows)) {
-            for (int c = 0; c < m_columns.size(); ++c)
-                m_insert.bind(m_columns.at(c).name, row.at(c));
-            m_insert.exec();
-        }
+        m_lines.write();
         m_db.exec(u"DELETE FROM TEKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0"_s, ofQuotation);
         QList<QVariantList> kits;
         m_packageLines.exec(ofQuotation);
@@ -166,30 +147,15 @@ public:
         }
     }
 
-    void readBack()
-    {
-        QList<QVariantList> stored;
-        m_readBack.exec({{u"FISNO"_s, m_fisNo}});
-        while (m_readBack.next()) {
-            QVariantList row;
-            for (int c = 0; c < m_readBack.fieldCount(); ++c)
-                row << m_readBack.value(c);
-            stored << row;
-        }
-        m_readBack.finish();
-        benchmark::DoNotOptimize(stored);
-    }
+    void readBack() { m_lines.readBack(); }
 
 private:
     platform::Database &m_db;
     double m_fisNo;
-    QList<core::TableDictionary::Column> m_columns;
-    QList<QVariantList> m_rows;
-    platform::Query m_insert;
+    BareLines m_lines;
     platform::Query m_packageLines;
     platform::Query m_components;
     platform::Query m_component;
-    platform::Query m_readBack;
 };
 
 } // namespace vexa::bench

@@ -2,7 +2,9 @@
 // SQLite and on PostgreSQL:
 //
 // - FisHesapla: a document of 1,000 lines in memory datasets totalled
-//   through the engine (every quantity, price, discount and sum exact).
+//   through the engine (every quantity, price, discount and sum exact),
+//   its document discount changed before each run so that every line's
+//   figures change.
 // - BareLoop: the same datasets walked the same way with the same fields
 //   read and written in plain doubles (each line put into edit and posted,
 //   the header's totals set), with no arithmetic to speak of.
@@ -114,10 +116,23 @@ struct Runs
     Document document;
 };
 
+/// The document discount of each run, 3 % and 4 % by turns: every line's
+/// share of it changes, so that every run writes every line (the engine
+/// leaves a line whose figures stand).
+void turnDiscount(MemoryDataset &header, int &run)
+{
+    if (!header.isEditing())
+        header.edit();
+    header.fieldByName(u"FISKONTO"_s).setValue(++run % 2 == 0 ? 3 : 4);
+}
+
 void engine(benchmark::State &state, Runs &runs)
 {
-    for (auto _ : state)
+    int run = 0;
+    for (auto _ : state) {
+        turnDiscount(runs.document.header, run);
         invoicing::FisHesapla(runs.workstation.session, runs.document.header, runs.document.lines, 20, u"04"_s);
+    }
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
@@ -126,7 +141,9 @@ void bareLoop(benchmark::State &state, Runs &runs)
 {
     MemoryDataset &lines = runs.document.lines;
     MemoryDataset &header = runs.document.header;
+    int run = 0;
     for (auto _ : state) {
+        turnDiscount(header, run);
         // The engine reads the expenses parameter at every call.
         benchmark::DoNotOptimize(runs.workstation.session.DBConn.scalar(
             u"SELECT PARDATA FROM PARL WHERE PARKOD = :PARKOD"_s, {{u"PARKOD"_s, u"MASRAFKDV"_s}}));

@@ -67,7 +67,7 @@ std::optional<DetailOpening> newDetailOpening(DetailList list, const CardContext
     case DetailList::Sikayet:
         return opening("sikayetAc", true, {}, {}, {{CKodu, card.kodu}});
     case DetailList::Siparis:
-        return opening("siparisAc", true, {}, {}, {{CKodu, card.kodu}, {CFisTuru, QStringLiteral("Alınan")}});
+        return opening("siparisAc", true, {}, {}, {{QStringLiteral("cDefKodu"), card.kodu}, {CFisTuru, QStringLiteral("Alınan")}});
     case DetailList::Teknikt:
     case DetailList::BTakip:
         return std::nullopt;

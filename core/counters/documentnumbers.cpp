@@ -121,6 +121,14 @@ QString EvrakNoAl(Session &session, const QString &formatKey, const QString &tab
     return prefix + QString::number(next).rightJustified(width, QLatin1Char('0'));
 }
 
+std::optional<QString> typedNumberPrefix(const QString &typed, int width)
+{
+    const QString text = typed.trimmed();
+    if (!text.endsWith(QLatin1Char('-')) || (width > 0 && text.size() >= width))
+        return std::nullopt;
+    return text == QLatin1String("-") ? QString() : text;
+}
+
 QString EvrakNoSiraAl(Session &session, const QString &prefix, const QString &table, const SqlCondition &condition)
 {
     const QString column = QStringLiteral("EVRAKNO");

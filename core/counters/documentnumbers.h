@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace vexa::platform {
 class Database;
@@ -32,6 +33,12 @@ class Session;
 /// is that of the user's personnel record (UserPersonnel). A database error
 /// passes to the caller.
 QString EvrakNoAl(Session &session, const QString &formatKey, const QString &table, const QString &column);
+
+/// The prefix a typed document number asks its next number for: the
+/// trimmed text when it ends in "-" and is shorter than `width` (no limit
+/// for 0), empty for a lone "-"; none for any other text, which stays as
+/// typed.
+std::optional<QString> typedNumberPrefix(const QString &typed, int width);
 
 /// The next running number (without the prefix) of the numbers in the
 /// table's EVRAKNO that begin with `prefix` and meet `condition`: one more

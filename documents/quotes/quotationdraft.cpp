@@ -6,7 +6,7 @@ namespace vexa::documents {
 
 std::shared_ptr<QuotationDraftHandoff> QuotationDraftHandoff::of(const core::OpenerCall &call)
 {
-    return call.extras.value(QLatin1String(extraName)).value<std::shared_ptr<QuotationDraftHandoff>>();
+    return ofExtras(call.extras);
 }
 
 } // namespace vexa::documents

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/drafts/drafthandoff.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -25,32 +27,14 @@ struct QuotationDraft
 };
 
 /// How a draft reaches the quotation opener "teklifAc": under the opener
-/// call's extra "taslak". The opener takes the draft once its form holds
-/// it, so that the sender knows a form came back.
-class QuotationDraftHandoff
+/// call's extra "taslak" (DraftHandoff).
+class QuotationDraftHandoff : public DraftHandoff<QuotationDraft, QuotationDraftHandoff>
 {
 public:
-    static constexpr const char *extraName = "taslak";
-
-    explicit QuotationDraftHandoff(QuotationDraft draft)
-        : m_draft(std::move(draft))
-    {
-    }
+    using DraftHandoff::DraftHandoff;
 
     /// The handoff an opener call carries, or null.
     static std::shared_ptr<QuotationDraftHandoff> of(const core::OpenerCall &call);
-
-    /// The draft, for a form that now holds it.
-    QuotationDraft take()
-    {
-        m_taken = true;
-        return m_draft;
-    }
-    bool taken() const { return m_taken; }
-
-private:
-    QuotationDraft m_draft;
-    bool m_taken = false;
 };
 
 } // namespace vexa::documents

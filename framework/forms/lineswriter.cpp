@@ -111,9 +111,13 @@ void LinesWriter::read(const QVariantList &documentKey, platform::MemoryDataset 
             first = false;
         }
         lines.append();
+        // The new record starts empty: a null column leaves its field so.
         for (int i = 0; i < rows.fieldCount(); ++i) {
-            if (fields[std::size_t(i)])
-                fields[std::size_t(i)]->setValue(rows.value(i));
+            if (platform::Field *field = fields[std::size_t(i)]) {
+                const QVariant value = rows.value(i);
+                if (!value.isNull())
+                    field->setValue(value);
+            }
         }
         lines.post();
     }

@@ -15,14 +15,23 @@ using platform::DatasetChange;
 
 namespace {
 
+/// A field's value in a record as text; a text field's without making the
+/// QVariant (a lookup reads the key of every record).
+QString textOf(const Dataset &dataset, int recNo, int field)
+{
+    if (dataset.field(field).type() == platform::FieldType::Text)
+        return dataset.valueTextAt(recNo, field);
+    return dataset.valueAt(recNo, field).toString();
+}
+
 /// The values of `fields` in a record, as one text to look them up by.
 QString keyOf(const Dataset &dataset, int recNo, const QList<int> &fields)
 {
     if (fields.size() == 1)
-        return dataset.valueAt(recNo, fields.first()).toString().trimmed();
+        return textOf(dataset, recNo, fields.first()).trimmed();
     QString key;
     for (int field : fields)
-        key += dataset.valueAt(recNo, field).toString().trimmed() + QChar(0x1f);
+        key += textOf(dataset, recNo, field).trimmed() + QChar(0x1f);
     return key;
 }
 

@@ -2,6 +2,7 @@
 // line grid's columns are left.
 #include "invoicing/documents/stockdocument.h"
 
+#include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 
 #include "invoicing/invoicingmessages.h"
@@ -80,10 +81,7 @@ void StockDocument::proposePrice(bool takeItemDetails)
         return;
     const NoChangeScope quiet(NoChange);
     {
-        l.fieldByName(u"FIYAT"_s).setValue(price->price);
-        l.fieldByName(u"DOVKOD"_s).setValue(price->currency);
-        l.fieldByName(u"BIRIM"_s).setValue(price->unit);
-        l.fieldByName(u"ACIKLAMA"_s).setValue(price->description);
+        takeLinePrice(l, *price);
         const SqlCondition ofItem = SqlCondition::equals(u"STOKKOD"_s, stockCode);
         if (takeItemDetails) {
             bool number = false;

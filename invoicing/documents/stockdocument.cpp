@@ -1,5 +1,7 @@
 #include "invoicing/documents/stockdocument.h"
 
+#include "invoicing/documents/linedefaults.h"
+
 #include "invoicing/addlines/linelinks.h"
 #include "invoicing/addlines/waybillsummary.h"
 #include "invoicing/documents/nochangescope.h"
@@ -269,20 +271,7 @@ void StockDocument::newLine(Dataset &l)
     const double headerProject = header.fieldByName(u"PRJNO"_s).asFloat();
     l.fieldByName(u"PRJNO"_s).setValue(m_opening.project > 0 ? m_opening.project : headerProject > 0 ? headerProject : 0.0);
 
-    const QString account = header.fieldByName(u"KODU"_s).asString();
-    if (isBlank(account))
-        return;
-    platform::Query discounts(m_session.DBConn, u"SELECT COALESCE(CISK, 0), COALESCE(CISK2, 0), COALESCE(CISK3, 0) "
-                                                u"FROM KART WHERE KODU = :KODU"_s);
-    discounts.exec({{u"KODU"_s, account}});
-    if (!discounts.next())
-        return;
-    const char *columns[] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
-    for (int i = 0; i < 3; ++i) {
-        Field &f = l.fieldByName(QLatin1String(columns[i]));
-        if (f.asFloat() == 0)
-            f.setValue(discounts.value(i).toDouble());
-    }
+    takeAccountDiscounts(m_session, l, header.fieldByName(u"KODU"_s).asString());
 }
 
 void StockDocument::checkLine(Dataset &l)
@@ -351,15 +340,13 @@ void StockDocument::documentNumberChanged(Field &field)
 {
     if (NoChange)
         return;
-    QString typed = field.asString().trimmed();
-    if (typed.size() >= field.size() || !typed.endsWith(u'-'))
+    const std::optional<QString> prefix = core::typedNumberPrefix(field.asString(), field.size());
+    if (!prefix)
         return;
-    if (typed == QLatin1String("-"))
-        typed.clear();
     try {
-        const QString next = core::EvrakNoSiraAl(m_session, typed, headerTable(),
+        const QString next = core::EvrakNoSiraAl(m_session, *prefix, headerTable(),
                                                  SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString()));
-        setQuietly(header, u"EVRAKNO"_s, QString(typed + next));
+        setQuietly(header, u"EVRAKNO"_s, QString(*prefix + next));
     } catch (const platform::DbError &error) {
         // The number stays as typed.
         core::UyariGoster(messages::NoDocumentNumber + u"\n\n"_s + error.text());

@@ -1,6 +1,7 @@
 #include "invoicing/slips/slipchecks.h"
 
 #include "invoicing/documents/nochangescope.h"
+#include "invoicing/documents/requiredlinefields.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
@@ -347,11 +348,7 @@ private:
                                           : m_fisTuru == Purchase ? parameters::RequiredPurchaseLineFields
                                           : m_fisTuru == Sale     ? parameters::RequiredSalesLineFields
                                                                   : parameters::RequiredOtherLineFields;
-        QStringList names;
-        for (const QString &name : list.read(m_session).split(u';'))
-            if (!name.trimmed().isEmpty())
-                names << name.trimmed();
-        return names;
+        return invoicing::requiredLineFields(l, list.read(m_session));
     }
 
     void checkLine(const QStringList &required)
@@ -417,11 +414,7 @@ private:
             for (const QString &column : ExportColumns)
                 if (blank(l, column))
                     refuse(messages::ExportLineFields);
-        for (const QString &name : required) {
-            const platform::Field *field = l.findField(name);
-            if (field && field->asString().trimmed().isEmpty())
-                refuse(u"\""_s + field->label() + u"\""_s + messages::RequiredLineField);
-        }
+        checkRequiredLineFields(m_session, l, required);
     }
 
     void checkAfterLines(bool fromWaybill)

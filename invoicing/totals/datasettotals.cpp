@@ -57,6 +57,19 @@ struct LineFields
         return l;
     }
 
+    /// Whether the line holds `a` already, each figure set. The net amount
+    /// first: a changed line nearly always changes it.
+    bool holds(const LineAmounts &a) const
+    {
+        const auto is = [](const platform::Field &field, double value) {
+            return !field.isNull() && field.asFloat() == value;
+        };
+        return is(NETTUTAR, a.NETTUTAR) && is(INDIRIM, a.INDIRIM) && is(TUTAR, a.TUTAR) && is(MIKTAR, a.MIKTAR)
+               && is(FIYAT, a.FIYAT) && (!FIYATYEDPAR || !a.FIYATYEDPAR || is(*FIYATYEDPAR, *a.FIYATYEDPAR))
+               && is(TUTARTL, a.TUTARTL) && is(INDIRIMD, a.INDIRIMD) && is(NETTUTARD, a.NETTUTARD)
+               && is(NETFIYAT, a.NETFIYAT) && is(NETFIYATD, a.NETFIYATD);
+    }
+
     void write(const LineAmounts &a) const
     {
         MIKTAR.setValue(a.MIKTAR);
@@ -184,10 +197,15 @@ void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dat
             input.append(fields.read());
         totals = documentTotals(readHeader(header), input, settings);
         if (!totals.failure) {
+            // A line whose figures stand (a document totalled again) is
+            // left as it is.
             int i = 0;
             for (lines.first(); !lines.eof(); lines.next()) {
+                const LineAmounts &amounts = totals.lines[i++];
+                if (fields.holds(amounts))
+                    continue;
                 lines.edit();
-                fields.write(totals.lines[i++]);
+                fields.write(amounts);
                 lines.post();
             }
         } else if (totals.failure->line >= 0 && fields.STOKKOD) {

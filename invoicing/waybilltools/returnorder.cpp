@@ -6,25 +6,13 @@
 #include "platform/data/field.h"
 #include "platform/db/query.h"
 
+#include <QDateTime>
+#include <QTime>
 #include <cmath>
 
 namespace vexa::invoicing {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString text(const platform::Dataset &d, const char *name)
-{
-    return d.fieldByName(QLatin1String(name)).asString();
-}
-
-double number(const platform::Dataset &d, const char *name)
-{
-    return d.fieldByName(QLatin1String(name)).asFloat();
-}
-
-} // namespace
 
 double linkedReturnOrder(core::Session &session, double waybillKey)
 {
@@ -33,51 +21,34 @@ double linkedReturnOrder(core::Session &session, double waybillKey)
     return order.next() ? std::trunc(order.value(0).toDouble()) : 0.0;
 }
 
-ReturnOrderHeader returnOrderHeader(core::Session &session, const platform::Dataset &w)
+documents::OrderDraft returnOrderDraft(core::Session &session, const platform::Dataset &w, const platform::Dataset &lines)
 {
-    ReturnOrderHeader h;
-    h.cFisTuru = ReturnOrderKind;
-    h.dTarih = session.Bugun;
-    h.dSevkTar = session.Bugun;
-    h.dfVade = w.fieldByName(u"FVADE"_s).asDateTime();
-    h.cKodu = text(w, "KODU");
-    h.cTakipRefNo = core::ZamanliAdAl(session, h.cKodu);
-    h.cAciklama = text(w, "EVRAKNO");
-    h.cDovKod = text(w, "DOVKOD");
-    h.nFkdv = number(w, "FKDV");
-    h.nKkdv = number(w, "KKDV");
-    h.nFiskonto = number(w, "FISKONTO");
-    h.nSiskonto = number(w, "SISKONTO");
-    h.nFiskonto2 = number(w, "FISKONTO2");
-    h.nFiskonto3 = number(w, "FISKONTO3");
-    h.nFiskonto4 = number(w, "FISKONTO4");
-    h.nFiskonto5 = number(w, "FISKONTO5");
-    h.nGentopc = number(w, "GENTOPC");
-    h.nPrjNo = number(w, "PRJNO");
-    h.nIrsFisNo = number(w, "FISNO");
-    return h;
-}
-
-ReturnOrderLine returnOrderLine(const ReturnOrderHeader &header, const platform::Dataset &l)
-{
-    ReturnOrderLine v;
-    v.cStokkod = text(l, "STOKKOD");
-    v.cRafKodu = text(l, "RAFKODU");
-    v.cBarkod = text(l, "STBARKOD");
-    v.cKullanici = header.cKodu;
-    v.cBirim = text(l, "BIRIM");
-    v.cDovKod = text(l, "DOVKOD");
-    v.cKdvDah = text(l, "KDVDAH");
-    v.nMiktar = number(l, "MIKTAR");
-    v.nBcarpan = number(l, "BCARPAN");
-    v.nFiyat = number(l, "FIYAT");
-    v.nDovKur = number(l, "DOVKUR");
-    v.nIskonto = number(l, "ISKONTO");
-    v.nIskonto2 = number(l, "ISKONTO2");
-    v.nIskonto3 = number(l, "ISKONTO3");
-    v.nKdv = int(number(l, "KDV"));
-    v.nPrjNo = header.nPrjNo;
-    return v;
+    const auto value = [&w](const char *name) { return w.fieldByName(QLatin1String(name)).value(); };
+    const QString account = w.fieldByName(u"KODU"_s).asString();
+    const QDateTime today(session.Bugun, QTime(0, 0));
+    documents::OrderDraft draft;
+    draft.header = {{u"FISTURU"_s, ReturnOrderKind},
+                    {u"TARIH"_s, today},
+                    {u"SEVKTAR"_s, today},
+                    {u"FVADE"_s, value("FVADE")},
+                    {u"TAKIPREFNO"_s, core::ZamanliAdAl(session, account)},
+                    {u"KODU"_s, account},
+                    {u"ACIKLAMA"_s, value("EVRAKNO")},
+                    {u"IFISNO"_s, value("FISNO")}};
+    for (const char *name : {"DOVKOD", "FKDV", "KKDV", "FISKONTO", "SISKONTO", "FISKONTO2", "FISKONTO3", "FISKONTO4",
+                             "FISKONTO5", "GENTOPC", "PRJNO"})
+        draft.header.insert(QLatin1String(name), value(name));
+    const int quantity = lines.fieldByName(u"MIKTAR"_s).index();
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
+        if (lines.floatAt(recNo, quantity) <= 0)
+            continue;
+        QVariantMap line{{u"KULLANICI"_s, account}, {u"PRJNO"_s, value("PRJNO")}};
+        for (const char *name : {"STOKKOD", "RAFKODU", "STBARKOD", "BIRIM", "DOVKOD", "KDVDAH", "MIKTAR", "BCARPAN", "FIYAT",
+                                 "DOVKUR", "ISKONTO", "ISKONTO2", "ISKONTO3", "KDV"})
+            line.insert(QLatin1String(name), lines.valueAt(recNo, lines.fieldByName(QLatin1String(name)).index()));
+        draft.lines << line;
+    }
+    return draft;
 }
 
 } // namespace vexa::invoicing

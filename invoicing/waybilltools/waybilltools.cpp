@@ -17,7 +17,6 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "framework/forms/tfmastdet2.h"
 #include "platform/data/field.h"
 #include "stock/serials/tfserinotakip.h"
@@ -128,29 +127,19 @@ void WaybillTools::iadeAlmSipari1Click()
                              .extras = {{u"cFisTuru"_s, ReturnOrderKind}}});
         return;
     }
-    const ReturnOrderForms &forms = s.registry().part<ReturnOrderForms>();
-    if (!forms.openNew) {
-        core::notYetAvailable();
-        return;
-    }
-    ReturnOrderTarget *target = forms.openNew(s, ReturnOrderKind, &m_form);
-    if (!target)
-        return;
-    const ReturnOrderHeader header = returnOrderHeader(s, doc.header);
-    try {
-        for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
-            lines.setRecNo(recNo);
-            if (lines.fieldByName(u"MIKTAR"_s).asFloat() > 0)
-                target->SatirEkleSiparis(header, returnOrderLine(header, lines));
-        }
-        lines.first();
-        target->sipHesapla();
-        target->save();
-    } catch (const std::exception &) {
-        lines.first();
-        // The order stays on the screen unsaved for the user.
+    // The order form takes the draft, totals the order and saves it.
+    const auto handoff = std::make_shared<documents::OrderDraftHandoff>(returnOrderDraft(s, doc.header, lines));
+    s.registry().part<core::FormOpeners>().open(
+        u"siparisAc"_s,
+        {.session = s,
+         .lyeni = true,
+         .sender = &m_form,
+         .extras = {{u"cFisTuru"_s, ReturnOrderKind},
+                    {QLatin1String(documents::OrderDraftHandoff::extraName), QVariant::fromValue(handoff)}}});
+    // No order form (the section not available) has told so itself; one
+    // that could not take the draft whole stays on the screen, unsaved.
+    if (handoff->taken() && (handoff->hasFailed() || handoff->savedKey() <= 0))
         core::UyariGoster(messages::TransferFailed);
-    }
 }
 
 void WaybillTools::irsaliyeKopyala1Click()

@@ -2,10 +2,10 @@
 
 #include "core/dictionary/virtualfields.h"
 #include "platform/data/datasetchange.h"
+#include "platform/data/distincttexts.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
 
-#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -105,19 +105,8 @@ void QuotationDocument::bindLookupFields()
 
 void QuotationDocument::stokqryupd()
 {
-    QVariantList codes;
-    if (tekhar.isActive()) {
-        const int code = tekhar.fieldByName(u"STOKKOD"_s).index();
-        QSet<QString> seen;
-        for (int recNo = 1; recNo <= tekhar.recordCount(); ++recNo) {
-            const QString value = tekhar.valueTextAt(recNo, code).trimmed();
-            if (!value.isEmpty() && !seen.contains(value)) {
-                seen.insert(value);
-                codes << value;
-            }
-        }
-    }
-    const platform::SqlCondition ofLines = platform::SqlCondition::in(u"STOKKOD"_s, codes);
+    const platform::SqlCondition ofLines =
+        platform::SqlCondition::in(u"STOKKOD"_s, platform::distinctTexts(tekhar, u"STOKKOD"_s));
     stoklar.close();
     stoklar.setSql(u"SELECT STOKKOD, CINSI, SGRUP1, USTOKKOD, URETICIKOD, OK2, MARKA, STOKDETAY, UKODU, UBBNO, KSAYFANO, "
                    "DEPOKOD FROM STOK"_s

@@ -102,12 +102,12 @@ double toLocal(const TeklifRow &quotation, const QString &currency, double amoun
 
 QString completedDocumentNumber(core::Session &session, const QString &typed, int width)
 {
-    const QString text = typed.trimmed();
-    if (text.size() >= width || !text.endsWith(u'-'))
+    const std::optional<QString> prefix = core::typedNumberPrefix(typed, width);
+    if (!prefix)
         return typed;
-    if (text == QLatin1String("-"))
+    if (prefix->isEmpty())
         return core::EvrakNoAl(session, u"TEKEVRFMT"_s, u"TEKLIF"_s, u"EVRAKNO"_s);
-    return text + core::EvrakNoSiraAl(session, text, u"TEKLIF"_s);
+    return *prefix + core::EvrakNoSiraAl(session, *prefix, u"TEKLIF"_s);
 }
 
 } // namespace vexa::quotations

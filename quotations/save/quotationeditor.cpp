@@ -5,10 +5,8 @@
 #include "quotations/save/quotationgates.h"
 
 #include "core/session/session.h"
-#include "framework/forms/lineswriter.h"
-#include "framework/forms/recordeditor.h"
-#include "platform/abort.h"
-#include "platform/data/field.h"
+#include "framework/forms/documenteditor.h"
+#include "platform/data/dataset.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,36 +15,22 @@ namespace vexa::quotations {
 struct QuotationEditor::Private
 {
     Private(core::Session &s, QuotationDocument &doc)
-        : session(s)
-        , document(doc)
-        , editor(s, doc.teklif, framework::EditMode::Buffer)
-        , lines(s.DBConn, QuotationDocument::lineTable())
-        , binding(s, doc)
+        : binding(s, doc)
+        , editor(s, doc.teklif, doc.tekhar, u"TEKLIF"_s, u"FISNO"_s, QuotationDocument::lineTable(),
+                 {.checkSave = [this] { binding.checkSave(); },
+                  .linesWritten = [this] { binding.linesWritten(); },
+                  .saved = [this] { binding.saved(); },
+                  .checkDeletion = [this] { binding.checkDeletion(); }})
     {
-        editor.setTable(u"TEKLIF"_s, s.DBConn);
-        editor.setKeyColumns({u"FISNO"_s});
-        editor.messageDetail = framework::MessageDetail::Named;
-        // What the master/detail base binds: the lines, then the quotation's
-        // own steps through the binding the form uses.
-        editor.writeDetails = [this] {
-            lines.write(key(), document.tekhar);
-            binding.linesWritten();
-        };
-        editor.beforeRemove = [this] { lines.remove(key()); };
-        binding.bind(editor);
-        doc.teklif.events().beforeEdit = [this](platform::Dataset &header) {
-            warnIfClosed(session, header);
-            editor.beforeEdit();
+        binding.bind(editor.editor());
+        doc.teklif.events().beforeEdit = [this, &s](platform::Dataset &header) {
+            warnIfClosed(s, header);
+            editor.editor().beforeEdit();
         };
     }
 
-    QVariantList key() const { return {document.teklif.fieldByName(u"FISNO"_s).value()}; }
-
-    core::Session &session;
-    QuotationDocument &document;
-    framework::RecordEditor editor;
-    framework::LinesWriter lines;
     QuotationBinding binding;
+    framework::DocumentEditor editor;
 };
 
 QuotationEditor::QuotationEditor(core::Session &session, QuotationDocument &document)
@@ -58,7 +42,7 @@ QuotationEditor::~QuotationEditor() = default;
 
 framework::RecordEditor &QuotationEditor::editor() const
 {
-    return d->editor;
+    return d->editor.editor();
 }
 
 QuotationSave &QuotationEditor::quotationSave() const
@@ -68,25 +52,11 @@ QuotationSave &QuotationEditor::quotationSave() const
 
 void QuotationEditor::save(const std::function<void()> &openerCheck)
 {
-    platform::Dataset &lines = d->document.tekhar;
-    if (lines.isActive() && lines.isEditing())
-        lines.post();
-    d->editor.save(
-        [&] {
-            d->binding.checkSave();
-            if (openerCheck)
-                openerCheck();
-        },
-        [this] { d->binding.saved(); });
+    d->editor.save(openerCheck);
 }
 
 bool QuotationEditor::remove()
 {
-    try {
-        d->binding.checkDeletion();
-    } catch (const platform::Abort &) {
-        return false;
-    }
     return d->editor.remove();
 }
 

@@ -3,6 +3,7 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/form/tfteklif.h"
 #include "quotations/records/quotationrecords.h"
+#include "quotations/texts/headertexts.h"
 #include "quotations/texts/linedescriptions.h"
 #include "quotations/texts/tfteklif_richedit.h"
 
@@ -24,9 +25,6 @@ using namespace Qt::StringLiterals;
 namespace vexa::quotations {
 
 namespace {
-
-/// The header texts picked from their code lists.
-constexpr int HeaderTexts = 15;
 
 /// The design's names of the menus' items, by target and in the order of
 /// the stock texts.
@@ -98,18 +96,7 @@ void QuotationTexts::build(QWidget &other)
     d->buttons[0] = framework::addLinePanelButton(*form.Panel2, u"sbAciklama"_s, u"E"_s, u"Açıklama editör"_s);
     connect(d->buttons[0], &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { sbAciklamaClick(); }); });
 
-    for (int number = 1; number <= HeaderTexts; ++number) {
-        const QWidget *text = framework::EkranItemBul(other, u"TEKACIK%1"_s.arg(number));
-        if (!text)
-            continue;
-        auto *button = new QToolButton(&other);
-        button->setObjectName(u"BitBtn%1"_s.arg(number));
-        button->setText(u"..."_s);
-        button->setGeometry(text->x() + text->width() + 2, text->y(), 24, text->height());
-        button->show();
-        connect(button, &QToolButton::clicked, this, [this, number] { framework::runControlEvent([this, number] { BitBtnClick(number); }); });
-        d->headerButtons[number - 1] = button;
-    }
+    d->headerButtons = addHeaderTextButtons(d->form.session(), other, d->document.teklif);
 
     const auto follow = [this](const platform::DatasetChange &change) {
         using Kind = platform::DatasetChange::Kind;
@@ -153,19 +140,7 @@ void QuotationTexts::sbAciklamaClick()
 
 void QuotationTexts::BitBtnClick(int number)
 {
-    framework::LookupRequest request;
-    request.table = u"OKOD"_s;
-    request.condition = platform::SqlCondition::equals(u"FALAN"_s, u"TEKACIK%1"_s.arg(number));
-    request.order = u"OKOD"_s;
-    request.keyField = u"OKOD"_s;
-    request.returnFields = {u"ACIKLAMA"_s};
-    const framework::LookupResult chosen = framework::ListedenSec(d->form.session(), request);
-    if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
-        return;
-    platform::Dataset &header = d->document.teklif;
-    if (!header.isEditing())
-        header.edit();
-    header.fieldByName(u"TEKACIK%1"_s.arg(number)).setValue(chosen->first());
+    pickHeaderText(d->form.session(), d->document.teklif, number);
 }
 
 void QuotationTexts::Notlar1Click()

@@ -210,6 +210,7 @@ TEST_P(AccountCardPages, ListsWithAnAuthorisationCodeShowOnlyTheUsersRows)
         {DetailList::Teklif, "INSERT INTO TEKLIF (FISNO, KODU, FISTURU, TARIH, YETKIKODU) VALUES (:N, 'K001', 'Verilen', CURRENT_TIMESTAMP, :YK)"},
         {DetailList::Teknikt, "INSERT INTO TEKNIKT (SISNO, KODU, YETKIKODU) VALUES (:KEY, 'K001', :YK)"},
         {DetailList::Sikayet, "INSERT INTO SIKAYET (REFNO, KODU, TARIH, YETKIKODU) VALUES (:N, 'K001', CURRENT_TIMESTAMP, :YK)"},
+        {DetailList::Siparis, "INSERT INTO SIPM (SIPNO, KODU, TARIH, YETKIKODU) VALUES (:N, 'K001', CURRENT_TIMESTAMP, :YK)"},
     };
     // Every list whose table has the column is covered here.
     for (DetailList list : accounts::detailLists()) {

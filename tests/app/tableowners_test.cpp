@@ -34,14 +34,11 @@ struct HeldTable
 };
 
 const HeldTable Held[] = {
-    {"SIPM", "documents/documents.sysdef", "orders"},
-    {"SIPH", "documents/documents.sysdef", "orders"},
     {"FIRSAT", "documents/documents.sysdef", "crm"},
     {"FIRSATH", "documents/documents.sysdef", "crm"},
     {"KAYITONAYEF", "documents/documents.sysdef", "edocuments"},
     {"GORUSMELER", "messaging/messaging.sysdef", "crm"},
     {"SIKAYET", "accounts/cardpages.sysdef", "crm"},
-    {"ITHM", "invoicing/invoicing.sysdef", "orders"},
     {"ARAC_OTO", "invoicing/invoicing.sysdef", "vehicles"},
 };
 

@@ -123,6 +123,21 @@ protected:
     /// A value read through the session's own connection, as the forms see it.
     QString text(const QString &sql) { return session().DBConn.scalar(sql).toString(); }
     int count(const QString &sql) { return session().DBConn.scalar(sql).toInt(); }
+    /// The rows of `sql` on the test's connection, each its columns joined
+    /// by "|".
+    QStringList rows(const QString &sql, const platform::SqlParams &params = {})
+    {
+        platform::Query q(db(), sql);
+        q.exec(params);
+        QStringList out;
+        while (q.next()) {
+            QStringList columns;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                columns << q.value(i).toString();
+            out << columns.join(u'|');
+        }
+        return out;
+    }
 
     /// Runs a handler as a button does; false when it ended in a silent abort.
     template<typename Handler>

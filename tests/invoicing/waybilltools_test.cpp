@@ -374,88 +374,91 @@ TEST_P(WaybillTools, TheDescriptionListGivesTheWaybillTheChosenText)
     EXPECT_EQ(header.fieldByName(u"FISACIK"_s).asString(), u"Teslim: iki hafta"_s);
 }
 
-/// The order form as the received-return order sees it: the lines it is
-/// given; its save stores the order with the waybill's key, or fails.
-class RecordingOrder final : public invoicing::ReturnOrderTarget
+/// The order form as the received-return order sees it: the draft it is
+/// handed (its header and lines); its save stores the order with the
+/// waybill's key, or a line fails.
+struct RecordingOrder
 {
-public:
-    RecordingOrder(platform::Database &db, bool fails)
-        : m_db(db)
-        , m_fails(fails)
+    void take(platform::Database &db, documents::OrderDraftHandoff &handoff)
     {
+        const documents::OrderDraft draft = handoff.take();
+        header = draft.header;
+        saves = draft.ending == documents::OrderDraft::Ending::Save;
+        lines.clear();
+        for (const QVariantMap &l : draft.lines) {
+            lines << l.value(u"STOKKOD"_s).toString() + u' ' + QString::number(l.value(u"MIKTAR"_s).toDouble()) + u' '
+                         + l.value(u"BIRIM"_s).toString() + u' ' + l.value(u"DOVKOD"_s).toString() + u' '
+                         + l.value(u"KULLANICI"_s).toString() + u' ' + l.value(u"RAFKODU"_s).toString();
+            if (fails && lines.size() == 2) {
+                handoff.failed();
+                return;
+            }
+        }
+        db.exec(u"INSERT INTO SIPM (SIPNO, FISTURU, KODU, EVRAKNO, IFISNO) VALUES (7, :K, :C, :E, :I)"_s,
+                {{u"K"_s, header.value(u"FISTURU"_s)},
+                 {u"C"_s, header.value(u"KODU"_s)},
+                 {u"E"_s, header.value(u"ACIKLAMA"_s)},
+                 {u"I"_s, header.value(u"IFISNO"_s)}});
+        handoff.saved(7);
     }
 
-    void SatirEkleSiparis(const invoicing::ReturnOrderHeader &h, const invoicing::ReturnOrderLine &l) override
-    {
-        header = h;
-        lines << l.cStokkod + u' ' + QString::number(l.nMiktar) + u' ' + l.cBirim + u' ' + l.cDovKod + u' '
-                     + l.cKullanici + u' ' + l.cRafKodu;
-        if (m_fails && lines.size() == 2)
-            throw platform::Abort();
-    }
-    void sipHesapla() override { ++totals; }
-    void save() override
-    {
-        m_db.exec(u"INSERT INTO SIPM (SIPNO, FISTURU, KODU, EVRAKNO, IFISNO) VALUES (7, :K, :C, :E, :I)"_s,
-                  {{u"K"_s, header.cFisTuru}, {u"C"_s, header.cKodu}, {u"E"_s, header.cAciklama}, {u"I"_s, header.nIrsFisNo}});
-    }
-
-    invoicing::ReturnOrderHeader header;
+    bool fails = true;
+    bool saves = false;
+    QVariantMap header;
     QStringList lines;
-    int totals = 0;
-
-private:
-    platform::Database &m_db;
-    bool m_fails;
 };
 
 // The received-return order is built once from the waybill's lines with a
-// quantity, and every later use opens that order again; a waybill without
-// lines says so; a line the order refuses leaves it unsaved with the
-// message; before the orders come the command is not available.
+// quantity and handed to the order form as a draft to save, and every
+// later use opens that order again; a waybill without lines says so; a
+// line the order refuses leaves it unsaved with the message; an order form
+// that takes no draft adds nothing to what it said.
 TEST_P(WaybillTools, AReturnOrderIsMadeOnceAndOpenedAgainAfter)
 {
     const std::unique_ptr<Tfirsaliye> sale = openWaybill(10);
     ASSERT_TRUE(sale);
+    core::FormOpeners &openers = session().registry().part<core::FormOpeners>();
+    openers.registerOpener(u"siparisAc"_s, [](const core::OpenerCall &) {});
     sale->iadeAlmSipari1->trigger();
-    EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s});
+    EXPECT_TRUE(messages.takeTexts().isEmpty());
 
-    std::unique_ptr<RecordingOrder> order;
-    bool fails = true;
+    RecordingOrder order;
     QObject *sender = nullptr;
-    session().registry().part<invoicing::ReturnOrderForms>().openNew =
-        [&](core::Session &, const QString &kind, QObject *from) -> invoicing::ReturnOrderTarget * {
-        EXPECT_EQ(kind, u"İade alınan"_s);
-        sender = from;
-        order = std::make_unique<RecordingOrder>(db(), fails);
-        return order.get();
-    };
+    openers.registerOpener(u"siparisAc"_s, [&](const core::OpenerCall &call) {
+        const std::shared_ptr<documents::OrderDraftHandoff> handoff = documents::OrderDraftHandoff::of(call);
+        if (!handoff) {
+            opened << described(call);
+            return;
+        }
+        EXPECT_TRUE(call.lyeni);
+        EXPECT_EQ(call.extras.value(u"cFisTuru"_s).toString(), u"İade alınan"_s);
+        sender = call.sender;
+        order.take(db(), *handoff);
+    });
     sale->iadeAlmSipari1->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::TransferFailed});
-    ASSERT_TRUE(order);
-    EXPECT_EQ(order->totals, 0);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM SIPM"_s).toInt(), 0);
 
-    fails = false;
+    order.fails = false;
     sale->iadeAlmSipari1->trigger();
     EXPECT_TRUE(messages.takeTexts().isEmpty());
     EXPECT_EQ(sender, sale.get());
-    EXPECT_EQ(order->lines, (QStringList{u"VIDA 5 ADET TL 120 R1"_s, u"KABLO 12.5 MT USD 120 R1"_s}))
+    EXPECT_TRUE(order.saves);
+    EXPECT_EQ(order.lines, (QStringList{u"VIDA 5 ADET TL 120 R1"_s, u"KABLO 12.5 MT USD 120 R1"_s}))
         << "the line without a quantity is left out";
-    EXPECT_EQ(order->totals, 1);
-    const invoicing::ReturnOrderHeader &h = order->header;
-    EXPECT_EQ(h.dTarih, QDate(2025, 3, 12));
-    EXPECT_EQ(h.dSevkTar, QDate(2025, 3, 12));
-    EXPECT_EQ(h.dfVade.date(), QDate(2025, 4, 10));
-    EXPECT_EQ(h.cAciklama, u"A-7"_s);
-    EXPECT_TRUE(h.cTakipRefNo.startsWith(u"120_"_s)) << qPrintable(h.cTakipRefNo);
-    EXPECT_DOUBLE_EQ(h.nGentopc, 33.04);
+    const QVariantMap &h = order.header;
+    EXPECT_EQ(h.value(u"TARIH"_s).toDateTime().date(), QDate(2025, 3, 12));
+    EXPECT_EQ(h.value(u"SEVKTAR"_s).toDateTime().date(), QDate(2025, 3, 12));
+    EXPECT_EQ(h.value(u"FVADE"_s).toDateTime().date(), QDate(2025, 4, 10));
+    EXPECT_EQ(h.value(u"ACIKLAMA"_s).toString(), u"A-7"_s);
+    EXPECT_TRUE(h.value(u"TAKIPREFNO"_s).toString().startsWith(u"120_"_s)) << qPrintable(h.value(u"TAKIPREFNO"_s).toString());
+    EXPECT_DOUBLE_EQ(h.value(u"GENTOPC"_s).toDouble(), 33.04);
     EXPECT_EQ(sale->document().lines.recNo(), 1);
     EXPECT_TRUE(takeOpened().isEmpty());
 
-    order.reset();
+    order.lines.clear();
     sale->iadeAlmSipari1->trigger();
-    EXPECT_FALSE(order) << "no second order";
+    EXPECT_TRUE(order.lines.isEmpty()) << "no second order";
     EXPECT_EQ(takeOpened(), QStringList{u"siparisAc cFisTuru=İade alınan SIPNO=7"_s});
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM SIPM"_s).toInt(), 1);
 

@@ -53,6 +53,8 @@ protected:
         if (IsSkipped())
             return;
         db().exec("DELETE FROM YRAPHAR");
+        // The orders ship a design of this code; the test's own stand alone.
+        db().exec("DELETE FROM YRAPHARM WHERE RKODU = 'F_SIP1'");
         lines.addField(QStringLiteral("STOKKOD"), FieldType::Text, 20);
         for (const char *name : {"TUTARTL", "ISKONTO", "ISKONTO2", "ISKONTO3", "NETTUTAR", "TUTAR", "NETTUTARD"})
             lines.addField(QLatin1String(name), FieldType::Float);

@@ -11,11 +11,20 @@ namespace vexa::invoicing {
 
 void retotalOnLeaving(QObject &owner, StockDocument &document, std::initializer_list<const QWidget *> pages)
 {
-    auto *left = new FocusLeft(&owner, [&document] {
-        if (!document.lines.isActive() || !document.header.isEditing() || document.NoChange)
-            return;
+    retotalOnLeaving(
+        owner,
+        [&document] {
+            if (document.lines.isActive() && document.header.isEditing() && !document.NoChange)
+                document.retotal();
+        },
+        pages);
+}
+
+void retotalOnLeaving(QObject &owner, std::function<void()> retotal, std::initializer_list<const QWidget *> pages)
+{
+    auto *left = new FocusLeft(&owner, [retotal = std::move(retotal)] {
         try {
-            document.retotal();
+            retotal();
         } catch (const platform::Abort &) {
         }
     });

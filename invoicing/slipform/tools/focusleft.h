@@ -36,8 +36,11 @@ private:
 };
 
 /// The header's discounts (FISKONTO … FISKONTO5, SISKONTO) and VAT rate
-/// (FKDV) on `pages` re-total `document` when they are left, while its
-/// lines are open and its header is edited.
+/// (FKDV) on `pages` run `retotal` when they are left; a refusal it ends in
+/// is told already.
+void retotalOnLeaving(QObject &owner, std::function<void()> retotal, std::initializer_list<const QWidget *> pages);
+/// The same for `document`, while its lines are open and its header is
+/// edited.
 void retotalOnLeaving(QObject &owner, StockDocument &document, std::initializer_list<const QWidget *> pages);
 
 } // namespace vexa::invoicing

@@ -9,6 +9,7 @@
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/gridtoolsmessages.h"
+#include "invoicing/slipform/tools/linedescription.h"
 #include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/turetimhar.h"
 
@@ -23,33 +24,20 @@
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookuprequest.h"
 #include "framework/widgets/controlevent.h"
-#include "framework/widgets/dbrichedit.h"
-#include "framework/widgets/editorcolors.h"
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "printing/text/rtfdocument.h"
 #include "stock/cards/alternates.h"
 #include "stock/depots/tfkonteylist.h"
 #include "stock/serials/tftopluserino.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QIcon>
-#include <QPainter>
-#include <QStyle>
-#include <QStyledItemDelegate>
-#include <QFrame>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -59,39 +47,6 @@ using platform::Dataset;
 using platform::SqlCondition;
 
 namespace {
-
-/// The description menu: caption and the stock card's field.
-const struct
-{
-    const char16_t *caption;
-    const char *field;
-} DescriptionItems[] = {{u"Stok adı ekle", "CINSI"},           {u"Kısa açıklama ekle", "ACIKLAMA"},
-                        {u"Uzun açıklama ekle", "STOKDETAY"},  {u"Stok adı 2 ekle", "CINSI2"},
-                        {u"Kısa açıklama 2 ekle", "ACIKLAMA2"}, {u"Uzun açıklama 2 ekle", "STOKDETAY2"}};
-
-/// A long description's cell shows whether the line has one, as a mark in
-/// its centre; the text is edited in the panel over the cell.
-class DescriptionCell final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        cell.text.clear();
-        cell.icon = QIcon();
-        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
-        const bool filled = !index.data(Qt::EditRole).toString().trimmed().isEmpty();
-        const QIcon mark = style->standardIcon(filled ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon);
-        const int side = qMin(16, option.rect.height() - 2);
-        mark.paint(painter, QRect(option.rect.center() - QPoint(side / 2, side / 2), QSize(side, side)));
-    }
-
-    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
-};
 
 bool hasLine(const Dataset &lines)
 {
@@ -122,19 +77,11 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
                          && QStringList({u"0042"_s, u"0043"_s, u"0048"_s, u"0051"_s}).contains(document.objectCode()));
 
     btnAciklama->setVisible(!document.isWaybill());
-    AciklamaMenu = new QMenu(&form);
-    AciklamaMenu->setObjectName(u"AciklamaMenu"_s);
-    for (const auto &item : DescriptionItems) {
-        const QString field = QLatin1String(item.field);
-        QAction *action = AciklamaMenu->addAction(QString::fromUtf16(item.caption));
-        action->setObjectName(u"Aciklama"_s + field);
-        connect(action, &QAction::triggered, this, [this, field] {
-            const Dataset &lines = m_document.lines;
-            if (hasLine(lines))
-                framework::runControlEvent(
-                    [&] { AciklamaEkle(field, lines.fieldByName(u"STOKKOD"_s).asString()); });
-        });
-    }
+    AciklamaMenu = lineDescriptionMenu(form, [this](const QString &field) {
+        const Dataset &lines = m_document.lines;
+        if (hasLine(lines))
+            AciklamaEkle(field, lines.fieldByName(u"STOKKOD"_s).asString());
+    });
     connect(btnAciklama, &QToolButton::clicked, this, [this] {
         AciklamaMenu->popup(btnAciklama->mapToGlobal(QPoint(0, btnAciklama->height())));
     });
@@ -153,48 +100,17 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
         item(u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s, QKeySequence(Qt::Key_F3), &SlipGridTools::KopyasiniOlustur);
 
     // The long description of a line, edited over its cell.
-    richpanel = new QFrame(&form);
-    richpanel->setObjectName(u"richpanel"_s);
-    richpanel->setFrameShape(QFrame::Box);
-    auto *layout = new QVBoxLayout(richpanel);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    dbRichEdit = new framework::DbRichEdit(printing::rtfCodec(), richpanel);
-    dbRichEdit->setObjectName(u"dbRichEdit"_s);
-    dbRichEdit->link().setColors(framework::EditorColors::fromSession(form.session()));
-    dbRichEdit->link().bind(&document.lines, u"STOKACIK"_s);
-    richbuton = new QToolButton(richpanel);
-    richbuton->setObjectName(u"richbuton"_s);
-    richbuton->setText(u"Kapat"_s);
-    richbuton->setFixedHeight(20);
-    richbuton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    layout->addWidget(dbRichEdit);
-    layout->addWidget(richbuton);
-    richpanel->hide();
-    connect(richbuton, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { closeDescriptionEditor(); }); });
+    m_description = new LineDescriptionEditor(form, document.lines);
+    richpanel = m_description->richpanel;
+    dbRichEdit = m_description->dbRichEdit;
+    richbuton = m_description->richbuton;
 }
 
 SlipGridTools::~SlipGridTools() = default;
 
 void SlipGridTools::install()
 {
-    QTableView *view = m_form.DBGrid2->view(m_form.detailLevel());
-    if (!view)
-        return;
-    view->viewport()->installEventFilter(this);
-    if (const int column = framework::CxGridKolonBul(m_form.detailLevel(), u"STOKACIK"_s); column >= 0)
-        view->setItemDelegateForColumn(column, new DescriptionCell(view));
-    for (QScrollBar *bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (richpanel->isHidden())
-                return;
-            editcontrol = false;
-            framework::runControlEvent([this] { closeDescriptionEditor(); });
-        });
-    // After the view has scrolled to the cell it went to, so the editor
-    // stands over the cell and that scroll does not close it.
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { QTimer::singleShot(0, this, [this] { followCell(); }); });
+    m_description->install();
 }
 
 void SlipGridTools::followState()
@@ -204,7 +120,7 @@ void SlipGridTools::followState()
     for (QToolButton *button : {btnAciklama, btnYukari, btnAsagi, btnSeriNo, sbMuadil})
         button->setEnabled(editing);
     if (!editing)
-        hideDescriptionEditor();
+        m_description->hide();
 }
 
 void SlipGridTools::keyDown(QKeyEvent &key, bool &consumed)
@@ -289,36 +205,12 @@ void SlipGridTools::SeriNoGirisi()
 
 void SlipGridTools::followCells(QTableView &view, std::function<void(int column)> followed)
 {
-    connect(view.selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, &view, followed = std::move(followed)](const QModelIndex &current, const QModelIndex &previous) {
-                if (m_movingBack)
-                    return;
-                const int column = current.isValid() ? current.column() : -1;
-                currentCellChanged(column, previous.isValid() ? previous.column() : -1);
-                if (followed)
-                    followed(column);
-                keepCurrentCell(view, current, m_movingBack);
-            });
-}
-
-void SlipGridTools::currentCellChanged(int column, int previous)
-{
     StockDocument &doc = m_document;
-    if (!m_form.linesEditable() || doc.NoChange)
-        return;
-    const framework::GridLevel &level = m_form.detailLevel();
-    try {
-        if (previous >= 0 && previous != column)
-            if (const platform::Field *left = level.fieldOf(previous))
-                doc.columnLeft(left->name());
-        if (column >= 0)
-            if (const platform::Field *entered = level.fieldOf(column))
-                doc.columnEntered(entered->name());
-    } catch (const platform::Abort &) {
-        // Told already; the user stays on the line.
-    } catch (const platform::UserError &error) {
-        core::UyariGoster(error.text());
-    }
+    followLineCells(*this, m_form, view,
+                    {.quiet = [&doc] { return doc.NoChange; },
+                     .left = [&doc](const QString &field) { doc.columnLeft(field); },
+                     .entered = [&doc](const QString &field) { doc.columnEntered(field); }},
+                    std::move(followed));
 }
 
 void SlipGridTools::pickLineCode()
@@ -452,54 +344,9 @@ void SlipGridTools::KopyasiniOlustur()
     copy->btnpostClick();
 }
 
-bool SlipGridTools::eventFilter(QObject *, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        const QTableView *view = m_form.DBGrid2->view(m_form.detailLevel());
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QModelIndex cell = view ? view->indexAt(mouse->position().toPoint()) : QModelIndex();
-        if (const platform::Field *field = cell.isValid() ? m_form.detailLevel().fieldOf(cell.column()) : nullptr;
-            field && field->name() == QLatin1String("STOKACIK"))
-            editcontrol = true;
-    }
-    return false;
-}
-
-void SlipGridTools::followCell()
-{
-    QTableView *view = m_form.DBGrid2->view(m_form.detailLevel());
-    const QModelIndex cell = view ? view->currentIndex() : QModelIndex();
-    const platform::Field *field = cell.isValid() ? m_form.detailLevel().fieldOf(cell.column()) : nullptr;
-    if (!field || field->name() != QLatin1String("STOKACIK") || !editcontrol || !m_form.linesEditable()) {
-        hideDescriptionEditor();
-        return;
-    }
-    const QRect rect = view->visualRect(cell);
-    const QPoint topLeft = view->viewport()->mapTo(&m_form, rect.topLeft());
-    // Inside the window where the cell stands at its right edge.
-    const int left = qMax(0, qMin(topLeft.x(), m_form.width() - 230));
-    richpanel->setGeometry(left, topLeft.y(), 230, rect.height() + 100);
-    dbRichEdit->setFixedHeight(rect.height() + 75);
-    richpanel->show();
-    richpanel->raise();
-    dbRichEdit->setFocus();
-}
-
 void SlipGridTools::closeDescriptionEditor()
 {
-    Dataset &lines = m_document.lines;
-    if (!richpanel->isHidden() && hasLine(lines) && m_form.linesEditable()) {
-        // The post takes the editor's text first.
-        if (!lines.isEditing())
-            lines.edit();
-        lines.post();
-    }
-    hideDescriptionEditor();
-}
-
-void SlipGridTools::hideDescriptionEditor()
-{
-    richpanel->hide();
+    m_description->close();
 }
 
 } // namespace vexa::invoicing

@@ -19,6 +19,7 @@ class Tfmastdet2;
 
 namespace vexa::invoicing {
 
+class LineDescriptionEditor;
 class StockDocument;
 
 /// The tools of the slip form's line grid: the buttons beside it
@@ -72,25 +73,17 @@ public:
     /// "Alternatif Stok", on the slips of the object codes that offer it.
     QToolButton *sbMuadil;
     QMenu *AciklamaMenu;
+    // The long description's panel (LineDescriptionEditor).
     QFrame *richpanel;
     framework::DbRichEdit *dbRichEdit;
     QToolButton *richbuton;
-    /// The editor may open on the focused STOKACIK cell.
-    bool editcontrol = true;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void retotal();
-    void currentCellChanged(int column, int previous);
-    void followCell();
-    void hideDescriptionEditor();
 
     framework::Tfmastdet2 &m_form;
     StockDocument &m_document;
-    /// While the user's cell is put back after a re-total.
-    bool m_movingBack = false;
+    LineDescriptionEditor *m_description;
 };
 
 } // namespace vexa::invoicing

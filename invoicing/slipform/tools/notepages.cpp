@@ -22,7 +22,7 @@ QWidget *addHeaderPage(QTabWidget &pages, const QString &caption, const QString 
 }
 
 NotePages buildNotePages(core::Session &session, platform::Dataset &header, QWidget &notePage, QWidget &documentsPage,
-                         const QString &documentKey)
+                         const QString &documentKey, const QString &headerKey, const QString &noteColumn)
 {
     NotePages pages{};
     auto *note = new QVBoxLayout(&notePage);
@@ -34,7 +34,7 @@ NotePages buildNotePages(core::Session &session, platform::Dataset &header, QWid
     note->addWidget(pages.noteBar);
     note->addWidget(pages.note);
     pages.note->link().setColors(framework::EditorColors::fromSession(session));
-    pages.note->link().bind(&header, u"FISACIK"_s);
+    pages.note->link().bind(&header, noteColumn);
 
     auto *documents = new QVBoxLayout(&documentsPage);
     documents->setContentsMargins(0, 0, 0, 0);
@@ -42,7 +42,7 @@ NotePages buildNotePages(core::Session &session, platform::Dataset &header, QWid
     pages.documents->setObjectName(u"DokYonet1"_s);
     pages.documents->DokMasterDataSet = &header;
     pages.documents->DokBelgeDataSetFields = {documentKey, u"KODU"_s};
-    pages.documents->DokMasterDataSetFields = {u"FISNO"_s, u"KODU"_s};
+    pages.documents->DokMasterDataSetFields = {headerKey, u"KODU"_s};
     documents->addWidget(pages.documents);
     return pages;
 }

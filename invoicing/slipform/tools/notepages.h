@@ -33,7 +33,11 @@ struct NotePages
 /// A page appended to the header's pages.
 QWidget *addHeaderPage(QTabWidget &pages, const QString &caption, const QString &objectName);
 
+/// The note page edits the header's `noteColumn` as rich text; the
+/// documents page lists the BELGE rows whose `documentKey` and KODU are the
+/// header's `headerKey` and KODU.
 NotePages buildNotePages(core::Session &session, platform::Dataset &header, QWidget &notePage, QWidget &documentsPage,
-                         const QString &documentKey);
+                         const QString &documentKey, const QString &headerKey = QStringLiteral("FISNO"),
+                         const QString &noteColumn = QStringLiteral("FISACIK"));
 
 } // namespace vexa::invoicing

@@ -68,20 +68,6 @@ protected:
 
     void exec(const char *sql) { db().exec(QString::fromUtf8(sql)); }
 
-    QStringList rows(const QString &sql)
-    {
-        platform::Query q(db(), sql);
-        q.exec();
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(u'|');
-        }
-        return out;
-    }
-
     QStringList cards() { return rows(u"SELECT SISNO, SERINO, KODU FROM TEKNIKT ORDER BY SISNO"_s); }
 
     static void set(platform::Dataset &d, const char *field, const QVariant &value)

@@ -82,20 +82,6 @@ protected:
 
     void exec(const char *sql, const platform::SqlParams &params = {}) { db().exec(QString::fromUtf8(sql), params); }
 
-    /// The rows of `sql`, each its columns joined by "|".
-    QStringList rows(const QString &sql, const platform::SqlParams &params = {})
-    {
-        platform::Query q(db(), sql);
-        q.exec(params);
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(u'|');
-        }
-        return out;
-    }
     double number(const QString &sql, const platform::SqlParams &params = {})
     {
         const QStringList r = rows(sql, params);

@@ -99,21 +99,6 @@ protected:
         return q.next() ? q.value(0).toDouble() : -1;
     }
 
-    /// The rows of `sql`, each its columns joined by "|".
-    QStringList rows(const QString &sql, const platform::SqlParams &params = {})
-    {
-        platform::Query q(db(), sql);
-        q.exec(params);
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(u'|');
-        }
-        return out;
-    }
-
     /// A new waybill of `kind` on `account`, from depot D1, in `s` (the
     /// test's session when none).
     Waybill waybill(const QString &kind, const char *account, core::Session *s = nullptr)

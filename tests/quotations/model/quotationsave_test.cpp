@@ -85,21 +85,6 @@ protected:
 
     void exec(const char *sql) { db().exec(QString::fromUtf8(sql)); }
 
-    /// The rows of `sql`, each its columns joined by "|".
-    QStringList rows(const QString &sql)
-    {
-        platform::Query q(db(), sql);
-        q.exec();
-        QStringList out;
-        while (q.next()) {
-            QStringList columns;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                columns << q.value(i).toString();
-            out << columns.join(u'|');
-        }
-        return out;
-    }
-
     /// A new quotation of `kind` on `account`, in `s` (the test's session
     /// when none).
     Quotation quotation(const QString &kind = u"Verilen"_s, const char *account = "120", core::Session *s = nullptr)

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "framework/forms/tfmastdet2.h"
+#include "invoicing/slipform/turetimhar.h"
+
+#include <QColor>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QCloseEvent;
+class QKeyEvent;
+class QLabel;
+class QToolButton;
+
+namespace vexa::documents {
+class OrderDraftHandoff;
+}
+namespace vexa::framework {
+class DataGrid;
+class DbRichEdit;
+class TDokYonet;
+} // namespace vexa::framework
+
+namespace vexa::orders {
+
+class OrderDocument;
+struct OrderOpening;
+
+/// The order form (`Tfsiparis`, caption the kind's): one window for every
+/// kind of order, its header and lines held by an OrderDocument, which
+/// carries the order's rules; its save, deletion and lock are the
+/// master/detail base's with the order's own steps (OrderBinding). The form
+/// adds the pages "Bilgi", "İndirimler", "Açıklama", "Sevkiyat",
+/// "Aktivite", "Doküman Yönetimi" and "Diğer", the line grid's buttons,
+/// lookups, pick lists and long-description editor, the list's colours,
+/// the note marker and its menu. An invoice or waybill form it opened tells
+/// it when it closes (detail_refresh).
+class Tfsiparis final : public framework::Tfmastdet2, public invoicing::SlipFormSender
+{
+public:
+    Tfsiparis(core::Session &session, const OrderOpening &opening, QWidget *parent = nullptr);
+    ~Tfsiparis() override;
+
+    OrderDocument &document() const;
+
+    // What the opener gives the form (siparisAc).
+    /// The order opened alone; 0 for none.
+    double Fnwfisno = 0;
+    /// The key of the order saved last; 0 when none was.
+    double FyeniSipNo = 0;
+    QPointer<QObject> SenderForm;
+    double FnPrjNo = 0;
+    /// The account a new order takes.
+    QString FcDefKodu;
+    /// Re-total once set up.
+    bool lHesap = false;
+
+    void MasterShow() override;
+    void TabSheet1Show() override;
+    void dSourceStateChange() override;
+    void dSourceDataChange(const platform::Field *field) override;
+    void dSetBeforeEdit() override;
+    void dSetBeforePostCheck() override;
+    void dSetBeforeDeleteCheck() override;
+    void DBGrid2EditButtonClick() override;
+    void DBGrid2KeyDown(QKeyEvent &key, bool &consumed) override;
+    void FormClose(QCloseEvent &event) override;
+    /// A slip or waybill form this one opened has closed.
+    void slipFormClosed() override;
+
+    /// The delivered quantities of the order recomputed and its lines read
+    /// again, with the stock names and the activities.
+    void detail_refresh();
+    /// The order totalled again (type "99").
+    void sipHesapla();
+    /// The order's activities read again.
+    void Aktivite_Refresh();
+    /// The draft of another document written into the new order, totalled
+    /// and saved or left open as it says; what became of it is told to the
+    /// handoff.
+    void takeDraft(documents::OrderDraftHandoff &handoff);
+
+    void CariKart1Click();
+    void StokKart1Click();
+    void SiparisYazdir1Click();
+    void SipDizayn1Click();
+    void VerilenSiparisOlustur1Click();
+    void AraToplamDegisim1Click();
+    void HepsiniTeslimEt1Click();
+    void HepsiniRezerveEt1Click();
+    /// The "..." of "Açıklama": a text block of TEKLIFNOT into SIPACIK.
+    void sbNotSecClick();
+    /// "Açıklama editör": the rich-text editor on the line's STOKACIK.
+    void sbAciklamaClick();
+
+    QAction *CariKart1;
+    QAction *StokKart1;
+    QAction *SiparisYazdir1;
+    QAction *SipDizayn1;
+    QAction *VerilenSiparisOlustur1;
+    QAction *AraToplamDegisim1;
+    QAction *HepsiniTeslimEt1;
+    QAction *HepsiniRezerveEt1;
+    QAction *BagliFaturalar1;
+    QAction *MalTeslimGecis1;
+    QAction *ExcelKodBirlestir1;
+    /// "Onay Talebi ", hidden until the orders' approval requests come.
+    QAction *OnayTalebi1;
+
+    QWidget *TabIndirim;
+    QWidget *TabAciklama;
+    QWidget *TabSevkiyat;
+    QWidget *TabAktivite;
+    QWidget *TabBelge;
+    QWidget *TabDiger;
+    framework::DbRichEdit *SipAcik;
+    QToolButton *sbNotSec;
+    framework::TDokYonet *DokYonet1;
+    framework::DataGrid *cxGridAktivite;
+    QLabel *imgNotYaz;
+    QToolButton *sbUzunAcik;
+    QToolButton *sbAciklama;
+    QToolButton *sbYukari;
+    QToolButton *sbAsagi;
+
+    /// The list's colours of closed, partly delivered and cancelled orders.
+    QColor rskapalirenk;
+    QColor rskismirenk;
+    QColor rsiptalrenk;
+    /// The user may change unit prices (SIP_FIYATDEG).
+    bool lBirimFiyatDeg = false;
+
+protected:
+    void loadEntryRecord() override;
+    void readLines() override;
+    void linesWritten() override;
+    void recordSaved() override;
+    void startNewRecord() override;
+
+private:
+    void buildPages();
+    void buildMenu();
+    void buildLinePanel();
+    void refreshNoteMarker();
+    void followState();
+    /// Puts the header into edit for a tool that changes the lines; false
+    /// when the lock or a right refused it.
+    bool editing();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::orders
