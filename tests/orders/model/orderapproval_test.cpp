@@ -169,6 +169,18 @@ TEST_P(OrderApproval, ARequestIsRefusedWhileAnotherSessionHoldsTheOrder)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM YKILIT WHERE DOSYA = 'SIPM'"_s).toInt(), 0);
 }
 
+// An update the database refuses is told with its text; nothing changes
+// and the lock taken for it goes.
+TEST_P(OrderApproval, AFailedUpdateIsToldAndLeavesNoLock)
+{
+    db().exec(u"ALTER TABLE SIPM RENAME COLUMN SIPONAY TO SIPONAY_ESKI"_s);
+    EXPECT_FALSE(orders::requestOrderApproval(session(), 1, OrderLock::Take));
+    EXPECT_TRUE(messages.lastText().startsWith(orders::messages::RequestNotSaved + u"\r\n\r\n"_s)) << qPrintable(messages.lastText());
+    EXPECT_GT(messages.lastText().size(), orders::messages::RequestNotSaved.size() + 4);
+    EXPECT_EQ(db().scalar(u"SELECT SIPONAY_ESKI FROM SIPM WHERE SIPNO = 1"_s).toString(), orders::messages::NewRecord);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM YKILIT WHERE DOSYA = 'SIPM'"_s).toInt(), 0);
+}
+
 // The mail follows the stored state: a request's only for "Onay Bekliyor",
 // a notice's only for "Sevkedilebilir"; otherwise nothing, and nothing
 // said. With SIPONAYMAIL "E" nothing is prepared at all.
