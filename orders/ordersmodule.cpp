@@ -1,5 +1,6 @@
 #include "orders/ordersmodule.h"
 
+#include "orders/approval/approvalparameters.h"
 #include "orders/documents/siparisac.h"
 #include "orders/ordersparameters.h"
 
@@ -49,6 +50,7 @@ std::span<const core::MenuEntry> menuCodes()
 void OrdersModule::registerInto(core::Registry &registry)
 {
     parameters::declareOrdersParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareOrderApprovalParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     using framework::TemplateName;

@@ -17,12 +17,22 @@ const QString labelCell = QStringLiteral(
 const QString boldOpen = QStringLiteral(R"(<p><b><span style="font-size: 12px; color: #384047;">)");
 const QString boldClose = QStringLiteral("</span></b></p>");
 
-// Escapes for element content and for a double- or single-quoted attribute.
-QString escaped(const QString &text)
+// Escapes for a double- or single-quoted attribute and, with `breaks`, for
+// element content, where a line break (LF or CR LF) is written as <br>.
+enum class LineBreaks { Kept, AsBr };
+
+QString escaped(const QString &text, LineBreaks breaks = LineBreaks::AsBr)
 {
     QString result;
     result.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (breaks == LineBreaks::AsBr && (c == u'\n' || c == u'\r')) {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            result += QLatin1String("<br>");
+            continue;
+        }
         switch (c.unicode()) {
         case u'&': result += QLatin1String("&amp;"); break;
         case u'<': result += QLatin1String("&lt;"); break;
@@ -50,7 +60,7 @@ public:
     Fragment &picture(int indent, const QString &src)
     {
         if (!src.trimmed().isEmpty())
-            line(indent, QLatin1String(R"(<td><img src=")") + escaped(src) + QLatin1String(R"("></td>)"));
+            line(indent, QLatin1String(R"(<td><img src=")") + escaped(src, LineBreaks::Kept) + QLatin1String(R"("></td>)"));
         return *this;
     }
 

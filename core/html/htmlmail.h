@@ -20,7 +20,8 @@ struct HtmlMailMetinleri
 /// lines each ended by CR LF. `kind` is one of "PAGEHEADER", "PAGELOGO",
 /// "PAGEHEAD", "TABLEHEAD", "TABLEADD", "TABLEADD5", "TABLEFOOTER",
 /// "PAGEFOOTER" (exact case); any other kind gives empty text. The texts are
-/// HTML-escaped, so a value shows as typed and cannot inject markup.
+/// HTML-escaped, so a value shows as typed and cannot inject markup; a line
+/// break in a text (LF, CR or CR LF) is written as <br>.
 QString HtmlMailParcaAl(const QString &kind, const HtmlMailMetinleri &texts = {});
 
 } // namespace vexa::core

@@ -1,5 +1,7 @@
 #include "orders/documents/tfsiparis.h"
 
+#include "orders/approval/orderapprovalrequest.h"
+#include "orders/approval/siparisonaymail.h"
 #include "orders/documents/ordercallbacks.h"
 #include "orders/documents/ordercodecolumns.h"
 #include "orders/documents/orderdocument.h"
@@ -252,7 +254,8 @@ void Tfsiparis::buildMenu()
     BagliFaturalar1 = item(u"Bağlı Faturalar"_s, "BagliFaturalar1", {}, later);
     MalTeslimGecis1 = item(u"Mal Teslim Geçiş"_s, "MalTeslimGecis1", {}, later);
     ExcelKodBirlestir1 = item(u"Excel Dökümü (Kod Birleştir)"_s, "ExcelKodBirlestir1", {}, later);
-    OnayTalebi1 = item(u"Onay Talebi "_s, "OnayTalebi1", {}, later);
+    OnayTalebiSeparator = PpMenuMD->addSeparator();
+    OnayTalebi1 = item(u"Onay Talebi "_s, "OnayTalebi1", {}, [this] { OnayTalebi1Click(); });
 }
 
 void Tfsiparis::buildLinePanel()
@@ -404,7 +407,7 @@ void Tfsiparis::MasterShow()
     MalTeslimGecis1->setVisible(false);
     ExcelKodBirlestir1->setVisible(kind && kind->fisTuru == u"Verilen"_s);
     AraToplamDegisim1->setVisible(!cmodul.isEmpty() && core::IslemYetkisi(s, cmodul, u"ARATUTAR_DEG"_s, core::Notify::Silent));
-    OnayTalebi1->setVisible(false);
+    followApprovalRequest(entryPageActive());
 
     d->headerState = doc.sipm.subscribe([this](const platform::DatasetChange &) { followState(); });
     if (!lyeni && Fnwfisno > 0)
@@ -436,6 +439,20 @@ void Tfsiparis::TabSheet1Show()
     refreshNoteMarker();
     DokYonet1->Dokuman_Refresh();
     Aktivite_Refresh();
+    followApprovalRequest(true);
+}
+
+void Tfsiparis::TabSheet2Show()
+{
+    Tfmastdet2::TabSheet2Show();
+    followApprovalRequest(false);
+}
+
+void Tfsiparis::followApprovalRequest(bool entryPage)
+{
+    const bool shown = entryPage && d->document.lpSipOnay() != messages::Shippable;
+    OnayTalebiSeparator->setVisible(shown);
+    OnayTalebi1->setVisible(shown);
 }
 
 void Tfsiparis::dSourceStateChange()
@@ -701,6 +718,41 @@ void Tfsiparis::HepsiniRezerveEt1Click()
 {
     if (d->document.siponay_kont() && editing())
         d->document.HepsiniRezerveEt();
+}
+
+void Tfsiparis::OnayTalebi1Click()
+{
+    OrderDocument &doc = d->document;
+    if (!holds(doc.sipm))
+        return;
+    if (doc.sipm.state() == Dataset::State::Insert || hasChanges()) {
+        core::UyariGoster(messages::SaveFirst);
+        return;
+    }
+    const double sipno = doc.sipm.fieldByName(u"SIPNO"_s).asFloat();
+    // Shown read-only, the order is not this window's to lock: the request takes the lock.
+    if (!requestOrderApproval(session(), sipno, editor().holdsLock() ? OrderLock::HeldByCaller : OrderLock::Take))
+        return;
+    rereadHeader(sipno);
+    SiparisOnayMail(session(), OrderApprovalNotice::Request, sipno);
+}
+
+void Tfsiparis::rereadHeader(double sipno)
+{
+    OrderDocument &doc = d->document;
+    const bool editing = doc.sipm.isEditing();
+    platform::QueryDataset row(session().DBConn);
+    row.setSql(u"SELECT SIPNO FROM SIPM WHERE SIPNO = :SIPNO"_s, {{u"SIPNO"_s, sipno}});
+    row.open();
+    const invoicing::NoChangeScope quiet(doc.NoChange);
+    editor().Data2Temp(row);
+    if (!editing)
+        return;
+    try {
+        doc.sipm.edit();
+    } catch (const platform::Abort &) {
+        // Taken by another session meanwhile: shown read-only, as on opening.
+    }
 }
 
 void Tfsiparis::sbNotSecClick()

@@ -58,6 +58,7 @@ public:
 
     void MasterShow() override;
     void TabSheet1Show() override;
+    void TabSheet2Show() override;
     void dSourceStateChange() override;
     void dSourceDataChange(const platform::Field *field) override;
     void dSetBeforeEdit() override;
@@ -89,6 +90,10 @@ public:
     void AraToplamDegisim1Click();
     void HepsiniTeslimEt1Click();
     void HepsiniRezerveEt1Click();
+    /// "Onay Talebi ": the saved order shown goes for approval
+    /// (requestOrderApproval under the form's lock), its header is read
+    /// again, and the approvers are mailed (SiparisOnayMail).
+    void OnayTalebi1Click();
     /// The "..." of "Açıklama": a text block of TEKLIFNOT into SIPACIK.
     void sbNotSecClick();
     /// "Açıklama editör": the rich-text editor on the line's STOKACIK.
@@ -105,8 +110,10 @@ public:
     QAction *BagliFaturalar1;
     QAction *MalTeslimGecis1;
     QAction *ExcelKodBirlestir1;
-    /// "Onay Talebi ", hidden until the orders' approval requests come.
+    /// "Onay Talebi " and its separator, shown on the entry page of a kind
+    /// whose new orders need approval (lpSipOnay not "Sevkedilebilir").
     QAction *OnayTalebi1;
+    QAction *OnayTalebiSeparator;
 
     QWidget *TabIndirim;
     QWidget *TabAciklama;
@@ -144,6 +151,12 @@ private:
     void buildLinePanel();
     void refreshNoteMarker();
     void followState();
+    /// Shows "Onay Talebi " on the entry page (`entryPage`) as the kind
+    /// says, hides it on the list page.
+    void followApprovalRequest(bool entryPage);
+    /// The header of the stored order `sipno` read again as stored, edited
+    /// again under the lock when it was.
+    void rereadHeader(double sipno);
     /// Puts the header into edit for a tool that changes the lines; false
     /// when the lock or a right refused it.
     bool editing();

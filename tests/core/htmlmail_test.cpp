@@ -188,6 +188,18 @@ TEST(HtmlMailParcaAl, TextsAndPictureAddressesAreEscaped)
         << logo.toStdString();
 }
 
+// A value of several lines keeps them: each break, LF, CR or CR LF, is one
+// <br>, escaped text around it; a picture address keeps its characters.
+TEST(HtmlMailParcaAl, LineBreaksInTextsBecomeBr)
+{
+    const QString cells = HtmlMailParcaAl(QStringLiteral("TABLEADD5"), {.text2 = QStringLiteral("VIDA\nÇelik <M8>"),
+                                                                        .text3 = QStringLiteral("a\r\nb\rc\n\nd")});
+    EXPECT_TRUE(cells.contains(QStringLiteral(">VIDA<br>Çelik &lt;M8&gt;</span>"))) << cells.toStdString();
+    EXPECT_TRUE(cells.contains(QLatin1String(">a<br>b<br>c<br><br>d</span>"))) << cells.toStdString();
+    const QString logo = HtmlMailParcaAl(QStringLiteral("PAGELOGO"), {.imageSrc = QStringLiteral("a\nb.png")});
+    EXPECT_TRUE(logo.contains(QLatin1String("<img src=\"a\nb.png\">"))) << logo.toStdString();
+}
+
 TEST(HtmlMailParcaAl, BlankPictureAddressLeavesThePictureCellOut)
 {
     for (const QString &kind : {QStringLiteral("PAGELOGO"), QStringLiteral("PAGEFOOTER")}) {
