@@ -3,6 +3,8 @@
 #include "orders/approval/approvalparameters.h"
 #include "orders/documents/siparisac.h"
 #include "orders/ordersparameters.h"
+#include "orders/shipment/shipmentparameters.h"
+#include "orders/shipment/tfsevkstep.h"
 
 #include "core/openers/menuentries.h"
 #include "core/parameters/parameterdeclarations.h"
@@ -51,6 +53,7 @@ void OrdersModule::registerInto(core::Registry &registry)
 {
     parameters::declareOrdersParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareOrderApprovalParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareShipmentParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     using framework::TemplateName;
@@ -70,6 +73,7 @@ void OrdersModule::registerInto(core::Registry &registry)
                                               .detail = u"SIPH_LOG"_s,
                                               .keyColumn = u"SIPNO"_s});
     registerOrderForm(registry);
+    registerShipmentWindows(registry);
 }
 
 } // namespace vexa::orders

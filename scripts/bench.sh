@@ -57,6 +57,7 @@ table=(
   "quotation-cost#vexa_quotationcostreport_bench#The quotation cost report over 100,000 lines of 10,000 quotations (target 2)#.#BareGroupedSelect#real#Median time of the report as read by its window as a multiple of its grouped SELECT run bare"
   "worksheet-save#vexa_worksheetsave_bench#A 1,000-line pre-quotation worksheet saved again among 100,000 lines (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of the bare DELETE and prepared INSERTs"
   "quotation-boards#vexa_quotationboards_bench#The approval-based quotation board reloading 20 panels over 10,000 quotations (target 2)#.#BareSelects#real#Median time of a reload as a multiple of its 20 SELECTs run bare"
+  "shipment-board#vexa_shipmentboard_bench#The shipment board reloading 20 panels over 10,000 orders (target 2)#.#BareSelects#real#Median time of a reload as a multiple of its 20 SELECTs run bare"
   "order-save#vexa_ordersave_bench#A 500-line order saved again with its delivered quantities recomputed (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "order-entry#vexa_orderentry_bench#The entry page of a stored 1,000-line order: deliveries recomputed, lines, item names (target 1.5)#.#BareSelects#real#Median time of the document's reads as a multiple of the same statements run bare"
   "invoice-analysis#vexa_invoiceanalysis_bench#The invoice analysis over 100,000 invoices (target 2)#.#BareGroupedSelect#real#Median time of the analysis as read by its window as a multiple of its grouped SELECT run bare"

@@ -8,6 +8,10 @@ namespace vexa::framework {
 
 struct ArrangedPanel;
 
+/// The selected row's colour of the boards' painters (sky blue), red in the
+/// lowest byte.
+inline constexpr quint32 BoardSelectedRowColour = 15780518;
+
 /// A rule of the standard arrangement that picks column panels: every part
 /// it gives must hold (keys: the panel's key is one of them; code: the
 /// panel's column code equals it; value: the panel's free value equals
@@ -81,6 +85,25 @@ struct ChooserEdit
     QString lookupKey;
 };
 
+/// A column of the detail panel's lines grid: the statement's field, its
+/// title, its nominal width (the columns share the grid's width by these)
+/// and its number format (empty: as the field shows).
+struct DetailLineColumn
+{
+    QString field;
+    QString caption;
+    int width = 0;
+    QString format;
+};
+
+/// The detail panel's lines: a statement binding the record's key under
+/// its own name (empty: the panel has no lines grid) and its columns.
+struct DetailLines
+{
+    QString sql;
+    QList<DetailLineColumn> columns;
+};
+
 /// A board described as data: the tables it reads and writes, its layout
 /// file, its sort items, its standard arrangement and the words of its
 /// frame. The board engine (framework/boards) names no table of its own:
@@ -105,12 +128,17 @@ struct BoardDescription
     QString recordKey;
     /// The tables of card-field rows beside the record's own.
     QList<CardFieldSource> cardFieldSources;
+    /// The lines the detail panel lists under its fields.
+    DetailLines detailLines;
 
     /// The layout file in the system folder, after the user code.
     QString layoutFileName;
     QList<BoardSortItem> sortItems;
     /// The sort column without a usable one in the layout file.
     QString defaultSort;
+    /// The records' working-order column ("Yukarı"/"Aşağı" only while the
+    /// panels are sorted by it); empty: none.
+    QString sequenceColumn;
     StandardArrangement arrangement;
     /// Whether a typed character jumps to a panel by its column code too
     /// (besides its team number).
@@ -125,6 +153,8 @@ struct BoardDescription
     /// of EKIPADI first, the colour edits last).
     QString chooserClass;
     QString chooserTitle;
+    /// The text over the chooser's grid (empty: none).
+    QString chooserBanner;
     QList<ChooserEdit> chooserEdits;
     /// The search (F5): its menu item, input box caption and prompt, and
     /// the column it looks in.

@@ -189,6 +189,16 @@ QAction *BoardWindow::addToolButton(const QString &caption)
     return action;
 }
 
+QToolButton *BoardWindow::addMenuButton(const QString &name, QMenu *menu)
+{
+    auto *button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1->insertWidget(tbCikis, button);
+    return button;
+}
+
 const BoardDescription &BoardWindow::board() const
 {
     return d->board;
@@ -216,10 +226,13 @@ void BoardWindow::FormShow()
     }
     EkranMenuOlustur();
     QString sort;
+    QStringList lines;
     if (const std::optional<BoardLayout> layout = readBoardLayout(boardLayoutPath(session(), d->board.layoutFileName))) {
         setScreenSet(layout->screenSet);
         sort = layout->sortColumn;
+        lines = layout->lines;
     }
+    layoutRead(lines);
     d->sortColumn = acceptedSortColumn(d->board, sort);
     tbOrder->setText(sortCaptionOf(d->board, d->sortColumn));
     tbOrder->setToolTip(d->sortColumn);
@@ -256,18 +269,26 @@ void BoardWindow::EkranSelect(const QString &name)
 
 void BoardWindow::EkranAc()
 {
-    const Busy busy(*this);
-    EkipTemizle();
-    const QString name = screenSet();
-    if (name.trimmed().isEmpty())
-        return;
-    const QList<StageRow> rows = d->sets.open(name);
-    for (const StageRow &row : rows)
-        EkipOlustur(row);
-    EkipGoster(true);
-    if (!rows.isEmpty())
-        if (auto *first = dynamic_cast<TVexaEkip5 *>(panelOf(rows.first().EKIPNO)))
+    TVexaEkip5 *first = nullptr;
+    {
+        const Busy busy(*this);
+        EkipTemizle();
+        const QString name = screenSet();
+        if (name.trimmed().isEmpty())
+            return;
+        const QList<StageRow> rows = d->sets.open(name);
+        for (const StageRow &row : rows)
+            EkipOlustur(row);
+        EkipGoster(true);
+        if (!rows.isEmpty())
+            first = dynamic_cast<TVexaEkip5 *>(panelOf(rows.first().EKIPNO));
+        if (first)
             first->EkipGrid()->setFocus(Qt::OtherFocusReason);
+    }
+    // The focus came while the board was busy; the detail panel shows the
+    // first panel's record.
+    if (first)
+        VexaEkipDataSetAfterScroll(*first);
 }
 
 void BoardWindow::EkipOlustur(const StageRow &row)
@@ -332,6 +353,7 @@ void BoardWindow::createDetailPanel(const StageRow &row)
             top += 18;
         }
         d->detailSql = statement.sql;
+        detail->setEkipMasDet(!d->board.detailLines.sql.isEmpty());
         detail->EkipGrid()->installEventFilter(this);
     }
     d->detail = detail;
@@ -348,9 +370,75 @@ void BoardWindow::VexaEkipDataSetAfterScroll(TVexaEkip5 &panel)
     record.close();
     const platform::QueryDataset &source = panel.DataSet();
     const platform::Field *key = source.isActive() ? source.findField(d->board.recordKey) : nullptr;
-    record.setSql(d->detailSql, {{d->board.recordKey, key && !source.isEmpty() ? key->value() : QVariant()}});
+    const QVariant value = key && !source.isEmpty() ? key->value() : QVariant();
+    record.setSql(d->detailSql, {{d->board.recordKey, value}});
     record.open();
+    if (d->detail->EkipMasDet())
+        showDetailLines(value);
     d->detail->update();
+}
+
+void BoardWindow::reloadColumnPanel(TVexaEkip5 &panel, const QString &sql, const platform::SqlParams &params,
+                                    const std::function<void()> &opened)
+{
+    const Busy busy(*this);
+    platform::QueryDataset &rows = panel.DataSet();
+    const QString &key = d->board.recordKey;
+    const QVariant remembered = rows.isActive() && !rows.isEmpty() ? rows.fieldByName(key).value() : QVariant();
+    rows.close();
+    rows.setSql(sql, params);
+    rows.open();
+    if (opened)
+        opened();
+    rows.first();
+    if (remembered.isValid() && !remembered.isNull())
+        rows.locate(key, remembered);
+}
+
+void BoardWindow::moveInWorkingOrder(bool down,
+                                     const std::function<bool(TVexaEkip5 &panel, const std::function<void()> &step)> &swap)
+{
+    if (d->board.sequenceColumn.isEmpty() || sortColumn().compare(d->board.sequenceColumn, Qt::CaseInsensitive) != 0) {
+        core::UyariGoster(u"Sıralama iş sıra no'ya göre olmalı"_s);
+        return;
+    }
+    TVexaEkip5 *panel = focusedColumnPanel();
+    if (!panel || panel->DataSet().recordCount() <= 1)
+        return;
+    const Busy busy(*this);
+    platform::QueryDataset &rows = panel->DataSet();
+    const std::function<void()> step = [&rows, down] { down ? rows.next() : rows.prior(); };
+    if (!swap(*panel, step))
+        return;
+    EkipRefresh(*panel);
+    step();
+}
+
+void BoardWindow::showDetailLines(const QVariant &key)
+{
+    platform::QueryDataset &lines = d->detail->DataSetH();
+    lines.close();
+    lines.setSql(d->board.detailLines.sql, {{d->board.recordKey, key}});
+    lines.open();
+    QTableView *grid = d->detail->EkipGrid();
+    for (int c = 0; c < lines.fieldCount(); ++c)
+        grid->setColumnHidden(c, true);
+    QList<int> weights;
+    QList<int> shown;
+    for (const DetailLineColumn &column : d->board.detailLines.columns) {
+        platform::Field *field = lines.findField(column.field);
+        if (!field)
+            continue;
+        field->setLabel(column.caption);
+        if (!column.format.isEmpty())
+            field->setDisplayFormat(column.format);
+        grid->setColumnHidden(field->index(), false);
+        weights << column.width;
+        shown << field->index();
+    }
+    const QList<int> widths = boardColumnWidths(weights, grid->width());
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        grid->setColumnWidth(shown[i], widths[i]);
 }
 
 void BoardWindow::EkipAc2()
@@ -662,7 +750,7 @@ bool BoardWindow::eventFilter(QObject *watched, QEvent *event)
 void BoardWindow::closeEvent(QCloseEvent *event)
 {
     d->timer->stop();
-    writeBoardLayout(boardLayoutPath(session(), d->board.layoutFileName), {screenSet(), d->sortColumn});
+    writeBoardLayout(boardLayoutPath(session(), d->board.layoutFileName), {screenSet(), d->sortColumn, layoutLines()});
     TfBaseForm::closeEvent(event);
 }
 

@@ -3,8 +3,11 @@
 #include "framework/boards/boarddescription.h"
 #include "framework/forms/tfbaseform.h"
 
+#include "platform/db/sqlparam.h"
+
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -167,20 +170,40 @@ protected:
     virtual void openRecord(TVexaEkip5 &panel) = 0;
     /// "Yeni Kayıt" (F2).
     virtual void newRecord() = 0;
+    /// The layout file's lines after its first as read on showing (none
+    /// without a file), and those the board writes there on closing.
+    virtual void layoutRead(const QStringList &) {}
+    virtual QStringList layoutLines() const { return {}; }
     /// What the board adds to its chooser before it is shown.
     virtual void chooserOpening(StageChooser &) {}
     /// After the chooser's OK: the column panels rebuilt from ticked rows.
     virtual void chooserApplied(const QList<TVexaEkip5 *> &) {}
+    /// Reloads `panel` on `sql` under the busy flag; `opened` runs once its
+    /// rows are read, before its cursor goes back to the record it stood on
+    /// (the first row when that one is gone).
+    void reloadColumnPanel(TVexaEkip5 &panel, const QString &sql, const platform::SqlParams &params,
+                           const std::function<void()> &opened = {});
+    /// "Yukarı" (`down` false) and "Aşağı": only while sorted by the working
+    /// order ("Sıralama iş sıra no'ya göre olmalı"), on the focused panel
+    /// listing more than one record, under the busy flag. `swap` notes the
+    /// current record, calls `step` to reach its neighbour and trades their
+    /// places (false: nothing written); then the panel reloads and the
+    /// cursor steps once more, staying on the record it moved.
+    void moveInWorkingOrder(bool down, const std::function<bool(TVexaEkip5 &panel, const std::function<void()> &step)> &swap);
     /// Adds an item to the panel menu (and its shortcut to the window).
     QAction *addPanelMenuItem(const QString &caption, const QKeySequence &shortcut);
     /// Adds a button to the toolbar, before "Çıkış".
     QAction *addToolButton(const QString &caption);
+    /// Adds a button opening `menu` to the toolbar, before "Çıkış".
+    QToolButton *addMenuButton(const QString &name, QMenu *menu);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void createDetailPanel(const StageRow &row);
+    /// The detail panel's lines of the record `key`.
+    void showDetailLines(const QVariant &key);
     void buildToolbar();
     void buildPanelMenu();
     void startTimer();

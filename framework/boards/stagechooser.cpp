@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -114,6 +115,12 @@ StageChooser::StageChooser(core::Session &session, const BoardDescription &board
     connect(btnKaydet, &QAction::triggered, this, [this] { runControlEvent([this] { btnKaydetClick(); }); });
     connect(btnCikis, &QAction::triggered, this, [this] { btnCikisClick(); });
     layout->addWidget(ToolBar1);
+    if (!board.chooserBanner.isEmpty()) {
+        auto *banner = new QLabel(board.chooserBanner, this);
+        banner->setObjectName(u"lblBanner"_s);
+        banner->setWordWrap(true);
+        layout->addWidget(banner);
+    }
 
     auto *body = new QHBoxLayout;
     sg1 = new QTableWidget(this);

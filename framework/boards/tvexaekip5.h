@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/boards/boarddescription.h"
 #include "framework/boards/boardpanelframe.h"
 
 #include <QColor>
@@ -30,9 +31,7 @@ struct BoardGridColumn
 /// grid's own.
 struct BoardCell
 {
-    /// The selected row's colour of the boards' painters (sky blue), red in
-    /// the lowest byte.
-    static constexpr quint32 SelectedRowColour = 15780518;
+    static constexpr quint32 SelectedRowColour = BoardSelectedRowColour;
 
     int recNo = 0;
     /// The cell's row is the grid's selected row.

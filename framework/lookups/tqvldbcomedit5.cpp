@@ -6,6 +6,7 @@
 #include "framework/lookups/u4color.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/editbutton.h"
+#include "framework/widgets/editorcolors.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 
@@ -154,7 +155,14 @@ void TQVLDBComEdit5::btnclick()
 
 void TQVLDBComEdit5::showAsSwatch()
 {
-    const QColor c = toQColor(WindowsColor(text().remove(QLatin1Char('.')).trimmed().toLongLong()));
+    bool number = false;
+    const qint64 value = text().remove(QLatin1Char('.')).trimmed().toLongLong(&number);
+    // A text that is no colour number shows as an ordinary edit.
+    if (!number) {
+        link().setColors(EditorColors::fromSession(m_session));
+        return;
+    }
+    const QColor c = toQColor(WindowsColor(value));
     link().setColors({c, c, c, c});
 }
 

@@ -95,7 +95,8 @@ public:
     /// start colour) and shows the edit in that colour.
     void btnclick();
     /// A colour field as a swatch: the number its text names (every "."
-    /// removed; none: black) is its background and its text colour.
+    /// removed) is its background and its text colour; a text that is no
+    /// number shows the edit in the session's colours.
     void showAsSwatch();
     /// The standard exit handler: lookupExitCheck on the edit's record and
     /// the field's text, the nearest form holding the edit as the sender;

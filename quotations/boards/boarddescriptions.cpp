@@ -93,6 +93,7 @@ BoardDescription groupBoardDescription(const QString &displayColumn)
     board.stageTable = u"TEKSTEP2"_s;
     board.stageColumns = {u"ISLAH"_s, u"TEKN"_s, u"TEKN2"_s};
     board.screenSetTable = u"TEKSTEPEKR2"_s;
+    board.sequenceColumn = u"ISSIRANO"_s;
     board.cardFieldTable = u"TEKSTEPH2"_s;
     board.layoutFileName = u"DefEkrTekTakip2.txt"_s;
     board.sortItems = {{u"Teklif No"_s, u"FISNO"_s},

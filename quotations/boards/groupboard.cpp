@@ -1,19 +1,12 @@
 #include "quotations/boards/groupboard.h"
 
-#include "core/dictionary/valuelookup.h"
-#include "core/locks/recordkeylock.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "documents/documentsparameters.h"
-#include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
-#include "platform/db/transaction.h"
 #include "quotations/boards/boardparameters.h"
 #include "quotations/records/quotationrecords.h"
 
-#include <QSet>
-#include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +16,6 @@ namespace {
 
 const QString Table = u"TEKLIF"_s;
 const QString Key = u"FISNO"_s;
-const QString Update = u"UPD"_s;
 
 } // namespace
 
@@ -75,37 +67,36 @@ framework::SqlStatement groupColumnStatement(core::Session &session, const Group
 }
 
 GroupBoardWrites::GroupBoardWrites(core::Session &session)
-    : m_session(session)
+    : m_writes(session, Table, Key)
 {
 }
 
-template<typename Write>
-bool GroupBoardWrites::guarded(const QList<BoardQuotation> &quotations, Write write)
+namespace {
+
+framework::BoardRecord recordOf(const BoardQuotation &quotation)
 {
-    QSet<QString> modules;
+    return {quotation.fisno, quotationModule(quotation.fisTuru), quotation.issirano};
+}
+
+QList<framework::BoardRecord> recordsOf(const QList<BoardQuotation> &quotations)
+{
+    QList<framework::BoardRecord> records;
     for (const BoardQuotation &quotation : quotations)
-        modules.insert(quotationModule(quotation.fisTuru));
-    for (const QString &module : std::as_const(modules))
-        if (!core::IslemYetkisi(m_session, module, Update, core::Notify::Show))
-            return false;
-    // The locks go after the transaction's end, so another window finds the
-    // quotation as written once it may take it.
-    std::vector<std::unique_ptr<core::RecordKeyLock>> locks;
-    for (const BoardQuotation &quotation : quotations) {
-        locks.push_back(std::make_unique<core::RecordKeyLock>(m_session, Table, Key, quotation.fisno));
-        if (!locks.back()->held())
-            return false;
-    }
-    platform::Transaction tx(m_session.DBConn);
-    write();
-    tx.commit();
-    return true;
+        records << recordOf(quotation);
+    return records;
+}
+
+} // namespace
+
+bool GroupBoardWrites::guarded(const QList<BoardQuotation> &quotations, const std::function<void()> &write)
+{
+    return m_writes.guarded(recordsOf(quotations), write);
 }
 
 bool GroupBoardWrites::drop(const BoardQuotation &quotation, const GroupTarget &target)
 {
     return guarded({quotation}, [&] {
-        TeklifAlanYaz(u"ISSIRANO"_s, 0, quotation.fisno);
+        m_writes.setColumn(u"ISSIRANO"_s, 0, quotation.fisno);
         TeklifGrubaAta(target, quotation.fisno);
     });
 }
@@ -122,51 +113,22 @@ bool GroupBoardWrites::reassign(const QList<BoardQuotation> &quotations, const G
 
 bool GroupBoardWrites::swapSequence(const BoardQuotation &a, const BoardQuotation &b)
 {
-    return guarded({a, b}, [&] {
-        TeklifAlanYaz(u"ISSIRANO"_s, b.issirano, a.fisno);
-        TeklifAlanYaz(u"ISSIRANO"_s, a.issirano, b.fisno);
-    });
+    return m_writes.swapSequence(recordOf(a), recordOf(b), u"ISSIRANO"_s);
 }
 
 bool GroupBoardWrites::setUrgent(const BoardQuotation &quotation, const QString &value)
 {
-    return guarded({quotation}, [&] { TeklifAlanYaz(u"ACIL"_s, value, quotation.fisno); });
+    return guarded({quotation}, [&] { m_writes.setColumn(u"ACIL"_s, value, quotation.fisno); });
 }
 
 QList<int> GroupBoardWrites::numberSequence(const QList<BoardQuotation> &quotations)
 {
-    QHash<QString, bool> allowed;
-    QList<int> changes;
-    for (qsizetype i = 0; i < quotations.size(); ++i) {
-        const BoardQuotation &quotation = quotations[i];
-        const int number = int(i) + 1;
-        if (quotation.issirano == number)
-            continue;
-        const QString module = quotationModule(quotation.fisTuru);
-        if (!allowed.contains(module))
-            allowed.insert(module, core::IslemYetkisi(m_session, module, Update, core::Notify::Silent));
-        if (allowed.value(module))
-            changes.append(int(i));
-    }
-    if (changes.isEmpty())
-        return changes;
-    platform::Transaction tx(m_session.DBConn);
-    platform::Query update(m_session.DBConn, u"UPDATE TEKLIF SET ISSIRANO = :PARAM WHERE FISNO = :FISNO"_s);
-    for (int i : std::as_const(changes))
-        update.exec({{u"PARAM"_s, i + 1}, {Key, quotations[i].fisno}});
-    tx.commit();
-    return changes;
+    return m_writes.numberSequence(recordsOf(quotations), u"ISSIRANO"_s);
 }
 
 QString GroupBoardWrites::TeklifAlanAl(const QString &column, double fisno) const
 {
-    return core::DegerAl(m_session, Table, column.toUpper(), platform::SqlCondition::equals(Key, fisno));
-}
-
-void GroupBoardWrites::TeklifAlanYaz(const QString &column, const QVariant &value, double fisno)
-{
-    platform::SqlCondition::checkIdentifier(column);
-    m_session.DBConn.exec(u"UPDATE TEKLIF SET %1 = :PARAM WHERE FISNO = :FISNO"_s.arg(column), {{u"PARAM"_s, value}, {Key, fisno}});
+    return m_writes.columnOf(column, fisno);
 }
 
 void GroupBoardWrites::TeklifGrubaAta(const GroupTarget &target, double fisno)
@@ -186,7 +148,7 @@ void GroupBoardWrites::TeklifGrubaAta(const GroupTarget &target, double fisno)
         sql += u", ISLAH = :ISLAH"_s;
         params.append({u"ISLAH"_s, target.status});
     }
-    m_session.DBConn.exec(sql + u" WHERE FISNO = :FISNO"_s, params);
+    m_writes.session().DBConn.exec(sql + u" WHERE FISNO = :FISNO"_s, params);
 }
 
 } // namespace vexa::quotations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/boards/boardrecordwrites.h"
 #include "framework/forms/liststatement.h"
 
 #include <QList>
@@ -93,12 +94,10 @@ public:
     QString TeklifAlanAl(const QString &column, double fisno) const;
 
 private:
-    template<typename Write>
-    bool guarded(const QList<BoardQuotation> &quotations, Write write);
+    bool guarded(const QList<BoardQuotation> &quotations, const std::function<void()> &write);
     void TeklifGrubaAta(const GroupTarget &target, double fisno);
-    void TeklifAlanYaz(const QString &column, const QVariant &value, double fisno);
 
-    core::Session &m_session;
+    framework::BoardRecordWrites m_writes;
 };
 
 } // namespace vexa::quotations

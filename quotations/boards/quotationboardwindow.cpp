@@ -46,17 +46,7 @@ framework::TVexaEkip5 *QuotationBoardWindow::firstPanel(const std::function<bool
 void QuotationBoardWindow::reloadPanel(framework::TVexaEkip5 &panel, const framework::SqlStatement &statement,
                                        const std::function<void()> &opened)
 {
-    const Busy busy(*this);
-    platform::QueryDataset &rows = panel.DataSet();
-    const double remembered = rows.isActive() && !rows.isEmpty() ? rows.fieldByName(Key).asFloat() : 0;
-    rows.close();
-    rows.setSql(statement.sql, statement.params);
-    rows.open();
-    if (opened)
-        opened();
-    rows.first();
-    if (remembered > 0)
-        rows.locate(Key, remembered);
+    reloadColumnPanel(panel, statement.sql, statement.params, opened);
 }
 
 void QuotationBoardWindow::openRecord(framework::TVexaEkip5 &panel)

@@ -171,23 +171,12 @@ void TfTeklifTakip2::VexaEkipDragDrop(framework::TVexaEkip5 &target, framework::
 
 void TfTeklifTakip2::SiraDegistir(bool down)
 {
-    if (sortColumn().compare(Sequence, Qt::CaseInsensitive) != 0) {
-        core::UyariGoster(u"Sıralama iş sıra no'ya göre olmalı"_s);
-        return;
-    }
-    framework::TVexaEkip5 *panel = focusedColumnPanel();
-    if (!panel || panel->DataSet().recordCount() <= 1)
-        return;
-    const Busy busy(*this);
-    platform::QueryDataset &rows = panel->DataSet();
-    const auto step = [&rows, down] { down ? rows.next() : rows.prior(); };
-    const BoardQuotation a = currentQuotation(*panel);
-    step();
-    const BoardQuotation b = currentQuotation(*panel);
-    if (a.issirano == b.issirano || !d->writes.swapSequence(a, b))
-        return;
-    EkipRefresh(*panel);
-    step();
+    moveInWorkingOrder(down, [this](framework::TVexaEkip5 &panel, const std::function<void()> &step) {
+        const BoardQuotation a = currentQuotation(panel);
+        step();
+        const BoardQuotation b = currentQuotation(panel);
+        return a.issirano != b.issirano && d->writes.swapSequence(a, b);
+    });
 }
 
 void TfTeklifTakip2::Acil1Click()

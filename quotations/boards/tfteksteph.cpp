@@ -14,9 +14,9 @@ namespace {
 
 // The stage windows' rights cover their card fields, which only they open.
 const CardFieldWindow ApprovalFields{u"TEKSTEPH"_s,          u"fteksteph"_s, u"Teklif Takip Detay Sahaları"_s, u"0153"_s,
-                                     u"M_TNM_TEKSTEPEKR"_s, u"TEKSTEPHNO"_s};
+                                     u"M_TNM_TEKSTEPEKR"_s, u"TEKSTEPHNO"_s, u"TEKSTEPHNO"_s};
 const CardFieldWindow GroupFields{u"TEKSTEPH2"_s,          u"fteksteph2"_s, u"Teklif Takip Detay Bilgi"_s, u"0163"_s,
-                                  u"M_TNM_TEKSTEPEKR2"_s, u"TEKSTEPHNO2"_s};
+                                  u"M_TNM_TEKSTEPEKR2"_s, u"TEKSTEPHNO2"_s, u"TEKSTEPHNO"_s};
 
 } // namespace
 
@@ -39,7 +39,7 @@ void CardFieldsForm::MasterShow()
 
 void CardFieldsForm::dSetNewRecord()
 {
-    dSet.fieldByName(u"TEKSTEPHNO"_s).setValue(core::NoAl(session(), m_window.counter, m_window.table, u"TEKSTEPHNO"_s));
+    dSet.fieldByName(m_window.keyColumn).setValue(core::NoAl(session(), m_window.counter, m_window.table, m_window.keyColumn));
 }
 
 Tfteksteph::Tfteksteph(core::Session &session, QWidget *parent)

@@ -9,7 +9,7 @@ struct PlainOpening;
 namespace vexa::quotations {
 
 /// What tells the two card-field windows apart: the table, the window, its
-/// screen design and right, and the counter of its keys.
+/// screen design and right, and the counter and column of its keys.
 struct CardFieldWindow
 {
     QString table;
@@ -18,16 +18,18 @@ struct CardFieldWindow
     QString objkod;
     QString module;
     QString counter;
+    QString keyColumn;
 };
 
-/// The fields the detail panel of a quotation board shows (TEKSTEPH or
-/// TEKSTEPH2): each a column of the quotation ("TEKLIF") or of its account
-/// ("KART") and its label. A new field takes its key from its own counter.
+/// The fields the detail panel of a board shows (TEKSTEPH, TEKSTEPH2,
+/// SEVKSTEPH): each a column of the board's record (the quotation, the
+/// order) or of its account ("KART") and its label. A new field takes its
+/// key from its own counter.
 class CardFieldsForm : public framework::TfBaseFormDBM
 {
 public:
     void MasterShow() override;
-    /// dSetNewRecord: TEKSTEPHNO from the window's counter.
+    /// dSetNewRecord: the key from the window's counter.
     void dSetNewRecord();
 
 protected:

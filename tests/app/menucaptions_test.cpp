@@ -65,6 +65,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("13131501"), QStringLiteral("Cari Bazlı Aylık Alım Raporu")},
         {QStringLiteral("331719"), QStringLiteral("İskonto Oranları")},
         {QStringLiteral("331720"), QStringLiteral("Stok Koli Kodları")},
+        // The shipment stages' card carries its design's caption.
+        {QStringLiteral("331704"), QStringLiteral("Aktivite Aşama Giriş")},
         // The order texts are the quotation text library under another right.
         {QStringLiteral("331723"), QStringLiteral("Teklif Açıklama")},
     };

@@ -202,7 +202,7 @@ TEST_P(QuotationBoardsModel, TheLayoutFileKeepsTheSetAndTheSortColumn)
     const QString path = framework::boardLayoutPath(session(), u"DefEkrTekTakip.txt"_s);
     EXPECT_EQ(path, QDir(folder.path()).filePath(u"7DefEkrTekTakip.txt"_s));
     EXPECT_FALSE(framework::readBoardLayout(path));
-    ASSERT_TRUE(framework::writeBoardLayout(path, {u"Şube"_s, u"TARIH"_s}));
+    ASSERT_TRUE(framework::writeBoardLayout(path, {u"Şube"_s, u"TARIH"_s, {}}));
     const std::optional<framework::BoardLayout> written = framework::readBoardLayout(path);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->screenSet, u"Şube"_s);
