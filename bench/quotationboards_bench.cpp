@@ -17,14 +17,13 @@
 // - Reload/BareSelects: the same 20 statements, each prepared once and run
 //   bare, their FISNO, KODU, TARIH, EVRAKNO and FIRMA read row by row.
 
-#include "bench/barequery.h"
+#include "bench/boardreload.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
 #include "bench/workstation.h"
 #include "framework/boards/screensets.h"
 #include "framework/boards/tvexaekip5.h"
-#include "platform/data/querydataset.h"
 #include "platform/db/transaction.h"
 #include "platform/heappolicy.h"
 #include "quotations/boards/approvalboard.h"
@@ -100,66 +99,25 @@ void createQuotations(Database &db)
     framework::ScreenSets(db, board).save(u"Genel"_s, places);
 }
 
-/// The board on the set Genel; the reload runs as the timer's does.
-QPointer<quotations::TfTeklifTakip> openBoard(benchmark::State &state, Workstation &w)
-{
-    QPointer<quotations::TfTeklifTakip> board = quotations::TeklifTakipAc(w.session);
-    board->setScreenSet(u"Genel"_s);
-    board->EkranAc();
-    if (board->columnPanels().size() != 20)
-        state.SkipWithError("the set did not open its 20 panels");
-    return board;
-}
-
-int listed(const quotations::TfTeklifTakip &board)
-{
-    int rows = 0;
-    for (framework::TVexaEkip5 *panel : board.columnPanels())
-        rows += panel->DataSet().recordCount();
-    return rows;
-}
-
 void boardReload(benchmark::State &state, Workstation &w)
 {
-    QPointer<quotations::TfTeklifTakip> board = openBoard(state, w);
-    for (auto _ : state)
-        board->EkipAc2();
-    if (listed(*board) != bench::scaled(10000))
-        state.SkipWithError("the panels did not list every quotation");
+    QPointer<quotations::TfTeklifTakip> board = quotations::TeklifTakipAc(w.session);
+    bench::openBoardSet(state, *board, 20);
+    bench::reloadBoard(state, *board, bench::scaled(10000));
     w.failed(state);
     delete board;
 }
 
 void bareSelects(benchmark::State &state, Workstation &w)
 {
-    QPointer<quotations::TfTeklifTakip> board = openBoard(state, w);
-    struct Bare
-    {
-        QSqlQuery query;
-        platform::SqlParams params;
-    };
-    std::vector<Bare> statements;
-    for (framework::TVexaEkip5 *panel : board->columnPanels()) {
-        const framework::SqlStatement statement = quotations::approvalColumnStatement(
-            {panel->EkipIslah(), panel->EkipTekn1(), panel->EkipDepoKodu() == u"E"_s}, board->cEkipColName, u"FISNO"_s);
-        statements.push_back({bench::preparedBare(w.session.DBConn, statement.sql), statement.params});
-    }
+    QPointer<quotations::TfTeklifTakip> board = quotations::TeklifTakipAc(w.session);
+    bench::openBoardSet(state, *board, 20);
+    std::vector<framework::SqlStatement> statements;
+    for (framework::TVexaEkip5 *panel : board->columnPanels())
+        statements.push_back(quotations::approvalColumnStatement(
+            {panel->EkipIslah(), panel->EkipTekn1(), panel->EkipDepoKodu() == u"E"_s}, board->cEkipColName, u"FISNO"_s));
     delete board;
-    int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (Bare &bare : statements) {
-            bench::execBare(bare.query, bare.params, w.session.DBConn, u"FIRMA"_s);
-            while (bare.query.next()) {
-                for (int c = 0; c < 5; ++c)
-                    benchmark::DoNotOptimize(bare.query.value(c));
-                ++rows;
-            }
-            bare.query.finish();
-        }
-    }
-    if (rows != bench::scaled(10000))
-        state.SkipWithError("the SELECTs did not read every quotation");
+    bench::runBareSelects(state, w.session.DBConn, statements, u"FIRMA"_s, bench::scaled(10000));
 }
 
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)

@@ -15,7 +15,7 @@
 // - Reload/BareSelects: the same 20 statements, each prepared once and run
 //   bare, every column read row by row.
 
-#include "bench/barequery.h"
+#include "bench/boardreload.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
@@ -24,14 +24,12 @@
 #include "framework/boards/tvexaekip5.h"
 #include "orders/shipment/shipmentboard.h"
 #include "orders/shipment/tfsevkiyattakip.h"
-#include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
 #include "platform/heappolicy.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -97,70 +95,28 @@ void createOrders(Database &db)
     framework::ScreenSets(db, orders::shipmentBoardDescription()).save(u"Genel"_s, places);
 }
 
-/// The board on the set Genel; the reload runs as the timer's does.
-QPointer<orders::TfSevkiyatTakip> openBoard(benchmark::State &state, Workstation &w)
-{
-    QPointer<orders::TfSevkiyatTakip> board = orders::SevkiyatTakipAc(w.session);
-    board->setScreenSet(u"Genel"_s);
-    board->EkranAc();
-    if (board->columnPanels().size() != 20)
-        state.SkipWithError("the set did not open its 20 panels");
-    return board;
-}
-
-int listed(const orders::TfSevkiyatTakip &board)
-{
-    int rows = 0;
-    for (framework::TVexaEkip5 *panel : board.columnPanels())
-        rows += panel->DataSet().recordCount();
-    return rows;
-}
-
 void boardReload(benchmark::State &state, Workstation &w)
 {
-    QPointer<orders::TfSevkiyatTakip> board = openBoard(state, w);
-    for (auto _ : state)
-        board->EkipAc2();
-    if (listed(*board) != bench::scaled(10000))
-        state.SkipWithError("the panels did not list every order");
+    QPointer<orders::TfSevkiyatTakip> board = orders::SevkiyatTakipAc(w.session);
+    bench::openBoardSet(state, *board, 20);
+    bench::reloadBoard(state, *board, bench::scaled(10000));
     w.failed(state);
     delete board;
 }
 
 void bareSelects(benchmark::State &state, Workstation &w)
 {
-    QPointer<orders::TfSevkiyatTakip> board = openBoard(state, w);
-    struct Bare
-    {
-        QSqlQuery query;
-        platform::SqlParams params;
-    };
-    std::vector<Bare> statements;
+    QPointer<orders::TfSevkiyatTakip> board = orders::SevkiyatTakipAc(w.session);
+    bench::openBoardSet(state, *board, 20);
     QStringList shown;
     for (const orders::ShipmentGridColumn &column : std::as_const(board->settings.columns))
         shown << column.field;
-    for (framework::TVexaEkip5 *panel : board->columnPanels()) {
-        const framework::SqlStatement statement = orders::shipmentColumnStatement(
-            {panel->EkipCompNo(), panel->EkipIslah()}, board->settings.codes, {}, u"SIPNO"_s, shown);
-        statements.push_back({bench::preparedBare(w.session.DBConn, statement.sql), statement.params});
-    }
+    std::vector<framework::SqlStatement> statements;
+    for (framework::TVexaEkip5 *panel : board->columnPanels())
+        statements.push_back(orders::shipmentColumnStatement({panel->EkipCompNo(), panel->EkipIslah()},
+                                                             board->settings.codes, {}, u"SIPNO"_s, shown));
     delete board;
-    int rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (Bare &bare : statements) {
-            bench::execBare(bare.query, bare.params, w.session.DBConn, u"SIPNO"_s);
-            const int columns = bare.query.record().count();
-            while (bare.query.next()) {
-                for (int c = 0; c < columns; ++c)
-                    benchmark::DoNotOptimize(bare.query.value(c));
-                ++rows;
-            }
-            bare.query.finish();
-        }
-    }
-    if (rows != bench::scaled(10000))
-        state.SkipWithError("the SELECTs did not read every order");
+    bench::runBareSelects(state, w.session.DBConn, statements, u"SIPNO"_s, bench::scaled(10000));
 }
 
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)
