@@ -1,5 +1,6 @@
 #include "orders/autoorder/autoorderneeds.h"
 
+#include "orders/documents/orderdocument.h"
 #include "orders/documents/satireklesiparis.h"
 #include "orders/ordersmessages.h"
 
@@ -205,7 +206,15 @@ int AutoOrderNeeds::addLines(OrderDocument &document, const AutoOrderRequest &re
         line.nbCarpan = 1;
         line.nKdv =
             wholeNumber(core::DegerAl(s, u"STOK"_s, u"KDV"_s, SqlCondition::equals(u"STOKKOD"_s, line.cStokkod)));
-        SatirEkleSiparis(s, document, header, line);
+        try {
+            SatirEkleSiparis(s, document, header, line);
+        } catch (const platform::Abort &) {
+            // The refused line stays half written (a quantity of 1, say);
+            // the order keeps only the lines that went in whole.
+            if (document.siph.state() == platform::Dataset::State::Insert)
+                document.siph.cancel();
+            throw;
+        }
         ++added;
     }
     return added;

@@ -103,8 +103,8 @@ public:
     /// StokFiyatAl gives with its currency (0 in the local currency when it
     /// gives none) and the card's VAT rate, VAT excluded. Gives the number
     /// of lines added; a line the order refuses ends the walk with its
-    /// platform::Abort (told already), the lines before it kept. The caller
-    /// totals the order.
+    /// platform::Abort (told already), the lines before it kept and the
+    /// refused one dropped. The caller totals the order.
     int addLines(OrderDocument &document, const AutoOrderRequest &request, const QString &kind) const;
 
 private:

@@ -157,7 +157,7 @@ TEST_P(AutoOrderWindow, TheMenuListsTheNeedsAndMakesAnUnsavedSupplierOrder)
 
 // A line the order refuses while it is built is told (its stock gone
 // since the list was read: the stock code's question), and the order
-// stays on the screen with the lines before it.
+// stays on the screen with the lines before it, without the refused one.
 TEST_P(AutoOrderWindow, ALineRefusedWhileTheOrderIsBuiltIsToldAndTheOrderStays)
 {
     TfSiphOtm *window = openFromMenu();
@@ -172,7 +172,7 @@ TEST_P(AutoOrderWindow, ALineRefusedWhileTheOrderIsBuiltIsToldAndTheOrderStays)
     EXPECT_TRUE(messages.lastText().startsWith(u"C3"_s)) << qPrintable(messages.lastText());
     Tfsiparis *form = orderForm();
     ASSERT_TRUE(form);
-    EXPECT_TRUE(lines(*form).startsWith(u"A1 6 6"_s)) << qPrintable(lines(*form).join(u", "_s));
+    EXPECT_EQ(lines(*form), QStringList{u"A1 6 6"_s}) << "the refused line dropped, not left half written";
 }
 
 } // namespace
