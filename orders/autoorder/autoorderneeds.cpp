@@ -201,6 +201,9 @@ int AutoOrderNeeds::addLines(OrderDocument &document, const AutoOrderRequest &re
         const std::optional<stock::LinePrice> price = stock::StokFiyatAl(s, account, line.cStokkod, line.cBirim, kind);
         line.nFiyat = price ? price->price : 0;
         line.cbDovKod = price && !price->currency.trimmed().isEmpty() ? price->currency : local;
+        // The call writes the rate after the currency's own reaction: a
+        // foreign price takes its currency's rate on the order's date.
+        line.nbDovKur = document.rateOf(line.cbDovKod, request.date);
         line.cKdvDah = u"H"_s;
         line.nMiktar = quantity;
         line.nbCarpan = 1;

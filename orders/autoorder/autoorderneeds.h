@@ -101,7 +101,8 @@ public:
     /// date as due date, a new follow-up reference (ZamanliAdAl) and the
     /// local currency; the line's stock, unit, quantity, the purchase price
     /// StokFiyatAl gives with its currency (0 in the local currency when it
-    /// gives none) and the card's VAT rate, VAT excluded. Gives the number
+    /// gives none) at that currency's rate on the date (OrderDocument::
+    /// rateOf), and the card's VAT rate, VAT excluded. Gives the number
     /// of lines added; a line the order refuses ends the walk with its
     /// platform::Abort (told already), the lines before it kept and the
     /// refused one dropped. The caller totals the order.

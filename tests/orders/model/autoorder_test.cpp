@@ -165,8 +165,8 @@ TEST_P(AutoOrderTest, TheRequestIsRefusedInTheChecksOrder)
 }
 
 // The lines are the rows with a quantity above 0 in the list's order, at
-// the purchase price with its currency (none at all: 0 in the local one)
-// and the card's VAT rate, VAT excluded; the header takes the date, the
+// the purchase price with its currency and rate (none at all: 0 in the
+// local one) and the card's VAT rate, VAT excluded; the header takes the date, the
 // account, its term as due date, a follow-up reference of its own and the
 // local currency; nothing is stored. Marked only: the marked rows, or none.
 TEST_P(AutoOrderTest, TheOrderTakesThePositiveRowsAtTheirPurchasePrices)
@@ -181,6 +181,8 @@ TEST_P(AutoOrderTest, TheOrderTakesThePositiveRowsAtTheirPurchasePrices)
     EXPECT_EQ(needs.addLines(*o.document, request, u"Verilen"_s), 3);
     EXPECT_EQ(lines(*o.document),
               (QStringList{u"A1 ADET 10 6 TL 18 H"_s, u"C3 ADET 2 0 TL 0 H"_s, u"D4 ADET 1 2 EUR 20 H"_s}));
+    ASSERT_TRUE(o.lines().locate(u"STOKKOD"_s, u"D4"_s));
+    EXPECT_EQ(number(o.lines(), "DOVKUR"), 35.25) << "the euro's selling rate before the order's date";
     const Dataset &h = o.header();
     EXPECT_EQ(text(h, "FISTURU") + u' ' + text(h, "KODU") + u' ' + text(h, "DOVKOD"), u"Verilen C1 TL"_s);
     EXPECT_EQ(h.fieldByName(u"TARIH"_s).asDateTime().date(), QDate(2024, 3, 6));
