@@ -74,7 +74,7 @@ struct AutoOrderRequest
 class AutoOrderNeeds
 {
 public:
-    AutoOrderNeeds(core::Session &session);
+    explicit AutoOrderNeeds(core::Session &session);
     ~AutoOrderNeeds();
 
     /// SEC, the view's columns, XACIKALINANSIP_R and XSIPMIKTAR.
