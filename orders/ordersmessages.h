@@ -38,4 +38,9 @@ inline const QString YesOrNo = u"Lütfen E(Evet) veya H(Hayır) giriniz"_s;
 inline const QString Delivered = u"Teslim edilen ürünler var"_s;
 inline const QString DeleteDocumentLinks = u"Döküman/Belge linkleri silinsin mi?"_s;
 
+// An order built from a list of needs (orders/autoorder/).
+inline const QString NoDate = u"Tarih giriniz"_s;
+inline const QString NoAccount = u"C.H. Kodu giriniz"_s;
+inline const QString NoQuantityToOrder = u"Miktar giriniz"_s;
+
 } // namespace vexa::orders::messages

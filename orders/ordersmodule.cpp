@@ -1,6 +1,7 @@
 #include "orders/ordersmodule.h"
 
 #include "orders/approval/approvalparameters.h"
+#include "orders/autoorder/tfsiphotm.h"
 #include "orders/documents/siparisac.h"
 #include "orders/ordersparameters.h"
 #include "orders/shipment/shipmentparameters.h"
@@ -74,6 +75,7 @@ void OrdersModule::registerInto(core::Registry &registry)
                                               .keyColumn = u"SIPNO"_s});
     registerOrderForm(registry);
     registerShipmentWindows(registry);
+    registerAutoOrderWindow(registry);
 }
 
 } // namespace vexa::orders

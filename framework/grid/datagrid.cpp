@@ -93,8 +93,13 @@ public:
             if ((role == Qt::BackgroundRole || role == Qt::ForegroundRole) && m_level.rowColours)
                 if (const auto colours = m_level.rowColours(row.recNo))
                     return role == Qt::BackgroundRole ? colours->background : colours->text;
-            if (role == Qt::BackgroundRole && m_level.column(index.column()).background)
-                return *m_level.column(index.column()).background;
+            const GridColumn &shown = m_level.column(index.column());
+            if (role == Qt::BackgroundRole && shown.background)
+                return *shown.background;
+            if (role == Qt::ForegroundRole && shown.foreground)
+                return *shown.foreground;
+            if (role == Qt::FontRole && shown.font)
+                return *shown.font;
             const QVariant data = m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), role);
             // Numbers and dates are edited as text, so the cell editor is a
             // line edit that reads and writes them as every editor does

@@ -42,6 +42,10 @@ struct GridColumn
     QString summaryFormat;
     /// The background of the column's cells; none: the view's.
     std::optional<QColor> background;
+    /// The text colour and font of the column's cells (a highlighted
+    /// column); none: the view's.
+    std::optional<QColor> foreground;
+    std::optional<QFont> font;
     /// The font of the column's title; none: the header's own.
     std::optional<QFont> titleFont;
     /// "X": the grid report totals the column. The plain list grid has no
