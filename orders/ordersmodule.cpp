@@ -2,6 +2,7 @@
 
 #include "orders/approval/approvalparameters.h"
 #include "orders/documents/siparisac.h"
+#include "orders/imports/importwindows.h"
 #include "orders/ordersparameters.h"
 #include "orders/shipment/shipmentparameters.h"
 #include "orders/shipment/tfsevkstep.h"
@@ -74,6 +75,7 @@ void OrdersModule::registerInto(core::Registry &registry)
                                               .keyColumn = u"SIPNO"_s});
     registerOrderForm(registry);
     registerShipmentWindows(registry);
+    registerImportWindows(registry);
 }
 
 } // namespace vexa::orders
