@@ -302,22 +302,22 @@ void Tfithdosya::detailDblClick(ImportFileDetail detail)
 
 void Tfithdosya::btnYeniMasrafClick()
 {
-    ImportCardOpening opening;
-    opening.lyeni = true;
-    opening.cActivePage = u"1"_s;
-    opening.cDefDeger = currentCode();
-    opening.SenderForm = this;
-    ithmasrafAc(session(), opening);
+    ithmasrafAc(session(), newRowOpening());
 }
 
 void Tfithdosya::btnYeniOdemeClick()
+{
+    ithOdmPlnAc(session(), newRowOpening());
+}
+
+ImportCardOpening Tfithdosya::newRowOpening()
 {
     ImportCardOpening opening;
     opening.lyeni = true;
     opening.cActivePage = u"1"_s;
     opening.cDefDeger = currentCode();
     opening.SenderForm = this;
-    ithOdmPlnAc(session(), opening);
+    return opening;
 }
 
 void Tfithdosya::Masraf1Click()

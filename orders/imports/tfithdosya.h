@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orders/documents/ordercallbacks.h"
+#include "orders/imports/importcardopening.h"
 #include "orders/imports/importfiles.h"
 
 #include "framework/forms/tfbaseformdbm.h"
@@ -16,8 +17,6 @@ class TDokYonet;
 } // namespace vexa::framework
 
 namespace vexa::orders {
-
-struct ImportCardOpening;
 
 /// "İthalat Dosya Takibi": the card of an import file (ITHM, screen "1550",
 /// right M_ITHDOSYA). Its pages list what hangs under the file (purchase
@@ -75,6 +74,8 @@ protected:
 private:
     /// The file the card stands on: the entry record's, else the list's.
     QString currentCode() const;
+    /// A new expense or payment-plan row of the file, this card its sender.
+    ImportCardOpening newRowOpening();
     /// Applies or cancels after the question, with the card off its record
     /// meanwhile so that the file's lock is free for the work.
     void runDistribution(const QString &question, void (*work)(core::Session &, const QString &));

@@ -92,15 +92,21 @@ protected:
         return db().scalar(u"SELECT MKATSAYI FROM ITHM WHERE ITHKODU = :K"_s, {{u"K"_s, code}}).toDouble();
     }
 
+    /// Every update of `table` fails.
     void failOnUpdate(const QString &table)
     {
         if (isPostgres()) {
-            db().exec(u"CREATE FUNCTION ARIZA() RETURNS trigger LANGUAGE plpgsql AS "
+            db().exec(u"CREATE OR REPLACE FUNCTION ARIZA() RETURNS trigger LANGUAGE plpgsql AS "
                       "$$ BEGIN RAISE EXCEPTION 'ariza'; END $$"_s);
             db().exec(u"CREATE TRIGGER ARIZA BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION ARIZA()"_s.arg(table));
         } else {
             db().exec(u"CREATE TRIGGER ARIZA BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'ariza'); END"_s.arg(table));
         }
+    }
+
+    void dropFailure(const QString &table)
+    {
+        db().exec(isPostgres() ? u"DROP TRIGGER ARIZA ON %1"_s.arg(table) : u"DROP TRIGGER ARIZA"_s);
     }
 };
 
@@ -236,8 +242,8 @@ TEST_P(ImportFiles, AFileWhoseNetAmountsSumToZeroIsRefused)
     EXPECT_EQ(coefficient(), 9);
 }
 
-// A failure on the invoices (the last writes but one) or on the file's row
-// leaves every share, invoice and coefficient as it was.
+// A failure part-way, on the invoices in the apply or on the file's row in
+// the cancel, leaves every share, invoice and coefficient as it was.
 TEST_P(ImportFiles, AFailurePartWayChangesNothing)
 {
     file(u"F1"_s, 100);
@@ -249,14 +255,8 @@ TEST_P(ImportFiles, AFailurePartWayChangesNothing)
     EXPECT_EQ(shares(), QList<double>{0});
     EXPECT_EQ(invoices(), QStringList{u"1 H"_s});
     EXPECT_EQ(coefficient(), 0);
-}
 
-TEST_P(ImportFiles, AFailedCancelChangesNothing)
-{
-    file(u"F1"_s, 100);
-    invoice(1);
-    line(1, 1, 300);
-    expense(1, 50);
+    dropFailure(u"STKFIS"_s);
     orders::applyExpenseDistribution(session(), u"F1"_s);
     failOnUpdate(u"ITHM"_s);
     EXPECT_ANY_THROW(orders::cancelExpenseDistribution(session(), u"F1"_s));
