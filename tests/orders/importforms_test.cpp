@@ -147,6 +147,16 @@ TEST_P(ImportWindows, AnExpenseOfADistributedFileWaitsForTheCancel)
     EXPECT_EQ(expense->dSet.fieldByName(u"TUTARTL"_s).asFloat(), 3850);
     ASSERT_TRUE(run([&] { expense->btnpostClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(scalar(u"SELECT TUTARTL FROM ITHMS"_s), 3850);
+    // The currency alone recomputes nothing until the save.
+    expense->btneditClick();
+    expense->dSet.fieldByName(u"DOVKOD"_s).setValue(u"TL"_s);
+    EXPECT_EQ(expense->dSet.fieldByName(u"TUTARTL"_s).asFloat(), 3850);
+    ASSERT_TRUE(run([&] { expense->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(scalar(u"SELECT TUTARTL FROM ITHMS"_s), 100);
+    expense->btneditClick();
+    expense->dSet.fieldByName(u"DOVKOD"_s).setValue(u"USD"_s);
+    ASSERT_TRUE(run([&] { expense->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(scalar(u"SELECT TUTARTL FROM ITHMS"_s), 3850);
     expense->btnCikisClick();
 
     orders::Tfithdosya *card = orders::ithdosyaAc(session(), {});
