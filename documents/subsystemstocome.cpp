@@ -144,30 +144,6 @@ void registerVehicles(core::Registry &registry)
                                               .page = u"1"_s});
 }
 
-std::span<const core::MenuEntry> importCodes()
-{
-    using namespace core::menu;
-    static constexpr core::MenuEntry codes[] = {
-        opener("2101", "ithdosyaAc", Sender),
-        opener("2102", "ithmasrafAc", Sender),
-        opener("2103", "ithOdmPlnAc", Sender),
-        report("210901", "R_ITHLST", "M_ITHLST"),
-        report("210902", "R_ITHMOLST", "M_ITHMOLST"),
-        report("210903", "R_ITHMAS", "M_ITHMAS"),
-        report("210904", "R_SIPITH_RAP", "M_SIPITH_RAP"),
-        opener("210905", "ithsiptoplamAc", 0),
-    };
-    return codes;
-}
-
-void registerImport(core::Registry &registry)
-{
-    registry.part<core::MenuEntries>().add(importCodes());
-    registry.part<framework::DocumentKinds>().addFolder({240, u"ITHKODU"_s, u"DOCFOLDITH"_s, DocumentKind::Key::Text});
-    framework::registerDefinitionCard(registry.part<core::DefinitionForms>(),
-                                      {.table = u"ITHM"_s, .opener = u"ithdosyaAc"_s, .defaultParameter = u"cDefDeger"_s});
-}
-
 // The subsystems whose only entries so far are their menu codes: projects,
 // e-documents, training, insurance policies, the consoles and e-commerce.
 std::span<const core::MenuEntry> projectCodes()
@@ -250,7 +226,6 @@ void registerSubsystemsToCome(core::Registry &registry)
     registerPurchasing(registry);
     registerProduction(registry);
     registerVehicles(registry);
-    registerImport(registry);
 
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     // Support tickets, dealers and training: their documents' folders.

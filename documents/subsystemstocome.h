@@ -11,7 +11,7 @@ namespace vexa::documents {
 /// the template chooser's sender kinds, the definition cards, the kinds of
 /// the change-history list and the menu codes of customer relationships
 /// (whose tables this module holds), and of purchasing, production,
-/// support tickets, dealers, vehicles, training, import, policies,
+/// support tickets, dealers, vehicles, training, policies,
 /// projects, e-documents, the consoles and e-commerce.
 /// Each entry moves to its subsystem's module when the subsystem comes.
 void registerSubsystemsToCome(core::Registry &registry);

@@ -3,6 +3,7 @@
 #include "orders/approval/approvalparameters.h"
 #include "orders/autoorder/tfsiphotm.h"
 #include "orders/documents/siparisac.h"
+#include "orders/imports/importwindows.h"
 #include "orders/ordersparameters.h"
 #include "orders/shipment/shipmentparameters.h"
 #include "orders/shipment/tfsevkstep.h"
@@ -76,6 +77,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     registerOrderForm(registry);
     registerShipmentWindows(registry);
     registerAutoOrderWindow(registry);
+    registerImportWindows(registry);
 }
 
 } // namespace vexa::orders

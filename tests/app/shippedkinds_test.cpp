@@ -270,7 +270,8 @@ protected:
                             "ozelkodAc", "semtAc", "ilceAc", "sehirAc", "ulkeAc", "rootbolgeAc", "koyAc", "kartadresAc",
                             "depoAc", "mhHesPlanAc", "mhMasrafMerkeziAc", "servisprimkodlariAc", "carikart2Ac", "stokAc",
                             "stokfiyatkodAc", "StokKoliAc", "StokRafAc", "persAc", "tekniktAc", "arac_otoAc", "konteynerAc",
-                            "StokLotAc", "masrafmerAc", "odemesekliAc", "arac_maskodAc", "bankaAc", "kartiskAc"});
+                            "StokLotAc", "masrafmerAc", "odemesekliAc", "arac_maskodAc", "bankaAc", "kartiskAc",
+                            "ithdosyaAc"});
     }
 
     void grant(const QString &module)
@@ -375,7 +376,8 @@ TEST_P(ShippedDefinitionCards, EachTableOpensItsCardWithTheArgumentsItsCardGives
          true, extras({{"cDefDeger", "YAKIT"}}), "1", false},
         {"a bank card", "BANKA", {u"B01"_s}, "", nullptr, nullptr, "bankaAc", true,
          extras({{"cBK", "B"}, {"FDefDeger", "B01"}}), "", false},
-        {"an import file, a card still to come", "ITHM", {u"IT01"_s}, "", nullptr, nullptr, nullptr, false, {}, "", false},
+        {"an import file", "ITHM", {u"IT01"_s}, "", nullptr, nullptr, "ithdosyaAc", true,
+         extras({{"cDefDeger", "IT01"}}), "", false},
         {"a discount code of an account", "KARTISK", {u"BAYI5"_s}, "", &*account, nullptr, "kartiskAc", true,
          extras({{"cDefDeger", "BAYI5"}}), "", false},
         {"a table of no card", "DOVIZ", {u"X"_s}, "", nullptr, nullptr, nullptr, false, {}, "", false},

@@ -73,7 +73,8 @@ void SlipMenuTools::addSlipItems(QWidget &notePage)
     KurGuncelle1 = item(u"Kur Güncelle"_s, "KurGuncelle1", {}, [this] { KurGuncelle1Click(); });
     BarkodGirisi1 = item(u"Barkod Girişi"_s, "BarkodGirisi1", QKeySequence(Qt::CTRL | Qt::Key_B),
                          [this] { BarkodGirisi1Click(); });
-    IthalatMasraflari1 = item(u"İthalat Masrafları"_s, "IthalatMasraflari1", QKeySequence(Qt::CTRL | Qt::Key_T), later);
+    IthalatMasraflari1 = item(u"İthalat Masrafları"_s, "IthalatMasraflari1", QKeySequence(Qt::CTRL | Qt::Key_T),
+                              [this] { IthalatMasraflari1Click(); });
     StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, [this] { StokPaketSecim1Click(); });
     StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, "StokBakiyeListe1", {}, [this] { StokBakiyeListe1Click(); });
     KoliEtiketi1 = item(u"Koli Etiketi"_s, "KoliEtiketi1", {}, [this] { KoliEtiketi1Click(); });
@@ -134,6 +135,16 @@ void SlipMenuTools::Ekstre1Click()
         return;
     s.registry().part<core::FormOpeners>().open(
         u"sorcekstreAc"_s, core::OpenerCall{.session = s, .sender = &m_form, .extras = {{u"cKodu"_s, account}}});
+}
+
+void SlipMenuTools::IthalatMasraflari1Click()
+{
+    core::Session &s = m_form.session();
+    s.registry().part<core::FormOpeners>().open(
+        u"ithfatmasrafAc"_s,
+        core::OpenerCall{.session = s,
+                         .sender = &m_form,
+                         .extras = {{u"nFisNo"_s, m_document.header.fieldByName(u"FISNO"_s).asFloat()}}});
 }
 
 void SlipMenuTools::Maliyetler1Click()

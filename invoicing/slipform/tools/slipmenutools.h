@@ -52,6 +52,9 @@ public:
     /// "KDV Tevkifatı": the withholding dialog, then the re-total.
     void KdvTevkifat1Click();
     void Maliyetler1Click();
+    /// "İthalat Masrafları": the import expenses distributed onto the
+    /// invoice (`ithfatmasrafAc`).
+    void IthalatMasraflari1Click();
     /// "Raf Kodu Bakiye": a shelf of the line's item from its balances.
     void RafKoduBakiye1Click();
     /// "Ara Toplam Değişim" with the document's totals type.
