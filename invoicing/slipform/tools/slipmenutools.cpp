@@ -207,13 +207,16 @@ void SlipMenuTools::BarkodGirisi1Click()
 
 void SlipMenuTools::UrunTeslimKontrol1Click()
 {
-    if (!linesOpen())
+    platform::Dataset &header = m_document.header;
+    if (!header.isActive() || header.isEmpty() || !m_document.lines.isActive())
         return;
     core::Session &s = m_form.session();
-    stock::siparis_teslimatAc(s, m_document.lines, stock::DeliveryCaller::Slip, &m_form, [this, &s](const platform::Dataset &) {
-        platform::Dataset &header = m_document.header;
+    stock::siparis_teslimatAc(s, m_document.lines, stock::DeliveryCaller::Slip, &m_form, [this, &s, &header](const platform::Dataset &) {
+        // A stored slip is edited under its lock for the stamp.
         if (!header.isEditing())
-            header.edit();
+            m_form.btneditClick();
+        if (!header.isEditing())
+            return;
         header.fieldByName(u"TKUSER"_s).setValue(s.KullaniciKodu);
         header.fieldByName(u"TKTAR"_s).setValue(core::SunucuZamani(s));
         m_form.btnpostClick();
