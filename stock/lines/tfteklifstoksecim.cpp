@@ -1,8 +1,10 @@
 #include "stock/lines/tfteklifstoksecim.h"
 
 #include "core/session/session.h"
+#include "core/settings/formats.h"
 #include "framework/desktop/formpositions.h"
 #include "framework/grid/datagrid.h"
+#include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/groupbybox.h"
 #include "framework/lists/listdesigneditor.h"
@@ -137,6 +139,9 @@ ProductPick &TfTeklifStokSecim::pick() const
 
 void TfTeklifStokSecim::buildColumns()
 {
+    platform::Dataset &rows = d->pick.list();
+    framework::FormatAyarlaUni(rows, d->session);
+    rows.fieldByName(u"TMIKTAR"_s).setDisplayFormat(framework::numberFormat(d->session.slot<core::Formats>().StkMikDec));
     framework::GridLevel &level = d->level;
     level.clearColumns();
     const framework::ListLayout &layout = d->pick.layout();
