@@ -728,9 +728,9 @@ void Tfsiparis::UrunTeslimKontrol1Click()
 
 void Tfsiparis::UrunSecimi1Click()
 {
-    if (!holds(d->document.sipm) || !d->document.siph.isActive() || !editing())
+    if (!holds(d->document.sipm) || !d->document.siph.isActive())
         return;
-    stock::TeklifStokSecimAc(session(), stock::PickSender::Order, d->lineSink, this);
+    stock::TeklifStokSecimAc(session(), stock::PickSender::Order, d->lineSink, this, [this] { return editing(); });
 }
 
 void Tfsiparis::HepsiniTeslimEt1Click()

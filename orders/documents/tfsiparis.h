@@ -91,8 +91,8 @@ public:
     /// "Ürün Teslim Kontrol": the delivery check of the order's lines; on
     /// OK the order is edited and each line takes its checked VERILEN.
     void UrunTeslimKontrol1Click();
-    /// "Ürün Seçimi": the product picker; its stocks become lines of the
-    /// order edited, which is totalled.
+    /// "Ürün Seçimi": the product picker; on "Aktar" the order is edited
+    /// and the stocks picked become its lines, totalled once.
     void UrunSecimi1Click();
     void HepsiniTeslimEt1Click();
     void HepsiniRezerveEt1Click();

@@ -247,10 +247,11 @@ void TfTeklifStokSecim::done(int result)
     QDialog::done(result);
 }
 
-void TeklifStokSecimAc(core::Session &session, PickSender sender, DocumentLineSink &sink, QWidget *parent)
+void TeklifStokSecimAc(core::Session &session, PickSender sender, DocumentLineSink &sink, QWidget *parent,
+                       const std::function<bool()> &ready)
 {
     TfTeklifStokSecim picker(session, sender, parent);
-    if (picker.exec() == QDialog::Accepted)
+    if (picker.exec() == QDialog::Accepted && (!ready || ready()))
         picker.pick().transfer(sink);
 }
 

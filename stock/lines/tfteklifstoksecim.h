@@ -3,6 +3,7 @@
 #include "stock/lines/productpick.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -67,7 +68,9 @@ private:
 
 /// "Ürün Seçimi": the picker shown modally over `parent`; on "Aktar" every
 /// stock with a quantity above 0 becomes a line of the document of `sink`,
-/// which is totalled once.
-void TeklifStokSecimAc(core::Session &session, PickSender sender, DocumentLineSink &sink, QWidget *parent);
+/// which is totalled once. `ready`, when given, runs after "Aktar" (the
+/// caller's document put into edit); false hands nothing over.
+void TeklifStokSecimAc(core::Session &session, PickSender sender, DocumentLineSink &sink, QWidget *parent,
+                       const std::function<bool()> &ready = {});
 
 } // namespace vexa::stock
