@@ -83,6 +83,7 @@ public:
     std::function<void(const QString &field)> selectColumn;
 
     const OrderOpening &opening() const { return m_opening; }
+    core::Session &session() const { return m_session; }
     /// The kind opened, or none for a kind the table does not know.
     const OrderKind *kind() const { return m_kind; }
     /// The approval state new orders take (lpSipOnay): the kind's parameter.
@@ -122,6 +123,9 @@ public:
     /// "Hepsini Teslim Et": every line's VERILEN := MIKTAR − TESLIMEDILEN,
     /// once the order may be shipped.
     void HepsiniTeslimEt();
+    /// The delivery check's result: each checked row's VERILEN into the
+    /// line with its SIPHNO; rows without a line are skipped.
+    void takeGivenQuantities(const platform::Dataset &checked);
     /// "Hepsini Rezerve Et": every line reserved, once the order may be
     /// shipped.
     void HepsiniRezerveEt();

@@ -218,6 +218,28 @@ void OrderDocument::HepsiniRezerveEt()
     everyLine([](Dataset &l) { l.fieldByName(u"REZERVE"_s).setValue(u"E"_s); });
 }
 
+void OrderDocument::takeGivenQuantities(const Dataset &checked)
+{
+    if (!hasLine(siph))
+        return;
+    const platform::Field *key = checked.findField(u"SIPHNO"_s);
+    const platform::Field *given = checked.findField(u"VERILEN"_s);
+    if (!key || !given)
+        return;
+    if (siph.isEditing())
+        siph.post();
+    const platform::HeldControls held(siph);
+    const int current = siph.recNo();
+    for (int recNo = 1; recNo <= checked.recordCount(); ++recNo) {
+        if (!siph.locate(u"SIPHNO"_s, checked.valueAt(recNo, key->index())))
+            continue;
+        siph.edit();
+        siph.fieldByName(u"VERILEN"_s).setValue(checked.floatAt(recNo, given->index()));
+        siph.post();
+    }
+    siph.setRecNo(current);
+}
+
 void OrderDocument::everyLine(const std::function<void(Dataset &)> &change)
 {
     if (!siponay_kont() || !hasLine(siph))

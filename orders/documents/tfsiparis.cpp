@@ -5,6 +5,7 @@
 #include "orders/documents/ordercallbacks.h"
 #include "orders/documents/ordercodecolumns.h"
 #include "orders/documents/orderdocument.h"
+#include "orders/documents/orderlinesink.h"
 #include "orders/documents/satireklesiparis.h"
 #include "orders/kinds/orderkinds.h"
 #include "orders/ordersmessages.h"
@@ -56,6 +57,8 @@
 #include "printing/engine/formbasim.h"
 #include "quotations/texts/headertexts.h"
 #include "quotations/texts/tfteklif_richedit.h"
+#include "stock/lines/tfsiparis_teslimat.h"
+#include "stock/lines/tfteklifstoksecim.h"
 #include "stock/status/tfstokbilgi.h"
 
 #include <QAction>
@@ -145,6 +148,7 @@ struct Tfsiparis::Private
         : document(session, opening)
         , binding(session, document)
         , activities(session.DBConn)
+        , lineSink(document)
     {
     }
 
@@ -156,6 +160,7 @@ struct Tfsiparis::Private
     QMenu *descriptionMenu = nullptr;
     QPointer<quotations::Tfteklif_RichEdit> richEdit;
     platform::Dataset::Subscription headerState;
+    OrderLineSink lineSink;
 };
 
 Tfsiparis::Tfsiparis(core::Session &session, const OrderOpening &opening, QWidget *parent)
@@ -248,7 +253,9 @@ void Tfsiparis::buildMenu()
     item(u"Servis Fişi Geçiş"_s, "ServisFisiGecis1", {}, later);
     item(u"Kopyasını Oluştur"_s, "KopyasiniOlustur1", QKeySequence(Qt::Key_F3), later);
     item(u"Kur Güncelle"_s, "KurGuncelle1", {}, later);
-    item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
+    UrunTeslimKontrol1 =
+        item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), [this] { UrunTeslimKontrol1Click(); });
+    UrunSecimi1 = item(u"Ürün Seçimi"_s, "UrunSecimi1", {}, [this] { UrunSecimi1Click(); });
     item(u"Sipariş Takibi"_s, "SiparisTakibi1", {}, later);
     item(u"Bağlı Teklifler"_s, "BagliTeklifler1", {}, later);
     BagliFaturalar1 = item(u"Bağlı Faturalar"_s, "BagliFaturalar1", {}, later);
@@ -706,6 +713,24 @@ void Tfsiparis::AraToplamDegisim1Click()
     OrderDocument &doc = d->document;
     if (holds(doc.sipm) && doc.siph.isActive() && editing())
         invoicing::araToplamDegistir(session(), doc.sipm, doc.siph, doc.defaultVat(), u"99"_s);
+}
+
+void Tfsiparis::UrunTeslimKontrol1Click()
+{
+    OrderDocument &doc = d->document;
+    if (!holds(doc.sipm) || !doc.siph.isActive())
+        return;
+    stock::siparis_teslimatAc(session(), doc.siph, stock::DeliveryCaller::Order, this, [this, &doc](const Dataset &checked) {
+        if (editing())
+            doc.takeGivenQuantities(checked);
+    });
+}
+
+void Tfsiparis::UrunSecimi1Click()
+{
+    if (!holds(d->document.sipm) || !d->document.siph.isActive())
+        return;
+    stock::TeklifStokSecimAc(session(), stock::PickSender::Order, d->lineSink, this, [this] { return editing(); });
 }
 
 void Tfsiparis::HepsiniTeslimEt1Click()

@@ -88,6 +88,12 @@ public:
     void SipDizayn1Click();
     void VerilenSiparisOlustur1Click();
     void AraToplamDegisim1Click();
+    /// "Ürün Teslim Kontrol": the delivery check of the order's lines; on
+    /// OK the order is edited and each line takes its checked VERILEN.
+    void UrunTeslimKontrol1Click();
+    /// "Ürün Seçimi": the product picker; on "Aktar" the order is edited
+    /// and the stocks picked become its lines, totalled once.
+    void UrunSecimi1Click();
     void HepsiniTeslimEt1Click();
     void HepsiniRezerveEt1Click();
     /// "Onay Talebi ": the saved order shown goes for approval
@@ -105,6 +111,8 @@ public:
     QAction *SipDizayn1;
     QAction *VerilenSiparisOlustur1;
     QAction *AraToplamDegisim1;
+    QAction *UrunTeslimKontrol1;
+    QAction *UrunSecimi1;
     QAction *HepsiniTeslimEt1;
     QAction *HepsiniRezerveEt1;
     QAction *BagliFaturalar1;

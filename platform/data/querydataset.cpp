@@ -11,8 +11,6 @@
 
 namespace vexa::platform {
 
-namespace {
-
 FieldType fieldTypeOf(const QSqlField &column)
 {
     switch (column.metaType().id()) {
@@ -37,6 +35,8 @@ FieldType fieldTypeOf(const QSqlField &column)
         return FieldType::Text;
     }
 }
+
+namespace {
 
 /// Adds column `column` of the row to the row being loaded as a field of
 /// type `type` takes it: the common pairs straight from the result, the rest

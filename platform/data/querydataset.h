@@ -7,9 +7,15 @@
 #include <chrono>
 #include <memory>
 
+class QSqlField;
+
 namespace vexa::platform {
 
 class Database;
+
+/// The field type a result column of the driver's type becomes (text for
+/// a type the driver does not report, as a NULL expression on SQLite).
+FieldType fieldTypeOf(const QSqlField &column);
 
 /// A dataset over the result of a statement on a Database. open() runs the
 /// statement with its bound values and reads every row into memory in one

@@ -40,6 +40,7 @@ public:
     /// A quotation of the kind `fisTuru` ("Verilen" or "Alınan"); new
     /// quotations and lines take `project` when it is above 0.
     QuotationDocument(core::Session &session, const QString &fisTuru, double project = 0);
+    core::Session &session() const { return m_session; }
     ~QuotationDocument();
     QuotationDocument(const QuotationDocument &) = delete;
     QuotationDocument &operator=(const QuotationDocument &) = delete;

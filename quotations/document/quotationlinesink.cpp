@@ -1,6 +1,11 @@
 #include "quotations/document/quotationlinesink.h"
 
 #include "quotations/document/quotationdocument.h"
+#include "quotations/document/lineparameters.h"
+#include "quotations/texts/linedescriptions.h"
+
+#include "core/dictionary/valuelookup.h"
+#include "platform/db/sqlcondition.h"
 
 #include "platform/data/field.h"
 
@@ -63,6 +68,26 @@ bool QuotationLineSink::findLine(const QString &stockCode, const QString &unit)
     if (lines.isEditing())
         lines.post();
     return lines.locate({u"STOKKOD"_s, u"BIRIM"_s}, {stockCode.trimmed(), unit.trimmed()});
+}
+
+void QuotationLineSink::appendPickedLine(const stock::PickedItem &item)
+{
+    core::Session &session = m_document.session();
+    if (!m_document.teklif.isEditing())
+        m_document.teklif.edit();
+    platform::Dataset &lines = m_document.tekhar;
+    lines.append();
+    const platform::SqlCondition ofStock = platform::SqlCondition::equals(u"STOKKOD"_s, item.stockCode);
+    m_document.edtcolumn_exit(u"STOKKOD"_s, item.stockCode);
+    m_document.edtcolumn_exit(u"MIKTAR"_s, item.quantity);
+    m_document.edtcolumn_exit(u"BIRIM"_s, item.unit);
+    m_document.edtcolumn_exit(u"TEKGRUP1"_s, core::DegerAl(session, u"STOK"_s, u"TEKGRUP1"_s, ofStock));
+    editLine();
+    if (parameters::StockNameDescribesLine.read(session))
+        lines.fieldByName(u"ACIKLAMA"_s).setValue(core::DegerAl(session, u"STOK"_s, u"CINSI"_s, ofStock));
+    if (const QString column = parameters::StockTextColumns[0].read(session); !column.isEmpty())
+        AciklamaEkle(session, lines, column, item.stockCode, u"1"_s);
+    postLine();
 }
 
 void QuotationLineSink::retotal()

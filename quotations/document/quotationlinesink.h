@@ -24,6 +24,10 @@ public:
     void postLine() override;
     bool findLine(const QString &stockCode, const QString &unit) override;
     void retotal() override;
+    /// A picked line takes its code, quantity, unit and the stock's
+    /// TEKGRUP1 as typed (each column's own rules), the stock's name under
+    /// TEKHARSTOKACIK0 and the stock text of TEKHARSTOKACIK.
+    void appendPickedLine(const stock::PickedItem &item) override;
 
 private:
     void editLine();

@@ -19,6 +19,7 @@
 #include "invoicing/dialogs/tfkdvtevkifat.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
+#include "stock/lines/tfteklifstoksecim.h"
 #include "stock/packages/tfpaketgiris.h"
 #include "stock/status/tfstokbilgi.h"
 
@@ -107,6 +108,7 @@ std::function<void()> QuotationSideActions::operation(const QString &caption)
         {"Stok Kartı", &QuotationSideActions::StokBilgi1Click},
         {"Stok Bakiye Liste", &QuotationSideActions::StokBakiyeListe1Click},
         {"Stok Paket Seçimi", &QuotationSideActions::StokPaket1Click},
+        {"Ürün Seçimi", &QuotationSideActions::rnSeimi1Click},
         {"Kur Güncelle", &QuotationSideActions::KurGncelle1Click},
         {"Kdv Dahil/Hariç", &QuotationSideActions::KdvDahilHari1Click},
         {"KDV Tevkifatı", &QuotationSideActions::KDVTevkifat1Click},
@@ -197,6 +199,12 @@ void QuotationSideActions::StokPaket1Click()
 {
     if (d->hasQuotation() && d->document.tekhar.isActive() && d->form.linesEditable())
         stock::paketgirisAc(d->session, &d->sink, &d->form);
+}
+
+void QuotationSideActions::rnSeimi1Click()
+{
+    if (d->hasQuotation() && d->document.tekhar.isActive() && d->form.linesEditable())
+        stock::TeklifStokSecimAc(d->session, stock::PickSender::Quotation, d->sink, &d->form);
 }
 
 void QuotationSideActions::KurGncelle1Click()

@@ -67,6 +67,9 @@ public:
     void StokBilgi1Click();
     /// "Stok Paket Seçimi" (Ctrl+F6): the package picker into the lines.
     void StokPaket1Click();
+    /// "Ürün Seçimi": the product picker; its stocks become lines of the
+    /// quotation, which is totalled.
+    void rnSeimi1Click();
     /// "Kur Güncelle": the rate dialog of the session currencies.
     void KurGncelle1Click();
     /// "Kdv Dahil/Hariç" (Ctrl+K) on the current line.

@@ -34,4 +34,12 @@ QString fieldName(LineText field)
 
 DocumentLineSink::~DocumentLineSink() = default;
 
+void DocumentLineSink::appendPickedLine(const PickedItem &item)
+{
+    appendLine(item.stockCode);
+    setNumber(LineNumber::MIKTAR, item.quantity);
+    setText(LineText::BIRIM, item.unit);
+    postLine();
+}
+
 } // namespace vexa::stock

@@ -9,6 +9,15 @@ enum class LineNumber { FIYAT, KDV, MIKTAR, BCARPAN };
 /// The text fields of a document line that another window writes.
 enum class LineText { BIRIM, DOVKOD, STBARKOD };
 
+/// One item handed over by the product picker: its card's code, the
+/// quantity typed for it (above 0) and the card's unit.
+struct PickedItem
+{
+    QString stockCode;
+    double quantity = 0;
+    QString unit;
+};
+
 /// The line column of each field, named as the documents' line tables name it.
 QString fieldName(LineNumber field);
 QString fieldName(LineText field);
@@ -39,6 +48,11 @@ public:
     virtual bool findLine(const QString &stockCode, const QString &unit) = 0;
     /// Totals the document again with its own type code and default VAT.
     virtual void retotal() = 0;
+    /// Appends and posts a line the product picker hands over: the code
+    /// (with the document's rules for a new code), the quantity, the unit,
+    /// then what the document adds to a picked line. The picker totals once
+    /// after the last.
+    virtual void appendPickedLine(const PickedItem &item);
     /// How a package's component fills a line of this document: most
     /// documents take price, currency, quantity and unit in that order; the
     /// service ticket takes the component's VAT first and the currency last.

@@ -6,10 +6,13 @@
 #include "invoicing/slipform/tools/tfuretimhar_kur.h"
 #include "invoicing/slipform/turetimhar.h"
 #include "stock/costcalculator/tfstokmaliyet.h"
+#include "stock/lines/deliverycheckmessages.h"
+#include "stock/lines/tfsiparis_teslimat.h"
 
 #include "core/settings/formats.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lookups/tacomboedit.h"
 #include "framework/lookups/tfu4list.h"
 #include "framework/widgets/tacalcedit.h"
 #include "platform/data/field.h"
@@ -17,6 +20,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/framework/dialogstest.h"
 #include "tests/invoicing/slipformtest.h"
+#include "tests/support/modalsteps.h"
 #include "tests/support/screenshot.h"
 
 #include <QAction>
@@ -223,6 +227,44 @@ TEST_P(SlipMenuTools, TheToolsThatCannotWorkOnTheSlipSaySo)
         tool(*form, c.tool)->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{c.told});
     }
+}
+
+// "Ürün Teslim Kontrol" checks the slip's lines from nothing given; on
+// "Tamam" the slip is stamped with the checking user and the server's time
+// and saved; leaving without "Tamam" stamps nothing.
+TEST_P(SlipMenuTools, TheDeliveryCheckStampsAndSavesTheSlip)
+{
+    const auto form = newSlip("04");
+    ASSERT_TRUE(form);
+    Dataset &header = form->document().header;
+    header.fieldByName(u"EVRAKNO"_s).setValue(u"TK-1"_s);
+    addLine(*form, "TL", 10);
+    form->btnpostClick();
+    ASSERT_FALSE(header.isEditing()) << qPrintable(messages.lastText());
+    const auto check = [&](bool finish) {
+        vexa::testing::ModalSteps steps;
+        steps.then([finish](QWidget &window) {
+            auto *dialog = dynamic_cast<stock::Tfsiparis_teslimat *>(&window);
+            ASSERT_NE(dialog, nullptr) << window.windowTitle().toStdString();
+            EXPECT_EQ(dialog->FdSet2().fieldByName(u"VERILEN"_s).asFloat(), 0);
+            dialog->Edit2->setText(u"VIDA"_s);
+            dialog->aCalcEdit2->setValue(2);
+            dialog->Button1Click();
+            if (finish)
+                dialog->ToolButton3Click();
+            else
+                dialog->ToolButton4Click();
+        });
+        messages.answer(core::mesajSonucu::Evet);
+        tool(*form, "UrunTeslimKontrol1")->trigger();
+    };
+    check(false);
+    EXPECT_EQ(messages.takeTexts(), QStringList{stock::messages::SureToLeave});
+    EXPECT_EQ(rows(u"SELECT COALESCE(TKUSER, '') FROM STKFIS"_s), QStringList{QString()});
+    check(true);
+    EXPECT_FALSE(header.isEditing()) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT TKUSER FROM STKFIS"_s), QStringList{u"7"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS WHERE TKTAR IS NOT NULL"_s), 1);
 }
 
 // Without the cost right "Maliyetler" does nothing at all, whatever the

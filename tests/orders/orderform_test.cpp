@@ -22,6 +22,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "framework/lookups/tacomboedit.h"
+#include "platform/db/civiltime.h"
+#include "framework/widgets/tacalcedit.h"
+#include "stock/lines/tfsiparis_teslimat.h"
+#include "stock/lines/tfteklifstoksecim.h"
+#include "tests/support/modalsteps.h"
+
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -219,6 +228,54 @@ TEST_P(OrderForm, ANewOrderOfTwoLinesIsSavedAndOpenedAgain)
     for (again.siph.first(); !again.siph.eof(); again.siph.next())
         stocks << again.siph.fieldByName(u"STOKKOD"_s).asString() + u' ' + again.siph.fieldByName(u"STOKADI"_s).asString();
     EXPECT_EQ(stocks, (QStringList{u"VIDA Vida"_s, u"SOMUN Somun"_s}));
+}
+
+// "Ürün Teslim Kontrol" gives the stored order's line the quantity
+// scanned; "Ürün Seçimi" adds a picked stock at its price; both edit the
+// order, which saves them.
+TEST_P(OrderForm, TheDeliveryCheckAndThePickerFillTheStoredOrder)
+{
+    db().exec(u"UPDATE SIPM SET TARIH = :T WHERE SIPNO = 1"_s, {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 5))}});
+    core::OpenerCall alone{.session = session()};
+    alone.extras.insert(u"cFisTuru"_s, u"Alınan"_s);
+    alone.extras.insert(u"nFisNo"_s, 1.0);
+    std::unique_ptr<Tfsiparis> form(open(alone));
+    ASSERT_TRUE(form);
+    orders::OrderDocument &doc = form->document();
+    {
+        vexa::testing::ModalSteps steps;
+        steps.then([](QWidget &window) {
+            auto *check = dynamic_cast<stock::Tfsiparis_teslimat *>(&window);
+            ASSERT_NE(check, nullptr) << window.windowTitle().toStdString();
+            check->Edit2->setText(u"VIDA"_s);
+            check->aCalcEdit2->setValue(4);
+            check->Button1Click();
+            check->ToolButton3Click();
+        });
+        messages.answer(core::mesajSonucu::Evet);
+        form->UrunTeslimKontrol1->trigger();
+    }
+    EXPECT_TRUE(doc.sipm.isEditing());
+    ASSERT_TRUE(doc.siph.locate(u"SIPHNO"_s, 11));
+    EXPECT_EQ(doc.siph.fieldByName(u"VERILEN"_s).asFloat(), 4);
+    {
+        vexa::testing::ModalSteps steps;
+        steps.then([](QWidget &window) {
+            auto *picker = dynamic_cast<stock::TfTeklifStokSecim *>(&window);
+            ASSERT_NE(picker, nullptr) << window.windowTitle().toStdString();
+            platform::Dataset &rows = picker->pick().list();
+            ASSERT_TRUE(rows.locate(u"STOKKOD"_s, u"SOMUN"_s));
+            rows.edit();
+            rows.fieldByName(u"TMIKTAR"_s).setValue(3);
+            rows.post();
+            picker->btnAktar->click();
+        });
+        form->UrunSecimi1->trigger();
+    }
+    EXPECT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.takeTexts().join(u'/'));
+    ASSERT_EQ(doc.sipm.state(), Dataset::State::Browse) << qPrintable(messages.lastText());
+    EXPECT_EQ(SessionTest::rows(u"SELECT STOKKOD, MIKTAR, FIYAT, VERILEN FROM SIPH WHERE SIPNO = 1 ORDER BY SIRANO"_s),
+              (QStringList{u"VIDA|10|2.5|4"_s, u"SOMUN|3|1.2|0"_s}));
 }
 
 // A draft another document hands the opener becomes a new order of its

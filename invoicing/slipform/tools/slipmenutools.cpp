@@ -9,6 +9,7 @@
 #include "invoicing/slipform/tools/lineupdates.h"
 #include "invoicing/slipform/tools/menuitem.h"
 
+#include "core/connection/connection.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
@@ -26,6 +27,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "stock/barcodes/tffatbarkodgirisi.h"
+#include "stock/lines/tfsiparis_teslimat.h"
 #include "stock/barcodes/tfstokkolietiket.h"
 #include "stock/costcalculator/tfstokmaliyet.h"
 #include "stock/packages/tfpaketgiris.h"
@@ -78,7 +80,8 @@ void SlipMenuTools::addSlipItems(QWidget &notePage)
     StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, [this] { StokPaketSecim1Click(); });
     StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, "StokBakiyeListe1", {}, [this] { StokBakiyeListe1Click(); });
     KoliEtiketi1 = item(u"Koli Etiketi"_s, "KoliEtiketi1", {}, [this] { KoliEtiketi1Click(); });
-    UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
+    UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9),
+                              [this] { UrunTeslimKontrol1Click(); });
     KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
     BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
     addNoteList(notePage);
@@ -211,6 +214,24 @@ void SlipMenuTools::BarkodGirisi1Click()
 {
     if (linesOpen())
         stock::fatbarkodgirisiAc(m_form.session(), m_sink, &m_form);
+}
+
+void SlipMenuTools::UrunTeslimKontrol1Click()
+{
+    platform::Dataset &header = m_document.header;
+    if (!header.isActive() || header.isEmpty() || !m_document.lines.isActive())
+        return;
+    core::Session &s = m_form.session();
+    stock::siparis_teslimatAc(s, m_document.lines, stock::DeliveryCaller::Slip, &m_form, [this, &s, &header](const platform::Dataset &) {
+        // A stored slip is edited under its lock for the stamp.
+        if (!header.isEditing())
+            m_form.btneditClick();
+        if (!header.isEditing())
+            return;
+        header.fieldByName(u"TKUSER"_s).setValue(s.KullaniciKodu);
+        header.fieldByName(u"TKTAR"_s).setValue(core::SunucuZamani(s));
+        m_form.btnpostClick();
+    });
 }
 
 void SlipMenuTools::KoliEtiketi1Click()

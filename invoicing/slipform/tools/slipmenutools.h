@@ -21,9 +21,9 @@ class StockDocument;
 /// and line items. Both forms call the account card, the VAT withholding,
 /// the costs, the shelf balances, the subtotal change, the rate update and
 /// the stock balances of the lines. The slip form adds its items of them
-/// and the account statement, the VAT-inclusive conversion and the linked
-/// ledger voucher; the import expenses and the delivery check wait for
-/// their subsystems. The package picker, the barcode entry and the stock
+/// and the account statement, the VAT-inclusive conversion, the delivery
+/// check and the linked ledger voucher; the import expenses wait for their
+/// subsystem. The package picker, the barcode entry and the stock
 /// status window serve both forms, the first two through the document's
 /// line sink; the button
 /// "Açıklama Listesi" of the page "Açıklama". The rate and VAT dialogs call
@@ -69,6 +69,10 @@ public:
     void KoliEtiketi1Click();
     /// "Barkod Girişi": the barcode entry over the document's lines.
     void BarkodGirisi1Click();
+    /// "Ürün Teslim Kontrol": the delivery check of the slip's lines; on OK
+    /// the slip takes the checking user and the server's time (TKUSER,
+    /// TKTAR) and is saved.
+    void UrunTeslimKontrol1Click();
     /// "Stok Kart": the stock status of the current line's item, with the
     /// header's account.
     void StokBilgi1Click();

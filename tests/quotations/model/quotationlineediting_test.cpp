@@ -14,6 +14,7 @@
 #include "platform/data/datasetchange.h"
 #include "platform/data/field.h"
 #include "platform/db/civiltime.h"
+#include "stock/lines/productpick.h"
 #include "stock/packages/packagelines.h"
 #include "tests/core/sessiontest.h"
 
@@ -627,6 +628,38 @@ TEST_P(QuotationLineEditing, APackagesComponentsAreTypedInAndTotalled)
     l.next();
     EXPECT_DOUBLE_EQ(number(l, "TUTAR"), 30);
     EXPECT_DOUBLE_EQ(number(h, "ARATUTAR"), 220);
+}
+
+// The product picker's stocks become lines in stock order as if typed:
+// the account's price of the unit, the stock's TEKGRUP1 and name
+// (TEKHARSTOKACIK0), each line's amount; the quotation totalled.
+TEST_P(QuotationLineEditing, PickedStocksBecomeLinesWithTheQuotationsOwnPrices)
+{
+    setParameter(s("TEKHARSTOKACIK0"), s("E"));
+    const auto doc = newQuotation("120");
+    doc->tekhar.cancel();
+    stock::ProductPick pick(session(), stock::PickSender::Quotation);
+    pick.SorguAc();
+    for (const auto &[code, quantity] : {std::pair{s("VANA"), 3.0}, std::pair{s("POMPA"), 2.0}}) {
+        ASSERT_TRUE(pick.list().locate(s("STOKKOD"), code));
+        pick.list().edit();
+        pick.list().fieldByName(s("TMIKTAR")).setValue(quantity);
+        pick.list().post();
+    }
+    quotations::QuotationLineSink sink(*doc);
+    pick.transfer(sink);
+    Dataset &l = doc->tekhar;
+    ASSERT_EQ(l.recordCount(), 2);
+    l.first();
+    EXPECT_EQ(text(l, "STOKKOD") + u' ' + text(l, "BIRIM") + u' ' + text(l, "TEKGRUP1") + u' ' + text(l, "ACIKLAMA"),
+              s("POMPA ADET G1 Pompa"));
+    EXPECT_DOUBLE_EQ(number(l, "FIYAT"), 90);
+    EXPECT_DOUBLE_EQ(number(l, "TUTAR"), 180);
+    l.next();
+    EXPECT_EQ(text(l, "STOKKOD") + u' ' + text(l, "DOVKOD"), s("VANA D"));
+    EXPECT_DOUBLE_EQ(number(l, "MIKTAR"), 3);
+    EXPECT_DOUBLE_EQ(number(l, "FIYAT"), 10);
+    EXPECT_GT(number(doc->teklif, "ARATUTAR"), 180);
 }
 
 // With no lines the stock lookup holds no rows; with lines, their stocks.
