@@ -8,6 +8,7 @@
 
 #include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "framework/filter/sorguekraniac.h"
 #include "framework/forms/cardopening.h"
@@ -30,11 +31,12 @@ std::span<const core::MenuEntry> menuCodes()
 
 RequestEntryOpening RequestEntryOpening::fromCall(const core::OpenerCall &call)
 {
-    return {.lyeni = call.lyeni,
-            .lsorgu = call.lsorgu,
-            .csorgu = call.csorgu,
-            .cActivePage = call.cActivePage,
-            .SenderForm = call.sender};
+    core::OpenerArguments a(call);
+    return a.checked(RequestEntryOpening{.lyeni = call.lyeni,
+                                         .lsorgu = call.lsorgu,
+                                         .csorgu = call.csorgu,
+                                         .cActivePage = call.cActivePage,
+                                         .SenderForm = call.sender});
 }
 
 Tftalepgiris *talepgirisAc(core::Session &session, const RequestEntryOpening &opening)
@@ -66,7 +68,8 @@ Tftalepgiristek *talepgiristekAc(core::Session &session, const SingleRequestOpen
 
 RequestListOpening RequestListOpening::fromCall(const core::OpenerCall &call)
 {
-    return {.csorgu = call.csorgu, .lsorgu = call.lsorgu};
+    core::OpenerArguments a(call);
+    return a.checked(RequestListOpening{.csorgu = call.csorgu, .lsorgu = call.lsorgu});
 }
 
 Tftalepyonetim *talepyonetimAc(core::Session &session, const RequestListOpening &opening)
