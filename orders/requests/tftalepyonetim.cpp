@@ -16,6 +16,7 @@
 #include "framework/dialogs/dialogservice.h"
 #include "framework/export/gridexcelexport.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/grid/columnorder.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -27,6 +28,7 @@
 #include "stock/status/tfstokbilgi.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -65,6 +67,7 @@ struct Tftalepyonetim::Private
     QAction *filterItems[4] = {};
     QAction *cariKart = nullptr;
     QAction *stokBilgi = nullptr;
+    QPointer<QTableView> boundView;
 };
 
 Tftalepyonetim::Tftalepyonetim(core::Session &session, QWidget *parent)
@@ -202,6 +205,7 @@ void Tftalepyonetim::mastershow()
     l.columns = RequestListColumns::ofDesign(designed);
     if (level.findColumn(u"SEC"_s) < 0)
         level.addColumn(u"SEC"_s, u"Seç"_s, 40);
+    framework::moveColumnFirst(level, level.findColumn(u"SEC"_s));
     if (level.findColumn(u"TALEPONAY"_s) < 0)
         level.addColumn(u"TALEPONAY"_s, u"Onay"_s, 80);
     if (level.findColumn(u"KARSILAMATURU"_s) < 0)
@@ -223,21 +227,35 @@ void Tftalepyonetim::mastershow()
     l.nxFilter = RequestFilter::AwaitingApproval;
     SorguAc();
     cxGrid1->setLevel(&level);
-    if (QTableView *view = cxGrid1->view(level)) {
-        view->installEventFilter(this);
-        view->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(view, &QWidget::customContextMenuRequested, this,
-                [this, view](const QPoint &at) { d->popup->popup(view->viewport()->mapToGlobal(at)); });
-        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-            framework::runControlEvent([this, index] {
-                const framework::GridColumn &column = d->level.column(index.column());
-                if (column.fieldName.compare(u"SEC"_s, Qt::CaseInsensitive) == 0)
-                    d->list.setTicked(d->list.taleplist().fieldByName(u"SEC"_s).asString() != u"E");
-                else
-                    cxGrid1DblClick();
-            });
+    bindView();
+}
+
+void Tftalepyonetim::bindView()
+{
+    // The grid makes its view anew when the list's fields are read again.
+    QTableView *view = cxGrid1->view(d->level);
+    if (!view || view == d->boundView)
+        return;
+    d->boundView = view;
+    view->installEventFilter(this);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint &at) { d->popup->popup(view->viewport()->mapToGlobal(at)); });
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        framework::runControlEvent([this, index] {
+            const framework::GridColumn &column = d->level.column(index.column());
+            if (column.fieldName.compare(u"SEC"_s, Qt::CaseInsensitive) == 0)
+                toggleTick();
+            else
+                cxGrid1DblClick();
         });
-    }
+    });
+}
+
+void Tftalepyonetim::toggleTick()
+{
+    if (hasRows())
+        d->list.setTicked(d->list.taleplist().fieldByName(u"SEC"_s).asString() != u"E");
 }
 
 void Tftalepyonetim::SorguAc()
@@ -260,6 +278,7 @@ void Tftalepyonetim::SorguAc()
     IptalEdilenMiktariSifirla1->setVisible(filter == 2 && quantities);
     lblKayitSayisi->setText(u"Kayıt Sayısı : "_s + QString::number(l.taleplist().recordCount()));
     cxGrid1->rebuild();
+    bindView();
 }
 
 void Tftalepyonetim::slipFormClosed()
@@ -288,8 +307,7 @@ bool Tftalepyonetim::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (key->key() == Qt::Key_Space && hasRows()) {
-            framework::runControlEvent(
-                [this] { d->list.setTicked(d->list.taleplist().fieldByName(u"SEC"_s).asString() != u"E"); });
+            framework::runControlEvent([this] { toggleTick(); });
             return true;
         }
     }

@@ -88,6 +88,8 @@ private:
     void buildToolbar();
     void buildPopup();
     bool hasRows() const;
+    void bindView();
+    void toggleTick();
     /// The ticked rows for an output; false when SeciliTalepAl refused.
     bool ticked();
     void runApprovalItem(int action);
