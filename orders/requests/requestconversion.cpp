@@ -54,6 +54,20 @@ double headerNumber(const platform::Dataset &header, const char *name)
     return f ? f->asFloat() : 0;
 }
 
+/// A slip's or waybill's line of a request: its stock, what is left, its
+/// unit and that unit's factor, its key.
+template<typename Line>
+Line stockLine(core::Session &session, const ConversionLine &l)
+{
+    Line line;
+    line.cStokkod = l.request.STOKKOD;
+    line.nMiktar = l.quantity;
+    line.cBirim = l.request.BIRIM;
+    line.nTalepNo = l.request.REFNO;
+    line.nBcarpan = unitFactor(session, l.request.STOKKOD, l.request.BIRIM);
+    return line;
+}
+
 } // namespace
 
 bool checkApproved(const QList<RequestRow> &rows)
@@ -145,7 +159,7 @@ void fillQuotation(core::Session &session, quotations::QuotationDocument &docume
     document.retotal();
 }
 
-void fillOrder(core::Session &session, OrderDocument &document, const QList<ConversionLine> &lines)
+void fillOrder(core::Session &session, OrderDocument &document, const RequestRow &first, const QList<ConversionLine> &lines)
 {
     platform::Dataset &h = document.sipm;
     OrderHeaderValues header;
@@ -181,7 +195,13 @@ void fillOrder(core::Session &session, OrderDocument &document, const QList<Conv
     header.nTekRefno = headerNumber(h, "TEKREFNO");
     header.nIrsfisno = headerNumber(h, "IFISNO");
     header.dTarih = platform::civilDateTime(session.Bugun);
-    header.cKodu = lines.isEmpty() ? headerText(h, "KODU") : lines.first().request.KODU;
+    header.cKodu = first.KODU;
+    if (lines.isEmpty() && headerText(h, "KODU") != first.KODU) {
+        // No line is left: the header still takes the first request's account.
+        if (!h.isEditing())
+            h.edit();
+        h.fieldByName(u"KODU"_s).setValue(first.KODU);
+    }
     for (const ConversionLine &l : lines) {
         OrderLineValues line;
         line.cStokkod = l.request.STOKKOD;
@@ -201,20 +221,23 @@ void fillOrder(core::Session &session, OrderDocument &document, const QList<Conv
 }
 
 void fillStockDocument(core::Session &session, invoicing::StockDocument &document, StockTarget target,
-                       const QList<ConversionLine> &lines)
+                       const RequestRow &first, const QList<ConversionLine> &lines)
 {
-    const platform::Dataset &h = document.header;
-    QString depot;
-    QString counterDepot;
-    QString account = headerText(h, "KODU");
-    if (!lines.isEmpty()) {
-        const RequestRow &first = lines.first().request;
-        depot = first.DEPOKOD.isEmpty() ? stock::parameters::DefaultDepot.read(session).trimmed() : first.DEPOKOD;
-        if (target == StockTarget::Transfer)
-            counterDepot = first.DEPOKODK;
-        else
-            account = first.KODU;
-    }
+    platform::Dataset &h = document.header;
+    const QString depot = first.DEPOKOD.isEmpty() ? stock::parameters::DefaultDepot.read(session).trimmed() : first.DEPOKOD;
+    const QString counterDepot = target == StockTarget::Transfer ? first.DEPOKODK : QString();
+    const QString account = target == StockTarget::Transfer ? headerText(h, "KODU") : first.KODU;
+    // Without a line the header still takes the first request's values.
+    const auto headerOnly = [&](const char *column, const QString &value) {
+        if (!lines.isEmpty() || value.isEmpty() || headerText(h, column) == value)
+            return;
+        if (!h.isEditing())
+            h.edit();
+        h.fieldByName(QLatin1String(column)).setValue(value);
+    };
+    headerOnly("DEPOKOD", depot);
+    headerOnly("DEPOKODK", counterDepot);
+    headerOnly("KODU", account);
     if (target == StockTarget::Waybill) {
         invoicing::WaybillHeaderValues header;
         header.cFisTip = headerText(h, "FISTURU");
@@ -238,15 +261,8 @@ void fillStockDocument(core::Session &session, invoicing::StockDocument &documen
         header.cDepokod = depot;
         header.fisAciklama = h.findField(u"FISACIK"_s) ? h.fieldByName(u"FISACIK"_s).asString() : QString();
         header.cxPlaka = h.findField(u"PLAKA"_s) ? h.fieldByName(u"PLAKA"_s).asString() : QString();
-        for (const ConversionLine &l : lines) {
-            invoicing::WaybillLineValues line;
-            line.cStokkod = l.request.STOKKOD;
-            line.nMiktar = l.quantity;
-            line.cBirim = l.request.BIRIM;
-            line.nTalepNo = l.request.REFNO;
-            line.nBcarpan = unitFactor(session, l.request.STOKKOD, l.request.BIRIM);
-            invoicing::SatirEkleIrsaliye(session, document, header, line);
-        }
+        for (const ConversionLine &l : lines)
+            invoicing::SatirEkleIrsaliye(session, document, header, stockLine<invoicing::WaybillLineValues>(session, l));
     } else {
         invoicing::SlipHeaderValues header;
         header.cFisturu = headerText(h, "FISTURU");
@@ -270,23 +286,15 @@ void fillStockDocument(core::Session &session, invoicing::StockDocument &documen
         header.cKDepokod = counterDepot;
         header.fisAciklama = h.findField(u"FISACIK"_s) ? h.fieldByName(u"FISACIK"_s).asString() : QString();
         header.cxPlaka = h.findField(u"PLAKA"_s) ? h.fieldByName(u"PLAKA"_s).asString() : QString();
-        for (const ConversionLine &l : lines) {
-            invoicing::SlipLineValues line;
-            line.cStokkod = l.request.STOKKOD;
-            line.nMiktar = l.quantity;
-            line.cBirim = l.request.BIRIM;
-            line.nTalepNo = l.request.REFNO;
-            line.nBcarpan = unitFactor(session, l.request.STOKKOD, l.request.BIRIM);
-            invoicing::SatirEkleFatura(session, document, header, line);
-        }
+        for (const ConversionLine &l : lines)
+            invoicing::SatirEkleFatura(session, document, header, stockLine<invoicing::SlipLineValues>(session, l));
     }
     if (target != StockTarget::Transfer) {
         // A purchase: the goods come in.
-        platform::Dataset &header = document.header;
-        if (header.findField(u"GC"_s) && header.fieldByName(u"GC"_s).asString() != u"G") {
-            if (!header.isEditing())
-                header.edit();
-            header.fieldByName(u"GC"_s).setValue(u"G"_s);
+        if (h.findField(u"GC"_s) && h.fieldByName(u"GC"_s).asString() != u"G") {
+            if (!h.isEditing())
+                h.edit();
+            h.fieldByName(u"GC"_s).setValue(u"G"_s);
         }
     }
     document.retotal();

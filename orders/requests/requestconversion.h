@@ -53,10 +53,10 @@ double unitFactor(core::Session &session, const QString &stockCode, const QStrin
 /// quantity, no price; the quotation re-totalled.
 void fillQuotation(core::Session &session, quotations::QuotationDocument &document, const QList<ConversionLine> &lines);
 
-/// "Sipariş Oluştur": the first request's account and the working date on
-/// the header; each line its stock, quantity, unit, request key, wanted
-/// date and description.
-void fillOrder(core::Session &session, OrderDocument &document, const QList<ConversionLine> &lines);
+/// "Sipariş Oluştur": the first ticked request's account and the working
+/// date on the header (also when no line is left); each line its stock,
+/// quantity, unit, request key, wanted date and description.
+void fillOrder(core::Session &session, OrderDocument &document, const RequestRow &first, const QList<ConversionLine> &lines);
 
 /// The slip and waybill targets of "Depo ..." items.
 enum class StockTarget {
@@ -68,11 +68,11 @@ enum class StockTarget {
     Waybill,
 };
 
-/// The stock document of a "Depo ..." item: the first request's depot (or
-/// STK_DEPO), its counter depot for a transfer, its account and "G" for an
-/// invoice or waybill; each line its stock, quantity, unit, factor of the
-/// unit and request key.
+/// The stock document of a "Depo ..." item: the first ticked request's
+/// depot (or STK_DEPO), its counter depot for a transfer, its account and
+/// "G" for an invoice or waybill; each line its stock, quantity, unit,
+/// factor of the unit and request key.
 void fillStockDocument(core::Session &session, invoicing::StockDocument &document, StockTarget target,
-                       const QList<ConversionLine> &lines);
+                       const RequestRow &first, const QList<ConversionLine> &lines);
 
 } // namespace vexa::orders::requests

@@ -92,7 +92,7 @@ void Tftalepyonetim::SiparisOlustur1Click()
         return;
     Tfsiparis *form = siparisAc(s, {.lyeni = true, .SenderForm = this, .cFisTuru = u"Verilen"_s});
     if (form)
-        fillOrder(s, form->document(), lines);
+        fillOrder(s, form->document(), list().selectedRows().first(), lines);
 }
 
 void Tftalepyonetim::DepoTransferFisiOlustur1Click()
@@ -103,7 +103,7 @@ void Tftalepyonetim::DepoTransferFisiOlustur1Click()
     core::Session &s = session();
     if (invoicing::Turetimhar *form =
             invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"14"_s, .cObjKod = u"0048"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Transfer, lines);
+        fillStockDocument(s, form->document(), StockTarget::Transfer, list().selectedRows().first(), lines);
 }
 
 void Tftalepyonetim::DepoTeslimFatura1Click()
@@ -114,7 +114,7 @@ void Tftalepyonetim::DepoTeslimFatura1Click()
     core::Session &s = session();
     if (invoicing::Turetimhar *form =
             invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"03"_s, .cObjKod = u"0050"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Invoice, lines);
+        fillStockDocument(s, form->document(), StockTarget::Invoice, list().selectedRows().first(), lines);
 }
 
 void Tftalepyonetim::DepoTeslimIrsaliye1Click()
@@ -124,7 +124,7 @@ void Tftalepyonetim::DepoTeslimIrsaliye1Click()
         return;
     core::Session &s = session();
     if (invoicing::Tfirsaliye *form = invoicing::irsaliyeAc(s, {.lyeni = true, .SenderForm = this, .cFisTuru = u"Alış"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Waybill, lines);
+        fillStockDocument(s, form->document(), StockTarget::Waybill, list().selectedRows().first(), lines);
 }
 
 void Tftalepyonetim::PdfDokumu1Click()

@@ -9,6 +9,7 @@
 #include "core/dictionary/fielddictionary.h"
 #include "core/registry/registry.h"
 #include "core/users/userpersonnel.h"
+#include "invoicing/documents/stockdocument.h"
 #include "platform/db/transaction.h"
 
 #include <gtest/gtest.h>
@@ -381,7 +382,7 @@ TEST_P(Requests, ApprovedRequestsBecomeOrderLinesOfWhatIsLeft)
 
     const QList<ConversionLine> lines = conversionLines(session(), rows, ConversionQuantity::Remaining);
     vexa::testing::Order o = newOrder(u"Verilen"_s, "");
-    fillOrder(session(), *o.document, lines);
+    fillOrder(session(), *o.document, rows.first(), lines);
     EXPECT_EQ(text(o.header(), "KODU"), u"C1"_s);
     ASSERT_EQ(o.lines().recordCount(), 2);
     QStringList got;
@@ -430,6 +431,45 @@ TEST_P(Requests, TheListComputesItsBalancesOnlyWhenShown)
     exec("UPDATE DEPO SET MPLNDEPO = 'H'");
     list.SorguAc();
     EXPECT_EQ(number(list.taleplist(), "XKULBAKIYE"), 30.0);
+}
+
+// A transfer of what is left: the depot of STK_DEPO when the request has
+// none, each line with its request and the factor of its unit (1 without a
+// unit row); a request with nothing left gives no line.
+TEST_P(Requests, ATransferSlipTakesTheDefaultDepotAndTheUnitsFactor)
+{
+    setParameter(u"STK_DEPO"_s, u"D1"_s);
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez'), ('D2', 'Şube')");
+    exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, MBIRIM, BCARPAN) VALUES ('SOMUN', 'ADET', 'ADET', 1)");
+    request(1, "VIDA", 2, 0, "Onaylandı", "D");
+    request(2, "SOMUN", 4, 1, "Onaylandı", "D");
+    request(3, "KUTU", 4, 4, "Onaylandı", "D");
+    db().exec(u"UPDATE TALEP SET DEPOKODK = 'D2', BIRIM = 'KOLI' WHERE REFNO = 1"_s);
+    RequestList list(session());
+    list.nxFilter = RequestFilter::Open;
+    list.SorguAc();
+    for (platform::Dataset &rows = list.taleplist(); !rows.eof(); rows.next())
+        list.setTicked(true);
+    ASSERT_TRUE(list.SeciliTalepAl());
+    const QList<ConversionLine> lines = conversionLines(session(), list.selectedRows(), ConversionQuantity::Remaining);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.first().request.REFNO, 2.0);
+
+    invoicing::StockDocument slip(session(), invoicing::SlipOpening{u"14"_s, u"0048"_s});
+    slip.header.open();
+    slip.header.append();
+    slip.lines.open();
+    ASSERT_TRUE(run([&] { fillStockDocument(session(), slip, StockTarget::Transfer, list.selectedRows().first(), lines); }))
+        << qPrintable(messages.takeTexts().join(u" | "_s));
+    EXPECT_EQ(text(slip.header, "DEPOKOD"), u"D1"_s);
+    QStringList got;
+    for (slip.lines.first(); !slip.lines.eof(); slip.lines.next())
+        got << u"%1 %2 %3 %4"_s.arg(text(slip.lines, "STOKKOD"))
+                   .arg(number(slip.lines, "MIKTAR"))
+                   .arg(number(slip.lines, "TALEPNO"))
+                   .arg(number(slip.lines, "BCARPAN"));
+    EXPECT_EQ(got, (QStringList{u"SOMUN 3 2 1"_s, u"VIDA 2 1 12"_s}));
+    EXPECT_EQ(unitFactor(session(), u"SOMUN"_s, u"KOLI"_s), 1.0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(Requests);
