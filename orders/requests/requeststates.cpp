@@ -3,6 +3,7 @@
 #include "orders/requests/requestsmessages.h"
 
 #include "core/text/rounding.h"
+#include "core/text/textroutines.h"
 #include "platform/db/sqlcondition.h"
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,13 @@ QString deliveryState(double miktar, double met, double cancelled, int decimals)
 bool exceedsQuantity(double miktar, double met, double cancelled, int decimals)
 {
     return remainingQuantity(miktar, met, cancelled, decimals) < 0;
+}
+
+QString requestPdfFileName(const QString &kodu, const QString &takipRefNo)
+{
+    const QString account = kodu.trimmed();
+    return core::DosyaAdiTemizle((account.isEmpty() ? QString() : account + u"-"_s) + u"TF"_s + takipRefNo.trimmed()
+                                 + u".pdf"_s);
 }
 
 } // namespace vexa::orders::requests

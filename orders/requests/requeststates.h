@@ -40,4 +40,9 @@ QString deliveryState(double miktar, double met, double cancelled, int decimals)
 /// Whether met and cancelled together pass the quantity (at the decimals).
 bool exceedsQuantity(double miktar, double met, double cancelled, int decimals);
 
+/// The file name the list's PDF is mailed under: "<KODU>-TF<TAKIPREFNO>.pdf"
+/// ("TF<TAKIPREFNO>.pdf" without an account), every character a file name
+/// cannot hold blanked, so no code reaches another folder.
+QString requestPdfFileName(const QString &kodu, const QString &takipRefNo);
+
 } // namespace vexa::orders::requests

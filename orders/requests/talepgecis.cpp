@@ -6,6 +6,7 @@
 #include "orders/requests/requestlist.h"
 #include "orders/requests/requestoutputs.h"
 #include "orders/requests/requestsmessages.h"
+#include "orders/requests/requeststates.h"
 
 #include "orders/documents/siparisac.h"
 #include "orders/documents/tfsiparis.h"
@@ -13,7 +14,6 @@
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
-#include "core/text/textroutines.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/formlayoutfiles.h"
 #include "framework/report/reportpreview.h"
@@ -29,6 +29,7 @@
 #include "platform/report/reportlayout.h"
 #include "platform/usererror.h"
 #include "printing/formprint/formlayout.h"
+#include "printing/excel/excelmessages.h"
 #include "quotations/form/teklifac.h"
 #include "quotations/form/tfteklif.h"
 
@@ -140,8 +141,8 @@ void Tftalepyonetim::PdfDokumu1Click()
     printing::loadFormLayout(path, report);
     report.name = u"Talep Fişi"_s;
     report.dataset = &rows;
-    const QString choice = framework::CokluSecenekSor(this, u"Döküm Yolunu Seçiniz"_s, {u"Ekran"_s, u"Mail"_s},
-                                                      {u"E"_s, u"M"_s}, {}, 150, 340);
+    const QString choice = framework::CokluSecenekSor(this, printing::messages::OutputCaption, {u"Ekran"_s, u"Mail"_s},
+                                                      {u"E"_s, u"M"_s}, {0, 0}, 150, 200);
     if (choice == u"E") {
         framework::showReportPreview(platform::report::layoutReport(report), framework::PreviewMode::NonModal, this);
         return;
@@ -150,12 +151,7 @@ void Tftalepyonetim::PdfDokumu1Click()
         return;
     rows.last();
     const RequestRow row = RequestRow::of(rows);
-    // The name comes from the request's codes: nothing in it may reach
-    // another folder.
-    const QString name = core::DosyaAdiTemizle((row.KODU.isEmpty() ? QString() : row.KODU + u"-"_s) + u"TF"_s
-                                               + row.TAKIPREFNO + u".pdf"_s)
-                             .replace(u'/', u' ');
-    const QString file = QDir(s.MailTempYolu).filePath(name);
+    const QString file = QDir(s.MailTempYolu).filePath(requestPdfFileName(row.KODU, row.TAKIPREFNO));
     platform::report::writePdf(platform::report::layoutReport(report), file);
     const QString firm = core::DegerAl(s, u"SERVIS"_s, u"FIRMAADI"_s, {}).trimmed();
     messaging::MailRequest mail;

@@ -474,4 +474,13 @@ TEST_P(Requests, ATransferSlipTakesTheDefaultDepotAndTheUnitsFactor)
 
 VEXA_INSTANTIATE_BACKENDS(Requests);
 
+// The mailed PDF's name holds no folder of the codes it is made of.
+TEST(RequestPdfFileName, NamesTheAccountAndTheTrackingNumberInOneFileName)
+{
+    EXPECT_EQ(requestPdfFileName(u"C1"_s, u"C1_240305101010"_s), u"C1-TFC1_240305101010.pdf"_s);
+    EXPECT_EQ(requestPdfFileName(u" "_s, u"TALEP_1"_s), u"TFTALEP_1.pdf"_s);
+    const QString odd = requestPdfFileName(u"../C1"_s, u"a/b\\c"_s);
+    EXPECT_FALSE(odd.contains(u'/') || odd.contains(u'\\')) << qPrintable(odd);
+}
+
 } // namespace
