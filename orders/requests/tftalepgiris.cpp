@@ -76,7 +76,7 @@ Tftalepgiris::Tftalepgiris(core::Session &session, QWidget *parent)
         auto *b = new QToolButton(Panel2);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
-        b->setArrowType(QLatin1String(name) == QLatin1String("sbYukari") ? Qt::UpArrow : Qt::DownArrow);
+        framework::ResimAta(session, QLatin1String(name) == QLatin1String("sbYukari") ? 88 : 87, b);
         connect(b, &QToolButton::clicked, this, [this, handler] { framework::runControlEvent([&] { (this->*handler)(); }); });
         moves->addWidget(b);
         return b;

@@ -4,6 +4,7 @@
 #include "orders/requests/requestentry.h"
 #include "orders/requests/requestlist.h"
 #include "orders/requests/requestsmessages.h"
+#include "tests/core/holdingworkstation.h"
 #include "tests/orders/model/ordertest.h"
 
 #include "core/dictionary/fielddictionary.h"
@@ -354,6 +355,32 @@ TEST_P(Requests, OfTwoSessionsApprovingOneRequestOneWins)
     EXPECT_EQ(column(1, "ONAYLAYAN").toString(), QString());
     EXPECT_TRUE(column(1, "ONAYTARIH").isNull());
     EXPECT_EQ(historyRows("U"), 2);
+}
+
+// Two workstations approving one request at once: the second waits for
+// the first one's commit, finds the state gone and writes nothing, its
+// history row neither.
+TEST_P(Requests, OnPostgresASecondApprovalAtOnceWaitsAndIsRefused)
+{
+    if (db().backend() != platform::Backend::Postgres)
+        GTEST_SKIP() << "SQLite writes one transaction at a time";
+    request(1, "VIDA", 10, 0, "Öneri");
+    vexa::testing::HoldingWorkstation other(
+        firm().settings(),
+        [](core::Session &s) {
+            s.KullaniciKodu = u"9"_s;
+            s.Bugun = QDate(2024, 3, 5);
+            runApproval(s, ApprovalAction::Approve, 1, messages::Proposal);
+        },
+        std::chrono::milliseconds(600));
+    ASSERT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(runApproval(session(), ApprovalAction::Reject, 1, messages::Proposal));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300)) << "it waited for the other";
+    other.join();
+    EXPECT_EQ(messages.lastText(), messages::ChangedMeanwhile);
+    EXPECT_EQ(column(1, "TALEPONAY").toString(), messages::Approved);
+    EXPECT_EQ(historyRows("U"), 1);
 }
 
 // 10 and 5 of one stock, 4 met on the first, become order lines of 6 and
