@@ -54,6 +54,27 @@ double headerNumber(const platform::Dataset &header, const char *name)
     return f ? f->asFloat() : 0;
 }
 
+/// The values a slip's or waybill's header has now, which the line call
+/// compares and keeps, with the request's account and depot.
+template<typename Header>
+void currentHeader(Header &header, const platform::Dataset &h, const QString &account, const QString &depot)
+{
+    header.dfVade = headerDate(h, "FVADE");
+    header.dSevkTar = headerDate(h, "SEVKTAR");
+    header.ceBelgeNo = headerText(h, "EVRAKNO");
+    header.cSipNo = headerText(h, "SIPNO");
+    header.cKodu = account;
+    header.cAdresKod = headerText(h, "ADRESKOD");
+    header.cSipVeren = headerText(h, "SIPVEREN");
+    header.cTakipRefNo = headerText(h, "TAKIPREFNO");
+    header.cAciklamam = headerText(h, "ACIKLAMA");
+    header.cSipalan = headerText(h, "PKODU");
+    header.cOdemeSekli = headerText(h, "ODEMESEKLI");
+    header.cDepokod = depot;
+    header.fisAciklama = h.findField(u"FISACIK"_s) ? h.fieldByName(u"FISACIK"_s).asString() : QString();
+    header.cxPlaka = h.findField(u"PLAKA"_s) ? h.fieldByName(u"PLAKA"_s).asString() : QString();
+}
+
 /// A slip's or waybill's line of a request: its stock, what is left, its
 /// unit and that unit's factor, its key.
 template<typename Line>
@@ -243,24 +264,11 @@ void fillStockDocument(core::Session &session, invoicing::StockDocument &documen
         header.cFisTip = headerText(h, "FISTURU");
         header.dBelgeTarih = platform::civilDateTime(session.Bugun);
         header.dSipTar = headerDate(h, "SIPTARIH");
-        header.dfVade = headerDate(h, "FVADE");
         header.dFTarih = headerDate(h, "FTARIH");
-        header.dSevkTar = headerDate(h, "SEVKTAR");
-        header.ceBelgeNo = headerText(h, "EVRAKNO");
-        header.cSipNo = headerText(h, "SIPNO");
-        header.cKodu = account;
-        header.cAdresKod = headerText(h, "ADRESKOD");
-        header.cSipVeren = headerText(h, "SIPVEREN");
-        header.cTakipRefNo = headerText(h, "TAKIPREFNO");
-        header.cAciklamam = headerText(h, "ACIKLAMA");
-        header.cSipalan = headerText(h, "PKODU");
-        header.cOdemeSekli = headerText(h, "ODEMESEKLI");
         header.cFaturano = headerText(h, "FATURANO");
         header.cSevkSekli = headerText(h, "SEVKSEKLI");
         header.cTeslimSekli = headerText(h, "TESLIMSEKLI");
-        header.cDepokod = depot;
-        header.fisAciklama = h.findField(u"FISACIK"_s) ? h.fieldByName(u"FISACIK"_s).asString() : QString();
-        header.cxPlaka = h.findField(u"PLAKA"_s) ? h.fieldByName(u"PLAKA"_s).asString() : QString();
+        currentHeader(header, h, account, depot);
         for (const ConversionLine &l : lines)
             invoicing::SatirEkleIrsaliye(session, document, header, stockLine<invoicing::WaybillLineValues>(session, l));
     } else {
@@ -269,23 +277,10 @@ void fillStockDocument(core::Session &session, invoicing::StockDocument &documen
         header.cFisturu2 = headerText(h, "FISTURU2");
         header.dBelgeTarih = headerDate(h, "TARIH");
         header.dSipTar = headerDate(h, "SIPTAR");
-        header.dfVade = headerDate(h, "FVADE");
         header.dITarih = headerDate(h, "ITARIH");
-        header.dSevkTar = headerDate(h, "SEVKTAR");
-        header.ceBelgeNo = headerText(h, "EVRAKNO");
-        header.cSipNo = headerText(h, "SIPNO");
-        header.cKodu = account;
-        header.cAdresKod = headerText(h, "ADRESKOD");
-        header.cSipVeren = headerText(h, "SIPVEREN");
-        header.cTakipRefNo = headerText(h, "TAKIPREFNO");
-        header.cAciklamam = headerText(h, "ACIKLAMA");
-        header.cSipalan = headerText(h, "PKODU");
-        header.cOdemeSekli = headerText(h, "ODEMESEKLI");
         header.nxAfis = headerNumber(h, "AFIS");
-        header.cDepokod = depot;
         header.cKDepokod = counterDepot;
-        header.fisAciklama = h.findField(u"FISACIK"_s) ? h.fieldByName(u"FISACIK"_s).asString() : QString();
-        header.cxPlaka = h.findField(u"PLAKA"_s) ? h.fieldByName(u"PLAKA"_s).asString() : QString();
+        currentHeader(header, h, account, depot);
         for (const ConversionLine &l : lines)
             invoicing::SatirEkleFatura(session, document, header, stockLine<invoicing::SlipLineValues>(session, l));
     }
