@@ -66,7 +66,6 @@ std::span<const core::MenuEntry> purchasingCodes()
 {
     using namespace core::menu;
     static constexpr core::MenuEntry codes[] = {
-        opener("1401", "talepyonetimAc", Query),
         report("140301", "R_TALEPYON_LISTE", "M_TALEPYON_LISTE"),
     };
     return codes;

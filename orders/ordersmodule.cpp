@@ -5,6 +5,8 @@
 #include "orders/documents/siparisac.h"
 #include "orders/imports/importwindows.h"
 #include "orders/ordersparameters.h"
+#include "orders/requests/requestsparameters.h"
+#include "orders/requests/requestwindows.h"
 #include "orders/shipment/shipmentparameters.h"
 #include "orders/shipment/tfsevkstep.h"
 
@@ -56,6 +58,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     parameters::declareOrdersParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareOrderApprovalParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareShipmentParameters(registry.part<core::ParameterDeclarations>());
+    requests::parameters::declareRequestParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     using framework::TemplateName;
@@ -78,6 +81,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     registerShipmentWindows(registry);
     registerAutoOrderWindow(registry);
     registerImportWindows(registry);
+    requests::registerRequestWindows(registry);
 }
 
 } // namespace vexa::orders

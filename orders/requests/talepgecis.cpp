@@ -1,0 +1,165 @@
+// The request list's conversions ("Geçiş") and its PDF output.
+
+#include "orders/requests/tftalepyonetim.h"
+
+#include "orders/requests/requestconversion.h"
+#include "orders/requests/requestlist.h"
+#include "orders/requests/requestoutputs.h"
+#include "orders/requests/requestsmessages.h"
+#include "orders/requests/requeststates.h"
+
+#include "orders/documents/siparisac.h"
+#include "orders/documents/tfsiparis.h"
+
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "framework/dialogs/dialogroutines.h"
+#include "framework/documents/formlayoutfiles.h"
+#include "framework/report/reportpreview.h"
+#include "invoicing/slipform/furetimharac.h"
+#include "invoicing/waybillform/irsaliyeac.h"
+#include "invoicing/waybillform/tfirsaliye.h"
+#include "messaging/mailgonder.h"
+#include "messaging/mailrequest.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/report/pagerenderer.h"
+#include "platform/report/report.h"
+#include "platform/report/reportlayout.h"
+#include "platform/usererror.h"
+#include "printing/formprint/formlayout.h"
+#include "printing/excel/excelmessages.h"
+#include "quotations/form/teklifac.h"
+#include "quotations/form/tfteklif.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::orders::requests {
+
+namespace {
+
+/// The request list's PDF layout, among the form layouts.
+constexpr const char *RequestLayout = "talepmaster.vfl";
+
+} // namespace
+
+bool Tftalepyonetim::conversionRows(QList<ConversionLine> &lines, bool requested)
+{
+    if (!ticked())
+        return false;
+    const QList<RequestRow> rows = list().selectedRows();
+    if (!checkApproved(rows))
+        return false;
+    lines = conversionLines(session(), rows, requested ? ConversionQuantity::Requested : ConversionQuantity::Remaining);
+    return true;
+}
+
+void Tftalepyonetim::TeklifOlustur1Click()
+{
+    QList<ConversionLine> lines;
+    if (!conversionRows(lines, true))
+        return;
+    core::Session &s = session();
+    const QList<RequestRow> rows = list().selectedRows();
+    quotations::Tfteklif *form = quotations::teklifAc(s, {.lyeni = true,
+                                                          .dTarih = s.Bugun,
+                                                          .SenderForm = this,
+                                                          .cFisTuru = u"Alınan"_s,
+                                                          .cTakipRefno = rows.isEmpty() ? QString() : rows.last().TAKIPREFNO});
+    if (!form)
+        return;
+    // What was added stays on the quotation, whatever stopped the rest.
+    try {
+        fillQuotation(s, form->document(), lines);
+    } catch (...) {
+    }
+}
+
+void Tftalepyonetim::SiparisOlustur1Click()
+{
+    QList<ConversionLine> lines;
+    if (!conversionRows(lines, false))
+        return;
+    core::Session &s = session();
+    const QStringList ordered = requestsOnOpenOrders(s, list().selectedRows());
+    if (!ordered.isEmpty()
+        && core::MesajGoster(messages::AlreadyOrdered + u"\r\n"_s + ordered.join(u"\r\n"_s) + u"\r\n\r\n"_s
+                                 + messages::OrderAnyway,
+                             messages::Warning, core::MesajTipi::EvetHayir)
+               != core::mesajSonucu::Evet)
+        return;
+    Tfsiparis *form = siparisAc(s, {.lyeni = true, .SenderForm = this, .cFisTuru = u"Verilen"_s});
+    if (form)
+        fillOrder(s, form->document(), list().selectedRows().first(), lines);
+}
+
+void Tftalepyonetim::DepoTransferFisiOlustur1Click()
+{
+    QList<ConversionLine> lines;
+    if (!conversionRows(lines, false))
+        return;
+    core::Session &s = session();
+    if (invoicing::Turetimhar *form =
+            invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"14"_s, .cObjKod = u"0048"_s}))
+        fillStockDocument(s, form->document(), StockTarget::Transfer, list().selectedRows().first(), lines);
+}
+
+void Tftalepyonetim::DepoTeslimFatura1Click()
+{
+    QList<ConversionLine> lines;
+    if (!conversionRows(lines, false))
+        return;
+    core::Session &s = session();
+    if (invoicing::Turetimhar *form =
+            invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"03"_s, .cObjKod = u"0050"_s}))
+        fillStockDocument(s, form->document(), StockTarget::Invoice, list().selectedRows().first(), lines);
+}
+
+void Tftalepyonetim::DepoTeslimIrsaliye1Click()
+{
+    QList<ConversionLine> lines;
+    if (!conversionRows(lines, false))
+        return;
+    core::Session &s = session();
+    if (invoicing::Tfirsaliye *form = invoicing::irsaliyeAc(s, {.lyeni = true, .SenderForm = this, .cFisTuru = u"Alış"_s}))
+        fillStockDocument(s, form->document(), StockTarget::Waybill, list().selectedRows().first(), lines);
+}
+
+void Tftalepyonetim::PdfDokumu1Click()
+{
+    if (!ticked())
+        return;
+    core::Session &s = session();
+    platform::MemoryDataset &rows = list().talep();
+    const QString path = framework::findFormLayout(s, QLatin1String(RequestLayout));
+    if (path.isEmpty())
+        throw platform::UserError(u"Belirtilen dosya bulunamadı"_s);
+    platform::report::Report report;
+    printing::loadFormLayout(path, report);
+    report.name = u"Talep Fişi"_s;
+    report.dataset = &rows;
+    const QString choice = framework::CokluSecenekSor(this, printing::messages::OutputCaption, {u"Ekran"_s, u"Mail"_s},
+                                                      {u"E"_s, u"M"_s}, {0, 0}, 150, 200);
+    if (choice == u"E") {
+        framework::showReportPreview(platform::report::layoutReport(report), framework::PreviewMode::NonModal, this);
+        return;
+    }
+    if (choice != u"M")
+        return;
+    rows.last();
+    const RequestRow row = RequestRow::of(rows);
+    const QString file = QDir(s.MailTempYolu).filePath(requestPdfFileName(row.KODU, row.TAKIPREFNO));
+    platform::report::writePdf(platform::report::layoutReport(report), file);
+    const QString firm = core::DegerAl(s, u"SERVIS"_s, u"FIRMAADI"_s, {}).trimmed();
+    messaging::MailRequest mail;
+    mail.recipients.add(row.KODU, row.XFIRMA, accountMail(s, row.KODU));
+    mail.subject = firm + messages::SlipSubject;
+    mail.attachments = {file};
+    mail.mode = messaging::SendMode::Compose;
+    messaging::MailGonder(s, mail);
+}
+
+} // namespace vexa::orders::requests

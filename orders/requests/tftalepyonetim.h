@@ -1,0 +1,105 @@
+#pragma once
+
+#include "orders/requests/requestlistrefresh.h"
+
+#include "framework/forms/tfbaseform.h"
+#include "invoicing/slipform/turetimhar.h"
+#include "platform/db/sqlcondition.h"
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+
+namespace vexa::framework {
+class DataGrid;
+}
+
+namespace vexa::orders::requests {
+
+class RequestList;
+enum class RequestFilter;
+
+/// "Talep Yönetim": the requests of one of the four lists, ticked for the
+/// outputs and the conversions into purchase documents, approved, rejected
+/// and cancelled by quantity from here. Its rows are RequestList's; the
+/// waybill and the slip it opens, and the request windows, read the list
+/// again when they close (SorguAc).
+class Tftalepyonetim final : public framework::TfBaseForm, public RequestListRefresh, public invoicing::SlipFormSender
+{
+public:
+    explicit Tftalepyonetim(core::Session &session, QWidget *parent = nullptr);
+    ~Tftalepyonetim() override;
+
+    RequestList &list() const;
+    /// The dialog's condition and row limit, and the caller's fixed one.
+    platform::SqlCondition cWhere;
+    int cMaxRec = 0;
+    platform::SqlCondition FcSorgu;
+
+    void mastershow();
+    void SorguAc() override;
+    void slipFormClosed() override;
+    void setFilter(RequestFilter filter);
+
+    void TalepOnay1Click();
+    void TalepRed1Click();
+    void OnayGeriAl1Click();
+    void IptalEdilenMiktarEkle1Click();
+    void IptalEdilenMiktariSifirla1Click();
+    void TalepYazdir1Click();
+    void ExcelDokumu1Click();
+    void WordDokumu1Click();
+    void PdfDokumu1Click();
+    void TeklifOlustur1Click();
+    void SiparisOlustur1Click();
+    void DepoTransferFisiOlustur1Click();
+    void DepoTeslimIrsaliye1Click();
+    void DepoTeslimFatura1Click();
+    void TalepGirisiClick();
+    void CariKart1Click();
+    void StokBilgi1Click();
+    void RaporClick();
+    void ExcelClick();
+    void ListeDizayniClick();
+    void cxGrid1DblClick();
+
+    QAction *TalepGirisi;
+    QAction *Excel;
+    QAction *ListeDizayni;
+    QToolButton *Gecis;
+    QToolButton *Filtre;
+    QAction *TalepOnay1;
+    QAction *TalepRed1;
+    QAction *OnayGeriAl1;
+    QAction *IptalEdilenMiktarEkle1;
+    QAction *IptalEdilenMiktariSifirla1;
+    QAction *IsEmriOlustur1;
+    QTabWidget *PageControl1;
+    QLabel *lblKayitSayisi;
+    framework::DataGrid *cxGrid1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildPopup();
+    bool hasRows() const;
+    void bindView();
+    void toggleTick();
+    /// The ticked rows for an output; false when SeciliTalepAl refused.
+    bool ticked();
+    void runApprovalItem(int action);
+    void output(int kind);
+    /// The ticked, approved requests read again for a conversion; empty
+    /// when it must not go on.
+    bool conversionRows(QList<struct ConversionLine> &lines, bool requested);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace vexa::orders::requests

@@ -1,0 +1,136 @@
+#include "orders/ordersmodule.h"
+#include "orders/requests/requestentry.h"
+#include "orders/requests/requestlist.h"
+#include "orders/requests/requestsmessages.h"
+#include "orders/requests/tftalepgiris.h"
+#include "orders/requests/tftalepyonetim.h"
+
+#include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
+#include "core/registry/registry.h"
+#include "core/settings/formats.h"
+#include "core/users/userpersonnel.h"
+#include "platform/data/field.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
+#include "tests/core/sessiontest.h"
+#include "tests/support/toplevelwindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using orders::requests::Tftalepgiris;
+using orders::requests::Tftalepyonetim;
+
+namespace {
+
+/// Two requests awaiting approval for the account C1; the user holds the
+/// list's actions and has the personnel card P7.
+class RequestWindows : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        session().slot<core::Formats>().StkMikDec = 2;
+        session().DonemBaslangic = QDate(2024, 1, 1);
+        session().DonemBitis = QDate(2024, 12, 31);
+        setParameter(u"TALEPONAY"_s, orders::requests::messages::Proposal);
+        grant(u"M_TALEPYONETIM"_s, {u"INS"_s, u"ONAY"_s, u"MIKTAR_ISLEM"_s, u"TALEP_GECIS"_s});
+        db().exec(u"INSERT INTO KART (KODU, FIRMA, CKP) VALUES ('C1', 'Müşteri', 'K')"_s);
+        db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM) VALUES ('VIDA', 'Vida', 'ADET'), ('SOMUN', 'Somun', 'ADET')"_s);
+        for (int key : {1, 2})
+            db().exec(u"INSERT INTO TALEP (REFNO, TAKIPREFNO, TARIH, KODU, STOKKOD, MIKTAR, BIRIM, TALEPONAY, KAPALI) "
+                      "VALUES (:R, 'T1', :D, 'C1', 'VIDA', 10, 'ADET', 'Öneri', 'H')"_s,
+                      {{u"R"_s, double(key)}, {u"D"_s, platform::civilDateTime(QDate(2024, 3, key))}});
+        session().registry().part<core::UserPersonnel>().setReader(
+            [](core::Session &) { return std::optional<core::UserPersonnelRecord>({.code = u"P7"_s}); });
+        orders::OrdersModule().registerInto(session().registry());
+    }
+
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<Tftalepgiris>();
+        vexa::testing::deleteWindows<Tftalepyonetim>();
+        SessionTest::TearDown();
+    }
+
+    template<typename Window>
+    static Window *window()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = dynamic_cast<Window *>(w))
+                return found;
+        return nullptr;
+    }
+
+    /// The list through its menu code, the filter dialog accepted.
+    Tftalepyonetim *openList()
+    {
+        const core::MenuEntry *entry = session().registry().part<core::MenuEntries>().find(u"1401"_s);
+        EXPECT_TRUE(entry);
+        if (!entry)
+            return nullptr;
+        QTimer::singleShot(0, qApp, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        session().registry().part<core::FormOpeners>().open(
+            QString::fromUtf8(entry->target), {.session = session(), .lsorgu = (entry->flags & core::MenuEntry::Query) != 0});
+        return window<Tftalepyonetim>();
+    }
+};
+
+// "1401" lists the requests awaiting approval; F3 approves the current one,
+// which leaves the list, stamped with the approver.
+TEST_P(RequestWindows, TheMenuCodeListsTheRequestsAndF3ApprovesOne)
+{
+    Tftalepyonetim *list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->PageControl1->tabText(0), u"Onay Bekleyenler"_s);
+    EXPECT_EQ(list->lblKayitSayisi->text(), u"Kayıt Sayısı : 2"_s);
+    ASSERT_TRUE(list->TalepOnay1->isVisible());
+    EXPECT_EQ(list->TalepOnay1->shortcut(), QKeySequence(Qt::Key_F3));
+    list->TalepOnay1->trigger();
+    EXPECT_EQ(list->lblKayitSayisi->text(), u"Kayıt Sayısı : 1"_s);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM TALEP WHERE TALEPONAY = 'Onaylandı' AND ONAYLAYAN = 'P7'"_s).toInt(), 1);
+    list->setFilter(orders::requests::RequestFilter::Open);
+    EXPECT_FALSE(list->TalepOnay1->isVisible());
+    EXPECT_TRUE(list->IptalEdilenMiktarEkle1->isVisible());
+    EXPECT_FALSE(list->IsEmriOlustur1->isVisible());
+}
+
+// "Talep Girişi" opens a new entry; its three lines are saved as three
+// requests of one tracking number, and its close reads the list again.
+TEST_P(RequestWindows, TheEntryFromTheListSavesItsLinesAndRefreshesTheList)
+{
+    Tftalepyonetim *list = openList();
+    ASSERT_TRUE(list);
+    list->TalepGirisi->trigger();
+    Tftalepgiris *entry = window<Tftalepgiris>();
+    ASSERT_TRUE(entry);
+    const QDateTime day = platform::civilDateTime(session().Bugun);
+    for (const char *stock : {"VIDA", "SOMUN", "VIDA"})
+        entry->SatirEkleTalep(day, u"C1"_s, QString::fromUtf8(stock), u"ADET"_s, 2, day);
+    EXPECT_EQ(entry->entry().talep.fieldByName(u"STOKADI"_s).asString(), u"Vida"_s);
+    ASSERT_TRUE(run([&] { entry->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(DISTINCT TAKIPREFNO) FROM TALEP WHERE REFNO > 2"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM TALEP WHERE REFNO > 2 AND KODU = 'C1'"_s).toInt(), 3);
+    entry->close();
+    EXPECT_EQ(list->lblKayitSayisi->text(), u"Kayıt Sayısı : 5"_s);
+}
+
+VEXA_INSTANTIATE_BACKENDS(RequestWindows);
+
+} // namespace
