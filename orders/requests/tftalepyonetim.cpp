@@ -10,7 +10,6 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
-#include "core/unavailable/notyetavailable.h"
 #include "core/session/session.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/dialogs/dialogservice.h"
@@ -21,6 +20,7 @@
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
+#include "framework/lists/listdesigneditor.h"
 #include "framework/report/gridreport.h"
 #include "framework/widgets/actiontrigger.h"
 #include "platform/data/field.h"
@@ -197,12 +197,29 @@ void Tftalepyonetim::mastershow()
     l.cWhere = cWhere;
     l.cMaxRec = cMaxRec;
     l.FcSorgu = FcSorgu;
+    applyListDesign();
+    move(x(), 10);
+    TalepGirisi->setVisible(core::IslemYetkisi(s, Module, u"INS"_s, core::Notify::Silent));
+    Excel->setEnabled(core::IslemYetkisi(s, Module, u"TALEP_XLS"_s, core::Notify::Silent));
+    ListeDizayni->setVisible(core::MenuYetkisi(s, u"M_TNM_LISTDIZ"_s, core::Notify::Silent));
+    if (Gecis)
+        Gecis->setVisible(core::IslemYetkisi(s, Module, u"TALEP_GECIS"_s, core::Notify::Silent));
+    l.nxFilter = RequestFilter::AwaitingApproval;
+    SorguAc();
+    cxGrid1->setLevel(&d->level);
+    bindView();
+}
+
+/// The grid's columns from the list design, the tick column first and the
+/// state columns added where the design lacks them; only the ticks edit.
+void Tftalepyonetim::applyListDesign()
+{
     framework::GridLevel &level = d->level;
-    framework::CxGridListeAyarla(s, &level, nullptr, ListDesign);
+    framework::CxGridListeAyarla(session(), &level, nullptr, ListDesign);
     QStringList designed;
     for (int c = 0; c < level.columnCount(); ++c)
         designed << level.column(c).fieldName;
-    l.columns = RequestListColumns::ofDesign(designed);
+    d->list.columns = RequestListColumns::ofDesign(designed);
     if (level.findColumn(u"SEC"_s) < 0)
         level.addColumn(u"SEC"_s, u"Seç"_s, 40);
     framework::moveColumnFirst(level, level.findColumn(u"SEC"_s));
@@ -218,16 +235,6 @@ void Tftalepyonetim::mastershow()
     options.allowInsert = false;
     options.allowAppend = false;
     options.allowDelete = false;
-    move(x(), 10);
-    TalepGirisi->setVisible(core::IslemYetkisi(s, Module, u"INS"_s, core::Notify::Silent));
-    Excel->setEnabled(core::IslemYetkisi(s, Module, u"TALEP_XLS"_s, core::Notify::Silent));
-    ListeDizayni->setVisible(core::MenuYetkisi(s, u"M_TNM_LISTDIZ"_s, core::Notify::Silent));
-    if (Gecis)
-        Gecis->setVisible(core::IslemYetkisi(s, Module, u"TALEP_GECIS"_s, core::Notify::Silent));
-    l.nxFilter = RequestFilter::AwaitingApproval;
-    SorguAc();
-    cxGrid1->setLevel(&level);
-    bindView();
 }
 
 void Tftalepyonetim::bindView()
@@ -433,8 +440,13 @@ void Tftalepyonetim::ExcelClick()
 
 void Tftalepyonetim::ListeDizayniClick()
 {
-    if (core::MenuYetkisi(session(), u"M_TNM_LISTDIZ"_s, core::Notify::Show))
-        core::notYetAvailable();
+    if (!framework::ListeDizaynAc(session(), ListDesign, Title, this))
+        return;
+    // The design decides which of the costly columns the statement computes.
+    applyListDesign();
+    SorguAc();
+    cxGrid1->setLevel(&d->level);
+    bindView();
 }
 
 bool Tftalepyonetim::ticked()

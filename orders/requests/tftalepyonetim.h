@@ -88,6 +88,7 @@ private:
     void buildToolbar();
     void buildPopup();
     bool hasRows() const;
+    void applyListDesign();
     void bindView();
     void toggleTick();
     /// The ticked rows for an output; false when SeciliTalepAl refused.

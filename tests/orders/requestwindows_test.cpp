@@ -10,6 +10,8 @@
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "core/users/userpersonnel.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
@@ -22,6 +24,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -109,6 +113,28 @@ TEST_P(RequestWindows, TheMenuCodeListsTheRequestsAndF3ApprovesOne)
     EXPECT_FALSE(list->TalepOnay1->isVisible());
     EXPECT_TRUE(list->IptalEdilenMiktarEkle1->isVisible());
     EXPECT_FALSE(list->IsEmriOlustur1->isVisible());
+}
+
+// Space ticks the current request; its quantity keeps the firm's number
+// format once the row holds the tick.
+TEST_P(RequestWindows, ATickedRequestKeepsItsQuantityFormat)
+{
+    Tftalepyonetim *list = openList();
+    ASSERT_TRUE(list);
+    QTableView *view = list->cxGrid1->view(*list->cxGrid1->level());
+    ASSERT_TRUE(view);
+    int quantity = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal).toString() == u"Miktar"_s)
+            quantity = c;
+    ASSERT_GE(quantity, 0);
+    const QString before = view->model()->index(0, quantity).data().toString();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_EQ(list->cxGrid1->level()->dataset().fieldByName(u"SEC"_s).asString(), u"E"_s);
+    view = list->cxGrid1->view(*list->cxGrid1->level());
+    EXPECT_EQ(view->model()->index(0, quantity).data().toString(), before);
+    EXPECT_TRUE(before.contains(u','));
 }
 
 // "Talep Girişi" opens a new entry; its three lines are saved as three
