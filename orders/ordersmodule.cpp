@@ -2,6 +2,8 @@
 
 #include "orders/approval/approvalparameters.h"
 #include "orders/documents/siparisac.h"
+#include "orders/followup/followupparameters.h"
+#include "orders/followup/tfsiphtakip.h"
 #include "orders/ordersparameters.h"
 #include "orders/shipment/shipmentparameters.h"
 #include "orders/shipment/tfsevkstep.h"
@@ -54,6 +56,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     parameters::declareOrdersParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareOrderApprovalParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareShipmentParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareFollowUpParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     using framework::TemplateName;
@@ -74,6 +77,7 @@ void OrdersModule::registerInto(core::Registry &registry)
                                               .keyColumn = u"SIPNO"_s});
     registerOrderForm(registry);
     registerShipmentWindows(registry);
+    registerFollowUpWindows(registry);
 }
 
 } // namespace vexa::orders
