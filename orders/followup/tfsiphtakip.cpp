@@ -38,6 +38,7 @@
 #include "stock/status/tfstokbilgi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,10 +89,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // The cell as the view draws it, without its text.
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, QModelIndex());
+        plain.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget *view = option.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
         const QString state = index.data(Qt::DisplayRole).toString().trimmed();
         QColor colour;
         if (state == messages::Shippable)
@@ -243,7 +247,7 @@ void Tfsiphtakip::SorguAc()
 {
     const TrackingListOptions o = options();
     m_list->load(o);
-    lblKayitSay->setText(messages::RecordCount + QString::number(m_list->rows().recordCount()));
+    showCount();
     if (QTabWidget *pages = pageControl())
         pages->setTabText(pages->indexOf(listPage()), trackingStateCaption(o.state));
 }
@@ -252,6 +256,12 @@ void Tfsiphtakip::refreshList()
 {
     if (m_list->rows().isActive())
         m_list->reload();
+    showCount();
+}
+
+void Tfsiphtakip::showCount()
+{
+    lblKayitSay->setText(messages::RecordCount + QString::number(m_list->rows().recordCount()));
 }
 
 void Tfsiphtakip::showListDesign()
@@ -301,13 +311,16 @@ void Tfsiphtakip::TopluKaldirClick()
 void Tfsiphtakip::SipariOnay1Click()
 {
     const double sipno = m_list->currentOrder();
-    if (sipno > 0 && m_list->decide(true))
+    if (sipno > 0 && m_list->decide(true)) {
+        showCount();
         SiparisOnayMail(session(), OrderApprovalNotice::Approved, sipno);
+    }
 }
 
 void Tfsiphtakip::SipariRed1Click()
 {
-    m_list->decide(false);
+    if (m_list->decide(false))
+        showCount();
 }
 
 void Tfsiphtakip::transfer(TransferKind kind, const QString &caption)

@@ -97,6 +97,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// "Kayıt sayısı : " and the lines listed.
+    void showCount();
     /// Whether there is a current line and the design shows `column`
     /// (else `missing` is told).
     bool designHas(const QString &column, const QString &missing) const;

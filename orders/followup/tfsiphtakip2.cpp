@@ -72,6 +72,8 @@ struct Tfsiphtakip2::Private
     platform::MemoryDataset rows;
     framework::GridLevel level;
     QPointer<Tfsiphtakip> list;
+    /// The chosen lines, read again once a waybill holds them.
+    QList<double> lines;
 };
 
 Tfsiphtakip2::Tfsiphtakip2(core::Session &session, TransferKind kind, QWidget *parent)
@@ -139,8 +141,8 @@ void Tfsiphtakip2::SorguAc(const QList<double> &lines)
 {
     framework::paintInContentColour(d->session, *this);
     framework::GridRenkAyarla(d->session, cxGrid1);
-    aDateEdit1->setDate(d->session.Bugun);
     cxGrid1->setLevel(nullptr);
+    d->lines = lines;
     readTransferLines(d->session, lines, nIslem, d->rows);
     applyLayout();
 }
@@ -204,6 +206,9 @@ void Tfsiphtakip2::Irsaliye_Ekle(const QString &cFisTuru)
             waybill->btnpostClick();
     } catch (const platform::Abort &) {
     }
+    // What the waybill delivered is no longer open, so a second "Kaydet"
+    // makes no second waybill of it.
+    SorguAc(d->lines);
 }
 
 void Tfsiphtakip2::tbRaporClick()
@@ -241,6 +246,7 @@ Tfsiphtakip2 *siphtakip2Ac(core::Session &session, TransferKind kind, const QStr
     form->setWindowTitle(caption);
     form->d->list = list;
     framework::openChildWindow(form);
+    form->aDateEdit1->setDate(session.Bugun);
     form->SorguAc(lines);
     return form;
 }

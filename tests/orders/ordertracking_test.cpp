@@ -160,8 +160,13 @@ TEST_P(OrderTracking, ApprovedLinesBecomeASavedWaybill)
     transfer->PngBitBtn1Click();
     EXPECT_EQ(messages.shown().value(0).text, u"Rezerve yapılmayan kayıt var."_s);
     EXPECT_EQ(rows(u"SELECT SIPHNO, MIKTAR FROM STOKHAR WHERE IFISNO > 0"_s), QStringList{u"11|10"_s});
+    // Read again: what the waybill delivered is no longer to transfer.
+    const platform::MemoryDataset &left = transfer->tmpSip();
+    EXPECT_EQ(left.floatAt(1, left.fieldByName(u"MIKTAR2"_s).index()), 0);
+    EXPECT_EQ(left.floatAt(2, left.fieldByName(u"MIKTAR2"_s).index()), 4);
     transfer->close();
     EXPECT_EQ(w->list().rows().recordCount(), 1);
+    EXPECT_EQ(w->lblKayitSay->text(), u"Kayıt sayısı : 1"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(OrderTracking);
