@@ -169,6 +169,48 @@ TEST_P(OrderTracking, ApprovedLinesBecomeASavedWaybill)
     EXPECT_EQ(w->lblKayitSay->text(), u"Kayıt sayısı : 1"_s);
 }
 
+// The given order proposed for the received lines opens unsaved in the
+// order form, each line the counter order of its line, which the counter
+// orders' list shows once it is saved.
+TEST_P(OrderTracking, ChosenLinesBecomeASupplierOrderLeftOpen)
+{
+    grant(u"M_SIP_ESKIA"_s, {u"INS"_s, u"UPD"_s});
+    db().exec(u"UPDATE SIPM SET SIPONAY = 'Sevkedilebilir'"_s);
+    db().exec(u"INSERT INTO KART (KODU, FIRMA, CKP, VALOR) VALUES ('T1', 'Tedarikçi', 'T', '15')"_s);
+    db().exec(u"DELETE FROM STOKHAR"_s);
+    Tfsiphtakip *w = open(u"Alınan"_s);
+    w->listClick();
+    w->TopluSecClick();
+    w->VerilenSiparisOlustur1->trigger();
+    auto *transfer = vexa::testing::shownWindow<orders::Tfsiphtakip2>();
+    ASSERT_NE(transfer, nullptr);
+    transfer->edtBayi->setText(u"T1"_s);
+    transfer->PngBitBtn1Click();
+    auto *order = vexa::testing::shownWindow<orders::Tfsiparis>();
+    ASSERT_NE(order, nullptr) << qPrintable(messages.lastText());
+    platform::Dataset &lines = order->document().siph;
+    QStringList made;
+    for (lines.first(); !lines.eof(); lines.next())
+        if (!lines.fieldByName(u"STOKKOD"_s).asString().isEmpty())
+            made << u"%1 %2 %3"_s.arg(lines.fieldByName(u"MIKTAR"_s).asFloat())
+                        .arg(lines.fieldByName(u"KSIPHNO"_s).asFloat())
+                        .arg(lines.fieldByName(u"KULLANICI"_s).asString());
+    EXPECT_EQ(made, (QStringList{u"10 11 C1"_s, u"4 12 C1"_s}));
+    EXPECT_EQ(order->document().sipm.fieldByName(u"KODU"_s).asString(), u"T1"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM SIPM WHERE FISTURU = 'Verilen'"_s), 0);
+
+    db().exec(u"INSERT INTO SIPM (SIPNO, FISTURU, EVRAKNO, KODU, SIPONAY) VALUES (2, 'Verilen', 'V-2', 'T1', 'Sevkedilebilir')"_s);
+    db().exec(u"INSERT INTO SIPH (SIPHNO, SIPNO, FISTURU, KODU, STOKKOD, MIKTAR, KSIPHNO) VALUES "
+              "(21, 2, 'Verilen', 'T1', 'VIDA', 6, 11)"_s);
+    w->list().rows().locate(u"SIPHNO"_s, 11.0);
+    w->KarsiSiparisListesi1->trigger();
+    auto *counter = vexa::testing::shownWindow<orders::Tfsiphtakip4>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->windowTitle(), u"Karşı Siparişler"_s);
+    ASSERT_EQ(counter->siparisler().recordCount(), 1);
+    EXPECT_EQ(counter->siparisler().fieldByName(u"SIPEVRAKNO"_s).asString(), u"V-2"_s);
+}
+
 VEXA_INSTANTIATE_BACKENDS(OrderTracking);
 
 } // namespace
