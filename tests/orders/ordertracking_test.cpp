@@ -11,6 +11,7 @@
 #include "core/settings/formats.h"
 #include "framework/lookups/tacomboedit.h"
 #include "invoicing/invoicingmodule.h"
+#include "invoicing/documents/stockdocument.h"
 #include "invoicing/waybillform/tfirsaliye.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -209,6 +210,31 @@ TEST_P(OrderTracking, ChosenLinesBecomeASupplierOrderLeftOpen)
     EXPECT_EQ(counter->windowTitle(), u"Karşı Siparişler"_s);
     ASSERT_EQ(counter->siparisler().recordCount(), 1);
     EXPECT_EQ(counter->siparisler().fieldByName(u"SIPEVRAKNO"_s).asString(), u"V-2"_s);
+}
+
+// "İlgili Fatura veya İrsaliye": a line nothing was made from is told; a
+// consignment waybill takes the right its kind has in the waybill kinds.
+TEST_P(OrderTracking, ALinesWaybillOpensUnderItsKindsRight)
+{
+    Tfsiphtakip *w = open(u"Alınan"_s);
+    w->listClick();
+    w->lgiliFaturaveyarsaliye1->trigger();
+    EXPECT_EQ(messages.lastText(), orders::messages::NoInvoiceOrWaybill);
+
+    db().exec(u"INSERT INTO IRSM (FISNO, FISTURU, KODU, EVRAKNO, TARIH) VALUES (5, 'Konsinye çıkış', 'C1', 'K-5', :T)"_s,
+              {{u"T"_s, QDateTime(QDate(2024, 3, 5), QTime(0, 0))}});
+    db().exec(u"INSERT INTO STOKHAR (REFNO, IFISNO, FISNO, SIPHNO, STOKKOD, GC, MIKTAR, BCARPAN, REFNOK, FISTURU) VALUES "
+              "(2, 5, 0, 11, 'VIDA', 'C', 1, 1, 0, 'Konsinye çıkış')"_s);
+    messages.clear();
+    w->lgiliFaturaveyarsaliye1->trigger();
+    EXPECT_EQ(messages.lastText(), u"Bu bölüm için yetkiniz yok"_s);
+    EXPECT_EQ(vexa::testing::shownWindow<invoicing::Tfirsaliye>(), nullptr);
+    db().exec(u"INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_IRS_KONSCIK', 'E')"_s);
+    messages.clear();
+    w->lgiliFaturaveyarsaliye1->trigger();
+    auto *waybill = vexa::testing::shownWindow<invoicing::Tfirsaliye>();
+    ASSERT_NE(waybill, nullptr) << qPrintable(messages.lastText());
+    EXPECT_EQ(waybill->document().header.fieldByName(u"FISNO"_s).asFloat(), 5);
 }
 
 VEXA_INSTANTIATE_BACKENDS(OrderTracking);

@@ -380,6 +380,23 @@ TEST_P(OrderFollowUp, TheSupplierOrderIsBuiltAndLeftUnsaved)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SIPM"_s), ordersBefore);
 }
 
+// A line the order refuses (its item gone) stops the building, told with
+// the line; the lines before it stay in the order.
+TEST_P(OrderFollowUp, ALineTheOrderRefusesStopsTheTransferNamingIt)
+{
+    platform::MemoryDataset rows;
+    orders::readTransferLines(session(), {12, 22}, TransferKind::SalesWaybill, rows);
+    rows.first();
+    rows.edit();
+    rows.fieldByName(u"MIKTAR2"_s).setValue(1);
+    rows.post();
+    exec("DELETE FROM STOK WHERE STOKKOD = 'KUTU'");
+    vexa::testing::Order order = newOrder(u"Verilen"_s, "");
+    messages.answer(core::mesajSonucu::Hayir);
+    EXPECT_FALSE(run([&] { orders::addGivenOrderLines(session(), *order.document, rows, {u"S1"_s, QDate(2024, 3, 6)}); }));
+    EXPECT_EQ(messages.lastText(), orders::messages::TransferStoppedAtLine + u"12 (KUTU)"_s);
+}
+
 // The waybill leaves out a line that has to be reserved and is not, told,
 // and saves the rest linked to their order lines, whose deliveries follow.
 TEST_P(OrderFollowUp, TheWaybillLeavesOutUnreservedLinesAndSavesTheRest)
