@@ -272,8 +272,10 @@ void Tfsiphtakip::showListDesign()
         return;
     view->installEventFilter(this);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint &at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
+    // The design may be shown again on the same view.
+    disconnect(m_popup);
+    m_popup = connect(view, &QWidget::customContextMenuRequested, this,
+                      [this, view](const QPoint &at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
     if (const int column = level().findColumn(u"SIPONAY"_s); column >= 0)
         view->setItemDelegateForColumn(column, new ApprovalMarkDelegate(view));
 }

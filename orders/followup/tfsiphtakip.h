@@ -104,6 +104,8 @@ private:
     bool designHas(const QString &column, const QString &missing) const;
 
     std::shared_ptr<TrackingList> m_list;
+    /// The popup menu on the grid's view the design last made.
+    QMetaObject::Connection m_popup;
 };
 
 /// Whether the list design of `level` shows `column`; else `missing` is told.
