@@ -99,22 +99,6 @@ QString trackingStateCaption(TrackingState state)
     return stateRows()[std::size_t(state)].caption;
 }
 
-QString trackingLineState(const QString &kapali, const QString &durum)
-{
-    const QString pair = kapali.trimmed() + durum.trimmed();
-    if (pair == "HS"_L1)
-        return u"Sipariş onay bekliyor"_s;
-    if (pair == "ES"_L1)
-        return u"Sipariş onaylanmadı"_s;
-    if (pair == "HD"_L1 || pair == "ED"_L1)
-        return u"Sipariş sevkiyatı onaylandı"_s;
-    if (pair == "EY"_L1)
-        return u"Sipariş kargoya verildi"_s;
-    if (pair == "HY"_L1 || pair == "KY"_L1 || pair == "KD"_L1)
-        return u"Kısmi teslimat"_s;
-    return {};
-}
-
 framework::SqlStatement trackingListStatement(const TrackingListOptions &o)
 {
     SqlCondition where = SqlCondition::equals(u"H.FISTURU"_s, o.fisTuru)

@@ -74,9 +74,6 @@ struct TrackingListOptions
 /// XKRTSTOK and the project's XPRJKOD. Every value is bound.
 framework::SqlStatement trackingListStatement(const TrackingListOptions &options);
 
-/// SDURUM of a line's KAPALI and DURUM.
-QString trackingLineState(const QString &kapali, const QString &durum);
-
 /// A second stock database's balances and open reservations by stock code.
 struct SecondStockSums
 {
