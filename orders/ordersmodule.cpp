@@ -4,6 +4,8 @@
 #include "orders/autoorder/tfsiphotm.h"
 #include "orders/documents/siparisac.h"
 #include "orders/imports/importwindows.h"
+#include "orders/followup/followupparameters.h"
+#include "orders/followup/tfsiphtakip.h"
 #include "orders/ordersparameters.h"
 #include "orders/requests/requestsparameters.h"
 #include "orders/requests/requestwindows.h"
@@ -59,6 +61,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     parameters::declareOrderApprovalParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareShipmentParameters(registry.part<core::ParameterDeclarations>());
     requests::parameters::declareRequestParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareFollowUpParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     using framework::TemplateName;
@@ -82,6 +85,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     registerAutoOrderWindow(registry);
     registerImportWindows(registry);
     requests::registerRequestWindows(registry);
+    registerFollowUpWindows(registry);
 }
 
 } // namespace vexa::orders

@@ -49,6 +49,7 @@ table=(
   "serials#vexa_serials_bench#1,000 serials of a line saved by SeriNoKaydet among 100,000 (target 1.5)#.#BareStatements#real#Median time as a multiple of the bare DELETE and prepared INSERTs"
   "serial-tracking#vexa_serialtracking_bench#The serial tracking list over 100,000 serial rows (target 2)#.#BareSelect#real#Median time of the list as read by its window as a multiple of its SELECT run bare"
   "request-list#vexa_requestlist_bench#The request list over 50,000 requests (target 2)#.#BareSelect#real#Median time of the list as read by its window as a multiple of its SELECT run bare"
+  "order-tracking#vexa_ordertracking_bench#The order tracking list over 100,000 order lines of 20,000 items (target 2)#.#BareSelect#real#Median time of the list as read by its window as a multiple of its SELECT run bare"
   "count-accept#vexa_countacceptance_bench#A count of 10,000 lines with 2,000 serials accepted (target 1.5)#.#BareStatements#real#Median time of the acceptance as a multiple of its statements run bare"
   "slip-save#vexa_stocksave_bench#A 500-line transfer slip with serials saved again (target 1.5)#^SlipSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "waybill-save#vexa_stocksave_bench#A 500-line waybill with counterparts and serials saved again (target 1.5)#^WaybillSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"

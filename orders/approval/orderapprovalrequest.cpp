@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::orders {
 
-bool requestOrderApproval(core::Session &session, double sipno, OrderLock lock)
+bool changeOrderApproval(core::Session &session, double sipno, OrderLock lock, const QString &from, const QString &to,
+                         const QString &notInState, const QString &failed)
 {
     // Released after the transaction's end, so another window finds the
     // order as written once it may take it.
@@ -27,18 +28,22 @@ bool requestOrderApproval(core::Session &session, double sipno, OrderLock lock)
     int changed = 0;
     try {
         platform::Transaction tx(session.DBConn);
-        changed = session.DBConn.execCount(u"UPDATE SIPM SET SIPONAY = :ONAY WHERE SIPNO = :SIPNO AND SIPONAY = :YENI"_s,
-                                           {{u"ONAY"_s, messages::AwaitingApproval},
-                                            {u"SIPNO"_s, sipno},
-                                            {u"YENI"_s, messages::NewRecord}});
+        changed = session.DBConn.execCount(u"UPDATE SIPM SET SIPONAY = :ONAY WHERE SIPNO = :SIPNO AND SIPONAY = :ONCEKI"_s,
+                                           {{u"ONAY"_s, to}, {u"SIPNO"_s, sipno}, {u"ONCEKI"_s, from}});
         tx.commit();
     } catch (const platform::DbError &e) {
-        core::UyariGoster(messages::RequestNotSaved + u"\r\n\r\n"_s + e.text());
+        core::UyariGoster(failed + u"\r\n\r\n"_s + e.text());
         return false;
     }
     if (changed == 0)
-        core::UyariGoster(messages::NotNewRecord);
+        core::UyariGoster(notInState);
     return changed > 0;
+}
+
+bool requestOrderApproval(core::Session &session, double sipno, OrderLock lock)
+{
+    return changeOrderApproval(session, sipno, lock, messages::NewRecord, messages::AwaitingApproval,
+                               messages::NotNewRecord, messages::RequestNotSaved);
 }
 
 } // namespace vexa::orders

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace vexa::core {
 class Session;
 }
@@ -23,5 +25,15 @@ enum class OrderLock {
 /// durum yeni kayıt değil"), a failed update ("Sipariş onay talebi
 /// kaydedilemedi" and the database's text).
 bool requestOrderApproval(core::Session &session, double sipno, OrderLock lock);
+
+/// The one conditional step of an order's approval state: the stored order
+/// `sipno` goes from `from` to `to` (both compared and written as the
+/// request does) in a transaction of its own, under the order's record
+/// lock. Returns whether it changed; otherwise the lock's holder, or
+/// `notInState` when the stored state is not `from`, or `failed` with the
+/// database's text, has been told and nothing changed. The request and the
+/// follow-up list's approval and rejection run through it.
+bool changeOrderApproval(core::Session &session, double sipno, OrderLock lock, const QString &from, const QString &to,
+                         const QString &notInState, const QString &failed);
 
 } // namespace vexa::orders

@@ -1,0 +1,493 @@
+#include "orders/followup/tfsiphtakip.h"
+
+#include "orders/approval/siparisonaymail.h"
+#include "orders/documents/siparisac.h"
+#include "orders/followup/followupmessages.h"
+#include "orders/followup/ordertransfer.h"
+#include "orders/followup/tfsiphtakip2.h"
+#include "orders/followup/tfsiphtakip4.h"
+#include "orders/followup/trackinglist.h"
+
+#include "accounts/card/tfcarikart2.h"
+#include "core/messages/messageservice.h"
+#include "core/openers/formopeners.h"
+#include "core/unavailable/notyetavailable.h"
+#include "core/openers/openerarguments.h"
+#include "core/registry/registry.h"
+#include "core/rights/rights.h"
+#include "core/session/session.h"
+#include "framework/export/cxgridexport.h"
+#include "framework/forms/windowhost.h"
+#include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/grid/gridsearch.h"
+#include "framework/lists/gridlistlayout.h"
+#include "framework/lists/listdesigneditor.h"
+#include "framework/report/gridreport.h"
+#include "framework/screens/conditionpage.h"
+#include "framework/widgets/actiontrigger.h"
+#include "framework/widgets/controlevent.h"
+#include "invoicing/kinds/slipkinds.h"
+#include "invoicing/waybillform/irsaliyeac.h"
+#include "invoicing/waybills/waybillkinds.h"
+#include "platform/data/field.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
+#include "stock/status/tfstokbilgi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::orders {
+
+namespace {
+
+using framework::ButtonRole;
+using framework::ListReportButton;
+
+const QString Given = u"Verilen"_s;
+const QString Received = u"Alınan"_s;
+const QString ReportTitle = u"Sipariş Takibi"_s;
+
+const framework::ListReportDeclaration TrackingWindow{
+    .name = "fsiphtakip",
+    .query = "SIPHTAKIP",
+    .buttons = {ListReportButton::list("tbListe"),
+                {},
+                {"tbRapor1", "Rapor", 10, &Tfsiphtakip::tbRapor1Click, ButtonRole::Result},
+                {"tbRapor3", "Excel", 39, &Tfsiphtakip::tbRapor3Click, ButtonRole::Result},
+                {"tbSec", "T.Seç", 2, &Tfsiphtakip::TopluSecClick, ButtonRole::Result},
+                {"tbKaldir", "T.Kaldır", 6, &Tfsiphtakip::TopluKaldirClick, ButtonRole::Result},
+                {"tbdizayn", "Liste Dizaynı", 39, &Tfsiphtakip::tbdizaynClick, ButtonRole::Result},
+                ListReportButton::exit("tbCikis")},
+    .listDesign = "L_SIPDET3",
+    .indicator = true,
+    .rowDoubleClick = &Tfsiphtakip::TmpSec,
+};
+
+/// The approval state of an order as a mark without text: green may be
+/// shipped, red may not, amber awaits approval, grey is new.
+class ApprovalMarkDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The cell as the view draws it, without its text.
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        plain.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget *view = option.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
+        const QString state = index.data(Qt::DisplayRole).toString().trimmed();
+        QColor colour;
+        if (state == messages::Shippable)
+            colour = QColor(0x2e, 0x9d, 0x3a);
+        else if (state == messages::NotShippable)
+            colour = QColor(0xc6, 0x28, 0x28);
+        else if (state == u"Onay Bekliyor"_s)
+            colour = QColor(0xf0, 0xa2, 0x02);
+        else if (state == u"Yeni Kayıt"_s)
+            colour = QColor(0x90, 0x90, 0x90);
+        else
+            return;
+        const int side = std::min(option.rect.height(), option.rect.width()) - 6;
+        const QRect mark(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(colour);
+        painter->setPen(colour.darker(130));
+        painter->drawEllipse(mark);
+        painter->restore();
+    }
+};
+
+/// The slip code and screen of the invoice kinds a line's invoice opens in.
+struct InvoiceForm
+{
+    const char *kind;
+    const char *code;
+    const char *object;
+};
+constexpr InvoiceForm InvoiceForms[] = {
+    {"Alış", "03", "0050"},           {"Satış", "04", "0050"},          {"İade alınan", "07", "0050"},
+    {"İade verilen", "08", "0050"},   {"Konsinye giriş", "09", "0050"}, {"Konsinye çıkış", "10", "0050"},
+    {"Gider Faturası", "16", "0053"}, {"Gelir Faturası", "17", "0053"},
+};
+
+} // namespace
+
+Tfsiphtakip::Tfsiphtakip(core::Session &session, QWidget *parent)
+    : ListReportWindow(session, TrackingWindow, parent)
+    , m_list(std::make_shared<TrackingList>(session))
+{
+    setRows(m_list->rows(), m_list);
+    QWidget *result = listPage();
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(u"Tüm alanlarda ara"_s, result));
+    aramatext = new QLineEdit(result);
+    aramatext->setObjectName(u"aramatext"_s);
+    search->addWidget(aramatext, 1);
+    btnSonrakiniBul = new QPushButton(u"Sonrakini Bul"_s, result);
+    btnSonrakiniBul->setObjectName(u"btnSonrakiniBul"_s);
+    btnSonrakiniBul->setAutoDefault(false);
+    search->addWidget(btnSonrakiniBul);
+    lblKayitSay = new QLabel(result);
+    lblKayitSay->setObjectName(u"lblKayitSay"_s);
+    search->addWidget(lblKayitSay);
+    listLayout().insertLayout(0, search);
+    framework::connectHandler(btnSonrakiniBul, &QPushButton::clicked, this, &Tfsiphtakip::btnSonrakiniBulClick);
+    connect(aramatext, &QLineEdit::textChanged, this, [this] { framework::runControlEvent([this] { aramatextChange(); }); });
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    const auto item = [this](const char *name, const QString &caption, const QKeySequence &key, auto handler) {
+        QAction *action = PopupMenu1->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, handler] { framework::runControlEvent([this, handler] { handler(); }); });
+        return action;
+    };
+    SipariOnay1 = item("SipariOnay1", u"Sipariş Onay"_s, Qt::Key_F3, [this] { SipariOnay1Click(); });
+    SipariRed1 = item("SipariRed1", u"Sipariş Red"_s, {}, [this] { SipariRed1Click(); });
+    PopupMenu1->addSeparator();
+    const auto transferItem = [&](const char *name, const QString &caption, TransferKind kind) {
+        return item(name, caption, {}, [this, kind, caption] { transfer(kind, caption); });
+    };
+    VerilenSiparisOlustur1 = transferItem("VerilenSiparisOlustur1", u"Verilen Sipariş Oluştur"_s, TransferKind::GivenOrder);
+    VerilenIthalatSiparisiOlustur1 = transferItem("VerilenIthalatSiparisiOlustur1", u"Verilen İthalat Siparişi Oluştur"_s,
+                                                  TransferKind::GivenImportOrder);
+    SatisIrsaliyesiOlustur1 =
+        transferItem("SatisIrsaliyesiOlustur1", u"Satış İrsaliyesi Oluştur"_s, TransferKind::SalesWaybill);
+    AlisIrsaliyesiOlustur1 = transferItem("AlisIrsaliyesiOlustur1", u"Alış İrsaliyesi Oluştur"_s, TransferKind::PurchaseWaybill);
+    KarsiSiparisListesi1 = item("KarsiSiparisListesi1", u"Karşı Sipariş Listesi"_s, {}, [this] { KarsilananSipClick(); });
+    PopupMenu1->addSeparator();
+    Sipari1 = item("Sipari1", u"Sipariş Fişi"_s, Qt::Key_F9, [this] { Sipari1Click(); });
+    lgiliFaturaveyarsaliye1 = item("lgiliFaturaveyarsaliye1", u"İlgili Fatura veya İrsaliye"_s, {},
+                                   [this] { lgiliFaturaveyarsaliye1Click(); });
+    CariKart2 = item("CariKart2", u"Cari Kart"_s, Qt::Key_F5, [this] { CariKart2Click(); });
+    StokKart1 = item("StokKart1", u"Stok Bilgi"_s, Qt::Key_F8, [this] { StokKart1Click(); });
+    SipariBilgileri1 = item("SipariBilgileri1", u"Sipariş İşlem Takibi"_s, {}, [this] { SipariBilgileri1Click(); });
+}
+
+Tfsiphtakip::~Tfsiphtakip() = default;
+
+TrackingList &Tfsiphtakip::list() const
+{
+    return *m_list;
+}
+
+TrackingListOptions Tfsiphtakip::options() const
+{
+    const framework::ConditionPage &page = conditionPage();
+    TrackingListOptions o{.fisTuru = cFisTuru};
+    o.state = TrackingState(std::max(page.index(u"cmb"_s), 0));
+    o.account = page.text(u"edtBayi"_s).trimmed();
+    o.from = page.date(u"aDateEdit1"_s);
+    o.to = page.date(u"aDateEdit2"_s);
+    o.depot = page.text(u"edtDepokod"_s).trimmed();
+    o.stock = page.text(u"edtStok"_s).trimmed();
+    o.documentNo = page.text(u"edtEvrakno"_s).trimmed();
+    o.orderStatus = page.text(u"edtSipDurum"_s).trimmed();
+    o.stockGroup = page.text(u"edtSgrup1"_s).trimmed();
+    o.special1 = page.text(u"edok1"_s).trimmed();
+    o.special2 = page.text(u"edok2"_s).trimmed();
+    o.project = page.text(u"edtPrjNo"_s).trimmed().toDouble();
+    o.accountGroup = page.text(u"edtGrupKod"_s).trimmed();
+    o.sipno = nSipNo;
+    return o;
+}
+
+void Tfsiphtakip::FormShow()
+{
+    ListReportWindow::FormShow();
+    core::Session &s = session();
+    framework::ConditionPage &page = conditionPage();
+    if (nPrjNo > 0)
+        page.setText(u"edtPrjNo"_s, QString::number(qint64(nPrjNo)));
+    const bool given = cFisTuru == Given;
+    const auto show = [](QAction *action, bool visible) {
+        action->setVisible(visible);
+        if (!visible)
+            action->setShortcut({});
+    };
+    const bool approver = core::IslemYetkisi(s, given ? u"M_SIPARIS_TAK22"_s : u"M_SIPARIS_TAK21"_s, u"SIP_ONAY"_s,
+                                             core::Notify::Silent);
+    show(SipariOnay1, approver);
+    show(SipariRed1, approver);
+    show(VerilenSiparisOlustur1, !given && core::IslemYetkisi(s, u"M_SIP_ESKIA"_s, u"INS"_s, core::Notify::Silent));
+    show(VerilenIthalatSiparisiOlustur1, !given && core::IslemYetkisi(s, u"M_SIP_ITH"_s, u"INS"_s, core::Notify::Silent));
+    show(SatisIrsaliyesiOlustur1, !given && core::IslemYetkisi(s, u"M_IRSALIYE"_s, u"INS"_s, core::Notify::Silent));
+    show(AlisIrsaliyesiOlustur1, given && core::IslemYetkisi(s, u"M_IRSALIYE"_s, u"INS"_s, core::Notify::Silent));
+    show(KarsiSiparisListesi1, !given);
+    setWindowTitle(cFisTuru + u" Sipariş İşlemleri"_s);
+    page.setIndex(u"cmb"_s, 0);
+}
+
+void Tfsiphtakip::SorguAc()
+{
+    const TrackingListOptions o = options();
+    m_list->load(o);
+    showCount();
+    if (QTabWidget *pages = pageControl())
+        pages->setTabText(pages->indexOf(listPage()), trackingStateCaption(o.state));
+}
+
+void Tfsiphtakip::refreshList()
+{
+    if (m_list->rows().isActive())
+        m_list->reload();
+    showCount();
+}
+
+void Tfsiphtakip::showCount()
+{
+    lblKayitSay->setText(messages::RecordCount + QString::number(m_list->rows().recordCount()));
+}
+
+void Tfsiphtakip::showListDesign()
+{
+    ListReportWindow::showListDesign();
+    QTableView *view = grid().view(level());
+    if (!view)
+        return;
+    view->installEventFilter(this);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The design may be shown again on the same view.
+    disconnect(m_popup);
+    m_popup = connect(view, &QWidget::customContextMenuRequested, this,
+                      [this, view](const QPoint &at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
+    if (const int column = level().findColumn(u"SIPONAY"_s); column >= 0)
+        view->setItemDelegateForColumn(column, new ApprovalMarkDelegate(view));
+}
+
+bool Tfsiphtakip::eventFilter(QObject *watched, QEvent *event)
+{
+    // Space on a line chooses it (cxGrid1DBTableView1KeyDown).
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        framework::runControlEvent([this] { TmpSec(); });
+        return true;
+    }
+    return ListReportWindow::eventFilter(watched, event);
+}
+
+void Tfsiphtakip::TmpSec()
+{
+    m_list->toggle();
+}
+
+void Tfsiphtakip::TopluSec(bool chosen)
+{
+    m_list->chooseAll(chosen);
+}
+
+void Tfsiphtakip::TopluSecClick()
+{
+    TopluSec(true);
+}
+
+void Tfsiphtakip::TopluKaldirClick()
+{
+    TopluSec(false);
+}
+
+void Tfsiphtakip::SipariOnay1Click()
+{
+    const double sipno = m_list->currentOrder();
+    if (sipno > 0 && m_list->decide(true)) {
+        showCount();
+        SiparisOnayMail(session(), OrderApprovalNotice::Approved, sipno);
+    }
+}
+
+void Tfsiphtakip::SipariRed1Click()
+{
+    if (m_list->decide(false))
+        showCount();
+}
+
+void Tfsiphtakip::transfer(TransferKind kind, const QString &caption)
+{
+    QString plain = caption;
+    siphtakip2Ac(session(), kind, plain.remove(u'&'), m_list->chosenLines(), this);
+}
+
+void Tfsiphtakip::KarsilananSipClick()
+{
+    if (m_list->currentOrder() > 0)
+        siphtakip4Ac(session(), m_list->rows().fieldByName(u"SIPHNO"_s).asFloat());
+}
+
+bool designShows(const framework::GridLevel &level, const QString &column, const QString &missing)
+{
+    if (framework::CxGridKolonBul(level, column) >= 0)
+        return true;
+    core::UyariGoster(missing);
+    return false;
+}
+
+void openLineAccount(core::Session &session, const QString &code, QObject *sender)
+{
+    accounts::carikart2Ac(session, {.cCKP = u"K"_s,
+                                    .csorgu = platform::SqlCondition::equals(u"KODU"_s, code),
+                                    .cActivePage = u"1"_s,
+                                    .SenderForm = sender});
+}
+
+void openLineStock(core::Session &session, const QString &code)
+{
+    stock::stokbilgiAc(session, {.cStokKod = code});
+}
+
+bool Tfsiphtakip::designHas(const QString &column, const QString &missing) const
+{
+    return m_list->currentOrder() > 0 && designShows(level(), column, missing);
+}
+
+void Tfsiphtakip::Sipari1Click()
+{
+    if (!designHas(u"SIPNO"_s, messages::AddSipnoColumn))
+        return;
+    if (!core::MenuYetkisi(session(), cFisTuru == Given ? u"M_SIP_ESKIA"_s : u"M_SIP_ESKI"_s, core::Notify::Show))
+        return;
+    siparisAc(session(), {.SenderForm = this, .nFisNo = m_list->currentOrder(), .cFisTuru = cFisTuru});
+}
+
+void Tfsiphtakip::lgiliFaturaveyarsaliye1Click()
+{
+    if (!designHas(u"SIPHNO"_s, messages::AddSiphnoColumn))
+        return;
+    core::Session &s = session();
+    platform::Query first(s.DBConn, u"SELECT FISNO, IFISNO FROM STOKHAR WHERE COALESCE(SIPHNO, 0) = :SIPHNO ORDER BY REFNO"_s);
+    first.exec({{u"SIPHNO"_s, m_list->rows().fieldByName(u"SIPHNO"_s).asFloat()}});
+    const bool found = first.next();
+    const double fisno = found ? first.value(0).toDouble() : 0;
+    const double ifisno = found ? first.value(1).toDouble() : 0;
+    if (fisno > 0) {
+        platform::Query slip(s.DBConn, u"SELECT FISTURU, FISTURU2 FROM STKFIS WHERE FISNO = :FISNO"_s);
+        slip.exec({{u"FISNO"_s, fisno}});
+        const QString kind = slip.next() ? slip.value(0).toString().trimmed() : QString();
+        const QString kind2 = slip.isActive() ? slip.value(1).toString().trimmed() : QString();
+        if (kind.isEmpty() || !core::MenuYetkisi(s, invoicing::FisTuruYetkiKodu(kind), core::Notify::Show))
+            return;
+        const auto form = std::find_if(std::begin(InvoiceForms), std::end(InvoiceForms),
+                                       [&](const InvoiceForm &f) { return kind == QString::fromUtf8(f.kind); });
+        if (form == std::end(InvoiceForms))
+            return;
+        QVariantHash extras{{u"cno"_s, QLatin1String(form->code)}, {u"cObjKod"_s, QLatin1String(form->object)}};
+        if (kind == u"Alış"_s && kind2 == "T"_L1)
+            extras.insert(u"cFisturu2"_s, u"T"_s);
+        s.registry().part<core::FormOpeners>().open(u"furetimharAc"_s,
+                                                    {.session = s,
+                                                     .csorgu = platform::SqlCondition::equals(u"FISNO"_s, fisno),
+                                                     .cActivePage = u"1"_s,
+                                                     .sender = this,
+                                                     .extras = extras});
+        return;
+    }
+    if (ifisno > 0) {
+        const QString kind =
+            s.DBConn.scalar(u"SELECT FISTURU FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, ifisno}}).toString().trimmed();
+        if (!core::MenuYetkisi(s, invoicing::waybillRight(kind), core::Notify::Show))
+            return;
+        invoicing::irsaliyeAc(s, {.csorgu = platform::SqlCondition::equals(u"FISNO"_s, ifisno),
+                                  .cActivePage = u"1"_s,
+                                  .SenderForm = this,
+                                  .cFisTuru = kind});
+        return;
+    }
+    core::UyariGoster(messages::NoInvoiceOrWaybill);
+}
+
+void Tfsiphtakip::CariKart2Click()
+{
+    if (!designHas(u"KODU"_s, messages::AddKoduColumn))
+        return;
+    openLineAccount(session(), m_list->rows().fieldByName(u"KODU"_s).asString(), this);
+}
+
+void Tfsiphtakip::StokKart1Click()
+{
+    if (m_list->currentOrder() > 0)
+        openLineStock(session(), m_list->rows().fieldByName(u"STOKKOD"_s).asString());
+}
+
+void Tfsiphtakip::SipariBilgileri1Click()
+{
+    // The follow-up steps' window comes with its own part of the orders.
+    core::notYetAvailable();
+}
+
+void Tfsiphtakip::tbRapor1Click()
+{
+    framework::PrintCxGridReport(level(), ReportTitle, QString());
+}
+
+void Tfsiphtakip::tbRapor3Click()
+{
+    framework::ExportCxGridToXls(session(), level());
+}
+
+void Tfsiphtakip::tbdizaynClick()
+{
+    if (framework::ListeDizaynAc(session(), QLatin1String(TrackingWindow.listDesign), ReportTitle, this))
+        showListDesign();
+}
+
+void Tfsiphtakip::aramatextChange()
+{
+    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
+                         framework::SearchStart::AtFirst);
+}
+
+void Tfsiphtakip::btnSonrakiniBulClick()
+{
+    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
+                         framework::SearchStart::AfterFocused);
+}
+
+TrackingOpening TrackingOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(TrackingOpening{.SenderForm = call.sender,
+                                     .cFisTuru = a.text(u"cFisTuru"_s),
+                                     .nSipNo = a.number<double>(u"nSipNo"_s),
+                                     .nPrjNo = a.number<double>(u"nPrjNo"_s)});
+}
+
+Tfsiphtakip *siphtakipAc(core::Session &session, const TrackingOpening &opening)
+{
+    auto *form = new Tfsiphtakip(session);
+    framework::openChildWindow(form);
+    form->cFisTuru = opening.cFisTuru.trimmed().isEmpty() ? Received : opening.cFisTuru.trimmed();
+    form->nSipNo = opening.nSipNo;
+    form->nPrjNo = opening.nPrjNo;
+    form->FormShow();
+    return form;
+}
+
+void registerFollowUpWindows(core::Registry &registry)
+{
+    registry.part<core::FormOpeners>().registerOpener(u"siphtakipAc"_s, &siphtakipAc);
+}
+
+} // namespace vexa::orders
