@@ -21,6 +21,9 @@ template<class Form>
 bool fillAndSave(Form &form, const OrderDelivery &delivery)
 {
     invoicing::StockDocument &target = form.document();
+    // A form that started no new document (no right to add one) has told why.
+    if (target.header.state() != platform::Dataset::State::Insert)
+        return false;
     try {
         delivery.fill(target);
         target.retotal();

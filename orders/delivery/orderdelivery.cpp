@@ -191,21 +191,23 @@ OrderDelivery::OrderDelivery(core::Session &session, OrderDocument &document, De
 
 OrderDelivery::~OrderDelivery() = default;
 
-bool OrderDelivery::check()
+bool OrderDelivery::check(bool unsavedChanges, OrderLock lock)
 {
     OrderDocument &doc = d->document;
     platform::Dataset &header = doc.sipm;
     if (!header.isActive() || header.isEmpty())
         return false;
-    if (header.isEditing() || (doc.siph.isActive() && doc.siph.isEditing())) {
+    if (unsavedChanges || header.state() == platform::Dataset::State::Insert) {
         core::UyariGoster(messages::SaveFirst);
         return false;
     }
     const double sipno = header.fieldByName(u"SIPNO"_s).asFloat();
-    d->lock = std::make_unique<core::RecordKeyLock>(d->session, u"SIPM"_s, u"SIPNO"_s, sipno);
-    if (!d->lock->held()) {
-        d->lock.reset();
-        return false;
+    if (lock == OrderLock::Take) {
+        d->lock = std::make_unique<core::RecordKeyLock>(d->session, u"SIPM"_s, u"SIPNO"_s, sipno);
+        if (!d->lock->held()) {
+            d->lock.reset();
+            return false;
+        }
     }
     d->read(sipno);
     const SipmRow &order = d->order;
@@ -274,6 +276,7 @@ bool OrderDelivery::holdsLock() const
 {
     return d->lock && d->lock->held();
 }
+
 
 void OrderDelivery::release()
 {

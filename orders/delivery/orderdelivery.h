@@ -2,6 +2,7 @@
 
 #include "invoicing/addlines/satirekle.h"
 #include "invoicing/addlines/satirekleirsaliye.h"
+#include "orders/approval/orderapprovalrequest.h"
 #include "orders/rows/sipm.h"
 #include "orders/rows/siph.h"
 
@@ -44,10 +45,11 @@ invoicing::SlipLineValues slipLineValues(const SiphRow &line);
 
 /// "İrsaliye Geçiş" and "Fatura Geçiş" of the stored order an OrderDocument
 /// shows, without their windows: the checks under the order's record lock,
-/// then the target filled line by line. The lock is taken before the first
+/// then the target filled line by line. The lock is the window's when it
+/// holds it (the order shown for editing), else taken before the first
 /// check and held while this lives (the form keeps it until the target is
-/// saved or closed), so another session converting or editing the order is
-/// refused, naming the holder. The order's header and lines are read again
+/// saved or closed); either way another session converting or editing the
+/// order is refused, naming the holder. The order's header and lines are read again
 /// from the database, so VERILEN and TESLIMEDILEN are as stored, whatever
 /// the screen showed; the document's lines are read again with them.
 class OrderDelivery
@@ -58,15 +60,15 @@ public:
     OrderDelivery(const OrderDelivery &) = delete;
     OrderDelivery &operator=(const OrderDelivery &) = delete;
 
-    /// Checks 1 to 7, each refusal told, ending the conversion: unsaved
-    /// changes ("Önce kaydetmelisiniz"), the lock, a cancelled order, an
+    /// Checks 1 to 7, each refusal told, ending the conversion: a new order
+    /// or `unsavedChanges` ("Önce kaydetmelisiniz"), the lock (`lock`), a cancelled order, an
     /// order not approved for shipping, no shipping date, an unreserved line
     /// (RezerveKontrol), no line with something to deliver ("Teslim edilecek
     /// sipariş bulunamadı"), a line whose VERILEN and TESLIMEDILEN as stored
     /// exceed its quantity at STK_MIKDEC (the delivery guard's refusal),
     /// then the fixed discount's question. A refusal
     /// gives the lock back. True when the conversion may go on.
-    bool check();
+    bool check(bool unsavedChanges, OrderLock lock);
     /// The waybill's kind, or the invoice's slip code and design tag, by
     /// the order's kind; after check().
     QString waybillKind() const;

@@ -579,7 +579,7 @@ void Tfsiparis::deliver(DeliveryTarget target)
     auto delivery = std::make_unique<OrderDelivery>(session(), d->document, target);
     // A conversion whose document is still open holds the order's lock, so
     // a second one is refused by it.
-    if (!delivery->check())
+    if (!delivery->check(hasChanges(), editor().holdsLock() ? OrderLock::HeldByCaller : OrderLock::Take))
         return;
     OrderDelivery &running = *delivery;
     d->delivery = std::move(delivery);

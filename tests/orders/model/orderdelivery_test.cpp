@@ -209,7 +209,7 @@ TEST_P(OrderDeliveryTest, EachCheckRefusesWithItsMessage)
         Order o = shown(sipno);
         OrderDelivery delivery(session(), *o.document, DeliveryTarget::Waybill);
         messages.clear();
-        EXPECT_FALSE(delivery.check());
+        EXPECT_FALSE(delivery.check(false, orders::OrderLock::Take));
         EXPECT_EQ(messages.lastText(), c.message);
         EXPECT_FALSE(delivery.holdsLock());
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
@@ -222,7 +222,7 @@ TEST_P(OrderDeliveryTest, EachCheckRefusesWithItsMessage)
     set(o.header(), "ACIKLAMA", u"yazıldı"_s);
     OrderDelivery delivery(session(), *o.document, DeliveryTarget::Waybill);
     messages.clear();
-    EXPECT_FALSE(delivery.check());
+    EXPECT_FALSE(delivery.check(true, orders::OrderLock::Take));
     EXPECT_EQ(messages.lastText(), u"Önce kaydetmelisiniz"_s);
 }
 
@@ -246,7 +246,7 @@ TEST_P(OrderDeliveryTest, AFixedDiscountAsks)
         messages.clear();
         if (c.answer)
             messages.answer(c.answer);
-        EXPECT_EQ(delivery.check(), c.goesOn);
+        EXPECT_EQ(delivery.check(false, orders::OrderLock::Take), c.goesOn);
         EXPECT_EQ(shownText(orders::delivery::messages::FixedDiscount), c.asked);
         EXPECT_EQ(delivery.holdsLock(), c.goesOn);
     }
@@ -262,7 +262,7 @@ TEST_P(OrderDeliveryTest, AConsignmentOrderIsDeliveredInTwoParts)
     {
         Order o = shown(sipno);
         OrderDelivery delivery(session(), *o.document, DeliveryTarget::Waybill);
-        ASSERT_TRUE(delivery.check());
+        ASSERT_TRUE(delivery.check(false, orders::OrderLock::Take));
         EXPECT_EQ(delivery.waybillKind(), u"Konsinye giriş"_s);
         Target waybill = filled(delivery, DeliveryTarget::Waybill);
         ASSERT_TRUE(save(waybill)) << qPrintable(messages.lastText());
@@ -279,7 +279,7 @@ TEST_P(OrderDeliveryTest, AConsignmentOrderIsDeliveredInTwoParts)
     setGiven(sipno, {6, 0});
     Order o = shown(sipno);
     OrderDelivery delivery(session(), *o.document, DeliveryTarget::Invoice);
-    ASSERT_TRUE(delivery.check());
+    ASSERT_TRUE(delivery.check(false, orders::OrderLock::Take));
     EXPECT_EQ(delivery.slipCode(), u"03"_s);
     Target invoice = filled(delivery, DeliveryTarget::Invoice);
     ASSERT_TRUE(save(invoice)) << qPrintable(messages.lastText());
@@ -295,7 +295,7 @@ TEST_P(OrderDeliveryTest, AnImportOrdersInvoiceCarriesItsMark)
     const double sipno = storedOrder(u"Verilen"_s, u"T"_s, {2, 3});
     Order o = shown(sipno, u"T"_s);
     OrderDelivery delivery(session(), *o.document, DeliveryTarget::Invoice);
-    ASSERT_TRUE(delivery.check());
+    ASSERT_TRUE(delivery.check(false, orders::OrderLock::Take));
     Target invoice = filled(delivery, DeliveryTarget::Invoice, u"T"_s);
     ASSERT_TRUE(save(invoice)) << qPrintable(messages.lastText());
     EXPECT_EQ(rows(u"SELECT FISTURU, FISTURU2 FROM STKFIS WHERE FISNO = :F"_s, {{u"F"_s, invoice.key()}}),
@@ -310,21 +310,21 @@ TEST_P(OrderDeliveryTest, ASecondSessionConvertingTheOrderIsRefused)
     const double sipno = storedOrder(u"Alınan"_s, {}, {4, 0});
     Order mine = shown(sipno);
     OrderDelivery first(session(), *mine.document, DeliveryTarget::Waybill);
-    ASSERT_TRUE(first.check());
+    ASSERT_TRUE(first.check(false, orders::OrderLock::Take));
 
     auto other = newSession(u"8"_s);
     useFormats(*other);
     Order theirs = shown(sipno, {}, other.get());
     OrderDelivery second(*other, *theirs.document, DeliveryTarget::Invoice);
     messages.clear();
-    EXPECT_FALSE(second.check());
+    EXPECT_FALSE(second.check(false, orders::OrderLock::Take));
     EXPECT_TRUE(messages.lastText().startsWith(u"Kayıt şu an kullanımdadır."_s)
                 && messages.lastText().endsWith(u"Kullanıcı kodu: 7"_s))
         << qPrintable(messages.lastText());
     EXPECT_THROW(theirs.header().edit(), platform::Abort) << "nor is the order edited meanwhile";
 
     first.release();
-    EXPECT_TRUE(second.check());
+    EXPECT_TRUE(second.check(false, orders::OrderLock::Take));
 }
 
 // The guard: a converted line raised above what is still open refuses the
@@ -346,7 +346,7 @@ TEST_P(OrderDeliveryTest, ALineRaisedAboveTheOpenQuantityRefusesTheSave)
         SCOPED_TRACE(c.raised);
         Order o = shown(sipno);
         OrderDelivery delivery(session(), *o.document, DeliveryTarget::Waybill);
-        ASSERT_TRUE(delivery.check());
+        ASSERT_TRUE(delivery.check(false, orders::OrderLock::Take));
         Target waybill = filled(delivery, DeliveryTarget::Waybill);
         Dataset &lines = waybill.document->lines;
         lines.first();
