@@ -207,6 +207,23 @@ private:
     /// Writes one line field with NoChange held.
     void setQuietly(platform::Dataset &dataset, const QString &field, const QVariant &value);
 
+    friend class BulkLineFill;
+    /// What a line fill of BulkLineFill takes of an item: read once for
+    /// all its lines.
+    struct BulkItem
+    {
+        QString name;
+        QVariant vat;
+        QVariant batteryPower;
+        QVariant batteryCount;
+        QVariant capacity;
+    };
+    /// The items of the bulk fill running, by their codes; none while none runs.
+    std::unique_ptr<QHash<QString, BulkItem>> m_bulkItems;
+    bool m_bulkTakesName = false;
+    /// Whether the line takes the item's name (the kind's parameter).
+    bool linesTakeItemName() const;
+
     core::Session &m_session;
     SlipOpening m_opening;
     const SlipKind *m_kind = nullptr;

@@ -11,6 +11,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "documents/documentsmessages.h"
+#include "invoicing/documents/bulklinefill.h"
 #include "invoicing/documents/stockdocument.h"
 #include "platform/data/field.h"
 #include "platform/db/civiltime.h"
@@ -260,6 +261,10 @@ void OrderDelivery::fill(invoicing::StockDocument &target) const
 {
     core::Session &s = d->session;
     const QString depot = stock::parameters::DefaultDepot.read(s);
+    QStringList items;
+    for (const SiphRow &line : d->lines)
+        items << line.STOKKOD;
+    const invoicing::BulkLineFill bulk(target, items);
     if (d->target == DeliveryTarget::Waybill) {
         const invoicing::WaybillHeaderValues header = waybillHeaderValues(d->order, waybillKind(), s.Bugun, depot);
         for (const SiphRow &line : d->lines)

@@ -560,6 +560,9 @@ void Tfsiparis::slipFormClosed()
 {
     d->delivery.reset();
     detail_refresh();
+    // The order's state as the waybill's or invoice's save left it.
+    if (!hasChanges())
+        rereadHeader(d->document.sipm.fieldByName(u"SIPNO"_s).asFloat());
 }
 
 void Tfsiparis::rsaliyeletir1Click()
@@ -587,6 +590,9 @@ void Tfsiparis::deliver(DeliveryTarget target)
         return;
     d->delivery.reset();
     detail_refresh();
+    // The order's state as the waybill's or invoice's save left it.
+    if (!hasChanges())
+        rereadHeader(d->document.sipm.fieldByName(u"SIPNO"_s).asFloat());
 }
 
 void Tfsiparis::sipHesapla()

@@ -223,6 +223,7 @@ TEST_P(OrderConversionForm, TheOrderFormDeliversIntoASavedWaybill)
     EXPECT_EQ(rows(u"SELECT FISTURU, SIPNO FROM IRSM"_s), QStringList{u"Satış|A-1"_s});
     EXPECT_EQ(rows(u"SELECT TESLIMEDILEN, KAPALI, VERILEN FROM SIPH"_s), QStringList{u"4|K|0"_s});
     EXPECT_EQ(form->document().siph.fieldByName(u"TESLIMEDILEN"_s).asFloat(), 4) << "the order shows it";
+    EXPECT_EQ(form->document().sipm.fieldByName(u"KAPALI"_s).asString(), u"K"_s) << "and its state";
     EXPECT_FALSE(form->document().sipm.isModified());
     EXPECT_NE(window<invoicing::Tfirsaliye>(), nullptr) << "the waybill stays on the screen";
 }
