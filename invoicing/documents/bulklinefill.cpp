@@ -1,6 +1,7 @@
 #include "invoicing/documents/bulklinefill.h"
 
 #include "invoicing/documents/stockdocument.h"
+#include "invoicing/invoicingparameters.h"
 
 #include "core/session/session.h"
 #include "platform/db/query.h"
@@ -15,7 +16,7 @@ namespace vexa::invoicing {
 BulkLineFill::BulkLineFill(StockDocument &document, const QStringList &items)
     : m_document(document)
 {
-    auto read = std::make_unique<QHash<QString, StockDocument::BulkItem>>();
+    auto bulk = std::make_unique<StockDocument::BulkFill>();
     QVariantList codes;
     QSet<QString> seen;
     for (const QString &code : items)
@@ -29,16 +30,17 @@ BulkLineFill::BulkLineFill(StockDocument &document, const QStringList &items)
                              u"SELECT STOKKOD, CINSI, KDV, AKUGUC, AKUADET, KAPASITE FROM STOK"_s + ofItems.where());
         rows.exec(ofItems.params());
         while (rows.next())
-            read->insert(rows.value(0).toString(),
+            bulk->items.insert(rows.value(0).toString(),
                          {rows.value(1).toString(), rows.value(2), rows.value(3), rows.value(4), rows.value(5)});
     }
-    document.m_bulkTakesName = document.linesTakeItemName();
-    document.m_bulkItems = std::move(read);
+    bulk->takesName = document.linesTakeItemName();
+    bulk->pricesIncludeVat = parameters::PricesIncludeVat.read(document.m_session);
+    document.m_bulk = std::move(bulk);
 }
 
 BulkLineFill::~BulkLineFill()
 {
-    m_document.m_bulkItems.reset();
+    m_document.m_bulk.reset();
     try {
         m_document.loadItems();
     } catch (const std::exception &) {

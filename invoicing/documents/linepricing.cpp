@@ -110,9 +110,9 @@ void StockDocument::itemChanged(Field &field)
     if (NoChange)
         return;
     const QString stockCode = field.asString();
-    if (m_bulkItems) {
-        const auto item = m_bulkItems->constFind(stockCode);
-        if (item != m_bulkItems->constEnd()) {
+    if (m_bulk) {
+        const auto item = m_bulk->items.constFind(stockCode);
+        if (item != m_bulk->items.constEnd()) {
             // The source's price, unit, currency and text follow; what it
             // does not give is the item's, as the proposal takes it.
             if (consumptionAtCost())
@@ -126,7 +126,7 @@ void StockDocument::itemChanged(Field &field)
             const double count = item->batteryCount.toString().replace(u',', u'.').toDouble(&number);
             l.fieldByName(u"AKUADET"_s).setValue(number ? count : 0.0);
             l.fieldByName(u"BATARYA"_s).setValue(item->capacity.toString());
-            if (m_bulkTakesName)
+            if (m_bulk->takesName)
                 l.fieldByName(u"ACIKLAMA"_s).setValue(item->name);
             return;
         }
@@ -137,14 +137,14 @@ void StockDocument::itemChanged(Field &field)
     if (linesTakeItemName())
         setQuietly(lines, u"ACIKLAMA"_s,
                    core::DegerAl(m_session, u"STOK"_s, u"CINSI"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode)));
-    if (!m_bulkItems)
+    if (!m_bulk)
         loadItems();
 }
 
 void StockDocument::unitChanged(Field &)
 {
     // A bulk fill's source gives the price after the unit.
-    if (NoChange || consumptionAtCost() || m_bulkItems)
+    if (NoChange || consumptionAtCost() || m_bulk)
         return;
     proposePrice(false);
 }

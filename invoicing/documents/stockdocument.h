@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -218,9 +219,19 @@ private:
         QVariant batteryCount;
         QVariant capacity;
     };
-    /// The items of the bulk fill running, by their codes; none while none runs.
-    std::unique_ptr<QHash<QString, BulkItem>> m_bulkItems;
-    bool m_bulkTakesName = false;
+    /// What a bulk fill reads once for all its lines: the items by their
+    /// codes, the parameters a line takes, and the checks its lines passed
+    /// (a code of a column for an item, an item's unit with its factor).
+    struct BulkFill
+    {
+        QHash<QString, BulkItem> items;
+        bool takesName = false;
+        bool pricesIncludeVat = false;
+        QSet<QString> codesPassed;
+        QHash<QString, double> unitFactors;
+    };
+    /// The bulk fill running; none while none runs.
+    std::unique_ptr<BulkFill> m_bulk;
     /// Whether the line takes the item's name (the kind's parameter).
     bool linesTakeItemName() const;
 
