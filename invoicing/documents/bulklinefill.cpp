@@ -33,6 +33,18 @@ BulkLineFill::BulkLineFill(StockDocument &document, const QStringList &items)
             bulk->items.insert(rows.value(0).toString(),
                          {rows.value(1).toString(), rows.value(2), rows.value(3), rows.value(4), rows.value(5)});
     }
+    if (!codes.isEmpty()) {
+        // The items' units as the line check would find them, one by one.
+        const platform::SqlCondition ofItems = platform::SqlCondition::in(u"STOKKOD"_s, codes);
+        platform::Query units(document.m_session.DBConn, u"SELECT STOKKOD, BIRIM, BCARPAN FROM STOKBIRIM"_s + ofItems.where());
+        units.exec(ofItems.params());
+        while (units.next()) {
+            bool number = false;
+            const double factor = units.value(2).toDouble(&number);
+            bulk->unitFactors.insert(units.value(0).toString() + u'\t' + units.value(1).toString(),
+                                     !units.value(2).isNull() && number ? factor : 1.0);
+        }
+    }
     bulk->takesName = document.linesTakeItemName();
     bulk->pricesIncludeVat = parameters::PricesIncludeVat.read(document.m_session);
     document.m_bulk = std::move(bulk);

@@ -13,7 +13,9 @@ class StockDocument;
 /// source's price, unit, currency and text follow and replace it), the
 /// item's VAT, battery and capacity details and, where the kind takes it,
 /// its name, as the proposal writes them; an item not read takes the usual
-/// way. The items the lines show are read once when it ends.
+/// way. The items' units and their factors are read with them, and each
+/// code of a line column passes its check once. The items the lines show
+/// are read once when it ends.
 class BulkLineFill
 {
 public:

@@ -164,8 +164,12 @@ void StockDocument::bindHandlers()
             if (NoChange)
                 return;
             const QString stockCode = lines.fieldByName(u"STOKKOD"_s).asString();
-            // A bulk fill checks each code of a column for an item once.
-            const QString passed = column.column + u'\t' + stockCode + u'\t' + f.asString();
+            // A bulk fill checks each code of a column once (for each item or
+            // account where the column's rows depend on it).
+            const QString scope = column.filter == SlipCodeColumn::Filter::Item      ? stockCode
+                                  : column.filter == SlipCodeColumn::Filter::Account ? header.fieldByName(u"KODU"_s).asString()
+                                                                                     : QString();
+            const QString passed = column.column + u'\t' + scope + u'\t' + f.asString();
             if (m_bulk && m_bulk->codesPassed.contains(passed))
                 return;
             checkSlipCode(m_session, column, f.asString(), stockCode);

@@ -289,6 +289,33 @@ TEST_P(OrderDeliveryTest, AConsignmentOrderIsDeliveredInTwoParts)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
 }
 
+// The lines filled at once take the unit's factor and the item's details
+// from one read of the items, the source's price and text, and show the
+// items' names.
+TEST_P(OrderDeliveryTest, TheLinesTakeTheirItemsFromOneRead)
+{
+    const double sipno = storedOrder(u"Alınan"_s, {}, {2, 3});
+    db().exec(u"UPDATE SIPH SET BIRIM = 'KOLI', FIYAT = 50, ACIKLAMA = 'Kolide' WHERE SIPNO = :N AND STOKKOD = 'VIDA'"_s,
+              {{u"N"_s, sipno}});
+    exec("UPDATE STOK SET AKUGUC = '12V' WHERE STOKKOD = 'KUTU'");
+    Order o = shown(sipno);
+    OrderDelivery delivery(session(), *o.document, DeliveryTarget::Invoice);
+    ASSERT_TRUE(delivery.check(false, orders::OrderLock::Take));
+    Target invoice = filled(delivery, DeliveryTarget::Invoice);
+    const Dataset &lines = invoice.document->lines;
+    ASSERT_EQ(lines.recordCount(), 2);
+    QStringList taken;
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo)
+        taken << QStringList{lines.valueAt(recNo, lines.fieldByName(u"STOKKOD"_s).index()).toString(),
+                             lines.valueAt(recNo, lines.fieldByName(u"BCARPAN"_s).index()).toString(),
+                             lines.valueAt(recNo, lines.fieldByName(u"FIYAT"_s).index()).toString(),
+                             lines.valueAt(recNo, lines.fieldByName(u"ACIKLAMA"_s).index()).toString(),
+                             lines.valueAt(recNo, lines.fieldByName(u"AKUGUC"_s).index()).toString()}
+                     .join(u'|');
+    EXPECT_EQ(taken, (QStringList{u"VIDA|12|50|Kolide|"_s, u"KUTU|1|3||12V"_s}));
+    EXPECT_EQ(invoice.document->items.recordCount(), 2) << "the items' names shown";
+}
+
 // An import order's invoice carries the import mark.
 TEST_P(OrderDeliveryTest, AnImportOrdersInvoiceCarriesItsMark)
 {
