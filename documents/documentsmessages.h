@@ -18,4 +18,15 @@ inline const QString AskCopyRevision = u"Kopyasını oluşturmak istediğinize e
 inline const QString SaveQuotationFirst = u"Önce bu revizyonun bağlı olduğu teklifi kaydetmelisiniz"_s;
 inline const QString Done = u"İşlem tamamlanmıştır"_s;
 
+/// An order line given more than was ordered.
+inline const QString OverDelivered = u"Teslim edilen miktar sipariş miktarını geçiyor"_s;
+
+/// The refusal of a document that would deliver more of `stock` than was
+/// ordered by the order numbered `evrakNo` (its key `sipNo` without one).
+inline QString overDelivered(const QString &evrakNo, double sipNo, const QString &stock)
+{
+    const QString order = evrakNo.trimmed().isEmpty() ? QString::number(sipNo, 'f', 0) : evrakNo.trimmed();
+    return OverDelivered + u"\r\nSipariş: "_s + order + u"\r\nStok: "_s + stock;
+}
+
 } // namespace vexa::documents::messages

@@ -21,7 +21,6 @@ inline const QString WrongState = u"Sipariş durumunu\r\n\r\nlütfen \"E\" , \"H
 inline const QString NumberTaken = u"Aynı evrak no mevcut"_s;
 inline const QString NoSuchSystem = u"Belirtilen sistem mevcut değil"_s;
 inline const QString NoLines = u"Hareket girilmemiş"_s;
-inline const QString OverDelivered = u"Teslim edilen miktar sipariş miktarını geçiyor"_s;
 /// After a foreign line's currency: the line has no rate.
 inline const QString NoRate = u" için kur bilgisi yok"_s;
 

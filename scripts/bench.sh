@@ -62,6 +62,7 @@ table=(
   "shipment-board#vexa_shipmentboard_bench#The shipment board reloading 20 panels over 10,000 orders (target 2)#.#BareSelects#real#Median time of a reload as a multiple of its 20 SELECTs run bare"
   "order-save#vexa_ordersave_bench#A 500-line order saved again with its delivered quantities recomputed (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "order-entry#vexa_orderentry_bench#The entry page of a stored 1,000-line order: deliveries recomputed, lines, item names (target 1.5)#.#BareSelects#real#Median time of the document's reads as a multiple of the same statements run bare"
+  "order-delivery#vexa_orderdelivery_bench#\"İrsaliye Geçiş\" of a 500-line order with the delivery guard (target 1.5)#.#BareStatements#real#Median time of a conversion as a multiple of its statements run bare"
   "invoice-analysis#vexa_invoiceanalysis_bench#The invoice analysis over 100,000 invoices (target 2)#.#BareGroupedSelect#real#Median time of the analysis as read by its window as a multiple of its grouped SELECT run bare"
   "profit-list#vexa_profitlist_bench#The stock profit and loss list over 100,000 invoice lines (target 2)#.#BareGroupedSelect#real#Median time of the list with its costs as a multiple of its grouped SELECT run bare"
   "monthly-distribution#vexa_monthlydistribution_bench#The monthly sales distribution over 100,000 movement lines (target 2)#.#BareGroupedSelect#real#Median time of the rows as read by its window as a multiple of their grouped SELECT run bare"

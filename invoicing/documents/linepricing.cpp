@@ -98,26 +98,53 @@ void StockDocument::proposePrice(bool takeItemDetails)
     }
 }
 
+bool StockDocument::linesTakeItemName() const
+{
+    return isWaybill() ? parameters::WaybillLineTakesStockName.read(m_session)
+                       : m_opening.objectCode != QLatin1String("0052")
+                             && documents::parameters::SlipLineTakesStockName.read(m_session);
+}
+
 void StockDocument::itemChanged(Field &field)
 {
     if (NoChange)
         return;
     const QString stockCode = field.asString();
+    if (m_bulk) {
+        const auto item = m_bulk->items.constFind(stockCode);
+        if (item != m_bulk->items.constEnd()) {
+            // The source's price, unit, currency and text follow; what it
+            // does not give is the item's, as the proposal takes it.
+            if (consumptionAtCost())
+                return;
+            const NoChangeScope quiet(NoChange);
+            platform::Dataset &l = lines;
+            bool number = false;
+            const int vat = item->vat.toString().toInt(&number);
+            l.fieldByName(u"KDV"_s).setValue(number ? vat : 0);
+            l.fieldByName(u"AKUGUC"_s).setValue(item->batteryPower.toString());
+            const double count = item->batteryCount.toString().replace(u',', u'.').toDouble(&number);
+            l.fieldByName(u"AKUADET"_s).setValue(number ? count : 0.0);
+            l.fieldByName(u"BATARYA"_s).setValue(item->capacity.toString());
+            if (m_bulk->takesName)
+                l.fieldByName(u"ACIKLAMA"_s).setValue(item->name);
+            return;
+        }
+    }
     core::requireCode(m_session, u"STOK"_s, u"STOKKOD"_s, stockCode);
     if (!consumptionAtCost())
         proposePrice(true);
-    const bool takesName = isWaybill() ? parameters::WaybillLineTakesStockName.read(m_session)
-                                       : m_opening.objectCode != QLatin1String("0052")
-                                             && documents::parameters::SlipLineTakesStockName.read(m_session);
-    if (takesName)
+    if (linesTakeItemName())
         setQuietly(lines, u"ACIKLAMA"_s,
                    core::DegerAl(m_session, u"STOK"_s, u"CINSI"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode)));
-    loadItems();
+    if (!m_bulk)
+        loadItems();
 }
 
 void StockDocument::unitChanged(Field &)
 {
-    if (NoChange || consumptionAtCost())
+    // A bulk fill's source gives the price after the unit.
+    if (NoChange || consumptionAtCost() || m_bulk)
         return;
     proposePrice(false);
 }

@@ -161,8 +161,20 @@ void StockDocument::bindHandlers()
         if (!field)
             continue;
         field->setOnChange([this, column](Field &f) {
-            if (!NoChange)
-                checkSlipCode(m_session, column, f.asString(), lines.fieldByName(u"STOKKOD"_s).asString());
+            if (NoChange)
+                return;
+            const QString stockCode = lines.fieldByName(u"STOKKOD"_s).asString();
+            // A bulk fill checks each code of a column once (for each item or
+            // account where the column's rows depend on it).
+            const QString scope = column.filter == SlipCodeColumn::Filter::Item      ? stockCode
+                                  : column.filter == SlipCodeColumn::Filter::Account ? header.fieldByName(u"KODU"_s).asString()
+                                                                                     : QString();
+            const QString passed = column.column + u'\t' + scope + u'\t' + f.asString();
+            if (m_bulk && m_bulk->codesPassed.contains(passed))
+                return;
+            checkSlipCode(m_session, column, f.asString(), stockCode);
+            if (m_bulk)
+                m_bulk->codesPassed.insert(passed);
         });
     }
 }
@@ -250,7 +262,8 @@ void StockDocument::newLine(Dataset &l)
                 l.fieldByName(name).setValue(header.fieldByName(name).value());
         l.fieldByName(u"IFISNO"_s).setValue(0);
     }
-    l.fieldByName(u"KDVDAH"_s).setValue(parameters::PricesIncludeVat.read(m_session) ? u"E"_s : u"H"_s);
+    const bool pricesIncludeVat = m_bulk ? m_bulk->pricesIncludeVat : parameters::PricesIncludeVat.read(m_session);
+    l.fieldByName(u"KDVDAH"_s).setValue(pricesIncludeVat ? u"E"_s : u"H"_s);
     // A waybill header has no shelves.
     const bool shelfTransfer = !isWaybill() && m_fisTuru == QLatin1String("Raf Transfer");
     for (const char *shelf : {"RAFKODU", "RAFKODUK"})
@@ -292,14 +305,25 @@ void StockDocument::checkLine(Dataset &l)
     const QString unit = l.fieldByName(u"BIRIM"_s).asString();
     if (isBlank(unit))
         refuseAt(u"BIRIM"_s);
-    const SqlCondition ofItem = SqlCondition::equals(u"STOKKOD"_s, stockCode);
-    if (core::KodKontrol(m_session, u"STOKBIRIM"_s, u"BIRIM"_s, ofItem, stockCode, nullptr, core::CodeCheck::MustExist,
-                         unit)
-        == core::CodeCheckResult::Missing)
-        refuseAt(u"BIRIM"_s);
+    // A bulk fill checks each unit of an item once.
+    const QString itemUnit = stockCode + u'\t' + unit;
+    const auto known = m_bulk ? m_bulk->unitFactors.constFind(itemUnit) : QHash<QString, double>::const_iterator();
+    double factor = 0;
+    if (m_bulk && known != m_bulk->unitFactors.constEnd()) {
+        factor = *known;
+    } else {
+        const SqlCondition ofItem = SqlCondition::equals(u"STOKKOD"_s, stockCode);
+        if (core::KodKontrol(m_session, u"STOKBIRIM"_s, u"BIRIM"_s, ofItem, stockCode, nullptr, core::CodeCheck::MustExist,
+                             unit)
+            == core::CodeCheckResult::Missing)
+            refuseAt(u"BIRIM"_s);
+        factor = stock::unitFactorOf(m_session, stockCode, unit);
+        if (m_bulk)
+            m_bulk->unitFactors.insert(itemUnit, factor);
+    }
     {
         const NoChangeScope quiet(NoChange);
-        l.fieldByName(u"BCARPAN"_s).setValue(stock::unitFactorOf(m_session, stockCode, unit));
+        l.fieldByName(u"BCARPAN"_s).setValue(factor);
     }
     // A foreign line without a rate would be booked as local.
     const QString currency = l.fieldByName(u"DOVKOD"_s).asString().trimmed();

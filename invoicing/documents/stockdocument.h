@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -206,6 +207,33 @@ private:
     bool consumptionAtCost() const;
     /// Writes one line field with NoChange held.
     void setQuietly(platform::Dataset &dataset, const QString &field, const QVariant &value);
+
+    friend class BulkLineFill;
+    /// What a line fill of BulkLineFill takes of an item: read once for
+    /// all its lines.
+    struct BulkItem
+    {
+        QString name;
+        QVariant vat;
+        QVariant batteryPower;
+        QVariant batteryCount;
+        QVariant capacity;
+    };
+    /// What a bulk fill reads once for all its lines: the items by their
+    /// codes, the parameters a line takes, and the checks its lines passed
+    /// (a code of a column for an item, an item's unit with its factor).
+    struct BulkFill
+    {
+        QHash<QString, BulkItem> items;
+        bool takesName = false;
+        bool pricesIncludeVat = false;
+        QSet<QString> codesPassed;
+        QHash<QString, double> unitFactors;
+    };
+    /// The bulk fill running; none while none runs.
+    std::unique_ptr<BulkFill> m_bulk;
+    /// Whether the line takes the item's name (the kind's parameter).
+    bool linesTakeItemName() const;
 
     core::Session &m_session;
     SlipOpening m_opening;

@@ -27,7 +27,6 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
-#include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
@@ -355,7 +354,6 @@ void Turetimhar::recordSaved()
     Tfmastdet2::recordSaved();
     core::Session &s = session();
     const double fisno = d->document.header.fieldByName(u"FISNO"_s).asFloat();
-    documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
     refreshSummary();

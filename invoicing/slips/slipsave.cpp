@@ -18,6 +18,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
+#include "documents/deliveries/deliveryguard.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/query.h"
@@ -248,6 +249,7 @@ void SlipSave::linesWritten()
     writePurchasePrices(s, doc.header, doc.lines, documents::DocumentLink::Slip, parameters::PurchasePriceToCard.read(s));
     priceProducedItem();
     makeDeviceCards(s, doc.header, doc.lines, DeviceCardSource::Invoice);
+    documents::guardOrderDeliveries(s, documents::DocumentLink::Slip, fisNo);
 }
 
 /// A production consumption slip prices the item its production

@@ -2,6 +2,8 @@
 
 #include "orders/approval/orderapprovalrequest.h"
 #include "orders/approval/siparisonaymail.h"
+#include "orders/delivery/deliverytarget.h"
+#include "orders/delivery/orderdelivery.h"
 #include "orders/documents/ordercallbacks.h"
 #include "orders/documents/ordercodecolumns.h"
 #include "orders/documents/orderdocument.h"
@@ -161,6 +163,9 @@ struct Tfsiparis::Private
     QPointer<quotations::Tfteklif_RichEdit> richEdit;
     platform::Dataset::Subscription headerState;
     OrderLineSink lineSink;
+    /// The conversion whose new document is still open: it holds the
+    /// order's lock until that document is saved or closed.
+    std::unique_ptr<OrderDelivery> delivery;
 };
 
 Tfsiparis::Tfsiparis(core::Session &session, const OrderOpening &opening, QWidget *parent)
@@ -248,8 +253,8 @@ void Tfsiparis::buildMenu()
         item(u"Verilen Sipariş Oluştur"_s, "VerilenSiparisOlustur1", {}, [this] { VerilenSiparisOlustur1Click(); });
     AraToplamDegisim1 = item(u"Ara Toplam Değişim"_s, "AraToplamDegisim1", {}, [this] { AraToplamDegisim1Click(); });
     // What the conversions, outputs, approval requests and tracking bring.
-    item(u"İrsaliye Geçiş"_s, "rsaliyeletir1", QKeySequence(Qt::SHIFT | Qt::Key_F7), later);
-    item(u"Fatura Geçiş"_s, "Faturalatr1", QKeySequence(Qt::Key_F7), later);
+    item(u"İrsaliye Geçiş"_s, "rsaliyeletir1", QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] { rsaliyeletir1Click(); });
+    item(u"Fatura Geçiş"_s, "Faturalatr1", QKeySequence(Qt::Key_F7), [this] { Faturalatr1Click(); });
     item(u"Servis Fişi Geçiş"_s, "ServisFisiGecis1", {}, later);
     item(u"Kopyasını Oluştur"_s, "KopyasiniOlustur1", QKeySequence(Qt::Key_F3), later);
     item(u"Kur Güncelle"_s, "KurGuncelle1", {}, later);
@@ -560,7 +565,41 @@ void Tfsiparis::detail_refresh()
 
 void Tfsiparis::slipFormClosed()
 {
+    d->delivery.reset();
     detail_refresh();
+    // The order's state as the waybill's or invoice's save left it.
+    if (!hasChanges())
+        rereadHeader(d->document.sipm.fieldByName(u"SIPNO"_s).asFloat());
+}
+
+void Tfsiparis::rsaliyeletir1Click()
+{
+    deliver(DeliveryTarget::Waybill);
+}
+
+void Tfsiparis::Faturalatr1Click()
+{
+    deliver(DeliveryTarget::Invoice);
+}
+
+void Tfsiparis::deliver(DeliveryTarget target)
+{
+    if (!holds(d->document.sipm))
+        return;
+    auto delivery = std::make_unique<OrderDelivery>(session(), d->document, target);
+    // A conversion whose document is still open holds the order's lock, so
+    // a second one is refused by it.
+    if (!delivery->check(hasChanges(), editor().holdsLock() ? OrderLock::HeldByCaller : OrderLock::Take))
+        return;
+    OrderDelivery &running = *delivery;
+    d->delivery = std::move(delivery);
+    if (!deliverIntoNewDocument(session(), running, target, this, d->document.opening().fisTuru2))
+        return;
+    d->delivery.reset();
+    detail_refresh();
+    // The order's state as the waybill's or invoice's save left it.
+    if (!hasChanges())
+        rereadHeader(d->document.sipm.fieldByName(u"SIPNO"_s).asFloat());
 }
 
 void Tfsiparis::sipHesapla()

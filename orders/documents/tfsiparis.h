@@ -26,6 +26,7 @@ namespace vexa::orders {
 
 class OrderDocument;
 struct OrderOpening;
+enum class DeliveryTarget;
 
 /// The order form (`Tfsiparis`, caption the kind's): one window for every
 /// kind of order, its header and lines held by an OrderDocument, which
@@ -100,6 +101,10 @@ public:
     /// (requestOrderApproval under the form's lock), its header is read
     /// again, and the approvers are mailed (SiparisOnayMail).
     void OnayTalebi1Click();
+    /// "İrsaliye Geçiş" and "Fatura Geçiş": the quantities to deliver of
+    /// the stored order into a new waybill or invoice (OrderDelivery).
+    void rsaliyeletir1Click();
+    void Faturalatr1Click();
     /// The "..." of "Açıklama": a text block of TEKLIFNOT into SIPACIK.
     void sbNotSecClick();
     /// "Açıklama editör": the rich-text editor on the line's STOKACIK.
@@ -168,6 +173,7 @@ private:
     /// Puts the header into edit for a tool that changes the lines; false
     /// when the lock or a right refused it.
     bool editing();
+    void deliver(DeliveryTarget target);
 
     struct Private;
     std::unique_ptr<Private> d;

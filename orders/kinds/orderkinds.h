@@ -9,8 +9,9 @@ namespace vexa::orders {
 /// One kind of order: its FISTURU (and FISTURU2 "T" for an import order),
 /// the menu code that lists it, the caption of its list, form and filter
 /// dialog, its right module, its entry screen, the parameter of a new
-/// order's approval state, and the slip type and design tag an invoice
-/// made from it takes.
+/// order's approval state, the slip type and design tag an invoice made
+/// from it takes (the tag names the invoice's kind) and the kind of a
+/// waybill made from it.
 struct OrderKind
 {
     QString fisTuru;
@@ -22,6 +23,7 @@ struct OrderKind
     QString approvalParameter;
     QString slipCode;
     QString slipDesign;
+    QString waybillKind;
 
     /// Received kinds ("Alınan", "İade alınan", "Konsinye alınan") take the
     /// received orders' field team; the others the given ones'.

@@ -14,6 +14,7 @@
 #include "core/rights/period.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "documents/documentsmessages.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/requiredlinefields.h"
 #include "invoicing/documents/stockdocument.h"
@@ -112,7 +113,7 @@ private:
     void checkLine(const QStringList &required)
     {
         if (line.delivered.asFloat() + line.given.asFloat() > line.quantity.asFloat())
-            core::refuse(s, messages::OverDelivered);
+            core::refuse(s, documents::messages::OverDelivered);
         const QString stockCode = line.stock.asString();
         const QString lot = line.lot.asString();
         if (!lot.trimmed().isEmpty())

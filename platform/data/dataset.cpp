@@ -74,6 +74,7 @@ Field &Dataset::addField(const QString &name, FieldType type, int size)
     if (findField(name))
         throw LogicError(QStringLiteral("%1 alanı zaten var").arg(name));
     m_fields.push_back(std::unique_ptr<Field>(new Field(*this, fieldCount(), name, type, size)));
+    m_fieldsByName.insert(name.toCaseFolded(), m_fields.back().get());
     return *m_fields.back();
 }
 
@@ -81,16 +82,13 @@ void Dataset::clearFields()
 {
     if (isActive())
         throw LogicError(QStringLiteral("Açık bir veri kümesinin alanları silinemez"));
+    m_fieldsByName.clear();
     m_fields.clear();
 }
 
 Field *Dataset::findField(const QString &name) const
 {
-    for (const std::unique_ptr<Field> &f : m_fields) {
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    }
-    return nullptr;
+    return m_fieldsByName.value(name.toCaseFolded(), nullptr);
 }
 
 Field &Dataset::fieldByName(const QString &name) const

@@ -8,6 +8,7 @@
 #include "platform/data/locateoptions.h"
 #include "platform/data/rowstore.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -243,6 +244,9 @@ private:
     int findRow(const Bookmark &bookmark) const;
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    /// The fields by their case-folded names: the look-up by name every
+    /// handler makes, without a walk over the fields.
+    QHash<QString, Field *> m_fieldsByName;
     RowStore m_rows;
     std::vector<QVariant> m_buffer;
     int m_cursor = -1;

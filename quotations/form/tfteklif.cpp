@@ -1,6 +1,7 @@
 #include "quotations/form/tfteklif.h"
 
 #include "quotations/approval/approvalpanel.h"
+#include "quotations/conversion/quotationorder.h"
 #include "quotations/document/quotationdocument.h"
 #include "quotations/form/quotationactivities.h"
 #include "quotations/form/quotationpanels.h"
@@ -99,7 +100,7 @@ const QList<Operation> &operations()
         {"Excel Dökümü", K(Qt::Key_F11), Shown::Always, "", &Tfteklif::ExcelDokum1Click},
         {"Txt Form Dökümü", K(Qt::Key_F4), Shown::Never},
         {"Txt Dökümü", K(), Shown::Never},
-        {"Siparişe Geçiş", K(Qt::Key_F7), Shown::Right, "TEKLIF_SIPARIS_GECIS"},
+        {"Siparişe Geçiş", K(Qt::Key_F7), Shown::Right, "TEKLIF_SIPARIS_GECIS", &Tfteklif::SipariseGecis1Click},
         {"İrsaliye Geçiş", K()},
         {"Fatura Geçiş", K()},
         {"Servis Fişi Geçiş", K()},
@@ -717,6 +718,19 @@ bool Tfteklif::unsaved() const
 void Tfteklif::cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *, int)
 {
     d->sideActions->lineLookup(fieldName);
+}
+
+void Tfteklif::SipariseGecis1Click()
+{
+    SiparisGec2();
+}
+
+void Tfteklif::SiparisGec2()
+{
+    quotations::SiparisGec2(session(), d->document.teklif, this);
+    // The quotation's lines return to their first record.
+    if (d->document.tekhar.isActive() && !d->document.tekhar.isEmpty())
+        d->document.tekhar.first();
 }
 
 } // namespace vexa::quotations

@@ -122,6 +122,11 @@ public:
     void AciklamaEkle(const QString &cFldName, const QString &cStokKod, const QString &cFd);
     /// "Notlar" (Alt+F1).
     void Notlar1Click();
+    /// "Siparişe Geçiş": SiparisGec2.
+    void SipariseGecis1Click();
+    /// The approved, accepted and saved quotation into a new order, saved
+    /// at once (quotations::SiparisGec2).
+    void SiparisGec2();
     /// "Excel'den Data Alım" (Shift+F7): ExceldenVeriAktar, then the
     /// documents read again when the workbook was stored.
     void ExceldenVeriAktar1Click();

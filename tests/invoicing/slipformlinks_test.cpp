@@ -69,7 +69,7 @@ protected:
              "(1, 1, 8, 'Satış', 'C', 'VIDA', 'ADET', 1, 2, 4, 18, 'TL', 7, 0, 0), "
              "(2, 2, 8, 'Satış', 'C', 'VIDA', 'ADET', 1, 5, 4, 18, 'TL', 0, 11, 0)");
         exec("INSERT INTO SIPM (SIPNO, EVRAKNO, KODU, FISTURU) VALUES (1, 'SP-1', '120', 'Alınan'), (2, 'SP-2', '120', 'Alınan')");
-        exec("INSERT INTO SIPH (SIPHNO, SIPNO) VALUES (11, 1), (21, 2)");
+        exec("INSERT INTO SIPH (SIPHNO, SIPNO, MIKTAR) VALUES (11, 1, 100), (21, 2, 100)");
         invoicing::InvoicingModule().registerInto(session().registry());
     }
 

@@ -79,7 +79,7 @@ protected:
              "(2, 20, 8, 'Satış', 'C', 'VIDA', 'ADET', 1, 2, 4, 18, 'TL', NULL, NULL, 0, 11, 4, 0), "
              "(3, 30, 8, 'Satış', 'C', 'VIDA', 'ADET', 1, 3, 4, 18, 'TL', 'D1', NULL, 0, 0, 0, 0)");
         exec("INSERT INTO SIPM (SIPNO, EVRAKNO, KODU, FISTURU) VALUES (1, 'SP-1', '120', 'Alınan')");
-        exec("INSERT INTO SIPH (SIPHNO, SIPNO) VALUES (11, 1)");
+        exec("INSERT INTO SIPH (SIPHNO, SIPNO, MIKTAR) VALUES (11, 1, 100)");
         invoicing::InvoicingModule().registerInto(session().registry());
     }
 

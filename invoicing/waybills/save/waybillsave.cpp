@@ -14,7 +14,7 @@
 #include "core/counters/generatednames.h"
 #include "core/messages/refusal.h"
 #include "core/session/session.h"
-#include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/deliveries/deliveryguard.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
@@ -252,7 +252,7 @@ void WaybillSave::linesWritten()
     d->counterparts.depotransferupd(doc);
     writePurchasePrices(s, doc.header, doc.lines, Link, parameters::WaybillPurchasePriceToCard.read(s));
     makeDeviceCards(s, doc.header, doc.lines, DeviceCardSource::Waybill);
-    documents::SiparisTeslimGuncelle(s, Link, documents::OwnLines::Counted, fisNo);
+    documents::guardOrderDeliveries(s, Link, fisNo);
     documents::TalepKarsilamaGuncelle(s, Link, documents::OwnLines::Counted, fisNo);
 }
 

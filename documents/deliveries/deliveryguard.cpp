@@ -1,0 +1,64 @@
+#include "documents/deliveries/deliveryguard.h"
+
+#include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/documentsmessages.h"
+
+#include "core/counters/counterlock.h"
+#include "core/messages/refusal.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "core/text/rounding.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <QList>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::documents {
+
+void guardOrderDeliveries(core::Session &session, DocumentLink link, double documentKey)
+{
+    platform::Database &db = session.DBConn;
+    const platform::SqlParams key{{u"FISNO"_s, documentKey}};
+    QString delivering = u"SELECT SIPHNO FROM STOKHAR WHERE %1 = :FISNO AND COALESCE(SIPHNO, 0) > 0"_s.arg(linkColumn(link));
+    if (link == DocumentLink::Slip)
+        delivering += u" AND COALESCE(IFISNO, 0) = 0"_s;
+
+    platform::Transaction tx(db);
+    QList<double> orders;
+    {
+        platform::Query reached(db, u"SELECT DISTINCT SIPNO FROM SIPH WHERE SIPHNO IN (%1) ORDER BY SIPNO"_s.arg(delivering));
+        reached.exec(key);
+        while (reached.next())
+            orders << reached.value(0).toDouble();
+    }
+    if (orders.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    // Locks in key order: two saves delivering the same orders never wait on each other in a ring.
+    for (const double sipNo : std::as_const(orders))
+        core::lockCounter(db, u"SIPTESLIM:"_s + QString::number(sipNo, 'f', 0));
+    for (const double sipNo : std::as_const(orders))
+        recomputeOrderDeliveries(session, sipNo, GivenQuantities::Cleared);
+
+    const int decimals = session.slot<core::Formats>().StkMikDec;
+    platform::Query over(db, u"SELECT M.SIPNO, M.EVRAKNO, H.STOKKOD, H.MIKTAR, H.TESLIMEDILEN FROM SIPH H "
+                             "INNER JOIN SIPM M ON M.SIPNO = H.SIPNO "
+                             "WHERE H.SIPHNO IN (%1) AND H.TESLIMEDILEN > COALESCE(H.MIKTAR, 0) "
+                             "ORDER BY M.SIPNO, H.SIRANO, H.SIPHNO"_s.arg(delivering));
+    over.exec(key);
+    while (over.next()) {
+        if (core::Yuvarla(decimals, over.number(u"TESLIMEDILEN"_s)) <= core::Yuvarla(decimals, over.number(u"MIKTAR"_s)))
+            continue;
+        const QString refusal =
+            messages::overDelivered(over.text(u"EVRAKNO"_s), over.number(u"SIPNO"_s), over.text(u"STOKKOD"_s));
+        over.finish();
+        core::refuse(session, refusal);
+    }
+    tx.commit();
+}
+
+} // namespace vexa::documents
