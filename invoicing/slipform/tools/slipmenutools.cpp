@@ -16,7 +16,6 @@
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
 #include "documents/deliveries/tmpstokq.h"
 #include "framework/documents/tdokyonet.h"
 #include "framework/forms/tfmastdet2.h"
@@ -66,7 +65,6 @@ void SlipMenuTools::addSlipItems(QWidget &notePage)
                               std::function<void()> handler) {
         return addMenuItem(form, caption, QLatin1String(name), key, std::move(handler));
     };
-    const auto later = [] { core::notYetAvailable(); };
     Ekstre1 = item(u"Ekstre"_s, "Ekstre1", QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); });
     Maliyetler1 = item(u"Maliyetler"_s, "Maliyetler1", {}, [this] { Maliyetler1Click(); });
     RafKoduBakiye1 =
