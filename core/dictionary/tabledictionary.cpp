@@ -1,14 +1,27 @@
 #include "core/dictionary/tabledictionary.h"
 
+#include "core/session/session.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 
+#include <QHash>
+
 namespace vexa::core {
 
 using platform::DbError;
 using platform::Query;
+
+namespace {
+
+/// The tables' dictionaries a session has read.
+struct SessionDictionaries
+{
+    QHash<QString, TableDictionary> tables;
+};
+
+} // namespace
 
 TableDictionary TableDictionary::read(platform::Database &db, const QString &table)
 {
@@ -32,6 +45,18 @@ TableDictionary TableDictionary::read(platform::Database &db, const QString &tab
     keys.exec(dosya);
     while (keys.next())
         d.m_keys << keys.text(QStringLiteral("ALANADI")).trimmed();
+    return d;
+}
+
+TableDictionary TableDictionary::ofSession(Session &session, const QString &table)
+{
+    QHash<QString, TableDictionary> &tables = session.slot<SessionDictionaries>().tables;
+    const QString name = table.trimmed().toUpper();
+    if (const auto found = tables.constFind(name); found != tables.constEnd())
+        return *found;
+    TableDictionary d = read(session.DBConn, name);
+    if (d.isKnown())
+        tables.insert(name, d);
     return d;
 }
 

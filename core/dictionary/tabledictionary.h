@@ -11,6 +11,8 @@ class Database;
 
 namespace vexa::core {
 
+class Session;
+
 /// What the firm's field dictionary says of one table: its YSAHA columns in
 /// their order (SIRA) and the columns of its primary key (the YIND row with
 /// PK 'T', whose code begins "PK_", columns in INDFLDNO order). It is also
@@ -31,6 +33,11 @@ public:
     /// Reads the dictionary rows of `table` (trimmed, upper case); a table
     /// the dictionary lacks gives no columns. Throws DbError.
     static TableDictionary read(platform::Database &db, const QString &table);
+    /// read() on the session's connection, once per table a session knows:
+    /// the firm's dictionary changes only by the schema's upgrade, which
+    /// runs before a session works. A table the dictionary lacks is read
+    /// again each time.
+    static TableDictionary ofSession(Session &session, const QString &table);
 
     const QString &table() const { return m_table; }
     bool isKnown() const { return !m_columns.isEmpty(); }

@@ -74,9 +74,11 @@ int countRows(Session &session, const TableDictionary &dictionary, const QString
 
 } // namespace
 
-QString DegerAlConn(const QString &table, const QString &expression, const SqlCondition &condition, platform::Database &db)
+namespace {
+
+QString valueOf(const TableDictionary &dictionary, const QString &expression, const SqlCondition &condition,
+                platform::Database &db)
 {
-    const TableDictionary dictionary = TableDictionary::read(db, table);
     const QString from = dictionary.sqlTable();
     const Expression e = checkedExpression(dictionary, expression);
     platform::Query q(db, QLatin1String("SELECT ") + e.sql + QLatin1String(" AS FLD FROM ") + from + condition.where()
@@ -91,9 +93,16 @@ QString DegerAlConn(const QString &table, const QString &expression, const SqlCo
     return stored ? platform::fieldvalue::text(*stored, e.type) : value.toString();
 }
 
+} // namespace
+
+QString DegerAlConn(const QString &table, const QString &expression, const SqlCondition &condition, platform::Database &db)
+{
+    return valueOf(TableDictionary::read(db, table), expression, condition, db);
+}
+
 QString DegerAl(Session &session, const QString &table, const QString &expression, const SqlCondition &condition)
 {
-    return DegerAlConn(table, expression, condition, session.DBConn);
+    return valueOf(TableDictionary::ofSession(session, table), expression, condition, session.DBConn);
 }
 
 CodeCheckResult KodKontrol(Session &session, const QString &table, const QString &keyColumn, const SqlCondition &filter,
@@ -101,7 +110,7 @@ CodeCheckResult KodKontrol(Session &session, const QString &table, const QString
 {
     if (code.isEmpty())
         return CodeCheckResult::Unchanged;
-    const TableDictionary dictionary = TableDictionary::read(session.DBConn, table);
+    const TableDictionary dictionary = TableDictionary::ofSession(session, table);
     const int count = countRows(session, dictionary, keyColumn, filter, code);
 
     if (mode == CodeCheck::MustBeNew) {
