@@ -13,6 +13,7 @@
 #include "quotations/boards/boardwindows.h"
 #include "quotations/document/lineparameters.h"
 #include "quotations/form/teklifac.h"
+#include "quotations/projects/projectparameters.h"
 #include "quotations/quotationsparameters.h"
 #include "quotations/save/saveparameters.h"
 #include "quotations/texts/textwindows.h"
@@ -85,6 +86,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareSizingParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareWorksheetParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareBoardParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareProjectParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
