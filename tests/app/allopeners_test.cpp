@@ -74,7 +74,7 @@ const QStringList StillToCome{
     u"stokbirimefAc"_s,
     u"stokkodefAc"_s, u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s, u"talepyonetimAc"_s, u"teklifanalizsorAc"_s,
-    u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"toplantitakibiAc"_s,
+    u"teknikaktarAc"_s, u"tekniktAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};
 
 /// What one call of an opener did.

@@ -1,0 +1,17 @@
+#include "quotations/projects/projectwindows.h"
+
+#include "core/openers/formopeners.h"
+#include "core/registry/registry.h"
+#include "quotations/projects/tftekproje.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::quotations {
+
+void registerProjectWindows(core::Registry &registry)
+{
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"tekprojeAc"_s, &tekprojeAc);
+}
+
+} // namespace vexa::quotations
