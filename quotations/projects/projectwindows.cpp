@@ -2,6 +2,7 @@
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "quotations/projects/tftekprjpln.h"
 #include "quotations/projects/tftekproje.h"
 
 using namespace Qt::StringLiterals;
@@ -12,6 +13,7 @@ void registerProjectWindows(core::Registry &registry)
 {
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"tekprojeAc"_s, &tekprojeAc);
+    openers.registerOpener(u"TekprjplnAc"_s, &TekprjplnAc);
 }
 
 } // namespace vexa::quotations

@@ -6,7 +6,8 @@ class Registry;
 
 namespace vexa::quotations {
 
-/// Registers the projects' openers: the project card (`tekprojeAc`).
+/// Registers the projects' openers: the project card (`tekprojeAc`) and
+/// the workforce plan (`TekprjplnAc`).
 void registerProjectWindows(core::Registry &registry);
 
 } // namespace vexa::quotations
