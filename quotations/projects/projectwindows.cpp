@@ -3,6 +3,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "quotations/projects/tftekprjpln.h"
+#include "quotations/projects/tftekprjsm.h"
 #include "quotations/projects/tftekproje.h"
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,7 @@ void registerProjectWindows(core::Registry &registry)
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"tekprojeAc"_s, &tekprojeAc);
     openers.registerOpener(u"TekprjplnAc"_s, &TekprjplnAc);
+    openers.registerOpener(u"TekPrjsmAc"_s, &TekPrjsmAc);
 }
 
 } // namespace vexa::quotations

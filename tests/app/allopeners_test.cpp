@@ -44,7 +44,7 @@ const QStringList StillToCome{
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
     u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s, u"SiphOtmAc"_s,
     u"SoruformAc"_s, u"SoruformMAc"_s,
-    u"TekPrjsmAc"_s, u"TeklifAktListeAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
+    u"TeklifAktListeAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
     u"UretimTakipAc"_s, u"WordDokum"_s,
     u"XmlAktarAc"_s, u"aktrprAc"_s, u"aktstepAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,
     u"anketyonetAc"_s, u"arac_maskodAc"_s, u"arac_otoAc"_s, u"arackiralamaAc"_s, u"arz_bAc"_s, u"arz_bakimliAc"_s,
