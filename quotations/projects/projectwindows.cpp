@@ -2,6 +2,7 @@
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "quotations/projects/tfprojeaktivitelistesi.h"
 #include "quotations/projects/tftekprjpln.h"
 #include "quotations/projects/tftekprjsm.h"
 #include "quotations/projects/tftekproje.h"
@@ -16,6 +17,7 @@ void registerProjectWindows(core::Registry &registry)
     openers.registerOpener(u"tekprojeAc"_s, &tekprojeAc);
     openers.registerOpener(u"TekprjplnAc"_s, &TekprjplnAc);
     openers.registerOpener(u"TekPrjsmAc"_s, &TekPrjsmAc);
+    openers.registerOpener(u"ProjeAktListeAc"_s, &ProjeAktListeAc);
 }
 
 } // namespace vexa::quotations

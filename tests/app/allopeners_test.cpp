@@ -42,7 +42,7 @@ const QStringList StillToCome{
     u"AktTakipAc"_s, u"ArizaKodAnalizAc"_s, u"Arz_CevapSureAc"_s, u"EkipAracStokTakibiAc"_s, u"EkipTakipAc"_s,
     u"EkipTakipPlanAc"_s, u"FirsatTakipAc"_s, u"KartYetkili_Ogun_ListAc"_s,
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
-    u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s, u"SiphOtmAc"_s,
+    u"NakitAkisLstAc"_s, u"SiphOtmAc"_s,
     u"SoruformAc"_s, u"SoruformMAc"_s,
     u"TeklifAktListeAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
     u"UretimTakipAc"_s, u"WordDokum"_s,
