@@ -96,33 +96,43 @@ void WorkforcePlan::load(const QDate &from, const QDate &to)
         cell.setLabel(day.toString(u"dd.MM.yyyy"_s));
     }
     m_rows.open();
-    QHash<qint64, int> rowOf;
-    while (q.next()) {
-        m_rows.append();
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant value = q.value(i);
-            platform::Field &field = m_rows.fieldByName(record.fieldName(i).toUpper());
-            field.setValue(field.type() == FieldType::DateTime ? QVariant(platform::Query::toDateTime(value)) : value);
-        }
-        for (int d = 0; d < m_days.size(); ++d)
-            m_rows.fieldByName(planDayField(m_days[d])).setValue(0);
-        m_rows.post();
-        rowOf.insert(std::llround(m_rows.fieldByName(u"PRJNO"_s).asFloat()), m_rows.recordCount());
-    }
 
+    // The stored days of the period, by project, read before the rows.
+    QHash<qint64, QList<qint64>> stored;
     platform::Query plan(m_session.DBConn, u"SELECT PRJNO, TARIH, MIKTAR FROM TEKPRJPLN "
                                            "WHERE TARIH >= :ILK AND TARIH < :SON ORDER BY PRJNO, TARIH"_s);
     plan.exec({{u"ILK"_s, platform::civilDateTime(from)}, {u"SON"_s, platform::civilDateTime(to.addDays(1))}});
     while (plan.next()) {
-        const auto row = rowOf.constFind(std::llround(plan.number(u"PRJNO"_s)));
         const qint64 day = from.daysTo(plan.dateTime(u"TARIH"_s).date());
-        if (row == rowOf.constEnd() || day < 0 || day >= m_days.size())
+        if (day < 0 || day >= m_days.size())
             continue;
-        m_rows.setRecNo(*row);
-        m_rows.edit();
-        m_rows.fieldByName(planDayField(m_days[int(day)])).setValue(qint64(std::llround(plan.number(u"MIKTAR"_s))));
+        QList<qint64> &cells = stored[std::llround(plan.number(u"PRJNO"_s))];
+        if (cells.isEmpty())
+            cells.resize(m_days.size(), 0);
+        cells[int(day)] = std::llround(plan.number(u"MIKTAR"_s));
+    }
+
+    QList<platform::Field *> columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << &m_rows.fieldByName(record.fieldName(i).toUpper());
+    QList<platform::Field *> cells;
+    for (const QDate &day : std::as_const(m_days))
+        cells << &m_rows.fieldByName(planDayField(day));
+    const int prjno = record.indexOf(u"PRJNO"_s);
+    m_rows.disableControls();
+    while (q.next()) {
+        m_rows.append();
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant value = q.value(i);
+            platform::Field *field = columns[i];
+            field->setValue(field->type() == FieldType::DateTime ? QVariant(platform::Query::toDateTime(value)) : value);
+        }
+        const auto found = stored.constFind(std::llround(q.value(prjno).toDouble()));
+        for (int d = 0; d < cells.size(); ++d)
+            cells[d]->setValue(found == stored.constEnd() ? qint64(0) : found->at(d));
         m_rows.post();
     }
+    m_rows.enableControls();
     if (!m_rows.isEmpty())
         m_rows.first();
     m_watch = m_rows.subscribe([this](const platform::DatasetChange &change) {
