@@ -3,6 +3,8 @@
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/cardactions/cardactions.h"
 #include "app/programmodules.h"
+#include "core/connection/sqlfunctions.h"
+#include "core/registry/registry.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
@@ -94,6 +96,15 @@ struct Outcome
 class AllOpeners : public vexa::testing::SessionTest
 {
 protected:
+    // The firm has the program's SQL functions, as the upgrade makes them.
+    void addSqlFunctions(core::SqlFunctions &functions) override
+    {
+        core::Registry registry;
+        const app::ProgramModules modules(registry);
+        for (const core::SqlFunction &function : registry.part<core::SqlFunctions>().all())
+            functions.add(function);
+    }
+
     void SetUp() override
     {
         SessionTest::SetUp();
