@@ -19,6 +19,11 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/db/query.h"
+
+#include <QHash>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +35,7 @@ using platform::SqlCondition;
 namespace {
 
 const QString Prjsmno = u"PRJSMNO"_s;
+const QString ProjectName = u"PRJKOD"_s;
 const QString Tarih = u"TARIH"_s;
 
 /// The coded columns of a line: where their codes live.
@@ -89,11 +95,51 @@ TfTekPrjsm::TfTekPrjsm(core::Session &session, QWidget *parent)
     d->tekprjsh.events().onNewRecord = [this](Dataset &) { tekprjshNewRecord(); };
     setMaster(d->tekprjsm, u"tekprjsm"_s);
     setDetail(d->tekprjsh, u"tekprjsh"_s, {u"TEKPRJSH"_s, {Prjsmno}, u"PRJSHNO"_s});
+    // The project's code beside its number: read, never written.
+    platform::MemoryDataset &lines = d->tekprjsh;
+    const bool open = lines.isActive();
+    if (open)
+        lines.close();
+    platform::Field &name = lines.addField(ProjectName, platform::FieldType::Text, 30);
+    name.setLabel(u"Proje Adı"_s);
+    name.setReadOnly(true);
+    if (open)
+        lines.open();
     for (const LineCode &c : LineCodes)
         d->tekprjsh.fieldByName(QString::fromUtf16(c.column)).setOnChange([this, &c](platform::Field &f) {
-            if (!d->loading && !TempWorking())
-                codeFound(this->session(), c, f.asString(), this);
+            if (d->loading || TempWorking())
+                return;
+            codeFound(this->session(), c, f.asString(), this);
+            if (QStringView(c.column) == u"PRJNO")
+                showProjectNames();
         });
+}
+
+void TfTekPrjsm::showProjectNames()
+{
+    platform::MemoryDataset &lines = d->tekprjsh;
+    if (!lines.isActive() || lines.isEmpty())
+        return;
+    const int prjno = lines.fieldByName(u"PRJNO"_s).index();
+    QVariantList projects;
+    for (int r = 1; r <= lines.recordCount(); ++r)
+        if (const QVariant p = lines.valueAt(r, prjno); !p.isNull() && !projects.contains(p))
+            projects << p;
+    QHash<qint64, QString> names;
+    if (!projects.isEmpty()) {
+        const SqlCondition which = SqlCondition::in(u"PRJNO"_s, projects);
+        platform::Query q(session().DBConn, u"SELECT PRJNO, PRJKOD FROM TEKPROJE"_s + which.where());
+        q.exec(which.params());
+        while (q.next())
+            names.insert(std::llround(q.number(u"PRJNO"_s)), q.text(u"PRJKOD"_s));
+    }
+    platform::Field &name = lines.fieldByName(ProjectName);
+    for (int r = 1; r <= lines.recordCount(); ++r) {
+        const QVariant p = lines.valueAt(r, prjno);
+        const QString shown = p.isNull() ? QString() : names.value(std::llround(p.toDouble()));
+        if (lines.valueAt(r, name.index()).toString() != shown)
+            lines.setFollowingValue(r, name, shown);
+    }
 }
 
 TfTekPrjsm::~TfTekPrjsm()
@@ -118,6 +164,7 @@ void TfTekPrjsm::MasterShow()
     objkod = u"0665"_s;
     framework::GridLevel &lines = detailLevel();
     framework::CxGridListeAyarla(session(), &lines, nullptr, u"L_TEKPRJSH"_s);
+    lines.addColumn(ProjectName, u"Proje Adı"_s, 100).readOnly = true;
     Tfmastdet2i::MasterShow();
     for (const LineCode &c : LineCodes)
         showEllipsisButton(QString::fromUtf16(c.column));
@@ -139,6 +186,7 @@ void TfTekPrjsm::readLines()
         throw;
     }
     d->loading = false;
+    showProjectNames();
 }
 
 void TfTekPrjsm::tekprjsmNewRecord()

@@ -39,6 +39,8 @@ protected:
 private:
     void tekprjsmNewRecord();
     void tekprjshNewRecord();
+    /// The lines' PRJKOD ("Proje Adı") from their projects, in one query.
+    void showProjectNames();
 
     struct Private;
     std::unique_ptr<Private> d;

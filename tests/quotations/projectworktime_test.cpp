@@ -79,6 +79,7 @@ TEST_P(ProjectWorkTimes, SavedLinesCarryTheSheetsDate)
 {
     TfTekPrjsm *form = newSheet();
     addLine(*form, 1, 6);
+    EXPECT_EQ(form->tekprjsh().fieldByName(u"PRJKOD"_s).asString(), u"A"_s) << "the project's code beside its number";
     addLine(*form, 0, 2);
     form->tekprjsm().fieldByName(u"TARIH"_s).setValue(platform::civilDateTime(QDate(2024, 2, 10)));
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
