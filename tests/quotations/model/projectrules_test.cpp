@@ -246,6 +246,25 @@ TEST_P(ProjectRules, AProjectWithoutTimesHasNoWorkedHours)
     EXPECT_FALSE(q.next());
 }
 
+// The view of a project's account and cash movements, read under the bound
+// project: debit and credit by B/A, the cash desk's own lines only.
+TEST_P(ProjectRules, TheMovementViewShowsOneProjectsAccountAndCashLines)
+{
+    db().exec(u"INSERT INTO CARIHAR (CREFNO, PRJNO, KODU, BA, TUTAR, HTARIH) VALUES (1, 1, '120', 'B', 100, :T), "
+              "(2, 1, '120', 'A', 40, :T), (3, 2, '120', 'B', 7, :T), (4, 0, '120', 'B', 9, :T)"_s,
+              {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 1))}});
+    db().exec(u"INSERT INTO KASAH (KREFNO, PRJNO, KODU, BA, TUTAR, KA, HTARIH) VALUES (5, 1, '120', 'A', 25, 'K', :T), "
+              "(6, 1, '120', 'A', 30, 'C', :T)"_s,
+              {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 2))}});
+    platform::Query q(db(), u"SELECT CREFNO, KAYNAK, BORC, ALACAK FROM TEKPROJEMASRAF WHERE PRJNO = :PRJNO "
+                            "ORDER BY HTARIH, CREFNO"_s);
+    q.exec({{u"PRJNO"_s, 1.0}});
+    QStringList rows;
+    while (q.next())
+        rows << u"%1 %2 %3/%4"_s.arg(q.integer(u"CREFNO"_s)).arg(q.text(u"KAYNAK"_s)).arg(q.number(u"BORC"_s)).arg(q.number(u"ALACAK"_s));
+    EXPECT_EQ(rows, (QStringList{u"1 Cari Hareket 100/0"_s, u"2 Cari Hareket 0/40"_s, u"5 Kasa Hareket 0/25"_s}));
+}
+
 VEXA_INSTANTIATE_BACKENDS(ProjectRules);
 
 } // namespace projectrules
