@@ -143,24 +143,8 @@ void registerVehicles(core::Registry &registry)
                                               .page = u"1"_s});
 }
 
-// The subsystems whose only entries so far are their menu codes: projects,
+// The subsystems whose only entries so far are their menu codes:
 // e-documents, training, insurance policies, the consoles and e-commerce.
-std::span<const core::MenuEntry> projectCodes()
-{
-    using namespace core::menu;
-    static constexpr core::MenuEntry codes[] = {
-        opener("1901", "tekprojeAc", Query | Sender),
-        opener("1903", "TekPrjsmAc", Sender),
-        opener("1904", "TekprjplnAc", 0),
-        opener("1905", "ProjeAktListeAc", 0),
-        report("190701", "R_TEKPRJ_LISTE", "M_TEKPRJ_LISTE"),
-        report("190702", "R_TEKPRJ_OZETLST", "M_TEKPRJ_OZETLST"),
-        report("190703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),
-        report("190704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
-    };
-    return codes;
-}
-
 std::span<const core::MenuEntry> eDocumentCodes()
 {
     using namespace core::menu;
@@ -237,7 +221,6 @@ void registerSubsystemsToCome(core::Registry &registry)
     senders.registerKind(u"Tfpolice"_s, {.keyColumn = u"POLREFNO"_s, .word = TemplateName::ofParameter(u"POLDOCSABLON"_s)});
 
     core::MenuEntries &menu = registry.part<core::MenuEntries>();
-    menu.add(projectCodes());
     menu.add(eDocumentCodes());
     menu.add(trainingCodes());
     menu.add(policyCodes());

@@ -13,6 +13,8 @@
 #include "quotations/boards/boardwindows.h"
 #include "quotations/document/lineparameters.h"
 #include "quotations/form/teklifac.h"
+#include "quotations/projects/projectparameters.h"
+#include "quotations/projects/projectwindows.h"
 #include "quotations/quotationsparameters.h"
 #include "quotations/save/saveparameters.h"
 #include "quotations/texts/textwindows.h"
@@ -64,6 +66,16 @@ std::span<const core::MenuEntry> menuCodes()
         opener("181821", "encokteklifAc", 0, text("cMod", "1")),
         opener("181822", "encokteklifAc", 0, text("cMod", "2")),
 
+        // The projects
+        opener("1901", "tekprojeAc", Query | Sender),
+        opener("1903", "TekPrjsmAc", Sender),
+        opener("1904", "TekprjplnAc", 0),
+        opener("1905", "ProjeAktListeAc", 0),
+        report("190701", "R_TEKPRJ_LISTE", "M_TEKPRJ_LISTE"),
+        report("190702", "R_TEKPRJ_OZETLST", "M_TEKPRJ_OZETLST"),
+        report("190703", "R_TEKPRJSM_LISTE", "M_TEKPRJSM_LISTE"),
+        report("190704", "R_TEKPRJPLNM_LISTE", "M_TEKPRJPLNM_LISTE"),
+
         // The quotations' stages, notes and alternatives
         opener("331705", "tekstepAc", 0),
         opener("331706", "tekstep2Ac", 0),
@@ -85,6 +97,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareSizingParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareWorksheetParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareBoardParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareProjectParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});
@@ -136,6 +149,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registerWorksheet(registry);
     registerCostReport(registry);
     registerQuotationBoards(registry);
+    registerProjectWindows(registry);
 }
 
 } // namespace vexa::quotations

@@ -3,6 +3,8 @@
 #include "accounts/card/cardpagevisibility.h"
 #include "accounts/cardactions/cardactions.h"
 #include "app/programmodules.h"
+#include "core/connection/sqlfunctions.h"
+#include "core/registry/registry.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
@@ -42,9 +44,9 @@ const QStringList StillToCome{
     u"AktTakipAc"_s, u"ArizaKodAnalizAc"_s, u"Arz_CevapSureAc"_s, u"EkipAracStokTakibiAc"_s, u"EkipTakipAc"_s,
     u"EkipTakipPlanAc"_s, u"FirsatTakipAc"_s, u"KartYetkili_Ogun_ListAc"_s,
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
-    u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s,
+    u"NakitAkisLstAc"_s,
     u"SoruformAc"_s, u"SoruformMAc"_s,
-    u"TekPrjsmAc"_s, u"TeklifAktListeAc"_s, u"TekprjplnAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
+    u"TeklifAktListeAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
     u"UretimTakipAc"_s, u"WordDokum"_s,
     u"XmlAktarAc"_s, u"aktrprAc"_s, u"aktstepAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,
     u"anketyonetAc"_s, u"arac_maskodAc"_s, u"arac_otoAc"_s, u"arackiralamaAc"_s, u"arz_bAc"_s, u"arz_bakimliAc"_s,
@@ -74,7 +76,7 @@ const QStringList StillToCome{
     u"stokbirimefAc"_s,
     u"stokkodefAc"_s, u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s, u"teklifanalizsorAc"_s,
-    u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"toplantitakibiAc"_s,
+    u"teknikaktarAc"_s, u"tekniktAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};
 
 /// What one call of an opener did.
@@ -94,6 +96,15 @@ struct Outcome
 class AllOpeners : public vexa::testing::SessionTest
 {
 protected:
+    // The firm has the program's SQL functions, as the upgrade makes them.
+    void addSqlFunctions(core::SqlFunctions &functions) override
+    {
+        core::Registry registry;
+        const app::ProgramModules modules(registry);
+        for (const core::SqlFunction &function : registry.part<core::SqlFunctions>().all())
+            functions.add(function);
+    }
+
     void SetUp() override
     {
         SessionTest::SetUp();

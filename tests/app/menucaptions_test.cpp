@@ -1,4 +1,6 @@
 #include "app/programmodules.h"
+#include "core/connection/sqlfunctions.h"
+#include "core/registry/registry.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "platform/db/query.h"
 #include "shell/mainwindow/tfmenu.h"
@@ -21,6 +23,15 @@ namespace {
 class MenuCaptions : public vexa::testing::SessionTest
 {
 protected:
+    // The firm has the program's SQL functions, as the upgrade makes them.
+    void addSqlFunctions(core::SqlFunctions &functions) override
+    {
+        core::Registry registry;
+        const app::ProgramModules modules(registry);
+        for (const core::SqlFunction &function : registry.part<core::SqlFunctions>().all())
+            functions.add(function);
+    }
+
     /// The windows shown: the main window's children and those of their own.
     QSet<QWidget *> shownWindows(const shell::Tfmenu &main) const
     {

@@ -41,6 +41,7 @@ constexpr Allowed NotReferences[] = {
 constexpr Allowed WithoutItsCity[] = {
     {"PERS", "SEMT", "the personnel card keeps a city but no county"},
     {"SERVIS", "SEMT", "the company record keeps a city but no county"},
+    {"TEKPROJE", "SEMT", "a project's site keeps a city but no county"},
 };
 
 template<std::size_t N>

@@ -2,6 +2,7 @@
 #include "accounts/accountsmessages.h"
 #include "core/messages/messageservice.h"
 #include "platform/db/database.h"
+#include "platform/db/sqldialect.h"
 #include "tests/accounts/accountmovementtest.h"
 #include "tests/support/logcapture.h"
 #include "treasury/treasurymessages.h"
@@ -190,7 +191,8 @@ TEST_P(MovementEntry, ACashLineThatCannotBeWrittenFailsTheWholeSave)
 {
     AccountMovement m = savedTransfer();
     const QStringList before = movements();
-    db().exec(QStringLiteral("DROP TABLE KASAH"));
+    // The dialect's drop takes the firm's views over the table with it.
+    db().exec(db().dialect().dropTableSql(QStringLiteral("KASAH")));
     m.ICINSI = QStringLiteral("N");
     m.KHKODU.clear();
     m.KASAKOD = QStringLiteral("KASA");
