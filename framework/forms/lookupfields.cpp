@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace vexa::framework {
 
 using platform::Dataset;
@@ -52,6 +54,12 @@ struct LookupFields::Binding
     /// The lookup dataset's records by their key, built when first needed.
     QHash<QString, int> index;
     bool indexed = false;
+    /// The record's key fields, found when bound; a key named then but made
+    /// later leaves them to be compared by name.
+    QList<const platform::Field *> keyFields;
+    bool keysByName = false;
+    /// columns(), kept until either dataset is read anew.
+    std::optional<QList<int>> keys;
     Dataset::Subscription onRecords;
     Dataset::Subscription onLookup;
 
@@ -74,7 +82,27 @@ struct LookupFields::Binding
         return c;
     }
 
-    void fill(int recNo) { fill(recNo, columns()); }
+    void fill(int recNo)
+    {
+        // Only the record's key indexes are kept: the lookup's may change
+        // with every reading of it, which resets the binding.
+        if (!keys)
+            keys = indexesOf(*lookup.dataset, lookup.keyFields);
+        Columns c;
+        c.keys = *keys;
+        if (lookup.lookupDataset->isActive()) {
+            c.sourceKeys = indexesOf(*lookup.lookupDataset, lookup.lookupKeyFields);
+            c.result = lookup.lookupDataset->fieldByName(lookup.resultField.trimmed()).index();
+        }
+        fill(recNo, c);
+    }
+
+    bool isKey(const platform::Field &changed) const
+    {
+        if (keyFields.contains(&changed))
+            return true;
+        return keysByName && lookup.keyFields.contains(changed.name(), Qt::CaseInsensitive);
+    }
 
     void fill(int recNo, const Columns &c)
     {
@@ -126,11 +154,18 @@ void LookupFields::bind(const QList<core::LookupField> &fields)
         }
         b->field->setLabel(lookup.label);
         b->field->setReadOnly(true);
+        for (const QString &key : lookup.keyFields) {
+            if (const platform::Field *f = lookup.dataset->findField(key.trimmed()))
+                b->keyFields << f;
+            else
+                b->keysByName = true;
+        }
         b->onRecords = lookup.dataset->subscribe([b](const DatasetChange &change) {
             using Kind = DatasetChange::Kind;
             Dataset &data = *b->lookup.dataset;
             switch (change.kind) {
             case Kind::Reset:
+                b->keys.reset();
                 b->fillAll();
                 break;
             case Kind::RowInserted:
@@ -138,8 +173,7 @@ void LookupFields::bind(const QList<core::LookupField> &fields)
                 b->fill(change.recNo);
                 break;
             case Kind::FieldChanged:
-                if (change.field && change.field != b->field
-                    && b->lookup.keyFields.contains(change.field->name(), Qt::CaseInsensitive))
+                if (change.field && change.field != b->field && b->isKey(*change.field))
                     b->fill(change.recNo > 0 ? change.recNo : data.recNo());
                 break;
             default:

@@ -75,6 +75,7 @@ Field &Dataset::addField(const QString &name, FieldType type, int size)
         throw LogicError(QStringLiteral("%1 alanı zaten var").arg(name));
     m_fields.push_back(std::unique_ptr<Field>(new Field(*this, fieldCount(), name, type, size)));
     m_fieldsByName.insert(name.toCaseFolded(), m_fields.back().get());
+    m_fieldsBySpelling.insert(name, m_fields.back().get());
     return *m_fields.back();
 }
 
@@ -83,11 +84,15 @@ void Dataset::clearFields()
     if (isActive())
         throw LogicError(QStringLiteral("Açık bir veri kümesinin alanları silinemez"));
     m_fieldsByName.clear();
+    m_fieldsBySpelling.clear();
     m_fields.clear();
 }
 
 Field *Dataset::findField(const QString &name) const
 {
+    // Handlers name a field as it was made; folding the case costs a copy.
+    if (Field *spelt = m_fieldsBySpelling.value(name, nullptr))
+        return spelt;
     return m_fieldsByName.value(name.toCaseFolded(), nullptr);
 }
 

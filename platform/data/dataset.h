@@ -247,6 +247,8 @@ private:
     /// The fields by their case-folded names: the look-up by name every
     /// handler makes, without a walk over the fields.
     QHash<QString, Field *> m_fieldsByName;
+    /// The same by the names as they were given.
+    QHash<QString, Field *> m_fieldsBySpelling;
     RowStore m_rows;
     std::vector<QVariant> m_buffer;
     int m_cursor = -1;
