@@ -4,6 +4,8 @@
 #include "orders/autoorder/tfsiphotm.h"
 #include "orders/documents/siparisac.h"
 #include "orders/ordersparameters.h"
+#include "orders/outputs/outputparameters.h"
+#include "orders/selectiveprint/tfsiparis_secimli.h"
 #include "orders/shipment/shipmentparameters.h"
 #include "orders/shipment/tfsevkstep.h"
 
@@ -55,6 +57,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     parameters::declareOrdersParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareOrderApprovalParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareShipmentParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareOrderOutputParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     using framework::TemplateName;
@@ -76,6 +79,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     registerOrderForm(registry);
     registerShipmentWindows(registry);
     registerAutoOrderWindow(registry);
+    registerSelectivePrint(registry);
 }
 
 } // namespace vexa::orders

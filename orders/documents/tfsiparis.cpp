@@ -1,5 +1,6 @@
 #include "orders/documents/tfsiparis.h"
 
+#include "orders/activities/orderactivities.h"
 #include "orders/approval/orderapprovalrequest.h"
 #include "orders/approval/siparisonaymail.h"
 #include "orders/documents/ordercallbacks.h"
@@ -9,6 +10,7 @@
 #include "orders/kinds/orderkinds.h"
 #include "orders/ordersmessages.h"
 #include "orders/ordersparameters.h"
+#include "orders/outputs/orderoutputs.h"
 #include "orders/save/orderbinding.h"
 #include "orders/save/orderdeletion.h"
 
@@ -156,6 +158,8 @@ struct Tfsiparis::Private
     QMenu *descriptionMenu = nullptr;
     QPointer<quotations::Tfteklif_RichEdit> richEdit;
     platform::Dataset::Subscription headerState;
+    std::unique_ptr<OrderOutputs> outputs;
+    std::unique_ptr<OrderActivities> activityPage;
 };
 
 Tfsiparis::Tfsiparis(core::Session &session, const OrderOpening &opening, QWidget *parent)
@@ -168,6 +172,11 @@ Tfsiparis::Tfsiparis(core::Session &session, const OrderOpening &opening, QWidge
     FnPrjNo = opening.project;
     setMaster(doc.sipm, u"sipm"_s);
     setDetail(doc.siph, u"siph"_s, OrderDocument::lineTable());
+    d->outputs = std::make_unique<OrderOutputs>(session, doc, this);
+    d->outputs->documentsChanged = [this] { DokYonet1->Dokuman_Refresh(); };
+    d->outputs->unsaved = [this] { return d->document.sipm.state() == Dataset::State::Insert || hasChanges(); };
+    d->activityPage = std::make_unique<OrderActivities>(session, doc, d->activities, this);
+    d->activityPage->refresh = [this] { Aktivite_Refresh(); };
     buildPages();
     buildMenu();
     buildLinePanel();
@@ -247,13 +256,15 @@ void Tfsiparis::buildMenu()
     item(u"Fatura Geçiş"_s, "Faturalatr1", QKeySequence(Qt::Key_F7), later);
     item(u"Servis Fişi Geçiş"_s, "ServisFisiGecis1", {}, later);
     item(u"Kopyasını Oluştur"_s, "KopyasiniOlustur1", QKeySequence(Qt::Key_F3), later);
-    item(u"Kur Güncelle"_s, "KurGuncelle1", {}, later);
+    item(u"Kur Güncelle"_s, "KurGuncelle1", {}, [this] { d->activityPage->KurGncelle1Click(); });
     item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), later);
     item(u"Sipariş Takibi"_s, "SiparisTakibi1", {}, later);
     item(u"Bağlı Teklifler"_s, "BagliTeklifler1", {}, later);
     BagliFaturalar1 = item(u"Bağlı Faturalar"_s, "BagliFaturalar1", {}, later);
     MalTeslimGecis1 = item(u"Mal Teslim Geçiş"_s, "MalTeslimGecis1", {}, later);
-    ExcelKodBirlestir1 = item(u"Excel Dökümü (Kod Birleştir)"_s, "ExcelKodBirlestir1", {}, later);
+    ExcelKodBirlestir1 = item(u"Excel Dökümü (Kod Birleştir)"_s, "ExcelKodBirlestir1", {},
+                              [this] { d->outputs->ExcelDkmKodBirletir1Click(); });
+    d->outputs->addMenuItems(*this);
     OnayTalebiSeparator = PpMenuMD->addSeparator();
     OnayTalebi1 = item(u"Onay Talebi "_s, "OnayTalebi1", {}, [this] { OnayTalebi1Click(); });
 }
@@ -364,6 +375,7 @@ void Tfsiparis::MasterShow()
     }
     framework::GridListeAyarla(s, d->activityLevel.get(), u"L_GORUSMELER"_s);
     cxGridAktivite->setLevel(d->activityLevel.get());
+    d->activityPage->build(*TabAktivite, *cxGridAktivite);
 
     // The list paints closed, partly delivered and cancelled orders.
     framework::GridLevel &list = listLevel();
@@ -564,11 +576,19 @@ void Tfsiparis::sipHesapla()
 void Tfsiparis::Aktivite_Refresh()
 {
     const Dataset &h = d->document.sipm;
-    // GORUSMELER carries no authorisation code, so no row filter applies.
-    d->activities.close();
-    d->activities.setSql(u"SELECT * FROM GORUSMELER WHERE SIPNO = :SIPNO ORDER BY TARIH DESC, GORUSNO DESC"_s,
-                         {{u"SIPNO"_s, holds(h) ? h.fieldByName(u"SIPNO"_s).asFloat() : 0.0}});
-    d->activities.open();
+    // A new order's key is none of the database's yet.
+    const bool stored = holds(h) && h.state() != Dataset::State::Insert;
+    refreshOrderActivities(d->activities, stored ? h.fieldByName(u"SIPNO"_s).asFloat() : 0.0);
+}
+
+OrderOutputs &Tfsiparis::outputs() const
+{
+    return *d->outputs;
+}
+
+OrderActivities &Tfsiparis::activities() const
+{
+    return *d->activityPage;
 }
 
 void Tfsiparis::DBGrid2EditButtonClick()

@@ -1,0 +1,229 @@
+#include "orders/outputs/orderoutputs.h"
+
+#include "orders/documents/orderdocument.h"
+#include "orders/ordersmessages.h"
+#include "orders/outputs/orderoutputnames.h"
+#include "orders/selectiveprint/tfsiparis_secimli.h"
+
+#include "core/connection/connection.h"
+#include "core/dictionary/valuelookup.h"
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "framework/forms/tfmastdet2.h"
+#include "framework/grid/displayformats.h"
+#include "framework/lists/printlist.h"
+#include "invoicing/slipform/tools/menuitem.h"
+#include "messaging/sms/tfsendsms.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "platform/db/sqlcondition.h"
+#include "platform/report/report.h"
+#include "printing/excel/exceldokum.h"
+#include "printing/formprint/layoutpdf.h"
+#include "printing/office/outputnames.h"
+#include "printing/word/worddokum.h"
+#include "treasury/plans/paymentplans.h"
+
+#include <QAction>
+
+namespace vexa::orders {
+
+using namespace Qt::StringLiterals;
+using printing::rowText;
+
+namespace {
+
+const QString ExcelDesign = u"F_SIPXLS"_s;
+const QString SenderKind = u"Tfsiparis"_s;
+const QString Given = u"Verilen"_s;
+
+} // namespace
+
+OrderOutputs::OrderOutputs(core::Session &session, OrderDocument &document, QWidget *form)
+    : m_session(session)
+    , m_document(document)
+    , m_form(form)
+{
+}
+
+void OrderOutputs::addMenuItems(framework::Tfmastdet2 &form)
+{
+    const auto item = [&form](const QString &caption, const char *name, const QKeySequence &key,
+                              std::function<void()> handler) {
+        return invoicing::addMenuItem(form, caption, QLatin1String(name), key, std::move(handler));
+    };
+    ExcelDokum1 = item(u"Excel Dökümü"_s, "ExcelDokum1", QKeySequence(Qt::Key_F11), [this] { ExcelDokum1Click(); });
+    ExcelDizayn1 = item(u"Excel Form Dizaynı"_s, "ExcelDizayn1", QKeySequence(Qt::SHIFT | Qt::Key_F11),
+                        [this] { ExcelDizayn1Click(); });
+    WordDkm1 = item(u"Word Dökümü"_s, "WordDkm1", QKeySequence(Qt::Key_F12), [this] { WordDkm1Click(); });
+    PdfDkm1 = item(u"Pdf Dökümü"_s, "PdfDkm1", QKeySequence(Qt::Key_F10), [this] { PdfDkm1Click(); });
+    SipariForm1 = item(u"Sipariş Yazdır(Seçimli,Form)"_s, "SipariForm1", {}, [this] { SipariForm1Click(); });
+    Sms1 = item(u"Sms"_s, "Sms1", QKeySequence(Qt::ALT | Qt::Key_S), [this] { Sms1Click(); });
+}
+
+QString OrderOutputs::documentName() const
+{
+    return orderOutputName(m_session, m_document.sipm);
+}
+
+double OrderOutputs::orderKey() const
+{
+    const platform::Dataset &header = m_document.sipm;
+    return header.isActive() && !header.isEmpty() ? header.fieldByName(u"SIPNO"_s).asFloat() : 0;
+}
+
+double OrderOutputs::projectNo() const
+{
+    const platform::Dataset &lines = m_document.siph;
+    if (!lines.isActive() || lines.isEmpty() || !lines.findField(u"PRJNO"_s))
+        return 0;
+    return lines.fieldByName(u"PRJNO"_s).asFloat();
+}
+
+bool OrderOutputs::saved() const
+{
+    if (unsaved ? unsaved() : m_document.sipm.hasUnsavedRecord()) {
+        core::UyariGoster(messages::SaveFirst);
+        return false;
+    }
+    return true;
+}
+
+void OrderOutputs::excelOf(platform::Dataset &lines)
+{
+    platform::Dataset &header = m_document.sipm;
+    printing::ExcelDokumRequest request;
+    request.cRKodu = ExcelDesign;
+    request.data = {&lines,
+                    u"siph"_s,
+                    &header,
+                    {{u"sipm"_s, &header}, {u"siph"_s, &lines}, {u"kart"_s, &m_document.kart}}};
+    request.LocateDataSet = &m_document.kart;
+    request.LocateKeyField = u"KODU"_s;
+    request.LocateKeyValue = rowText(header, u"KODU"_s);
+    request.cDefBelgeAdi = documentName();
+    request.nMasterFisNo = orderKey();
+    request.nPrjNo = 0;
+    request.senderKind = SenderKind;
+    request.sender = m_form;
+    request.cMailAdres = orderTakerAddress(m_session, header);
+    request.chooser = chooser;
+    printing::ExcelDokum(m_session, request);
+}
+
+void OrderOutputs::ExcelDokum1Click()
+{
+    excelOf(m_document.siph);
+    if (documentsChanged)
+        documentsChanged();
+}
+
+void OrderOutputs::ExcelDkmKodBirletir1Click()
+{
+    platform::MemoryDataset merged;
+    mergeOrderLines(m_document.siph, merged);
+    framework::FormatAyarlaUni(merged, m_session);
+    excelOf(merged);
+}
+
+void OrderOutputs::ExcelDizayn1Click()
+{
+    platform::Dataset &header = m_document.sipm;
+    framework::PrintListRequest request;
+    request.FRkodu = ExcelDesign;
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &m_document.siph;
+    request.FDSetMaster = &header;
+    request.FLocateDataSetName = &m_document.kart;
+    request.FLocateDataSetKeyField = u"KODU"_s;
+    request.FLocateDataSetKeyValue = rowText(header, u"KODU"_s);
+    request.datasets = {{u"sipm"_s, &header}, {u"siph"_s, &m_document.siph}, {u"kart"_s, &m_document.kart}};
+    request.FSenderForm = m_form;
+    request.FSenderKind = SenderKind;
+    request.FDokumTipi = framework::TDokumTipleri::dtExcel;
+    request.FcDefBelgeAdi = documentName();
+    request.FnMasterFisNo = orderKey();
+    framework::RaporListesiAc(m_session, request);
+}
+
+void OrderOutputs::WordDkm1Click()
+{
+    platform::Dataset &header = m_document.sipm;
+    QStringList addresses{orderTakerAddress(m_session, header)};
+    if (rowText(header, u"FISTURU"_s) == Given)
+        if (const QString contact = rowText(header, u"SIPVEREN"_s); !contact.isEmpty())
+            addresses << core::DegerAl(m_session, u"KART"_s, u"EMAIL"_s, platform::SqlCondition::equals(u"KODU"_s, contact));
+    printing::WordDokumRequest r;
+    r.DSetMaster = &header;
+    r.datasets = {{u"sipm"_s, &header}, {u"siph"_s, &m_document.siph}, {u"kart"_s, &m_document.kart}};
+    r.LocateDataSet = &m_document.kart;
+    r.LocateKeyField = u"KODU"_s;
+    r.LocateKeyValue = rowText(header, u"KODU"_s);
+    r.cDefBelgeAdi = documentName();
+    r.vMasterFisNo = orderKey();
+    r.sender = m_form;
+    r.senderKind = SenderKind;
+    r.cMailAdres = printing::joinedAddresses(addresses);
+    r.chooser = chooser;
+    printing::WordDokum(m_session, r);
+    if (documentsChanged)
+        documentsChanged();
+}
+
+void OrderOutputs::PdfDkm1Click()
+{
+    if (!saved())
+        return;
+    const platform::Dataset &header = m_document.sipm;
+    const double sipno = orderKey();
+    platform::QueryDataset plans(m_session.DBConn);
+    platform::QueryDataset instalments(m_session.DBConn);
+    treasury::openPaymentPlan(plans, instalments, u"SIPNO"_s, sipno);
+    for (platform::QueryDataset *plan : {&plans, &instalments})
+        framework::FormatAyarlaUni(*plan, m_session);
+
+    printing::LayoutPdfRequest pdf;
+    pdf.request.senderKind = SenderKind;
+    pdf.request.cExt = u"fr3"_s;
+    pdf.request.nMasterFisNo = sipno;
+    pdf.request.nPrjNo = projectNo();
+    pdf.name = documentName() + u"_Siparis"_s;
+    pdf.chooser = chooser;
+    pdf.reportName = u"Sipariş"_s;
+    pdf.header = &header;
+    pdf.account = &m_document.kart;
+    pdf.lists = {{u"odemeplnm"_s, &plans}, {u"odemeplnh"_s, &instalments}};
+    pdf.prepare = [this](platform::report::Report &report) {
+        report.dataset = &m_document.siph;
+        printing::addCurrencyTotals(m_session, report, u"TUTAR"_s, false);
+    };
+    const QString kodu = rowText(header, u"KODU"_s);
+    pdf.mail.recipients.add(kodu, rowText(header, u"FIRMA"_s), printing::accountMailAddress(m_document.kart));
+    pdf.mail.subject = kodu + u"-Sipariş"_s;
+    pdf.mail.orderNo = sipno;
+    pdf.documentsChanged = documentsChanged;
+    pdf.sender = m_form;
+    printing::layoutPdfOutput(m_session, pdf);
+}
+
+void OrderOutputs::SipariForm1Click()
+{
+    if (!saved())
+        return;
+    siparis_secimliAc(m_session, {.cFisTip = u"S"_s, .nFisNo = orderKey()});
+}
+
+void OrderOutputs::Sms1Click()
+{
+    const platform::Dataset &header = m_document.sipm;
+    const QString kodu = rowText(header, u"KODU"_s);
+    messaging::SmsOpening opening;
+    opening.recipients.add(kodu, QString(),
+                           core::DegerAl(m_session, u"KART"_s, u"CEPTEL"_s, platform::SqlCondition::equals(u"KODU"_s, kodu)));
+    opening.cMesaj = orderSmsText(core::ServisAlanOku(m_session, u"FIRMAADI"_s), header, m_document.siph);
+    opening.sender = m_form;
+    messaging::sendsmsAc(m_session, opening);
+}
+
+} // namespace vexa::orders
