@@ -73,14 +73,6 @@ double OrderOutputs::orderKey() const
     return header.isActive() && !header.isEmpty() ? header.fieldByName(u"SIPNO"_s).asFloat() : 0;
 }
 
-double OrderOutputs::projectNo() const
-{
-    const platform::Dataset &lines = m_document.siph;
-    if (!lines.isActive() || lines.isEmpty() || !lines.findField(u"PRJNO"_s))
-        return 0;
-    return lines.fieldByName(u"PRJNO"_s).asFloat();
-}
-
 bool OrderOutputs::saved() const
 {
     if (unsaved ? unsaved() : m_document.sipm.hasUnsavedRecord()) {
@@ -171,37 +163,45 @@ void OrderOutputs::WordDkm1Click()
         documentsChanged();
 }
 
+void prepareOrderPdf(core::Session &session, OrderDocument &document, platform::QueryDataset &plans,
+                     platform::QueryDataset &instalments, printing::LayoutPdfRequest &pdf)
+{
+    const platform::Dataset &header = document.sipm;
+    const double sipno = header.isActive() && !header.isEmpty() ? header.fieldByName(u"SIPNO"_s).asFloat() : 0;
+    treasury::openPaymentPlan(plans, instalments, u"SIPNO"_s, sipno);
+    for (platform::QueryDataset *plan : {&plans, &instalments})
+        framework::FormatAyarlaUni(*plan, session);
+    const platform::Dataset &lines = document.siph;
+    pdf.request.senderKind = SenderKind;
+    pdf.request.cExt = u"fr3"_s;
+    pdf.request.nMasterFisNo = sipno;
+    pdf.request.nPrjNo = lines.isActive() && !lines.isEmpty() && lines.findField(u"PRJNO"_s)
+                             ? lines.fieldByName(u"PRJNO"_s).asFloat()
+                             : 0;
+    pdf.name = orderOutputName(session, header) + u"_Siparis"_s;
+    pdf.reportName = u"Sipariş"_s;
+    pdf.header = &header;
+    pdf.account = &document.kart;
+    pdf.lists = {{u"odemeplnm"_s, &plans}, {u"odemeplnh"_s, &instalments}};
+    pdf.prepare = [&session, &document](platform::report::Report &report) {
+        report.dataset = &document.siph;
+        printing::addCurrencyTotals(session, report, u"TUTAR"_s, false);
+    };
+    const QString kodu = rowText(header, u"KODU"_s);
+    pdf.mail.recipients.add(kodu, rowText(header, u"FIRMA"_s), printing::accountMailAddress(document.kart));
+    pdf.mail.subject = kodu + u"-Sipariş"_s;
+    pdf.mail.orderNo = sipno;
+}
+
 void OrderOutputs::PdfDkm1Click()
 {
     if (!saved())
         return;
-    const platform::Dataset &header = m_document.sipm;
-    const double sipno = orderKey();
     platform::QueryDataset plans(m_session.DBConn);
     platform::QueryDataset instalments(m_session.DBConn);
-    treasury::openPaymentPlan(plans, instalments, u"SIPNO"_s, sipno);
-    for (platform::QueryDataset *plan : {&plans, &instalments})
-        framework::FormatAyarlaUni(*plan, m_session);
-
     printing::LayoutPdfRequest pdf;
-    pdf.request.senderKind = SenderKind;
-    pdf.request.cExt = u"fr3"_s;
-    pdf.request.nMasterFisNo = sipno;
-    pdf.request.nPrjNo = projectNo();
-    pdf.name = documentName() + u"_Siparis"_s;
+    prepareOrderPdf(m_session, m_document, plans, instalments, pdf);
     pdf.chooser = chooser;
-    pdf.reportName = u"Sipariş"_s;
-    pdf.header = &header;
-    pdf.account = &m_document.kart;
-    pdf.lists = {{u"odemeplnm"_s, &plans}, {u"odemeplnh"_s, &instalments}};
-    pdf.prepare = [this](platform::report::Report &report) {
-        report.dataset = &m_document.siph;
-        printing::addCurrencyTotals(m_session, report, u"TUTAR"_s, false);
-    };
-    const QString kodu = rowText(header, u"KODU"_s);
-    pdf.mail.recipients.add(kodu, rowText(header, u"FIRMA"_s), printing::accountMailAddress(m_document.kart));
-    pdf.mail.subject = kodu + u"-Sipariş"_s;
-    pdf.mail.orderNo = sipno;
     pdf.documentsChanged = documentsChanged;
     pdf.sender = m_form;
     printing::layoutPdfOutput(m_session, pdf);

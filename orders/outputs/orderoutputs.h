@@ -15,11 +15,24 @@ class Tfmastdet2;
 }
 namespace vexa::platform {
 class Dataset;
+class QueryDataset;
+}
+namespace vexa::printing {
+struct LayoutPdfRequest;
 }
 
 namespace vexa::orders {
 
 class OrderDocument;
+
+/// What the order's "Pdf Dökümü" prints, into `pdf`: the lines of
+/// `document` under its header and account, each currency's total of the
+/// lines' TUTAR, and the order's payment plan (opened into `plans` and
+/// `instalments`) as the lists "odemeplnm" and "odemeplnh"; its name
+/// SIPDOCFMT's followed by "_Siparis", its mail to the account's filled
+/// addresses about KODU + "-Sipariş".
+void prepareOrderPdf(core::Session &session, OrderDocument &document, platform::QueryDataset &plans,
+                     platform::QueryDataset &instalments, printing::LayoutPdfRequest &pdf);
 
 /// The document outputs of the order form (docs/order-outputs.md): the
 /// Excel workbook of the design "F_SIPXLS", the same with equal lines
@@ -69,7 +82,6 @@ public:
 private:
     QString documentName() const;
     double orderKey() const;
-    double projectNo() const;
     /// "Önce kaydetmelisiniz" while the order has changes not saved.
     bool saved() const;
     void excelOf(platform::Dataset &lines);

@@ -49,6 +49,19 @@ void setRecordValues(platform::report::Report &report, const platform::Dataset *
 }
 
 
+platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &r, const QString &templatePath)
+{
+    platform::report::Report report;
+    report.name = r.reportName;
+    if (r.prepare)
+        r.prepare(report);
+    loadFormLayout(templatePath, report, r.lists);
+    if (r.read)
+        r.read(report);
+    setRecordValues(report, r.header, r.account);
+    return platform::report::layoutReport(report);
+}
+
 void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
 {
     const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
@@ -68,15 +81,7 @@ void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
         && core::MesajGoster(messages::TargetExists, u"Uyarı"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
         return;
 
-    platform::report::Report report;
-    report.name = r.reportName;
-    if (r.prepare)
-        r.prepare(report);
-    loadFormLayout(target->templatePath, report, r.lists);
-    if (r.read)
-        r.read(report);
-    setRecordValues(report, r.header, r.account);
-    const platform::report::PageModel pages = platform::report::layoutReport(report);
+    const platform::report::PageModel pages = layoutPdfPages(r, target->templatePath);
 
     // Written under a hidden name beside its place and put there whole; a
     // new document is registered only then, so a failure leaves neither a

@@ -18,6 +18,7 @@ namespace vexa::platform {
 class Dataset;
 }
 namespace vexa::platform::report {
+struct PageModel;
 struct Report;
 }
 
@@ -64,6 +65,12 @@ struct LayoutPdfRequest
 /// nor a row is left. Then "Döküm Yolunu Seçiniz": "Ekran" the preview,
 /// "Mail" the compose window.
 void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &request);
+
+/// The pages of `request`'s report in the layout `templatePath`: its
+/// `prepare`, the layout read with its lists, its `read`, the header's and
+/// the account's values (setRecordValues). A layout line the reader refuses
+/// throws platform::UserError.
+platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &request, const QString &templatePath);
 
 /// The values of a layout: the columns of `header`'s current row, then
 /// those of `account` it does not have (blank without a row); either may be
