@@ -9,6 +9,7 @@
 #include "platform/db/sqlcondition.h"
 #include "printing/office/outputnames.h"
 
+#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
@@ -68,6 +69,15 @@ QString orderTakerAddress(core::Session &session, const platform::Dataset &heade
     if (taker.isEmpty())
         return {};
     return core::DegerAl(session, u"PERS"_s, u"EMAIL1"_s, platform::SqlCondition::equals(u"PKODU"_s, taker)).trimmed();
+}
+
+QString orderWordMailAddress(core::Session &session, const platform::Dataset &header)
+{
+    QStringList addresses{orderTakerAddress(session, header)};
+    if (rowText(header, u"FISTURU"_s) == u"Verilen"_s)
+        if (const QString contact = rowText(header, u"SIPVEREN"_s); !contact.isEmpty())
+            addresses << core::DegerAl(session, u"KART"_s, u"EMAIL"_s, platform::SqlCondition::equals(u"KODU"_s, contact));
+    return printing::joinedAddresses(addresses);
 }
 
 void mergeOrderLines(const platform::Dataset &lines, platform::MemoryDataset &merged)

@@ -23,6 +23,11 @@ QString orderOutputName(core::Session &session, const platform::Dataset &header)
 /// The order-taker's address: EMAIL1 of the staff member SIPALAN.
 QString orderTakerAddress(core::Session &session, const platform::Dataset &header);
 
+/// The addresses "Word Dökümü" mails to: the order-taker's and, for a
+/// "Verilen" order, the EMAIL of the contact SIPVEREN; the filled ones
+/// joined by ";".
+QString orderWordMailAddress(core::Session &session, const platform::Dataset &header);
+
 /// "Excel Dökümü (Kod Birleştir)": the lines in their order, a line of the
 /// same STOKKOD, FIYAT, BIRIM and DOVKOD (as texts) as an earlier row adding
 /// its MIKTAR, TUTAR and TUTARTL to that row and writing its other copied

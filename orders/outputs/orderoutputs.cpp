@@ -36,7 +36,6 @@ namespace {
 
 const QString ExcelDesign = u"F_SIPXLS"_s;
 const QString SenderKind = u"Tfsiparis"_s;
-const QString Given = u"Verilen"_s;
 
 } // namespace
 
@@ -142,10 +141,6 @@ void OrderOutputs::ExcelDizayn1Click()
 void OrderOutputs::WordDkm1Click()
 {
     platform::Dataset &header = m_document.sipm;
-    QStringList addresses{orderTakerAddress(m_session, header)};
-    if (rowText(header, u"FISTURU"_s) == Given)
-        if (const QString contact = rowText(header, u"SIPVEREN"_s); !contact.isEmpty())
-            addresses << core::DegerAl(m_session, u"KART"_s, u"EMAIL"_s, platform::SqlCondition::equals(u"KODU"_s, contact));
     printing::WordDokumRequest r;
     r.DSetMaster = &header;
     r.datasets = {{u"sipm"_s, &header}, {u"siph"_s, &m_document.siph}, {u"kart"_s, &m_document.kart}};
@@ -156,7 +151,7 @@ void OrderOutputs::WordDkm1Click()
     r.vMasterFisNo = orderKey();
     r.sender = m_form;
     r.senderKind = SenderKind;
-    r.cMailAdres = printing::joinedAddresses(addresses);
+    r.cMailAdres = orderWordMailAddress(m_session, header);
     r.chooser = chooser;
     printing::WordDokum(m_session, r);
     if (documentsChanged)

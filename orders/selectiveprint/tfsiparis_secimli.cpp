@@ -158,7 +158,12 @@ Tfsiparis_secimli::Tfsiparis_secimli(core::Session &session, const SelectiveOpen
     connect(ToolButton8, &QToolButton::clicked, this, &QWidget::close);
 }
 
-Tfsiparis_secimli::~Tfsiparis_secimli() = default;
+Tfsiparis_secimli::~Tfsiparis_secimli()
+{
+    // The grids show the window's datasets, which go first.
+    delete cxGrid1;
+    delete cxGrid2;
+}
 
 platform::QueryDataset &Tfsiparis_secimli::qry() const
 {

@@ -2,6 +2,7 @@
 #include "orders/documents/orderdocument.h"
 #include "orders/documents/tfsiparis.h"
 #include "orders/ordersmodule.h"
+#include "orders/outputs/orderoutputnames.h"
 #include "orders/outputs/orderoutputs.h"
 #include "orders/selectiveprint/tfsiparis_secimli.h"
 
@@ -14,6 +15,7 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "messaging/mailcomposedialog.h"
+#include "messaging/sms/tfsendsms.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/usererror.h"
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -227,6 +230,46 @@ TEST_P(OrderOutputsTest, ThePdfIsMailedAtTheFilledAddressAndAFailedLayoutLeavesN
     setParameter(u"SIPPDFFR3"_s, u"yok.vfl"_s);
     form->outputs().PdfDkm1Click();
     EXPECT_EQ(messages.takeTexts(), QStringList{m_dir.filePath(u"sablon/yok.vfl"_s) + printing::messages::TemplateMissing});
+}
+
+// The Word document of a given order is mailed to the order-taker and the
+// contact who gave it, the filled addresses only; a received order's to the
+// order-taker alone.
+TEST_P(OrderOutputsTest, TheWordDocumentIsMailedToTheTakerAndTheGivingContact)
+{
+    db().exec(u"INSERT INTO PERS (PKODU, ADSOYAD, EMAIL1) VALUES ('P1', 'Alan Kişi', 'alan@example.com')"_s);
+    db().exec(u"INSERT INTO KART (KODU, FIRMA, USTKODU, EMAIL) VALUES ('Y1', 'Yetkili', '120.01', 'yetkili@example.com')"_s);
+    db().exec(u"INSERT INTO SIPM (SIPNO, FISTURU, FISTURU2, EVRAKNO, KODU, SIPALAN, SIPVEREN, KAPALI, SIPIPTAL) VALUES "
+              "(3, 'Verilen', '', 'V-1', '120.01', 'P1', 'Y1', 'H', 'H'), "
+              "(4, 'Verilen', '', 'V-2', '120.01', '', 'Y1', 'H', 'H'), "
+              "(5, 'Alınan', '', 'A-5', '120.01', 'P1', 'Y1', 'H', 'H')"_s);
+    platform::QueryDataset header(db());
+    for (const auto &[sipno, address] : {std::pair{3, u"alan@example.com;yetkili@example.com"_s},
+                                         std::pair{4, u"yetkili@example.com"_s}, std::pair{5, u"alan@example.com"_s}}) {
+        header.close();
+        header.setSql(u"SELECT * FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, sipno}});
+        header.open();
+        EXPECT_EQ(orders::orderWordMailAddress(session(), header), address) << sipno;
+    }
+}
+
+// "Sms" opens "SMS Gönder" for the account's mobile number with the coded
+// text of the order, its note and its lines.
+TEST_P(OrderOutputsTest, TheSmsWindowTakesTheCodedOrder)
+{
+    db().exec(u"DELETE FROM SERVIS"_s);
+    db().exec(u"INSERT INTO SERVIS (URUNKODU, FIRMAADI) VALUES ('VEXA', ' Vexa Ltd ')"_s);
+    db().exec(u"UPDATE SIPM SET ACIKLAMA = 'Acil' WHERE SIPNO = 1"_s);
+    open(1);
+    form->outputs().Sms1Click();
+    messaging::Tfsendsms *sms = vexa::testing::shownWindow<messaging::Tfsendsms>();
+    ASSERT_NE(sms, nullptr);
+    EXPECT_EQ(sms->edtMsg->toPlainText(), u"/SIPARIS/Vexa Ltd/Not:Acil/POMPA,2/VANA,10/POMPA,1"_s);
+    platform::Dataset &recipients = sms->cxGrid1DBTableView1().dataset();
+    ASSERT_EQ(recipients.recordCount(), 1);
+    EXPECT_EQ(recipients.fieldByName(u"MUSKOD"_s).asString(), u"120.01"_s);
+    EXPECT_EQ(recipients.fieldByName(u"CEPTEL"_s).asString().right(10), u"5321234567"_s);
+    sms->close();
 }
 
 // An order not stored lists no activity and takes none; blank quick

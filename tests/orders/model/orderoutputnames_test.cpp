@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 /// A header of account `kodu`, number `evrakNo` and note `note`.
-void header(platform::MemoryDataset &h, const QString &kodu, const QString &evrakNo, const QString &note = {})
+void orderHeader(platform::MemoryDataset &h, const QString &kodu, const QString &evrakNo, const QString &note = {})
 {
     for (const char *name : {"KODU", "EVRAKNO", "ACIKLAMA"})
         h.addField(QLatin1String(name), platform::FieldType::Text, 255);
@@ -23,7 +23,7 @@ void header(platform::MemoryDataset &h, const QString &kodu, const QString &evra
     h.post();
 }
 
-struct Line
+struct OrderLine
 {
     const char *stock;
     double quantity;
@@ -33,7 +33,7 @@ struct Line
     const char *note;
 };
 
-void lines(platform::MemoryDataset &l, std::initializer_list<Line> rows)
+void orderLines(platform::MemoryDataset &l, std::initializer_list<OrderLine> rows)
 {
     for (const char *name : {"STOKKOD", "BIRIM", "DOVKOD", "ACIKLAMA"})
         l.addField(QLatin1String(name), platform::FieldType::Text, 50);
@@ -41,7 +41,7 @@ void lines(platform::MemoryDataset &l, std::initializer_list<Line> rows)
         l.addField(QLatin1String(name), platform::FieldType::Float);
     l.open();
     double key = 0;
-    for (const Line &row : rows) {
+    for (const OrderLine &row : rows) {
         l.append();
         l.fieldByName(u"SIPHNO"_s).setValue(++key);
         l.fieldByName(u"STOKKOD"_s).setValue(QLatin1String(row.stock));
@@ -61,9 +61,9 @@ void lines(platform::MemoryDataset &l, std::initializer_list<Line> rows)
 TEST(OrderOutputName, ByTheFormatEachPartFitForAFileName)
 {
     platform::MemoryDataset plain;
-    header(plain, u"120.01"_s, u"S-15"_s);
+    orderHeader(plain, u"120.01"_s, u"S-15"_s);
     platform::MemoryDataset slashed;
-    header(slashed, u"120.01"_s, u"S/16:2"_s);
+    orderHeader(slashed, u"120.01"_s, u"S/16:2"_s);
     const struct
     {
         const char *format;
@@ -84,7 +84,7 @@ TEST(OrderOutputName, ByTheFormatEachPartFitForAFileName)
 TEST(OrderOutputName, EqualLinesMergeIntoOneRow)
 {
     platform::MemoryDataset l;
-    lines(l, {{"POMPA", 2, 50, "ADET", "TL", "ilk"},
+    orderLines(l, {{"POMPA", 2, 50, "ADET", "TL", "ilk"},
               {"VANA", 1, 10, "ADET", "TL", ""},
               {"POMPA", 3, 50, "ADET", "TL", "son"},
               {"POMPA", 1, 55, "ADET", "TL", "pahalı"},
@@ -110,7 +110,7 @@ TEST(OrderOutputName, EqualLinesMergeIntoOneRow)
     EXPECT_DOUBLE_EQ(merged.fieldByName(u"SIPHNO"_s).asFloat(), 3) << "the last merged line's key";
 
     platform::MemoryDataset none;
-    lines(none, {});
+    orderLines(none, {});
     orders::mergeOrderLines(none, merged);
     EXPECT_TRUE(merged.isEmpty());
 }
@@ -118,15 +118,15 @@ TEST(OrderOutputName, EqualLinesMergeIntoOneRow)
 TEST(OrderOutputName, TheSmsTextCodesTheNoteAndTheLines)
 {
     platform::MemoryDataset noted;
-    header(noted, u"120.01"_s, u"S-15"_s, u"  Acil  "_s);
+    orderHeader(noted, u"120.01"_s, u"S-15"_s, u"  Acil  "_s);
     platform::MemoryDataset two;
-    lines(two, {{" POMPA ", 2, 50, "ADET", "TL", ""}, {"VANA", 1.5, 10, "ADET", "TL", ""}});
+    orderLines(two, {{" POMPA ", 2, 50, "ADET", "TL", ""}, {"VANA", 1.5, 10, "ADET", "TL", ""}});
     EXPECT_EQ(orders::orderSmsText(u" Vexa Ltd "_s, noted, two), u"/SIPARIS/Vexa Ltd/Not:Acil/POMPA,2/VANA,1,5"_s);
 
     platform::MemoryDataset bare;
-    header(bare, u"120.01"_s, u"S-16"_s, u"  "_s);
+    orderHeader(bare, u"120.01"_s, u"S-16"_s, u"  "_s);
     platform::MemoryDataset empty;
-    lines(empty, {});
+    orderLines(empty, {});
     EXPECT_EQ(orders::orderSmsText(u"Vexa Ltd"_s, bare, empty), u"/SIPARIS/Vexa Ltd"_s);
     EXPECT_EQ(orders::orderSmsText(QString(), bare, empty), u"/SIPARIS/"_s);
 }
