@@ -27,6 +27,8 @@
 #include "tests/support/toplevelwindows.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -300,6 +302,32 @@ TEST_P(OrderOutputsTest, ActivitiesBelongToTheStoredOrderOnly)
         EXPECT_EQ(messages.takeTexts(), QStringList{accounts::messages::CheckActivityParameters});
     }
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM GORUSMELER"_s).toInt(), 2);
+}
+
+// "E-Mail" mails the current activity to the account: its account's data
+// and the appointment's day and time in the fragments, about the order.
+TEST_P(OrderOutputsTest, TheActivityMailCarriesTheActivityAndTheAppointment)
+{
+    db().exec(u"UPDATE GORUSMELER SET ACIKLAMA = 'Fiyat sorusu', GORUSULEN = 'Ayşe', RTARIH = :D, RSAAT = :T "
+              "WHERE GORUSNO = 2"_s,
+              {{u"D"_s, QDateTime(QDate(2024, 3, 8), QTime(0, 0))}, {u"T"_s, QDateTime(QDate(2024, 3, 8), QTime(14, 30))}});
+    open(1);
+    form->Aktivite_Refresh();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = dynamic_cast<messaging::MailComposeDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->toEdit->text(), u"bir@example.com"_s);
+        EXPECT_EQ(dialog->subjectEdit->text(), u"Sipariş (120.01)"_s);
+        const QString body = dialog->bodyEdit->toPlainText();
+        for (const QString &shown : {u"Aktivite (Müşteri)"_s, u"(120.01) Müşteri"_s, u"Fiyat sorusu"_s,
+                                     u"08.03.2024 14:30"_s, u"Ayşe"_s, u"Ankara"_s})
+            EXPECT_TRUE(body.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(body);
+        dialog->reject();
+    });
+    form->activities().sbEmailEkleClick();
+    EXPECT_TRUE(seen);
 }
 
 // A rate of the second slot changes only that currency's lines, and the
