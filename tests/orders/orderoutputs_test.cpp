@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -148,6 +150,24 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
+    /// Runs `step`, which opens the compose window, then `check` on it;
+    /// whether the window showed.
+    static bool composed(const std::function<void()> &step,
+                         const std::function<void(messaging::MailComposeDialog &)> &check)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = dynamic_cast<messaging::MailComposeDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            check(*dialog);
+            dialog->reject();
+        });
+        step();
+        return seen;
+    }
+
     platform::Dataset &activityList() const { return form->cxGridAktivite->level()->dataset(); }
 
     std::unique_ptr<Tfsiparis> form;
@@ -206,17 +226,10 @@ TEST_P(OrderOutputsTest, ThePdfIsMailedAtTheFilledAddressAndAFailedLayoutLeavesN
 {
     open(1);
     dialogs.answerChoice(u"M"_s);
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = dynamic_cast<messaging::MailComposeDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        seen = true;
-        EXPECT_EQ(dialog->toEdit->text(), u"bir@example.com"_s);
-        EXPECT_EQ(dialog->subjectEdit->text(), u"120.01-Sipariş"_s);
-        dialog->reject();
-    });
-    form->outputs().PdfDkm1Click();
-    EXPECT_TRUE(seen);
+    EXPECT_TRUE(composed([&] { form->outputs().PdfDkm1Click(); }, [](messaging::MailComposeDialog &dialog) {
+        EXPECT_EQ(dialog.toEdit->text(), u"bir@example.com"_s);
+        EXPECT_EQ(dialog.subjectEdit->text(), u"120.01-Sipariş"_s);
+    }));
     EXPECT_EQ(documents(), 1);
 
     QFile bad(m_dir.filePath(u"sablon/bozuk.vfl"_s));
@@ -313,21 +326,14 @@ TEST_P(OrderOutputsTest, TheActivityMailCarriesTheActivityAndTheAppointment)
               {{u"D"_s, QDateTime(QDate(2024, 3, 8), QTime(0, 0))}, {u"T"_s, QDateTime(QDate(2024, 3, 8), QTime(14, 30))}});
     open(1);
     form->Aktivite_Refresh();
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = dynamic_cast<messaging::MailComposeDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        seen = true;
-        EXPECT_EQ(dialog->toEdit->text(), u"bir@example.com"_s);
-        EXPECT_EQ(dialog->subjectEdit->text(), u"Sipariş (120.01)"_s);
-        const QString body = dialog->bodyEdit->toPlainText();
+    EXPECT_TRUE(composed([&] { form->activities().sbEmailEkleClick(); }, [](messaging::MailComposeDialog &dialog) {
+        EXPECT_EQ(dialog.toEdit->text(), u"bir@example.com"_s);
+        EXPECT_EQ(dialog.subjectEdit->text(), u"Sipariş (120.01)"_s);
+        const QString body = dialog.bodyEdit->toPlainText();
         for (const QString &shown : {u"Aktivite (Müşteri)"_s, u"(120.01) Müşteri"_s, u"Fiyat sorusu"_s,
                                      u"08.03.2024 14:30"_s, u"Ayşe"_s, u"Ankara"_s})
             EXPECT_TRUE(body.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(body);
-        dialog->reject();
-    });
-    form->activities().sbEmailEkleClick();
-    EXPECT_TRUE(seen);
+    }));
 }
 
 // A rate of the second slot changes only that currency's lines, and the
