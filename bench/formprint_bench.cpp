@@ -5,6 +5,7 @@
 // reading, the number formats, measuring every text, the paging and the
 // PDF; the bare loop only the PDF. Target: within twice the bare loop.
 
+#include "bench/barepdf.h"
 #include "bench/benchmain.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
@@ -15,8 +16,6 @@
 
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -90,33 +89,8 @@ void formPrint(benchmark::State &state, Form &f)
 void barePainter(benchmark::State &state, Form &f)
 {
     const QString file = f.dir.filePath(QStringLiteral("bare.pdf"));
-    const double scale = 1200 / UnitsPerInch;
-    for (auto _ : state) {
-        QPdfWriter writer(file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter(&writer);
-        const QFont *font = nullptr;
-        QColor color;
-        for (std::size_t p = 0; p < f.model.pages.size(); ++p) {
-            if (p > 0)
-                writer.newPage();
-            for (const PlacedText &t : f.model.pages[p].texts) {
-                if (!font || *font != t.font) {
-                    font = &t.font;
-                    painter.setFont(t.font);
-                }
-                if (color != t.color) {
-                    color = t.color;
-                    painter.setPen(t.color);
-                }
-                for (const TextLine &line : t.lines)
-                    painter.drawText(line.origin * scale, line.text);
-            }
-            for (const PlacedLine &l : f.model.pages[p].lines)
-                painter.drawLine(QLineF(l.line.p1() * scale, l.line.p2() * scale));
-        }
-        painter.end();
-    }
+    for (auto _ : state)
+        bench::drawBarePdf(f.model, file);
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 

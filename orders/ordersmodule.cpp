@@ -9,6 +9,8 @@
 #include "orders/ordersparameters.h"
 #include "orders/requests/requestsparameters.h"
 #include "orders/requests/requestwindows.h"
+#include "orders/outputs/outputparameters.h"
+#include "orders/selectiveprint/tfsiparis_secimli.h"
 #include "orders/shipment/shipmentparameters.h"
 #include "orders/shipment/tfsevkstep.h"
 
@@ -62,6 +64,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     parameters::declareShipmentParameters(registry.part<core::ParameterDeclarations>());
     requests::parameters::declareRequestParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareFollowUpParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareOrderOutputParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     registry.part<framework::DocumentKinds>().addFolder({20, u"SIPNO"_s, u"DOCFOLDSIP"_s});
     using framework::TemplateName;
@@ -86,6 +89,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     registerImportWindows(registry);
     requests::registerRequestWindows(registry);
     registerFollowUpWindows(registry);
+    registerSelectivePrint(registry);
 }
 
 } // namespace vexa::orders

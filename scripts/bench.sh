@@ -26,6 +26,7 @@ table=(
   "documents#vexa_masterdetail_bench#A document of 500 lines saved through the master/detail form (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
   "report#vexa_report_bench#A 10,000-row, eight-column report to PDF (target 2)#^ReportPdf/(Engine|BarePainter)/#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
   "form-print#vexa_formprint_bench#The invoice form of a stored 200-line invoice to PDF (target 2)#.#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
+  "order-pdf#vexa_orderpdf_bench#The PDF of a stored 500-line order through the shipped layout (target 2)#.#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
   "labels#vexa_labels_bench#1,000 barcode labels on label sheets to PDF (target 2)#^LabelsPdf/#BarePainter#cpu#Median CPU time as a multiple of the same texts and bars drawn with a bare QPainter"
   "export#vexa_export_bench#The xlsx export of 100,000 rows (target 1.3)#.#BareLibxlsxwriter#cpu#Median CPU time as a multiple of a bare libxlsxwriter loop"
   "excel-output#vexa_exceldokum_bench#A 1,000-line invoice filled into its Excel template (target 2)#.#BarePugixmlLibzip#cpu#Median CPU time as a multiple of a bare pugixml and libzip loop writing the same cells"

@@ -3,7 +3,8 @@
 F_XLSFAT1 fills: the account and the number at the top, one line row (7)
 with the column heads above it, and the totals below it. With the kind
 "irsaliye" (make-invoice-template.py TARGET irsaliye) it writes the same
-cells under the waybill's title, the template of design F_IRSXLS."""
+cells under the waybill's title, the template of design F_IRSXLS; with
+"siparis" under the order's title, the template of design F_SIPXLS."""
 import pathlib
 import sys
 import zipfile
@@ -29,7 +30,7 @@ def row(number, cells, height=None):
     return f'<row r="{number}"{ht}>' + "".join(cells) + "</row>"
 
 
-KINDS = {"fatura": ("FATURA", "Fatura"), "irsaliye": ("İRSALİYE", "İrsaliye")}
+KINDS = {"fatura": ("FATURA", "Fatura"), "irsaliye": ("İRSALİYE", "İrsaliye"), "siparis": ("SİPARİŞ", "Sipariş")}
 TITLE_TEXT, SHEET_NAME = KINDS[sys.argv[2] if len(sys.argv) > 2 else "fatura"]
 
 rows = [

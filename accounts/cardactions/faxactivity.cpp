@@ -8,11 +8,11 @@
 
 namespace vexa::accounts {
 
-double recordFaxActivity(core::Session &session, const QString &kodu, double teklifNo)
+double recordChosenActivity(core::Session &session, messaging::ActivityRecord activity)
 {
-    const QString cFaxIrtibat = parameters::FaxActivityChannel.read(session);
-    const QString cFaxIslah = parameters::FaxActivityState.read(session);
-    if (cFaxIrtibat.isEmpty() || cFaxIslah.isEmpty()) {
+    activity.HANGI_YOLLA = activity.HANGI_YOLLA.trimmed();
+    activity.ISLAH = activity.ISLAH.trimmed();
+    if (activity.HANGI_YOLLA.isEmpty() || activity.ISLAH.isEmpty()) {
         core::UyariGoster(messages::CheckActivityParameters);
         return 0;
     }
@@ -24,14 +24,18 @@ double recordFaxActivity(core::Session &session, const QString &kodu, double tek
     const framework::LookupResult chosen = framework::ListedenSec(session, request);
     if (!chosen || chosen->value(0).trimmed().isEmpty())
         return 0;
+    activity.AKTIVITE = chosen->value(0);
+    return messaging::writeActivity(session, activity);
+}
 
+double recordFaxActivity(core::Session &session, const QString &kodu, double teklifNo)
+{
     messaging::ActivityRecord activity;
     activity.KODU = kodu;
-    activity.ISLAH = cFaxIslah;
-    activity.AKTIVITE = chosen->value(0);
-    activity.HANGI_YOLLA = cFaxIrtibat;
+    activity.ISLAH = parameters::FaxActivityState.read(session);
+    activity.HANGI_YOLLA = parameters::FaxActivityChannel.read(session);
     activity.TEKLIFNO = teklifNo;
-    return messaging::writeActivity(session, activity);
+    return recordChosenActivity(session, activity);
 }
 
 } // namespace vexa::accounts

@@ -5,6 +5,9 @@
 namespace vexa::core {
 class Session;
 }
+namespace vexa::messaging {
+struct ActivityRecord;
+}
 
 namespace vexa::accounts {
 
@@ -18,5 +21,12 @@ namespace vexa::accounts {
 /// one transaction; a fax about a quotation carries its key `teklifNo`.
 /// Returns the row's GORUSNO, 0 when nothing was written.
 double recordFaxActivity(core::Session &session, const QString &kodu, double teklifNo = 0);
+
+/// A quick activity: `activity`'s contact type HANGI_YOLLA and state ISLAH
+/// must both be non-blank ('Lütfen "Aktivite" parametrelerini kontrol
+/// ediniz' otherwise); the user picks AKTIVITE from the code list
+/// "AKTIVITE", and the row is written as recordFaxActivity writes it.
+/// Returns the row's GORUSNO, 0 when nothing was written.
+double recordChosenActivity(core::Session &session, messaging::ActivityRecord activity);
 
 } // namespace vexa::accounts

@@ -1,5 +1,6 @@
 #include "orders/documents/tfsiparis.h"
 
+#include "orders/activities/orderactivities.h"
 #include "orders/approval/orderapprovalrequest.h"
 #include "orders/approval/siparisonaymail.h"
 #include "orders/delivery/deliverytarget.h"
@@ -12,6 +13,7 @@
 #include "orders/kinds/orderkinds.h"
 #include "orders/ordersmessages.h"
 #include "orders/ordersparameters.h"
+#include "orders/outputs/orderoutputs.h"
 #include "orders/save/orderbinding.h"
 #include "orders/save/orderdeletion.h"
 
@@ -166,6 +168,8 @@ struct Tfsiparis::Private
     /// The conversion whose new document is still open: it holds the
     /// order's lock until that document is saved or closed.
     std::unique_ptr<OrderDelivery> delivery;
+    std::unique_ptr<OrderOutputs> outputs;
+    std::unique_ptr<OrderActivities> activityPage;
 };
 
 Tfsiparis::Tfsiparis(core::Session &session, const OrderOpening &opening, QWidget *parent)
@@ -178,6 +182,11 @@ Tfsiparis::Tfsiparis(core::Session &session, const OrderOpening &opening, QWidge
     FnPrjNo = opening.project;
     setMaster(doc.sipm, u"sipm"_s);
     setDetail(doc.siph, u"siph"_s, OrderDocument::lineTable());
+    d->outputs = std::make_unique<OrderOutputs>(session, doc, this);
+    d->outputs->documentsChanged = [this] { DokYonet1->Dokuman_Refresh(); };
+    d->outputs->unsaved = [this] { return d->document.sipm.state() == Dataset::State::Insert || hasChanges(); };
+    d->activityPage = std::make_unique<OrderActivities>(session, doc, d->activities, this);
+    d->activityPage->refresh = [this] { Aktivite_Refresh(); };
     buildPages();
     buildMenu();
     buildLinePanel();
@@ -257,7 +266,7 @@ void Tfsiparis::buildMenu()
     item(u"Fatura Geçiş"_s, "Faturalatr1", QKeySequence(Qt::Key_F7), [this] { Faturalatr1Click(); });
     item(u"Servis Fişi Geçiş"_s, "ServisFisiGecis1", {}, later);
     item(u"Kopyasını Oluştur"_s, "KopyasiniOlustur1", QKeySequence(Qt::Key_F3), later);
-    item(u"Kur Güncelle"_s, "KurGuncelle1", {}, later);
+    item(u"Kur Güncelle"_s, "KurGuncelle1", {}, [this] { d->activityPage->KurGncelle1Click(); });
     UrunTeslimKontrol1 =
         item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), [this] { UrunTeslimKontrol1Click(); });
     UrunSecimi1 = item(u"Ürün Seçimi"_s, "UrunSecimi1", {}, [this] { UrunSecimi1Click(); });
@@ -265,7 +274,9 @@ void Tfsiparis::buildMenu()
     item(u"Bağlı Teklifler"_s, "BagliTeklifler1", {}, later);
     BagliFaturalar1 = item(u"Bağlı Faturalar"_s, "BagliFaturalar1", {}, later);
     MalTeslimGecis1 = item(u"Mal Teslim Geçiş"_s, "MalTeslimGecis1", {}, later);
-    ExcelKodBirlestir1 = item(u"Excel Dökümü (Kod Birleştir)"_s, "ExcelKodBirlestir1", {}, later);
+    ExcelKodBirlestir1 = item(u"Excel Dökümü (Kod Birleştir)"_s, "ExcelKodBirlestir1", {},
+                              [this] { d->outputs->ExcelDkmKodBirletir1Click(); });
+    d->outputs->addMenuItems(*this);
     OnayTalebiSeparator = PpMenuMD->addSeparator();
     OnayTalebi1 = item(u"Onay Talebi "_s, "OnayTalebi1", {}, [this] { OnayTalebi1Click(); });
 }
@@ -376,6 +387,7 @@ void Tfsiparis::MasterShow()
     }
     framework::GridListeAyarla(s, d->activityLevel.get(), u"L_GORUSMELER"_s);
     cxGridAktivite->setLevel(d->activityLevel.get());
+    d->activityPage->build(*TabAktivite, *cxGridAktivite);
 
     // The list paints closed, partly delivered and cancelled orders.
     framework::GridLevel &list = listLevel();
@@ -610,11 +622,19 @@ void Tfsiparis::sipHesapla()
 void Tfsiparis::Aktivite_Refresh()
 {
     const Dataset &h = d->document.sipm;
-    // GORUSMELER carries no authorisation code, so no row filter applies.
-    d->activities.close();
-    d->activities.setSql(u"SELECT * FROM GORUSMELER WHERE SIPNO = :SIPNO ORDER BY TARIH DESC, GORUSNO DESC"_s,
-                         {{u"SIPNO"_s, holds(h) ? h.fieldByName(u"SIPNO"_s).asFloat() : 0.0}});
-    d->activities.open();
+    // A new order's key is none of the database's yet.
+    const bool stored = holds(h) && h.state() != Dataset::State::Insert;
+    refreshOrderActivities(d->activities, stored ? h.fieldByName(u"SIPNO"_s).asFloat() : 0.0);
+}
+
+OrderOutputs &Tfsiparis::outputs() const
+{
+    return *d->outputs;
+}
+
+OrderActivities &Tfsiparis::activities() const
+{
+    return *d->activityPage;
 }
 
 void Tfsiparis::DBGrid2EditButtonClick()

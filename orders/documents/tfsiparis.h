@@ -24,7 +24,9 @@ class TDokYonet;
 
 namespace vexa::orders {
 
+class OrderActivities;
 class OrderDocument;
+class OrderOutputs;
 struct OrderOpening;
 enum class DeliveryTarget;
 
@@ -44,6 +46,9 @@ public:
     ~Tfsiparis() override;
 
     OrderDocument &document() const;
+    /// The document outputs of the pop-up menu and the page "Aktivite".
+    OrderOutputs &outputs() const;
+    OrderActivities &activities() const;
 
     // What the opener gives the form (siparisAc).
     /// The order opened alone; 0 for none.

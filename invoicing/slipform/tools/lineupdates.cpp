@@ -16,16 +16,15 @@ namespace {
 /// Runs `change` on the lines `which` names, the lines' own writes held
 /// quiet, then re-totals and makes the first line current.
 template<typename Change>
-void changeLines(StockDocument &doc, bool allLines, Change change)
+void changeLines(platform::Dataset &header, platform::Dataset &lines, bool &noChange, bool allLines,
+                 const std::function<void()> &retotal, Change change)
 {
-    platform::Dataset &header = doc.header;
-    platform::Dataset &lines = doc.lines;
     if (!header.isActive() || header.isEmpty() || !lines.isActive() || lines.isEmpty())
         return;
     if (!header.isEditing())
         header.edit();
     {
-        const NoChangeScope quiet(doc.NoChange);
+        const NoChangeScope quiet(noChange);
         if (lines.isEditing())
             lines.post();
         const auto one = [&] {
@@ -38,28 +37,40 @@ void changeLines(StockDocument &doc, bool allLines, Change change)
         else
             one();
     }
-    doc.retotal();
+    retotal();
     lines.first();
+}
+
+template<typename Change>
+void changeLines(StockDocument &doc, bool allLines, Change change)
+{
+    changeLines(doc.header, doc.lines, doc.NoChange, allLines, [&doc] { doc.retotal(); }, change);
 }
 
 } // namespace
 
-void KurGuncelle(core::Session &session, StockDocument &document, const SlotRates &rates)
+void KurGuncelle(core::Session &session, platform::Dataset &header, platform::Dataset &lines, bool &noChange,
+                 const SlotRates &rates, const std::function<void()> &retotal)
 {
     const core::Formats &f = session.slot<core::Formats>();
     const std::array<QString, 4> codes{f.DovKod1.trimmed(), f.DovKod2.trimmed(), f.DovKod3.trimmed(), f.DovKod4.trimmed()};
-    changeLines(document, true, [&](platform::Dataset &lines) {
-        const QString currency = lines.fieldByName(u"DOVKOD"_s).asString().trimmed();
+    changeLines(header, lines, noChange, true, retotal, [&](platform::Dataset &line) {
+        const QString currency = line.fieldByName(u"DOVKOD"_s).asString().trimmed();
         for (std::size_t n = 0; n < codes.size(); ++n) {
             // The local currency's rate is 1 whatever its slot says.
             if (rates[n] == 0 || codes[n].isEmpty() || currency != codes[n] || currency == codes[0])
                 continue;
-            lines.edit();
-            lines.fieldByName(u"DOVKUR"_s).setValue(rates[n]);
+            line.edit();
+            line.fieldByName(u"DOVKUR"_s).setValue(rates[n]);
             return true;
         }
         return false;
     });
+}
+
+void KurGuncelle(core::Session &session, StockDocument &document, const SlotRates &rates)
+{
+    KurGuncelle(session, document.header, document.lines, document.NoChange, rates, [&document] { document.retotal(); });
 }
 
 void KdvGuncelle(StockDocument &document, VatInclusiveLines which)

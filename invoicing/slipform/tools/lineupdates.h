@@ -1,9 +1,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 namespace vexa::core {
 class Session;
+}
+namespace vexa::platform {
+class Dataset;
 }
 
 namespace vexa::invoicing {
@@ -19,6 +23,10 @@ using SlotRates = std::array<double, 4>;
 /// (DovKod1), whose rate stays; the header is put into edit when
 /// needed, the slip re-totalled and the first line made current.
 void KurGuncelle(core::Session &session, StockDocument &document, const SlotRates &rates);
+/// The same on any document's `header` and `lines` whose line events hold
+/// still while `noChange` is set; `retotal` totals the document again.
+void KurGuncelle(core::Session &session, platform::Dataset &header, platform::Dataset &lines, bool &noChange,
+                 const SlotRates &rates, const std::function<void()> &retotal);
 
 /// Which lines the VAT-inclusive conversion changes: the radio group's
 /// index (0 every line, 1 the current one).

@@ -1,0 +1,147 @@
+#include "printing/formprint/layoutpdf.h"
+
+#include "printing/formprint/formlayout.h"
+#include "printing/excel/excelmessages.h"
+
+#include "core/messages/messageservice.h"
+#include "core/parameters/textparameter.h"
+#include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "framework/dialogs/dialogroutines.h"
+#include "framework/documents/documentroot.h"
+#include "framework/report/reportpreview.h"
+#include "messaging/mailgonder.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/report/pagerenderer.h"
+#include "platform/report/report.h"
+#include "platform/report/reportlayout.h"
+#include "platform/usererror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <filesystem>
+
+namespace vexa::printing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString PdfNotWritten = u"PDF dosyası yazılamadı: "_s;
+
+} // namespace
+
+void setRecordValues(platform::report::Report &report, const platform::Dataset *header, const platform::Dataset *account)
+{
+    for (const platform::Dataset *data : {header, account}) {
+        if (!data)
+            continue;
+        const bool row = data->isActive() && !data->isEmpty();
+        for (int i = 0; i < data->fieldCount(); ++i) {
+            const platform::Field &field = data->field(i);
+            if (!report.variables.contains(field.name().toUpper()))
+                report.setVariable(field.name().toUpper(), row ? field.value() : QVariant());
+        }
+    }
+}
+
+
+platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &r, const QString &templatePath)
+{
+    platform::report::Report report;
+    report.name = r.reportName;
+    if (r.prepare)
+        r.prepare(report);
+    loadFormLayout(templatePath, report, r.lists);
+    if (r.read)
+        r.read(report);
+    setRecordValues(report, r.header, r.account);
+    return platform::report::layoutReport(report);
+}
+
+void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
+{
+    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
+    const std::optional<TemplateTarget> target = choose(session, r.request, r.name, r.sender);
+    if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
+        return;
+    if (QFileInfo(target->docPath).isRelative()) {
+        core::UyariGoster(QString::fromUtf8(framework::NoDocumentRoot));
+        return;
+    }
+    if (!QFileInfo(target->templatePath).isFile()) {
+        core::UyariGoster(target->templatePath + messages::TemplateMissing);
+        return;
+    }
+    const QString docPath = target->docPath;
+    if (QFileInfo::exists(docPath)
+        && core::MesajGoster(messages::TargetExists, u"Uyarı"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+        return;
+
+    const platform::report::PageModel pages = layoutPdfPages(r, target->templatePath);
+
+    // Written under a hidden name beside its place and put there whole; a
+    // new document is registered only then, so a failure leaves neither a
+    // file nor a BELGE row.
+    const QFileInfo file(docPath);
+    if (!QDir().mkpath(file.absolutePath()))
+        throw platform::UserError(PdfNotWritten + docPath);
+    const QString work
+        = file.dir().filePath(u".%1.%2"_s.arg(file.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    bool placed = false;
+    try {
+        platform::report::writePdf(pages, work);
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(work).constData(), QFile::encodeName(docPath).constData(), error);
+        if (error)
+            throw platform::UserError(PdfNotWritten + docPath);
+        placed = true;
+        if (!target->newName.isEmpty()
+            && !framework::DocumentChooser(session, r.request).registerOutput(target->newName).stored())
+            throw platform::UserError(PdfNotWritten + docPath);
+    } catch (...) {
+        QFile::remove(work);
+        if (placed && !target->newName.isEmpty())
+            QFile::remove(docPath);
+        throw;
+    }
+    if (r.documentsChanged)
+        r.documentsChanged();
+    const QString choice = framework::CokluSecenekSor(r.sender, messages::OutputCaption, {u"Ekran"_s, u"Mail"_s},
+                                                      {u"E"_s, u"M"_s}, {0, 0}, 150, 200);
+    if (choice == u"E"_s) {
+        framework::showReportPreview(pages, framework::PreviewMode::NonModal, r.sender);
+    } else if (choice == u"M"_s) {
+        messaging::MailRequest mail = r.mail;
+        mail.attachments << docPath;
+        mail.mode = messaging::SendMode::Compose;
+        messaging::MailGonder(session, mail);
+    }
+}
+
+void addCurrencyTotals(core::Session &session, platform::report::Report &report, const QString &amount, bool perGroup)
+{
+    const core::Formats &formats = session.slot<core::Formats>();
+    const QStringList codes{formats.DovKod1, formats.DovKod2, formats.DovKod3, formats.DovKod4};
+    for (int i = 0; i < int(codes.size()); ++i) {
+        const QString n = QString::number(i + 1);
+        report.setVariable(u"DOVKOD"_s + n, codes[i]);
+        report.setVariable(u"DOVAD"_s + n, core::TextParameter{u"DOVAD"_s + n}.read(session));
+        const QString code = codes[i].trimmed();
+        const platform::report::ValueCallback inCurrency = [code, amount](const platform::Dataset &row) -> QVariant {
+            if (code.isEmpty() || row.fieldByName(u"DOVKOD"_s).asString().trimmed() != code)
+                return {};
+            return row.fieldByName(amount).asFloat();
+        };
+        if (perGroup)
+            report.addAggregate(u"DOV%1T"_s.arg(n), platform::report::AggregateKind::Sum, QString(),
+                                platform::report::AggregateScope::Group, 0)
+                .value = inCurrency;
+        report.addAggregate(u"DOV%1TOPLAM"_s.arg(n), platform::report::AggregateKind::Sum, QString()).value = inCurrency;
+    }
+}
+
+} // namespace vexa::printing
