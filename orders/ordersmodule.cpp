@@ -2,6 +2,7 @@
 
 #include "orders/approval/approvalparameters.h"
 #include "orders/autoorder/tfsiphotm.h"
+#include "orders/crosstab/tfsiptakip.h"
 #include "orders/documents/siparisac.h"
 #include "orders/ordersparameters.h"
 #include "orders/shipment/shipmentparameters.h"
@@ -76,6 +77,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     registerOrderForm(registry);
     registerShipmentWindows(registry);
     registerAutoOrderWindow(registry);
+    registerCrossTabWindows(registry);
 }
 
 } // namespace vexa::orders

@@ -68,7 +68,7 @@ const QStringList StillToCome{
     u"receteAc"_s, u"rootbilgiAc"_s, u"rootbolgeAc"_s, u"satanalizsorAc"_s, u"senAc"_s, u"senkartAc"_s,
     u"seregitimAc"_s, u"serkart_analizAc"_s, u"serkart_anketanalizAc"_s, u"servisprimAc"_s,
     u"servisprimkodlariAc"_s, u"seyahatAc"_s, u"sikayetAc"_s, u"siph2uretAc"_s, u"siphtakipAc"_s,
-    u"siptislemAc"_s, u"sormuscekAc"_s,
+    u"sormuscekAc"_s,
     u"sormusceklstAc"_s, u"sormussenAc"_s, u"sormussenbakAc"_s, u"sormussenlstAc"_s, u"sormussenoztAc"_s,
     u"sozbakcihazAc"_s,
     u"stokbirimefAc"_s,
