@@ -110,14 +110,15 @@ QString movementStatement(const CrossTabConditions &c)
 {
     return u"SELECT M.STOKKOD, M.DEPOKOD, "
            "SUM(CASE WHEN M.GC = 'G' THEN M.MIKTAR * M.BCARPAN ELSE 0 END) "
-           "- SUM(CASE WHEN M.GC = 'C' THEN M.MIKTAR * M.BCARPAN ELSE 0 END) "
+           "- SUM(CASE WHEN M.GC = 'C' THEN M.MIKTAR * M.BCARPAN ELSE 0 END) AS BAKIYE "
            "FROM STOKHAR M WHERE M.STOKKOD IN (SELECT S.STOKKOD FROM STOK S"_s
            + stockWhere(c) + u") GROUP BY M.STOKKOD, M.DEPOKOD"_s;
 }
 
 const QString LineStatement =
     u"SELECT H.STOKKOD, H.SIPNO, H.KODU, H.FISTURU, "
-    "(H.MIKTAR - COALESCE(H.TESLIMEDILEN, 0)) * H.BCARPAN, H.KAPALI, P.KAPALI, H.TARIH, H.TERMINTAR, K.KODU, K.GRKOD "
+    "(H.MIKTAR - COALESCE(H.TESLIMEDILEN, 0)) * H.BCARPAN AS ACIK, H.KAPALI, P.KAPALI AS MKAPALI, H.TARIH, H.TERMINTAR, "
+    "K.KODU AS KKODU, K.GRKOD "
     "FROM SIPH H LEFT JOIN SIPM P ON P.SIPNO = H.SIPNO LEFT JOIN KART K ON K.KODU = H.KODU "
     "ORDER BY H.SIPNO, H.SIPHNO"_s;
 
@@ -126,10 +127,10 @@ QDate dateOf(const QVariant &value)
     return value.isNull() ? QDate() : platform::Query::toDateTime(value).date();
 }
 
-std::vector<Line> readLines(platform::Database &db)
+std::vector<Line> readLines(platform::Database &db, const QString &sql)
 {
     std::vector<Line> lines;
-    platform::Query q(db, LineStatement);
+    platform::Query q(db, sql);
     q.exec();
     while (q.next()) {
         const QString kind = q.value(3).toString();
@@ -180,6 +181,14 @@ struct Table
 };
 
 } // namespace
+
+std::vector<framework::SqlStatement> crossTabStatements(const CrossTabConditions &conditions)
+{
+    return {{DepotStatement, {}},
+            {stockStatement(conditions), stockParams(conditions)},
+            {movementStatement(conditions), stockParams(conditions)},
+            {LineStatement, {}}};
+}
 
 CrossTabTag crossTabTag(const QString &columnName)
 {
@@ -263,34 +272,15 @@ platform::Dataset &OrderCrossTab::rows() const
     return d->rows;
 }
 
-int OrderCrossTab::readBare(const CrossTabConditions &c)
-{
-    platform::Database &db = d->session.DBConn;
-    int count = 0;
-    const auto readAll = [&](const QString &sql, const platform::SqlParams &params) {
-        platform::Query q(db, sql);
-        q.exec(params);
-        while (q.next()) {
-            for (int i = 0; i < q.fieldCount(); ++i)
-                q.value(i);
-            ++count;
-        }
-    };
-    readAll(DepotStatement, {});
-    readAll(stockStatement(c), stockParams(c));
-    readAll(movementStatement(c), stockParams(c));
-    readAll(LineStatement, {});
-    return count;
-}
-
 void OrderCrossTab::Private::build(const CrossTabConditions &c, Table &t)
 {
     platform::Database &db = session.DBConn;
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<framework::SqlStatement> statements = crossTabStatements(c);
 
     QStringList depots;
     {
-        platform::Query q(db, DepotStatement);
+        platform::Query q(db, statements[0].sql);
         q.exec();
         while (q.next())
             depots << q.value(0).toString();
@@ -298,8 +288,8 @@ void OrderCrossTab::Private::build(const CrossTabConditions &c, Table &t)
 
     QHash<QString, int> rowOf;
     {
-        platform::Query q(db, stockStatement(c));
-        q.exec(stockParams(c));
+        platform::Query q(db, statements[1].sql);
+        q.exec(statements[1].params);
         while (q.next()) {
             QStringList card;
             for (int i = 0; i < int(std::size(CardColumns)); ++i)
@@ -333,8 +323,8 @@ void OrderCrossTab::Private::build(const CrossTabConditions &c, Table &t)
         QHash<QString, int> depotColumn;
         for (const QString &depot : depots)
             depotColumn.insert(depot, addColumn(u"DEP"_s + depot, 0, 0));
-        platform::Query q(db, movementStatement(c));
-        q.exec(stockParams(c));
+        platform::Query q(db, statements[2].sql);
+        q.exec(statements[2].params);
         while (q.next()) {
             const auto row = rowOf.constFind(q.value(0).toString());
             if (row == rowOf.cend())
@@ -347,7 +337,7 @@ void OrderCrossTab::Private::build(const CrossTabConditions &c, Table &t)
         }
     }
 
-    const std::vector<Line> lines = readLines(db);
+    const std::vector<Line> lines = readLines(db, statements[3].sql);
     const auto rowOfLine = [&](const Line &l) {
         const auto row = rowOf.constFind(l.stock);
         return row == rowOf.cend() ? -1 : *row;

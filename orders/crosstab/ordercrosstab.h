@@ -1,9 +1,12 @@
 #pragma once
 
+#include "framework/forms/liststatement.h"
+
 #include <QDate>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace vexa::core {
 class Session;
@@ -45,6 +48,12 @@ QString crossTabCaption(const QString &columnName);
 /// "~~~OCAK" … "~~~ARALIK" for month 1 … 12.
 QString projectedColumnName(int month);
 
+/// The four statements the cross-tab reads, every value bound: the depots,
+/// the stock rows, each stock's balance per depot (BAKIYE) and the order
+/// lines with their open quantity (ACIK), their header's mark (MKAPALI)
+/// and their account's card (KKODU, GRKOD).
+std::vector<framework::SqlStatement> crossTabStatements(const CrossTabConditions &conditions);
+
 /// `Tfsiptakip`'s cross-tab: one row per stock, the columns built from the
 /// depots, the orders and the months the data holds, every figure computed
 /// here from four bound statements (no value of the data reaches the text
@@ -65,10 +74,6 @@ public:
     void run(const CrossTabConditions &conditions);
     /// The result; its fields' labels are the grid's captions.
     platform::Dataset &rows() const;
-    /// Runs the statements of `conditions` and reads their rows without
-    /// building anything (the benchmark's bare SELECTs); the rows read.
-    int readBare(const CrossTabConditions &conditions);
-
 private:
     struct Private;
     std::unique_ptr<Private> d;

@@ -44,7 +44,7 @@ const QStringList StillToCome{
     u"KrediTakibiAc"_s, u"MailCenterAc"_s, u"MasrafAvansAc"_s, u"MasrafDetSorAc"_s, u"MasrafYonetimAc"_s,
     u"NakitAkisLstAc"_s, u"ProjeAktListeAc"_s,
     u"SoruformAc"_s, u"SoruformMAc"_s,
-    u"TekPrjsmAc"_s, u"TeklifAktListeAc"_s, u"TekprjplnAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
+    u"TekPrjsmAc"_s, u"TekprjplnAc"_s, u"TelefonCevirAc"_s, u"UreStepAc"_s,
     u"UretimTakipAc"_s, u"WordDokum"_s,
     u"XmlAktarAc"_s, u"aktrprAc"_s, u"aktstepAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,
     u"anketyonetAc"_s, u"arac_maskodAc"_s, u"arac_otoAc"_s, u"arackiralamaAc"_s, u"arz_bAc"_s, u"arz_bakimliAc"_s,
@@ -52,7 +52,7 @@ const QStringList StillToCome{
     u"arztekrarsorAc"_s, u"babsformAc"_s, u"bankaAc"_s, u"banka_haraketfisiAc"_s, u"bnkh01Ac"_s, u"btakipAc"_s,
     u"btakiprprAc"_s, u"carikartserAc"_s, u"cekAc"_s, u"cekkartAc"_s, u"eArsivAc"_s, u"eDefterAc"_s,
     u"efaturaAc"_s, u"egitimAc"_s, u"egitimkAc"_s, u"eirsaliyeAc"_s, u"ekiptgirAc"_s, u"ekipyetkiAc"_s, u"emirAc"_s,
-    u"encokteklifAc"_s, u"excel2vexaaktAc"_s, u"fat_babsformAc"_s, u"firsatAc"_s,
+    u"excel2vexaaktAc"_s, u"fat_babsformAc"_s, u"firsatAc"_s,
     u"google_mapsAc"_s, u"gorusmeler2Ac"_s, u"ideasoftentAc"_s, u"istakip2Ac"_s, u"istakipAc"_s,
     u"istakip_takvimAc"_s, u"istakiptel22Ac"_s, u"istakiptelAc"_s, u"ithOdmPlnAc"_s, u"ithdosyaAc"_s,
     u"ithmasrafAc"_s, u"ithsiptoplamAc"_s, u"izin_tahakkukAc"_s, u"kalite_dokumantakibiAc"_s,
@@ -73,7 +73,7 @@ const QStringList StillToCome{
     u"sozbakcihazAc"_s,
     u"stokbirimefAc"_s,
     u"stokkodefAc"_s, u"stokteklistAc"_s,
-    u"tahminigelirgiderAc"_s, u"talepyonetimAc"_s, u"teklifanalizsorAc"_s,
+    u"tahminigelirgiderAc"_s, u"talepyonetimAc"_s, 
     u"teknikaktarAc"_s, u"tekniktAc"_s, u"tekprojeAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};
 
