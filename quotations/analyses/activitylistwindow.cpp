@@ -129,6 +129,8 @@ TfTeklifAktListe::TfTeklifAktListe(core::Session &session, QWidget *parent)
     cxGrid2->setObjectName(u"cxGrid2"_s);
     cxGrid3 = new framework::DataGrid(bottom);
     cxGrid3->setObjectName(u"cxGrid3"_s);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
 
     framework::CxGridListeAyarla(session, &d->quotationLevel, nullptr, u"L_TEKLIF"_s);

@@ -1,3 +1,5 @@
+#include "quotations/analyses/activitylist.h"
+#include "quotations/analyses/activitylistpages.h"
 #include "quotations/analyses/activitylistwindow.h"
 #include "quotations/analyses/analysiswindows.h"
 #include "quotations/quotationsmessages.h"
@@ -6,11 +8,14 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
+#include "core/settings/formats.h"
 #include "framework/filter/filterbuilder.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/report/pagemodel.h"
+#include "platform/report/pagemodeltext.h"
 #include "printing/pivot/pivotmodel.h"
 #include "printing/pivot/tfcubeanaliz2.h"
 #include "tests/core/sessiontest.h"
@@ -157,6 +162,26 @@ TEST_P(QuotationAnalysesWindows, TheActivityListFollowsTheCurrentQuotation)
     EXPECT_EQ(window->lines().recordCount(), 0);
     EXPECT_EQ(window->activities().recordCount(), 0);
     delete window;
+}
+
+// The activity report: the title and the currencies as typed variables,
+// each quotation with its activities, the totals summed by currency.
+TEST_P(QuotationAnalysesWindows, TheActivityReportTotalsByCurrency)
+{
+    core::Formats &f = session().slot<core::Formats>();
+    f.DovKod1 = u"TL"_s;
+    f.DovKod2 = u"USD"_s;
+    platform::QueryDataset rows(db());
+    const framework::SqlStatement s = quotations::activityQuotationsStatement({}, 0);
+    rows.setSql(s.sql, s.params);
+    rows.open();
+    const QString text = platform::report::pageModelText(
+        quotations::activityListPages(session(), rows, u"Teklifler \"Mart\""_s, platform::civilNow()));
+    EXPECT_TRUE(text.contains(u"Teklifler"_s));
+    EXPECT_TRUE(text.contains(u"Listelenen Kayıt : 3"_s));
+    EXPECT_TRUE(text.contains(u"105,00"_s)) << "100 and 5 in TL";
+    EXPECT_TRUE(text.contains(u"70,00"_s)) << "the dollar quotation's local amount";
+    EXPECT_EQ(text.count(u"Akın Ticaret"_s), 3);
 }
 
 } // namespace
