@@ -14,7 +14,6 @@
 #include "platform/data/field.h"
 
 #include <QColor>
-#include <QHeaderView>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -91,12 +90,11 @@ OrderCrossTab &Tfsiptakip::crossTab() const
 
 void Tfsiptakip::SorguAc()
 {
-    const CrossTabConditions c = conditions();
-    m_crossTab->run(c);
-    buildColumns(c);
+    m_crossTab->run(conditions());
+    buildColumns();
 }
 
-void Tfsiptakip::buildColumns(const CrossTabConditions &)
+void Tfsiptakip::buildColumns()
 {
     const framework::ConditionPage &page = conditionPage();
     const bool cardShown = page.isChecked(u"CheckBox4"_s);

@@ -36,7 +36,8 @@ protected:
     void SorguAc() override;
 
 private:
-    void buildColumns(const CrossTabConditions &conditions);
+    /// The level's columns from the result's fields, by their tags.
+    void buildColumns();
 
     std::shared_ptr<OrderCrossTab> m_crossTab;
 };

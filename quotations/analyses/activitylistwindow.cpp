@@ -65,6 +65,8 @@ struct TfTeklifAktListe::Private
     int maxRecords = 0;
     double shownKey = -1;
     platform::Dataset::Subscription moves;
+    QMetaObject::Connection quotationOpen;
+    QMetaObject::Connection activityOpen;
 
     void open(platform::QueryDataset &rows, const framework::SqlStatement &statement)
     {
@@ -181,10 +183,19 @@ void TfTeklifAktListe::load(const framework::FilterResult &filter)
     d->open(d->quotations, activityQuotationsStatement(d->where, d->maxRecords));
     showIn(cxGrid1, d->quotationLevel);
     lblKayitSayisi->setText(u"Kayıt Sayısı : "_s + QString::number(d->quotations.recordCount()));
-    if (QTableView *view = cxGrid1->view(d->quotationLevel))
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this] { framework::runControlEvent([this] { cxGrid1DblClick(); }); }, Qt::UniqueConnection);
+    onDoubleClick(cxGrid1->view(d->quotationLevel), d->quotationOpen, &TfTeklifAktListe::cxGrid1DblClick);
     refreshDetails();
+}
+
+void TfTeklifAktListe::onDoubleClick(QTableView *view, QMetaObject::Connection &connection, void (TfTeklifAktListe::*handler)())
+{
+    disconnect(connection);
+    if (!view)
+        return;
+    // Queued: the window it opens must not open inside the view's own click.
+    connection = connect(view, &QAbstractItemView::doubleClicked, this,
+                         [this, handler] { framework::runControlEvent([this, handler] { (this->*handler)(); }); },
+                         Qt::QueuedConnection);
 }
 
 double TfTeklifAktListe::currentKey() const
@@ -205,9 +216,7 @@ void TfTeklifAktListe::refreshDetails()
     d->open(d->activities, quotationActivitiesStatement(key));
     showIn(cxGrid2, d->lineLevel);
     showIn(cxGrid3, d->activityLevel);
-    if (QTableView *view = cxGrid3->view(d->activityLevel))
-        connect(view, &QAbstractItemView::doubleClicked, this,
-                [this] { framework::runControlEvent([this] { cxGrid3DblClick(); }); }, Qt::UniqueConnection);
+    onDoubleClick(cxGrid3->view(d->activityLevel), d->activityOpen, &TfTeklifAktListe::cxGrid3DblClick);
 }
 
 void TfTeklifAktListe::cxGrid1DblClick()

@@ -6,6 +6,7 @@
 
 class QAction;
 class QLabel;
+class QTableView;
 class QToolBar;
 
 namespace vexa::core {
@@ -66,6 +67,8 @@ private:
     /// The lines and activities of the current quotation.
     void refreshDetails();
     double currentKey() const;
+    /// A double click on `view` runs `handler`, in place of what `connection` ran.
+    void onDoubleClick(QTableView *view, QMetaObject::Connection &connection, void (TfTeklifAktListe::*handler)());
 };
 
 /// `TeklifAktListeAc` (menu "1808"): the filter dialog on TEKLIF titled
