@@ -2,6 +2,7 @@
 
 #include "orders/approval/approvalparameters.h"
 #include "orders/autoorder/tfsiphotm.h"
+#include "orders/crosstab/tfsiptakip.h"
 #include "orders/documents/siparisac.h"
 #include "orders/imports/importwindows.h"
 #include "orders/followup/followupparameters.h"
@@ -90,6 +91,7 @@ void OrdersModule::registerInto(core::Registry &registry)
     requests::registerRequestWindows(registry);
     registerFollowUpWindows(registry);
     registerSelectivePrint(registry);
+    registerCrossTabWindows(registry);
 }
 
 } // namespace vexa::orders

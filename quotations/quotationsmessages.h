@@ -50,4 +50,7 @@ inline const QString DeleteDocumentLinks = u"Döküman/Belge linkleri silinsin m
 inline const QString NoUnlockRight = u"Teklifin kilidini açmak için yetkiniz yok"_s;
 inline const QString UnlockQuestion = u"Teklifin kilidini açmak istediğinize emin misiniz?"_s;
 
+/// The quotation analysis without a matching quotation.
+inline const QString NoMatchingRecord = u"Şartlara uygun kayıt bulunamadı"_s;
+
 } // namespace vexa::quotations::messages

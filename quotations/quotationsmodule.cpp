@@ -8,6 +8,7 @@
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
+#include "quotations/analyses/analysiswindows.h"
 #include "quotations/approval/approvalparameters.h"
 #include "quotations/boards/boardparameters.h"
 #include "quotations/boards/boardwindows.h"
@@ -150,6 +151,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     registerCostReport(registry);
     registerQuotationBoards(registry);
     registerProjectWindows(registry);
+    registerQuotationAnalyses(registry);
 }
 
 } // namespace vexa::quotations

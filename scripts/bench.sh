@@ -71,6 +71,7 @@ table=(
   "profit-list#vexa_profitlist_bench#The stock profit and loss list over 100,000 invoice lines (target 2)#.#BareGroupedSelect#real#Median time of the list with its costs as a multiple of its grouped SELECT run bare"
   "monthly-distribution#vexa_monthlydistribution_bench#The monthly sales distribution over 100,000 movement lines (target 2)#.#BareGroupedSelect#real#Median time of the rows as read by its window as a multiple of their grouped SELECT run bare"
   "pivot#vexa_pivot_bench#The pivot over 100,000 movement lines: two row fields, a column field, four sums (target 2)#.#BareGroupedSelect#real#Median time of the rows read and arranged as a multiple of their grouped SELECT run bare"
+  "order-crosstab#vexa_ordercrosstab_bench#The detailed order follow-up cross-tab over 5,000 items and 50,000 order lines (target 2)#.#BareSelects#real#Median time of the rows and columns built as a multiple of their four SELECTs run bare"
   "subitems#vexa_subitems_bench#1,000 pasted sub-items added to a card among 100,000 (target 1.5)#.#BareInserts#real#Median time as a multiple of bare prepared INSERTs"
   "product-pick#vexa_productpick_bench#The product picker's list re-read after a typed quantity over 20,000 cards (target 2)#.#BareSelect#real#Median time of a typed quantity and the re-read as a multiple of the list's SELECT run bare"
   "price-increase#vexa_priceincrease_bench#A price increase batch of 10,000 cards with 1,000 packages applied (target 1.5)#.#BareStatements#real#Median time of the apply as a multiple of its UPDATEs run bare in one transaction"

@@ -80,6 +80,11 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("331704"), QStringLiteral("Aktivite Aşama Giriş")},
         // The order texts are the quotation text library under another right.
         {QStringLiteral("331723"), QStringLiteral("Teklif Açıklama")},
+        // The quotation analyses and rankings carry their windows' captions.
+        {QStringLiteral("181803"), QStringLiteral("Satış Teklif Analizi")},
+        {QStringLiteral("181809"), QStringLiteral("Satınalma Teklif Analizi")},
+        {QStringLiteral("181821"), QStringLiteral("En Çok Satılan Ürünler")},
+        {QStringLiteral("181822"), QStringLiteral("Hiç Satılmayan Ürünler")},
     };
     // Leaving, logging in again and starting the user's own programs open no window of a caption.
     const QStringList windowActions{QStringLiteral("3501"), QStringLiteral("3503"), QStringLiteral("342501"),
