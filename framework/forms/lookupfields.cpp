@@ -58,8 +58,6 @@ struct LookupFields::Binding
     /// later leaves them to be compared by name.
     QList<const platform::Field *> keyFields;
     bool keysByName = false;
-    /// columns(), kept until either dataset is read anew.
-    std::optional<QList<int>> keys;
     Dataset::Subscription onRecords;
     Dataset::Subscription onLookup;
 
@@ -70,6 +68,8 @@ struct LookupFields::Binding
         QList<int> sourceKeys;
         int result = -1;
     };
+    /// columns(), kept until either dataset is read anew or changes its rows.
+    std::optional<Columns> kept;
 
     Columns columns() const
     {
@@ -84,17 +84,9 @@ struct LookupFields::Binding
 
     void fill(int recNo)
     {
-        // Only the record's key indexes are kept: the lookup's may change
-        // with every reading of it, which resets the binding.
-        if (!keys)
-            keys = indexesOf(*lookup.dataset, lookup.keyFields);
-        Columns c;
-        c.keys = *keys;
-        if (lookup.lookupDataset->isActive()) {
-            c.sourceKeys = indexesOf(*lookup.lookupDataset, lookup.lookupKeyFields);
-            c.result = lookup.lookupDataset->fieldByName(lookup.resultField.trimmed()).index();
-        }
-        fill(recNo, c);
+        if (!kept)
+            kept = columns();
+        fill(recNo, *kept);
     }
 
     bool isKey(const platform::Field &changed) const
@@ -165,7 +157,7 @@ void LookupFields::bind(const QList<core::LookupField> &fields)
             Dataset &data = *b->lookup.dataset;
             switch (change.kind) {
             case Kind::Reset:
-                b->keys.reset();
+                b->kept.reset();
                 b->fillAll();
                 break;
             case Kind::RowInserted:
@@ -185,6 +177,7 @@ void LookupFields::bind(const QList<core::LookupField> &fields)
             if (change.kind == Kind::Reset || change.kind == Kind::RowChanged || change.kind == Kind::RowInserted
                 || change.kind == Kind::RowRemoved) {
                 b->indexed = false;
+                b->kept.reset();
                 b->fillAll();
             }
         });

@@ -10,21 +10,33 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
 
-void takeAccountDiscounts(core::Session &session, platform::Dataset &line, const QString &account)
+AccountDiscounts readAccountDiscounts(core::Session &session, const QString &account)
 {
     if (account.trimmed().isEmpty())
-        return;
+        return std::nullopt;
     platform::Query discounts(session.DBConn, u"SELECT COALESCE(CISK, 0), COALESCE(CISK2, 0), COALESCE(CISK3, 0) "
                                               u"FROM KART WHERE KODU = :KODU"_s);
     discounts.exec({{u"KODU"_s, account}});
     if (!discounts.next())
+        return std::nullopt;
+    return std::array<double, 3>{discounts.value(0).toDouble(), discounts.value(1).toDouble(), discounts.value(2).toDouble()};
+}
+
+void takeAccountDiscounts(platform::Dataset &line, const AccountDiscounts &discounts)
+{
+    if (!discounts)
         return;
     const char *columns[] = {"ISKONTO", "ISKONTO2", "ISKONTO3"};
     for (int i = 0; i < 3; ++i) {
         platform::Field &discount = line.fieldByName(QLatin1String(columns[i]));
         if (discount.asFloat() == 0)
-            discount.setValue(discounts.value(i).toDouble());
+            discount.setValue((*discounts)[i]);
     }
+}
+
+void takeAccountDiscounts(core::Session &session, platform::Dataset &line, const QString &account)
+{
+    takeAccountDiscounts(line, readAccountDiscounts(session, account));
 }
 
 void takeLinePrice(platform::Dataset &line, const stock::LinePrice &price)

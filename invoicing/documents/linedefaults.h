@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+
 namespace vexa::core {
 class Session;
 }
@@ -16,9 +19,15 @@ struct LinePrice;
 /// lists, shared by the slips, waybills and orders.
 namespace vexa::invoicing {
 
-/// The account's three discounts (KART.CISK, CISK2, CISK3) into the line's
-/// ISKONTO, ISKONTO2 and ISKONTO3 that are 0; nothing for a blank or
-/// unknown account.
+/// An account's three discounts (KART.CISK, CISK2, CISK3); none for a
+/// blank or unknown account.
+using AccountDiscounts = std::optional<std::array<double, 3>>;
+AccountDiscounts readAccountDiscounts(core::Session &session, const QString &account);
+
+/// The account's discounts into the line's ISKONTO, ISKONTO2 and ISKONTO3
+/// that are 0.
+void takeAccountDiscounts(platform::Dataset &line, const AccountDiscounts &discounts);
+/// The same, the discounts read first.
 void takeAccountDiscounts(core::Session &session, platform::Dataset &line, const QString &account);
 
 /// The price the stock's lists gave into the line: FIYAT, DOVKOD, BIRIM and

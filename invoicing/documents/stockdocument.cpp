@@ -284,7 +284,17 @@ void StockDocument::newLine(Dataset &l)
     const double headerProject = header.fieldByName(u"PRJNO"_s).asFloat();
     l.fieldByName(u"PRJNO"_s).setValue(m_opening.project > 0 ? m_opening.project : headerProject > 0 ? headerProject : 0.0);
 
-    takeAccountDiscounts(m_session, l, header.fieldByName(u"KODU"_s).asString());
+    const QString account = header.fieldByName(u"KODU"_s).asString();
+    if (!m_bulk) {
+        takeAccountDiscounts(m_session, l, account);
+        return;
+    }
+    // A bulk fill's lines share the header's account: its discounts are read once.
+    if (!m_bulk->accountDiscounts || m_bulk->discountsAccount != account) {
+        m_bulk->accountDiscounts = readAccountDiscounts(m_session, account);
+        m_bulk->discountsAccount = account;
+    }
+    takeAccountDiscounts(l, *m_bulk->accountDiscounts);
 }
 
 void StockDocument::checkLine(Dataset &l)

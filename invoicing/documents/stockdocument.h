@@ -3,6 +3,7 @@
 #include "framework/forms/boundrows.h"
 #include "framework/forms/lineswriter.h"
 #include "framework/forms/lookupfields.h"
+#include "invoicing/documents/linedefaults.h"
 #include "platform/data/dataset.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -229,6 +230,8 @@ private:
         bool pricesIncludeVat = false;
         QSet<QString> codesPassed;
         QHash<QString, double> unitFactors;
+        QString discountsAccount;
+        std::optional<AccountDiscounts> accountDiscounts;
     };
     /// The bulk fill running; none while none runs.
     std::unique_ptr<BulkFill> m_bulk;
