@@ -232,6 +232,8 @@ private:
         QHash<QString, double> unitFactors;
         QString discountsAccount;
         std::optional<AccountDiscounts> accountDiscounts;
+        /// The lines' lookup fields, filled once the fill ends.
+        std::unique_ptr<framework::LookupFields::Hold> lookups;
     };
     /// The bulk fill running; none while none runs.
     std::unique_ptr<BulkFill> m_bulk;
