@@ -28,10 +28,10 @@ struct Tfsiphtakip3::Private
         , doneLevel(u"cxGrid2DBTableView1"_s, done)
     {
         todoLevel.addColumn(u"ISLEMSIRA"_s, u"Sıra"_s, 40);
-        todoLevel.addColumn(u"ISLEMADI"_s, u"İşlem"_s, 200);
+        todoLevel.addColumn(u"ISLEMADI"_s, u"İşlem"_s, 180);
         todoLevel.addColumn(u"ISLEMYZD"_s, u"%"_s, 40);
         doneLevel.addColumn(u"ISLEMSIRA"_s, u"Sıra"_s, 40);
-        doneLevel.addColumn(u"ISLEMADI"_s, u"İşlem"_s, 200);
+        doneLevel.addColumn(u"ISLEMADI"_s, u"İşlem"_s, 180);
         doneLevel.addColumn(u"ISLEMYZD"_s, u"%"_s, 40);
         doneLevel.addColumn(u"TARIH"_s, u"Tarih"_s, 80);
         doneLevel.addColumn(u"SAAT"_s, u"Saat"_s, 45);
@@ -46,14 +46,14 @@ struct Tfsiphtakip3::Private
 
 namespace {
 
-framework::DataGrid *stepGrid(QWidget *parent, const QString &name, const QString &title, QLayout *into)
+framework::DataGrid *stepGrid(QWidget *parent, const QString &name, const QString &title, QBoxLayout *into)
 {
     auto *box = new QGroupBox(title, parent);
     auto *inner = new QVBoxLayout(box);
     auto *grid = new framework::DataGrid(box);
     grid->setObjectName(name);
     inner->addWidget(grid);
-    into->addWidget(box);
+    into->addWidget(box, 1);
     return grid;
 }
 
@@ -66,7 +66,7 @@ Tfsiphtakip3::Tfsiphtakip3(core::Session &session, const FollowUpLine &followed,
 {
     setObjectName(u"fsiphtakip3"_s);
     setWindowTitle(u"Sipariş İşlem Takibi"_s);
-    resize(820, 420);
+    resize(920, 420);
     auto *row = new QHBoxLayout(this);
     cxGrid1 = stepGrid(this, u"cxGrid1"_s, u"Yapılacak İşlemler"_s, row);
     auto *buttons = new QVBoxLayout;
@@ -75,8 +75,10 @@ Tfsiphtakip3::Tfsiphtakip3(core::Session &session, const FollowUpLine &followed,
     btnEkle->setObjectName(u"btnEkle"_s);
     btnCikar = new QPushButton(u"<"_s, this);
     btnCikar->setObjectName(u"btnCikar"_s);
-    buttons->addWidget(btnEkle);
-    buttons->addWidget(btnCikar);
+    for (QPushButton *button : {btnEkle, btnCikar}) {
+        button->setFixedWidth(40);
+        buttons->addWidget(button);
+    }
     buttons->addStretch();
     row->addLayout(buttons);
     cxGrid2 = stepGrid(this, u"cxGrid2"_s, u"Yapılan İşlemler"_s, row);
