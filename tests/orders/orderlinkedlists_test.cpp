@@ -193,7 +193,7 @@ TEST_P(OrderLinkedLists, AnItemWithoutProcessTypeHasNoSteps)
 
 // The order form's "Bağlı Faturalar": an order invoiced by three slips lists
 // the three once each, none of another order and no waybill; a double click
-// opens the slip in the slip form of its kind.
+// opens the slip in the slip form of its kind, when the design shows FISNO.
 TEST_P(OrderLinkedLists, AnOrdersInvoicesAreListedOnceAndOpened)
 {
     orders::Tfsiparis *form = openOrder(1);
@@ -217,6 +217,15 @@ TEST_P(OrderLinkedLists, AnOrdersInvoicesAreListedOnceAndOpened)
     EXPECT_EQ(opened->cActivePage, u"1"_s);
     EXPECT_EQ(opened->csorgu.params().value(0).value.toDouble(), 103);
     EXPECT_EQ(opened->sender, w);
+
+    opened.reset();
+    framework::GridLevel &level = w->cxGrid1DBTableView1();
+    level.clearColumns();
+    level.addColumn(u"EVRAKNO"_s);
+    messages.takeTexts();
+    w->cxGrid1DBTableView1DblClick();
+    EXPECT_FALSE(opened) << "not without FISNO in the design";
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Liste dizaynından FISNO alanını ekleyiniz"_s});
 }
 
 // "Bağlı Teklifler" lists the quotation the order was made from and opens
