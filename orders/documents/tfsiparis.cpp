@@ -271,8 +271,19 @@ void Tfsiparis::buildMenu()
         item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), [this] { UrunTeslimKontrol1Click(); });
     UrunSecimi1 = item(u"Ürün Seçimi"_s, "UrunSecimi1", {}, [this] { UrunSecimi1Click(); });
     item(u"Sipariş Takibi"_s, "SiparisTakibi1", {}, later);
-    item(u"Bağlı Teklifler"_s, "BagliTeklifler1", {}, later);
-    BagliFaturalar1 = item(u"Bağlı Faturalar"_s, "BagliFaturalar1", {}, later);
+    // The invoices and the quotation linked to the stored order.
+    const auto linkedList = [this](const QString &opener) {
+        return [this, opener] {
+            const Dataset &h = d->document.sipm;
+            if (!holds(h))
+                return;
+            core::Session &s = session();
+            s.registry().part<core::FormOpeners>().open(
+                opener, {.session = s, .sender = this, .extras = {{u"nSipNo"_s, h.fieldByName(u"SIPNO"_s).asFloat()}}});
+        };
+    };
+    item(u"Bağlı Teklifler"_s, "BagliTeklifler1", {}, linkedList(u"siparis_teklifAc"_s));
+    BagliFaturalar1 = item(u"Bağlı Faturalar"_s, "BagliFaturalar1", {}, linkedList(u"siphtakip5Ac"_s));
     MalTeslimGecis1 = item(u"Mal Teslim Geçiş"_s, "MalTeslimGecis1", {}, later);
     ExcelKodBirlestir1 = item(u"Excel Dökümü (Kod Birleştir)"_s, "ExcelKodBirlestir1", {},
                               [this] { d->outputs->ExcelDkmKodBirletir1Click(); });

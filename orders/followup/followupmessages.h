@@ -20,6 +20,7 @@ inline const QString NotApprovedToChoose = u"Sipariş onaylı değil"_s;
 inline const QString AddSipnoColumn = u"Liste dizaynından SIPNO alanını ekleyiniz"_s;
 inline const QString AddSiphnoColumn = u"Liste dizaynından SIPHNO alanını ekleyiniz"_s;
 inline const QString AddKoduColumn = u"Liste dizaynından KODU alanını ekleyiniz"_s;
+inline const QString AddFisnoColumn = u"Liste dizaynından FISNO alanını ekleyiniz"_s;
 inline const QString NoInvoiceOrWaybill = u"Fatura veya irsaliye oluşturulmamış"_s;
 inline const QString RecordCount = u"Kayıt sayısı : "_s;
 /// Followed by the database's name and, after two line breaks, its text.

@@ -5,13 +5,14 @@
 #include "orders/followup/followupmessages.h"
 #include "orders/followup/ordertransfer.h"
 #include "orders/followup/tfsiphtakip2.h"
+#include "orders/followup/tfsiphtakip3.h"
 #include "orders/followup/tfsiphtakip4.h"
+#include "orders/followup/tfsiphtakip5.h"
 #include "orders/followup/trackinglist.h"
 
 #include "accounts/card/tfcarikart2.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
-#include "core/unavailable/notyetavailable.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
@@ -345,6 +346,23 @@ bool designShows(const framework::GridLevel &level, const QString &column, const
     return false;
 }
 
+void openInvoiceSlip(core::Session &session, double fisno, const QString &kind, const QString &kind2, QObject *sender)
+{
+    const auto form = std::find_if(std::begin(InvoiceForms), std::end(InvoiceForms),
+                                   [&](const InvoiceForm &f) { return kind == QString::fromUtf8(f.kind); });
+    if (form == std::end(InvoiceForms))
+        return;
+    QVariantHash extras{{u"cno"_s, QLatin1String(form->code)}, {u"cObjKod"_s, QLatin1String(form->object)}};
+    if (kind == u"Alış"_s && kind2 == "T"_L1)
+        extras.insert(u"cFisturu2"_s, u"T"_s);
+    session.registry().part<core::FormOpeners>().open(u"furetimharAc"_s,
+                                                      {.session = session,
+                                                       .csorgu = platform::SqlCondition::equals(u"FISNO"_s, fisno),
+                                                       .cActivePage = u"1"_s,
+                                                       .sender = sender,
+                                                       .extras = extras});
+}
+
 void openLineAccount(core::Session &session, const QString &code, QObject *sender)
 {
     accounts::carikart2Ac(session, {.cCKP = u"K"_s,
@@ -389,19 +407,7 @@ void Tfsiphtakip::lgiliFaturaveyarsaliye1Click()
         const QString kind2 = slip.isActive() ? slip.value(1).toString().trimmed() : QString();
         if (kind.isEmpty() || !core::MenuYetkisi(s, invoicing::FisTuruYetkiKodu(kind), core::Notify::Show))
             return;
-        const auto form = std::find_if(std::begin(InvoiceForms), std::end(InvoiceForms),
-                                       [&](const InvoiceForm &f) { return kind == QString::fromUtf8(f.kind); });
-        if (form == std::end(InvoiceForms))
-            return;
-        QVariantHash extras{{u"cno"_s, QLatin1String(form->code)}, {u"cObjKod"_s, QLatin1String(form->object)}};
-        if (kind == u"Alış"_s && kind2 == "T"_L1)
-            extras.insert(u"cFisturu2"_s, u"T"_s);
-        s.registry().part<core::FormOpeners>().open(u"furetimharAc"_s,
-                                                    {.session = s,
-                                                     .csorgu = platform::SqlCondition::equals(u"FISNO"_s, fisno),
-                                                     .cActivePage = u"1"_s,
-                                                     .sender = this,
-                                                     .extras = extras});
+        openInvoiceSlip(s, fisno, kind, kind2, this);
         return;
     }
     if (ifisno > 0) {
@@ -433,8 +439,16 @@ void Tfsiphtakip::StokKart1Click()
 
 void Tfsiphtakip::SipariBilgileri1Click()
 {
-    // The follow-up steps' window comes with its own part of the orders.
-    core::notYetAvailable();
+    if (!designHas(u"SIPHNO"_s, messages::AddSiphnoColumn))
+        return;
+    const platform::Dataset &row = m_list->rows();
+    siphtakip3Ac(session(),
+                 {.cIslemTipi = row.fieldByName(u"ISLEMTIPI"_s).asString(),
+                  .cStokkod = row.fieldByName(u"STOKKOD"_s).asString(),
+                  .nSipNo = row.fieldByName(u"SIPNO"_s).asFloat(),
+                  .nSipHNo = row.fieldByName(u"SIPHNO"_s).asFloat()},
+                 this);
+    refreshList();
 }
 
 void Tfsiphtakip::tbRapor1Click()
@@ -487,7 +501,25 @@ Tfsiphtakip *siphtakipAc(core::Session &session, const TrackingOpening &opening)
 
 void registerFollowUpWindows(core::Registry &registry)
 {
-    registry.part<core::FormOpeners>().registerOpener(u"siphtakipAc"_s, &siphtakipAc);
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"siphtakipAc"_s, &siphtakipAc);
+    openers.registerOpener(u"siphtakip3Ac"_s, core::FormOpeners::Opener([](const core::OpenerCall &call) {
+                               core::OpenerArguments a(call);
+                               const FollowUpLine line{.cIslemTipi = a.text(u"cIslemTipi"_s),
+                                                       .cStokkod = a.text(u"cStokkod"_s),
+                                                       .nSipNo = a.number<double>(u"nSipNo"_s),
+                                                       .nSipHNo = a.number<double>(u"nSipHNo"_s)};
+                               siphtakip3Ac(call.session, a.checked(line), qobject_cast<QWidget *>(call.sender));
+                           }));
+    const auto ofOrder = [](auto open) {
+        return core::FormOpeners::Opener([open](const core::OpenerCall &call) {
+            core::OpenerArguments a(call);
+            const double sipno = a.number<double>(u"nSipNo"_s);
+            open(call.session, a.checked(sipno));
+        });
+    };
+    openers.registerOpener(u"siphtakip5Ac"_s, ofOrder(&siphtakip5Ac));
+    openers.registerOpener(u"siparis_teklifAc"_s, ofOrder(&siparis_teklifAc));
 }
 
 } // namespace vexa::orders

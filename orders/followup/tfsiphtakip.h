@@ -112,6 +112,10 @@ private:
 bool designShows(const framework::GridLevel &level, const QString &column, const QString &missing);
 /// "Cari Kart" of a line: the customer card of `code` on its entry page.
 void openLineAccount(core::Session &session, const QString &code, QObject *sender);
+/// The invoice or stock slip `fisno` of kind `kind` (FISTURU; FISTURU2
+/// `kind2` "T" makes a purchase an import) opened on its entry page in the
+/// slip form of its slip code; a kind without one opens nothing.
+void openInvoiceSlip(core::Session &session, double fisno, const QString &kind, const QString &kind2, QObject *sender);
 /// "Stok Bilgi" of a line.
 void openLineStock(core::Session &session, const QString &code);
 

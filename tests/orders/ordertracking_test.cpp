@@ -3,6 +3,7 @@
 #include "orders/followup/tfsiphtakip2.h"
 #include "orders/followup/tfsiphtakip4.h"
 #include "orders/followup/trackinglist.h"
+#include "orders/documents/orderdocument.h"
 #include "orders/documents/tfsiparis.h"
 #include "orders/ordersmodule.h"
 
