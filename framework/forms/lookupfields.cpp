@@ -51,8 +51,6 @@ struct LookupFields::Binding
 {
     core::LookupField lookup;
     platform::Field *field = nullptr;
-    /// The owner's count of holds.
-    const int *holds = nullptr;
     /// The lookup dataset's records by their key, built when first needed.
     QHash<QString, int> index;
     bool indexed = false;
@@ -139,7 +137,6 @@ void LookupFields::bind(const QList<core::LookupField> &fields)
         auto binding = std::make_unique<Binding>();
         Binding *b = binding.get();
         b->lookup = lookup;
-        b->holds = &m_holds;
         try {
             b->field = &lookup.dataset->addField(lookup.name, lookup.type, lookup.size);
         } catch (const platform::LogicError &) {
@@ -158,11 +155,6 @@ void LookupFields::bind(const QList<core::LookupField> &fields)
         b->onRecords = lookup.dataset->subscribe([b](const DatasetChange &change) {
             using Kind = DatasetChange::Kind;
             Dataset &data = *b->lookup.dataset;
-            if (*b->holds > 0) {
-                if (change.kind == Kind::Reset)
-                    b->kept.reset();
-                return;
-            }
             switch (change.kind) {
             case Kind::Reset:
                 b->kept.reset();
@@ -186,30 +178,10 @@ void LookupFields::bind(const QList<core::LookupField> &fields)
                 || change.kind == Kind::RowRemoved) {
                 b->indexed = false;
                 b->kept.reset();
-                if (*b->holds == 0)
-                    b->fillAll();
+                b->fillAll();
             }
         });
         m_bindings.push_back(std::move(binding));
-    }
-}
-
-LookupFields::Hold::Hold(LookupFields &fields)
-    : m_fields(fields)
-{
-    ++m_fields.m_holds;
-}
-
-LookupFields::Hold::~Hold()
-{
-    if (--m_fields.m_holds > 0)
-        return;
-    for (const std::unique_ptr<Binding> &b : m_fields.m_bindings) {
-        try {
-            b->fillAll();
-        } catch (const std::exception &) {
-            // A field shown beside the record; its next change fills it again.
-        }
     }
 }
 

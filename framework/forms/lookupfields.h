@@ -25,24 +25,9 @@ public:
     /// oluşturulamadı" and is left out. The datasets must outlive this.
     void bind(const QList<core::LookupField> &fields);
 
-    /// While a hold lasts the fields follow no change (a fill of many
-    /// records); its end fills every record's fields once.
-    class Hold
-    {
-    public:
-        explicit Hold(LookupFields &fields);
-        ~Hold();
-        Hold(const Hold &) = delete;
-        Hold &operator=(const Hold &) = delete;
-
-    private:
-        LookupFields &m_fields;
-    };
-
 private:
     struct Binding;
     std::vector<std::unique_ptr<Binding>> m_bindings;
-    int m_holds = 0;
 };
 
 } // namespace vexa::framework

@@ -47,7 +47,7 @@ BulkLineFill::BulkLineFill(StockDocument &document, const QStringList &items)
     }
     bulk->takesName = document.linesTakeItemName();
     bulk->pricesIncludeVat = parameters::PricesIncludeVat.read(document.m_session);
-    bulk->lookups = std::make_unique<framework::LookupFields::Hold>(document.m_lookupFields);
+    bulk->heldLines = std::make_unique<platform::HeldControls>(document.lines);
     document.m_bulk = std::move(bulk);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/forms/lookupfields.h"
 #include "invoicing/documents/linedefaults.h"
 #include "platform/data/dataset.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 
@@ -232,8 +233,9 @@ private:
         QHash<QString, double> unitFactors;
         QString discountsAccount;
         std::optional<AccountDiscounts> accountDiscounts;
-        /// The lines' lookup fields, filled once the fill ends.
-        std::unique_ptr<framework::LookupFields::Hold> lookups;
+        /// The lines tell their followers (lookup fields, grids) once, when
+        /// the fill ends.
+        std::unique_ptr<platform::HeldControls> heldLines;
     };
     /// The bulk fill running; none while none runs.
     std::unique_ptr<BulkFill> m_bulk;

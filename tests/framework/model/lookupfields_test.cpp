@@ -2,6 +2,7 @@
 
 #include "core/dictionary/virtualfields.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +65,13 @@ TEST_F(LinesAndItems, TheNameFollowsTheCodeAndTheItems)
     EXPECT_EQ(name(), QStringLiteral("Somun M10"));
 }
 
-// A hold lets many lines be written without filling their names one by
-// one; its end fills every line's name, the items' changes included.
-TEST_F(LinesAndItems, AHoldFillsEveryLineOnceItEnds)
+// Lines written while their controls are held are not filled one by one;
+// the one notice at the end fills every line's name, the items' changes
+// included.
+TEST_F(LinesAndItems, HeldControlsFillEveryLineOnceTheyEnd)
 {
     {
-        const framework::LookupFields::Hold hold(lookups);
+        const platform::HeldControls held(lines);
         addLine("VIDA");
         addLine("SOMUN");
         EXPECT_EQ(name(), QString());
