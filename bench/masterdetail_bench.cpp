@@ -19,6 +19,7 @@
 // statements for those rows.
 
 #include "bench/benchmain.h"
+#include "bench/windowbench.h"
 #include "bench/workstation.h"
 #include "framework/forms/tfmastdet2.h"
 #include "core/dictionary/generatedsql.h"
@@ -33,11 +34,9 @@
 #include "platform/db/sqlcondition.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
-#include "platform/heappolicy.h"
 #include "schema/dictionarytable.h"
 #include "schema/tableddl.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -269,12 +268,5 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::keepFreedHeap();
-    QApplication app(argc, argv);
-    core::ScriptedMessages messages;
-    return bench::runOnBothBackends(
-        argc, argv, createDocument, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
-        bench::FirmContent::Schema);
+    return bench::runWindowsOnBothBackends(argc, argv, createDocument, registerFor);
 }

@@ -19,6 +19,7 @@
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/windowbench.h"
 #include "bench/workstation.h"
 #include "framework/boards/screensets.h"
 #include "framework/boards/tvexaekip5.h"
@@ -26,9 +27,7 @@
 #include "orders/shipment/tfsevkiyattakip.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
-#include "platform/heappolicy.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -133,12 +132,5 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::keepFreedHeap();
-    QApplication app(argc, argv);
-    core::ScriptedMessages messages;
-    return bench::runOnBothBackends(
-        argc, argv, createOrders,
-        [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); }, bench::FirmContent::Schema);
+    return bench::runWindowsOnBothBackends(argc, argv, createOrders, registerFor);
 }

@@ -27,6 +27,7 @@
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/windowbench.h"
 #include "bench/workstation.h"
 #include "framework/definitions/tfkoy.h"
 #include "core/history/recordhistory.h"
@@ -39,9 +40,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
-#include "platform/heappolicy.h"
 
-#include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -267,12 +266,5 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::keepFreedHeap();
-    QApplication app(argc, argv);
-    core::ScriptedMessages messages;
-    return bench::runOnBothBackends(
-        argc, argv, createRows, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
-        bench::FirmContent::Schema, bench::Filling::CopiedFromFirstRun);
+    return bench::runWindowsOnBothBackends(argc, argv, createRows, registerFor, bench::FirmContent::Schema, bench::Filling::CopiedFromFirstRun);
 }

@@ -9,17 +9,16 @@
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/windowbench.h"
 #include "bench/workstation.h"
 #include "core/messages/scriptedmessages.h"
 #include "core/rights/rights.h"
 #include "framework/forms/liststatement.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/transaction.h"
-#include "platform/heappolicy.h"
 #include "stock/cards/stockcard.h"
 #include "stock/cards/tfstok.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -122,12 +121,5 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::keepFreedHeap();
-    QApplication app(argc, argv);
-    core::ScriptedMessages messages;
-    return bench::runOnBothBackends(
-        argc, argv, createRows, [&messages](const char *backend, Database &db) { registerFor(backend, db, messages); },
-        bench::FirmContent::Schema, bench::Filling::CopiedFromFirstRun);
+    return bench::runWindowsOnBothBackends(argc, argv, createRows, registerFor, bench::FirmContent::Schema, bench::Filling::CopiedFromFirstRun);
 }

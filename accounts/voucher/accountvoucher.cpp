@@ -307,11 +307,11 @@ void AccountVoucher::evraknoChange()
     if (m_writingEvrakno)
         return;
     Field &evrakno = m_header.fieldByName(QStringLiteral("EVRAKNO"));
-    const QString trimmed = evrakno.asString().trimmed();
-    if (!trimmed.endsWith(QLatin1Char('-')) || (evrakno.size() > 0 && trimmed.size() >= evrakno.size()))
+    const std::optional<QString> prefix = core::typedNumberPrefix(evrakno.asString(), evrakno.size());
+    if (!prefix)
         return;
     const QScopedValueRollback writing(m_writingEvrakno, true);
-    evrakno.setValue(trimmed == QLatin1String("-") ? QString() : trimmed);
+    evrakno.setValue(*prefix);
 }
 
 void AccountVoucher::checkLine()

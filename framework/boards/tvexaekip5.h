@@ -31,8 +31,6 @@ struct BoardGridColumn
 /// grid's own.
 struct BoardCell
 {
-    static constexpr quint32 SelectedRowColour = BoardSelectedRowColour;
-
     int recNo = 0;
     /// The cell's row is the grid's selected row.
     bool selected = false;

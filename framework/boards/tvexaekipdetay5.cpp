@@ -41,7 +41,7 @@ public:
         const bool selected = option.state.testFlag(QStyle::State_Selected) && grid->hasFocus()
             && QApplication::focusWidget() == grid;
         painter->save();
-        painter->fillRect(option.rect, toQColor(selected ? BoardCell::SelectedRowColour : m_panel.EkipYaziRenk()));
+        painter->fillRect(option.rect, toQColor(selected ? BoardSelectedRowColour : m_panel.EkipYaziRenk()));
         painter->setPen(Qt::black);
         const QRect text = option.rect.adjusted(2, 0, -2, 0);
         painter->drawText(text, int(Qt::AlignLeft | Qt::AlignVCenter),

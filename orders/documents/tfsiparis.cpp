@@ -618,11 +618,7 @@ void Tfsiparis::deliver(DeliveryTarget target)
     d->delivery = std::move(delivery);
     if (!deliverIntoNewDocument(session(), running, target, this, d->document.opening().fisTuru2))
         return;
-    d->delivery.reset();
-    detail_refresh();
-    // The order's state as the waybill's or invoice's save left it.
-    if (!hasChanges())
-        rereadHeader(d->document.sipm.fieldByName(u"SIPNO"_s).asFloat());
+    slipFormClosed();
 }
 
 void Tfsiparis::sipHesapla()

@@ -120,19 +120,6 @@ public:
     }
 };
 
-/// The slip code and screen of the invoice kinds a line's invoice opens in.
-struct InvoiceForm
-{
-    const char *kind;
-    const char *code;
-    const char *object;
-};
-constexpr InvoiceForm InvoiceForms[] = {
-    {"Alış", "03", "0050"},           {"Satış", "04", "0050"},          {"İade alınan", "07", "0050"},
-    {"İade verilen", "08", "0050"},   {"Konsinye giriş", "09", "0050"}, {"Konsinye çıkış", "10", "0050"},
-    {"Gider Faturası", "16", "0053"}, {"Gelir Faturası", "17", "0053"},
-};
-
 } // namespace
 
 Tfsiphtakip::Tfsiphtakip(core::Session &session, QWidget *parent)
@@ -348,11 +335,10 @@ bool designShows(const framework::GridLevel &level, const QString &column, const
 
 void openInvoiceSlip(core::Session &session, double fisno, const QString &kind, const QString &kind2, QObject *sender)
 {
-    const auto form = std::find_if(std::begin(InvoiceForms), std::end(InvoiceForms),
-                                   [&](const InvoiceForm &f) { return kind == QString::fromUtf8(f.kind); });
-    if (form == std::end(InvoiceForms))
+    const invoicing::SlipKind *form = invoicing::isInvoiceKind(kind) ? invoicing::slipKindNamed(kind) : nullptr;
+    if (!form)
         return;
-    QVariantHash extras{{u"cno"_s, QLatin1String(form->code)}, {u"cObjKod"_s, QLatin1String(form->object)}};
+    QVariantHash extras{{u"cno"_s, form->code}, {u"cObjKod"_s, form->objectCode}};
     if (kind == u"Alış"_s && kind2 == "T"_L1)
         extras.insert(u"cFisturu2"_s, u"T"_s);
     session.registry().part<core::FormOpeners>().open(u"furetimharAc"_s,

@@ -18,6 +18,7 @@
 #include "platform/db/sqlcondition.h"
 #include "quotations/document/quotationdocument.h"
 #include "quotations/document/satirekleteklif.h"
+#include "stock/checks/stockchecks.h"
 #include "stock/stockparameters.h"
 
 #include <QHash>
@@ -85,7 +86,7 @@ Line stockLine(core::Session &session, const ConversionLine &l)
     line.nMiktar = l.quantity;
     line.cBirim = l.request.BIRIM;
     line.nTalepNo = l.request.REFNO;
-    line.nBcarpan = unitFactor(session, l.request.STOKKOD, l.request.BIRIM);
+    line.nBcarpan = stock::unitFactorOf(session, l.request.STOKKOD, l.request.BIRIM);
     return line;
 }
 
@@ -151,15 +152,6 @@ QStringList requestsOnOpenOrders(core::Session &session, const QList<RequestRow>
     }
     named.removeDuplicates();
     return named;
-}
-
-double unitFactor(core::Session &session, const QString &stockCode, const QString &unit)
-{
-    const QVariant factor = session.DBConn.scalar(u"SELECT BCARPAN FROM STOKBIRIM WHERE STOKKOD = :S AND BIRIM = :B"_s,
-                                                  {{u"S"_s, stockCode}, {u"B"_s, unit}});
-    bool number = false;
-    const double value = factor.toString().toDouble(&number);
-    return number ? value : 1.0;
 }
 
 void fillQuotation(core::Session &session, quotations::QuotationDocument &document, const QList<ConversionLine> &lines)

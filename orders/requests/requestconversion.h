@@ -45,10 +45,6 @@ QList<ConversionLine> conversionLines(core::Session &session, const QList<Reques
 /// closed, not cancelled), each as "TAKIPREFNO / STOKKOD (SIPNO)".
 QStringList requestsOnOpenOrders(core::Session &session, const QList<RequestRow> &rows);
 
-/// STOKBIRIM.BCARPAN of the stock code in the unit; 1 without such a row
-/// or when it is not a number.
-double unitFactor(core::Session &session, const QString &stockCode, const QString &unit);
-
 /// "Teklif Oluştur": each request a line of the purchase quotation, full
 /// quantity, no price; the quotation re-totalled.
 void fillQuotation(core::Session &session, quotations::QuotationDocument &document, const QList<ConversionLine> &lines);

@@ -22,6 +22,8 @@
 #include "platform/db/sqlcondition.h"
 #include "stock/checks/stockrights.h"
 
+#include <QScopedValueRollback>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::orders::requests {
@@ -109,8 +111,7 @@ void RequestEntry::talepNewRecord()
 bool RequestEntry::SatirEkleTalep(const QDateTime &dTarih, const QString &cKodu, const QString &cStokKod,
                                   const QString &cBirim, double nMiktar, const QDateTime &dIstenenTarih)
 {
-    if (talepm.fieldByName(u"TARIH"_s).asDateTime() != dTarih)
-        setIfDifferent(talepm, u"TARIH"_s, dTarih);
+    setIfDifferent(talepm, u"TARIH"_s, dTarih);
     if (entryText(talepm, "KODU").trimmed() != cKodu) {
         if (!talepm.isEditing())
             talepm.edit();
@@ -164,7 +165,7 @@ void RequestEntry::moveLine(int step)
         a << talep.valueAt(from, i);
         b << talep.valueAt(to, i);
     }
-    NoChange = true;
+    const QScopedValueRollback quiet(NoChange, true);
     const auto write = [&](int recNo, const QVariantList &values) {
         talep.setRecNo(recNo);
         talep.edit();
@@ -173,14 +174,8 @@ void RequestEntry::moveLine(int step)
                 talep.field(i).setValue(values[i]);
         talep.post();
     };
-    try {
-        write(from, b);
-        write(to, a);
-    } catch (...) {
-        NoChange = false;
-        throw;
-    }
-    NoChange = false;
+    write(from, b);
+    write(to, a);
 }
 
 QStringList RequestEntry::stockCodes() const
@@ -215,12 +210,7 @@ void RequestEntry::checkRecord(platform::Dataset &record)
     }
     const QString account = entryText(record, "KODU").trimmed();
     const QString headerDevice = entryText(record, "SISNO").trimmed();
-    NoChange = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{NoChange};
+    const QScopedValueRollback quiet(NoChange, true);
     for (talep.first(); !talep.eof(); talep.next()) {
         const QString code = entryText(talep, "STOKKOD").trimmed();
         if (code.isEmpty())
@@ -246,12 +236,7 @@ void RequestEntry::checkRecord(platform::Dataset &record)
 
 void RequestEntry::fillLinesFromHeader(const QString &tracking)
 {
-    NoChange = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{NoChange};
+    const QScopedValueRollback quiet(NoChange, true);
     for (talep.first(); !talep.eof(); talep.next()) {
         talep.edit();
         for (const char *column : HeaderColumns)

@@ -1,9 +1,8 @@
 #include "orders/requests/requestoutputs.h"
 
-#include "core/dictionary/valuelookup.h"
 #include "core/session/session.h"
 #include "framework/lists/printlist.h"
-#include "platform/db/sqlcondition.h"
+#include "invoicing/documents/accountmail.h"
 #include "printing/engine/formbasim.h"
 #include "printing/excel/exceldokum.h"
 #include "printing/word/worddokum.h"
@@ -23,14 +22,6 @@ QList<framework::NamedDataset> datasetsOf(const RequestPrint &p)
 }
 
 } // namespace
-
-QString accountMail(core::Session &session, const QString &account)
-{
-    if (account.trimmed().isEmpty())
-        return {};
-    return core::DegerAl(session, u"KART"_s, u"EMAIL"_s, platform::SqlCondition::equals(u"KODU"_s, account.trimmed()))
-        .trimmed();
-}
 
 void printRequests(core::Session &session, const RequestPrint &p)
 {
@@ -60,7 +51,7 @@ void excelRequests(core::Session &session, const RequestPrint &p)
     request.cDefBelgeAdi = p.documentName;
     request.senderKind = p.senderKind;
     request.sender = p.sender;
-    request.cMailAdres = accountMail(session, p.account);
+    request.cMailAdres = invoicing::accountMailAddress(session, p.account);
     printing::ExcelDokum(session, request);
 }
 
@@ -75,7 +66,7 @@ void wordRequests(core::Session &session, const RequestPrint &p)
     request.cDefBelgeAdi = p.documentName;
     request.sender = p.sender;
     request.senderKind = p.senderKind;
-    request.cMailAdres = accountMail(session, p.account);
+    request.cMailAdres = invoicing::accountMailAddress(session, p.account);
     printing::WordDokum(session, request);
 }
 

@@ -36,7 +36,4 @@ void wordRequests(core::Session &session, const RequestPrint &print);
 /// The design lists: "F_TALEP" (kind "F") and "F_TALEPXLS".
 void requestDesigns(core::Session &session, const RequestPrint &print, bool excel);
 
-/// The account's mail address (KART.EMAIL).
-QString accountMail(core::Session &session, const QString &account);
-
 } // namespace vexa::orders::requests

@@ -17,6 +17,7 @@
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/formlayoutfiles.h"
 #include "framework/report/reportpreview.h"
+#include "invoicing/documents/accountmail.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/waybillform/irsaliyeac.h"
 #include "invoicing/waybillform/tfirsaliye.h"
@@ -155,7 +156,7 @@ void Tftalepyonetim::PdfDokumu1Click()
     platform::report::writePdf(platform::report::layoutReport(report), file);
     const QString firm = core::DegerAl(s, u"SERVIS"_s, u"FIRMAADI"_s, {}).trimmed();
     messaging::MailRequest mail;
-    mail.recipients.add(row.KODU, row.XFIRMA, accountMail(s, row.KODU));
+    mail.recipients.add(row.KODU, row.XFIRMA, invoicing::accountMailAddress(s, row.KODU));
     mail.subject = firm + messages::SlipSubject;
     mail.attachments = {file};
     mail.mode = messaging::SendMode::Compose;

@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -163,11 +164,10 @@ void Tftalepgiris::stockCodeChanged(platform::Field &field)
     const QString code = field.asString().trimmed();
     // A missing code offers the stock card; the save checks again.
     core::KodKontrol(s, u"STOK"_s, u"STOKKOD"_s, {}, QString(), this, core::CodeCheck::MustExist, code);
-    e.NoChange = true;
+    const QScopedValueRollback quiet(e.NoChange, true);
     const SqlCondition card = SqlCondition::equals(u"STOKKOD"_s, code);
     e.talep.fieldByName(u"BIRIM"_s).setValue(code.isEmpty() ? QString() : core::DegerAl(s, u"STOK"_s, u"BIRIM"_s, card));
     e.talep.fieldByName(u"STOKADI"_s).setValue(code.isEmpty() ? QString() : core::DegerAl(s, u"STOK"_s, u"CINSI"_s, card));
-    e.NoChange = false;
 }
 
 void Tftalepgiris::cxGrid1DBTableView1KeyDown(QKeyEvent &key, bool &consumed)

@@ -27,15 +27,6 @@ const QStringList SortColumns{u"SIPNO"_s, u"KODU"_s, u"TARIH"_s, u"SEVKTAR"_s, u
 const QStringList ReadColumns{u"SIPNO"_s,  u"FISTURU"_s, u"FISTURU2"_s, u"KODU"_s,     u"TARIH"_s, u"SEVKTAR"_s,
                               u"EKIPNO"_s, u"ISLAH"_s,   u"SIPALAN"_s,  u"ISSIRANO"_s, u"ACIL"_s,  u"SEVKRENK"_s};
 
-/// The three states as a condition on `alias`.ISLAH, bound.
-QString inStates(const QString &alias, const ShipmentStateCodes &codes, platform::SqlParams &params)
-{
-    params.append({u"ARTKOD"_s, codes.artKod});
-    params.append({u"BEKKOD"_s, codes.bekKod});
-    params.append({u"BITKOD"_s, codes.bitKod});
-    return u"(%1.ISLAH = :ARTKOD OR %1.ISLAH = :BEKKOD OR %1.ISLAH = :BITKOD)"_s.arg(alias);
-}
-
 QDateTime dayStart(QDate day)
 {
     return platform::civilDateTime(day);
@@ -52,6 +43,14 @@ framework::BoardRecord recordOf(const ShipmentOrder &order)
 }
 
 } // namespace
+
+QString inStates(const QString &alias, const ShipmentStateCodes &codes, platform::SqlParams &params)
+{
+    params.append({u"ARTKOD"_s, codes.artKod});
+    params.append({u"BEKKOD"_s, codes.bekKod});
+    params.append({u"BITKOD"_s, codes.bitKod});
+    return u"(%1.ISLAH = :ARTKOD OR %1.ISLAH = :BEKKOD OR %1.ISLAH = :BITKOD)"_s.arg(alias);
+}
 
 ShipmentStateCodes ShipmentStateCodes::read(core::Session &session)
 {

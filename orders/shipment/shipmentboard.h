@@ -29,6 +29,10 @@ struct ShipmentStateCodes
     bool contains(const QString &code) const { return code == artKod || code == bekKod || code == bitKod; }
 };
 
+/// The three states as a condition on `alias`.ISLAH, its codes bound into
+/// `params`.
+QString inStates(const QString &alias, const ShipmentStateCodes &codes, platform::SqlParams &params);
+
 /// The board's day and salesperson choices ("< Tamamı >": none).
 struct ShipmentFilter
 {

@@ -55,14 +55,14 @@ void headerLine(rpt::Band &band, double top, const QString &label, const QString
 
 framework::SqlStatement shipmentListStatement(double stage, const ShipmentStateCodes &codes)
 {
-    return {u"SELECT S.SIPNO, S.KODU, S.EVRAKNO, S.GERIALCIH, S.SEVKSEKLI, S.NAKLFIRMA, SIPH.STOKKOD, SIPH.MIKTAR, "
-            "SIPH.MODEL, SIPH.URUN, SIPH.BATARYA, SIPH.SERINO, SIPH.ACIKLAMA, STOK.CINSI, STOK.ACIKLAMA AS ACIKLAMA2, "
-            "N.ADRES AS NAKLADRES, N.SEMT AS NAKLSEMT, N.SEHIR AS NAKLSEHIR, N.TELEFON AS NAKLTEL "
-            "FROM SIPM S INNER JOIN SIPH ON SIPH.SIPNO = S.SIPNO LEFT JOIN STOK ON STOK.STOKKOD = SIPH.STOKKOD "
-            "LEFT JOIN KART N ON N.KODU = S.NAKLFIRMA "
-            "WHERE S.EKIPNO = :EKIPNO AND (S.ISLAH = :ARTKOD OR S.ISLAH = :BEKKOD OR S.ISLAH = :BITKOD) "
-            "ORDER BY S.SIPNO, SIPH.SIPHNO"_s,
-            {{u"EKIPNO"_s, stage}, {u"ARTKOD"_s, codes.artKod}, {u"BEKKOD"_s, codes.bekKod}, {u"BITKOD"_s, codes.bitKod}}};
+    framework::SqlStatement statement{{}, {{u"EKIPNO"_s, stage}}};
+    statement.sql = u"SELECT S.SIPNO, S.KODU, S.EVRAKNO, S.GERIALCIH, S.SEVKSEKLI, S.NAKLFIRMA, SIPH.STOKKOD, SIPH.MIKTAR, "
+                    "SIPH.MODEL, SIPH.URUN, SIPH.BATARYA, SIPH.SERINO, SIPH.ACIKLAMA, STOK.CINSI, STOK.ACIKLAMA AS ACIKLAMA2, "
+                    "N.ADRES AS NAKLADRES, N.SEMT AS NAKLSEMT, N.SEHIR AS NAKLSEHIR, N.TELEFON AS NAKLTEL "
+                    "FROM SIPM S INNER JOIN SIPH ON SIPH.SIPNO = S.SIPNO LEFT JOIN STOK ON STOK.STOKKOD = SIPH.STOKKOD "
+                    "LEFT JOIN KART N ON N.KODU = S.NAKLFIRMA WHERE S.EKIPNO = :EKIPNO AND "_s
+                    + inStates(u"S"_s, codes, statement.params) + u" ORDER BY S.SIPNO, SIPH.SIPHNO"_s;
+    return statement;
 }
 
 rpt::PageModel shipmentListPages(platform::Dataset &lines, const QString &stageTitle, const QDateTime &printed)

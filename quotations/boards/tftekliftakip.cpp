@@ -69,7 +69,7 @@ void TfTeklifTakip::cellPaint(framework::TVexaEkip5 &panel, framework::BoardCell
 {
     if (panel.DataSet().isEmpty())
         return;
-    cell.background = framework::toQColor(cell.selected && cell.gridActive ? framework::BoardCell::SelectedRowColour : panel.EkipBtnRenk());
+    cell.background = framework::toQColor(cell.selected && cell.gridActive ? framework::BoardSelectedRowColour : panel.EkipBtnRenk());
     cell.text = framework::toQColor(nBtnFontRenk);
 }
 

@@ -203,7 +203,7 @@ void TfTeklifTakip2::cellPaint(framework::TVexaEkip5 &panel, framework::BoardCel
         return;
     quint32 colour = panel.EkipBtnRenk();
     if (cell.selected && cell.focused && cell.gridActive)
-        colour = framework::BoardCell::SelectedRowColour;
+        colour = framework::BoardSelectedRowColour;
     else if (textAt(rows, cell.recNo, u"ACIL"_s).trimmed() == Urgent)
         colour = nAcilRenk;
     else if (textAt(rows, cell.recNo, u"ISLAH"_s) == codes.bitKod)

@@ -11,6 +11,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "documents/quotes/quotationdraft.h"
+#include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/invoicingparameters.h"
 #include "platform/data/field.h"
@@ -33,8 +34,6 @@ namespace {
 /// What a new line starts with at 0.
 const QStringList ZeroOnNewLine{u"REFNOK"_s, u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s, u"FIYAT"_s};
 /// The account's discounts a new line takes where its own is 0.
-const QStringList AccountDiscounts{u"CISK"_s, u"CISK2"_s, u"CISK3"_s};
-const QStringList LineDiscounts{u"ISKONTO"_s, u"ISKONTO2"_s, u"ISKONTO3"_s};
 
 /// Columns of a draft the new quotation or line decides itself. A new
 /// quotation inherits no state: its approval, its being closed, its
@@ -138,15 +137,7 @@ void QuotationDocument::tekharNewRecord(Dataset &l)
 
 void QuotationDocument::takeAccountDiscounts(Dataset &l)
 {
-    const QString account = teklif.fieldByName(u"KODU"_s).asString().trimmed();
-    if (account.isEmpty())
-        return;
-    const SqlCondition ofAccount = SqlCondition::equals(u"KODU"_s, account);
-    for (qsizetype i = 0; i < LineDiscounts.size(); ++i) {
-        Field &discount = l.fieldByName(LineDiscounts[i]);
-        if (discount.asFloat() == 0)
-            discount.setValue(core::DegerAl(m_session, u"KART"_s, AccountDiscounts[i], ofAccount).toDouble());
-    }
+    invoicing::takeAccountDiscounts(m_session, l, teklif.fieldByName(u"KODU"_s).asString());
 }
 
 void QuotationDocument::tekharBeforePost(Dataset &l)

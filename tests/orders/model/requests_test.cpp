@@ -12,6 +12,7 @@
 #include "core/users/userpersonnel.h"
 #include "invoicing/documents/stockdocument.h"
 #include "platform/db/transaction.h"
+#include "stock/checks/stockchecks.h"
 
 #include <gtest/gtest.h>
 
@@ -496,7 +497,7 @@ TEST_P(Requests, ATransferSlipTakesTheDefaultDepotAndTheUnitsFactor)
                    .arg(number(slip.lines, "TALEPNO"))
                    .arg(number(slip.lines, "BCARPAN"));
     EXPECT_EQ(got, (QStringList{u"SOMUN 3 2 1"_s, u"VIDA 2 1 12"_s}));
-    EXPECT_EQ(unitFactor(session(), u"SOMUN"_s, u"KOLI"_s), 1.0);
+    EXPECT_EQ(stock::unitFactorOf(session(), u"SOMUN"_s, u"KOLI"_s), 1.0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(Requests);
