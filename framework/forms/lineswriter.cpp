@@ -94,34 +94,16 @@ void LinesWriter::read(const QVariantList &documentKey, platform::MemoryDataset 
 {
     const platform::HeldControls held(lines);
     const HeldBackHandlers heldBack(lines);
-    lines.close();
-    lines.open();
-    if (hasNull(documentKey))
+    if (hasNull(documentKey)) {
+        lines.close();
+        lines.open();
         return;
+    }
     const SqlCondition where = d->condition(documentKey);
     platform::Query rows(d->db, QLatin1String("SELECT * FROM ") + d->sqlTable + where.where() + QLatin1String(" ORDER BY ")
                                     + d->orderColumn);
     rows.exec(where.params());
-    std::vector<platform::Field *> fields;
-    bool first = true;
-    while (rows.next()) {
-        if (first) {
-            for (int i = 0; i < rows.fieldCount(); ++i)
-                fields.push_back(lines.findField(rows.fieldName(i)));
-            first = false;
-        }
-        lines.append();
-        // The new record starts empty: a null column leaves its field so.
-        for (int i = 0; i < rows.fieldCount(); ++i) {
-            if (platform::Field *field = fields[std::size_t(i)]) {
-                const QVariant value = rows.value(i);
-                if (!value.isNull())
-                    field->setValue(value);
-            }
-        }
-        lines.post();
-    }
-    lines.first();
+    lines.openOn(rows);
 }
 
 void LinesWriter::write(const QVariantList &documentKey, const platform::Dataset &lines)

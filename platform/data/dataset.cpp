@@ -1,6 +1,8 @@
 #include "platform/data/dataset.h"
 
 #include "platform/data/fieldvalue.h"
+#include "platform/db/dberror.h"
+#include "platform/db/query.h"
 #include "platform/db/turkishtext.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
@@ -10,6 +12,59 @@
 namespace vexa::platform {
 
 using Kind = DatasetChange::Kind;
+
+namespace {
+
+/// Adds column `column` of the row to the row being loaded as a field of
+/// type `type` takes it: the common pairs straight from the result, the rest
+/// through the field's conversion. False when the value does not convert.
+bool loadValue(RowStore &row, FieldType type, const ResultValues &values, int column)
+{
+    using Kind = ResultValues::Kind;
+    if (type == FieldType::DateTime) {
+        if (const std::optional<qint64> msecs = values.civilDateTime(column)) {
+            row.addInteger(*msecs);
+            return true;
+        }
+    }
+    const Kind kind = values.kind(column);
+    switch (kind) {
+    case Kind::Null:
+        row.addNull();
+        return true;
+    case Kind::Text:
+        if (fieldvalue::isText(type)) {
+            row.addUtf8(values.utf8(column));
+            return true;
+        }
+        break;
+    case Kind::Integer:
+        if (type == FieldType::Integer) {
+            row.addInteger(values.integer(column));
+            return true;
+        }
+        if (type == FieldType::Float) {
+            row.addReal(double(values.integer(column)));
+            return true;
+        }
+        break;
+    case Kind::Real:
+        if (type == FieldType::Float) {
+            row.addReal(values.real(column));
+            return true;
+        }
+        break;
+    case Kind::Other:
+        break;
+    }
+    QVariant value = values.value(column);
+    if (!fieldvalue::normalize(value, type))
+        return false;
+    row.addValue(value);
+    return true;
+}
+
+} // namespace
 
 struct Dataset::Subscription::Listeners
 {
@@ -485,6 +540,30 @@ void Dataset::matchStoreColumns()
     for (const std::unique_ptr<Field> &f : m_fields)
         types.push_back(f->type());
     m_rows.reset(types);
+}
+
+void Dataset::addLoadedRows(Query &rows, const std::vector<int> &columns, const SqlParams &params)
+{
+    const int count = fieldCount();
+    if (int(columns.size()) != count)
+        throw LogicError(QStringLiteral("%1 alanın %2 sütunu verildi").arg(count).arg(columns.size()));
+    std::vector<FieldType> types(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        types[std::size_t(i)] = field(i).type();
+    rows.readRows([&](const ResultValues &values) {
+        RowStore &row = addLoadedRow();
+        for (int i = 0; i < count; ++i) {
+            const int column = columns[std::size_t(i)];
+            if (column < 0) {
+                row.addNull();
+                continue;
+            }
+            if (!loadValue(row, types[std::size_t(i)], values, column))
+                throw DbError(DbError::Kind::Statement,
+                              QStringLiteral("%1 alanının değeri \"%2\" okunamadı").arg(field(i).name(), values.value(column).toString()),
+                              rows.sql(), params);
+        }
+    });
 }
 
 void Dataset::reloadRows()

@@ -7,6 +7,7 @@
 #include "platform/data/fieldtype.h"
 #include "platform/data/locateoptions.h"
 #include "platform/data/rowstore.h"
+#include "platform/db/sqlparam.h"
 
 #include <QHash>
 #include <QString>
@@ -18,6 +19,8 @@
 #include <vector>
 
 namespace vexa::platform {
+
+class Query;
 
 /// Named, typed fields over rows, a cursor, the browse/edit/insert states
 /// and the events that forms bind. Rows are held compactly, column by
@@ -206,6 +209,11 @@ protected:
         m_rows.startRow(m_nextRowId++);
         return m_rows;
     }
+    /// Adds every row the executed `rows` has left, field i read from its
+    /// result column columns[i] (-1: it stays null) as the field's type
+    /// stores it, for openCursor(); throws DbError, naming the statement and
+    /// `params`, for a value its field cannot take.
+    void addLoadedRows(Query &rows, const std::vector<int> &columns, const SqlParams &params = {});
     /// Reads the rows again and returns to the same record: the one with the
     /// same key field values when the dataset has key fields, else the same
     /// record number. A failure keeps the rows as they were.

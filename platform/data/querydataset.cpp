@@ -36,59 +36,6 @@ FieldType fieldTypeOf(const QSqlField &column)
     }
 }
 
-namespace {
-
-/// Adds column `column` of the row to the row being loaded as a field of
-/// type `type` takes it: the common pairs straight from the result, the rest
-/// through the field's conversion. False when the value does not convert.
-bool loadValue(RowStore &row, FieldType type, const ResultValues &values, int column)
-{
-    using Kind = ResultValues::Kind;
-    if (type == FieldType::DateTime) {
-        if (const std::optional<qint64> msecs = values.civilDateTime(column)) {
-            row.addInteger(*msecs);
-            return true;
-        }
-    }
-    const Kind kind = values.kind(column);
-    switch (kind) {
-    case Kind::Null:
-        row.addNull();
-        return true;
-    case Kind::Text:
-        if (fieldvalue::isText(type)) {
-            row.addUtf8(values.utf8(column));
-            return true;
-        }
-        break;
-    case Kind::Integer:
-        if (type == FieldType::Integer) {
-            row.addInteger(values.integer(column));
-            return true;
-        }
-        if (type == FieldType::Float) {
-            row.addReal(double(values.integer(column)));
-            return true;
-        }
-        break;
-    case Kind::Real:
-        if (type == FieldType::Float) {
-            row.addReal(values.real(column));
-            return true;
-        }
-        break;
-    case Kind::Other:
-        break;
-    }
-    QVariant value = values.value(column);
-    if (!fieldvalue::normalize(value, type))
-        return false;
-    row.addValue(value);
-    return true;
-}
-
-} // namespace
-
 QueryDataset::QueryDataset(Database &db)
     : m_db(db)
 {
@@ -146,28 +93,15 @@ void QueryDataset::readRows()
             }
             m_fieldsFromResult = true;
         }
-        const int count = fieldCount();
-        std::vector<int> columns(static_cast<std::size_t>(count));
-        std::vector<FieldType> types(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
+        std::vector<int> columns(static_cast<std::size_t>(fieldCount()));
+        for (int i = 0; i < fieldCount(); ++i) {
             const Field &f = field(i);
             columns[std::size_t(i)] = record.indexOf(f.name());
-            types[std::size_t(i)] = f.type();
             if (columns[std::size_t(i)] < 0)
                 throw DbError(DbError::Kind::Statement, QStringLiteral("Sonuçta %1 alanı yok").arg(f.name()), m_sql,
                               m_params);
         }
-        q.readRows([&](const ResultValues &values) {
-            RowStore &row = addLoadedRow();
-            for (int i = 0; i < count; ++i) {
-                if (!loadValue(row, types[std::size_t(i)], values, columns[std::size_t(i)])) {
-                    throw DbError(DbError::Kind::Statement,
-                                  QStringLiteral("%1 alanının değeri \"%2\" okunamadı")
-                                      .arg(field(i).name(), values.value(columns[std::size_t(i)]).toString()),
-                                  m_sql, m_params);
-                }
-            }
-        });
+        addLoadedRows(q, columns, m_params);
     } catch (...) {
         if (createFields) {
             clearFields();

@@ -128,6 +128,37 @@ TEST_P(LinesWriterTest, ARowConditionLeavesOtherWritersRowsAlone)
     EXPECT_EQ(lines(1), QStringList{QStringLiteral("9 Türetilmiş -1")});
 }
 
+// The stored lines are read as they stand: no field's change handler runs
+// (the item's name it would propose stays as stored), a field the table
+// lacks and a null column stay null, and a grid hears the read once.
+TEST_P(LinesWriterTest, ReadLinesAreTheStoredRowsToldOnce)
+{
+    LinesWriter writer(conn(), Lines);
+    add(1, 1, QStringLiteral("Vida"), 3.25);
+    add(1, 2, QStringLiteral("Somun"), QVariant());
+    writer.write({1}, edited);
+
+    platform::MemoryDataset read;
+    core::AlanlariOlustur(session(), QStringLiteral("ORNEKBELGEH"), read);
+    read.addField(QStringLiteral("STOKADI"), platform::FieldType::Text, 40);
+    int handled = 0;
+    read.fieldByName(QStringLiteral("MALZEME")).setOnChange([&handled](platform::Field &) { ++handled; });
+    read.open();
+    QList<platform::DatasetChange::Kind> told;
+    const auto listening = read.subscribe([&told](const platform::DatasetChange &change) { told << change.kind; });
+    writer.read({1}, read);
+
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(told, QList<platform::DatasetChange::Kind>{platform::DatasetChange::Kind::Reset});
+    ASSERT_EQ(read.recordCount(), 2);
+    EXPECT_EQ(read.recNo(), 1);
+    EXPECT_DOUBLE_EQ(read.fieldByName(QStringLiteral("MIKTAR")).asFloat(), 3.25);
+    EXPECT_TRUE(read.fieldByName(QStringLiteral("STOKADI")).isNull());
+    read.next();
+    EXPECT_EQ(read.fieldByName(QStringLiteral("MALZEME")).asString(), QStringLiteral("Somun"));
+    EXPECT_TRUE(read.fieldByName(QStringLiteral("MIKTAR")).isNull());
+}
+
 VEXA_INSTANTIATE_BACKENDS(LinesWriterTest);
 
 } // namespace
