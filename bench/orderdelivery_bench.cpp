@@ -8,16 +8,16 @@
 // - …/Conversion: the checks under the order's lock (the order and its
 //   lines read again), a new waybill filled by 500 SatirEkleIrsaliye calls,
 //   totalled and saved (its checks, the completion of the lines, the number
-//   and invoice tests, the lines and their serials, the counter lines, the
-//   delivery guard: the order's delivery lock, its recomputation with the
-//   quantities to deliver cleared, the over-delivery test; the requests,
-//   the header), the lock given back and the order read again
-//   (detail_refresh).
+//   and invoice tests, the lines (a new waybill has no serials to replace),
+//   the counter lines, the delivery guard: the order's delivery lock, its
+//   recomputation with the quantities to deliver cleared, the over-delivery
+//   test; the requests, the header and its "I" history row), the lock given
+//   back and the order read again (detail_refresh).
 // - …/BareStatements: the same statements from plain values: the lock, the
 //   order's header and lines to deliver, its lines and items, the waybill's
 //   key and 500 line keys, the number and invoice tests, the 500 INSERTs of
-//   the lines, their serials' DELETEs, the counter lines' DELETEs, the
-//   guard, the requests, the INSERT of the header, the lock released, the
+//   the lines, the counter lines' DELETEs, the guard, the requests, the
+//   INSERT of the header and its history row, the lock released, the
 //   recomputation and the lines and items read again.
 
 #include "bench/barelines.h"
@@ -34,6 +34,7 @@
 #include "core/counters/keys.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/dictionary/tabledictionary.h"
+#include "core/history/recordhistory.h"
 #include "documents/deliveries/deliveryguard.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/deliveries/talepkarsilamaguncelle.h"
@@ -197,8 +198,6 @@ void bareStatements(benchmark::State &state, Workstation &w)
     core::InsertSQLAyarlaConn(u"STOKHAR"_s, insert, db);
     Query headerInsert(db);
     core::InsertSQLAyarlaConn(u"IRSM"_s, headerInsert, db);
-    Query serialDelete(db, u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = :KEY OR STHARREFNO IN "
-                           "(SELECT REFNO FROM STOKHAR WHERE REFNOK = :KEY)"_s);
     const SqlParams ofOrder{{u"SIPNO"_s, sipNo}};
     for (auto _ : state) {
         state.PauseTiming();
@@ -237,8 +236,6 @@ void bareStatements(benchmark::State &state, Workstation &w)
                     insert.bind(lineColumns.at(c).name, row.at(c));
                 insert.exec();
             }
-            for (const QVariantList &row : std::as_const(rows))
-                serialDelete.bind(u"KEY"_s, row.at(refno)).exec();
             db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN "
                     "(SELECT REFNO FROM STOKHAR WHERE IFISNO = :KEY AND COALESCE(REFNOK, 0) <> 0)"_s,
                     {{u"KEY"_s, key}});
@@ -248,6 +245,8 @@ void bareStatements(benchmark::State &state, Workstation &w)
             for (int c = 0; c < headerColumns.size(); ++c)
                 headerInsert.bind(headerColumns.at(c).name, header.at(c));
             headerInsert.exec();
+            core::KayitLoglaConn(s, db, u"IRSM"_s, platform::SqlCondition(u"FISNO = :KEY1"_s, {{u"KEY1"_s, key}}), {},
+                                 u"I"_s, 0);
             tx.commit();
         }
         lock.release();

@@ -329,6 +329,12 @@ private:
     {
         const int current = l.recNo();
         const QStringList required = requiredLineFields();
+        QStringList items;
+        const int itemColumn = field(l, u"STOKKOD"_s).index();
+        for (int recNo = 1; recNo <= l.recordCount(); ++recNo)
+            items << l.valueAt(recNo, itemColumn).toString();
+        items.removeDuplicates();
+        m_serialModes = stock::serialCheckModes(m_session, items);
         bool fromWaybill = false;
         for (int recNo = 1; recNo <= l.recordCount(); ++recNo) {
             // A refused line stays the current one.
@@ -408,7 +414,10 @@ private:
         // A slip whose serials were never read has none.
         if (!m_document.serials.isActive())
             m_document.serials.open();
-        core::abortUnless(stock::SeriNoKontrol(m_session, stockCode, m_document.serials, refNo));
+        const auto serialMode = m_serialModes.constFind(stockCode);
+        core::abortUnless(serialMode != m_serialModes.constEnd()
+                              ? stock::SeriNoKontrol(stockCode, *serialMode, m_document.serials, refNo)
+                              : stock::SeriNoKontrol(m_session, stockCode, m_document.serials, refNo));
 
         if (!m_waybill && exportInvoice())
             for (const QString &column : ExportColumns)
@@ -446,6 +455,8 @@ private:
     const bool m_waybill;
     /// The codes and rights that passed in this run.
     QSet<QString> m_passed;
+    /// The lines' cards' serial check modes, read once for all lines.
+    QHash<QString, int> m_serialModes;
     mutable QHash<const Dataset *, QHash<QString, const platform::Field *>> m_fields;
     QString m_accountEInvoice;
     QString m_accountScenario;

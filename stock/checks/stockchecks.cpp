@@ -7,6 +7,7 @@
 #include "platform/data/heldcontrols.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
 #include "stock/stockmessages.h"
 #include "stock/stockparameters.h"
 
@@ -266,9 +267,30 @@ bool KonteynerKontrol(core::Session &session, const QString &containerNo, const 
     return received;
 }
 
+QHash<QString, int> serialCheckModes(core::Session &session, const QStringList &stockCodes)
+{
+    QHash<QString, int> modes;
+    if (stockCodes.isEmpty())
+        return modes;
+    QVariantList codes;
+    for (const QString &code : stockCodes)
+        codes << code;
+    const platform::SqlCondition ofItems = platform::SqlCondition::in(QStringLiteral("STOKKOD"), codes);
+    Query q(session.DBConn, QStringLiteral("SELECT STOKKOD, SERINOKNT FROM STOK") + ofItems.where());
+    q.exec(ofItems.params());
+    while (q.next())
+        modes.insert(q.value(0).toString(), q.value(1).toString().trimmed().toInt());
+    return modes;
+}
+
 bool SeriNoKontrol(core::Session &session, const QString &stockCode, platform::Dataset &serials, double stharRefNo)
 {
-    const int mode = stockCardValue(session, QStringLiteral("SERINOKNT"), stockCode).toString().trimmed().toInt();
+    return SeriNoKontrol(stockCode, stockCardValue(session, QStringLiteral("SERINOKNT"), stockCode).toString().trimmed().toInt(),
+                         serials, stharRefNo);
+}
+
+bool SeriNoKontrol(const QString &stockCode, int mode, platform::Dataset &serials, double stharRefNo)
+{
     if (mode != 1 && mode != 2)
         return true;
     if (serials.locate(QStringLiteral("STHARREFNO"), stharRefNo))

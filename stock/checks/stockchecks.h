@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QDate;
 
@@ -81,5 +83,11 @@ bool KonteynerKontrol(core::Session &session, const QString &containerNo, const 
 /// SERINOKNT 1 warns, 2 refuses; any other value passes unread. A found row
 /// stays current.
 bool SeriNoKontrol(core::Session &session, const QString &stockCode, platform::Dataset &serials, double stharRefNo);
+/// The same with the card's SERINOKNT read already (serialCheckModes).
+bool SeriNoKontrol(const QString &stockCode, int mode, platform::Dataset &serials, double stharRefNo);
+/// The SERINOKNT of the cards of `stockCodes` as SeriNoKontrol reads it, by
+/// the codes as stored, in one statement: for the checks of many lines. A
+/// code without a card is left out.
+QHash<QString, int> serialCheckModes(core::Session &session, const QStringList &stockCodes);
 
 } // namespace vexa::stock
