@@ -480,8 +480,16 @@ void Dataset::enableControls()
         throw LogicError(QStringLiteral("enableControls() disableControls() olmadan çağrıldı"));
     if (--m_disabled > 0)
         return;
-    if (std::exchange(m_heldBack, false))
+    switch (std::exchange(m_heldBack, HeldBack::Nothing)) {
+    case HeldBack::Nothing:
+        break;
+    case HeldBack::Cursor:
+        notify(Kind::Scrolled, recNo());
+        break;
+    case HeldBack::Everything:
         notify(Kind::Reset);
+        break;
+    }
 }
 
 Dataset::Subscription Dataset::subscribe(Listener listener)
@@ -655,7 +663,7 @@ void Dataset::notify(DatasetChange::Kind kind, int recNo, const Field *field)
     if (m_listeners->entries.empty())
         return;
     if (m_disabled > 0) {
-        m_heldBack = true;
+        m_heldBack = kind == Kind::Scrolled && m_heldBack != HeldBack::Everything ? HeldBack::Cursor : HeldBack::Everything;
         return;
     }
     const DatasetChange change{kind, recNo, field};

@@ -145,8 +145,10 @@ public:
     bool gotoBookmark(const Bookmark &bookmark);
 
     /// Holds back every notification until the matching enableControls();
-    /// the last one sends one Reset when anything was held back. Nests; an
-    /// enableControls() without its disableControls() is misuse.
+    /// the last one sends one Reset when anything was held back, or only
+    /// Scrolled when the cursor moved and nothing else happened (a walk
+    /// over the rows). Nests; an enableControls() without its
+    /// disableControls() is misuse.
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disabled > 0; }
@@ -266,7 +268,9 @@ private:
     State m_state = State::Inactive;
     quint64 m_nextRowId = 1;
     int m_disabled = 0;
-    bool m_heldBack = false;
+    /// What the held notifications changed, the most of it.
+    enum class HeldBack { Nothing, Cursor, Everything };
+    HeldBack m_heldBack = HeldBack::Nothing;
     DatasetEvents m_events;
     std::shared_ptr<Subscription::Listeners> m_listeners;
 };

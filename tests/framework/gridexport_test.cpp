@@ -239,10 +239,11 @@ TEST_P(GridExportOnBackends, ExcelHoldsTheVisibleColumnsAsTextAndKeepsTheCursor)
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.lastText(), QStringLiteral("Excele aktarım işlemi tamamlanmıştır."));
     EXPECT_EQ(opener.opened, QStringList{file});
-    // The rows were read with the controls held back: the grid heard of it once.
+    // The rows were read with the controls held back: the grid heard once
+    // that the cursor moved, back where it stood.
     EXPECT_EQ(rows.recNo(), 2);
     EXPECT_FALSE(rows.controlsDisabled());
-    EXPECT_EQ(changes, std::vector{platform::DatasetChange::Kind::Reset});
+    EXPECT_EQ(changes, std::vector{platform::DatasetChange::Kind::Scrolled});
 
     const Sheet sheet(file);
     EXPECT_EQ(sheet.rowCount(), 4);

@@ -323,6 +323,28 @@ TEST_F(DatasetEditingTest, DisabledControlsHearOneResetAtTheEnd)
     ds.disableControls();
     ds.enableControls();
     EXPECT_TRUE(seen.empty());
+
+    // A walk that changed nothing but the cursor tells only where it stopped.
+    seen.clear();
+    ds.disableControls();
+    for (ds.first(); !ds.eof(); ds.next()) {
+    }
+    ds.first();
+    ds.enableControls();
+    EXPECT_EQ(seen, std::vector<Kind>{Kind::Scrolled});
+
+    // A change anywhere in the hold, before or after the cursor moved, is a Reset.
+    for (const bool changeFirst : {true, false}) {
+        seen.clear();
+        ds.disableControls();
+        if (changeFirst)
+            add(QStringLiteral("E"), QStringLiteral("E adı"), 2);
+        ds.last();
+        if (!changeFirst)
+            add(QStringLiteral("F"), QStringLiteral("F adı"), 3);
+        ds.enableControls();
+        EXPECT_EQ(seen, std::vector<Kind>{Kind::Reset}) << changeFirst;
+    }
 }
 
 TEST_F(DatasetEditingTest, HeldControlsOutliveARefusalThatReleasedEveryLevel)
@@ -412,7 +434,7 @@ TEST_F(DatasetEditingTest, MisuseIsALogicErrorAndChangesNothing)
     ds.disableControls();
     ds.next();
     ds.enableControls();
-    EXPECT_EQ(seen, std::vector<Kind>{Kind::Reset}) << "the refused enable left the count balanced";
+    EXPECT_EQ(seen, std::vector<Kind>{Kind::Scrolled}) << "the refused enable left the count balanced";
 
     ds.edit();
     EXPECT_THROW(ds.fieldByName(QStringLiteral("TUTAR")).setValue(QStringLiteral("on")), UserError)
