@@ -186,6 +186,7 @@ void Dataset::close()
     if (!isActive())
         return;
     m_state = State::Inactive;
+    dropBuffer();
     m_buffer.clear();
     m_rows.clear();
     m_cursor = -1;
@@ -256,7 +257,7 @@ void Dataset::edit()
     checkCanModify();
     if (const auto handler = m_events.beforeEdit)
         handler(*this);
-    m_buffer = m_rows.row(m_cursor);
+    startBuffer();
     m_state = State::Edit;
     m_modified = false;
     notify(Kind::StateChanged, recNo());
@@ -280,7 +281,7 @@ void Dataset::startInsert(bool atEnd)
     notify(Kind::RowAboutToBeInserted, index + 1);
     m_rows.insert(index, m_nextRowId++);
     notify(Kind::RowInserted, index + 1);
-    m_buffer.assign(m_fields.size(), QVariant());
+    startBuffer();
     m_state = State::Insert;
     // The new record is current even where the cursor's number stays.
     m_cursor = index;
@@ -296,7 +297,7 @@ void Dataset::startInsert(bool atEnd)
             handler(*this);
     } catch (...) {
         m_state = State::Browse;
-        m_buffer.clear();
+        dropBuffer();
         removeRow(index);
         notify(Kind::StateChanged, recNo());
         throw;
@@ -319,8 +320,9 @@ void Dataset::post(RowWrite write)
     write == RowWrite::ToSource ? runWrite(work) : work();
     if (!isEditing())
         return; // BeforePost ended the edit itself
-    m_rows.setRow(m_cursor, m_buffer);
-    m_buffer.clear();
+    for (const int field : m_assigned)
+        m_rows.set(m_cursor, field, *m_buffer[std::size_t(field)]);
+    dropBuffer();
     m_state = State::Browse;
     m_modified = false;
     notify(Kind::StateChanged, recNo());
@@ -336,7 +338,7 @@ void Dataset::cancel()
         return;
     const bool wasInsert = m_state == State::Insert;
     m_state = State::Browse;
-    m_buffer.clear();
+    dropBuffer();
     m_modified = false;
     if (wasInsert)
         removeRow(m_cursor);
@@ -366,7 +368,7 @@ void Dataset::deleteRecord(RowWrite write)
     write == RowWrite::ToSource ? runWrite(work) : work();
     const bool wasEditing = isEditing();
     m_state = State::Browse;
-    m_buffer.clear();
+    dropBuffer();
     m_modified = false;
     removeRow(m_cursor);
     if (wasEditing)
@@ -505,7 +507,7 @@ QVariant Dataset::valueAt(int recNo, int field) const
     if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
         return QVariant();
     if (index == m_cursor && isEditing())
-        return m_buffer[std::size_t(field)];
+        return bufferedValue(field);
     return m_rows.value(index, field);
 }
 
@@ -521,7 +523,15 @@ double Dataset::floatAt(int recNo, int field) const
 
 QString Dataset::bufferedValueText(int field) const
 {
-    return fieldvalue::text(m_buffer[std::size_t(field)], this->field(field).type());
+    const std::optional<QVariant> &slot = m_buffer[std::size_t(field)];
+    return slot ? fieldvalue::text(*slot, this->field(field).type()) : m_rows.valueText(m_cursor, field);
+}
+
+void Dataset::dropBuffer()
+{
+    for (const int field : m_assigned)
+        m_buffer[std::size_t(field)].reset();
+    m_assigned.clear();
 }
 
 void Dataset::setFollowingValue(int recNo, Field &field, const QVariant &value)
@@ -532,9 +542,12 @@ void Dataset::setFollowingValue(int recNo, Field &field, const QVariant &value)
     const std::optional<QVariant> converted = fieldvalue::convert(value, field.type());
     if (!converted)
         throw UserError(QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(value.toString(), field.label()));
-    if (index == m_cursor && isEditing())
-        m_buffer[std::size_t(field.index())] = *converted;
-    else
+    if (index == m_cursor && isEditing()) {
+        std::optional<QVariant> &slot = m_buffer[std::size_t(field.index())];
+        if (!slot)
+            m_assigned.push_back(field.index());
+        slot = *converted;
+    } else
         m_rows.set(index, field.index(), *converted);
     notify(Kind::FieldChanged, recNo, &field);
 }
@@ -619,7 +632,7 @@ void Dataset::reloadRows()
 QVariant Dataset::currentValue(int field) const
 {
     if (isEditing())
-        return m_buffer[std::size_t(field)];
+        return bufferedValue(field);
     return storedValue(field);
 }
 
@@ -641,16 +654,22 @@ void Dataset::assign(Field &field, const QVariant &value)
     if (field.size() > 0 && converted->toString().size() > field.size())
         converted = QVariant(converted->toString().left(field.size()));
 
-    QVariant &slot = m_buffer[std::size_t(field.index())];
-    const QVariant previous = std::exchange(slot, *converted);
+    const int index = field.index();
+    std::optional<QVariant> &slot = m_buffer[std::size_t(index)];
+    const std::optional<QVariant> previous = std::exchange(slot, std::move(*converted));
+    if (!previous)
+        m_assigned.push_back(index);
     if (const auto handler = field.onChange()) {
         try {
             handler(field);
         } catch (...) {
             // The buffer may have been reset by the handler (a cancel), so
             // restore only while the same edit is still going on.
-            if (isEditing())
-                m_buffer[std::size_t(field.index())] = previous;
+            if (isEditing()) {
+                m_buffer[std::size_t(index)] = previous;
+                if (!previous)
+                    std::erase(m_assigned, index);
+            }
             throw;
         }
     }

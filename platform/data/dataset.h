@@ -16,6 +16,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vexa::platform {
@@ -228,9 +229,19 @@ private:
     QVariant storedValue(int field) const;
     /// fieldvalue::text() of the edit buffer's value.
     QString bufferedValueText(int field) const;
-    /// True when the current value is read from the row store (not from
-    /// the edit buffer): the fields' typed getters read it in place.
-    bool readsStore() const { return !isEditing() && m_cursor >= 0; }
+    /// True when the field's current value is read from the row store (not
+    /// from the edit buffer): the fields' typed getters read it in place.
+    bool readsStore(int field) const { return m_cursor >= 0 && (!isEditing() || !m_buffer[std::size_t(field)]); }
+    /// The record being edited: the field's value in the buffer, or as
+    /// stored when it was not assigned.
+    QVariant bufferedValue(int field) const
+    {
+        const std::optional<QVariant> &slot = m_buffer[std::size_t(field)];
+        return slot ? *slot : m_rows.value(m_cursor, field);
+    }
+    /// Starts the edit buffer empty, and ends it.
+    void startBuffer() { m_buffer.resize(m_fields.size()); }
+    void dropBuffer();
     /// Gives the store the fields' columns when it has other ones (only
     /// while it holds no rows).
     void matchStoreColumns();
@@ -260,7 +271,14 @@ private:
     /// The same by the names as they were given.
     QHash<QString, Field *> m_fieldsBySpelling;
     RowStore m_rows;
-    std::vector<QVariant> m_buffer;
+    /// The edit buffer: the values assigned to the record being edited, by
+    /// field; a field not assigned is read as the row stores it (a new
+    /// record's row is all null), so an edit copies nothing and a post
+    /// writes back only what was assigned. Outside an edit every slot is
+    /// empty.
+    std::vector<std::optional<QVariant>> m_buffer;
+    /// The fields assigned in this edit, in order.
+    std::vector<int> m_assigned;
     int m_cursor = -1;
     bool m_bof = true;
     bool m_eof = true;

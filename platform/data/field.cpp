@@ -61,7 +61,7 @@ QVariant Field::oldValue() const
 bool Field::isNull() const
 {
     const Dataset &ds = *m_dataset;
-    if (ds.readsStore())
+    if (ds.readsStore(m_index))
         return ds.m_rows.isNull(ds.m_cursor, m_index);
     return ds.currentValue(m_index).isNull();
 }
@@ -80,7 +80,7 @@ QVariant Field::converted(FieldType type) const
 QString Field::asString() const
 {
     const Dataset &ds = *m_dataset;
-    if (fieldvalue::isText(m_type) && ds.readsStore())
+    if (fieldvalue::isText(m_type) && ds.readsStore(m_index))
         return ds.m_rows.text(ds.m_cursor, m_index);
     return fieldvalue::text(ds.currentValue(m_index), m_type);
 }
@@ -94,7 +94,7 @@ double Field::asFloat() const
 {
     if (m_type == FieldType::Float) {
         const Dataset &ds = *m_dataset;
-        return ds.readsStore() ? ds.m_rows.real(ds.m_cursor, m_index) : ds.currentValue(m_index).toDouble();
+        return ds.readsStore(m_index) ? ds.m_rows.real(ds.m_cursor, m_index) : ds.currentValue(m_index).toDouble();
     }
     return converted(FieldType::Float).toDouble();
 }
@@ -103,7 +103,7 @@ qint64 Field::asInteger() const
 {
     if (m_type == FieldType::Integer) {
         const Dataset &ds = *m_dataset;
-        return ds.readsStore() ? ds.m_rows.integer(ds.m_cursor, m_index) : ds.currentValue(m_index).toLongLong();
+        return ds.readsStore(m_index) ? ds.m_rows.integer(ds.m_cursor, m_index) : ds.currentValue(m_index).toLongLong();
     }
     return converted(FieldType::Integer).toLongLong();
 }
@@ -112,7 +112,7 @@ QDateTime Field::asDateTime() const
 {
     if (m_type == FieldType::DateTime) {
         const Dataset &ds = *m_dataset;
-        return ds.readsStore() ? ds.m_rows.dateTime(ds.m_cursor, m_index) : ds.currentValue(m_index).toDateTime();
+        return ds.readsStore(m_index) ? ds.m_rows.dateTime(ds.m_cursor, m_index) : ds.currentValue(m_index).toDateTime();
     }
     return converted(FieldType::DateTime).toDateTime();
 }

@@ -165,19 +165,4 @@ void RowStore::set(int row, int column, const QVariant &value)
     }
 }
 
-std::vector<QVariant> RowStore::row(int row) const
-{
-    std::vector<QVariant> values;
-    values.reserve(m_columns.size());
-    for (int c = 0; c < width(); ++c)
-        values.push_back(value(row, c));
-    return values;
-}
-
-void RowStore::setRow(int row, const std::vector<QVariant> &values)
-{
-    for (int c = 0; c < width(); ++c)
-        set(row, c, values[std::size_t(c)]);
-}
-
 } // namespace vexa::platform

@@ -79,10 +79,6 @@ public:
     qint64 integer(int row, int column) const { return qint64(m_columns[std::size_t(column)].words[std::size_t(row)]); }
     QDateTime dateTime(int row, int column) const;
 
-    /// A row's values, in column order, as a dataset's edit buffer holds them.
-    std::vector<QVariant> row(int row) const;
-    void setRow(int row, const std::vector<QVariant> &values);
-
 private:
     struct Column
     {

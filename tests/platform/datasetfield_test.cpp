@@ -187,6 +187,17 @@ TEST_F(DatasetFieldTest, ChangeHandlerSeesTheNewValueAndAbortRefusesIt)
     EXPECT_EQ(adet.asInteger(), 4);
     EXPECT_DOUBLE_EQ(tutar.asFloat(), 6.0);
     EXPECT_EQ(adet.oldValue(), QVariant(qlonglong(2)));
+
+    // Refused as the first assignment of an edit, the field reads as stored
+    // again, and the post keeps it so beside what was assigned.
+    ds.post();
+    ds.edit();
+    EXPECT_THROW(adet.setValue(-3), Abort);
+    EXPECT_EQ(adet.asInteger(), 4);
+    tutar.setValue(7.5);
+    ds.post();
+    EXPECT_EQ(adet.asInteger(), 4);
+    EXPECT_DOUBLE_EQ(tutar.asFloat(), 7.5);
 }
 
 } // namespace
