@@ -8,6 +8,7 @@
 #include "platform/usererror.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vexa::platform {
 
@@ -151,7 +152,26 @@ Field *Dataset::findField(const QString &name) const
     return m_fieldsByName.value(name.toCaseFolded(), nullptr);
 }
 
+Field *Dataset::findField(QLatin1StringView name) const
+{
+    char16_t text[64];
+    if (name.size() > qsizetype(std::size(text)))
+        return findField(QString(name));
+    for (qsizetype i = 0; i < name.size(); ++i)
+        text[i] = char16_t(uchar(name[i].toLatin1()));
+    // Only looked up, so it may stand on the stack.
+    return findField(QString::fromRawData(reinterpret_cast<const QChar *>(text), name.size()));
+}
+
 Field &Dataset::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw LogicError(QStringLiteral("%1 alanı bulunamadı").arg(name));
+    return *f;
+}
+
+Field &Dataset::fieldByName(QLatin1StringView name) const
 {
     Field *f = findField(name);
     if (!f)

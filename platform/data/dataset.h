@@ -80,8 +80,12 @@ public:
     const Field &field(int index) const { return *m_fields[checkedFieldIndex(index)]; }
     /// The field of that name, ignoring case, or nullptr.
     Field *findField(const QString &name) const;
+    /// The same for a name spelt in code, found without a string made on
+    /// the heap (a fill names dozens of fields a line).
+    Field *findField(QLatin1StringView name) const;
     /// The field of that name, ignoring case; throws LogicError when missing.
     Field &fieldByName(const QString &name) const;
+    Field &fieldByName(QLatin1StringView name) const;
 
     void open();
     /// Drops the rows and any edit in progress (no events run).

@@ -130,8 +130,15 @@ TEST_F(DatasetFieldTest, LookupIgnoresCaseAndNamesAreUnique)
     EXPECT_EQ(&ds.fieldByName(QStringLiteral("tutar")), &ds.field(2));
     EXPECT_EQ(ds.findField(QStringLiteral("Yok")), nullptr);
     EXPECT_THROW(ds.fieldByName(QStringLiteral("YOK")), LogicError);
+    // A name spelt in code finds the same, in any case and at any length.
+    EXPECT_EQ(&ds.fieldByName(QLatin1StringView("Tutar")), &ds.field(2));
+    EXPECT_EQ(ds.findField(QLatin1StringView("YOK")), nullptr);
+    EXPECT_THROW(ds.fieldByName(QLatin1StringView("YOK")), LogicError);
 
     MemoryDataset other;
+    const QString longName(70, u'A');
+    other.addField(longName, FieldType::Text, 10);
+    EXPECT_EQ(other.findField(QLatin1StringView(longName.toLatin1())), &other.field(0));
     other.addField(QStringLiteral("KODU"), FieldType::Text, 10);
     EXPECT_THROW(other.addField(QStringLiteral("kodu"), FieldType::Integer), LogicError);
     EXPECT_THROW(ds.addField(QStringLiteral("YENI"), FieldType::Text), LogicError); // open
