@@ -94,6 +94,8 @@ void OrderDocument::stokqryupd()
     const platform::SqlCondition ofLines =
         platform::SqlCondition::in(u"STOKKOD"_s, platform::distinctTexts(siph, u"STOKKOD"_s));
     const invoicing::NoChangeScope quiet(NoChange);
+    // The lines' item names follow the reading once, not its close and its open.
+    const platform::HeldControls held(stoklar);
     stoklar.close();
     stoklar.setSql(u"SELECT STOKKOD, CINSI, USTOKKOD, CINSI2, URETICIKOD, SATICIKOD, OK1, OK2, OK3, OK4, B001, B002, B003, "
                    "B004, B005, B006, B007, B008, B009, B010, B011, B012, MARKA, UKODU, SGRUP1, DEPOKOD FROM STOK"_s

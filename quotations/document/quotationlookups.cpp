@@ -4,6 +4,7 @@
 #include "platform/data/datasetchange.h"
 #include "platform/data/distincttexts.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/db/sqlcondition.h"
 
 
@@ -107,6 +108,8 @@ void QuotationDocument::stokqryupd()
 {
     const platform::SqlCondition ofLines =
         platform::SqlCondition::in(u"STOKKOD"_s, platform::distinctTexts(tekhar, u"STOKKOD"_s));
+    // The lines' item names follow the reading once, not its close and its open.
+    const platform::HeldControls held(stoklar);
     stoklar.close();
     stoklar.setSql(u"SELECT STOKKOD, CINSI, SGRUP1, USTOKKOD, URETICIKOD, OK2, MARKA, STOKDETAY, UKODU, UBBNO, KSAYFANO, "
                    "DEPOKOD FROM STOK"_s
