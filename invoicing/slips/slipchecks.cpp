@@ -367,7 +367,8 @@ private:
         if (!treasury::isLocalCurrency(m_session, currency) && number(l, u"DOVKUR"_s) == 0)
             refuse(QString::number(l.recNo()) + u". satır ("_s + stockCode + u"): "_s + currency
                    + messages::NoRateForLine);
-        if (firstTime(u"STOK"_s, stockCode))
+        // A card read with the lines' serial modes is there; only another is looked up.
+        if (firstTime(u"STOK"_s, stockCode) && !m_serialModes.contains(stockCode))
             core::requireCode(m_session, u"STOK"_s, u"STOKKOD"_s, stockCode);
         if (m_document.objectCode() == QLatin1String("0053")
             && core::DegerAl(m_session, u"STOK"_s, u"STOKTIPI"_s, SqlCondition::equals(u"STOKKOD"_s, stockCode)).trimmed()
@@ -455,7 +456,8 @@ private:
     const bool m_waybill;
     /// The codes and rights that passed in this run.
     QSet<QString> m_passed;
-    /// The lines' cards' serial check modes, read once for all lines.
+    /// The serial check modes of the lines' items that have a card, read
+    /// once for all lines.
     QHash<QString, int> m_serialModes;
     mutable QHash<const Dataset *, QHash<QString, const platform::Field *>> m_fields;
     QString m_accountEInvoice;
