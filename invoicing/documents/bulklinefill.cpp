@@ -53,12 +53,14 @@ BulkLineFill::BulkLineFill(StockDocument &document, const QStringList &items)
 
 BulkLineFill::~BulkLineFill()
 {
-    m_document.m_bulk.reset();
+    // The items first, while the lines are held: when the hold ends, their
+    // lookup fields fill once, with the names read.
     try {
         m_document.loadItems();
     } catch (const std::exception &) {
         // Only the names the lines show; they are read again with the next line.
     }
+    m_document.m_bulk.reset();
 }
 
 } // namespace vexa::invoicing
