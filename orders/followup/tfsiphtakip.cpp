@@ -336,7 +336,7 @@ bool designShows(const framework::GridLevel &level, const QString &column, const
 void openInvoiceSlip(core::Session &session, double fisno, const QString &kind, const QString &kind2, QObject *sender)
 {
     const invoicing::SlipKind *form = invoicing::isInvoiceKind(kind) ? invoicing::slipKindNamed(kind) : nullptr;
-    if (!form)
+    if (!form || !core::MenuYetkisi(session, form->right, core::Notify::Show))
         return;
     QVariantHash extras{{u"cno"_s, form->code}, {u"cObjKod"_s, form->objectCode}};
     if (kind == u"Alış"_s && kind2 == "T"_L1)
@@ -391,9 +391,8 @@ void Tfsiphtakip::lgiliFaturaveyarsaliye1Click()
         slip.exec({{u"FISNO"_s, fisno}});
         const QString kind = slip.next() ? slip.value(0).toString().trimmed() : QString();
         const QString kind2 = slip.isActive() ? slip.value(1).toString().trimmed() : QString();
-        if (kind.isEmpty() || !core::MenuYetkisi(s, invoicing::FisTuruYetkiKodu(kind), core::Notify::Show))
-            return;
-        openInvoiceSlip(s, fisno, kind, kind2, this);
+        if (!kind.isEmpty())
+            openInvoiceSlip(s, fisno, kind, kind2, this);
         return;
     }
     if (ifisno > 0) {

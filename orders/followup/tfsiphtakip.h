@@ -114,7 +114,8 @@ bool designShows(const framework::GridLevel &level, const QString &column, const
 void openLineAccount(core::Session &session, const QString &code, QObject *sender);
 /// The invoice or stock slip `fisno` of kind `kind` (FISTURU; FISTURU2
 /// `kind2` "T" makes a purchase an import) opened on its entry page in the
-/// slip form of its slip code; a kind without one opens nothing.
+/// slip form of its slip code, for a user with the kind's menu right (told
+/// otherwise); a kind without a slip form opens nothing.
 void openInvoiceSlip(core::Session &session, double fisno, const QString &kind, const QString &kind2, QObject *sender);
 /// "Stok Bilgi" of a line.
 void openLineStock(core::Session &session, const QString &code);

@@ -8,6 +8,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "invoicing/kinds/slipkinds.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "platform/data/field.h"
@@ -208,8 +209,15 @@ TEST_P(OrderLinkedLists, AnOrdersInvoicesAreListedOnceAndOpened)
     EXPECT_EQ(w->rows().fieldByName(u"XFIRMA"_s).asString(), u"Müşteri"_s);
     EXPECT_TRUE(w->cxGrid1DBTableView1().findColumn(u"EVRAKNO"_s) >= 0);
 
+    // Only for a user with the menu right of the slip's kind.
     std::optional<core::OpenerCall> &opened = capture(u"furetimharAc"_s);
     ASSERT_TRUE(w->rows().locate(u"FISNO"_s, 103.0));
+    messages.takeTexts();
+    w->cxGrid1DBTableView1DblClick();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm için yetkiniz yok"_s});
+    db().exec(u"INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', :M, 'E')"_s,
+              {{u"M"_s, invoicing::FisTuruYetkiKodu(u"İade alınan"_s)}});
     w->cxGrid1DBTableView1DblClick();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->extras.value(u"cno"_s).toString(), u"07"_s);
