@@ -47,11 +47,11 @@ constexpr const char *RequestLayout = "talepmaster.vfl";
 
 } // namespace
 
-bool Tftalepyonetim::conversionRows(QList<ConversionLine> &lines, bool requested)
+bool Tftalepyonetim::conversionRows(QList<RequestRow> &rows, QList<ConversionLine> &lines, bool requested)
 {
     if (!ticked())
         return false;
-    const QList<RequestRow> rows = list().selectedRows();
+    rows = list().selectedRows();
     if (!checkApproved(rows))
         return false;
     lines = conversionLines(session(), rows, requested ? ConversionQuantity::Requested : ConversionQuantity::Remaining);
@@ -60,11 +60,11 @@ bool Tftalepyonetim::conversionRows(QList<ConversionLine> &lines, bool requested
 
 void Tftalepyonetim::TeklifOlustur1Click()
 {
+    QList<RequestRow> rows;
     QList<ConversionLine> lines;
-    if (!conversionRows(lines, true))
+    if (!conversionRows(rows, lines, true))
         return;
     core::Session &s = session();
-    const QList<RequestRow> rows = list().selectedRows();
     quotations::Tfteklif *form = quotations::teklifAc(s, {.lyeni = true,
                                                           .dTarih = s.Bugun,
                                                           .SenderForm = this,
@@ -81,11 +81,12 @@ void Tftalepyonetim::TeklifOlustur1Click()
 
 void Tftalepyonetim::SiparisOlustur1Click()
 {
+    QList<RequestRow> rows;
     QList<ConversionLine> lines;
-    if (!conversionRows(lines, false))
+    if (!conversionRows(rows, lines, false))
         return;
     core::Session &s = session();
-    const QStringList ordered = requestsOnOpenOrders(s, list().selectedRows());
+    const QStringList ordered = requestsOnOpenOrders(s, rows);
     if (!ordered.isEmpty()
         && core::MesajGoster(messages::AlreadyOrdered + u"\r\n"_s + ordered.join(u"\r\n"_s) + u"\r\n\r\n"_s
                                  + messages::OrderAnyway,
@@ -94,39 +95,42 @@ void Tftalepyonetim::SiparisOlustur1Click()
         return;
     Tfsiparis *form = siparisAc(s, {.lyeni = true, .SenderForm = this, .cFisTuru = u"Verilen"_s});
     if (form)
-        fillOrder(s, form->document(), list().selectedRows().first(), lines);
+        fillOrder(s, form->document(), rows.first(), lines);
 }
 
 void Tftalepyonetim::DepoTransferFisiOlustur1Click()
 {
+    QList<RequestRow> rows;
     QList<ConversionLine> lines;
-    if (!conversionRows(lines, false))
+    if (!conversionRows(rows, lines, false))
         return;
     core::Session &s = session();
     if (invoicing::Turetimhar *form =
             invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"14"_s, .cObjKod = u"0048"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Transfer, list().selectedRows().first(), lines);
+        fillStockDocument(s, form->document(), StockTarget::Transfer, rows.first(), lines);
 }
 
 void Tftalepyonetim::DepoTeslimFatura1Click()
 {
+    QList<RequestRow> rows;
     QList<ConversionLine> lines;
-    if (!conversionRows(lines, false))
+    if (!conversionRows(rows, lines, false))
         return;
     core::Session &s = session();
     if (invoicing::Turetimhar *form =
             invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"03"_s, .cObjKod = u"0050"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Invoice, list().selectedRows().first(), lines);
+        fillStockDocument(s, form->document(), StockTarget::Invoice, rows.first(), lines);
 }
 
 void Tftalepyonetim::DepoTeslimIrsaliye1Click()
 {
+    QList<RequestRow> rows;
     QList<ConversionLine> lines;
-    if (!conversionRows(lines, false))
+    if (!conversionRows(rows, lines, false))
         return;
     core::Session &s = session();
     if (invoicing::Tfirsaliye *form = invoicing::irsaliyeAc(s, {.lyeni = true, .SenderForm = this, .cFisTuru = u"Alış"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Waybill, list().selectedRows().first(), lines);
+        fillStockDocument(s, form->document(), StockTarget::Waybill, rows.first(), lines);
 }
 
 void Tftalepyonetim::PdfDokumu1Click()

@@ -95,9 +95,10 @@ private:
     bool ticked();
     void runApprovalItem(int action);
     void output(int kind);
-    /// The ticked, approved requests read again for a conversion; empty
-    /// when it must not go on.
-    bool conversionRows(QList<struct ConversionLine> &lines, bool requested);
+    /// The ticked requests in `rows`, and their lines read again for a
+    /// conversion; false when it must not go on (none ticked, or one not
+    /// approved).
+    bool conversionRows(QList<struct RequestRow> &rows, QList<struct ConversionLine> &lines, bool requested);
 
     struct Private;
     std::unique_ptr<Private> d;
