@@ -26,6 +26,12 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::framework {
 
+namespace {
+
+const QSize ButtonSize(96, 47);
+
+} // namespace
+
 struct LinkedListWindow::Private
 {
     Private(core::Session &s, const QString &design)
@@ -42,6 +48,8 @@ struct LinkedListWindow::Private
     GridLevel level;
     /// The double click of the view the layout last made.
     QMetaObject::Connection rowOpen;
+    /// Between the window's own buttons and "Rapor", once there are any.
+    QAction *leadingSeparator = nullptr;
 };
 
 LinkedListWindow::LinkedListWindow(core::Session &session, const QString &objectName, const QString &caption,
@@ -55,12 +63,11 @@ LinkedListWindow::LinkedListWindow(core::Session &session, const QString &object
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     ToolBar1 = newFormToolBar(this, 50);
-    const QSize button(96, 47);
-    tbRapor = addFormButton(ToolBar1, session, "tbRapor", u"    Rapor    "_s, 10, button);
-    tbExcel = addFormButton(ToolBar1, session, "tbExcel", u"Excel"_s, 39, button);
-    tbListeDizayn = addFormButton(ToolBar1, session, "tbListeDizayn", u"Liste Dizaynı"_s, 39, button);
+    tbRapor = addFormButton(ToolBar1, session, "tbRapor", u"    Rapor    "_s, 10, ButtonSize);
+    tbExcel = addFormButton(ToolBar1, session, "tbExcel", u"Excel"_s, 39, ButtonSize);
+    tbListeDizayn = addFormButton(ToolBar1, session, "tbListeDizayn", u"Liste Dizaynı"_s, 39, ButtonSize);
     ToolBar1->addSeparator();
-    tbCikis = addFormButton(ToolBar1, session, "tbCikis", u"Çıkış"_s, 0, button);
+    tbCikis = addFormButton(ToolBar1, session, "tbCikis", u"Çıkış"_s, 0, ButtonSize);
     onTriggered(tbRapor, this, &LinkedListWindow::tbRaporClick);
     onTriggered(tbExcel, this, &LinkedListWindow::tbExcelClick);
     onTriggered(tbListeDizayn, this, &LinkedListWindow::tbListeDizaynClick);
@@ -91,6 +98,13 @@ platform::QueryDataset &LinkedListWindow::rows() const
 GridLevel &LinkedListWindow::cxGrid1DBTableView1() const
 {
     return d->level;
+}
+
+QAction *LinkedListWindow::addLeadingButton(const char *name, const QString &caption, int image)
+{
+    if (!d->leadingSeparator)
+        d->leadingSeparator = ToolBar1->insertSeparator(tbRapor);
+    return addFormButton(ToolBar1, d->session, name, caption, image, ButtonSize, d->leadingSeparator);
 }
 
 void LinkedListWindow::readRows(const QString &sql, const platform::SqlParams &params, bool read)

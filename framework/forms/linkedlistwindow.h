@@ -26,8 +26,9 @@ class GridLevel;
 /// Dizaynı" and "Çıkış" over one read-only grid in the list design
 /// `layout`. "Rapor" prints the grid under the window's caption, "Liste
 /// Dizaynı" edits the design after the right M_TNM_LISTDIZ. A derived window
-/// reads its rows (readRows) and opens the current one on a double click. A
-/// tabbed child window that frees itself when closed (openLinkedList).
+/// reads its rows (readRows), opens the current one on a double click and may
+/// put buttons of its own in front of "Rapor". A tabbed child window that
+/// frees itself when closed (openLinkedList).
 class LinkedListWindow : public QWidget
 {
 public:
@@ -55,6 +56,9 @@ public:
     virtual void cxGrid1DBTableView1DblClick() = 0;
 
 protected:
+    /// A button of the window's own, in front of "Rapor" and the separator
+    /// the first one puts there.
+    QAction *addLeadingButton(const char *name, const QString &caption, int image);
     /// The colours and the layout applied, then `sql` read when `read`.
     void readRows(const QString &sql, const platform::SqlParams &params, bool read);
     /// A current row whose `column` the design shows; else `missing` told

@@ -120,6 +120,15 @@ public:
     }
 };
 
+/// Whether the list design of `level` shows `column`; else `missing` is told.
+bool designShows(const framework::GridLevel &level, const QString &column, const QString &missing)
+{
+    if (framework::CxGridKolonBul(level, column) >= 0)
+        return true;
+    core::UyariGoster(missing);
+    return false;
+}
+
 } // namespace
 
 Tfsiphtakip::Tfsiphtakip(core::Session &session, QWidget *parent)
@@ -323,14 +332,6 @@ void Tfsiphtakip::KarsilananSipClick()
 {
     if (m_list->currentOrder() > 0)
         siphtakip4Ac(session(), m_list->rows().fieldByName(u"SIPHNO"_s).asFloat());
-}
-
-bool designShows(const framework::GridLevel &level, const QString &column, const QString &missing)
-{
-    if (framework::CxGridKolonBul(level, column) >= 0)
-        return true;
-    core::UyariGoster(missing);
-    return false;
 }
 
 void openInvoiceSlip(core::Session &session, double fisno, const QString &kind, const QString &kind2, QObject *sender)

@@ -15,10 +15,6 @@ struct OpenerCall;
 class Registry;
 } // namespace vexa::core
 
-namespace vexa::framework {
-class GridLevel;
-}
-
 namespace vexa::orders {
 
 class TrackingList;
@@ -108,8 +104,6 @@ private:
     QMetaObject::Connection m_popup;
 };
 
-/// Whether the list design of `level` shows `column`; else `missing` is told.
-bool designShows(const framework::GridLevel &level, const QString &column, const QString &missing);
 /// "Cari Kart" of a line: the customer card of `code` on its entry page.
 void openLineAccount(core::Session &session, const QString &code, QObject *sender);
 /// The invoice or stock slip `fisno` of kind `kind` (FISTURU; FISTURU2

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -209,8 +210,14 @@ TEST_P(OrderTracking, ChosenLinesBecomeASupplierOrderLeftOpen)
     auto *counter = vexa::testing::shownWindow<orders::Tfsiphtakip4>();
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->windowTitle(), u"Karşı Siparişler"_s);
-    ASSERT_EQ(counter->siparisler().recordCount(), 1);
-    EXPECT_EQ(counter->siparisler().fieldByName(u"SIPEVRAKNO"_s).asString(), u"V-2"_s);
+    ASSERT_EQ(counter->rows().recordCount(), 1);
+    EXPECT_EQ(counter->rows().fieldByName(u"SIPEVRAKNO"_s).asString(), u"V-2"_s);
+    // Its own buttons stand in front of the linked lists' own, apart.
+    QStringList buttons;
+    for (const QAction *action : counter->ToolBar1->actions())
+        buttons << (action->isSeparator() ? u"|"_s : action->objectName());
+    EXPECT_EQ(buttons, (QStringList{u"tbSiparis"_s, u"tbCariKart"_s, u"tbStokBilgi"_s, u"|"_s, u"tbRapor"_s,
+                                    u"tbExcel"_s, u"tbListeDizayn"_s, u"|"_s, u"tbCikis"_s}));
 }
 
 // "İlgili Fatura veya İrsaliye": a line nothing was made from is told; a
