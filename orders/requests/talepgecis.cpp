@@ -98,39 +98,41 @@ void Tftalepyonetim::SiparisOlustur1Click()
         fillOrder(s, form->document(), rows.first(), lines);
 }
 
-void Tftalepyonetim::DepoTransferFisiOlustur1Click()
+void Tftalepyonetim::toStockDocument(StockTarget target, const std::function<invoicing::StockDocument *()> &open)
 {
     QList<RequestRow> rows;
     QList<ConversionLine> lines;
     if (!conversionRows(rows, lines, false))
         return;
-    core::Session &s = session();
-    if (invoicing::Turetimhar *form =
-            invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"14"_s, .cObjKod = u"0048"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Transfer, rows.first(), lines);
+    if (invoicing::StockDocument *document = open())
+        fillStockDocument(session(), *document, target, rows.first(), lines);
+}
+
+void Tftalepyonetim::DepoTransferFisiOlustur1Click()
+{
+    toStockDocument(StockTarget::Transfer, [this]() -> invoicing::StockDocument * {
+        invoicing::Turetimhar *form =
+            invoicing::furetimharAc(session(), {.lyeni = true, .SenderForm = this, .cno = u"14"_s, .cObjKod = u"0048"_s});
+        return form ? &form->document() : nullptr;
+    });
 }
 
 void Tftalepyonetim::DepoTeslimFatura1Click()
 {
-    QList<RequestRow> rows;
-    QList<ConversionLine> lines;
-    if (!conversionRows(rows, lines, false))
-        return;
-    core::Session &s = session();
-    if (invoicing::Turetimhar *form =
-            invoicing::furetimharAc(s, {.lyeni = true, .SenderForm = this, .cno = u"03"_s, .cObjKod = u"0050"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Invoice, rows.first(), lines);
+    toStockDocument(StockTarget::Invoice, [this]() -> invoicing::StockDocument * {
+        invoicing::Turetimhar *form =
+            invoicing::furetimharAc(session(), {.lyeni = true, .SenderForm = this, .cno = u"03"_s, .cObjKod = u"0050"_s});
+        return form ? &form->document() : nullptr;
+    });
 }
 
 void Tftalepyonetim::DepoTeslimIrsaliye1Click()
 {
-    QList<RequestRow> rows;
-    QList<ConversionLine> lines;
-    if (!conversionRows(rows, lines, false))
-        return;
-    core::Session &s = session();
-    if (invoicing::Tfirsaliye *form = invoicing::irsaliyeAc(s, {.lyeni = true, .SenderForm = this, .cFisTuru = u"Alış"_s}))
-        fillStockDocument(s, form->document(), StockTarget::Waybill, rows.first(), lines);
+    toStockDocument(StockTarget::Waybill, [this]() -> invoicing::StockDocument * {
+        invoicing::Tfirsaliye *form =
+            invoicing::irsaliyeAc(session(), {.lyeni = true, .SenderForm = this, .cFisTuru = u"Alış"_s});
+        return form ? &form->document() : nullptr;
+    });
 }
 
 void Tftalepyonetim::PdfDokumu1Click()

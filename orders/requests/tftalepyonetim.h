@@ -6,6 +6,7 @@
 #include "invoicing/slipform/turetimhar.h"
 #include "platform/db/sqlcondition.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -21,6 +22,7 @@ namespace vexa::orders::requests {
 
 class RequestList;
 enum class RequestFilter;
+enum class StockTarget;
 
 /// "Talep Yönetim": the requests of one of the four lists, ticked for the
 /// outputs and the conversions into purchase documents, approved, rejected
@@ -99,6 +101,9 @@ private:
     /// conversion; false when it must not go on (none ticked, or one not
     /// approved).
     bool conversionRows(QList<struct RequestRow> &rows, QList<struct ConversionLine> &lines, bool requested);
+    /// The ticked requests' remaining quantities into the stock document of
+    /// the form `open` opens (none when it opens none), as `target` takes them.
+    void toStockDocument(StockTarget target, const std::function<invoicing::StockDocument *()> &open);
 
     struct Private;
     std::unique_ptr<Private> d;
