@@ -109,19 +109,13 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(core::Session &session, QWidget *parent)
 {
     setRows(m_list->rows(), m_list);
     QWidget *result = listPage();
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Tüm alanlarda ara"_s, result));
-    aramatext = new QLineEdit(result);
-    aramatext->setObjectName(u"aramatext"_s);
-    search->addWidget(aramatext, 1);
-    btnSonrakiniBul = new QPushButton(u"Sonrakini Bul"_s, result);
-    btnSonrakiniBul->setObjectName(u"btnSonrakiniBul"_s);
-    search->addWidget(btnSonrakiniBul);
+    const AllColumnsSearch search = addAllColumnsSearch();
+    aramatext = search.text;
+    btnSonrakiniBul = search.next;
     lblKayitSay = new QLabel(result);
     lblKayitSay->setObjectName(u"lblKayitSay"_s);
-    search->addWidget(lblKayitSay);
+    search.row->addWidget(lblKayitSay);
     QVBoxLayout &layout = listLayout();
-    layout.insertLayout(0, search);
     // The side buttons beside the grid.
     auto *body = new QHBoxLayout;
     auto *side = new QVBoxLayout;
@@ -139,9 +133,6 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(core::Session &session, QWidget *parent)
 
     framework::connectHandler(SpeedButton1, &QPushButton::clicked, this, &Tfsorcbakiyelst::SpeedButton1Click);
     framework::connectHandler(SpeedButton2, &QPushButton::clicked, this, &Tfsorcbakiyelst::SpeedButton2Click);
-    framework::connectHandler(btnSonrakiniBul, &QPushButton::clicked, this, &Tfsorcbakiyelst::btnSonrakiniBulClick);
-    connect(aramatext, &QLineEdit::textChanged, this,
-            [this] { framework::runControlEvent([this] { aramatextChange(); }); });
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -350,22 +341,10 @@ void Tfsorcbakiyelst::KategoriUpd(const QString &cK)
     m_list->setCategory(cK);
 }
 
-void Tfsorcbakiyelst::aramatextChange()
-{
-    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                         framework::SearchStart::AtFirst);
-}
-
-void Tfsorcbakiyelst::btnSonrakiniBulClick()
-{
-    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                         framework::SearchStart::AfterFocused);
-}
-
 void Tfsorcbakiyelst::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
-        framework::runControlEvent([this] { btnSonrakiniBulClick(); });
+        framework::runControlEvent([this] { findNextMatch(); });
         return;
     }
     ListReportWindow::keyPressEvent(event);

@@ -61,8 +61,6 @@ public:
     void KategoriUpd(const QString &cK);
     /// The search: from the first row when the text changes, onward from
     /// the current row for "Sonrakini Bul" (F3).
-    void aramatextChange();
-    void btnSonrakiniBulClick();
 
     QPushButton *SpeedButton1;
     QPushButton *SpeedButton2;

@@ -7,6 +7,7 @@
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/grid/gridsearch.h"
 #include "framework/grid/gridviewoptions.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listdesigneditor.h"
@@ -15,13 +16,18 @@
 #include "framework/screens/conditionpage.h"
 #include "framework/screens/querydesign.h"
 #include "framework/skin/skin.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/querydataset.h"
 #include "platform/logicerror.h"
 
 #include <QAction>
 #include <QHash>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -76,6 +82,8 @@ struct ListReportWindow::Private
     QWidget *queryPage = nullptr;
     QWidget *listPage = nullptr;
     QVBoxLayout *listLayout = nullptr;
+    /// The "Tüm alanlarda ara" text, once the window put the row there.
+    QLineEdit *searchText = nullptr;
     DataGrid *grid = nullptr;
     std::unique_ptr<ConditionPage> conditions;
     QHash<QString, QAction *> buttons;
@@ -325,6 +333,36 @@ QVBoxLayout &ListReportWindow::listLayout() const
     if (!d->listLayout)
         throw platform::LogicError(u"The window %1 has no list page"_s.arg(objectName()));
     return *d->listLayout;
+}
+
+ListReportWindow::AllColumnsSearch ListReportWindow::addAllColumnsSearch()
+{
+    QWidget *page = listPage();
+    AllColumnsSearch search;
+    search.row = new QHBoxLayout;
+    search.row->addWidget(new QLabel(u"Tüm alanlarda ara"_s, page));
+    search.text = new QLineEdit(page);
+    search.text->setObjectName(u"aramatext"_s);
+    search.row->addWidget(search.text, 1);
+    search.next = new QPushButton(u"Sonrakini Bul"_s, page);
+    search.next->setObjectName(u"btnSonrakiniBul"_s);
+    search.next->setAutoDefault(false);
+    search.row->addWidget(search.next);
+    listLayout().insertLayout(0, search.row);
+    d->searchText = search.text;
+    connectHandler(search.next, &QPushButton::clicked, this, &ListReportWindow::findNextMatch);
+    connect(search.text, &QLineEdit::textChanged, this, [this] {
+        runControlEvent([this] {
+            CxGridAra(level(), d->searchText->text(), QString(), SearchScope::AllColumns, SearchStart::AtFirst);
+        });
+    });
+    return search;
+}
+
+void ListReportWindow::findNextMatch()
+{
+    if (d->searchText)
+        CxGridAra(level(), d->searchText->text(), QString(), SearchScope::AllColumns, SearchStart::AfterFocused);
 }
 
 void ListReportWindow::openQuery(const QString &sql, const platform::SqlParams &params)

@@ -7,6 +7,9 @@
 #include <memory>
 
 class QAction;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QVBoxLayout;
@@ -120,6 +123,18 @@ protected:
     /// The result page's layout, holding the grid, for what a window adds
     /// around it.
     QVBoxLayout &listLayout() const;
+
+    /// The "Tüm alanlarda ara" row put above the list: the text is looked
+    /// for in every column as it is typed, from the first row; "Sonrakini
+    /// Bul" (findNextMatch) looks from the row after the focused one.
+    struct AllColumnsSearch
+    {
+        QHBoxLayout *row = nullptr;
+        QLineEdit *text = nullptr;
+        QPushButton *next = nullptr;
+    };
+    AllColumnsSearch addAllColumnsSearch();
+    void findNextMatch();
 
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -136,22 +136,12 @@ Tfsiphtakip::Tfsiphtakip(core::Session &session, QWidget *parent)
     , m_list(std::make_shared<TrackingList>(session))
 {
     setRows(m_list->rows(), m_list);
-    QWidget *result = listPage();
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Tüm alanlarda ara"_s, result));
-    aramatext = new QLineEdit(result);
-    aramatext->setObjectName(u"aramatext"_s);
-    search->addWidget(aramatext, 1);
-    btnSonrakiniBul = new QPushButton(u"Sonrakini Bul"_s, result);
-    btnSonrakiniBul->setObjectName(u"btnSonrakiniBul"_s);
-    btnSonrakiniBul->setAutoDefault(false);
-    search->addWidget(btnSonrakiniBul);
-    lblKayitSay = new QLabel(result);
+    const AllColumnsSearch search = addAllColumnsSearch();
+    aramatext = search.text;
+    btnSonrakiniBul = search.next;
+    lblKayitSay = new QLabel(listPage());
     lblKayitSay->setObjectName(u"lblKayitSay"_s);
-    search->addWidget(lblKayitSay);
-    listLayout().insertLayout(0, search);
-    framework::connectHandler(btnSonrakiniBul, &QPushButton::clicked, this, &Tfsiphtakip::btnSonrakiniBulClick);
-    connect(aramatext, &QLineEdit::textChanged, this, [this] { framework::runControlEvent([this] { aramatextChange(); }); });
+    search.row->addWidget(lblKayitSay);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -451,18 +441,6 @@ void Tfsiphtakip::tbdizaynClick()
 {
     if (framework::ListeDizaynAc(session(), QLatin1String(TrackingWindow.listDesign), ReportTitle, this))
         showListDesign();
-}
-
-void Tfsiphtakip::aramatextChange()
-{
-    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                         framework::SearchStart::AtFirst);
-}
-
-void Tfsiphtakip::btnSonrakiniBulClick()
-{
-    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                         framework::SearchStart::AfterFocused);
 }
 
 TrackingOpening TrackingOpening::fromCall(const core::OpenerCall &call)

@@ -67,8 +67,6 @@ public:
     void tbRapor1Click();
     void tbRapor3Click();
     void tbdizaynClick();
-    void aramatextChange();
-    void btnSonrakiniBulClick();
 
     QLineEdit *aramatext;
     QPushButton *btnSonrakiniBul;

@@ -80,21 +80,10 @@ Tfstok_barkodbas::Tfstok_barkodbas(core::Session &session, QWidget *parent)
 {
     setRows(m_choice->rows(), m_choice);
 
-    QWidget *list = listPage();
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(u"Tüm alanlarda ara"_s, list));
-    aramatext = new QLineEdit(list);
-    aramatext->setObjectName(u"aramatext"_s);
-    search->addWidget(aramatext, 1);
-    btnSonrakiniBul = new QPushButton(u"Sonrakini Bul"_s, list);
-    btnSonrakiniBul->setObjectName(u"btnSonrakiniBul"_s);
+    const AllColumnsSearch search = addAllColumnsSearch();
+    aramatext = search.text;
+    btnSonrakiniBul = search.next;
     btnSonrakiniBul->setToolTip(u"Sonrakini Bul (F3)"_s);
-    btnSonrakiniBul->setAutoDefault(false);
-    search->addWidget(btnSonrakiniBul);
-    listLayout().insertLayout(0, search);
-    framework::connectHandler(btnSonrakiniBul, &QPushButton::clicked, this, &Tfstok_barkodbas::btnSonrakiniBulClick);
-    connect(aramatext, &QLineEdit::textChanged, this,
-            [this] { framework::runControlEvent([this] { aramatextChange(); }); });
     if (QTableView *view = grid().view(level()))
         view->installEventFilter(this);
 
@@ -262,18 +251,6 @@ void Tfstok_barkodbas::Button1Click()
     dizayn_ayar_oku();
 }
 
-void Tfstok_barkodbas::aramatextChange()
-{
-    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                         framework::SearchStart::AtFirst);
-}
-
-void Tfstok_barkodbas::btnSonrakiniBulClick()
-{
-    framework::CxGridAra(level(), aramatext->text(), QString(), framework::SearchScope::AllColumns,
-                         framework::SearchStart::AfterFocused);
-}
-
 void Tfstok_barkodbas::cxGrid1DBTableView1DblClick()
 {
     TmpSec();
@@ -282,7 +259,7 @@ void Tfstok_barkodbas::cxGrid1DBTableView1DblClick()
 void Tfstok_barkodbas::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
-        framework::runControlEvent([this] { btnSonrakiniBulClick(); });
+        framework::runControlEvent([this] { findNextMatch(); });
         return;
     }
     ListReportWindow::keyPressEvent(event);

@@ -59,8 +59,6 @@ public:
     void Button1Click();
     /// The search: from the first row when the text changes, onward from
     /// the current row for "Sonrakini Bul" (F3).
-    void aramatextChange();
-    void btnSonrakiniBulClick();
     void cxGrid1DBTableView1DblClick();
 
     bool showsSettings() const;

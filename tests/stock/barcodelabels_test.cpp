@@ -336,7 +336,7 @@ TEST_P(BarcodeLabels, ThePrintingWindowWalksItsThreePages)
     EXPECT_EQ(form->choice().rows().recNo(), 4);
     form->aramatext->setText(u"vida"_s);
     EXPECT_EQ(form->choice().rows().recNo(), 3);
-    form->btnSonrakiniBulClick();
+    form->btnSonrakiniBul->click();
     EXPECT_EQ(form->choice().rows().recNo(), 4);
     form->cxGrid1DBTableView1DblClick();
     QApplication::sendEvent(view, &space);
