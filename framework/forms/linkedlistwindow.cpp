@@ -120,6 +120,8 @@ void LinkedListWindow::readRows(const QString &sql, const platform::SqlParams &p
 
 void LinkedListWindow::applyLayout()
 {
+    // The design's columns in place of those it gave before (read again, edited).
+    d->level.clearColumns();
     CxGridListeAyarla(d->session, &d->level, nullptr, d->layout);
     d->level.options() = GridViewOptions{};
     cxGrid1->setLevel(&d->level);

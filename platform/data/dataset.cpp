@@ -685,10 +685,15 @@ void Dataset::assign(Field &field, const QVariant &value)
         } catch (...) {
             // The buffer may have been reset by the handler (a cancel), so
             // restore only while the same edit is still going on.
+            // The slot and the list of assigned fields stay in step, also
+            // where the handler ended the edit and began another.
             if (isEditing()) {
-                m_buffer[std::size_t(index)] = previous;
-                if (!previous)
+                std::optional<QVariant> &restored = m_buffer[std::size_t(index)];
+                if (previous && !restored)
+                    m_assigned.push_back(index);
+                else if (!previous && restored)
                     std::erase(m_assigned, index);
+                restored = previous;
             }
             throw;
         }

@@ -192,6 +192,7 @@ void TfTekprjpln::Sorgula()
     gridProje->setLevel(nullptr);
     gridGun->setLevel(nullptr);
     d->plan.load(from, to);
+    d->projects->clearColumns();
     framework::GridListeAyarla(d->session, d->projects.get(), u"L_TEKPROJEPLN"_s);
     for (int i = 0; i < d->projects->columnCount(); ++i)
         d->projects->column(i).readOnly = true;

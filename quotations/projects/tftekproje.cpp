@@ -525,6 +525,7 @@ void Tftekproje::DetayYenile()
 
 void Tftekproje::teklif_refresh()
 {
+    d->levels[1]->clearColumns();
     const QStringList columns = framework::GridListeAyarla(session(), d->levels[1].get(), u"L_TEKLIF"_s).columnList.split(
         QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList selected{u"FISNO"_s, u"FISTURU"_s};

@@ -10,6 +10,7 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/grid/gridlevel.h"
 #include "framework/lookups/tacomboedit.h"
 #include "invoicing/invoicingmodule.h"
 #include "invoicing/documents/stockdocument.h"
@@ -218,6 +219,10 @@ TEST_P(OrderTracking, ChosenLinesBecomeASupplierOrderLeftOpen)
         buttons << (action->isSeparator() ? u"|"_s : action->objectName());
     EXPECT_EQ(buttons, (QStringList{u"tbSiparis"_s, u"tbCariKart"_s, u"tbStokBilgi"_s, u"|"_s, u"tbRapor"_s,
                                     u"tbExcel"_s, u"tbListeDizayn"_s, u"|"_s, u"tbCikis"_s}));
+    // Read again, it shows the design's columns once.
+    const int columns = counter->cxGrid1DBTableView1().columnCount();
+    counter->FormShow();
+    EXPECT_EQ(counter->cxGrid1DBTableView1().columnCount(), columns);
 }
 
 // "İlgili Fatura veya İrsaliye": a line nothing was made from is told; a

@@ -207,4 +207,25 @@ TEST_F(DatasetFieldTest, ChangeHandlerSeesTheNewValueAndAbortRefusesIt)
     EXPECT_DOUBLE_EQ(tutar.asFloat(), 7.5);
 }
 
+// A handler that posts, edits again and then refuses: the value before the
+// refused one stands in the new edit and is written by its post.
+TEST_F(DatasetFieldTest, ARefusalAfterTheHandlersOwnPostKeepsTheNewEditWhole)
+{
+    Field &adet = ds.fieldByName(QStringLiteral("ADET"));
+    adet.setValue(5);
+    adet.setOnChange([&](Field &f) {
+        if (f.asInteger() < 0) {
+            ds.post();
+            ds.edit();
+            throw Abort();
+        }
+    });
+    EXPECT_THROW(adet.setValue(-9), Abort);
+    EXPECT_EQ(adet.asInteger(), 5);
+    ds.post();
+    EXPECT_EQ(adet.oldValue(), QVariant(qlonglong(5)));
+    ds.edit();
+    EXPECT_EQ(adet.asInteger(), 5);
+}
+
 } // namespace
