@@ -32,10 +32,7 @@ BulkLineFill::BulkLineFill(StockDocument &document, const QStringList &items)
         while (rows.next())
             bulk->items.insert(rows.value(0).toString(),
                          {rows.value(1).toString(), rows.value(2), rows.value(3), rows.value(4), rows.value(5)});
-    }
-    if (!codes.isEmpty()) {
         // The items' units as the line check would find them, one by one.
-        const platform::SqlCondition ofItems = platform::SqlCondition::in(u"STOKKOD"_s, codes);
         platform::Query units(document.m_session.DBConn, u"SELECT STOKKOD, BIRIM, BCARPAN FROM STOKBIRIM"_s + ofItems.where());
         units.exec(ofItems.params());
         while (units.next()) {

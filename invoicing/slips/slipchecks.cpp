@@ -23,6 +23,7 @@
 #include "core/text/rounding.h"
 #include "ledger/ledgerchecks.h"
 #include "platform/abort.h"
+#include "platform/data/distincttexts.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
 #include "platform/logicerror.h"
@@ -329,12 +330,7 @@ private:
     {
         const int current = l.recNo();
         const QStringList required = requiredLineFields();
-        QStringList items;
-        const int itemColumn = field(l, u"STOKKOD"_s).index();
-        for (int recNo = 1; recNo <= l.recordCount(); ++recNo)
-            items << l.valueAt(recNo, itemColumn).toString();
-        items.removeDuplicates();
-        m_serialModes = stock::serialCheckModes(m_session, items);
+        m_serialModes = stock::serialCheckModes(m_session, platform::distinctTexts(l, u"STOKKOD"_s));
         bool fromWaybill = false;
         for (int recNo = 1; recNo <= l.recordCount(); ++recNo) {
             // A refused line stays the current one.

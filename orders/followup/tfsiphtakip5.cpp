@@ -8,8 +8,6 @@
 #include "orders/followup/tfsiphtakip.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
-#include "platform/db/database.h"
-#include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 
 using namespace Qt::StringLiterals;
@@ -36,15 +34,12 @@ void Tfsiphtakip5::cxGrid1DBTableView1DblClick()
 {
     if (!currentRowShows(u"FISNO"_s, messages::AddFisnoColumn))
         return;
-    core::Session &s = session();
-    const double fisno = rows().fieldByName(u"FISNO"_s).asFloat();
-    platform::Query slip(s.DBConn, u"SELECT FISTURU, FISTURU2 FROM STKFIS WHERE FISNO = :FISNO"_s);
-    slip.exec({{u"FISNO"_s, fisno}});
-    if (!slip.next())
-        return;
-    const QString kind = slip.value(0).toString().trimmed();
+    // The rows are the slips themselves.
+    const platform::QueryDataset &slip = rows();
+    const QString kind = slip.fieldByName(u"FISTURU"_s).asString().trimmed();
     if (!kind.isEmpty())
-        openInvoiceSlip(s, fisno, kind, slip.value(1).toString().trimmed(), this);
+        openInvoiceSlip(session(), slip.fieldByName(u"FISNO"_s).asFloat(), kind,
+                        slip.fieldByName(u"FISTURU2"_s).asString().trimmed(), this);
 }
 
 Tfsiphtakip5 *siphtakip5Ac(core::Session &session, double sipno)

@@ -267,15 +267,12 @@ bool KonteynerKontrol(core::Session &session, const QString &containerNo, const 
     return received;
 }
 
-QHash<QString, int> serialCheckModes(core::Session &session, const QStringList &stockCodes)
+QHash<QString, int> serialCheckModes(core::Session &session, const QVariantList &stockCodes)
 {
     QHash<QString, int> modes;
     if (stockCodes.isEmpty())
         return modes;
-    QVariantList codes;
-    for (const QString &code : stockCodes)
-        codes << code;
-    const platform::SqlCondition ofItems = platform::SqlCondition::in(QStringLiteral("STOKKOD"), codes);
+    const platform::SqlCondition ofItems = platform::SqlCondition::in(QStringLiteral("STOKKOD"), stockCodes);
     Query q(session.DBConn, QStringLiteral("SELECT STOKKOD, SERINOKNT FROM STOK") + ofItems.where());
     q.exec(ofItems.params());
     while (q.next())

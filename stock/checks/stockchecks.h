@@ -2,7 +2,7 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
+#include <QVariantList>
 
 class QDate;
 
@@ -88,6 +88,6 @@ bool SeriNoKontrol(const QString &stockCode, int mode, platform::Dataset &serial
 /// The SERINOKNT of the cards of `stockCodes` as SeriNoKontrol reads it, by
 /// the codes as stored, in one statement: for the checks of many lines. A
 /// code without a card is left out.
-QHash<QString, int> serialCheckModes(core::Session &session, const QStringList &stockCodes);
+QHash<QString, int> serialCheckModes(core::Session &session, const QVariantList &stockCodes);
 
 } // namespace vexa::stock
