@@ -1,51 +1,24 @@
 #include "orders/imports/importorderlist.h"
 
-#include "platform/db/civiltime.h"
+#include "framework/lists/rangeconditions.h"
 #include "platform/db/sqlcondition.h"
 
 using namespace Qt::StringLiterals;
 
 namespace vexa::orders {
 
-namespace {
-
 using platform::SqlCondition;
-
-/// The days from `from` to the whole of `to` on `column`.
-SqlCondition dayRange(const QString &column, const QDate &from, const QDate &to, const QString &prefix)
-{
-    SqlCondition range;
-    if (from.isValid())
-        range = range && SqlCondition(u"%1 >= :%2FROM"_s.arg(column, prefix),
-                                      {{prefix + u"FROM"_s, platform::civilDateTime(from)}});
-    if (to.isValid())
-        range = range && SqlCondition(u"%1 < :%2TO"_s.arg(column, prefix),
-                                      {{prefix + u"TO"_s, platform::civilDateTime(to.addDays(1))}});
-    return range;
-}
-
-/// The codes of `column` from `lower` to `upper` as typed; a blank bound
-/// leaves its side open.
-SqlCondition codeRange(const QString &column, const QString &lower, const QString &upper, const QString &prefix)
-{
-    SqlCondition range;
-    if (!lower.trimmed().isEmpty())
-        range = range && SqlCondition(u"%1 >= :%2FROM"_s.arg(column, prefix), {{prefix + u"FROM"_s, lower}});
-    if (!upper.trimmed().isEmpty())
-        range = range && SqlCondition(u"%1 <= :%2TO"_s.arg(column, prefix), {{prefix + u"TO"_s, upper}});
-    return range;
-}
-
-} // namespace
 
 framework::SqlStatement importOrderListStatement(const ImportOrderListOptions &options)
 {
     const SqlCondition purchases = SqlCondition(u"X.STOKKOD = H.STOKKOD AND X.FISTURU = :ALIS"_s, {{u"ALIS"_s, u"Alış"_s}})
-                                   && dayRange(u"X.TARIH"_s, options.from, options.to, u"XTARIH"_s);
+                                   && framework::dateRange(u"X.TARIH"_s, u"XTARIH"_s, options.from, options.to);
     const SqlCondition lines = SqlCondition(u"M.FISTURU2 = :ITHALAT"_s, {{u"ITHALAT"_s, u"T"_s}})
-                               && dayRange(u"H.TARIH"_s, options.from, options.to, u"TARIH"_s)
-                               && codeRange(u"S.STOKKOD"_s, options.stockFrom, options.stockTo, u"STOKKOD"_s)
-                               && codeRange(u"M.KODU"_s, options.accountFrom, options.accountTo, u"KODU"_s);
+                               && framework::dateRange(u"H.TARIH"_s, u"TARIH"_s, options.from, options.to)
+                               && framework::textRange(u"S.STOKKOD"_s, u"STOKKOD"_s, options.stockFrom.trimmed(),
+                                                       options.stockTo.trimmed())
+                               && framework::textRange(u"M.KODU"_s, u"KODU"_s, options.accountFrom.trimmed(),
+                                                       options.accountTo.trimmed());
     platform::SqlParams params = purchases.params();
     params += lines.params();
     return {u"SELECT H.STOKKOD, S.CINSI, H.BIRIM, SUM(H.MIKTAR) AS MIKTAR, "

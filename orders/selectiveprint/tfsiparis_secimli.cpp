@@ -95,7 +95,7 @@ struct Tfsiparis_secimli::Private
     framework::GridLevel lines;
     framework::GridLevel ticked;
 
-    void open(platform::QueryDataset &set, const SelectiveLinesStatement &statement)
+    void open(platform::QueryDataset &set, const framework::SqlStatement &statement)
     {
         set.close();
         set.setSql(statement.sql, statement.params);
