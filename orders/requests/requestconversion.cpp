@@ -16,6 +16,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "printing/office/outputnames.h"
 #include "quotations/document/quotationdocument.h"
 #include "quotations/document/satirekleteklif.h"
 #include "stock/checks/stockchecks.h"
@@ -37,12 +38,6 @@ QVariantList keysOf(const QList<RequestRow> &rows)
     return keys;
 }
 
-QString headerText(const platform::Dataset &header, const char *name)
-{
-    const platform::Field *f = header.findField(QLatin1String(name));
-    return f ? f->asString().trimmed() : QString();
-}
-
 QDateTime headerDate(const platform::Dataset &header, const char *name)
 {
     const platform::Field *f = header.findField(QLatin1String(name));
@@ -62,15 +57,15 @@ void currentHeader(Header &header, const platform::Dataset &h, const QString &ac
 {
     header.dfVade = headerDate(h, "FVADE");
     header.dSevkTar = headerDate(h, "SEVKTAR");
-    header.ceBelgeNo = headerText(h, "EVRAKNO");
-    header.cSipNo = headerText(h, "SIPNO");
+    header.ceBelgeNo = printing::rowText(h, u"EVRAKNO"_s);
+    header.cSipNo = printing::rowText(h, u"SIPNO"_s);
     header.cKodu = account;
-    header.cAdresKod = headerText(h, "ADRESKOD");
-    header.cSipVeren = headerText(h, "SIPVEREN");
-    header.cTakipRefNo = headerText(h, "TAKIPREFNO");
-    header.cAciklamam = headerText(h, "ACIKLAMA");
-    header.cSipalan = headerText(h, "PKODU");
-    header.cOdemeSekli = headerText(h, "ODEMESEKLI");
+    header.cAdresKod = printing::rowText(h, u"ADRESKOD"_s);
+    header.cSipVeren = printing::rowText(h, u"SIPVEREN"_s);
+    header.cTakipRefNo = printing::rowText(h, u"TAKIPREFNO"_s);
+    header.cAciklamam = printing::rowText(h, u"ACIKLAMA"_s);
+    header.cSipalan = printing::rowText(h, u"PKODU"_s);
+    header.cOdemeSekli = printing::rowText(h, u"ODEMESEKLI"_s);
     header.cDepokod = depot;
     header.fisAciklama = h.findField(u"FISACIK"_s) ? h.fieldByName(u"FISACIK"_s).asString() : QString();
     header.cxPlaka = h.findField(u"PLAKA"_s) ? h.fieldByName(u"PLAKA"_s).asString() : QString();
@@ -178,22 +173,22 @@ void fillOrder(core::Session &session, OrderDocument &document, const RequestRow
     OrderHeaderValues header;
     // The header as it stands but for the account and the date: the call
     // writes every header field that differs.
-    header.cFisTip = headerText(h, "FISTURU");
-    header.ceBelgeNo = headerText(h, "EVRAKNO");
-    header.cTakipRefNo = headerText(h, "TAKIPREFNO");
-    header.cAdresKod = headerText(h, "ADRESKOD");
-    header.cSipAlan = headerText(h, "SIPALAN");
-    header.cOdemeSekli = headerText(h, "ODEMESEKLI");
-    header.cIsSipNot = headerText(h, "ISSIPNOT");
-    header.cAciklama = headerText(h, "ACIKLAMA");
-    header.cAciklama2 = headerText(h, "ACIKLAMA2");
-    header.cDovKod = headerText(h, "DOVKOD");
-    header.cSevkSekli = headerText(h, "SEVKSEKLI");
-    header.cAmbalaj = headerText(h, "AMBALAJ");
-    header.cSisno = headerText(h, "SISNO");
-    header.cSipAcik = headerText(h, "SIPACIK");
+    header.cFisTip = printing::rowText(h, u"FISTURU"_s);
+    header.ceBelgeNo = printing::rowText(h, u"EVRAKNO"_s);
+    header.cTakipRefNo = printing::rowText(h, u"TAKIPREFNO"_s);
+    header.cAdresKod = printing::rowText(h, u"ADRESKOD"_s);
+    header.cSipAlan = printing::rowText(h, u"SIPALAN"_s);
+    header.cOdemeSekli = printing::rowText(h, u"ODEMESEKLI"_s);
+    header.cIsSipNot = printing::rowText(h, u"ISSIPNOT"_s);
+    header.cAciklama = printing::rowText(h, u"ACIKLAMA"_s);
+    header.cAciklama2 = printing::rowText(h, u"ACIKLAMA2"_s);
+    header.cDovKod = printing::rowText(h, u"DOVKOD"_s);
+    header.cSevkSekli = printing::rowText(h, u"SEVKSEKLI"_s);
+    header.cAmbalaj = printing::rowText(h, u"AMBALAJ"_s);
+    header.cSisno = printing::rowText(h, u"SISNO"_s);
+    header.cSipAcik = printing::rowText(h, u"SIPACIK"_s);
     for (int i = 0; i < 15; ++i)
-        header.cTekAcik[std::size_t(i)] = headerText(h, qPrintable(u"TEKACIK%1"_s.arg(i + 1)));
+        header.cTekAcik[std::size_t(i)] = printing::rowText(h, u"TEKACIK%1"_s.arg(i + 1));
     header.nFkdv = headerNumber(h, "FKDV");
     header.nKkdv = headerNumber(h, "KKDV");
     header.nFiskonto = headerNumber(h, "FISKONTO");
@@ -209,7 +204,7 @@ void fillOrder(core::Session &session, OrderDocument &document, const RequestRow
     header.nIrsfisno = headerNumber(h, "IFISNO");
     header.dTarih = platform::civilDateTime(session.Bugun);
     header.cKodu = first.KODU;
-    if (lines.isEmpty() && headerText(h, "KODU") != first.KODU) {
+    if (lines.isEmpty() && printing::rowText(h, u"KODU"_s) != first.KODU) {
         // No line is left: the header still takes the first request's account.
         if (!h.isEditing())
             h.edit();
@@ -239,10 +234,10 @@ void fillStockDocument(core::Session &session, invoicing::StockDocument &documen
     platform::Dataset &h = document.header;
     const QString depot = first.DEPOKOD.isEmpty() ? stock::parameters::DefaultDepot.read(session).trimmed() : first.DEPOKOD;
     const QString counterDepot = target == StockTarget::Transfer ? first.DEPOKODK : QString();
-    const QString account = target == StockTarget::Transfer ? headerText(h, "KODU") : first.KODU;
+    const QString account = target == StockTarget::Transfer ? printing::rowText(h, u"KODU"_s) : first.KODU;
     // Without a line the header still takes the first request's values.
     const auto headerOnly = [&](const char *column, const QString &value) {
-        if (!lines.isEmpty() || value.isEmpty() || headerText(h, column) == value)
+        if (!lines.isEmpty() || value.isEmpty() || printing::rowText(h, QLatin1String(column)) == value)
             return;
         if (!h.isEditing())
             h.edit();
@@ -253,20 +248,20 @@ void fillStockDocument(core::Session &session, invoicing::StockDocument &documen
     headerOnly("KODU", account);
     if (target == StockTarget::Waybill) {
         invoicing::WaybillHeaderValues header;
-        header.cFisTip = headerText(h, "FISTURU");
+        header.cFisTip = printing::rowText(h, u"FISTURU"_s);
         header.dBelgeTarih = platform::civilDateTime(session.Bugun);
         header.dSipTar = headerDate(h, "SIPTARIH");
         header.dFTarih = headerDate(h, "FTARIH");
-        header.cFaturano = headerText(h, "FATURANO");
-        header.cSevkSekli = headerText(h, "SEVKSEKLI");
-        header.cTeslimSekli = headerText(h, "TESLIMSEKLI");
+        header.cFaturano = printing::rowText(h, u"FATURANO"_s);
+        header.cSevkSekli = printing::rowText(h, u"SEVKSEKLI"_s);
+        header.cTeslimSekli = printing::rowText(h, u"TESLIMSEKLI"_s);
         currentHeader(header, h, account, depot);
         for (const ConversionLine &l : lines)
             invoicing::SatirEkleIrsaliye(session, document, header, stockLine<invoicing::WaybillLineValues>(session, l));
     } else {
         invoicing::SlipHeaderValues header;
-        header.cFisturu = headerText(h, "FISTURU");
-        header.cFisturu2 = headerText(h, "FISTURU2");
+        header.cFisturu = printing::rowText(h, u"FISTURU"_s);
+        header.cFisturu2 = printing::rowText(h, u"FISTURU2"_s);
         header.dBelgeTarih = headerDate(h, "TARIH");
         header.dSipTar = headerDate(h, "SIPTAR");
         header.dITarih = headerDate(h, "ITARIH");

@@ -4,6 +4,7 @@
 #include "framework/grid/displayformats.h"
 #include "framework/lists/rangeconditions.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/query.h"
 
@@ -135,7 +136,7 @@ int QuotationAnalysis::load(core::Session &session, const QuotationAnalysisCondi
     rows.close();
     framework::FormatAyarlaDxMem(rows, session);
     rows.open();
-    rows.disableControls();
+    const platform::HeldControls held(rows);
     const int texts = int(std::size(HeaderText)), numbers = int(std::size(HeaderNumber));
     while (q.next()) {
         rows.append();
@@ -157,7 +158,6 @@ int QuotationAnalysis::load(core::Session &session, const QuotationAnalysisCondi
         rows.post();
     }
     rows.first();
-    rows.enableControls();
     return rows.recordCount();
 }
 

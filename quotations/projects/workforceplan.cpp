@@ -5,6 +5,7 @@
 
 #include "core/session/session.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -119,20 +120,22 @@ void WorkforcePlan::load(const QDate &from, const QDate &to)
     for (const QDate &day : std::as_const(m_days))
         cells << &m_rows.fieldByName(planDayField(day));
     const int prjno = record.indexOf(u"PRJNO"_s);
-    m_rows.disableControls();
-    while (q.next()) {
-        m_rows.append();
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant value = q.value(i);
-            platform::Field *field = columns[i];
-            field->setValue(field->type() == FieldType::DateTime ? QVariant(platform::Query::toDateTime(value)) : value);
+    {
+        const platform::HeldControls held(m_rows);
+        while (q.next()) {
+            m_rows.append();
+            for (int i = 0; i < columns.size(); ++i) {
+                const QVariant value = q.value(i);
+                platform::Field *field = columns[i];
+                field->setValue(field->type() == FieldType::DateTime ? QVariant(platform::Query::toDateTime(value))
+                                                                      : value);
+            }
+            const auto found = stored.constFind(std::llround(q.value(prjno).toDouble()));
+            for (int d = 0; d < cells.size(); ++d)
+                cells[d]->setValue(found == stored.constEnd() ? qint64(0) : found->at(d));
+            m_rows.post();
         }
-        const auto found = stored.constFind(std::llround(q.value(prjno).toDouble()));
-        for (int d = 0; d < cells.size(); ++d)
-            cells[d]->setValue(found == stored.constEnd() ? qint64(0) : found->at(d));
-        m_rows.post();
     }
-    m_rows.enableControls();
     if (!m_rows.isEmpty())
         m_rows.first();
     m_watch = m_rows.subscribe([this](const platform::DatasetChange &change) {
