@@ -67,7 +67,25 @@ Tftekprojegant::Tftekprojegant(core::Session &session, platform::Dataset &steps,
     d->chart->setObjectName(u"Chart1"_s);
     d->chart->setTitle(u"Proje Aşamaları"_s);
     layout->addWidget(d->chart, 1);
-    d->watch = steps.subscribe([this](const platform::DatasetChange &) { refreshBars(); });
+    // The bars follow the steps' data, not the cursor: a move keeps the zoom.
+    d->watch = steps.subscribe([this](const platform::DatasetChange &change) {
+        using Kind = platform::DatasetChange::Kind;
+        switch (change.kind) {
+        case Kind::Reset:
+        case Kind::RowInserted:
+        case Kind::RowRemoved:
+        case Kind::RowChanged:
+            refreshBars();
+            break;
+        case Kind::FieldChanged:
+            if (!change.field || change.field->name() == u"ACIKLAMA"_s || change.field->name() == u"TAHBASTAR"_s
+                || change.field->name() == u"TAHBITTAR"_s)
+                refreshBars();
+            break;
+        default:
+            break;
+        }
+    });
     refreshBars();
 }
 

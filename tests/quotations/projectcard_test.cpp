@@ -255,6 +255,11 @@ TEST_P(ProjectCard, TheGanttViewDrawsTheCardsSteps)
     EXPECT_NEAR(view->chart().timeAxis().max, axis.max, 1e-9);
     view->sbYakinlastirClick();
     EXPECT_NEAR(view->chart().timeAxis().max - view->chart().timeAxis().min, (axis.max - axis.min) / 1.2, 1e-9);
+    // Moving through the steps keeps the zoom.
+    const quotations::AxisRange zoomed = view->chart().timeAxis();
+    card->adimlar().first();
+    card->adimlar().last();
+    EXPECT_EQ(view->chart().timeAxis(), zoomed);
     view->sbNormalClick();
     EXPECT_EQ(view->chart().timeAxis(), axis);
     vexa::testing::saveScreenshot(*view, u"proje_gantt"_s);
