@@ -16,6 +16,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/query.h"
 #include "stock/prices/prices.h"
+#include "treasury/cheques/valuedates.h"
 
 using namespace Qt::StringLiterals;
 
@@ -180,8 +181,7 @@ int AutoOrderNeeds::addLines(OrderDocument &document, const AutoOrderRequest &re
     header.cFisTip = kind;
     header.dTarih = day;
     header.dSevkTar = day;
-    header.dfVade =
-        day.addDays(wholeNumber(core::DegerAl(s, u"KART"_s, u"VALOR"_s, SqlCondition::equals(u"KODU"_s, account))));
+    header.dfVade = QDateTime(treasury::ValorTarihi(s, account, request.date), QTime(0, 0));
     header.cTakipRefNo = core::ZamanliAdAl(s, account);
     header.cKodu = account;
     header.cDovKod = local;

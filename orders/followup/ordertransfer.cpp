@@ -24,6 +24,7 @@
 #include "stock/checks/stockchecks.h"
 #include "stock/prices/prices.h"
 #include "stock/stockparameters.h"
+#include "treasury/cheques/valuedates.h"
 
 #include <algorithm>
 #include <functional>
@@ -90,18 +91,6 @@ void addOrStop(const platform::Dataset &rows, int recNo, const std::function<voi
     }
     core::UyariGoster(messages::TransferStoppedAtLine + line);
     throw platform::Abort();
-}
-
-/// The account's payment term in days: VALOR read as a whole number.
-int paymentTerm(core::Session &session, const QString &account)
-{
-    bool whole = false;
-    const int days = session.DBConn
-                         .scalar(u"SELECT VALOR FROM KART WHERE KODU = :KODU"_s, {{u"KODU"_s, account}})
-                         .toString()
-                         .trimmed()
-                         .toInt(&whole);
-    return whole ? days : 0;
 }
 
 } // namespace
@@ -187,7 +176,7 @@ void addGivenOrderLines(core::Session &session, OrderDocument &document, const p
     header.cFisTip = u"Verilen"_s;
     header.dTarih = platform::civilDateTime(target.date);
     header.dSevkTar = header.dTarih;
-    header.dfVade = platform::civilDateTime(target.date.addDays(paymentTerm(session, account)));
+    header.dfVade = platform::civilDateTime(treasury::ValorTarihi(session, account, target.date));
     header.cTakipRefNo = core::ZamanliAdAl(session, account);
     header.cKodu = account;
     header.cDovKod = session.slot<core::Formats>().DovKod1;
