@@ -22,9 +22,7 @@ void guardOrderDeliveries(core::Session &session, DocumentLink link, double docu
 {
     platform::Database &db = session.DBConn;
     const platform::SqlParams key{{u"FISNO"_s, documentKey}};
-    QString delivering = u"SELECT SIPHNO FROM STOKHAR WHERE %1 = :FISNO AND COALESCE(SIPHNO, 0) > 0"_s.arg(linkColumn(link));
-    if (link == DocumentLink::Slip)
-        delivering += u" AND COALESCE(IFISNO, 0) = 0"_s;
+    const QString delivering = deliveringOrderLines(link);
 
     platform::Transaction tx(db);
     QList<double> orders;

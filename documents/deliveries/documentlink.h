@@ -26,4 +26,16 @@ inline QString linkColumn(DocumentLink link)
     return link == DocumentLink::Slip ? QStringLiteral("FISNO") : QStringLiteral("IFISNO");
 }
 
+/// The order lines (SIPHNO) that the stock lines of the document whose key
+/// is bound as :FISNO deliver, as a sub-select: a slip's lines that came
+/// with a waybill deliver through the waybill.
+inline QString deliveringOrderLines(DocumentLink link)
+{
+    QString lines = QStringLiteral("SELECT SIPHNO FROM STOKHAR WHERE %1 = :FISNO AND COALESCE(SIPHNO, 0) > 0")
+                        .arg(linkColumn(link));
+    if (link == DocumentLink::Slip)
+        lines += QLatin1String(" AND COALESCE(IFISNO, 0) = 0");
+    return lines;
+}
+
 } // namespace vexa::documents

@@ -59,10 +59,7 @@ void SiparisTeslimGuncelle(core::Session &session, DocumentLink link, OwnLines o
     const QString column = linkColumn(link);
     const platform::SqlParams key{{QStringLiteral("FISNO"), documentKey}};
 
-    // A slip's lines that came with a waybill deliver through the waybill.
-    QString recomputed = QStringLiteral("SELECT SIPHNO FROM STOKHAR WHERE COALESCE(%1, 0) = :FISNO").arg(column);
-    if (link == DocumentLink::Slip)
-        recomputed += QLatin1String(" AND COALESCE(IFISNO, 0) = 0");
+    const QString recomputed = deliveringOrderLines(link);
     // The states follow every order line the document's stock lines name.
     const QString named = QStringLiteral("SELECT SIPHNO FROM STOKHAR WHERE %1 = :FISNO").arg(column);
 
