@@ -5,6 +5,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
+#include "platform/logicerror.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -188,6 +189,13 @@ void Database::retrying(const std::function<void()> &work)
 QDateTime Database::serverNow()
 {
     return Query::toDateTime(scalar(QStringLiteral("SELECT GETDATE() AS BUGUN")));
+}
+
+void Database::lockUntilTransactionEnds(const QString &name)
+{
+    if (m_depth == 0)
+        throw LogicError(QStringLiteral("Kilit %1 bir işlem dışında istendi").arg(name));
+    m_dialect->lockUntilTransactionEnds(*this, name);
 }
 
 Database::Scope Database::beginScope(TransactionAccess access, std::chrono::milliseconds timeLimit)

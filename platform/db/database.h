@@ -73,6 +73,13 @@ public:
 
     int transactionDepth() const { return m_depth; }
 
+    /// Holds the lock `name` until the open transaction ends (commit or
+    /// rollback); another workstation asking for it meanwhile waits. A step
+    /// that tests what others may change at once (a balance, a delivered
+    /// quantity) takes it inside the transaction that writes; several are
+    /// taken in the order of their names. Outside a transaction: LogicError.
+    void lockUntilTransactionEnds(const QString &name);
+
 private:
     friend class Transaction;
     friend class Query;

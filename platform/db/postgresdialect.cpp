@@ -411,6 +411,14 @@ std::unique_ptr<FirmLock> PostgresDialect::tryFirmLock(Database &db, const QStri
     return std::make_unique<AdvisoryLock>(db, checked);
 }
 
+void PostgresDialect::lockUntilTransactionEnds(Database &db, const QString &name) const
+{
+    // The same class as the firm locks, but a lock of the transaction: the
+    // server lets it go at the commit or rollback, or with the session.
+    db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(CAST(:CLASS AS INTEGER), hashtext(:NAME))"),
+              {{QStringLiteral("CLASS"), AdvisoryLockClass}, {QStringLiteral("NAME"), name}});
+}
+
 QString PostgresDialect::nativeSql(const QString &sql) const
 {
     return withNullOrderOfSqlServer(sql);

@@ -33,6 +33,7 @@ public:
     bool tableExists(Database &db, const QString &table) const override;
     QStringList columns(Database &db, const QString &table) const override;
     std::unique_ptr<FirmLock> tryFirmLock(Database &db, const QString &name) const override;
+    void lockUntilTransactionEnds(Database &db, const QString &name) const override;
     void updateStatistics(Database &db) const override;
     QString dropTableSql(const QString &table) const override
     {

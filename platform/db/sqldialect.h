@@ -146,6 +146,13 @@ public:
     /// death frees it. Throws DbError when the lock cannot be asked for.
     virtual std::unique_ptr<FirmLock> tryFirmLock(Database &db, const QString &name) const = 0;
 
+    /// Holds the lock `name` (any text) until the open read-write
+    /// transaction of `db` ends; another connection asking for the same name
+    /// waits until then. It leaves nothing behind in the firm's tables.
+    /// PostgreSQL: an advisory lock of the transaction. SQLite: nothing more
+    /// is needed, a writing transaction holds the file's one write lock.
+    virtual void lockUntilTransactionEnds(Database &db, const QString &name) const = 0;
+
     /// Brings the planner's statistics of the firm's own tables up to date.
     virtual void updateStatistics(Database &db) const;
 

@@ -416,6 +416,11 @@ public:
 
 } // namespace
 
+void SqliteDialect::lockUntilTransactionEnds(Database &, const QString &) const
+{
+    // BEGIN IMMEDIATE took the file's write lock: no other writer runs until the transaction ends.
+}
+
 std::unique_ptr<FirmLock> SqliteDialect::tryFirmLock(Database &db, const QString &name) const
 {
     const QString path =

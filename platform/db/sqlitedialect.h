@@ -52,6 +52,7 @@ public:
     /// A whole number stored as a real reads without ".0".
     QString copiedIntoTextSql(const QString &column) const override;
     std::unique_ptr<FirmLock> tryFirmLock(Database &db, const QString &name) const override;
+    void lockUntilTransactionEnds(Database &db, const QString &name) const override;
 
     struct Watch;
 

@@ -5,6 +5,7 @@
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqlitedialect.h"
 #include "platform/db/transaction.h"
+#include "platform/logicerror.h"
 #include "tests/support/backendtest.h"
 
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <future>
 
 using namespace vexa::platform;
 using vexa::testing::BackendTest;
@@ -382,6 +384,47 @@ TEST_P(DatabaseTest, AReaderDoesNotWaitForAnotherWorkstationsWriteLock)
     EXPECT_LT(timer.elapsed(), 2000);
     writing.commit();
     EXPECT_EQ(rows(), 2);
+}
+
+TEST_P(DatabaseTest, ATransactionLockMakesAnotherWorkstationWaitUntilTheTransactionEnds)
+{
+    EXPECT_THROW(db().lockUntilTransactionEnds(QStringLiteral("STOK:A")), vexa::platform::LogicError);
+    const auto settings = firm().settings();
+    // Another workstation on a thread of its own (a connection belongs to the thread that opened it).
+    const auto waitedFor = [&settings](const QString &name) {
+        return std::async(std::launch::async, [settings, name] {
+            Database other;
+            other.open(settings);
+            QElapsedTimer timer;
+            timer.start();
+            Transaction tx(other);
+            other.lockUntilTransactionEnds(name);
+            const qint64 waited = timer.elapsed();
+            tx.commit();
+            return waited;
+        });
+    };
+    {
+        Transaction tx(db());
+        db().lockUntilTransactionEnds(QStringLiteral("STOK:A"));
+        auto same = waitedFor(QStringLiteral("STOK:A"));
+        if (isPostgres()) {
+            EXPECT_LT(waitedFor(QStringLiteral("STOK:B")).get(), 2000) << "another name is another lock";
+        }
+        QThread::msleep(400);
+        tx.commit();
+        EXPECT_GE(same.get(), 350);
+    }
+    if (isPostgres()) {
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt(), 0)
+            << "nothing is left once the transaction ended";
+    }
+    // A rollback lets it go as well.
+    {
+        Transaction tx(db());
+        db().lockUntilTransactionEnds(QStringLiteral("STOK:A"));
+    }
+    EXPECT_LT(waitedFor(QStringLiteral("STOK:A")).get(), 2000);
 }
 
 TEST_P(DatabaseTest, CatalogueKnowsTablesAndColumns)
