@@ -23,6 +23,9 @@
 #include <QUrl>
 #include <QtEndian>
 #include <sqlite3.h>
+#include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -72,6 +75,46 @@ SqliteDialect::SqliteDialect()
 
 SqliteDialect::~SqliteDialect() = default;
 
+namespace {
+
+/// The first 100 bytes of the file at `path` (fewer when it is shorter),
+/// read through SQLite's own file layer. A file closed by any other means
+/// would drop every POSIX lock this process holds on it, those of the
+/// connections already open on it included (the operating system keeps
+/// them per process and file, not per descriptor); SQLite's layer keeps the
+/// descriptor open until those connections let their locks go.
+QByteArray fileHeader(const QString &path, QString *error)
+{
+    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    std::vector<std::max_align_t> storage(std::size_t(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto *file = reinterpret_cast<sqlite3_file *>(storage.data());
+    const QByteArray name = QFile::encodeName(path);
+    sqlite3_filename filename = sqlite3_create_filename(name.constData(), "", "", 0, nullptr);
+    const std::unique_ptr<const char, void (*)(sqlite3_filename)> held(filename, sqlite3_free_filename);
+    int flags = 0;
+    int rc = vfs->xOpen(vfs, filename, file, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags);
+    if (rc != SQLITE_OK) {
+        if (file->pMethods)
+            file->pMethods->xClose(file);
+        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return {};
+    }
+    QByteArray header(100, '\0');
+    sqlite_int64 size = 0;
+    rc = file->pMethods->xFileSize(file, &size);
+    if (rc == SQLITE_OK && size > 0)
+        rc = file->pMethods->xRead(file, header.data(), int(std::min<sqlite_int64>(size, 100)), 0);
+    file->pMethods->xClose(file);
+    if (rc != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errstr(rc));
+        return {};
+    }
+    header.truncate(int(std::min<sqlite_int64>(size, 100)));
+    return header;
+}
+
+} // namespace
+
 void SqliteDialect::checkBeforeOpen(const ConnectionSettings &settings) const
 {
     // Decided from the file's header alone, before SQLite opens the file:
@@ -88,10 +131,10 @@ void SqliteDialect::checkBeforeOpen(const ConnectionSettings &settings) const
     }
     if (!info.exists())
         throw openRefusal(settings.database, QStringLiteral("bulunamadı"));
-    QFile file(settings.database);
-    if (!file.open(QIODevice::ReadOnly))
-        throw openRefusal(settings.database, QStringLiteral("okunamadı: ") + file.errorString());
-    const QByteArray header = file.read(100);
+    QString error;
+    const QByteArray header = fileHeader(info.absoluteFilePath(), &error);
+    if (!error.isEmpty())
+        throw openRefusal(settings.database, QStringLiteral("okunamadı: ") + error);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         throw openRefusal(settings.database, QStringLiteral("bir veritabanı dosyası değil; dosyaya dokunulmadı"));
     const quint32 applicationId = qFromBigEndian<quint32>(header.constData() + 68);

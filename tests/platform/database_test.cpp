@@ -7,10 +7,12 @@
 #include "platform/db/transaction.h"
 #include "platform/logicerror.h"
 #include "tests/support/backendtest.h"
+#include "tests/support/firmdatabase.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -617,6 +619,34 @@ TEST(QueryDateTime, ReadsTheTextFormsDriversReturn)
         EXPECT_EQ(Query::toDateTime(QString::fromLatin1(c.text)), c.expected) << c.text;
     EXPECT_EQ(Query::toDateTime(QVariant(full)), full);
     EXPECT_FALSE(Query::toDateTime(QVariant()).isValid());
+}
+
+/// Opening a second connection to a firm file in the same program must not
+/// drop the locks the first one holds on it: with them gone, another
+/// program closing the file takes itself for its last user, checkpoints and
+/// deletes the write-ahead log under the first connection, whose later
+/// writes then reach nobody.
+TEST(SqliteFile, ASecondConnectionInTheProgramKeepsTheFirstOnesLocks)
+{
+    vexa::testing::FirmDatabase firm(Backend::Sqlite, vexa::testing::FirmDatabase::Content::Empty);
+    Database &first = firm.db();
+    first.exec(QStringLiteral("CREATE TABLE T (KOD TEXT)"));
+    first.exec(QStringLiteral("INSERT INTO T (KOD) VALUES ('A')"));
+    {
+        Database second;
+        second.open(firm.settings());
+        EXPECT_EQ(second.scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+    }
+    const auto otherProgramCounts = [&firm] {
+        QProcess other;
+        other.start(QStringLiteral("sqlite3"), {firm.settings().database, QStringLiteral("SELECT COUNT(*) FROM T;")});
+        EXPECT_TRUE(other.waitForFinished(10000));
+        return QString::fromUtf8(other.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(otherProgramCounts(), QStringLiteral("1"));
+    first.exec(QStringLiteral("INSERT INTO T (KOD) VALUES ('B')"));
+    EXPECT_EQ(otherProgramCounts(), QStringLiteral("2")) << "the first connection's write reached the file";
+    EXPECT_TRUE(QFile::exists(firm.settings().database + QStringLiteral("-wal")));
 }
 
 TEST(DatabaseOpen, MissingSqliteFileIsAnErrorAndStaysClosed)
