@@ -13,6 +13,8 @@ inline const QString StockCode = u"Stok Kod: "_s;
 inline const QString GoesNegative = u"Eksi bakiye veriyor."_s;
 inline const QString WouldGoNegative = u"Eksi bakiye verir."_s;
 inline const QString NotCompleted = u"İşlem tamamlanamadı."_s;
+/// The save's balance refusal (guardStockBalances) ends with what is available.
+inline const QString AvailableBalance = u"Mevcut bakiye: "_s;
 inline const QString NotReserved = u"Rezerve yapılmayan kayıt var."_s;
 
 /// The stock card's save: a blank code, kind or currency; an alternative

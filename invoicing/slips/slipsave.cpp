@@ -22,6 +22,7 @@
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/query.h"
+#include "stock/checks/stockchecks.h"
 #include "stock/prices/prices.h"
 #include "stock/serials/serialnumbers.h"
 #include "stock/stockmessages.h"
@@ -250,6 +251,8 @@ void SlipSave::linesWritten()
     priceProducedItem();
     makeDeviceCards(s, doc.header, doc.lines, DeviceCardSource::Invoice);
     documents::guardOrderDeliveries(s, documents::DocumentLink::Slip, fisNo);
+    // Last: the balances count what the deliveries left reserved.
+    stock::guardStockBalances(s, platform::SqlCondition::equals(u"FISNO"_s, fisNo));
 }
 
 /// A production consumption slip prices the item its production

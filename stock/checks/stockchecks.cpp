@@ -1,19 +1,30 @@
 #include "stock/checks/stockchecks.h"
 
 #include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
 #include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "core/text/rounding.h"
+#include "core/text/textroutines.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "platform/data/fieldvalue.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/civiltime.h"
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "stock/stockmessages.h"
 #include "stock/stockparameters.h"
 
 #include <QDate>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace vexa::stock {
+
+using namespace Qt::StringLiterals;
 
 using platform::Query;
 
@@ -60,6 +71,14 @@ QString shelfValue(const QString &shelf)
 bool isServiceItem(const QString &stokTipi)
 {
     return stokTipi == QLatin1String("H");
+}
+
+/// What a movement adds to its place's balance in base units, on the
+/// columns of `table` (a name or an alias; empty: unqualified).
+QString balanceChange(const QString &table = {})
+{
+    const QString c = table.isEmpty() ? QString() : table + u'.';
+    return u"CASE %1GC WHEN 'G' THEN %1MIKTAR*%1BCARPAN WHEN 'C' THEN -(%1MIKTAR*%1BCARPAN) ELSE 0 END"_s.arg(c);
 }
 
 } // namespace
@@ -131,6 +150,64 @@ bool StokBakiyeKontrol(core::Session &session, const QString &stockCode, const Q
         core::UyariGoster(warning(stockCode, BelowCritical));
     }
     return true;
+}
+
+void guardStockBalances(core::Session &session, const platform::SqlCondition &documentMovements)
+{
+    if (!parameters::NegativeBalanceStops.read(session))
+        return;
+    platform::Database &db = session.DBConn;
+    // The places the document takes out of, with its net change there; a
+    // null depot or shelf is the empty one, as the balances count them.
+    const platform::SqlCondition goods{
+        u"NOT EXISTS (SELECT 1 FROM STOK S WHERE S.STOKKOD = STOKHAR.STOKKOD AND S.STOKTIPI = 'H')"_s};
+    const platform::SqlCondition rows = documentMovements && goods;
+    const QString places = u"(SELECT STOKKOD, COALESCE(DEPOKOD, '') AS DEPOKOD, COALESCE(RAFKODU, '') AS RAFKODU, "
+                           "SUM(%1) AS DEGISIM FROM STOKHAR"_s.arg(balanceChange())
+        + rows.where()
+        + u" GROUP BY STOKKOD, COALESCE(DEPOKOD, ''), COALESCE(RAFKODU, '') HAVING SUM(%1) < 0) P"_s.arg(balanceChange());
+
+    // The item's code and the depot's as the database compares them (without
+    // letter case), so that two spellings of one place take one lock.
+    QStringList locks;
+    {
+        platform::Query taken(db, u"SELECT DISTINCT P.STOKKOD, P.DEPOKOD FROM "_s + places);
+        taken.exec(rows.params());
+        while (taken.next())
+            locks << u"STOKBAKIYE:"_s + core::TurkceBuyukHarf(taken.text(u"STOKKOD"_s).trimmed()) + u';'
+                         + core::TurkceBuyukHarf(taken.text(u"DEPOKOD"_s).trimmed());
+    }
+    if (locks.isEmpty())
+        return;
+    std::sort(locks.begin(), locks.end());
+    locks.erase(std::unique(locks.begin(), locks.end()), locks.end());
+    for (const QString &name : std::as_const(locks))
+        db.lockUntilTransactionEnds(name);
+
+    // Read once the locks are held: what another save committed meanwhile counts.
+    const bool netOfReservations = parameters::BalanceNetOfReservations.read(session);
+    platform::Query balances(
+        db, u"SELECT P.STOKKOD, P.DEPOKOD, P.RAFKODU, P.DEGISIM, (SELECT SUM(%1) FROM STOKHAR B "
+            "WHERE B.STOKKOD = P.STOKKOD AND COALESCE(B.DEPOKOD, '') = P.DEPOKOD "
+            "AND COALESCE(B.RAFKODU, '') = P.RAFKODU) AS BAKIYE"_s.arg(balanceChange(u"B"_s))
+            + (netOfReservations ? u", (SELECT V.XREZERVE FROM STOKDURUM_VIEW V WHERE V.STOKKOD = P.STOKKOD) AS XREZERVE"_s
+                                 : u", 0 AS XREZERVE"_s)
+            + u" FROM "_s + places + u" ORDER BY P.STOKKOD, P.DEPOKOD, P.RAFKODU"_s);
+    balances.exec(rows.params());
+    const int decimals = session.slot<core::Formats>().StkMikDec;
+    while (balances.next()) {
+        const double change = balances.number(u"DEGISIM"_s);
+        const double available = balances.number(u"BAKIYE"_s) - change - balances.number(u"XREZERVE"_s);
+        if (core::Yuvarla(decimals, -change) <= core::Yuvarla(decimals, available))
+            continue;
+        // + 0.0: a rounded -0 shows as 0.
+        const QString shown =
+            platform::fieldvalue::text(core::Yuvarla(decimals, available) + 0.0, platform::FieldType::Float);
+        const QString refusal = stockLine(balances.text(u"STOKKOD"_s)) + CrLf + messages::GoesNegative + CrLf
+            + messages::AvailableBalance + shown;
+        balances.finish();
+        core::refuse(session, refusal);
+    }
 }
 
 bool SiparisRezerveKontrol(core::Session &session, const QString &stockCode, const QString &shelf, double siphNo,

@@ -8,6 +8,7 @@ class QDate;
 
 namespace vexa::platform {
 class Dataset;
+class SqlCondition;
 }
 
 namespace vexa::core {
@@ -46,6 +47,31 @@ enum class StopNotice { Omit, Add };
 bool StokBakiyeKontrol(core::Session &session, const QString &stockCode, const QString &depot, const QString &shelf,
                        double refNo, double quantity, double unitFactor, const QString &direction,
                        StopNotice notice);
+
+/// The balance test of a save that writes stock movements, inside its
+/// transaction once the document's movements are written (the slip's, the
+/// waybill's, the count acceptance's and the manual movement's save call
+/// it; StokBakiyeKontrol before the transaction stays their early
+/// warning). `documentMovements` picks the document's STOKHAR rows, on the
+/// table's own columns. Only STK_BAKIYE_KONT "E" refuses; in every other
+/// mode it returns unread (a warning is told before the transaction only).
+///
+/// The places it tests are each item, depot and shelf (an empty shelf is
+/// "no shelf") where the document's rows take out more than they bring in;
+/// service items (STOKTIPI "H") are left out. It takes the lock
+/// "STOKBAKIYE:" + item + ";" + depot of each (Database::
+/// lockUntilTransactionEnds, in the order of the names), so two saves
+/// taking from one item and depot take turns, then reads the balance as
+/// the transaction sees it: the document's new rows in it, a line saved
+/// before counting only as it is now. What is available is that balance
+/// without the document's rows, less the stock's reservations
+/// (STOKDURUM_VIEW.XREZERVE) with STK_REZERVE "E". Less available than the
+/// document takes, both rounded to STK_MIKDEC, refuses: "Stok Kod: " +
+/// code, a line break, "Eksi bakiye veriyor.", a line break and "Mevcut
+/// bakiye: " + what is available. The refusal is the transaction's
+/// platform::UserError (core::refuse): the caller's rollback leaves
+/// nothing written.
+void guardStockBalances(core::Session &session, const platform::SqlCondition &documentMovements);
 
 /// Whether a received order's line (`orderKind` "Alınan"; any other kind
 /// passes) of `quantity` in `unit` leaves enough of the stock's balance

@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "stock/checks/stockchecks.h"
 #include "stock/counts/countacceptancemessages.h"
 #include "stock/movements/stockmovement.h"
 #include "stock/rows/sayim.h"
@@ -283,6 +284,7 @@ double postCountAcceptance(core::Session &session, double fisNo, framework::Prog
         if (line.DEPOFARK != 0)
             posting.difference(line);
     }
+    guardStockBalances(session, SqlCondition::equals(u"FISNO"_s, slip));
     posting.removeCount();
     tx.commit();
     return slip;

@@ -294,6 +294,9 @@ framework::DecidedValues ManualMovement::writeRecord(platform::Transaction &, co
                 "WHERE STHARREFNO = :REFNO ORDER BY SERINO"_s,
                 {{u"COUNTERPART"_s, counterpart.REFNO}, {Refno, m.REFNO}});
     }
+    // The pair as written: the counterpart's exit of a transfer entered as
+    // an entry too.
+    guardStockBalances(s, SqlCondition::equals(Refno, m.REFNO) || SqlCondition::equals(u"REFNOK"_s, m.REFNO));
     return changedColumns(entered, m);
 }
 

@@ -434,6 +434,35 @@ TEST_P(ManualMovementForm, AnExitIsCheckedAgainstTheBalanceInTheUnitsFactor)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR"_s), 2);
 }
 
+// An entry at A with B as its target takes its counterpart out of B, which
+// no check before the save looks at: the save's own test refuses it, naming
+// what B holds, and writes nothing; saved again, the pair counts once.
+TEST_P(ManualMovementForm, ATransfersCounterpartIsCheckedAgainstTheTargetDepotsBalance)
+{
+    setParameter(u"STK_BAKIYE_KONT"_s, u"E"_s);
+    db().exec(u"INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, GC, MIKTAR, BCARPAN, FISTURU, KAYNAK, TARIH) "
+              "VALUES (9001, 'VIDA', 'B', 'G', 3, 1, 'Alış', 'S', :T)"_s,
+              {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 1))}});
+    const QStringList before = movements();
+    auto form = newExit(u"4"_s, u"B"_s);
+    set(*form, "FISTURU", u"Alış"_s);
+    messages.clear();
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), u"Stok Kod: VIDA\r\nEksi bakiye veriyor.\r\nMevcut bakiye: 3"_s);
+    EXPECT_EQ(movements(), before);
+    EXPECT_EQ(form->stokhar().state(), Dataset::State::Insert) << "the movement stays as typed";
+
+    set(*form, "MIKTAR", u"3"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    const double entry = field(*form, "REFNO").asFloat();
+    EXPECT_EQ(rows(u"SELECT DEPOKOD, GC, MIKTAR FROM STOKHAR WHERE REFNOK = :REFNO"_s, {{u"REFNO"_s, entry}}),
+              QStringList{u"B|C|3"_s});
+    form = open();
+    enter(*form, entry);
+    EXPECT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(movements().size(), 3);
+}
+
 TEST_P(ManualMovementForm, AUserWorksOnlyAtTheDepotsAndShelvesHeHolds)
 {
     core::StockRightSwitches &switches = session().slot<core::StockRightSwitches>();

@@ -19,6 +19,7 @@
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/query.h"
+#include "stock/checks/stockchecks.h"
 #include "stock/serials/serialnumbers.h"
 #include "stock/stockmessages.h"
 
@@ -254,6 +255,8 @@ void WaybillSave::linesWritten()
     makeDeviceCards(s, doc.header, doc.lines, DeviceCardSource::Waybill);
     documents::guardOrderDeliveries(s, Link, fisNo);
     documents::TalepKarsilamaGuncelle(s, Link, documents::OwnLines::Counted, fisNo);
+    // Last: the balances count what the deliveries left reserved.
+    stock::guardStockBalances(s, platform::SqlCondition::equals(u"IFISNO"_s, fisNo));
 }
 
 } // namespace vexa::invoicing

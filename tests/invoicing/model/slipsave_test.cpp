@@ -415,6 +415,57 @@ TEST_P(SlipSaveTest, RefusalsThatNeedTheTotalsStopTheSaveWithNothingStored)
     }
 }
 
+TEST_P(SlipSaveTest, ASlipTakingMoreThanTheBalanceIsRefusedInsideItsSaveWithNothingWritten)
+{
+    setParameter(u"STK_BAKIYE_KONT"_s, u"E"_s);
+    const auto move = [&](double refNo, const char *gc, double quantity) {
+        db().exec(u"INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, GC, MIKTAR, BCARPAN, FISTURU, TARIH) "
+                  "VALUES (:REFNO, 'VIDA', 'D1', :GC, :MIKTAR, 1, 'Alış', :TARIH)"_s,
+                  {{u"REFNO"_s, refNo}, {u"GC"_s, QLatin1String(gc)}, {u"MIKTAR"_s, quantity}, {u"TARIH"_s, dated(2025, 3, 1)}});
+    };
+    move(9001, "G", 10);
+    const struct
+    {
+        const char *what;
+        QList<double> lines;
+        double soldMeanwhile;
+        const char *available;
+    } cases[] = {
+        // Each line passes the check before the save; together they do not.
+        {"two lines of 6", {6, 6}, 0, "10"},
+        // Another workstation sells 5 after the checks, before the save's transaction.
+        {"6 once 5 are sold meanwhile", {6}, 5, "5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Slip sale = slip("04", "0050", "120");
+        for (const double quantity : c.lines)
+            addLine(sale, "VIDA", quantity, 5, "D1");
+        messages.clear();
+        EXPECT_FALSE(save(sale, [&] {
+            if (c.soldMeanwhile > 0)
+                move(9002, "C", c.soldMeanwhile);
+        }));
+        EXPECT_EQ(messages.lastText(), u"Stok Kod: VIDA\r\nEksi bakiye veriyor.\r\nMevcut bakiye: "_s + QLatin1String(c.available));
+        EXPECT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, sale.key()}}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS"_s), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR"_s), 0);
+        EXPECT_TRUE(sale.header().isEditing()) << "the slip stays in edit";
+        db().exec(u"DELETE FROM STOKHAR WHERE REFNO = 9002"_s);
+    }
+
+    // What is there may all go, and the slip saved again counts its lines once.
+    Slip sale = slip("04", "0050", "120");
+    addLine(sale, "VIDA", 6, 5, "D1");
+    addLine(sale, "VIDA", 4, 5, "D1");
+    ASSERT_TRUE(save(sale)) << qPrintable(messages.lastText());
+    edit(sale);
+    set(sale.header(), "ACIKLAMA", u"İkinci kayıt"_s);
+    EXPECT_TRUE(save(sale)) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT SUM(MIKTAR) FROM STOKHAR WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, sale.key()}}), 10);
+}
+
 TEST_P(SlipSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
 {
     auto other = newSession(u"99"_s);

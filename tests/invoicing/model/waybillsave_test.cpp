@@ -330,6 +330,61 @@ TEST_P(WaybillSaveTest, EachRefusalStopsTheSaveWithItsMessageAndNothingStored)
     }
 }
 
+TEST_P(WaybillSaveTest, AWaybillTakingMoreThanTheBalanceIsRefusedInsideItsSaveWithNothingWritten)
+{
+    setParameter(u"STK_BAKIYE_KONT"_s, u"E"_s);
+    const auto move = [&](double refNo, const char *gc, double quantity) {
+        exec("INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, GC, MIKTAR, BCARPAN, FISTURU, TARIH) "
+             "VALUES (:REFNO, 'VIDA', 'D1', :GC, :MIKTAR, 1, 'Alış', :TARIH)",
+             {{u"REFNO"_s, refNo}, {u"GC"_s, QLatin1String(gc)}, {u"MIKTAR"_s, quantity}, {u"TARIH"_s, dated(2025, 3, 1)}});
+    };
+    move(9001, "G", 10);
+    const struct
+    {
+        const char *what;
+        QString kind;
+        const char *account, *counterDepot;
+        QList<double> lines;
+        double soldMeanwhile;
+        const char *available;
+    } cases[] = {
+        // Each line passes the check before the save; together they do not.
+        {"two lines of 6", u"Satış"_s, "120", "", {6, 6}, 0, "10"},
+        // Another workstation sells 5 after the checks, before the save's transaction.
+        {"6 once 5 are sold meanwhile", u"Satış"_s, "120", "", {6}, 5, "5"},
+        // A purchase into D1 from D2 takes its counterpart out of D2, which holds nothing.
+        {"an entry whose counterpart leaves an empty depot", u"Alış"_s, "320", "D2", {5}, 0, "0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Waybill w = waybill(c.kind, c.account);
+        for (const double quantity : c.lines)
+            addLine(w, "VIDA", quantity, 5, c.counterDepot);
+        messages.clear();
+        EXPECT_THROW(w.editor->save([&] {
+            if (c.soldMeanwhile > 0)
+                move(9002, "C", c.soldMeanwhile);
+        }),
+                     platform::Abort);
+        EXPECT_EQ(messages.lastText(), u"Stok Kod: VIDA\r\nEksi bakiye veriyor.\r\nMevcut bakiye: "_s + QLatin1String(c.available));
+        EXPECT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(number(u"SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = :IFISNO"_s, {{u"IFISNO"_s, w.key()}}), 0);
+        EXPECT_EQ(number(u"SELECT COUNT(*) FROM IRSM"_s), 0);
+        EXPECT_TRUE(w.header().isEditing()) << "the waybill stays in edit";
+        exec("DELETE FROM STOKHAR WHERE REFNO = 9002");
+    }
+
+    // What is there may all go, and the waybill saved again counts its lines once.
+    Waybill w = waybill(u"Satış"_s, "120");
+    addLine(w, "VIDA", 6, 5);
+    addLine(w, "VIDA", 4, 5);
+    ASSERT_TRUE(save(w)) << qPrintable(messages.lastText());
+    edit(w);
+    set(w.header(), "ACIKLAMA", u"İkinci kayıt"_s);
+    EXPECT_TRUE(save(w)) << qPrintable(messages.lastText());
+    EXPECT_EQ(number(u"SELECT SUM(MIKTAR) FROM STOKHAR WHERE IFISNO = :IFISNO"_s, {{u"IFISNO"_s, w.key()}}), 10);
+}
+
 TEST_P(WaybillSaveTest, TheEWaybillQuestionAndTheShipmentBlockComeBeforeAnythingIsWritten)
 {
     exec("UPDATE KART SET EIRSKES = '1' WHERE KODU IN ('120', '320')");

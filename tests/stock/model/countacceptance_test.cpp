@@ -241,6 +241,35 @@ TEST_P(CountAcceptance, AFailureOrACancelLeavesEverythingAsBefore)
     EXPECT_EQ(state(), u"0 0 0 1 3"_s);
 }
 
+// With the balance check stopping, a shortage that finds less on its shelf
+// than it takes out (something was sold since the count) is refused inside
+// the acceptance's transaction, naming what is there, and the count stays.
+TEST_P(CountAcceptance, AShortageTakingMoreThanTheShelfHoldsIsRefusedAndTheCountStays)
+{
+    setParameter(u"STK_BAKIYE_KONT"_s, u"E"_s);
+    const auto move = [&](double refNo, const char *gc, double quantity) {
+        db().exec(u"INSERT INTO STOKHAR (REFNO, STOKKOD, DEPOKOD, RAFKODU, GC, MIKTAR, BCARPAN, TARIH, FISTURU) "
+                  "VALUES (:R, 'A', 'D1', 'R1', :GC, :M, 1, :T, 'Alış')"_s,
+                  {{u"R"_s, refNo}, {u"GC"_s, QLatin1String(gc)}, {u"M"_s, quantity}, {u"T"_s, QDateTime(QDate(2024, 3, 1), QTime())}});
+    };
+    move(100, "G", 5);
+    // Counted 3 of 5; then 4 are sold before the acceptance.
+    addLines({{1, "A", "R1", -2}});
+    move(101, "C", 4);
+    try {
+        accept();
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::UserError &refused) {
+        EXPECT_EQ(refused.text(), u"Stok Kod: A\r\nEksi bakiye veriyor.\r\nMevcut bakiye: 1"_s);
+    }
+    EXPECT_EQ(state(), u"1 1 0 0 0"_s);
+
+    db().exec(u"DELETE FROM STOKHAR WHERE REFNO = 101"_s);
+    accept();
+    EXPECT_EQ(state(), u"0 0 0 1 1"_s);
+    EXPECT_EQ(movements(), QStringList{u"C 2 A R1 []"_s});
+}
+
 // Two workstations accepting one count at once post it once: the one that
 // has answered its questions while the other posted finds the count gone
 // once it holds it, and writes nothing.
