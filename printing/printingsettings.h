@@ -12,4 +12,12 @@ using namespace Qt::StringLiterals;
 /// file ("/dev/usb/lp0") or a print queue; read trimmed, empty when unset.
 inline const core::InstallationSetting RawPrinter{u"Printing/RawPrinter"_s};
 
+/// The limits of reading a workbook or a Word template
+/// (office/packagelimits.h): a part's and a package's inflated size in
+/// megabytes and a part's inflated size over its compressed size; unset or
+/// not above 0, the defaults.
+inline const core::InstallationSetting MaxPartMB{u"Office/MaxPartMB"_s, core::InstallationSetting::Kind::Number, 0};
+inline const core::InstallationSetting MaxPackageMB{u"Office/MaxPackageMB"_s, core::InstallationSetting::Kind::Number, 0};
+inline const core::InstallationSetting MaxInflation{u"Office/MaxInflation"_s, core::InstallationSetting::Kind::Number, 0};
+
 } // namespace vexa::printing::settings

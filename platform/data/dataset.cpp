@@ -561,7 +561,7 @@ void Dataset::setFollowingValue(int recNo, Field &field, const QVariant &value)
         return;
     const std::optional<QVariant> converted = fieldvalue::convert(value, field.type());
     if (!converted)
-        throw UserError(QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(value.toString(), field.label()));
+        throw UserError(fieldvalue::refusalText(value, field.label()));
     if (index == m_cursor && isEditing()) {
         std::optional<QVariant> &slot = m_buffer[std::size_t(field.index())];
         if (!slot)
@@ -670,7 +670,7 @@ void Dataset::assign(Field &field, const QVariant &value)
         throw LogicError(QStringLiteral("%1 alanı değiştirilemez").arg(field.label()));
     std::optional<QVariant> converted = fieldvalue::convert(value, field.type());
     if (!converted)
-        throw UserError(QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(value.toString(), field.label()));
+        throw UserError(fieldvalue::refusalText(value, field.label()));
     if (field.size() > 0 && converted->toString().size() > field.size())
         converted = QVariant(converted->toString().left(field.size()));
 

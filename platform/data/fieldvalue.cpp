@@ -83,9 +83,24 @@ std::optional<double> parseNumber(QString text)
     }
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
-    if (!ok)
+    if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+/// `number` as an integer field holds it, rounded half away from zero;
+/// none outside the range (a NaN and the infinities among them).
+std::optional<qlonglong> integerOf(double number)
+{
+    const double rounded = std::round(number);
+    if (!(rounded >= double(IntegerMin) && rounded <= double(IntegerMax)))
+        return std::nullopt;
+    return qlonglong(rounded);
+}
+
+bool isIntegerInRange(qlonglong number)
+{
+    return number >= IntegerMin && number <= IntegerMax;
 }
 
 QDateTime parseDateTime(const QString &text)
@@ -145,9 +160,15 @@ bool normalize(QVariant &value, FieldType type)
             value = textOf(value);
         return true;
     case FieldType::Float:
-        if (id == QMetaType::Double)
+        if (isFloatType(id)) {
+            const double number = value.toDouble();
+            if (!std::isfinite(number))
+                return false;
+            if (id != QMetaType::Double)
+                value = number;
             return true;
-        if (isFloatType(id) || isIntegerType(id) || id == QMetaType::Bool) {
+        }
+        if (isIntegerType(id) || id == QMetaType::Bool) {
             value = value.toDouble();
             return true;
         }
@@ -159,23 +180,32 @@ bool normalize(QVariant &value, FieldType type)
         }
         return false;
     case FieldType::Integer:
-        if (id == QMetaType::LongLong)
+        if (id == QMetaType::ULongLong || id == QMetaType::ULong) {
+            const qulonglong number = value.toULongLong();
+            if (number > qulonglong(IntegerMax))
+                return false;
+            value = qlonglong(number);
             return true;
+        }
         if (isIntegerType(id) || id == QMetaType::Bool) {
-            value = value.toLongLong();
+            const qlonglong number = value.toLongLong();
+            if (!isIntegerInRange(number))
+                return false;
+            if (id != QMetaType::LongLong)
+                value = number;
             return true;
         }
         if (isFloatType(id)) {
-            const double number = value.toDouble();
-            if (!std::isfinite(number))
+            const std::optional<qlonglong> number = integerOf(value.toDouble());
+            if (!number)
                 return false;
-            value = qlonglong(std::llround(number));
+            value = *number;
             return true;
         }
         if (isString) {
             bool ok = false;
             const qlonglong number = value.toString().trimmed().toLongLong(&ok);
-            if (ok) {
+            if (ok && isIntegerInRange(number)) {
                 value = number;
                 return true;
             }
@@ -227,6 +257,11 @@ bool normalize(QVariant &value, FieldType type)
         return false;
     }
     return false;
+}
+
+QString refusalText(const QVariant &value, const QString &label)
+{
+    return QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(value.toString(), label);
 }
 
 std::optional<QVariant> convert(const QVariant &value, FieldType type)

@@ -1,5 +1,8 @@
 #include "platform/data/rowmember.h"
 
+#include "platform/data/fieldvalue.h"
+#include "platform/usererror.h"
+
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 
@@ -42,7 +45,12 @@ void read(const Field &field, double &member)
 
 void read(const Field &field, int &member)
 {
-    member = field.isNull() ? 0 : int(field.asInteger());
+    const qint64 value = field.isNull() ? 0 : field.asInteger();
+    // Never cut into another number: a value past an I column's range (one
+    // an older program left in a SQLite file) is refused.
+    if (value < fieldvalue::IntegerMin || value > fieldvalue::IntegerMax)
+        throw UserError(fieldvalue::refusalText(value, field.label()));
+    member = int(value);
 }
 
 void read(const Field &field, bool &member)

@@ -119,7 +119,9 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
             const platform::LocatedRow located(r.LocateDataSet, r.LocateKeyField, r.LocateKeyValue);
             const FormDesign design = DesignStore(session).formDesign(r.cRKodu, r.cRapNo.trimmed());
             const std::unique_ptr<Sheet> sheet
-                = r.openSheet ? r.openSheet(work) : std::unique_ptr<Sheet>(std::make_unique<XlsxSheet>(work));
+                = r.openSheet ? r.openSheet(work)
+                              : std::unique_ptr<Sheet>(
+                                  std::make_unique<XlsxSheet>(work, readPackageLimits(session.installation())));
             {
                 // The detail's controls stay quiet while the engine walks its records.
                 std::optional<platform::HeldControls> quiet;

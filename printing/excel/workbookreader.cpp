@@ -105,7 +105,7 @@ WorkbookCell WorkbookReader::cell(QStringView address) const
     return place.row ? cell(place.row, place.column) : WorkbookCell();
 }
 
-WorkbookOpening openWorkbook(const QString &path)
+WorkbookOpening openWorkbook(const QString &path, const PackageLimits &limits)
 {
     const auto refused = [&path](const QString &reason) {
         return WorkbookOpening{nullptr, messages::WorkbookUnreadable + reason + u" ("_s
@@ -126,7 +126,7 @@ WorkbookOpening openWorkbook(const QString &path)
     QString reason;
     try {
         if (head.startsWith("PK\x03\x04"))
-            reason = readXlsx(path, *cells);
+            reason = readXlsx(path, limits, *cells);
         else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1") || (suffix == u"xls"_s && isOldestFormat(head)))
             // A compound file (the old format, or an xlsx under a password),
             // or a worksheet of the formats before it.

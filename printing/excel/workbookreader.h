@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/office/packagelimits.h"
+
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -76,8 +78,9 @@ struct WorkbookOpening
 /// Reads the first worksheet (in the workbook's order of sheets) of the
 /// .xlsx, .xlsm or .xls file at `path`. The extension says that the file
 /// is meant as a workbook, the content which kind it is, so an .xls saved
-/// as xlsx is read all the same. Throws nothing: every failure is in
-/// `error`.
-WorkbookOpening openWorkbook(const QString &path);
+/// as xlsx is read all the same. An xlsx's parts are read within `limits`
+/// (the installation's: readPackageLimits); a part past them is a damaged
+/// file. Throws nothing: every failure is in `error`.
+WorkbookOpening openWorkbook(const QString &path, const PackageLimits &limits = PackageLimits());
 
 } // namespace vexa::printing

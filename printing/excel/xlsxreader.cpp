@@ -2,12 +2,12 @@
 
 #include "printing/excel/excelmessages.h"
 #include "printing/excel/workbookcells.h"
+#include "printing/office/packagepartreader.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <charconv>
-#include <limits>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -52,17 +52,14 @@ bool hasEnding(std::string_view text, std::string_view end)
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-/// The zip archive of the workbook's parts.
+/// The zip archive of the workbook's parts, read within its limits.
 class ZipPackage
 {
 public:
-    explicit ZipPackage(const QString &path)
+    ZipPackage(const QString &path, const PackageLimits &limits)
+        : m_zip(opened(path))
+        , m_parts(m_zip, limits)
     {
-        int error = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        // It starts as a zip does: one that does not open further is damaged.
-        if (!m_zip)
-            throw ReadRefusal{error == ZIP_ER_OPEN ? messages::WorkbookNotOpened : messages::WorkbookCorrupt};
     }
     ~ZipPackage() { zip_discard(m_zip); }
     ZipPackage(const ZipPackage &) = delete;
@@ -70,45 +67,46 @@ public:
 
     /// The bytes of part `name` (part names ignore case) into `bytes`;
     /// false without such a part.
-    bool read(const std::string &name, std::string &bytes)
+    bool read(const std::string &name, QByteArray &bytes)
     {
         const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE);
         if (index < 0)
             return false;
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)
-            || stat.size > zip_uint64_t(std::numeric_limits<int>::max()))
-            throw ReadRefusal{messages::WorkbookCorrupt};
-        zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-        if (!file) {
-            const int code = zip_error_code_zip(zip_get_error(m_zip));
-            throw ReadRefusal{code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP
-                              ? messages::WorkbookEncrypted
-                              : messages::WorkbookCorrupt};
+        switch (m_parts.read(zip_uint64_t(index), bytes)) {
+        case PackagePartReader::Outcome::Read:
+            return true;
+        case PackagePartReader::Outcome::Encrypted:
+            throw ReadRefusal{messages::WorkbookEncrypted};
+        case PackagePartReader::Outcome::Damaged:
+            break;
         }
-        bytes.resize(stat.size);
-        const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
-        // A damaged part shows at its end, as a wrong check sum.
-        const int closed = zip_fclose(file);
-        if (got != zip_int64_t(stat.size) || closed != 0)
-            throw ReadRefusal{messages::WorkbookCorrupt};
-        return true;
+        throw ReadRefusal{messages::WorkbookCorrupt};
     }
 
     /// Part `name` parsed into `doc` over `buffer`; false without such a
     /// part.
-    bool load(const std::string &name, std::string &buffer, pugi::xml_document &doc)
+    bool load(const std::string &name, QByteArray &buffer, pugi::xml_document &doc)
     {
         if (!read(name, buffer))
             return false;
-        if (!doc.load_buffer_inplace(buffer.data(), buffer.size(), XmlParseOptions))
+        if (!doc.load_buffer_inplace(buffer.data(), std::size_t(buffer.size()), XmlParseOptions))
             throw ReadRefusal{messages::WorkbookCorrupt};
         return true;
     }
 
 private:
-    zip_t *m_zip = nullptr;
+    static zip_t *opened(const QString &path)
+    {
+        int error = 0;
+        zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        // It starts as a zip does: one that does not open further is damaged.
+        if (!zip)
+            throw ReadRefusal{error == ZIP_ER_OPEN ? messages::WorkbookNotOpened : messages::WorkbookCorrupt};
+        return zip;
+    }
+
+    zip_t *m_zip;
+    PackagePartReader m_parts;
 };
 
 /// `path` with its "." and ".." steps taken.
@@ -145,7 +143,7 @@ std::vector<PartRelation> partRelations(ZipPackage &package, const std::string &
 {
     const std::size_t slash = from.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : from.substr(0, slash + 1);
-    std::string buffer;
+    QByteArray buffer;
     pugi::xml_document doc;
     std::vector<PartRelation> result;
     if (!package.load(folder + "_rels/" + from.substr(folder.size()) + ".rels", buffer, doc))
@@ -327,13 +325,13 @@ const PartRelation *relationOfType(const std::vector<PartRelation> &relations, s
     return nullptr;
 }
 
-void readFirstSheet(const QString &path, WorkbookCells &cells)
+void readFirstSheet(const QString &path, const PackageLimits &limits, WorkbookCells &cells)
 {
-    ZipPackage package(path);
+    ZipPackage package(path, limits);
     const std::vector<PartRelation> own = partRelations(package, {});
     const PartRelation *office = relationOfType(own, "/officeDocument");
     const std::string workbookPart = office ? office->part : "xl/workbook.xml";
-    std::string workbookBytes;
+    QByteArray workbookBytes;
     pugi::xml_document workbook;
     if (!package.load(workbookPart, workbookBytes, workbook) || xmlLocalName(workbook.document_element()) != "workbook")
         throw ReadRefusal{messages::NotAWorkbook};
@@ -356,7 +354,7 @@ void readFirstSheet(const QString &path, WorkbookCells &cells)
 
     XlsxSheetReader reader;
     reader.date1904 = xmlChild(root, "workbookPr").attribute("date1904").as_bool();
-    std::string buffer;
+    QByteArray buffer;
     pugi::xml_document doc;
     if (const PartRelation *strings = relationOfType(parts, "/sharedStrings"); strings && package.load(strings->part, buffer, doc))
         for (pugi::xml_node si = doc.document_element().first_child(); si; si = si.next_sibling())
@@ -371,10 +369,10 @@ void readFirstSheet(const QString &path, WorkbookCells &cells)
 
 } // namespace
 
-QString readXlsx(const QString &path, WorkbookCells &cells)
+QString readXlsx(const QString &path, const PackageLimits &limits, WorkbookCells &cells)
 {
     try {
-        readFirstSheet(path, cells);
+        readFirstSheet(path, limits, cells);
     } catch (const ReadRefusal &refusal) {
         return refusal.reason;
     }

@@ -248,9 +248,9 @@ struct XlsxSheet::Private
         return strings;
     }
 
-    void read()
+    void read(const PackageLimits &limits)
     {
-        if (!package.read(path))
+        if (!package.read(path, limits))
             throw platform::UserError(messages::WorkbookUnreadable + path);
     }
 
@@ -298,11 +298,11 @@ struct XlsxSheet::Private
     }
 };
 
-XlsxSheet::XlsxSheet(const QString &path)
+XlsxSheet::XlsxSheet(const QString &path, const PackageLimits &limits)
     : d(std::make_unique<Private>())
 {
     d->path = path;
-    d->read();
+    d->read(limits);
     d->sheetName = d->firstSheet();
     d->load(d->sheetName, d->sheet);
     if (!d->sheetData())

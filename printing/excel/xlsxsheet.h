@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/excel/sheet.h"
+#include "printing/office/packagelimits.h"
 
 #include <QMap>
 #include <QString>
@@ -18,8 +19,10 @@ namespace vexa::printing {
 class XlsxSheet : public Sheet
 {
 public:
-    /// Opens `path`; a file that is no such workbook throws UserError.
-    explicit XlsxSheet(const QString &path);
+    /// Opens `path`, its parts read within `limits` (the installation's:
+    /// readPackageLimits); a file that is no such workbook, or one whose
+    /// parts are past the limits, throws UserError.
+    explicit XlsxSheet(const QString &path, const PackageLimits &limits = PackageLimits());
     ~XlsxSheet() override;
 
     void setText(const QString &cell, const QString &text) override;

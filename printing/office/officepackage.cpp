@@ -1,5 +1,7 @@
 #include "printing/office/officepackage.h"
 
+#include "printing/office/packagepartreader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,27 +11,20 @@
 
 namespace vexa::printing {
 
-bool OfficePackage::read(const QString &path)
+bool OfficePackage::read(const QString &path, const PackageLimits &limits)
 {
     m_parts.clear();
     int error = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
     if (!archive)
         return false;
+    PackagePartReader reader(archive, limits);
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     bool ok = count > 0;
     for (zip_int64_t i = 0; i < count && ok; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        zip_file_t *file = nullptr;
-        ok = zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0
-             && (file = zip_fopen_index(archive, zip_uint64_t(i), 0)) != nullptr;
-        if (!ok)
-            break;
-        Part p{QString::fromUtf8(stat.name), QByteArray(qsizetype(stat.size), Qt::Uninitialized)};
-        ok = zip_fread(file, p.data.data(), stat.size) == zip_int64_t(stat.size);
-        zip_fclose(file);
-        if (!p.name.endsWith(QLatin1Char('/')))
+        Part p{QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), 0)), {}};
+        ok = reader.read(zip_uint64_t(i), p.data) == PackagePartReader::Outcome::Read;
+        if (ok && !p.name.endsWith(QLatin1Char('/')))
             m_parts.append(std::move(p));
     }
     zip_discard(archive);

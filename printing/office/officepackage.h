@@ -6,13 +6,16 @@
 
 namespace vexa::printing {
 
+struct PackageLimits;
+
 /// The parts of an Office Open XML file (a zip of named parts), read whole
 /// into memory and written back whole, in their order, new parts last.
 class OfficePackage
 {
 public:
-    /// Reads every part of `path`; false when it is no zip that can be read.
-    bool read(const QString &path);
+    /// Reads every part of `path` within `limits`; false when it is no zip
+    /// that can be read, or a part is past the limits.
+    bool read(const QString &path, const PackageLimits &limits);
     /// The part's bytes; nullptr when the package has no such part.
     QByteArray *part(const QString &name);
     const QByteArray *part(const QString &name) const;

@@ -460,9 +460,9 @@ struct DocxDocument::Private
             unreadable();
     }
 
-    void read()
+    void read(const PackageLimits &limits)
     {
-        if (!package.read(path))
+        if (!package.read(path, limits))
             unreadable();
         pugi::xml_document root;
         parse(QStringLiteral("_rels/.rels"), root);
@@ -771,10 +771,10 @@ struct DocxDocument::Private
     }
 };
 
-DocxDocument::DocxDocument(const QString &path) : d(std::make_unique<Private>())
+DocxDocument::DocxDocument(const QString &path, const PackageLimits &limits) : d(std::make_unique<Private>())
 {
     d->path = path;
-    d->read();
+    d->read(limits);
 }
 
 DocxDocument::~DocxDocument() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/office/packagelimits.h"
 #include "printing/word/worddocument.h"
 
 #include <memory>
@@ -14,8 +15,10 @@ namespace vexa::printing {
 class DocxDocument : public WordDocument
 {
 public:
-    /// Opens `path`; a file that is no Word document throws UserError.
-    explicit DocxDocument(const QString &path);
+    /// Opens `path`, its parts read within `limits` (the installation's:
+    /// readPackageLimits); a file that is no Word document, or one whose
+    /// parts are past the limits, throws UserError.
+    explicit DocxDocument(const QString &path, const PackageLimits &limits = PackageLimits());
     ~DocxDocument() override;
 
     int bookmarkCount() const override;

@@ -64,7 +64,8 @@ void fill(core::Session &session, const WordDokumRequest &r, const QString &temp
     const platform::LocatedRow located(r.LocateDataSet, r.LocateKeyField, r.LocateKeyValue);
     const std::unique_ptr<WordDocument> document
         = r.openDocument ? r.openDocument(templatePath)
-                         : std::unique_ptr<WordDocument>(std::make_unique<DocxDocument>(templatePath));
+                         : std::unique_ptr<WordDocument>(
+                             std::make_unique<DocxDocument>(templatePath, readPackageLimits(session.installation())));
     WordMergeData data;
     data.datasets = r.datasets;
     data.keepTextFormat = parameters::ExcelKeepsDescriptionFormat.read(session);

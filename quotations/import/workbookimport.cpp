@@ -6,6 +6,7 @@
 #include "quotations/quotationsmessages.h"
 
 #include "core/messages/messageservice.h"
+#include "core/session/session.h"
 #include "framework/dialogs/dialogservice.h"
 #include "framework/documents/documentstore.h"
 #include "platform/usererror.h"
@@ -25,7 +26,8 @@ bool ExceldenVeriAktar(core::Session &session, QuotationDocument &document)
     const QString path = framework::dialogService().chooseExcelFile(messages::ImportNote);
     if (path.isEmpty())
         return false;
-    const printing::WorkbookOpening opened = printing::openWorkbook(path);
+    const printing::WorkbookOpening opened
+        = printing::openWorkbook(path, printing::readPackageLimits(session.installation()));
     if (!opened.sheet)
         throw platform::UserError(opened.error);
     if (importQuotationLines(session, document, *opened.sheet, quotationImportSettings(session)) != ImportOutcome::Imported)

@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
+#include "core/text/storednumber.h"
 #include "framework/progress/progress.h"
 #include "stock/barcodes/barcodeentry.h"
 #include "platform/data/memorydataset.h"
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QPair>
 
+#include <cmath>
 #include <optional>
 
 namespace vexa::stock {
@@ -46,7 +48,8 @@ QList<RecordColumn> recordColumns(const QString &columnList)
 
 namespace {
 
-/// A number as a terminal's software writes it: "2.5" or "2,5".
+/// A number as a terminal's software writes it: "2.5" or "2,5"; none for
+/// a text that is no number ("nan" among them).
 std::optional<double> recordNumber(QString text)
 {
     text = text.trimmed();
@@ -56,7 +59,7 @@ std::optional<double> recordNumber(QString text)
         text.replace(u',', u'.');
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!ok)
+    if (!ok || std::isnan(value))
         return std::nullopt;
     return value;
 }
@@ -88,6 +91,11 @@ CountRecords readCountRecords(platform::Database &db, const QStringList &lines, 
         const std::optional<double> quantity = recordNumber(value(u"MIKTAR"_s));
         if (!quantity) {
             result.warnings << QString::number(n + 1) + countimport::QuantityUnreadable;
+            continue;
+        }
+        if (!core::isStorable(core::StoredNumber::Quantity, *quantity)) {
+            result.warnings << QString::number(n + 1) + countimport::QuantityRefused
+                                   + core::storedNumberRefusal(core::StoredNumber::Quantity, u"MIKTAR"_s, *quantity);
             continue;
         }
         CountRecord record{.STOKKOD = value(u"STOKKOD"_s),

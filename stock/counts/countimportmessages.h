@@ -19,6 +19,9 @@ inline const QString FileMissing = u"Dosya bulunamadı"_s;
 inline const QString NoQuantityColumn = u"MIKTAR alanı tanımlı değil"_s;
 /// A record whose quantity is no number; the line's number goes in front.
 inline const QString QuantityUnreadable = u". satırdaki miktar okunamadı"_s;
+/// A record whose quantity no count may hold; the line's number goes in
+/// front, the refusal of the value (core::storedNumberRefusal) after.
+inline const QString QuantityRefused = u". satır: "_s;
 /// The caption over an import's warnings.
 inline const QString Warnings = u"Aktarım uyarıları"_s;
 

@@ -4,8 +4,8 @@
 #include "core/session/installationsettings.h"
 
 #include "tests/support/loopbackhttp.h"
+#include "tests/support/peakmemory.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,31 +13,13 @@
 using namespace vexa::core;
 using namespace std::chrono_literals;
 using vexa::testing::LoopbackHttp;
+using vexa::testing::peakMemoryKilobytes;
+using vexa::testing::resetPeakMemory;
 
 namespace {
 
 constexpr qint64 Limit = 1024 * 1024;
 const HttpLimits Limited{2000ms, 20000ms, Limit};
-
-/// The process's peak resident memory in kilobytes since the last reset.
-qint64 peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-/// Sets the peak back to what the process holds now.
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
 
 QByteArray head(const char *length)
 {
@@ -61,8 +43,8 @@ TEST(HttpExchange, AnAnswerPastItsLimitFailsThePeerAndIsNotReadOn)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         LoopbackHttp server(LoopbackHttp::Stream{c.head, Body});
-        ASSERT_TRUE(resetPeak());
-        const qint64 before = peakKilobytes();
+        ASSERT_TRUE(resetPeakMemory());
+        const qint64 before = peakMemoryKilobytes();
         try {
             HttpGet(server.url(QStringLiteral("/kurlar/today.xml")), Limited);
             ADD_FAILURE() << "answered";
@@ -71,7 +53,7 @@ TEST(HttpExchange, AnAnswerPastItsLimitFailsThePeerAndIsNotReadOn)
             EXPECT_EQ(e.text(), QStringLiteral("127.0.0.1 sunucusunun yanıtı izin verilen boyutu aştı (en çok 1.048.576 bayt)"));
         }
         // The exchange held no more than its limit and what the sockets buffer.
-        EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+        EXPECT_LT(peakMemoryKilobytes() - before, 64 * 1024);
         EXPECT_LT(server.bytesStreamed(), Limit + 64 * 1024 * 1024);
     }
 }

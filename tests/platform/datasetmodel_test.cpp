@@ -192,7 +192,7 @@ TEST(DatasetModelCells, ShowWhatTheDisplayFormatterWritesForTheirValues)
     } rows[] = {
         {QStringLiteral("Şeker"), 1234.5, qlonglong(0), civilDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 450))},
         {QStringLiteral(""), -0.0, qlonglong(-42), civilDateTime(QDate(1970, 1, 1))},
-        {QVariant(), 0.1 + 0.2, qlonglong(9007199254740993), civilDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999))},
+        {QVariant(), 0.1 + 0.2, qlonglong(-2147483648LL), civilDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999))},
         {QStringLiteral("a"), -98765.4321, QVariant(), civilDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1))},
         {QStringLiteral("b"), 1e16, qlonglong(7), civilDateTime(QDate(2000, 2, 29), QTime(0, 0, 1))},
         {QStringLiteral("c"), QVariant(), qlonglong(8), civilDateTime(QDate(1, 1, 1), QTime(12, 0))},

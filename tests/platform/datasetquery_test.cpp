@@ -1,4 +1,5 @@
 #include "platform/data/querydataset.h"
+#include "platform/data/rowmember.h"
 #include "platform/data/statementupdater.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/database.h"
@@ -6,7 +7,11 @@
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/logicerror.h"
+#include "platform/usererror.h"
 #include "tests/support/backendtest.h"
+
+#include <cmath>
+#include <limits>
 
 using namespace vexa::platform;
 using vexa::testing::BackendTest;
@@ -227,6 +232,108 @@ TEST_P(DatasetQueryTest, UpdaterWritesAnEditedRowANewRowAndADeleteWithTypedValue
     EXPECT_DOUBLE_EQ(check.fieldByName(QStringLiteral("TUTAR")).asFloat(), 0.1);
     EXPECT_EQ(check.fieldByName(QStringLiteral("RESIM")).value(), QVariant(QByteArray("\x00\x01\xfe", 3)));
     EXPECT_TRUE(check.fieldByName(QStringLiteral("ADET")).isNull());
+}
+
+// A number its column cannot hold (a VAT rate of 1e308 for an I column,
+// whose INTEGER is four bytes on PostgreSQL and eight on SQLite; a NaN or an
+// infinity for any number) is refused where it is assigned, naming the
+// field, on both backends alike: nothing reaches the table.
+TEST_P(DatasetQueryTest, ANumberItsColumnCannotHoldIsRefusedAndNothingIsWritten)
+{
+    QueryDataset ds(db());
+    defineFields(ds);
+    ds.setSql(cardsSql());
+    ds.setUpdater(updater());
+    ds.open();
+    const double nan = std::nan("");
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *field;
+        QVariant value;
+    } cases[] = {
+        {"ADET", 1e308},
+        {"ADET", -1e308},
+        {"ADET", 2147483647.5},
+        {"ADET", qlonglong(3000000000)},
+        {"ADET", qlonglong(std::numeric_limits<qlonglong>::min())},
+        {"ADET", qulonglong(std::numeric_limits<qulonglong>::max())},
+        {"ADET", QStringLiteral("2147483648")},
+        {"ADET", nan},
+        {"ADET", infinity},
+        {"TUTAR", nan},
+        {"TUTAR", infinity},
+        {"TUTAR", -infinity},
+        {"TUTAR", float(infinity)},
+        {"TUTAR", QStringLiteral("nan")},
+        {"TUTAR", QStringLiteral("-inf")},
+    };
+    const auto stored = [this] {
+        QStringList rows;
+        Query q(db(), QStringLiteral("SELECT KODU, TUTAR, ADET FROM KART ORDER BY KODU"));
+        q.exec();
+        while (q.next())
+            rows << q.text(QStringLiteral("KODU")) + QLatin1Char('/') + q.value(QStringLiteral("TUTAR")).toString()
+                        + QLatin1Char('/') + q.value(QStringLiteral("ADET")).toString();
+        return rows;
+    };
+    const QStringList before = stored();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.toString().toStdString());
+        Field &field = ds.fieldByName(QLatin1String(c.field));
+        for (const bool adding : {false, true}) {
+            if (adding) {
+                ds.append();
+                ds.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("YENI"));
+            } else {
+                ds.first();
+                ds.edit();
+            }
+            const QVariant was = field.value();
+            try {
+                field.setValue(c.value);
+                ADD_FAILURE() << "taken as " << field.value().toString().toStdString();
+            } catch (const UserError &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("\"%1\" değeri %2 alanına uygun değil").arg(c.value.toString(), QLatin1String(c.field)));
+            }
+            EXPECT_EQ(field.value(), was);
+            ds.post();
+            if (adding)
+                ds.deleteRecord();
+        }
+    }
+    EXPECT_EQ(stored(), before);
+
+    // The edges of the range are kept as they are on both.
+    ds.first();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("ADET")).setValue(2147483646.5);
+    ds.post();
+    ds.next();
+    ds.edit();
+    ds.fieldByName(QStringLiteral("ADET")).setValue(QStringLiteral("-2147483648"));
+    ds.post();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ADET FROM KART WHERE KODU = 'A'")).toLongLong(), 2147483647);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ADET FROM KART WHERE KODU = 'B'")).toLongLong(), -2147483648LL);
+}
+
+// A whole number an I column cannot hold (one an older program left in a
+// SQLite file, or a larger expression) is refused as a row's member, never
+// cut into another number that its row would store.
+TEST_P(DatasetQueryTest, AWholeNumberPastAnIntegerColumnIsNeverCutForARow)
+{
+    QueryDataset ds(db());
+    ds.addField(QStringLiteral("ADET"), FieldType::Integer);
+    ds.setSql(QStringLiteral("SELECT 3000000000 AS ADET"));
+    ds.open();
+    int member = 7;
+    EXPECT_THROW(rowmember::read(ds.fieldByName(QStringLiteral("ADET")), member), UserError);
+    EXPECT_EQ(member, 7);
+    ds.close();
+    ds.setSql(QStringLiteral("SELECT -2147483648 AS ADET"));
+    ds.open();
+    rowmember::read(ds.fieldByName(QStringLiteral("ADET")), member);
+    EXPECT_EQ(member, -2147483647 - 1);
 }
 
 TEST_P(DatasetQueryTest, FailedWriteRollsBackWhatBeforePostWroteAndKeepsTheEdits)

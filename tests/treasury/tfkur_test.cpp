@@ -354,24 +354,29 @@ TEST_P(RateEntry, AStoredRowMovedOntoAPairStoredMeanwhileIsOverwrittenOrShownAsR
                                      QStringLiteral("D 2024-03-07 30")}));
 }
 
-TEST_P(RateEntry, ARateKurCannotHoldIsRefusedAsItIsPosted)
+// A number no rate is is refused as it is posted; one that is no number
+// at all already as it is entered.
+TEST_P(RateEntry, ARateKurCannotHoldIsRefused)
 {
     const double infinity = std::numeric_limits<double>::infinity();
+    const QString beyond = QStringLiteral("ALIS alanının değeri geçersiz: %1 (0 ile 1.000.000.000 arasında olmalı)");
+    const QString noNumber = QStringLiteral("\"%1\" değeri Alış alanına uygun değil");
     const struct
     {
         double rate;
-        const char *shown;
+        QString refusal;
     } cases[] = {
-        {infinity, "inf"}, {-infinity, "-inf"}, {std::nan(""), "nan"}, {1e308, "1E+308"}, {2e9, "2.000.000.000"}, {-30, "-30"},
+        {infinity, noNumber.arg(u"inf")},       {-infinity, noNumber.arg(u"-inf")},
+        {std::nan(""), noNumber.arg(u"nan")},   {1e308, beyond.arg(u"1E+308")},
+        {2e9, beyond.arg(u"2.000.000.000")},    {-30, beyond.arg(u"-30")},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(c.refusal.toStdString());
         try {
             enter("E", QDate(2024, 3, 5), c.rate);
             ADD_FAILURE() << "kept";
         } catch (const platform::UserError &e) {
-            EXPECT_EQ(e.text(), QStringLiteral("ALIS alanının değeri geçersiz: %1 (0 ile 1.000.000.000 arasında olmalı)")
-                                    .arg(QLatin1String(c.shown)));
+            EXPECT_EQ(e.text(), c.refusal);
         }
         EXPECT_TRUE(form->kur().isEditing());
         form->kur().cancel();

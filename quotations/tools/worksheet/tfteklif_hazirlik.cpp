@@ -329,7 +329,8 @@ void TfTeklif_Hazirlik::btnExcelAlClick()
     const QString path = framework::dialogService().chooseExcelFile(messages::ImportNote);
     if (path.isEmpty())
         return;
-    const printing::WorkbookOpening opened = printing::openWorkbook(path);
+    const printing::WorkbookOpening opened
+        = printing::openWorkbook(path, printing::readPackageLimits(session().installation()));
     if (!opened.sheet)
         throw platform::UserError(opened.error);
     d->worksheet.importSheet(*opened.sheet, parameters::WorksheetImportLayout.read(session()));

@@ -241,7 +241,7 @@ TEST_P(SlipPostingTest, APostingThatFailsLeavesThePreviousPostingsWhole)
     post(*h);
     const QList<Row> before = accountRows();
 
-    set(*h, "GENTOP", std::numeric_limits<double>::infinity());
+    set(*h, "GENTOP", 1e300);
     set(*h, "BKODU", QStringLiteral("B1"));
     EXPECT_THROW(post(*h), platform::UserError);
 

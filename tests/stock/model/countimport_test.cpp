@@ -86,6 +86,41 @@ TEST_P(CountImport, RecordsAreReadByTheColumnList)
     EXPECT_EQ(terminal.records[0].MIKTAR, 4);
 }
 
+// A quantity that is no finite number a count may hold is left out with its
+// line named, as one that is no number is: a count of 0 for it would post
+// the whole balance as a shortage, an infinite one a difference no amount
+// can carry.
+TEST_P(CountImport, AQuantityThatIsNoCountIsLeftOutWithItsLine)
+{
+    const QString tooLarge = u"MIKTAR alanının değeri geçersiz: %1 (-10.000.000.000.000 ile 10.000.000.000.000 arasında olmalı)"_s;
+    const struct
+    {
+        const char *quantity;
+        QString warning;
+    } cases[] = {
+        {"nan", countimport::QuantityUnreadable},
+        {"NaN", countimport::QuantityUnreadable},
+        {"inf", countimport::QuantityRefused + tooLarge.arg(u"inf"_s)},
+        {"-inf", countimport::QuantityRefused + tooLarge.arg(u"-inf"_s)},
+        {"1e308", countimport::QuantityRefused + tooLarge.arg(u"1E+308"_s)},
+        {"-1e308", countimport::QuantityRefused + tooLarge.arg(u"-1E+308"_s)},
+        {"20000000000000", countimport::QuantityRefused + tooLarge.arg(u"20.000.000.000.000"_s)},
+    };
+    QStringList lines{u"A;1"_s};
+    QStringList warnings;
+    for (const auto &c : cases) {
+        lines << u"A;"_s + QLatin1String(c.quantity);
+        warnings << QString::number(lines.size()) + c.warning;
+    }
+    lines << u"A;10000000000000"_s << u"A;-5"_s;
+    const CountRecords read = readCountRecords(db(), lines, u"STOKKOD:$30,MIKTAR:&"_s);
+    QList<double> quantities;
+    for (const CountRecord &r : read.records)
+        quantities << r.MIKTAR;
+    EXPECT_EQ(quantities, (QList<double>{1, 1e13, 0}));
+    EXPECT_EQ(read.warnings, warnings);
+}
+
 TEST_P(CountImport, AFileWithoutAQuantityColumnAddsNothing)
 {
     EXPECT_THROW(readCountRecords(db(), {u"A;3"_s}, u"STOKKOD:$30,ADET:&"_s), platform::Abort);
