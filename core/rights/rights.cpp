@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
+#include "platform/abort.h"
 #include "platform/db/query.h"
 
 
@@ -73,7 +74,7 @@ bool MenuYetkisi(Session &session, const QString &modul, Notify notify)
         return true;
     Query q(session.DBConn, QStringLiteral("SELECT MENU_DEFINE FROM YETKI_FUNC WHERE KNO = :KNO AND MENU_DEFINE = :MODUL"));
     q.bind(QStringLiteral("KNO"), session.KullaniciKodu).bind(QStringLiteral("MODUL"), modul).exec();
-    return q.next() || refuse(notify, QStringLiteral("Bu bölüm için yetkiniz yok"));
+    return q.next() || refuse(notify, NoRightWarning);
 }
 
 bool IslemYetkisi(Session &session, const QString &modul, const QString &islem, Notify notify)
@@ -86,13 +87,25 @@ bool IslemYetkisi(Session &session, const QString &modul, const QString &islem, 
         .bind(QStringLiteral("MODUL"), modul)
         .bind(QStringLiteral("YETKIKODU"), islem)
         .exec();
-    return q.next() || refuse(notify, QStringLiteral("Bu bölüm için yetkiniz yok"));
+    return q.next() || refuse(notify, NoRightWarning);
 }
 
 bool IslemYetkisiKayit(Session &session, const QString &modul, const QString &islem, Notify notify,
                        const platform::Dataset &, const QString &, const QString &)
 {
     return IslemYetkisi(session, modul, islem, notify);
+}
+
+bool documentAllowed(Session &session, const QString &modul, DocumentAccess access, Notify notify)
+{
+    return MenuYetkisi(session, modul, notify)
+        && (access == DocumentAccess::Open || IslemYetkisi(session, modul, QStringLiteral("INS"), notify));
+}
+
+void requireDocumentRight(Session &session, const QString &modul, DocumentAccess access)
+{
+    if (!documentAllowed(session, modul, access, Notify::Show))
+        throw platform::Abort();
 }
 
 SqlCondition YetkiKoduFiltre(const Session &session, const QString &alias)

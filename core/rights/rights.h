@@ -27,6 +27,9 @@ bool isAdministrator(const Session &session);
 // every menu and action check for every user. A refused check warns "Bu
 // bölüm için yetkiniz yok" when `notify` asks for it.
 
+/// The warning of a refused menu or action right.
+inline const QString NoRightWarning = QStringLiteral("Bu bölüm için yetkiniz yok");
+
 /// Whether the current user may open the menu entry `modul` (YETKI_FUNC).
 bool MenuYetkisi(Session &session, const QString &modul, Notify notify);
 /// Whether the current user may perform `islem` ("INS", "UPD", "DEL" …) in
@@ -36,6 +39,24 @@ bool IslemYetkisi(Session &session, const QString &modul, const QString &islem, 
 /// change the decision, which is IslemYetkisi's.
 bool IslemYetkisiKayit(Session &session, const QString &modul, const QString &islem, Notify notify,
                        const platform::Dataset &dataset, const QString &datasetName, const QString &key);
+
+/// What a route to a document is about to do with a kind's documents.
+enum class DocumentAccess {
+    /// Show them: the menu right of the kind's module.
+    Open,
+    /// Make a new one: the menu right and the module's "INS".
+    Create,
+};
+
+/// The check of the one routine every route to a document reaches, its
+/// opener or the writer of a conversion into it, whoever calls it (the menu,
+/// a linked list, another document's form, a board): MenuYetkisi on the
+/// kind's module right `modul`, and for a new document IslemYetkisi "INS"
+/// too. A refusal warns once. An empty `modul` (a kind without a right)
+/// grants nothing but to the administrator.
+bool documentAllowed(Session &session, const QString &modul, DocumentAccess access, Notify notify);
+/// documentAllowed with its warning; a refusal throws platform::Abort.
+void requireDocumentRight(Session &session, const QString &modul, DocumentAccess access);
 
 /// The rows of a list the current user may see by their authorisation code
 /// YETKIKODU: those without one, and those whose code the user holds in

@@ -12,7 +12,10 @@
 #include "treasury/cheques/valuedates.h"
 
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace vexa::documents {
 
@@ -455,11 +458,9 @@ CopyKind quotationToStock(bool slip)
     return k;
 }
 
-} // namespace
-
-const CopyKind *copyKind(int kind)
+const QHash<int, CopyKind> &kinds()
 {
-    static const QHash<int, CopyKind> kinds{
+    static const QHash<int, CopyKind> table{
         {0, quotationCopy()},
         {1, quotationFromRevision()},
         {3, waybillToInvoice()},
@@ -473,8 +474,22 @@ const CopyKind *copyKind(int kind)
         {12, quotationToStock(false)},
         {13, voucherCopy()},
     };
-    const auto it = kinds.constFind(kind);
-    return it == kinds.constEnd() ? nullptr : &*it;
+    return table;
+}
+
+} // namespace
+
+const CopyKind *copyKind(int kind)
+{
+    const auto it = kinds().constFind(kind);
+    return it == kinds().constEnd() ? nullptr : &*it;
+}
+
+QList<int> copyKindNumbers()
+{
+    QList<int> numbers = kinds().keys();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 } // namespace vexa::documents

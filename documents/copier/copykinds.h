@@ -46,5 +46,7 @@ struct CopyKind
 
 /// The recipe of `kind`; nullptr for a number no caller uses.
 const CopyKind *copyKind(int kind);
+/// The numbers that have a recipe, in order.
+QList<int> copyKindNumbers();
 
 } // namespace vexa::documents

@@ -29,12 +29,12 @@ QList<double> lineKeys(core::Session &session, const QString &sql, double source
 double runKind(core::Session &session, const CopyKind &recipe, double sourceKey)
 {
     CopyContext c{session, sourceKey, 0, platform::civilDateTime(session.Bugun)};
-    c.newKey = KayitKopyala(session, recipe.header(c));
+    c.newKey = KayitKopyala(session, recipe.header(c), CopiedRow::Document);
     if (c.newKey <= 0)
         return 0;
     if (!recipe.lineKeys.isEmpty()) {
         for (double key : lineKeys(session, recipe.lineKeys, sourceKey))
-            KayitKopyala(session, recipe.line(c, key));
+            KayitKopyala(session, recipe.line(c, key), CopiedRow::Line);
     }
     if (recipe.after)
         recipe.after(c);

@@ -2,7 +2,11 @@
 
 #include "core/counters/keys.h"
 #include "core/dictionary/tabledictionary.h"
+#include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
+#include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "documents/copier/copykinds.h"
 #include "documents/copier/keytable.h"
 #include "documents/copier/rowrecipe.h"
 #include "documents/copier/slipmovement.h"
@@ -83,9 +87,20 @@ QVariant typed(const core::TableDictionary::Column &column, const QVariant &valu
     }
 }
 
+/// Refuses a new document of `table` whose row `row` (by its columns'
+/// dictionary names) the user has no right to make.
+void checkDocumentRight(core::Session &session, const QString &table, const QVariantMap &row)
+{
+    const core::DocumentKindName kind{row.value(QStringLiteral("FISTURU")).toString().trimmed(),
+                                      row.value(QStringLiteral("FISTURU2")).toString().trimmed()};
+    const QString right = session.registry().part<core::DocumentRights>().rightOf(table, kind);
+    if (!core::documentAllowed(session, right, core::DocumentAccess::Create, core::Notify::Silent))
+        throw CopyRefused(core::NoRightWarning);
+}
+
 } // namespace
 
-double KayitKopyala(core::Session &session, const RowRecipe &recipe)
+double KayitKopyala(core::Session &session, const RowRecipe &recipe, CopiedRow copied)
 {
     const std::optional<CopyKey> key = copyKeyOf(recipe.targetTable);
     if (!key)
@@ -127,6 +142,9 @@ double KayitKopyala(core::Session &session, const RowRecipe &recipe)
         if (!columns.contains(name))
             columns << name;
     }
+
+    if (copied == CopiedRow::Document)
+        checkDocumentRight(session, recipe.targetTable, row);
 
     const QString keyColumn = target.sqlColumn(key->column);
     const double newKey = core::NoAl(session, key->counter, target.sqlTable(), keyColumn);

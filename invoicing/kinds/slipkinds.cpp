@@ -89,6 +89,14 @@ QString FisTuruYetkiKodu(const QString &fisTuru)
     return kind ? kind->right : QString();
 }
 
+core::DocumentTable slipDocuments()
+{
+    return {u"STKFIS"_s, u"furetimharAc"_s, [](const core::DocumentKindName &name) {
+                const SlipKind *kind = slipKindNamed(name.fisTuru);
+                return kind ? slipKindRight(*kind, name.fisTuru2) : QString();
+            }};
+}
+
 QString slipLineList(const QString &objectCode)
 {
     if (objectCode == "0048"_L1)

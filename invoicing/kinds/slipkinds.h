@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rights/documentrights.h"
 #include "platform/db/sqlcondition.h"
 
 #include <QString>
@@ -63,6 +64,10 @@ QString slipKindRight(const SlipKind &kind, const QString &fisTuru2);
 /// The module right of a slip kind's name (FISTURU, matched exactly), or
 /// empty text; what other subsystems check a slip's right by.
 QString FisTuruYetkiKodu(const QString &fisTuru);
+
+/// The slips' table STKFIS as core::DocumentRights holds it: opened by
+/// furetimharAc, a slip of the right of its kind and sub-kind.
+core::DocumentTable slipDocuments();
 
 /// The line list of an object code's slips (L_FATDET for most).
 QString slipLineList(const QString &objectCode);

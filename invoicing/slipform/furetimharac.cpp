@@ -7,6 +7,7 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
 #include "core/rights/rights.h"
 #include "framework/forms/cardopening.h"
 
@@ -36,6 +37,8 @@ Turetimhar *furetimharAc(core::Session &session, const SlipFormOpening &opening)
 {
     const QString code = opening.cno.trimmed().isEmpty() ? u"04"_s : opening.cno;
     const SlipKind *kind = slipKindOfCode(code);
+    core::requireDocumentRight(session, kind ? slipKindRight(*kind, opening.cFisturu2) : QString(),
+                               opening.lyeni ? core::DocumentAccess::Create : core::DocumentAccess::Open);
     platform::SqlCondition visible =
         opening.csorgu && core::YetkiKoduFiltre(session, QString()) && core::KasaKoduFiltre(session, QString());
     if (kind)
@@ -63,6 +66,7 @@ Turetimhar *furetimharAc(core::Session &session, const SlipFormOpening &opening)
 void registerSlipForm(core::Registry &registry)
 {
     registry.part<core::FormOpeners>().registerOpener(u"furetimharAc"_s, &furetimharAc);
+    registry.part<core::DocumentRights>().registerTable(slipDocuments());
 }
 
 } // namespace vexa::invoicing

@@ -42,11 +42,14 @@ struct SlipFormOpening
 /// Opens the slip form (`furetimharAc`) on the slips of the kind and
 /// sub-kind, within the opening's condition and the user's authorisation
 /// and cash-box codes, every value bound; with `lsorgu` the filter dialog
-/// first (cancelled: no form, nullptr).
+/// first (cancelled: no form, nullptr). Whoever calls it, the user needs
+/// the kind's right (slipKindRight), and its "INS" for a new slip: a
+/// refusal is told and throws platform::Abort, before any dialog.
 Turetimhar *furetimharAc(core::Session &session, const SlipFormOpening &opening);
 
 /// Registers `furetimharAc` for the menu codes, the quick-create list and
-/// the lists that open one slip.
+/// the lists that open one slip, and the slips' rights by kind
+/// (core::DocumentRights).
 void registerSlipForm(core::Registry &registry);
 
 } // namespace vexa::invoicing

@@ -8,6 +8,7 @@
 #include "core/openers/menuentries.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
 #include "core/rights/rights.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
@@ -56,6 +57,8 @@ WaybillFormOpening WaybillFormOpening::fromCall(const core::OpenerCall &call)
 
 Tfirsaliye *irsaliyeAc(core::Session &session, const WaybillFormOpening &opening)
 {
+    core::requireDocumentRight(session, waybillRight(opening.cFisTuru),
+                               opening.lyeni ? core::DocumentAccess::Create : core::DocumentAccess::Open);
     const platform::SqlCondition visible =
         opening.csorgu && core::YetkiKoduFiltre(session, QString()) && waybillKindListCondition(opening.cFisTuru);
     const framework::CardFilter filter = framework::askCardFilter(session, opening.lsorgu, u"IRSM"_s, u"İrsaliye"_s);
@@ -73,6 +76,7 @@ Tfirsaliye *irsaliyeAc(core::Session &session, const WaybillFormOpening &opening
 void registerWaybills(core::Registry &registry)
 {
     registry.part<core::FormOpeners>().registerOpener(u"irsaliyeAc"_s, &irsaliyeAc);
+    registry.part<core::DocumentRights>().registerTable(waybillDocuments());
     registry.part<core::MenuEntries>().add(waybillCodes());
     registry.part<framework::DocumentKinds>().addFolder({30, u"IRSNO"_s, u"DOCFOLDIRS"_s});
     registry.part<framework::DocumentSenderKinds>().registerKind(

@@ -35,11 +35,14 @@ struct WaybillFormOpening
 /// irsaliyeAc: the waybill form on the waybills of the kind, within the
 /// opening's condition and the user's authorisation codes, every value
 /// bound; with `lsorgu` the filter dialog "İrsaliye" on IRSM first
-/// (cancelled: no form, nullptr).
+/// (cancelled: no form, nullptr). Whoever calls it, the user needs the
+/// kind's right (waybillRight), and its "INS" for a new waybill: a refusal
+/// is told and throws platform::Abort, before any dialog.
 Tfirsaliye *irsaliyeAc(core::Session &session, const WaybillFormOpening &opening);
 
-/// The waybills' menu codes, their opener, their documents' folder and
-/// their history with their lines.
+/// The waybills' menu codes, their opener and rights by kind
+/// (core::DocumentRights), their documents' folder and their history with
+/// their lines.
 void registerWaybills(core::Registry &registry);
 
 } // namespace vexa::invoicing

@@ -57,6 +57,11 @@ QString waybillRight(const QString &fisTuru)
     return kind ? kind->right : OtherWaybillRight;
 }
 
+core::DocumentTable waybillDocuments()
+{
+    return {u"IRSM"_s, u"irsaliyeAc"_s, [](const core::DocumentKindName &name) { return waybillRight(name.fisTuru); }};
+}
+
 QString waybillGc(const QString &fisTuru, const QString &gc)
 {
     if (const WaybillKind *kind = waybillKindNamed(fisTuru))

@@ -66,6 +66,10 @@ const WaybillKind *waybillKindNamed(const QString &fisTuru);
 /// for any other name (a conversion may open a "Depo Transfer" waybill).
 QString waybillRight(const QString &fisTuru);
 
+/// The waybills' table IRSM as core::DocumentRights holds it: opened by
+/// irsaliyeAc, a waybill of its kind's right (waybillRight).
+core::DocumentTable waybillDocuments();
+
 /// The direction GC of a waybill of this FISTURU: "G" for the incoming
 /// kinds, "C" for the outgoing ones and for the outgoing slip kinds a
 /// conversion may pass (production, consumption, waste, the transfers);

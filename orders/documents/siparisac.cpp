@@ -3,10 +3,13 @@
 #include "orders/documents/orderdocument.h"
 #include "orders/documents/orderlist.h"
 #include "orders/documents/tfsiparis.h"
+#include "orders/kinds/orderkinds.h"
 
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
+#include "core/rights/rights.h"
 #include "documents/orders/orderdraft.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/windowhost.h"
@@ -40,6 +43,9 @@ Tfsiparis *siparisAc(core::Session &session, const OrderFormOpening &opening)
     const bool sorgu = opening.lsorgu && !opening.taslak;
     const QString kind = opening.cFisTuru.trimmed();
     const QString mark = opening.cFisTuru2.trimmed();
+    const OrderKind *orderKind = orderKindOf(kind, mark);
+    core::requireDocumentRight(session, orderKind ? orderKind->module : QString(),
+                               yeni ? core::DocumentAccess::Create : core::DocumentAccess::Open);
     const platform::SqlCondition visible =
         opening.csorgu && orderListCondition(session, kind, mark, opening.nFisNo, yeni);
     const framework::CardFilter filter = framework::askCardFilter(session, sorgu, u"SIPM"_s, orderListTitle(kind, mark));
@@ -63,6 +69,7 @@ Tfsiparis *siparisAc(core::Session &session, const OrderFormOpening &opening)
 void registerOrderForm(core::Registry &registry)
 {
     registry.part<core::FormOpeners>().registerOpener(u"siparisAc"_s, &siparisAc);
+    registry.part<core::DocumentRights>().registerTable(orderDocuments());
 }
 
 } // namespace vexa::orders

@@ -48,11 +48,15 @@ struct OrderFormOpening
 /// Opens the order form on the orders of the kind within the opening's
 /// condition and the user's authorisation codes (orderListCondition), with
 /// `lsorgu` the filter dialog titled by the kind first (cancelled: no form,
-/// nullptr). A draft always opens a new order, which takes it.
+/// nullptr). A draft always opens a new order, which takes it. Whoever
+/// calls it, the user needs the kind's module right, and its "INS" for a
+/// new order or a draft: a refusal is told and throws platform::Abort,
+/// before any dialog.
 Tfsiparis *siparisAc(core::Session &session, const OrderFormOpening &opening);
 
 /// Registers `siparisAc` for the menu codes, the quick-create list, the
-/// account card, the slip's order list and the waybill's return order.
+/// account card, the slip's order list and the waybill's return order, and
+/// the orders' rights by kind (core::DocumentRights).
 void registerOrderForm(core::Registry &registry);
 
 } // namespace vexa::orders

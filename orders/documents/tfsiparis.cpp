@@ -616,7 +616,16 @@ void Tfsiparis::deliver(DeliveryTarget target)
         return;
     OrderDelivery &running = *delivery;
     d->delivery = std::move(delivery);
-    if (!deliverIntoNewDocument(session(), running, target, this, d->document.opening().fisTuru2))
+    bool saved = false;
+    try {
+        saved = deliverIntoNewDocument(session(), running, target, this, d->document.opening().fisTuru2);
+    } catch (const platform::Abort &) {
+        // No document was opened (its opener refused): nothing holds the
+        // order's lock for it.
+        d->delivery.reset();
+        throw;
+    }
+    if (!saved)
         return;
     slipFormClosed();
 }

@@ -37,6 +37,14 @@ const OrderKind *orderKindOf(const QString &fisTuru, const QString &fisTuru2)
     return nullptr;
 }
 
+core::DocumentTable orderDocuments()
+{
+    return {u"SIPM"_s, u"siparisAc"_s, [](const core::DocumentKindName &name) {
+                const OrderKind *kind = orderKindOf(name.fisTuru, name.fisTuru2);
+                return kind ? kind->module : QString();
+            }};
+}
+
 bool isOrderKind(const QString &fisTuru)
 {
     return orderKindOf(fisTuru) != nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rights/documentrights.h"
+
 #include <QString>
 
 #include <span>
@@ -40,6 +42,10 @@ const OrderKind *orderKindOf(const QString &fisTuru, const QString &fisTuru2 = {
 
 /// Whether `fisTuru` is one of the six kinds an order may be saved with.
 bool isOrderKind(const QString &fisTuru);
+
+/// The orders' table SIPM as core::DocumentRights holds it: opened by
+/// siparisAc, an order of its kind's module (none for a kind no order has).
+core::DocumentTable orderDocuments();
 
 /// The screen of a kind the table does not know ("0100").
 inline constexpr const char *UnknownKindScreen = "0100";

@@ -3,10 +3,13 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/form/tfteklif.h"
 #include "quotations/quotationsmessages.h"
+#include "quotations/records/quotationrecords.h"
 
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
+#include "core/rights/rights.h"
 #include "documents/quotes/quotationdraft.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/windowhost.h"
@@ -46,6 +49,8 @@ Tfteklif *teklifAc(core::Session &session, const QuotationOpening &opening)
                                                                                  : opening.cFisTuru.trimmed();
     const bool yeni = opening.lyeni || opening.taslak;
     const bool sorgu = opening.lsorgu && !opening.taslak;
+    core::requireDocumentRight(session, quotationModule(kind),
+                               yeni ? core::DocumentAccess::Create : core::DocumentAccess::Open);
     const platform::SqlCondition visible = opening.csorgu && platform::SqlCondition::equals(u"FISTURU"_s, kind);
     const framework::CardFilter filter = framework::askCardFilter(session, sorgu, u"TEKLIF"_s, quotationListTitle(kind));
     if (filter.cancelled())
@@ -67,6 +72,7 @@ Tfteklif *teklifAc(core::Session &session, const QuotationOpening &opening)
 void registerQuotationForm(core::Registry &registry)
 {
     registry.part<core::FormOpeners>().registerOpener(u"teklifAc"_s, &teklifAc);
+    registry.part<core::DocumentRights>().registerTable(quotationDocuments());
 }
 
 } // namespace vexa::quotations

@@ -48,11 +48,15 @@ QString quotationListTitle(const QString &fisTuru);
 /// Opens the quotation form (`teklifAc`) on the quotations of the one kind
 /// within the opening's condition, every value bound; with `lsorgu` the
 /// filter dialog first (cancelled: no form, nullptr). A draft fills the
-/// new quotation, which a draft always opens.
+/// new quotation, which a draft always opens. Whoever calls it, the user
+/// needs the kind's module right (quotationModule), and its "INS" for a new
+/// quotation or a draft: a refusal is told and throws platform::Abort,
+/// before any dialog.
 Tfteklif *teklifAc(core::Session &session, const QuotationOpening &opening);
 
 /// Registers `teklifAc` for the menu codes, the quick-create list, the
-/// account card and the copier.
+/// account card and the copier, and the quotations' rights by kind
+/// (core::DocumentRights).
 void registerQuotationForm(core::Registry &registry);
 
 } // namespace vexa::quotations

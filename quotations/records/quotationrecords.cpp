@@ -84,6 +84,11 @@ QString quotationModule(const QString &fisTuru)
     return fisTuru == messages::Given ? u"M_TEKLIF"_s : u"M_TEKLIF_ALINAN"_s;
 }
 
+core::DocumentTable quotationDocuments()
+{
+    return {u"TEKLIF"_s, u"teklifAc"_s, [](const core::DocumentKindName &name) { return quotationModule(name.fisTuru); }};
+}
+
 QString noteKey(double fisno)
 {
     return u"TEKLIF~"_s + QString::number(fisno, 'f', 0);

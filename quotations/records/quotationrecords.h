@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rights/documentrights.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,9 @@ void normaliseFollowUp(platform::Dataset &header);
 /// The module whose rights a quotation of kind `fisTuru` is under:
 /// "M_TEKLIF" for a given one ("Verilen"), "M_TEKLIF_ALINAN" otherwise.
 QString quotationModule(const QString &fisTuru);
+/// The quotations' table TEKLIF as core::DocumentRights holds it: opened
+/// by teklifAc, a quotation of its kind's module.
+core::DocumentTable quotationDocuments();
 
 /// The key of a quotation's notes (NOTYAZ): "TEKLIF~" and its FISNO as a
 /// whole number.

@@ -94,9 +94,13 @@ protected:
     /// state every parameter they read.
     void clearParameters() { db().exec(QStringLiteral("DELETE FROM PARL")); }
 
-    /// Grants user "7" the actions of `module`, replacing what it held there.
+    /// Grants user "7" the menu right of `module` and its actions, replacing
+    /// the actions it held there: a document's opener asks both.
     void grant(const QString &module, const QStringList &actions)
     {
+        db().exec(QStringLiteral("DELETE FROM YETKI WHERE KNO = '7' AND MODUL = :MODUL"), {{QStringLiteral("MODUL"), module}});
+        db().exec(QStringLiteral("INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', :MODUL, 'E')"),
+                  {{QStringLiteral("MODUL"), module}});
         db().exec(QStringLiteral("DELETE FROM YETKIH WHERE MODUL = :MODUL"), {{QStringLiteral("MODUL"), module}});
         for (const QString &action : actions)
             db().exec(QStringLiteral("INSERT INTO YETKIH (KNO, MODUL, YETKIKODU, YETKI) VALUES ('7', :MODUL, :YETKIKODU, 'E')"),

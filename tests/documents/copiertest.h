@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
 #include "core/settings/formats.h"
 #include "platform/db/query.h"
 #include "tests/accounts/accountmovementtest.h"
@@ -10,10 +12,23 @@
 namespace vexa::testing {
 
 /// The accounts firm with documents written row by row, and what the copier
-/// leaves behind read back.
+/// leaves behind read back. Every document the copier makes is of one
+/// module of the test's, which user "7" may add to; the documents' own
+/// rights are their modules' (tests/app/documentrights_test.cpp).
 class CopierTest : public AccountMovementTest
 {
 protected:
+    void SetUp() override
+    {
+        AccountMovementTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char *table : {"ARZ", "FIRSAT", "IRSM", "MHFISM", "SEREGITIM", "SIPM", "STKFIS", "TEKLIF"})
+            session().registry().part<core::DocumentRights>().registerTable(
+                {QLatin1String(table), {}, [](const core::DocumentKindName &) { return QStringLiteral("M_KOPYA"); }});
+        grant(QStringLiteral("M_KOPYA"), {QStringLiteral("INS")});
+    }
+
     /// The session's connection: the copier's, and the caller's transaction.
     platform::Database &conn() { return session().DBConn; }
 

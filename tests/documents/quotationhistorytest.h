@@ -54,6 +54,8 @@ protected:
             return;
         documents::DocumentsModule().registerInto(session().registry());
         quotations::QuotationsModule().registerInto(session().registry());
+        // A revision's copy is a new given quotation.
+        grant(QStringLiteral("M_TEKLIF"), {QStringLiteral("INS")});
         conn().exec(QStringLiteral("UPDATE KART SET FIRMA = 'Birinci Firma' WHERE KODU = 'C1'"));
         conn().exec(QStringLiteral("UPDATE KART SET FIRMA = 'İkinci Firma' WHERE KODU = 'C2'"));
         insert(QStringLiteral("OKOD"), {{"FALAN", "TESLIMYER"}, {"OKOD", "DEPO"}, {"ACIKLAMA", "Merkez Depo"}});

@@ -554,8 +554,18 @@ TEST_P(SlipForm, TheKindSizesTheHeaderAndHidesVatAndDiscounts)
     } cases[] = {{"01", 250, true}, {"02", 250, true}, {"05", 180, true},
                  {"14", 180, false}, {"15", 180, false}, {"04", 0, false}};
     for (const auto &c : cases) {
+        // A code of no kind ("02") has no right to grant: only the
+        // administrator opens it.
+        const bool ofNoKind = !invoicing::slipKindOfCode(QLatin1String(c.code));
+        if (ofNoKind) {
+            messages.clear();
+            EXPECT_THROW(open(c.code, "0050"), platform::Abort) << c.code;
+            EXPECT_EQ(messages.lastText(), QStringLiteral("Bu bölüm için yetkiniz yok")) << c.code;
+            session().KullaniciKodu = QStringLiteral("99");
+        }
         // One line list for all, so every kind has the columns to hide.
         const auto form = open(c.code, "0050");
+        session().KullaniciKodu = QStringLiteral("7");
         ASSERT_TRUE(form) << c.code;
         if (c.height)
             EXPECT_EQ(form->PageGiris->maximumHeight(), c.height) << c.code;

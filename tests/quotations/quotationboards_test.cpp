@@ -262,6 +262,8 @@ TEST_P(QuotationBoards, ApprovingInTheFormReloadsTheOldAndTheNewColumns)
     writeLayout(u"DefEkrTekTakip.txt"_s, "Genel;FISNO\r\n");
     storeQuotation(5, u"121"_s);
     storeChain(5, {u"- P01"_s});
+    // The approver may open the given quotations.
+    grant(u"M_TEKLIF"_s, {});
     QPointer<TfTeklifTakip> board = quotations::TeklifTakipAc(session());
     ASSERT_TRUE(board);
     EXPECT_EQ(rows(panel(*board, 1)), QStringList{u"5"_s});

@@ -122,7 +122,6 @@ TEST_P(ProfitListWindow, ListsTheProfitOfThePeriod)
 
     // The row's card opens on its entry page.
     grant(u"M_STOK_KARTLARI"_s, {u"INS"_s, u"UPD"_s});
-    db().exec(u"INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_STOK_KARTLARI', 'E')"_s);
     form->cxGrid1DBTableView1DblClick();
     const QList<Tfstok *> cards = windowsOf<Tfstok>();
     ASSERT_EQ(cards.size(), 1);

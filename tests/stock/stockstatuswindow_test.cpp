@@ -233,7 +233,6 @@ TEST_P(StockStatusWindow, TheImportCostListsTheLinesOfDistributedImportFiles)
 TEST_P(StockStatusWindow, TheCardAndTheStatusOpenEachOther)
 {
     grant(u"M_STOK_KARTLARI"_s, {u"INS"_s, u"UPD"_s});
-    grantMenu(u"M_STOK_KARTLARI"_s);
     Tfstokbilgi *hidden = stokbilgiAc(session(), {.cStokKod = u"GIZLI"_s});
     hidden->btnStokKartiClick();
     EXPECT_EQ(messages.lastText(), messages::CardNotVisible);

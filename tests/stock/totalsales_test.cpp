@@ -203,7 +203,6 @@ TEST_P(TotalSales, WindowListsByReportTypeAndHandsTheRowsToThePivot)
     EXPECT_EQ(m.fieldsIn(PivotArea::Filter).size(), m.fieldCount() - 1);
 
     grant(u"M_STOK_KARTLARI"_s, {u"INS"_s, u"UPD"_s});
-    db().exec(u"INSERT INTO YETKI (KNO, MODUL, YETKI) VALUES ('7', 'M_STOK_KARTLARI', 'E')"_s);
     form->cxGrid_NView1DblClick();
     const QList<Tfstok *> cards = windowsOf<Tfstok>();
     ASSERT_EQ(cards.size(), 1);

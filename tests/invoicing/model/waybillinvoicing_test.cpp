@@ -5,8 +5,11 @@
 #include "invoicing/waybillpick/waybillpick.h"
 #include "invoicing/waybills/conversion/faturagecis.h"
 #include "invoicing/waybills/save/waybillsave.h"
+#include "invoicing/waybills/waybillkinds.h"
 
 #include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
 #include "core/settings/formats.h"
 #include "framework/forms/recordeditor.h"
 #include "platform/abort.h"
@@ -78,6 +81,10 @@ protected:
         exec("INSERT INTO TEKPROJE (PRJNO, PRJKOD) VALUES (5, 'PRJ-5')");
         db().exec(u"DELETE FROM DOVIZ"_s);
         exec("INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('TL', 'Türk Lirası')");
+        // The user invoicing the waybills may make the invoices of their kinds.
+        session().registry().part<core::DocumentRights>().registerTable(invoicing::slipDocuments());
+        for (const invoicing::WaybillKind &kind : invoicing::waybillKinds())
+            grant(invoicing::slipKindOfCode(kind.invoiceCode)->right, {u"INS"_s});
     }
 
     void exec(const char *sql, const platform::SqlParams &params = {}) { db().exec(QString::fromUtf8(sql), params); }
