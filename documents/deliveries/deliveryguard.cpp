@@ -9,6 +9,7 @@
 #include "core/text/rounding.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ void lockOrderDeliveries(platform::Database &db, double sipNo)
     db.lockUntilTransactionEnds(u"SIPTESLIM:"_s + QString::number(sipNo, 'f', 0));
 }
 
-void refuseOverDelivered(core::Session &session, const QString &lines, const platform::SqlParams &params)
+void refuseOverDelivered(core::Session &session, const platform::SqlCondition &lines)
 {
     const int decimals = session.slot<core::Formats>().StkMikDec;
     platform::Query over(session.DBConn,
@@ -30,8 +31,8 @@ void refuseOverDelivered(core::Session &session, const QString &lines, const pla
                          "COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) AS TESLIM FROM SIPH H "
                          "INNER JOIN SIPM M ON M.SIPNO = H.SIPNO "
                          "WHERE (%1) AND COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) > COALESCE(H.MIKTAR, 0) "
-                         "ORDER BY M.SIPNO, H.SIRANO, H.SIPHNO"_s.arg(lines));
-    over.exec(params);
+                         "ORDER BY M.SIPNO, H.SIRANO, H.SIPHNO"_s.arg(lines.sql()));
+    over.exec(lines.params());
     while (over.next()) {
         if (core::Yuvarla(decimals, over.number(u"TESLIM"_s)) <= core::Yuvarla(decimals, over.number(u"MIKTAR"_s)))
             continue;
@@ -65,7 +66,7 @@ void guardOrderDeliveries(core::Session &session, DocumentLink link, double docu
         lockOrderDeliveries(db, sipNo);
     for (const double sipNo : std::as_const(orders))
         recomputeOrderDeliveries(session, sipNo, GivenQuantities::Cleared);
-    refuseOverDelivered(session, u"H.SIPHNO IN (%1)"_s.arg(delivering), key);
+    refuseOverDelivered(session, platform::SqlCondition(u"H.SIPHNO IN (%1)"_s.arg(delivering), key));
     tx.commit();
 }
 

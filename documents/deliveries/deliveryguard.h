@@ -1,7 +1,6 @@
 #pragma once
 
 #include "documents/deliveries/documentlink.h"
-#include "platform/db/sqlparam.h"
 
 #include <QString>
 
@@ -10,7 +9,8 @@ class Session;
 }
 namespace vexa::platform {
 class Database;
-}
+class SqlCondition;
+} // namespace vexa::platform
 
 namespace vexa::documents {
 
@@ -40,8 +40,8 @@ void lockOrderDeliveries(platform::Database &db, double sipNo);
 /// VERILEN) beyond its MIKTAR, both rounded with Yuvarla at STK_MIKDEC:
 /// "Teslim edilen miktar sipariş miktarını geçiyor", "Sipariş: " and the
 /// first such line's order number (its key without one), "Stok: " and its
-/// stock. `lines` is a condition on the order lines `H` (SIPH) and its
-/// orders `M` (SIPM), its values bound from `params`.
-void refuseOverDelivered(core::Session &session, const QString &lines, const platform::SqlParams &params);
+/// stock. `lines` is a condition on the order lines `H` (SIPH) and their
+/// orders `M` (SIPM).
+void refuseOverDelivered(core::Session &session, const platform::SqlCondition &lines);
 
 } // namespace vexa::documents

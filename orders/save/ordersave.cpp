@@ -147,7 +147,7 @@ void OrderSave::linesWritten()
         documents::recomputeOrderDeliveries(m_session, sipno, documents::GivenQuantities::Kept);
     // What the screen showed delivered may be behind what other
     // workstations have delivered since: the stored figures decide.
-    documents::refuseOverDelivered(m_session, u"H.SIPNO = :SIPNO"_s, {{u"SIPNO"_s, sipno}});
+    documents::refuseOverDelivered(m_session, platform::SqlCondition(u"H.SIPNO = :SIPNO"_s, {{u"SIPNO"_s, sipno}}));
     const NoChangeScope quiet(doc.NoChange);
     if (state && h.fieldByName(u"KAPALI"_s).asString() != *state)
         h.fieldByName(u"KAPALI"_s).setValue(*state);

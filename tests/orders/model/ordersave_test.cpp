@@ -285,6 +285,7 @@ TEST_P(OrderSaveTest, ASaveOverDeliveriesMadeSinceTheOrderWasShownIsRefused)
     auto other = newSession(u"8"_s);
     useFormats(*other);
     deliverByWaybill(*other, line, 3, 77);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM NOLAR WHERE FLAG LIKE 'SIPTESLIM%'"_s), 0) << "the delivery lock leaves no row";
 
     l.edit();
     set(l, "MIKTAR", 6);
