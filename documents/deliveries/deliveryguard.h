@@ -2,8 +2,6 @@
 
 #include "documents/deliveries/documentlink.h"
 
-#include <QString>
-
 namespace vexa::core {
 class Session;
 }
