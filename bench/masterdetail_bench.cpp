@@ -8,11 +8,11 @@
 //   leaves the list alone); each run edits it (the lock taken, untimed),
 //   changes one header field and one line (untimed) and saves: one
 //   transaction with the header's "U" history row, the one-column UPDATE
-//   and the lines written again, then the lock released.
+//   and the lines written by difference, then the lock released.
 // - SaveLines/BareStatements: the same with the lock taken untimed; one
-//   transaction with the "U" history row, the UPDATE, the DELETE of the
-//   document's lines and 500 INSERTs through one prepared statement, the
-//   values bound from plain lists; then the lock released.
+//   transaction with the "U" history row, the UPDATE, the SELECT of the
+//   document's stored lines walked into plain lists and the one-column
+//   UPDATE of the changed line; then the lock released.
 //
 // The two tables are described in the firm's dictionary as a module's
 // system definition would describe them, and made by the schema's own
@@ -215,16 +215,12 @@ void bareSave(benchmark::State &state, Workstation &w)
     const SqlParams lock{{QStringLiteral("DOSYA"), Header}, {QStringLiteral("XWHERE"), lockKey}};
     // Made once, so the history's statement keeps its text from save to save.
     const platform::SqlCondition key(QStringLiteral("BELGENO = :KEY1"), {{QStringLiteral("KEY1"), DocumentNo}});
-    QList<QVariantList> lines;
-    for (int sirano = 1; sirano <= LineCount; ++sirano)
-        lines << lineValues(sirano);
-    Query insert(db);
-    core::InsertSQLAyarlaConn(Lines, insert, db);
+    const SqlParams lineKey{{QStringLiteral("KEY1"), DocumentNo}};
+    Query stored(db, QStringLiteral("SELECT * FROM BENCHBELGEH WHERE BELGENO = :KEY1"));
     int change = 0;
     for (auto _ : state) {
         state.PauseTiming();
         change = nextChange();
-        lines[0][4] = double(change);
         db.exec(QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"),
                 lock + SqlParams{{QStringLiteral("KNO"), s.KullaniciKodu},
                                  {QStringLiteral("TARIH"), s.Bugun},
@@ -236,13 +232,18 @@ void bareSave(benchmark::State &state, Workstation &w)
             db.execCount(QStringLiteral("UPDATE BENCHBELGE SET ACIKLAMA = :V_ACIKLAMA WHERE BELGENO = :KEY1"),
                          {{QStringLiteral("V_ACIKLAMA"), QStringLiteral("Düzeltildi %1").arg(change)},
                           {QStringLiteral("KEY1"), DocumentNo}});
-            db.exec(QStringLiteral("DELETE FROM BENCHBELGEH WHERE BELGENO = :KEY1"), {{QStringLiteral("KEY1"), DocumentNo}});
-            for (const QVariantList &values : std::as_const(lines)) {
-                for (int c = 0; c < LineColumns.size(); ++c)
-                    insert.bind(QLatin1String(LineColumns.at(c).name), values.at(c));
-                insert.exec();
+            QList<QVariantList> lines;
+            stored.exec(lineKey);
+            while (stored.next()) {
+                QVariantList values;
+                for (int c = 0; c < stored.fieldCount(); ++c)
+                    values << stored.value(c);
+                lines << values;
             }
-            insert.finish();
+            stored.finish();
+            benchmark::DoNotOptimize(lines);
+            db.exec(QStringLiteral("UPDATE BENCHBELGEH SET MIKTAR = :MIKTAR WHERE BELGENO = :KEY1 AND SIRANO = :SIRANO"),
+                    lineKey + SqlParams{{QStringLiteral("MIKTAR"), double(change)}, {QStringLiteral("SIRANO"), 1}});
             tx.commit();
         }
         // The lock goes after the commit, as the form releases it.

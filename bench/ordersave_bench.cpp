@@ -6,16 +6,17 @@
 //   taken, untimed), changes the header's text and one line's (untimed)
 //   and saves it as the order form does: the checks, the lines completed
 //   from the header and totalled, the risk, then one transaction with the
-//   number test, the "U" history row, the DELETE and INSERTs of the lines,
-//   the delivered quantities and states recomputed from all the order's
-//   deliveries and the header's UPDATE; the lock released and the lines
-//   and their items read back.
+//   number test, the delivery lock, the "U" history row, the lines by
+//   difference, the delivered quantities and states recomputed from all
+//   the order's deliveries, the over-delivery test and the header's UPDATE;
+//   the lock released and the lines and their items read back.
 // - OrderSave/BareStatements: the same statements from plain lists: the
 //   checks' reads (the two parameters, the number, the risk), the number
-//   test, the history row, the DELETE and 500 INSERTs of the lines, the
+//   test, the delivery lock, the history row, the lines by difference
+//   (bench::BareLines: their read and the changed line's UPDATE), the
 //   recomputation's statements (documents::recomputeOrderDeliveries, which
-//   runs nothing but them), the header's UPDATE, the lock, and the lines
-//   and their items read back.
+//   runs nothing but them), the over-delivery test's SELECT, the header's
+//   UPDATE, the lock, and the lines and their items read back.
 
 #include "bench/barelines.h"
 #include "bench/barelock.h"
@@ -73,6 +74,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
     for (auto _ : state) {
         state.PauseTiming();
         ++change;
+        lines.change(0, u"ACIKLAMA"_s, u"Düzeltildi %1"_s.arg(change));
         lock.take();
         state.ResumeTiming();
         db.scalar(u"SELECT PARKOD, PARDATA FROM PARL WHERE upper(PARKOD) = upper('SIPHNOTNULL')"_s);
@@ -82,10 +84,14 @@ void bareStatements(benchmark::State &state, Workstation &w)
         {
             platform::Transaction tx(db);
             core::documentNumberTaken(db, u"SIPM"_s, u"EVRAKNO"_s, number, {u"SIPNO"_s}, ofKind, {sipNo});
+            db.lockUntilTransactionEnds(u"SIPTESLIM:"_s + QString::number(sipNo, 'f', 0));
             core::KayitLoglaConn(s, db, u"SIPM"_s, key, {}, u"U"_s, 0);
             lines.write();
             const std::optional<QString> closed =
                 documents::recomputeOrderDeliveries(s, sipNo, documents::GivenQuantities::Kept);
+            db.scalar(u"SELECT COUNT(*) FROM SIPH H INNER JOIN SIPM M ON M.SIPNO = H.SIPNO WHERE H.SIPNO = :KEY1 "
+                      "AND COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) > COALESCE(H.MIKTAR, 0)"_s,
+                      {{u"KEY1"_s, sipNo}});
             db.exec(u"UPDATE SIPM SET ACIKLAMA = :ACIKLAMA, KAPALI = :KAPALI, AKTAR = '', AKTAR2 = '' WHERE SIPNO = :KEY1"_s,
                     {{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KAPALI"_s, closed.value_or(u"H"_s)}, {u"KEY1"_s, sipNo}});
             tx.commit();

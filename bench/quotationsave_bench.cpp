@@ -12,7 +12,8 @@
 // - QuotationSave/BareStatements: the same statements from plain lists: the
 //   checks' reads (the account, the number, the revisions, the three stocks,
 //   the risk, the stock prices), the number test, the history row, the
-//   DELETE and 500 INSERTs of the lines, the components' DELETE, the kits'
+//   lines by difference (their read and the changed line's UPDATE), the
+//   components' DELETE, the kits'
 //   lines and their components read and 100 keys with their INSERTs, the
 //   UPDATE, the lock, and the 500 lines read back.
 
@@ -75,6 +76,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
     for (auto _ : state) {
         state.PauseTiming();
         ++change;
+        lines.change(0, u"ACIKLAMA"_s, u"Düzeltildi %1"_s.arg(change));
         lock.take();
         state.ResumeTiming();
         db.scalar(u"SELECT COUNT(*) FROM KART WHERE KODU = '120'"_s);

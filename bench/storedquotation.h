@@ -95,7 +95,7 @@ struct StoredQuotation
 };
 
 /// The statements a save of the quotation writes its lines with, bare:
-/// the DELETE and 500 INSERTs of the lines from plain lists, the
+/// the lines from plain lists by difference (BareLines), the
 /// components' DELETE, the kits' lines and their components read and 100
 /// keys with their INSERTs; and the lines read back.
 class BareQuotationLines
@@ -114,6 +114,9 @@ public:
                           "VALUES (:REFNO, :FISNO, :REFNOK, :STOKKOD, :MIKTAR, :BIRIM, 1, :FIYAT, :TUTAR)"_s)
     {
     }
+
+    /// Line `row` changed in `column` before the save (BareLines::change).
+    void change(int row, const QString &column, const QVariant &value) { m_lines.change(row, column, value); }
 
     /// Inside the caller's transaction.
     void write()

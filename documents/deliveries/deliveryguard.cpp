@@ -3,13 +3,13 @@
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "documents/documentsmessages.h"
 
-#include "core/counters/counterlock.h"
 #include "core/messages/refusal.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 
 #include <QList>
@@ -17,6 +17,31 @@
 using namespace Qt::StringLiterals;
 
 namespace vexa::documents {
+
+void lockOrderDeliveries(platform::Database &db, double sipNo)
+{
+    db.lockUntilTransactionEnds(u"SIPTESLIM:"_s + QString::number(sipNo, 'f', 0));
+}
+
+void refuseOverDelivered(core::Session &session, const platform::SqlCondition &lines)
+{
+    const int decimals = session.slot<core::Formats>().StkMikDec;
+    platform::Query over(session.DBConn,
+                         u"SELECT M.SIPNO, M.EVRAKNO, H.STOKKOD, H.MIKTAR, "
+                         "COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) AS TESLIM FROM SIPH H "
+                         "INNER JOIN SIPM M ON M.SIPNO = H.SIPNO "
+                         "WHERE (%1) AND COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) > COALESCE(H.MIKTAR, 0) "
+                         "ORDER BY M.SIPNO, H.SIRANO, H.SIPHNO"_s.arg(lines.sql()));
+    over.exec(lines.params());
+    while (over.next()) {
+        if (core::Yuvarla(decimals, over.number(u"TESLIM"_s)) <= core::Yuvarla(decimals, over.number(u"MIKTAR"_s)))
+            continue;
+        const QString refusal =
+            messages::overDelivered(over.text(u"EVRAKNO"_s), over.number(u"SIPNO"_s), over.text(u"STOKKOD"_s));
+        over.finish();
+        core::refuse(session, refusal);
+    }
+}
 
 void guardOrderDeliveries(core::Session &session, DocumentLink link, double documentKey)
 {
@@ -38,24 +63,10 @@ void guardOrderDeliveries(core::Session &session, DocumentLink link, double docu
     }
     // Locks in key order: two saves delivering the same orders never wait on each other in a ring.
     for (const double sipNo : std::as_const(orders))
-        core::lockCounter(db, u"SIPTESLIM:"_s + QString::number(sipNo, 'f', 0));
+        lockOrderDeliveries(db, sipNo);
     for (const double sipNo : std::as_const(orders))
         recomputeOrderDeliveries(session, sipNo, GivenQuantities::Cleared);
-
-    const int decimals = session.slot<core::Formats>().StkMikDec;
-    platform::Query over(db, u"SELECT M.SIPNO, M.EVRAKNO, H.STOKKOD, H.MIKTAR, H.TESLIMEDILEN FROM SIPH H "
-                             "INNER JOIN SIPM M ON M.SIPNO = H.SIPNO "
-                             "WHERE H.SIPHNO IN (%1) AND H.TESLIMEDILEN > COALESCE(H.MIKTAR, 0) "
-                             "ORDER BY M.SIPNO, H.SIRANO, H.SIPHNO"_s.arg(delivering));
-    over.exec(key);
-    while (over.next()) {
-        if (core::Yuvarla(decimals, over.number(u"TESLIMEDILEN"_s)) <= core::Yuvarla(decimals, over.number(u"MIKTAR"_s)))
-            continue;
-        const QString refusal =
-            messages::overDelivered(over.text(u"EVRAKNO"_s), over.number(u"SIPNO"_s), over.text(u"STOKKOD"_s));
-        over.finish();
-        core::refuse(session, refusal);
-    }
+    refuseOverDelivered(session, platform::SqlCondition(u"H.SIPHNO IN (%1)"_s.arg(delivering), key));
     tx.commit();
 }
 

@@ -5,17 +5,24 @@
 #include "core/dictionary/generatedsql.h"
 #include "core/dictionary/tabledictionary.h"
 #include "platform/data/heldcontrols.h"
+#include "platform/data/field.h"
+#include "platform/data/fieldvalue.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
+#include "platform/db/turkishtext.h"
 #include "platform/logicerror.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::framework {
 
@@ -28,6 +35,30 @@ bool hasNull(const QVariantList &key)
     return key.isEmpty() || std::any_of(key.cbegin(), key.cend(), [](const QVariant &v) { return v.isNull(); });
 }
 
+/// A line key as the database compares it: texts by the Turkish rules,
+/// case aside.
+QString lineKeyText(const QVariant &value, platform::FieldType type)
+{
+    const QString text = platform::fieldvalue::text(value, type);
+    return platform::fieldvalue::isText(type) ? platform::turkish::toUpper(text) : text;
+}
+
+/// The line key column of `table`: the one given, else the column of the
+/// primary key that does not carry the document's key.
+QString lineKeyOf(const LineTable &table, const core::TableDictionary &dictionary)
+{
+    if (!table.lineKeyColumn.isEmpty())
+        return dictionary.sqlColumn(table.lineKeyColumn);
+    QStringList own;
+    for (const QString &column : dictionary.keyColumns())
+        if (!table.keyColumns.contains(column, Qt::CaseInsensitive))
+            own << column;
+    if (own.size() != 1)
+        throw platform::LogicError(
+            u"%1 satırlarının kendi anahtar sütunu belirtilmeli"_s.arg(dictionary.sqlTable()));
+    return dictionary.sqlColumn(own.constFirst());
+}
+
 } // namespace
 
 struct LinesWriter::Private
@@ -38,6 +69,7 @@ struct LinesWriter::Private
         , dictionary(core::TableDictionary::read(database, lineTable.table))
         , sqlTable(dictionary.sqlTable())
         , orderColumn(dictionary.sqlColumn(lineTable.orderColumn))
+        , lineKey(lineKeyOf(lineTable, dictionary))
     {
         for (const QString &key : lineTable.keyColumns)
             keyColumns << dictionary.sqlColumn(key);
@@ -63,12 +95,19 @@ struct LinesWriter::Private
         db.exec(QLatin1String("DELETE FROM ") + sqlTable + where.where(), where.params());
     }
 
+    /// One stored row of the document: the document's rows and its line key.
+    SqlCondition rowOf(const QVariantList &key, const QVariant &lineKeyValue) const
+    {
+        return condition(key) && SqlCondition(lineKey + u" = :"_s + lineKey, {{lineKey, lineKeyValue}});
+    }
+
     platform::Database &db;
     LineTable table;
     core::TableDictionary dictionary;
     QString sqlTable;
     QString orderColumn;
     QStringList keyColumns;
+    QString lineKey;
     /// The generated INSERT, prepared at the first write and kept.
     std::unique_ptr<platform::Query> insert;
 };
@@ -116,15 +155,23 @@ void LinesWriter::write(const QVariantList &documentKey, const platform::Dataset
         QString placeholder;
         int keyIndex = -1;
         int field = -1;
+        /// The column's field among the stored rows.
+        int stored = -1;
     };
+    // The stored rows, read into fields of the lines' own types so that a
+    // value compares with the line's as the line holds it.
+    platform::MemoryDataset stored;
     std::vector<Source> sources;
     for (const core::TableDictionary::Column &column : d->dictionary.columns()) {
         Source source{column.name};
         source.keyIndex = int(d->keyColumns.indexOf(d->dictionary.sqlColumn(column.name)));
-        if (const platform::Field *field = lines.findField(column.name))
+        if (const platform::Field *field = lines.findField(column.name)) {
             source.field = field->index();
+            source.stored = stored.addField(field->name(), field->type(), field->size()).index();
+        }
         sources.push_back(source);
     }
+    const platform::Field *lineKey = lines.findField(d->lineKey);
     // In line order; lines without a number after the numbered ones, each
     // group as the dataset holds it.
     std::vector<int> order(std::size_t(lines.recordCount()));
@@ -147,22 +194,75 @@ void LinesWriter::write(const QVariantList &documentKey, const platform::Dataset
     }
 
     platform::Transaction transaction(d->db);
-    d->deleteRows(documentKey);
-    if (!d->insert) {
-        d->insert = std::make_unique<platform::Query>(d->db);
-        core::InsertSQLAyarlaConn(d->table.table, *d->insert, d->db);
+    const SqlCondition document = d->condition(documentKey);
+    {
+        platform::Query rows(d->db, u"SELECT * FROM "_s + d->sqlTable + document.where());
+        rows.exec(document.params());
+        stored.openOn(rows);
     }
-    platform::Query &insert = *d->insert;
+    // Each line matched to its stored row by its key; a line without a key,
+    // or with one the document has not stored (or another line took), is new.
+    QHash<QString, int> storedByKey;
+    const int storedKey = lineKey ? stored.fieldByName(d->lineKey).index() : -1;
+    if (lineKey)
+        for (int row = 1; row <= stored.recordCount(); ++row)
+            storedByKey.insert(lineKeyText(stored.valueAt(row, storedKey), lineKey->type()), row);
+    std::vector<std::pair<int, int>> kept;
+    std::vector<int> added;
     for (const int recNo : order) {
-        for (const Source &source : sources) {
-            insert.bind(source.placeholder, source.keyIndex >= 0 ? documentKey.at(source.keyIndex)
-                                            : source.field >= 0 ? lines.valueAt(recNo, source.field)
-                                                                 : QVariant());
+        const QVariant key = lineKey ? lines.valueAt(recNo, lineKey->index()) : QVariant();
+        const auto row = key.isNull() ? storedByKey.end() : storedByKey.find(lineKeyText(key, lineKey->type()));
+        if (row == storedByKey.end()) {
+            added.push_back(recNo);
+        } else {
+            kept.emplace_back(recNo, row.value());
+            storedByKey.erase(row);
         }
-        insert.exec();
     }
-    // Kept for the next save, holding nothing until then.
-    insert.finish();
+    // The rows whose lines are gone go first, so that a new line may take a
+    // key one of them had; lines that carry no line key replace them all.
+    if (!lineKey && !stored.isEmpty())
+        d->deleteRows(documentKey);
+    for (const int row : std::as_const(storedByKey)) {
+        const SqlCondition gone = d->rowOf(documentKey, stored.valueAt(row, storedKey));
+        d->db.exec(u"DELETE FROM "_s + d->sqlTable + gone.where(), gone.params());
+    }
+    for (const auto &[recNo, row] : kept) {
+        QStringList assignments;
+        platform::SqlParams values;
+        for (const Source &source : sources) {
+            if (source.field < 0 || source.keyIndex >= 0 || source.placeholder.compare(d->lineKey, Qt::CaseInsensitive) == 0)
+                continue;
+            QVariant value = lines.valueAt(recNo, source.field);
+            if (value == stored.valueAt(row, source.stored))
+                continue;
+            const QString column = d->dictionary.sqlColumn(source.placeholder);
+            assignments << column + u" = :"_s + column;
+            values.append({column, std::move(value)});
+        }
+        if (assignments.isEmpty())
+            continue;
+        const SqlCondition where = d->rowOf(documentKey, stored.valueAt(row, storedKey));
+        d->db.exec(u"UPDATE "_s + d->sqlTable + u" SET "_s + assignments.join(u", "_s) + where.where(),
+                   where.params() + values);
+    }
+    if (!added.empty()) {
+        if (!d->insert) {
+            d->insert = std::make_unique<platform::Query>(d->db);
+            core::InsertSQLAyarlaConn(d->table.table, *d->insert, d->db);
+        }
+        platform::Query &insert = *d->insert;
+        for (const int recNo : added) {
+            for (const Source &source : sources) {
+                insert.bind(source.placeholder, source.keyIndex >= 0 ? documentKey.at(source.keyIndex)
+                                                : source.field >= 0 ? lines.valueAt(recNo, source.field)
+                                                                     : QVariant());
+            }
+            insert.exec();
+        }
+        // Kept for the next save, holding nothing until then.
+        insert.finish();
+    }
     transaction.commit();
 }
 

@@ -20,20 +20,30 @@ namespace vexa::framework {
 /// the column of the line number, which orders the lines. Where other
 /// writers keep rows of their own under the same key (derived lines), the
 /// row condition names the document's own: read, write and remove touch
-/// only the rows that meet it.
+/// only the rows that meet it. A line is known among its document's by the
+/// line key column (SIPHNO, REFNO, PRJSHNO …): when none is given, the
+/// column of the table's primary key that is not one of the document's key
+/// columns.
 struct LineTable
 {
     QString table;
     QStringList keyColumns;
     QString orderColumn;
     platform::SqlCondition rowCondition = {};
+    QString lineKeyColumn = {};
 };
 
 /// The lines of one document kind in their table, read and written as every
-/// document form keeps them: a save deletes the document's line rows and
-/// inserts each line again, in line order, through the table's generated
-/// INSERT (InsertSQLAyarla) prepared once, every column bound as its line
-/// field's typed value and the key columns as the document's key.
+/// document form keeps them: a save writes the difference between the
+/// document's stored line rows and its lines, each line known by its line
+/// key: a stored row whose line is gone is deleted, a line whose row is
+/// stored updates the columns whose values differ (none: the row is not
+/// written), and a line whose key is null or not stored under the document
+/// is inserted, in line order, through the table's generated INSERT
+/// (InsertSQLAyarla) prepared once, every column bound as its line field's
+/// typed value and the key columns as the document's key. A line that stays
+/// keeps its row: another transaction that reads or waits on it meets the
+/// same row, never one deleted and made again.
 ///
 /// The writes run in one transaction scope: inside a caller's (the save's)
 /// a savepoint, so a failing line undoes the document's lines and leaves
@@ -41,7 +51,9 @@ struct LineTable
 class LinesWriter
 {
 public:
-    /// Checks the table and its columns against the dictionary (DbError).
+    /// Checks the table and its columns against the dictionary (DbError);
+    /// a table whose line key is neither given nor its primary key's one
+    /// column beside the document's key is a LogicError.
     LinesWriter(platform::Database &db, const LineTable &table);
     ~LinesWriter();
     LinesWriter(const LinesWriter &) = delete;
@@ -56,8 +68,10 @@ public:
     /// (a document not yet numbered). Each column goes to the field of its
     /// name, where `lines` has one.
     void read(const QVariantList &documentKey, platform::MemoryDataset &lines);
-    /// Replaces the document's line rows by the records of `lines` (a record
-    /// being edited as it stands). A key with a null value is a LogicError.
+    /// Makes the document's line rows the records of `lines` (a record being
+    /// edited as it stands), by difference. Two lines with one line key: the
+    /// second is inserted, which the table refuses (DbError). A key with a
+    /// null value is a LogicError.
     void write(const QVariantList &documentKey, const platform::Dataset &lines);
     /// Deletes the document's line rows (none for a key with a null value).
     void remove(const QVariantList &documentKey);

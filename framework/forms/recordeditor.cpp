@@ -253,8 +253,18 @@ bool RecordEditor::remove()
         return false;
     const DeferredUnlock deferred(*this);
     QString failure;
+    std::optional<platform::UserError> refusal;
     try {
         platform::Transaction transaction(*m_connection);
+        if (beforeRemoveWrite) {
+            try {
+                beforeRemoveWrite();
+            } catch (const platform::UserError &e) {
+                if (!e.cause())
+                    refusal = e;
+                throw;
+            }
+        }
         const SqlCondition where = keyCondition();
         core::KayitLoglaConn(m_session, *m_connection, m_table, where, {}, u"D"_s, 0);
         if (m_writer)
@@ -273,6 +283,11 @@ bool RecordEditor::remove()
         failure = e.text();
     } catch (const platform::Abort &) {
         failure = Aborted;
+    }
+    if (refusal) {
+        core::MesajGoster(refusal->text(), refusal->caption().isEmpty() ? QStringLiteral("Uyarı") : refusal->caption(),
+                          core::MesajTipi::Tamam);
+        return false;
     }
     core::UyariGoster(messageDetail == MessageDetail::Named ? QStringLiteral("İptal işlemi tamamlanamadı") + LineBreaks + failure
                                                             : QStringLiteral("İptal işlemi tamamlanamadı"));

@@ -116,6 +116,13 @@ public:
     /// Runs inside the save's transaction once the record is written, before
     /// a new record's "I" history row.
     std::function<void()> afterWrite;
+    /// Runs first inside the delete's transaction, before its history row
+    /// and any write: as `beforeWrite` for the save, the tests that must see
+    /// what other workstations have committed, under the lock that keeps
+    /// them out until the delete ends (an order's delivered lines). A
+    /// refusal throws UserError, whose text is shown alone once the
+    /// transaction has rolled back.
+    std::function<void()> beforeRemoveWrite;
     /// Runs inside the delete's transaction after the "D" history row (and,
     /// in buffer mode, the row's DELETE), before the record is deleted: the
     /// lines the document base declares.
@@ -155,12 +162,13 @@ public:
     void save(const std::function<void()> &check, const std::function<void()> &afterCommit = {});
 
     /// Deletes the current record: the lock, the writer's checks (a refusal
-    /// throws, the lock taken here released), then one transaction with its
-    /// "D" history row first: with a writer, its delete and then the
+    /// throws, the lock taken here released), then one transaction with
+    /// `beforeRemoveWrite` and its "D" history row first: with a writer, its delete and then the
     /// record, which writes nothing; in buffer mode the row of the table,
     /// then `beforeRemove` and the buffer's record; in place `beforeRemove`,
     /// then the table dataset deletes it. A failure rolls back and warns
-    /// "İptal işlemi tamamlanamadı"; returns whether it was deleted.
+    /// "İptal işlemi tamamlanamadı", a refusal of `beforeRemoveWrite` its
+    /// text alone; returns whether it was deleted.
     bool remove();
 
     /// Takes the record's lock (YKILIT); a lock someone holds is refused

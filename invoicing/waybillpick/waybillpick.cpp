@@ -130,22 +130,29 @@ void moveWaybillLines(core::Session &session, double invoice, const QList<double
                             {{u"FISNO"_s, invoice}})
                       .toDouble();
     QList<double> shifts;
+    QStringList numbers;
     for (const double waybill : waybills) {
         state.bind(u"INVOICE"_s, invoice).bind(u"FISNO"_s, waybill).exec();
         const bool found = state.next();
-        if (!found || state.number(u"FATFISNO"_s) > 0 || state.number(u"TAKEN"_s) > 0) {
-            const QString number = found ? state.text(u"EVRAKNO"_s).trimmed() : QString();
-            throw platform::UserError((number.isEmpty() ? QString::number(waybill, 'f', 0) : number)
-                                      + messages::PickedWaybillInvoiced);
-        }
+        const QString number = found ? state.text(u"EVRAKNO"_s).trimmed() : QString();
+        numbers << (number.isEmpty() ? QString::number(waybill, 'f', 0) : number);
+        if (!found || state.number(u"FATFISNO"_s) > 0 || state.number(u"TAKEN"_s) > 0)
+            throw platform::UserError(numbers.last() + messages::PickedWaybillInvoiced);
         const double shift = last + 1 - state.number(u"FIRSTLINE"_s);
         shifts << shift;
         last = state.number(u"LASTLINE"_s) + shift;
     }
-    platform::Query move(
-        db, u"UPDATE STOKHAR SET FISNO = :FISNO, SIRANO = COALESCE(SIRANO, 0) + :SHIFT WHERE IFISNO = :IFISNO"_s);
-    for (qsizetype i = 0; i < waybills.size(); ++i)
+    // Only lines no other invoice holds move: of two invoices taking one
+    // waybill at once the second finds its lines moved once the first has
+    // committed (PostgreSQL tests the line again as the first left it) and
+    // moves none, and the invoice's save rolls back with whatever it moved.
+    platform::Query move(db, u"UPDATE STOKHAR SET FISNO = :FISNO, SIRANO = COALESCE(SIRANO, 0) + :SHIFT "
+                             "WHERE IFISNO = :IFISNO AND (COALESCE(FISNO, 0) = 0 OR FISNO = :FISNO)"_s);
+    for (qsizetype i = 0; i < waybills.size(); ++i) {
         move.exec({{u"FISNO"_s, invoice}, {u"SHIFT"_s, shifts.at(i)}, {u"IFISNO"_s, waybills.at(i)}});
+        if (move.rowsAffected() <= 0)
+            throw platform::UserError(numbers.at(i) + messages::PickedWaybillInvoiced);
+    }
 }
 
 } // namespace vexa::invoicing

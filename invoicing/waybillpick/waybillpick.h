@@ -48,7 +48,11 @@ QList<double> markedWaybills(const platform::Dataset &rows);
 /// key `invoice` (their FISNO), each waybill read again first: one that an
 /// invoice has taken meanwhile (FATFISNO set, or a line already on another
 /// invoice) is refused by its number (UserError), before anything is
-/// moved. Meant to run inside the transaction that saves the invoice.
+/// moved. The move itself takes only the lines no other invoice holds, and
+/// a waybill of which it moved none is refused the same way: another
+/// workstation's invoice that took it while this one was on its way. Meant
+/// to run inside the transaction that saves the invoice, whose rollback
+/// then undoes what was moved.
 void moveWaybillLines(core::Session &session, double invoice, const QList<double> &waybills);
 
 } // namespace vexa::invoicing

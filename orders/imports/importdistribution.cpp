@@ -78,6 +78,7 @@ void applyExpenseDistribution(core::Session &session, const QString &ithkodu)
     platform::Database &db = session.DBConn;
     const SqlCondition lines = sharingLines(ithkodu);
     platform::Transaction transaction(db);
+    lockFileExpenses(db, ithkodu);
 
     QList<NetLine> nets;
     double total = 0;
@@ -113,6 +114,7 @@ void cancelExpenseDistribution(core::Session &session, const QString &ithkodu)
     platform::Database &db = session.DBConn;
     const SqlCondition lines = sharingLines(ithkodu);
     platform::Transaction transaction(db);
+    lockFileExpenses(db, ithkodu);
     db.exec(u"UPDATE STOKHAR SET MASRAFNETTUTAR = 0"_s
                 + (lines && SqlCondition(u"COALESCE(MASRAFNETTUTAR, 0) <> 0"_s)).where(),
             lines.params());

@@ -5,6 +5,8 @@
 #include "core/counters/documentnumbers.h"
 #include "platform/db/database.h"
 #include "platform/db/sqlcondition.h"
+#include "platform/db/turkishtext.h"
+#include "platform/usererror.h"
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +93,18 @@ bool expensesDistributed(platform::Database &db, const QString &ithkodu)
     const platform::SqlCondition shared =
         sharingLines(ithkodu) && platform::SqlCondition(u"COALESCE(MASRAFNETTUTAR, 0) <> 0"_s);
     return db.scalar(u"SELECT COUNT(*) FROM STOKHAR"_s + shared.where(), shared.params()).toLongLong() > 0;
+}
+
+void lockFileExpenses(platform::Database &db, const QString &ithkodu)
+{
+    db.lockUntilTransactionEnds(u"ITHMASRAF:"_s + platform::turkish::toUpper(ithkodu.trimmed()));
+}
+
+void refuseExpenseOfDistributedFile(platform::Database &db, const QString &ithkodu)
+{
+    lockFileExpenses(db, ithkodu);
+    if (expensesDistributed(db, ithkodu))
+        throw platform::UserError(messages::ExpensesDistributed);
 }
 
 double invoiceExpenseTotal(platform::Database &db, double fisno)

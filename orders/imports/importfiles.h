@@ -51,6 +51,19 @@ double expenseAmountTl(const QString &dovkod, double tutar, double dovkur, const
 /// lines carries a share (the test of `Tfithmasraf.FaturaKontrol`).
 bool expensesDistributed(platform::Database &db, const QString &ithkodu);
 
+/// The lock of the file's expenses against their distribution, held until
+/// the open transaction ends (Database::lockUntilTransactionEnds
+/// "ITHMASRAF:" and the code as the database compares it): the
+/// distribution's apply and cancel take it before they read, an expense's
+/// save and deletion before their test, so that an expense saved while the
+/// file is being distributed either waits and is counted, or is refused.
+void lockFileExpenses(platform::Database &db, const QString &ithkodu);
+
+/// Inside an expense's save or deletion: the file's expenses lock, then
+/// messages::ExpensesDistributed (platform::UserError) while the file's
+/// expenses are distributed.
+void refuseExpenseOfDistributedFile(platform::Database &db, const QString &ithkodu);
+
 /// The distributed expenses of the invoice `fisno`: Σ MASRAFNETTUTAR of
 /// its lines, 0 for none.
 double invoiceExpenseTotal(platform::Database &db, double fisno);

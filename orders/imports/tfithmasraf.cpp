@@ -77,6 +77,14 @@ Tfithmasraf::Tfithmasraf(core::Session &session, QWidget *parent)
 {
     setObjectName(u"fithmasraf"_s);
     setWindowTitle(u"İthalat Masraf"_s);
+    // The distribution's test again inside the save's and the delete's
+    // transaction, under the lock of the file's expenses: the check before
+    // it may have run while the file was being distributed.
+    const auto distributed = [this] {
+        refuseExpenseOfDistributedFile(this->session().DBConn, dSet.fieldByName(FileColumn).asString());
+    };
+    editor().beforeWrite = distributed;
+    editor().beforeRemoveWrite = distributed;
 }
 
 void Tfithmasraf::MasterShow()

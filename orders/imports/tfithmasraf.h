@@ -43,7 +43,9 @@ private:
 /// M_ITHMS), dated on the working date in the local currency at rate 1.
 /// Its local amount follows the amount and the rate (TutarTlHesap) and is
 /// computed again at the save; no expense of a file whose distribution is
-/// in force is saved or deleted (FaturaKontrol).
+/// in force is saved or deleted (FaturaKontrol, and inside the save's and
+/// the delete's transaction under the lock of the file's expenses, which
+/// the distribution takes too: refuseExpenseOfDistributedFile).
 class Tfithmasraf final : public ImportFileRowCard
 {
 public:

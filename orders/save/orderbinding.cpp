@@ -43,6 +43,7 @@ void OrderBinding::bind(framework::RecordEditor &editor)
 {
     d->editor = &editor;
     editor.beforeWrite = [this] { d->save.testDocumentNumber(); };
+    editor.beforeRemoveWrite = [this] { guardOrderDeletion(d->session, d->document.sipm); };
     editor.beforeRemove = [this, lines = editor.beforeRemove] {
         removeOrderRows(d->session, d->document.sipm, d->deletion);
         if (lines)

@@ -18,9 +18,11 @@ class OrderSave;
 /// its header, for the order form and for what saves an order without its
 /// window (OrderEditor):
 ///
-/// - bind(): the number test first inside the save's transaction, and the
-///   deletion's companions (removeOrderRows) before the editor's own
-///   removal (the lines), which must already be bound.
+/// - bind(): the number test and the delivery lock first inside the save's
+///   transaction, the delivery lock and the delivered lines' test first
+///   inside the delete's (guardOrderDeletion), and the deletion's
+///   companions (removeOrderRows) before the editor's own removal (the
+///   lines), which must already be bound.
 /// - checkSave(), linesWritten(), saved(): the save's places (OrderSave).
 /// - checkDeletion(): the deletion's checks under the order's lock, taken
 ///   unless the header is being edited and released on a refusal when

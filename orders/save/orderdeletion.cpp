@@ -9,6 +9,8 @@
 #include "core/rights/period.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
+#include "documents/deliveries/deliveryguard.h"
+#include "documents/deliveries/siparisteslimguncelle.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/database.h"
@@ -22,20 +24,39 @@ QString orderNoteKey(double sipno)
     return u"SIPARIS~"_s + QString::number(sipno, 'f', 0);
 }
 
-OrderDeletion checkOrderDeletion(core::Session &session, const platform::Dataset &header)
+namespace {
+
+/// A line of the order delivered as stored: refused, by a message before a
+/// transaction and by a UserError inside one.
+void refuseDelivered(core::Session &session, double sipno)
 {
-    core::abortUnless(core::DonemKontrol(session, header.fieldByName(u"TARIH"_s).asDateTime()));
-    const double sipno = header.fieldByName(u"SIPNO"_s).asFloat();
-    core::abortUnless(core::RefnoKontrol(sipno));
-    // The lines as stored under the lock: another workstation may have
-    // delivered one since they were read.
     if (session.DBConn.scalar(u"SELECT COUNT(*) FROM SIPH WHERE SIPNO = :SIPNO AND COALESCE(TESLIMEDILEN, 0) > 0"_s,
                               {{u"SIPNO"_s, sipno}})
             .toInt()
         > 0)
         core::refuse(session, messages::Delivered);
+}
+
+} // namespace
+
+OrderDeletion checkOrderDeletion(core::Session &session, const platform::Dataset &header)
+{
+    core::abortUnless(core::DonemKontrol(session, header.fieldByName(u"TARIH"_s).asDateTime()));
+    const double sipno = header.fieldByName(u"SIPNO"_s).asFloat();
+    core::abortUnless(core::RefnoKontrol(sipno));
+    // The lines as stored, told before the question; the delete tests them
+    // again under the delivery lock (guardOrderDeletion).
+    refuseDelivered(session, sipno);
     return {core::MesajGoster(messages::DeleteDocumentLinks, u"Dikkat"_s, core::MesajTipi::EvetHayir)
             == core::mesajSonucu::Evet};
+}
+
+void guardOrderDeletion(core::Session &session, const platform::Dataset &header)
+{
+    const double sipno = header.fieldByName(u"SIPNO"_s).asFloat();
+    documents::lockOrderDeliveries(session.DBConn, sipno);
+    documents::recomputeOrderDeliveries(session, sipno, documents::GivenQuantities::Kept);
+    refuseDelivered(session, sipno);
 }
 
 void removeOrderRows(core::Session &session, const platform::Dataset &header, const OrderDeletion &deletion)

@@ -30,6 +30,13 @@ struct OrderDeletion
 /// its documents go. A refusal ends in platform::Abort.
 OrderDeletion checkOrderDeletion(core::Session &session, const platform::Dataset &header);
 
+/// First inside the delete's transaction, before anything is written: the
+/// order's delivery lock (documents::lockOrderDeliveries), its deliveries
+/// recomputed, and a line delivered as stored then refused ("Teslim edilen
+/// ürünler var", platform::UserError): a delivery another workstation saved
+/// since the checks is counted, and one that saves meanwhile waits.
+void guardOrderDeletion(core::Session &session, const platform::Dataset &header);
+
 /// Inside the delete's transaction, before the base deletes the header and
 /// its lines: the service tickets that point to it unlinked (ARZ.SIPREFNO
 /// 0, AKTAR empty), its documents when chosen, its tracking steps

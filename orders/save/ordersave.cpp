@@ -7,6 +7,7 @@
 #include "core/counters/documentnumbers.h"
 #include "core/counters/generatednames.h"
 #include "core/session/session.h"
+#include "documents/deliveries/deliveryguard.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
 #include "invoicing/documents/nochangescope.h"
 #include "platform/data/field.h"
@@ -134,14 +135,19 @@ void OrderSave::testDocumentNumber()
     core::checkDocumentNumberFree(m_session.DBConn, u"SIPM"_s, u"EVRAKNO"_s, h.fieldByName(u"EVRAKNO"_s).asString(), {u"SIPNO"_s},
                                   platform::SqlCondition::equals(u"FISTURU"_s, h.fieldByName(u"FISTURU"_s).asString()),
                                   {h.fieldByName(u"SIPNO"_s).value()});
+    documents::lockOrderDeliveries(m_session.DBConn, h.fieldByName(u"SIPNO"_s).asFloat());
 }
 
 void OrderSave::linesWritten()
 {
     OrderDocument &doc = m_document;
     Dataset &h = doc.sipm;
-    const std::optional<QString> state = documents::recomputeOrderDeliveries(
-        m_session, h.fieldByName(u"SIPNO"_s).asFloat(), documents::GivenQuantities::Kept);
+    const double sipno = h.fieldByName(u"SIPNO"_s).asFloat();
+    const std::optional<QString> state =
+        documents::recomputeOrderDeliveries(m_session, sipno, documents::GivenQuantities::Kept);
+    // What the screen showed delivered may be behind what other
+    // workstations have delivered since: the stored figures decide.
+    documents::refuseOverDelivered(m_session, platform::SqlCondition(u"H.SIPNO = :SIPNO"_s, {{u"SIPNO"_s, sipno}}));
     const NoChangeScope quiet(doc.NoChange);
     if (state && h.fieldByName(u"KAPALI"_s).asString() != *state)
         h.fieldByName(u"KAPALI"_s).setValue(*state);

@@ -21,11 +21,18 @@ class OrderDocument;
 /// - testDocumentNumber(), first inside the transaction: the document
 ///   number once more among the orders of the kind under the numbering
 ///   lock, so that of two workstations saving one number the second is
-///   refused ("Aynı evrak no mevcut").
+///   refused ("Aynı evrak no mevcut"); then the order's delivery lock
+///   (documents::lockOrderDeliveries), held to the commit, so that a
+///   delivering save of another workstation waits for this one, or this
+///   one for it, before the lines are written.
 /// - linesWritten(), inside it once the lines are stored: every line of
 ///   the order recomputed from all its deliveries, the order's state with
-///   them when stock lines deliver it, and the transfer marks emptied; the
-///   base writes the header after it. Shows nothing, throws.
+///   them when stock lines deliver it, and the transfer marks emptied; a
+///   line whose delivered and to deliver, as the recomputation leaves them,
+///   exceed its quantity refuses the save
+///   (documents::refuseOverDelivered: "Teslim edilen miktar sipariş
+///   miktarını geçiyor"). The base writes the header after it. Shows
+///   nothing, throws.
 /// - saved(), once committed: the lines read back as stored.
 class OrderSave
 {

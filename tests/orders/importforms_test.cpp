@@ -9,6 +9,7 @@
 #include "core/settings/formats.h"
 #include "framework/screens/conditionpage.h"
 #include "orders/imports/importcardopening.h"
+#include "orders/imports/importdistribution.h"
 #include "orders/imports/importsmessages.h"
 #include "orders/imports/tfithdosya.h"
 #include "orders/imports/tfithfatmasraf.h"
@@ -20,12 +21,19 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "framework/forms/recordeditor.h"
+#include "tests/core/holdingworkstation.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +199,68 @@ TEST_P(ImportWindows, AnExpenseOfADistributedFileWaitsForTheCancel)
     EXPECT_EQ(scalar(u"SELECT MKATSAYI FROM ITHM"_s), 0);
     EXPECT_TRUE(run([&] { expense->btnpostClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ITHMS"_s), 2);
+}
+
+// An expense saved while another workstation distributes the file's
+// expenses waits for the distribution and is refused; a distribution that
+// starts while an expense is being saved waits for it and shares it out.
+TEST_P(ImportWindows, AnExpenseSavedDuringADistributionIsRefusedOrShared)
+{
+    storeFile(u"F1"_s);
+    storeInvoice(u"F1"_s);
+    db().exec(u"INSERT INTO ITHMS (REFNO, ITHKODU, KODU, TUTAR, TUTARTL) VALUES (1, 'F1', 'G1', 100, 100)"_s);
+    const platform::ConnectionSettings settings = firm().settings();
+    const auto distributor = [](core::Session &s) {
+        s.KullaniciKodu = u"8"_s;
+        s.slot<core::Formats>().CarDec = 2;
+        s.slot<core::Formats>().DovKod1 = u"TL"_s;
+    };
+    {
+        vexa::testing::HoldingWorkstation other(
+            settings,
+            [&](core::Session &s) {
+                distributor(s);
+                orders::applyExpenseDistribution(s, u"F1"_s);
+            },
+            std::chrono::milliseconds(600));
+        orders::Tfithmasraf *expense = newExpense(u"F1"_s, 10, u"TL"_s, 1);
+        messages.clear();
+        EXPECT_FALSE(run([&] { expense->btnpostClick(); }));
+        EXPECT_EQ(messages.lastText(), orders::messages::ExpensesDistributed);
+        other.join();
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ITHMS"_s), 1);
+        EXPECT_EQ(scalar(u"SELECT MASRAFNETTUTAR FROM STOKHAR WHERE REFNO = 1"_s), 100);
+        messages.answer(Evet);
+        expense->btncancelClick();
+    }
+
+    db().exec(u"UPDATE STOKHAR SET MASRAFNETTUTAR = 0"_s);
+    orders::Tfithmasraf *expense = newExpense(u"F1"_s, 50, u"TL"_s, 1);
+    std::future<QString> distribution;
+    expense->editor().afterWrite = [&] {
+        std::promise<void> ready;
+        std::future<void> started = ready.get_future();
+        // Another workstation, with a connection of its own on its thread.
+        distribution = std::async(std::launch::async, [&, ready = std::move(ready)]() mutable {
+            QTemporaryDir config;
+            core::Session s(config.filePath(u"ws.ini"_s));
+            try {
+                s.DBConn.open(settings);
+                distributor(s);
+                ready.set_value();
+                orders::applyExpenseDistribution(s, u"F1"_s);
+                return QString();
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        started.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    EXPECT_TRUE(run([&] { expense->btnpostClick(); })) << qPrintable(messages.lastText());
+    ASSERT_TRUE(distribution.valid());
+    EXPECT_EQ(distribution.get(), QString());
+    EXPECT_EQ(scalar(u"SELECT MASRAFNETTUTAR FROM STOKHAR WHERE REFNO = 1"_s), 150) << "the expense is shared out";
 }
 
 TEST_P(ImportWindows, TheInvoiceWindowShowsItsDistributedExpenses)

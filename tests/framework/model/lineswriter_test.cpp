@@ -159,6 +159,69 @@ TEST_P(LinesWriterTest, ReadLinesAreTheStoredRowsToldOnce)
     EXPECT_TRUE(read.fieldByName(QStringLiteral("MIKTAR")).isNull());
 }
 
+// A save writes the difference: a line as stored keeps its row, a changed
+// one is updated (in its row: SQLite keeps its rowid), a removed one is
+// deleted and a new one inserted; saved again unchanged, nothing is written.
+TEST_P(LinesWriterTest, ASaveWritesTheDifferenceAndUnchangedLinesKeepTheirRows)
+{
+    LinesWriter writer(conn(), Lines);
+    insertLine(1, 3, QStringLiteral("C1"), 3);
+    // A row stored after the document's, so that a line inserted again
+    // could not take its old place on SQLite.
+    insertLine(4, 1, QStringLiteral("A4"), 1);
+    // Where each line's row stands: a row deleted and inserted again stands elsewhere.
+    const auto places = [this] {
+        return rows(QStringLiteral("SELECT SIRANO, %1 FROM ORNEKBELGEH WHERE BELGENO = 1 ORDER BY SIRANO")
+                        .arg(isPostgres() ? QStringLiteral("CAST(ctid AS TEXT)") : QStringLiteral("rowid")));
+    };
+    const QStringList before = places();
+    platform::MemoryDataset read;
+    core::AlanlariOlustur(session(), QStringLiteral("ORNEKBELGEH"), read);
+    writer.read({1}, read);
+    read.setRecNo(2);
+    read.edit();
+    read.fieldByName(QStringLiteral("MALZEME")).setValue(QStringLiteral("B1, düzeltildi"));
+    read.post();
+    read.setRecNo(3);
+    read.deleteRecord();
+    read.append();
+    read.fieldByName(QStringLiteral("SIRANO")).setValue(4);
+    read.fieldByName(QStringLiteral("MALZEME")).setValue(QStringLiteral("D1"));
+    read.fieldByName(QStringLiteral("MIKTAR")).setValue(4);
+    read.post();
+    writer.write({1}, read);
+
+    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1 A1 1.5"), QStringLiteral("2 B1, düzeltildi 2"), QStringLiteral("4 D1 4")}));
+    const QStringList after = places();
+    ASSERT_EQ(after.size(), 3);
+    EXPECT_EQ(after.at(0), before.at(0)) << "the unchanged line keeps its row";
+    if (!isPostgres()) {
+        EXPECT_EQ(after.at(1), before.at(1)) << "the changed line is updated in its row";
+    }
+    EXPECT_EQ(lines(4), QStringList{QStringLiteral("1 A4 1")});
+
+    writer.read({1}, read);
+    writer.write({1}, read);
+    EXPECT_EQ(places(), after) << "nothing changed, nothing written";
+}
+
+// A line is known by its line key: the primary key's column beside the
+// document's, or the column the table names; a line without a value in it
+// is new. A table that names none and whose key is the document's alone
+// cannot tell its lines apart.
+TEST_P(LinesWriterTest, ALineIsKnownByItsLineKey)
+{
+    EXPECT_THROW(LinesWriter(conn(), {QStringLiteral("ORNEKBELGE"), {QStringLiteral("BELGENO")}, QStringLiteral("EVRAKNO")}),
+                 platform::LogicError);
+    framework::LineTable byMaterial = Lines;
+    byMaterial.lineKeyColumn = QStringLiteral("MALZEME");
+    LinesWriter writer(conn(), byMaterial);
+    add(1, 1, QStringLiteral("A1"), 5);
+    add(1, 3, QString(), 7);
+    writer.write({1}, edited);
+    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1 A1 5"), QStringLiteral("3  7")}));
+}
+
 VEXA_INSTANTIATE_BACKENDS(LinesWriterTest);
 
 } // namespace

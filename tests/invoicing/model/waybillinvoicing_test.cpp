@@ -20,6 +20,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
+#include "tests/core/holdingworkstation.h"
 #include "tests/core/sessiontest.h"
 
 #include <QDateTime>
@@ -477,6 +478,35 @@ TEST_P(WaybillInvoicing, MovingLinesRefusesAWaybillInvoicedMeanwhileByName)
     }
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = 40 AND IFISNO = :K"_s, {{u"K"_s, first}}), 2)
         << "the line and its counterpart";
+}
+
+// Two invoices take one waybill at once: the second one's move waits for
+// the first one's commit, finds the lines on that invoice and is refused by
+// the waybill's number, and its transaction leaves nothing of it.
+TEST_P(WaybillInvoicing, TwoInvoicesTakingOneWaybillAtOnceMoveItOnce)
+{
+    const double waybill = stored("Satış", "120", {1, 2}, "M-1");
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES (40, 'Satış', '120', 'F-40'), (41, 'Satış', '120', 'F-41')");
+    vexa::testing::HoldingWorkstation other(
+        firm().settings(),
+        [waybill](core::Session &s) {
+            invoicing::moveWaybillLines(s, 41, {waybill});
+            s.DBConn.exec(u"UPDATE IRSM SET FATFISNO = 41 WHERE FISNO = :K"_s, {{u"K"_s, waybill}});
+        },
+        std::chrono::milliseconds(600));
+    try {
+        platform::Transaction t(session().DBConn);
+        session().DBConn.exec(u"UPDATE STKFIS SET ACIKLAMA = 'yazıldı' WHERE FISNO = 40"_s);
+        invoicing::moveWaybillLines(session(), 40, {waybill});
+        t.commit();
+        ADD_FAILURE() << "both invoices took the waybill";
+    } catch (const platform::UserError &e) {
+        EXPECT_EQ(e.text(), u"M-1"_s + invoicing::messages::PickedWaybillInvoiced);
+    }
+    other.join();
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = 41 AND IFISNO = :K"_s, {{u"K"_s, waybill}}), 2);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = 40"_s), 0);
+    EXPECT_EQ(rows(u"SELECT COALESCE(ACIKLAMA, '') FROM STKFIS WHERE FISNO = 40"_s), QStringList{QString()});
 }
 
 // The moved lines follow the invoice's own, each waybill's together in the

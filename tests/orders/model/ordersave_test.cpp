@@ -2,6 +2,15 @@
 #include "tests/orders/model/ordertest.h"
 
 #include "core/messages/messageservice.h"
+#include "documents/deliveries/deliveryguard.h"
+#include "documents/documentsmessages.h"
+#include "platform/db/transaction.h"
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +40,33 @@ protected:
         addLine(o, "VIDA", 10, 5);
         EXPECT_TRUE(save(o)) << qPrintable(messages.lastText());
         return o;
+    }
+
+    /// The key of the first line of order `sipno`.
+    double firstLine(double sipno)
+    {
+        return db().scalar(u"SELECT MIN(SIPHNO) FROM SIPH WHERE SIPNO = :N"_s, {{u"N"_s, sipno}}).toDouble();
+    }
+
+    /// The order shown again, its delivered quantities recomputed as its
+    /// entry page does, and put into edit.
+    Order editing(double sipno, core::Session *s = nullptr)
+    {
+        Order o = opened(sipno, s);
+        o.document->detail_refresh();
+        o.header().edit();
+        return o;
+    }
+
+    /// Another workstation's waybill `waybill` delivering `quantity` of
+    /// order line `siphno` saved: its stock line and the delivery guard its
+    /// save runs, committed.
+    void deliverByWaybill(core::Session &s, double siphno, double quantity, double waybill)
+    {
+        deliver(siphno, quantity, "ADET", "Satış", 0, waybill);
+        platform::Transaction tx(s.DBConn);
+        documents::guardOrderDeliveries(s, documents::DocumentLink::Waybill, waybill);
+        tx.commit();
     }
 };
 
@@ -233,6 +269,123 @@ TEST_P(OrderSaveTest, DeliveredLinesKeepTheirOrder)
     l.last();
     l.deleteRecord();
     EXPECT_EQ(number(again.header(), "GENTOP"), 59) << "the order totals again without the line";
+}
+
+// A line of 10 with 5 delivered is shown and edited; another workstation
+// delivers 3 more; lowered to 6 the line would hold 8 delivered: the save
+// counts what is stored, refuses, and the order stays as stored.
+TEST_P(OrderSaveTest, ASaveOverDeliveriesMadeSinceTheOrderWasShownIsRefused)
+{
+    Order o = storedOrder();
+    const double line = firstLine(o.key());
+    deliver(line, 5);
+    Order shown = editing(o.key());
+    Dataset &l = shown.lines();
+    ASSERT_EQ(number(l, "TESLIMEDILEN"), 5);
+    auto other = newSession(u"8"_s);
+    useFormats(*other);
+    deliverByWaybill(*other, line, 3, 77);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM NOLAR WHERE FLAG LIKE 'SIPTESLIM%'"_s), 0) << "the delivery lock leaves no row";
+
+    l.edit();
+    set(l, "MIKTAR", 6);
+    l.post();
+    messages.clear();
+    EXPECT_FALSE(save(shown));
+    EXPECT_EQ(messages.lastText(), documents::messages::overDelivered(QString(), o.key(), u"VIDA"_s));
+    EXPECT_EQ(rows(u"SELECT MIKTAR, TESLIMEDILEN FROM SIPH"_s), QStringList{u"10|8"_s}) << "the order as stored";
+    EXPECT_TRUE(shown.header().isEditing());
+}
+
+// A delivery saved between the deletion's checks and its transaction is
+// counted under the delivery lock: the order is not deleted.
+TEST_P(OrderSaveTest, ADeletionCountsADeliverySavedSinceItsChecks)
+{
+    Order o = storedOrder();
+    Order shown = opened(o.key());
+    messages.answer(core::mesajSonucu::Hayir);
+    ASSERT_TRUE(run([&] { orders::checkOrderDeletion(session(), shown.header()); }));
+    auto other = newSession(u"8"_s);
+    useFormats(*other);
+    deliverByWaybill(*other, firstLine(o.key()), 3, 77);
+
+    messages.clear();
+    EXPECT_FALSE(shown.editor->editor().remove());
+    EXPECT_EQ(messages.lastText(), u"Teslim edilen ürünler var"_s);
+    EXPECT_EQ(storedRows(o.key()), 2);
+    EXPECT_EQ(rows(u"SELECT TESLIMEDILEN FROM SIPH"_s), QStringList{u"3"_s});
+}
+
+// Two workstations save orders X and Y while a third saves a waybill
+// delivering 3 of a line of each: the delivery waits for X's save, Y's for
+// nothing but the history's counter, and every line ends with what its
+// stock lines deliver.
+TEST_P(OrderSaveTest, OrderSavesAndADeliveryAtOnceCountEveryDelivery)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite writes one transaction at a time";
+    const double x = storedOrder().key();
+    const double y = storedOrder().key();
+    const double lineX = firstLine(x);
+    const double lineY = firstLine(y);
+    deliver(lineX, 2);
+    deliver(lineY, 2);
+    Order mine = editing(x);
+    mine.lines().edit();
+    set(mine.lines(), "FIYAT", 6);
+    mine.lines().post();
+
+    const platform::ConnectionSettings settings = firm().settings();
+    std::future<QString> delivery;
+    std::future<bool> theirs;
+    mine.editor->editor().afterWrite = [&] {
+        std::promise<void> deliveryReady;
+        std::promise<void> theirsReady;
+        std::future<void> deliveryStarted = deliveryReady.get_future();
+        std::future<void> theirsStarted = theirsReady.get_future();
+        // A workstation and a connection of its own on each thread.
+        delivery = std::async(std::launch::async, [settings, lineX, lineY, ready = std::move(deliveryReady)]() mutable {
+            QTemporaryDir config;
+            core::Session s(config.filePath(u"ws.ini"_s));
+            try {
+                s.DBConn.open(settings);
+                platform::Transaction tx(s.DBConn);
+                double refno = 5000;
+                for (const double line : {lineX, lineY})
+                    s.DBConn.exec(u"INSERT INTO STOKHAR (REFNO, FISNO, IFISNO, REFNOK, FISTURU, STOKKOD, MIKTAR, BIRIM, "
+                                  "BCARPAN, SIPHNO) VALUES (:R, 0, 88, 0, 'Satış', 'VIDA', 3, 'ADET', 1, :S)"_s,
+                                  {{u"R"_s, ++refno}, {u"S"_s, line}});
+                ready.set_value();
+                documents::guardOrderDeliveries(s, documents::DocumentLink::Waybill, 88);
+                tx.commit();
+                return QString();
+            } catch (const std::exception &e) {
+                return QString::fromUtf8(e.what());
+            }
+        });
+        theirs = std::async(std::launch::async, [this, y, ready = std::move(theirsReady)]() mutable {
+            auto s = newSession(u"8"_s);
+            useFormats(*s);
+            Order o = editing(y, s.get());
+            o.lines().edit();
+            set(o.lines(), "FIYAT", 7);
+            o.lines().post();
+            ready.set_value();
+            return save(o);
+        });
+        deliveryStarted.wait();
+        theirsStarted.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    const bool saved = save(mine);
+    ASSERT_TRUE(delivery.valid() && theirs.valid());
+    EXPECT_EQ(delivery.get(), QString());
+    EXPECT_TRUE(theirs.get());
+    EXPECT_TRUE(saved) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT H.TESLIMEDILEN, (SELECT SUM(S.MIKTAR) FROM STOKHAR S WHERE S.SIPHNO = H.SIPHNO), H.FIYAT "
+                   "FROM SIPH H WHERE H.SIPHNO IN (:X, :Y) ORDER BY H.SIPHNO"_s,
+                   {{u"X"_s, lineX}, {u"Y"_s, lineY}}),
+              (QStringList{u"5|5|6"_s, u"5|5|7"_s}));
 }
 
 // Deleting takes the order's lines, tracking steps and notes with it,
