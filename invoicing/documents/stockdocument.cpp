@@ -10,6 +10,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/totals/datasettotals.h"
+#include "invoicing/totals/discountrates.h"
 #include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
@@ -130,6 +131,7 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     defineWaybillSummary(topluirs);
     bindLookupFields();
     bindHandlers();
+    bindDiscountRateChecks(session, header, lines, NoChange);
 }
 
 StockDocument::~StockDocument() = default;

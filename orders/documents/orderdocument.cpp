@@ -19,6 +19,7 @@
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/totals/discountrates.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
@@ -89,6 +90,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
     bindLookupFields();
     bindComputedFields();
     bindHandlers();
+    invoicing::bindDiscountRateChecks(session, sipm, siph, NoChange);
 }
 
 OrderDocument::~OrderDocument() = default;

@@ -14,6 +14,7 @@
 #include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/totals/discountrates.h"
 #include "platform/data/field.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlcondition.h"
@@ -91,6 +92,7 @@ QuotationDocument::QuotationDocument(core::Session &session, const QString &fisT
     bindLookupFields();
     bindHandlers();
     bindTotalsHandlers();
+    invoicing::bindDiscountRateChecks(session, teklif, tekhar, NoChange);
 }
 
 QuotationDocument::~QuotationDocument() = default;

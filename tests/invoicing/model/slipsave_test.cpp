@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace vexa;
@@ -139,6 +141,8 @@ protected:
     {
         d.fieldByName(QLatin1String(field)).setValue(value);
     }
+    static QString text(const platform::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asString(); }
+    static double number(const platform::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asFloat(); }
 
     /// Whether the save went through; a refusal or failure was told.
     bool save(Slip &slip, const std::function<void()> &openerCheck = {})
@@ -440,6 +444,77 @@ TEST_P(SlipSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     set(purchase.header(), "EVRAKNO", u"A-1"_s);
     addLine(purchase, "VIDA", 1, 5);
     EXPECT_TRUE(save(purchase)) << qPrintable(messages.lastText());
+}
+
+// A line's or the document's discount rate outside 0 … 100 is refused as it
+// is typed and again at the save, naming the line; discounts that bring the
+// invoice below zero stop its save. Nothing is stored.
+TEST_P(SlipSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
+{
+    const QString outOfRange = invoicing::messages::DiscountRateOutOfRange;
+    Slip typing = slip("04", "0050", "120");
+    addLine(typing, "VIDA", 2, 5);
+    for (const auto &[dataset, field, rate] : {std::tuple{&typing.lines(), "ISKONTO", 150.0},
+                                               std::tuple{&typing.lines(), "ISKONTO3", -1.0},
+                                               std::tuple{&typing.header(), "FISKONTO2", 100.5}}) {
+        SCOPED_TRACE(field);
+        messages.clear();
+        if (!dataset->isEditing())
+            dataset->edit();
+        EXPECT_THROW(set(*dataset, field, rate), platform::Abort);
+        EXPECT_EQ(messages.takeTexts(), QStringList{outOfRange});
+        EXPECT_EQ(number(*dataset, field), 0) << "the field kept as it was";
+        set(*dataset, field, 100);
+        EXPECT_EQ(number(*dataset, field), 100) << "100 % is a rate";
+        set(*dataset, field, 0);
+    }
+    typing.lines().post();
+
+    const struct
+    {
+        const char *what;
+        std::function<void(Slip &)> make;
+        QString message;
+    } cases[] = {
+        // Past the entry's check, as a line another document gave.
+        {"a line's rate of 150 %",
+         [](Slip &s) {
+             addLine(s, "VIDA", 1, 5);
+             addLine(s, "VIDA", 1, 5);
+             s.document->NoChange = true;
+             s.lines().edit();
+             set(s.lines(), "ISKONTO", 150);
+             s.lines().post();
+             s.document->NoChange = false;
+         },
+         u"2. satır (VIDA): "_s + outOfRange},
+        {"the document's rate of 120 %",
+         [](Slip &s) {
+             addLine(s, "VIDA", 1, 5);
+             s.document->NoChange = true;
+             set(s.header(), "FISKONTO", 120);
+             s.document->NoChange = false;
+         },
+         outOfRange},
+        {"an amount discount beyond the invoice",
+         [](Slip &s) {
+             addLine(s, "VIDA", 1, 5);
+             set(s.header(), "SISKONTO", 6);
+         },
+         invoicing::messages::DiscountsExceedTotal},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Slip s = slip("04", "0050", "120");
+        set(s.header(), "EVRAKNO", u"D-%1"_s.arg(++n));
+        c.make(s);
+        messages.clear();
+        EXPECT_FALSE(save(s));
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.message});
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, s.key()}}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, s.key()}}), 0);
+    }
 }
 
 TEST_P(SlipSaveTest, EachLineTakesItsShareOfTheExpensesByItsAmount)

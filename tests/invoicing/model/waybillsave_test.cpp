@@ -330,6 +330,26 @@ TEST_P(WaybillSaveTest, EachRefusalStopsTheSaveWithItsMessageAndNothingStored)
     }
 }
 
+// As a slip's: a discount rate outside 0 … 100 is refused as it is typed
+// and at the save, naming the line.
+TEST_P(WaybillSaveTest, ADiscountRateOutsideItsBoundsIsRefusedAtEntryAndAtTheSave)
+{
+    Waybill discounted = waybill(u"Satış"_s, "120");
+    set(discounted.header(), "EVRAKNO", u"I-9"_s);
+    addLine(discounted, "VIDA", 1, 5);
+    discounted.lines().edit();
+    messages.clear();
+    EXPECT_THROW(set(discounted.lines(), "ISKONTO", 150), platform::Abort);
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::DiscountRateOutOfRange});
+    discounted.document->NoChange = true;
+    set(discounted.lines(), "ISKONTO", 150);
+    discounted.lines().post();
+    discounted.document->NoChange = false;
+    EXPECT_FALSE(save(discounted));
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"1. satır (VIDA): "_s + invoicing::messages::DiscountRateOutOfRange});
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM IRSM WHERE EVRAKNO = 'I-9'"_s), 0);
+}
+
 TEST_P(WaybillSaveTest, TheEWaybillQuestionAndTheShipmentBlockComeBeforeAnythingIsWritten)
 {
     exec("UPDATE KART SET EIRSKES = '1' WHERE KODU IN ('120', '320')");

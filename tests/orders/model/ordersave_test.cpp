@@ -2,6 +2,7 @@
 #include "tests/orders/model/ordertest.h"
 
 #include "core/messages/messageservice.h"
+#include "invoicing/invoicingmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,55 @@ TEST_P(OrderSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SIPM WHERE EVRAKNO = 'A-1'"_s), 1);
     EXPECT_EQ(storedRows(mine.key()), 0) << "nothing of the refused order";
     EXPECT_TRUE(mine.header().isEditing());
+}
+
+// A discount rate outside 0 … 100 is refused as it is typed and at the save,
+// naming the line; discounts beyond the order stop its save.
+TEST_P(OrderSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
+{
+    const QString outOfRange = invoicing::messages::DiscountRateOutOfRange;
+    Order typing = newOrder();
+    addLine(typing, "VIDA", 1, 10);
+    typing.lines().edit();
+    messages.clear();
+    EXPECT_THROW(set(typing.lines(), "ISKONTO2", 150), platform::Abort);
+    EXPECT_THROW(set(typing.header(), "FISKONTO5", -3), platform::Abort);
+    EXPECT_EQ(messages.takeTexts(), (QStringList{outOfRange, outOfRange}));
+    EXPECT_EQ(number(typing.lines(), "ISKONTO2"), 0);
+    typing.lines().cancel();
+
+    const struct
+    {
+        const char *what;
+        std::function<void(Order &)> make;
+        QString message;
+    } cases[] = {
+        {"a line's rate of 150 % given past the entry",
+         [](Order &o) {
+             addLine(o, "VIDA", 1, 10);
+             o.document->NoChange = true;
+             o.lines().edit();
+             set(o.lines(), "ISKONTO", 150);
+             o.lines().post();
+             o.document->NoChange = false;
+         },
+         u"1. satır (VIDA): "_s + outOfRange},
+        {"an amount discount beyond the order",
+         [](Order &o) {
+             addLine(o, "VIDA", 1, 10);
+             set(o.header(), "SISKONTO", 11);
+         },
+         invoicing::messages::DiscountsExceedTotal},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Order o = newOrder();
+        c.make(o);
+        messages.clear();
+        EXPECT_FALSE(save(o));
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.message});
+        EXPECT_EQ(storedRows(o.key()), 0);
+    }
 }
 
 // A second workstation is told who holds the order and cannot edit it; the
