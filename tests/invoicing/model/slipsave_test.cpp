@@ -446,6 +446,56 @@ TEST_P(SlipSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     EXPECT_TRUE(save(purchase)) << qPrintable(messages.lastText());
 }
 
+// A number completed from a typed prefix is the form's proposal: when
+// another workstation stores it first the save takes the next one under the
+// numbering lock and the header shows it; a number typed whole is the
+// user's and stays refused.
+TEST_P(SlipSaveTest, AProposedNumberStoredMeanwhileIsTakenAgainATypedOneIsRefused)
+{
+    auto other = newSession(u"99"_s);
+    useFormats(*other);
+    Slip mine = slip("04", "0050", "120");
+    Slip theirs = slip("04", "0050", "120", other.get());
+    for (Slip *s : {&mine, &theirs}) {
+        set(s->header(), "EVRAKNO", u"A-"_s);
+        addLine(*s, "VIDA", 1, 5);
+    }
+    ASSERT_EQ(text(mine.header(), "EVRAKNO"), u"A-1"_s);
+    ASSERT_EQ(text(theirs.header(), "EVRAKNO"), u"A-1"_s);
+    bool theirsSaved = false;
+    EXPECT_TRUE(save(mine, [&] { theirsSaved = save(theirs); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(theirsSaved) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(mine.header(), "EVRAKNO"), u"A-2"_s) << "the number saved is shown";
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM STKFIS ORDER BY EVRAKNO"_s), (QStringList{u"A-1"_s, u"A-2"_s}));
+    EXPECT_EQ(rows(u"SELECT DISTINCT CEVRAK FROM CARIHAR WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, mine.key()}}),
+              QStringList{u"A-2"_s})
+        << "the posting carries the number saved";
+
+    // Typed whole, or typed again over the proposal, the number is the user's.
+    const struct
+    {
+        const char *what;
+        std::function<void(Slip &)> number;
+    } typed[] = {
+        {"a whole number", [](Slip &s) { set(s.header(), "EVRAKNO", u"A-2"_s); }},
+        {"the proposal typed again",
+         [](Slip &s) {
+             set(s.header(), "EVRAKNO", u"A-"_s);
+             set(s.header(), "EVRAKNO", u"A-2"_s);
+         }},
+    };
+    for (const auto &c : typed) {
+        SCOPED_TRACE(c.what);
+        Slip again = slip("04", "0050", "120");
+        c.number(again);
+        addLine(again, "VIDA", 1, 5);
+        EXPECT_FALSE(save(again));
+        EXPECT_EQ(messages.lastText(), u"Aynı evrak no mevcut"_s);
+        EXPECT_EQ(text(again.header(), "EVRAKNO"), u"A-2"_s);
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS"_s), 2);
+}
+
 // A line's or the document's discount rate outside 0 … 100 is refused as it
 // is typed and again at the save, naming the line; discounts that bring the
 // invoice below zero stop its save. Nothing is stored.

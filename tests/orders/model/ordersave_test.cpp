@@ -184,6 +184,27 @@ TEST_P(OrderSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     EXPECT_TRUE(mine.header().isEditing());
 }
 
+// A number completed from a typed prefix that another workstation stores
+// first is taken again under the numbering lock, and the order shows it.
+TEST_P(OrderSaveTest, AProposedNumberStoredMeanwhileIsTakenAgain)
+{
+    auto other = newSession(u"8"_s);
+    useFormats(*other);
+    Order mine = newOrder();
+    Order theirs = newOrder(u"Alınan"_s, "C1", other.get());
+    for (Order *o : {&mine, &theirs}) {
+        set(o->header(), "EVRAKNO", u"S-"_s);
+        addLine(*o, "VIDA", 1, 10);
+    }
+    ASSERT_EQ(text(mine.header(), "EVRAKNO"), u"S-1"_s);
+    ASSERT_EQ(text(theirs.header(), "EVRAKNO"), u"S-1"_s);
+    bool theirsSaved = false;
+    EXPECT_TRUE(save(mine, [&] { theirsSaved = save(theirs); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(theirsSaved) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(mine.header(), "EVRAKNO"), u"S-2"_s);
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM SIPM ORDER BY EVRAKNO"_s), (QStringList{u"S-1"_s, u"S-2"_s}));
+}
+
 // A discount rate outside 0 … 100 is refused as it is typed and at the save,
 // naming the line; discounts beyond the order stop its save.
 TEST_P(OrderSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)

@@ -553,6 +553,35 @@ TEST_P(QuotationSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     EXPECT_TRUE(mine.header().isEditing());
 }
 
+// A number completed from a typed prefix that another workstation stores
+// first is taken again under the numbering lock, and the quotation shows
+// it; a number typed whole stays refused.
+TEST_P(QuotationSaveTest, AProposedNumberStoredMeanwhileIsTakenAgain)
+{
+    // A number taken is refused, not asked about.
+    setParameter(u"TEKEVRTEKRAR"_s, u"H"_s);
+    auto other = newSession(u"8"_s);
+    useFormats(*other);
+    Quotation mine = quotation();
+    Quotation theirs = quotation(u"Verilen"_s, "120", other.get());
+    for (Quotation *q : {&mine, &theirs}) {
+        set(q->header(), "EVRAKNO", u"T-"_s);
+        addLine(*q, "SOMUN", 1, 10);
+    }
+    ASSERT_EQ(mine.header().fieldByName(u"EVRAKNO"_s).asString(), u"T-1"_s);
+    bool theirsSaved = false;
+    EXPECT_TRUE(save(mine, [&] { theirsSaved = save(theirs); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(theirsSaved) << qPrintable(messages.lastText());
+    EXPECT_EQ(mine.header().fieldByName(u"EVRAKNO"_s).asString(), u"T-2"_s);
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM TEKLIF ORDER BY EVRAKNO"_s), (QStringList{u"T-1"_s, u"T-2"_s}));
+
+    Quotation typed = quotation();
+    set(typed.header(), "EVRAKNO", u"T-2"_s);
+    addLine(typed, "SOMUN", 1, 10);
+    EXPECT_FALSE(save(typed));
+    EXPECT_EQ(messages.lastText(), u"Aynı evrak no mevcut"_s);
+}
+
 // A discount rate outside 0 … 100 is refused as it is typed and at the save,
 // naming the line; discounts beyond the quotation stop its save.
 TEST_P(QuotationSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
