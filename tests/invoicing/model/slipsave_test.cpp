@@ -6,12 +6,16 @@
 #include "core/settings/formats.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -565,6 +569,57 @@ TEST_P(SlipSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, s.key()}}), 0);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, s.key()}}), 0);
     }
+}
+
+// A failure before the save's transaction (a check's read on a connection
+// the server dropped) is told as the form's button tells it, and the save
+// ends as a refusal does: nothing stored, the slip still in edit.
+TEST_P(SlipSaveTest, AConnectionLostBeforeTheTransactionIsToldAsTheFormTellsIt)
+{
+    const QString lost = u"Veritabanı bağlantısı kurulamadı ya da kesildi\r\n\r\n"_s;
+    Slip s = slip("04", "0050", "120");
+    set(s.header(), "EVRAKNO", u"K-1"_s);
+    addLine(s, "VIDA", 1, 5);
+    bool aborted = false;
+    try {
+        s.editor->save([] {
+            throw platform::DbError(platform::DbError::Kind::Connection, u"server closed the connection"_s);
+        });
+    } catch (const platform::Abort &) {
+        aborted = true;
+    }
+    EXPECT_TRUE(aborted) << "ends in Abort, the error told";
+    EXPECT_EQ(messages.takeTexts(), QStringList{lost + u"server closed the connection"_s});
+    EXPECT_TRUE(s.header().isEditing());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS"_s), 0);
+    if (!isPostgres())
+        return;
+
+    // The server ends the slip's connection and takes no new one: the
+    // document number's test before the transaction cannot run.
+    // On the server's own database: none may refuse connections to the one it is on.
+    platform::ConnectionSettings server = firm().settings();
+    server.database = u"postgres"_s;
+    platform::Database admin;
+    admin.open(server);
+    const platform::SqlParams pid{{u"P"_s, session().DBConn.scalar(u"SELECT pg_backend_pid()"_s)}};
+    const auto allowConnections = [&](bool allowed) {
+        admin.exec(u"ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS %2"_s.arg(firm().settings().database,
+                                                                            allowed ? u"true"_s : u"false"_s));
+    };
+    allowConnections(false);
+    admin.exec(u"SELECT pg_terminate_backend(:P)"_s, pid);
+    while (admin.scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :P"_s, pid).toInt() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(save(s));
+    allowConnections(true);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.lastText().startsWith(lost)) << qPrintable(messages.lastText());
+    EXPECT_EQ(messages.shown().first().caption, u"Hata"_s);
+    EXPECT_TRUE(s.header().isEditing());
+    messages.clear();
+    EXPECT_TRUE(save(s)) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS WHERE EVRAKNO = 'K-1'"_s), 1);
 }
 
 TEST_P(SlipSaveTest, EachLineTakesItsShareOfTheExpensesByItsAmount)
