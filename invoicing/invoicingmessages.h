@@ -15,6 +15,10 @@ using namespace Qt::StringLiterals;
 inline const QString AmountTooLarge = u"Tutar çok büyük"_s;
 inline const QString ThirdVatRate = u"İkiden fazla KDV uygulanamaz"_s;
 inline const QString DiscountExceedsLines = u"Belge iskontosu satır tutarlarını aşıyor"_s;
+/// A line's or the document's discount rate outside 0 … 100 (at entry and
+/// at the save), and discounts that bring the document's net below zero.
+inline const QString DiscountRateOutOfRange = u"İskonto oranı 0 ile 100 arasında olmalıdır"_s;
+inline const QString DiscountsExceedTotal = u"İskontolar belge tutarını aşıyor"_s;
 
 /// The subtotal dialog.
 inline const QString EnterAmount = u"Tutar giriniz"_s;

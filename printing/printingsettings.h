@@ -19,5 +19,9 @@ inline const core::InstallationSetting RawPrinter{u"Printing/RawPrinter"_s};
 inline const core::InstallationSetting MaxPartMB{u"Office/MaxPartMB"_s, core::InstallationSetting::Kind::Number, 0};
 inline const core::InstallationSetting MaxPackageMB{u"Office/MaxPackageMB"_s, core::InstallationSetting::Kind::Number, 0};
 inline const core::InstallationSetting MaxInflation{u"Office/MaxInflation"_s, core::InstallationSetting::Kind::Number, 0};
+/// The most copies one label print makes (printing::labelCopies): a count
+/// typed beyond it is refused before any label is laid out.
+inline const core::InstallationSetting LabelCopyLimit{u"Printing/LabelCopyLimit"_s,
+                                                      core::InstallationSetting::Kind::Number, 10000};
 
 } // namespace vexa::printing::settings

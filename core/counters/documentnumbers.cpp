@@ -1,6 +1,7 @@
 #include "core/counters/documentnumbers.h"
 
 #include "core/counters/counterlock.h"
+#include "core/counters/documentnumberproposal.h"
 #include "core/counters/documentnumberwidths.h"
 #include "core/parameters/parameters.h"
 #include "core/registry/registry.h"
@@ -166,8 +167,8 @@ bool documentNumberTaken(Database &db, const QString &table, const QString &colu
 void checkDocumentNumberFree(Database &db, const QString &table, const QString &column, const QString &number,
                              const QStringList &keyColumns, const SqlCondition &narrowing, const QVariantList &ownKey)
 {
-    if (documentNumberTaken(db, table, column, number, keyColumns, narrowing, ownKey))
-        throw platform::UserError(QStringLiteral("Aynı evrak no mevcut"));
+    DocumentNumberProposal typed;
+    takeDocumentNumber(db, table, column, number, keyColumns, narrowing, ownKey, typed);
 }
 
 bool EvrakNoMukerrer(Database &db, const QString &number, const QString &kind, const QString &table,

@@ -27,14 +27,15 @@ void withRecord(const QString &keyColumn, const QVariant &key, const std::functi
 
 } // namespace
 
-RecordKeyLock::RecordKeyLock(Session &session, const QString &table, const QString &keyColumn, const QVariant &key)
+RecordKeyLock::RecordKeyLock(Session &session, const QString &table, const QString &keyColumn, const QVariant &key,
+                             Notify notify)
     : m_session(session)
     , m_table(table)
     , m_keyColumn(keyColumn)
     , m_key(key)
 {
-    withRecord(m_keyColumn, m_key, [this](const platform::Dataset &record) {
-        m_held = KayitKilitle(m_session, m_table, record, {m_keyColumn}, &m_holder);
+    withRecord(m_keyColumn, m_key, [this, notify](const platform::Dataset &record) {
+        m_held = takeRecordLock(m_session, m_table, record, {m_keyColumn}, notify, &m_holder);
     });
 }
 

@@ -122,10 +122,16 @@ LockOutcome takeLock(Session &session, const QString &table, const QString &key)
 bool KayitKilitle(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys,
                   QString *holder)
 {
+    return takeRecordLock(session, table, data, keys, Notify::Show, holder);
+}
+
+bool takeRecordLock(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys,
+                    Notify notify, QString *holder)
+{
     if (table.trimmed().isEmpty())
         return true;
     const LockOutcome outcome = takeLock(session, table, lockKey(data, keys));
-    if (!outcome.message.isEmpty())
+    if (!outcome.message.isEmpty() && notify == Notify::Show)
         UyariGoster(outcome.message);
     if (holder)
         *holder = outcome.holder;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rights/rights.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,11 @@ class Session;
 /// failure of the database passes to the caller.
 bool KayitKilitle(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys,
                   QString *holder = nullptr);
+/// KayitKilitle, telling nothing with Notify::Silent (neither a refusal nor
+/// a stale lock taken over): for a step that passes over the records
+/// someone holds.
+bool takeRecordLock(Session &session, const QString &table, const platform::Dataset &data, const QStringList &keys,
+                    Notify notify, QString *holder = nullptr);
 
 /// Releases this program's lock on the record (whatever the working date
 /// has become since); true, also when there was none.

@@ -68,14 +68,25 @@ QList<int> BoardRecordWrites::numberSequence(const QList<BoardRecord> &records, 
         if (allowed.value(record.module))
             changes.append(int(i));
     }
-    if (changes.isEmpty())
-        return changes;
+    // A record another window or workstation holds keeps its number, which
+    // its holder may be writing; the locks go after the transaction's end.
+    std::vector<std::unique_ptr<core::RecordKeyLock>> locks;
+    QList<int> written;
+    for (int i : std::as_const(changes)) {
+        auto lock = std::make_unique<core::RecordKeyLock>(m_session, m_table, m_key, records[i].key, core::Notify::Silent);
+        if (!lock->held())
+            continue;
+        locks.push_back(std::move(lock));
+        written.append(i);
+    }
+    if (written.isEmpty())
+        return written;
     platform::Transaction tx(m_session.DBConn);
     platform::Query update(m_session.DBConn, u"UPDATE %1 SET %2 = :PARAM WHERE %3 = :KEY"_s.arg(m_table, column, m_key));
-    for (int i : std::as_const(changes))
+    for (int i : std::as_const(written))
         update.exec({{u"PARAM"_s, i + 1}, {u"KEY"_s, records[i].key}});
     tx.commit();
-    return changes;
+    return written;
 }
 
 bool BoardRecordWrites::swapSequence(const BoardRecord &a, const BoardRecord &b, const QString &column)

@@ -34,9 +34,11 @@ public:
     /// Runs `write` guarded for `records`.
     bool guarded(const QList<BoardRecord> &records, const std::function<void()> &write);
     /// The records, in their order, numbered 1, 2, 3 … in `column`, only
-    /// where the number differs and only those whose module the user may
-    /// update (silently); one transaction. Returns the places (from 0) of
-    /// the records it wrote.
+    /// where the number differs, only those whose module the user may
+    /// update and only those whose record lock it can take, each held for
+    /// the write (a record another window or workstation holds keeps its
+    /// number); silently, in one transaction. Returns the places (from 0)
+    /// of the records it wrote.
     QList<int> numberSequence(const QList<BoardRecord> &records, const QString &column);
     /// Two records trade their numbers of `column`, guarded.
     bool swapSequence(const BoardRecord &a, const BoardRecord &b, const QString &column);

@@ -10,6 +10,7 @@
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/totals/datasettotals.h"
+#include "invoicing/totals/discountrates.h"
 #include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
@@ -130,6 +131,7 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     defineWaybillSummary(topluirs);
     bindLookupFields();
     bindHandlers();
+    bindDiscountRateChecks(session, header, lines, NoChange);
 }
 
 StockDocument::~StockDocument() = default;
@@ -374,17 +376,32 @@ void StockDocument::documentNumberChanged(Field &field)
 {
     if (NoChange)
         return;
-    const std::optional<QString> prefix = core::typedNumberPrefix(field.asString(), field.size());
-    if (!prefix)
-        return;
+    // The next number of the prefix among the documents of the header's
+    // kind, as it stands when the number is had (again at the save).
+    const auto next = [this](const QString &prefix) {
+        const SqlCondition kind = SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString());
+        return prefix + core::EvrakNoSiraAl(m_session, prefix, headerTable(), kind);
+    };
     try {
-        const QString next = core::EvrakNoSiraAl(m_session, *prefix, headerTable(),
-                                                 SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString()));
-        setQuietly(header, u"EVRAKNO"_s, QString(*prefix + next));
+        const std::optional<QString> number =
+            numberProposal.complete(field.asString(), field.size(), header.fieldByName(u"FISNO"_s).value(), next);
+        if (number)
+            setQuietly(header, u"EVRAKNO"_s, *number);
     } catch (const platform::DbError &error) {
         // The number stays as typed.
         core::UyariGoster(messages::NoDocumentNumber + u"\n\n"_s + error.text());
     }
+}
+
+void StockDocument::takeDocumentNumber()
+{
+    const QString number = header.fieldByName(u"EVRAKNO"_s).asString();
+    const QString taken =
+        core::takeDocumentNumber(m_session.DBConn, headerTable(), u"EVRAKNO"_s, number, {u"FISNO"_s},
+                                 SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString()),
+                                 {header.fieldByName(u"FISNO"_s).value()}, numberProposal);
+    if (taken != number)
+        setQuietly(header, u"EVRAKNO"_s, taken);
 }
 
 void StockDocument::kindChanged(Field &field)

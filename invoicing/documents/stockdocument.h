@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/counters/documentnumberproposal.h"
 #include "framework/forms/boundrows.h"
 #include "framework/forms/lineswriter.h"
 #include "framework/forms/lookupfields.h"
@@ -132,6 +133,9 @@ public:
     /// Called with the name of the line column a refused line check
     /// points to (the form selects it); may be empty.
     std::function<void(const QString &field)> selectColumn;
+    /// The header's number as the document completed it from a typed
+    /// prefix, which the save takes again when another document stored it.
+    core::DocumentNumberProposal numberProposal;
 
     /// The kind opened, or none for a code the slip form does not enter
     /// (and for a waybill).
@@ -174,6 +178,11 @@ public:
     void columnLeft(const QString &field);
     /// FisHesapla on the header and the lines.
     void retotal();
+    /// The save's test of the header's number among the documents of its
+    /// kind, first inside the save's transaction (core::takeDocumentNumber
+    /// on the header's table): a proposal stored meanwhile is taken again
+    /// and written into the header, a typed number that is taken refused.
+    void takeDocumentNumber();
 
     /// The exchange rate a foreign line takes on `day`: the day's rate of
     /// `currency`, else the latest earlier one; 0 for none and for the

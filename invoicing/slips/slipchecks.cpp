@@ -104,6 +104,12 @@ private:
     QString trimmed(const Dataset &d, const QString &name) const { return text(d, name).trimmed(); }
     bool blank(const Dataset &d, const QString &name) const { return trimmed(d, name).isEmpty(); }
     double number(const Dataset &d, const QString &name) const { return field(d, name).asFloat(); }
+    /// Whether the header's number is the one the document proposed, which
+    /// the save takes again when it is stored meanwhile.
+    bool proposed(const Dataset &h) const
+    {
+        return m_document.numberProposal.holds(text(h, u"EVRAKNO"_s), h.fieldByName(u"FISNO"_s).value());
+    }
 
     [[noreturn]] void refuse(const QString &message) { core::refuse(m_session, message); }
     void ask(const QString &question)
@@ -218,8 +224,9 @@ private:
         if (trimmed(h, u"DEPOKOD"_s) == trimmed(h, u"DEPOKODK"_s))
             core::refuse(m_session, messages::SameDepots, u"Uyarı"_s);
         checkDepots(h);
-        if (core::EvrakNoMukerrer(m_session.DBConn, text(h, u"EVRAKNO"_s), m_fisTuru, u"IRSM"_s, u"FISNO"_s,
-                                  number(h, u"FISNO"_s)))
+        if (!proposed(h)
+            && core::EvrakNoMukerrer(m_session.DBConn, text(h, u"EVRAKNO"_s), m_fisTuru, u"IRSM"_s, u"FISNO"_s,
+                                     number(h, u"FISNO"_s)))
             core::refuse(m_session, messages::DocumentNumberTaken, u"Uyarı"_s);
         if (m_session.DBConn
                 .scalar(u"SELECT COUNT(*) FROM STKFISTIP WHERE FISKOD = :FISKOD"_s, {{u"FISKOD"_s, m_fisTuru}})
@@ -298,8 +305,9 @@ private:
         if (isInvoiceKind(m_fisTuru)) {
             if (blank(h, u"KODU"_s))
                 refuse(messages::MissingSlipData);
-            if (core::EvrakNoMukerrer(m_session.DBConn, text(h, u"EVRAKNO"_s), m_fisTuru, u"STKFIS"_s, u"FISNO"_s,
-                                      number(h, u"FISNO"_s)))
+            if (!proposed(h)
+                && core::EvrakNoMukerrer(m_session.DBConn, text(h, u"EVRAKNO"_s), m_fisTuru, u"STKFIS"_s, u"FISNO"_s,
+                                         number(h, u"FISNO"_s)))
                 refuse(messages::DocumentNumberTaken);
         }
 

@@ -3,9 +3,11 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/slips/slipsave.h"
 
+#include "core/messages/failuretelling.h"
 #include "core/session/session.h"
 #include "framework/forms/lineswriter.h"
 #include "framework/forms/recordeditor.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
 
 using namespace Qt::StringLiterals;
@@ -54,14 +56,20 @@ framework::RecordEditor &SlipEditor::editor() const
 
 void SlipEditor::save(const std::function<void()> &openerCheck)
 {
-    platform::Dataset &lines = d->document.lines;
-    if (lines.isActive() && lines.isEditing())
-        lines.post();
-    d->editor.save([&] {
-        d->save->prepare();
-        if (openerCheck)
-            openerCheck();
+    // What fails before the editor's transaction (a check's read on a
+    // connection lost) is told as the form's button tells it.
+    const bool saved = core::runTellingFailures([&] {
+        platform::Dataset &lines = d->document.lines;
+        if (lines.isActive() && lines.isEditing())
+            lines.post();
+        d->editor.save([&] {
+            d->save->prepare();
+            if (openerCheck)
+                openerCheck();
+        });
     });
+    if (!saved)
+        throw platform::Abort();
 }
 
 bool SlipEditor::remove(const std::function<void()> &check, const std::function<void()> &removeRows)

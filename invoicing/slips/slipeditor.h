@@ -35,8 +35,9 @@ public:
     framework::RecordEditor &editor() const;
     /// The save of the header being edited; `openerCheck` runs after the
     /// slip's own checks, as an opener's check of the form's save does.
-    /// Refusals and failures are told as the form tells them and end in
-    /// platform::Abort.
+    /// Refusals and failures, those before the transaction too (a
+    /// database error of a check), are told as the form tells them
+    /// (core::runTellingFailures) and end in platform::Abort.
     void save(const std::function<void()> &openerCheck = {});
     /// The deletion of the header being shown, as the form's base deletes:
     /// the record's lock, `check` (which may tell and ask; a refusal gives

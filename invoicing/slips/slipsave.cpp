@@ -12,7 +12,6 @@
 #include "invoicing/slips/slipchecks.h"
 #include "invoicing/totals/datasettotals.h"
 
-#include "core/counters/documentnumbers.h"
 #include "core/counters/generatednames.h"
 #include "core/messages/refusal.h"
 #include "core/session/session.h"
@@ -222,12 +221,8 @@ void SlipSave::refuseUnsaveable()
 
 void SlipSave::testDocumentNumber()
 {
-    const Dataset &header = d->document.header;
-    const QString kind = fieldText(header, u"FISTURU"_s);
-    if (!isInvoiceKind(kind))
-        return;
-    core::checkDocumentNumberFree(d->session.DBConn, u"STKFIS"_s, u"EVRAKNO"_s, fieldText(header, u"EVRAKNO"_s), {u"FISNO"_s},
-                                  platform::SqlCondition::equals(u"FISTURU"_s, kind), {header.fieldByName(u"FISNO"_s).value()});
+    if (isInvoiceKind(fieldText(d->document.header, u"FISTURU"_s)))
+        d->document.takeDocumentNumber();
 }
 
 void SlipSave::linesWritten()

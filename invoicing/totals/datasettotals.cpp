@@ -158,9 +158,21 @@ void writeHeader(platform::Dataset &header, const HeaderTotals &t)
 
 QString totalsFailureText(const TotalsFailure &failure, const QString &stockCode)
 {
-    const QString &text = failure.kind == TotalsFailure::Kind::AmountTooLarge ? messages::AmountTooLarge
-                          : failure.kind == TotalsFailure::Kind::ThirdVatRate ? messages::ThirdVatRate
-                                                                               : messages::DiscountExceedsLines;
+    const QString &text = [&]() -> const QString & {
+        switch (failure.kind) {
+        case TotalsFailure::Kind::AmountTooLarge:
+            return messages::AmountTooLarge;
+        case TotalsFailure::Kind::ThirdVatRate:
+            return messages::ThirdVatRate;
+        case TotalsFailure::Kind::DiscountExceedsLines:
+            break;
+        case TotalsFailure::Kind::DiscountRateOutOfRange:
+            return messages::DiscountRateOutOfRange;
+        case TotalsFailure::Kind::DiscountsExceedTotal:
+            return messages::DiscountsExceedTotal;
+        }
+        return messages::DiscountExceedsLines;
+    }();
     if (failure.line < 0)
         return text;
     return linePlace(failure.line, stockCode) + u": "_s + text;

@@ -1,5 +1,6 @@
 #include "invoicing/totals/documenttotals.h"
 
+#include "invoicing/totals/discountrates.h"
 #include "invoicing/totals/exactnumber.h"
 
 #include <vector>
@@ -175,6 +176,8 @@ DocumentTotals Engine<Number>::run()
     const Number documentDiscount = percentages + amountDiscount;
     const Number allDiscounts = amountDiscount + percentages + lineDiscounts;
     const Number subtotal = gross - allDiscounts;
+    if (subtotal < 0 && gross >= 0)
+        return fail(TotalsFailure::Kind::DiscountsExceedTotal, -1);
 
     // Each line's share of the document discount, by its net.
     Sum shares(s.amountDecimals);
@@ -347,6 +350,8 @@ DocumentTotals documentTotals(const TotalsHeader &header, const QList<TotalsLine
             if (!std::isfinite(value))
                 return {TotalsFailure{TotalsFailure::Kind::AmountTooLarge, i}, {}, std::nullopt};
     }
+    if (const std::optional<TotalsFailure> rates = discountRateFailure(header.FISKONTO, lines))
+        return {rates, {}, std::nullopt};
     try {
         return Engine<exact::Small>(header, lines, settings).run();
     } catch (const std::overflow_error &) {

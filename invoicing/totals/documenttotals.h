@@ -120,6 +120,10 @@ struct TotalsFailure
         ThirdVatRate,
         /// The document discount's remainder fits no line.
         DiscountExceedsLines,
+        /// A line's or the header's discount rate outside 0 … 100.
+        DiscountRateOutOfRange,
+        /// The discounts bring a document of no negative gross below zero.
+        DiscountsExceedTotal,
     };
     Kind kind;
     int line = -1;

@@ -19,6 +19,7 @@
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/totals/discountrates.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
@@ -89,6 +90,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
     bindLookupFields();
     bindComputedFields();
     bindHandlers();
+    invoicing::bindDiscountRateChecks(session, sipm, siph, NoChange);
 }
 
 OrderDocument::~OrderDocument() = default;
@@ -271,11 +273,15 @@ void OrderDocument::documentNumberChanged(Field &field)
 {
     if (NoChange)
         return;
-    const std::optional<QString> prefix = core::typedNumberPrefix(field.asString(), field.size());
-    if (!prefix)
-        return;
-    setQuietly(sipm, u"EVRAKNO"_s,
-               QString(*prefix + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s, u"EVRAKNO"_s)));
+    const std::optional<QString> number =
+        numberProposal.complete(field.asString(), field.size(), sipm.fieldByName(u"SIPNO"_s).value(),
+                                [this](const QString &prefix) {
+                                    return prefix
+                                           + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s,
+                                                             u"EVRAKNO"_s);
+                                });
+    if (number)
+        setQuietly(sipm, u"EVRAKNO"_s, *number);
 }
 
 void OrderDocument::loadLines()

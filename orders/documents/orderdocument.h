@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/counters/documentnumberproposal.h"
 #include "framework/forms/boundrows.h"
 #include "framework/forms/lineswriter.h"
 #include "framework/forms/lookupfields.h"
@@ -81,6 +82,9 @@ public:
     /// Called with the name of the line column a refused line check points
     /// to (the form selects it); may be empty.
     std::function<void(const QString &field)> selectColumn;
+    /// The header's number as the document completed it from a typed
+    /// prefix, which the save takes again when another order stored it.
+    core::DocumentNumberProposal numberProposal;
 
     const OrderOpening &opening() const { return m_opening; }
     core::Session &session() const { return m_session; }

@@ -98,7 +98,9 @@ private:
         }
         if (!QStringList{u"E"_s, u"H"_s, u"K"_s}.contains(text(h, "KAPALI")))
             core::refuse(s, messages::WrongState);
-        if (core::EvrakNoMukerrer(s.DBConn, text(h, "EVRAKNO"), kind, u"SIPM"_s, u"SIPNO"_s, number(h, "SIPNO")))
+        // A number the order proposed is taken again by the save when it is stored meanwhile.
+        if (!doc.numberProposal.holds(text(h, "EVRAKNO"), h.fieldByName(u"SIPNO"_s).value())
+            && core::EvrakNoMukerrer(s.DBConn, text(h, "EVRAKNO"), kind, u"SIPM"_s, u"SIPNO"_s, number(h, "SIPNO")))
             core::refuse(s, messages::NumberTaken, u"Uyarı"_s);
         mustExist(s, u"ITHM"_s, u"ITHKODU"_s, text(h, "ITHKODU"));
         core::abortUnless(core::ProjeNoKontrol(s, number(h, "PRJNO")));

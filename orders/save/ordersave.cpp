@@ -4,7 +4,7 @@
 #include "orders/save/orderchecks.h"
 
 #include "accounts/checks/accountchecks.h"
-#include "core/counters/documentnumbers.h"
+#include "core/counters/documentnumberproposal.h"
 #include "core/counters/generatednames.h"
 #include "core/session/session.h"
 #include "documents/deliveries/deliveryguard.h"
@@ -131,10 +131,16 @@ void OrderSave::completeLines()
 
 void OrderSave::testDocumentNumber()
 {
-    const Dataset &h = m_document.sipm;
-    core::checkDocumentNumberFree(m_session.DBConn, u"SIPM"_s, u"EVRAKNO"_s, h.fieldByName(u"EVRAKNO"_s).asString(), {u"SIPNO"_s},
-                                  platform::SqlCondition::equals(u"FISTURU"_s, h.fieldByName(u"FISTURU"_s).asString()),
-                                  {h.fieldByName(u"SIPNO"_s).value()});
+    Dataset &h = m_document.sipm;
+    const QString number = h.fieldByName(u"EVRAKNO"_s).asString();
+    const QString taken = core::takeDocumentNumber(
+        m_session.DBConn, u"SIPM"_s, u"EVRAKNO"_s, number, {u"SIPNO"_s},
+        platform::SqlCondition::equals(u"FISTURU"_s, h.fieldByName(u"FISTURU"_s).asString()),
+        {h.fieldByName(u"SIPNO"_s).value()}, m_document.numberProposal);
+    if (taken != number) {
+        const NoChangeScope quiet(m_document.NoChange);
+        h.fieldByName(u"EVRAKNO"_s).setValue(taken);
+    }
     documents::lockOrderDeliveries(m_session.DBConn, h.fieldByName(u"SIPNO"_s).asFloat());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/locatedrow.h"
+#include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "printing/designs/designstore.h"
 #include "printing/excel/excelmessages.h"
@@ -101,7 +102,8 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
         newName = QFileInfo(newName).completeBaseName() + QLatin1Char('.') + suffix;
         docPath = QFileInfo(docPath).dir().filePath(newName);
     }
-    if (QFileInfo::exists(docPath)
+    const bool existed = QFileInfo::exists(docPath);
+    if (existed
         && core::MesajGoster(messages::TargetExists, QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         return;
@@ -133,17 +135,23 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
             }
             sheet->save();
         }
-        moveOver(work, docPath);
-        placed = true;
+        // The workbook takes the target's place only once a new one's row is
+        // stored, in the row's transaction: a failed registration leaves a
+        // file the user agreed to write over as it was, and a failed move
+        // stores no row.
+        platform::Transaction registration(session.DBConn);
         if (!newName.isEmpty()) {
             framework::DocumentChooser chooser(session, chooserRequest);
             if (!chooser.registerOutput(newName).stored())
                 throw platform::UserError(messages::WorkbookNotSaved + docPath);
         }
+        moveOver(work, docPath);
+        placed = true;
+        registration.commit();
     } catch (...) {
         QFile::remove(work);
-        // A new workbook goes with its row; one the record had stays, filled.
-        if (placed && !newName.isEmpty())
+        // A workbook that was not there goes with its row; one that was stays.
+        if (placed && !existed)
             QFile::remove(docPath);
         throw;
     }

@@ -20,5 +20,8 @@ inline const QString BarcodeRefused = u" barkodu basılamadı: "_s;
 /// A barcode with no bar type: none chosen for the print, none in the layout.
 inline const QString NoBarType = u"Bar tipi belirtilmemiş"_s;
 inline const QString SettingsSaved = u"Kayıt Tamam"_s;
+/// The copies of a print: no number, or more than the installation allows (%1).
+inline const QString CopiesNotANumber = u"Kopya Adedi alanına sayı giriniz"_s;
+inline const QString TooManyCopies = u"Kopya Adedi en çok %1 olabilir"_s;
 
 } // namespace vexa::printing::labelmessages

@@ -14,6 +14,7 @@
 #include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/totals/discountrates.h"
 #include "platform/data/field.h"
 #include "platform/db/dberror.h"
 #include "platform/db/sqlcondition.h"
@@ -91,6 +92,7 @@ QuotationDocument::QuotationDocument(core::Session &session, const QString &fisT
     bindLookupFields();
     bindHandlers();
     bindTotalsHandlers();
+    invoicing::bindDiscountRateChecks(session, teklif, tekhar, NoChange);
 }
 
 QuotationDocument::~QuotationDocument() = default;
@@ -165,13 +167,14 @@ void QuotationDocument::documentNumberChanged(Field &field)
 {
     if (NoChange)
         return;
-    const QString typed = field.asString();
     try {
-        const QString completed = completedDocumentNumber(m_session, typed, field.size());
-        if (completed == typed)
+        const std::optional<QString> number =
+            numberProposal.complete(field.asString(), field.size(), teklif.fieldByName(u"FISNO"_s).value(),
+                                    [this](const QString &prefix) { return nextDocumentNumber(m_session, prefix); });
+        if (!number)
             return;
         const NoChangeScope quiet(NoChange);
-        field.setValue(completed);
+        field.setValue(*number);
     } catch (const platform::DbError &error) {
         core::UyariGoster(messages::NoDocumentNumber + u"\n\n"_s + error.text());
     }

@@ -105,14 +105,11 @@ double toLocal(const TeklifRow &quotation, const QString &currency, double amoun
     return amount * frozenRate(quotation, currency);
 }
 
-QString completedDocumentNumber(core::Session &session, const QString &typed, int width)
+QString nextDocumentNumber(core::Session &session, const QString &prefix)
 {
-    const std::optional<QString> prefix = core::typedNumberPrefix(typed, width);
-    if (!prefix)
-        return typed;
-    if (prefix->isEmpty())
+    if (prefix.isEmpty())
         return core::EvrakNoAl(session, u"TEKEVRFMT"_s, u"TEKLIF"_s, u"EVRAKNO"_s);
-    return *prefix + core::EvrakNoSiraAl(session, *prefix, u"TEKLIF"_s);
+    return prefix + core::EvrakNoSiraAl(session, prefix, u"TEKLIF"_s);
 }
 
 } // namespace vexa::quotations

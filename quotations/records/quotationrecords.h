@@ -67,11 +67,11 @@ double frozenRate(const TeklifRow &quotation, const QString &currency);
 /// `amount` in `currency` as local currency at the quotation's frozen rate.
 double toLocal(const TeklifRow &quotation, const QString &currency, double amount);
 
-/// The document number a quotation takes for the text left in EVRAKNO: a
-/// lone "-" becomes the next number of the format TEKEVRFMT, a shorter text
-/// than `width` ending in "-" that prefix followed by its next running
-/// number among the quotations; any other text stays. A database error
-/// passes to the caller.
-QString completedDocumentNumber(core::Session &session, const QString &typed, int width);
+/// The next document number a quotation takes for a prefix typed into
+/// EVRAKNO (core::typedNumberPrefix): for a lone "-" (an empty prefix) the
+/// next number of the format TEKEVRFMT, else the prefix followed by its
+/// next running number among the quotations. A database error passes to
+/// the caller.
+QString nextDocumentNumber(core::Session &session, const QString &prefix);
 
 } // namespace vexa::quotations

@@ -55,6 +55,7 @@ public:
         : s(session)
         , h(document.teklif)
         , l(document.tekhar)
+        , proposal(document.numberProposal)
     {
     }
 
@@ -119,7 +120,9 @@ private:
         const bool ask = documents::parameters::QuotationCopyKeepsNumber.read(s);
         const QVariant fisno = h.fieldByName(u"FISNO"_s).value();
         bool accepted = false;
-        if (core::documentNumberTaken(s.DBConn, u"TEKLIF"_s, u"EVRAKNO"_s, evrakNo, {u"FISNO"_s}, {}, {fisno})) {
+        // A number the quotation proposed is taken again by the save when it is stored meanwhile.
+        if (!proposal.holds(evrakNo, fisno)
+            && core::documentNumberTaken(s.DBConn, u"TEKLIF"_s, u"EVRAKNO"_s, evrakNo, {u"FISNO"_s}, {}, {fisno})) {
             askOrRefuse(s, ask, messages::NumberTakenAsk, messages::NumberTaken);
             accepted = true;
         }
@@ -164,6 +167,7 @@ private:
     core::Session &s;
     Dataset &h;
     Dataset &l;
+    const core::DocumentNumberProposal &proposal;
 };
 
 } // namespace

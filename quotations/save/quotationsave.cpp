@@ -174,13 +174,19 @@ void QuotationSave::prepareLines()
 
 void QuotationSave::testDocumentNumber()
 {
-    const Dataset &h = d->document.teklif;
+    QuotationDocument &doc = d->document;
+    Dataset &h = doc.teklif;
     // The answer is spent by the one transaction that follows it, whether
     // it commits or not.
     if (std::exchange(d->numberAccepted, false))
         return;
-    core::checkDocumentNumberFree(d->session.DBConn, u"TEKLIF"_s, u"EVRAKNO"_s, fieldText(h, u"EVRAKNO"_s), {u"FISNO"_s}, {},
-                                  {h.fieldByName(u"FISNO"_s).value()});
+    const QString number = fieldText(h, u"EVRAKNO"_s);
+    const QString taken = core::takeDocumentNumber(d->session.DBConn, u"TEKLIF"_s, u"EVRAKNO"_s, number, {u"FISNO"_s}, {},
+                                                   {h.fieldByName(u"FISNO"_s).value()}, doc.numberProposal);
+    if (taken != number) {
+        const NoChangeScope quiet(doc.NoChange);
+        h.fieldByName(u"EVRAKNO"_s).setValue(taken);
+    }
 }
 
 void QuotationSave::linesWritten()

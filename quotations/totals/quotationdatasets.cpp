@@ -223,6 +223,12 @@ QuotationTotalsRun stokharu_toplamal(core::Session &session, platform::Dataset &
         refuseLine(session, recNo, stock ? lines.valueAt(recNo, stock->index()).toString() : QString(),
                    invoicing::messages::ThirdVatRate);
     }
+    if (totals.discountFailure) {
+        const int recNo = totals.discountFailure->line + 1;
+        const platform::Field *stock = lines.findField(u"STOKKOD"_s);
+        const QString stockCode = stock && recNo > 0 ? lines.valueAt(recNo, stock->index()).toString() : QString();
+        core::refuse(session, invoicing::totalsFailureText(*totals.discountFailure, stockCode));
+    }
 
     if (!header.isEditing())
         header.edit();

@@ -1,5 +1,6 @@
 #include "quotations/totals/quotationtotals.h"
 
+#include "invoicing/totals/discountrates.h"
 #include "invoicing/totals/exactnumber.h"
 
 #include <QHash>
@@ -400,6 +401,10 @@ QuotationTotals headerTotals(const LineSums<exact::Unbounded> &sums, const Quota
     const Number &amountDiscount = headerDiscounts[5];
     const Number allDiscounts = a.R(amountDiscount + discount + lineDiscounts);
     const Number subtotal = a.R(gross - allDiscounts);
+    if (subtotal < zero && gross >= zero) {
+        result.discountFailure = invoicing::TotalsFailure{invoicing::TotalsFailure::Kind::DiscountsExceedTotal, -1};
+        return result;
+    }
 
     // The header discounts spread over the two VAT groups by their shares
     // of the discounted gross; a gross discounted away leaves both at 0.
@@ -477,6 +482,12 @@ double FrozenRates::rateOf(const QString &code) const
 QuotationTotals quotationTotals(const QuotationHeader &header, const QList<QuotationLine> &lines,
                                 const QuotationSettings &settings)
 {
+    if (const std::optional<invoicing::TotalsFailure> rates =
+            invoicing::discountRateFailure(std::span(header.discounts).first<5>(), lines)) {
+        QuotationTotals refused;
+        refused.discountFailure = rates;
+        return refused;
+    }
     const LineSums<exact::Unbounded> sums =
         inExactNumbers([&](auto number) { return widened(sumLines<decltype(number)>(lines, settings)); });
     if (sums.thirdRateLine)

@@ -109,11 +109,14 @@ struct QuotationHeaderTotals
 };
 
 /// The totals' answer: the header's totals, or the index of the line that
-/// brings a third VAT rate (nothing is to be written then).
+/// brings a third VAT rate, or the discounts' failure (a rate outside
+/// 0 … 100, invoicing::discountRateFailure, or discounts that bring the
+/// quotation below zero); nothing is to be written then.
 struct QuotationTotals
 {
     std::optional<int> thirdRateLine;
     QuotationHeaderTotals header;
+    std::optional<invoicing::TotalsFailure> discountFailure{};
 };
 
 QuotationTotals quotationTotals(const QuotationHeader &header, const QList<QuotationLine> &lines,

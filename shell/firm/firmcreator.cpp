@@ -240,7 +240,6 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
         warn(messages::CreateFailed + e.text());
         return std::nullopt;
     }
-    warn(messages::FirmCreated);
     const ConnectionSettings target = core::firmConnection(m_session, server, database, Backend::Postgres);
     const core::DatabaseLogin administrator =
         FirmOwner::administrator(m_session, request.administrator, request.administratorPassword);
@@ -261,6 +260,7 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
         discard(admin, roles);
         return std::nullopt;
     }
+    warn(messages::FirmCreated);
     const FirmAlias alias{name, database, server, FirmAlias::kindField(Backend::Postgres)};
     addAlias(alias);
     return alias;
@@ -277,13 +277,11 @@ std::optional<FirmAlias> FirmCreator::createFile(const FirmRequest &request, sch
     if (!confirmed(QString(), path))
         return std::nullopt;
     const bool built = buildFirm([&] {
-        buildFirmFile(path, [&](Database &firm) {
-            warn(messages::FirmCreated);
-            fillFirm(firm, request, log);
-        });
+        buildFirmFile(path, [&](Database &firm) { fillFirm(firm, request, log); });
     });
     if (!built)
         return std::nullopt;
+    warn(messages::FirmCreated);
     const FirmAlias alias{name, path, QString(), FirmAlias::kindField(Backend::Sqlite)};
     addAlias(alias);
     return alias;

@@ -5,6 +5,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/usererror.h"
+#include "printing/labels/labelcopies.h"
 #include "printing/labels/labelprint.h"
 #include "printing/labels/labelsettings.h"
 #include "stock/barcodes/barcodes.h"
@@ -29,7 +30,7 @@ platform::report::PageModel barcodeLabelPages(core::Session &session, const prin
         throw platform::UserError(messages::ChooseStockCode);
     const QString code = stockCode.trimmed();
     platform::MemoryDataset rows;
-    barcodeLabelRows(session.DBConn, code, typedBarcode.trimmed(), labelCopies(copies), rows);
+    barcodeLabelRows(session.DBConn, code, typedBarcode.trimmed(), printing::labelCopies(session, copies), rows);
     // At least one copy is printed: no row is no card.
     if (rows.isEmpty())
         throw platform::UserError(code + messages::StockCodeNotFound);
@@ -58,7 +59,7 @@ void boxLabelRows(const BoxTitles &titles, int copies, platform::MemoryDataset &
 platform::report::PageModel boxLabelPages(core::Session &session, const BoxTitles &titles, const QString &copies)
 {
     using printing::LabelSettings;
-    const int count = labelCopies(copies);
+    const int count = printing::labelCopies(session, copies);
     platform::MemoryDataset rows;
     boxLabelRows(titles, count, rows);
     LabelSettings sheet;

@@ -1,12 +1,10 @@
 #include "stock/barcodes/barcodes.h"
 
-#include "stock/barcodes/barcodesmessages.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/usererror.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,15 +31,6 @@ CardBarcode firstBarcode(platform::Database &db, const QString &stockCode)
     if (!q.next())
         return {};
     return {q.value(0).toString(), q.value(1).toString()};
-}
-
-int labelCopies(const QString &typed)
-{
-    bool ok = false;
-    const int copies = typed.trimmed().toInt(&ok);
-    if (!ok)
-        throw platform::UserError(messages::CopiesNotANumber);
-    return std::max(copies, 1);
 }
 
 void barcodeLabelRows(platform::Database &db, const QString &stockCode, const QString &typedBarcode, int copies,

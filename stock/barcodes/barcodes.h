@@ -24,10 +24,6 @@ struct CardBarcode
 };
 CardBarcode firstBarcode(platform::Database &db, const QString &stockCode);
 
-/// A count of copies as typed: a number below 1 counts as 1; text that is
-/// no number is a platform::UserError.
-int labelCopies(const QString &typed);
-
 /// The rows of a card's barcode labels, one per copy: every column of the
 /// card (STOK), DOVADI (the name of its sales currency), STBARKOD and
 /// XSTACIKLAMA. A typed barcode prints with an empty description; without

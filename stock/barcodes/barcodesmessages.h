@@ -12,7 +12,6 @@ inline const QString BarcodeInUse = u"Barkod kullanılmış silemezsiniz"_s;
 inline const QString ChooseStockCode = u"Stok kodu seçiniz"_s;
 /// After the code that has no card.
 inline const QString StockCodeNotFound = u" stok kodu bulunamadı"_s;
-inline const QString CopiesNotANumber = u"Kopya Adedi alanına sayı giriniz"_s;
 inline const QString QuantityNotPositive = u"Miktar sıfırdan büyük olmalı"_s;
 /// The barcode entry's status line: after the barcode, after the stock code.
 inline const QString BarcodeNotFound = u" barkodlu stok bulunamadı."_s;

@@ -4,11 +4,11 @@
 #include "platform/data/memorydataset.h"
 #include "platform/usererror.h"
 #include "printing/labels/bartypes.h"
+#include "printing/labels/labelcopies.h"
 #include "printing/labels/labellayout.h"
 #include "printing/labels/labelsettings.h"
 #include "printing/labels/labelsheet.h"
 #include "stock/barcodes/barcodechoice.h"
-#include "stock/barcodes/barcodes.h"
 #include "stock/barcodes/barcodesmessages.h"
 #include "stock/barcodes/labeldesign.h"
 
@@ -26,7 +26,7 @@ platform::report::PageModel labelDesignPages(core::Session &session, const QStri
     const QString path = design ? labelDesignPath(*design) : QString();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         throw platform::UserError(messages::LabelDesignFileMissing);
-    const int count = labelCopies(copies);
+    const int count = printing::labelCopies(session, copies);
     const LabelSettings sheet = labelDesignSettings(*design);
     const printing::LabelGeometry geometry = printing::LabelGeometry::fromSettings(sheet);
     const QString barType = sheet[LabelSettings::BarType];

@@ -24,6 +24,12 @@
 // 2090 + USER, then COUNT inactive ones over the years 2101 … 2100 + COUNT,
 // each year as every other workstation saves it; "active saved", "2101
 // saved", or the same with "refused" and the warning shown.
+// MODE "invoices": before "ready", COUNT sales invoices to account 120 of
+// one line of VIDA, each numbered by typing the prefix "A-" (every
+// workstation is proposed the same numbers), and one more numbered "B-1"
+// typed whole; after "go" each is saved without a window (SlipEditor):
+// "A-7 saved" with the number stored, or the number and "refused" and the
+// warning shown.
 
 #include "accounts/movements/accountmovements.h"
 #include "accounts/voucher/caritopluhareketac.h"
@@ -38,6 +44,8 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/tfbaseformdb.h"
+#include "invoicing/documents/stockdocument.h"
+#include "invoicing/slips/slipeditor.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -64,6 +72,7 @@
 #include <optional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 using namespace vexa;
 
@@ -226,6 +235,72 @@ void savePeriods(core::Session &s, int count, QTextStream &out)
         report(out, QString::number(year), save(user + QLatin1Char('-') + QString::number(year), year, QStringLiteral("H")));
 }
 
+/// Invoices made before the start signal and saved after it.
+class Invoices
+{
+public:
+    Invoices(core::Session &s, int count)
+        : m_session(s)
+    {
+        core::Formats &f = s.slot<core::Formats>();
+        f.StkMikDec = 2;
+        f.BFiyatDec = 4;
+        for (int i = 0; i < count; ++i)
+            make(QStringLiteral("A-"));
+        make(QStringLiteral("B-1"));
+    }
+
+    void save(QTextStream &out)
+    {
+        for (Invoice &invoice : m_invoices) {
+            m_messages.clear();
+            bool saved = true;
+            try {
+                invoice.editor->save();
+            } catch (const platform::Abort &) {
+                saved = false;
+            }
+            const QString number = invoice.document->header.fieldByName(QStringLiteral("EVRAKNO")).asString();
+            report(out, number, saved ? std::nullopt : std::optional(m_messages.lastText()));
+        }
+    }
+
+private:
+    struct Invoice
+    {
+        std::unique_ptr<invoicing::StockDocument> document;
+        std::unique_ptr<invoicing::SlipEditor> editor;
+    };
+
+    void make(const QString &number)
+    {
+        Invoice invoice;
+        invoice.document = std::make_unique<invoicing::StockDocument>(
+            m_session, invoicing::SlipOpening{QStringLiteral("04"), QStringLiteral("0050")});
+        invoice.editor = std::make_unique<invoicing::SlipEditor>(m_session, *invoice.document);
+        invoicing::StockDocument &d = *invoice.document;
+        d.header.open();
+        d.header.append();
+        d.header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+        d.header.fieldByName(QStringLiteral("EVRAKNO")).setValue(number);
+        d.lines.open();
+        d.serials.open();
+        d.lines.append();
+        d.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+        d.columnLeft(QStringLiteral("STOKKOD"));
+        if (!d.lines.isEditing())
+            d.lines.edit();
+        d.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(1);
+        d.lines.fieldByName(QStringLiteral("FIYAT")).setValue(5);
+        d.lines.post();
+        m_invoices.push_back(std::move(invoice));
+    }
+
+    core::Session &m_session;
+    core::ScriptedMessages m_messages;
+    std::vector<Invoice> m_invoices;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -256,12 +331,17 @@ int main(int argc, char **argv)
         s.DonemBaslangic = QDate(2024, 1, 1);
         s.DonemBitis = QDate(2024, 12, 31);
 
+        const QString mode = args[1];
+        // What a mode makes before all start together.
+        std::optional<Invoices> invoices;
+        if (mode == QLatin1String("invoices"))
+            invoices.emplace(s, args[2].toInt());
+
         QTextStream out(stdout);
         out << "ready" << Qt::endl;
         std::string go;
         std::getline(std::cin, go);
 
-        const QString mode = args[1];
         if (mode == QLatin1String("keys"))
             takeKeys(s, args[2].toInt(), out);
         else if (mode == QLatin1String("numbers"))
@@ -278,6 +358,8 @@ int main(int argc, char **argv)
             saveVouchers(s, args[2].toInt(), out);
         else if (mode == QLatin1String("periods"))
             savePeriods(s, args[2].toInt(), out);
+        else if (invoices)
+            invoices->save(out);
         else
             throw std::runtime_error("unknown mode");
         out.flush();

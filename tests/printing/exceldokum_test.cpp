@@ -404,6 +404,35 @@ TEST_P(ExcelDokumTest, AnExistingWorkbookIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(storeFiles(), QStringList{"C1-A-12.xlsx"});
 }
 
+// A file the user agreed to write over stays as it was when the new
+// workbook's row cannot be stored, and no half-done file is left beside it.
+TEST_P(ExcelDokumTest, AFailedRegistrationKeepsTheFileTheUserAgreedToWriteOver)
+{
+    design({{"", "stkfis", "EVRAKNO", 2, 2}});
+    QDir().mkpath(QFileInfo(target(QStringLiteral("x"))).path());
+    QFile old(target(QStringLiteral("C1-A-12.xlsx")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("eski");
+    old.close();
+    // The store's table goes once the chooser has named the new workbook.
+    ExcelDokumRequest r = request();
+    r.chooser = [this, choose = r.chooser](core::Session &s, const framework::ChooserRequest &c, const QString &name,
+                                           QWidget *sender) {
+        const std::optional<TemplateTarget> chosen = choose(s, c, name, sender);
+        db().exec("ALTER TABLE BELGE RENAME TO BELGE_GITTI");
+        return chosen;
+    };
+    messages.answer(answer::Evet);
+    EXPECT_ANY_THROW(printing::ExcelDokum(session(), r));
+    db().exec("ALTER TABLE BELGE_GITTI RENAME TO BELGE");
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TargetExists});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("eski"));
+    old.close();
+    EXPECT_EQ(storeFiles(), QStringList{"C1-A-12.xlsx"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BELGE"), 0);
+}
+
 TEST_P(ExcelDokumTest, MailPutsTheWorkbookIntoTheComposeWindow)
 {
     design({{"", "stkfis", "EVRAKNO", 2, 2}});

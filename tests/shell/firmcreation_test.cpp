@@ -372,9 +372,13 @@ TEST_P(FirmCreation, NothingIsMadeWithoutWhatTheFirmNeedsOrWithoutTheUsersYes)
 
 TEST_P(FirmCreation, ABuildThatFailedOrBrokeOffIsDroppedSoTheNameCanBeUsedAgain)
 {
-    // A scripted failure once the database exists: a module's seed step.
+    // A scripted failure once the database exists: a module's seed step,
+    // which also sees whether the firm was said to be made before its
+    // tables were.
     bool broken = true;
+    bool toldWhileBuilding = false;
     session().registry().part<schema::UpgradeSteps>().addSeed(QStringLiteral("bozuk"), [&](platform::Database &) {
+        toldWhileBuilding = toldWhileBuilding || shownTexts().contains(shell::messages::FirmCreated);
         if (broken)
             throw platform::UserError(QStringLiteral("olmadı"));
     });
@@ -382,6 +386,7 @@ TEST_P(FirmCreation, ABuildThatFailedOrBrokeOffIsDroppedSoTheNameCanBeUsedAgain)
     EXPECT_FALSE(createFirm(request()));
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Bir hata oluştu. Lütfen satıcınızla görüşün\r\n\r\nbozuk: olmadı")))
         << qPrintable(shownTexts().join(QLatin1Char('\n')));
+    EXPECT_FALSE(shownTexts().contains(shell::messages::FirmCreated)) << "a firm that was not made";
     EXPECT_TRUE(aliasLines().isEmpty());
     if (postgres()) {
         EXPECT_EQ(onTheServer(), QStringLiteral("0|0")) << "the database and the roles it made are dropped";
@@ -408,6 +413,8 @@ TEST_P(FirmCreation, ABuildThatFailedOrBrokeOffIsDroppedSoTheNameCanBeUsedAgain)
     broken = false;
     const std::optional<FirmAlias> alias = createFirm(request());
     ASSERT_TRUE(alias) << qPrintable(shownTexts().join(QLatin1Char('\n')));
+    EXPECT_EQ(shownTexts().count(shell::messages::FirmCreated), 1);
+    EXPECT_FALSE(toldWhileBuilding) << "told once the firm's tables are built";
     auto firm = openFirm(*alias);
     EXPECT_EQ(firm->scalar(QStringLiteral("SELECT VERSNO FROM SERVIS")).toString(), QLatin1String(schema::SchemaVersion));
     EXPECT_FALSE(firm->dialect().tableExists(*firm, QStringLiteral("YARIM")));

@@ -23,8 +23,11 @@
 #include "platform/report/pagerenderer.h"
 #include "platform/usererror.h"
 #include "printing/labels/labellayout.h"
+#include "printing/labels/labelmessages.h"
 #include "printing/labels/labelsettings.h"
 #include "printing/labels/labelsheet.h"
+#include "printing/printingsettings.h"
+#include "core/session/installationsettings.h"
 #include "tests/platform/report_rasters.h"
 #include "tests/stock/stockwindowtest.h"
 #include "tests/support/fileopener.h"
@@ -253,6 +256,8 @@ TEST_P(BarcodeLabels, WhatCannotPrintIsSaid)
     design(u"stok_barkod.vfl"_s, ShippedLayouts, u"bcQR"_s);
     layout(u"sayfasiz.vfl"_s, "band detail 40\ntext 2 2 50 5 field CINSI\n");
     design(u"sayfasiz.vfl"_s, folder(), QString(), {.width = 0});
+    // An installation that prints at most four copies.
+    session().installation().setValue(printing::settings::LabelCopyLimit, 4);
     struct Case
     {
         QString design, copies, message;
@@ -263,7 +268,9 @@ TEST_P(BarcodeLabels, WhatCannotPrintIsSaid)
                           Case{u"tipsiz.vfl"_s, u"1"_s, u"Bar tipi belirtilmemiş"_s},
                           Case{u"yanlis.vfl"_s, u"1"_s, u"Etiket dizaynı, satır 3: bcFoo bar tipi tanımlı değil"_s},
                           Case{u"stok_barkod.vfl"_s, u"1"_s, u"bcQR bar tipi tanımlı değil"_s},
-                          Case{u"tipsiz.vfl"_s, u"üç"_s, messages::CopiesNotANumber},
+                          Case{u"tipsiz.vfl"_s, u"üç"_s, printing::labelmessages::CopiesNotANumber},
+                          Case{u"tipsiz.vfl"_s, u"4"_s, u"Bar tipi belirtilmemiş"_s},
+                          Case{u"tipsiz.vfl"_s, u"5"_s, printing::labelmessages::TooManyCopies.arg(4)},
                           Case{u"sayfasiz.vfl"_s, u"1"_s, u"Sayfanın Eni sıfırdan büyük olmalı"_s}}) {
         SCOPED_TRACE(c.design.toStdString());
         EXPECT_EQ(labelRefusal([&] { labelDesignPages(session(), c.design, vidaAndSomun(), c.copies); }), c.message);

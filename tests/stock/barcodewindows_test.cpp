@@ -17,7 +17,10 @@
 #include "platform/data/querydataset.h"
 #include "platform/report/pagemodeltext.h"
 #include "platform/usererror.h"
+#include "printing/labels/labelmessages.h"
 #include "printing/labels/labelsettings.h"
+#include "printing/printingsettings.h"
+#include "core/session/installationsettings.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 
@@ -164,6 +167,18 @@ TEST_P(BarcodeWindows, LabelPagesHoldOneLabelPerCopyAndRefuseWhatCannotPrint)
         const QString text = platform::report::pageModelText(barcodeLabelPages(session(), settings, u"VIDA"_s, {}, copies));
         EXPECT_EQ(text.count(u"Çelik vida"_s), labels) << copies.toStdString();
     }
+    // The installation bounds the copies of its prints; the rows of more are
+    // never made.
+    session().installation().setValue(printing::settings::LabelCopyLimit, 4);
+    EXPECT_EQ(platform::report::pageModelText(barcodeLabelPages(session(), settings, u"VIDA"_s, {}, u"4"_s))
+                  .count(u"Çelik vida"_s),
+              4);
+    ASSERT_EQ(refusalOf([&] { barcodeLabelPages(session(), settings, u"VIDA"_s, {}, u"5"_s); }),
+              printing::labelmessages::TooManyCopies.arg(4));
+    ASSERT_EQ(refusalOf([&] { boxLabelPages(session(), {u"C001"_s, u"Kadıköy"_s, u"IRS-42"_s}, u"5"_s); }),
+              printing::labelmessages::TooManyCopies.arg(4));
+    session().installation().setValue(printing::settings::LabelCopyLimit, QVariant());
+
     printing::LabelSettings missing;
     missing[printing::LabelSettings::LayoutFile] = u"yok.vfl"_s;
     printing::LabelSettings badType;
@@ -175,7 +190,11 @@ TEST_P(BarcodeWindows, LabelPagesHoldOneLabelPerCopyAndRefuseWhatCannotPrint)
     };
     for (const Refusal &r : {Refusal{settings, u" "_s, u"1"_s, messages::ChooseStockCode},
                              Refusal{settings, u"YOK"_s, u"1"_s, u"YOK"_s + messages::StockCodeNotFound},
-                             Refusal{settings, u"VIDA"_s, u"üç"_s, messages::CopiesNotANumber},
+                             Refusal{settings, u"VIDA"_s, u"üç"_s, printing::labelmessages::CopiesNotANumber},
+                             Refusal{settings, u"VIDA"_s, u"2000000000"_s,
+                                     printing::labelmessages::TooManyCopies.arg(10000)},
+                             Refusal{settings, u"VIDA"_s, u"99999999999"_s,
+                                     printing::labelmessages::TooManyCopies.arg(10000)},
                              Refusal{missing, u"VIDA"_s, u"1"_s, u"Belirtilen dosya bulunamadı"_s},
                              Refusal{badType, u"VIDA"_s, u"1"_s, u"bcQR bar tipi tanımlı değil"_s}})
         EXPECT_EQ(refusalOf([&] { barcodeLabelPages(session(), r.settings, r.code, {}, r.copies); }), r.message);
@@ -237,7 +256,7 @@ TEST_P(BarcodeWindows, BoxLabelsAreNumberedOfTheirCount)
     EXPECT_EQ(form->edtBaslik[2]->text(), u"IRS-42"_s);
     form->edtKopya->setText(u"iki"_s);
     EXPECT_FALSE(framework::runControlEvent([&] { form->btnListeClick(); }));
-    EXPECT_EQ(messages.takeTexts(), QStringList{messages::CopiesNotANumber});
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::labelmessages::CopiesNotANumber});
     form->close();
 }
 

@@ -10,7 +10,6 @@
 #include "invoicing/slips/slipchecks.h"
 #include "invoicing/waybills/waybillkinds.h"
 
-#include "core/counters/documentnumbers.h"
 #include "core/counters/generatednames.h"
 #include "core/messages/refusal.h"
 #include "core/session/session.h"
@@ -233,9 +232,7 @@ void WaybillSave::beforeWrite()
     core::Session &s = d->session;
     // Under the numbering lock of IRSM, taken first: another workstation's
     // invoicing or number of the meantime is seen, and none comes after.
-    core::checkDocumentNumberFree(s.DBConn, u"IRSM"_s, u"EVRAKNO"_s, fieldText(header, u"EVRAKNO"_s), {u"FISNO"_s},
-                                  platform::SqlCondition::equals(u"FISTURU"_s, fieldText(header, u"FISTURU"_s)),
-                                  {header.fieldByName(u"FISNO"_s).value()});
+    d->document.takeDocumentNumber();
     if (lFatFisNoKont && storedInvoiceOf(s, fieldNumber(header, u"FISNO"_s)) > 0)
         core::refuse(s, messages::WaybillInvoiced);
 }

@@ -300,6 +300,29 @@ TEST(DocumentTotals, FailuresNameTheirLineAndGiveNoAmounts)
          {.MASRAF1 = 1000, .SISKONTO = 600},
          {line(1, 100), line(1, 1)},
          {Kind::DiscountExceedsLines, -1}},
+        {"a line discount above 100 %",
+         {},
+         {line(1, 100), TotalsLine{.MIKTAR = 1, .FIYAT = 5, .ISKONTO = 150, .DOVKOD = QStringLiteral("TL")}},
+         {Kind::DiscountRateOutOfRange, 1}},
+        {"a negative second line discount",
+         {},
+         {TotalsLine{.MIKTAR = 1, .FIYAT = 5, .ISKONTO2 = -5, .DOVKOD = QStringLiteral("TL")}},
+         {Kind::DiscountRateOutOfRange, 0}},
+        {"a third line discount a hair above 100 %",
+         {},
+         {line(1, 5), TotalsLine{.MIKTAR = 1, .FIYAT = 5, .ISKONTO3 = 100.01, .DOVKOD = QStringLiteral("TL")}},
+         {Kind::DiscountRateOutOfRange, 1}},
+        {"a document discount rate above 100 %", {.FISKONTO = {0, 0, 150, 0, 0}}, {line(1, 100)},
+         {Kind::DiscountRateOutOfRange, -1}},
+        {"a line's rate named before the document's",
+         {.FISKONTO = {-1, 0, 0, 0, 0}},
+         {line(1, 100), TotalsLine{.MIKTAR = 1, .FIYAT = 5, .ISKONTO = 101, .DOVKOD = QStringLiteral("TL")}},
+         {Kind::DiscountRateOutOfRange, 1}},
+        {"an amount discount beyond the document", {.SISKONTO = 150}, {line(1, 100)}, {Kind::DiscountsExceedTotal, -1}},
+        {"percentages and an amount beyond the document together",
+         {.FISKONTO = {60, 0, 0, 0, 0}, .SISKONTO = 50},
+         {line(1, 60), line(1, 40)},
+         {Kind::DiscountsExceedTotal, -1}},
     };
     for (const auto &c : cases) {
         const DocumentTotals t = documentTotals(c.header, c.lines, settings());
@@ -308,6 +331,17 @@ TEST(DocumentTotals, FailuresNameTheirLineAndGiveNoAmounts)
         EXPECT_TRUE(t.lines.isEmpty()) << c.what;
         EXPECT_FALSE(t.header) << c.what;
     }
+    // A whole line and a whole document discounted away are no refusal, nor
+    // is a credit document's negative net.
+    const DocumentTotals whole = documentTotals(
+        {.FISKONTO = {100, 0, 0, 0, 0}},
+        {TotalsLine{.MIKTAR = 2, .FIYAT = 5, .ISKONTO = 100, .DOVKOD = QStringLiteral("TL")}, line(1, 10)}, settings());
+    ASSERT_FALSE(whole.failure);
+    EXPECT_EQ(whole.header->ARATUTAR, 0);
+    const DocumentTotals credit = documentTotals(
+        {}, {TotalsLine{.MIKTAR = -1, .FIYAT = 100, .ISKONTO = 10, .DOVKOD = QStringLiteral("TL")}}, settings());
+    ASSERT_FALSE(credit.failure);
+    EXPECT_EQ(credit.header->ARATUTAR, -90);
     // The largest amount a column holds is still an amount.
     const DocumentTotals largest = documentTotals({}, {line(1, 9999999999999.0), line(-1, 9999999999999.0)}, settings());
     ASSERT_FALSE(largest.failure);

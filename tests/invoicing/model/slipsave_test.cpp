@@ -6,11 +6,17 @@
 #include "core/settings/formats.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
+#include "platform/db/database.h"
+#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+
+#include <chrono>
+#include <thread>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +145,8 @@ protected:
     {
         d.fieldByName(QLatin1String(field)).setValue(value);
     }
+    static QString text(const platform::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asString(); }
+    static double number(const platform::Dataset &d, const char *field) { return d.fieldByName(QLatin1String(field)).asFloat(); }
 
     /// Whether the save went through; a refusal or failure was told.
     bool save(Slip &slip, const std::function<void()> &openerCheck = {})
@@ -491,6 +499,178 @@ TEST_P(SlipSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     set(purchase.header(), "EVRAKNO", u"A-1"_s);
     addLine(purchase, "VIDA", 1, 5);
     EXPECT_TRUE(save(purchase)) << qPrintable(messages.lastText());
+}
+
+// A number completed from a typed prefix is the form's proposal: when
+// another workstation stores it first the save takes the next one under the
+// numbering lock and the header shows it; a number typed whole is the
+// user's and stays refused.
+TEST_P(SlipSaveTest, AProposedNumberStoredMeanwhileIsTakenAgainATypedOneIsRefused)
+{
+    auto other = newSession(u"99"_s);
+    useFormats(*other);
+    Slip mine = slip("04", "0050", "120");
+    Slip theirs = slip("04", "0050", "120", other.get());
+    for (Slip *s : {&mine, &theirs}) {
+        set(s->header(), "EVRAKNO", u"A-"_s);
+        addLine(*s, "VIDA", 1, 5);
+    }
+    ASSERT_EQ(text(mine.header(), "EVRAKNO"), u"A-1"_s);
+    ASSERT_EQ(text(theirs.header(), "EVRAKNO"), u"A-1"_s);
+    bool theirsSaved = false;
+    EXPECT_TRUE(save(mine, [&] { theirsSaved = save(theirs); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(theirsSaved) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(mine.header(), "EVRAKNO"), u"A-2"_s) << "the number saved is shown";
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM STKFIS ORDER BY EVRAKNO"_s), (QStringList{u"A-1"_s, u"A-2"_s}));
+    EXPECT_EQ(rows(u"SELECT DISTINCT CEVRAK FROM CARIHAR WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, mine.key()}}),
+              QStringList{u"A-2"_s})
+        << "the posting carries the number saved";
+
+    // Typed whole, or typed again over the proposal, the number is the user's.
+    const struct
+    {
+        const char *what;
+        std::function<void(Slip &)> number;
+    } typed[] = {
+        {"a whole number", [](Slip &s) { set(s.header(), "EVRAKNO", u"A-2"_s); }},
+        {"the proposal typed again",
+         [](Slip &s) {
+             set(s.header(), "EVRAKNO", u"A-"_s);
+             set(s.header(), "EVRAKNO", u"A-2"_s);
+         }},
+    };
+    for (const auto &c : typed) {
+        SCOPED_TRACE(c.what);
+        Slip again = slip("04", "0050", "120");
+        c.number(again);
+        addLine(again, "VIDA", 1, 5);
+        EXPECT_FALSE(save(again));
+        EXPECT_EQ(messages.lastText(), u"Aynı evrak no mevcut"_s);
+        EXPECT_EQ(text(again.header(), "EVRAKNO"), u"A-2"_s);
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS"_s), 2);
+}
+
+// A line's or the document's discount rate outside 0 … 100 is refused as it
+// is typed and again at the save, naming the line; discounts that bring the
+// invoice below zero stop its save. Nothing is stored.
+TEST_P(SlipSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
+{
+    const QString outOfRange = invoicing::messages::DiscountRateOutOfRange;
+    Slip typing = slip("04", "0050", "120");
+    addLine(typing, "VIDA", 2, 5);
+    for (const auto &[dataset, field, rate] : {std::tuple{&typing.lines(), "ISKONTO", 150.0},
+                                               std::tuple{&typing.lines(), "ISKONTO3", -1.0},
+                                               std::tuple{&typing.header(), "FISKONTO2", 100.5}}) {
+        SCOPED_TRACE(field);
+        messages.clear();
+        if (!dataset->isEditing())
+            dataset->edit();
+        EXPECT_THROW(set(*dataset, field, rate), platform::Abort);
+        EXPECT_EQ(messages.takeTexts(), QStringList{outOfRange});
+        EXPECT_EQ(number(*dataset, field), 0) << "the field kept as it was";
+        set(*dataset, field, 100);
+        EXPECT_EQ(number(*dataset, field), 100) << "100 % is a rate";
+        set(*dataset, field, 0);
+    }
+    typing.lines().post();
+
+    const struct
+    {
+        const char *what;
+        std::function<void(Slip &)> make;
+        QString message;
+    } cases[] = {
+        // Past the entry's check, as a line another document gave.
+        {"a line's rate of 150 %",
+         [](Slip &s) {
+             addLine(s, "VIDA", 1, 5);
+             addLine(s, "VIDA", 1, 5);
+             s.document->NoChange = true;
+             s.lines().edit();
+             set(s.lines(), "ISKONTO", 150);
+             s.lines().post();
+             s.document->NoChange = false;
+         },
+         u"2. satır (VIDA): "_s + outOfRange},
+        {"the document's rate of 120 %",
+         [](Slip &s) {
+             addLine(s, "VIDA", 1, 5);
+             s.document->NoChange = true;
+             set(s.header(), "FISKONTO", 120);
+             s.document->NoChange = false;
+         },
+         outOfRange},
+        {"an amount discount beyond the invoice",
+         [](Slip &s) {
+             addLine(s, "VIDA", 1, 5);
+             set(s.header(), "SISKONTO", 6);
+         },
+         invoicing::messages::DiscountsExceedTotal},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Slip s = slip("04", "0050", "120");
+        set(s.header(), "EVRAKNO", u"D-%1"_s.arg(++n));
+        c.make(s);
+        messages.clear();
+        EXPECT_FALSE(save(s));
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.message});
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, s.key()}}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, s.key()}}), 0);
+    }
+}
+
+// A failure before the save's transaction (a check's read on a connection
+// the server dropped) is told as the form's button tells it, and the save
+// ends as a refusal does: nothing stored, the slip still in edit.
+TEST_P(SlipSaveTest, AConnectionLostBeforeTheTransactionIsToldAsTheFormTellsIt)
+{
+    const QString lost = u"Veritabanı bağlantısı kurulamadı ya da kesildi\r\n\r\n"_s;
+    Slip s = slip("04", "0050", "120");
+    set(s.header(), "EVRAKNO", u"K-1"_s);
+    addLine(s, "VIDA", 1, 5);
+    bool aborted = false;
+    try {
+        s.editor->save([] {
+            throw platform::DbError(platform::DbError::Kind::Connection, u"server closed the connection"_s);
+        });
+    } catch (const platform::Abort &) {
+        aborted = true;
+    }
+    EXPECT_TRUE(aborted) << "ends in Abort, the error told";
+    EXPECT_EQ(messages.takeTexts(), QStringList{lost + u"server closed the connection"_s});
+    EXPECT_TRUE(s.header().isEditing());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS"_s), 0);
+    if (!isPostgres())
+        return;
+
+    // The server ends the slip's connection and takes no new one: the
+    // document number's test before the transaction cannot run.
+    // On the server's own database: none may refuse connections to the one it is on.
+    platform::ConnectionSettings server = firm().settings();
+    server.database = u"postgres"_s;
+    platform::Database admin;
+    admin.open(server);
+    const platform::SqlParams pid{{u"P"_s, session().DBConn.scalar(u"SELECT pg_backend_pid()"_s)}};
+    const auto allowConnections = [&](bool allowed) {
+        admin.exec(u"ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS %2"_s.arg(firm().settings().database,
+                                                                            allowed ? u"true"_s : u"false"_s));
+    };
+    allowConnections(false);
+    admin.exec(u"SELECT pg_terminate_backend(:P)"_s, pid);
+    while (admin.scalar(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :P"_s, pid).toInt() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(save(s));
+    allowConnections(true);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.lastText().startsWith(lost)) << qPrintable(messages.lastText());
+    EXPECT_EQ(messages.shown().first().caption, u"Hata"_s);
+    EXPECT_TRUE(s.header().isEditing());
+    messages.clear();
+    EXPECT_TRUE(save(s)) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS WHERE EVRAKNO = 'K-1'"_s), 1);
 }
 
 TEST_P(SlipSaveTest, EachLineTakesItsShareOfTheExpensesByItsAmount)

@@ -385,6 +385,46 @@ TEST_P(WaybillSaveTest, AWaybillTakingMoreThanTheBalanceIsRefusedInsideItsSaveWi
     EXPECT_EQ(number(u"SELECT SUM(MIKTAR) FROM STOKHAR WHERE IFISNO = :IFISNO"_s, {{u"IFISNO"_s, w.key()}}), 10);
 }
 
+// As a slip's: a number completed from a typed prefix that another
+// workstation stores first is taken again, and the waybill shows it.
+TEST_P(WaybillSaveTest, AProposedNumberStoredMeanwhileIsTakenAgain)
+{
+    auto other = newSession(u"8"_s);
+    useFormats(*other);
+    Waybill mine = waybill(u"Satış"_s, "120");
+    Waybill theirs = waybill(u"Satış"_s, "120", other.get());
+    for (Waybill *w : {&mine, &theirs}) {
+        set(w->header(), "EVRAKNO", u"I-"_s);
+        addLine(*w, "VIDA", 1, 5);
+    }
+    ASSERT_EQ(mine.header().fieldByName(u"EVRAKNO"_s).asString(), u"I-1"_s);
+    bool theirsSaved = false;
+    EXPECT_NO_THROW(mine.editor->save([&] { theirsSaved = save(theirs); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(theirsSaved) << qPrintable(messages.lastText());
+    EXPECT_EQ(mine.header().fieldByName(u"EVRAKNO"_s).asString(), u"I-2"_s);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM IRSM WHERE EVRAKNO IN ('I-1', 'I-2')"_s), 2);
+}
+
+// As a slip's: a discount rate outside 0 … 100 is refused as it is typed
+// and at the save, naming the line.
+TEST_P(WaybillSaveTest, ADiscountRateOutsideItsBoundsIsRefusedAtEntryAndAtTheSave)
+{
+    Waybill discounted = waybill(u"Satış"_s, "120");
+    set(discounted.header(), "EVRAKNO", u"I-9"_s);
+    addLine(discounted, "VIDA", 1, 5);
+    discounted.lines().edit();
+    messages.clear();
+    EXPECT_THROW(set(discounted.lines(), "ISKONTO", 150), platform::Abort);
+    EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::DiscountRateOutOfRange});
+    discounted.document->NoChange = true;
+    set(discounted.lines(), "ISKONTO", 150);
+    discounted.lines().post();
+    discounted.document->NoChange = false;
+    EXPECT_FALSE(save(discounted));
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"1. satır (VIDA): "_s + invoicing::messages::DiscountRateOutOfRange});
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM IRSM WHERE EVRAKNO = 'I-9'"_s), 0);
+}
+
 TEST_P(WaybillSaveTest, TheEWaybillQuestionAndTheShipmentBlockComeBeforeAnythingIsWritten)
 {
     exec("UPDATE KART SET EIRSKES = '1' WHERE KODU IN ('120', '320')");

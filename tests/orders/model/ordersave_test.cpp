@@ -11,6 +11,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include "invoicing/invoicingmessages.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,76 @@ TEST_P(OrderSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SIPM WHERE EVRAKNO = 'A-1'"_s), 1);
     EXPECT_EQ(storedRows(mine.key()), 0) << "nothing of the refused order";
     EXPECT_TRUE(mine.header().isEditing());
+}
+
+// A number completed from a typed prefix that another workstation stores
+// first is taken again under the numbering lock, and the order shows it.
+TEST_P(OrderSaveTest, AProposedNumberStoredMeanwhileIsTakenAgain)
+{
+    auto other = newSession(u"8"_s);
+    useFormats(*other);
+    Order mine = newOrder();
+    Order theirs = newOrder(u"Alınan"_s, "C1", other.get());
+    for (Order *o : {&mine, &theirs}) {
+        set(o->header(), "EVRAKNO", u"S-"_s);
+        addLine(*o, "VIDA", 1, 10);
+    }
+    ASSERT_EQ(text(mine.header(), "EVRAKNO"), u"S-1"_s);
+    ASSERT_EQ(text(theirs.header(), "EVRAKNO"), u"S-1"_s);
+    bool theirsSaved = false;
+    EXPECT_TRUE(save(mine, [&] { theirsSaved = save(theirs); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(theirsSaved) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(mine.header(), "EVRAKNO"), u"S-2"_s);
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM SIPM ORDER BY EVRAKNO"_s), (QStringList{u"S-1"_s, u"S-2"_s}));
+}
+
+// A discount rate outside 0 … 100 is refused as it is typed and at the save,
+// naming the line; discounts beyond the order stop its save.
+TEST_P(OrderSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
+{
+    const QString outOfRange = invoicing::messages::DiscountRateOutOfRange;
+    Order typing = newOrder();
+    addLine(typing, "VIDA", 1, 10);
+    typing.lines().edit();
+    messages.clear();
+    EXPECT_THROW(set(typing.lines(), "ISKONTO2", 150), platform::Abort);
+    EXPECT_THROW(set(typing.header(), "FISKONTO5", -3), platform::Abort);
+    EXPECT_EQ(messages.takeTexts(), (QStringList{outOfRange, outOfRange}));
+    EXPECT_EQ(number(typing.lines(), "ISKONTO2"), 0);
+    typing.lines().cancel();
+
+    const struct
+    {
+        const char *what;
+        std::function<void(Order &)> make;
+        QString message;
+    } cases[] = {
+        {"a line's rate of 150 % given past the entry",
+         [](Order &o) {
+             addLine(o, "VIDA", 1, 10);
+             o.document->NoChange = true;
+             o.lines().edit();
+             set(o.lines(), "ISKONTO", 150);
+             o.lines().post();
+             o.document->NoChange = false;
+         },
+         u"1. satır (VIDA): "_s + outOfRange},
+        {"an amount discount beyond the order",
+         [](Order &o) {
+             addLine(o, "VIDA", 1, 10);
+             set(o.header(), "SISKONTO", 11);
+         },
+         invoicing::messages::DiscountsExceedTotal},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Order o = newOrder();
+        c.make(o);
+        messages.clear();
+        EXPECT_FALSE(save(o));
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.message});
+        EXPECT_EQ(storedRows(o.key()), 0);
+    }
 }
 
 // A second workstation is told who holds the order and cannot edit it; the

@@ -228,6 +228,33 @@ TEST_P(ShipmentBoardModel, ADropOnAnOrderAnotherSessionHoldsWritesNothing)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM YKILIT WHERE DOSYA = 'SIPM'"_s).toInt(), 0);
 }
 
+// The numbering at a reload passes over an order another workstation holds,
+// silently, and numbers it once it is free; it leaves no lock behind.
+TEST_P(ShipmentBoardModel, TheNumberingLeavesAnOrderAnotherSessionHoldsAsItIs)
+{
+    grant(u"M_SIP_ESKI"_s, {u"UPD"_s});
+    storeOrder(1, u"A"_s, 3, 7);
+    storeOrder(2, u"A"_s, 3, 8);
+    storeOrder(3, u"A"_s, 3, 9);
+    orders::ShipmentBoardWrites writes(session());
+    {
+        const std::unique_ptr<core::Session> other = newSession(u"8"_s);
+        const core::RecordKeyLock held(*other, u"SIPM"_s, u"SIPNO"_s, 2);
+        ASSERT_TRUE(held.held());
+        EXPECT_EQ(writes.numberSequence(stageRows(3)), (QList<int>{0, 2}));
+        EXPECT_EQ(column(1, u"ISSIRANO"_s).toDouble(), 1);
+        EXPECT_EQ(column(2, u"ISSIRANO"_s).toDouble(), 8) << "the held order keeps its number";
+        EXPECT_EQ(column(3, u"ISSIRANO"_s).toDouble(), 3);
+        EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+        EXPECT_EQ(db().scalar(u"SELECT KNO FROM YKILIT WHERE DOSYA = 'SIPM'"_s).toString(), u"8"_s);
+    }
+    // Released, it takes its place after the ones numbered before it.
+    EXPECT_EQ(writes.numberSequence(stageRows(3)), (QList<int>{1, 2}));
+    EXPECT_EQ(column(3, u"ISSIRANO"_s).toDouble(), 2);
+    EXPECT_EQ(column(2, u"ISSIRANO"_s).toDouble(), 3);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM YKILIT WHERE DOSYA = 'SIPM'"_s).toInt(), 0);
+}
+
 // The detail panel reads the order's and its account's columns that the
 // dictionary knows; a row of another table, an unknown column and a
 // column named twice are left out, label and all.

@@ -353,6 +353,30 @@ TEST_P(QuotationBoardsModel, ADropOnAQuotationAnotherSessionHoldsWritesNothing)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM YKILIT WHERE DOSYA = 'TEKLIF'"_s).toInt(), 0);
 }
 
+// The numbering at a reload passes over a quotation another workstation
+// holds, silently, and numbers it once it is free.
+TEST_P(QuotationBoardsModel, TheNumberingLeavesAQuotationAnotherSessionHoldsAsItIs)
+{
+    grant(u"M_TEKLIF"_s, {u"UPD"_s});
+    storeQuotation(1, u"120"_s, u"3"_s, u"A"_s, 7);
+    storeQuotation(2, u"120"_s, u"3"_s, u"A"_s, 8);
+    quotations::GroupBoardWrites writes(session());
+    {
+        const std::unique_ptr<core::Session> other = newSession(u"8"_s);
+        const core::RecordKeyLock held(*other, u"TEKLIF"_s, u"FISNO"_s, 1);
+        ASSERT_TRUE(held.held());
+        EXPECT_EQ(writes.numberSequence(groupRows(3)), QList<int>{1});
+        EXPECT_EQ(column(1, u"ISSIRANO"_s).toInt(), 7) << "the held quotation keeps its number";
+        EXPECT_EQ(column(2, u"ISSIRANO"_s).toInt(), 2);
+        EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+    }
+    // Released, it follows the one numbered before it.
+    EXPECT_EQ(writes.numberSequence(groupRows(3)), (QList<int>{0, 1}));
+    EXPECT_EQ(column(2, u"ISSIRANO"_s).toInt(), 1);
+    EXPECT_EQ(column(1, u"ISSIRANO"_s).toInt(), 2);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM YKILIT WHERE DOSYA = 'TEKLIF'"_s).toInt(), 0);
+}
+
 VEXA_INSTANTIATE_BACKENDS(QuotationBoardsModel);
 
 /// The standard arrangement of a board on a host of 1206 × 606: C = 197,

@@ -5,6 +5,7 @@
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
 #include "core/users/userpersonnel.h"
+#include "invoicing/invoicingmessages.h"
 #include "framework/forms/recordeditor.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -550,6 +551,85 @@ TEST_P(QuotationSaveTest, TwoSessionsSavingOneNumberStoreItOnce)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM TEKLIF WHERE EVRAKNO = 'A-1'"_s), 1);
     EXPECT_EQ(storedRows(mine.key()), 0) << "nothing of the refused quotation";
     EXPECT_TRUE(mine.header().isEditing());
+}
+
+// A number completed from a typed prefix that another workstation stores
+// first is taken again under the numbering lock, and the quotation shows
+// it; a number typed whole stays refused.
+TEST_P(QuotationSaveTest, AProposedNumberStoredMeanwhileIsTakenAgain)
+{
+    // A number taken is refused, not asked about.
+    setParameter(u"TEKEVRTEKRAR"_s, u"H"_s);
+    auto other = newSession(u"8"_s);
+    useFormats(*other);
+    Quotation mine = quotation();
+    Quotation theirs = quotation(u"Verilen"_s, "120", other.get());
+    for (Quotation *q : {&mine, &theirs}) {
+        set(q->header(), "EVRAKNO", u"T-"_s);
+        addLine(*q, "SOMUN", 1, 10);
+    }
+    ASSERT_EQ(mine.header().fieldByName(u"EVRAKNO"_s).asString(), u"T-1"_s);
+    bool theirsSaved = false;
+    EXPECT_TRUE(save(mine, [&] { theirsSaved = save(theirs); })) << qPrintable(messages.lastText());
+    EXPECT_TRUE(theirsSaved) << qPrintable(messages.lastText());
+    EXPECT_EQ(mine.header().fieldByName(u"EVRAKNO"_s).asString(), u"T-2"_s);
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM TEKLIF ORDER BY EVRAKNO"_s), (QStringList{u"T-1"_s, u"T-2"_s}));
+
+    Quotation typed = quotation();
+    set(typed.header(), "EVRAKNO", u"T-2"_s);
+    addLine(typed, "SOMUN", 1, 10);
+    EXPECT_FALSE(save(typed));
+    EXPECT_EQ(messages.lastText(), u"Aynı evrak no mevcut"_s);
+}
+
+// A discount rate outside 0 … 100 is refused as it is typed and at the save,
+// naming the line; discounts beyond the quotation stop its save.
+TEST_P(QuotationSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
+{
+    const QString outOfRange = invoicing::messages::DiscountRateOutOfRange;
+    Quotation typing = quotation();
+    addLine(typing, "SOMUN", 1, 10);
+    typing.lines().edit();
+    messages.clear();
+    EXPECT_THROW(set(typing.lines(), "ISKONTO3", 101), platform::Abort);
+    EXPECT_THROW(set(typing.header(), "FISKONTO", 150), platform::Abort);
+    EXPECT_EQ(messages.takeTexts(), (QStringList{outOfRange, outOfRange}));
+    EXPECT_EQ(typing.lines().fieldByName(u"ISKONTO3"_s).asFloat(), 0);
+    typing.lines().cancel();
+
+    const struct
+    {
+        const char *what;
+        std::function<void(Quotation &)> make;
+        QString message;
+    } cases[] = {
+        {"a line's rate of 150 % given past the entry",
+         [](Quotation &q) {
+             addLine(q, "SOMUN", 1, 10);
+             addLine(q, "VIDA", 1, 10);
+             q.document->NoChange = true;
+             q.lines().edit();
+             set(q.lines(), "ISKONTO", 150);
+             q.lines().post();
+             q.document->NoChange = false;
+         },
+         u"2. satır (VIDA): "_s + outOfRange},
+        {"an amount discount beyond the quotation",
+         [](Quotation &q) {
+             addLine(q, "SOMUN", 1, 10);
+             set(q.header(), "SISKONTO", 11);
+         },
+         invoicing::messages::DiscountsExceedTotal},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Quotation q = quotation();
+        c.make(q);
+        messages.clear();
+        EXPECT_FALSE(save(q));
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.message});
+        EXPECT_EQ(storedRows(q.key()), 0);
+    }
 }
 
 // Deleting takes the quotation's lines, components, revisions, optional

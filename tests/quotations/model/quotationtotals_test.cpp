@@ -150,10 +150,9 @@ TEST(QuotationTotals, TotalsOfTheHeader)
          .lines = {{.price = 1000, .vat = 18}, {.price = 1000, .vat = 8}},
          .discounts = {0, 0, 0, 0, 0, 200},
          .expected = {{"KDVTOP_1", 162}, {"KDVTOP_2", 72}, {"ARATUTAR", 1800}, {"GENTOP", 2034}}},
-        {.what = "a gross discounted away: shares of 0",
+        {.what = "a gross discounted away to 0: shares of 0",
          .lines = {{.price = 1000, .vat = 18, .d1 = 50}, {.price = -500, .vat = 18}},
-         .discounts = {0, 0, 0, 0, 0, 10},
-         .expected = {{"TOPTUTAR", 500}, {"KDVTOP_1", 90}, {"ARATUTAR", -10}, {"GENTOP", 80}}},
+         .expected = {{"TOPTUTAR", 500}, {"KDVTOP_1", 90}, {"ARATUTAR", 0}, {"GENTOP", 90}}},
         {.what = "a local quotation's GENTOPC",
          .lines = {{.price = 100, .vat = 18}},
          .oldCurrencyTotal = 5,
@@ -207,9 +206,6 @@ TEST(QuotationTotals, TotalsOfTheHeader)
         {.what = "short and long line discounts summed exactly",
          .lines = {{.price = 1000, .vat = 18, .d1 = 1.125, .d2 = 2.125, .d3 = 3.125}, {.price = 0.15, .vat = 18, .d1 = 10}},
          .expected = {{"SATISKTUT", 62.52}, {"ARATUTAR", 937.63}, {"KDVTOP_1", 168.77}, {"GENTOP", 1106.4}}},
-        {.what = "a negative line discount adds",
-         .lines = {{.price = 100, .vat = 18, .d1 = -10}, {.price = 100, .vat = 0, .d1 = 10, .d2 = -10}},
-         .expected = {{"SATISKTUT", -9}, {"ARATUTAR", 209}, {"KDVTOP_1", 19.8}, {"GENTOP", 228.8}}},
         {.what = "a dealer above the threshold takes the bulk percentage",
          .lines = {Thousand},
          .account = {.named = true, .field = HeaderDiscount::FISKONTO2, .dealer = true, .threshold = 1000, .bulkPercent = 5},
@@ -235,6 +231,39 @@ TEST(QuotationTotals, TotalsOfTheHeader)
             EXPECT_EQ(std::signbit(actual.at(name)), std::signbit(value)) << c.what << " " << name;
         }
     }
+}
+
+// A discount rate outside 0 … 100 stops the run at its line (the lines'
+// before the header's), and so do discounts that bring a quotation of no
+// negative gross below zero; nothing is to be written.
+TEST(QuotationTotals, DiscountsOutsideTheirBoundsStopTheRun)
+{
+    using Kind = invoicing::TotalsFailure::Kind;
+    const struct
+    {
+        Case c;
+        invoicing::TotalsFailure failure;
+    } cases[] = {
+        {{.what = "a negative line discount",
+          .lines = {Thousand, {.price = 100, .vat = 0, .d1 = 10, .d2 = -10}}},
+         {Kind::DiscountRateOutOfRange, 1}},
+        {{.what = "a line discount of 150 %", .lines = {{.price = 100, .vat = 18, .d3 = 150}}, .discounts = {200}},
+         {Kind::DiscountRateOutOfRange, 0}},
+        {{.what = "a header discount of 101 %", .lines = {Thousand}, .discounts = {0, 0, 0, 0, 101}},
+         {Kind::DiscountRateOutOfRange, -1}},
+        {{.what = "an amount discount beyond the gross",
+          .lines = {{.price = 1000, .vat = 18, .d1 = 50}, {.price = -500, .vat = 18}},
+          .discounts = {0, 0, 0, 0, 0, 10}},
+         {Kind::DiscountsExceedTotal, -1}},
+    };
+    for (const auto &[c, failure] : cases) {
+        const QuotationTotals totals = run(c);
+        ASSERT_TRUE(totals.discountFailure) << c.what;
+        EXPECT_EQ(*totals.discountFailure, failure) << c.what;
+    }
+    EXPECT_FALSE(run({.what = "every rate at its bound", .lines = {{.price = 100, .vat = 18, .d1 = 100}, Thousand},
+                      .discounts = {100, 0, 0, 0, 0, 0}})
+                     .discountFailure);
 }
 
 // A third rate stops the run at its line, whatever follows; a second rate
