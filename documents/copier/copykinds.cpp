@@ -304,8 +304,17 @@ CopyKind waybillToInvoice()
         return r;
     };
     k.after = [](CopyContext &c) {
-        c.session.DBConn.exec(QStringLiteral("UPDATE STOKHAR SET FISNO = :FISNO WHERE IFISNO = :IFISNO"),
-                              {{QStringLiteral("FISNO"), c.newKey}, {QStringLiteral("IFISNO"), c.sourceKey}});
+        // Only lines no invoice holds: an invoice that picked the waybill
+        // since the test above (from its own form) keeps them, and this
+        // conversion is refused rather than taking them over.
+        platform::Database &db = c.session.DBConn;
+        const platform::SqlParams key{{QStringLiteral("IFISNO"), c.sourceKey}};
+        const int lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = :IFISNO"), key).toInt();
+        const int moved = db.execCount(QStringLiteral("UPDATE STOKHAR SET FISNO = :FISNO WHERE IFISNO = :IFISNO "
+                                                      "AND COALESCE(FISNO, 0) = 0"),
+                                       {{QStringLiteral("FISNO"), c.newKey}, {QStringLiteral("IFISNO"), c.sourceKey}});
+        if (moved != lines)
+            throw CopyRefused(QStringLiteral("İrsaliye daha önce faturalanmış. Tekrar faturalanamaz."));
     };
     return k;
 }

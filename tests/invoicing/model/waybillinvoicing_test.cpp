@@ -509,6 +509,32 @@ TEST_P(WaybillInvoicing, TwoInvoicesTakingOneWaybillAtOnceMoveItOnce)
     EXPECT_EQ(rows(u"SELECT COALESCE(ACIKLAMA, '') FROM STKFIS WHERE FISNO = 40"_s), QStringList{QString()});
 }
 
+// "Fatura Geçiş" while an invoice's form takes the same waybill: whichever
+// waits for the other finds the lines taken and makes no invoice, and the
+// lines stay with the invoice that took them first.
+TEST_P(WaybillInvoicing, FaturaGecisDuringAPickOfTheWaybillTakesNoLine)
+{
+    const double waybill = stored("Satış", "120", {1, 2}, "M-1");
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, KODU, EVRAKNO) VALUES (41, 'Satış', '120', 'F-41')");
+    TestWaybill w = load(u"Satış"_s, waybill);
+    {
+        vexa::testing::HoldingWorkstation other(
+            firm().settings(),
+            [waybill](core::Session &s) {
+                invoicing::moveWaybillLines(s, 41, {waybill});
+                s.DBConn.exec(u"UPDATE IRSM SET FATFISNO = 41 WHERE FISNO = :K"_s, {{u"K"_s, waybill}});
+            },
+            std::chrono::milliseconds(600));
+        messages.clear();
+        EXPECT_EQ(invoice(w), 0);
+    }
+    EXPECT_FALSE(messages.takeTexts().isEmpty()) << "the user is told why";
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM STKFIS"_s), 1);
+    EXPECT_EQ(number(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = 41 AND IFISNO = :K"_s, {{u"K"_s, waybill}}), 2)
+        << "the lines stay with the first invoice";
+    EXPECT_EQ(number(u"SELECT FATFISNO FROM IRSM WHERE FISNO = :K"_s, {{u"K"_s, waybill}}), 41);
+}
+
 // The moved lines follow the invoice's own, each waybill's together in the
 // order the waybills are given, each in its own order; every waybill still
 // reads its lines in that order.
