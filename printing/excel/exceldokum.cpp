@@ -13,10 +13,10 @@
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/locatedrow.h"
-#include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "printing/designs/designstore.h"
 #include "printing/excel/excelmessages.h"
+#include "printing/office/placedoutput.h"
 #include "printing/excel/xlsxsheet.h"
 #include "printing/printingmessages.h"
 #include "printing/printingparameters.h"
@@ -24,8 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <filesystem>
 #include <optional>
 
 namespace vexa::printing {
@@ -33,14 +31,6 @@ namespace vexa::printing {
 namespace {
 
 using platform::Dataset;
-
-void moveOver(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), error);
-    if (error)
-        throw platform::UserError(messages::WorkbookNotSaved + to);
-}
 
 void deliver(core::Session &session, const ExcelDokumRequest &r, const QString &path)
 {
@@ -102,59 +92,37 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
         newName = QFileInfo(newName).completeBaseName() + QLatin1Char('.') + suffix;
         docPath = QFileInfo(docPath).dir().filePath(newName);
     }
-    const bool existed = QFileInfo::exists(docPath);
-    if (existed
+    if (QFileInfo::exists(docPath)
         && core::MesajGoster(messages::TargetExists, QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
                != core::mesajSonucu::Evet)
         return;
 
-    const QFileInfo targetFile(docPath);
-    if (!QDir().mkpath(targetFile.absolutePath()))
+    PlacedOutput output(docPath, messages::WorkbookNotSaved);
+    if (!QFile::copy(target->templatePath, output.workPath()))
         throw platform::UserError(messages::WorkbookNotSaved + docPath);
-    const QString work = targetFile.dir().filePath(
-        QStringLiteral(".%1.%2").arg(targetFile.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    if (!QFile::copy(target->templatePath, work))
-        throw platform::UserError(messages::WorkbookNotSaved + docPath);
-    bool placed = false;
-    try {
+    {
+        const platform::LocatedRow located(r.LocateDataSet, r.LocateKeyField, r.LocateKeyValue);
+        const FormDesign design = DesignStore(session).formDesign(r.cRKodu, r.cRapNo.trimmed());
+        const std::unique_ptr<Sheet> sheet
+            = r.openSheet ? r.openSheet(output.workPath())
+                          : std::unique_ptr<Sheet>(
+                              std::make_unique<XlsxSheet>(output.workPath(), readPackageLimits(session.installation())));
         {
-            const platform::LocatedRow located(r.LocateDataSet, r.LocateKeyField, r.LocateKeyValue);
-            const FormDesign design = DesignStore(session).formDesign(r.cRKodu, r.cRapNo.trimmed());
-            const std::unique_ptr<Sheet> sheet
-                = r.openSheet ? r.openSheet(work)
-                              : std::unique_ptr<Sheet>(
-                                  std::make_unique<XlsxSheet>(work, readPackageLimits(session.installation())));
-            {
-                // The detail's controls stay quiet while the engine walks its records.
-                std::optional<platform::HeldControls> quiet;
-                if (r.data.detail)
-                    quiet.emplace(*r.data.detail);
-                ExcelData data = r.data;
-                data.keepTextFormat = parameters::ExcelKeepsDescriptionFormat.read(session);
-                fillSheet(session, design, data, *sheet);
-            }
-            sheet->save();
+            // The detail's controls stay quiet while the engine walks its records.
+            std::optional<platform::HeldControls> quiet;
+            if (r.data.detail)
+                quiet.emplace(*r.data.detail);
+            ExcelData data = r.data;
+            data.keepTextFormat = parameters::ExcelKeepsDescriptionFormat.read(session);
+            fillSheet(session, design, data, *sheet);
         }
-        // The workbook takes the target's place only once a new one's row is
-        // stored, in the row's transaction: a failed registration leaves a
-        // file the user agreed to write over as it was, and a failed move
-        // stores no row.
-        platform::Transaction registration(session.DBConn);
-        if (!newName.isEmpty()) {
-            framework::DocumentChooser chooser(session, chooserRequest);
-            if (!chooser.registerOutput(newName).stored())
-                throw platform::UserError(messages::WorkbookNotSaved + docPath);
-        }
-        moveOver(work, docPath);
-        placed = true;
-        registration.commit();
-    } catch (...) {
-        QFile::remove(work);
-        // A workbook that was not there goes with its row; one that was stays.
-        if (placed && !existed)
-            QFile::remove(docPath);
-        throw;
+        sheet->save();
     }
+    output.place(session.DBConn, [&] {
+        if (!newName.isEmpty()
+            && !framework::DocumentChooser(session, chooserRequest).registerOutput(newName).stored())
+            throw platform::UserError(messages::WorkbookNotSaved + docPath);
+    });
     deliver(session, r, docPath);
 }
 

@@ -2,6 +2,7 @@
 
 #include "printing/formprint/formlayout.h"
 #include "printing/excel/excelmessages.h"
+#include "printing/office/placedoutput.h"
 
 #include "core/messages/messageservice.h"
 #include "core/parameters/textparameter.h"
@@ -18,11 +19,7 @@
 #include "platform/report/reportlayout.h"
 #include "platform/usererror.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QUuid>
-#include <filesystem>
 
 namespace vexa::printing {
 
@@ -83,31 +80,16 @@ void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
 
     const platform::report::PageModel pages = layoutPdfPages(r, target->templatePath);
 
-    // Written under a hidden name beside its place and put there whole; a
-    // new document is registered only then, so a failure leaves neither a
-    // file nor a BELGE row.
-    const QFileInfo file(docPath);
-    if (!QDir().mkpath(file.absolutePath()))
-        throw platform::UserError(PdfNotWritten + docPath);
-    const QString work
-        = file.dir().filePath(u".%1.%2"_s.arg(file.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    bool placed = false;
-    try {
-        platform::report::writePdf(pages, work);
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(work).constData(), QFile::encodeName(docPath).constData(), error);
-        if (error)
-            throw platform::UserError(PdfNotWritten + docPath);
-        placed = true;
+    // Written under a hidden name beside its place and put there whole with
+    // a new document's BELGE row, so a failure leaves neither a file nor a
+    // row, and a file the user agreed to write over as it was.
+    PlacedOutput output(docPath, PdfNotWritten);
+    platform::report::writePdf(pages, output.workPath());
+    output.place(session.DBConn, [&] {
         if (!target->newName.isEmpty()
             && !framework::DocumentChooser(session, r.request).registerOutput(target->newName).stored())
             throw platform::UserError(PdfNotWritten + docPath);
-    } catch (...) {
-        QFile::remove(work);
-        if (placed && !target->newName.isEmpty())
-            QFile::remove(docPath);
-        throw;
-    }
+    });
     if (r.documentsChanged)
         r.documentsChanged();
     const QString choice = framework::CokluSecenekSor(r.sender, messages::OutputCaption, {u"Ekran"_s, u"Mail"_s},

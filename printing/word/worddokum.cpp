@@ -13,14 +13,13 @@
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
 #include "printing/excel/excelmessages.h"
+#include "printing/office/placedoutput.h"
 #include "printing/printingparameters.h"
 #include "printing/word/docxdocument.h"
 #include "printing/word/stockpictures.h"
 #include "printing/word/wordmerge.h"
 #include "printing/word/wordmessages.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -113,33 +112,20 @@ void WordDokum(core::Session &session, const WordDokumRequest &r)
         && core::MesajGoster(messages::TargetExists, u"Uyarı"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
         return;
 
-    bool written = false;
-    // A new document goes with its row; one the record had keeps what it was.
-    const auto discard = [&] {
-        if (written && !target->newName.isEmpty())
-            QFile::remove(docPath);
-    };
     try {
-        if (!QDir().mkpath(QFileInfo(docPath).absolutePath()))
-            throw platform::UserError(messages::DocumentNotSaved + docPath);
-        fill(session, r, target->templatePath, docPath);
-        written = true;
-        if (!target->newName.isEmpty()) {
-            const framework::DocumentChooser chooser(session, chooserRequest);
-            if (!chooser.registerOutput(target->newName).stored())
+        PlacedOutput output(docPath, messages::DocumentNotSaved);
+        fill(session, r, target->templatePath, output.workPath());
+        output.place(session.DBConn, [&] {
+            if (!target->newName.isEmpty()
+                && !framework::DocumentChooser(session, chooserRequest).registerOutput(target->newName).stored())
                 throw platform::UserError(messages::DocumentNotSaved + docPath);
-        }
+        });
     } catch (const platform::UserError &e) {
-        discard();
         core::UyariGoster(messages::WordFailed + LineBreaks + e.text());
         return;
     } catch (const platform::DbError &e) {
-        discard();
         core::UyariGoster(messages::WordFailed + LineBreaks + e.text());
         return;
-    } catch (...) {
-        discard();
-        throw;
     }
     // The document is whole and stored: a failed mail leaves it there.
     try {

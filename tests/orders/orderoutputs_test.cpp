@@ -247,6 +247,34 @@ TEST_P(OrderOutputsTest, ThePdfIsMailedAtTheFilledAddressAndAFailedLayoutLeavesN
     EXPECT_EQ(messages.takeTexts(), QStringList{m_dir.filePath(u"sablon/yok.vfl"_s) + printing::messages::TemplateMissing});
 }
 
+// A file the user agreed to write over stays as it was when the new PDF's
+// row cannot be stored, and no half-done file is left beside it.
+TEST_P(OrderOutputsTest, AFailedRegistrationKeepsThePdfTheUserAgreedToWriteOver)
+{
+    open(1);
+    QDir().mkpath(m_dir.filePath(u"belge/Siparisler"_s));
+    QFile old(m_dir.filePath(u"belge/Siparisler/120.01S-15_Siparis.pdf"_s));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("eski");
+    old.close();
+    // The store's table goes once the chooser has named the new PDF.
+    form->outputs().chooser = [this, choose = form->outputs().chooser](core::Session &s, const framework::ChooserRequest &c,
+                                                                      const QString &name, QWidget *sender) {
+        const std::optional<printing::TemplateTarget> chosen = choose(s, c, name, sender);
+        db().exec(u"ALTER TABLE BELGE RENAME TO BELGE_GITTI"_s);
+        return chosen;
+    };
+    messages.answer(core::mesajSonucu::Evet);
+    EXPECT_ANY_THROW(form->outputs().PdfDkm1Click());
+    db().exec(u"ALTER TABLE BELGE_GITTI RENAME TO BELGE"_s);
+    EXPECT_EQ(messages.takeTexts(), QStringList{printing::messages::TargetExists});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("eski"));
+    old.close();
+    EXPECT_EQ(storedFiles(), QStringList{u"120.01S-15_Siparis.pdf"_s});
+    EXPECT_EQ(documents(), 0);
+}
+
 // The Word document of a given order is mailed to the order-taker and the
 // contact who gave it, the filled addresses only; a received order's to the
 // order-taker alone.

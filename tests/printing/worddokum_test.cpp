@@ -46,6 +46,25 @@ public:
     void save(const QString &) override { throw platform::UserError(QStringLiteral("Diskte yer yok")); }
 };
 
+/// A document that runs `saved` once it is written.
+class WatchedDocument : public printing::DocxDocument
+{
+public:
+    WatchedDocument(const QString &path, std::function<void()> saved)
+        : DocxDocument(path)
+        , m_saved(std::move(saved))
+    {
+    }
+    void save(const QString &path) override
+    {
+        DocxDocument::save(path);
+        m_saved();
+    }
+
+private:
+    std::function<void()> m_saved;
+};
+
 QByteArray jpegFile(Qt::GlobalColor color)
 {
     QImage image(8, 4, QImage::Format_RGB32);
@@ -326,6 +345,34 @@ TEST_P(WordDokumTest, AnExistingDocumentIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(body(target(QStringLiteral("C1 A-12.docx"))).contains(QStringLiteral(">Akın<")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM BELGE"), 1);
     EXPECT_EQ(storeFiles(), QStringList{"C1 A-12.docx"});
+}
+
+// A file the user agreed to write over stays as it was when the new
+// document's row cannot be stored, and no half-done file is left beside it.
+TEST_P(WordDokumTest, AFailedRegistrationKeepsTheFileTheUserAgreedToWriteOver)
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("belge/Teklifler")));
+    QFile old(target(QStringLiteral("C1 A-12.docx")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("eski");
+    old.close();
+    // The store's table goes once the document is written.
+    WordDokumRequest r = request();
+    r.openDocument = [this](const QString &path) {
+        return std::make_unique<WatchedDocument>(path, [this] { db().exec("ALTER TABLE BELGE RENAME TO BELGE_GITTI"); });
+    };
+    messages.answer(answer::Evet);
+    printing::WordDokum(session(), r);
+    db().exec("ALTER TABLE BELGE_GITTI RENAME TO BELGE");
+    const QStringList told = messages.takeTexts();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.first(), printing::messages::TargetExists);
+    EXPECT_TRUE(told.last().startsWith(printing::messages::WordFailed)) << qPrintable(told.last());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("eski"));
+    old.close();
+    EXPECT_EQ(storeFiles(), QStringList{"C1 A-12.docx"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BELGE"), 0);
 }
 
 TEST_P(WordDokumTest, MailPutsTheDocumentIntoTheComposeWindowToTheAddressesGiven)
