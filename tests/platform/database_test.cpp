@@ -418,8 +418,9 @@ TEST_P(DatabaseTest, ATransactionLockMakesAnotherWorkstationWaitUntilTheTransact
         EXPECT_GE(same.get(), 350);
     }
     if (isPostgres()) {
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")).toInt(), 0)
-            << "nothing is left once the transaction ended";
+        const QString held = QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+                                            "(SELECT oid FROM pg_database WHERE datname = current_database())");
+        EXPECT_EQ(db().scalar(held).toInt(), 0) << "nothing is left once the transaction ended";
     }
     // A rollback lets it go as well.
     {
