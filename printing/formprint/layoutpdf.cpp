@@ -3,6 +3,7 @@
 #include "printing/formprint/formlayout.h"
 #include "printing/excel/excelmessages.h"
 #include "printing/office/placedoutput.h"
+#include "printing/printingparameters.h"
 
 #include "core/messages/messageservice.h"
 #include "core/parameters/textparameter.h"
@@ -45,6 +46,14 @@ void setRecordValues(platform::report::Report &report, const platform::Dataset *
     }
 }
 
+platform::report::PdfOptions pdfOptions(core::Session &session, PdfSwitches switches)
+{
+    platform::report::PdfOptions options;
+    options.pdfA = parameters::PdfA.read(session);
+    if (switches == PdfSwitches::ExportAndLayout)
+        options.transparency = parameters::PdfTransparency.read(session);
+    return options;
+}
 
 platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &r, const QString &templatePath)
 {
@@ -84,7 +93,7 @@ void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
     // a new document's BELGE row, so a failure leaves neither a file nor a
     // row, and a file the user agreed to write over as it was.
     PlacedOutput output(docPath, PdfNotWritten);
-    platform::report::writePdf(pages, output.workPath());
+    platform::report::writePdf(pages, output.workPath(), r.pdf);
     output.place(session.DBConn, [&] {
         if (!target->newName.isEmpty()
             && !framework::DocumentChooser(session, r.request).registerOutput(target->newName).stored())

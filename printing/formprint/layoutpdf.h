@@ -3,6 +3,7 @@
 #include "framework/documents/documentchooser.h"
 #include "framework/lists/nameddataset.h"
 #include "messaging/mailrequest.h"
+#include "platform/report/pdfoptions.h"
 #include "printing/office/templatetarget.h"
 
 #include <QList>
@@ -45,6 +46,8 @@ struct LayoutPdfRequest
     const platform::Dataset *account = nullptr;
     /// The lists (`band list`) the layout may walk.
     QList<framework::NamedDataset> lists;
+    /// How the PDF is written (pdfOptions: the firm's switches).
+    platform::report::PdfOptions pdf;
     /// Sets up the report (its rows, values, totals) before the layout is read.
     ReportStep prepare;
     /// Runs on the report once the layout is read; may be unset.
@@ -55,6 +58,20 @@ struct LayoutPdfRequest
     std::function<void()> documentsChanged;
     QWidget *sender = nullptr;
 };
+
+/// Which of the firm's PDF switches an output follows: the export's
+/// (PDF2A), or those and the layout's (PDFTP), as the quotation's and the
+/// order's "PDF Dökümü" do. The grouped quotation keeps its pictures'
+/// transparency.
+enum class PdfSwitches
+{
+    Export,
+    ExportAndLayout,
+};
+
+/// The writer's options by the firm's switches (docs/quotation-outputs.md,
+/// "The PDF switches").
+platform::report::PdfOptions pdfOptions(core::Session &session, PdfSwitches switches);
 
 /// The chooser, then: no folder "Parametrelerdeki belgelerin saklanacağı
 /// alan belirtilmemiş"; a template not there its path and " dosyası

@@ -107,7 +107,7 @@ void QuotationOutputs::pdfDokum()
         request.cDefSablon = core::DegerAl(m_session, u"FORMPRN"_s, u"SABLONDOSYA"_s,
                                            platform::SqlCondition::equals(u"SABLONKOD"_s, ownLayout))
                                  .trimmed();
-    printPdf(request, proposedName(), accountMailAddress(m_document.kart),
+    printPdf(request, proposedName(), accountMailAddress(m_document.kart), printing::PdfSwitches::ExportAndLayout,
              [this](platform::report::Report &report) { report.dataset = &m_document.tekhar; }, {});
 }
 
@@ -132,11 +132,12 @@ void QuotationOutputs::pdfGrouped()
         if (!options.subGroups)
             hideSubGroups(report);
     };
-    printPdf(pdfRequest(true), name, quotationMailAddress(header), prepare, read);
+    printPdf(pdfRequest(true), name, quotationMailAddress(header), printing::PdfSwitches::Export, prepare, read);
 }
 
 void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const QString &name,
-                                const QString &mailAddress, const ReportStep &prepare, const ReportStep &read)
+                                const QString &mailAddress, printing::PdfSwitches switches, const ReportStep &prepare,
+                                const ReportStep &read)
 {
     const platform::Dataset &header = m_document.teklif;
     // The quotation's payment plan and the instalments of its first plan.
@@ -159,6 +160,7 @@ void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const 
     if (optionalItems && optionalItems->isActive())
         pdf.lists.append({u"tekharop"_s, optionalItems});
     pdf.read = read;
+    pdf.pdf = printing::pdfOptions(m_session, switches);
     pdf.mail.recipients.add(text(header, u"KODU"_s), text(header, u"FIRMA"_s), mailAddress);
     pdf.mail.subject = text(header, u"TEKLIFKONU"_s);
     pdf.mail.quotationNo = header.fieldByName(u"FISNO"_s).asFloat();
