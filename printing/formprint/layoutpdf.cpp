@@ -5,7 +5,7 @@
 #include "printing/office/placedoutput.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/textparameter.h"
+#include "core/parameters/coreparameters.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/dialogs/dialogroutines.h"
@@ -111,7 +111,7 @@ void addCurrencyTotals(core::Session &session, platform::report::Report &report,
     for (int i = 0; i < int(codes.size()); ++i) {
         const QString n = QString::number(i + 1);
         report.setVariable(u"DOVKOD"_s + n, codes[i]);
-        report.setVariable(u"DOVAD"_s + n, core::TextParameter{u"DOVAD"_s + n}.read(session));
+        report.setVariable(u"DOVAD"_s + n, core::parameters::CurrencyNames[std::size_t(i)].read(session));
         const QString code = codes[i].trimmed();
         const platform::report::ValueCallback inCurrency = [code, amount](const platform::Dataset &row) -> QVariant {
             if (code.isEmpty() || row.fieldByName(u"DOVKOD"_s).asString().trimmed() != code)
