@@ -61,8 +61,7 @@ platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &r, const QStr
 
 void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
 {
-    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
-    const std::optional<TemplateTarget> target = choose(session, r.request, r.name, r.sender);
+    const std::optional<TemplateTarget> target = chooseTarget(session, r.chooser, r.request, r.name, r.sender);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     if (QFileInfo(target->docPath).isRelative()) {
