@@ -1,6 +1,7 @@
 #include "platform/report/pagerenderer.h"
 
 #include "platform/report/pagemodel.h"
+#include "platform/report/pdfdocumentinfo.h"
 #include "platform/report/textmeasure.h"
 #include "platform/usererror.h"
 
@@ -164,18 +165,27 @@ void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPag
 
 void writePdf(const PageModel &model, const QString &fileName)
 {
-    QPdfWriter writer(fileName);
-    // The resolution text was measured at (QPdfWriter's default, said here
-    // because the layout relies on it).
-    writer.setResolution(int(TextMeasureDpi));
-    writer.setCreator(QStringLiteral("Vexa"));
-    writer.setTitle(model.name);
-    // QPdfWriter opens its file only when painting starts.
-    try {
-        renderPages(model, writer);
-    } catch (const UserError &) {
-        throw UserError(QStringLiteral("%1 dosyası yazılamadı.").arg(fileName));
+    writePdf(model, fileName, {.title = model.name});
+}
+
+void writePdf(const PageModel &model, const QString &fileName, const PdfProperties &properties)
+{
+    {
+        QPdfWriter writer(fileName);
+        // The resolution text was measured at (QPdfWriter's default, said
+        // here because the layout relies on it).
+        writer.setResolution(int(TextMeasureDpi));
+        writer.setCreator(properties.creator);
+        writer.setTitle(properties.title);
+        // QPdfWriter opens its file only when painting starts.
+        try {
+            renderPages(model, writer);
+        } catch (const UserError &) {
+            throw UserError(QStringLiteral("%1 dosyası yazılamadı.").arg(fileName));
+        }
     }
+    if (!properties.subject.isEmpty())
+        addPdfDocumentInfo(fileName, {{"Subject", properties.subject}});
 }
 
 QImage pageImage(const PageModel &model, int page, double dpi)

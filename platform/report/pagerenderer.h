@@ -22,8 +22,20 @@ void renderPage(const PageModel &model, int page, QPainter &painter);
 /// painted on (a file that cannot be written).
 void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPage = 0, int lastPage = -1);
 
-/// Writes the pages as a PDF file; throws UserError when it cannot.
+/// What a PDF file tells of itself (its document information).
+struct PdfProperties
+{
+    QString title;
+    /// None when empty.
+    QString subject = {};
+    QString creator = QStringLiteral("Vexa");
+};
+
+/// Writes the pages as a PDF file titled by the model's name; throws
+/// UserError when it cannot.
 void writePdf(const PageModel &model, const QString &fileName);
+/// Writes the pages as a PDF file telling `properties` of itself.
+void writePdf(const PageModel &model, const QString &fileName, const PdfProperties &properties);
 
 /// Page `page` (from 0) drawn on white at `dpi` dots per inch (rounded to
 /// a whole number).
