@@ -1,6 +1,7 @@
 #include "platform/report/pagerenderer.h"
 
 #include "platform/report/pagemodel.h"
+#include "platform/report/pdfdocumentinfo.h"
 #include "platform/report/textmeasure.h"
 #include "platform/usererror.h"
 
@@ -200,23 +201,27 @@ void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPag
 
 void writePdf(const PageModel &model, const QString &fileName, const PdfOptions &options)
 {
-    QPdfWriter writer(fileName);
-    // The resolution text was measured at (QPdfWriter's default, said here
-    // because the layout relies on it).
-    writer.setResolution(int(TextMeasureDpi));
-    writer.setCreator(QStringLiteral("Vexa"));
-    writer.setTitle(model.name);
-    // PDF/A-1 has no transparency: the writer draws pictures over white
-    // itself.
-    if (options.pdfA)
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-    OpaquePictures opaque;
-    // QPdfWriter opens its file only when painting starts.
-    try {
-        drawPages(model, writer, 0, -1, options.transparency ? nullptr : &opaque);
-    } catch (const UserError &) {
-        throw UserError(QStringLiteral("%1 dosyası yazılamadı.").arg(fileName));
+    {
+        QPdfWriter writer(fileName);
+        // The resolution text was measured at (QPdfWriter's default, said
+        // here because the layout relies on it).
+        writer.setResolution(int(TextMeasureDpi));
+        writer.setCreator(options.creator);
+        writer.setTitle(options.title.isEmpty() ? model.name : options.title);
+        // PDF/A-1 has no transparency: the writer draws pictures over white
+        // itself.
+        if (options.pdfA)
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        OpaquePictures opaque;
+        // QPdfWriter opens its file only when painting starts.
+        try {
+            drawPages(model, writer, 0, -1, options.transparency ? nullptr : &opaque);
+        } catch (const UserError &) {
+            throw UserError(QStringLiteral("%1 dosyası yazılamadı.").arg(fileName));
+        }
     }
+    if (!options.subject.isEmpty())
+        addPdfDocumentInfo(fileName, {{"Subject", options.subject}});
 }
 
 QImage pageImage(const PageModel &model, int page, double dpi)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace vexa::platform::report {
 
 /// How writePdf writes a document: the switches a firm sets for its PDF
@@ -13,6 +15,11 @@ struct PdfOptions
     /// Pictures keep their transparent parts (a soft mask); off, each is
     /// drawn over white.
     bool transparency = true;
+    /// What the document tells of itself: its title (the model's name when
+    /// empty), subject (none when empty) and creator.
+    QString title = {};
+    QString subject = {};
+    QString creator = QStringLiteral("Vexa");
 };
 
 } // namespace vexa::platform::report

@@ -6,7 +6,7 @@
 #include "printing/printingparameters.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/textparameter.h"
+#include "core/parameters/coreparameters.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/dialogs/dialogroutines.h"
@@ -70,8 +70,7 @@ platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &r, const QStr
 
 void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
 {
-    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
-    const std::optional<TemplateTarget> target = choose(session, r.request, r.name, r.sender);
+    const std::optional<TemplateTarget> target = chooseTarget(session, r.chooser, r.request, r.name, r.sender);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     if (QFileInfo(target->docPath).isRelative()) {
@@ -120,7 +119,7 @@ void addCurrencyTotals(core::Session &session, platform::report::Report &report,
     for (int i = 0; i < int(codes.size()); ++i) {
         const QString n = QString::number(i + 1);
         report.setVariable(u"DOVKOD"_s + n, codes[i]);
-        report.setVariable(u"DOVAD"_s + n, core::TextParameter{u"DOVAD"_s + n}.read(session));
+        report.setVariable(u"DOVAD"_s + n, core::parameters::CurrencyNames[std::size_t(i)].read(session));
         const QString code = codes[i].trimmed();
         const platform::report::ValueCallback inCurrency = [code, amount](const platform::Dataset &row) -> QVariant {
             if (code.isEmpty() || row.fieldByName(u"DOVKOD"_s).asString().trimmed() != code)

@@ -34,7 +34,8 @@ struct LayoutPdfRequest
 
     /// The chooser's question: the sender's kind, "fr3", the record's key.
     framework::ChooserRequest request;
-    /// The document name the chooser proposes.
+    /// The document name the chooser proposes, its characters a file name
+    /// cannot hold blanked (chooseTarget).
     QString name;
     /// Unset: "Belge Seçim". Tests answer in its place.
     TemplateChooser chooser;

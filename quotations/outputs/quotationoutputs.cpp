@@ -4,11 +4,11 @@
 #include "quotations/outputs/groupedlines.h"
 #include "quotations/outputs/outputnames.h"
 #include "quotations/quotationsmessages.h"
+#include "quotations/quotationsparameters.h"
 #include "quotations/save/quotationgates.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/textparameter.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/desktop/desktoproutines.h"
@@ -36,7 +36,6 @@ namespace {
 
 const QString ExcelDesign = u"F_TEKXLS"_s;
 const QString SenderKind = u"Tfteklif"_s;
-const core::TextParameter PdfLayout{u"TEKLIFPDFSABLON"_s, core::StoredText::Trimmed};
 
 QString text(const platform::Dataset &data, const QString &name)
 {
@@ -172,7 +171,7 @@ void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const 
 void QuotationOutputs::pdfDizayn()
 {
     const QString folder = framework::parameters::TemplateFolder.read(m_session);
-    const QString name = PdfLayout.read(m_session);
+    const QString name = parameters::PdfLayout.read(m_session);
     if (folder.isEmpty() || name.isEmpty() || !QFileInfo(QDir(folder).filePath(name)).isFile()) {
         core::UyariGoster(printing::messages::DesignLayoutNotFound);
         return;

@@ -106,7 +106,7 @@ protected:
         form.reset();
         vexa::testing::deleteWindows<orders::Tfsiparis_secimli>();
         vexa::testing::deleteWindows<Tfsiparis>();
-        vexa::testing::deleteWindows<QDialog>();
+        vexa::testing::deleteWindows<QDialog, messaging::Tfsendsms>();
         SessionTest::TearDown();
     }
 

@@ -4,8 +4,12 @@
 #include "platform/usererror.h"
 #include "tests/platform/pdf_probe.h"
 #include "tests/platform/report_rasters.h"
+#include "tests/support/pdfinfo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vexa::platform;
@@ -53,6 +57,45 @@ TEST_F(ReportPdfTest, PageImagesDrawTheSamePages)
     for (int page = 0; page < model.pageCount(); ++page)
         pages.push_back(pageImage(model, page, GoldenDpi));
     EXPECT_EQ(compareWithGolden(pages, QStringLiteral("ledger"), Likeness{64, 0.004, 3}), QString());
+}
+
+// The PDF tells its title, creator and subject (which QPdfWriter cannot
+// write), and stays whole: no complaint of the reader, its pages the same.
+TEST_F(ReportPdfTest, ThePdfTellsItsTitleSubjectAndCreator)
+{
+    model.name = QStringLiteral("Defter");
+    const struct
+    {
+        const char *what;
+        std::optional<PdfOptions> properties;
+        QString title, subject, creator;
+    } cases[] = {
+        {"the model's name", std::nullopt, QStringLiteral("Defter"), QString(), QStringLiteral("Vexa")},
+        {"a subject of its own",
+         PdfOptions{.title = QStringLiteral("Öz Şirket Cari Hesap Ekstresi"),
+                    .subject = QStringLiteral("Öz Şirket (A/B) Cari Hesap Ekstresi"),
+                    .creator = QString()},
+         QStringLiteral("Öz Şirket Cari Hesap Ekstresi"), QStringLiteral("Öz Şirket (A/B) Cari Hesap Ekstresi"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = dir.filePath(QStringLiteral("ledger.pdf"));
+        QFile::remove(pdf);
+        if (c.properties)
+            writePdf(model, pdf, *c.properties);
+        else
+            writePdf(model, pdf);
+        const QHash<QString, QString> info = vexa::testing::pdfInfo(pdf);
+        ASSERT_FALSE(info.isEmpty()) << "pdfinfo (poppler-utils) did not read " << qPrintable(pdf);
+        EXPECT_EQ(info.value(QString()), QString()) << "what pdfinfo complained of";
+        EXPECT_EQ(info.value(QStringLiteral("Title")), c.title);
+        EXPECT_EQ(info.value(QStringLiteral("Subject")), c.subject);
+        EXPECT_EQ(info.value(QStringLiteral("Creator")), c.creator);
+        EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("2"));
+        const QString pages = dir.filePath(c.properties ? QStringLiteral("subject") : QStringLiteral("plain"));
+        ASSERT_TRUE(QDir().mkpath(pages));
+        EXPECT_EQ(compareWithGolden(rasterizePdf(pdf, pages), QStringLiteral("ledger")), QString());
+    }
 }
 
 TEST_F(ReportPdfTest, AFileThatCannotBeWrittenIsAUserError)
