@@ -125,6 +125,7 @@ TfTeklifStokSecim::TfTeklifStokSecim(core::Session &session, PickSender FSenderF
     SorguAc();
     d->level.setGroupsExpanded(false);
     cxGrid1->setLevel(&d->level);
+    groupBox->sync();
 }
 
 TfTeklifStokSecim::~TfTeklifStokSecim()

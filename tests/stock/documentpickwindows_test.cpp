@@ -107,6 +107,8 @@ TEST_P(DocumentPickWindows, ThePickerKeepsItsQuantitiesAndAddsThemOnlyOnAktar)
             EXPECT_FALSE(level.column(column).visible) << "a grouping column leaves the rows";
         }
         EXPECT_EQ(grouping, (QStringList{u"SGRUP1"_s, u"OK1"_s, u"OK2"_s}));
+        EXPECT_EQ(picker.groupBox->findChild<QLabel *>()->text(), u"Stok Grubu › Özel Kod 1 › Özel Kod 2"_s)
+            << "the box names the levels";
         EXPECT_FALSE(level.groupsExpanded());
         // Each group's texts with its subgroups', "B" holding VIDA alone.
         const std::function<QString(const std::vector<framework::GridLevel::Group> &)> tree =
