@@ -64,6 +64,8 @@ public:
         m_painter.setRenderHint(QPainter::Antialiasing);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const PlacedFill &fill : page.fills)
+            m_painter.fillRect(scaled(fill.rect), fill.color);
         for (const PlacedPicture &picture : page.pictures)
             m_painter.drawImage(scaled(picture.rect), m_opaque ? m_opaque->of(picture.image) : picture.image);
         for (const PlacedText &text : page.texts)
