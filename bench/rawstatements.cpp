@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqllexer.h"
+#include "platform/db/utf8.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -115,7 +116,15 @@ public:
         }
     }
     int columnCount() const override { return int(m_dateTimes.size()); }
-    bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+    Kind kind(int column) const override
+    {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_NULL: return Kind::Null;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return Kind::Number;
+        default: return m_dateTimes[std::size_t(column)] ? Kind::DateTime : Kind::Text;
+        }
+    }
     std::string_view utf8(int column) const override
     {
         // _text before _bytes, as SQLite asks.
@@ -124,12 +133,6 @@ public:
     }
     double number(int column) const override { return sqlite3_column_double(m_statement, column); }
     qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
-    bool isDateTime(int column) const override { return m_dateTimes[std::size_t(column)]; }
-    bool isNumber(int column) const override
-    {
-        const int type = sqlite3_column_type(m_statement, column);
-        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
-    }
     int indexOf(const QString &name) const override
     {
         const QByteArray wanted = name.toUtf8();
@@ -138,6 +141,7 @@ public:
                 return c;
         return -1;
     }
+    QString name(int column) const override { return QString::fromUtf8(sqlite3_column_name(m_statement, column)).toUpper(); }
 
 private:
     sqlite3_stmt *m_statement;
@@ -149,29 +153,33 @@ class PgRow final : public RawRow
 public:
     explicit PgRow(const PGresult *result) : m_result(result)
     {
-        for (int c = 0, n = PQnfields(result); c < n; ++c)
-            m_types.push_back(PQftype(result, c));
+        for (int c = 0, n = PQnfields(result); c < n; ++c) {
+            const Oid type = PQftype(result, c);
+            m_kinds.push_back(isPgNumber(type) ? Kind::Number : isPgDateTime(type) ? Kind::DateTime : Kind::Text);
+        }
     }
     void moveTo(int row) { m_row = row; }
-    int columnCount() const override { return int(m_types.size()); }
-    bool isNull(int column) const override { return PQgetisnull(m_result, m_row, column); }
+    int columnCount() const override { return int(m_kinds.size()); }
+    Kind kind(int column) const override
+    {
+        return PQgetisnull(m_result, m_row, column) ? Kind::Null : m_kinds[std::size_t(column)];
+    }
     std::string_view utf8(int column) const override
     {
         return {PQgetvalue(m_result, m_row, column), std::size_t(PQgetlength(m_result, m_row, column))};
     }
     double number(int column) const override { return parsed<double>(utf8(column)); }
     qint64 integer(int column) const override { return parsed<qint64>(utf8(column)); }
-    bool isDateTime(int column) const override { return isPgDateTime(m_types[std::size_t(column)]); }
-    bool isNumber(int column) const override { return isPgNumber(m_types[std::size_t(column)]); }
     int indexOf(const QString &name) const override
     {
         // The server folds unquoted names to lower case, as PQfnumber does.
         return PQfnumber(m_result, name.toUtf8().constData());
     }
+    QString name(int column) const override { return QString::fromUtf8(PQfname(m_result, column)).toUpper(); }
 
 private:
     const PGresult *m_result;
-    std::vector<Oid> m_types;
+    std::vector<Kind> m_kinds;
     int m_row = 0;
 };
 
@@ -215,7 +223,13 @@ QByteArray numberedPlaceholders(const QString &sql, bool postgres, QStringList &
 QString RawRow::text(int column) const
 {
     const std::string_view s = utf8(column);
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    const auto *bytes = reinterpret_cast<const unsigned char *>(s.data());
+    QString text(qsizetype(s.size()), Qt::Uninitialized);
+    char16_t *end = platform::utf8::toUtf16(bytes, bytes + s.size(), reinterpret_cast<char16_t *>(text.data()));
+    if (!end)
+        return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    text.truncate(end - reinterpret_cast<char16_t *>(text.data()));
+    return text;
 }
 
 qint64 RawRow::dateTime(int column) const
@@ -227,26 +241,34 @@ qint64 RawRow::dateTime(int column) const
 
 QVariant RawRow::value(int column) const
 {
-    if (isNull(column))
-        return {};
-    if (isDateTime(column))
-        return platform::civilFromMsecs(dateTime(column));
-    if (isNumber(column))
-        return number(column);
+    switch (kind(column)) {
+    case Kind::Null: return {};
+    case Kind::Number: return number(column);
+    case Kind::DateTime: return platform::civilFromMsecs(dateTime(column));
+    case Kind::Text: break;
+    }
     return text(column);
 }
 
 void RawRow::readEach() const
 {
+    thread_local std::vector<char16_t> decoded;
     for (int c = 0, n = columnCount(); c < n; ++c) {
-        if (isNull(c))
-            continue;
-        if (isDateTime(c))
-            benchmark::DoNotOptimize(dateTime(c));
-        else if (isNumber(c))
-            benchmark::DoNotOptimize(number(c));
-        else
-            benchmark::DoNotOptimize(text(c));
+        switch (kind(c)) {
+        case Kind::Null: break;
+        case Kind::Number: benchmark::DoNotOptimize(number(c)); break;
+        case Kind::DateTime:
+            benchmark::DoNotOptimize(platform::civilMsecs(utf8(c), platform::SecondDecimals::OneToSix));
+            break;
+        case Kind::Text: {
+            const std::string_view s = utf8(c);
+            const auto *bytes = reinterpret_cast<const unsigned char *>(s.data());
+            if (decoded.size() < s.size())
+                decoded.resize(s.size());
+            benchmark::DoNotOptimize(platform::utf8::toUtf16(bytes, bytes + s.size(), decoded.data()));
+            break;
+        }
+        }
     }
 }
 
@@ -257,6 +279,42 @@ QVariantList RawRow::values() const
     for (int c = 0, n = columnCount(); c < n; ++c)
         row << value(c);
     return row;
+}
+
+void RawRows::add(const RawRow &row)
+{
+    m_columns = row.columnCount();
+    for (int c = 0; c < m_columns; ++c) {
+        Cell cell;
+        switch (row.kind(c)) {
+        case RawRow::Kind::Null: break;
+        case RawRow::Kind::Number: cell.number = row.number(c); break;
+        case RawRow::Kind::DateTime: cell.number = double(row.dateTime(c)); break;
+        case RawRow::Kind::Text: {
+            const std::string_view s = row.utf8(c);
+            const auto *bytes = reinterpret_cast<const unsigned char *>(s.data());
+            cell.begin = m_texts.size();
+            m_texts.resize(cell.begin + s.size());
+            char16_t *end = platform::utf8::toUtf16(bytes, bytes + s.size(), m_texts.data() + cell.begin);
+            if (!end) {
+                const QString text = QString::fromUtf8(s.data(), qsizetype(s.size()));
+                m_texts.resize(cell.begin + std::size_t(text.size()));
+                std::copy(text.utf16(), text.utf16() + text.size(), m_texts.begin() + std::ptrdiff_t(cell.begin));
+                end = m_texts.data() + m_texts.size();
+            }
+            cell.length = std::size_t(end - (m_texts.data() + cell.begin));
+            m_texts.resize(cell.begin + cell.length);
+            break;
+        }
+        }
+        m_cells.push_back(cell);
+    }
+}
+
+QStringView RawRows::text(int row, int column) const
+{
+    const Cell &c = cell(row, column);
+    return QStringView(m_texts.data() + c.begin, qsizetype(c.length));
 }
 
 /// The statement as its server holds it.
@@ -564,6 +622,19 @@ QStringList RawConnection::columnsOf(const QString &table)
     else
         run(u"SELECT name FROM pragma_table_info('%1') ORDER BY cid"_s.arg(table), {}, name);
     return names;
+}
+
+bool RawConnection::tableExists(const QString &table)
+{
+    const platform::SqlParams name{{u"NAME"_s, table}};
+    return isPostgres() ? number(u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                                 "AND upper(table_name) = upper(:NAME)"_s,
+                                 name)
+                              > 0
+                        : number(u"SELECT COUNT(*) FROM sqlite_master WHERE type IN ('table','view') "
+                                 "AND upper(name) = upper(:NAME)"_s,
+                                 name)
+                              > 0;
 }
 
 void RawConnection::control(const char *sql)

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -37,39 +38,66 @@ namespace vexa::bench {
 class RawRow
 {
 public:
+    /// What a value is: SQLite tells by the value's own type, a date-time
+    /// by the column's declared TIMESTAMP; PostgreSQL by the column's type.
+    enum class Kind { Null, Number, Text, DateTime };
+
     virtual ~RawRow() = default;
 
     virtual int columnCount() const = 0;
-    virtual bool isNull(int column) const = 0;
+    virtual Kind kind(int column) const = 0;
+    bool isNull(int column) const { return kind(column) == Kind::Null; }
     /// The value's text as UTF-8 (a number as the server writes it).
     virtual std::string_view utf8(int column) const = 0;
     /// A number column's value (0 for NULL).
     virtual double number(int column) const = 0;
     virtual qint64 integer(int column) const = 0;
-    /// Whether the column holds date-times (SQLite: declared TIMESTAMP;
-    /// PostgreSQL: a timestamp).
-    virtual bool isDateTime(int column) const = 0;
-    /// Whether the column holds numbers.
-    virtual bool isNumber(int column) const = 0;
     /// The column named `name` (any case), or -1.
     virtual int indexOf(const QString &name) const = 0;
+    /// The column's name in upper case.
+    virtual QString name(int column) const = 0;
 
-    /// The value's text as a program keeps it.
+    /// The value's text as a program keeps it, decoded as the lists decode
+    /// their texts.
     QString text(int column) const;
     /// A date-time's civil milliseconds (civiltime.h); 0 for NULL.
     qint64 dateTime(int column) const;
     /// The value as a program keeps it: NULL an invalid QVariant, a number
     /// a double, a date-time its civil QDateTime, else a QString.
     QVariant value(int column) const;
-    /// Every column turned into what a program keeps (a QString, a double,
-    /// a date-time's milliseconds), and nothing kept: the read of a row whose
-    /// values the path reads.
+    /// Every column read as a list reads its rows: a number taken as a
+    /// double, a date-time parsed, a text decoded into UTF-16 (into a buffer
+    /// of the walk's, as a list's texts go into its store), nothing kept.
     void readEach() const;
     /// Every column's value(), in order: a row kept in a plain list.
     QVariantList values() const;
 };
 
 using RawRowReader = std::function<void(const RawRow &)>;
+
+/// Rows kept in plain C++ as a list keeps the rows it read: every text
+/// decoded into one UTF-16 buffer, numbers and date-times as doubles (a
+/// date-time its civil milliseconds); a value found by row and column.
+class RawRows
+{
+public:
+    void add(const RawRow &row);
+    int size() const { return m_columns > 0 ? int(m_cells.size() / std::size_t(m_columns)) : 0; }
+    QStringView text(int row, int column) const;
+    double number(int row, int column) const { return cell(row, column).number; }
+
+private:
+    struct Cell
+    {
+        std::size_t begin = 0, length = 0;
+        double number = 0;
+    };
+    const Cell &cell(int row, int column) const { return m_cells[std::size_t(row * m_columns + column)]; }
+
+    int m_columns = 0;
+    std::vector<char16_t> m_texts;
+    std::vector<Cell> m_cells;
+};
 
 class RawConnection;
 
@@ -139,6 +167,8 @@ public:
     /// The columns of `table` in their order, read from the server's
     /// catalogue by the statement the dialect reads them with.
     QStringList columnsOf(const QString &table);
+    /// Whether `table` is a table or view, by the dialect's catalogue statement.
+    bool tableExists(const QString &table);
 
     /// A writing transaction as the layer begins one (SQLite: BEGIN
     /// IMMEDIATE), its commit and rollback.

@@ -50,14 +50,28 @@ std::string normalized(const char *sql)
     return out.trimmed().toStdString();
 }
 
-int reported(unsigned type, void *, void *, void *text)
+/// With VEXA_BENCH_STATEMENTS=values each statement with its bound values.
+bool withValues()
+{
+    static const bool values = qEnvironmentVariable("VEXA_BENCH_STATEMENTS") == QLatin1String("values");
+    return values;
+}
+
+int reported(unsigned type, void *, void *statement, void *text)
 {
     Counted &c = counted();
     const char *sql = static_cast<const char *>(text);
     // A trigger's statements come as comments.
     if (type != SQLITE_TRACE_STMT || !c.counting || !sql || (sql[0] == '-' && sql[1] == '-'))
         return 0;
-    const std::string key = normalized(sql);
+    std::string key;
+    if (withValues()) {
+        char *expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+        key = expanded ? expanded : sql;
+        sqlite3_free(expanded);
+    } else {
+        key = normalized(sql);
+    }
     const auto [at, added] = c.order.try_emplace(key, c.statements.size());
     if (added)
         c.statements.emplace_back(key, 0);

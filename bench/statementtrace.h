@@ -5,8 +5,9 @@
 // VEXA_BENCH_STATEMENTS set, every SQLite connection the program opens
 // reports the statements it starts, and each SQLite benchmark prints after
 // each of its runs the statements of that run (untimed steps among them),
-// their placeholders written "?" and their blanks collapsed, with how many
-// times each ran.
+// their placeholders written "?" and their blanks collapsed (with
+// VEXA_BENCH_STATEMENTS=values: as run, with their bound values), with how
+// many times each ran.
 //
 //     VEXA_BENCH_STATEMENTS=1 build-bench/bench/vexa_stockstatus_bench
 //         --benchmark_filter=Sqlite --benchmark_min_time=0 --benchmark_repetitions=1
