@@ -67,6 +67,18 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
     return 0;
 }
 
+void pauseTiming(benchmark::State &state)
+{
+    state.PauseTiming();
+    holdStatementCount();
+}
+
+void resumeTiming(benchmark::State &state)
+{
+    resumeStatementCount();
+    state.ResumeTiming();
+}
+
 void registerTimed(const char *backend, std::initializer_list<Timed> runs, benchmark::TimeUnit unit)
 {
     for (const Timed &timed : runs) {

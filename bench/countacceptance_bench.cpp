@@ -117,9 +117,9 @@ void service(benchmark::State &state, bench::Workstation &workstation)
     core::setMessageService(&yes);
     framework::Progress progress;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         restore(workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         stock::SayimKabul(workstation.session, 1, progress);
     }
     core::setMessageService(nullptr);
@@ -289,9 +289,9 @@ void bareStatements(benchmark::State &state, bench::Workstation &workstation)
 {
     Bare bare(workstation.session);
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         restore(workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (!bare.run(state))
             return;
     }

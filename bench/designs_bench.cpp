@@ -129,10 +129,10 @@ void storeCopy(benchmark::State &state, Workstation &w)
     printing::DesignStore store(w.session);
     for (auto _ : state) {
         store.copyDesign(QStringLiteral("F"), FormCode, QStringLiteral("01"), QStringLiteral("02"));
-        state.PauseTiming();
+        bench::pauseTiming(state);
         const int copied = rowsOf(w.session.DBConn, FormCode, QStringLiteral("02"));
         dropCopy(w.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (copied != DesignRows) {
             state.SkipWithError("the design was not copied whole");
             return;
@@ -184,10 +184,10 @@ void bareCopy(benchmark::State &state, Workstation &w)
             }
             tx.commit();
         }
-        state.PauseTiming();
+        bench::pauseTiming(state);
         const int copied = rowsOf(db, FormCode, QStringLiteral("02"));
         dropCopy(db);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (copied != DesignRows) {
             state.SkipWithError("the design was not copied whole");
             return;
@@ -220,14 +220,14 @@ void editorSave(benchmark::State &state, Workstation &w)
     }
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
         platform::MemoryDataset &columns = edit.columns();
         columns.first();
         columns.edit();
         columns.fieldByName(QStringLiteral("SADI")).setValue(QStringLiteral("Düzeltildi %1").arg(change));
         columns.post();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         edit.save();
         if (w.failed(state))
             return;
@@ -276,10 +276,10 @@ void bareSave(benchmark::State &state, Workstation &w)
     };
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
         set(columns[0], u"SADI"_s, u"Düzeltildi %1"_s.arg(change));
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         raw.readAll(u"SELECT DOSYA, SADI FROM YSAHA WHERE DOSYA = :DOSYA"_s, {{u"DOSYA"_s, LayoutTable}});
         if (raw.tableExists(u"YLISTEHESAP"_s))
             raw.readAll(u"SELECT SAHA, DUZGRID, IFADE FROM YLISTEHESAP"_s);

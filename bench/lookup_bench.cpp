@@ -162,9 +162,9 @@ void gridSearch(benchmark::State &state, core::Session *session)
     framework::LookupList list(*session, request(), session->DBConn);
     framework::GridLevel &level = list.level();
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         level.focusRecord(1);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (!framework::CxGridAra(level, LastCode, QStringLiteral("KODU"), framework::SearchScope::OneColumn,
                                   framework::SearchStart::AtFocused)
             || list.rows().recNo() != RowCount)

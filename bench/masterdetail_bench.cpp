@@ -193,7 +193,7 @@ void formSave(benchmark::State &state, Workstation &w)
     form.PageControl1->setTabVisible(0, false);
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
         form.btneditClick();
         form.belge.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Düzeltildi %1").arg(change));
@@ -201,7 +201,7 @@ void formSave(benchmark::State &state, Workstation &w)
         form.satirlar.edit();
         form.satirlar.fieldByName(QStringLiteral("MIKTAR")).setValue(change);
         form.satirlar.post();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         form.btnpostClick();
         if (w.failed(state))
             return;
@@ -219,7 +219,7 @@ void bareSave(benchmark::State &state, Workstation &w)
     const SqlParams key{{QStringLiteral("KEY1"), DocumentNo}};
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
         {
             bench::RawTransaction tx(raw);
@@ -230,7 +230,7 @@ void bareSave(benchmark::State &state, Workstation &w)
                     lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
             tx.commit();
         }
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         {
             bench::RawTransaction tx(raw);
             history.write(u" WHERE (BELGENO = :KEY1)"_s, key, u"U"_s);

@@ -185,9 +185,9 @@ struct Runs
 void bareStatements(benchmark::State &state, Runs &runs)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         reopen(runs.workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (const QString failure = runs.bare->run(); !failure.isEmpty()) {
             state.SkipWithError(failure.toUtf8().constData());
             return;
@@ -199,9 +199,9 @@ void bareStatements(benchmark::State &state, Runs &runs)
 void apply(benchmark::State &state, Runs &runs)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         reopen(runs.workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         stock::applyBatch(runs.workstation.session, 1);
     }
     state.SetItemsProcessed(state.iterations() * Cards);

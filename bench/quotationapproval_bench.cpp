@@ -65,12 +65,12 @@ void approve(benchmark::State &state, Workstation &w)
         [&quotation](const std::function<void()> &step) { quotation.editor.saveQuietly(step); });
     bool approved = false;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         if (approved && !approval.takeBack(u"Yeniden"_s)) {
             state.SkipWithError("the take-back was refused");
             break;
         }
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         approved = approval.approve();
         if (!approved) {
             state.SkipWithError("the approval was refused");
@@ -128,14 +128,14 @@ void bareStatements(benchmark::State &state, Workstation &w)
     double before = db.scalar(u"SELECT ONCEKIREFNO FROM KAYITONAY WHERE REFNO = :REFNO"_s, {{u"REFNO"_s, pending}}).toDouble();
     bool approved = false;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         if (approved) {
             // The take-back: "V" continuing the approval, "-" again for P99.
             add(u"V"_s, u"Yeniden"_s, pending);
             pending = add(u"-"_s, QString(), before);
             db.exec(u"UPDATE TEKLIF SET ONAYKODU = 'Onaylanmadı' WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
         }
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         read(parameter, {{u"PARKOD"_s, u"ISKONTOYETKI"_s}});
         read(person, {});
         db.scalar(u"SELECT CKP, BISKONTO, DTS, EKISKONTO FROM KART WHERE KODU = '120'"_s);

@@ -74,11 +74,11 @@ void bareStatements(benchmark::State &state, Workstation &w)
                           "WHERE STOKKOD = :STOKKOD"_s);
     bench::BareQuotationLines lines(db, quotation);
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         ++change;
         lines.change(0, u"ACIKLAMA"_s, u"Düzeltildi %1"_s.arg(change));
         lock.take();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         db.scalar(u"SELECT COUNT(*) FROM KART WHERE KODU = '120'"_s);
         core::documentNumberTaken(db, u"TEKLIF"_s, u"EVRAKNO"_s, number, {u"FISNO"_s}, {}, {fisNo});
         db.scalar(u"SELECT COUNT(*) FROM TEKLIF_LOG WHERE LOGTIP = 'R' AND EVRAKNO = :EVRAKNO AND FISNO <> :FISNO"_s,

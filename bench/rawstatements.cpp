@@ -286,7 +286,8 @@ void RawRows::add(const RawRow &row)
     m_columns = row.columnCount();
     for (int c = 0; c < m_columns; ++c) {
         Cell cell;
-        switch (row.kind(c)) {
+        cell.kind = row.kind(c);
+        switch (cell.kind) {
         case RawRow::Kind::Null: break;
         case RawRow::Kind::Number: cell.number = row.number(c); break;
         case RawRow::Kind::DateTime: cell.number = double(row.dateTime(c)); break;

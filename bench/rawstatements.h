@@ -85,12 +85,14 @@ public:
     int size() const { return m_columns > 0 ? int(m_cells.size() / std::size_t(m_columns)) : 0; }
     QStringView text(int row, int column) const;
     double number(int row, int column) const { return cell(row, column).number; }
+    RawRow::Kind kind(int row, int column) const { return cell(row, column).kind; }
 
 private:
     struct Cell
     {
         std::size_t begin = 0, length = 0;
         double number = 0;
+        RawRow::Kind kind = RawRow::Kind::Null;
     };
     const Cell &cell(int row, int column) const { return m_cells[std::size_t(row * m_columns + column)]; }
 

@@ -130,9 +130,9 @@ void cardOpen(benchmark::State &state, Workstation &w, const SqlStatement &selec
         if (card->qry().sql() != select.sql)
             state.SkipWithError("the card builds another statement");
         checkList(state, card->qry());
-        state.PauseTiming();
+        bench::pauseTiming(state);
         card.reset();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (w.failed(state))
             break;
     }
@@ -222,17 +222,17 @@ void cardSave(benchmark::State &state, Workstation &w, bool listHidden)
         card->btneditClick();
         card->dSet.fieldByName(QStringLiteral("ACIKLAMA")).setValue(description);
         if (listHidden) {
-            state.PauseTiming();
+            bench::pauseTiming(state);
             card->PageControl1->setTabVisible(0, false);
-            state.ResumeTiming();
+            bench::resumeTiming(state);
         }
         card->btnpostClick();
-        state.PauseTiming();
+        bench::pauseTiming(state);
         card->PageControl1->setTabVisible(0, true);
         // Back to the list, on the row it re-opened on.
         card->btnCikisClick();
         const bool onRow = card->qry().fieldByName(QStringLiteral("KOY")).asString() == EditedCode;
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (w.failed(state))
             return;
         if (!onRow) {

@@ -15,6 +15,7 @@ namespace {
 struct Counted
 {
     bool counting = false;
+    bool held = false;
     std::map<std::string, std::size_t> order;
     std::vector<std::pair<std::string, long long>> statements;
 };
@@ -62,7 +63,7 @@ int reported(unsigned type, void *, void *statement, void *text)
     Counted &c = counted();
     const char *sql = static_cast<const char *>(text);
     // A trigger's statements come as comments.
-    if (type != SQLITE_TRACE_STMT || !c.counting || !sql || (sql[0] == '-' && sql[1] == '-'))
+    if (type != SQLITE_TRACE_STMT || !c.counting || c.held || !sql || (sql[0] == '-' && sql[1] == '-'))
         return 0;
     std::string key;
     if (withValues()) {
@@ -104,6 +105,17 @@ void startStatementCount()
     c.order.clear();
     c.statements.clear();
     c.counting = true;
+    c.held = false;
+}
+
+void holdStatementCount()
+{
+    counted().held = true;
+}
+
+void resumeStatementCount()
+{
+    counted().held = false;
 }
 
 void printStatementCount(const std::string &run, long long iterations)

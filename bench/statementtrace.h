@@ -22,6 +22,9 @@ bool tracingStatements();
 
 /// Counts the statements from here on, forgetting earlier ones.
 void startStatementCount();
+/// Leaves the statements out of the count until resumeStatementCount.
+void holdStatementCount();
+void resumeStatementCount();
 /// Prints on stderr what was counted since startStatementCount, headed by
 /// `run`, and stops counting.
 void printStatementCount(const std::string &run, long long iterations);

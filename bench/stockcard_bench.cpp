@@ -115,9 +115,9 @@ void cardOpen(benchmark::State &state, Workstation &w, const SqlStatement &selec
         }
         if (!checkList(state, card->qry()))
             break;
-        state.PauseTiming();
+        bench::pauseTiming(state);
         card.reset();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (w.failed(state))
             break;
     }

@@ -183,11 +183,11 @@ void bareStatements(benchmark::State &state, Workstation &w, const Kind &kind)
                            "VALUES (:STHARREFNO, :SERINO, :ACIKLAMA, :UREFNO)"_s);
     Query counterSerial(db, u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO) VALUES (:STHARREFNO, :SERINO)"_s);
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         ++change;
         db.exec(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"_s,
                 lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         {
             platform::Transaction tx(db);
             if (kind.waybill) {

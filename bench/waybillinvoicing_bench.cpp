@@ -131,12 +131,12 @@ void faturaGecis(benchmark::State &state, Workstation &w)
     WaybillWindow window(s);
     double key = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         key = storeWaybill(s);
         window.load(s, key);
         w.messages->clear();
         w.messages->answer(core::mesajSonucu::Evet);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         const double invoice = invoicing::faturaGecis(s, window.document, window.editor.editor(), [&] {
             window.save->lFatFisNoKont = false;
             window.editor.save();
@@ -168,7 +168,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
                           - columns.cbegin());
     const QDateTime day(s.Bugun, QTime(0, 0), QTimeZone::utc());
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         const double key = storeWaybill(s);
         window.load(s, key);
         const platform::Dataset &lines = window.document.lines;
@@ -182,7 +182,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
             rows << row;
         }
         const SqlParams lock{{u"DOSYA"_s, u"IRSM"_s}, {u"XWHERE"_s, QString::number(key)}};
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         db.exec(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"_s,
                 lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
         {
