@@ -48,7 +48,7 @@ RawLines::RawLines(RawConnection &raw, const QString &table, const QString &keyC
     , m_table(table)
     , m_keyColumn(keyColumn)
     , m_key(key)
-    , m_own(ownRows.isEmpty() ? QString() : u" AND ("_s + ownRows + u')')
+    , m_own(ownRows.isEmpty() ? u"(%1 = :%1)"_s.arg(keyColumn) : u"((%1 = :%1) AND (%2))"_s.arg(keyColumn, ownRows))
 {
     platform::Database &db = const_cast<platform::Database &>(raw.database());
     const core::TableDictionary dictionary = core::TableDictionary::read(db, table);
@@ -87,7 +87,7 @@ void RawLines::write()
     const platform::SqlParams key{{m_keyColumn, m_key}};
     RawRows stored;
     QHash<QString, int> storedRow;
-    m_raw.run(u"SELECT * FROM %1 WHERE (%2 = :%2)%3"_s.arg(m_table, m_keyColumn, m_own), key,
+    m_raw.run(u"SELECT * FROM %1 WHERE %2"_s.arg(m_table, m_own), key,
               [&](const RawRow &row) { stored.add(row); });
     // The stored rows' columns are the table's, in its order.
     for (int r = 0; r < stored.size(); ++r)
@@ -114,12 +114,11 @@ void RawLines::write()
             values.append({name, line.at(c)});
         }
         if (!assignments.isEmpty())
-            m_raw.run(u"UPDATE %1 SET %2 WHERE ((%3 = :%3) AND (%4 = :%4))"_s.arg(m_table, assignments.join(u", "_s),
-                                                                            m_keyColumn, lineKey),
+            m_raw.run(u"UPDATE %1 SET %2 WHERE (%3 AND (%4 = :%4))"_s.arg(m_table, assignments.join(u", "_s), m_own, lineKey),
                       key + values + platform::SqlParams{{lineKey, line.at(m_lineKey)}});
     }
     for (auto it = storedRow.cbegin(); it != storedRow.cend(); ++it)
-        m_raw.run(u"DELETE FROM %1 WHERE ((%2 = :%2) AND (%3 = :%3))"_s.arg(m_table, m_keyColumn, lineKey),
+        m_raw.run(u"DELETE FROM %1 WHERE (%2 AND (%3 = :%3))"_s.arg(m_table, m_own, lineKey),
                   key + platform::SqlParams{{lineKey, stored.number(it.value(), m_lineKey)}});
 }
 
@@ -128,7 +127,7 @@ RawRows RawLines::readBack(QStringList *items, const QString &itemColumn)
     RawRows rows;
     int item = -1;
     QSet<QString> seen;
-    m_raw.run(u"SELECT * FROM %1 WHERE (%2 = :%2)%3 ORDER BY SIRANO"_s.arg(m_table, m_keyColumn, m_own), {{m_keyColumn, m_key}},
+    m_raw.run(u"SELECT * FROM %1 WHERE %2 ORDER BY SIRANO"_s.arg(m_table, m_own), {{m_keyColumn, m_key}},
               [&](const RawRow &row) {
                   rows.add(row);
                   if (!items)

@@ -48,7 +48,7 @@ private:
     QString m_table;
     QString m_keyColumn;
     double m_key;
-    QString m_own;
+    QString m_own; ///< the condition of the document's own rows
     QStringList m_columns;
     std::vector<platform::FieldType> m_types;
     int m_lineKey = -1;

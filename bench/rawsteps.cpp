@@ -2,7 +2,7 @@
 
 #include "platform/db/sqldialect.h"
 
-#include <QHash>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -127,34 +127,38 @@ void RawHistory::copy(const Layout &layout, const QString &where, const platform
     QStringList order;
     for (const QString &key : layout.keys)
         order << platform::SqlDialect::identifier(key);
-    // Each record by column name, as the writer binds it.
-    QList<QHash<QString, QVariant>> records;
+    // The records in plain lists, the copied and key columns found once by name.
+    std::vector<QVariantList> records;
+    std::vector<int> copied, keys;
     m_raw.run(u"SELECT * FROM "_s + layout.table + where + (order.isEmpty() ? QString() : u" ORDER BY "_s + order.join(u',')),
               params, [&](const RawRow &row) {
-                  QHash<QString, QVariant> record;
-                  for (int c = 0; c < row.columnCount(); ++c)
-                      record.insert(row.name(c), row.value(c));
-                  records << record;
+                  if (records.empty()) {
+                      for (const QString &column : layout.copied)
+                          copied.push_back(row.indexOf(column));
+                      for (const QString &column : layout.keys)
+                          keys.push_back(row.indexOf(column));
+                  }
+                  records.push_back(row.values());
               });
     RawStatement &insert = m_raw.statement(layout.insert);
-    for (const QHash<QString, QVariant> &record : std::as_const(records)) {
-        const double key = rawKey(m_raw, layout.table + u"_LOGREFNO"_s, layout.table + u"_LOG"_s, u"LOGREFNO"_s);
-        platform::SqlParams values{{u"LOGREFNO"_s, key},   {u"LOGREFNOUST"_s, parent}, {u"LOGUSER"_s, m_user},
-                                   {u"LOGTARIH"_s, when}, {u"LOGTIP"_s, kind},        {u"LOGACIK"_s, u""_s}};
-        for (const QString &column : layout.copied)
-            values.append({column, record.value(column.toUpper())});
-        insert.run(values);
+    for (const QVariantList &record : records) {
+        const double logKey = rawKey(m_raw, layout.table + u"_LOGREFNO"_s, layout.table + u"_LOG"_s, u"LOGREFNO"_s);
+        QVariantList values{logKey, parent, m_user, when, kind, u""_s};
+        for (const int c : copied)
+            values << record.at(c);
+        insert.runPositional(values);
         if (&layout != &m_header)
             continue;
         // The children of this record: those of its key.
         QStringList conditions;
         platform::SqlParams keyValues;
-        for (const QString &column : layout.keys) {
-            conditions << u"%1 = :%1"_s.arg(column);
-            keyValues.append({column, record.value(column.toUpper())});
+        for (qsizetype k = 0; k < layout.keys.size(); ++k) {
+            conditions << u"(%1 = :%1)"_s.arg(layout.keys.at(k));
+            keyValues.append({layout.keys.at(k), record.at(keys[std::size_t(k)])});
         }
+        const QString key = conditions.size() > 1 ? u'(' + conditions.join(u" AND "_s) + u')' : conditions.join(QString());
         for (const Layout &child : std::as_const(m_children))
-            copy(child, u" WHERE "_s + conditions.join(u" AND "_s), keyValues, key, when, kind);
+            copy(child, u" WHERE "_s + key, keyValues, logKey, when, kind);
     }
 }
 
