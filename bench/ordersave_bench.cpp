@@ -57,17 +57,6 @@ void orderEditor(benchmark::State &state, Workstation &w)
         state.SkipWithError("the delivered quantities were not recomputed");
 }
 
-/// The header's columns the save writes again (its text, its state and the
-/// totals the engine leaves).
-const QStringList WrittenHeader{u"TOPTUTAR"_s,  u"SATISKTUT"_s, u"ISKYUZDE"_s,    u"ISKTUTAR"_s,    u"ARATUTAR"_s,
-                                u"FKDV"_s,      u"KKDV"_s,      u"KDVTOP"_s,      u"KDVTOP_1"_s,    u"KDVTOP_2"_s,
-                                u"GENTOP"_s,    u"GENTOPC"_s,   u"TEVKDVPAY"_s,   u"TEVKDVPAYDA"_s, u"TEVKDVTUTAR"_s,
-                                u"TAHKDVTUTAR"_s, u"TOPTUTAR1"_s, u"ISKTUTAR1"_s, u"ARATUTAR1"_s,   u"KDV1"_s,
-                                u"GENTOP1"_s,   u"TOPTUTAR2"_s, u"ISKTUTAR2"_s,   u"ARATUTAR2"_s,   u"KDV2"_s,
-                                u"GENTOP2"_s,   u"TOPTUTAR3"_s, u"ISKTUTAR3"_s,   u"ARATUTAR3"_s,   u"KDV3"_s,
-                                u"GENTOP3"_s,   u"TOPTUTAR4"_s, u"ISKTUTAR4"_s,   u"ARATUTAR4"_s,   u"KDV4"_s,
-                                u"GENTOP4"_s};
-
 /// The save's statements on the raw driver, the lock taken untimed: the
 /// checks' reads (the two parameters, the number under the numbering lock,
 /// the risk), then in one transaction the number test again, the delivery
@@ -88,7 +77,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
     const SqlParams key{{u"SIPNO"_s, sipNo}};
     SqlParams header;
     QStringList assignments{u"ACIKLAMA = :ACIKLAMA"_s, u"KAPALI = :KAPALI"_s};
-    for (const QString &column : WrittenHeader) {
+    for (const QString &column : bench::HeaderTotalColumns) {
         assignments << column + u" = :"_s + column;
         header.append({column, order.document.sipm.fieldByName(column).value()});
     }

@@ -18,6 +18,19 @@ class Dataset;
 
 namespace vexa::bench {
 
+/// The header's columns a document's save writes again beside its text: the
+/// totals the totals engine sets.
+inline const QStringList HeaderTotalColumns{
+    QStringLiteral("TOPTUTAR"),  QStringLiteral("SATISKTUT"),   QStringLiteral("ISKYUZDE"),    QStringLiteral("ISKTUTAR"),
+    QStringLiteral("ARATUTAR"),  QStringLiteral("FKDV"),        QStringLiteral("KKDV"),        QStringLiteral("KDVTOP"),
+    QStringLiteral("KDVTOP_1"),  QStringLiteral("KDVTOP_2"),    QStringLiteral("GENTOP"),      QStringLiteral("GENTOPC"),
+    QStringLiteral("TEVKDVPAY"), QStringLiteral("TEVKDVPAYDA"), QStringLiteral("TEVKDVTUTAR"), QStringLiteral("TAHKDVTUTAR"),
+    QStringLiteral("TOPTUTAR1"), QStringLiteral("ISKTUTAR1"),   QStringLiteral("ARATUTAR1"),   QStringLiteral("KDV1"),
+    QStringLiteral("GENTOP1"),   QStringLiteral("TOPTUTAR2"),   QStringLiteral("ISKTUTAR2"),   QStringLiteral("ARATUTAR2"),
+    QStringLiteral("KDV2"),      QStringLiteral("GENTOP2"),     QStringLiteral("TOPTUTAR3"),   QStringLiteral("ISKTUTAR3"),
+    QStringLiteral("ARATUTAR3"), QStringLiteral("KDV3"),        QStringLiteral("GENTOP3"),     QStringLiteral("TOPTUTAR4"),
+    QStringLiteral("ISKTUTAR4"), QStringLiteral("ARATUTAR4"),   QStringLiteral("KDV4"),        QStringLiteral("GENTOP4")};
+
 /// The lines of one document in `table` under `keyColumn` = `key`, taken
 /// from `lines` into plain lists. `write` writes them as the lines writer
 /// does, by difference: it reads the document's own rows (those that meet
