@@ -48,6 +48,7 @@ public:
     /// Line `row` (from 0) changed in `column`, as an edit of the document's
     /// line changes it before its save.
     void change(int row, const QString &column, const QVariant &value);
+    int size() const { return int(m_rows.size()); }
 
     /// Inside the caller's transaction.
     void write();
