@@ -33,11 +33,14 @@ void runBareSelects(benchmark::State &state, const platform::Database &db,
                     const std::vector<framework::SqlStatement> &statements, const QString &keyColumn, int rows)
 {
     RawConnection raw(db);
+    std::vector<RawRows> panels(statements.size());
     int read = 0;
     for (auto _ : state) {
         read = 0;
-        for (const framework::SqlStatement &statement : statements) {
-            RawRows panel;
+        for (std::size_t p = 0; p < statements.size(); ++p) {
+            const framework::SqlStatement &statement = statements[p];
+            RawRows &panel = panels[p];
+            panel.clear();
             raw.run(statement.sql, statement.params, [&](const RawRow &row) {
                 if (read == 0 && row.indexOf(keyColumn) < 0)
                     qFatal("the SELECT gives no %s", qPrintable(keyColumn));

@@ -86,9 +86,11 @@ void bareSelect(benchmark::State &state, Picker &p)
     for (int n = 1; n <= 20; ++n)
         typed.insert(list.valueAt(1 + (n * 97) % list.recordCount(), code).toString(), n);
     const QString cursor = list.valueAt(list.recordCount() / 2, code).toString();
+    bench::RawRows rows;
+    std::vector<double> quantities;
     for (auto _ : state) {
-        bench::RawRows rows;
-        std::vector<double> quantities;
+        rows.clear();
+        quantities.clear();
         int stock = -1, found = -1;
         raw.run(list.sql(), list.params(), [&](const bench::RawRow &row) {
             if (stock < 0)

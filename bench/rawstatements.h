@@ -82,6 +82,12 @@ class RawRows
 {
 public:
     void add(const RawRow &row);
+    /// No rows, the memory kept for the next read, as a list keeps its store.
+    void clear()
+    {
+        m_texts.clear();
+        m_cells.clear();
+    }
     int size() const { return m_columns > 0 ? int(m_cells.size() / std::size_t(m_columns)) : 0; }
     QStringView text(int row, int column) const;
     double number(int row, int column) const { return cell(row, column).number; }

@@ -169,6 +169,7 @@ void bareSave(benchmark::State &state, Workstation &w, const SqlStatement *list)
     const SqlParams lock{{QStringLiteral("DOSYA"), Table}, {QStringLiteral("XWHERE"), EditedCode}};
     const SqlParams key{{u"KOY"_s, EditedCode}};
     QString description;
+    bench::RawRows rows;
     for (auto _ : state) {
         description = nextDescription();
         if (raw.run(u"SELECT * FROM KOY WHERE (KOY = :KOY)"_s, key, [](const bench::RawRow &row) { row.readEach(); }) != 1)
@@ -192,7 +193,7 @@ void bareSave(benchmark::State &state, Workstation &w, const SqlStatement *list)
         raw.run(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
                 lock + SqlParams{{u"OTURUM"_s, sessionId}});
         if (list) {
-            bench::RawRows rows;
+            rows.clear();
             raw.beginReading();
             raw.run(list->sql, list->params, [&](const bench::RawRow &row) { rows.add(row); });
             raw.rollback();
