@@ -396,12 +396,18 @@ private:
 class PgStatement final : public RawStatement::Native
 {
 public:
+    /// Prepared on the server under `name`; with no name, sent whole with its
+    /// values at every run (PQexecParams), prepared by nobody.
     PgStatement(PGconn *connection, const QString &sql, const QByteArray &native, int parameters, QByteArray name)
         : m_connection(connection)
         , m_sql(sql)
         , m_parameters(parameters)
         , m_name(std::move(name))
     {
+        if (m_name.isEmpty()) {
+            m_native = native;
+            return;
+        }
         PGresult *result = PQprepare(connection, m_name.constData(), native.constData(), parameters, nullptr);
         if (PQresultStatus(result) != PGRES_COMMAND_OK)
             refused(sql, PQresultErrorMessage(result));
@@ -409,7 +415,7 @@ public:
     }
     ~PgStatement() override
     {
-        if (PQstatus(m_connection) == CONNECTION_OK)
+        if (!m_name.isEmpty() && PQstatus(m_connection) == CONNECTION_OK)
             PQclear(PQexec(m_connection, QByteArray("DEALLOCATE " + m_name).constData()));
     }
 
@@ -441,8 +447,9 @@ public:
             }
             m_pointers[std::size_t(i)] = text.constData();
         }
-        PGresult *result = PQexecPrepared(m_connection, m_name.constData(), m_parameters, m_pointers.data(), nullptr,
-                                          nullptr, 0);
+        PGresult *result = m_name.isEmpty()
+            ? PQexecParams(m_connection, m_native.constData(), m_parameters, nullptr, m_pointers.data(), nullptr, nullptr, 0)
+            : PQexecPrepared(m_connection, m_name.constData(), m_parameters, m_pointers.data(), nullptr, nullptr, 0);
         int rows = 0;
         switch (PQresultStatus(result)) {
         case PGRES_TUPLES_OK: {
@@ -468,23 +475,25 @@ private:
     QString m_sql;
     int m_parameters;
     QByteArray m_name;
+    QByteArray m_native;
     std::vector<QByteArray> m_texts;
     std::vector<const char *> m_pointers;
 };
 
 } // namespace
 
-RawStatement::RawStatement(RawConnection &connection, const QString &sql)
+RawStatement::RawStatement(RawConnection &connection, const QString &sql, Options options)
     : m_connection(connection)
     , m_sql(sql)
 {
     const platform::Database &db = connection.database();
     const bool postgres = connection.isPostgres();
     int parameters = 0;
-    const QByteArray native = numberedPlaceholders(db.dialect().nativeSql(sql), postgres, m_names, parameters);
+    const QByteArray native = numberedPlaceholders(options & AsWritten ? sql : db.dialect().nativeSql(sql), postgres,
+                                                   m_names, parameters);
     if (postgres)
         m_native = std::make_unique<PgStatement>(static_cast<PGconn *>(connection.handle()), sql, native, parameters,
-                                                 connection.nextStatementName());
+                                                 options & Unprepared ? QByteArray() : connection.nextStatementName());
     else
         m_native = std::make_unique<SqliteStatement>(static_cast<sqlite3 *>(connection.handle()), sql, native, parameters);
 }

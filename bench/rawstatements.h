@@ -2,7 +2,8 @@
 
 // The statements of the bare variants, run on the servers' own C interfaces
 // (SQLite: sqlite3_prepare_v2 / sqlite3_bind_* / sqlite3_step; PostgreSQL:
-// libpq's PQprepare / PQexecPrepared, the whole result in client memory) over
+// libpq's PQprepare / PQexecPrepared, or PQexecParams for a statement left
+// unprepared, the whole result in client memory) over
 // the connection of a Database, with neither QtSql nor the database layer
 // between: the floor a business benchmark's path is set against. Every bare
 // variant runs its statements through RawConnection, so what a bare does
@@ -115,7 +116,18 @@ class RawConnection;
 class RawStatement
 {
 public:
-    RawStatement(RawConnection &connection, const QString &sql);
+    enum Option {
+        /// The dialect's rewrite left out: the text goes to the server as written.
+        AsWritten = 1,
+        /// PostgreSQL: not prepared on the server, the text sent with its
+        /// values at every run (PQexecParams), for a statement run once.
+        /// SQLite prepares every statement; one made for a single run is
+        /// prepared, stepped and finalized.
+        Unprepared = 2,
+    };
+    using Options = int;
+
+    RawStatement(RawConnection &connection, const QString &sql, Options options = 0);
     ~RawStatement();
     RawStatement(const RawStatement &) = delete;
     RawStatement &operator=(const RawStatement &) = delete;
