@@ -140,7 +140,7 @@ void bareInserts(benchmark::State &state, Runs &runs)
         QHash<double, QVariantList> old;
         raw.run(stored, {{u"KA"_s, u"F"_s}, {u"FISNO"_s, invoice}},
                 [&](const bench::RawRow &row) { old.insert(row.number(0), row.values()); });
-        benchmark::DoNotOptimize(raw.scalar(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+        benchmark::DoNotOptimize(raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
                                             {{u"PARKOD"_s, u"MUH_ENT_KONT"_s}}));
         for (const accounts::AccountMovement &m : std::as_const(runs.rows)) {
             const QVariant none;

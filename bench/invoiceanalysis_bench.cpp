@@ -3,7 +3,8 @@
 // other kinds) over three years, analysed for the whole span: the
 // statement built from the conditions, read into the window's dataset as a
 // list and given its display formats, against the same SELECT with the
-// same values prepared once and walked with QSqlQuery.
+// same values on the raw driver (bench/rawstatements.h), every column of
+// every row read in the same reading transaction.
 //
 //     vexa_invoiceanalysis_bench --benchmark_enable_random_interleaving=true
 //

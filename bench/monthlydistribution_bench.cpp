@@ -3,7 +3,8 @@
 // (sales, returns taken, purchases, carried-over openings and lines without
 // a slip), spread over the months by net amount: the rows as the window
 // reads them (a list query with the amount formats) against the same
-// SELECT with the same values prepared once and walked with QSqlQuery.
+// SELECT with the same values on the raw driver (bench/rawstatements.h),
+// every column of every row read in the same reading transaction.
 //
 //     vexa_monthlydistribution_bench --benchmark_enable_random_interleaving=true
 //

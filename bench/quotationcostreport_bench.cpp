@@ -4,7 +4,8 @@
 // card, a tenth of the lines sold in euros), listed for the year in the
 // local currency: the statement built from the conditions, read into the
 // window's dataset as a list and given its display formats, against the
-// same SELECT with the same values prepared once and walked with QSqlQuery.
+// same SELECT with the same values on the raw driver (bench/rawstatements.h),
+// every column of every row read in the same reading transaction.
 //
 //     vexa_quotationcostreport_bench --benchmark_enable_random_interleaving=true
 //

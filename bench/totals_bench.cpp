@@ -148,7 +148,7 @@ void bareLoop(benchmark::State &state, Runs &runs)
     for (auto _ : state) {
         turnDiscount(header, run);
         // The engine reads the expenses parameter at every call.
-        benchmark::DoNotOptimize(raw.scalar(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+        benchmark::DoNotOptimize(raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
                                             {{u"PARKOD"_s, u"MASRAFKDV"_s}}));
         double headerValues[16];
         for (int i = 0; i < HeaderReads.size(); ++i)
