@@ -1,7 +1,7 @@
 // A count's acceptance against the statements it stands for, on SQLite and
-// on PostgreSQL: a count of 10,000 lines (one stock each, half surpluses,
-// half shortages) with 2,000 counted serials on 1,000 of them, whose stocks
-// hold 2,000 serials in stock at the depot.
+// on PostgreSQL: a count of 1,000 lines (one stock each, half surpluses,
+// half shortages) with 200 counted serials on 100 of them, whose stocks
+// hold 200 serials in stock at the depot.
 //
 // - SayimKabul: the acceptance (the count and its lines read, the count
 //   claimed and its lines read again in the transaction, the slip, the
@@ -42,7 +42,7 @@ using platform::Transaction;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(10000);
+const int Lines = vexa::bench::scaled(1000);
 const int SerialLines = Lines / 10;
 constexpr int SerialsPerLine = 2;
 const QDateTime CountDate(QDate(2024, 3, 5), QTime());

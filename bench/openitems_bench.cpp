@@ -1,5 +1,5 @@
 // The open-item allocation of the collection lists against the ordered
-// SELECT it rests on, on SQLite and on PostgreSQL: 100,000 movements of
+// SELECT it rests on, on SQLite and on PostgreSQL: 50,000 movements of
 // 2,000 accounts over ten years, two debits to a credit, every account's
 // debit balance laid over its debits newest first, against the same
 // statement on the raw driver with the allocation made in plain doubles.
@@ -38,7 +38,7 @@ using platform::Query;
 namespace {
 
 constexpr int Accounts = 2000;
-const int Movements = vexa::bench::scaled(100000);
+const int Movements = vexa::bench::scaled(50000);
 const QDate FirstDay(2015, 1, 1);
 const QDate LastDay(2024, 12, 31);
 

@@ -1,8 +1,8 @@
 // The order tracking list against its SELECT run bare, on SQLite and on
-// PostgreSQL: 100,000 order lines of 20,000 items on 10,000 orders of 500
+// PostgreSQL: 20,000 order lines of 4,000 items on 2,000 orders of 500
 // accounts (four received orders in five, some cancelled, approved or
-// closed; the given orders' lines ordered for received lines), 40,000
-// movement lines in two depots and 10,000 follow-up steps, listed as the
+// closed; the given orders' lines ordered for received lines), 8,000
+// movement lines in two depots and 2,000 follow-up steps, listed as the
 // menu's received list opens (every open line, with its balances,
 // reservations, counter orders, steps and states): the statement read by
 // the window's list (TrackingList), against the same SELECT on the raw
@@ -35,8 +35,8 @@ using platform::Database;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(100000);
-const int Items = vexa::bench::scaled(20000);
+const int Lines = vexa::bench::scaled(20000);
+const int Items = vexa::bench::scaled(4000);
 constexpr int LinesPerOrder = 10;
 constexpr int Accounts = 500;
 constexpr int MovementsPerItem = 2;

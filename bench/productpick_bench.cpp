@@ -20,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QStringList>
+#include <QStringView>
 #include <vector>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -82,9 +84,13 @@ void bareSelect(benchmark::State &state, Picker &p)
     bench::RawConnection raw(p.workstation.session.DBConn);
     const auto &list = p.pick->list();
     const int code = list.fieldByName(u"STOKKOD"_s).index();
-    QHash<QString, double> typed;
+    // The typed cards' codes, looked up by the rows' texts where they stand.
+    QStringList codes;
     for (int n = 1; n <= 20; ++n)
-        typed.insert(list.valueAt(1 + (n * 97) % list.recordCount(), code).toString(), n);
+        codes << list.valueAt(1 + (n * 97) % list.recordCount(), code).toString();
+    QHash<QStringView, double> typed;
+    for (int n = 1; n <= codes.size(); ++n)
+        typed.insert(codes.at(n - 1), n);
     const QString cursor = list.valueAt(list.recordCount() / 2, code).toString();
     bench::RawRows rows;
     std::vector<double> quantities;
@@ -97,7 +103,7 @@ void bareSelect(benchmark::State &state, Picker &p)
                 stock = row.indexOf(u"STOKKOD"_s);
             rows.add(row);
             const QStringView card = rows.text(rows.size() - 1, stock);
-            quantities.push_back(typed.value(card.toString()));
+            quantities.push_back(typed.value(card));
             if (found < 0 && card == cursor)
                 found = rows.size() - 1;
         });

@@ -1,7 +1,7 @@
 // The projects' two heavy reads and writes against their statements run
 // bare, on SQLite and on PostgreSQL:
 //
-// - PlanLoad and PlanSave: the workforce plan of 200 open projects over a
+// - PlanLoad and PlanSave: the workforce plan of 100 open projects over a
 //   period of 121 days (a third of the cells planned), loaded into the
 //   board's working table and saved again, against the same statements on
 //   the raw driver: the parameter and the two SELECTs into plain lists,
@@ -49,14 +49,14 @@ using platform::Database;
 
 namespace {
 
-constexpr int PlanProjects = 200;
+constexpr int PlanProjects = 100;
 constexpr int PlanDays = 121;
 const int ListProjects = vexa::bench::scaled(1000);
 const int Movements = vexa::bench::scaled(100000);
 constexpr int Stocks = 1000;
 const QDate First(2024, 3, 5);
 
-// The plan's projects are 1..200 (open), the list's 1001.. (closed, so
+// The plan's projects are 1..100 (open), the list's 1001.. (closed, so
 // that the board lists only its own).
 double listProject(int n)
 {

@@ -1,5 +1,5 @@
 // The request list against its SELECT run bare, on SQLite and on
-// PostgreSQL: 50,000 approved, open requests of 500 items for 100 accounts,
+// PostgreSQL: 10,000 approved, open requests of 500 items for 100 accounts,
 // one in ten on an order line: the list's statement ("Açık Talepler", its
 // account name, remaining quantity, state text and ordered and delivered
 // sums) read into the window's rows with the ticks kept, against the same
@@ -32,7 +32,7 @@ using orders::requests::RequestFilter;
 
 namespace {
 
-const int Requests = vexa::bench::scaled(50000);
+const int Requests = vexa::bench::scaled(10000);
 constexpr int Items = 500;
 constexpr int Accounts = 100;
 constexpr int OrderedEvery = 10;

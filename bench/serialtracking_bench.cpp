@@ -1,5 +1,5 @@
 // The serial tracking list against its SELECT run bare, on SQLite and on
-// PostgreSQL: 100,000 stored serials on 10,000 movement lines of 200 items
+// PostgreSQL: 50,000 stored serials on 5,000 movement lines of 200 items
 // in two depots, bought on slips, sold on waybills, some counted, listed
 // without conditions (every serial row but the count's, with its line, its
 // documents, depot, account and item): the statement read into the
@@ -33,7 +33,7 @@ using platform::Database;
 
 namespace {
 
-const int Serials = vexa::bench::scaled(100000);
+const int Serials = vexa::bench::scaled(50000);
 constexpr int SerialsPerLine = 10;
 constexpr int Items = 200;
 constexpr int Accounts = 50;

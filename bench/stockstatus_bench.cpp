@@ -1,4 +1,4 @@
-// The stock status figures of one card with 100,000 movement lines (two in
+// The stock status figures of one card with 20,000 movement lines (two in
 // five purchases, a fifth of them in dollars, over two years and five
 // depots), on SQLite and on PostgreSQL:
 //
@@ -37,7 +37,7 @@ using platform::Database;
 
 namespace {
 
-const int LineCount = bench::scaled(100000);
+const int LineCount = bench::scaled(20000);
 const QString Card = u"BENCH"_s;
 const QDate FirstDay(2023, 1, 1);
 
