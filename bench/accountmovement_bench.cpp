@@ -20,6 +20,7 @@
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
 #include "bench/rawstatements.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "core/counters/keys.h"
 #include "core/settings/formats.h"
@@ -132,8 +133,6 @@ void bareInserts(benchmark::State &state, Runs &runs)
                                     .split(QLatin1Char(','));
     const QString stored = u"SELECT %1 FROM CARIHAR WHERE ((KA = :KA) AND (FISNO = :FISNO))"_s.arg(columns.join(u','));
     const QString insert = u"INSERT INTO CARIHAR (%1) VALUES (:%2)"_s.arg(columns.join(u','), columns.join(u",:"_s));
-    const QString key = u"UPDATE NOLAR SET FLAGNO = COALESCE((SELECT MAX(CREFNO) FROM CARIHAR WHERE CREFNO > "
-                        "COALESCE(NOLAR.FLAGNO, 0)), NOLAR.FLAGNO, 0) + 1 WHERE FLAG = :FLAG RETURNING FLAGNO"_s;
     for (auto _ : state) {
         bench::RawTransaction tx(raw);
         const double invoice = runs.nextInvoice++;
@@ -144,7 +143,7 @@ void bareInserts(benchmark::State &state, Runs &runs)
                                             {{u"PARKOD"_s, u"MUH_ENT_KONT"_s}}));
         for (const accounts::AccountMovement &m : std::as_const(runs.rows)) {
             const QVariant none;
-            const QVariantList values{raw.number(key, {{u"FLAG"_s, u"CREFNO"_s}}),
+            const QVariantList values{bench::rawKey(raw, u"CREFNO"_s, u"CARIHAR"_s, u"CREFNO"_s),
                                       m.HTARIH, m.KODU, m.BA, m.TUTAR, m.TUTARTL, m.DOVKOD, m.ICINSI, QStringLiteral("F"),
                                       m.CEVRAK, m.CACIKLAMA, QVariant(QMetaType(QMetaType::QDateTime)), none, 0.0, none, none,
                                       0.0, none, none, none, none, 0.0, none, 0.0, invoice, 0.0, 0.0, none};

@@ -134,12 +134,14 @@ fi
 [[ -n "$size" ]] && export VEXA_BENCH_SIZE=$size
 
 # Per backend and pair VARIANT=BARE of $2, in file $1: the backend, the
-# variant, its median time and the bare's, the unit and the ratio, in wall
-# ($3 = real) or CPU time; a pair a backend lacks is left out.
+# variant, its median time and the bare's (a single run's without
+# repetitions), the unit and the ratio, in wall ($3 = real) or CPU time; a
+# pair a backend lacks is left out.
 ratios() {
   jq -r --arg pairs "$2" --arg time "$3_time" '
-    [.benchmarks[] | select(.aggregate_name == "median")
-     | {time: .[$time], unit: .time_unit, kind: (.run_name | split("/")[1]), backend: (.run_name | split("/")[2])}]
+    [.benchmarks[] | select(.aggregate_name == "median" or .repetitions == 1)
+     | {time: .[$time], unit: .time_unit, kind: (.run_name | split("/")[1]),
+        backend: (.run_name | split("/")[2] // "Memory" | if endswith("_time") then "Memory" else . end)}]
     | group_by(.backend)[] as $runs
     | $pairs | split(",")[] | split("=") as [$variant, $bare]
     | ($runs | map(select(.kind == $variant))[0]) as $v
@@ -161,11 +163,17 @@ for row in "${selected[@]}"; do
   if [[ -z $out ]]; then
     out="$build/bench-$name.json"
     began=$SECONDS
-    # The cluster's notices (a database dropped that was not there) say nothing.
+    failed=0
+    # Neither the cluster's notices (a database dropped that was not there)
+    # nor the library's account of the machine say anything here.
     "$build/bench/$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
       --benchmark_min_time="$min_time" --benchmark_enable_random_interleaving=true \
       --benchmark_report_aggregates_only=true --benchmark_out="$out" --benchmark_out_format=json \
-      2> >(grep -v '^NOTICE:' >&2) >/dev/null
+      2>"$out.err" >/dev/null || failed=$?
+    grep -vE '^(NOTICE:|[0-9]{4}-[0-9]{2}-[0-9]{2}T|Running |Run on |CPU Caches:|  L[123] |Load Average:|\*\*\*WARNING\*\*\* Library was built as DEBUG|QStandardPaths: XDG_RUNTIME_DIR not set|This plugin does not support raise)' \
+      "$out.err" >&2 || true
+    rm -f "$out.err"
+    ((failed == 0)) || { echo "$program failed ($failed)" >&2; exit "$failed"; }
     ran[$key]=$out
     took="set-up and runs $((SECONDS - began)) s"
   else
@@ -178,7 +186,7 @@ for row in "${selected[@]}"; do
     mark=
     if [[ $variant == "${first%%=*}" ]]; then
       awk -v r="$ratio" -v g="$target" 'BEGIN { exit !(r > g) }' && mark=' (miss)'
-      cells+=("$backend $(printf '%.2f' "$ratio")$mark")
+      cells+=("$backend=$(printf '%.2f' "$ratio")${mark:+*}")
     fi
     printf '  %s: %s %.2f %s / %s %.2f %s = %.2f%s\n' "$backend" "$variant" "$t" "$unit" "${first#*=}" "$b" "$unit" "$ratio" "$mark"
   done < <(ratios "$out" "$pairs" "$time")
@@ -199,17 +207,18 @@ echo "|---|---|---|---|---|"
 misses=0
 for line in "${summary[@]}"; do
   IFS='#' read -r name target cells <<<"$line"
-  declare -A by=([Sqlite]=— [Postgres]=— [Memory]=—)
-  read -ra words <<<"$cells"
-  for ((i = 0; i < ${#words[@]}; i++)); do
-    w=${words[i]}
-    if [[ -n ${by[$w]:-} ]]; then
-      value=${words[i + 1]}
-      [[ ${words[i + 2]:-} == '(miss)' ]] && { value="**$value**"; misses=$((misses + 1)); }
-      by[$w]=$value
-    fi
+  sqlite=— postgres=— other=—
+  read -ra found <<<"$cells"
+  for cell in "${found[@]}"; do
+    value=${cell#*=}
+    [[ $value == *'*' ]] && { value="**${value%'*'}**"; misses=$((misses + 1)); }
+    case ${cell%%=*} in
+      Sqlite) sqlite=$value ;;
+      Postgres) postgres=$value ;;
+      *) other=$value ;;
+    esac
   done
-  echo "| $name | $target | ${by[Sqlite]} | ${by[Postgres]} | ${by[Memory]} |"
+  echo "| $name | $target | $sqlite | $postgres | $other |"
 done
 echo
 echo "All in $((SECONDS - started)) s; $misses ratios (in bold) above their targets."
