@@ -65,8 +65,7 @@ void createInvoices(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 invoicing::InvoiceAnalysisOptions wholeSpan()

@@ -80,8 +80,7 @@ void createLines(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 stock::MonthlyDistributionOptions salesOf2024()

@@ -104,8 +104,8 @@ void createRows(Database &db)
     // reads every row of a key to sort them instead of walking its index.
     // The rows are read once, as the first run would: that sets PostgreSQL's
     // hint bits, so that no run writes them.
+    vexa::bench::analyzeFilledTables(db);
     if (db.backend() == Backend::Postgres) {
-        db.exec(QStringLiteral("ANALYZE"));
         for (const QString &table : {u"KUR"_s, u"BENCHTUTAR"_s})
             db.scalar(u"SELECT COUNT(*) FROM "_s + table);
     }

@@ -83,8 +83,8 @@ table=(
   "order-crosstab#vexa_ordercrosstab_bench#.#Detailed=BareSelects#real#2#The detailed order follow-up cross-tab over 5,000 items and 50,000 order lines#the four SELECTs on the raw driver, the rows and columns built in plain C++"
   "subitems#vexa_subitems_bench#.#AddSubItems=BareInserts#real#1.5#1,000 pasted sub-items added to a card among 100,000#the table's dictionary and the 1,000 rows 25 to an INSERT in one transaction, on the raw driver"
   "product-pick#vexa_productpick_bench#.#ProductPick=BareSelect#real#2#The product picker's list re-read after a typed quantity over 20,000 cards#the list's SELECT on the raw driver into plain lists, the typed quantities put back by card and the card found"
-  "price-increase#vexa_priceincrease_bench#.#applyBatch=BareStatements#real#1.5#A price increase batch of 10,000 cards with 1,000 packages applied#the same statements on the raw driver in one transaction, the shares and sums in plain doubles"
-  "import-distribution#vexa_importdistribution_bench#.#applyExpenseDistribution=BareStatements#real#1.5#An import file's expenses distributed over 10,000 purchase lines#the lock, the lines' and expenses' reads, the shares, invoices and coefficient written on the raw driver in one transaction"
+  "price-increase#vexa_priceincrease_bench#.#applyBatch=BareStatements#real#1.5#A price increase batch of 2,000 cards with 200 packages applied#the same statements on the raw driver in one transaction, the shares and sums in plain doubles"
+  "import-distribution#vexa_importdistribution_bench#.#applyExpenseDistribution=BareStatements#real#1.5#An import file's expenses distributed over 3,000 purchase lines#the lock, the lines' and expenses' reads, the shares, invoices and coefficient written on the raw driver in one transaction"
 )
 
 usage() {
