@@ -132,8 +132,10 @@ void BulkInsert::addCopyRow(const QVariantList &values)
         if (!v.isValid() || v.isNull() || (type == QMetaType::QString && v.toString().isNull())) {
             m_copyRows += "\\N";
         } else if (type == QMetaType::Double || type == QMetaType::Float) {
-            char buffer[32];
-            const auto end = std::to_chars(buffer, buffer + sizeof buffer, v.toDouble()).ptr;
+            // The shortest text that reads back as the same double, never in
+            // exponent form: an integer column takes a whole number's text alone.
+            char buffer[400];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, v.toDouble(), std::chars_format::fixed).ptr;
             m_copyRows.append(buffer, end - buffer);
         } else if (type == QMetaType::Bool) {
             m_copyRows += v.toBool() ? "true" : "false";

@@ -212,7 +212,7 @@ void registerFor(const char *backend, Database &db)
     walks.push_back(walk("GridModelOpenAndRead", gridModel, &db, ModelTiming::OpenAndRead));
     walks.push_back(walk("GridModelRead", gridModel, &db, ModelTiming::Read));
     for (benchmark::internal::Benchmark *b : walks)
-        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
 
     for (const auto &[name, fields] : {std::pair("QueryDataset", Fields::FromResult),
                                        std::pair("QueryDatasetDefinedFields", Fields::Defined)}) {

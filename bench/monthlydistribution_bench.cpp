@@ -1,5 +1,5 @@
 // The monthly sales distribution against its grouped SELECT run bare, on
-// SQLite and on PostgreSQL: 100,000 movement lines of 1,000 stocks in 2024
+// SQLite and on PostgreSQL: 50,000 movement lines of 1,000 stocks in 2024
 // (sales, returns taken, purchases, carried-over openings and lines without
 // a slip), spread over the months by net amount: the rows as the window
 // reads them (a list query with the amount formats) against the same
@@ -37,7 +37,7 @@ using platform::Database;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(100000);
+const int Lines = vexa::bench::scaled(50000);
 const int Stocks = 1000;
 const QDate FirstDay(2024, 1, 1);
 const QDate LastDay(2024, 12, 31);
