@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numeric>
 #include <memory>
@@ -38,7 +40,8 @@ using platform::Database;
 namespace {
 
 const int Lines = vexa::bench::scaled(50000);
-const int Stocks = 1000;
+/// Ten lines or more a stock: fewer at a small --size.
+const int Stocks = std::min(1000, Lines / 10);
 const QDate FirstDay(2024, 1, 1);
 const QDate LastDay(2024, 12, 31);
 
