@@ -1,5 +1,6 @@
 #include "platform/db/sqldialect.h"
 
+#include "platform/db/comparedliterals.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/postgresdialect.h"
@@ -75,6 +76,11 @@ QSqlError SqlDialect::forEachRow(QSqlQuery &query, const std::function<void()> &
     const QSqlError error = query.isActive() ? query.lastError() : QSqlError();
     query.finish();
     return error;
+}
+
+QString SqlDialect::nativeSql(const QString &sql) const
+{
+    return serverSql(withComparedLiteralsTrimmed(sql));
 }
 
 QVariant SqlDialect::toDriver(const QVariant &value) const
