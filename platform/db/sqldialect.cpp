@@ -1,5 +1,6 @@
 #include "platform/db/sqldialect.h"
 
+#include "platform/db/boundtext.h"
 #include "platform/db/comparedliterals.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -99,10 +100,8 @@ QVariant SqlDialect::toDriver(const QVariant &value) const
     }
     case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(value.constData());
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1) == u' ')
-            --end;
-        return end == text.size() ? value : QVariant(text.left(end));
+        const QString bound = withoutTrailingBlanks(text);
+        return bound.size() == text.size() ? value : QVariant(bound);
     }
     default:
         return value;

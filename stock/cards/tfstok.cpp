@@ -38,6 +38,7 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
+#include "platform/db/turkishtext.h"
 #include "printing/text/rtfdocument.h"
 
 #include <QAction>
@@ -354,9 +355,10 @@ void Tfstok::showAlternativeNames()
     names.exec();
     QHash<QString, QString> byCode;
     while (names.next())
-        byCode.insert(names.text(Stokkod).toUpper(), names.text(u"CINSI"_s));
+        byCode.insert(platform::turkish::comparisonKey(names.text(Stokkod)), names.text(u"CINSI"_s));
     for (const auto &[column, label] : d->alternativeNames)
-        label->setText(hasCard ? byCode.value(d->stok.fieldByName(column).asString().trimmed().toUpper()) : QString());
+        label->setText(hasCard ? byCode.value(platform::turkish::comparisonKey(d->stok.fieldByName(column).asString().trimmed()))
+                               : QString());
 }
 
 void Tfstok::recordSaved()

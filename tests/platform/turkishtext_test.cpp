@@ -164,6 +164,31 @@ TEST_P(TurkishTextTest, UniqueIndexTreatsCasePairsAsTheSameText)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID FROM T WHERE ADI = 'İSPARTA'")).toInt(), 2);
 }
 
+// The program matches what a statement found by comparisonKey: equal keys
+// exactly where the database calls the texts equal.
+TEST_P(TurkishTextTest, TheComparisonKeyIsEqualExactlyWhereTheDatabaseComparesEqual)
+{
+    const QStringList stored{QStringLiteral("ISPARTA"), QStringLiteral("isparta"), QStringLiteral("İZMİR"),
+                             QStringLiteral("I"), QStringLiteral("İ"), QStringLiteral("KİLO"), QStringLiteral("çağ")};
+    insert(stored);
+    const QStringList probes{QStringLiteral("ısparta"), QStringLiteral("İSPARTA"), QStringLiteral("Isparta  "),
+                             QStringLiteral("izmir"), QStringLiteral("IZMIR"), QStringLiteral("i"), QStringLiteral("ı"),
+                             QStringLiteral("kilo "), QStringLiteral("KILO"), QStringLiteral("ÇAĞ"), QStringLiteral(" çağ")};
+    for (const QString &probe : probes) {
+        Query q(db(), QStringLiteral("SELECT ID FROM T WHERE ADI = :P"));
+        q.bind(QStringLiteral("P"), probe).exec();
+        QList<int> found;
+        while (q.next())
+            found << q.value(0).toInt();
+        QList<int> matched;
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            if (turkish::comparisonKey(stored[i]) == turkish::comparisonKey(probe))
+                matched << int(i + 1);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(matched, found) << probe.toStdString();
+    }
+}
+
 // Stored texts have no trailing blanks; a literal compared with them loses
 // its own as a bound text does, so both forms find the same rows.
 TEST_P(TurkishTextTest, ALiteralWithTrailingBlanksFindsWhatTheBoundTextFinds)
