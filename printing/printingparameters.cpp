@@ -6,7 +6,7 @@ void declarePrintingParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(AddressAskedOnPrint, InvoiceFormLayout, WaybillFormLayout, InvoiceFormStockColumns,
                          WaybillFormStockColumns, ExcelKeepsDescriptionFormat, WordLineNumberPrefix,
-                         ReportFolder);
+                         ReportFolder, PdfA, PdfTransparency);
 }
 
 } // namespace vexa::printing::parameters

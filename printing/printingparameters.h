@@ -26,6 +26,12 @@ inline const core::TextParameter WaybillFormLayout{u"IRSFRMSABLON"_s, core::Stor
 inline const core::TextParameter InvoiceFormStockColumns{u"FATSTSQL"_s, core::StoredText::Trimmed};
 inline const core::TextParameter WaybillFormStockColumns{u"IRSSTSQL"_s, core::StoredText::Trimmed};
 
+/// The PDF outputs of the document stores (a quotation's and an order's
+/// "PDF Dökümü") are PDF/A-1b; the layout PDFs keep their pictures'
+/// transparency (docs/quotation-outputs.md, "The PDF switches").
+inline const core::FlagParameter PdfA{u"PDF2A"_s, core::StoredText::Trimmed};
+inline const core::FlagParameter PdfTransparency{u"PDFTP"_s, core::StoredText::Trimmed};
+
 /// The folder the pivot window's layouts are saved in and loaded from.
 inline const core::TextParameter ReportFolder{u"REPORT_PATH"_s, core::StoredText::Trimmed};
 

@@ -14,6 +14,7 @@
 #include "quotations/boards/boardwindows.h"
 #include "quotations/document/lineparameters.h"
 #include "quotations/form/teklifac.h"
+#include "quotations/import/importparameters.h"
 #include "quotations/projects/projectparameters.h"
 #include "quotations/projects/projectwindows.h"
 #include "quotations/quotationsparameters.h"
@@ -99,6 +100,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareWorksheetParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareBoardParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareProjectParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareImportParameters(registry.part<core::ParameterDeclarations>());
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});

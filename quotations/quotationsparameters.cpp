@@ -5,7 +5,8 @@ namespace vexa::quotations::parameters {
 void declareQuotationsParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow, OutputNameFormat,
-                         OutputNameRevision, GroupedPdfGroup, GroupedPdfOrder, GroupedPdfSubGroups, GroupedPdfLogos);
+                         OutputNameRevision, GroupedPdfGroup, GroupedPdfOrder, GroupedPdfSubGroups, GroupedPdfLogos,
+                         PdfLayout);
     for (const core::TextParameter &caption : DiscountCaptions)
         declarations.declare(caption);
 }

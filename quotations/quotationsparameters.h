@@ -37,6 +37,8 @@ inline const core::TextParameter GroupedPdfGroup{u"TEKPDFGRP"_s, core::StoredTex
 inline const core::TextParameter GroupedPdfOrder{u"TEKPDFSIRA"_s, core::StoredText::Trimmed};
 inline const core::FlagParameter GroupedPdfSubGroups{u"TEKPDFALTGRP"_s};
 inline const core::TextParameter GroupedPdfLogos{u"TEKPDFLOGO"_s, core::StoredText::Trimmed};
+/// The form layout of "PDF Dökümü", in the template folder.
+inline const core::TextParameter PdfLayout{u"TEKLIFPDFSABLON"_s, core::StoredText::Trimmed};
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations);
 

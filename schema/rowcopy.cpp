@@ -3,6 +3,7 @@
 #include "core/dictionary/fielddictionary.h"
 #include "platform/data/fieldvalue.h"
 #include "platform/db/database.h"
+#include "platform/db/keptblanks.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/usererror.h"
@@ -120,7 +121,8 @@ QVariant RowCopy::converted(int column, const QVariant &value) const
         if (platform::fieldvalue::isText(type))
             return QStringLiteral(""); // A null QString would bind as NULL.
     }
-    return *stored;
+    // A copy stores a text as it read it, a caption's trailing blanks too.
+    return platform::KeptBlanks::of(*stored);
 }
 
 } // namespace vexa::schema

@@ -25,7 +25,8 @@ enum class NullValues { Keep, Blank };
 /// the source table really has (names compared without case), in the
 /// dictionary's order; each value is bound converted to the type of its
 /// target column, so that rows pass between the servers whatever types the
-/// source stored them in. Callers read the rows, may change them (new keys,
+/// source stored them in; a text is stored as it was read, trailing blanks
+/// and all (KeptBlanks). Callers read the rows, may change them (new keys,
 /// derived rows) and insert them, inside the transaction they choose.
 class RowCopy
 {

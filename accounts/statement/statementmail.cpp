@@ -12,19 +12,17 @@
 #include "platform/db/query.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagerenderer.h"
-#include "platform/report/textmeasure.h"
 #include "platform/usererror.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPdfWriter>
 #include <QScopeGuard>
 #include <QTemporaryFile>
 
 namespace vexa::accounts {
 
 QString writeAccountPdf(core::Session &session, const platform::report::PageModel &pages, const QString &prefix,
-                        const QString &code, const QString &title)
+                        const QString &code, const QString &subject)
 {
     const QString folder = session.MailTempYolu.trimmed().isEmpty() ? QDir::tempPath() : session.MailTempYolu;
     QDir().mkpath(folder);
@@ -37,12 +35,7 @@ QString writeAccountPdf(core::Session &session, const platform::report::PageMode
         throw platform::UserError(QStringLiteral("%1 klasörüne dosya yazılamadı.").arg(folder));
     const QString path = file.fileName();
     file.close();
-
-    QPdfWriter writer(path);
-    writer.setResolution(int(platform::report::TextMeasureDpi));
-    writer.setTitle(title);
-    writer.setCreator(QString());
-    platform::report::renderPages(pages, writer);
+    platform::report::writePdf(pages, path, {.title = subject, .subject = subject, .creator = {}});
     return path;
 }
 

@@ -28,12 +28,12 @@ struct AccountMail
     QString attachment;
 };
 
-/// Writes `pages` as a PDF whose title is `title` (no author or creator)
-/// into the user's mail folder (MailTempYolu, else the system's temporary
+/// Writes `pages` as a PDF whose title and subject are `subject` (no author
+/// or creator) into the user's mail folder (MailTempYolu, else the system's temporary
 /// folder), under a new name made of `prefix`, the cleaned account code and
 /// a unique part; returns its path. A file is never overwritten.
 QString writeAccountPdf(core::Session &session, const platform::report::PageModel &pages, const QString &prefix,
-                        const QString &code, const QString &title);
+                        const QString &code, const QString &subject);
 
 /// The statement of the one account of `statement`'s code range as a mail:
 /// To the card's EMAIL and EMAIL2, subject FIRMAADI + " Cari Hesap

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextDocumentFragment>
+#include <functional>
 #include <vector>
 
 namespace vexa::framework {
@@ -56,19 +57,25 @@ void writeShownRows(const GridLevel &level, RowSink &sink)
     sink.endRow();
     const bool grouped = level.groupColumn() >= 0;
     const bool groupFooters = grouped && level.hasGroupFooter();
-    for (const GridLevel::Group &group : level.groups()) {
+    const std::function<void(const GridLevel::Group &)> write = [&](const GridLevel::Group &group) {
         if (grouped) {
-            sink.text(0, level.captionOf(level.groupColumn()) + QStringLiteral(": ") + group.text);
+            sink.text(0, level.captionOf(group.column) + QStringLiteral(": ") + group.text);
             sink.endRow();
         }
-        for (int recNo : group.records) {
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                sink.record(int(i), columns[i], recNo);
-            sink.endRow();
+        for (const GridLevel::Group &sub : group.subgroups)
+            write(sub);
+        if (group.subgroups.empty()) {
+            for (int recNo : group.records) {
+                for (std::size_t i = 0; i < columns.size(); ++i)
+                    sink.record(int(i), columns[i], recNo);
+                sink.endRow();
+            }
         }
         if (groupFooters)
             summaries(group.records, &GridColumn::groupFooter);
-    }
+    };
+    for (const GridLevel::Group &group : level.groups())
+        write(group);
     if (level.hasFooter())
         summaries(level.records(), &GridColumn::footer);
 }

@@ -12,7 +12,11 @@ QToolButton *addLinePanelButton(QWidget &panel, const QString &name, const QStri
     button->setText(text);
     button->setToolTip(hint);
     button->setAutoRaise(true);
-    button->setFixedSize(28, 28);
+    // A glyph fits the column's 28 pixels; a caption widens the column, and
+    // the column's buttons take its width.
+    button->setFixedHeight(28);
+    button->setMinimumWidth(28);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setEnabled(false);
     // Under the base's buttons, above the column's closing stretch.
     auto *column = static_cast<QBoxLayout *>(panel.layout());

@@ -97,6 +97,8 @@ struct ListReportDeclaration
     QList<ListReportColumn> columns{};
     /// Whether the grid shows its row indicator.
     bool indicator = false;
+    /// Whether a group-by box (GroupByBox) stands over the grid.
+    bool groupByBox = false;
     /// What a double click on a row runs.
     ListReportHandler rowDoubleClick{};
 };

@@ -7,6 +7,7 @@
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/grid/groupbybox.h"
 #include "framework/grid/gridsearch.h"
 #include "framework/grid/gridviewoptions.h"
 #include "framework/lists/gridlistlayout.h"
@@ -85,6 +86,7 @@ struct ListReportWindow::Private
     /// The "Tüm alanlarda ara" text, once the window put the row there.
     QLineEdit *searchText = nullptr;
     DataGrid *grid = nullptr;
+    GroupByBox *groupByBox = nullptr;
     std::unique_ptr<ConditionPage> conditions;
     QHash<QString, QAction *> buttons;
     QAction *listButton = nullptr;
@@ -171,6 +173,10 @@ ListReportWindow::ListReportWindow(core::Session &session, const ListReportDecla
             d->listLayout->setContentsMargins(0, 0, 0, 0);
             d->grid = new DataGrid(d->listPage);
             d->grid->setObjectName(QLatin1String(declaration.grid));
+            if (declaration.groupByBox) {
+                d->groupByBox = new GroupByBox(*d->grid, d->listPage);
+                d->listLayout->addWidget(d->groupByBox);
+            }
             d->listLayout->addWidget(d->grid);
             d->makeLevel(d->query);
         }
@@ -328,6 +334,11 @@ platform::QueryDataset &ListReportWindow::query() const
     return d->query;
 }
 
+GroupByBox *ListReportWindow::groupByBox() const
+{
+    return d->groupByBox;
+}
+
 QVBoxLayout &ListReportWindow::listLayout() const
 {
     if (!d->listLayout)
@@ -400,6 +411,8 @@ void ListReportWindow::showLevel()
     shown.options() = GridViewOptions{};
     shown.options().indicator = d->declaration.indicator;
     d->grid->setLevel(&shown);
+    if (d->groupByBox)
+        d->groupByBox->sync();
     if (!d->declaration.rowDoubleClick)
         return;
     if (QTableView *view = d->grid->view(shown))

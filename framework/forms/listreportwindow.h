@@ -28,6 +28,7 @@ namespace vexa::framework {
 class ConditionPage;
 class DataGrid;
 class GridLevel;
+class GroupByBox;
 
 /// The base of the list reports: the toolbar of the declared buttons, the
 /// conditions page built from the window's query block (ConditionPage) and
@@ -93,6 +94,8 @@ public:
     QWidget *listPage() const;
     DataGrid &grid() const;
     GridLevel &level() const;
+    /// The group-by box over the grid, nullptr unless declared.
+    GroupByBox *groupByBox() const;
     /// The window's own rows, for a statement it runs itself.
     platform::QueryDataset &query() const;
 
@@ -117,8 +120,8 @@ protected:
     /// re-declares it and calls this first.
     virtual void showListDesign();
     /// Shows the level in the grid: a list to read, the declared indicator,
-    /// the declared double click. A window that changes the level's columns
-    /// or grouping shows it again.
+    /// the declared double click, the group-by box following it. A window
+    /// that changes the level's columns or grouping shows it again.
     void showLevel();
     /// The result page's layout, holding the grid, for what a window adds
     /// around it.

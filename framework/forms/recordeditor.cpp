@@ -154,7 +154,8 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
                 throw platform::Abort();
             }
         }
-        if (m_record.state() == State::Insert && !keys().isEmpty() && keyExists()) {
+        if (newKeyTest == NewKeyTest::Counted && m_record.state() == State::Insert && !keys().isEmpty()
+            && keyExists()) {
             core::UyariGoster(QStringLiteral("Kod Mevcut"));
             throw platform::Abort();
         }

@@ -36,6 +36,15 @@ enum class MessageDetail {
     Named,
 };
 
+/// Who tests, on a save, that a new record's key is not taken.
+enum class NewKeyTest {
+    /// The editor counts the rows of the key and warns "Kod Mevcut".
+    Counted,
+    /// The form's own checks do, with their own message (a code that is
+    /// free within the row's stock card only).
+    FormsChecks,
+};
+
 /// What the buffer holds when the list's row is gone.
 enum class MissingRow {
     /// Nothing: an edit then starts a new record.
@@ -90,6 +99,8 @@ public:
     /// The required-field and duplicate-key tests of a save run only for a
     /// form whose screen comes from a design (`objkod` set).
     bool checksKeys = false;
+    /// Who tests that a new record's key is free.
+    NewKeyTest newKeyTest = NewKeyTest::Counted;
     /// The fields a save needs filled (`aNotNull`).
     QStringList requiredFields;
     /// Puts the focus on the control of the blank required field a save
@@ -134,7 +145,8 @@ public:
     /// Saves the record being edited: the value being typed goes into its
     /// field; with `checksKeys` the first blank required field warns "Eksik
     /// bilgi girdiniz" and takes the focus (`focusField`), and a new record
-    /// whose key exists warns "Kod Mevcut"; then
+    /// whose key exists warns "Kod Mevcut" (unless `newKeyTest` leaves that
+    /// to the form's checks); then
     /// `check` (the form's hooks, which refuse by their message and Abort),
     /// then the writer's checks. A row that was gone when the buffer was
     /// read is refused ("Kayıt bulunamadı; başka bir kullanıcı silmiş

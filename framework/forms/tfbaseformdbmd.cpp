@@ -81,7 +81,9 @@ TfBaseFormDBMD::TfBaseFormDBMD(core::Session &session, QWidget *parent)
     linesLayout->setContentsMargins(2, 2, 2, 2);
     Panel2 = new QFrame(GroupBox3);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(31);
+    // As wide as its widest button, at least 31 pixels.
+    Panel2->setMinimumWidth(31);
+    Panel2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *buttons = new QVBoxLayout(Panel2);
     buttons->setContentsMargins(0, 0, 0, 0);
     SpeedButton1 = new QToolButton(Panel2);
@@ -90,7 +92,9 @@ TfBaseFormDBMD::TfBaseFormDBMD(core::Session &session, QWidget *parent)
     // Shown when no icon set is installed.
     SpeedButton1->setText(QStringLiteral("-"));
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setFixedSize(28, 28);
+    SpeedButton1->setFixedHeight(28);
+    SpeedButton1->setMinimumWidth(28);
+    SpeedButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     SpeedButton1->setEnabled(false);
     buttons->addWidget(SpeedButton1);
     buttons->addStretch(1);

@@ -94,6 +94,16 @@ public:
                 if (const auto colours = m_level.rowColours(row.recNo))
                     return role == Qt::BackgroundRole ? colours->background : colours->text;
             const GridColumn &shown = m_level.column(index.column());
+            if (!shown.icons.isEmpty() && (role == Qt::DisplayRole || role == Qt::DecorationRole)) {
+                if (role == Qt::DisplayRole)
+                    return QVariant();
+                const QString state =
+                    m_source.data(m_source.index(DatasetModel::rowOfRecord(row.recNo), column), Qt::DisplayRole)
+                        .toString()
+                        .trimmed();
+                const auto icon = shown.icons.constFind(state);
+                return icon == shown.icons.cend() ? QVariant() : QVariant(*icon);
+            }
             if (role == Qt::BackgroundRole && shown.background)
                 return *shown.background;
             if (role == Qt::ForegroundRole && shown.foreground)
@@ -117,11 +127,13 @@ public:
             return QApplication::palette().alternateBase();
         if (role != Qt::DisplayRole)
             return QVariant();
-        const GridLevel::Group &group = m_groups[std::size_t(row.group)];
+        const GridLevel::Group &group = *row.group;
         if (row.kind == RowKind::GroupHeader)
-            return index.column() == headerColumn() ? QVariant(m_level.captionOf(m_level.groupColumn())
-                                                               + QStringLiteral(": ") + group.text)
-                                                    : QVariant();
+            // An inner level's header stands indented under its outer one's.
+            return index.column() == headerColumn()
+                       ? QVariant(QString(row.depth * 4, QLatin1Char(' ')) + m_level.captionOf(group.column)
+                                  + QStringLiteral(": ") + group.text)
+                       : QVariant();
         const SummaryKind kind = m_level.column(index.column()).groupFooter;
         return m_level.summaryText(index.column(), m_level.summary(index.column(), group.records, kind));
     }
@@ -211,14 +223,8 @@ public:
         const bool grouped = m_level.groupColumn() >= 0;
         const bool open = !grouped || m_level.groupsExpanded();
         const bool footers = grouped && open && m_level.hasGroupFooter();
-        for (std::size_t g = 0; g < m_groups.size(); ++g) {
-            if (grouped)
-                m_rows.push_back(Row{RowKind::GroupHeader, 0, int(g)});
-            for (int recNo : open ? m_groups[g].records : std::vector<int>())
-                m_rows.push_back(Row{RowKind::Record, recNo, int(g)});
-            if (footers)
-                m_rows.push_back(Row{RowKind::GroupFooter, 0, int(g)});
-        }
+        for (const GridLevel::Group &group : m_groups)
+            addRows(group, grouped, open, footers, 0);
         m_rowOfRecord.assign(std::size_t(m_level.dataset().recordCount()) + 1, -1);
         for (std::size_t r = 0; r < m_rows.size(); ++r) {
             if (m_rows[r].kind == RowKind::Record)
@@ -228,6 +234,25 @@ public:
     }
 
 private:
+    /// A group's header, then its subgroups' rows or its records, then its
+    /// footer; a collapsed level shows its outermost headers alone.
+    void addRows(const GridLevel::Group &group, bool grouped, bool open, bool footers, int depth)
+    {
+        if (grouped)
+            m_rows.push_back(Row{RowKind::GroupHeader, 0, &group, depth});
+        if (!open)
+            return;
+        if (!group.subgroups.empty()) {
+            for (const GridLevel::Group &sub : group.subgroups)
+                addRows(sub, grouped, open, footers, depth + 1);
+        } else {
+            for (int recNo : group.records)
+                m_rows.push_back(Row{RowKind::Record, recNo, &group, depth});
+        }
+        if (footers)
+            m_rows.push_back(Row{RowKind::GroupFooter, 0, &group, depth});
+    }
+
     /// A changed value moves no row of an ungrouped top level; anywhere else
     /// it may regroup rows or move them to another master record.
     void followChange(const QModelIndex &topLeft, const QModelIndex &bottomRight)
@@ -246,7 +271,10 @@ private:
     {
         RowKind kind;
         int recNo;
-        int group;
+        /// Into m_groups, which stays as it is until the next rebuild.
+        const GridLevel::Group *group;
+        /// The grouping level of a header or footer row, 0 outermost.
+        int depth;
     };
 
     GridLevel &m_level;

@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -51,6 +53,10 @@ struct GridColumn
     /// "X": the grid report totals the column. The plain list grid has no
     /// footer, so this mark, not a footer summary, carries a design's sum.
     QString sumMark;
+    /// A column of states shown as icons without text: the icon of the
+    /// cell's display text (trimmed); a text without an icon shows nothing.
+    /// Empty: the text. The report and the export still write the text.
+    QHash<QString, QIcon> icons;
 };
 
 } // namespace vexa::framework

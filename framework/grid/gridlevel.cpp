@@ -3,6 +3,8 @@
 #include "platform/data/displayformatter.h"
 #include "platform/data/fieldvalue.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 
@@ -19,7 +21,8 @@ struct GridLevel::Private
     Dataset *dataset;
     std::vector<GridColumn> columns;
     std::vector<GridBand> bands;
-    int groupColumn = -1;
+    /// Outermost first.
+    std::vector<int> groupColumns;
     bool groupsExpanded = true;
     GridColors colors;
     GridViewOptions options;
@@ -71,7 +74,7 @@ void GridLevel::clearColumns()
 {
     d->columns.clear();
     d->bands.clear();
-    d->groupColumn = -1;
+    d->groupColumns.clear();
 }
 
 QString GridLevel::captionOf(int column) const
@@ -96,28 +99,55 @@ const GridViewOptions &GridLevel::options() const { return d->options; }
 void GridLevel::addBand(const GridBand &band) { d->bands.push_back(band); }
 const std::vector<GridBand> &GridLevel::bands() const { return d->bands; }
 
-void GridLevel::setGroupColumn(int column) { d->groupColumn = column >= 0 && column < columnCount() ? column : -1; }
-int GridLevel::groupColumn() const { return d->groupColumn; }
+void GridLevel::setGroupColumns(const std::vector<int> &columns)
+{
+    d->groupColumns.clear();
+    for (int column : columns)
+        if (column >= 0 && column < columnCount()
+            && std::find(d->groupColumns.begin(), d->groupColumns.end(), column) == d->groupColumns.end())
+            d->groupColumns.push_back(column);
+}
+
+const std::vector<int> &GridLevel::groupColumns() const { return d->groupColumns; }
+void GridLevel::setGroupColumn(int column) { setGroupColumns(column >= 0 ? std::vector<int>{column} : std::vector<int>()); }
+int GridLevel::groupColumn() const { return d->groupColumns.empty() ? -1 : d->groupColumns.front(); }
 void GridLevel::setGroupsExpanded(bool expanded) { d->groupsExpanded = expanded; }
 bool GridLevel::groupsExpanded() const { return d->groupsExpanded; }
 
-std::vector<GridLevel::Group> GridLevel::groups() const
+std::vector<GridLevel::Group> GridLevel::groupsOf(const std::vector<int> &records, std::size_t depth) const
 {
     std::vector<Group> result;
-    const std::vector<int> shown = records();
-    if (d->groupColumn < 0) {
-        result.push_back(Group{QString(), shown});
-        return result;
+    const int column = d->groupColumns[depth];
+    QHash<QString, std::size_t> byText;
+    for (int recNo : records) {
+        const QString text = displayText(column, recNo);
+        const auto found = byText.constFind(text);
+        std::size_t at = result.size();
+        if (found == byText.cend()) {
+            byText.insert(text, at);
+            result.push_back(Group{text, {}, column, {}});
+        } else {
+            at = *found;
+        }
+        result[at].records.push_back(recNo);
     }
-    for (int recNo : shown) {
-        const QString text = displayText(d->groupColumn, recNo);
-        auto it = std::find_if(result.begin(), result.end(), [&](const Group &g) { return g.text == text; });
-        if (it == result.end())
-            result.push_back(Group{text, {recNo}});
-        else
-            it->records.push_back(recNo);
+    if (depth + 1 < d->groupColumns.size()) {
+        for (Group &group : result) {
+            group.subgroups = groupsOf(group.records, depth + 1);
+            // The records in the order the subgroups show them.
+            group.records.clear();
+            for (const Group &sub : group.subgroups)
+                group.records.insert(group.records.end(), sub.records.begin(), sub.records.end());
+        }
     }
     return result;
+}
+
+std::vector<GridLevel::Group> GridLevel::groups() const
+{
+    if (d->groupColumns.empty())
+        return {Group{QString(), records(), -1, {}}};
+    return groupsOf(records(), 0);
 }
 
 std::vector<int> GridLevel::records() const

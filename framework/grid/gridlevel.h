@@ -31,11 +31,17 @@ class GridLevel
 public:
     enum class NameMatch { Exact, IgnoreCase };
 
-    /// The records of a group: rows whose grouping column shows one text.
+    /// The records of a group: rows whose grouping column shows one text;
+    /// under an outer level, the groups of the next level within it.
     struct Group
     {
         QString text;
+        /// Every record of the group, in the order its subgroups show them.
         std::vector<int> records;
+        /// The grouping column; -1 for the one group of an ungrouped level.
+        int column = -1;
+        /// The groups of the next grouping column, empty at the innermost.
+        std::vector<Group> subgroups;
     };
 
     GridLevel(const QString &name, platform::Dataset &dataset);
@@ -69,11 +75,18 @@ public:
     void addBand(const GridBand &band);
     const std::vector<GridBand> &bands() const;
 
-    /// Groups the shown records by a column (-1: no grouping).
+    /// Groups the shown records by columns, the outermost first, each level
+    /// within the groups of the one before (a column given twice or not of
+    /// the level is left out); none: no grouping.
+    void setGroupColumns(const std::vector<int> &columns);
+    const std::vector<int> &groupColumns() const;
+    /// Groups by one column (-1: no grouping).
     void setGroupColumn(int column);
+    /// The outermost grouping column, -1 when the level is not grouped.
     int groupColumn() const;
-    /// The shown records in groups, in order of first appearance; one group
-    /// holding every record when the level is not grouped.
+    /// The shown records in groups of the outermost grouping column, each
+    /// holding the groups of the next, in order of first appearance; one
+    /// group holding every record when the level is not grouped.
     std::vector<Group> groups() const;
     /// Whether a grouped level's view shows the groups' records and footers
     /// ("Grup Aç") or only their header rows ("Grup Kapat"); a grid takes a
@@ -135,6 +148,8 @@ public:
     void setFocused();
 
 private:
+    std::vector<Group> groupsOf(const std::vector<int> &records, std::size_t depth) const;
+
     struct Private;
     std::unique_ptr<Private> d;
 };

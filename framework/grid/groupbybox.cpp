@@ -9,8 +9,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QStringList>
 #include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -53,16 +56,18 @@ void GroupByBox::groupBy(int column)
     GridLevel *level = m_grid.level();
     if (!level)
         return;
-    if (column >= level->columnCount())
-        column = -1;
-    const int old = level->groupColumn();
-    if (old != column) {
-        // The grouping column's values head the groups: its own cells go.
-        if (old >= 0)
+    std::vector<int> columns = level->groupColumns();
+    if (column < 0 || column >= level->columnCount()) {
+        // The grouping columns' values head the groups: their own cells come back.
+        for (int old : columns)
             level->column(old).visible = true;
-        if (column >= 0)
-            level->column(column).visible = false;
-        level->setGroupColumn(column);
+        columns.clear();
+    } else if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+        level->column(column).visible = false;
+        columns.push_back(column);
+    }
+    if (columns != level->groupColumns()) {
+        level->setGroupColumns(columns);
         m_grid.rebuild();
     }
     sync();
@@ -71,10 +76,14 @@ void GroupByBox::groupBy(int column)
 void GroupByBox::sync()
 {
     GridLevel *level = m_grid.level();
-    const int column = level ? level->groupColumn() : -1;
-    m_caption->setText(column < 0 ? u"Gruplamak istediğiniz kolonun başlığını buraya sürükleyiniz"_s
-                                  : level->captionOf(column));
-    m_clear->setVisible(column >= 0);
+    const std::vector<int> none;
+    const std::vector<int> &columns = level ? level->groupColumns() : none;
+    QStringList captions;
+    for (int column : columns)
+        captions << level->captionOf(column);
+    m_caption->setText(columns.empty() ? u"Gruplamak istediğiniz kolonun başlığını buraya sürükleyiniz"_s
+                                       : captions.join(u" › "_s));
+    m_clear->setVisible(!columns.empty());
     QTableView *view = level ? m_grid.view(*level) : nullptr;
     QWidget *viewport = view ? view->horizontalHeader()->viewport() : nullptr;
     if (viewport != m_header) {

@@ -13,21 +13,22 @@ class DataGrid;
 
 /// The strip over a grid where the user groups its rows: a column's title
 /// dragged up out of the header onto it groups the top level by that
-/// column, which leaves the rows (its values head the groups); "✕" beside
-/// the grouping column's caption ends the grouping and shows the column
-/// again. One column at a time, as a level groups. The grid must outlive
-/// the box.
+/// column, within the groups of the columns dropped before it; the column
+/// leaves the rows (its values head the groups). The box names the grouping
+/// columns, outermost first; "✕" beside them ends the grouping and shows
+/// the columns again. The grid must outlive the box.
 class GroupByBox : public QFrame
 {
 public:
     explicit GroupByBox(DataGrid &grid, QWidget *parent = nullptr);
     ~GroupByBox() override;
 
-    /// Groups the top level by `column` (-1: no grouping) and shows it.
+    /// Groups the top level by `column` as its innermost grouping level (a
+    /// column grouping already changes nothing; -1: no grouping) and shows it.
     void groupBy(int column);
     /// Takes up the grid as it is now: its views built again (the header
     /// dragged from is a new one) and the level's grouping, which a change
-    /// of its columns has ended.
+    /// of its columns has ended or a window has set.
     void sync();
 
     /// What a column's title carries when it is dragged.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <numeric>
@@ -28,6 +29,21 @@ QIcon Skin::icon24(int index) const
 QIcon Skin::icon16(int index) const
 {
     return iconOf(imgResim16, index);
+}
+
+QIcon Skin::iconOrMark(int index, const QColor &colour) const
+{
+    if (index >= 0 && index < pngResim24.size())
+        return icon24(index);
+    QImage mark(16, 16, QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(colour.darker(130));
+    painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    painter.end();
+    return QIcon(QPixmap::fromImage(mark));
 }
 
 namespace {

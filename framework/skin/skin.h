@@ -44,6 +44,10 @@ struct Skin
     QIcon icon24(int index) const;
     /// Image `index` of the 16-pixel set, or no icon.
     QIcon icon16(int index) const;
+    /// Image `index` of the main icon set or, when the set lacks it (no set
+    /// installed; -1 for a state that has no image), a round mark of
+    /// `colour`, so that a state shown as an icon stays visible.
+    QIcon iconOrMark(int index, const QColor &colour) const;
 };
 
 /// Replaces the 24-pixel icon lists from the PNG files "0.png" … "203.png"

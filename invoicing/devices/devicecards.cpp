@@ -6,6 +6,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
+#include "stock/serials/serialnumbers.h"
 
 #include <QDate>
 
@@ -157,13 +158,8 @@ void makeCards(core::Session &s, const Dataset &header, Dataset &lines, DeviceCa
     if (!sale || !lines.isActive() || lines.isEmpty())
         return;
     int running = 1;
-    platform::Query serials(s.DBConn, u"SELECT SERINO FROM STOKHAR_SNO WHERE STHARREFNO = :REFNO ORDER BY SERINO"_s);
     for (lines.first(); !lines.eof(); lines.next()) {
-        QStringList ofLine;
-        serials.exec({{u"REFNO"_s, lines.fieldByName(u"REFNO"_s).asFloat()}});
-        while (serials.next())
-            ofLine << serials.value(0).toString();
-        for (const QString &serial : std::as_const(ofLine)) {
+        for (const QString &serial : stock::lineSerials(s.DBConn, lines.fieldByName(u"REFNO"_s).asFloat())) {
             if (method == Method::First) {
                 if (exists(s, "SERINO", serial.left(50)))
                     continue;

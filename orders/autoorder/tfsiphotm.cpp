@@ -11,7 +11,6 @@
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
-#include "framework/grid/groupbybox.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/screens/conditionpage.h"
 #include "framework/widgets/actiontrigger.h"
@@ -55,6 +54,7 @@ const framework::ListReportDeclaration AutoOrderWindow{
                 {},
                 ListReportButton::exit("tbCikis", "     Çıkış     ")},
     .listDesign = "L_SIPOTM",
+    .groupByBox = true,
     .rowDoubleClick = &TfSiphOtm::cxGrid1DBTableView1DblClick,
 };
 
@@ -66,7 +66,6 @@ const QString Given = u"Verilen"_s;
 TfSiphOtm::TfSiphOtm(core::Session &session, QWidget *parent)
     : ListReportWindow(session, AutoOrderWindow, parent)
     , m_needs(std::make_shared<AutoOrderNeeds>(session))
-    , m_groupBox(new framework::GroupByBox(grid(), listPage()))
 {
     setRows(m_needs->rows(), m_needs);
 
@@ -92,7 +91,6 @@ TfSiphOtm::TfSiphOtm(core::Session &session, QWidget *parent)
     bar->addWidget(btnSiparis);
     bar->addStretch(1);
     listLayout().insertLayout(0, bar);
-    listLayout().insertWidget(1, m_groupBox);
     lblKayitSayisi = new QLabel(list);
     lblKayitSayisi->setObjectName(u"lblKayitSayisi"_s);
     listLayout().addWidget(lblKayitSayisi);
@@ -160,7 +158,6 @@ void TfSiphOtm::showListDesign()
         highlighted.font = bold;
     }
     showLevel();
-    m_groupBox->sync();
     if (QTableView *view = grid().view(shown)) {
         view->installEventFilter(this);
         view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -14,7 +14,6 @@ namespace vexa::core {
 class Registry;
 }
 namespace vexa::framework {
-class GroupByBox;
 class TaComboEdit;
 class TaDateEdit;
 } // namespace vexa::framework
@@ -73,7 +72,6 @@ protected:
 
 private:
     std::shared_ptr<AutoOrderNeeds> m_needs;
-    framework::GroupByBox *m_groupBox;
 };
 
 /// Opens the window as a child window (`SiphOtmAc`, menu code "1514").

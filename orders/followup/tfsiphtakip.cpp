@@ -1,5 +1,6 @@
 #include "orders/followup/tfsiphtakip.h"
 
+#include "orders/approval/approvalmessages.h"
 #include "orders/approval/siparisonaymail.h"
 #include "orders/documents/siparisac.h"
 #include "orders/followup/followupmessages.h"
@@ -26,6 +27,7 @@
 #include "framework/lists/listdesigneditor.h"
 #include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
+#include "framework/skin/skin.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "invoicing/kinds/slipkinds.h"
@@ -39,15 +41,12 @@
 #include "stock/status/tfstokbilgi.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -78,46 +77,8 @@ const framework::ListReportDeclaration TrackingWindow{
                 ListReportButton::exit("tbCikis")},
     .listDesign = "L_SIPDET3",
     .indicator = true,
+    .groupByBox = true,
     .rowDoubleClick = &Tfsiphtakip::TmpSec,
-};
-
-/// The approval state of an order as a mark without text: green may be
-/// shipped, red may not, amber awaits approval, grey is new.
-class ApprovalMarkDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        // The cell as the view draws it, without its text.
-        QStyleOptionViewItem plain = option;
-        initStyleOption(&plain, index);
-        plain.text.clear();
-        plain.features &= ~QStyleOptionViewItem::HasDisplay;
-        const QWidget *view = option.widget;
-        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
-        const QString state = index.data(Qt::DisplayRole).toString().trimmed();
-        QColor colour;
-        if (state == messages::Shippable)
-            colour = QColor(0x2e, 0x9d, 0x3a);
-        else if (state == messages::NotShippable)
-            colour = QColor(0xc6, 0x28, 0x28);
-        else if (state == u"Onay Bekliyor"_s)
-            colour = QColor(0xf0, 0xa2, 0x02);
-        else if (state == u"Yeni Kayıt"_s)
-            colour = QColor(0x90, 0x90, 0x90);
-        else
-            return;
-        const int side = std::min(option.rect.height(), option.rect.width()) - 6;
-        const QRect mark(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2, side, side);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setBrush(colour);
-        painter->setPen(colour.darker(130));
-        painter->drawEllipse(mark);
-        painter->restore();
-    }
 };
 
 /// Whether the list design of `level` shows `column`; else `missing` is told.
@@ -253,7 +214,19 @@ void Tfsiphtakip::showCount()
 
 void Tfsiphtakip::showListDesign()
 {
-    ListReportWindow::showListDesign();
+    applyListDesign();
+    // The order's approval state as a mark without text: green may be
+    // shipped, red may not, amber awaits approval, grey is new.
+    if (const int column = level().findColumn(u"SIPONAY"_s); column >= 0) {
+        const framework::Skin &skin = session().slot<framework::Skin>();
+        level().column(column).icons = {
+            {messages::Shippable, skin.iconOrMark(-1, QColor(0x2e, 0x9d, 0x3a))},
+            {messages::NotShippable, skin.iconOrMark(-1, QColor(0xc6, 0x28, 0x28))},
+            {messages::AwaitingApproval, skin.iconOrMark(-1, QColor(0xf0, 0xa2, 0x02))},
+            {messages::NewRecord, skin.iconOrMark(-1, QColor(0x90, 0x90, 0x90))},
+        };
+    }
+    showLevel();
     QTableView *view = grid().view(level());
     if (!view)
         return;
@@ -263,8 +236,6 @@ void Tfsiphtakip::showListDesign()
     disconnect(m_popup);
     m_popup = connect(view, &QWidget::customContextMenuRequested, this,
                       [this, view](const QPoint &at) { PopupMenu1->popup(view->viewport()->mapToGlobal(at)); });
-    if (const int column = level().findColumn(u"SIPONAY"_s); column >= 0)
-        view->setItemDelegateForColumn(column, new ApprovalMarkDelegate(view));
 }
 
 bool Tfsiphtakip::eventFilter(QObject *watched, QEvent *event)

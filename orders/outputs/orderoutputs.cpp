@@ -178,6 +178,7 @@ void prepareOrderPdf(core::Session &session, OrderDocument &document, platform::
     pdf.header = &header;
     pdf.account = &document.kart;
     pdf.lists = {{u"odemeplnm"_s, &plans}, {u"odemeplnh"_s, &instalments}};
+    pdf.pdf = printing::pdfOptions(session, printing::PdfSwitches::ExportAndLayout);
     pdf.prepare = [&session, &document](platform::report::Report &report) {
         report.dataset = &document.siph;
         printing::addCurrencyTotals(session, report, u"TUTAR"_s, false);

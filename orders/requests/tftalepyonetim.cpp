@@ -19,9 +19,11 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/grid/groupbybox.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/listdesigneditor.h"
 #include "framework/report/gridreport.h"
+#include "framework/skin/skin.h"
 #include "framework/widgets/actiontrigger.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -47,6 +49,10 @@ namespace {
 const QString Module = u"M_TALEPYONETIM"_s;
 const QString ListDesign = u"L_TALEPYONETIM"_s;
 const QString Title = u"Talep Yönetim"_s;
+/// The approval states' images in the session's 24-pixel set.
+constexpr int ApprovedIcon = 85;
+constexpr int ProposalIcon = 87;
+constexpr int RejectedIcon = 86;
 
 } // namespace
 
@@ -87,6 +93,8 @@ Tftalepyonetim::Tftalepyonetim(core::Session &session, QWidget *parent)
     auto *pageColumn = new QVBoxLayout(page);
     cxGrid1 = new framework::DataGrid(page);
     cxGrid1->setObjectName(u"cxGrid1"_s);
+    groupBox = new framework::GroupByBox(*cxGrid1, page);
+    pageColumn->addWidget(groupBox);
     pageColumn->addWidget(cxGrid1, 1);
     lblKayitSayisi = new QLabel(page);
     lblKayitSayisi->setObjectName(u"lblKayitSayisi"_s);
@@ -225,6 +233,13 @@ void Tftalepyonetim::applyListDesign()
     framework::moveColumnFirst(level, level.findColumn(u"SEC"_s));
     if (level.findColumn(u"TALEPONAY"_s) < 0)
         level.addColumn(u"TALEPONAY"_s, u"Onay"_s, 80);
+    // The approval state as its icon alone.
+    const framework::Skin &skin = session().slot<framework::Skin>();
+    level.column(level.findColumn(u"TALEPONAY"_s)).icons = {
+        {messages::Approved, skin.iconOrMark(ApprovedIcon, QColor(0x2e, 0x9d, 0x3a))},
+        {messages::Proposal, skin.iconOrMark(ProposalIcon, QColor(0xf0, 0xa2, 0x02))},
+        {messages::Rejected, skin.iconOrMark(RejectedIcon, QColor(0xc6, 0x28, 0x28))},
+    };
     if (level.findColumn(u"KARSILAMATURU"_s) < 0)
         level.addColumn(u"KARSILAMATURU"_s, u"Önerilen Kar.Türü"_s, 130);
     for (int c = 0; c < level.columnCount(); ++c)
@@ -239,6 +254,7 @@ void Tftalepyonetim::applyListDesign()
 
 void Tftalepyonetim::bindView()
 {
+    groupBox->sync();
     // The grid makes its view anew when the list's fields are read again.
     QTableView *view = cxGrid1->view(d->level);
     if (!view || view == d->boundView)

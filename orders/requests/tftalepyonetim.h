@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace vexa::framework {
 class DataGrid;
+class GroupByBox;
 }
 
 namespace vexa::orders::requests {
@@ -82,6 +83,8 @@ public:
     QTabWidget *PageControl1;
     QLabel *lblKayitSayisi;
     framework::DataGrid *cxGrid1;
+    /// Over the grid: the list groups by the columns dropped on it.
+    framework::GroupByBox *groupBox;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,6 +4,7 @@
 #include "platform/db/comparedliterals.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/keptblanks.h"
 #include "platform/db/postgresdialect.h"
 #include "platform/db/sqlitedialect.h"
 
@@ -86,6 +87,8 @@ QString SqlDialect::nativeSql(const QString &sql) const
 
 QVariant SqlDialect::toDriver(const QVariant &value) const
 {
+    if (value.metaType() == QMetaType::fromType<KeptBlanks>())
+        return value.value<KeptBlanks>().text;
     // An invalid date or date-time is NULL; Qt 6 does not count it as null.
     switch (value.metaType().id()) {
     case QMetaType::QDateTime: {

@@ -127,7 +127,8 @@ public:
     /// wall-clock ISO text ("yyyy-MM-dd HH:mm:ss.zzz") on both servers, so no
     /// driver applies a time-zone shift to a business date. Texts lose their
     /// trailing blanks: stored text never ends in one, so that 'ABC' and
-    /// 'ABC ' are one value and one key, as on SQL Server.
+    /// 'ABC ' are one value and one key, as on SQL Server; a text bound as
+    /// KeptBlanks (a padded caption, a copied row) keeps them.
     virtual QVariant toDriver(const QVariant &value) const;
     /// Column `i` of the statement's current row as the layer hands it on;
     /// `record` is the statement's record. Date-times are civil (see

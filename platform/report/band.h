@@ -2,9 +2,14 @@
 
 #include "platform/report/reportitems.h"
 
+#include <QColor>
+
 #include <vector>
 
 namespace vexa::platform::report {
+
+/// The light grey every other detail row of the list reports is shaded in.
+inline const QColor LightRowShade{0xf0, 0xf0, 0xf0};
 
 /// A horizontal strip of a report: its items are laid out together, and a
 /// band that does not fit on the page starts the next page. A band with no
@@ -19,6 +24,10 @@ struct Band
     std::vector<PictureItem> pictures;
     /// Empty: the band always prints.
     PrintCondition printWhen;
+    /// On the detail band: every other row (the first, the third … of each
+    /// innermost group, or of the report without groups) is drawn on this
+    /// colour across the printable width, behind its items; invalid: none.
+    QColor alternateShade;
 
     /// Adds a text item; the reference holds until the next add.
     TextItem &addText(const QRectF &rect, TextContent content);

@@ -27,6 +27,9 @@ struct Group
     Band footer;
     /// Each instance but the first starts on a page of its own.
     bool startOnNewPage = false;
+    /// The header prints again at the head of every page a group's rows go
+    /// on to (its column titles stay over them).
+    bool reprintHeader = false;
 };
 
 } // namespace vexa::platform::report

@@ -62,10 +62,18 @@ struct PlacedPicture
     QImage image;
 };
 
-/// Renderers draw the pictures, then the texts in order (fill, lines of
-/// text, frame), then the lines.
+/// A plain area of colour as it prints (page units): a shaded row.
+struct PlacedFill
+{
+    QRectF rect;
+    QColor color;
+};
+
+/// Renderers draw the fills, then the pictures, then the texts in order
+/// (fill, lines of text, frame), then the lines.
 struct Page
 {
+    std::vector<PlacedFill> fills;
     std::vector<PlacedPicture> pictures;
     std::vector<PlacedText> texts;
     std::vector<PlacedLine> lines;

@@ -73,6 +73,9 @@ QString pageModelText(const PageModel &model)
                    .arg(i + 1)
                    .arg(model.pageCount())
                    .arg(number(size.width()), number(size.height()));
+        for (const PlacedFill &f : page.fills)
+            out << QStringLiteral("  fill %1 %2x%3 %4")
+                       .arg(point(f.rect.topLeft()), number(f.rect.width()), number(f.rect.height()), f.color.name());
         for (const PlacedPicture &p : page.pictures)
             out << QStringLiteral("  picture %1 %2x%3 of %4x%5")
                        .arg(point(p.rect.topLeft()), number(p.rect.width()), number(p.rect.height()))

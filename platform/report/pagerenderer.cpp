@@ -1,10 +1,12 @@
 #include "platform/report/pagerenderer.h"
 
 #include "platform/report/pagemodel.h"
+#include "platform/report/pdfdocumentinfo.h"
 #include "platform/report/textmeasure.h"
 #include "platform/usererror.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,13 +19,40 @@ namespace vexa::platform::report {
 
 namespace {
 
+/// Pictures drawn over white, each made once however often it is placed,
+/// so that the PDF writer still embeds a repeated picture once.
+class OpaquePictures
+{
+public:
+    const QImage &of(const QImage &image)
+    {
+        if (!image.hasAlphaChannel())
+            return image;
+        auto made = m_made.find(image.cacheKey());
+        if (made == m_made.end()) {
+            QImage opaque(image.size(), QImage::Format_RGB32);
+            opaque.fill(Qt::white);
+            QPainter painter(&opaque);
+            painter.drawImage(0, 0, image);
+            painter.end();
+            made = m_made.insert(image.cacheKey(), opaque);
+        }
+        return *made;
+    }
+
+private:
+    QHash<qint64, QImage> m_made;
+};
+
 /// Draws in device pixels: fonts keep their point sizes at the device's
 /// resolution, where scaling the painter would scale them twice.
 class PageDrawing
 {
 public:
-    explicit PageDrawing(QPainter &painter)
+    /// With `opaque` the pictures are drawn over white.
+    explicit PageDrawing(QPainter &painter, OpaquePictures *opaque = nullptr)
         : m_painter(painter)
+        , m_opaque(opaque)
         , m_scale(painter.device()->logicalDpiX() / UnitsPerInch)
         , m_ownMetrics(painter.device()->logicalDpiX() != int(TextMeasureDpi))
     {
@@ -35,8 +64,10 @@ public:
         m_painter.setRenderHint(QPainter::Antialiasing);
         m_painter.setRenderHint(QPainter::TextAntialiasing);
         m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const PlacedFill &fill : page.fills)
+            m_painter.fillRect(scaled(fill.rect), fill.color);
         for (const PlacedPicture &picture : page.pictures)
-            m_painter.drawImage(scaled(picture.rect), picture.image);
+            m_painter.drawImage(scaled(picture.rect), m_opaque ? m_opaque->of(picture.image) : picture.image);
         for (const PlacedText &text : page.texts)
             drawText(text);
         for (const PlacedLine &line : page.lines) {
@@ -127,6 +158,7 @@ private:
     }
 
     QPainter &m_painter;
+    OpaquePictures *m_opaque;
     double m_scale;
     bool m_ownMetrics;
     QFont m_font;
@@ -135,14 +167,9 @@ private:
     QColor m_textColor;
 };
 
-} // namespace
-
-void renderPage(const PageModel &model, int page, QPainter &painter)
-{
-    PageDrawing(painter).draw(model.pages.at(std::size_t(page)));
-}
-
-void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPage, int lastPage)
+/// renderPages, the pictures drawn over white when `opaque` is given.
+void drawPages(const PageModel &model, QPagedPaintDevice &device, int firstPage, int lastPage,
+               OpaquePictures *opaque)
 {
     if (lastPage < 0 || lastPage >= model.pageCount())
         lastPage = model.pageCount() - 1;
@@ -157,25 +184,46 @@ void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPag
     for (int page = firstPage; page <= lastPage; ++page) {
         if (page > firstPage)
             device.newPage();
-        renderPage(model, page, painter);
+        PageDrawing(painter, opaque).draw(model.pages.at(std::size_t(page)));
     }
     painter.end();
 }
 
-void writePdf(const PageModel &model, const QString &fileName)
+} // namespace
+
+void renderPage(const PageModel &model, int page, QPainter &painter)
 {
-    QPdfWriter writer(fileName);
-    // The resolution text was measured at (QPdfWriter's default, said here
-    // because the layout relies on it).
-    writer.setResolution(int(TextMeasureDpi));
-    writer.setCreator(QStringLiteral("Vexa"));
-    writer.setTitle(model.name);
-    // QPdfWriter opens its file only when painting starts.
-    try {
-        renderPages(model, writer);
-    } catch (const UserError &) {
-        throw UserError(QStringLiteral("%1 dosyası yazılamadı.").arg(fileName));
+    PageDrawing(painter).draw(model.pages.at(std::size_t(page)));
+}
+
+void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPage, int lastPage)
+{
+    drawPages(model, device, firstPage, lastPage, nullptr);
+}
+
+void writePdf(const PageModel &model, const QString &fileName, const PdfOptions &options)
+{
+    {
+        QPdfWriter writer(fileName);
+        // The resolution text was measured at (QPdfWriter's default, said
+        // here because the layout relies on it).
+        writer.setResolution(int(TextMeasureDpi));
+        writer.setCreator(options.creator);
+        writer.setTitle(options.title.isEmpty() ? model.name : options.title);
+        // PDF/A-1 has no transparency: the writer draws pictures over white
+        // itself.
+        if (options.pdfA)
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        OpaquePictures opaque;
+        // QPdfWriter opens its file only when painting starts.
+        try {
+            drawPages(model, writer, 0, -1, options.transparency ? nullptr : &opaque);
+        } catch (const UserError &) {
+            throw UserError(QStringLiteral("%1 dosyası yazılamadı.").arg(fileName));
+        }
     }
+    if (!options.subject.isEmpty())
+        addPdfDocumentInfo(fileName, {{"Subject", options.subject}});
 }
 
 QImage pageImage(const PageModel &model, int page, double dpi)

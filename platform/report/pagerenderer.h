@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/pdfoptions.h"
+
 #include <QImage>
 #include <QString>
 
@@ -22,8 +24,9 @@ void renderPage(const PageModel &model, int page, QPainter &painter);
 /// painted on (a file that cannot be written).
 void renderPages(const PageModel &model, QPagedPaintDevice &device, int firstPage = 0, int lastPage = -1);
 
-/// Writes the pages as a PDF file; throws UserError when it cannot.
-void writePdf(const PageModel &model, const QString &fileName);
+/// Writes the pages as a PDF file as `options` ask; throws UserError when
+/// it cannot.
+void writePdf(const PageModel &model, const QString &fileName, const PdfOptions &options = {});
 
 /// Page `page` (from 0) drawn on white at `dpi` dots per inch (rounded to
 /// a whole number).

@@ -8,7 +8,8 @@
 // Bands, in the order they print:
 //   report title      once, at the head of the first page
 //   page header       at the head of every page (after the title on page 1)
-//   group header      before the first row of every group instance, outer first
+//   group header      before the first row of every group instance, outer first,
+//                     and at the head of a page its rows go on to (reprintHeader)
 //   detail            once per row of the dataset
 //   group footer      after the last row of every group instance, inner first
 //   summary           once, after the last row

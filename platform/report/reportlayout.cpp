@@ -273,6 +273,9 @@ private:
     /// Nothing but the title and the page header on the page yet: a band
     /// placed now stays, however tall.
     bool m_fresh = true;
+    /// The detail rows placed since the innermost group began, for the
+    /// alternate shading.
+    int m_detailRow = 0;
     bool m_atEnd = false;
 
     /// The band being laid out, before it goes onto its page.
@@ -481,6 +484,7 @@ void Layout::walkRows()
 void Layout::openGroups(int from, bool firstRow)
 {
     const int levels = int(m_groupHeaders.size());
+    m_detailRow = 0;
     resetAggregates(AggregateScope::Group, from);
     bool newPage = false;
     double need = m_detail.isEmpty() ? 0.0 : m_detail.band->height;
@@ -514,9 +518,16 @@ void Layout::placeDetail()
         // at the foot of this page leaves it out.
         m_totals = m_savedTotals;
         breakPage();
+        for (std::size_t level = 0; level < m_groupHeaders.size(); ++level)
+            if (m_report.groups[level].reprintHeader)
+                placeAtHead(m_groupHeaders[level]);
         accumulateRow();
         layBand(m_detail, m_y);
     }
+    if (const QColor &shade = m_detail.band->alternateShade; shade.isValid() && m_detailRow % 2 == 0)
+        m_model.pages.back().fills.push_back(
+            PlacedFill{QRectF(m_left, m_bandOrigin.y(), m_right - m_left, m_bandHeight), shade});
+    ++m_detailRow;
     appendBand();
     m_y += m_bandHeight;
     m_fresh = false;

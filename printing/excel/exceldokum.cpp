@@ -66,8 +66,7 @@ void ExcelDokum(core::Session &session, const ExcelDokumRequest &r)
     chooserRequest.nMasterFisNo = r.nMasterFisNo;
     chooserRequest.nPrjNo = r.nPrjNo;
     chooserRequest.cpKodu = r.cpKodu;
-    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
-    const std::optional<TemplateTarget> target = choose(session, chooserRequest, r.cDefBelgeAdi, r.sender);
+    const std::optional<TemplateTarget> target = chooseTarget(session, r.chooser, chooserRequest, r.cDefBelgeAdi, r.sender);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     const QFileInfo templ(target->templatePath);

@@ -33,7 +33,8 @@ struct ExcelDokumRequest
     platform::Dataset *LocateDataSet = nullptr;
     QString LocateKeyField;
     QString LocateKeyValue;
-    /// The chooser's document name, the record's key and project.
+    /// The chooser's document name (its characters a file name cannot hold
+    /// become blanks, chooseTarget), the record's key and project.
     QString cDefBelgeAdi;
     double nMasterFisNo = 0;
     double nPrjNo = 0;

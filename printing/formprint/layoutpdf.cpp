@@ -3,9 +3,10 @@
 #include "printing/formprint/formlayout.h"
 #include "printing/excel/excelmessages.h"
 #include "printing/office/placedoutput.h"
+#include "printing/printingparameters.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/textparameter.h"
+#include "core/parameters/coreparameters.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/dialogs/dialogroutines.h"
@@ -45,6 +46,14 @@ void setRecordValues(platform::report::Report &report, const platform::Dataset *
     }
 }
 
+platform::report::PdfOptions pdfOptions(core::Session &session, PdfSwitches switches)
+{
+    platform::report::PdfOptions options;
+    options.pdfA = parameters::PdfA.read(session);
+    if (switches == PdfSwitches::ExportAndLayout)
+        options.transparency = parameters::PdfTransparency.read(session);
+    return options;
+}
 
 platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &r, const QString &templatePath)
 {
@@ -61,8 +70,7 @@ platform::report::PageModel layoutPdfPages(const LayoutPdfRequest &r, const QStr
 
 void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
 {
-    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
-    const std::optional<TemplateTarget> target = choose(session, r.request, r.name, r.sender);
+    const std::optional<TemplateTarget> target = chooseTarget(session, r.chooser, r.request, r.name, r.sender);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     if (QFileInfo(target->docPath).isRelative()) {
@@ -84,7 +92,7 @@ void layoutPdfOutput(core::Session &session, const LayoutPdfRequest &r)
     // a new document's BELGE row, so a failure leaves neither a file nor a
     // row, and a file the user agreed to write over as it was.
     PlacedOutput output(docPath, PdfNotWritten);
-    platform::report::writePdf(pages, output.workPath());
+    platform::report::writePdf(pages, output.workPath(), r.pdf);
     output.place(session.DBConn, [&] {
         if (!target->newName.isEmpty()
             && !framework::DocumentChooser(session, r.request).registerOutput(target->newName).stored())
@@ -111,7 +119,7 @@ void addCurrencyTotals(core::Session &session, platform::report::Report &report,
     for (int i = 0; i < int(codes.size()); ++i) {
         const QString n = QString::number(i + 1);
         report.setVariable(u"DOVKOD"_s + n, codes[i]);
-        report.setVariable(u"DOVAD"_s + n, core::TextParameter{u"DOVAD"_s + n}.read(session));
+        report.setVariable(u"DOVAD"_s + n, core::parameters::CurrencyNames[std::size_t(i)].read(session));
         const QString code = codes[i].trimmed();
         const platform::report::ValueCallback inCurrency = [code, amount](const platform::Dataset &row) -> QVariant {
             if (code.isEmpty() || row.fieldByName(u"DOVKOD"_s).asString().trimmed() != code)

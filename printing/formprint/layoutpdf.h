@@ -3,6 +3,7 @@
 #include "framework/documents/documentchooser.h"
 #include "framework/lists/nameddataset.h"
 #include "messaging/mailrequest.h"
+#include "platform/report/pdfoptions.h"
 #include "printing/office/templatetarget.h"
 
 #include <QList>
@@ -33,7 +34,8 @@ struct LayoutPdfRequest
 
     /// The chooser's question: the sender's kind, "fr3", the record's key.
     framework::ChooserRequest request;
-    /// The document name the chooser proposes.
+    /// The document name the chooser proposes, its characters a file name
+    /// cannot hold blanked (chooseTarget).
     QString name;
     /// Unset: "Belge Seçim". Tests answer in its place.
     TemplateChooser chooser;
@@ -45,6 +47,8 @@ struct LayoutPdfRequest
     const platform::Dataset *account = nullptr;
     /// The lists (`band list`) the layout may walk.
     QList<framework::NamedDataset> lists;
+    /// How the PDF is written (pdfOptions: the firm's switches).
+    platform::report::PdfOptions pdf;
     /// Sets up the report (its rows, values, totals) before the layout is read.
     ReportStep prepare;
     /// Runs on the report once the layout is read; may be unset.
@@ -55,6 +59,20 @@ struct LayoutPdfRequest
     std::function<void()> documentsChanged;
     QWidget *sender = nullptr;
 };
+
+/// Which of the firm's PDF switches an output follows: the export's
+/// (PDF2A), or those and the layout's (PDFTP), as the quotation's and the
+/// order's "PDF Dökümü" do. The grouped quotation keeps its pictures'
+/// transparency.
+enum class PdfSwitches
+{
+    Export,
+    ExportAndLayout,
+};
+
+/// The writer's options by the firm's switches (docs/quotation-outputs.md,
+/// "The PDF switches").
+platform::report::PdfOptions pdfOptions(core::Session &session, PdfSwitches switches);
 
 /// The chooser, then: no folder "Parametrelerdeki belgelerin saklanacağı
 /// alan belirtilmemiş"; a template not there its path and " dosyası

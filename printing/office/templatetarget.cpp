@@ -1,5 +1,6 @@
 #include "printing/office/templatetarget.h"
 
+#include "core/text/textroutines.h"
 #include "framework/documents/tfbelgesec.h"
 
 #include <QLineEdit>
@@ -15,6 +16,14 @@ std::optional<TemplateTarget> chooseTemplateTarget(core::Session &session, const
     if (chooser.exec() != QDialog::Accepted)
         return std::nullopt;
     return TemplateTarget{chooser.cDocPath, chooser.templatePath(), chooser.cDocName};
+}
+
+std::optional<TemplateTarget> chooseTarget(core::Session &session, const TemplateChooser &chooser,
+                                           const framework::ChooserRequest &request, const QString &name,
+                                           QWidget *sender)
+{
+    const QString offered = core::DosyaAdiTemizle(name).trimmed();
+    return chooser ? chooser(session, request, offered, sender) : chooseTemplateTarget(session, request, offered, sender);
 }
 
 } // namespace vexa::printing

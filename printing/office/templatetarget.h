@@ -38,4 +38,13 @@ using TemplateChooser = std::function<std::optional<TemplateTarget>(
 std::optional<TemplateTarget> chooseTemplateTarget(core::Session &session, const framework::ChooserRequest &request,
                                                    const QString &defaultName, QWidget *sender);
 
+/// The target `chooser` gives (the document store's chooser when it is
+/// empty), offered `name` made fit for a file name: trimmed, every
+/// character a file name cannot hold blanked (DosyaAdiTemizle), so that a
+/// record's value in it (a number "A/7") names no folder. Every output made
+/// from a template asks for its target through it.
+std::optional<TemplateTarget> chooseTarget(core::Session &session, const TemplateChooser &chooser,
+                                           const framework::ChooserRequest &request, const QString &name,
+                                           QWidget *sender);
+
 } // namespace vexa::printing

@@ -2,7 +2,6 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
-#include "core/text/textroutines.h"
 #include "framework/desktop/desktoproutines.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/documents/documentchooser.h"
@@ -89,9 +88,7 @@ void WordDokum(core::Session &session, const WordDokumRequest &r)
     chooserRequest.nPrjNo = r.nPrjNo;
     chooserRequest.cpKodu = r.cPKodu;
     chooserRequest.lMaliyet = r.lMaliyet;
-    const TemplateChooser &choose = r.chooser ? r.chooser : TemplateChooser(chooseTemplateTarget);
-    const std::optional<TemplateTarget> target
-        = choose(session, chooserRequest, core::DosyaAdiTemizle(r.cDefBelgeAdi), r.sender);
+    const std::optional<TemplateTarget> target = chooseTarget(session, r.chooser, chooserRequest, r.cDefBelgeAdi, r.sender);
     if (!target || QFileInfo(target->docPath).fileName().trimmed().isEmpty())
         return;
     if (QFileInfo(target->docPath).isRelative()) {

@@ -45,7 +45,7 @@ struct WordDokumRequest
     QString LocateKeyField;
     QString LocateKeyValue;
     /// The chooser's document name (its characters a file name cannot hold
-    /// become blanks), the record's key and project.
+    /// become blanks, chooseTarget), the record's key and project.
     QString cDefBelgeAdi;
     QVariant vMasterFisNo;
     double nPrjNo = 0;

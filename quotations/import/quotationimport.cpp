@@ -1,7 +1,6 @@
 #include "quotations/import/quotationimport.h"
 
 #include "quotations/document/quotationdocument.h"
-#include "quotations/import/importparameters.h"
 #include "quotations/totals/quotationdatasets.h"
 
 #include "core/dictionary/valuelookup.h"
@@ -25,8 +24,6 @@ namespace vexa::quotations {
 namespace {
 
 const QString CodeName = u"STOKKOD"_s;
-const QString Refuse = u"İşlemi İptal Et"_s;
-const QString OpenCard = u"Stok Kartı Açılsın"_s;
 
 /// A stock-card name of the layout: its STOK column and how many
 /// characters it keeps (0: a price; -1: the whole text).
@@ -129,12 +126,12 @@ bool passCards(core::Session &session, const QuotationDocument &document, const 
     for (int row = 2; row <= sheet.rowCount(); ++row)
         if (const QString code = layout.code(sheet, row); !skipped(code) && !missing.contains(code) && !exists(code))
             missing << code;
-    if (!missing.isEmpty() && settings.missingCards == Refuse) {
+    if (!missing.isEmpty() && settings.missingCards == parameters::MissingCards::Refused) {
         core::MesajGoster(u"Stok kartında tanımlı olmayan stoklar var. İşlem iptal edildi."_s, u"Uyarı"_s,
                           core::MesajTipi::Tamam);
         return false;
     }
-    const bool open = settings.missingCards == OpenCard;
+    const bool open = settings.missingCards == parameters::MissingCards::Opened;
     QList<CardColumn> present;
     for (const CardColumn &card : CardColumns)
         if (layout.column(card.name))

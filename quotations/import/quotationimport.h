@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quotations/import/importparameters.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,7 +22,7 @@ struct QuotationImportSettings
     /// TEKEAKTARPAR: one field name per column, the first for column A.
     QString layout;
     /// TEKSTOKKAYIT.
-    QString missingCards;
+    parameters::MissingCards missingCards = parameters::MissingCards::Left;
     /// TEKSTOKUPD "Evet".
     bool updateCards = false;
 };

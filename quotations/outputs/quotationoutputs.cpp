@@ -4,11 +4,11 @@
 #include "quotations/outputs/groupedlines.h"
 #include "quotations/outputs/outputnames.h"
 #include "quotations/quotationsmessages.h"
+#include "quotations/quotationsparameters.h"
 #include "quotations/save/quotationgates.h"
 
 #include "core/dictionary/valuelookup.h"
 #include "core/messages/messageservice.h"
-#include "core/parameters/textparameter.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/desktop/desktoproutines.h"
@@ -36,7 +36,6 @@ namespace {
 
 const QString ExcelDesign = u"F_TEKXLS"_s;
 const QString SenderKind = u"Tfteklif"_s;
-const core::TextParameter PdfLayout{u"TEKLIFPDFSABLON"_s, core::StoredText::Trimmed};
 
 QString text(const platform::Dataset &data, const QString &name)
 {
@@ -107,7 +106,7 @@ void QuotationOutputs::pdfDokum()
         request.cDefSablon = core::DegerAl(m_session, u"FORMPRN"_s, u"SABLONDOSYA"_s,
                                            platform::SqlCondition::equals(u"SABLONKOD"_s, ownLayout))
                                  .trimmed();
-    printPdf(request, proposedName(), accountMailAddress(m_document.kart),
+    printPdf(request, proposedName(), accountMailAddress(m_document.kart), printing::PdfSwitches::ExportAndLayout,
              [this](platform::report::Report &report) { report.dataset = &m_document.tekhar; }, {});
 }
 
@@ -132,11 +131,12 @@ void QuotationOutputs::pdfGrouped()
         if (!options.subGroups)
             hideSubGroups(report);
     };
-    printPdf(pdfRequest(true), name, quotationMailAddress(header), prepare, read);
+    printPdf(pdfRequest(true), name, quotationMailAddress(header), printing::PdfSwitches::Export, prepare, read);
 }
 
 void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const QString &name,
-                                const QString &mailAddress, const ReportStep &prepare, const ReportStep &read)
+                                const QString &mailAddress, printing::PdfSwitches switches, const ReportStep &prepare,
+                                const ReportStep &read)
 {
     const platform::Dataset &header = m_document.teklif;
     // The quotation's payment plan and the instalments of its first plan.
@@ -159,6 +159,7 @@ void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const 
     if (optionalItems && optionalItems->isActive())
         pdf.lists.append({u"tekharop"_s, optionalItems});
     pdf.read = read;
+    pdf.pdf = printing::pdfOptions(m_session, switches);
     pdf.mail.recipients.add(text(header, u"KODU"_s), text(header, u"FIRMA"_s), mailAddress);
     pdf.mail.subject = text(header, u"TEKLIFKONU"_s);
     pdf.mail.quotationNo = header.fieldByName(u"FISNO"_s).asFloat();
@@ -170,7 +171,7 @@ void QuotationOutputs::printPdf(const framework::ChooserRequest &request, const 
 void QuotationOutputs::pdfDizayn()
 {
     const QString folder = framework::parameters::TemplateFolder.read(m_session);
-    const QString name = PdfLayout.read(m_session);
+    const QString name = parameters::PdfLayout.read(m_session);
     if (folder.isEmpty() || name.isEmpty() || !QFileInfo(QDir(folder).filePath(name)).isFile()) {
         core::UyariGoster(printing::messages::DesignLayoutNotFound);
         return;

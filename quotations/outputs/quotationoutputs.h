@@ -19,6 +19,9 @@ class Dataset;
 namespace vexa::platform::report {
 struct Report;
 }
+namespace vexa::printing {
+enum class PdfSwitches;
+}
 
 namespace vexa::quotations {
 
@@ -66,9 +69,10 @@ private:
     /// report (its rows, values and totals) and handed the quotation's
     /// payment plan to it as the lists "odemeplnm" and "odemeplnh" and the
     /// optional items as "tekharop", then `read` (when set) on the report
-    /// read; the PDF written and registered, then "Ekran" or "Mail".
+    /// read; the PDF written by the firm's `switches` and registered, then
+    /// "Ekran" or "Mail".
     void printPdf(const framework::ChooserRequest &request, const QString &name, const QString &mailAddress,
-                  const ReportStep &prepare, const ReportStep &read);
+                  printing::PdfSwitches switches, const ReportStep &prepare, const ReportStep &read);
     double projectNo() const;
 
     core::Session &m_session;

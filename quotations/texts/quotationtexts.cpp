@@ -72,7 +72,7 @@ QuotationTexts::~QuotationTexts()
 void QuotationTexts::build(QWidget &other)
 {
     Tfteklif &form = d->form;
-    const QStringList hints{u"Açıklama ekle"_s, u"Açıklama 2 ekle"_s, u"Açıklama 3 ekle"_s};
+    const QStringList captions{u"Açıklama ekle"_s, u"Açıklama 2 ekle"_s, u"Açıklama 3 ekle"_s};
     for (int target = 1; target <= 3; ++target) {
         auto *menu = new QMenu(&form);
         menu->setObjectName(target == 1 ? u"PpMenuMH"_s : u"PpMenuMH%1"_s.arg(target));
@@ -89,11 +89,11 @@ void QuotationTexts::build(QWidget &other)
         }
         d->menus[target - 1] = menu;
         QToolButton *button = framework::addLinePanelButton(*form.Panel2, target == 1 ? u"sbUzunAcik"_s : u"sbUzunAcik%1"_s.arg(target),
-                                                            target == 1 ? u"A"_s : u"A%1"_s.arg(target), hints[target - 1]);
+                                                            captions[target - 1], captions[target - 1]);
         connect(button, &QToolButton::clicked, this, [this, target] { framework::runControlEvent([this, target] { sbUzunAcikClick(target); }); });
         d->buttons[target] = button;
     }
-    d->buttons[0] = framework::addLinePanelButton(*form.Panel2, u"sbAciklama"_s, u"E"_s, u"Açıklama editör"_s);
+    d->buttons[0] = framework::addLinePanelButton(*form.Panel2, u"sbAciklama"_s, u"Açıklama editör"_s, u"Açıklama editör"_s);
     connect(d->buttons[0], &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { sbAciklamaClick(); }); });
 
     d->headerButtons = addHeaderTextButtons(d->form.session(), other, d->document.teklif);

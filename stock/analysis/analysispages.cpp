@@ -65,9 +65,11 @@ double titles(Band &band, double top, const std::vector<Column> &columns)
     return at.back();
 }
 
+/// The rows, every other one shaded.
 void detail(Report &r, const std::vector<Column> &columns)
 {
     r.detail.height = RowHeight;
+    r.detail.alternateShade = LightRowShade;
     const std::vector<double> at = edges(columns);
     for (std::size_t i = 0; i < columns.size(); ++i)
         cell(r.detail, at[i], 0, columns[i].width, TextContent::field(columns[i].field), columns[i].number);
@@ -152,7 +154,7 @@ PageModel customerDepotPages(platform::Dataset &rows, const QDateTime &printedAt
     r.dataset = &rows;
     r.page.landscape = true;
     r.setVariable(u"BASLIK"_s, title);
-    pageHead(r, printedAt, 2 * RowHeight + 4 + RowHeight + 4);
+    pageHead(r, printedAt, 2 * RowHeight + 4);
     const std::vector<Column> columns{
         {u"Stok Kod"_s, u"STOKKOD"_s, 110},          {u"Stok Adı"_s, u"CINSI"_s, 220},
         {u"Gir. Miktar"_s, u"GMIKTAR"_s, 85, true}, {u"Çık. Miktar"_s, u"CMIKTAR"_s, 85, true},
@@ -160,17 +162,18 @@ PageModel customerDepotPages(platform::Dataset &rows, const QDateTime &printedAt
         {u"Firma Adı"_s, u"FIRMA"_s, 260},
     };
     constexpr std::size_t Balance = 4;
-    // The titles head every page, so that a depot going on over a page
-    // keeps them.
-    const double right = titles(r.pageHeader, 2 * RowHeight + 4, columns);
+    // Each depot's band holds the column titles under its code; it prints
+    // again over the depot's rows on a further page.
     Group &depot = r.addGroup(GroupKey::byField(u"DEPOKOD"_s));
-    depot.header.height = RowHeight + 6;
+    depot.reprintHeader = true;
     cell(depot.header, 0, 2, 600, TextContent::computed([](const ReportContext &c) -> QString {
              const platform::Dataset &row = *c.dataset();
              return u"Depo Kodu : %1 / %2"_s.arg(row.fieldByName(u"DEPOKOD"_s).asString(),
                                                  row.fieldByName(u"DEPOADI"_s).asString());
          }),
          false, true);
+    const double right = titles(depot.header, RowHeight + 6, columns);
+    depot.header.height = 2 * RowHeight + 10;
     detail(r, columns);
 
     r.addAggregate(u"BAKIYE"_s, AggregateKind::Sum, u"BAKIYE"_s, AggregateScope::Group, 0);

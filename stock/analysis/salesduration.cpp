@@ -1,6 +1,8 @@
 #include "stock/analysis/salesduration.h"
 
 #include "core/session/session.h"
+#include "core/settings/formats.h"
+#include "core/text/rounding.h"
 #include "framework/grid/displayformats.h"
 #include "framework/lists/rangeconditions.h"
 #include "framework/progress/progress.h"
@@ -44,7 +46,8 @@ QVariantList durationKinds()
 
 } // namespace
 
-SalesDuration surehesap(const QDate &from, const QDate &to, const std::vector<DurationMovement> &movements)
+SalesDuration surehesap(const QDate &from, const QDate &to, const std::vector<DurationMovement> &movements,
+                        int quantityDecimals)
 {
     SalesDuration r;
     bool outOfStock = false;
@@ -58,7 +61,7 @@ SalesDuration surehesap(const QDate &from, const QDate &to, const std::vector<Du
             r.out += m.quantity;
         else
             r.in += m.quantity;
-        if (r.in == r.out) {
+        if (core::Yuvarla(quantityDecimals, r.in) == core::Yuvarla(quantityDecimals, r.out)) {
             outOfStock = true;
             outOfStockDay = m.day;
         }
@@ -168,7 +171,8 @@ void SalesDurationList::load(const SalesDurationOptions &options, framework::Pro
     progress.setTotal(qint64(listed.size()));
     progress.setText(u"Satış süreleri hesaplanıyor"_s);
     for (DurationRow &r : listed) {
-        r.figures = surehesap(options.from, options.to, d->movements(r.STOKKOD, options));
+        r.figures = surehesap(options.from, options.to, d->movements(r.STOKKOD, options),
+                              d->session.slot<core::Formats>().StkMikDec);
         progress.checkpoint();
     }
     d->show(listed, options);

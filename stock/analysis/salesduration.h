@@ -61,8 +61,10 @@ struct SalesDuration
 /// The day count (surehesap) over an item's movements of the period, in
 /// the order given. The running quantity starts at 0 at `from`; a stretch
 /// without stock still open at `to` is not counted. In and out are compared
-/// exactly.
-SalesDuration surehesap(const QDate &from, const QDate &to, const std::vector<DurationMovement> &movements);
+/// rounded to `quantityDecimals` (STK_MIKDEC), as the stock's other
+/// comparisons are: 0.1 + 0.2 in meets 0.3 out.
+SalesDuration surehesap(const QDate &from, const QDate &to, const std::vector<DurationMovement> &movements,
+                        int quantityDecimals);
 
 /// "Stokların Ortalama Satış Süresi": the items of STOKDURUM_VIEW under the
 /// conditions, each with its day count over its purchases, sales and

@@ -2,7 +2,6 @@
 
 #include "framework/forms/windowhost.h"
 #include "framework/grid/displayformats.h"
-#include "framework/grid/groupbybox.h"
 #include "framework/report/reportpreview.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/data/querydataset.h"
@@ -11,7 +10,6 @@
 #include "stock/analysis/analysispages.h"
 #include "stock/analysis/depotlists.h"
 
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -28,26 +26,14 @@ const framework::ListReportDeclaration CustomerDepotWindow{
     .buttons = {ListReportButton::list("tbListe"), {}, {"tbRapor1", "Rapor", 10, &TfSorDepoDurum2::tbRapor1Click},
                 ListReportButton::excel("tbRapor2"), ListReportButton::exit("tbCikis", "Çıkış")},
     .listDesign = "L_DEPO3",
+    .groupByBox = true,
 };
 
 } // namespace
 
 TfSorDepoDurum2::TfSorDepoDurum2(core::Session &session, QWidget *parent)
     : ListReportWindow(session, CustomerDepotWindow, parent)
-    , m_groupBox(new framework::GroupByBox(grid(), listPage()))
 {
-    listLayout().insertWidget(0, m_groupBox);
-}
-
-framework::GroupByBox &TfSorDepoDurum2::groupByBox() const
-{
-    return *m_groupBox;
-}
-
-void TfSorDepoDurum2::showListDesign()
-{
-    ListReportWindow::showListDesign();
-    m_groupBox->sync();
 }
 
 CustomerDepotOptions TfSorDepoDurum2::options() const

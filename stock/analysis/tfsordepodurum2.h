@@ -2,10 +2,6 @@
 
 #include "framework/forms/listreportwindow.h"
 
-namespace vexa::framework {
-class GroupByBox;
-}
-
 namespace vexa::stock {
 
 struct CustomerDepotOptions;
@@ -22,7 +18,6 @@ public:
 
     /// The conditions as the page holds them.
     CustomerDepotOptions options() const;
-    framework::GroupByBox &groupByBox() const;
 
     /// "Rapor": "Müşteri-Depo Bakiye Listesi", a band and a sum per depot
     /// (customerDepotPages), whatever the grid is grouped by.
@@ -31,11 +26,6 @@ public:
 protected:
     /// Reads the rows in FormatAyarlaUni's display formats.
     void SorguAc() override;
-    /// The design's columns end a grouping: the box shows none again.
-    void showListDesign() override;
-
-private:
-    framework::GroupByBox *m_groupBox;
 };
 
 /// Opens the list as a child window.

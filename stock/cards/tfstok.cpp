@@ -33,17 +33,15 @@
 #include "framework/widgets/dbcombobox.h"
 #include "framework/widgets/dbrichedit.h"
 #include "framework/widgets/editorcolors.h"
+#include "framework/widgets/editorfactory.h"
 #include "framework/widgets/richtextbar.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
-#include "platform/db/query.h"
-#include "platform/db/turkishtext.h"
 #include "printing/text/rtfdocument.h"
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -65,6 +63,12 @@ namespace {
 const QString Stokkod = u"STOKKOD"_s;
 const QStringList Alternatives{u"STOKKODA1"_s, u"STOKKODA2"_s, u"STOKKODA3"_s};
 
+/// The field that holds the name of the alternative in `column`.
+QString alternativeName(const QString &column)
+{
+    return column + u"ADI"_s;
+}
+
 } // namespace
 
 struct Tfstok::Private
@@ -79,8 +83,6 @@ struct Tfstok::Private
     StockCardLists lists;
     std::map<CardList, std::unique_ptr<framework::GridLevel>> levels;
     std::map<CardList, framework::DataGrid *> grids;
-    /// The alternatives' names (`STOKKODA1ADI` …) by the alternative's column.
-    std::map<QString, QLabel *> alternativeNames;
     /// What makes the controls of a page not shown yet.
     std::map<QWidget *, std::function<void()>> builders;
     /// The package page once built; whether its rows are a new card's.
@@ -95,8 +97,20 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     setObjectName(u"fstok"_s);
     setWindowTitle(u"Stok Kart Bilgileri"_s);
     setTable(d->stok, u"stok"_s, u"dbo.STOK"_s);
-    // The table holds the card the entry page shows, read by its code.
-    d->stok.setSql(u"SELECT * FROM STOK WHERE STOKKOD = :STOKKOD"_s, {{Stokkod, QString()}});
+    // The table holds the card the entry page shows, read by its code, with
+    // the names of its alternatives: read-only lookup fields, which the save
+    // does not write and which follow the codes as they are typed.
+    d->stok.setSql(u"SELECT STOK.*, "
+                   "(SELECT A.CINSI FROM STOK A WHERE A.STOKKOD = STOK.STOKKODA1) AS STOKKODA1ADI, "
+                   "(SELECT A.CINSI FROM STOK A WHERE A.STOKKOD = STOK.STOKKODA2) AS STOKKODA2ADI, "
+                   "(SELECT A.CINSI FROM STOK A WHERE A.STOKKOD = STOK.STOKKODA3) AS STOKKODA3ADI "
+                   "FROM STOK WHERE STOK.STOKKOD = :STOKKOD"_s,
+                   {{Stokkod, QString()}});
+    for (qsizetype n = 0; n < Alternatives.size(); ++n) {
+        platform::Field &name = d->stok.addField(alternativeName(Alternatives[n]), platform::FieldType::Text, 100);
+        name.setLabel(u"Alternatif Stok Adı %1"_s.arg(n + 1));
+        name.setReadOnly(true);
+    }
     d->stok.events().onNewRecord = [this](Dataset &) { stokNewRecord(); };
     editor().beforeWrite = [this] {
         keepMainUnit(this->session().DBConn, d->stok.fieldByName(Stokkod).asString(), d->stok.fieldByName(u"BIRIM"_s).asString());
@@ -178,15 +192,22 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     preparePackagePage();
     d->builders[TabAlternatif] = [this] {
         buildScreen("0402", *TabAlternatif);
-        // Each alternative's name beside its code.
+        // Each alternative's name beside its code, under its field's title.
+        const framework::EditorFactory factory(framework::EditorColors::fromSession(this->session()));
         for (const QString &column : Alternatives) {
-            if (QWidget *code = framework::EkranItemBul(*TabAlternatif, column)) {
-                auto *name = new QLabel(TabAlternatif);
-                name->setObjectName(u"lbl"_s + column + u"ADI"_s);
-                name->setGeometry(code->x() + code->width() + 8, code->y(), 300, code->height());
-                name->show();
-                d->alternativeNames[column] = name;
-            }
+            QWidget *code = framework::EkranItemBul(*TabAlternatif, column);
+            if (!code)
+                continue;
+            const QString field = alternativeName(column);
+            auto *title = new QLabel(d->stok.fieldByName(field).label(), TabAlternatif);
+            title->setObjectName(u"lbl"_s + field);
+            const int titleWidth = title->fontMetrics().horizontalAdvance(title->text()) + 8;
+            title->setGeometry(code->x() + code->width() + 12, code->y(), titleWidth, code->height());
+            QWidget *name = factory.createFor(d->stok, field, TabAlternatif);
+            name->setObjectName(field);
+            name->setGeometry(title->x() + titleWidth, code->y(), 300, code->height());
+            title->show();
+            name->show();
         }
     };
 
@@ -332,39 +353,31 @@ void Tfstok::dSourceDataChange(const platform::Field *field)
     if (!field || field->name() == Stokkod)
         PageDegisKont();
     else if (Alternatives.contains(field->name()))
-        showAlternativeNames();
+        showAlternativeName(field->name());
 }
 
 void Tfstok::dSourceStateChange()
 {
     TForm1::dSourceStateChange();
-    // A cancelled edit takes back its alternatives too.
-    showAlternativeNames();
     PaketEleman_refresh();
 }
 
-void Tfstok::showAlternativeNames()
+void Tfstok::showAlternativeName(const QString &column)
 {
-    if (d->alternativeNames.empty())
+    if (!d->stok.isActive() || d->stok.isEmpty())
         return;
-    const bool hasCard = d->stok.isActive() && !d->stok.isEmpty();
-    platform::Query names(session().DBConn, u"SELECT STOKKOD, CINSI FROM STOK WHERE STOKKOD = :STOKKODA1 OR STOKKOD = :STOKKODA2 "
-                                            "OR STOKKOD = :STOKKODA3 ORDER BY STOKKOD"_s);
-    for (const QString &column : Alternatives)
-        names.bind(column, hasCard ? d->stok.fieldByName(column).asString().trimmed() : QString());
-    names.exec();
-    QHash<QString, QString> byCode;
-    while (names.next())
-        byCode.insert(platform::turkish::comparisonKey(names.text(Stokkod)), names.text(u"CINSI"_s));
-    for (const auto &[column, label] : d->alternativeNames)
-        label->setText(hasCard ? byCode.value(platform::turkish::comparisonKey(d->stok.fieldByName(column).asString().trimmed()))
-                               : QString());
+    const QString code = d->stok.fieldByName(column).asString().trimmed();
+    const QString name =
+        code.isEmpty()
+            ? QString()
+            : session().DBConn.scalar(u"SELECT CINSI FROM STOK WHERE STOKKOD = :STOKKOD"_s, {{Stokkod, code}}).toString();
+    d->stok.setFollowingValue(d->stok.recNo(), d->stok.fieldByName(alternativeName(column)),
+                              name.isEmpty() ? QVariant() : QVariant(name));
 }
 
 void Tfstok::recordSaved()
 {
     TForm1::recordSaved();
-    showAlternativeNames();
     PaketEleman_refresh();
 }
 
@@ -439,8 +452,6 @@ void Tfstok::PageDegisKont()
         StokArzkod3_Refresh();
     else if (page == TabBelge)
         DokYonet1->Dokuman_Refresh();
-    else if (page == TabAlternatif)
-        showAlternativeNames();
     else if (page == TabPaket)
         PaketEleman_refresh();
     else if (page == TabAciklama || page == TabAciklama2 || page == TabAciklama3)

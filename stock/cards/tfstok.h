@@ -136,8 +136,9 @@ protected:
     void recordSaved() override;
 
 private:
-    /// Shows the names of the card's alternatives beside their codes.
-    void showAlternativeNames();
+    /// The name of the card named by the alternative `column`, following
+    /// its code as it is typed.
+    void showAlternativeName(const QString &column);
     void buildScreen(const char *object, QWidget &parent);
     void buildListPage(QWidget *tab, CardList which, const char *grid, const char *screen,
                        const QList<std::pair<QString, std::function<void()>>> &buttons,

@@ -3,12 +3,15 @@
 #include "stock/stockmessages.h"
 
 #include "core/counters/keys.h"
+#include "core/dictionary/valuelookup.h"
 #include "core/messages/refusal.h"
 #include "core/rights/period.h"
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/database.h"
+#include "platform/db/sqlcondition.h"
+#include "platform/abort.h"
 
 using namespace Qt::StringLiterals;
 
@@ -90,12 +93,20 @@ void newDepotDefaults(core::Session &session, platform::Dataset &depot)
     depot.fieldByName(u"BTNRENK"_s).setValue(16776957);
 }
 
-void checkContainerSave(core::Session &session, const platform::Dataset &container)
+void checkContainerSave(core::Session &session, const platform::Dataset &container, QObject *sender)
 {
     if (blank(container, u"KONTEYNO"_s) || blank(container, u"STOKKOD"_s) || blank(container, u"SATMUS"_s)
         || container.fieldByName(u"TARIH"_s).isNull())
         core::refuse(session, messages::MissingInformation, WarningCaption);
     core::abortUnless(core::DonemKontrol(session, container.fieldByName(u"TARIH"_s).asDateTime()));
+    if (container.state() != platform::Dataset::State::Insert)
+        return;
+    // A number is kept once per stock card: another card's container may carry it.
+    const QString stock = container.fieldByName(u"STOKKOD"_s).asString();
+    if (core::KodKontrol(session, u"KONTEYNER"_s, u"KONTEYNO"_s, platform::SqlCondition::equals(u"STOKKOD"_s, stock),
+                         stock, sender, core::CodeCheck::MustBeNew, container.fieldByName(u"KONTEYNO"_s).asString())
+        == core::CodeCheckResult::Taken)
+        throw platform::Abort();
 }
 
 void checkContainerDelete(core::Session &session, const platform::Dataset &container)

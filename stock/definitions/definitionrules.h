@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace vexa::core {
 class Session;
 }
@@ -50,8 +52,10 @@ BatchDefault batchDefault(const QString &value);
 void newDepotDefaults(core::Session &session, platform::Dataset &depot);
 
 /// A container's save: a blank number, stock, account or date refuses
-/// ("Eksik bilgi girdiniz"), and so does a date outside the active period.
-void checkContainerSave(core::Session &session, const platform::Dataset &container);
+/// ("Eksik bilgi girdiniz"), and so does a date outside the active period;
+/// a new container whose number its stock card has already is refused by
+/// the code check (the number, two line breaks and " Kod mevcut").
+void checkContainerSave(core::Session &session, const platform::Dataset &container, QObject *sender);
 /// A container's deletion: a date outside the active period refuses, and
 /// so does a movement line of the container.
 void checkContainerDelete(core::Session &session, const platform::Dataset &container);

@@ -7,6 +7,7 @@
 #include "core/session/session.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/cardopening.h"
+#include "framework/forms/recordeditor.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -92,6 +93,9 @@ void TfKonteyner::MasterShow()
     cmodul = u"M_KONTEYNER"_s;
     objkod = u"0417"_s;
     TForm1::MasterShow();
+    // The key is the number with its stock card: the save's own check says
+    // which number is taken.
+    editor().newKeyTest = framework::NewKeyTest::FormsChecks;
     const framework::ListSetup list = framework::GridListeAyarla(session(), &d->ekstreLevel, u"L_KONTEYNER2"_s);
     d->ekstreColumns = list.columnList.trimmed().isEmpty() ? u"*"_s : list.columnList;
     cxGridEkstre->setLevel(&d->ekstreLevel);
@@ -131,7 +135,7 @@ void TfKonteyner::konteynerNewRecord()
 
 void TfKonteyner::dSetBeforePostCheck()
 {
-    checkContainerSave(session(), d->konteyner);
+    checkContainerSave(session(), d->konteyner, this);
 }
 
 void TfKonteyner::dSetBeforeDeleteCheck()

@@ -125,6 +125,7 @@ TfTeklifStokSecim::TfTeklifStokSecim(core::Session &session, PickSender FSenderF
     SorguAc();
     d->level.setGroupsExpanded(false);
     cxGrid1->setLevel(&d->level);
+    groupBox->sync();
 }
 
 TfTeklifStokSecim::~TfTeklifStokSecim()
@@ -161,14 +162,15 @@ void TfTeklifStokSecim::buildColumns()
         for (int i = 0; i < d->pick.list().fieldCount(); ++i)
             if (const QString name = d->pick.list().field(i).name(); name != QLatin1String("TMIKTAR"))
                 level.addColumn(name).readOnly = true;
-    // The grid groups by one column: the first level of the stock's
-    // groups, the others stay as columns.
+    // The stock's groups that the design shows are the grouping levels, in
+    // their order, and leave the rows.
+    std::vector<int> groups;
     for (const QString &group : GroupColumns)
         if (const int column = level.findColumn(group); column >= 0) {
             level.column(column).visible = false;
-            level.setGroupColumn(column);
-            break;
+            groups.push_back(column);
         }
+    level.setGroupColumns(groups);
 }
 
 void TfTeklifStokSecim::SorguAc()

@@ -118,7 +118,7 @@ void PackagePage::focusRow(int row)
 void PackagePage::PaketOranlari()
 {
     const PackageTotals totals = stock::PaketOranlari(m_rows);
-    lblToplamFiyat->setText(u"Toplam Fiyat: "_s + amount(totals.sales));
+    lblToplamFiyat->setText(u"Toplam Fiyatı: "_s + amount(totals.sales));
     lblToplamAlisFiyat->setText(u"Toplam Alış Fiyatı: "_s + amount(totals.purchase));
 }
 

@@ -54,6 +54,11 @@ void forLines(Dataset &lines, SerialLines which, const std::function<void()> &wo
     lines.first();
 }
 
+/// A line's serials in the order they were entered (their place, SIRANO);
+/// rows of no place (copied to a line rather than entered on it, or stored
+/// before places were kept) first, by serial.
+const QString EntryOrder = u" ORDER BY COALESCE(SIRANO, 0), SERINO"_s;
+
 /// The memory column a line's serials are told by, and the line's value
 /// of it.
 QString memoryKeyColumn(SerialKey key)
@@ -78,7 +83,7 @@ void load(core::Session &session, const SerialTable &table, SerialKey key, Datas
         }
         const QString column = memoryKeyColumn(key);
         platform::Query q(session.DBConn, u"SELECT STHARREFNO, SERINO, ACIKLAMA, UREFNO FROM "_s + table.name
-                                              + u" WHERE "_s + column + u" = :KEY"_s);
+                                              + u" WHERE "_s + column + u" = :KEY"_s + EntryOrder);
         forLines(lines, which, [&] {
             q.bind(u"KEY"_s, number(lines, lineKeyColumn(key))).exec();
             while (q.next()) {
@@ -175,17 +180,21 @@ void save(core::Session &session, const SerialTable &table, SerialKey key, Datas
             memory.next();
     }
     platform::Query insert(session.DBConn, u"INSERT INTO "_s + table.name
-                                               + u" (STHARREFNO, SERINO, ACIKLAMA, UREFNO) "
-                                                 "VALUES (:STHARREFNO, :SERINO, :ACIKLAMA, :UREFNO)"_s);
+                                               + u" (STHARREFNO, SERINO, ACIKLAMA, UREFNO, SIRANO) "
+                                                 "VALUES (:STHARREFNO, :SERINO, :ACIKLAMA, :UREFNO, :SIRANO)"_s);
     const platform::Field &stharRefNo = memory.fieldByName(u"STHARREFNO"_s);
     const platform::Field &serial = memory.fieldByName(u"SERINO"_s);
     const platform::Field &note = memory.fieldByName(u"ACIKLAMA"_s);
+    const platform::Field &line = memory.fieldByName(keyColumn);
+    // Each serial's place among its line's, in the order the memory holds them.
+    QHash<double, int> places;
     for (memory.first(); !memory.eof(); memory.next()) {
         const bool byRefNo = key == SerialKey::Refno;
         insert.bind(u"STHARREFNO"_s, byRefNo ? stharRefNo.asFloat() : movementKey)
             .bind(u"SERINO"_s, serial.asString())
             .bind(u"ACIKLAMA"_s, note.asString())
             .bind(u"UREFNO"_s, byRefNo ? 0.0 : currentUrefNo)
+            .bind(u"SIRANO"_s, ++places[line.asFloat()])
             .exec();
     }
 }
@@ -216,6 +225,16 @@ void SeriNoKaydet(core::Session &session, SerialKey key, Dataset &memory, Datase
 void SeriNoSil(core::Session &session, SerialKey key, Dataset &memory, Dataset &lines, SerialLines which)
 {
     remove(session, Movements, key, memory, lines, which, true);
+}
+
+QStringList lineSerials(platform::Database &db, double refNo)
+{
+    platform::Query q(db, u"SELECT SERINO FROM STOKHAR_SNO WHERE STHARREFNO = :REFNO"_s + EntryOrder);
+    q.exec({{u"REFNO"_s, refNo}});
+    QStringList serials;
+    while (q.next())
+        serials << q.value(0).toString();
+    return serials;
 }
 
 void SeriNoFisSil(core::Session &session, const QString &gc, double fisNo)

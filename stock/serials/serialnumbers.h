@@ -22,10 +22,10 @@ namespace vexa::stock {
 
 // The serial numbers of movement lines (STOKHAR_SNO) and of count lines
 // (SAYIM_SNO), docs/serial-numbers.md. A document keeps the serials of all
-// its lines in one memory dataset with the four columns of the table
-// (STHARREFNO, SERINO, ACIKLAMA, UREFNO); these routines load it, write it
-// back and delete the stored rows, on the session's connection and so in
-// the transaction the caller has open. Every value is bound.
+// its lines in one memory dataset with the columns of the table
+// (STHARREFNO, SERINO, ACIKLAMA, UREFNO, SIRANO); these routines load it,
+// write it back and delete the stored rows, on the session's connection and
+// so in the transaction the caller has open. Every value is bound.
 
 /// Which line a serial belongs to.
 enum class SerialKey {
@@ -46,7 +46,8 @@ enum class SerialLines { Current, All };
 void defineSerialFields(core::Session &session, platform::Dataset &memory);
 
 /// SeriNoYukle: empties `memory` (opening it when closed) and fills it with
-/// the stored serials of the lines.
+/// the stored serials of the lines, each line's in the order they were
+/// entered.
 void SeriNoYukle(core::Session &session, SerialKey key, platform::Dataset &memory, platform::Dataset &lines,
                  SerialLines which);
 /// Whether every line with serials has as many as its quantity (MIKTAR).
@@ -58,7 +59,9 @@ bool serialCountsMatch(SerialKey key, platform::Dataset &memory, platform::Datas
 /// nothing; otherwise deletes the lines' stored serials (SeriNoSil), drops
 /// from `memory` the rows of lines that are no longer in the document and
 /// inserts the rest: by REFNO with UREFNO 0, or, by UREFNO, under the
-/// movement `movementKey` with the current line's UREFNO.
+/// movement `movementKey` with the current line's UREFNO; each with its
+/// place among its line's rows of `memory` (SIRANO, from 1), the order
+/// they were entered in.
 void SeriNoKaydet(core::Session &session, SerialKey key, platform::Dataset &memory, platform::Dataset &lines,
                   double movementKey, SerialLines which);
 /// SeriNoSil: deletes the stored serials of every STHARREFNO in `memory`;
@@ -67,6 +70,9 @@ void SeriNoKaydet(core::Session &session, SerialKey key, platform::Dataset &memo
 /// of its origin.
 void SeriNoSil(core::Session &session, SerialKey key, platform::Dataset &memory, platform::Dataset &lines,
                SerialLines which);
+/// The serials of movement line `refNo` in the order they were entered
+/// (SIRANO); rows of no place, copied rather than entered, first, by serial.
+QStringList lineSerials(platform::Database &db, double refNo);
 /// SeriNoFisSil: the serials of the lowest-key line of slip `fisNo` whose
 /// direction is `gc` (an assembly's or a dismantling's product line);
 /// nothing when the slip has no such line.

@@ -210,6 +210,7 @@ rpt::PageModel statementPages(const StockStatement &statement, int quantityDecim
     g.height = devir + RowHeight + 2;
 
     r.detail.height = RowHeight;
+    r.detail.alternateShade = rpt::LightRowShade;
     for (const Placed &p : placed)
         text(r.detail, p.left, p.column.width, 0, rpt::TextContent::field(QLatin1String(p.column.field), formatOf(p.column.shows)),
              p.column.shows);

@@ -6,6 +6,7 @@
 #include "framework/lookups/tqvldbcomedit5.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "tests/accounts/accountcardtest.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -60,6 +61,12 @@ private:
 class AccountDefinitionCards : public vexa::testing::AccountCardTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<accounts::Tfkartisk>();
+        AccountCardTest::TearDown();
+    }
+
     void SetUp() override
     {
         AccountCardTest::SetUp();

@@ -23,6 +23,7 @@
 #include "platform/db/query.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagemodeltext.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +77,12 @@ TEST(AccountCardMenu, AKindShowsItsOwnConversionACustomerEveryOneAndOnlyWithTheR
 class AccountCardActions : public vexa::testing::AccountCardTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<framework::ReportPreview, accounts::TfBakiyeDurum>();
+        AccountCardTest::TearDown();
+    }
+
     struct Call
     {
         QString opener;

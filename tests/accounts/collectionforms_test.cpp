@@ -51,6 +51,12 @@ QStringList visibleTabs(const QTabWidget &pages)
 class CollectionForms : public vexa::testing::CollectionsTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<accounts::Tfcari_tah_sor, accounts::Tfcari_tah_sor_norm, framework::ReportPreview>();
+        CollectionsTest::TearDown();
+    }
+
     void SetUp() override
     {
         CollectionsTest::SetUp();

@@ -13,6 +13,7 @@
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,12 @@ TEST(MovementListSource, TheItemsGiveTheirLetters)
 class MovementList : public vexa::testing::SessionTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<accounts::Tfcarikart2_carihar2>();
+        SessionTest::TearDown();
+    }
+
     void SetUp() override
     {
         SessionTest::SetUp();

@@ -14,6 +14,7 @@
 #include "platform/report/pagemodeltext.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +49,12 @@ using namespace Qt::Literals::StringLiterals;
 class MovementReportTest : public vexa::testing::SessionTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<framework::ReportPreview>();
+        SessionTest::TearDown();
+    }
+
     void SetUp() override
     {
         SessionTest::SetUp();

@@ -6,6 +6,7 @@
 #include "platform/report/pagemodeltext.h"
 #include "platform/usererror.h"
 #include "tests/accounts/accountstatementtest.h"
+#include "tests/support/pdfinfo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,11 @@ TEST_P(Reconciliation, OnlyTheStatementOfOneAccountIsMailedWithItsPdf)
     EXPECT_EQ(QFileInfo(mail.attachment).absolutePath(), QFileInfo(mailFolder()).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(mail.attachment).fileName().startsWith(QStringLiteral("ce-C1-")));
     EXPECT_EQ(head(mail.attachment), QByteArray("%PDF-"));
+    const QHash<QString, QString> info = vexa::testing::pdfInfo(mail.attachment);
+    EXPECT_EQ(info.value(QStringLiteral("Subject")), QStringLiteral("Öz ŞirketCari Hesap Ekstresi"));
+    EXPECT_EQ(info.value(QStringLiteral("Author")), QString());
+    EXPECT_EQ(info.value(QStringLiteral("Creator")), QString());
+    EXPECT_EQ(info.value(QString()), QString()) << "what pdfinfo complained of";
     EXPECT_NE(accounts::statementMail(session(), st).attachment, mail.attachment) << "a second mail has a file of its own";
 
     const accounts::Statement c2 = accounts::runStatement(session(), range(QStringLiteral("C2"), QStringLiteral("C2")));
@@ -128,6 +134,7 @@ TEST_P(Reconciliation, APdfNameKeepsOnlyWhatAFileNameCanHold)
     EXPECT_TRUE(name.endsWith(QStringLiteral(".pdf")));
     EXPECT_EQ(QFileInfo(mail.attachment).absolutePath(), QFileInfo(mailFolder()).absoluteFilePath());
     EXPECT_EQ(head(mail.attachment), QByteArray("%PDF-"));
+    EXPECT_EQ(vexa::testing::pdfInfo(mail.attachment).value(QStringLiteral("Subject")), QStringLiteral("Öz ŞirketMutabakat Formu"));
 }
 
 VEXA_INSTANTIATE_BACKENDS(Reconciliation);

@@ -5,15 +5,21 @@
 #include "framework/documents/documentsenderkinds.h"
 #include "platform/db/query.h"
 #include "schema/systemdefinition.h"
+#include "tests/app/cppsource.h"
 #include "tests/support/firmdatabase.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
 using Kind = core::ParameterDeclaration::Kind;
+namespace cppsource = vexa::testing::cppsource;
 
 namespace {
 
@@ -110,6 +116,90 @@ QString disagreement(const core::ParameterDeclaration &declared, const ShippedPa
     return {};
 }
 
+/// A typed parameter that a C++ source defines with a key written out, and
+/// the line of its key.
+struct DefinedParameter
+{
+    QString key;
+    int line;
+};
+
+/// The typed parameters (core::TextParameter, FlagParameter, IntParameter,
+/// CheckModeParameter, ChoiceParameter<…>, or a std::array of them) that C++
+/// source `text` defines with a key written out: the `.key = "…"` of the
+/// braces after the type, else the text opening them (each element's
+/// braces of an array). A key made while the program runs (a prefix and a
+/// number, a kind's folder parameter) is its reader's to check.
+QList<DefinedParameter> definedParameters(const QString &text)
+{
+    // The type, an array's count (group 1), the name unless a temporary.
+    static const QRegularExpression definition(
+        uR"re((?:\bstd::array\s*<\s*)?\b(?:core::)?)re"
+        uR"re((?:TextParameter|FlagParameter|IntParameter|CheckModeParameter|ChoiceParameter\s*<[^;{}()]*>))re"
+        uR"re((\s*,\s*\w+\s*>)?\s*(?:\w+\s*)?\{)re"_s);
+    static const QRegularExpression designated(uR"(\.key\s*=\s*(?:u|QStringLiteral\()?")"_s);
+    static const QRegularExpression opening(uR"(\{\s*(?:u|QStringLiteral\()?")"_s);
+    static const QRegularExpression keyEnd(uR"(^(?:_s|\))?\s*[,}])"_s);
+    const cppsource::Source source = cppsource::lex(text);
+    QHash<qsizetype, const cppsource::Literal *> literalAt;
+    for (const cppsource::Literal &literal : source.literals)
+        literalAt.insert(literal.open, &literal);
+    QList<DefinedParameter> found;
+    for (const QRegularExpressionMatch &m : definition.globalMatch(source.code)) {
+        const qsizetype begin = m.capturedEnd() - 1;
+        qsizetype end = begin;
+        for (int depth = 0; end < source.code.size(); ++end) {
+            if (source.code.at(end) == u'{')
+                ++depth;
+            else if (source.code.at(end) == u'}' && --depth == 0)
+                break;
+        }
+        const QString block = source.code.mid(begin, end - begin + 1);
+        QList<qsizetype> quotes;
+        for (const QRegularExpressionMatch &key : designated.globalMatch(block))
+            quotes << begin + key.capturedEnd() - 1;
+        if (quotes.isEmpty())
+            for (const QRegularExpressionMatch &key : opening.globalMatch(block))
+                if (m.capturedLength(1) > 0 || key.capturedStart() == 0)
+                    quotes << begin + key.capturedEnd() - 1;
+        for (const qsizetype quote : std::as_const(quotes)) {
+            const cppsource::Literal *literal = literalAt.value(quote);
+            if (literal && keyEnd.match(QStringView(source.code).mid(literal->close + 1)).hasMatch())
+                found.append({literal->text, literal->line});
+        }
+    }
+    return found;
+}
+
+/// "file:line: KEY" of every typed parameter the program's sources define
+/// with a key written out, by key (upper case).
+QHash<QString, QString> parametersTheSourcesDefine()
+{
+    const QString root = QStringLiteral(VEXA_SOURCE_ROOT);
+    static const QStringList notProgram{u"tests"_s, u"bench"_s, u"tools"_s, u"docs"_s, u"resources"_s, u"scripts"_s};
+    QStringList paths;
+    for (const QString &folder : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (notProgram.contains(folder) || folder.startsWith(u"build"_s))
+            continue;
+        QDirIterator files(root + u'/' + folder, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            paths << files.next();
+    }
+    paths.sort();
+    QHash<QString, QString> defined;
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path.toStdString());
+        for (const DefinedParameter &parameter : definedParameters(QString::fromUtf8(file.readAll())))
+            if (!defined.contains(parameter.key.toUpper()))
+                defined.insert(parameter.key.toUpper(), u"%1:%2: %3"_s.arg(QDir(root).relativeFilePath(path))
+                                                            .arg(parameter.line)
+                                                            .arg(parameter.key));
+    }
+    return defined;
+}
+
 TEST_F(ParameterDeclarations, EveryDeclaredParameterIsAShippedRowOfItsKindWithAValidDefault)
 {
     const QList<core::ParameterDeclaration> &declared = registry.part<core::ParameterDeclarations>().all();
@@ -132,6 +222,31 @@ TEST_F(ParameterDeclarations, EveryDeclaredParameterIsAShippedRowOfItsKindWithAV
         EXPECT_TRUE(keys.contains(it.key())) << it.key().toStdString() << " is no longer declared";
 }
 
+// The check above sees only what the modules declare: a parameter the code
+// reads but no module declares would go unseen, without a row, and the
+// parameter editor would never offer it. So every typed parameter the
+// program's sources define is a declaration, and has its row.
+TEST_F(ParameterDeclarations, EveryTypedParameterTheCodeDefinesIsDeclaredAndShipped)
+{
+    QSet<QString> declared;
+    for (const core::ParameterDeclaration &parameter : registry.part<core::ParameterDeclarations>().all())
+        declared << parameter.key.toUpper();
+    const QHash<QString, QString> defined = parametersTheSourcesDefine();
+    ASSERT_GT(defined.size(), 150);
+    QStringList undeclared;
+    QStringList withoutRow;
+    for (auto it = defined.cbegin(); it != defined.cend(); ++it) {
+        if (!declared.contains(it.key()))
+            undeclared << it.value();
+        if (!row(it.key()) && !WithoutRow.contains(it.key()))
+            withoutRow << it.value();
+    }
+    undeclared.sort();
+    withoutRow.sort();
+    EXPECT_EQ(undeclared, QStringList()) << "read through a typed parameter that no module's declare…Parameters names";
+    EXPECT_EQ(withoutRow, QStringList()) << "read through a typed parameter that no shipped PARL row defines";
+}
+
 TEST_F(ParameterDeclarations, TheDocumentKindsAndTheSendersNameShippedTextParameters)
 {
     QStringList named;
@@ -151,6 +266,40 @@ TEST_F(ParameterDeclarations, TheDocumentKindsAndTheSendersNameShippedTextParame
         ASSERT_NE(shippedRow, nullptr) << "no shipped PARL row defines it";
         EXPECT_EQ(disagreement({key, Kind::Text}, *shippedRow), QString());
     }
+}
+
+/// The scan of the sources, on every way a parameter is defined and on what
+/// only looks like one.
+TEST(ParameterDeclarationCheck, FindsEveryDefinitionOfATypedParameterInASource)
+{
+    const QString source = uR"src(#include "core/parameters/textparameter.h"
+inline const core::TextParameter Folder{u"KLASOR"_s, core::StoredText::Trimmed};
+inline const core::FlagParameter Mails{.key = u"POSTA"_s, .text = core::StoredText::Trimmed,
+                                       .on = u"Evet"_s, .off = u"Hayır"_s};
+inline const core::ChoiceParameter<std::optional<Kind>> Rates{
+    .key = u"KURLAR"_s, .items = {{u"Döviz"_s, Kind::Forex}, {u"Yok"_s, {}}}};
+inline const core::ChoiceParameter<Kind> Plain{u"SECIM"_s, {{u"Bir"_s, Kind::One}}};
+const IntParameter Width{QStringLiteral("GENISLIK")};
+inline const std::array<TextParameter, 2> Codes{{{u"KOD1"_s}, {u"KOD2"_s}}};
+inline const std::array<core::TextParameter, 2> Captions{
+    core::TextParameter{u"BASLIK1"_s, core::StoredText::Trimmed}, core::TextParameter{u"BASLIK2"_s}};
+const auto url = u"http://{u\"YOK1\"_s}"_s; inline const core::IntParameter Step{u"ADIM"_s};
+// inline const core::TextParameter Old{u"YOK2"_s};
+/* const core::FlagParameter Older{u"YOK3"_s}; */
+void read(const core::IntParameter &width, const std::array<core::IntParameter, 3> &widths);
+const std::array<core::IntParameter, Count> colours = numbered<core::IntParameter>(u"YOK4"_s);
+text = core::TextParameter{u"YOK5"_s + QString::number(n)}.read(session);
+struct TextParameter
+{
+    QString key;
+};
+)src"_s;
+    QStringList seen;
+    for (const DefinedParameter &parameter : definedParameters(source))
+        seen << QString::number(parameter.line) + u' ' + parameter.key;
+    EXPECT_EQ(seen, (QStringList{u"2 KLASOR"_s, u"3 POSTA"_s, u"6 KURLAR"_s, u"7 SECIM"_s, u"8 GENISLIK"_s, u"9 KOD1"_s,
+                                 u"9 KOD2"_s, u"11 BASLIK1"_s, u"11 BASLIK2"_s, u"11 BASLIK1"_s, u"11 BASLIK2"_s,
+                                 u"12 ADIM"_s}));
 }
 
 /// The check itself, on rows made to fit and made not to.

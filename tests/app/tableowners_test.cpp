@@ -4,6 +4,7 @@
 // code, and a table is defined whole in its owner's files; a table that a
 // subsystem without a folder yet has in another's file is listed below.
 
+#include "tests/app/cppsource.h"
 #include "tools/sysdef/sourceparser.h"
 #include "tools/sysdef/sysdefmodel.h"
 
@@ -86,66 +87,11 @@ QStringList programModules()
     return QStringLiteral(VEXA_MODULE_NAMES).split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
-/// One string literal of a C++ source and the line it starts on.
-struct Literal
-{
-    int line;
-    QString text;
-};
+using vexa::testing::cppsource::Literal;
 
-/// The string literals of C++ source `text`, comments and character
-/// literals passed over; a raw string is one literal, whatever it spans.
 QList<Literal> stringLiterals(const QString &text)
 {
-    QList<Literal> literals;
-    int line = 1;
-    const qsizetype n = text.size();
-    const auto identifierChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\n')) {
-            ++line;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('/')) {
-            while (i < n && text.at(i) != QLatin1Char('\n'))
-                ++i;
-            --i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = text.indexOf(u"*/"_s, i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            line += int(QStringView(text).mid(i, stop - i).count(QLatin1Char('\n')));
-            i = stop - 1;
-        } else if (c == QLatin1Char('#') && (i == 0 || text.at(i - 1) == QLatin1Char('\n'))
-                   && QStringView(text).mid(i).startsWith(u"#include")) {
-            while (i < n && text.at(i) != QLatin1Char('\n'))
-                ++i;
-            --i;
-        } else if (c == QLatin1Char('\'') && (i == 0 || !identifierChar(text.at(i - 1)))) {
-            for (++i; i < n && text.at(i) != QLatin1Char('\''); ++i)
-                if (text.at(i) == QLatin1Char('\\'))
-                    ++i;
-        } else if (c == QLatin1Char('"')) {
-            const bool raw = i > 0 && text.at(i - 1) == QLatin1Char('R');
-            const int start = line;
-            QString literal;
-            if (raw) {
-                const qsizetype open = text.indexOf(QLatin1Char('('), i);
-                const QString close = QLatin1Char(')') + text.mid(i + 1, open - i - 1) + QLatin1Char('"');
-                const qsizetype end = text.indexOf(close, open);
-                const qsizetype stop = end < 0 ? n : end;
-                literal = text.mid(open + 1, stop - open - 1);
-                line += int(literal.count(QLatin1Char('\n')));
-                i = end < 0 ? n : end + close.size() - 1;
-            } else {
-                for (++i; i < n && text.at(i) != QLatin1Char('"') && text.at(i) != QLatin1Char('\n'); ++i) {
-                    if (text.at(i) == QLatin1Char('\\') && i + 1 < n)
-                        literal += text.at(i++);
-                    literal += text.at(i);
-                }
-            }
-            literals.append({start, literal});
-        }
-    }
-    return literals;
+    return vexa::testing::cppsource::lex(text).literals;
 }
 
 /// "file:line: TABLE" for each subsystem table that a string literal of the

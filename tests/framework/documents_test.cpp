@@ -25,6 +25,7 @@
 #include "tests/framework/singletabletest.h"
 #include "tests/support/fileopener.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -90,6 +91,12 @@ QByteArray contentOf(const QString &path)
 class Documents : public vexa::testing::SingleTableTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<framework::Tfbelge>();
+        SingleTableTest::TearDown();
+    }
+
     void SetUp() override
     {
         SingleTableTest::SetUp();

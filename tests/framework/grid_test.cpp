@@ -193,6 +193,44 @@ TEST_F(GridTest, CollapsedGroupsShowTheirHeadersAndAHiddenGroupColumnMovesTheHea
     EXPECT_EQ(grid.view(top)->model()->rowCount(), 9);
 }
 
+// Two grouping columns nest: each city's group holds the groups of the
+// amounts within it, every level with its header and footer; collapsed,
+// the cities' headers alone.
+TEST_F(GridTest, AGroupingLevelGroupsWithinTheGroupsOfTheOneBefore)
+{
+    addLine(4, "Ankara", 10, "");
+    top.setGroupColumns({1, 2, 1, 7});
+    ASSERT_EQ(top.groupColumns(), (std::vector<int>{1, 2})) << "a repeated or unknown column is left out";
+    EXPECT_EQ(top.groupColumn(), 1);
+    const std::vector<GridLevel::Group> cities = top.groups();
+    ASSERT_EQ(cities.size(), 2u);
+    EXPECT_EQ(cities[0].text, QStringLiteral("Ankara"));
+    EXPECT_EQ(cities[0].records, (std::vector<int>{1, 4, 3})) << "in the order of its subgroups";
+    ASSERT_EQ(cities[0].subgroups.size(), 2u);
+    EXPECT_EQ(cities[0].subgroups[0].text, QStringLiteral("10,00"));
+    EXPECT_EQ(cities[0].subgroups[0].column, 2);
+    EXPECT_EQ(cities[0].subgroups[0].records, (std::vector<int>{1, 4}));
+    EXPECT_TRUE(cities[0].subgroups[0].subgroups.empty());
+
+    grid.setLevel(&top);
+    QAbstractItemModel *model = grid.view(top)->model();
+    // Ankara, 10 (lines 1, 4, footer), 30 (line 3, footer), Ankara's footer;
+    // İzmir, 1000,50 (line 2, footer), İzmir's footer.
+    ASSERT_EQ(model->rowCount(), 14);
+    EXPECT_EQ(cell(top, 0, 0), QStringLiteral("Şehir: Ankara"));
+    EXPECT_EQ(cell(top, 1, 0), QStringLiteral("    Tutar: 10,00"));
+    EXPECT_EQ(cell(top, 3, 0), QStringLiteral("4"));
+    EXPECT_EQ(cell(top, 4, 2), QStringLiteral("20,00"));
+    EXPECT_EQ(cell(top, 5, 0), QStringLiteral("    Tutar: 30,00"));
+    EXPECT_EQ(cell(top, 8, 2), QStringLiteral("50,00")) << "Ankara's footer sums its subgroups";
+    EXPECT_EQ(cell(top, 9, 0), QStringLiteral("Şehir: İzmir"));
+
+    top.setGroupsExpanded(false);
+    grid.rebuild();
+    ASSERT_EQ(grid.view(top)->model()->rowCount(), 2);
+    EXPECT_EQ(cell(top, 1, 0), QStringLiteral("Şehir: İzmir"));
+}
+
 TEST_F(GridTest, TheDetailLevelShowsTheMastersRecords)
 {
     grid.setLevel(&top);

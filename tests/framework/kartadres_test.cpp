@@ -12,6 +12,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QApplication>
 #include <QHash>
@@ -61,6 +62,12 @@ public:
 class KartAdres : public vexa::testing::SessionTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<Tfkartadres>();
+        SessionTest::TearDown();
+    }
+
     void SetUp() override
     {
         SessionTest::SetUp();

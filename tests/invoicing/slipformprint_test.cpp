@@ -1,14 +1,20 @@
 #include "invoicing/invoicingmodule.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/slipform/turetimhar.h"
+#include "invoicing/waybillform/irsaliyeac.h"
+#include "invoicing/waybillform/tfirsaliye.h"
+#include "invoicing/waybills/waybillkinds.h"
 
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "framework/documents/tfbelgesec.h"
 #include "framework/lists/printlist.h"
+#include "tests/framework/dialogstest.h"
 #include "tests/invoicing/model/slipfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <tuple>
 
@@ -127,6 +133,46 @@ TEST_P(SlipFormPrint, TheDesignItemOpensItsDesignListOnTheSlipsDatasets)
     sale->FatDizayn1->trigger();
     EXPECT_EQ(opened, QStringList{QStringLiteral("F_FAT1|F|120|STKFIS,STOKHAR,KART,topluirs")});
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// The workbook of an invoice and that of a waybill numbered "A/7" are
+// offered under a name the number's "/" cannot take into a folder, as
+// every output's name is cleaned (the waybill named by IRSDOCFMT).
+TEST_P(SlipFormPrint, AnInvoicesAndAWaybillsWorkbookAreOfferedUnderACleanedName)
+{
+    exec("UPDATE STKFIS SET EVRAKNO = 'A/7' WHERE FISNO = 700");
+    exec("INSERT INTO IRSM (FISNO, FISTURU, GC, KODU, EVRAKNO, TARIH, FATFISNO, DOVKOD) VALUES "
+         "(10, 'Satış', 'C', '120', 'A/7', :TARIH, 0, 'TL')",
+         {{"TARIH", day(2025, 3, 10)}});
+    setParameter(QStringLiteral("IRSDOCFMT"), QStringLiteral("KODU+EVRAKNO"));
+    for (const invoicing::WaybillKind &kind : invoicing::waybillKinds())
+        grant(kind.right, {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
+    const std::unique_ptr<Turetimhar> invoice = openSlip("04", "0050", 700);
+    invoicing::WaybillFormOpening opening;
+    opening.cFisTuru = QStringLiteral("Satış");
+    const std::unique_ptr<invoicing::Tfirsaliye> waybill(invoicing::irsaliyeAc(session(), opening));
+    ASSERT_TRUE(invoice && waybill);
+    ASSERT_TRUE(waybill->qry().locate(QStringLiteral("FISNO"), 10) && waybill->SayfaGec(waybill->TabSheet1, false));
+    const struct
+    {
+        const char *what;
+        QAction *item;
+        const char *offered;
+    } cases[] = {
+        {"the invoice's KODU-EVRAKNO", invoice->ExcelDokumu1, "120-A 7"},
+        {"the waybill's KODU+EVRAKNO", waybill->ExcelDkm1, "120A 7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString offered;
+        const auto chooser = vexa::testing::whenOpen<framework::Tfbelgesec>([&](framework::Tfbelgesec &dialog) {
+            offered = dialog.Edit1->text();
+            dialog.reject();
+        });
+        c.item->trigger();
+        EXPECT_EQ(offered, QLatin1String(c.offered));
+        EXPECT_TRUE(messages.takeTexts().isEmpty());
+    }
 }
 
 VEXA_INSTANTIATE_BACKENDS(SlipFormPrint);

@@ -23,6 +23,7 @@
 #include "printing/printingmessages.h"
 #include "tests/core/recordedopeners.h"
 #include "tests/core/sessiontest.h"
+#include "tests/platform/pdf_probe.h"
 #include "tests/support/reportpreviews.h"
 #include "tests/support/toplevelwindows.h"
 
@@ -105,7 +106,7 @@ protected:
         form.reset();
         vexa::testing::deleteWindows<orders::Tfsiparis_secimli>();
         vexa::testing::deleteWindows<Tfsiparis>();
-        vexa::testing::deleteWindows<QDialog>();
+        vexa::testing::deleteWindows<QDialog, messaging::Tfsendsms>();
         SessionTest::TearDown();
     }
 
@@ -200,13 +201,17 @@ TEST_P(OrderOutputsTest, TheOutputsAreNamedBySipdocfmtAndStayInTheirFolder)
     for (const char *shown : {"Müşteri", "Ankara", "S-15", "POMPA", "Pompa", "VANA"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << qPrintable(text);
     EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(vexa::testing::pdf::pdfaIdentification(path), QString());
 
-    // A "/" in the number names no folder.
+    // A "/" in the number names no folder; with PDF2A "E" the PDF is a PDF/A.
+    setParameter(u"PDF2A"_s, u"E"_s);
     open(2);
     dialogs.answerChoice(QString());
     form->outputs().PdfDkm1Click();
     EXPECT_EQ(offered, u"120.01S 16_Siparis"_s);
     EXPECT_EQ(storedFiles(), (QStringList{u"120.01S 16_Siparis.pdf"_s, u"120.01S-15_Siparis.pdf"_s}));
+    EXPECT_EQ(vexa::testing::pdf::pdfaIdentification(m_dir.filePath(u"belge/Siparisler/120.01S 16_Siparis.pdf"_s)),
+              u"1B"_s);
     EXPECT_EQ(documents(), 2);
 
     setParameter(u"SIPDOCFMT"_s, u"FIRMA+EVRAKNO"_s);

@@ -10,7 +10,9 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/grid/groupbybox.h"
 #include "framework/lookups/tacomboedit.h"
 #include "invoicing/invoicingmodule.h"
 #include "invoicing/documents/stockdocument.h"
@@ -21,13 +23,21 @@
 #include "platform/abort.h"
 #include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QMimeData>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -248,6 +258,47 @@ TEST_P(OrderTracking, ALinesWaybillOpensUnderItsKindsRight)
     auto *waybill = vexa::testing::shownWindow<invoicing::Tfirsaliye>();
     ASSERT_NE(waybill, nullptr) << qPrintable(messages.lastText());
     EXPECT_EQ(waybill->document().header.fieldByName(u"FISNO"_s).asFloat(), 5);
+}
+
+// The list has its group-by box over the grid, and its approval column
+// shows each state as a mark of its own, without text.
+TEST_P(OrderTracking, TheListGroupsByAColumnAndShowsTheApprovalAsAMark)
+{
+    db().exec(u"INSERT INTO SIPM (SIPNO, FISTURU, EVRAKNO, KODU, KAPALI, SIPIPTAL, SIPONAY, TARIH) VALUES "
+              "(2, 'Alınan', 'A-2', 'C1', 'H', 'H', 'Sevkedilebilir', :T)"_s,
+              {{u"T"_s, QDateTime(QDate(2024, 3, 6), QTime(0, 0))}});
+    db().exec(u"INSERT INTO SIPH (SIPHNO, SIPNO, SIRANO, FISTURU, KODU, STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, KAPALI, "
+              "REZERVE, DURUM, DOVKOD, KDV, TESLIMEDILEN) VALUES "
+              "(21, 2, 1, 'Alınan', 'C1', 'VIDA', 3, 'ADET', 1, 2.5, 'H', 'E', 'S', 'TL', 20, 0)"_s);
+    Tfsiphtakip *w = open(u"Alınan"_s);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->groupByBox(), nullptr);
+    w->listClick();
+    framework::GridLevel &level = w->level();
+    const int approval = level.findColumn(u"SIPONAY"_s);
+    ASSERT_GE(approval, 0);
+    QAbstractItemModel *model = w->grid().view(level)->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    QHash<QString, QRgb> marks;
+    const platform::Dataset &rows = w->list().rows();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, approval);
+        EXPECT_TRUE(cell.data(Qt::DisplayRole).toString().isEmpty());
+        const QImage mark = cell.data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+        ASSERT_FALSE(mark.isNull()) << row;
+        marks.insert(rows.valueAt(row + 1, rows.fieldByName(u"SIPONAY"_s).index()).toString(), mark.pixel(8, 8));
+    }
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_NE(marks.value(u"Onay Bekliyor"_s), marks.value(u"Sevkedilebilir"_s));
+
+    const int order = level.findColumn(u"SIPNO"_s);
+    ASSERT_GE(order, 0);
+    std::unique_ptr<QMimeData> title(framework::GroupByBox::columnData(order));
+    ASSERT_TRUE(w->groupByBox()->drop(*title));
+    QApplication::processEvents();
+    EXPECT_EQ(level.groupColumn(), order);
+    EXPECT_EQ(level.groups().size(), 2u);
+    vexa::testing::saveScreenshot(*w, u"order-tracking-grouped"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(OrderTracking);

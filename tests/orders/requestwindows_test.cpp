@@ -12,23 +12,31 @@
 #include "core/users/userpersonnel.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/grid/groupbybox.h"
+#include "framework/skin/skin.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -155,6 +163,69 @@ TEST_P(RequestWindows, TheEntryFromTheListSavesItsLinesAndRefreshesTheList)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM TALEP WHERE REFNO > 2 AND KODU = 'C1'"_s).toInt(), 3);
     entry->close();
     EXPECT_EQ(list->lblKayitSayisi->text(), u"Kayıt Sayısı : 5"_s);
+}
+
+// The approval state shows as its icon alone: the session's images 85
+// ("Onaylandı"), 87 ("Öneri") and 86 ("Onaylanmadı"), a round mark while no
+// icon set is installed; a column's title dropped on the group-by box
+// groups the list by it.
+TEST_P(RequestWindows, TheApprovalStatesShowAsTheirIconsAndTheListGroupsByAColumn)
+{
+    QList<QImage> set;
+    for (int i = 0; i < 90; ++i) {
+        QImage image(24, 24, QImage::Format_ARGB32);
+        image.fill(QColor::fromHsv(i * 4, 255, 255));
+        set << image;
+    }
+    for (const auto &[key, state] : {std::pair{3, "Onaylandı"}, {4, "Öneri"}, {5, "Onaylanmadı"}})
+        db().exec(u"INSERT INTO TALEP (REFNO, TAKIPREFNO, TARIH, KODU, STOKKOD, MIKTAR, BIRIM, TALEPONAY, KAPALI) "
+                  "VALUES (:R, 'T2', :D, 'C1', 'SOMUN', 5, 'ADET', :S, 'E')"_s,
+                  {{u"R"_s, double(key)},
+                   {u"D"_s, platform::civilDateTime(QDate(2024, 4, key))},
+                   {u"S"_s, QString::fromUtf8(state)}});
+    const std::map<QString, int> images{{u"Onaylandı"_s, 85}, {u"Öneri"_s, 87}, {u"Onaylanmadı"_s, 86}};
+    const auto expectStates = [&](Tftalepyonetim &list, const QList<QImage> &expected) {
+        framework::GridLevel &level = *list.cxGrid1->level();
+        const int column = level.findColumn(u"TALEPONAY"_s);
+        ASSERT_GE(column, 0);
+        QAbstractItemModel *model = list.cxGrid1->view(level)->model();
+        ASSERT_EQ(model->rowCount(), 3);
+        const platform::Dataset &rows = list.list().taleplist();
+        for (int row = 0; row < 3; ++row) {
+            const QString state = rows.valueAt(row + 1, rows.fieldByName(u"TALEPONAY"_s).index()).toString();
+            const QModelIndex cell = model->index(row, column);
+            EXPECT_TRUE(cell.data(Qt::DisplayRole).toString().isEmpty()) << qPrintable(state);
+            const QImage shown = cell.data(Qt::DecorationRole).value<QIcon>().pixmap(24, 24).toImage();
+            ASSERT_FALSE(shown.isNull()) << qPrintable(state);
+            if (!expected.isEmpty()) {
+                EXPECT_EQ(shown.pixelColor(12, 12), expected.at(images.at(state)).pixelColor(12, 12)) << qPrintable(state);
+            }
+        }
+    };
+    {
+        Tftalepyonetim *list = openList();
+        ASSERT_TRUE(list);
+        list->setFilter(orders::requests::RequestFilter::Closed);
+        expectStates(*list, {});
+        delete list;
+    }
+    session().slot<framework::Skin>().pngResim24 = set;
+    Tftalepyonetim *list = openList();
+    ASSERT_TRUE(list);
+    list->setFilter(orders::requests::RequestFilter::Closed);
+    expectStates(*list, set);
+    list->show();
+    vexa::testing::saveScreenshot(*list, u"request-list-states"_s);
+
+    framework::GridLevel &level = *list->cxGrid1->level();
+    const int stock = level.findColumn(u"STOKKOD"_s);
+    ASSERT_GE(stock, 0);
+    std::unique_ptr<QMimeData> title(framework::GroupByBox::columnData(stock));
+    ASSERT_TRUE(list->groupBox->drop(*title));
+    QApplication::processEvents();
+    EXPECT_EQ(level.groupColumn(), stock);
+    ASSERT_EQ(level.groups().size(), 1u);
+    EXPECT_EQ(level.groups().front().text, u"SOMUN"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(RequestWindows);

@@ -571,6 +571,58 @@ TEST_F(ReportPagingTest, GroupHeaderMovesToTheNextPageWithItsFirstRow)
     EXPECT_EQ(pages[1].mid(0, 2), (QStringList{QStringLiteral("G2"), QStringLiteral("68")}));
 }
 
+// Every other detail row is shaded across the printable width, from the
+// first of each group again; a header reprinted heads the group's rows on
+// the page they go on to.
+TEST_F(ReportPagingTest, AlternateRowsAreShadedAndAReprintedHeaderHeadsEachPageOfItsGroup)
+{
+    addRows(75, 72);
+    report.dataset = &ds;
+    Group &g = report.addGroup(GroupKey::byField(QStringLiteral("GRUP")));
+    g.reprintHeader = true;
+    g.header.height = 15;
+    g.header.addText(QRectF(0, 0, 100, 15), TextContent::field(QStringLiteral("GRUP")));
+    report.detail.height = 15;
+    report.detail.alternateShade = LightRowShade;
+    report.detail.addText(QRectF(0, 0, 100, 15), TextContent::field(QStringLiteral("NO")));
+    const PageModel model = layoutReport(report);
+    ASSERT_EQ(model.pages.size(), 2u);
+    // 69 bands a page: G1 and rows 1 to 68, then G1 again, 69 to 72, G2, 73 to 75.
+    std::vector<QStringList> texts;
+    for (const Page &page : model.pages) {
+        QStringList t;
+        for (const PlacedText &text : page.texts)
+            t << text.text();
+        texts.push_back(t);
+    }
+    EXPECT_EQ(texts[0].first(), QStringLiteral("G1"));
+    EXPECT_EQ(texts[0].last(), QStringLiteral("68"));
+    EXPECT_EQ(texts[1].mid(0, 6), (QStringList{QStringLiteral("G1"), QStringLiteral("69"), QStringLiteral("70"),
+                                               QStringLiteral("71"), QStringLiteral("72"), QStringLiteral("G2")}));
+
+    const double width = report.page.printableWidth();
+    // The shaded rows' tops: rows 1, 3 … 67 on the first page (34), rows 69
+    // and 71 of G1 and 73 and 75 of G2 on the second.
+    ASSERT_EQ(model.pages[0].fills.size(), 34u);
+    const auto rowTop = [&](const Page &page, const QString &no) {
+        for (const PlacedText &text : page.texts)
+            if (text.text() == no)
+                return text.rect.top();
+        return -1.0;
+    };
+    for (const PlacedFill &fill : model.pages[0].fills) {
+        EXPECT_EQ(fill.color, LightRowShade);
+        EXPECT_DOUBLE_EQ(fill.rect.width(), width);
+        EXPECT_DOUBLE_EQ(fill.rect.height(), 15);
+    }
+    EXPECT_DOUBLE_EQ(model.pages[0].fills[0].rect.top(), rowTop(model.pages[0], QStringLiteral("1")));
+    EXPECT_DOUBLE_EQ(model.pages[0].fills[1].rect.top(), rowTop(model.pages[0], QStringLiteral("3")));
+    ASSERT_EQ(model.pages[1].fills.size(), 4u);
+    const QStringList shaded{QStringLiteral("69"), QStringLiteral("71"), QStringLiteral("73"), QStringLiteral("75")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(model.pages[1].fills[std::size_t(i)].rect.top(), rowTop(model.pages[1], shaded[i])) << i;
+}
+
 TEST_F(ReportPagingTest, PrintConditionsSeeThePageAndTheEnd)
 {
     addRows(200, 200);

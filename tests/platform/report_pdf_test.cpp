@@ -2,9 +2,14 @@
 #include "platform/report/pagerenderer.h"
 #include "platform/report/reportlayout.h"
 #include "platform/usererror.h"
+#include "tests/platform/pdf_probe.h"
 #include "tests/platform/report_rasters.h"
+#include "tests/support/pdfinfo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace vexa::platform;
@@ -54,9 +59,103 @@ TEST_F(ReportPdfTest, PageImagesDrawTheSamePages)
     EXPECT_EQ(compareWithGolden(pages, QStringLiteral("ledger"), Likeness{64, 0.004, 3}), QString());
 }
 
+// The PDF tells its title, creator and subject (which QPdfWriter cannot
+// write), and stays whole: no complaint of the reader, its pages the same.
+TEST_F(ReportPdfTest, ThePdfTellsItsTitleSubjectAndCreator)
+{
+    model.name = QStringLiteral("Defter");
+    const struct
+    {
+        const char *what;
+        std::optional<PdfOptions> properties;
+        QString title, subject, creator;
+    } cases[] = {
+        {"the model's name", std::nullopt, QStringLiteral("Defter"), QString(), QStringLiteral("Vexa")},
+        {"a subject of its own",
+         PdfOptions{.title = QStringLiteral("Öz Şirket Cari Hesap Ekstresi"),
+                    .subject = QStringLiteral("Öz Şirket (A/B) Cari Hesap Ekstresi"),
+                    .creator = QString()},
+         QStringLiteral("Öz Şirket Cari Hesap Ekstresi"), QStringLiteral("Öz Şirket (A/B) Cari Hesap Ekstresi"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString pdf = dir.filePath(QStringLiteral("ledger.pdf"));
+        QFile::remove(pdf);
+        if (c.properties)
+            writePdf(model, pdf, *c.properties);
+        else
+            writePdf(model, pdf);
+        const QHash<QString, QString> info = vexa::testing::pdfInfo(pdf);
+        ASSERT_FALSE(info.isEmpty()) << "pdfinfo (poppler-utils) did not read " << qPrintable(pdf);
+        EXPECT_EQ(info.value(QString()), QString()) << "what pdfinfo complained of";
+        EXPECT_EQ(info.value(QStringLiteral("Title")), c.title);
+        EXPECT_EQ(info.value(QStringLiteral("Subject")), c.subject);
+        EXPECT_EQ(info.value(QStringLiteral("Creator")), c.creator);
+        EXPECT_EQ(info.value(QStringLiteral("Pages")), QStringLiteral("2"));
+        const QString pages = dir.filePath(c.properties ? QStringLiteral("subject") : QStringLiteral("plain"));
+        ASSERT_TRUE(QDir().mkpath(pages));
+        EXPECT_EQ(compareWithGolden(rasterizePdf(pdf, pages), QStringLiteral("ledger")), QString());
+    }
+}
+
 TEST_F(ReportPdfTest, AFileThatCannotBeWrittenIsAUserError)
 {
     EXPECT_THROW(writePdf(model, dir.filePath(QStringLiteral("yok/ledger.pdf"))), UserError);
+}
+
+// PDF/A-1b is named in the file's metadata and embeds its fonts; it has no
+// transparency, so a picture's transparent part (black pixels of no
+// opacity) is drawn white, as it is with transparency switched off.
+TEST(ReportPdfOptionsTest, PdfAAndNoTransparencyDrawPicturesOverWhite)
+{
+    QImage picture(40, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    ASSERT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+    ASSERT_EQ(qRgb(qRed(picture.pixel(0, 0)), qGreen(picture.pixel(0, 0)), qBlue(picture.pixel(0, 0))), qRgb(0, 0, 0));
+    Report report;
+    report.name = QStringLiteral("Teklif");
+    report.summary.height = 130;
+    report.summary.addText(QRectF(0, 0, 300, 20), TextContent::literal(QStringLiteral("Fiyat teklifi ĞÜŞİ")));
+    report.summary.addPicture(QRectF(0, 30, 200, 100), picture);
+    const PageModel model = layoutReport(report);
+    ASSERT_EQ(model.pages.at(0).pictures.size(), 1u);
+    const QRectF placed = model.pages.at(0).pictures.at(0).rect;
+    const double toPixels = GoldenDpi / UnitsPerInch;
+    const QPoint transparentPart = (QPointF(placed.left() + placed.width() / 4, placed.center().y()) * toPixels).toPoint();
+    const QPoint redPart = (QPointF(placed.right() - placed.width() / 4, placed.center().y()) * toPixels).toPoint();
+
+    const struct
+    {
+        const char *what;
+        PdfOptions options;
+        const char *pdfa;
+        int masks;
+    } cases[] = {
+        {"as the writer does", {}, "", 1},
+        {"PDF/A", {.pdfA = true}, "1B", 0},
+        {"no transparency", {.transparency = false}, "", 0},
+        {"PDF/A, transparency asked", {.pdfA = true, .transparency = true}, "1B", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("teklif.pdf"));
+        writePdf(model, pdf, c.options);
+        EXPECT_EQ(vexa::testing::pdf::pdfaIdentification(pdf), QLatin1String(c.pdfa));
+        EXPECT_EQ(vexa::testing::pdf::pictureMasks(pdf), c.masks);
+        const QStringList fonts = vexa::testing::pdf::fonts(pdf);
+        ASSERT_FALSE(fonts.isEmpty()) << "pdffonts (poppler-utils) listed no font";
+        for (const QString &font : fonts)
+            EXPECT_TRUE(font.endsWith(QStringLiteral(" yes"))) << qPrintable(font);
+        const std::vector<QImage> pages = rasterizePdf(pdf, dir.path());
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].pixelColor(transparentPart), QColor(Qt::white));
+        const QColor red = pages[0].pixelColor(redPart);
+        EXPECT_TRUE(red.red() > 200 && red.green() < 60 && red.blue() < 60) << qPrintable(red.name());
+    }
 }
 
 // A clipped text draws inside a saved painter state; what follows it keeps

@@ -380,6 +380,35 @@ TEST_P(ExcelDokumTest, AnOutputThatFailsLeavesNoFileAndNoRow)
     }
 }
 
+// The name offered is one a file can have, whatever the record put in it:
+// a "/" or ":" of a number or code names no folder, and no blank is left
+// at its ends.
+TEST_P(ExcelDokumTest, TheOfferedNameHoldsOnlyWhatAFileNameCan)
+{
+    design({{"", "stkfis", "EVRAKNO", 2, 2}});
+    const struct
+    {
+        const char *name;
+        const char *offered;
+    } cases[] = {
+        {"120-A/7", "120-A 7"},
+        {" ..\\C1:A-12 ", ".. C1 A-12"},
+        {"C1-A-12", "C1-A-12"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExcelDokumRequest r = request();
+        r.cDefBelgeAdi = QString::fromUtf8(c.name);
+        QString offered;
+        r.chooser = [&offered](auto &, auto &, const QString &name, auto *) {
+            offered = name;
+            return std::optional<TemplateTarget>();
+        };
+        printing::ExcelDokum(session(), r);
+        EXPECT_EQ(offered, QString::fromUtf8(c.offered));
+    }
+}
+
 TEST_P(ExcelDokumTest, AnExistingWorkbookIsReplacedOnlyWhenTheUserSaysSo)
 {
     design({{"", "stkfis", "EVRAKNO", 2, 2}});

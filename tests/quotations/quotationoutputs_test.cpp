@@ -17,6 +17,7 @@
 #include "printing/excel/excelmessages.h"
 #include "printing/printingmessages.h"
 #include "tests/core/sessiontest.h"
+#include "tests/platform/pdf_probe.h"
 #include "tests/platform/report_rasters.h"
 #include "tests/printing/docxfixture.h"
 #include "tests/support/fileopener.h"
@@ -270,6 +271,64 @@ TEST_P(QuotationOutputsTest, ThePdfIsMailedToTheAccountsFilledAddresses)
     });
     form->PDFablonu1Click();
     EXPECT_TRUE(seen);
+}
+
+// The firm's PDF switches: PDF2A "E" makes either PDF a PDF/A-1b with its
+// fonts embedded; PDFTP "E" keeps a picture's transparent part in "PDF
+// Dökümü", which otherwise draws it over white, while the grouped PDF keeps
+// it whatever PDFTP says. PDF/A has no transparency.
+TEST_P(QuotationOutputsTest, ThePdfSwitchesMakeAPdfAWithEmbeddedFontsAndSetTheTransparency)
+{
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(picture.save(m_dir.filePath(u"sablon/yarim.png"_s)));
+    writeLayout(u"teklif.vfl"_s, "band title 20\n"
+                                 "text 0 0 120 8 value FIRMA\n"
+                                 "picture 130 0 20 10 \"yarim.png\"\n"
+                                 "band detail 6\n"
+                                 "text 0 0 40 6 field STOKKOD\n");
+    writeLayout(u"grup.vfl"_s, "band title 20\n"
+                               "picture 130 0 20 10 \"yarim.png\"\n"
+                               "band group GRUPKOD 6\n"
+                               "text 0 0 40 6 field GRUPKOD\n"
+                               "band detail 6\n"
+                               "text 0 0 40 6 field STOKKOD\n");
+    setParameter(u"TEKPDFFR3"_s, u"grup.vfl"_s);
+    const struct
+    {
+        bool grouped;
+        const char *pdf2a, *pdftp;
+        const char *pdfa;
+        int masks;
+    } cases[] = {
+        {false, "E", "E", "1B", 0}, {false, "H", "E", "", 1}, {false, "", "H", "", 0}, {false, "H", "", "", 0},
+        {true, "E", "H", "1B", 0},  {true, "H", "H", "", 1},  {true, "", "E", "", 1},
+    };
+    open(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.grouped ? "grouped" : "F10") + " PDF2A=" + c.pdf2a + " PDFTP=" + c.pdftp);
+        setParameter(u"PDF2A"_s, QLatin1String(c.pdf2a));
+        setParameter(u"PDFTP"_s, QLatin1String(c.pdftp));
+        const QString path = stored(c.grouped ? u"120_V1_Teklif.pdf"_s : u"120V1_Teklif.pdf"_s);
+        QFile::remove(path);
+        db().exec("DELETE FROM BELGE");
+        dialogs.answerChoice(QString());
+        if (c.grouped)
+            form->TeklifOlustur1Click();
+        else
+            form->PDFablonu1Click();
+        EXPECT_TRUE(messages.takeTexts().isEmpty());
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(vexa::testing::pdf::pdfaIdentification(path), QLatin1String(c.pdfa));
+        const QStringList fonts = vexa::testing::pdf::fonts(path);
+        EXPECT_FALSE(fonts.isEmpty()) << "pdffonts (poppler-utils) listed no font";
+        for (const QString &font : fonts)
+            EXPECT_TRUE(font.endsWith(u" yes"_s)) << qPrintable(font);
+        EXPECT_EQ(vexa::testing::pdf::pictureMasks(path), c.masks);
+    }
 }
 
 // A quotation whose account has no card prints the account's values blank.

@@ -147,7 +147,16 @@ TEST_P(QuotationTexts, TheDescriptionMenusWriteTheStockTextsIntoTheirLine)
     }
     EXPECT_EQ(texts.menu(2)->actions().first()->objectName(), u"MenuItem1"_s);
     EXPECT_EQ(texts.menu(3)->actions().first()->objectName(), u"MenuItem7"_s);
-    EXPECT_EQ(texts.lineButton(0)->toolTip(), u"Açıklama editör"_s);
+    // The panel's buttons carry their captions, each shown whole.
+    const QStringList panelCaptions{u"Açıklama editör"_s, u"Açıklama ekle"_s, u"Açıklama 2 ekle"_s, u"Açıklama 3 ekle"_s};
+    QApplication::processEvents();
+    for (int button = 0; button <= 3; ++button) {
+        const QToolButton *b = texts.lineButton(button);
+        EXPECT_EQ(b->text(), panelCaptions[button]);
+        EXPECT_EQ(b->toolTip(), panelCaptions[button]);
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << qPrintable(b->text());
+    }
+    vexa::testing::saveScreenshot(*form, u"quotation-line-panel"_s);
 
     texts.menu(2)->actions().last()->trigger();
     EXPECT_EQ(line(*form, "STOKACIK2"), u"Uzun 3"_s) << "the second menu's last item overwrites STOKACIK2";

@@ -22,6 +22,7 @@
 #include "tests/support/fileopener.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QDir>
@@ -165,6 +166,7 @@ protected:
     void TearDown() override
     {
         delete session().slot<shell::DesktopWindow>().desktop.data();
+        vexa::testing::deleteWindows<shell::TfMenuBnt>();
         SessionTest::TearDown();
     }
 

@@ -436,6 +436,43 @@ TEST_P(ParameterWindow, ABlankSettingShowsWhatHoldsInItsPlaceAndStaysBlank)
     }
 }
 
+// A new firm's quotation settings list the workbook import's four, each
+// edited by its kind: the layout as text, the others by their choices.
+TEST_P(ParameterWindow, ANewFirmsQuotationSettingsHoldTheWorkbookImports)
+{
+    auto form = settingsOf(QStringLiteral("Teklif"));
+    ASSERT_TRUE(form->onSettingsPage());
+    const struct
+    {
+        const char *key;
+        const char *value;
+        QStringList choices;
+    } cases[] = {
+        {"TEKEAKTARPAR", "STOKKOD;MIKTAR;FIYAT", {}},
+        {"TEKSTOKKAYIT", "Yok", {QString::fromUtf8("İşlemi İptal Et"), QString::fromUtf8("Stok Kartı Açılsın"), "Yok"}},
+        {"TEKSTOKUPD", "Hayır", {"Evet", QString::fromUtf8("Hayır")}},
+        {"TEKEXIMPSAVE", "H", {"E", "H"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(form->qryParl2().locate(QStringLiteral("PARKOD"), QLatin1String(c.key)));
+        EXPECT_TRUE(withDialog([&] { form->editSetting(); }, [&](TfParl3 &d) {
+            if (c.choices.isEmpty()) {
+                EXPECT_TRUE(d.cxMaskEdit1->isVisible());
+                EXPECT_EQ(d.cxMaskEdit1->text(), QString::fromUtf8(c.value));
+                return;
+            }
+            ASSERT_TRUE(d.cxComboBox1->isVisible());
+            QStringList items;
+            for (int i = 0; i < d.cxComboBox1->count(); ++i)
+                items << d.cxComboBox1->itemText(i);
+            EXPECT_EQ(items, c.choices);
+            EXPECT_EQ(d.cxComboBox1->currentText(), QString::fromUtf8(c.value));
+        }));
+    }
+    screenshot(*form, "tfparl2-teklif");
+}
+
 TEST_P(ParameterWindow, ChangedDecimalsAndCurrenciesHoldForTheSessionOnceTheWindowCloses)
 {
     core::AyarlariYukle(session());

@@ -23,6 +23,7 @@
 #include "core/session/installationsettings.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,12 @@ QString refusalOf(const std::function<void()> &work)
 class BarcodeWindows : public vexa::testing::SessionTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<TfBarKodBas, Tfstokkolietiket, Tfstokbarkod>();
+        SessionTest::TearDown();
+    }
+
     void SetUp() override
     {
         SessionTest::SetUp();
@@ -272,19 +279,13 @@ TEST_P(BarcodeWindows, TheCardOpensItsLabelAndBarcodeWindowsOnItself)
     ASSERT_TRUE(card->qry().locate(u"STOKKOD"_s, u"VIDA"_s));
     ASSERT_TRUE(card->SayfaGec(card->TabSheet1, false));
     card->BarkodBas1->trigger();
-    TfBarKodBas *labels = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *found = dynamic_cast<TfBarKodBas *>(window))
-            labels = found;
+    TfBarKodBas *labels = vexa::testing::shownWindow<TfBarKodBas>();
     ASSERT_TRUE(labels) << qPrintable(messages.lastText());
     EXPECT_EQ(labels->edtStokKod->text(), u"VIDA"_s);
     labels->close();
 
     card->BarkodClick();
-    Tfstokbarkod *barcodes = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (auto *found = dynamic_cast<Tfstokbarkod *>(window))
-            barcodes = found;
+    Tfstokbarkod *barcodes = vexa::testing::shownWindow<Tfstokbarkod>();
     ASSERT_TRUE(barcodes) << qPrintable(messages.lastText());
     EXPECT_EQ(barcodes->qry().recordCount(), 1);
     EXPECT_EQ(barcodes->cStokKod, u"VIDA"_s);

@@ -144,6 +144,12 @@ TEST_P(CostWindows, TheCostListListsSalesWithASlipAndCostsEachAtItsOwnDate)
 {
     TfStokMaliyetLst *list = StokMaliyetLstAc(session());
     framework::ConditionPage &page = list->conditionPage();
+    // The representatives' captions keep the blank they end in.
+    QStringList captions;
+    for (const QLabel *label : list->queryPage().findChildren<QLabel *>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains(u"Cari Müşteri Temsilcisi "_s)) << qPrintable(captions.join(u'|'));
+    EXPECT_TRUE(captions.contains(u"Fat. Müşteri Temsilcisi "_s));
     page.setDate(u"aDateEdit3"_s, QDate(2025, 1, 1));
     page.setDate(u"aDateEdit4"_s, QDate(2025, 12, 31));
     const struct

@@ -246,7 +246,7 @@ TEST_P(DefinitionCards, AContainerIsSavedOncePerStockAndOnlyInsideThePeriod)
          {{"KONTEYNO", "C02"}, {"STOKKOD", "VIDA"}, {"SATMUS", "320.01"}, {"TARIH", QDateTime(QDate(2023, 12, 31), {})}},
          period},
         {"the same number for the same stock", {{"KONTEYNO", "C01"}, {"STOKKOD", "VIDA"}, {"SATMUS", "320.01"}},
-         u"Kod Mevcut"_s},
+         u"C01\n\n Kod mevcut"_s},
         {"the same number for another stock", {{"KONTEYNO", "C01"}, {"STOKKOD", "SOMUN"}, {"SATMUS", "320.01"}}, {}},
     };
     for (const auto &c : cases) {

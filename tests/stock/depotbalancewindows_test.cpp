@@ -181,7 +181,9 @@ TEST_P(DepotBalanceWindows, TheShelfListStartsOnItsShelf)
     form->button(u"tbListe"_s)->trigger();
     EXPECT_EQ(column(form->query(), "RAFKODU"), (QStringList{QString(), u"R1"_s}));
     form->button(u"tbCikis"_s)->trigger();
-    form->conditionPage().control<QCheckBox>(u"chkBos"_s).setChecked(true);
+    QCheckBox &withoutBlank = form->conditionPage().control<QCheckBox>(u"chkBos"_s);
+    EXPECT_EQ(withoutBlank.text(), u"Boş raf kodları listelenmesin  "_s) << "the caption's two blanks kept";
+    withoutBlank.setChecked(true);
     form->button(u"tbListe"_s)->trigger();
     EXPECT_EQ(column(form->query(), "RAFKODU"), QStringList{u"R1"_s});
 }

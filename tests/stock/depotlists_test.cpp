@@ -10,6 +10,8 @@
 #include "framework/screens/conditionpage.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/report/band.h"
+#include "platform/report/pagemodel.h"
 #include "tests/stock/model/movementlines.h"
 #include "tests/stock/stockwindowtest.h"
 #include "tests/support/reportpreviews.h"
@@ -241,7 +243,8 @@ TEST_P(CustomerDepots, GroupByBoxAndReportPerDepot)
     framework::GridLevel &shown = form->level();
     const int account = shown.findColumn(u"KODU"_s);
     ASSERT_GE(account, 0);
-    framework::GroupByBox &box = form->groupByBox();
+    ASSERT_NE(form->groupByBox(), nullptr);
+    framework::GroupByBox &box = *form->groupByBox();
     ASSERT_TRUE(box.isVisible());
     std::unique_ptr<QMimeData> title(framework::GroupByBox::columnData(account));
     ASSERT_TRUE(box.drop(*title));
@@ -253,11 +256,24 @@ TEST_P(CustomerDepots, GroupByBoxAndReportPerDepot)
     EXPECT_NE(box.findChild<QLabel *>()->text().indexOf(u"Müşteri Kodu"_s), -1);
 
     form->button(u"tbRapor1"_s)->trigger();
-    const QStringList report = pageTexts(takePreview());
+    const platform::report::PageModel pages = takePreview();
+    const QStringList report = pageTexts(pages);
     const qsizetype merkez = report.indexOf(u"Depo Kodu : MERKEZ / Merkez Depo"_s);
     const qsizetype yan = report.indexOf(u"Depo Kodu : YAN / Yan Depo"_s);
     ASSERT_GE(merkez, 0);
     ASSERT_GT(yan, merkez);
+    // Each depot's band carries the column titles under it; every other
+    // row is shaded, from the first of each depot: one of MERKEZ's two
+    // rows, YAN's one.
+    const QStringList titles{u"Stok Kod"_s, u"Stok Adı"_s, u"Gir. Miktar"_s, u"Çık. Miktar"_s,
+                             u"Bakiye"_s,   u"Müşteri Kodu"_s, u"Firma Adı"_s};
+    EXPECT_EQ(report.mid(merkez + 1, titles.size()), titles);
+    EXPECT_EQ(report.mid(yan + 1, titles.size()), titles);
+    EXPECT_EQ(report.count(u"Stok Kod"_s), 2) << "under the depots only, not at the page's head";
+    ASSERT_EQ(pages.pages.size(), 1u);
+    ASSERT_EQ(pages.pages[0].fills.size(), 2u);
+    for (const platform::report::PlacedFill &fill : pages.pages[0].fills)
+        EXPECT_EQ(fill.color, platform::report::LightRowShade);
     EXPECT_TRUE(report.contains(u"Müşteri-Depo Bakiye Listesi"_s));
     const qsizetype merkezSum = report.indexOf(u"5,00"_s);
     EXPECT_GT(merkezSum, merkez) << "MERKEZ's 3 and 2";

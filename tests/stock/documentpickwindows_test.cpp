@@ -10,6 +10,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 #include "tests/stock/model/recordinglinesink.h"
 #include "tests/support/modalsteps.h"
 
@@ -17,6 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +39,8 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
-        db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM, SGRUP1) VALUES ('VIDA', 'Vida', 'ADET', 'B'), "
-                  "('SOMUN', 'Somun', 'KUTU', 'A'), ('PUL', 'Pul', 'ADET', 'A')"_s);
+        db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM, SGRUP1, OK1, OK2) VALUES ('VIDA', 'Vida', 'ADET', 'B', 'X', '1'), "
+                  "('SOMUN', 'Somun', 'KUTU', 'A', 'X', '1'), ('PUL', 'Pul', 'ADET', 'A', 'Y', '2')"_s);
         db().exec(u"INSERT INTO STOKBARKOD (STOKKOD, STBARKOD, BIRIM) VALUES ('VIDA', '869', 'ADET')"_s);
         for (const char *name : {"SIPHNO", "MIKTAR", "TUTARTL"})
             lines.addField(QLatin1String(name), platform::FieldType::Float);
@@ -86,9 +90,10 @@ TEST_P(DocumentPickWindows, TheDeliveryCheckAsksBeforeLeavingAndHandsItsListOver
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::IncompleteGoOn});
 }
 
-// The picker lists the cards grouped by SGRUP1, collapsed; a quantity kept
-// reads the list again and survives collapsing; "Çıkış" adds nothing,
-// "Aktar" adds the quantities above 0.
+// The picker lists the cards grouped by SGRUP1, OK1 and OK2, one level
+// within the other, collapsed; a quantity kept reads the list again and
+// survives collapsing; "Çıkış" adds nothing, "Aktar" adds the quantities
+// above 0.
 TEST_P(DocumentPickWindows, ThePickerKeepsItsQuantitiesAndAddsThemOnlyOnAktar)
 {
     {
@@ -96,16 +101,50 @@ TEST_P(DocumentPickWindows, ThePickerKeepsItsQuantitiesAndAddsThemOnlyOnAktar)
         EXPECT_EQ(picker.windowTitle(), u"Ürün Seçim Ekranı"_s);
         EXPECT_EQ(picker.lblKayit->text(), u"Kayıt Sayısı : 3"_s);
         framework::GridLevel &level = *picker.cxGrid1->level();
-        ASSERT_GE(level.groupColumn(), 0);
-        EXPECT_EQ(level.column(level.groupColumn()).fieldName, u"SGRUP1"_s);
+        QStringList grouping;
+        for (int column : level.groupColumns()) {
+            grouping << level.column(column).fieldName;
+            EXPECT_FALSE(level.column(column).visible) << "a grouping column leaves the rows";
+        }
+        EXPECT_EQ(grouping, (QStringList{u"SGRUP1"_s, u"OK1"_s, u"OK2"_s}));
+        EXPECT_EQ(picker.groupBox->findChild<QLabel *>()->text(), u"Stok Grubu › Özel Kod 1 › Özel Kod 2"_s)
+            << "the box names the levels";
         EXPECT_FALSE(level.groupsExpanded());
-        std::vector<QString> groups;
-        for (const auto &group : level.groups())
-            groups.push_back(group.text);
-        EXPECT_EQ(groups, (std::vector<QString>{u"A"_s, u"B"_s}));
+        // Each group's texts with its subgroups', "B" holding VIDA alone.
+        const std::function<QString(const std::vector<framework::GridLevel::Group> &)> tree =
+            [&tree](const std::vector<framework::GridLevel::Group> &groups) {
+                QStringList texts;
+                for (const auto &group : groups)
+                    texts << (group.subgroups.empty() ? group.text : group.text + u'(' + tree(group.subgroups) + u')');
+                return texts.join(u' ');
+            };
+        EXPECT_EQ(tree(level.groups()), u"A(X(1) Y(2)) B(X(1))"_s);
         for (int i = 0; i < level.columnCount(); ++i)
             EXPECT_EQ(level.column(i).readOnly, level.column(i).fieldName != QLatin1String("TMIKTAR"))
                 << qPrintable(level.column(i).fieldName);
+
+        // Collapsed, the outer groups' headers alone; opened, every level's
+        // header above its own rows.
+        ASSERT_NE(picker.cxGrid1->view(level), nullptr);
+        // The grid builds its view again as the groups open.
+        const auto shownRows = [&picker, &level] {
+            QTableView *view = picker.cxGrid1->view(level);
+            QStringList rows;
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+                const QString header = view->model()->index(r, 0).data().toString();
+                const QString code = view->model()->index(r, 1).data().toString();
+                rows << (code.isEmpty() ? header : code);
+            }
+            return rows;
+        };
+        EXPECT_EQ(shownRows(), (QStringList{u"Stok Grubu: A"_s, u"Stok Grubu: B"_s}));
+        picker.btnGrupAc->click();
+        EXPECT_EQ(shownRows(), (QStringList{u"Stok Grubu: A"_s, u"    Özel Kod 1: X"_s, u"        Özel Kod 2: 1"_s,
+                                            u"SOMUN"_s, u"    Özel Kod 1: Y"_s, u"        Özel Kod 2: 2"_s, u"PUL"_s,
+                                            u"Stok Grubu: B"_s, u"    Özel Kod 1: X"_s, u"        Özel Kod 2: 1"_s,
+                                            u"VIDA"_s}));
+        picker.show();
+        vexa::testing::saveScreenshot(picker, u"product-picker-groups"_s);
     }
 
     const auto pickAndLeave = [this](QPushButton *TfTeklifStokSecim::*leave) {

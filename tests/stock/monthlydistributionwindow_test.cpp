@@ -8,6 +8,7 @@
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/report/band.h"
 #include "platform/report/pagemodel.h"
 #include "tests/stock/stockwindowtest.h"
 #include "tests/support/reportpreviews.h"
@@ -127,7 +128,12 @@ TEST_P(MonthlyDistributionWindow, ConditionsReportAndFormats)
     EXPECT_FALSE(items->button(u"tbRapor1"_s)->isEnabled());
     printConditions->trigger();
     EXPECT_TRUE(items->showsQuery());
-    const QStringList byStock = pageTexts(takePreview());
+    const platform::report::PageModel byStockPages = takePreview();
+    const QStringList byStock = pageTexts(byStockPages);
+    // The one row is the first, shaded.
+    ASSERT_EQ(byStockPages.pages.size(), 1u);
+    ASSERT_EQ(byStockPages.pages[0].fills.size(), 1u);
+    EXPECT_EQ(byStockPages.pages[0].fills[0].color, platform::report::LightRowShade);
     for (const QString &text : {u"Aylık Satış Raporu"_s, u"Yıl : 2024"_s, u"Stokkod"_s, u"Stok Adı"_s, u"Şubat"_s,
                                 u"Toplam"_s, u"VIDA"_s, u"25,000"_s, u"Listelenen Kayıt : 1"_s})
         EXPECT_TRUE(byStock.contains(text)) << text.toStdString();

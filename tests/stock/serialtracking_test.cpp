@@ -159,6 +159,9 @@ TEST_P(SerialTrackingWindows, TheWindowOpensOnItsConditionsFromTheMenuAndFromAWa
     for (const char *name : {"tbListe", "tbBakiye", "tbdizayn", "tbCikis"})
         EXPECT_TRUE(form->button(QLatin1String(name))->isEnabled()) << name;
     EXPECT_EQ(form->button(u"tbRapor"_s)->text(), u"     Rapor     "_s);
+    // The check boxes keep the blanks their shipped captions end in.
+    EXPECT_EQ(form->conditionPage().control<QCheckBox>(u"stkcheck"_s).text(), u"Stok da olanlar listelensin "_s);
+    EXPECT_EQ(form->conditionPage().control<QCheckBox>(u"sayimchk"_s).text(), u"Sayım hareketleri listelensin "_s);
     EXPECT_TRUE(form->conditionPage().text(u"edCariKod"_s).isEmpty());
     form->close();
 

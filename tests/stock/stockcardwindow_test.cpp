@@ -22,10 +22,12 @@
 #include "printing/text/rtfreader.h"
 #include "printing/text/rtftext.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
@@ -410,19 +412,35 @@ TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)
     card->PageGiris->setCurrentWidget(card->TabBirim);
     EXPECT_EQ(card->list(stock::CardList::Units).recordCount(), 1);
 
-    // The alternatives show their names, a changed one at once.
+    // The alternatives' names are the card's read-only fields "Alternatif
+    // Stok Adı 1" … 3, each shown under its title beside its code; a
+    // changed code's name follows at once.
     Tfstok *const other = card.get();
     other->PageGiris->setCurrentWidget(other->TabAlternatif);
-    const auto name = [&](const char *column) {
-        const auto *label = other->TabAlternatif->findChild<QLabel *>(u"lbl"_s + QLatin1String(column) + u"ADI"_s);
-        return label ? label->text() : u"(none)"_s;
+    const auto name = [&](int n) {
+        const QString fieldName = u"STOKKODA%1ADI"_s.arg(n);
+        const auto *edit = other->TabAlternatif->findChild<QLineEdit *>(fieldName);
+        return edit ? edit->text() : u"(none)"_s;
     };
-    EXPECT_EQ(name("STOKKODA2"), u"Somun"_s);
-    EXPECT_EQ(name("STOKKODA1"), QString());
+    for (int n = 1; n <= 3; ++n) {
+        const QString fieldName = u"STOKKODA%1ADI"_s.arg(n);
+        const platform::Field &f = other->stok().fieldByName(fieldName);
+        EXPECT_EQ(f.label(), u"Alternatif Stok Adı %1"_s.arg(n));
+        EXPECT_TRUE(f.isReadOnly());
+        const auto *title = other->TabAlternatif->findChild<QLabel *>(u"lbl"_s + fieldName);
+        ASSERT_NE(title, nullptr) << n;
+        EXPECT_EQ(title->text(), u"Alternatif Stok Adı %1"_s.arg(n));
+        const auto *edit = other->TabAlternatif->findChild<QLineEdit *>(fieldName);
+        ASSERT_NE(edit, nullptr) << n;
+        EXPECT_TRUE(edit->isReadOnly());
+    }
+    EXPECT_EQ(name(2), u"Somun"_s);
+    EXPECT_EQ(name(1), QString());
     field(*other, "STOKKODA1").setValue(u"ISCILIK"_s);
-    EXPECT_EQ(name("STOKKODA1"), u"İşçilik"_s);
+    EXPECT_EQ(name(1), u"İşçilik"_s);
+    vexa::testing::saveScreenshot(*other, u"stock-card-alternatives"_s);
     other->stok().cancel();
-    EXPECT_EQ(name("STOKKODA1"), QString()) << "a cancel takes the name back with the code";
+    EXPECT_EQ(name(1), QString()) << "a cancel takes the name back with the code";
 
     // A code typed in other letters shows the card the database finds for it.
     db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI) VALUES ('İP', 'İp', 'M')"_s);
@@ -434,7 +452,7 @@ TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)
     other->stok().edit();
     for (const auto &t : typed) {
         field(*other, "STOKKODA1").setValue(QString::fromUtf8(t.typed));
-        EXPECT_EQ(name("STOKKODA1"), QString::fromUtf8(t.name)) << t.typed;
+        EXPECT_EQ(name(1), QString::fromUtf8(t.name)) << t.typed;
     }
     other->stok().cancel();
 }
@@ -642,7 +660,7 @@ TEST_P(StockCardWindow, APackagesComponentsAreEditedAndSavedWithTheCard)
     ASSERT_EQ(page->rows().size(), 3);
     EXPECT_EQ(page->rows()[0].FIYAT, 5);
     EXPECT_EQ(page->rows()[1].STOKADI, u"Somun"_s);
-    EXPECT_EQ(page->lblToplamFiyat->text(), u"Toplam Fiyat: 18.00"_s);
+    EXPECT_EQ(page->lblToplamFiyat->text(), u"Toplam Fiyatı: 18.00"_s);
 
     messages.clear();
     EXPECT_FALSE(save(*card));

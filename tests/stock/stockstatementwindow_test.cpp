@@ -10,6 +10,7 @@
 #include "framework/report/reportpreview.h"
 #include "framework/screens/conditionpage.h"
 #include "platform/db/civiltime.h"
+#include "platform/report/band.h"
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagemodeltext.h"
 #include "tests/stock/model/movementlines.h"
@@ -90,6 +91,11 @@ TEST_P(StockStatementWindow, TheLayoutsPrintAPagePerStock)
     const QString plain = pagesText({}, &pages);
     EXPECT_EQ(pages.pageCount(), 2);
     EXPECT_TRUE(pages.setup.landscape);
+    // Each stock's rows are shaded alternately from its first: one of two.
+    for (const platform::report::Page &page : pages.pages) {
+        ASSERT_EQ(page.fills.size(), 1u);
+        EXPECT_EQ(page.fills[0].color, platform::report::LightRowShade);
+    }
     for (const char *expected : {"Stok Ekstre Listesi (TL)", "01.01.2024 - 31.12.2024", "Depo Kod : MERKEZ",
                                  "Stok Kodu / Stok Adı : SOMUN / Somun", "Stok Kodu / Stok Adı : VIDA / Vida", "Devir",
                                  "Gir. Miktar", "Çık. Miktar", "Bakiye", "C.H. Kodu", "Birinci Ltd", "Listelenen Kayıt : 2",

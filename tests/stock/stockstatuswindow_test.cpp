@@ -16,6 +16,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/stock/stockwindowtest.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -42,6 +43,12 @@ namespace {
 class StockStatusWindow : public vexa::testing::StockWindowTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<TfBakiyeDurum>();
+        StockWindowTest::TearDown();
+    }
+
     void SetUp() override
     {
         StockWindowTest::SetUp();

@@ -17,6 +17,7 @@
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/toplevelwindows.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -47,6 +48,12 @@ public:
 class SubItemWindows : public vexa::testing::SessionTest
 {
 protected:
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<Tfstokalt>();
+        SessionTest::TearDown();
+    }
+
     void SetUp() override
     {
         SessionTest::SetUp();

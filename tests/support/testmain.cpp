@@ -1,3 +1,4 @@
+#include "tests/support/leftwindows.h"
 #include "tests/support/testrun.h"
 
 #include <QApplication>
@@ -6,5 +7,7 @@ int main(int argc, char **argv)
 {
     vexa::testing::setUpTestEnvironment();
     QApplication app(argc, argv);
-    return vexa::testing::runTests(argc, argv);
+    const vexa::testing::LeftWindows &leftWindows = vexa::testing::LeftWindows::install();
+    const int result = vexa::testing::runTests(argc, argv);
+    return result != 0 ? result : leftWindows.anyLeft() ? 1 : 0;
 }

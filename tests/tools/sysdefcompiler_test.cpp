@@ -85,12 +85,10 @@ const QList<BadSysdef> badCases{
      {{"bad.sysdef", "filetable T\n  VERSNO V15\nend\n"}},
      "bad.sysdef:2: VERSNO is added to every file table by the compiler"},
 
-    // Stored text loses its trailing blanks, so a source may not ask for one.
-    {"a cell ending in a kept blank",
-     {{"bad.sysdef", "rows YMSG\n  MSGID | MSGDIL | MSG\n  1 | TR | a\\s\nend\n"}},
-     "bad.sysdef:3: the value 'a ' ends in a blank, which stored text does not keep"},
+    // A bound text loses its trailing blanks, so a source may not end one in
+    // a blank as written; a blank to keep is written \s.
     {"a caption ending in a blank", {{"bad.sysdef", "table T \"Kart \"\n  A V10\nend\n"}},
-     "bad.sysdef:1: the value 'Kart ' ends in a blank"},
+     "bad.sysdef:1: the value 'Kart ' ends in a blank, which stored text does not keep"},
     {"a text block ending in a blank",
      {{"bad.sysdef", "row YVIEW\n  VIEWNO = 1\n  VIEWKOMUT_PG <<SQL\n  SELECT 1 \n  SQL\nend\n"}},
      "bad.sysdef:5: the value 'SELECT 1 ' ends in a blank"},
@@ -199,6 +197,7 @@ rows YMSG
   1     | TR     | Çizgi \| ve satır\nsonu
   2     | TR     |
   3     | TR     | \N
+  4     | TR     | Sonunda boşluk\s
 end
 
 row YVIEW
@@ -223,8 +222,10 @@ end
                      QStringLiteral("UQ_TKART|F|T|T")}));
     EXPECT_EQ(rows(QStringLiteral("SELECT INDFLDNO, ALANADI, IORDER FROM YINDFIELD WHERE IKOD = 'IX_TKART' ORDER BY INDFLDNO")),
               lines({QStringLiteral("1|TUTAR|D"), QStringLiteral("2|KODU|A"), QStringLiteral("3|NOT|I")}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT MSGID, MSG FROM YMSG ORDER BY MSGID")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT MSGID, MSG FROM YMSG WHERE MSGID < 4 ORDER BY MSGID")),
               lines({QStringLiteral("1|Çizgi | ve satır\nsonu"), QStringLiteral("2|"), QStringLiteral("3|<null>")}));
+    // A blank written \s is stored as the source gives it, at the end too.
+    EXPECT_EQ(rows(QStringLiteral("SELECT MSG || '.' FROM YMSG WHERE MSGID = 4")), "Sonunda boşluk .");
     EXPECT_EQ(rows(QStringLiteral("SELECT VIEWNO, VIEWADI, VIEWKOMUT_PG, VIEWKOMUT_SQLITE FROM YVIEW")),
               lines({QStringLiteral("7|TEST_VIEW|SELECT 1\n  FROM X|<null>")}));
 

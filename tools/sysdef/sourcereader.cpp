@@ -105,7 +105,7 @@ QString SourceReader::unescape(const QString &raw, bool *isNull) const
         default: fail(QStringLiteral("unknown escape \\%1").arg(raw.at(i)));
         }
     }
-    checkEnd(out);
+    checkEnd(raw);
     // An empty value is empty text, never NULL.
     return out.isNull() ? QStringLiteral("") : out;
 }
@@ -113,7 +113,9 @@ QString SourceReader::unescape(const QString &raw, bool *isNull) const
 void SourceReader::checkEnd(const QString &value) const
 {
     if (value.endsWith(QLatin1Char(' ')))
-        fail(QStringLiteral("the value '%1' ends in a blank, which stored text does not keep").arg(value));
+        fail(QStringLiteral("the value '%1' ends in a blank, which stored text does not keep; a blank the text must "
+                            "keep is written \\s")
+                 .arg(value));
 }
 
 QString SourceReader::readQuoted(const QString &line, qsizetype &i) const

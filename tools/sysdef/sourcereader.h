@@ -66,8 +66,10 @@ public:
 
 private:
     QString readQuoted(const QString &line, qsizetype &i) const;
-    /// Refuses a text that ends in a blank: the database keeps no trailing
-    /// blank, so the text would not be stored as the source says.
+    /// Refuses a text whose source ends in a blank: stored text keeps no
+    /// trailing blank, so a blank the source seems to give would be lost,
+    /// and one at the end of a line cannot be seen. A blank a caption must
+    /// keep is written "\s" and stored as it is (KeptBlanks).
     void checkEnd(const QString &value) const;
 
     QString m_file;

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/keptblanks.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
@@ -73,8 +74,10 @@ public:
         for (auto it = values.begin(); it != values.end(); ++it)
             if (!m_table.column(it.key()))
                 throw CompileError(m_table.where, QStringLiteral("table %1 needs column %2").arg(m_table.name, it.key()));
+        // The reader lets a text end in a blank only where the source says
+        // so ("\s"): every text is stored as the source gives it.
         for (const ColumnDef &c : m_table.columns)
-            m_query.bind(c.name, values.value(c.name));
+            m_query.bind(c.name, platform::KeptBlanks::of(values.value(c.name)));
         m_query.bind(VersionColumn, QString::fromLatin1(schema::SchemaVersion));
         m_query.bind(ProductColumn, QString::fromLatin1(schema::ProductCode));
         m_query.exec();

@@ -156,6 +156,38 @@ TEST_P(DeviceCardsTest, TheFirstMethodNumbersNewSerialsOnAndLeavesKnownDevicesAl
               (QStringList{u"AB123X##2"_s, u"EF789##2"_s}));
 }
 
+// A line's serials are numbered in the order they were entered, not in
+// serial order: the running number passes the taken AB123X##1 only when
+// AB123X comes up, and is kept for the serials after it.
+TEST_P(DeviceCardsTest, TheFirstMethodNumbersALinesSerialsInTheOrderTheyWereEntered)
+{
+    const struct
+    {
+        QStringList entered;
+        QStringList numbers;
+    } cases[] = {
+        {{u"AB123"_s, u"CD456"_s, u"AB123X"_s, u"EF789"_s}, {u"AB123##1"_s, u"CD456##1"_s, u"AB123X##2"_s, u"EF789##2"_s}},
+        {{u"EF789"_s, u"CD456"_s, u"AB123"_s, u"AB123X"_s}, {u"EF789##1"_s, u"CD456##1"_s, u"AB123##1"_s, u"AB123X##2"_s}},
+        {{u"AB123X"_s, u"EF789"_s, u"AB123"_s, u"CD456"_s}, {u"AB123X##2"_s, u"EF789##2"_s, u"AB123##2"_s, u"CD456##2"_s}},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.entered.join(u", "_s)));
+        exec("DELETE FROM TEKNIKT");
+        exec("INSERT INTO TEKNIKT (SISNO, SERINO, KODU) VALUES ('AB123X##1', 'OTHER', '999')");
+        const QByteArray evrakNo = "S-" + QByteArray::number(++number);
+        Slip s = slip("04", "120", evrakNo.constData(), QDate(2024, 3, 15), {c.entered});
+        save(s);
+        QHash<QString, QString> numberOf;
+        for (const QString &card : rows(u"SELECT SERINO, SISNO FROM TEKNIKT WHERE KODU = '120'"_s))
+            numberOf.insert(card.section(u'|', 0, 0), card.section(u'|', 1));
+        QStringList numbers;
+        for (const QString &serial : c.entered)
+            numbers << numberOf.value(serial);
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
 TEST_P(DeviceCardsTest, TheWarrantyRunsFromTheShipmentAndOnlySalesWithOneMakeCards)
 {
     const struct

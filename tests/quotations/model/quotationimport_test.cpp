@@ -20,6 +20,7 @@ using platform::Dataset;
 using quotations::ImportOutcome;
 using quotations::QuotationDocument;
 using quotations::QuotationImportSettings;
+using quotations::parameters::MissingCards;
 
 // Named: the unity build shares one file with the neighbours' helpers.
 namespace quotationimport {
@@ -80,9 +81,9 @@ protected:
     }
 
     ImportOutcome run(QuotationDocument &doc, const printing::WorkbookReader &sheet, const char *layout,
-                      const char *missing = "", bool update = false)
+                      MissingCards missing = MissingCards::Left, bool update = false)
     {
-        return quotations::importQuotationLines(session(), doc, sheet, QuotationImportSettings{s(layout), s(missing), update});
+        return quotations::importQuotationLines(session(), doc, sheet, QuotationImportSettings{s(layout), missing, update});
     }
 
     /// The lines' codes in order.
@@ -148,12 +149,12 @@ TEST_P(QuotationImport, RowsWithoutACodeAndAHeadingAloneMakeNoLine)
                                                    {s("-"), s("1")},
                                                    {s("  "), s("1")},
                                                    {s("POMPA"), s("3")}});
-    ASSERT_EQ(run(*doc, sheet, "STOKKOD;MIKTAR", "Stok Kartı Açılsın", true), ImportOutcome::Imported);
+    ASSERT_EQ(run(*doc, sheet, "STOKKOD;MIKTAR", MissingCards::Opened, true), ImportOutcome::Imported);
     EXPECT_EQ(codes(doc->tekhar), QStringList{s("POMPA")});
     EXPECT_EQ(cards(), before);
 
     auto empty = newQuotation();
-    ASSERT_EQ(run(*empty, sheetOf({{s("KOD"), s("MIKTAR")}}), "STOKKOD;MIKTAR", "Stok Kartı Açılsın"), ImportOutcome::Imported);
+    ASSERT_EQ(run(*empty, sheetOf({{s("KOD"), s("MIKTAR")}}), "STOKKOD;MIKTAR", MissingCards::Opened), ImportOutcome::Imported);
     EXPECT_TRUE(codes(empty->tekhar).isEmpty() || codes(empty->tekhar) == QStringList{QString()});
     EXPECT_TRUE(empty->teklif.isEditing());
     EXPECT_DOUBLE_EQ(empty->teklif.fieldByName(s("TOPTUTAR")).asFloat(), 0);
@@ -170,20 +171,20 @@ TEST_P(QuotationImport, ACodeWithoutACardIsRefusedOpenedOrLeft)
     const char *layout = "STOKKOD;STOKADI;FIYAT;SATFIYAT";
     {
         auto doc = newQuotation();
-        EXPECT_EQ(run(*doc, sheet, layout, "İşlemi İptal Et", true), ImportOutcome::Refused);
+        EXPECT_EQ(run(*doc, sheet, layout, MissingCards::Refused, true), ImportOutcome::Refused);
         EXPECT_EQ(card("POMPA", "CINSI"), s("Pompa"));
         EXPECT_TRUE(card("YENI-1", "STOKKOD").isEmpty());
         EXPECT_FALSE(codes(doc->tekhar).contains(s("POMPA")));
     }
     {
         auto doc = newQuotation();
-        EXPECT_EQ(run(*doc, sheet, layout, "", false), ImportOutcome::Imported);
+        EXPECT_EQ(run(*doc, sheet, layout, MissingCards::Left, false), ImportOutcome::Imported);
         EXPECT_TRUE(card("YENI-1", "STOKKOD").isEmpty());
         EXPECT_EQ(card("POMPA", "CINSI"), s("Pompa"));
     }
     {
         auto doc = newQuotation();
-        EXPECT_EQ(run(*doc, sheet, layout, "Stok Kartı Açılsın", true), ImportOutcome::Imported);
+        EXPECT_EQ(run(*doc, sheet, layout, MissingCards::Opened, true), ImportOutcome::Imported);
         EXPECT_EQ(card("POMPA", "CINSI"), s("Yeni pompa adı"));
         EXPECT_DOUBLE_EQ(card("POMPA", "SATFIYAT").toDouble(), 110);
         EXPECT_EQ(card("YENI-1", "CINSI"), s("Yeni ürün"));
@@ -206,7 +207,7 @@ TEST_P(QuotationImport, AnUpdatedCardKeepsItsKind)
 {
     auto doc = newQuotation();
     const printing::WorkbookCells sheet = sheetOf({{s("KOD"), s("AD"), s("MARKA")}, {s("SET"), s("Set adı"), s("Marka A")}});
-    ASSERT_EQ(run(*doc, sheet, "STOKKOD;STOKADI;MARKA", "", true), ImportOutcome::Imported);
+    ASSERT_EQ(run(*doc, sheet, "STOKKOD;STOKADI;MARKA", MissingCards::Left, true), ImportOutcome::Imported);
     EXPECT_EQ(card("SET", "CINSI"), s("Set adı"));
     EXPECT_EQ(card("SET", "MARKA"), s("Marka A"));
     EXPECT_EQ(card("SET", "STOKTIPI"), s("P"));
@@ -221,7 +222,7 @@ TEST_P(QuotationImport, AWrongLayoutOrCellWritesNothing)
     for (const char *layout : {"STOKKOD;YOKALAN", "MIKTAR;FIYAT", "STOKKOD;MIKTAR"}) {
         SCOPED_TRACE(layout);
         auto doc = newQuotation();
-        EXPECT_THROW(run(*doc, sheet, layout, "", true), platform::UserError);
+        EXPECT_THROW(run(*doc, sheet, layout, MissingCards::Left, true), platform::UserError);
         EXPECT_FALSE(codes(doc->tekhar).contains(s("POMPA")));
     }
 }
@@ -254,7 +255,7 @@ TEST_P(QuotationImport, TheSameSheetAsXlsAndXlsxMakesTheSameLines)
         const printing::WorkbookOpening opened = printing::openWorkbook(path);
         ASSERT_TRUE(opened.sheet) << opened.error.toStdString();
         auto doc = newQuotation();
-        ASSERT_EQ(run(*doc, *opened.sheet, "STOKKOD;STOKADI;MIKTAR;FIYAT", "Stok Kartı Açılsın"), ImportOutcome::Imported);
+        ASSERT_EQ(run(*doc, *opened.sheet, "STOKKOD;STOKADI;MIKTAR;FIYAT", MissingCards::Opened), ImportOutcome::Imported);
         QStringList lines;
         Dataset &l = doc->tekhar;
         for (l.first(); !l.eof(); l.next())

@@ -35,7 +35,8 @@ struct DayCountCase
 
 // The day count over movements given in order: the gap runs from the day
 // in and out meet to the next entry, an open gap at the end is not counted,
-// the meeting is exact, and the days per unit round a half to even.
+// in and out meet at the quantities' decimals (2 here), and the days per
+// unit round a half to even.
 TEST(SalesDurationDayCount, CountsTheDaysInStockPerUnitSold)
 {
     const DayCountCase cases[] = {
@@ -44,15 +45,19 @@ TEST(SalesDurationDayCount, CountsTheDaysInStockPerUnitSold)
         {"no movements: the period's days", jan(1), jan(31), {}, 0, 0, 30, 30},
         {"a single day without movements", jan(1), jan(1), {}, 0, 0, 0, 0},
         {"sold out and never bought again", jan(1), jan(31), {{jan(1), u"G"_s, 5}, {jan(10), u"C"_s, 5}}, 5, 0, 30, 6},
-        {"0.1 + 0.2 in is not 0.3 out", jan(1), jan(31),
-         {{jan(1), u"G"_s, 0.1}, {jan(1), u"G"_s, 0.2}, {jan(2), u"C"_s, 0.3}, {jan(10), u"G"_s, 1}}, 0.3, 0, 30, 100},
+        {"0.1 + 0.2 in meets 0.3 out", jan(1), jan(31),
+         {{jan(1), u"G"_s, 0.1}, {jan(1), u"G"_s, 0.2}, {jan(2), u"C"_s, 0.3}, {jan(10), u"G"_s, 1}}, 0.3, 8, 22, 73.33},
+        {"a hundredth left is still in stock", jan(1), jan(31),
+         {{jan(1), u"G"_s, 1.01}, {jan(2), u"C"_s, 1}, {jan(10), u"G"_s, 1}}, 1, 0, 30, 30},
+        {"more out than in is no meeting", jan(1), jan(31),
+         {{jan(1), u"G"_s, 1}, {jan(2), u"C"_s, 1.5}, {jan(10), u"G"_s, 1}}, 1.5, 0, 30, 20},
         {"a half cent goes to even", jan(1), jan(2), {{jan(1), u"G"_s, 8}, {jan(1), u"C"_s, 8}}, 8, 0, 1, 0.12},
         {"an exit keeps the gap open until an entry", jan(1), jan(31),
          {{jan(1), u"G"_s, 10}, {jan(8), u"C"_s, 10}, {jan(8), u"C"_s, 2}, {jan(15), u"G"_s, 2}}, 12, 7, 23, 1.92},
     };
     for (const DayCountCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const SalesDuration r = surehesap(c.from, c.to, c.movements);
+        const SalesDuration r = surehesap(c.from, c.to, c.movements, 2);
         EXPECT_DOUBLE_EQ(r.out, c.out);
         EXPECT_EQ(r.gapDays, c.gap);
         EXPECT_EQ(r.stockDays, c.stockDays);

@@ -126,6 +126,34 @@ TEST_P(SerialNumbers, ADocumentsSerialsAreSavedAndLoadedByLine)
     EXPECT_EQ(lines.recNo(), 1);
 }
 
+// Each line's serials keep the order they were entered in (their place,
+// SIRANO), through a load and a save again; rows copied without a place
+// come by serial.
+TEST_P(SerialNumbers, ALinesSerialsKeepTheOrderTheyWereEnteredIn)
+{
+    addLine(1, 3);
+    addLine(2, 2);
+    for (const Serial &s : {Serial{1, "Z9"}, Serial{2, "B2"}, Serial{1, "A1"}, Serial{2, "A0"}, Serial{1, "M5"}})
+        remember(s);
+    SeriNoKaydet(session(), SerialKey::Refno, memory, lines, 0, SerialLines::All);
+    EXPECT_EQ(rows(QStringLiteral("SELECT STHARREFNO, SERINO, SIRANO FROM STOKHAR_SNO ORDER BY STHARREFNO, SIRANO")),
+              (QStringList{"1|Z9|1", "1|A1|2", "1|M5|3", "2|B2|1", "2|A0|2"}));
+    EXPECT_EQ(lineSerials(db(), 1), (QStringList{"Z9", "A1", "M5"}));
+
+    SeriNoYukle(session(), SerialKey::Refno, memory, lines, SerialLines::All);
+    QStringList loaded;
+    for (memory.first(); !memory.eof(); memory.next())
+        loaded << memory.fieldByName(QStringLiteral("SERINO")).asString();
+    EXPECT_EQ(loaded, (QStringList{"Z9", "A1", "M5", "B2", "A0"}));
+    SeriNoKaydet(session(), SerialKey::Refno, memory, lines, 0, SerialLines::All);
+    EXPECT_EQ(lineSerials(db(), 1), (QStringList{"Z9", "A1", "M5"}));
+    EXPECT_EQ(lineSerials(db(), 2), (QStringList{"B2", "A0"}));
+
+    store("STOKHAR_SNO", {3, "K"});
+    store("STOKHAR_SNO", {3, "C"});
+    EXPECT_EQ(lineSerials(db(), 3), (QStringList{"C", "K"}));
+}
+
 // A line whose serials are not as many as its quantity stops the save
 // before anything is deleted or written; a line without serials passes.
 TEST_P(SerialNumbers, SerialsOtherThanTheQuantityChangeNothing)
