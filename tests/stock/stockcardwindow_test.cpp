@@ -441,6 +441,20 @@ TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)
     vexa::testing::saveScreenshot(*other, u"stock-card-alternatives"_s);
     other->stok().cancel();
     EXPECT_EQ(name(1), QString()) << "a cancel takes the name back with the code";
+
+    // A code typed in other letters shows the card the database finds for it.
+    db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI) VALUES ('İP', 'İp', 'M')"_s);
+    const struct
+    {
+        const char *typed;
+        const char *name;
+    } typed[] = {{"ip", "İp"}, {"İp", "İp"}, {"ıscılık", "İşçilik"}, {"IP", ""}, {"iscilik", ""}};
+    other->stok().edit();
+    for (const auto &t : typed) {
+        field(*other, "STOKKODA1").setValue(QString::fromUtf8(t.typed));
+        EXPECT_EQ(name(1), QString::fromUtf8(t.name)) << t.typed;
+    }
+    other->stok().cancel();
 }
 
 // The long descriptions are rich text: each page shows its own column of
