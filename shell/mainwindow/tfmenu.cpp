@@ -364,7 +364,7 @@ void Tfmenu::gnlApp(const QString &cApp)
     }
     // The stored file is what runs, with no argument and no shell to read it.
     if (!QProcess::startDetached(file.filePath(), {}))
-        core::UyariGoster(QStringLiteral("Dosya açılamıyor"));
+        framework::warnCannotOpen(file.filePath(), QStringLiteral("Program başlatılamadı."));
 }
 
 void Tfmenu::gunluk_kasa_rap()

@@ -459,7 +459,7 @@ TEST_P(MenuDispatcherTest, AUsersProgramTileOpensWhatTheUserStored)
     EXPECT_TRUE(dispatch(QStringLiteral("342501")));
     EXPECT_TRUE(messages.shown().isEmpty()) << "another tile's program";
     EXPECT_TRUE(dispatch(QStringLiteral("342502")));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Dosya açılamıyor"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Dosya açılamıyor\r\n\r\n/nonexistent/vexa-program\r\nDosya bulunamadı."));
 }
 
 VEXA_INSTANTIATE_BACKENDS(MenuDispatcherTest);
