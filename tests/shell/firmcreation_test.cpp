@@ -420,12 +420,16 @@ TEST_P(FirmCreation, ABuildThatFailedOrBrokeOffIsDroppedSoTheNameCanBeUsedAgain)
     EXPECT_FALSE(firm->dialect().tableExists(*firm, QStringLiteral("YARIM")));
 }
 
-TEST_P(FirmCreation, TheSqliteFirmFileAndItsFolderAreTheirOwnersAlone)
+TEST_P(FirmCreation, TheSqliteFirmFileIsNamedInTheQuestionAndItAndItsFolderAreTheirOwnersAlone)
 {
     if (postgres())
         GTEST_SKIP() << "a PostgreSQL firm has no file";
     const std::optional<FirmAlias> alias = createFirm(request());
     ASSERT_TRUE(alias) << qPrintable(messages.lastText());
+    // The question names the file the firm goes into, not a server it has not.
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().first().text,
+              QStringLiteral("Veritabanı Dosyası = %1\r\n\r\nDevam etmek istediğinize emin misiniz?").arg(alias->database));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const auto mode = [](const QString &path) { return QString::number(QFileInfo(path).permissions(), 16); };
