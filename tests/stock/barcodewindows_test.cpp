@@ -225,8 +225,10 @@ TEST_P(BarcodeWindows, TheLabelWindowReadsAndSavesItsSettingsFile)
     EXPECT_EQ(shown[printing::LabelSettings::PageWidth], u"150"_s);
     EXPECT_EQ(shown[printing::LabelSettings::PageHeight], u"250"_s);
     EXPECT_EQ(shown[printing::LabelSettings::LabelWidth], u"90"_s);
-    EXPECT_EQ(form->cbBarTipi->currentText(), u"bcCode39"_s);
-    form->cbBarTipi->setCurrentText(u"bcCodeEAN13"_s);
+    // The bar types read as a user names them; the file keeps the names.
+    EXPECT_EQ(form->cbBarTipi->currentText(), u"Code 39"_s);
+    EXPECT_EQ(form->cbBarTipi->currentData().toString(), u"bcCode39"_s);
+    form->cbBarTipi->setCurrentText(u"EAN-13"_s);
     form->resize(900, 520);
     vexa::testing::saveScreenshot(*form, u"barkodbas"_s);
 
