@@ -153,7 +153,9 @@ QWidget *createLookupEdit(core::Session &session, const EditorColors &colors, co
     edit->setXlKey(item.lookupKey);
     if (dataSource)
         edit->setOnClickButton([edit] { edit->btnclick(); });
-    if (!item.colourLookup)
+    if (item.colourLookup)
+        edit->showAsSwatch();
+    else
         edit->setOnExit([edit] { edit->OnExitXX(); });
     return edit;
 }
