@@ -777,6 +777,28 @@ TEST_P(FirmCreation, TheWindowMakesTheFirmAndHandsItsAliasToTheLogin)
     EXPECT_EQ(aliasLines().size(), 1);
 }
 
+// Tab walks the window's fields from top to bottom, the database kind
+// among them, past those its kind disables, and then its buttons.
+TEST_P(FirmCreation, TabWalksTheFieldsDownTheWindowTheKindAmongThem)
+{
+    shell::Tffirmaac window(session(), vexa::testing::FirmDatabase::systemDefinitionFile());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.edtFirma->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int step = 0; step < 12 && QApplication::focusWidget(); ++step) {
+        QWidget *focus = QApplication::focusWidget();
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QStringList fields = postgres()
+        ? QStringList{"edtFirma", "cbSurucu", "edtServerName", "edtPort", "edtYonetici", "edtYoneticiSifre", "edtSifre",
+                      "edtSifreTekrar"}
+        : QStringList{"edtFirma", "cbSurucu", "edtSifre", "edtSifreTekrar"};
+    ASSERT_GE(order.size(), fields.size());
+    EXPECT_EQ(order.mid(0, fields.size()), fields) << qPrintable(order.join(u' '));
+}
+
 TEST_P(FirmCreation, CtrlF11ReachesTheRegisteredWindow)
 {
     core::Registry registry;
