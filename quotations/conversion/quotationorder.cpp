@@ -30,11 +30,6 @@ namespace vexa::quotations {
 
 namespace {
 
-bool isDateGiven(const QDateTime &value)
-{
-    return value.isValid() && value.date() > QDate(1899, 12, 30);
-}
-
 QVariantMap orderHeader(const QuotationOrderSource &source)
 {
     const TeklifRow &q = source.quotation;

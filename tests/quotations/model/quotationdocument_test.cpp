@@ -196,6 +196,34 @@ TEST_P(QuotationDocumentTest, OneFollowUpFlagHoldsAndTheOthersLoseTheirCompanion
     EXPECT_TRUE(h.fieldByName(QStringLiteral("RAKIPKOD")).asString().isEmpty());
 }
 
+// Ticking "Kabul" without an acceptance date dates it on the working
+// date, which the order conversion asks for; a date given stays, and
+// another box dates nothing.
+TEST_P(QuotationDocumentTest, TickingTheAcceptanceDatesIt)
+{
+    const auto doc = newQuotation();
+    Dataset &h = doc->teklif;
+    const auto tick = [&](const char *flag) {
+        h.fieldByName(QLatin1String(flag)).setValue(QStringLiteral("E"));
+        doc->followUpClicked(QLatin1String(flag), quotations::AcceptanceBox::Shown);
+    };
+    tick("VAZGECILDI");
+    EXPECT_TRUE(h.fieldByName(QStringLiteral("KABULTAR")).isNull());
+    tick("TEKKABUL");
+    EXPECT_EQ(h.fieldByName(QStringLiteral("KABULTAR")).asDateTime().date(), session().Bugun);
+
+    h.fieldByName(QStringLiteral("KABULTAR")).setValue(QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    h.fieldByName(QStringLiteral("TEKKABUL")).setValue(QStringLiteral("H"));
+    doc->followUpClicked(QStringLiteral("TEKKABUL"), quotations::AcceptanceBox::Shown);
+    tick("TEKKABUL");
+    EXPECT_EQ(h.fieldByName(QStringLiteral("KABULTAR")).asDateTime().date(), QDate(2024, 2, 1));
+
+    // The empty date an old row may hold counts as none.
+    h.fieldByName(QStringLiteral("KABULTAR")).setValue(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    tick("TEKKABUL");
+    EXPECT_EQ(h.fieldByName(QStringLiteral("KABULTAR")).asDateTime().date(), session().Bugun);
+}
+
 // The names stand beside the codes and follow them: the account, its
 // contact, the currency, the people, and the stock of a stored line.
 TEST_P(QuotationDocumentTest, TheNamesFollowTheirCodes)
