@@ -389,7 +389,7 @@ void Tfteklif::buildOperations(bool given)
 void Tfteklif::FatDizayn1Click()
 {
     QuotationDocument &doc = d->document;
-    if (!onay_kont(doc.teklif))
+    if (!onay_kont(session(), doc.teklif))
         return;
     framework::PrintListRequest request;
     request.FRkodu = u"F_TEK1"_s;

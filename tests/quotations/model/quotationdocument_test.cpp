@@ -1,6 +1,7 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/rows/teklif.h"
+#include "quotations/save/quotationgates.h"
 
 #include "core/settings/formats.h"
 #include "platform/abort.h"
@@ -222,6 +223,44 @@ TEST_P(QuotationDocumentTest, TickingTheAcceptanceDatesIt)
     h.fieldByName(QStringLiteral("KABULTAR")).setValue(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     tick("TEKKABUL");
     EXPECT_EQ(h.fieldByName(QStringLiteral("KABULTAR")).asDateTime().date(), session().Bugun);
+}
+
+// A new quotation starts in TEKONAY; without it the approval workflow
+// decides: approved without the workflow, where no step would approve it,
+// not approved under it, whose "Onayla" takes it on. The gate of the
+// outputs and conversions lets out an approved quotation and, without the
+// workflow, one of no state, stored while TEKONAY gave none.
+TEST_P(QuotationDocumentTest, ANewQuotationStartsInTheFirmsInitialApprovalState)
+{
+    const struct
+    {
+        const char *tekonay;
+        const char *workflow;
+        const char *expected;
+    } starts[] = {
+        {"", "H", "Onaylandı"},     {"  ", "", "Onaylandı"},   {"", "E", "Onaylanmadı"},
+        {"Onay Bekliyor", "H", "Onay Bekliyor"}, {"Onaylanmadı", "H", "Onaylanmadı"},
+    };
+    for (const auto &c : starts) {
+        SCOPED_TRACE(std::string(c.tekonay) + "/" + c.workflow);
+        setParameter(QStringLiteral("TEKONAY"), QString::fromUtf8(c.tekonay));
+        setParameter(QStringLiteral("ISKONTOYETKI"), QString::fromUtf8(c.workflow));
+        EXPECT_EQ(newQuotation()->teklif.fieldByName(QStringLiteral("ONAYKODU")).asString(), QString::fromUtf8(c.expected));
+    }
+
+    const struct
+    {
+        const char *state;
+        const char *workflow;
+        bool out;
+    } gates[] = {
+        {"Onaylandı", "H", true},  {"onaylandı ", "E", true}, {"", "H", true},           {" ", "", true},
+        {"", "E", false},          {"Onaylanmadı", "H", false}, {"Onay Bekliyor", "H", false},
+    };
+    for (const auto &g : gates) {
+        setParameter(QStringLiteral("ISKONTOYETKI"), QString::fromUtf8(g.workflow));
+        EXPECT_EQ(quotations::isApproved(session(), QString::fromUtf8(g.state)), g.out) << g.state << "/" << g.workflow;
+    }
 }
 
 // The names stand beside the codes and follow them: the account, its
