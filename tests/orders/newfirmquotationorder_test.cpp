@@ -238,7 +238,7 @@ TEST_P(NewFirmQuotationOrder, AQuotationTypedAndAcceptedBecomesAnOrder)
     // standing in the state a new one takes.
     quotations::TfTeklifTakip2 *groups = quotations::TeklifTakip2Ac(s);
     ASSERT_NE(groups, nullptr);
-    groups->resize(1280, 760);
+    groups->resize(960, 760);
     EXPECT_EQ(groups->screenSet(), u"Genel"_s);
     EXPECT_EQ(groups->panels().size(), 10);
     EXPECT_EQ(listed(*groups, 11, u"FISNO"_s), QStringList{QString::number(fisno, 'f', 0)}) << "\"Gönderilecekler\"";
@@ -246,7 +246,7 @@ TEST_P(NewFirmQuotationOrder, AQuotationTypedAndAcceptedBecomesAnOrder)
     vexa::testing::saveScreenshot(*groups, u"board-groups"_s);
     quotations::TfTeklifTakip *approvals = quotations::TeklifTakipAc(s);
     ASSERT_NE(approvals, nullptr);
-    approvals->resize(1280, 760);
+    approvals->resize(960, 760);
     EXPECT_EQ(approvals->screenSet(), u"Genel"_s);
     EXPECT_EQ(approvals->panels().size(), 12);
     // An approver's column says what it waits for; a code's column lists by its code.
@@ -259,7 +259,7 @@ TEST_P(NewFirmQuotationOrder, AQuotationTypedAndAcceptedBecomesAnOrder)
     vexa::testing::saveScreenshot(*approvals, u"board-approvals"_s);
     orders::TfSevkiyatTakip *shipments = orders::SevkiyatTakipAc(s);
     ASSERT_NE(shipments, nullptr);
-    shipments->resize(1280, 760);
+    shipments->resize(960, 760);
     EXPECT_EQ(shipments->screenSet(), u"Genel"_s);
     EXPECT_EQ(listed(*shipments, 10, u"SIPNO"_s), QStringList{sipno}) << "\"Sevkiyatlar\"";
     QApplication::processEvents();

@@ -338,12 +338,12 @@ class ShippedShipmentBoard : public vexa::testing::SessionTest
 };
 
 // A new firm's shipment board opens on "Genel": every stage and the detail
-// panel tiled, in their numbers' order, over a host of 1260 x 700.
+// panel tiled, in their numbers' order, over a host of 890 x 690.
 TEST_P(ShippedShipmentBoard, TheScreenSetTilesEveryStage)
 {
     const framework::BoardDescription board = orders::shipmentBoardDescription();
     const QList<framework::StageRow> rows = framework::ScreenSets(db(), board).open(u"Genel"_s);
-    const QList<QRect> tiles = framework::tiledPanels(10, QSize(1260, 700));
+    const QList<QRect> tiles = framework::tiledPanels(10, QSize(890, 690));
     QList<double> stages;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         stages << rows.at(i).EKIPNO;

@@ -439,11 +439,11 @@ class ShippedQuotationBoards : public vexa::testing::SessionTest
 {
 protected:
     /// The stages set "Genel" shows, each where the standard arrangement
-    /// puts it on a host of 1260 x 700; no stage it shows is one the
+    /// puts it on a host of 890 x 690; no stage it shows is one the
     /// arrangement leaves where it stands.
     void expectStandardSet(const framework::BoardDescription &board, const QString &codeColumn, const QList<double> &shown)
     {
-        const QSize host(1260, 700);
+        const QSize host(890, 690);
         const QList<framework::StageRow> rows = framework::ScreenSets(db(), board).open(u"Genel"_s);
         QList<double> stages;
         for (const framework::StageRow &row : rows) {
