@@ -4,8 +4,8 @@ namespace vexa::documents::parameters {
 
 void declareDocumentsParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(QuotationCopyKeepsNumber, QuotationApproval, ServiceQuotationState, ServiceQuotationTeam,
-                         ReceivedOrderApproval, GivenOrderApproval, DefaultDepot, SlipLineTakesStockName);
+    declarations.declare(QuotationCopyKeepsNumber, QuotationApprovalWorkflow, QuotationApproval, ServiceQuotationState,
+                         ServiceQuotationTeam, ReceivedOrderApproval, GivenOrderApproval, DefaultDepot, SlipLineTakesStockName);
 }
 
 } // namespace vexa::documents::parameters

@@ -13,8 +13,11 @@ using namespace Qt::StringLiterals;
 /// A copied quotation keeps its source's document number unless it is "H".
 inline const core::FlagParameter QuotationCopyKeepsNumber{.key = u"TEKEVRTEKRAR"_s,
                                                           .otherwise = core::FlagParameter::Otherwise::On};
-/// The approval code a new sales quotation gets, and the state and the
-/// sales team of one made from a service ticket (blank: team 0).
+/// "E": quotations go through the approval workflow (docs/approvals.md).
+inline const core::FlagParameter QuotationApprovalWorkflow{u"ISKONTOYETKI"_s};
+/// The approval code a new quotation gets (blank: the workflow decides,
+/// documents/quotes/quotationapprovalstate.h), and the state and the sales
+/// team of one made from a service ticket (blank: team 0).
 inline const core::TextParameter QuotationApproval{u"TEKONAY"_s};
 inline const core::TextParameter ServiceQuotationState{u"TEK2YENIKOD"_s};
 inline const core::TextParameter ServiceQuotationTeam{u"TEK2SATIS"_s, core::StoredText::Trimmed};

@@ -105,7 +105,7 @@ protected:
     }
 
     /// The quotation `fisno` as its form holds it, stored and shown.
-    std::unique_ptr<platform::MemoryDataset> shownQuotation(double fisno)
+    std::unique_ptr<platform::MemoryDataset> shownQuotation(double fisno, const QString &state = u"Onaylandı"_s)
     {
         auto shown = std::make_unique<platform::MemoryDataset>();
         platform::MemoryDataset &header = *shown;
@@ -114,7 +114,7 @@ protected:
         header.open();
         header.append();
         header.fieldByName(u"FISNO"_s).setValue(fisno);
-        header.fieldByName(u"ONAYKODU"_s).setValue(u"Onaylandı"_s);
+        header.fieldByName(u"ONAYKODU"_s).setValue(state);
         header.post();
         return shown;
     }
@@ -150,6 +150,29 @@ TEST_P(OrderConversionForm, AQuotationBecomesASavedOrder)
     const double second = quotations::SiparisGec2(session(), *header, nullptr);
     EXPECT_GT(second, first) << qPrintable(messages.shown().isEmpty() ? QString() : messages.shown().first().text);
     EXPECT_TRUE(messages.takeTexts().contains(u"Bu teklife ait bir sipariş var"_s));
+}
+
+// A quotation stored with no approval state, before TEKONAY gave a new one
+// its state, converts in a firm without the approval workflow, where no
+// step would ever approve it; under the workflow it waits for its approval.
+TEST_P(OrderConversionForm, AQuotationOfNoStateConvertsWithoutTheWorkflow)
+{
+    const double fisno = storedQuotation("Verilen", "C1");
+    exec("UPDATE TEKLIF SET ONAYKODU = NULL WHERE FISNO = :F", {{u"F"_s, fisno}});
+    setParameter(u"ISKONTOYETKI"_s, u"E"_s);
+    messages.clear();
+    EXPECT_EQ(quotations::SiparisGec2(session(), *shownQuotation(fisno, {}), nullptr), 0);
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Teklif onaylanmamış"_s});
+
+    setParameter(u"ISKONTOYETKI"_s, u"H"_s);
+    messages.answer(core::mesajSonucu::Evet);
+    EXPECT_GT(quotations::SiparisGec2(session(), *shownQuotation(fisno, {}), nullptr), 0) << qPrintable(messages.lastText());
+    // Shown approved, stored of another state: the stored one decides.
+    vexa::testing::deleteWindows<Tfsiparis>();
+    exec("UPDATE TEKLIF SET ONAYKODU = 'Onaylanmadı' WHERE FISNO = :F", {{u"F"_s, fisno}});
+    messages.clear();
+    EXPECT_EQ(quotations::SiparisGec2(session(), *shownQuotation(fisno), nullptr), 0);
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Teklif onaylanmamış"_s});
 }
 
 // A purchase quotation gives a given order without the account's shipping

@@ -100,6 +100,35 @@ TEST_P(CopyKinds, TheFatstacikSettingGivesSlipLinesTheStockCardsName)
     }
 }
 
+// A quotation made by the copier, a copy (kind 0) or one made from a
+// service ticket (kind 7), starts in TEKONAY; without it, approved in a
+// firm without the approval workflow, where no step would approve it, and
+// not approved under the workflow, whose "Onayla" then takes it on.
+TEST_P(CopyKinds, ACopiedQuotationStartsInTheFirmsInitialApprovalState)
+{
+    const struct
+    {
+        const char *tekonay;
+        const char *workflow;
+        const char *expected;
+    } cases[] = {
+        {"", "H", "Onaylandı"},    {" ", "", "Onaylandı"},        {"", "E", "Onaylanmadı"},
+        {"ONY", "H", "ONY"},       {"Onaylandı", "E", "Onaylandı"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.tekonay) + "/" + c.workflow);
+        setParameter(QStringLiteral("TEKONAY"), QString::fromUtf8(c.tekonay));
+        setParameter(QStringLiteral("ISKONTOYETKI"), QString::fromUtf8(c.workflow));
+        for (const auto &[kind, source] : {std::pair{0, 10.0}, std::pair{7, 30.0}}) {
+            const double copy = EvrakAktar(session(), kind, source);
+            ASSERT_GT(copy, 0.0) << kind << " " << qPrintable(messages.lastText());
+            const QString where = QStringLiteral("FISNO = %1").arg(copy, 0, 'f', 0);
+            EXPECT_EQ(value(QStringLiteral("TEKLIF"), QStringLiteral("ONAYKODU"), where).toString(), QString::fromUtf8(c.expected))
+                << kind;
+        }
+    }
+}
+
 VEXA_INSTANTIATE_BACKENDS(CopyKinds);
 
 } // namespace
