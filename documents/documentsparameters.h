@@ -21,6 +21,10 @@ inline const core::TextParameter ServiceQuotationTeam{u"TEK2SATIS"_s, core::Stor
 /// The approval codes of a new received and a new given order.
 inline const core::TextParameter ReceivedOrderApproval{u"SIPONAY"_s};
 inline const core::TextParameter GivenOrderApproval{u"SIPONAYV"_s};
+/// The approval state a new order takes from its kind's setting `key`
+/// (SIPONAY or SIPONAYV): the setting, or "Yeni Kayıt" while it is blank,
+/// so that an order of a firm that set none can be sent for approval.
+QString newOrderApproval(core::Session &session, const QString &key);
 /// The depot a stock document made from a quotation takes.
 inline const core::TextParameter DefaultDepot{u"STK_DEPO"_s};
 /// A slip's line takes the stock card's name in place of the line's text.

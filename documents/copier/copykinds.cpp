@@ -142,7 +142,8 @@ CopyKind orderCopy()
                  core::ZamanliAdAl(c.session, c.sourceText(QStringLiteral("SIPM"), QStringLiteral("SIPNO"), QStringLiteral("KODU"))))
             .set(QStringLiteral("KAPALI"), no)
             .set(QStringLiteral("SIPONAY"),
-                 (received ? parameters::ReceivedOrderApproval : parameters::GivenOrderApproval).read(c.session));
+                 parameters::newOrderApproval(
+                     c.session, (received ? parameters::ReceivedOrderApproval : parameters::GivenOrderApproval).key));
         return r;
     };
     k.lineKeys = QStringLiteral("SELECT SIPHNO FROM SIPH WHERE SIPNO = :KEY ORDER BY SIPHNO");

@@ -15,6 +15,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/documentsparameters.h"
 #include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
@@ -82,7 +83,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
 {
     m_kind = orderKindOf(opening.fisTuru, opening.fisTuru2);
     if (m_kind)
-        m_approval = core::parameterText(session, m_kind->approvalParameter, core::StoredText::AsStored);
+        m_approval = documents::parameters::newOrderApproval(session, m_kind->approvalParameter);
     m_defaultVat = invoicing::parameters::DefaultVatRate.read(session);
     m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable());
     core::AlanlariOlusturConn(session, u"SIPM"_s, sipm, session.DBConn);

@@ -90,7 +90,8 @@ public:
     core::Session &session() const { return m_session; }
     /// The kind opened, or none for a kind the table does not know.
     const OrderKind *kind() const { return m_kind; }
-    /// The approval state new orders take (lpSipOnay): the kind's parameter.
+    /// The approval state new orders take (lpSipOnay): the kind's parameter,
+    /// "Yeni Kayıt" while it is blank.
     const QString &lpSipOnay() const { return m_approval; }
     /// The default VAT rate (Fgkdv: parameter KDV).
     int defaultVat() const { return m_defaultVat; }

@@ -100,6 +100,17 @@ TEST_P(CopyKinds, TheFatstacikSettingGivesSlipLinesTheStockCardsName)
     }
 }
 
+// A copied order of a firm whose approval setting is blank is a new record,
+// as a new order is, so that it can be sent for approval.
+TEST_P(CopyKinds, AnOrderCopiedUnderABlankApprovalSettingIsANewRecord)
+{
+    setParameter(QStringLiteral("SIPONAYV"), QString());
+    const double copy = EvrakAktar(session(), 4, 20);
+    ASSERT_GT(copy, 0.0) << qPrintable(messages.lastText());
+    EXPECT_EQ(value(QStringLiteral("SIPM"), QStringLiteral("SIPONAY"), QStringLiteral("SIPNO = %1").arg(copy, 0, 'f', 0)).toString(),
+              QStringLiteral("Yeni Kayıt"));
+}
+
 VEXA_INSTANTIATE_BACKENDS(CopyKinds);
 
 } // namespace
