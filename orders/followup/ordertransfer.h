@@ -80,9 +80,10 @@ void addGivenOrderLines(core::Session &session, OrderDocument &document, const p
 /// Irsaliye_Ekle's lines: one line of each row with a MIKTAR2 above 0 whose
 /// order line passes RezerveKontrol (a refused one is told and left out)
 /// appended to the new waybill of `kind` in `document` by
-/// SatirEkleIrsaliye (the account, the date, the depot STK_DEPO, the order
-/// line's item, unit, prices, discounts, texts and links, cSipSatirNo its
-/// key), then the waybill totalled; the caller saves it. A line the waybill
+/// SatirEkleIrsaliye (the account, the date, the delivery's depots
+/// (deliveryDepots), the order line's item, unit, prices, discounts, texts
+/// and links, cSipSatirNo its key), then the waybill totalled; the caller
+/// saves it. A line the waybill
 /// refuses stops the building as above. Returns the lines added.
 int addWaybillLines(core::Session &session, invoicing::StockDocument &document, const platform::Dataset &rows,
                     const QString &kind, const TransferTarget &target);
