@@ -26,6 +26,7 @@ bool fillAndSave(Form &form, const OrderDelivery &delivery)
         return false;
     try {
         delivery.fill(target);
+        target.proposeNumber();
         target.retotal();
     } catch (const platform::Abort &) {
         // Told already; the document stays open with the lines it took.

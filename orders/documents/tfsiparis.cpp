@@ -887,6 +887,7 @@ void Tfsiparis::takeDraft(documents::OrderDraftHandoff &handoff)
         const OrderHeaderValues header = OrderHeaderValues::fromColumns(draft.header);
         for (const QVariantMap &line : draft.lines)
             SatirEkleSiparis(session(), doc, header, OrderLineValues::fromColumns(line));
+        doc.proposeNumber();
         doc.sipHesapla();
         if (draft.ending == documents::OrderDraft::Ending::Save) {
             btnpostClick();

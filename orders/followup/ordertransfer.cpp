@@ -204,6 +204,7 @@ void addGivenOrderLines(core::Session &session, OrderDocument &document, const p
             SatirEkleSiparis(session, document, header, line);
         });
     }
+    document.proposeNumber();
     document.sipHesapla();
 }
 
@@ -266,6 +267,7 @@ int addWaybillLines(core::Session &session, invoicing::StockDocument &document, 
         });
         ++added;
     }
+    document.proposeNumber();
     document.retotal();
     return added;
 }

@@ -139,8 +139,8 @@ TEST_P(OrderConversionForm, AQuotationBecomesASavedOrder)
     messages.answer(core::mesajSonucu::Evet);
     const double first = quotations::SiparisGec2(session(), *header, nullptr);
     ASSERT_GT(first, 0) << qPrintable(messages.lastText());
-    EXPECT_EQ(value(u"SELECT FISTURU, KODU, TEKREFNO, ISSIPNOT FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, first}}),
-              u"Alınan|C1|%1|T-%1"_s.arg(fisno));
+    EXPECT_EQ(value(u"SELECT FISTURU, KODU, TEKREFNO, ISSIPNOT, EVRAKNO FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, first}}),
+              u"Alınan|C1|%1|T-%1|1"_s.arg(fisno));
     EXPECT_EQ(orderLines(first), (QStringList{u"PARCA|2|30"_s, u"VIDA|4|40"_s, u"TIPSIZ|1|0"_s}));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM YKILIT"_s), u"0"_s) << "the quotation's lock went with the conversion";
 
@@ -149,6 +149,7 @@ TEST_P(OrderConversionForm, AQuotationBecomesASavedOrder)
     messages.answer(core::mesajSonucu::Evet);
     const double second = quotations::SiparisGec2(session(), *header, nullptr);
     EXPECT_GT(second, first) << qPrintable(messages.shown().isEmpty() ? QString() : messages.shown().first().text);
+    EXPECT_EQ(value(u"SELECT EVRAKNO FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, second}}), u"2"_s) << "the next number";
     EXPECT_TRUE(messages.takeTexts().contains(u"Bu teklife ait bir sipariş var"_s));
 }
 

@@ -345,6 +345,31 @@ TEST_P(WaybillInvoicing, FaturaGecisTurnsASampleIntoASaleAndStampsTheWaybill)
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM STKFIS"_s), 1);
 }
 
+// A waybill that names no invoice number gives its invoice the next number
+// of the invoice's kind, which the waybill shows; the sale "SF-" runs on
+// from the kind's latest number, a purchase without numbers begins at 1.
+TEST_P(WaybillInvoicing, FaturaGecisNumbersTheInvoiceOfAWaybillNamingNone)
+{
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (1, 'Satış', 'SF-4'), (2, 'İade verilen', 'SF-90')");
+    const struct
+    {
+        const char *waybill;
+        const char *account;
+        const char *number;
+    } cases[] = {{"Numune çıkış", "120", "SF-5"}, {"Satış", "120", "SF-6"}, {"Konsinye giriş", "320", "1"}};
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.waybill);
+        const double key = stored(c.waybill, c.account, {1}, qPrintable(u"W-%1"_s.arg(++made)));
+        TestWaybill w = load(QString::fromUtf8(c.waybill), key);
+        const double n = invoice(w);
+        ASSERT_GT(n, 0) << qPrintable(messages.takeTexts().join(u'|'));
+        EXPECT_EQ(rows(u"SELECT EVRAKNO FROM STKFIS WHERE FISNO = :N"_s, {{u"N"_s, n}}), QStringList{QString::fromUtf8(c.number)});
+        EXPECT_EQ(rows(u"SELECT FATURANO FROM IRSM WHERE FISNO = :K"_s, {{u"K"_s, key}}), QStringList{QString::fromUtf8(c.number)});
+        EXPECT_EQ(w.header().fieldByName(u"FATURANO"_s).asString(), QString::fromUtf8(c.number));
+    }
+}
+
 // Every kind the conversion makes posts its account movement; the kind is
 // the waybill's own or its invoice's.
 TEST_P(WaybillInvoicing, EveryConvertedKindPostsItsAccountMovement)
