@@ -171,6 +171,7 @@ TEST_P(OrderCycle, AnOrderTypedInANewFirmIsDeliveredInTwoWaybillsAndInvoiced)
 
     EXPECT_EQ(invoiced(*first), u"1"_s);
     EXPECT_EQ(w1.fieldByName(u"FATURANO"_s).asString(), u"1"_s) << "the waybill names its invoice";
+    vexa::testing::saveScreenshot(*first, u"order-cycle-2-delivery-waybill-invoiced"_s);
 
     // The rest.
     order->btneditClick();
