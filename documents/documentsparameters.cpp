@@ -4,8 +4,9 @@ namespace vexa::documents::parameters {
 
 QString newOrderApproval(core::Session &session, const QString &key)
 {
-    const QString approval = core::parameterText(session, key, core::StoredText::AsStored);
-    return approval.trimmed().isEmpty() ? u"Yeni Kayıt"_s : approval;
+    core::ChoiceParameter<QString> approval = ReceivedOrderApproval;
+    approval.key = key;
+    return approval.read(session);
 }
 
 void declareDocumentsParameters(core::ParameterDeclarations &declarations)

@@ -142,8 +142,7 @@ CopyKind orderCopy()
                  core::ZamanliAdAl(c.session, c.sourceText(QStringLiteral("SIPM"), QStringLiteral("SIPNO"), QStringLiteral("KODU"))))
             .set(QStringLiteral("KAPALI"), no)
             .set(QStringLiteral("SIPONAY"),
-                 parameters::newOrderApproval(
-                     c.session, (received ? parameters::ReceivedOrderApproval : parameters::GivenOrderApproval).key));
+                 (received ? parameters::ReceivedOrderApproval : parameters::GivenOrderApproval).read(c.session));
         return r;
     };
     k.lineKeys = QStringLiteral("SELECT SIPHNO FROM SIPH WHERE SIPNO = :KEY ORDER BY SIPHNO");

@@ -91,7 +91,7 @@ public:
     /// The kind opened, or none for a kind the table does not know.
     const OrderKind *kind() const { return m_kind; }
     /// The approval state new orders take (lpSipOnay): the kind's parameter,
-    /// "Yeni Kayıt" while it is blank.
+    /// "Yeni Kayıt" while it is blank or names no state.
     const QString &lpSipOnay() const { return m_approval; }
     /// The default VAT rate (Fgkdv: parameter KDV).
     int defaultVat() const { return m_defaultVat; }

@@ -64,9 +64,10 @@ TEST_P(OrderDocumentTest, ANewOrderAndLineTakeTheirDefaults)
     }
 }
 
-// A new firm's orders are shippable without an approval step; a firm that
-// emptied the setting gets new records, which "Onay Talebi" can send for
-// approval, where an empty state could be neither shipped nor sent.
+// A new firm's orders are shippable without an approval step; a firm whose
+// setting is blank or names no state gets new records, which "Onay Talebi"
+// can send for approval, where such a state could be neither shipped nor
+// sent.
 TEST_P(OrderDocumentTest, ANewOrdersApprovalStateIsTheShippedSettingOrANewRecord)
 {
     const struct
@@ -80,6 +81,7 @@ TEST_P(OrderDocumentTest, ANewOrdersApprovalStateIsTheShippedSettingOrANewRecord
         {"Verilen", nullptr, nullptr, "Sevkedilebilir"},
         {"Alınan", "SIPONAY", "", "Yeni Kayıt"},
         {"Konsinye verilen", "SIPONAYV", "  ", "Yeni Kayıt"},
+        {"Verilen", "SIPONAYV", "Bilinmiyor", "Yeni Kayıt"},
         {"İade alınan", "SIPONAY", "Onay Bekliyor", "Onay Bekliyor"},
     };
     for (const auto &c : cases) {
