@@ -1,4 +1,5 @@
 #include "invoicing/addlines/satirekleirsaliye.h"
+#include "invoicing/documents/kindnumber.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/slips/slipeditor.h"
@@ -368,6 +369,29 @@ TEST_P(WaybillInvoicing, FaturaGecisNumbersTheInvoiceOfAWaybillNamingNone)
         EXPECT_EQ(rows(u"SELECT FATURANO FROM IRSM WHERE FISNO = :K"_s, {{u"K"_s, key}}), QStringList{QString::fromUtf8(c.number)});
         EXPECT_EQ(w.header().fieldByName(u"FATURANO"_s).asString(), QString::fromUtf8(c.number));
     }
+}
+
+// Two workstations numbering sales invoices at once: the conversion waits
+// for the other one's number to be stored and takes the next, never the
+// same.
+TEST_P(WaybillInvoicing, OnPostgresAnInvoiceNumberedMeanwhileIsNotTakenAgain)
+{
+    if (db().backend() != platform::Backend::Postgres)
+        GTEST_SKIP() << "SQLite writes one transaction at a time";
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (1, 'Satış', 'SF-4')");
+    const double key = stored("Satış", "120", {1}, "W-1");
+    TestWaybill w = load(u"Satış"_s, key);
+    vexa::testing::HoldingWorkstation other(
+        firm().settings(),
+        [](core::Session &s) {
+            s.DBConn.exec(u"INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (2, 'Satış', :E)"_s,
+                          {{u"E"_s, invoicing::nextNumberOfKind(s, u"STKFIS"_s, u"Satış"_s)}});
+        },
+        std::chrono::milliseconds(600));
+    const double n = invoice(w);
+    other.join();
+    ASSERT_GT(n, 0) << qPrintable(messages.takeTexts().join(u'|'));
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM STKFIS ORDER BY FISNO"_s), (QStringList{u"SF-4"_s, u"SF-5"_s, u"SF-6"_s}));
 }
 
 // Every kind the conversion makes posts its account movement; the kind is
