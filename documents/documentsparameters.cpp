@@ -2,6 +2,13 @@
 
 namespace vexa::documents::parameters {
 
+QString newOrderApproval(core::Session &session, const QString &key)
+{
+    core::ChoiceParameter<QString> approval = ReceivedOrderApproval;
+    approval.key = key;
+    return approval.read(session);
+}
+
 void declareDocumentsParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(QuotationCopyKeepsNumber, QuotationApprovalWorkflow, QuotationApproval, ServiceQuotationState,

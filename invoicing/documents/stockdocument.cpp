@@ -4,6 +4,7 @@
 
 #include "invoicing/addlines/linelinks.h"
 #include "invoicing/addlines/waybillsummary.h"
+#include "invoicing/documents/kindnumber.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/invoicingmessages.h"
@@ -379,8 +380,7 @@ void StockDocument::documentNumberChanged(Field &field)
     // The next number of the prefix among the documents of the header's
     // kind, as it stands when the number is had (again at the save).
     const auto next = [this](const QString &prefix) {
-        const SqlCondition kind = SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString());
-        return prefix + core::EvrakNoSiraAl(m_session, prefix, headerTable(), kind);
+        return nextNumberOfKind(m_session, headerTable(), header.fieldByName(u"FISTURU"_s).asString(), prefix);
     };
     try {
         const std::optional<QString> number =
@@ -402,6 +402,18 @@ void StockDocument::takeDocumentNumber()
                                  {header.fieldByName(u"FISNO"_s).value()}, numberProposal);
     if (taken != number)
         setQuietly(header, u"EVRAKNO"_s, taken);
+}
+
+void StockDocument::proposeNumber()
+{
+    if (!isBlank(header.fieldByName(u"EVRAKNO"_s).asString()))
+        return;
+    const auto next = [this] {
+        return nextNumberOfKind(m_session, headerTable(), header.fieldByName(u"FISTURU"_s).asString());
+    };
+    const QString number = next();
+    numberProposal.propose(number, header.fieldByName(u"FISNO"_s).value(), next);
+    setQuietly(header, u"EVRAKNO"_s, number);
 }
 
 void StockDocument::kindChanged(Field &field)

@@ -183,6 +183,11 @@ public:
     /// on the header's table): a proposal stored meanwhile is taken again
     /// and written into the header, a typed number that is taken refused.
     void takeDocumentNumber();
+    /// A document filled from another (the waybill or invoice of an order)
+    /// and still without a number is given the next one of its kind
+    /// (nextNumberOfKind) as a proposal, which the save takes again when
+    /// another document stored it meanwhile.
+    void proposeNumber();
 
     /// The exchange rate a foreign line takes on `day`: the day's rate of
     /// `currency`, else the latest earlier one; 0 for none and for the

@@ -357,6 +357,7 @@ void Turetimhar::recordSaved()
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
     refreshSummary();
+    tellSenderSaved(SenderForm);
 }
 
 void Turetimhar::dSetBeforeDeleteCheck()
@@ -493,17 +494,6 @@ void Turetimhar::FormClose(QCloseEvent &event)
     Tfmastdet2::FormClose(event);
     if (event.isAccepted())
         tellSenderClosed(SenderForm);
-}
-
-void tellSenderClosed(QObject *sender)
-{
-    if (auto *closed = dynamic_cast<SlipFormSender *>(sender)) {
-        try {
-            closed->slipFormClosed();
-        } catch (...) {
-            // The caller's refresh never stops the close.
-        }
-    }
 }
 
 } // namespace vexa::invoicing

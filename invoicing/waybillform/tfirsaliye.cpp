@@ -1,5 +1,6 @@
 #include "invoicing/waybillform/tfirsaliye.h"
 
+#include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
@@ -30,7 +31,9 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/windowscolor.h"
 #include "framework/widgets/editorcolors.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
+#include "platform/data/querydataset.h"
 #include "stock/depots/tfstokkonsinye.h"
 
 #include <QAction>
@@ -343,6 +346,40 @@ void Tfirsaliye::recordSaved()
     Tfmastdet2::recordSaved();
     d->document.loadItems();
     updateInvoicedMark();
+    tellSenderSaved(SenderForm);
+}
+
+void Tfirsaliye::slipFormSaved()
+{
+    rereadHeader();
+}
+
+void Tfirsaliye::slipFormClosed()
+{
+    rereadHeader();
+}
+
+void Tfirsaliye::rereadHeader()
+{
+    Dataset &header = d->document.header;
+    if (!header.isActive() || header.isEmpty() || header.state() == Dataset::State::Insert || hasChanges())
+        return;
+    const bool editing = header.isEditing();
+    platform::QueryDataset stored(session().DBConn);
+    stored.setSql(u"SELECT * FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.fieldByName(u"FISNO"_s).value()}});
+    stored.open();
+    {
+        const NoChangeScope quiet(d->document.NoChange);
+        editor().Data2Temp(stored);
+    }
+    updateInvoicedMark();
+    if (!editing)
+        return;
+    try {
+        header.edit();
+    } catch (const platform::Abort &) {
+        // Taken by another session meanwhile: shown read-only.
+    }
 }
 
 void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)

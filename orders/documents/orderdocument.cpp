@@ -15,6 +15,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/documentsparameters.h"
 #include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
@@ -82,7 +83,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
 {
     m_kind = orderKindOf(opening.fisTuru, opening.fisTuru2);
     if (m_kind)
-        m_approval = core::parameterText(session, m_kind->approvalParameter, core::StoredText::AsStored);
+        m_approval = documents::parameters::newOrderApproval(session, m_kind->approvalParameter);
     m_defaultVat = invoicing::parameters::DefaultVatRate.read(session);
     m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable());
     core::AlanlariOlusturConn(session, u"SIPM"_s, sipm, session.DBConn);
@@ -269,19 +270,30 @@ void OrderDocument::currencyChanged(Field &field)
         setQuietly(sipm, u"DOVKUR"_s, rateOf(currency, sipm.fieldByName(u"TARIH"_s).asDateTime().date()));
 }
 
+QString OrderDocument::nextNumber(const QString &prefix) const
+{
+    return prefix + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s, u"EVRAKNO"_s);
+}
+
 void OrderDocument::documentNumberChanged(Field &field)
 {
     if (NoChange)
         return;
     const std::optional<QString> number =
         numberProposal.complete(field.asString(), field.size(), sipm.fieldByName(u"SIPNO"_s).value(),
-                                [this](const QString &prefix) {
-                                    return prefix
-                                           + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s,
-                                                             u"EVRAKNO"_s);
-                                });
+                                [this](const QString &prefix) { return nextNumber(prefix); });
     if (number)
         setQuietly(sipm, u"EVRAKNO"_s, *number);
+}
+
+void OrderDocument::proposeNumber()
+{
+    if (!isBlank(sipm.fieldByName(u"EVRAKNO"_s).asString()))
+        return;
+    const auto next = [this] { return nextNumber(QString()); };
+    const QString number = next();
+    numberProposal.propose(number, sipm.fieldByName(u"SIPNO"_s).value(), next);
+    setQuietly(sipm, u"EVRAKNO"_s, number);
 }
 
 void OrderDocument::loadLines()

@@ -139,8 +139,8 @@ TEST_P(OrderConversionForm, AQuotationBecomesASavedOrder)
     messages.answer(core::mesajSonucu::Evet);
     const double first = quotations::SiparisGec2(session(), *header, nullptr);
     ASSERT_GT(first, 0) << qPrintable(messages.lastText());
-    EXPECT_EQ(value(u"SELECT FISTURU, KODU, TEKREFNO, ISSIPNOT FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, first}}),
-              u"Alınan|C1|%1|T-%1"_s.arg(fisno));
+    EXPECT_EQ(value(u"SELECT FISTURU, KODU, TEKREFNO, ISSIPNOT, EVRAKNO FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, first}}),
+              u"Alınan|C1|%1|T-%1|1"_s.arg(fisno));
     EXPECT_EQ(orderLines(first), (QStringList{u"PARCA|2|30"_s, u"VIDA|4|40"_s, u"TIPSIZ|1|0"_s}));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM YKILIT"_s), u"0"_s) << "the quotation's lock went with the conversion";
 
@@ -149,6 +149,7 @@ TEST_P(OrderConversionForm, AQuotationBecomesASavedOrder)
     messages.answer(core::mesajSonucu::Evet);
     const double second = quotations::SiparisGec2(session(), *header, nullptr);
     EXPECT_GT(second, first) << qPrintable(messages.shown().isEmpty() ? QString() : messages.shown().first().text);
+    EXPECT_EQ(value(u"SELECT EVRAKNO FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, second}}), u"2"_s) << "the next number";
     EXPECT_TRUE(messages.takeTexts().contains(u"Bu teklife ait bir sipariş var"_s));
 }
 
@@ -249,6 +250,44 @@ TEST_P(OrderConversionForm, TheOrderFormDeliversIntoASavedWaybill)
     EXPECT_EQ(form->document().sipm.fieldByName(u"KAPALI"_s).asString(), u"K"_s) << "and its state";
     EXPECT_FALSE(form->document().sipm.isModified());
     EXPECT_NE(window<invoicing::Tfirsaliye>(), nullptr) << "the waybill stays on the screen";
+}
+
+// A waybill whose save is refused stays open with the lines it took; saved
+// once its depot is typed, the order shows the delivery at once, while the
+// waybill is still on the screen.
+TEST_P(OrderConversionForm, TheOrderShowsADeliveryAsSoonAsItsWaybillIsSaved)
+{
+    setParameter(u"STK_DEPO"_s, QString());
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D2', 'Şube')");
+    exec("INSERT INTO SIPM (SIPNO, FISTURU, EVRAKNO, KODU, KAPALI, SIPIPTAL, SIPONAY, SEVKTAR, TARIH) VALUES "
+         "(1, 'Alınan', 'A-1', 'C1', 'H', 'H', 'Sevkedilebilir', :D, :D)",
+         {{u"D"_s, platform::civilDateTime(QDate(2024, 3, 5))}});
+    exec("INSERT INTO SIPH (SIPHNO, SIPNO, SIRANO, FISTURU, STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, KAPALI, REZERVE, "
+         "DURUM, VERILEN, TESLIMEDILEN, DOVKOD, KDV) VALUES (11, 1, 11, 'Alınan', 'VIDA', 10, 'ADET', 1, 2.5, 'H', 'H', 'S', "
+         "4, 0, 'TL', 20)");
+    session().registry().part<core::FormOpeners>().open(
+        u"siparisAc"_s, {.session = session(), .extras = {{u"cFisTuru"_s, u"Alınan"_s}, {u"nFisNo"_s, 1}}});
+    Tfsiparis *form = window<Tfsiparis>();
+    ASSERT_NE(form, nullptr);
+    // Given as another window stored it.
+    exec("UPDATE SIPH SET VERILEN = 4");
+    messages.clear();
+    form->rsaliyeletir1Click();
+    EXPECT_EQ(messages.lastText(), u"Depo kodları aynı olamaz\r\nDepo kodu giriniz"_s);
+    auto *waybill = window<invoicing::Tfirsaliye>();
+    ASSERT_NE(waybill, nullptr);
+    platform::Dataset &header = waybill->document().header;
+    ASSERT_EQ(header.state(), platform::Dataset::State::Insert) << "left open with its line";
+    EXPECT_EQ(form->document().siph.fieldByName(u"TESLIMEDILEN"_s).asFloat(), 0);
+
+    ASSERT_TRUE(run([&] { header.fieldByName(u"DEPOKOD"_s).setValue(u"D2"_s); })) << qPrintable(messages.lastText());
+    ASSERT_TRUE(run([&] { waybill->btnpostClick(); })) << qPrintable(messages.lastText());
+    ASSERT_EQ(header.state(), platform::Dataset::State::Browse) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT TESLIMEDILEN, KAPALI, VERILEN FROM SIPH"_s), QStringList{u"4|K|0"_s});
+    EXPECT_EQ(form->document().siph.fieldByName(u"TESLIMEDILEN"_s).asFloat(), 4) << "the order shows it";
+    EXPECT_EQ(form->document().siph.fieldByName(u"VERILEN"_s).asFloat(), 0);
+    EXPECT_EQ(form->document().sipm.fieldByName(u"KAPALI"_s).asString(), u"K"_s);
+    EXPECT_TRUE(waybill->isVisible());
 }
 
 VEXA_INSTANTIATE_BACKENDS(OrderConversionForm);

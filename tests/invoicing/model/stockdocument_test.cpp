@@ -380,6 +380,41 @@ TEST_P(StockDocumentTest, APrefixCompletesToTheNextNumberOfTheKind)
     EXPECT_TRUE(messages.lastText().startsWith(invoicing::messages::NoDocumentNumber)) << qPrintable(messages.lastText());
 }
 
+// A document filled from another without a number is proposed the next
+// one of its kind after the prefix of the kind's latest number, as that
+// prefix typed would give; a kind without numbers starts at 1, one whose
+// latest number has no "-" runs on without a prefix, and a number given
+// stays.
+TEST_P(StockDocumentTest, AFilledDocumentWithoutANumberIsProposedTheNextOfItsKind)
+{
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (1, 'Satış', 'SF-17'), (2, 'Alış', 'A-40'), "
+         "(3, 'Satış', 'SF-3'), (4, 'Satış', ''), (5, 'İade verilen', 'X-9'), (6, 'İade verilen', '7')");
+    const struct
+    {
+        const char *code;
+        const char *given;
+        const char *number;
+        bool proposed;
+    } cases[] = {
+        {"04", "", "SF-18", true},
+        {"03", "", "A-41", true},
+        {"07", "", "1", true},
+        {"08", "", "10", true},
+        {"04", "F-1", "F-1", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.given);
+        const auto d = slip(c.code, "0050");
+        d->NoChange = true;
+        set(d->header, "EVRAKNO", QString::fromUtf8(c.given));
+        d->NoChange = false;
+        d->proposeNumber();
+        EXPECT_EQ(text(d->header, "EVRAKNO"), QString::fromUtf8(c.number));
+        EXPECT_EQ(d->numberProposal.holds(QString::fromUtf8(c.number), d->header.fieldByName(QStringLiteral("FISNO")).value()),
+                  c.proposed);
+    }
+}
+
 TEST_P(StockDocumentTest, TheSlipsOwnLinesAreReadWithTheirItems)
 {
     exec("INSERT INTO STKFIS (FISNO, FISTURU) VALUES (5, 'Satış')");

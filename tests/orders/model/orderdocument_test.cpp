@@ -64,6 +64,36 @@ TEST_P(OrderDocumentTest, ANewOrderAndLineTakeTheirDefaults)
     }
 }
 
+// A new firm's orders are shippable without an approval step; a firm whose
+// setting is blank or names no state gets new records, which "Onay Talebi"
+// can send for approval, where such a state could be neither shipped nor
+// sent.
+TEST_P(OrderDocumentTest, ANewOrdersApprovalStateIsTheShippedSettingOrANewRecord)
+{
+    const struct
+    {
+        const char *kind;
+        const char *setting;
+        const char *value;
+        const char *approval;
+    } cases[] = {
+        {"Alınan", nullptr, nullptr, "Sevkedilebilir"},
+        {"Verilen", nullptr, nullptr, "Sevkedilebilir"},
+        {"Alınan", "SIPONAY", "", "Yeni Kayıt"},
+        {"Konsinye verilen", "SIPONAYV", "  ", "Yeni Kayıt"},
+        {"Verilen", "SIPONAYV", "Bilinmiyor", "Yeni Kayıt"},
+        {"İade alınan", "SIPONAY", "Onay Bekliyor", "Onay Bekliyor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + (c.value ? c.value : "shipped"));
+        if (c.setting)
+            setParameter(QString::fromUtf8(c.setting), QString::fromUtf8(c.value));
+        Order o = newOrder(QString::fromUtf8(c.kind), "");
+        EXPECT_EQ(text(o.header(), "SIPONAY"), QString::fromUtf8(c.approval));
+        EXPECT_EQ(o.document->lpSipOnay(), QString::fromUtf8(c.approval));
+    }
+}
+
 // The account's term sets an empty due date: 30 days on 1 March is 31
 // March, no term the working date, a negative term none.
 TEST_P(OrderDocumentTest, TheDueDateFollowsTheAccountsTerm)
