@@ -11,6 +11,7 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/totals/datasettotals.h"
 #include "invoicing/totals/discountrates.h"
+#include "invoicing/totals/headerretotal.h"
 #include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
@@ -132,6 +133,10 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     bindLookupFields();
     bindHandlers();
     bindDiscountRateChecks(session, header, lines, NoChange);
+    m_headerTotals = retotalOnHeaderChange(header, NoChange, [this] {
+        if (lines.isActive())
+            retotal();
+    });
 }
 
 StockDocument::~StockDocument() = default;

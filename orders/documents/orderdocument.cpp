@@ -20,6 +20,7 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/totals/discountrates.h"
+#include "invoicing/totals/headerretotal.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
@@ -91,6 +92,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
     bindComputedFields();
     bindHandlers();
     invoicing::bindDiscountRateChecks(session, sipm, siph, NoChange);
+    m_headerTotals = invoicing::retotalOnHeaderChange(sipm, NoChange, [this] { sipHesapla(); });
 }
 
 OrderDocument::~OrderDocument() = default;
