@@ -326,7 +326,13 @@ void SidePanel::cxDBTr2KeyDown()
 bool SidePanel::cxAraKeyDown(const QKeyEvent &event)
 {
     if (isEnter(event)) {
-        cxDBTr2KeyDown();
+        const QModelIndex current = cxDBTr2->currentIndex();
+        if (current.isValid() && cxDBTr2->selectionModel()->isSelected(current)) {
+            cxDBTr2KeyDown();
+        } else if (const QModelIndex first = firstEntry(); first.isValid() && !cxAra->text().trimmed().isEmpty()) {
+            cxDBTr2->setCurrentIndex(first);
+            runMenuEntry(first);
+        }
         return true;
     }
     if (!movesInTree(event))
@@ -337,6 +343,18 @@ bool SidePanel::cxAraKeyDown(const QKeyEvent &event)
     cxAra->setFocus();
     cxAra->end(false);
     return true;
+}
+
+QModelIndex SidePanel::firstEntry(const QModelIndex &parent) const
+{
+    for (int row = 0; row < dsYmenuSys->rowCount(parent); ++row) {
+        const QModelIndex index = dsYmenuSys->index(row, 0, parent);
+        if (!dsYmenuSys->hasChildren(index))
+            return index;
+        if (const QModelIndex inside = firstEntry(index); inside.isValid())
+            return inside;
+    }
+    return {};
 }
 
 void SidePanel::cxAraPropertiesChange(const QString &text)
