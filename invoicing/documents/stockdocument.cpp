@@ -133,10 +133,7 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     bindLookupFields();
     bindHandlers();
     bindDiscountRateChecks(session, header, lines, NoChange);
-    m_headerTotals = retotalOnHeaderChange(header, NoChange, [this] {
-        if (lines.isActive())
-            retotal();
-    });
+    m_headerTotals = retotalOnHeaderChange(header, lines, NoChange, [this] { retotal(); });
 }
 
 StockDocument::~StockDocument() = default;

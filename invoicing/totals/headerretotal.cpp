@@ -13,18 +13,24 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::invoicing {
 
-platform::Dataset::Subscription retotalOnHeaderChange(platform::Dataset &header, const bool &noChange,
-                                                      std::function<void()> retotal)
+platform::Dataset::Subscription retotalOnHeaderChange(platform::Dataset &header, const platform::Dataset &lines,
+                                                      const bool &noChange, std::function<void()> retotal)
 {
     QSet<int> inputs;
     for (const QString &name : totalsHeaderInputs() + QStringList{u"FKDV"_s})
         if (const platform::Field *field = header.findField(name))
             inputs.insert(field->index());
     auto running = std::make_shared<bool>(false);
-    return header.subscribe([&header, &noChange, inputs, running, retotal = std::move(retotal)](
+    const auto hasLines = [&lines] {
+        if (!lines.isActive())
+            return false;
+        const bool untouched = lines.state() == platform::Dataset::State::Insert && !lines.isModified();
+        return lines.recordCount() > (untouched ? 1 : 0);
+    };
+    return header.subscribe([&header, &noChange, inputs, running, hasLines, retotal = std::move(retotal)](
                                 const platform::DatasetChange &change) {
         if (change.kind != platform::DatasetChange::Kind::FieldChanged || !change.field
-            || !inputs.contains(change.field->index()) || noChange || *running || !header.isEditing())
+            || !inputs.contains(change.field->index()) || noChange || *running || !header.isEditing() || !hasLines())
             return;
         // The totals write some of their inputs back (GENTOPC, FKDV).
         *running = true;

@@ -92,7 +92,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
     bindComputedFields();
     bindHandlers();
     invoicing::bindDiscountRateChecks(session, sipm, siph, NoChange);
-    m_headerTotals = invoicing::retotalOnHeaderChange(sipm, NoChange, [this] { sipHesapla(); });
+    m_headerTotals = invoicing::retotalOnHeaderChange(sipm, siph, NoChange, [this] { sipHesapla(); });
 }
 
 OrderDocument::~OrderDocument() = default;

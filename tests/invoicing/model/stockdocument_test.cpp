@@ -458,11 +458,15 @@ TEST_P(StockDocumentTest, TheSlipsCodesShowTheirNamesAndFollowAChange)
 
 // Whichever header field the totals read is changed, by a handler or a
 // dialog as by a typed item, the slip's totals follow it at once: totalling
-// the slip again changes nothing.
+// the slip again changes nothing. A slip without lines is not totalled.
 TEST_P(StockDocumentTest, EveryHeaderFieldTheTotalsReadTotalsTheSlipAgain)
 {
     session().slot<core::Formats>().DovKod2 = QStringLiteral("USD");
     const auto sale = slip("04", "0050");
+    // Without lines nothing is totalled: the slip keeps its VAT rate.
+    set(sale->header, "FISKONTO", 5);
+    EXPECT_EQ(number(sale->header, "FKDV"), 18);
+    set(sale->header, "FISKONTO", 0);
     addLine(*sale, "VIDA");
     sale->lines.edit();
     set(sale->lines, "MIKTAR", 100);
@@ -497,8 +501,9 @@ TEST_P(StockDocumentTest, EveryHeaderFieldTheTotalsReadTotalsTheSlipAgain)
         EXPECT_EQ(after, figures());
         // The withholding waits for its denominator; a VAT rate and a total
         // in a session currency are set again by the totals.
-        if (!QStringList{QStringLiteral("TAHKDVPAY"), QStringLiteral("FKDV"), QStringLiteral("GENTOPC")}.contains(name))
+        if (!QStringList{QStringLiteral("TAHKDVPAY"), QStringLiteral("FKDV"), QStringLiteral("GENTOPC")}.contains(name)) {
             EXPECT_NE(before, after) << "the field changes the totals";
+        }
     }
     EXPECT_EQ(number(sale->header, "FKDV"), 18) << "the lines' rate";
 }
