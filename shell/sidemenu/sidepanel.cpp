@@ -349,8 +349,12 @@ QModelIndex SidePanel::firstEntry(const QModelIndex &parent) const
 {
     for (int row = 0; row < dsYmenuSys->rowCount(parent); ++row) {
         const QModelIndex index = dsYmenuSys->index(row, 0, parent);
-        if (!dsYmenuSys->hasChildren(index))
-            return index;
+        // A group whose entries the search left out opens nothing.
+        if (!dsYmenuSys->hasChildren(index)) {
+            if (const MenuTreeRow *found = dsYmenuSys->row(index); found && !found->isGroup)
+                return index;
+            continue;
+        }
         if (const QModelIndex inside = firstEntry(index); inside.isValid())
             return inside;
     }

@@ -85,7 +85,8 @@ private:
     /// took. Enter while no row is chosen runs the first entry the search
     /// found.
     bool cxAraKeyDown(const QKeyEvent &event);
-    /// The first entry (not a group) of the tree in the order it shows them.
+    /// The first entry of the tree in the order it shows them: not a group,
+    /// nor a group shown without its entries.
     QModelIndex firstEntry(const QModelIndex &parent = {}) const;
     void cxAraPropertiesChange(const QString &text);
     void cxGrid1DBTableView1DblClick(QListWidgetItem *item);

@@ -358,7 +358,8 @@ TEST_P(SideMenuTest, EntriesRunAndGroupsOpenFromTheTreeAndTheSearchBox)
 
 // Enter in the search box, before a row is chosen, opens the first entry the
 // search found, in the order the tree shows them: a group's first entry
-// when a group comes first; nothing when nothing was found or searched.
+// when a group comes first, never a group shown without its entries
+// ("Cari Hesaplar" for "lar"); nothing when nothing was found or searched.
 TEST_P(SideMenuTest, EnterInTheSearchBoxOpensTheFirstMatch)
 {
     asAdministrator();
@@ -370,7 +371,8 @@ TEST_P(SideMenuTest, EnterInTheSearchBoxOpensTheFirstMatch)
         QStringList ran;
     };
     const Case cases[] = {
-        {"satış", {"1101"}}, {"son", {"1104"}}, {"fatura", {"0204"}}, {"cari", {"0201"}}, {"yok", {}}, {"", {}},
+        {"satış", {"1101"}}, {"son", {"1104"}}, {"fatura", {"0204"}}, {"cari", {"0201"}}, {"lar", {"1104"}},
+        {"faturalar", {}},   {"yok", {}},        {"", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.search);
