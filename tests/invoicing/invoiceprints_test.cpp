@@ -14,6 +14,7 @@
 #include "tests/support/screenshot.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -193,6 +194,11 @@ TEST_P(InvoicePrints, TheFormsPdfShowsTheItemsAndTheDiscountsAndAddsUp)
     const QString pdf = folder.filePath(QStringLiteral("fatura.pdf"));
     printing::FormPrintJob job(session(), printing::FormDocument::Invoice, fisno);
     platform::report::writePdf(job.pages(), pdf);
+    // A run on a display keeps a picture of the page beside the windows'.
+    if (const QString shots = qEnvironmentVariable("VEXA_SCREENSHOT_DIR"); !shots.isEmpty())
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                                       QStringLiteral("-singlefile"), pdf,
+                                                       QDir(shots).filePath(QStringLiteral("invoice-form-pdf"))});
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000)) << "pdftotext (poppler-utils)";
