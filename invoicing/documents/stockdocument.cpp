@@ -12,6 +12,7 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/totals/datasettotals.h"
 #include "invoicing/totals/discountrates.h"
+#include "invoicing/totals/headerretotal.h"
 #include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
@@ -133,6 +134,7 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     bindLookupFields();
     bindHandlers();
     bindDiscountRateChecks(session, header, lines, NoChange);
+    m_headerTotals = retotalOnHeaderChange(header, lines, NoChange, [this] { retotal(); });
 }
 
 StockDocument::~StockDocument() = default;
@@ -501,9 +503,33 @@ void StockDocument::loadItems()
 
 void StockDocument::retotal()
 {
-    // The engine's posts are the document's own writes.
-    const NoChangeScope quiet(NoChange);
-    FisHesapla(m_session, header, lines, m_defaultVat, totalsType());
+    // A new line not typed into yet (the one the grid has just added) would
+    // be dropped by the engine's walk over the lines: it stands aside while
+    // the lines are totalled and is started again at its place, with its
+    // defaults.
+    const bool newLine = !NoChange && lines.state() == Dataset::State::Insert && !lines.isModified();
+    const int place = lines.recNo();
+    const auto restart = [&] {
+        if (!newLine)
+            return;
+        if (place > lines.recordCount()) {
+            lines.append();
+        } else {
+            lines.setRecNo(place);
+            lines.insert();
+        }
+    };
+    if (newLine)
+        lines.cancel();
+    try {
+        // The engine's posts are the document's own writes.
+        const NoChangeScope quiet(NoChange);
+        FisHesapla(m_session, header, lines, m_defaultVat, totalsType());
+    } catch (...) {
+        restart();
+        throw;
+    }
+    restart();
 }
 
 } // namespace vexa::invoicing

@@ -5,7 +5,6 @@
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/slipform/tools/codenames.h"
-#include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/deletionhooks.h"
 #include "invoicing/slipform/tools/headerlookups.h"
@@ -221,7 +220,6 @@ void Tfirsaliye::MasterShow()
     for (const auto &p : pages)
         framework::EkranItemleriOlustur(s, *this, p.screen, &doc.header, *p.tab, framework::FormRow::Ignore,
                                         framework::ScreenSource::Firm);
-    retotalOnLeaving(*this, doc, {TabGiris1, TabIndirim});
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 115}, {"DEPOKODK", "KDEPOADI", 115}};
     showCodeNames(s, *TabGiris1, doc.header, names);
     restrictHeaderLookups(s, *PageGiris);

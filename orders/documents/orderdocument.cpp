@@ -21,6 +21,7 @@
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/totals/discountrates.h"
+#include "invoicing/totals/headerretotal.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
@@ -92,6 +93,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
     bindComputedFields();
     bindHandlers();
     invoicing::bindDiscountRateChecks(session, sipm, siph, NoChange);
+    m_headerTotals = invoicing::retotalOnHeaderChange(sipm, siph, NoChange, [this] { sipHesapla(); });
 }
 
 OrderDocument::~OrderDocument() = default;

@@ -187,6 +187,8 @@ private:
     framework::LookupFields m_lookupFields;
     platform::Dataset::Subscription m_headerWatch;
     platform::Dataset::Subscription m_linesWatch;
+    /// A header field the totals read re-totals when it changes.
+    platform::Dataset::Subscription m_headerTotals;
 };
 
 } // namespace vexa::orders

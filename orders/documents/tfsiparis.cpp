@@ -369,14 +369,6 @@ void Tfsiparis::MasterShow()
         framework::EkranItemleriOlustur(s, *this, QLatin1String(screen.screen), &doc.sipm, *screen.page,
                                         framework::FormRow::Ignore, framework::ScreenSource::Firm);
     quotations::addHeaderTextButtons(s, *TabDiger, doc.sipm);
-    // Leaving a header discount or the VAT rate re-totals.
-    invoicing::retotalOnLeaving(
-        *this,
-        [this, &doc] {
-            if (doc.siph.isActive() && doc.sipm.isEditing() && !doc.NoChange)
-                sipHesapla();
-        },
-        {TabGiris1, TabIndirim});
     for (QWidget *page : {TabGiris1, TabIndirim, TabSevkiyat, TabDiger}) {
         if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(framework::EkranItemBul(*page, u"YETKIKODU"_s)))
             edit->setCodeLookup(core::YetkiKoduLookupAyarla(s));

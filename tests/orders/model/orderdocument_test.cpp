@@ -167,6 +167,25 @@ TEST_P(OrderDocumentTest, AVatInclusivePriceIsTakenNetOnce)
     EXPECT_EQ(number(l, "BCARPAN"), 12) << "the factor is the unit's";
 }
 
+// The order's totals follow a header discount at once, however
+// it is set: totalling the order again changes nothing.
+TEST_P(OrderDocumentTest, TheTotalsFollowTheHeadersDiscounts)
+{
+    Order o = newOrder();
+    addLine(o, "VIDA", 10, 10);
+    o.document->sipHesapla();
+    for (const auto &[field, value] : {std::pair{"FISKONTO", 10.0}, std::pair{"FISKONTO2", 5.0}, std::pair{"SISKONTO", 4.5}}) {
+        SCOPED_TRACE(field);
+        const double before = number(o.header(), "GENTOP");
+        set(o.header(), field, value);
+        const double after = number(o.header(), "GENTOP");
+        EXPECT_NE(after, before);
+        o.document->sipHesapla();
+        EXPECT_EQ(number(o.header(), "GENTOP"), after);
+    }
+    EXPECT_DOUBLE_EQ(number(o.header(), "ARATUTAR"), 81);
+}
+
 // A local line has rate 0, a euro line of a Saturday Friday's rate; a line
 // of a currency without any rate is refused by the save.
 TEST_P(OrderDocumentTest, ALineTakesItsCurrencysNearestRate)
