@@ -15,7 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <benchmark/benchmark.h>
 #include <utility>
 #include <vector>

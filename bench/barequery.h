@@ -5,7 +5,7 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 #include <benchmark/benchmark.h>
 
 namespace vexa::platform {
