@@ -377,8 +377,9 @@ void StockDocument::documentNumberChanged(Field &field)
     if (NoChange)
         return;
     // The next number of the prefix among the documents of the header's
-    // kind, as it stands when the number is had (again at the save).
-    const auto next = [this](const QString &prefix) {
+    // kind, as it stands when the number is had (again at the save). A
+    // QString, not the concatenation, which would outlive the number it joins.
+    const auto next = [this](const QString &prefix) -> QString {
         const SqlCondition kind = SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString());
         return prefix + core::EvrakNoSiraAl(m_session, prefix, headerTable(), kind);
     };

@@ -275,7 +275,7 @@ void OrderDocument::documentNumberChanged(Field &field)
         return;
     const std::optional<QString> number =
         numberProposal.complete(field.asString(), field.size(), sipm.fieldByName(u"SIPNO"_s).value(),
-                                [this](const QString &prefix) {
+                                [this](const QString &prefix) -> QString {
                                     return prefix
                                            + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s,
                                                              u"EVRAKNO"_s);
