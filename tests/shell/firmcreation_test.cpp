@@ -24,6 +24,7 @@
 #include "shell/shellmessages.h"
 #include "tests/support/backendtest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -558,7 +559,7 @@ TEST_P(FirmCreationPostgres, TheEverydayLoginWorksOnTheFirmButMayChangeNoTableNo
 TEST_P(FirmCreationPostgres, ACreationWhoseProgramWasKilledMidwayCanBeRunAgain_Postgres)
 {
     QProcess worker;
-    worker.start(QStringLiteral(VEXA_FIRM_CREATION_WORKER),
+    worker.start(vexa::testing::testPath("firmCreationWorker"),
                  {vexa::testing::FirmDatabase::systemDefinitionFile(), session().installation().filePath(), m_name,
                   request().server, request().administrator});
     ASSERT_TRUE(worker.waitForStarted());

@@ -23,6 +23,7 @@
 #include "core/session/installationsettings.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
@@ -74,7 +75,7 @@ protected:
         grant(u"M_STOK"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
         ASSERT_TRUE(system.isValid());
         session().SistemYolu = system.path();
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         session().DBConn.exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('ZZD', 'Deneme Doları')"_s);
         session().DBConn.exec(u"INSERT INTO STOK (STOKKOD, CINSI, SATFIYAT, SATPCNS) VALUES ('VIDA', 'Çelik vida', 12.5, 'ZZD')"_s);
         session().DBConn.exec(u"INSERT INTO STOK (STOKKOD, CINSI) VALUES ('SOMUN', 'Somun')"_s);
