@@ -1,8 +1,8 @@
 #include "platform/db/sqldialect.h"
 
 #include "platform/db/boundtext.h"
-#include "platform/db/comparedliterals.h"
 #include "platform/db/civiltime.h"
+#include "platform/db/comparedliterals.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/keptblanks.h"

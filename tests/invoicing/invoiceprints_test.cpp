@@ -12,6 +12,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/support/modalsteps.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +86,7 @@ protected:
         setParameter(QStringLiteral("FATADRSOR"), QStringLiteral("H"));
         session().DonemBaslangic = QDate(session().Bugun.year(), 1, 1);
         session().DonemBitis = QDate(session().Bugun.year(), 12, 31);
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         grant(QStringLiteral("M_FAT_SATIS"), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
         exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D1', 'Merkez')");
         exec("INSERT INTO KART (KODU, FIRMA, CKP, ADRES, SEMT, SEHIR, VDAIRE, VNUMARA) VALUES ('120', "
