@@ -4,8 +4,9 @@
 #include "platform/db/database.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
