@@ -5,17 +5,21 @@
 // (untimed).
 //
 // - …/FaturaGecis: the checks and the question (answered yes), the record
-//   lock, then one transaction: the copier's conversion (the invoiced test,
-//   the waybill read, the invoice's key, its STKFIS row, its account
-//   movement, the lines moved), the invoice read back, and the waybill's own
+//   lock, then one transaction: the invoice's number, the copier's
+//   conversion (the invoiced test, the waybill read, the invoice's key, its
+//   STKFIS row, its account movement, the lines moved, the number written),
+//   the invoice read back, and the waybill's own
 //   save with the invoiced lock off (its checks, the completion and re-total
 //   of the lines, the number and invoice tests, the "U" history row, the 500
 //   lines rewritten, their serials, the counter lines deleted, the delivered orders and
 //   requests, the header's UPDATE); the lock released.
 // - …/BareStatements: the same statements on the raw driver from plain
-//   values: the invoiced test, the waybill's fields and row read, a key and
+//   values: the invoice's number (the kind's latest, the numbering's lock
+//   and the largest running number), the invoiced test, the waybill's fields
+//   and row read, a key and
 //   the INSERT of the invoice's movement, a key and the INSERT of the
-//   invoice, the UPDATE of the lines, the invoice read, the save's checks
+//   invoice, the UPDATE of the lines, the number written, the invoice read,
+//   the save's checks
 //   and number tests, the history row, the lines by difference (500
 //   UPDATEs of their totals), the two DELETEs of the counter lines, the
 //   deliveries, the UPDATE of the waybill, the lock.
@@ -159,10 +163,24 @@ const QString CopiedHeader = QStringLiteral(
     "ARATUTAR3,ARATUTAR4,KDV1,KDV2,KDV3,KDV4,TOPTUTAR1,TOPTUTAR2,TOPTUTAR3,TOPTUTAR4,GENTOP1,GENTOP2,GENTOP3,GENTOP4,"
     "ISKTUTAR1,ISKTUTAR2,ISKTUTAR3,ISKTUTAR4,TAHKDVPAY,TAHKDVPAYDA,TAHKDVTUTAR,TEVKDVPAY,TEVKDVPAYDA,TEVKDVTUTAR");
 
+/// The largest running number of the invoices of a kind whose number starts
+/// with a prefix (bound as its LIKE pattern), as the numbering reads it.
+QString largestNumberSql()
+{
+    const QString tail = u"SUBSTRING(EVRAKNO, CHARINDEX('-', EVRAKNO) + 1, LEN(EVRAKNO))"_s;
+    QString nonDigits = tail;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        nonDigits = u"REPLACE("_s + nonDigits + u", '"_s + QLatin1Char(digit) + u"', '')"_s;
+    return u"SELECT MAX(CASE WHEN LEN(%1) BETWEEN 1 AND 18 AND %2 = '' THEN CAST(%1 AS BIGINT) END) AS NEVRAKNO FROM STKFIS "
+           "WHERE ((FISTURU = :FISTURU) AND (EVRAKNO LIKE :PREFIX ESCAPE '\\'))"_s.arg(tail, nonDigits);
+}
+
 /// The conversion's statements on the raw driver from plain values: the
-/// record lock, then in one transaction the copier's (the invoiced test, the
-/// waybill's fields and row, the invoice's key, its account movement with
-/// its key, its STKFIS row, the lines moved), the invoice read back, and the
+/// record lock, then in one transaction the invoice's number (the kind's
+/// latest number, the numbering's lock and the largest running number), the
+/// copier's (the invoiced test, the waybill's fields and row, the invoice's
+/// key, its account movement with its key, its STKFIS row, the lines moved,
+/// the number written), the invoice read back, and the
 /// waybill's own save (its checks, the number test, the "U" history row, the
 /// lines by difference with their totals, the counter lines' DELETEs, the
 /// deliveries, the header's UPDATE); the lock released.
@@ -189,6 +207,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
         headerAssignments << column + u" = :"_s + column;
     const QString headerUpdate = u"UPDATE IRSM SET %1 WHERE (FISNO = :KEY)"_s.arg(headerAssignments.join(u", "_s));
     const QString sessionId = core::workstationSessionId(s);
+    const QString largestNumber = largestNumberSql();
     const QDateTime day(s.Bugun, QTime(0, 0), QTimeZone::utc());
     const auto parameter = [&](const char *name) {
         raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
@@ -211,6 +230,13 @@ void bareStatements(benchmark::State &state, Workstation &w)
         double invoice = 0;
         {
             bench::RawTransaction tx(raw);
+            raw.readAll(u"SELECT EVRAKNO FROM STKFIS WHERE FISTURU = :FISTURU AND COALESCE(EVRAKNO, '') <> '' ORDER BY FISNO "
+                        "DESC LIMIT 1"_s,
+                        {{u"FISTURU"_s, u"Satış"_s}});
+            raw.run(u"INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) ON CONFLICT (FLAG) DO UPDATE SET FLAGNO = NOLAR.FLAGNO"_s,
+                    {{u"FLAG"_s, u"EVRAKNO:STKFIS"_s}});
+            const QString number =
+                QString::number(raw.scalar(largestNumber, {{u"FISTURU"_s, u"Satış"_s}, {u"PREFIX"_s, u"%"_s}}).toLongLong() + 1);
             raw.readAll(u"SELECT S.FISNO, F.EVRAKNO FROM STOKHAR S LEFT OUTER JOIN STKFIS F ON F.FISNO = S.FISNO WHERE "
                         "S.IFISNO = :KEY AND S.FISNO > 0 ORDER BY S.FISNO"_s,
                         ofWaybill);
@@ -252,6 +278,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
             raw.readAll(u"SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = :KEY"_s, ofWaybill);
             raw.run(u"UPDATE STOKHAR SET FISNO = :FISNO WHERE IFISNO = :KEY AND COALESCE(FISNO, 0) = 0"_s,
                     ofWaybill + SqlParams{{u"FISNO"_s, invoice}});
+            raw.run(u"UPDATE STKFIS SET EVRAKNO = :EVRAKNO WHERE FISNO = :FISNO"_s, {{u"EVRAKNO"_s, number}, {u"FISNO"_s, invoice}});
             SqlParams back;
             raw.run(u"SELECT FISNO, EVRAKNO, TARIH FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, invoice}},
                     [&](const bench::RawRow &row) {

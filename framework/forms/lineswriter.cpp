@@ -203,23 +203,30 @@ void LinesWriter::write(const QVariantList &documentKey, const platform::Dataset
     struct Source
     {
         QString placeholder;
+        /// The column as the statements name it, checked once for all lines.
+        QString column;
         int keyIndex = -1;
         int field = -1;
         /// The column's field among the stored rows.
         int stored = -1;
+        /// Whether a kept line's UPDATE may set it: a field of the lines
+        /// that is neither the document's key nor the line key.
+        bool updated = false;
     };
     // The stored rows, read into fields of the lines' own types so that a
     // value compares with the line's as the line holds it.
     platform::MemoryDataset stored;
     std::vector<Source> sources;
     for (const core::TableDictionary::Column &column : d->dictionary.columns()) {
-        Source source{column.name};
-        source.keyIndex = int(d->keyColumns.indexOf(d->dictionary.sqlColumn(column.name)));
+        Source source{column.name, d->dictionary.sqlColumn(column.name)};
+        source.keyIndex = int(d->keyColumns.indexOf(source.column));
         if (const platform::Field *field = lines.findField(column.name)) {
             source.field = field->index();
             source.stored = stored.addField(field->name(), field->type(), field->size()).index();
         }
-        sources.push_back(source);
+        source.updated = source.field >= 0 && source.keyIndex < 0
+                         && source.placeholder.compare(d->lineKey, Qt::CaseInsensitive) != 0;
+        sources.push_back(std::move(source));
     }
     const platform::Field *lineKey = lines.findField(d->lineKey);
     // In line order; lines without a number after the numbered ones, each
@@ -281,14 +288,13 @@ void LinesWriter::write(const QVariantList &documentKey, const platform::Dataset
         QStringList assignments;
         platform::SqlParams values;
         for (const Source &source : sources) {
-            if (source.field < 0 || source.keyIndex >= 0 || source.placeholder.compare(d->lineKey, Qt::CaseInsensitive) == 0)
+            if (!source.updated)
                 continue;
             QVariant value = lines.valueAt(recNo, source.field);
             if (value == stored.valueAt(row, source.stored))
                 continue;
-            const QString column = d->dictionary.sqlColumn(source.placeholder);
-            assignments << column + u" = :"_s + column;
-            values.append({column, std::move(value)});
+            assignments << source.column + u" = :"_s + source.column;
+            values.append({source.column, std::move(value)});
         }
         if (assignments.isEmpty())
             continue;

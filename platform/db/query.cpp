@@ -22,6 +22,7 @@ Query::Query(Query &&other) noexcept
     , m_record(std::move(other.m_record))
     , m_sql(std::move(other.m_sql))
     , m_bound(std::move(other.m_bound))
+    , m_nextBound(std::exchange(other.m_nextBound, 0))
     , m_prepared(std::exchange(other.m_prepared, false))
     , m_preparedSql(std::move(other.m_preparedSql))
     , m_openSerial(std::exchange(other.m_openSerial, 0))
@@ -76,6 +77,7 @@ void Query::prepare(const QString &sql)
         m_query = QSqlQuery();
     m_sql = sql;
     m_bound.clear();
+    m_nextBound = 0;
     m_record = QSqlRecord();
     m_prepared = false;
 }
@@ -83,13 +85,20 @@ void Query::prepare(const QString &sql)
 Query &Query::bind(const QString &name, const QVariant &value)
 {
     const QString bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-    for (SqlParam &p : m_bound) {
-        if (p.name == bare) {
-            p.value = value;
+    // A statement run again is bound in the same order each time: the
+    // parameter after the last one bound is tried first, so that binding a
+    // row of a hundred columns does not search the list for every name.
+    const qsizetype count = m_bound.size();
+    for (qsizetype n = 0; n < count; ++n) {
+        const qsizetype i = (m_nextBound + n) % count;
+        if (m_bound[i].name == bare) {
+            m_bound[i].value = value;
+            m_nextBound = i + 1;
             return *this;
         }
     }
     m_bound.append({bare, value});
+    m_nextBound = 0;
     return *this;
 }
 

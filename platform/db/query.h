@@ -86,6 +86,8 @@ private:
     QSqlRecord m_record;
     QString m_sql;
     SqlParams m_bound;
+    /// Where bind() looks first for the next name.
+    qsizetype m_nextBound = 0;
     bool m_prepared = false;
     QString m_preparedSql;
     quint64 m_openSerial = 0;

@@ -20,6 +20,7 @@
 #include <future>
 
 using namespace vexa::platform;
+using namespace Qt::StringLiterals;
 using vexa::testing::BackendTest;
 
 namespace {
@@ -67,6 +68,25 @@ TEST_P(DatabaseTest, InvalidDatesAreBoundAsNull)
     db().exec(QStringLiteral("INSERT INTO T (KOD, TARIH) VALUES ('A', :D)"), {{QStringLiteral("D"), QDate()}});
     db().exec(QStringLiteral("INSERT INTO T (KOD, TARIH) VALUES ('B', :D)"), {{QStringLiteral("D"), QDateTime()}});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE TARIH IS NULL")).toInt(), 2);
+}
+
+TEST_P(DatabaseTest, AStatementRunAgainKeepsEachValueWithItsNameInWhateverOrderTheyAreBound)
+{
+    Query insert(db(), u"INSERT INTO T (KOD, ADI, TUTAR) VALUES (:KOD, :ADI, :TUTAR)"_s);
+    insert.bind(u"KOD"_s, u"A"_s).bind(u"ADI"_s, u"bir"_s);
+    insert.bind(u"TUTAR"_s, 1).exec();
+    // The same names again: in another order, one of them twice, and with a
+    // colon.
+    insert.bind(u"TUTAR"_s, 2).bind(u"KOD"_s, u"B"_s);
+    insert.bind(u":ADI"_s, u"iki"_s).bind(u"TUTAR"_s, 3).exec();
+    insert.bind(u"ADI"_s, u"üç"_s).bind(u"KOD"_s, u"C"_s).exec();
+    Query q(db(), u"SELECT KOD, ADI, TUTAR FROM T ORDER BY KOD"_s);
+    q.exec();
+    QStringList rows;
+    while (q.next())
+        rows << q.text(u"KOD"_s) + u' ' + q.text(u"ADI"_s) + u' '
+                    + QString::number(q.number(u"TUTAR"_s));
+    EXPECT_EQ(rows, (QStringList{u"A bir 1"_s, u"B iki 3"_s, u"C üç 3"_s}));
 }
 
 TEST_P(DatabaseTest, OutermostScopeCommitsAndFailureLeavesNothing)
