@@ -379,7 +379,8 @@ TEST_P(BarcodeLabels, ThePrintingWindowWalksItsThreePages)
     form->Edit12->setText(u"zz_yok.vfl"_s);
     form->Button1->click();
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::LabelDesignFileMissing});
-    EXPECT_EQ(form->edtAyar[printing::LabelSettings::BarType]->text(), u"bcCode39"_s);
+    // The bar type reads as its caption, not the settings' name "bcCode39".
+    EXPECT_EQ(form->edtAyar[printing::LabelSettings::BarType]->text(), u"Code 39"_s);
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form, &escape);
@@ -411,7 +412,9 @@ TEST_P(BarcodeLabels, ANewDesignRecordTakesItsDefaultsAndItsLayoutOpens)
     ASSERT_TRUE(types);
     EXPECT_EQ(types->count(), 22);
     EXPECT_EQ(types->itemText(0), QString());
-    EXPECT_EQ(types->currentText(), u"bcCodeEAN13"_s);
+    // Shown by their captions, stored by their names.
+    EXPECT_EQ(types->currentText(), u"EAN-13"_s);
+    EXPECT_EQ(types->itemText(types->findData(u"bcCode_2_5_interleaved"_s)), u"2/5 Interleaved"_s);
     form->resize(680, 400);
     vexa::testing::saveScreenshot(*form, u"stok_barkoddz"_s);
 

@@ -299,7 +299,7 @@ TEST_P(SerialTrackingWindows, TheLabelDialogKeepsItsSettingsAndPrintsASerialALab
     EXPECT_EQ(shown[LabelSettings::PageHeight], u"250"_s);
     EXPECT_EQ(shown[LabelSettings::Across], u"2"_s);
     EXPECT_EQ(shown[LabelSettings::LayoutFile], u"stok_barkod_serino.vfl"_s);
-    dialog.fields->cbBarTipi->setCurrentText(u"bcCode128B"_s);
+    dialog.fields->cbBarTipi->setCurrentText(u"Code 128 B"_s);
     dialog.resize(1000, 560);
     vexa::testing::saveScreenshot(dialog, u"barkodbas_serino"_s);
 
