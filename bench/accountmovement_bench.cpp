@@ -78,8 +78,7 @@ void createMovements(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(QStringLiteral("ANALYZE"));
+    vexa::bench::analyzeFilledTables(db);
 }
 
 const QString BareSum = QStringLiteral("SELECT COALESCE(SUM(CASE WHEN BA='A' THEN TUTARTL END),0) - "

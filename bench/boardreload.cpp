@@ -10,14 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::bench {
 
-void openBoardSet(benchmark::State &state, framework::BoardWindow &board, int panels)
-{
-    board.setScreenSet(u"Genel"_s);
-    board.EkranAc();
-    if (board.columnPanels().size() != panels)
-        state.SkipWithError("the set did not open its panels");
-}
-
 void reloadBoard(benchmark::State &state, framework::BoardWindow &board, int rows)
 {
     for (auto _ : state)

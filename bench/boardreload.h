@@ -18,10 +18,6 @@ namespace vexa::bench {
 /// What the board benchmarks share: a board reloading its screen set's
 /// panels as its timer does, against the panels' statements run bare.
 
-/// Opens `board` on its screen set Genel; the run fails unless it shows
-/// `panels` column panels.
-void openBoardSet(benchmark::State &state, framework::BoardWindow &board, int panels);
-
 /// Reloads `board` once a run (EkipAc2); the run fails unless its panels
 /// list `rows` rows in all.
 void reloadBoard(benchmark::State &state, framework::BoardWindow &board, int rows);

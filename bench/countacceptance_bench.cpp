@@ -72,8 +72,7 @@ void fill(Database &db)
     entries.finish();
     serials.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 /// The count as it is before each run, and what a run wrote taken away.

@@ -7,6 +7,7 @@
 // dataset's heap per row is set against the bytes of its values.
 
 #include "bench/benchmain.h"
+#include "bench/bulkinsert.h"
 #include "platform/db/civiltime.h"
 #include "bench/rawwalks.h"
 #include "bench/walktable.h"
@@ -31,8 +32,6 @@ using vexa::bench::WalkRows;
 
 namespace {
 
-constexpr int RowsPerInsert = 500;
-
 const QString SelectSql = QString::fromLatin1(vexa::bench::WalkSql);
 
 void createRows(Database &db)
@@ -43,26 +42,14 @@ void createRows(Database &db)
                 .arg(d.columnType(QLatin1Char('V'), 20), d.columnType(QLatin1Char('V'), 60),
                      d.columnType(QLatin1Char('F'), 0), d.columnType(QLatin1Char('I'), 0),
                      d.columnType(QLatin1Char('D'), 0)));
-    QStringList rows;
-    for (int r = 0; r < RowsPerInsert; ++r)
-        rows << QStringLiteral("(:K%1, :A%1, :T%1, :F%1, :N%1, :D%1)").arg(r);
-    Query insert(db, QStringLiteral("INSERT INTO BENCH (KODU, ADI, TUTAR, FIYAT, ADET, TARIH) VALUES ")
-                         + rows.join(QStringLiteral(", ")));
     const QDateTime start = vexa::platform::civilDateTime(QDate(2026, 1, 1), QTime(8, 0, 0, 125));
     Transaction tx(db);
-    for (int i = 0; i < WalkRows; i += RowsPerInsert) {
-        for (int r = 0; r < RowsPerInsert; ++r) {
-            const int n = i + r;
-            const QString s = QString::number(r);
-            insert.bind(QLatin1Char('K') + s, QStringLiteral("K%1").arg(n, 6, 10, QLatin1Char('0')));
-            insert.bind(QLatin1Char('A') + s, QStringLiteral("Ürün adı %1 çeşit ğ").arg(n));
-            insert.bind(QLatin1Char('T') + s, n * 1.25);
-            insert.bind(QLatin1Char('F') + s, (n % 1000) / 7.0);
-            insert.bind(QLatin1Char('N') + s, n % 500);
-            insert.bind(QLatin1Char('D') + s, start.addSecs(qint64(n) * 37));
-        }
-        insert.exec();
-    }
+    vexa::bench::BulkInsert insert(db, QStringLiteral("INSERT INTO BENCH (KODU, ADI, TUTAR, FIYAT, ADET, TARIH) VALUES"),
+                                   QStringLiteral("(?, ?, ?, ?, ?, ?)"));
+    for (int n = 0; n < WalkRows; ++n)
+        insert.add({QStringLiteral("K%1").arg(n, 6, 10, QLatin1Char('0')), QStringLiteral("Ürün adı %1 çeşit ğ").arg(n), n * 1.25,
+                    (n % 1000) / 7.0, n % 500, start.addSecs(qint64(n) * 37)});
+    insert.finish();
     tx.commit();
 }
 
@@ -225,7 +212,7 @@ void registerFor(const char *backend, Database &db)
     walks.push_back(walk("GridModelOpenAndRead", gridModel, &db, ModelTiming::OpenAndRead));
     walks.push_back(walk("GridModelRead", gridModel, &db, ModelTiming::Read));
     for (benchmark::internal::Benchmark *b : walks)
-        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->ReportAggregatesOnly(true);
 
     for (const auto &[name, fields] : {std::pair("QueryDataset", Fields::FromResult),
                                        std::pair("QueryDatasetDefinedFields", Fields::Defined)}) {
@@ -240,5 +227,6 @@ void registerFor(const char *backend, Database &db)
 
 int main(int argc, char **argv)
 {
-    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor);
+    return vexa::bench::runOnBothBackends(argc, argv, createRows, registerFor, vexa::bench::FirmContent::Empty,
+                                          vexa::bench::Filling::CopiedFromFirstRun);
 }

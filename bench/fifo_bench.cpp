@@ -129,8 +129,7 @@ void createTables(Database &db)
     tx.commit();
     // The statistics autovacuum gathers soon after: without them the planner
     // reads every row of a key to sort them instead of walking its index.
-    if (db.backend() == Backend::Postgres)
-        db.exec(QStringLiteral("ANALYZE"));
+    vexa::bench::analyzeFilledTables(db);
 }
 
 /// Runs `sql` and sums the values it returns for the stocks.

@@ -1,5 +1,5 @@
 // An import file's expenses distributed, on SQLite and on PostgreSQL: a
-// file of 10,000 purchase lines over 100 invoices, with ten expenses.
+// file of 3,000 purchase lines over 30 invoices, with ten expenses.
 //
 // - Apply/applyExpenseDistribution: the apply (the file's lock, its lines
 //   and expenses read, every line's share written, the invoices closed and
@@ -42,7 +42,7 @@ using platform::Transaction;
 
 namespace {
 
-const int Lines = bench::scaled(10000);
+const int Lines = bench::scaled(3000);
 const int Invoices = std::max(1, Lines / 100);
 const QString File = u"ITH-1"_s;
 
@@ -67,8 +67,7 @@ void createRows(Database &db)
         expenses.add({double(e), File, 1234.5 * e, 1234.5 * e});
     expenses.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 void reopen(Database &db)

@@ -1,5 +1,5 @@
 // The invoice analysis against its grouped SELECT run bare, on SQLite and
-// on PostgreSQL: 100,000 invoices of the eight invoice kinds (and slips of
+// on PostgreSQL: 50,000 invoices of the eight invoice kinds (and slips of
 // other kinds) over three years, analysed for the whole span: the
 // statement built from the conditions, read into the window's dataset as a
 // list and given its display formats, against the same SELECT with the
@@ -36,7 +36,7 @@ using platform::Database;
 
 namespace {
 
-const int Invoices = vexa::bench::scaled(100000);
+const int Invoices = vexa::bench::scaled(50000);
 const QDate FirstDay(2022, 1, 1);
 const QDate LastDay(2024, 12, 31);
 
@@ -65,8 +65,7 @@ void createInvoices(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 invoicing::InvoiceAnalysisOptions wholeSpan()

@@ -1,5 +1,5 @@
 // The monthly sales distribution against its grouped SELECT run bare, on
-// SQLite and on PostgreSQL: 100,000 movement lines of 1,000 stocks in 2024
+// SQLite and on PostgreSQL: 50,000 movement lines of 1,000 stocks in 2024
 // (sales, returns taken, purchases, carried-over openings and lines without
 // a slip), spread over the months by net amount: the rows as the window
 // reads them (a list query with the amount formats) against the same
@@ -27,6 +27,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <numeric>
 #include <memory>
@@ -37,8 +39,9 @@ using platform::Database;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(100000);
-const int Stocks = 1000;
+const int Lines = vexa::bench::scaled(50000);
+/// Ten lines or more a stock: fewer at a small --size.
+const int Stocks = std::min(1000, Lines / 10);
 const QDate FirstDay(2024, 1, 1);
 const QDate LastDay(2024, 12, 31);
 
@@ -80,8 +83,7 @@ void createLines(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 stock::MonthlyDistributionOptions salesOf2024()

@@ -69,8 +69,7 @@ void createMovements(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(QStringLiteral("ANALYZE"));
+    vexa::bench::analyzeFilledTables(db);
 }
 
 accounts::OpenItemsRequest everyDebit()

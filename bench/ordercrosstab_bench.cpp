@@ -89,8 +89,7 @@ void createRows(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 const orders::CrossTabConditions Detailed{.reportDate = QDate(2024, 1, 1), .report = orders::CrossTabReport::Detailed};

@@ -121,7 +121,7 @@ struct NewWaybill
 void conversion(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    ShippableOrder order(s);
+    ShippableOrder &order = w.kept<ShippableOrder>("Conversion", [&] { return std::make_unique<ShippableOrder>(s); });
     for (auto _ : state) {
         bench::pauseTiming(state);
         order.again(s);
@@ -155,7 +155,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
-    ShippableOrder order(s);
+    ShippableOrder &order = w.kept<ShippableOrder>("BareStatements", [&] { return std::make_unique<ShippableOrder>(s); });
     const double sipNo = order.key();
     const QStringList items = order.items();
 

@@ -33,7 +33,7 @@ constexpr int LineCount = 1000;
 
 void orderDocument(benchmark::State &state, Workstation &w)
 {
-    StoredOrder order(w.session, LineCount);
+    StoredOrder &order = w.kept<StoredOrder>("OrderDocument", [&] { return std::make_unique<StoredOrder>(w.session, LineCount); });
     for (auto _ : state)
         order.document.detail_refresh();
     if (order.document.siph.recordCount() != LineCount || order.document.stoklar.recordCount() != bench::OrderItems)
@@ -44,7 +44,7 @@ void orderDocument(benchmark::State &state, Workstation &w)
 void bareSelects(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    StoredOrder order(s, LineCount);
+    StoredOrder &order = w.kept<StoredOrder>("BareSelects", [&] { return std::make_unique<StoredOrder>(s, LineCount); });
     bench::RawConnection raw(s.DBConn);
     const double sipNo = order.key();
     bench::RawLines lines(raw, u"SIPH"_s, u"SIPNO"_s, sipNo, order.document.siph);

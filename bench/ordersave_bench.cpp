@@ -46,7 +46,7 @@ int change = 0;
 
 void orderEditor(benchmark::State &state, Workstation &w)
 {
-    StoredOrder order(w.session, LineCount);
+    StoredOrder &order = w.kept<StoredOrder>("OrderEditor", [&] { return std::make_unique<StoredOrder>(w.session, LineCount); });
     if (!bench::saveAgain(state, order.document.sipm, order.document.siph, order.document.NoChange, change,
                           [&order] { order.editor.save(); })
         || w.failed(state))
@@ -67,7 +67,7 @@ void orderEditor(benchmark::State &state, Workstation &w)
 void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    StoredOrder order(s, LineCount);
+    StoredOrder &order = w.kept<StoredOrder>("BareStatements", [&] { return std::make_unique<StoredOrder>(s, LineCount); });
     bench::RawConnection raw(s.DBConn);
     const double sipNo = order.key();
     const QString number = order.number();

@@ -104,8 +104,7 @@ void createOrders(Database &db)
         steps.add({double(n), double(n * StepEvery), double(n % 3 + 1), u"Adım %1"_s.arg(n % 3 + 1)});
     steps.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 const orders::TrackingListOptions Received{.fisTuru = u"Alınan"_s};

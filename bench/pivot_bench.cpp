@@ -61,8 +61,7 @@ void createLines(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 const QList<PivotFieldSpec> Fields{{u"STOKKOD"_s, u"Stok Kod"_s, 1, 1},   {u"DEPOKOD"_s, u"Depo"_s, 1, 1},

@@ -1,5 +1,5 @@
 // A price increase batch applied, on SQLite and on PostgreSQL: a batch of
-// 10,000 material cards (a tenth of them priced in dollars) and 1,000
+// 2,000 material cards (a tenth of them priced in dollars) and 200
 // package cards of ten components each.
 //
 // - Apply/applyBatch: the apply (the batch claimed, the cards' sales prices
@@ -41,7 +41,7 @@ using platform::Transaction;
 
 namespace {
 
-const int Cards = bench::scaled(10000);
+const int Cards = bench::scaled(2000);
 const int Packages = Cards / 10;
 constexpr int Components = 10;
 
@@ -87,8 +87,7 @@ void createRows(Database &db)
     db.exec(u"INSERT INTO FGUNCELLEM (REFNO, TARIH, UYGULANDI) VALUES (1, :T, 'H')"_s,
             {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 1))}});
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 void reopen(Database &db)

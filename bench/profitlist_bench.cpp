@@ -1,6 +1,6 @@
 // The stock profit and loss list against its grouped SELECT run bare, on
-// SQLite and on PostgreSQL: 100,000 invoice lines of the six kinds (and
-// lines of waybills and other slips) over 1,000 stocks in 2024, listed for
+// SQLite and on PostgreSQL: 50,000 invoice lines of the six kinds (and
+// lines of waybills and other slips) over 500 stocks in 2024, listed for
 // the whole year by the average of all purchases: the grouped rows read
 // into the list's memory and each stock's sale costed by the shared
 // routine, against the same statements on the raw driver (the grouped
@@ -41,7 +41,7 @@ using platform::Database;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(100000);
+const int Lines = vexa::bench::scaled(50000);
 /// A hundred lines a stock, so that a smaller run keeps every stock listed.
 const int Stocks = Lines / 100;
 const QDate FirstDay(2024, 1, 1);
@@ -93,8 +93,7 @@ void createLines(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 stock::ProfitListOptions wholeYear()

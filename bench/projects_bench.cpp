@@ -112,8 +112,7 @@ void createRows(Database &db)
     headers.finish();
     lines.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 struct Runs

@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <optional>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -54,14 +55,26 @@ void useApprover(core::Session &s)
         [](core::Session &) { return std::optional<core::UserPersonnelRecord>({.code = u"P99"_s}); });
 }
 
+/// The quotation the form approves, its approval, and whether the last
+/// run left it approved.
+struct Approving
+{
+    explicit Approving(core::Session &s)
+        : quotation(s)
+        , approval(s, quotation.document, [this](const std::function<void()> &step) { quotation.editor.saveQuietly(step); })
+    {
+    }
+    StoredQuotation quotation;
+    quotations::QuotationApproval approval;
+    bool approved = false;
+};
+
 void approve(benchmark::State &state, Workstation &w)
 {
     useApprover(w.session);
-    StoredQuotation quotation(w.session);
-    quotations::QuotationApproval approval(
-        w.session, quotation.document,
-        [&quotation](const std::function<void()> &step) { quotation.editor.saveQuietly(step); });
-    bool approved = false;
+    Approving &approving = w.kept<Approving>("Approve", [&] { return std::make_unique<Approving>(w.session); });
+    quotations::QuotationApproval &approval = approving.approval;
+    bool &approved = approving.approved;
     for (auto _ : state) {
         bench::pauseTiming(state);
         if (approved && !approval.takeBack(u"Yeniden"_s)) {
@@ -81,12 +94,27 @@ void approve(benchmark::State &state, Workstation &w)
         state.SkipWithError("the approval left no pending print");
 }
 
+/// The quotation the bare statements approve, its pending row and the one
+/// before it, and whether the last run left it approved.
+struct BareApproving
+{
+    explicit BareApproving(core::Session &s)
+        : quotation(s)
+    {
+    }
+    StoredQuotation quotation;
+    std::optional<double> pending;
+    double before = 0;
+    bool approved = false;
+};
+
 void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
     useApprover(s);
-    StoredQuotation quotation(s);
+    BareApproving &kept = w.kept<BareApproving>("BareStatements", [&] { return std::make_unique<BareApproving>(s); });
+    StoredQuotation &quotation = kept.quotation;
     bench::RawConnection raw(db);
     const double fisNo = quotation.key();
     const QString xwhere = u"FISNO=%1"_s.arg(qint64(fisNo));
@@ -131,9 +159,13 @@ void bareStatements(benchmark::State &state, Workstation &w)
         header.append({column, quotation.document.teklif.fieldByName(column).value()});
     }
     const QString headerUpdate = u"UPDATE TEKLIF SET %1 WHERE (FISNO = :FISNO)"_s.arg(assignments.join(u", "_s));
-    double pending = raw.number(u"SELECT MAX(REFNO) FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE"_s, chain);
-    const double before = raw.number(u"SELECT ONCEKIREFNO FROM KAYITONAY WHERE REFNO = :REFNO"_s, {{u"REFNO"_s, pending}});
-    bool approved = false;
+    if (!kept.pending) {
+        kept.pending = raw.number(u"SELECT MAX(REFNO) FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE"_s, chain);
+        kept.before = raw.number(u"SELECT ONCEKIREFNO FROM KAYITONAY WHERE REFNO = :REFNO"_s, {{u"REFNO"_s, *kept.pending}});
+    }
+    double &pending = *kept.pending;
+    const double before = kept.before;
+    bool &approved = kept.approved;
     for (auto _ : state) {
         bench::pauseTiming(state);
         if (approved) {

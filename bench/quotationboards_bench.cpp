@@ -98,24 +98,47 @@ void createQuotations(Database &db)
     framework::ScreenSets(db, board).save(u"Genel"_s, places);
 }
 
+/// The board opened on its screen set, as the user leaves it open; kept
+/// across the library's calls of a benchmark.
+struct OpenedBoard
+{
+    explicit OpenedBoard(core::Session &s)
+        : board(quotations::TeklifTakipAc(s))
+    {
+        board->setScreenSet(u"Genel"_s);
+        board->EkranAc();
+    }
+    ~OpenedBoard() { delete board; }
+    QPointer<quotations::TfTeklifTakip> board;
+};
+
 void boardReload(benchmark::State &state, Workstation &w)
 {
-    QPointer<quotations::TfTeklifTakip> board = quotations::TeklifTakipAc(w.session);
-    bench::openBoardSet(state, *board, 20);
-    bench::reloadBoard(state, *board, bench::scaled(10000));
+    quotations::TfTeklifTakip &board = *w.kept<OpenedBoard>("Board", [&] { return std::make_unique<OpenedBoard>(w.session); }).board;
+    if (board.columnPanels().size() != 20) {
+        state.SkipWithError("the set did not open its panels");
+        return;
+    }
+    bench::reloadBoard(state, board, bench::scaled(10000));
     w.failed(state);
-    delete board;
 }
 
 void bareSelects(benchmark::State &state, Workstation &w)
 {
-    QPointer<quotations::TfTeklifTakip> board = quotations::TeklifTakipAc(w.session);
-    bench::openBoardSet(state, *board, 20);
-    std::vector<framework::SqlStatement> statements;
-    for (framework::TVexaEkip5 *panel : board->columnPanels())
-        statements.push_back(quotations::approvalColumnStatement(
-            {panel->EkipIslah(), panel->EkipTekn1(), panel->EkipDepoKodu() == u"E"_s}, board->cEkipColName, u"FISNO"_s));
-    delete board;
+    // The panels' statements, taken from the board opened once.
+    const std::vector<framework::SqlStatement> &statements =
+        w.kept<std::vector<framework::SqlStatement>>("BareSelects", [&] {
+            OpenedBoard opened(w.session);
+            auto statements = std::make_unique<std::vector<framework::SqlStatement>>();
+            for (framework::TVexaEkip5 *panel : opened.board->columnPanels())
+                statements->push_back(quotations::approvalColumnStatement(
+                    {panel->EkipIslah(), panel->EkipTekn1(), panel->EkipDepoKodu() == u"E"_s}, opened.board->cEkipColName, u"FISNO"_s));
+            return statements;
+        });
+    if (statements.size() != 20) {
+        state.SkipWithError("the set did not open its panels");
+        return;
+    }
     bench::runBareSelects(state, w.session.DBConn, statements, u"FIRMA"_s, bench::scaled(10000));
 }
 

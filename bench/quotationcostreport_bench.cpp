@@ -1,5 +1,5 @@
 // The quotation cost report against its grouped SELECT run bare, on SQLite
-// and on PostgreSQL: 100,000 lines of 10,000 sales quotations of 2024 over
+// and on PostgreSQL: 50,000 lines of 5,000 sales quotations of 2024 over
 // 1,000 stock cards (a tenth bought in euros, a line in twenty without a
 // card, a tenth of the lines sold in euros), listed for the year in the
 // local currency: the statement built from the conditions, read into the
@@ -39,7 +39,7 @@ using platform::Database;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(100000);
+const int Lines = vexa::bench::scaled(50000);
 constexpr int LinesPerQuotation = 10;
 constexpr int Stocks = 1000;
 const QDate FirstDay(2024, 1, 1);
@@ -94,8 +94,7 @@ void createRows(Database &db)
     headers.finish();
     lines.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 quotations::QuotationCostOptions wholeYear()

@@ -47,7 +47,7 @@ int change = 0;
 
 void quotationEditor(benchmark::State &state, Workstation &w)
 {
-    StoredQuotation quotation(w.session);
+    StoredQuotation &quotation = w.kept<StoredQuotation>("QuotationEditor", [&] { return std::make_unique<StoredQuotation>(w.session); });
     if (!bench::saveAgain(state, quotation.document.teklif, quotation.document.tekhar, quotation.document.NoChange, change,
                           [&quotation] { quotation.editor.save(); })
         || w.failed(state))
@@ -72,7 +72,7 @@ const QStringList WrittenHeader{
 void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    StoredQuotation quotation(s);
+    StoredQuotation &quotation = w.kept<StoredQuotation>("BareStatements", [&] { return std::make_unique<StoredQuotation>(s); });
     bench::RawConnection raw(s.DBConn);
     const double fisNo = quotation.key();
     const QString number = quotation.number();

@@ -3,7 +3,8 @@
 // client through the database layer, against the same conversion written
 // out in the statement and walked on the raw driver: the rate of each side
 // a correlated sub-select on KUR (the latest usable rate on or before the
-// row's day, else the earliest after it, else 1). KUR holds a rate for
+// row's day, else the earliest after it, else 1; on PostgreSQL the week
+// before the day looked at first, as the function does). KUR holds a rate for
 // every weekday of the two years; some rows are dated before the first
 // one, and the local currency has none.
 //
@@ -51,20 +52,30 @@ QDateTime midnight(const QDate &day)
 
 const QString ParacevirSql = QStringLiteral("SELECT paracevir(T.DOVKOD, :HEDEF, T.TARIH, T.TUTAR) FROM BENCHTUTAR T");
 
-/// The rate of currency `code` on the row's day, as a correlated sub-select.
-QString rateOf(const QString &code)
+/// The rate of currency `code` on the row's day, as correlated sub-selects:
+/// the latest usable rate on or before the day, else the earliest after it,
+/// else 1. On PostgreSQL the week before the day is looked at first, as
+/// paracevir_kur does there: an unbounded backward scan compares the CITEXT
+/// code (a case fold) on every entry of the index page it reads.
+QString rateOf(const QString &code, bool postgres)
 {
-    return QStringLiteral("COALESCE((SELECT K.SATIS FROM KUR K WHERE K.DOVKOD = %1 AND %2 "
-                          "AND K.TARIH <= T.TARIH ORDER BY K.TARIH DESC LIMIT 1), "
-                          "(SELECT K.SATIS FROM KUR K WHERE K.DOVKOD = %1 AND %2 "
+    const QString latest = QStringLiteral("(SELECT K.SATIS FROM KUR K WHERE K.DOVKOD = %1 AND %2 AND K.TARIH <= T.TARIH%3 "
+                                          "ORDER BY K.TARIH DESC LIMIT 1)");
+    const QString usable = vexa::treasury::usableRateSql();
+    QString rate = latest.arg(code, usable, QString());
+    if (postgres)
+        rate = latest.arg(code, usable, u" AND K.TARIH > T.TARIH - INTERVAL '7 days'"_s) + u", "_s + rate;
+    return QStringLiteral("COALESCE(%1, (SELECT K.SATIS FROM KUR K WHERE K.DOVKOD = %2 AND %3 "
                           "AND K.TARIH > T.TARIH ORDER BY K.TARIH LIMIT 1), 1)")
-        .arg(code, vexa::treasury::usableRateSql());
+        .arg(rate, code, usable);
 }
 
-const QString SubselectSql =
-    QStringLiteral("SELECT CASE WHEN T.TUTAR IS NULL OR T.DOVKOD = :HEDEF THEN T.TUTAR ELSE T.TUTAR * %1 / %2 END "
-                   "FROM BENCHTUTAR T")
-        .arg(rateOf(QStringLiteral("T.DOVKOD")), rateOf(QStringLiteral(":HEDEF")));
+QString subselectSql(bool postgres)
+{
+    return QStringLiteral("SELECT CASE WHEN T.TUTAR IS NULL OR T.DOVKOD = :HEDEF THEN T.TUTAR ELSE T.TUTAR * %1 / %2 END "
+                          "FROM BENCHTUTAR T")
+        .arg(rateOf(QStringLiteral("T.DOVKOD"), postgres), rateOf(QStringLiteral(":HEDEF"), postgres));
+}
 
 void createRows(Database &db)
 {
@@ -104,8 +115,8 @@ void createRows(Database &db)
     // reads every row of a key to sort them instead of walking its index.
     // The rows are read once, as the first run would: that sets PostgreSQL's
     // hint bits, so that no run writes them.
+    vexa::bench::analyzeFilledTables(db);
     if (db.backend() == Backend::Postgres) {
-        db.exec(QStringLiteral("ANALYZE"));
         for (const QString &table : {u"KUR"_s, u"BENCHTUTAR"_s})
             db.scalar(u"SELECT COUNT(*) FROM "_s + table);
     }
@@ -158,7 +169,7 @@ void convert(benchmark::State &state, Database &db, const char *statement, bool 
     std::optional<vexa::bench::RawStatement> subselects;
     if (bare) {
         raw.emplace(db);
-        subselects.emplace(*raw, SubselectSql, vexa::bench::RawStatement::AsWritten);
+        subselects.emplace(*raw, subselectSql(db.backend() == Backend::Postgres), vexa::bench::RawStatement::AsWritten);
     }
     for (auto _ : state) {
         total = subselects ? subselectTotal(*subselects) : paracevirTotal(db);

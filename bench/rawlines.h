@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <vector>
 
 namespace vexa::platform {

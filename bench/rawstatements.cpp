@@ -433,8 +433,10 @@ public:
                 continue;
             }
             if (isReal(v)) {
-                char buffer[32];
-                const auto end = std::to_chars(buffer, buffer + sizeof buffer, v.toDouble()).ptr;
+                // The shortest text that reads back as the same double, never in
+                // exponent form: an integer column takes a whole number's text alone.
+                char buffer[400];
+                const auto end = std::to_chars(buffer, buffer + sizeof buffer, v.toDouble(), std::chars_format::fixed).ptr;
                 text = QByteArray(buffer, end - buffer);
             } else if (v.metaType().id() == QMetaType::Bool) {
                 text = v.toBool() ? "true" : "false";

@@ -21,7 +21,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
-#include <QVariantList>
 #include <functional>
 #include <map>
 #include <memory>

@@ -66,8 +66,7 @@ void createRequests(Database &db)
         orders.add({double(n), u"STK%1"_s.arg(n % Items, 4, 10, QLatin1Char('0')), double(n)});
     orders.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 struct Runs

@@ -62,8 +62,7 @@ void fill(Database &db)
         serials.add({double(n / SerialsPerLine + 1), serial(n)});
     serials.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(QStringLiteral("ANALYZE"));
+    vexa::bench::analyzeFilledTables(db);
 }
 
 /// The state of one backend's runs: the document's one line and its serials.

@@ -89,8 +89,7 @@ void createSerials(Database &db)
     }
     serials.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 struct Runs

@@ -94,27 +94,50 @@ void createOrders(Database &db)
     framework::ScreenSets(db, orders::shipmentBoardDescription()).save(u"Genel"_s, places);
 }
 
+/// The board opened on its screen set, as the user leaves it open; kept
+/// across the library's calls of a benchmark.
+struct OpenedBoard
+{
+    explicit OpenedBoard(core::Session &s)
+        : board(orders::SevkiyatTakipAc(s))
+    {
+        board->setScreenSet(u"Genel"_s);
+        board->EkranAc();
+    }
+    ~OpenedBoard() { delete board; }
+    QPointer<orders::TfSevkiyatTakip> board;
+};
+
 void boardReload(benchmark::State &state, Workstation &w)
 {
-    QPointer<orders::TfSevkiyatTakip> board = orders::SevkiyatTakipAc(w.session);
-    bench::openBoardSet(state, *board, 20);
-    bench::reloadBoard(state, *board, bench::scaled(10000));
+    orders::TfSevkiyatTakip &board = *w.kept<OpenedBoard>("Board", [&] { return std::make_unique<OpenedBoard>(w.session); }).board;
+    if (board.columnPanels().size() != 20) {
+        state.SkipWithError("the set did not open its panels");
+        return;
+    }
+    bench::reloadBoard(state, board, bench::scaled(10000));
     w.failed(state);
-    delete board;
 }
 
 void bareSelects(benchmark::State &state, Workstation &w)
 {
-    QPointer<orders::TfSevkiyatTakip> board = orders::SevkiyatTakipAc(w.session);
-    bench::openBoardSet(state, *board, 20);
-    QStringList shown;
-    for (const orders::ShipmentGridColumn &column : std::as_const(board->settings.columns))
-        shown << column.field;
-    std::vector<framework::SqlStatement> statements;
-    for (framework::TVexaEkip5 *panel : board->columnPanels())
-        statements.push_back(orders::shipmentColumnStatement({panel->EkipCompNo(), panel->EkipIslah()},
-                                                             board->settings.codes, {}, u"SIPNO"_s, shown));
-    delete board;
+    // The panels' statements, taken from the board opened once.
+    const std::vector<framework::SqlStatement> &statements =
+        w.kept<std::vector<framework::SqlStatement>>("BareSelects", [&] {
+            OpenedBoard opened(w.session);
+            auto statements = std::make_unique<std::vector<framework::SqlStatement>>();
+            QStringList shown;
+            for (const orders::ShipmentGridColumn &column : std::as_const(opened.board->settings.columns))
+                shown << column.field;
+            for (framework::TVexaEkip5 *panel : opened.board->columnPanels())
+                statements->push_back(orders::shipmentColumnStatement({panel->EkipCompNo(), panel->EkipIslah()},
+                                                                     opened.board->settings.codes, {}, u"SIPNO"_s, shown));
+            return statements;
+        });
+    if (statements.size() != 20) {
+        state.SkipWithError("the set did not open its panels");
+        return;
+    }
     bench::runBareSelects(state, w.session.DBConn, statements, u"SIPNO"_s, bench::scaled(10000));
 }
 

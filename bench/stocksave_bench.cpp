@@ -139,7 +139,8 @@ int change = 0;
 
 void documentEditor(benchmark::State &state, Workstation &w, const Kind &kind)
 {
-    StoredDocument stored(w.session, kind);
+    StoredDocument &stored = w.kept<StoredDocument>(std::string(kind.name) + "/SlipEditor",
+                                                    [&] { return std::make_unique<StoredDocument>(w.session, kind); });
     if (!bench::saveAgain(state, stored.document.header, stored.document.lines, stored.document.NoChange, change,
                           [&stored] { stored.editor.save(); })
         || w.failed(state))
@@ -161,7 +162,8 @@ void bareStatements(benchmark::State &state, Workstation &w, const Kind &kind)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
-    StoredDocument stored(s, kind);
+    StoredDocument &stored = w.kept<StoredDocument>(std::string(kind.name) + "/BareStatements",
+                                                    [&] { return std::make_unique<StoredDocument>(s, kind); });
     bench::RawConnection raw(db);
     const double fisNo = stored.key();
     const platform::Dataset &lines = stored.document.lines;

@@ -48,8 +48,7 @@ void fill(Database &db)
         rows.add({QStringLiteral("KART%1").arg(n / PerCard), code(n)});
     rows.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(QStringLiteral("ANALYZE"));
+    vexa::bench::analyzeFilledTables(db);
 }
 
 struct Runs

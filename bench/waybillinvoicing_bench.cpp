@@ -125,7 +125,7 @@ struct WaybillWindow
 void faturaGecis(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    WaybillWindow window(s);
+    WaybillWindow &window = w.kept<WaybillWindow>("FaturaGecis", [&] { return std::make_unique<WaybillWindow>(s); });
     double key = 0;
     for (auto _ : state) {
         bench::pauseTiming(state);
@@ -170,7 +170,7 @@ void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
-    WaybillWindow window(s);
+    WaybillWindow &window = w.kept<WaybillWindow>("BareStatements", [&] { return std::make_unique<WaybillWindow>(s); });
     bench::RawConnection raw(db);
     bench::RawHistory history(raw, u"IRSM"_s, s.KullaniciKodu);
     const QStringList copied = CopiedHeader.split(u',');

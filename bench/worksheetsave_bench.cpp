@@ -67,8 +67,7 @@ void fill(Database &db)
     }
     insert.finish();
     tx.commit();
-    if (db.backend() == platform::Backend::Postgres)
-        db.exec(u"ANALYZE"_s);
+    vexa::bench::analyzeFilledTables(db);
 }
 
 /// The message boxes of both backends' runs, recorded.

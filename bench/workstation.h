@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace vexa::bench {
@@ -38,9 +40,26 @@ struct Workstation
         return true;
     }
 
+    /// What the benchmark `key` builds before its runs (a stored document
+    /// and its form), made by `make` at its first call and kept for the later
+    /// ones: the library calls a benchmark once or more to size its runs and
+    /// once for every further repetition, and each call would build it again.
+    template<class T, class Make>
+    T &kept(const std::string &key, Make &&make)
+    {
+        std::shared_ptr<void> &held = m_kept[key];
+        if (!held)
+            held = std::shared_ptr<T>(make());
+        return *static_cast<T *>(held.get());
+    }
+
     QTemporaryDir settings;
     core::Session session{settings.filePath(QStringLiteral("vexa.ini"))};
     core::ScriptedMessages *messages = nullptr;
+
+private:
+    // Last, so that it goes before the session its objects use.
+    std::map<std::string, std::shared_ptr<void>> m_kept;
 };
 
 } // namespace vexa::bench
