@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsqlite3-dev sqlite3
   libsodium-dev
-  libcurl4-openssl-dev libpugixml-dev libzip-dev openssl cups-client
+  libcurl4-openssl-dev libssl-dev libpugixml-dev libzip-dev openssl cups-client
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n
   postgresql-15 postgresql-contrib libpq-dev
   postgresql-client cron

@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <openssl/crypto.h>
 #include <stdexcept>
 
 namespace vexa::testing {
@@ -238,6 +239,10 @@ void LoopbackSmtp::run()
     server.listen(QHostAddress::LocalHost, 0);
     m_ready.set_value(server.serverPort());
     exec();
+    // The thread's OpenSSL state goes now, before the test learns that the
+    // thread finished, and not as the thread ends after that: a test program
+    // that exits at once would have its leak check find that state unreachable.
+    OPENSSL_thread_stop();
 }
 
 int LoopbackSmtp::connections() const
