@@ -198,7 +198,10 @@ public:
         QMap<QString, QStringList> cardsOfShelf;
         for (auto it = m_shelves.cbegin(); it != m_shelves.cend(); ++it)
             cardsOfShelf[it.value()] << it.key();
-        constexpr qsizetype CardsPerStatement = 200;
+        // Few enough cards a statement that PostgreSQL looks each up in the
+        // key's index: for a longer list it reads the whole table, folding
+        // the case of every code.
+        constexpr qsizetype CardsPerStatement = 20;
         for (auto it = cardsOfShelf.cbegin(); it != cardsOfShelf.cend(); ++it) {
             const QStringList &cards = it.value();
             for (qsizetype from = 0; from < cards.size(); from += CardsPerStatement) {
