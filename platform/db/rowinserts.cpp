@@ -22,9 +22,6 @@ RowInserts::RowInserts(Database &db, const QString &table, const QStringList &co
     , m_tail(tail)
     , m_rowsPerStatement(std::clamp(MostValues / std::max<int>(1, int(columns.size())), 1, MostRows))
 {
-    for (int i = 0; i < m_rowsPerStatement * int(m_columns.size()); ++i)
-        m_names << u"V"_s + QString::number(i);
-    m_values.reserve(m_names.size());
 }
 
 QStringList RowInserts::columnsOf(const SqlParams &values)
@@ -41,7 +38,11 @@ void RowInserts::add(const QVariantList &values)
     if (values.size() != m_columns.size())
         throw LogicError(u"%1: %2 değer, %3 sütun"_s.arg(m_table).arg(values.size()).arg(m_columns.size()));
     m_values.append(values);
-    if (m_values.size() < m_names.size())
+    // A statement's placeholders are named as its rows come, so that a
+    // single row (a record's history) names only its own.
+    while (m_names.size() < m_values.size())
+        m_names << u"V"_s + QString::number(m_names.size());
+    if (m_values.size() < qsizetype(m_rowsPerStatement) * m_columns.size())
         return;
     if (!m_full)
         m_full.emplace(m_db, statement(m_rowsPerStatement));
