@@ -75,11 +75,13 @@ void writeSheet(XlsxBook &book, const GridLevel &grid)
     for (int recNo = 1; recNo <= rows; ++recNo) {
         for (int c = 0; c < int(fields.size()); ++c) {
             const Field *field = fields[std::size_t(c)];
-            const QVariant value = field ? dataset.valueAt(recNo, field->index()) : QVariant();
-            if (value.isNull())
+            // A null is an empty text, and the workbook keeps an empty text
+            // of a format as the blank cell of it.
+            const QString value = field ? dataset.valueTextAt(recNo, field->index()) : QString();
+            if (value.isEmpty())
                 book.writeBlank(recNo, c, text);
             else
-                book.writeText(recNo, c, platform::fieldvalue::text(value, field->type()), text);
+                book.writeText(recNo, c, value, text);
         }
         progress->setValue(recNo);
     }
