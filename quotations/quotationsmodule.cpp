@@ -8,6 +8,7 @@
 #include "core/registry/registry.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
+#include "framework/lists/suppliedlistcolumns.h"
 #include "quotations/analyses/analysiswindows.h"
 #include "quotations/approval/approvalparameters.h"
 #include "quotations/boards/boardparameters.h"
@@ -15,6 +16,7 @@
 #include "quotations/document/lineparameters.h"
 #include "quotations/form/teklifac.h"
 #include "quotations/import/importparameters.h"
+#include "quotations/projects/projectfigures.h"
 #include "quotations/projects/projectparameters.h"
 #include "quotations/projects/projectwindows.h"
 #include "quotations/quotationsparameters.h"
@@ -101,6 +103,8 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareBoardParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareProjectParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareImportParameters(registry.part<core::ParameterDeclarations>());
+    registry.part<framework::SuppliedListColumns>().add(u"L_TEKPROJE"_s, projects::figureColumns());
+    registry.part<framework::SuppliedListColumns>().add(u"L_TEKHAR"_s, {u"STOKADI"_s});
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});

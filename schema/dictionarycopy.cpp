@@ -2,6 +2,7 @@
 
 #include "core/counters/keys.h"
 #include "core/dictionary/tabledictionary.h"
+#include "platform/db/keptblanks.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -222,8 +223,13 @@ void DictionaryCopy::copyParameters()
     QList<platform::SqlParams> values;
     platform::Query saved(m_firm, QStringLiteral("SELECT PARKOD, PARDATA FROM PARL WHERE PARSIRA IS NULL OR PARSIRA <> :GRUP"));
     saved.bind(QStringLiteral("GRUP"), QStringLiteral("00")).exec();
-    while (saved.next())
-        values << platform::SqlParams{{QStringLiteral("PARKOD"), saved.value(0)}, {QStringLiteral("PARDATA"), saved.value(1)}};
+    while (saved.next()) {
+        // A value goes back as it was stored, trailing blanks and all.
+        const QVariant value = saved.value(1);
+        values << platform::SqlParams{
+            {QStringLiteral("PARKOD"), saved.value(0)},
+            {QStringLiteral("PARDATA"), value.isNull() ? value : platform::KeptBlanks::of(value)}};
+    }
     replaceRows(m_firm, table, parl, rows);
     platform::Query restore(m_firm, QStringLiteral("UPDATE PARL SET PARDATA = :PARDATA WHERE PARKOD = :PARKOD"));
     for (const platform::SqlParams &value : std::as_const(values))

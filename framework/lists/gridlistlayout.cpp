@@ -2,8 +2,10 @@
 
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/listlayout.h"
+#include "framework/lists/suppliedlistcolumns.h"
 #include "framework/widgets/gridcolors.h"
 
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 
 namespace vexa::framework {
@@ -53,12 +55,17 @@ void prepareView(GridLevel *view)
     options.confirmDelete = false;
 }
 
+QStringList supplied(core::Session &session, const QString &code)
+{
+    return session.registry().part<SuppliedListColumns>().of(code);
+}
+
 } // namespace
 
 ListSetup GridListeAyarla(core::Session &session, GridLevel *grid, const QString &code)
 {
-    const ListLayout layout =
-        readListLayout(session.DBConn, code, ListGrid::Plain, grid ? HistoryColumns::Lead : HistoryColumns::Omit);
+    const ListLayout layout = readListLayout(session.DBConn, code, ListGrid::Plain,
+                                             grid ? HistoryColumns::Lead : HistoryColumns::Omit, supplied(session, code));
     if (grid) {
         GridRenkAyarla(session, grid);
         addColumns(*grid, layout, ListGrid::Plain);
@@ -68,7 +75,8 @@ ListSetup GridListeAyarla(core::Session &session, GridLevel *grid, const QString
 
 ListSetup CxGridListeAyarla(core::Session &session, GridLevel *table, GridLevel *banded, const QString &code)
 {
-    const ListLayout layout = readListLayout(session.DBConn, code, ListGrid::View, HistoryColumns::Omit);
+    const ListLayout layout =
+        readListLayout(session.DBConn, code, ListGrid::View, HistoryColumns::Omit, supplied(session, code));
     prepareView(table);
     prepareView(banded);
     if (GridLevel *target = table ? table : banded)

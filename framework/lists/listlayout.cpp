@@ -59,7 +59,7 @@ QString designCodeOf(const QString &code, ListGrid grid)
 } // namespace
 
 ListLayoutBuilder::ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history,
-                                     const ListDictionary &dictionary)
+                                     const ListDictionary &dictionary, const QStringList &supplied)
     : m_grid(grid)
     , m_history(history)
     , m_isHistory(grid == ListGrid::Plain && code.toUpper().endsWith(HistorySuffix))
@@ -69,6 +69,8 @@ ListLayoutBuilder::ListLayoutBuilder(const QString &code, ListGrid grid, History
     , m_computed(dictionary.computed)
     , m_expressions(dictionary, m_baseTable)
 {
+    for (const QString &column : supplied)
+        m_supplied.insert(column.toUpper());
 }
 
 QString ListLayoutBuilder::computedColumn(const QString &saha, const QString &table) const
@@ -113,7 +115,8 @@ ListColumn ListLayoutBuilder::column(const ListDesignRow &row, const QString &ta
         }
     } else {
         const bool known = m_tableColumns.isEmpty() ? platform::SqlDialect::isIdentifier(row.SAHA)
-                                                    : m_tableColumns.contains(row.SAHA.toUpper());
+                                                    : m_tableColumns.contains(row.SAHA.toUpper())
+                                                          || m_supplied.contains(row.SAHA.toUpper());
         if (!known)
             throw refuse(m_tableColumns.isEmpty()
                              ? QStringLiteral("Alan adı düz bir ad olmalı")
@@ -139,6 +142,8 @@ ListLayout ListLayoutBuilder::build(const QList<ListDesignRow> &rows) const
             layout.descending = row.LSIRA == 1;
             continue;
         }
+        if (m_isHistory && m_supplied.contains(row.SAHA.toUpper()))
+            continue;
         const ListColumn c = column(row, layout.table);
         list += QLatin1Char(',') + c.expression;
         layout.columns << c;
@@ -149,7 +154,7 @@ ListLayout ListLayoutBuilder::build(const QList<ListDesignRow> &rows) const
 }
 
 ListLayout buildListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history,
-                           const QList<ListDesignRow> &rows)
+                           const QList<ListDesignRow> &rows, const QStringList &supplied)
 {
     // The whole dictionary only when an expression may read beyond the list's table.
     const bool expressions = std::any_of(rows.cbegin(), rows.cend(), [](const ListDesignRow &row) {
@@ -157,12 +162,14 @@ ListLayout buildListLayout(platform::Database &db, const QString &code, ListGrid
     });
     const ListDictionary dictionary =
         expressions ? ListDictionary::read(db) : ListDictionary::readTable(db, designCodeOf(code, grid).mid(2));
-    return ListLayoutBuilder(code, grid, history, dictionary).build(rows);
+    return ListLayoutBuilder(code, grid, history, dictionary, supplied).build(rows);
 }
 
-ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history)
+ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history,
+                          const QStringList &supplied)
 {
-    ListLayout layout = buildListLayout(db, code, grid, history, ListDesign::read(db, designCodeOf(code, grid)).rows);
+    ListLayout layout =
+        buildListLayout(db, code, grid, history, ListDesign::read(db, designCodeOf(code, grid)).rows, supplied);
 
     if (grid == ListGrid::View && layout.columnList.isEmpty()) {
         layout.columns.clear();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace vexa::platform {
 class Database;
@@ -58,7 +59,8 @@ struct ListLayout
 /// Turns design rows into a ListLayout. A design's SAHA reaches the
 /// statement only when it is a column of the list's table (dictionary
 /// columns when the dictionary knows the table, any plain identifier when
-/// it does not), one of the computed columns, or "(expression) AS alias"
+/// it does not), a column the list's statement supplies
+/// (SuppliedListColumns), one of the computed columns, or "(expression) AS alias"
 /// that core::DesignSqlChecker accepts; anything else throws
 /// platform::UserError naming the design. Pure, so the SQL it writes is
 /// golden-tested.
@@ -66,8 +68,10 @@ class ListLayoutBuilder
 {
 public:
     /// `code` is the list code as the caller gives it; `dictionary` holds at
-    /// least the list's base table, and whatever the design's expressions read.
-    ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history, const ListDictionary &dictionary);
+    /// least the list's base table, and whatever the design's expressions read;
+    /// `supplied` are the columns the list's statement gives beside its table's.
+    ListLayoutBuilder(const QString &code, ListGrid grid, HistoryColumns history, const ListDictionary &dictionary,
+                      const QStringList &supplied = {});
 
     /// The code whose design is read: upper case, "_LOG" removed.
     QString designCode() const { return m_designCode; }
@@ -87,6 +91,7 @@ private:
     QString m_designCode;
     QString m_baseTable;
     QSet<QString> m_tableColumns;
+    QSet<QString> m_supplied;
     QHash<QString, ComputedListColumn> m_computed;
     core::DesignSqlChecker m_expressions;
 };
@@ -96,12 +101,13 @@ private:
 /// what a design editor checks before it stores the rows. Throws
 /// platform::UserError as the builder does.
 ListLayout buildListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history,
-                           const QList<ListDesignRow> &rows);
+                           const QList<ListDesignRow> &rows, const QStringList &supplied = {});
 
 /// Reads the design of `code` and the dictionary it needs and builds its
 /// layout; for the grid view a design without columns gives the
 /// dictionary's columns of the table (YSAHA in SIRA order) and an empty
 /// column list.
-ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history);
+ListLayout readListLayout(platform::Database &db, const QString &code, ListGrid grid, HistoryColumns history,
+                          const QStringList &supplied = {});
 
 } // namespace vexa::framework

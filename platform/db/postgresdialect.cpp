@@ -419,7 +419,7 @@ void PostgresDialect::lockUntilTransactionEnds(Database &db, const QString &name
               {{QStringLiteral("CLASS"), AdvisoryLockClass}, {QStringLiteral("NAME"), name}});
 }
 
-QString PostgresDialect::nativeSql(const QString &sql) const
+QString PostgresDialect::serverSql(const QString &sql) const
 {
     return withNullOrderOfSqlServer(sql);
 }

@@ -20,7 +20,6 @@ public:
     bool forwardOnlyResults() const override;
     ExecOutcome execPrepared(QSqlQuery &statement, bool reused) const override;
     DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const override;
-    QString nativeSql(const QString &sql) const override;
     QString columnType(QChar tip, int size) const override;
     /// Date-times are read from the result's own text: the driver would
     /// make them local times, which costs a zone look-up a value and loses
@@ -52,6 +51,9 @@ public:
     /// Creates the extension and the portable functions in the connected
     /// database; run by the schema upgrade and by firm creation.
     static void installServerObjects(Database &db);
+
+protected:
+    QString serverSql(const QString &sql) const override;
 };
 
 } // namespace vexa::platform

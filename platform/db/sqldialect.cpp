@@ -1,7 +1,8 @@
 #include "platform/db/sqldialect.h"
 
+#include "platform/db/boundtext.h"
 #include "platform/db/civiltime.h"
-
+#include "platform/db/comparedliterals.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/keptblanks.h"
@@ -80,6 +81,11 @@ QSqlError SqlDialect::forEachRow(QSqlQuery &query, const std::function<void()> &
     return error;
 }
 
+QString SqlDialect::nativeSql(const QString &sql) const
+{
+    return serverSql(withComparedLiteralsTrimmed(sql));
+}
+
 QVariant SqlDialect::toDriver(const QVariant &value) const
 {
     if (value.metaType() == QMetaType::fromType<KeptBlanks>())
@@ -96,10 +102,8 @@ QVariant SqlDialect::toDriver(const QVariant &value) const
     }
     case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(value.constData());
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1) == u' ')
-            --end;
-        return end == text.size() ? value : QVariant(text.left(end));
+        const QString bound = withoutTrailingBlanks(text);
+        return bound.size() == text.size() ? value : QVariant(bound);
     }
     default:
         return value;

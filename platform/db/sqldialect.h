@@ -82,8 +82,10 @@ public:
     /// TimeLimit).
     virtual DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const = 0;
 
-    /// The portable statement as this server's parser takes it.
-    virtual QString nativeSql(const QString &sql) const { return sql; }
+    /// The portable statement as this server's parser takes it: the text
+    /// literals it compares without their trailing blanks, as bound texts
+    /// travel (withComparedLiteralsTrimmed), then the server's own rewrite.
+    QString nativeSql(const QString &sql) const;
 
     /// The declared type of a dictionary column: `tip` is the dictionary's
     /// type letter (V C F I D T R B), `size` the length of V and C.
@@ -167,6 +169,9 @@ public:
     virtual QString copiedIntoTextSql(const QString &column) const { return column; }
 
 protected:
+    /// This server's rewrite of a portable statement.
+    virtual QString serverSql(const QString &sql) const { return sql; }
+
     /// Steps the driver through the remaining rows, calling `onRow` on each,
     /// and finishes the statement; answers the error that ended it early.
     static QSqlError forEachRow(QSqlQuery &query, const std::function<void()> &onRow);

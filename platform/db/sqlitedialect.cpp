@@ -254,7 +254,7 @@ DbError::Kind SqliteDialect::classify(const QSqlDatabase &, const QSqlError &err
     }
 }
 
-QString SqliteDialect::nativeSql(const QString &sql) const
+QString SqliteDialect::serverSql(const QString &sql) const
 {
     return sqliteNativeSql(sql);
 }

@@ -39,7 +39,6 @@ public:
     bool forwardOnlyResults() const override { return true; }
     ExecOutcome execPrepared(QSqlQuery &statement, bool reused) const override;
     DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const override;
-    QString nativeSql(const QString &sql) const override;
     QString columnType(QChar tip, int size) const override;
     /// The driver types a column by its declaration only for numbers and
     /// blobs; a column declared TIMESTAMP is typed a date-time here.
@@ -55,6 +54,9 @@ public:
     void lockUntilTransactionEnds(Database &db, const QString &name) const override;
 
     struct Watch;
+
+protected:
+    QString serverSql(const QString &sql) const override;
 
 private:
     std::unique_ptr<Watch> m_watch;

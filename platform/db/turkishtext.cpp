@@ -1,5 +1,6 @@
 #include "platform/db/turkishtext.h"
 
+#include "platform/db/boundtext.h"
 #include "platform/db/utf8.h"
 
 #include <QCollator>
@@ -84,6 +85,11 @@ QString toUpper(const QString &text)
 QString toLower(const QString &text)
 {
     return turkishLocale().toLower(text);
+}
+
+QString comparisonKey(const QString &text)
+{
+    return toLower(withoutTrailingBlanks(text));
 }
 
 char32_t fold(char32_t c)

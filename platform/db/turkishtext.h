@@ -19,6 +19,13 @@ QString toLower(const QString &text);
 /// pairs, otherwise Unicode's simple lower case.
 char32_t fold(char32_t c);
 
+/// A text as the firm database compares it, for matching in the program
+/// what a statement matched there: two texts compare equal in the database
+/// exactly when their keys are equal (lower case by the Turkish rules,
+/// trailing blanks dropped as every bound text's are). Qt's own case
+/// folding pairs "i" with "I", which the database does not.
+QString comparisonKey(const QString &text);
+
 /// Case-insensitive comparison in Turkish alphabetical order (<0, 0, >0);
 /// 0 exactly when both texts lower-case to the same text.
 int compare(const QString &a, const QString &b);

@@ -3,11 +3,13 @@
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/messages/refusal.h"
+#include "core/registry/registry.h"
 #include "core/counters/keys.h"
 #include "core/session/session.h"
 #include "framework/lists/designseed.h"
 #include "framework/lists/listdesign.h"
 #include "framework/lists/listlayout.h"
+#include "framework/lists/suppliedlistcolumns.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -194,7 +196,8 @@ void ListDesignEdit::checkLayout(const QString &code) const
             row.TIP = value("TIP").toString();
             design << row;
         }
-    framework::buildListLayout(m_session.DBConn, code, framework::ListGrid::Plain, framework::HistoryColumns::Omit, design);
+    framework::buildListLayout(m_session.DBConn, code, framework::ListGrid::Plain, framework::HistoryColumns::Omit, design,
+                               m_session.registry().part<framework::SuppliedListColumns>().of(code));
 }
 
 void ListDesignEdit::DizaynSatirlariKaydet(platform::Transaction &, const QString &code, const QString &number)

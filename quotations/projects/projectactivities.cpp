@@ -1,5 +1,7 @@
 #include "quotations/projects/projectactivities.h"
 
+#include "quotations/projects/projectfigures.h"
+
 #include "core/session/session.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
@@ -19,23 +21,15 @@ using namespace platform::report;
 
 namespace {
 
-const QString Projects = u"SELECT TEKPROJE.*, (SELECT FIRMA FROM KART WHERE KART.KODU = TEKPROJE.KODU) AS FIRMA_ISMI, "
-                         "(SELECT FIRMA FROM KART WHERE KART.KODU = TEKPROJE.KODU) AS XFIRMA FROM TEKPROJE"_s;
-
-framework::SqlStatement limited(QString sql, platform::SqlParams params, std::optional<int> maxRecords)
-{
-    if (maxRecords) {
-        sql += u" LIMIT :LISTE_ENCOK"_s;
-        params.append({u"LISTE_ENCOK"_s, *maxRecords});
-    }
-    return {sql, params};
-}
-
 } // namespace
 
-framework::SqlStatement activityListProjects(const platform::SqlCondition &where, std::optional<int> maxRecords)
+framework::SqlStatement activityListProjects(core::Session &session, const platform::SqlCondition &where,
+                                             std::optional<int> maxRecords)
 {
-    return limited(Projects + where.where() + u" ORDER BY PRJNO"_s, where.params(), maxRecords);
+    framework::SqlStatement projects = projectFiguresStatement(session, where, maxRecords);
+    projects.sql = u"SELECT TEKPROJE.*, TEKPROJE.FIRMA AS FIRMA_ISMI, TEKPROJE.FIRMA AS XFIRMA FROM ("_s + projects.sql
+                   + u") TEKPROJE ORDER BY PRJNO"_s;
+    return projects;
 }
 
 framework::SqlStatement projectActivities(double prjNo)
@@ -50,7 +44,7 @@ PageModel activityListPages(core::Session &session, const QString &title, const 
 {
     // The projects with their activities, one row per activity (one row
     // without for a project that has none), grouped by project.
-    const framework::SqlStatement projects = activityListProjects(where, maxRecords);
+    const framework::SqlStatement projects = activityListProjects(session, where, maxRecords);
     platform::QueryDataset rows(session.DBConn);
     rows.setSql(u"SELECT P.PRJKOD, P.PRJNO, P.PRJYONET, P.KODU, P.ISYUZDE, G.GORUSNO, G.TARIH, G.GORUSEN, G.GORUSULEN, "
                 "G.HANGI_YOLLA, G.AKTIVITE, G.PAZDURUM, G.ACIKLAMA FROM ("_s

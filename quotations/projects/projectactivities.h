@@ -17,9 +17,11 @@ struct PageModel;
 /// What the project activity list reads and prints. Headless.
 namespace vexa::quotations::projects {
 
-/// The projects of `where` (every column of TEKPROJE and the account's
-/// name as FIRMA_ISMI and XFIRMA), by number, at most `maxRecords`.
-framework::SqlStatement activityListProjects(const platform::SqlCondition &where, std::optional<int> maxRecords);
+/// The projects of `where` with their figures (projectFiguresStatement) and
+/// the account's name again as FIRMA_ISMI and XFIRMA, by number, at most
+/// `maxRecords`.
+framework::SqlStatement activityListProjects(core::Session &session, const platform::SqlCondition &where,
+                                             std::optional<int> maxRecords);
 /// The activities of project `prjNo`, newest first, with the name of who
 /// met (ADSOYAD); an activity of no project (PRJNO 0 or empty) never.
 framework::SqlStatement projectActivities(double prjNo);

@@ -13,9 +13,9 @@ namespace vexa::quotations::projects {
 namespace {
 
 const QString Figures = u"SELECT P.*, K.FIRMA, K.TELEFON, K.FAX, K.EMAIL, W.CALSAAT, Q.TEKLIFTOP, "
-                        "COALESCE(C.AMALIYET, 0) AS AMALIYET, G.GIDERTOP, PL.PLANSAAT, "
-                        "COALESCE(W.CALSAAT * 100 / NULLIF(P.TAHSAAT, 0), 0) AS XPRJTCORAN, "
-                        "COALESCE(PL.PLANSAAT * 100 / NULLIF(P.TAHSAAT, 0), 0) AS XPRJPCORAN, "
+                        "COALESCE(C.AMALIYET, 0.0) AS AMALIYET, G.GIDERTOP, PL.PLANSAAT, "
+                        "COALESCE(W.CALSAAT * 100 / NULLIF(P.TAHSAAT, 0), 0.0) AS XPRJTCORAN, "
+                        "COALESCE(PL.PLANSAAT * 100 / NULLIF(P.TAHSAAT, 0), 0.0) AS XPRJPCORAN, "
                         "W.CALSAAT AS XPRJCALSURE "
                         "FROM TEKPROJE P "
                         "LEFT JOIN KART K ON K.KODU = P.KODU "
@@ -33,6 +33,12 @@ const QString Figures = u"SELECT P.*, K.FIRMA, K.TELEFON, K.FAX, K.EMAIL, W.CALS
                         "GROUP BY PRJNO) PL ON PL.PRJNO = P.PRJNO"_s;
 
 } // namespace
+
+QStringList figureColumns()
+{
+    return {u"FIRMA"_s,   u"TELEFON"_s,   u"FAX"_s,      u"EMAIL"_s,      u"CALSAAT"_s,    u"TEKLIFTOP"_s,
+            u"AMALIYET"_s, u"GIDERTOP"_s, u"PLANSAAT"_s, u"XPRJTCORAN"_s, u"XPRJPCORAN"_s, u"XPRJCALSURE"_s};
+}
 
 framework::SqlStatement projectFiguresStatement(core::Session &session, const platform::SqlCondition &where,
                                                 std::optional<int> maxRecords)

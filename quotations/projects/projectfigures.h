@@ -2,6 +2,8 @@
 
 #include "framework/forms/liststatement.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace vexa::core {
@@ -23,6 +25,10 @@ namespace vexa::quotations::projects {
 /// TEKPROJE: `where` (on its columns) picks the projects, at most
 /// `maxRecords` of them by number. The hours of a planned person-day are
 /// the firm's parameter, the sales cost is in the local currency.
+/// The columns the statement gives beside TEKPROJE's, which the projects'
+/// lists may show.
+QStringList figureColumns();
+
 framework::SqlStatement projectFiguresStatement(core::Session &session, const platform::SqlCondition &where,
                                                 std::optional<int> maxRecords = std::nullopt);
 

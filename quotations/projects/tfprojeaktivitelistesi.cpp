@@ -133,7 +133,7 @@ platform::QueryDataset &Tfprojeaktivitelistesi::aktiviteler() const
 
 void Tfprojeaktivitelistesi::ProjeListele()
 {
-    const framework::SqlStatement statement = projects::activityListProjects(d->where, d->maxRecords);
+    const framework::SqlStatement statement = projects::activityListProjects(d->session, d->where, d->maxRecords);
     d->projeler.close();
     d->projeler.setSql(statement.sql, statement.params);
     d->projeler.open();

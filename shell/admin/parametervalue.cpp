@@ -1,6 +1,7 @@
 #include "shell/admin/parametervalue.h"
 
 #include "core/session/session.h"
+#include "platform/db/keptblanks.h"
 
 #include <QColor>
 #include <QRegularExpression>
@@ -84,8 +85,10 @@ QString parameterValueRefusal(const QString &key, const QString &caption, const 
 
 void ParametreDegerYaz(core::Session &session, const QString &key, const QString &value)
 {
+    // Stored as typed: a reader may take the text exactly (a document-number
+    // format "YY-99 " is no "YY-99").
     session.DBConn.exec(QStringLiteral("update PARL set PARDATA=:PARDATA where PARKOD=:PARKOD"),
-                        {{QStringLiteral("PARDATA"), value}, {QStringLiteral("PARKOD"), key}});
+                        {{QStringLiteral("PARDATA"), platform::KeptBlanks::of(value)}, {QStringLiteral("PARKOD"), key}});
 }
 
 } // namespace vexa::shell

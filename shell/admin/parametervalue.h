@@ -52,7 +52,8 @@ std::optional<QString> parameterNumberText(const QString &kind, const QString &t
 /// the message that refuses it.
 QString parameterValueRefusal(const QString &key, const QString &caption, const QString &value);
 
-/// Writes one value: PARDATA of the row whose PARKOD is `key`.
+/// Writes one value: PARDATA of the row whose PARKOD is `key`, as it stands,
+/// trailing blanks and all.
 void ParametreDegerYaz(core::Session &session, const QString &key, const QString &value);
 
 } // namespace vexa::shell

@@ -78,23 +78,16 @@ struct Card
     QString GIRPCNS;
 };
 
-// The card of `code`: the one of that exact code, else the one code that
-// differs from it only in letter case.
+// The card of `code`. The column compares as every code does, letter case
+// ignored with the Turkish pairs ("ısparta" finds "ISPARTA", "isparta" does
+// not), and its key holds one card of those that compare equal.
 std::optional<Card> findCard(platform::Database &db, const QString &code)
 {
-    const auto read = [&db](const QString &condition, const QString &value) -> std::optional<Card> {
-        platform::Query q(db, u"SELECT STOKKOD, CINSI, BIRIM, GIRFIYAT, GIRPCNS FROM STOK WHERE "_s + condition);
-        q.bind(u"STOKKOD"_s, value).exec();
-        if (!q.next())
-            return std::nullopt;
-        Card card{q.text(Stokkod), q.text(u"CINSI"_s), q.text(u"BIRIM"_s), q.number(u"GIRFIYAT"_s), q.text(u"GIRPCNS"_s)};
-        if (q.next())
-            return std::nullopt;
-        return card;
-    };
-    if (auto exact = read(u"STOKKOD = :STOKKOD"_s, code))
-        return exact;
-    return read(u"UPPER(STOKKOD) = :STOKKOD"_s, code.toUpper());
+    platform::Query q(db, u"SELECT STOKKOD, CINSI, BIRIM, GIRFIYAT, GIRPCNS FROM STOK WHERE STOKKOD = :STOKKOD"_s);
+    q.bind(Stokkod, code).exec();
+    if (!q.next())
+        return std::nullopt;
+    return Card{q.text(Stokkod), q.text(u"CINSI"_s), q.text(u"BIRIM"_s), q.number(u"GIRFIYAT"_s), q.text(u"GIRPCNS"_s)};
 }
 
 bool isBlank(const QString &text)

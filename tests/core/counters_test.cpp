@@ -3,6 +3,7 @@
 #include "core/counters/generatednames.h"
 #include "core/counters/keys.h"
 #include "core/users/userpersonnel.h"
+#include "platform/db/keptblanks.h"
 #include "platform/db/civiltime.h"
 
 #include "core/connection/connection.h"
@@ -219,11 +220,13 @@ TEST_P(DocumentNumbers, EachFormatGivesItsPrefixOnTheWorkingDate)
         {"YYAAGG-99", "7", "240305-13"},  {"GGAAYY-99", "7", "050324-13"}, {"YYAA-99", "7", "2403-13"},
         {"YY-99", "7", "24-13"},          {"YY.TT.BK-99", "7", "24.TE.IST-13"}, {"BK-99", "7", "IST-13"},
         {"BK.YYAA-99", "7", "IST.2403-13"}, {"BK-99", "8", "-13"},           {"yy-99", "7", "13"},
-        {"YY-98", "7", "13"},             {"", "7", "13"},
+        {"YY-98", "7", "13"},             {"YY-99 ", "7", "13"},          {" YY-99", "7", "13"},
+        {"", "7", "13"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
-        setParameter(QStringLiteral("SIPEVRFMT"), QLatin1String(c.format));
+        // Stored as the parameter window stores it, trailing blanks and all.
+        setParameter(QStringLiteral("SIPEVRFMT"), vexa::platform::KeptBlanks::of(QLatin1String(c.format)));
         session().KullaniciKodu = QLatin1String(c.user);
         EXPECT_EQ(EvrakNoAl(session(), QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"), QStringLiteral("EVRAKNO")),
                   QLatin1String(c.expected));

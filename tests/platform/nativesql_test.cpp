@@ -1,3 +1,4 @@
+#include "platform/db/comparedliterals.h"
 #include "platform/db/nullorder.h"
 #include "platform/db/sqlitefunctions.h"
 #include "tests/support/qtprinters.h"
@@ -49,6 +50,33 @@ TEST(NativeSql, SqliteReachesTheFunctionsItReservesNamesOf)
     };
     for (const Rewrite &c : cases)
         EXPECT_EQ(sqliteNativeSql(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+}
+
+TEST(NativeSql, ALiteralComparedWholeLosesItsTrailingBlanksAsABoundTextDoes)
+{
+    const Rewrite cases[] = {
+        {"SELECT A FROM T WHERE K = 'abc  '", "SELECT A FROM T WHERE K = 'abc'"},
+        {"SELECT A FROM T WHERE 'abc ' <> K AND K>='a '", "SELECT A FROM T WHERE 'abc' <> K AND K>='a'"},
+        {"SELECT A FROM T WHERE K NOT IN ('a ', 'b', '  ')", "SELECT A FROM T WHERE K NOT IN ('a', 'b', '')"},
+        {"SELECT A FROM T WHERE K BETWEEN 'a ' AND 'b ' AND L = 'c '",
+         "SELECT A FROM T WHERE K BETWEEN 'a' AND 'b' AND L = 'c'"},
+        {"SELECT A FROM T WHERE K LIKE 'ab% ' ESCAPE ' '", "SELECT A FROM T WHERE K LIKE 'ab%' ESCAPE ' '"},
+        {"SELECT CASE K WHEN 'a ' THEN 'b ' ELSE 'c ' END FROM T", "SELECT CASE K WHEN 'a' THEN 'b ' ELSE 'c ' END FROM T"},
+        {"SELECT A FROM T WHERE K = 'it'' '", "SELECT A FROM T WHERE K = 'it'''"},
+        {"SELECT A FROM T WHERE K = /* x */ 'a ' -- 'b '\n", "SELECT A FROM T WHERE K = /* x */ 'a' -- 'b '\n"},
+        // Parts of an expression, values and arguments keep their blanks.
+        {"SELECT A || ' ' FROM T WHERE K = 'a ' || L OR K = L || ' ' OR K = 'a ' COLLATE TURKCE",
+         "SELECT A || ' ' FROM T WHERE K = 'a ' || L OR K = L || ' ' OR K = 'a ' COLLATE TURKCE"},
+        {"SELECT 'a ' AS X, LEN('a '), REPLACE(K, ' ', '') FROM T WHERE K IN (SELECT 'a ' FROM U)",
+         "SELECT 'a ' AS X, LEN('a '), REPLACE(K, ' ', '') FROM T WHERE K IN (SELECT 'a ' FROM U)"},
+        {"INSERT INTO T (K, L) VALUES ('a ', 'b ')", "INSERT INTO T (K, L) VALUES ('a ', 'b ')"},
+        {"UPDATE T SET K = 'a ', L = CASE WHEN M = 'b ' THEN 'c ' END WHERE N = 'd '",
+         "UPDATE T SET K = 'a ', L = CASE WHEN M = 'b' THEN 'c ' END WHERE N = 'd'"},
+        {"SELECT A FROM T WHERE K = E'a ' AND \"K \" = 1", "SELECT A FROM T WHERE K = E'a ' AND \"K \" = 1"},
+        {"SELECT A FROM T WHERE K = 'a ", "SELECT A FROM T WHERE K = 'a "},
+    };
+    for (const Rewrite &c : cases)
+        EXPECT_EQ(withComparedLiteralsTrimmed(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
 }
 
 } // namespace

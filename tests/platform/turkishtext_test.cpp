@@ -164,6 +164,70 @@ TEST_P(TurkishTextTest, UniqueIndexTreatsCasePairsAsTheSameText)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ID FROM T WHERE ADI = 'İSPARTA'")).toInt(), 2);
 }
 
+// The program matches what a statement found by comparisonKey: equal keys
+// exactly where the database calls the texts equal.
+TEST_P(TurkishTextTest, TheComparisonKeyIsEqualExactlyWhereTheDatabaseComparesEqual)
+{
+    const QStringList stored{QStringLiteral("ISPARTA"), QStringLiteral("isparta"), QStringLiteral("İZMİR"),
+                             QStringLiteral("I"), QStringLiteral("İ"), QStringLiteral("KİLO"), QStringLiteral("çağ")};
+    insert(stored);
+    const QStringList probes{QStringLiteral("ısparta"), QStringLiteral("İSPARTA"), QStringLiteral("Isparta  "),
+                             QStringLiteral("izmir"), QStringLiteral("IZMIR"), QStringLiteral("i"), QStringLiteral("ı"),
+                             QStringLiteral("kilo "), QStringLiteral("KILO"), QStringLiteral("ÇAĞ"), QStringLiteral(" çağ")};
+    for (const QString &probe : probes) {
+        Query q(db(), QStringLiteral("SELECT ID FROM T WHERE ADI = :P"));
+        q.bind(QStringLiteral("P"), probe).exec();
+        QList<int> found;
+        while (q.next())
+            found << q.value(0).toInt();
+        QList<int> matched;
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            if (turkish::comparisonKey(stored[i]) == turkish::comparisonKey(probe))
+                matched << int(i + 1);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(matched, found) << probe.toStdString();
+    }
+}
+
+// Stored texts have no trailing blanks; a literal compared with them loses
+// its own as a bound text does, so both forms find the same rows.
+TEST_P(TurkishTextTest, ALiteralWithTrailingBlanksFindsWhatTheBoundTextFinds)
+{
+    insert({QStringLiteral("abc"), QStringLiteral("ABÇ"), QStringLiteral(" abc"), QStringLiteral("ab")});
+    struct Case
+    {
+        const char *literal;
+        const char *bound;
+        QStringList values;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"ADI = 'abc  '", "ADI = :P0", {QStringLiteral("abc  ")}, {1}},
+        {"'ABC ' = ADI", ":P0 = ADI", {QStringLiteral("ABC ")}, {1}},
+        {"ADI <> 'abc '", "ADI <> :P0", {QStringLiteral("abc ")}, {2, 3, 4}},
+        {"ADI IN ('x', 'abc   ', 'ab ')", "ADI IN (:P0, :P1, :P2)", {QStringLiteral("x"), QStringLiteral("abc   "), QStringLiteral("ab ")}, {1, 4}},
+        {"ADI NOT IN ('abc ', ' abc ')", "ADI NOT IN (:P0, :P1)", {QStringLiteral("abc "), QStringLiteral(" abc ")}, {2, 4}},
+        {"ADI BETWEEN 'ab ' AND 'abc '", "ADI BETWEEN :P0 AND :P1", {QStringLiteral("ab "), QStringLiteral("abc ")}, {1, 4}},
+        {"ADI LIKE 'ab_ '", "ADI LIKE :P0", {QStringLiteral("ab_ ")}, {1, 2}},
+        {"ADI || '-' = 'abc- '", "ADI || '-' = :P0", {QStringLiteral("abc- ")}, {1}},
+        {"ADI || ' ' = 'abc '", "ADI || ' ' = :P0", {QStringLiteral("abc ")}, {}},
+    };
+    const auto ids = [this](const char *condition, const QStringList &values) {
+        Query q(db(), QStringLiteral("SELECT ID FROM T WHERE ") + QString::fromUtf8(condition) + QStringLiteral(" ORDER BY ID"));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            q.bind(QStringLiteral("P%1").arg(i), values[i]);
+        q.exec();
+        QList<int> found;
+        while (q.next())
+            found << q.value(0).toInt();
+        return found;
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(ids(c.literal, {}), c.expected) << c.literal;
+        EXPECT_EQ(ids(c.bound, c.values), c.expected) << c.bound;
+    }
+}
+
 VEXA_INSTANTIATE_BACKENDS(TurkishTextTest);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "quotations/quotationsmodule.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/toplevelwindows.h"
+#include "treasury/rates/paracevir.h"
 
 #include <QLabel>
 
@@ -27,6 +28,8 @@ namespace {
 class ProjectActivityList : public vexa::testing::SessionTest
 {
 protected:
+    void addSqlFunctions(core::SqlFunctions &functions) override { functions.add(treasury::paracevirFunction()); }
+
     void SetUp() override
     {
         SessionTest::SetUp();

@@ -7,6 +7,10 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "framework/grid/datagrid.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/listlayout.h"
+#include "framework/lists/suppliedlistcolumns.h"
+#include "core/settings/formats.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
@@ -24,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -110,6 +115,50 @@ TEST_P(ProjectCard, PagesFollowTheRights)
     EXPECT_TRUE(tabShown(card->pcDetay, card->TabVerilen));
     EXPECT_TRUE(tabShown(card->pcDetay, card->TabTeklif));
     EXPECT_TRUE(tabShown(card->pcDetay, card->TabAktivite));
+}
+
+// The list shows each project's account and figures under their titles:
+// worked hours, accepted quotations, sales cost and expenses.
+TEST_P(ProjectCard, TheListShowsTheFiguresOfEachProject)
+{
+    db().exec(u"INSERT INTO TEKLIF (FISNO, TEKKABUL) VALUES (1, 'E'), (2, NULL)"_s);
+    db().exec(u"INSERT INTO TEKHAR (REFNO, FISNO, PRJNO, NETTUTAR) VALUES (1, 1, 1, 120.5), (2, 2, 1, 1000)"_s);
+    db().exec(u"INSERT INTO TEKPRJSH (PRJSHNO, PRJSMNO, PRJNO, SURE) VALUES (1, 1, 1, 6), (2, 1, 1, 4)"_s);
+    db().exec(u"INSERT INTO STOKHAR (REFNO, PRJNO, FISTURU, NETTUTAR) VALUES (1, 1, 'Gider Faturası', 75)"_s);
+    session().slot<core::Formats>().CarDec = 2;
+    Tftekproje *card = quotations::tekprojeAc(session(), {});
+    ASSERT_TRUE(card);
+    framework::GridLevel &list = card->listLevel();
+    QTableView *view = card->DBGrid1->view(list);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(card->qry().locate(u"PRJNO"_s, 1));
+    const int row = card->qry().recNo() - 1;
+    const struct
+    {
+        const char *field;
+        const char16_t *title;
+        const char16_t *shown;
+    } columns[] = {{"FIRMA", u"Firma", u"Müşteri"},
+                   {"CALSAAT", u"Süre", u"10,00"},
+                   {"TEKLIFTOP", u"Tek.Toplam", u"120,50"},
+                   {"AMALIYET", u"S.m.", u"0,00"},
+                   {"GIDERTOP", u"Gider Toplam", u"75,00"}};
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.field);
+        const int column = list.findColumn(QLatin1String(c.field));
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(list.column(column).caption, QString::fromUtf16(c.title));
+        EXPECT_EQ(view->model()->index(row, column).data().toString(), QString::fromUtf16(c.shown));
+    }
+    vexa::testing::saveScreenshot(*card, u"project-list-figures"_s);
+
+    // The history of the projects shows the design without the figures,
+    // which the history table does not hold.
+    const framework::ListLayout history = framework::readListLayout(
+        db(), u"L_TEKPROJE_LOG"_s, framework::ListGrid::Plain, framework::HistoryColumns::Lead,
+        session().registry().part<framework::SuppliedListColumns>().of(u"L_TEKPROJE_LOG"_s));
+    EXPECT_FALSE(history.columnList.contains(u"TEKLIFTOP"_s)) << history.columnList.toStdString();
+    EXPECT_TRUE(history.columnList.contains(u"PRJKOD"_s)) << history.columnList.toStdString();
 }
 
 // "Aktivite" first only where the page is allowed.

@@ -148,18 +148,20 @@ const QString ShippedParameters = QStringLiteral(R"(rows PARL
   KDV_ORAN  | GRUP   | 01      | KDV oranı       | 18          | I
   BOS_SIRA  | GRUP   | 02      | Sırasız ayar    | dosyanın    | V
   YENI_AYAR | GRUP   | 03      | Yeni ayar       | varsayılan  | V
+  EVR_FMT   | GRUP   | 04      | Evrak no biçimi | YY-99       | V
 end
 )");
 
 const QString ReadParameters = QStringLiteral("SELECT PARKOD, PARSIRA, PARDATA FROM PARL ORDER BY PARKOD");
 
 /// The firm's parameters before the copy: its own values, a key written in
-/// another letter case, one without PARSIRA and one the file no longer has.
+/// another letter case, one without PARSIRA, one the file no longer has and
+/// one whose value ends in a blank.
 void addFirmParameters(platform::Database &db)
 {
     db.exec(QStringLiteral("INSERT INTO PARL (PARKOD, PARSIRA, PARDATA) VALUES "
                            "('GRUP', '00', 'eski başlık'), ('kdv_oran', '01', '20'), "
-                           "('BOS_SIRA', NULL, 'firmanın'), ('KALKAN', '01', 'x')"));
+                           "('BOS_SIRA', NULL, 'firmanın'), ('KALKAN', '01', 'x'), ('EVR_FMT', '04', 'YY-99 ')"));
 }
 
 TEST_P(DictionaryCopyTest, ParametersTakeTheFilesRowsAndKeepTheFirmsValues)
@@ -170,10 +172,11 @@ TEST_P(DictionaryCopyTest, ParametersTakeTheFilesRowsAndKeepTheFirmsValues)
 
     schema::SystemDefinition definition(file);
     schema::DictionaryCopy(db(), definition, *log).copyParameters();
-    const std::string copied = "BOS_SIRA|02|firmanın\nGRUP|00|yeni başlık\nKDV_ORAN|01|20\nYENI_AYAR|03|varsayılan";
+    const std::string copied =
+        "BOS_SIRA|02|firmanın\nEVR_FMT|04|YY-99 \nGRUP|00|yeni başlık\nKDV_ORAN|01|20\nYENI_AYAR|03|varsayılan";
     EXPECT_EQ(rows(ReadParameters), copied)
-        << "a group row takes the file's text, a setting keeps the firm's value, a new one comes with its default, "
-           "a removed one goes";
+        << "a group row takes the file's text, a setting keeps the firm's value (its trailing blank too), a new one "
+           "comes with its default, a removed one goes";
     schema::DictionaryCopy(db(), definition, *log).copyParameters();
     EXPECT_EQ(rows(ReadParameters), copied) << "a second copy changes nothing";
 

@@ -1,4 +1,5 @@
 #include "accounts/balances/accountbalance.h"
+#include "core/counters/documentnumbers.h"
 #include "core/parameters/parameterdefaults.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
@@ -281,6 +282,13 @@ TEST_P(ParameterWindow, TheDialogEditsByKindAndWritesWhatItsEditorHolds)
              save(d);
          },
          "abcde"},
+        {"a text is stored with its trailing blanks, as a reader may take it exactly",
+         {"TD_BICIM", "TD", "051", "Biçim", "", "V"},
+         [&](TfParl3 &d) {
+             QTest::keyClicks(d.cxMaskEdit1, QStringLiteral("YY-99 "));
+             save(d);
+         },
+         "YY-99 "},
         {"a text of length 0 has no limit",
          {"TD_UZUN", "TD", "06", "Uzun metin", "", "X", "", 0},
          [&](TfParl3 &d) {
@@ -349,6 +357,30 @@ TEST_P(ParameterWindow, TheDialogEditsByKindAndWritesWhatItsEditorHolds)
                 << "the edited row stays current";
         }
         EXPECT_EQ(messages.lastText(), c.message);
+    }
+}
+
+// The order number format typed in the window reaches the numbering as
+// typed: "YY-99 " is no format of a prefix, "YY-99" is.
+TEST_P(ParameterWindow, AnOrderNumberFormatTypedWithATrailingBlankGivesNoPrefix)
+{
+    session().Bugun = QDate(2026, 3, 5);
+    db().exec(QStringLiteral("INSERT INTO SIPM (SIPNO, EVRAKNO) VALUES (1, '25-9')"));
+    auto form = settingsOf(QStringLiteral("Sipariş"));
+    const struct
+    {
+        const char *typed;
+        const char *number;
+    } cases[] = {{"YY-99 ", "10"}, {"YY-99", "26-10"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(form->qryParl2().locate(QStringLiteral("PARKOD"), QStringLiteral("SIPEVRFMT")));
+        EXPECT_TRUE(withDialog([&] { form->editSetting(); }, [&](TfParl3 &d) {
+            d.cxMaskEdit1->setText(QLatin1String(c.typed));
+            d.tbListeClick();
+        }));
+        EXPECT_EQ(core::EvrakNoAl(session(), QStringLiteral("SIPEVRFMT"), QStringLiteral("SIPM"), QStringLiteral("EVRAKNO")),
+                  QLatin1String(c.number));
     }
 }
 

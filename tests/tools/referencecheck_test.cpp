@@ -64,6 +64,9 @@ const QList<BadSysdef> badReferences{
 
     {"a list design on a missing column", withBase({{"bad.sysdef", "design L_TKART\n  KODU\n  SOYADI \"Soyadı\"\nend\n"}}),
      "bad.sysdef:3: design L_TKART 01 names column TKART.SOYADI, which no source defines or declares"},
+    {"a list design on a column declared for another list",
+     withBase({{"bad.sysdef", "declare list L_TISLEM (BAKIYE)\ndesign L_TKART\n  KODU\n  BAKIYE\nend\n"}}),
+     "bad.sysdef:4: design L_TKART 01 names column TKART.BAKIYE, which no source defines or declares"},
     {"a report column of a missing table", withBase({{"bad.sysdef", "design R_KART\n  KODU DOSYA=TYOK\nend\n"}}),
      "bad.sysdef:2: design R_KART 01 names table TYOK"},
     {"a report relation to a missing column",
@@ -159,6 +162,14 @@ end
 
 design L_KART "Hesaplar"
   FIRMA
+end
+
+# The cards' list reads their balance beside the table's columns.
+declare list L_TKART (BAKIYE)
+
+design L_TKART "Kartlar"
+  KODU
+  BAKIYE
 end
 
 design L_TKART_MAILMERGE "Mektup"

@@ -145,6 +145,11 @@ void checkDesigns(const SysdefModel &model, const KnownTables &tables)
     QSet<QString> computed;
     for (const DataRow *row : rowsOf(model, QStringLiteral("YLISTEHESAP")))
         computed.insert(row->text(QStringLiteral("SAHA")));
+    // ... and a column its form's statement gives beside the table's.
+    QHash<QString, QSet<QString>> supplied;
+    for (const ListDeclaration &declaration : model.listDeclarations)
+        for (const QString &column : declaration.columns)
+            supplied[declaration.code].insert(column);
     QHash<QString, const DataRow *> headers;
     for (const DataRow *row : rowsOf(model, QLatin1String(DesignBlock::Table))) {
         const QString code = row->text(QStringLiteral("RKODU"));
@@ -167,7 +172,7 @@ void checkDesigns(const SysdefModel &model, const KnownTables &tables)
             // table (L_KART_MAILMERGE) may show any field.
             const QString table = code.mid(2);
             if (code.startsWith(QLatin1String("L_")) && tables.has(table) && SourceReader::isIdentifier(field)
-                && !computed.contains(field))
+                && !computed.contains(field) && !supplied.value(code).contains(field))
                 tables.requireColumn(table, field, row->whereOf(QStringLiteral("SAHA")), who);
         } else if (kind == QLatin1String("R")) {
             // A report column names its table, a query row also its related one.

@@ -159,22 +159,28 @@ private:
 
     void parseDeclaration(const QList<Token> &tokens)
     {
-        TableDeclaration declaration;
-        declaration.where = m_reader.here();
-        if (tokens.size() < 2 || !tokens.at(1).isWord("table"))
-            fail(QStringLiteral("malformed line: declare table NAME (COLUMN, ...) expected"));
-        declaration.name = m_reader.checkedName(tokens.size() > 2 ? &tokens.at(2) : nullptr, QStringLiteral("table"));
+        const bool list = tokens.size() > 1 && tokens.at(1).isWord("list");
+        if (tokens.size() < 2 || !(list || tokens.at(1).isWord("table")))
+            fail(QStringLiteral("malformed line: declare table NAME (COLUMN, ...) or declare list CODE (COLUMN, ...) "
+                                "expected"));
+        const QString kind = tokens.at(1).text;
+        const SourceLocation where = m_reader.here();
+        const QString name = m_reader.checkedName(tokens.size() > 2 ? &tokens.at(2) : nullptr, kind);
         qsizetype i = 3;
         KeyDef columns;
-        readKeyColumns(tokens, i, columns, false, QStringLiteral("table ") + declaration.name);
+        readKeyColumns(tokens, i, columns, false, kind + QLatin1Char(' ') + name);
         if (i < tokens.size())
             fail(QStringLiteral("malformed line: unexpected '%1' after the columns").arg(tokens.at(i).text));
+        QStringList names;
         for (const KeyColumn &c : std::as_const(columns.columns)) {
-            if (c.order != QLatin1Char('A') || declaration.columns.contains(c.name))
-                fail(QStringLiteral("declare table %1: each column once, without asc or desc").arg(declaration.name));
-            declaration.columns << c.name;
+            if (c.order != QLatin1Char('A') || names.contains(c.name))
+                fail(QStringLiteral("declare %1 %2: each column once, without asc or desc").arg(kind, name));
+            names << c.name;
         }
-        m_model.declarations.append(declaration);
+        if (list)
+            m_model.listDeclarations.append({where, name, names});
+        else
+            m_model.declarations.append({where, name, names});
     }
 
     void readColumnsAndKeys(TableDef &table, const QString &block, const SourceLocation &start)

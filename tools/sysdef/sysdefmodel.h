@@ -102,6 +102,16 @@ struct TableDeclaration
     QStringList columns;
 };
 
+/// The columns a list's statement gives beside those of the list's table
+/// (`declare list`): a form whose statement joins figures to its table lets
+/// its list design show them.
+struct ListDeclaration
+{
+    SourceLocation where;
+    QString code;
+    QStringList columns;
+};
+
 /// One data row of a file table. A null QVariant is NULL, anything else the
 /// source text of the value, converted by the column's type when written.
 struct DataRow
@@ -153,6 +163,7 @@ struct SysdefModel
 {
     QList<TableDef> tables;
     QList<TableDeclaration> declarations;
+    QList<ListDeclaration> listDeclarations;
     QList<DataRow> rows;
 
     /// The table of the firms' dictionary with this name, or nullptr.

@@ -18,6 +18,7 @@
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/db/query.h"
+#include "platform/db/turkishtext.h"
 #include "stock/checks/stockchecks.h"
 #include "stock/serials/serialnumbers.h"
 #include "stock/stockmessages.h"
@@ -52,8 +53,14 @@ double fieldNumber(const Dataset &d, const QString &field)
     return d.fieldByName(field).asFloat();
 }
 
+/// An item and unit as STOKBIRIM's columns compare them, joined with a tab.
+QString factorKey(const QString &item, const QString &unit)
+{
+    return platform::turkish::comparisonKey(item) + u'\t' + platform::turkish::comparisonKey(unit);
+}
+
 /// The factor of each (item, unit) the lines name, from STOKBIRIM in one
-/// read; keyed by item and unit joined with a tab.
+/// read, by factorKey.
 QHash<QString, double> unitFactors(core::Session &s, const Dataset &lines)
 {
     QStringList items;
@@ -82,7 +89,7 @@ QHash<QString, double> unitFactors(core::Session &s, const Dataset &lines)
         bool isNumber = false;
         const double factor = q.value(2).toString().replace(u',', u'.').toDouble(&isNumber);
         if (isNumber)
-            factors.insert(q.value(0).toString().toUpper() + u'\t' + q.value(1).toString().toUpper(), factor);
+            factors.insert(factorKey(q.value(0).toString(), q.value(1).toString()), factor);
     }
     return factors;
 }
@@ -220,7 +227,7 @@ void WaybillSave::completeLines()
         for (Given &g : whenBlank)
             if (isBlank(g.field.asString()))
                 g.field.setValue(g.value);
-        factor.setValue(factors.value(item.asString().toUpper() + u'\t' + unit.asString().toUpper(), 1.0));
+        factor.setValue(factors.value(factorKey(item.asString(), unit.asString()), 1.0));
         lines.post();
     }
     lines.setRecNo(current);

@@ -224,6 +224,35 @@ TEST_P(WaybillSaveTest, ASaveWritesTheLinesUnderTheWaybillWithItsFollowUpReferen
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = :IFISNO"_s, {{u"IFISNO"_s, w.key()}}), 2);
 }
 
+// A line's unit takes the factor of the card's unit that the database calls
+// equal to it (the line's own check finds it so): letter case ignored with
+// the Turkish pairs, "kilo" being "KİLO".
+TEST_P(WaybillSaveTest, AUnitTypedInOtherLettersTakesItsFactorByTheTurkishPairs)
+{
+    exec("INSERT INTO STOKBIRIM (STOKKOD, BIRIM, BCARPAN) VALUES ('VIDA', 'KİLO', 1000), ('VIDA', 'KASA', 40)");
+    const struct
+    {
+        const char *stock;
+        const char *unit;
+        double factor;
+    } cases[] = {{"VIDA", "kilo", 1000}, {"vıda", "KİLO", 1000}, {"VIDA", "Kilo", 1000}, {"VIDA", "kasa", 40}};
+    Waybill w = waybill(u"Satış"_s, "120");
+    set(w.header(), "EVRAKNO", u"I-1"_s);
+    for (const auto &c : cases) {
+        addLine(w, "VIDA", 1, 5);
+        w.lines().edit();
+        set(w.lines(), "STOKKOD", QString::fromUtf8(c.stock));
+        set(w.lines(), "BIRIM", QString::fromUtf8(c.unit));
+        w.lines().post();
+    }
+    ASSERT_TRUE(save(w)) << qPrintable(messages.lastText());
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << QString::fromUtf8(c.unit) + u'|' + QString::number(c.factor);
+    EXPECT_EQ(rows(u"SELECT BIRIM, BCARPAN FROM STOKHAR WHERE IFISNO = :IFISNO ORDER BY REFNO"_s, {{u"IFISNO"_s, w.key()}}),
+              expected);
+}
+
 TEST_P(WaybillSaveTest, ALineWithATargetDepotKeepsOneCounterpartWithItsSerialsUntilTheDepotGoes)
 {
     Waybill w = waybill(u"Satış"_s, "120");
@@ -293,12 +322,12 @@ TEST_P(WaybillSaveTest, EachRefusalStopsTheSaveWithItsMessageAndNothingStored)
              addLine(w, "VIDA", 1, 5);
          },
          u"Depo kodları aynı olamaz"_s},
-        {"no depot at all",
+        {"no depot at all, told to give one",
          [](Waybill &w) {
              addLine(w, "VIDA", 1, 5);
              set(w.header(), "DEPOKOD", QString());
          },
-         u"Depo kodları aynı olamaz"_s},
+         u"Depo kodları aynı olamaz\r\nDepo kodu giriniz"_s},
         {"a number the kind has",
          [](Waybill &w) {
              set(w.header(), "EVRAKNO", u"I-9"_s);

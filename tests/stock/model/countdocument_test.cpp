@@ -135,8 +135,8 @@ protected:
     void card(const char *code, const char *shelf, double price, const char *currency)
     {
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM, RAFKODU, GIRFIYAT, GIRPCNS) VALUES (:K, :C, 'ADET', :R, :F, :P)"_s,
-                  platform::SqlParams{{u"K"_s, QVariant(QString::fromLatin1(code))},
-                                      {u"C"_s, QVariant(QString::fromLatin1(code) + u" ürün"_s)},
+                  platform::SqlParams{{u"K"_s, QVariant(QString::fromUtf8(code))},
+                                      {u"C"_s, QVariant(QString::fromUtf8(code) + u" ürün"_s)},
                                       {u"R"_s, QVariant(QString::fromLatin1(shelf))},
                                       {u"F"_s, QVariant(price)},
                                       {u"P"_s, QVariant(QString::fromLatin1(currency))}});
@@ -147,7 +147,7 @@ protected:
     {
         StockMovement m;
         m.REFNO = ++m_refno;
-        m.STOKKOD = QLatin1String(code);
+        m.STOKKOD = QString::fromUtf8(code);
         m.GC = QLatin1String(gc);
         m.MIKTAR = quantity;
         m.BCARPAN = factor;
@@ -199,6 +199,51 @@ TEST_P(CountDocumentTest, TheBalanceIsTheShelfsAtTheDepotUpToTheCountsDate)
     desk.document->BakiyeHesap(u"YOK"_s, u"R1"_s, 30, balance, difference);
     EXPECT_EQ(balance, 0);
     EXPECT_EQ(difference, 0);
+}
+
+// The card of a code typed in other letters is found as the database compares
+// codes, with the Turkish pairs: "ı" with "I", "i" with "İ", never "i" with "I".
+TEST_P(CountDocumentTest, AStockTypedInOtherLettersIsFoundByTheTurkishPairs)
+{
+    const struct
+    {
+        const char *card;
+        double balance;
+    } cards[] = {{"ISPARTA", 1}, {"İZMİR", 2}, {"İ", 3}, {"I", 4}};
+    for (const auto &c : cards) {
+        card(c.card, "", 1, "");
+        move(c.card, "G", c.balance);
+    }
+    const struct
+    {
+        const char *typed;
+        const char *card; ///< empty: none
+    } cases[] = {
+        {"ısparta", "ISPARTA"}, {"ISPARTA", "ISPARTA"}, {"Isparta", "ISPARTA"}, {"isparta", ""}, {"İSPARTA", ""},
+        {"izmir", "İZMİR"},     {"İzmir", "İZMİR"},     {"IZMIR", ""},          {"ızmır", ""},
+        {"i", "İ"},             {"İ", "İ"},             {"ı", "I"},             {"I", "I"},
+    };
+    CountDesk desk(session());
+    desk.start(u"D1"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString card = QString::fromUtf8(c.card);
+        double expected = 0;
+        for (const auto &k : cards)
+            if (card == QString::fromUtf8(k.card))
+                expected = k.balance;
+        double balance = -1;
+        double difference = -1;
+        desk.document->BakiyeHesap(typed, u"R1"_s, 0, balance, difference);
+        EXPECT_DOUBLE_EQ(balance, expected);
+        EXPECT_EQ(desk.document->SatirEkle(typed, u"R1"_s, QString(), 1, balance, true, false), !card.isEmpty());
+        if (!card.isEmpty()) {
+            EXPECT_EQ(desk.lines.fieldByName(u"STOKKOD"_s).asString(), card) << "the line takes the card's own code";
+        }
+    }
+    EXPECT_EQ(desk.lines.recordCount(), 4);
+    messages.clear();
 }
 
 // The panel's lines: one per stock and shelf, the card's own code, the sum

@@ -1,10 +1,13 @@
+#include "app/programmodules.h"
 #include "core/dictionary/designfilter.h"
+#include "core/registry/registry.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/dictionary/tabledictionary.h"
 #include "framework/lists/designseed.h"
 #include "framework/lists/listdesign.h"
 #include "framework/lists/listlayout.h"
 #include "framework/lists/listquery.h"
+#include "framework/lists/suppliedlistcolumns.h"
 #include "framework/screens/conditionpage.h"
 #include "framework/screens/querydesign.h"
 #include "framework/screens/screenbuilder.h"
@@ -43,6 +46,8 @@ protected:
         SessionTest::SetUp();
         if (IsSkipped())
             return;
+        // The modules register what their forms' statements give their lists.
+        m_modules = std::make_unique<app::ProgramModules>(session().registry());
         m_file = std::make_unique<schema::SystemDefinition>(FirmDatabase::systemDefinitionFile());
         platform::Query views(m_file->db(), QStringLiteral("SELECT VIEWADI FROM YVIEW"));
         views.exec();
@@ -141,9 +146,10 @@ protected:
     {
         SCOPED_TRACE(QString(code + (grid == ListGrid::Plain ? QStringLiteral(" (data grid)") : QStringLiteral(" (grid view)")))
                          .toStdString());
+        const QStringList supplied = session().registry().part<framework::SuppliedListColumns>().of(code);
         framework::ListLayout layout;
         try {
-            layout = framework::readListLayout(db(), code, grid, HistoryColumns::Lead);
+            layout = framework::readListLayout(db(), code, grid, HistoryColumns::Lead, supplied);
         } catch (const std::exception &e) {
             ADD_FAILURE() << e.what();
             return;
@@ -151,6 +157,10 @@ protected:
         // A list named after no table (L_KART_MAILMERGE) is read by its own
         // form's statement; its design may name any field.
         if (!core::TableDictionary::read(db(), layout.table).isKnown())
+            return;
+        // A list whose statement gives columns beside its table's is opened
+        // by its form (the form's own tests); its history shows the table's.
+        if (!supplied.isEmpty() && !code.endsWith(QLatin1String("_LOG")))
             return;
         platform::QueryDataset list(db());
         list.setSql(QStringLiteral("SELECT %1 FROM %2")
@@ -167,6 +177,7 @@ protected:
     }
 
 private:
+    std::unique_ptr<app::ProgramModules> m_modules;
     std::unique_ptr<schema::SystemDefinition> m_file;
     QSet<QString> m_views;
 };
