@@ -531,6 +531,16 @@ QVariant Dataset::valueAt(int recNo, int field) const
     return m_rows.value(index, field);
 }
 
+QStringView Dataset::textViewAt(int recNo, int field, QString &scratch) const
+{
+    const int index = recNo - 1;
+    if (index >= 0 && index < recordCount() && field >= 0 && field < fieldCount() && !(index == m_cursor && isEditing())
+        && (this->field(field).type() == FieldType::Text || this->field(field).type() == FieldType::Memo))
+        return m_rows.textView(index, field);
+    scratch = valueTextAt(recNo, field);
+    return scratch;
+}
+
 double Dataset::floatAt(int recNo, int field) const
 {
     const int index = recNo - 1;
