@@ -541,16 +541,6 @@ QStringView Dataset::textViewAt(int recNo, int field, QString &scratch) const
     return scratch;
 }
 
-double Dataset::floatAt(int recNo, int field) const
-{
-    const int index = recNo - 1;
-    if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
-        return 0;
-    if ((index == m_cursor && isEditing()) || this->field(field).type() != FieldType::Float)
-        return valueAt(recNo, field).toDouble();
-    return m_rows.real(index, field);
-}
-
 QString Dataset::bufferedValueText(int field) const
 {
     const std::optional<QVariant> &slot = m_buffer[std::size_t(field)];

@@ -196,7 +196,15 @@ public:
     /// reads it there, without a QVariant (a totals walk reads every line
     /// this way); 0 outside the records. The edit buffer for the record
     /// being edited.
-    double floatAt(int recNo, int field) const;
+    double floatAt(int recNo, int field) const
+    {
+        const int index = recNo - 1;
+        if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
+            return 0;
+        if ((index == m_cursor && isEditing()) || this->field(field).type() != FieldType::Float)
+            return valueAt(recNo, field).toDouble();
+        return m_rows.real(index, field);
+    }
     /// Sets a value that follows other data (a lookup field's) in record
     /// `recNo`, the edit buffer's for the record being edited, without
     /// making the record modified; read-only fields take it too. Controls

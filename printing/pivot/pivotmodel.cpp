@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -471,7 +473,7 @@ PivotModel::PivotModel(const platform::Dataset &rows, const QList<PivotFieldSpec
         } else {
             // Each row's text is looked up where the rows keep it; a text is
             // copied once, when first seen, and its copy keys the lookup.
-            QHash<QStringView, int> ids;
+            std::unordered_map<std::u16string_view, int> ids;
             QStringList seen;
             int emptyCode = -1;
             QString scratch;
@@ -479,8 +481,8 @@ PivotModel::PivotModel(const platform::Dataset &rows, const QList<PivotFieldSpec
             for (std::size_t r = 0; r < d->rows; ++r) {
                 const int recNo = int(r) + 1;
                 const QStringView stored = rows.textViewAt(recNo, index, scratch);
-                auto it = ids.constFind(stored);
-                if (it == ids.constEnd()) {
+                auto it = ids.find(std::u16string_view(stored.utf16(), std::size_t(stored.size())));
+                if (it == ids.end()) {
                     seen << stored.toString();
                     const QString text = shownText(seen.constLast());
                     // A null and a blank text are the one empty value, which
@@ -493,9 +495,10 @@ PivotModel::PivotModel(const platform::Dataset &rows, const QList<PivotFieldSpec
                         if (text == emptyValueText())
                             emptyCode = code;
                     }
-                    it = ids.insert(QStringView(seen.constLast()), code);
+                    const QStringView kept(seen.constLast());
+                    it = ids.emplace(std::u16string_view(kept.utf16(), std::size_t(kept.size())), code).first;
                 }
-                column.codes[r] = *it;
+                column.codes[r] = it->second;
             }
         }
         d->columns.push_back(std::move(column));
