@@ -17,9 +17,12 @@ class Session;
 /// statement: workstations asking at the same moment get different keys.
 /// Inside a transaction it is part of it, and the counter row stays locked
 /// until that transaction ends. Database errors (a missing table or column)
-/// pass to the caller; names must be plain identifiers.
-double NoAlConn(platform::Database &db, const QString &counter, const QString &table, const QString &column);
+/// pass to the caller; names must be plain identifiers. With `count` above
+/// 1 the first of that many consecutive keys, all taken by the one
+/// statement: the keys `count` calls in a row would have given.
+double NoAlConn(platform::Database &db, const QString &counter, const QString &table, const QString &column,
+                int count = 1);
 /// NoAlConn on the session's connection.
-double NoAl(Session &session, const QString &counter, const QString &table, const QString &column);
+double NoAl(Session &session, const QString &counter, const QString &table, const QString &column, int count = 1);
 
 } // namespace vexa::core

@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
@@ -64,20 +65,27 @@ public:
             return;
 
         const QString history = table + QLatin1String("_LOG");
-        Query insert(m_db, insertSql(history, layout.copied));
-        for (const Row &row : rows) {
-            const double logRefNo =
-                NoAlConn(m_db, table + QLatin1String("_LOGREFNO"), history, QStringLiteral("LOGREFNO"));
-            insert.bind(QStringLiteral("LOGREFNO"), logRefNo)
-                .bind(QStringLiteral("LOGREFNOUST"), parent)
-                .bind(QStringLiteral("LOGUSER"), m_session.KullaniciKodu)
-                .bind(QStringLiteral("LOGTARIH"), m_when)
-                .bind(QStringLiteral("LOGTIP"), m_logTip)
-                .bind(QStringLiteral("LOGACIK"), ownNote.isEmpty() ? QVariant(note) : row.value(ownNote));
+        // The rows' keys in one step and the rows several to a statement:
+        // a count's thousands of lines are a few round trips, not two each.
+        const double firstLogRefNo = NoAlConn(m_db, table + QLatin1String("_LOGREFNO"), history,
+                                              QStringLiteral("LOGREFNO"), int(rows.size()));
+        platform::RowInserts inserts(m_db, history, insertColumns(layout.copied));
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const Row &row = rows.at(r);
+            QVariantList values{firstLogRefNo + double(r),
+                                parent,
+                                m_session.KullaniciKodu,
+                                m_when,
+                                m_logTip,
+                                ownNote.isEmpty() ? QVariant(note) : row.value(ownNote)};
             for (const QString &column : layout.copied)
-                insert.bind(column, row.value(column.toUpper()));
-            insert.exec();
-
+                values << row.value(column.toUpper());
+            inserts.add(values);
+        }
+        inserts.finish();
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const Row &row = rows.at(r);
+            const double logRefNo = firstLogRefNo + double(r);
             const SqlCondition key = keyCondition(row, layout.keyColumns);
             const SqlCondition ofThisHeader =
                 key.isEmpty() ? (childCondition.isEmpty() ? condition : childCondition) : childCondition && key;
@@ -126,18 +134,13 @@ private:
         return rows;
     }
 
-    static QString insertSql(const QString &history, const QStringList &copied)
+    /// The history table's columns: the leading ones, then the copied ones.
+    static QStringList insertColumns(const QStringList &copied)
     {
         QStringList columns = HistoryLayouts::leadingColumns();
-        QStringList placeholders;
-        for (const QString &c : columns)
-            placeholders << QLatin1Char(':') + c;
-        for (const QString &c : copied) {
+        for (const QString &c : copied)
             columns << platform::SqlDialect::identifier(c);
-            placeholders << QLatin1Char(':') + c;
-        }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(history, columns.join(QLatin1Char(',')), placeholders.join(QLatin1Char(',')));
+        return columns;
     }
 
     Session &m_session;

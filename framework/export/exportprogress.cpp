@@ -52,11 +52,14 @@ QProgressBar *ExportProgress::bar() const { return m_bar; }
 
 void ExportProgress::setValue(int value)
 {
+    // The bar moves only when the window may paint: QProgressBar repaints at
+    // once, not at the next event, whenever its filled part grows a pixel,
+    // which a row at a time was a tenth of an export's time.
+    if (!m_sincePaint.hasExpired(PaintIntervalMs))
+        return;
     m_bar->setValue(value);
-    if (m_sincePaint.hasExpired(PaintIntervalMs)) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_sincePaint.restart();
-    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sincePaint.restart();
 }
 
 std::unique_ptr<ExportProgress> ShowExportProgress(int maximum)

@@ -23,8 +23,8 @@ public:
     QWidget *window() const;
     QProgressBar *bar() const;
 
-    /// Moves the bar; now and then (not at every row) lets the window paint,
-    /// without taking the user's input.
+    /// Now and then (not at every row) moves the bar and lets the window
+    /// paint, without taking the user's input.
     void setValue(int value);
 
 private:

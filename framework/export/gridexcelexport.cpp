@@ -8,7 +8,6 @@
 #include "framework/export/workbookexport.h"
 #include "framework/export/xlsxbook.h"
 #include "framework/grid/gridlevel.h"
-#include "platform/data/fieldvalue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,13 +87,22 @@ void writeSheet(XlsxBook &book, const GridLevel &grid)
         for (int c = 0; c < int(fields.size()); ++c) {
             const Field *field = fields[std::size_t(c)];
             const XlsxBook::Style style = styles[std::size_t(c)];
-            const QVariant value = field ? dataset.valueAt(recNo, field->index()) : QVariant();
-            if (value.isNull())
+            if (isNumber(field)) {
+                const QVariant value = dataset.valueAt(recNo, field->index());
+                if (value.isNull())
+                    book.writeBlank(recNo, c, style);
+                else
+                    book.writeNumber(recNo, c, value.toDouble(), style);
+                continue;
+            }
+            // A text cell's value is read as text straight from the rows; a
+            // null is an empty text, and the workbook keeps an empty text of
+            // a format as the blank cell of it.
+            const QString value = field ? dataset.valueTextAt(recNo, field->index()) : QString();
+            if (value.isEmpty())
                 book.writeBlank(recNo, c, style);
-            else if (isNumber(field))
-                book.writeNumber(recNo, c, value.toDouble(), style);
             else
-                book.writeText(recNo, c, platform::fieldvalue::text(value, field->type()), style);
+                book.writeText(recNo, c, value, style);
         }
         progress->setValue(recNo);
     }

@@ -531,14 +531,14 @@ QVariant Dataset::valueAt(int recNo, int field) const
     return m_rows.value(index, field);
 }
 
-double Dataset::floatAt(int recNo, int field) const
+QStringView Dataset::textViewAt(int recNo, int field, QString &scratch) const
 {
     const int index = recNo - 1;
-    if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
-        return 0;
-    if ((index == m_cursor && isEditing()) || this->field(field).type() != FieldType::Float)
-        return valueAt(recNo, field).toDouble();
-    return m_rows.real(index, field);
+    if (index >= 0 && index < recordCount() && field >= 0 && field < fieldCount() && !(index == m_cursor && isEditing())
+        && (this->field(field).type() == FieldType::Text || this->field(field).type() == FieldType::Memo))
+        return m_rows.textView(index, field);
+    scratch = valueTextAt(recNo, field);
+    return scratch;
 }
 
 QString Dataset::bufferedValueText(int field) const

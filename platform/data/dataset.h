@@ -177,11 +177,34 @@ public:
             return bufferedValueText(field);
         return m_rows.valueText(index, field);
     }
+    /// valueTextAt() without copying the characters the rows keep of a text
+    /// or memo field: valid while the rows and `scratch` stay as they are.
+    /// Any other value, and the edit buffer's, is written into `scratch`.
+    QStringView textViewAt(int recNo, int field, QString &scratch) const;
+    /// Whether a field's value in any record (1-based) is null, without a
+    /// QVariant; true outside the records.
+    bool isNullAt(int recNo, int field) const
+    {
+        const int index = recNo - 1;
+        if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
+            return true;
+        if (index == m_cursor && isEditing())
+            return bufferedValue(field).isNull();
+        return m_rows.isNull(index, field);
+    }
     /// A float field's value in any record (1-based) as Field::asFloat()
     /// reads it there, without a QVariant (a totals walk reads every line
     /// this way); 0 outside the records. The edit buffer for the record
     /// being edited.
-    double floatAt(int recNo, int field) const;
+    double floatAt(int recNo, int field) const
+    {
+        const int index = recNo - 1;
+        if (index < 0 || index >= recordCount() || field < 0 || field >= fieldCount())
+            return 0;
+        if ((index == m_cursor && isEditing()) || this->field(field).type() != FieldType::Float)
+            return valueAt(recNo, field).toDouble();
+        return m_rows.real(index, field);
+    }
     /// Sets a value that follows other data (a lookup field's) in record
     /// `recNo`, the edit buffer's for the record being edited, without
     /// making the record modified; read-only fields take it too. Controls

@@ -78,11 +78,6 @@ void RowStore::erase(int row)
     m_ids.erase(m_ids.begin() + row);
 }
 
-double RowStore::real(int row, int column) const
-{
-    return std::bit_cast<double>(m_columns[std::size_t(column)].words[std::size_t(row)]);
-}
-
 QDateTime RowStore::dateTime(int row, int column) const
 {
     if (isNull(row, column))

@@ -74,7 +74,16 @@ public:
     void set(int row, int column, const QVariant &value);
 
     QString text(int row, int column) const { return TextArena::text(m_columns[std::size_t(column)].texts[std::size_t(row)]); }
-    double real(int row, int column) const;
+    /// A text or memo column's characters where the arena keeps them.
+    QStringView textView(int row, int column) const
+    {
+        const TextArena::Ref ref = m_columns[std::size_t(column)].texts[std::size_t(row)];
+        return ref.size == 0 ? QStringView() : QStringView(ref.data, ref.size);
+    }
+    double real(int row, int column) const
+    {
+        return std::bit_cast<double>(m_columns[std::size_t(column)].words[std::size_t(row)]);
+    }
     /// An integer, a boolean (0 or 1) or a date-time's milliseconds.
     qint64 integer(int row, int column) const { return qint64(m_columns[std::size_t(column)].words[std::size_t(row)]); }
     QDateTime dateTime(int row, int column) const;

@@ -22,6 +22,7 @@ Query::Query(Query &&other) noexcept
     , m_record(std::move(other.m_record))
     , m_sql(std::move(other.m_sql))
     , m_bound(std::move(other.m_bound))
+    , m_placeholders(std::move(other.m_placeholders))
     , m_nextBound(std::exchange(other.m_nextBound, 0))
     , m_prepared(std::exchange(other.m_prepared, false))
     , m_preparedSql(std::move(other.m_preparedSql))
@@ -77,6 +78,7 @@ void Query::prepare(const QString &sql)
         m_query = QSqlQuery();
     m_sql = sql;
     m_bound.clear();
+    m_placeholders.clear();
     m_nextBound = 0;
     m_record = QSqlRecord();
     m_prepared = false;
@@ -84,20 +86,21 @@ void Query::prepare(const QString &sql)
 
 Query &Query::bind(const QString &name, const QVariant &value)
 {
-    const QString bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-    // A statement run again is bound in the same order each time: the
-    // parameter after the last one bound is tried first, so that binding a
-    // row of a hundred columns does not search the list for every name.
+    const QStringView bare = name.startsWith(QLatin1Char(':')) ? QStringView(name).sliced(1) : QStringView(name);
+    // A statement run again is bound in the same order: the search starts
+    // after the value bound last, which finds each at once, also among the
+    // thousand placeholders of a statement of many rows.
     const qsizetype count = m_bound.size();
-    for (qsizetype n = 0; n < count; ++n) {
-        const qsizetype i = (m_nextBound + n) % count;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype i = (m_nextBound + k) % count;
         if (m_bound[i].name == bare) {
             m_bound[i].value = value;
             m_nextBound = i + 1;
             return *this;
         }
     }
-    m_bound.append({bare, value});
+    m_bound.append({bare.toString(), value});
+    m_placeholders.append(QLatin1Char(':') + m_bound.last().name);
     m_nextBound = 0;
     return *this;
 }
@@ -145,8 +148,8 @@ Query::Outcome Query::run()
         m_prepared = true;
         m_schemaSerial = m_db.schemaSerial();
     }
-    for (const SqlParam &p : std::as_const(m_bound))
-        m_query.bindValue(QLatin1Char(':') + p.name, dialect.toDriver(p.value));
+    for (qsizetype i = 0; i < m_bound.size(); ++i)
+        m_query.bindValue(m_placeholders.at(i), dialect.toDriver(m_bound.at(i).value));
     switch (dialect.execPrepared(m_query, reused)) {
     case SqlDialect::ExecOutcome::Done: return Outcome::Done;
     case SqlDialect::ExecOutcome::Stale: return Outcome::Stale;

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace vexa::platform {
@@ -86,7 +87,9 @@ private:
     QSqlRecord m_record;
     QString m_sql;
     SqlParams m_bound;
-    /// Where bind() looks first for the next name.
+    /// The bound names as the statement writes them (":NAME").
+    QStringList m_placeholders;
+    /// Where the next bind starts its search.
     qsizetype m_nextBound = 0;
     bool m_prepared = false;
     QString m_preparedSql;

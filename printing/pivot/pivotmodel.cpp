@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +44,15 @@ struct Accumulator
         ++count;
     }
     double total() const { return sum + compensation; }
+    /// Takes another's values in: its sum added as one value, the low-order
+    /// parts of both kept.
+    void merge(const Accumulator &other)
+    {
+        const qint64 before = count;
+        add(other.sum);
+        compensation += other.compensation;
+        count = before + other.count;
+    }
 };
 
 /// One field's column of the copy: numbers (NaN for null) for number
@@ -268,17 +279,34 @@ struct PivotModel::Private
         columnAxis.reset();
         cells.clear();
         accumulators.clear();
-        const std::size_t data = dataFields.size();
+        const std::size_t data = dataFields.size(), width = std::max<std::size_t>(data, 1);
         std::vector<int> rowPath(rowFields.size() + 1), columnPath(columnFields.size() + 1);
         const std::size_t pathCells = rowPath.size() * columnPath.size();
-        QHash<quint64, int> leafCells;
+        // A row's pair of leaves found by one lookup of its axes' codes, read
+        // as one number in mixed radix while the codes' combinations fit in
+        // 63 bits, else level by level down the trees.
+        std::vector<int> axisFields = rowFields;
+        axisFields.insert(axisFields.end(), columnFields.begin(), columnFields.end());
+        bool keyed = true;
+        quint64 combinations = 1;
+        for (int f : axisFields) {
+            const quint64 radix = std::max<quint64>(quint64(columns[std::size_t(f)].texts.size()), 1);
+            if (combinations > (quint64(1) << 63) / radix) {
+                keyed = false;
+                break;
+            }
+            combinations *= radix;
+        }
+        // Few enough combinations are looked up in a plain table.
+        const bool dense = keyed && combinations <= 4 * quint64(rows) + 4096;
+        std::vector<int> leavesByCombination(dense ? std::size_t(combinations) : 0, -1);
+        QHash<quint64, int> leavesByCodes, leafCells;
+        // Per pair of leaves: the cells of every (row ancestor, column
+        // ancestor), and its own sums, which are added to those cells at the
+        // end (a row adds to its pair of leaves alone).
         std::vector<int> cellsOfLeaves;
-        for (std::size_t r = 0; r < rows; ++r) {
-            bool shown = true;
-            for (std::size_t i = 0; i < filtered.size() && shown; ++i)
-                shown = !hidden[i][std::size_t(columns[std::size_t(filtered[i])].codes[r])];
-            if (!shown)
-                continue;
+        std::vector<Accumulator> leafSums;
+        const auto leavesOf = [&](std::size_t r) {
             rowPath[0] = 0;
             for (std::size_t l = 0; l < rowFields.size(); ++l) {
                 const Column &c = columns[std::size_t(rowFields[l])];
@@ -291,31 +319,64 @@ struct PivotModel::Private
                 const int code = c.codes[r];
                 columnPath[l + 1] = columnAxis.child(columnPath[l], code, c.texts.at(code));
             }
-            // The accumulators of every (row ancestor, column ancestor) of
-            // the row's pair of leaves, found once per pair of leaves.
             const quint64 leaves = pairKey(rowPath.back(), columnPath.back());
             auto it = leafCells.constFind(leaves);
-            if (it == leafCells.constEnd()) {
-                it = leafCells.insert(leaves, int(cellsOfLeaves.size()));
-                for (int rn : rowPath)
-                    for (int cn : columnPath) {
-                        const quint64 key = pairKey(rn, cn);
-                        auto cell = cells.constFind(key);
-                        if (cell == cells.constEnd()) {
-                            cell = cells.insert(key, int(accumulators.size()));
-                            accumulators.resize(accumulators.size() + std::max<std::size_t>(data, 1));
-                        }
-                        cellsOfLeaves.push_back(*cell);
+            if (it != leafCells.constEnd())
+                return *it;
+            const int pair = int(leafSums.size() / width);
+            leafCells.insert(leaves, pair);
+            leafSums.resize(leafSums.size() + width);
+            for (int rn : rowPath)
+                for (int cn : columnPath) {
+                    const quint64 key = pairKey(rn, cn);
+                    auto cell = cells.constFind(key);
+                    if (cell == cells.constEnd()) {
+                        cell = cells.insert(key, int(accumulators.size()));
+                        accumulators.resize(accumulators.size() + width);
                     }
+                    cellsOfLeaves.push_back(*cell);
+                }
+            return pair;
+        };
+        for (std::size_t r = 0; r < rows; ++r) {
+            bool shown = true;
+            for (std::size_t i = 0; i < filtered.size() && shown; ++i)
+                shown = !hidden[i][std::size_t(columns[std::size_t(filtered[i])].codes[r])];
+            if (!shown)
+                continue;
+            int pair;
+            if (keyed) {
+                quint64 key = 0;
+                for (int f : axisFields) {
+                    const Column &c = columns[std::size_t(f)];
+                    key = key * std::max<quint64>(quint64(c.texts.size()), 1) + quint64(c.codes[r]);
+                }
+                if (dense) {
+                    int &known = leavesByCombination[std::size_t(key)];
+                    if (known < 0)
+                        known = leavesOf(r);
+                    pair = known;
+                } else {
+                    auto it = leavesByCodes.constFind(key);
+                    if (it == leavesByCodes.constEnd())
+                        it = leavesByCodes.insert(key, leavesOf(r));
+                    pair = *it;
+                }
+            } else {
+                pair = leavesOf(r);
             }
-            for (std::size_t k = 0; k < pathCells; ++k) {
-                Accumulator *acc = &accumulators[std::size_t(cellsOfLeaves[std::size_t(*it) + k])];
-                for (std::size_t i = 0; i < data; ++i)
-                    addValue(acc[i], dataFields[i], r);
-                if (data == 0)
-                    ++acc[0].count;
-            }
+            Accumulator *acc = &leafSums[std::size_t(pair) * width];
+            for (std::size_t i = 0; i < data; ++i)
+                addValue(acc[i], dataFields[i], r);
+            if (data == 0)
+                ++acc[0].count;
         }
+        for (std::size_t pair = 0; pair * width < leafSums.size(); ++pair)
+            for (std::size_t k = 0; k < pathCells; ++k) {
+                Accumulator *cell = &accumulators[std::size_t(cellsOfLeaves[pair * pathCells + k])];
+                for (std::size_t i = 0; i < width; ++i)
+                    cell[i].merge(leafSums[pair * width + i]);
+            }
         sortChildren(rowAxis, rowFields);
         sortChildren(columnAxis, columnFields);
         ++revision;
@@ -406,23 +467,38 @@ PivotModel::PivotModel(const platform::Dataset &rows, const QList<PivotFieldSpec
         if (platform::fieldvalue::isNumber(column.type)) {
             column.numbers.resize(d->rows);
             for (std::size_t r = 0; r < d->rows; ++r) {
-                const QVariant v = rows.valueAt(int(r) + 1, index);
-                column.numbers[r] = v.isValid() && !v.isNull() ? v.toDouble() : std::nan("");
+                const int recNo = int(r) + 1;
+                column.numbers[r] = rows.isNullAt(recNo, index) ? std::nan("") : rows.floatAt(recNo, index);
             }
         } else {
-            QHash<QString, int> ids;
+            // Each row's text is looked up where the rows keep it; a text is
+            // copied once, when first seen, and its copy keys the lookup.
+            std::unordered_map<std::u16string_view, int> ids;
+            QStringList seen;
+            int emptyCode = -1;
+            QString scratch;
             column.codes.resize(d->rows);
             for (std::size_t r = 0; r < d->rows; ++r) {
-                const QString text = shownText(rows.valueTextAt(int(r) + 1, index));
-                auto it = ids.constFind(text);
-                if (it == ids.constEnd()) {
-                    it = ids.insert(text, int(column.values.size()));
+                const int recNo = int(r) + 1;
+                const QStringView stored = rows.textViewAt(recNo, index, scratch);
+                auto it = ids.find(std::u16string_view(stored.utf16(), std::size_t(stored.size())));
+                if (it == ids.end()) {
+                    seen << stored.toString();
+                    const QString text = shownText(seen.constLast());
                     // A null and a blank text are the one empty value, which
                     // a count does not count, whichever of them came first.
-                    column.values.push_back(text == emptyValueText() ? QVariant() : rows.valueAt(int(r) + 1, index));
-                    column.texts << text;
+                    int code = text == emptyValueText() ? emptyCode : -1;
+                    if (code < 0) {
+                        code = int(column.values.size());
+                        column.values.push_back(text == emptyValueText() ? QVariant() : rows.valueAt(recNo, index));
+                        column.texts << text;
+                        if (text == emptyValueText())
+                            emptyCode = code;
+                    }
+                    const QStringView kept(seen.constLast());
+                    it = ids.emplace(std::u16string_view(kept.utf16(), std::size_t(kept.size())), code).first;
                 }
-                column.codes[r] = *it;
+                column.codes[r] = it->second;
             }
         }
         d->columns.push_back(std::move(column));

@@ -9,6 +9,7 @@
 #include "framework/progress/progress.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/transaction.h"
 #include "stock/checks/stockchecks.h"
 #include "stock/counts/countacceptancemessages.h"
@@ -18,8 +19,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vexa::stock {
@@ -132,7 +135,11 @@ StockMovement countMovement(const CountLine &line, const Count &count, const QSt
     return m;
 }
 
-/// The writes of one acceptance, on one connection inside its transaction.
+/// The writes of one acceptance, on one connection inside its transaction:
+/// the movements gathered line by line, then written several to a
+/// statement with their keys taken in one step, in the order a line at a
+/// time took them. A count of thousands of lines is a few hundred round
+/// trips to the server, not four or five a line.
 class Posting
 {
 public:
@@ -153,32 +160,62 @@ public:
                    {u"ACIKLAMA"_s, countacceptance::Kind}});
     }
 
-    /// SayimHareketYaz: writes the movement and returns its key.
-    double SayimHareketYaz(const CountLine &line, const QString &direction, double quantity)
-    {
-        const double refNo = core::NoAl(m_session, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
-        insertMovement(m_db, countMovement(line, m_count, direction, m_slip, quantity, refNo));
-        return refNo;
-    }
-
     /// A carrier: a movement of no quantity that takes serials out ("C") or
     /// in ("G").
     void carrier(const CountLine &line, const QString &direction, const QList<CountedSerial> &serials)
     {
-        if (serials.isEmpty())
-            return;
-        const double refNo = SayimHareketYaz(line, direction, 0);
-        for (const CountedSerial &serial : serials)
-            m_db.exec(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) "
-                      "VALUES (:STHARREFNO, :SERINO, :ACIKLAMA, 0)"_s,
-                      {{u"STHARREFNO"_s, refNo}, {u"SERINO"_s, serial.SERINO}, {u"ACIKLAMA"_s, serial.ACIKLAMA}});
+        if (!serials.isEmpty())
+            m_movements.append({&line, direction, 0, serials});
     }
 
+    /// The line's difference, and its shelf as the card's.
     void difference(const CountLine &line)
     {
-        SayimHareketYaz(line, QString(), line.DEPOFARK);
-        m_db.exec(u"UPDATE STOK SET RAFKODU = :RAFKODU WHERE STOKKOD = :STOKKOD"_s,
-                  {{u"RAFKODU"_s, line.RAFKODU}, {u"STOKKOD"_s, line.card}});
+        m_movements.append({&line, QString(), line.DEPOFARK, {}});
+        m_shelves.insert(line.card, line.RAFKODU);
+    }
+
+    /// SayimHareketYaz for every movement gathered: their keys, the
+    /// movements and their serials; then each card's shelf, the one of its
+    /// last line.
+    void write()
+    {
+        if (m_movements.isEmpty())
+            return;
+        const double first = core::NoAl(m_session, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s, int(m_movements.size()));
+        platform::RowInserts movements(m_db, u"STOKHAR"_s, StockMovement::columns());
+        platform::RowInserts serials(m_db, u"STOKHAR_SNO"_s, {u"STHARREFNO"_s, u"SERINO"_s, u"ACIKLAMA"_s, u"UREFNO"_s});
+        for (qsizetype i = 0; i < m_movements.size(); ++i) {
+            const Movement &m = m_movements.at(i);
+            const double refNo = first + double(i);
+            movements.add(countMovement(*m.line, m_count, m.direction, m_slip, m.quantity, refNo).params());
+            for (const CountedSerial &serial : m.serials)
+                serials.add(QVariantList{refNo, serial.SERINO, serial.ACIKLAMA, 0});
+        }
+        movements.finish();
+        serials.finish();
+
+        QMap<QString, QStringList> cardsOfShelf;
+        for (auto it = m_shelves.cbegin(); it != m_shelves.cend(); ++it)
+            cardsOfShelf[it.value()] << it.key();
+        // Few enough cards a statement that PostgreSQL looks each up in the
+        // key's index: for a longer list it reads the whole table, folding
+        // the case of every code.
+        constexpr qsizetype CardsPerStatement = 20;
+        for (auto it = cardsOfShelf.cbegin(); it != cardsOfShelf.cend(); ++it) {
+            const QStringList &cards = it.value();
+            for (qsizetype from = 0; from < cards.size(); from += CardsPerStatement) {
+                const qsizetype count = std::min(CardsPerStatement, cards.size() - from);
+                platform::SqlParams params{{u"RAFKODU"_s, it.key()}};
+                QStringList holders;
+                for (qsizetype c = 0; c < count; ++c) {
+                    params.append({u"K"_s + QString::number(c), cards.at(from + c)});
+                    holders << u":K"_s + QString::number(c);
+                }
+                m_db.exec(u"UPDATE STOK SET RAFKODU = :RAFKODU WHERE STOKKOD IN ("_s + holders.join(u", "_s) + u')',
+                          params);
+            }
+        }
     }
 
     /// The count's lines to their history ("R"), in a savepoint whose
@@ -199,10 +236,23 @@ public:
     }
 
 private:
+    /// A movement to write: the line that gives its values, its direction
+    /// (empty: the difference's own) and quantity, the serials it carries.
+    struct Movement
+    {
+        const CountLine *line;
+        QString direction;
+        double quantity;
+        QList<CountedSerial> serials;
+    };
+
     core::Session &m_session;
     Database &m_db;
     const Count &m_count;
     double m_slip;
+    QList<Movement> m_movements;
+    /// Each card's shelf, by its code as the lines give it.
+    QHash<QString, QString> m_shelves;
 };
 
 void refuseLinesWithoutCard(Database &db, const QList<CountLine> &lines)
@@ -284,6 +334,7 @@ double postCountAcceptance(core::Session &session, double fisNo, framework::Prog
         if (line.DEPOFARK != 0)
             posting.difference(line);
     }
+    posting.write();
     guardStockBalances(session, SqlCondition::equals(u"FISNO"_s, slip));
     posting.removeCount();
     tx.commit();

@@ -5,13 +5,12 @@
 #include "framework/codelists/okodekle.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/transaction.h"
 #include "stock/subitems/subitemsmessages.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -46,47 +45,24 @@ QStringList fittingLines(const QString &text, int size, BulkAddResult &result)
 
 /// Inserts one row per line, the line as `column` beside the fixed values,
 /// skipping a row whose key the table has (`conflict`): many rows to a
-/// statement, prepared once, so that a long paste costs few round trips.
-/// Gives the number of rows inserted.
+/// statement, so that a long paste costs few round trips. Gives the number
+/// of rows inserted.
 int insertLines(platform::Database &db, const QString &table, const platform::SqlParams &fixed, const QString &column,
                 const QString &conflict, const QStringList &lines)
 {
-    constexpr qsizetype RowsPerStatement = 25;
-    QStringList columns;
-    for (const platform::SqlParam &value : fixed)
-        columns << value.name;
+    QStringList columns = platform::RowInserts::columnsOf(fixed);
     columns << column;
-    // Row i binds each value as its column + i.
-    const auto statement = [&](qsizetype count) -> QString {
-        QStringList rows;
-        for (qsizetype i = 0; i < count; ++i) {
-            QStringList values;
-            for (const QString &name : std::as_const(columns))
-                values << u':' + name + QString::number(i);
-            rows << u'(' + values.join(u", "_s) + u')';
-        }
-        // A line the table has is no failure: skipped by the insert, so that
-        // PostgreSQL's transaction goes on.
-        return u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES "_s + rows.join(u", "_s)
-               + u" ON CONFLICT ("_s + conflict + u") DO NOTHING"_s;
-    };
-    std::optional<platform::Query> full;
-    int inserted = 0;
-    for (qsizetype from = 0; from < lines.size(); from += RowsPerStatement) {
-        const qsizetype count = std::min(RowsPerStatement, lines.size() - from);
-        std::optional<platform::Query> last;
-        platform::Query &insert = count == RowsPerStatement ? (full ? *full : full.emplace(db, statement(count)))
-                                                            : last.emplace(db, statement(count));
-        for (qsizetype i = 0; i < count; ++i) {
-            const QString row = QString::number(i);
-            for (const platform::SqlParam &value : fixed)
-                insert.bind(value.name + row, value.value);
-            insert.bind(column + row, lines[from + i]);
-        }
-        insert.exec();
-        inserted += insert.rowsAffected();
+    // A line the table has is no failure: skipped by the insert, so that
+    // PostgreSQL's transaction goes on.
+    platform::RowInserts inserts(db, table, columns, u"ON CONFLICT ("_s + conflict + u") DO NOTHING"_s);
+    for (const QString &line : lines) {
+        QVariantList row;
+        for (const platform::SqlParam &value : fixed)
+            row << value.value;
+        row << line;
+        inserts.add(row);
     }
-    return inserted;
+    return inserts.finish();
 }
 
 } // namespace

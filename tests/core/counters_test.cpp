@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
+#include "platform/logicerror.h"
 #include "tests/core/concurrentworkstations.h"
 #include "tests/core/sessiontest.h"
 
@@ -86,6 +87,22 @@ TEST_P(Keys, ContinueFromTheLargerOfCounterAndTable)
         EXPECT_EQ(counter(QStringLiteral("SHREFNO")).toDouble(), c.expected);
         EXPECT_EQ(next(), c.expected + 1);
     }
+}
+
+TEST_P(Keys, ABlockIsTheKeysThatManyCallsGiveAndTheNextContinuesAfterIt)
+{
+    const auto block = [this](int count) {
+        return NoAl(session(), QStringLiteral("SHREFNO"), QStringLiteral("STOKHAR"), QStringLiteral("REFNO"), count);
+    };
+    EXPECT_EQ(block(5), 1) << "a new counter: 1 to 5";
+    EXPECT_EQ(counter(QStringLiteral("SHREFNO")).toDouble(), 5);
+    EXPECT_EQ(next(), 6);
+    addKey(40);
+    EXPECT_EQ(block(3), 41) << "past a key written without the counter: 41 to 43";
+    EXPECT_EQ(next(), 44);
+    EXPECT_EQ(block(1), 45);
+    EXPECT_THROW(block(0), vexa::platform::LogicError);
+    EXPECT_EQ(next(), 46) << "a refused block takes nothing";
 }
 
 TEST_P(Keys, CountersAreSeparateAndNamedByTheCaller)

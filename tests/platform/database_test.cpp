@@ -2,6 +2,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/sqlitedialect.h"
 #include "platform/db/transaction.h"
@@ -61,6 +62,44 @@ TEST_P(DatabaseTest, BindsTypedValuesAndReadsFieldsIgnoringCase)
     EXPECT_DOUBLE_EQ(q.number(QStringLiteral("Tutar")), 1234.5);
     EXPECT_EQ(q.dateTime(QStringLiteral("TARIH")), when);
     EXPECT_THROW(q.value(QStringLiteral("YOK")), DbError);
+}
+
+TEST_P(DatabaseTest, ValuesBoundAgainInAnyOrderGoToTheirNames)
+{
+    Query insert(db(), QStringLiteral("INSERT INTO T (KOD, ADI, TUTAR) VALUES (:KOD, :ADI, :TUTAR)"));
+    insert.bind(QStringLiteral("KOD"), QStringLiteral("A")).bind(QStringLiteral("ADI"), QStringLiteral("a")).bind(QStringLiteral("TUTAR"), 1).exec();
+    insert.bind(QStringLiteral("TUTAR"), 2).bind(QStringLiteral(":KOD"), QStringLiteral("B")).bind(QStringLiteral("ADI"), QStringLiteral("b")).exec();
+    insert.bind(QStringLiteral("ADI"), QStringLiteral("c")).bind(QStringLiteral("KOD"), QStringLiteral("C")).exec();
+    Query q(db(), QStringLiteral("SELECT KOD, ADI, TUTAR FROM T ORDER BY KOD"));
+    q.exec();
+    QStringList rows;
+    while (q.next())
+        rows << q.text(QStringLiteral("KOD")) + q.text(QStringLiteral("ADI")) + QString::number(q.number(QStringLiteral("TUTAR")));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Aa1"), QStringLiteral("Bb2"), QStringLiteral("Cc2")}));
+}
+
+TEST_P(DatabaseTest, RowInsertsWriteSeveralRowsAStatementAsTheyWereAdded)
+{
+    insert(QStringLiteral("K07"));
+    const QDateTime when = civilDateTime(QDate(2026, 3, 1), QTime(10, 30));
+    RowInserts inserts(db(), QStringLiteral("T"), {QStringLiteral("KOD"), QStringLiteral("ADI"), QStringLiteral("TUTAR"), QStringLiteral("TARIH")},
+                    QStringLiteral("ON CONFLICT (KOD) DO NOTHING"));
+    // Four columns: 25 rows a statement, twice, and a statement of the 10 left.
+    for (int i = 0; i < 60; ++i)
+        inserts.add(QVariantList{QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Satır %1").arg(i), i * 1.5,
+                              i % 2 ? QVariant(when.addDays(i)) : QVariant()});
+    EXPECT_THROW(inserts.add(QVariantList{QStringLiteral("K99")}), LogicError);
+    EXPECT_EQ(inserts.finish(), 59) << "the row whose key the table had is skipped";
+    EXPECT_EQ(rows(), 60);
+    Query q(db(), QStringLiteral("SELECT ADI, TUTAR, TARIH FROM T WHERE KOD = :KOD"));
+    for (const int i : {0, 24, 25, 49, 50, 59}) {
+        SCOPED_TRACE(i);
+        q.bind(QStringLiteral("KOD"), QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0'))).exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(QStringLiteral("ADI")), QStringLiteral("Satır %1").arg(i));
+        EXPECT_DOUBLE_EQ(q.number(QStringLiteral("TUTAR")), i * 1.5);
+        EXPECT_EQ(q.dateTime(QStringLiteral("TARIH")), i % 2 ? when.addDays(i) : QDateTime());
+    }
 }
 
 TEST_P(DatabaseTest, InvalidDatesAreBoundAsNull)

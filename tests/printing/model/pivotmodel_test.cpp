@@ -180,6 +180,95 @@ TEST_F(PivotModelTest, ExpandsCollapsesFiltersAndSortsWithoutLosingTheOthersStat
     EXPECT_EQ(model.values(0), (QStringList{u"C"_s, u"B"_s, u"A"_s}));
 }
 
+// A row finds the cells it adds to by its fields' values, looked up as one
+// number in a table while their combinations are few, in a hash when they
+// are many, and field by field past 63 bits of them: each way, every group
+// at every level sums the rows it holds, and a leaf cell its own rows.
+TEST(PivotCells, EveryRowAddsToItsGroupsHoweverManyCombinationsItsFieldsMake)
+{
+    const struct
+    {
+        const char *what;
+        int rows, fields, distinct;
+    } cases[] = {{"few", 60, 2, 3}, {"many", 300, 2, 300}, {"past 63 bits", 400, 8, 400}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::MemoryDataset rows;
+        QList<PivotFieldSpec> specs;
+        for (int f = 0; f < c.fields; ++f) {
+            rows.addField(u"F%1"_s.arg(f), FieldType::Text, 20);
+            specs.append({u"F%1"_s.arg(f), u"F%1"_s.arg(f), f == 1 ? 0 : 1, 0});
+        }
+        rows.addField(u"V"_s, FieldType::Float);
+        specs.append({u"V"_s, u"V"_s, 3, 0});
+        rows.open();
+        // Field f of row n holds (n + f) / (f + 1) modulo `distinct`, so rows
+        // share groups at the first level and part at the finer ones.
+        const auto text = [&](int n, int f) { return u"v%1"_s.arg(((n + f) / (f + 1)) % c.distinct, 4, 10, QChar(u'0')); };
+        QHash<QString, double> firstLevel;
+        QHash<QString, double> leaves;
+        double total = 0;
+        for (int n = 0; n < c.rows; ++n) {
+            rows.append();
+            QStringList path;
+            for (int f = 0; f < c.fields; ++f) {
+                rows.fieldByName(u"F%1"_s.arg(f)).setValue(text(n, f));
+                path << text(n, f);
+            }
+            const double v = 1 + n % 7;
+            rows.fieldByName(u"V"_s).setValue(v);
+            rows.post();
+            firstLevel[text(n, 0)] += v;
+            leaves[path.join(u'|')] += v;
+            total += v;
+        }
+        PivotModel model(rows, specs);
+        EXPECT_EQ(model.value(0, 0, 0), total);
+        const std::vector<PivotNode> &tree = model.rowTree(), &columns = model.columnTree();
+        ASSERT_EQ(int(tree.front().children.size()), int(firstLevel.size()));
+        for (int n : tree.front().children)
+            EXPECT_EQ(model.value(n, 0, 0), firstLevel.value(tree[std::size_t(n)].text)) << tree[std::size_t(n)].text.toStdString();
+        // Every leaf pair's cell against the rows of its path.
+        int cells = 0;
+        double inCells = 0;
+        for (std::size_t r = 0; r < tree.size(); ++r) {
+            if (tree[r].level != c.fields - 1)
+                continue;
+            QStringList rowTexts;
+            for (int a = int(r); a > 0; a = tree[std::size_t(a)].parent)
+                rowTexts.prepend(tree[std::size_t(a)].text);
+            for (int col : columns.front().children) {
+                const std::optional<double> v = model.value(int(r), col, 0);
+                if (!v)
+                    continue;
+                QStringList path = rowTexts;
+                path.insert(1, columns[std::size_t(col)].text);
+                EXPECT_EQ(*v, leaves.value(path.join(u'|'))) << path.join(u'|').toStdString();
+                ++cells;
+                inCells += *v;
+            }
+        }
+        EXPECT_EQ(cells, int(leaves.size()));
+        EXPECT_EQ(inCells, total);
+    }
+}
+
+// The copy reads the record being edited as its edit shows it.
+TEST_F(PivotModelTest, ReadsTheRecordBeingEditedAsItsEditShowsIt)
+{
+    rows.setRecNo(5);
+    rows.edit();
+    rows.fieldByName(u"STOKKOD"_s).setValue(u"Z"_s);
+    rows.fieldByName(u"MIKTAR"_s).setValue(QVariant());
+    PivotModel model(rows, movementFields());
+    EXPECT_EQ(rowOf(model, u"C"_s), -1);
+    const int z = rowOf(model, u"Z"_s);
+    ASSERT_GE(z, 0);
+    EXPECT_EQ(model.value(z, 0, 0), 0);
+    EXPECT_EQ(model.value(z, 0, 1), 30);
+    rows.cancel();
+}
+
 TEST(PivotSums, AreCompensatedAndNumbersSortAsNumbers)
 {
     platform::MemoryDataset rows;
