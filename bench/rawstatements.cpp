@@ -114,11 +114,19 @@ public:
             const char *declared = sqlite3_column_decltype(statement, c);
             m_dateTimes.push_back(declared && qstricmp(declared, "TIMESTAMP") == 0);
         }
+        m_values.resize(std::size_t(columns));
+    }
+    /// Takes the stepped row's values, each once, as the lists read them: a
+    /// column call enters the connection's mutex, a value's call does not.
+    void fetch()
+    {
+        for (int c = 0; c < columnCount(); ++c)
+            m_values[std::size_t(c)] = sqlite3_column_value(m_statement, c);
     }
     int columnCount() const override { return int(m_dateTimes.size()); }
     Kind kind(int column) const override
     {
-        switch (sqlite3_column_type(m_statement, column)) {
+        switch (sqlite3_value_type(value(column))) {
         case SQLITE_NULL: return Kind::Null;
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: return Kind::Number;
@@ -128,11 +136,11 @@ public:
     std::string_view utf8(int column) const override
     {
         // _text before _bytes, as SQLite asks.
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return {text ? text : "", std::size_t(sqlite3_column_bytes(m_statement, column))};
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value(column)));
+        return {text ? text : "", std::size_t(sqlite3_value_bytes(value(column)))};
     }
-    double number(int column) const override { return sqlite3_column_double(m_statement, column); }
-    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    double number(int column) const override { return sqlite3_value_double(value(column)); }
+    qint64 integer(int column) const override { return sqlite3_value_int64(value(column)); }
     int indexOf(const QString &name) const override
     {
         const QByteArray wanted = name.toUtf8();
@@ -144,8 +152,11 @@ public:
     QString name(int column) const override { return QString::fromUtf8(sqlite3_column_name(m_statement, column)).toUpper(); }
 
 private:
+    sqlite3_value *value(int column) const { return m_values[std::size_t(column)]; }
+
     sqlite3_stmt *m_statement;
     std::vector<bool> m_dateTimes;
+    std::vector<sqlite3_value *> m_values;
 };
 
 class PgRow final : public RawRow
@@ -372,6 +383,7 @@ public:
         if (onRow) {
             SqliteRow row(m_statement);
             while ((rc = sqlite3_step(m_statement)) == SQLITE_ROW) {
+                row.fetch();
                 onRow(row);
                 ++rows;
             }
