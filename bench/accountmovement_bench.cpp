@@ -2,10 +2,13 @@
 // SQLite and on PostgreSQL:
 //
 // - Replace: one source's 1,000 new movements written by
-//   AccountMovements::replace in one transaction, against 1,000 bare
-//   prepared INSERTs of the same rows, each with its NoAl key.
+//   AccountMovements::replace in one transaction, against its statements on
+//   the raw driver: the source's stored rows read, the posted-voucher
+//   check's parameter and 1,000 INSERTs of the same rows, each with its key
+//   from the counter's statement.
 // - Balance: one account's local balance among 100,000 movements of 1,000
-//   accounts through localBalance, against the bare SUM over the KODU index.
+//   accounts through localBalance, against the same SUM over the KODU index
+//   on the raw driver.
 //
 //     vexa_accountmovement_bench --benchmark_enable_random_interleaving=true
 //
@@ -14,9 +17,10 @@
 #include "bench/benchsize.h"
 #include "accounts/balances/accountbalance.h"
 #include "accounts/movements/accountmovements.h"
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "core/counters/keys.h"
 #include "core/settings/formats.h"
@@ -25,8 +29,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QHash>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
@@ -80,16 +83,11 @@ void createMovements(Database &db)
 }
 
 const QString BareSum = QStringLiteral("SELECT COALESCE(SUM(CASE WHEN BA='A' THEN TUTARTL END),0) - "
-                                       "COALESCE(SUM(CASE WHEN BA='B' THEN TUTARTL END),0) FROM CARIHAR WHERE KODU = :KODU");
+                                       "COALESCE(SUM(CASE WHEN BA='B' THEN TUTARTL END),0) FROM CARIHAR WHERE (KODU = :KODU)");
 
-double bareBalance(QSqlQuery &q, const QString &account)
+double bareBalance(bench::RawConnection &raw, const QString &account)
 {
-    q.bindValue(QStringLiteral(":KODU"), account);
-    if (!q.exec() || !q.next())
-        qFatal("%s", qPrintable(q.lastError().text()));
-    const double balance = q.value(0).toDouble();
-    q.finish();
-    return balance;
+    return raw.number(BareSum, {{u"KODU"_s, account}});
 }
 
 /// The state of one backend's runs: a workstation and the next invoice number.
@@ -123,31 +121,33 @@ void replaceRows(benchmark::State &state, Runs &runs)
     state.SetItemsProcessed(state.iterations() * RowsPerSource);
 }
 
+/// The replace's statements on the raw driver in one transaction: the
+/// source's stored rows read (none), the posted-voucher check's parameter,
+/// then for each row its key from the counter and its INSERT.
 void bareInserts(benchmark::State &state, Runs &runs)
 {
-    core::Session &session = runs.workstation.session;
-    QSqlQuery insert(session.DBConn.handle());
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     const QStringList columns = QStringLiteral("CREFNO,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,KA,CEVRAK,CACIKLAMA,CVADE,"
                                                "KHKODU,KHREFNO,OZELKOD,OZELKOD2,PRJNO,KASAKOD,MASKOD,MUHKODU,MASMERKOD,"
                                                "MHFISNO,YETKIKODU,CFISNO,FISNO,BREFNO,KREFNO,AKTAR2")
                                     .split(QLatin1Char(','));
-    insert.prepare(QStringLiteral("INSERT INTO CARIHAR (%1) VALUES (:%2)")
-                       .arg(columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:"))));
+    const QString stored = u"SELECT %1 FROM CARIHAR WHERE ((KA = :KA) AND (FISNO = :FISNO))"_s.arg(columns.join(u','));
+    const QString insert = u"INSERT INTO CARIHAR (%1) VALUES (:%2)"_s.arg(columns.join(u','), columns.join(u",:"_s));
     for (auto _ : state) {
-        Transaction tx(session.DBConn);
+        bench::RawTransaction tx(raw);
         const double invoice = runs.nextInvoice++;
+        QHash<double, QVariantList> old;
+        raw.run(stored, {{u"KA"_s, u"F"_s}, {u"FISNO"_s, invoice}},
+                [&](const bench::RawRow &row) { old.insert(row.number(0), row.values()); });
+        benchmark::DoNotOptimize(raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+                                            {{u"PARKOD"_s, u"MUH_ENT_KONT"_s}}));
         for (const accounts::AccountMovement &m : std::as_const(runs.rows)) {
             const QVariant none;
-            const QVariantList values{core::NoAl(session, QStringLiteral("CREFNO"), QStringLiteral("CARIHAR"), QStringLiteral("CREFNO")),
+            const QVariantList values{bench::rawKey(raw, u"CREFNO"_s, u"CARIHAR"_s, u"CREFNO"_s),
                                       m.HTARIH, m.KODU, m.BA, m.TUTAR, m.TUTARTL, m.DOVKOD, m.ICINSI, QStringLiteral("F"),
                                       m.CEVRAK, m.CACIKLAMA, QVariant(QMetaType(QMetaType::QDateTime)), none, 0.0, none, none,
                                       0.0, none, none, none, none, 0.0, none, 0.0, invoice, 0.0, 0.0, none};
-            for (int i = 0; i < columns.size(); ++i)
-                insert.bindValue(i, values[i]);
-            if (!insert.exec()) {
-                state.SkipWithError(insert.lastError().text().toUtf8().constData());
-                return;
-            }
+            raw.runPositional(insert, values);
         }
         tx.commit();
     }
@@ -163,10 +163,10 @@ void serviceBalance(benchmark::State &state, Runs &runs)
 
 void bareSum(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q = bench::preparedBare(runs.workstation.session.DBConn, BareSum);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     int i = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareBalance(q, accountCode(i++ % Accounts)));
+        benchmark::DoNotOptimize(bareBalance(raw, accountCode(i++ % Accounts)));
 }
 
 void registerFor(const char *backend, Database &db)
@@ -174,9 +174,9 @@ void registerFor(const char *backend, Database &db)
     // Each benchmark holds the runs; they are cleared before the databases go.
     auto runs = std::make_shared<Runs>(db);
     {
-        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, BareSum);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
         for (int a = 0; a < Accounts; ++a) {
-            const double bare = bareBalance(q, accountCode(a));
+            const double bare = bareBalance(raw, accountCode(a));
             const double service = accounts::localBalance(runs->workstation.session, accountCode(a));
             if (std::abs(bare - service) > 1e-6)
                 qFatal("%s: account %d balances %.2f bare, %.2f by the service", backend, a, bare, service);

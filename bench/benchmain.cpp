@@ -1,6 +1,7 @@
 #include "bench/benchmain.h"
 
 #include "bench/savedfill.h"
+#include "bench/statementtrace.h"
 #include "platform/heappolicy.h"
 #include "tests/support/firmdatabase.h"
 
@@ -25,6 +26,8 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
     // As the program does: what the walks measure is the layer, not the
     // system's faulting in of memory handed back after each open.
     platform::keepFreedHeap();
+    // Before any connection opens, so that every one reports its statements.
+    tracingStatements();
     // A benchmark of widgets makes its QApplication before.
     std::optional<QCoreApplication> app;
     if (!QCoreApplication::instance())
@@ -64,13 +67,34 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
     return 0;
 }
 
+void pauseTiming(benchmark::State &state)
+{
+    state.PauseTiming();
+    holdStatementCount();
+}
+
+void resumeTiming(benchmark::State &state)
+{
+    resumeStatementCount();
+    state.ResumeTiming();
+}
+
 void registerTimed(const char *backend, std::initializer_list<Timed> runs, benchmark::TimeUnit unit)
 {
-    for (const Timed &timed : runs)
-        benchmark::RegisterBenchmark((timed.name + "/" + backend).c_str(), timed.run)
+    for (const Timed &timed : runs) {
+        const std::string name = timed.name + "/" + backend;
+        std::function<void(benchmark::State &)> run = timed.run;
+        if (tracingStatements() && qstrcmp(backend, "Sqlite") == 0)
+            run = [name, inner = timed.run](benchmark::State &state) {
+                startStatementCount();
+                inner(state);
+                printStatementCount(name, state.iterations());
+            };
+        benchmark::RegisterBenchmark(name.c_str(), run)
             ->Unit(unit)
             ->UseRealTime()
             ->ReportAggregatesOnly(true);
+    }
 }
 
 } // namespace vexa::bench

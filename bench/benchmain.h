@@ -28,6 +28,12 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
                       const std::function<void(const char *backend, platform::Database &)> &registerFor,
                       FirmContent content = FirmContent::Empty, Filling filling = Filling::EveryRun);
 
+/// state.PauseTiming() and state.ResumeTiming(); the statements run between
+/// them are left out of the statements' count (statementtrace.h), which
+/// so shows a run's timed statements alone.
+void pauseTiming(benchmark::State &state);
+void resumeTiming(benchmark::State &state);
+
 /// One benchmark of a backend: its name without the backend, and its run.
 struct Timed
 {

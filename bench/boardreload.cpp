@@ -1,12 +1,10 @@
 #include "bench/boardreload.h"
 
-#include "bench/barequery.h"
+#include "bench/rawstatements.h"
 #include "framework/boards/boardwindow.h"
 #include "framework/boards/tvexaekip5.h"
 #include "platform/data/querydataset.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -34,26 +32,22 @@ void reloadBoard(benchmark::State &state, framework::BoardWindow &board, int row
 void runBareSelects(benchmark::State &state, const platform::Database &db,
                     const std::vector<framework::SqlStatement> &statements, const QString &keyColumn, int rows)
 {
-    struct Bare
-    {
-        QSqlQuery query;
-        platform::SqlParams params;
-    };
-    std::vector<Bare> bare;
-    for (const framework::SqlStatement &statement : statements)
-        bare.push_back({preparedBare(db, statement.sql), statement.params});
+    RawConnection raw(db);
+    std::vector<RawRows> panels(statements.size());
     int read = 0;
     for (auto _ : state) {
         read = 0;
-        for (Bare &b : bare) {
-            execBare(b.query, b.params, db, keyColumn);
-            const int columns = b.query.record().count();
-            while (b.query.next()) {
-                for (int c = 0; c < columns; ++c)
-                    benchmark::DoNotOptimize(b.query.value(c));
-                ++read;
-            }
-            b.query.finish();
+        for (std::size_t p = 0; p < statements.size(); ++p) {
+            const framework::SqlStatement &statement = statements[p];
+            RawRows &panel = panels[p];
+            panel.clear();
+            raw.run(statement.sql, statement.params, [&](const RawRow &row) {
+                if (read == 0 && row.indexOf(keyColumn) < 0)
+                    qFatal("the SELECT gives no %s", qPrintable(keyColumn));
+                panel.add(row);
+            });
+            read += panel.size();
+            benchmark::DoNotOptimize(panel);
         }
     }
     if (read != rows)

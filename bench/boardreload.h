@@ -26,9 +26,9 @@ void openBoardSet(benchmark::State &state, framework::BoardWindow &board, int pa
 /// list `rows` rows in all.
 void reloadBoard(benchmark::State &state, framework::BoardWindow &board, int rows);
 
-/// Each of `statements` prepared once and run bare on `db` a run, every
-/// column read row by row (`keyColumn` is one the results must hold); the
-/// run fails unless they read `rows` rows in all.
+/// Each of `statements` run on the raw driver of `db` a run, its rows kept
+/// in plain lists as a panel keeps them (`keyColumn` is one the results must
+/// hold); the run fails unless they read `rows` rows in all.
 void runBareSelects(benchmark::State &state, const platform::Database &db,
                     const std::vector<framework::SqlStatement> &statements, const QString &keyColumn, int rows);
 

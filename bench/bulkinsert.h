@@ -2,9 +2,10 @@
 
 #include "platform/db/database.h"
 
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 
 namespace vexa::bench {
 

@@ -1,15 +1,14 @@
 // A count's acceptance against the statements it stands for, on SQLite and
-// on PostgreSQL: a count of 10,000 lines (one stock each, half surpluses,
-// half shortages) with 2,000 counted serials on 1,000 of them, whose stocks
-// hold 2,000 serials in stock at the depot.
+// on PostgreSQL: a count of 1,000 lines (one stock each, half surpluses,
+// half shortages) with 200 counted serials on 100 of them, whose stocks
+// hold 200 serials in stock at the depot.
 //
 // - SayimKabul: the acceptance (the count and its lines read, the count
 //   claimed and its lines read again in the transaction, the slip, the
 //   carriers and differences with their keys, the cards' shelves, the
 //   lines' history and the count's deletion).
-// - BareStatements: the same reads and writes as statements prepared once,
-//   bound by position, the writes in one transaction; the history copy
-//   through the same routine.
+// - BareStatements: the same reads and writes on the raw driver, the writes
+//   in one transaction, the lines' history rows among them.
 //
 //     vexa_countacceptance_bench --benchmark_enable_random_interleaving=true
 //
@@ -19,9 +18,9 @@
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "core/counters/keys.h"
-#include "core/history/recordhistory.h"
 #include "core/messages/messageservice.h"
 #include "framework/progress/progress.h"
 #include "platform/db/query.h"
@@ -29,11 +28,12 @@
 #include "stock/counts/countacceptance.h"
 #include "stock/movements/stockmovement.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QHash>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -42,7 +42,7 @@ using platform::Transaction;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(10000);
+const int Lines = vexa::bench::scaled(1000);
 const int SerialLines = Lines / 10;
 constexpr int SerialsPerLine = 2;
 const QDateTime CountDate(QDate(2024, 3, 5), QTime());
@@ -117,102 +117,92 @@ void service(benchmark::State &state, bench::Workstation &workstation)
     core::setMessageService(&yes);
     framework::Progress progress;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         restore(workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         stock::SayimKabul(workstation.session, 1, progress);
     }
     core::setMessageService(nullptr);
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
-/// The acceptance's statements, prepared once and bound by position.
+/// The acceptance's statements on the raw driver: the count and its lines
+/// read, then in one transaction the count claimed, its lines read again,
+/// the slip and its key, the counted and the stocked serials, for each line
+/// the carriers of the serials leaving and entering and the difference,
+/// each with its key, the serials and the card's shelf, the stock balance
+/// check's parameter, the lines' history rows and the count's deletion.
 class Bare
 {
 public:
-    explicit Bare(core::Session &session) : m_session(session), m_db(session.DBConn)
+    explicit Bare(core::Session &session)
+        : m_session(session)
+        , m_raw(session.DBConn)
+        , m_history(m_raw, u"SAYIM"_s, session.KullaniciKodu)
     {
-        prepare(m_header, u"SELECT FISNO, DEPOKOD, TARIH FROM SAYIMM WHERE FISNO = ?"_s);
-        prepare(m_lines, u"SELECT L.REFNO, L.STOKKOD, S.STOKKOD AS KART, L.RAFKODU, L.DEPOFARK, L.BIRIM, B.BCARPAN, "
-                         "L.FIYAT, L.DOVKOD, L.DOVKUR, L.TUTAR, L.TUTARTL, L.KALITEKOD, L.RENKKOD, L.LOTNO, "
-                         "L.KONTEYNO, L.OZELKOD, L.ACIKLAMA FROM SAYIM L "
-                         "LEFT OUTER JOIN STOK S ON S.STOKKOD = L.STOKKOD "
-                         "LEFT OUTER JOIN STOKBIRIM B ON B.STOKKOD = S.STOKKOD AND B.BIRIM = L.BIRIM "
-                         "WHERE L.FISNO = ? ORDER BY L.REFNO"_s);
-        prepare(m_counted, u"SELECT N.STHARREFNO, N.SERINO, N.ACIKLAMA FROM SAYIM_SNO N JOIN SAYIM L ON L.REFNO = "
-                           "N.STHARREFNO WHERE L.FISNO = ? ORDER BY N.STHARREFNO, N.SERINO"_s);
-        prepare(m_inStock, u"SELECT S.STOKKOD, N.SERINO FROM STOKHAR_SNO N JOIN STOKHAR S ON S.REFNO = N.STHARREFNO "
-                           "WHERE S.DEPOKOD = ? AND S.STOKKOD IN (SELECT STOKKOD FROM SAYIM WHERE FISNO = ?) "
-                           "GROUP BY S.STOKKOD, N.SERINO HAVING SUM(CASE WHEN S.GC = 'G' THEN 1 ELSE 0 END) "
-                           "- SUM(CASE WHEN S.GC = 'C' THEN 1 ELSE 0 END) > 0 ORDER BY S.STOKKOD, N.SERINO"_s);
-        prepare(m_key, u"UPDATE NOLAR SET FLAGNO = COALESCE((SELECT MAX(REFNO) FROM STOKHAR WHERE REFNO > "
-                       "COALESCE(NOLAR.FLAGNO, 0)), NOLAR.FLAGNO, 0) + 1 WHERE FLAG = 'SHREFNO' RETURNING FLAGNO"_s);
-        prepare(m_slip, u"INSERT INTO STKFIS (FISNO, FISTURU, TARIH, DEPOKOD, GC, MD, ACIKLAMA, KAPALI, FKDV, TOPTUTAR, "
-                        "SISKONTO, FISKONTO, KDVTOP, GENTOP, GENTOPC) VALUES (?, 'Sayım', ?, 'D1', 'C', 'M', 'Sayım', "
-                        "'E', 0, 0, 0, 0, 0, 0, 0)"_s);
         QStringList holders;
         for (qsizetype i = 0; i < stock::StockMovement::columns().size(); ++i)
             holders << u"?"_s;
-        prepare(m_movement, u"INSERT INTO STOKHAR ("_s + stock::StockMovement::columnList() + u") VALUES ("_s
-                                + holders.join(u", "_s) + u')');
-        prepare(m_serial, u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) VALUES (?, ?, ?, 0)"_s);
-        prepare(m_shelf, u"UPDATE STOK SET RAFKODU = ? WHERE STOKKOD = ?"_s);
-        prepare(m_removeSerials, u"DELETE FROM SAYIM_SNO WHERE STHARREFNO IN (SELECT REFNO FROM SAYIM WHERE FISNO = ?)"_s);
-        prepare(m_removeLines, u"DELETE FROM SAYIM WHERE FISNO = ?"_s);
-        prepare(m_removeHeader, u"DELETE FROM SAYIMM WHERE FISNO = ?"_s);
+        m_movement = u"INSERT INTO STOKHAR ("_s + stock::StockMovement::columnList() + u") VALUES ("_s
+                     + holders.join(u", "_s) + u')';
     }
 
-    bool run(benchmark::State &state)
+    bool run(benchmark::State &)
     {
-        if (!exec(state, m_header, {1.0}) || !m_header.next())
-            return false;
-        const QVariant date = m_header.value(2);
-        m_header.finish();
+        const platform::SqlParams count{{u"FISNO"_s, 1.0}};
+        const QString header = u"SELECT FISNO, DEPOKOD, TARIH FROM SAYIMM WHERE FISNO = :FISNO"_s;
+        const QString linesSql = u"SELECT L.*, S.STOKKOD AS KART, B.BCARPAN AS KARTCARPAN FROM SAYIM L LEFT OUTER JOIN "
+                                 "STOK S ON S.STOKKOD = L.STOKKOD LEFT OUTER JOIN STOKBIRIM B ON B.STOKKOD = S.STOKKOD AND "
+                                 "B.BIRIM = L.BIRIM WHERE L.FISNO = :FISNO ORDER BY L.REFNO"_s;
+        QVariant date;
+        raw().run(header, count, [&](const bench::RawRow &row) { date = row.value(2); });
         // The lines are read before the transaction for the cards' check,
         // and again once the count is held.
-        if (!exec(state, m_lines, {1.0}))
-            return false;
-        while (m_lines.next())
-            m_lines.value(2);
-        m_lines.finish();
-        Transaction tx(m_db);
-        if (!exec(state, m_removeHeader, {1.0}))
-            return false;
-        if (!exec(state, m_lines, {1.0}))
-            return false;
+        raw().run(linesSql, count, [](const bench::RawRow &row) { row.readEach(); });
+        bench::RawTransaction tx(raw());
+        raw().readAll(header, count);
+        raw().run(u"DELETE FROM SAYIMM WHERE FISNO = :FISNO"_s, count);
         struct Line
         {
             double refNo, difference, price, amount;
             QString stock, shelf;
         };
-        QList<Line> lines;
-        while (m_lines.next())
-            lines.append({m_lines.value(0).toDouble(), m_lines.value(4).toDouble(), m_lines.value(7).toDouble(),
-                          m_lines.value(10).toDouble(), m_lines.value(2).toString(), m_lines.value(3).toString()});
-        m_lines.finish();
-        if (!exec(state, m_counted, {1.0}))
-            return false;
+        std::vector<Line> lines;
+        int refno = -1, difference = -1, price = -1, amount = -1, card = -1, shelf = -1;
+        raw().run(linesSql, count, [&](const bench::RawRow &row) {
+            if (refno < 0) {
+                refno = row.indexOf(u"REFNO"_s);
+                difference = row.indexOf(u"DEPOFARK"_s);
+                price = row.indexOf(u"FIYAT"_s);
+                amount = row.indexOf(u"TUTAR"_s);
+                card = row.indexOf(u"KART"_s);
+                shelf = row.indexOf(u"RAFKODU"_s);
+            }
+            row.readEach();
+            lines.push_back({row.number(refno), row.number(difference), row.number(price), row.number(amount),
+                             row.text(card), row.text(shelf)});
+        });
+        const double slip = bench::rawKey(raw(), u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s);
+        raw().run(u"INSERT INTO STKFIS (FISNO, FISTURU, TARIH, DEPOKOD, GC, MD, ACIKLAMA, KAPALI, FKDV, TOPTUTAR, SISKONTO, "
+                  "FISKONTO, KDVTOP, GENTOP, GENTOPC) VALUES (:FISNO, :FISTURU, :TARIH, :DEPOKOD, 'C', 'M', :ACIKLAMA, 'E', 0, "
+                  "0, 0, 0, 0, 0, 0)"_s,
+                  {{u"FISNO"_s, slip}, {u"FISTURU"_s, u"Sayım"_s}, {u"TARIH"_s, date}, {u"DEPOKOD"_s, u"D1"_s},
+                   {u"ACIKLAMA"_s, u"Sayım"_s}});
         QHash<double, QStringList> counted;
-        while (m_counted.next())
-            counted[m_counted.value(0).toDouble()] << m_counted.value(1).toString();
-        m_counted.finish();
-        if (!exec(state, m_inStock, {u"D1"_s, 1.0}))
-            return false;
+        raw().run(u"SELECT N.STHARREFNO, N.SERINO, N.ACIKLAMA FROM SAYIM_SNO N JOIN SAYIM L ON L.REFNO = N.STHARREFNO "
+                  "WHERE L.FISNO = :FISNO ORDER BY N.STHARREFNO, N.SERINO"_s,
+                  count, [&](const bench::RawRow &row) { counted[row.number(0)] << row.text(1); });
         QHash<QString, QStringList> inStock;
-        while (m_inStock.next())
-            inStock[m_inStock.value(0).toString()] << m_inStock.value(1).toString();
-        m_inStock.finish();
-
-        const double slip = core::NoAl(m_session, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s);
-        if (!exec(state, m_slip, {slip, date}))
-            return false;
-        const auto movement = [&](const Line &line, const QString &gc, double quantity, double &refNo) -> bool {
-            if (!exec(state, m_key, {}) || !m_key.next())
-                return false;
-            refNo = m_key.value(0).toDouble();
-            m_key.finish();
+        raw().run(u"SELECT S.STOKKOD, N.SERINO FROM STOKHAR_SNO N JOIN STOKHAR S ON S.REFNO = N.STHARREFNO WHERE "
+                  "((S.DEPOKOD = :DEPOKOD) AND (S.STOKKOD IN (SELECT STOKKOD FROM SAYIM WHERE FISNO = :FISNO))) GROUP BY "
+                  "S.STOKKOD, N.SERINO HAVING SUM(CASE WHEN S.GC = 'G' THEN 1 ELSE 0 END) - SUM(CASE WHEN S.GC = 'C' THEN 1 "
+                  "ELSE 0 END) > 0 ORDER BY S.STOKKOD, N.SERINO"_s,
+                  count + platform::SqlParams{{u"DEPOKOD"_s, u"D1"_s}},
+                  [&](const bench::RawRow &row) { inStock[row.text(0)] << row.text(1); });
+        const auto movement = [&](const Line &line, const QString &gc, double quantity) {
+            const double key = bench::rawKey(raw(), u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
             stock::StockMovement m;
-            m.REFNO = m.SIRANO = refNo;
+            m.REFNO = m.SIRANO = key;
             m.FISNO = slip;
             m.FISTURU = u"Sayım"_s;
             m.MD = u"M"_s;
@@ -233,65 +223,48 @@ public:
             QVariantList values;
             for (const platform::SqlParam &param : m.params())
                 values << param.value;
-            return exec(state, m_movement, values);
+            raw().runPositional(m_movement, values);
+            return key;
         };
-        const auto carrier = [&](const Line &line, const QString &gc, const QStringList &serials) -> bool {
+        const auto carrier = [&](const Line &line, const QString &gc, const QStringList &serials) {
             if (serials.isEmpty())
-                return true;
-            double refNo = 0;
-            if (!movement(line, gc, 0, refNo))
-                return false;
+                return;
+            const double key = movement(line, gc, 0);
             for (const QString &serial : serials)
-                if (!exec(state, m_serial, {refNo, serial, QString()}))
-                    return false;
-            return true;
+                raw().runPositional(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) VALUES (?, ?, ?, 0)"_s,
+                                    {key, serial, QString()});
         };
-        for (const Line &line : std::as_const(lines)) {
-            double refNo = 0;
-            if (!carrier(line, u"C"_s, inStock.value(line.stock)) || !carrier(line, u"G"_s, counted.value(line.refNo))
-                || !movement(line, line.difference > 0 ? u"G"_s : u"C"_s, line.difference, refNo)
-                || !exec(state, m_shelf, {line.shelf, line.stock}))
-                return false;
+        for (const Line &line : lines) {
+            carrier(line, u"C"_s, inStock.value(line.stock));
+            carrier(line, u"G"_s, counted.value(line.refNo));
+            movement(line, line.difference > 0 ? u"G"_s : u"C"_s, line.difference);
+            raw().runPositional(u"UPDATE STOK SET RAFKODU = ? WHERE STOKKOD = ?"_s, {line.shelf, line.stock});
         }
-        core::KayitLogla(m_session, u"SAYIM"_s, platform::SqlCondition::equals(u"FISNO"_s, 1.0), {}, u"R"_s, 0);
-        for (QSqlQuery *remove : {&m_removeSerials, &m_removeLines})
-            if (!exec(state, *remove, {1.0}))
-                return false;
+        raw().readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+                      {{u"PARKOD"_s, u"STK_BAKIYE_KONT"_s}});
+        m_history.write(u" WHERE (FISNO = :FISNO)"_s, count, u"R"_s);
+        raw().run(u"DELETE FROM SAYIM_SNO WHERE STHARREFNO IN (SELECT REFNO FROM SAYIM WHERE FISNO = :FISNO)"_s, count);
+        raw().run(u"DELETE FROM SAYIM WHERE FISNO = :FISNO"_s, count);
         tx.commit();
         return true;
     }
 
 private:
-    void prepare(QSqlQuery &q, const QString &sql)
-    {
-        q = QSqlQuery(m_db.handle());
-        if (!q.prepare(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    }
-
-    static bool exec(benchmark::State &state, QSqlQuery &q, const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (q.exec())
-            return true;
-        state.SkipWithError(q.lastError().text().toUtf8().constData());
-        return false;
-    }
+    bench::RawConnection &raw() { return m_raw; }
 
     core::Session &m_session;
-    Database &m_db;
-    QSqlQuery m_header, m_lines, m_counted, m_inStock, m_key, m_slip, m_movement, m_serial, m_shelf;
-    QSqlQuery m_removeSerials, m_removeLines, m_removeHeader;
+    bench::RawConnection m_raw;
+    bench::RawHistory m_history;
+    QString m_movement;
 };
 
 void bareStatements(benchmark::State &state, bench::Workstation &workstation)
 {
     Bare bare(workstation.session);
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         restore(workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (!bare.run(state))
             return;
     }

@@ -1,9 +1,10 @@
-// Keys per second from NoAl against the statement it runs, run bare, on
-// SQLite and on PostgreSQL; every key in its own autocommit statement, as a
-// form takes it. The bare statement runs prepared once and executed for
-// every key (the least a client can do; NoAl keeps its statement prepared on
-// the connection), and prepared anew for every key (as a statement run once
-// through the driver costs). The plain increment without NoAl's lift to the
+// Keys per second from NoAl against the statement it runs, run bare on the
+// raw driver (bench/rawstatements.h), on SQLite and on PostgreSQL; every key
+// in its own autocommit statement, as a form takes it. The bare statement
+// runs prepared once and executed for every key (the least a client can do;
+// NoAl keeps its statement prepared on the connection), and unprepared for
+// every key (SQLite: prepared, stepped and finalized; PostgreSQL: sent with
+// its value by PQexecParams). The plain increment without NoAl's lift to the
 // key table's largest key shows what that lift costs.
 //
 //     vexa_counters_bench --benchmark_enable_random_interleaving=true
@@ -13,13 +14,12 @@
 // checkpoint (a statement reset at its returned row commits without).
 
 #include "bench/benchmain.h"
+#include "bench/rawstatements.h"
 #include "core/counters/keys.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 
@@ -54,37 +54,34 @@ void createTables(Database &db)
                 {{QStringLiteral("FLAG"), QString(QLatin1String(flag))}});
 }
 
-bool runBare(benchmark::State &state, QSqlQuery &q, const QString &flag)
+/// One key from the bare statement, its new number read; the statement
+/// steps to its end, as NoAl runs it: on SQLite only a statement that
+/// finished stepping lets the write-ahead log be checkpointed.
+void runBare(vexa::bench::RawStatement &statement, const char *flag)
 {
-    q.bindValue(QStringLiteral(":FLAG"), flag);
-    if (!q.exec() || !q.next()) {
-        state.SkipWithError(q.lastError().text().toUtf8().constData());
-        return false;
-    }
-    benchmark::DoNotOptimize(q.value(0).toDouble());
-    // To its end, as NoAl runs it: on SQLite only a statement that finished
-    // stepping lets the write-ahead log be checkpointed.
-    q.next();
-    return true;
+    double key = 0;
+    statement.run({{QStringLiteral("FLAG"), QString::fromLatin1(flag)}},
+                  [&](const vexa::bench::RawRow &row) { key = row.number(0); });
+    if (key <= 0)
+        qFatal("no key for %s", flag);
+    benchmark::DoNotOptimize(key);
 }
 
 void preparedOnce(benchmark::State &state, Database *db, const QString *sql, const char *flag)
 {
-    QSqlQuery q(db->handle());
-    q.prepare(*sql);
+    vexa::bench::RawConnection raw(*db);
+    vexa::bench::RawStatement &statement = raw.statement(*sql);
     for (auto _ : state)
-        if (!runBare(state, q, QLatin1String(flag)))
-            return;
+        runBare(statement, flag);
     state.SetItemsProcessed(state.iterations());
 }
 
-void preparedEachTime(benchmark::State &state, Database *db)
+void unpreparedEachTime(benchmark::State &state, Database *db)
 {
+    vexa::bench::RawConnection raw(*db);
     for (auto _ : state) {
-        QSqlQuery q(db->handle());
-        q.prepare(NoAlSql);
-        if (!runBare(state, q, QStringLiteral("EACH")))
-            return;
+        vexa::bench::RawStatement statement(raw, NoAlSql, vexa::bench::RawStatement::Unprepared);
+        runBare(statement, "EACH");
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -104,7 +101,7 @@ void registerFor(const char *backend, Database &db)
                                {
                                    {"Keys/NoAl", [on](benchmark::State &state) { noAl(state, on); }},
                                    {"Keys/BarePreparedOnce", [on](benchmark::State &state) { preparedOnce(state, on, &NoAlSql, "ONCE"); }},
-                                   {"Keys/BarePreparedEachTime", [on](benchmark::State &state) { preparedEachTime(state, on); }},
+                                   {"Keys/BareUnpreparedEachTime", [on](benchmark::State &state) { unpreparedEachTime(state, on); }},
                                    {"Keys/PlainIncrementPreparedOnce",
                                     [on](benchmark::State &state) { preparedOnce(state, on, &PlainSql, "PLAIN"); }},
                                },

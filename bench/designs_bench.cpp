@@ -7,21 +7,24 @@
 //   "RAPHARNO", the check that no row of the code holds the new number, the
 //   table's dictionary and the design's rows read, each row inserted under a
 //   key of its own. The copy is deleted again, untimed.
-// - CopyDesign/BareStatements: the lock, the check, the dictionary's and the
-//   rows' SELECTs walked, then for each row the counter's statement and one
-//   prepared INSERT, in one transaction.
+// - CopyDesign/BareStatements: the same statements on the raw driver: the
+//   lock, the check, the dictionary's reads, the rows kept in plain lists,
+//   then for each row the counter's statement and its INSERT, in one
+//   transaction.
 // - SaveLayout/ListDesignEdit: "Kaydet" of a 200-column list layout after
 //   one column's caption changed (untimed): the layout built from the
 //   table's dictionary, then in one transaction the stored columns deleted
 //   and inserted again in the editor's order, each under a new key, and the
 //   master updated; the columns read back.
-// - SaveLayout/BareStatements: the dictionary's SELECT walked, the same
-//   transaction through one prepared INSERT and one UPDATE, the columns'
-//   SELECT walked.
+// - SaveLayout/BareStatements: the same statements on the raw driver: the
+//   layout's checks, the same transaction (the INSERTs and the master's
+//   UPDATE the dictionary generates), the columns read back into plain
+//   lists.
 //
 //     vexa_designs_bench --benchmark_enable_random_interleaving=true
 
 #include "bench/benchmain.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/messages/scriptedmessages.h"
@@ -38,12 +41,15 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
 
 using namespace vexa;
 using bench::Workstation;
 using platform::Database;
 using platform::Query;
+using platform::SqlParam;
 using platform::SqlParams;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -104,21 +110,6 @@ void createDesigns(Database &db)
     tx.commit();
 }
 
-/// Every row of `sql` read into memory, as a copy or an editor reads them.
-QList<QVariantList> walk(Database &db, const QString &sql, const SqlParams &params = {})
-{
-    Query q(db, sql);
-    q.bind(params).exec();
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList values;
-        values.reserve(q.fieldCount());
-        for (int i = 0; i < q.fieldCount(); ++i)
-            values << q.value(i);
-        rows << values;
-    }
-    return rows;
-}
 
 int rowsOf(Database &db, const QString &code, const QString &number)
 {
@@ -138,10 +129,10 @@ void storeCopy(benchmark::State &state, Workstation &w)
     printing::DesignStore store(w.session);
     for (auto _ : state) {
         store.copyDesign(QStringLiteral("F"), FormCode, QStringLiteral("01"), QStringLiteral("02"));
-        state.PauseTiming();
+        bench::pauseTiming(state);
         const int copied = rowsOf(w.session.DBConn, FormCode, QStringLiteral("02"));
         dropCopy(w.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (copied != DesignRows) {
             state.SkipWithError("the design was not copied whole");
             return;
@@ -151,54 +142,52 @@ void storeCopy(benchmark::State &state, Workstation &w)
     }
 }
 
+/// The design's columns in the table's order, as the store reads the rows.
+const QString DesignColumns = QStringLiteral(
+    "RAPHARNO,PRJKOD,RKODU,RAPNO,SECTIP,SECDIZ,DEFRAP,SADI,LSIRA,TIP,DOSYA,DEF2,SAHA,ACIKLAMA,YATAY,DIKEY,BOY,DOKTIP,TOPLAM,"
+    "XLEFT,XTOP,XWIDTH,XHEIGHT,YCINS,GETDEC,YAZTIP,YAZFONTNAME,YAZFONTSIZE,YAZPRNNAME,YAZSATIRARA,RDOSYA,RSAHA,RFILTRE,"
+    "SOROPR,SORDEGER1,SORDEGER2,TOPLAMGRUP,KAGITBOYUT,KAGITKAYNAK,ALTBASLIK,YETKIKODU");
+
+/// The copy's statements on the raw driver in one transaction: the
+/// counter's lock, the check that the number is free, the table's
+/// dictionary and columns, the design's rows kept in plain lists, then each
+/// row's key and its INSERT.
 void bareCopy(benchmark::State &state, Workstation &w)
 {
     Database &db = w.session.DBConn;
-    const SqlParams design{{QStringLiteral("SECDIZ"), QStringLiteral("F")},
-                           {QStringLiteral("RKODU"), FormCode},
-                           {QStringLiteral("RAPNO"), QStringLiteral("01")}};
-    Query insert(db);
-    core::InsertSQLAyarlaConn(QStringLiteral("YRAPHAR"), insert, db);
+    bench::RawConnection raw(db);
+    const QStringList columns = DesignColumns.split(u',');
+    const QString insert = u"INSERT INTO YRAPHAR (%1) VALUES (:%2)"_s.arg(DesignColumns, columns.join(u",:"_s));
+    const qsizetype number = columns.indexOf(u"RAPNO"_s), defaultDesign = columns.indexOf(u"DEFRAP"_s);
     for (auto _ : state) {
         {
-            platform::Transaction tx(db);
-            db.exec(LockSql, Counter);
-            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM YRAPHAR WHERE RKODU = :RKODU AND RAPNO = '02'"),
-                          {{QStringLiteral("RKODU"), FormCode}})
-                    .toInt()
+            bench::RawTransaction tx(raw);
+            raw.run(LockSql, Counter);
+            if (raw.number(u"SELECT COUNT(*) FROM YRAPHAR WHERE ((RKODU = :RKODU) AND (RAPNO = :RAPNO))"_s,
+                           {{u"RKODU"_s, FormCode}, {u"RAPNO"_s, u"02"_s}})
                 > 0) {
                 state.SkipWithError("the number is taken");
                 return;
             }
-            walk(db, QStringLiteral("SELECT SADI, TIP, BOY FROM YSAHA WHERE DOSYA = 'YRAPHAR' ORDER BY SIRA"));
-            Query rows(db, QStringLiteral("SELECT * FROM YRAPHAR WHERE SECDIZ = :SECDIZ AND RKODU = :RKODU "
-                                          "AND RAPNO = :RAPNO ORDER BY RAPHARNO"));
-            rows.bind(design).exec();
-            QList<QVariantList> read;
-            QStringList names;
-            for (int i = 0; i < rows.fieldCount(); ++i)
-                names << rows.fieldName(i).toUpper();
-            while (rows.next()) {
-                QVariantList values;
-                for (int i = 0; i < rows.fieldCount(); ++i)
-                    values << rows.value(i);
-                read << values;
+            bench::rawDictionary(raw, u"YRAPHAR"_s);
+            benchmark::DoNotOptimize(raw.columnsOf(u"YRAPHAR"_s));
+            std::vector<QVariantList> rows;
+            raw.run(u"SELECT %1 FROM YRAPHAR WHERE (((SECDIZ = :SECDIZ) AND (RKODU = :RKODU)) AND (RAPNO = :RAPNO)) "
+                    "ORDER BY RAPHARNO"_s.arg(DesignColumns),
+                    {{u"SECDIZ"_s, u"F"_s}, {u"RKODU"_s, FormCode}, {u"RAPNO"_s, u"01"_s}},
+                    [&](const bench::RawRow &row) { rows.push_back(row.values()); });
+            for (QVariantList &values : rows) {
+                values[0] = bench::rawKey(raw, u"RAPHARNO"_s, u"YRAPHAR"_s, u"RAPHARNO"_s);
+                values[number] = u"02"_s;
+                values[defaultDesign] = QString();
+                raw.runPositional(insert, values);
             }
-            for (const QVariantList &values : std::as_const(read)) {
-                for (int i = 0; i < names.size(); ++i)
-                    insert.bind(names.at(i), values.at(i));
-                insert.bind(QStringLiteral("RAPHARNO"), db.scalar(KeySql, Counter))
-                    .bind(QStringLiteral("RAPNO"), QStringLiteral("02"))
-                    .bind(QStringLiteral("DEFRAP"), QString())
-                    .exec();
-            }
-            insert.finish();
             tx.commit();
         }
-        state.PauseTiming();
+        bench::pauseTiming(state);
         const int copied = rowsOf(db, FormCode, QStringLiteral("02"));
         dropCopy(db);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (copied != DesignRows) {
             state.SkipWithError("the design was not copied whole");
             return;
@@ -231,14 +220,14 @@ void editorSave(benchmark::State &state, Workstation &w)
     }
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
         platform::MemoryDataset &columns = edit.columns();
         columns.first();
         columns.edit();
         columns.fieldByName(QStringLiteral("SADI")).setValue(QStringLiteral("Düzeltildi %1").arg(change));
         columns.post();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         edit.save();
         if (w.failed(state))
             return;
@@ -247,52 +236,66 @@ void editorSave(benchmark::State &state, Workstation &w)
         state.SkipWithError("the layout was not saved");
 }
 
+/// The save's statements on the raw driver: the stored columns read, the
+/// layout's checks (the table's column captions and computed columns), then
+/// in one transaction the counter's lock, the stored columns deleted, each
+/// column inserted in the editor's order under a new key and the master's
+/// row updated; the columns read back.
 void bareSave(benchmark::State &state, Workstation &w)
 {
     Database &db = w.session.DBConn;
-    const SqlParams layout{{QStringLiteral("RKODU"), LayoutCode}};
-    const QString columnsSql = QStringLiteral("SELECT * FROM YRAPHAR WHERE SECDIZ = 'L' AND RKODU = :RKODU AND RAPNO = '01' "
-                                              "AND COALESCE(SECTIP, '') <> 'M' ORDER BY RAPHARNO");
-    Query probe(db, columnsSql);
-    probe.bind(layout).exec();
-    QStringList names;
-    for (int i = 0; i < probe.fieldCount(); ++i)
-        names << probe.fieldName(i).toUpper();
-    probe.finish();
-    QList<QVariantList> columns = walk(db, columnsSql, layout);
-    const double master = db.scalar(QStringLiteral("SELECT RAPHARNO FROM YRAPHAR WHERE RKODU = :RKODU AND SECTIP = 'M'"),
-                                    layout)
-                              .toDouble();
-    const int sadi = names.indexOf(QStringLiteral("SADI"));
-    Query insert(db);
-    core::InsertSQLAyarlaConn(QStringLiteral("YRAPHAR"), insert, db);
+    bench::RawConnection raw(db);
+    const SqlParams layout{{u"SECDIZ"_s, u"L"_s}, {u"RKODU"_s, LayoutCode}, {u"RAPNO"_s, u"01"_s}};
+    const QString stored = u" WHERE ((((SECDIZ = :SECDIZ) AND (RKODU = :RKODU)) AND (RAPNO = :RAPNO)) AND "
+                           "(COALESCE(SECTIP, '') <> 'M'))"_s;
+    const QString columnsSql = u"SELECT * FROM YRAPHAR"_s + stored + u" ORDER BY RAPHARNO"_s;
+    const core::UpdateStatements generated = core::UpdateSQLOlusturConn(u"YRAPHAR"_s, db);
+    const auto read = [&] {
+        std::vector<SqlParams> rows;
+        raw.run(columnsSql, layout, [&](const bench::RawRow &row) {
+            SqlParams values;
+            for (int c = 0; c < row.columnCount(); ++c)
+                values.append({row.name(c), row.value(c)});
+            rows.push_back(values);
+        });
+        return rows;
+    };
+    std::vector<SqlParams> columns = read();
+    SqlParams master;
+    raw.run(u"SELECT * FROM YRAPHAR WHERE RKODU = :RKODU AND SECTIP = 'M'"_s, {{u"RKODU"_s, LayoutCode}},
+            [&](const bench::RawRow &row) {
+                for (int c = 0; c < row.columnCount(); ++c)
+                    master.append({row.name(c), row.value(c)});
+            });
+    for (const SqlParam &p : SqlParams(master))
+        master.append({u"OLD_"_s + p.name, p.value});
+    const auto set = [](SqlParams &values, const QString &name, const QVariant &value) {
+        for (SqlParam &p : values)
+            if (p.name == name)
+                p.value = value;
+    };
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
-        columns[0][sadi] = QStringLiteral("Düzeltildi %1").arg(change);
-        state.ResumeTiming();
-        walk(db, QStringLiteral("SELECT SADI, SACIK, TIP, BOY FROM YSAHA WHERE DOSYA = :DOSYA ORDER BY SIRA"),
-             {{QStringLiteral("DOSYA"), LayoutTable}});
+        set(columns[0], u"SADI"_s, u"Düzeltildi %1"_s.arg(change));
+        bench::resumeTiming(state);
+        raw.readAll(u"SELECT DOSYA, SADI FROM YSAHA WHERE DOSYA = :DOSYA"_s, {{u"DOSYA"_s, LayoutTable}});
+        if (raw.tableExists(u"YLISTEHESAP"_s))
+            raw.readAll(u"SELECT SAHA, DUZGRID, IFADE FROM YLISTEHESAP"_s);
         {
-            platform::Transaction tx(db);
-            db.exec(LockSql, Counter);
-            db.exec(QStringLiteral("DELETE FROM YRAPHAR WHERE SECDIZ = 'L' AND RKODU = :RKODU AND RAPNO = '01' "
-                                   "AND COALESCE(SECTIP, '') <> 'M'"),
-                    layout);
-            for (const QVariantList &values : std::as_const(columns)) {
-                for (int i = 0; i < names.size(); ++i)
-                    insert.bind(names.at(i), values.at(i));
-                insert.bind(QStringLiteral("RAPHARNO"), db.scalar(KeySql, Counter)).exec();
+            bench::RawTransaction tx(raw);
+            raw.run(LockSql, Counter);
+            raw.run(u"DELETE FROM YRAPHAR"_s + stored, layout);
+            for (SqlParams &values : columns) {
+                set(values, u"RAPHARNO"_s, bench::rawKey(raw, u"RAPHARNO"_s, u"YRAPHAR"_s, u"RAPHARNO"_s));
+                raw.run(generated.insertSql, values);
             }
-            insert.finish();
-            db.exec(QStringLiteral("UPDATE YRAPHAR SET SADI = :SADI, LSIRA = :LSIRA WHERE RAPHARNO = :RAPHARNO"),
-                    {{QStringLiteral("SADI"), QStringLiteral("Liste")},
-                     {QStringLiteral("LSIRA"), 0},
-                     {QStringLiteral("RAPHARNO"), master}});
+            set(master, u"SADI"_s, u"Liste"_s);
+            raw.run(generated.modifySql, master);
             tx.commit();
         }
-        columns = walk(db, columnsSql, layout);
+        columns = read();
     }
     if (!savedCaption(db, change) || rowsOf(db, LayoutCode, QStringLiteral("01")) != LayoutColumns + 1)
         state.SkipWithError("the layout was not saved");

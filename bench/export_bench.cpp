@@ -110,7 +110,7 @@ void Export(benchmark::State &state)
         dialogs.answerPath(file);
         messages.answer(core::mesajSonucu::Evet);
         framework::ExportGridToExcel(*data.level, QString());
-        if (messages.lastText() != QStringLiteral("Excele aktarım işlemi tamamlanmıştır.")) {
+        if (!messages.lastText().startsWith(framework::ExcelExportDone)) {
             state.SkipWithError("the export failed");
             break;
         }

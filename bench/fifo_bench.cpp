@@ -2,7 +2,9 @@
 // all, a year of entries and exits in two depots): one SELECT that values
 // what remains of every stock at the year's end, first in first out,
 // against one SELECT that sums each stock's line amounts with a correlated
-// sub-select. Both read the lines through the index on (STOKKOD, TARIH).
+// sub-select. Both read the lines through the index on (STOKKOD, TARIH);
+// the function's SELECT runs through the database layer, as the program
+// runs it, the sums' on the raw driver (bench/rawstatements.h).
 //
 //     vexa_fifo_bench
 //
@@ -14,6 +16,7 @@
 #include "bench/benchmain.h"
 #include "bench/firmfunctions.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "platform/db/backend.h"
 #include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
@@ -149,10 +152,32 @@ double total(Database &db, const QString &sql)
     return sum;
 }
 
-void value(benchmark::State &state, Database *db, const QString *sql)
+/// The sums' SELECT on the raw driver, their total.
+double rawTotal(vexa::bench::RawStatement &statement)
+{
+    double sum = 0;
+    const int rows = statement.run({}, [&](const vexa::bench::RawRow &row) {
+        benchmark::DoNotOptimize(row.text(0));
+        sum += row.number(1);
+    });
+    if (rows != StockCount)
+        qFatal("%d stocks instead of %d", rows, StockCount);
+    return sum;
+}
+
+void value(benchmark::State &state, Database *db)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(total(*db, *sql));
+        benchmark::DoNotOptimize(total(*db, FifoSql));
+    state.SetItemsProcessed(state.iterations() * StockCount);
+}
+
+void sum(benchmark::State &state, Database *db)
+{
+    vexa::bench::RawConnection raw(*db);
+    vexa::bench::RawStatement &statement = raw.statement(SumSql);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawTotal(statement));
     state.SetItemsProcessed(state.iterations() * StockCount);
 }
 
@@ -166,12 +191,15 @@ void registerFor(const char *backend, Database &db)
 {
     const Expected expected = expectedTotals();
     check(backend, "FIFO_OrtFiyat totals", total(db, FifoSql), expected.remainingValue);
-    check(backend, "the sums total", total(db, SumSql), expected.amounts);
+    {
+        vexa::bench::RawConnection raw(db);
+        check(backend, "the sums total", rawTotal(raw.statement(SumSql)), expected.amounts);
+    }
 
     Database *on = &db;
     vexa::bench::registerTimed(backend, {
-                                            {"Fifo/FifoOrtFiyat", [on](benchmark::State &state) { value(state, on, &FifoSql); }},
-                                            {"Fifo/CorrelatedSum", [on](benchmark::State &state) { value(state, on, &SumSql); }},
+                                            {"Fifo/FifoOrtFiyat", [on](benchmark::State &state) { value(state, on); }},
+                                            {"Fifo/CorrelatedSum", [on](benchmark::State &state) { sum(state, on); }},
                                         });
 }
 

@@ -4,18 +4,19 @@
 // - Apply/applyExpenseDistribution: the apply (the file's lock, its lines
 //   and expenses read, every line's share written, the invoices closed and
 //   the coefficient written), in one transaction;
-// - Apply/BareStatements: the same UPDATEs run bare in one transaction, each
-//   prepared once and bound by position, the shares computed beforehand.
+// - Apply/BareStatements: the same statements on the raw driver (the
+//   file's lock, the lines and expenses read, the shares, the invoices and
+//   the coefficient written), the shares taken in plain doubles.
 //
 //     vexa_importdistribution_bench      (target: at most 1.5× the bare statements)
 //
 // Each run starts from the file undistributed, untimed. The set-up checks
 // that both variants leave the same shares.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawlines.h"
 #include "bench/firmfunctions.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
@@ -25,7 +26,9 @@
 #include "platform/db/transaction.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
+#include "core/locks/workstationsession.h"
+#include "core/text/rounding.h"
+#include <vector>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,62 +80,60 @@ void reopen(Database &db)
     tx.commit();
 }
 
-/// The apply's shares, read once it has run: REFNO and share.
-QList<QVariantList> appliedShares(Database &db)
-{
-    QList<QVariantList> shares;
-    platform::Query q(db, u"SELECT MASRAFNETTUTAR, REFNO FROM STOKHAR ORDER BY REFNO"_s);
-    q.exec();
-    while (q.next())
-        shares.append({q.value(0), q.value(1)});
-    return shares;
-}
-
-/// The apply's UPDATEs, prepared once and bound by position.
+/// The apply's statements on the raw driver: the file's record lock taken
+/// in a transaction of its own, then in one transaction the file's expense
+/// lock, the purchase lines' net amounts read, the expenses summed, each
+/// line's share written, the invoices closed, the file read and its
+/// coefficient written; the lock released. The shares and the coefficient
+/// taken in plain doubles, rounded by the one rounding routine.
 class Bare
 {
 public:
-    Bare(Database &db, QList<QVariantList> shares, double coefficient)
-        : m_db(db)
-        , m_shares(std::move(shares))
-        , m_coefficient(coefficient)
-        , m_share(bench::preparedBare(db, u"UPDATE STOKHAR SET MASRAFNETTUTAR = ? WHERE REFNO = ?"_s))
-        , m_invoices(bench::preparedBare(db, u"UPDATE STKFIS SET KAPALI = 'E', ITHKAPATAN = ? WHERE "
-                                             "COALESCE(KAPALI, 'H') <> 'E' AND FISNO IN (SELECT FISNO FROM STOKHAR "
-                                             "WHERE ITHKODU = ? AND FISTURU = ? AND COALESCE(REFNOK, 0) = 0)"_s))
-        , m_file(bench::preparedBare(db, u"UPDATE ITHM SET MKATSAYI = ? WHERE ITHKODU = ?"_s))
+    Bare(core::Session &session)
+        : m_raw(session.DBConn)
+        , m_lock(m_raw, u"ITHM"_s, File, session.KullaniciKodu, session.Bugun, core::workstationSessionId(session))
     {
     }
 
-    /// The statements in one transaction; the driver's text of the first
-    /// that fails, or empty.
-    QString run()
+    void run()
     {
-        Transaction tx(m_db);
-        QString failure;
-        for (qsizetype i = 0; failure.isEmpty() && i < m_shares.size(); ++i)
-            failure = exec(m_share, m_shares.at(i));
-        if (failure.isEmpty())
-            failure = exec(m_invoices, {File, File, u"Alış"_s});
-        if (failure.isEmpty())
-            failure = exec(m_file, {m_coefficient, File});
-        if (failure.isEmpty())
+        const QString lines = u"(ITHKODU = :ITHKODU AND FISTURU = :FISTURU AND COALESCE(REFNOK, 0) = 0)"_s;
+        const platform::SqlParams ofFile{{u"ITHKODU"_s, File}}, ofLines{{u"ITHKODU"_s, File}, {u"FISTURU"_s, u"Alış"_s}};
+        m_lock.take();
+        {
+            bench::RawTransaction tx(m_raw);
+            m_raw.lockUntilTransactionEnds(u"ITHMASRAF:"_s + File);
+            std::vector<std::pair<double, double>> nets;
+            double total = 0;
+            m_raw.run(u"SELECT REFNO, NETTUTAR FROM STOKHAR WHERE %1 ORDER BY REFNO"_s.arg(lines), ofLines,
+                      [&](const bench::RawRow &row) {
+                          nets.emplace_back(row.number(0), row.number(1));
+                          total += row.number(1);
+                      });
+            const double expenses = m_raw.number(u"SELECT COALESCE(SUM(TUTARTL), 0) FROM ITHMS WHERE ITHKODU = :ITHKODU"_s, ofFile);
+            for (const auto &[refno, net] : nets)
+                m_raw.run(u"UPDATE STOKHAR SET MASRAFNETTUTAR = :MASRAFNETTUTAR WHERE REFNO = :REFNO"_s,
+                          {{u"MASRAFNETTUTAR"_s, core::Yuvarla(2, net / total * expenses)}, {u"REFNO"_s, refno}});
+            m_raw.run(u"UPDATE STKFIS SET KAPALI = 'E', ITHKAPATAN = :ITHKODU WHERE COALESCE(KAPALI, 'H') <> 'E' AND FISNO IN "
+                      "(SELECT FISNO FROM STOKHAR WHERE %1)"_s.arg(lines),
+                      ofLines);
+            double coefficient = 0;
+            m_raw.run(u"SELECT ITHSIPTUTAR, DOVKOD, DOVKUR FROM ITHM WHERE ITHKODU = :ITHKODU"_s, ofFile,
+                      [&](const bench::RawRow &row) {
+                          const bool local = row.text(1).trimmed() == u"TL"_s || row.number(2) <= 0;
+                          const double amount = local ? row.number(0) : row.number(0) * row.number(2);
+                          coefficient = expenses > 0 && amount > 0 ? core::Yuvarla(2, expenses / amount + 1) : 0;
+                      });
+            m_raw.run(u"UPDATE ITHM SET MKATSAYI = :MKATSAYI WHERE ITHKODU = :ITHKODU"_s,
+                      ofFile + platform::SqlParams{{u"MKATSAYI"_s, coefficient}});
             tx.commit();
-        return failure;
+        }
+        m_lock.release();
     }
 
 private:
-    static QString exec(QSqlQuery &q, const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        return q.exec() ? QString() : q.lastError().text();
-    }
-
-    Database &m_db;
-    QList<QVariantList> m_shares;
-    double m_coefficient;
-    QSqlQuery m_share, m_invoices, m_file;
+    bench::RawConnection m_raw;
+    bench::RawRecordLock m_lock;
 };
 
 struct Runs
@@ -152,13 +153,10 @@ struct Runs
 void bareStatements(benchmark::State &state, Runs &runs)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         reopen(runs.workstation.session.DBConn);
-        state.ResumeTiming();
-        if (const QString failure = runs.bare->run(); !failure.isEmpty()) {
-            state.SkipWithError(failure.toUtf8().constData());
-            return;
-        }
+        bench::resumeTiming(state);
+        runs.bare->run();
     }
     state.SetItemsProcessed(state.iterations() * Lines);
 }
@@ -166,9 +164,9 @@ void bareStatements(benchmark::State &state, Runs &runs)
 void apply(benchmark::State &state, Runs &runs)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         reopen(runs.workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         orders::applyExpenseDistribution(runs.workstation.session, File);
     }
     state.SetItemsProcessed(state.iterations() * Lines);
@@ -189,11 +187,9 @@ void registerFor(const char *backend, Database &db)
     reopen(db);
     orders::applyExpenseDistribution(session, File);
     const double byApply = footprint(db);
-    const double coefficient = db.scalar(u"SELECT MKATSAYI FROM ITHM"_s).toDouble();
-    runs->bare = std::make_unique<Bare>(session.DBConn, appliedShares(db), coefficient);
+    runs->bare = std::make_unique<Bare>(session);
     reopen(db);
-    if (const QString failure = runs->bare->run(); !failure.isEmpty())
-        qFatal("%s: %s", backend, qPrintable(failure));
+    runs->bare->run();
     const double byBare = footprint(db);
     if (byApply <= 0 || std::abs(byBare - byApply) > 1e-6)
         qFatal("%s: the apply left %f, the bare statements %f", backend, byApply, byBare);

@@ -3,16 +3,17 @@
 // other kinds) over three years, analysed for the whole span: the
 // statement built from the conditions, read into the window's dataset as a
 // list and given its display formats, against the same SELECT with the
-// same values prepared once and walked with QSqlQuery.
+// same values on the raw driver (bench/rawstatements.h), every column of
+// every row read in the same reading transaction.
 //
 //     vexa_invoiceanalysis_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that both give the same months and profit figures.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "framework/grid/displayformats.h"
@@ -24,7 +25,6 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -102,11 +102,11 @@ QList<double> analysis(Runs &runs)
     return profits;
 }
 
-/// The bare SELECT, its values bound as the driver takes them (date-times
-/// as the stored text).
-QList<double> bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
+/// The SELECT on the raw driver in a reading transaction, as the window
+/// reads it, every column of every row read: the months' FTOP in order.
+QList<double> bare(bench::RawConnection &raw, const framework::SqlStatement &statement)
 {
-    return bench::bareColumn(q, statement.params, db, u"FTOP"_s);
+    return raw.readList(statement.sql, statement.params, u"FTOP"_s);
 }
 
 void windowAnalysis(benchmark::State &state, Runs &runs)
@@ -119,9 +119,9 @@ void bareSelect(benchmark::State &state, Runs &runs)
 {
     const framework::SqlStatement statement = invoicing::invoiceAnalysisStatement(wholeSpan());
     const Database &db = runs.workstation.session.DBConn;
-    QSqlQuery q = bench::preparedBare(db, statement.sql);
+    bench::RawConnection raw(db);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, statement, db));
+        benchmark::DoNotOptimize(bare(raw, statement));
 }
 
 void registerFor(const char *backend, Database &db)
@@ -129,8 +129,8 @@ void registerFor(const char *backend, Database &db)
     auto runs = std::make_shared<Runs>(db);
     {
         const framework::SqlStatement statement = invoicing::invoiceAnalysisStatement(wholeSpan());
-        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, statement.sql);
-        const QList<double> expected = bare(q, statement, runs->workstation.session.DBConn), got = analysis(*runs);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        const QList<double> expected = bare(raw, statement), got = analysis(*runs);
         if (got.size() != 12 || got.size() != expected.size())
             qFatal("%s: %d months in the analysis, %d in the bare SELECT", backend, int(got.size()), int(expected.size()));
         for (int i = 0; i < got.size(); ++i)

@@ -3,10 +3,11 @@
 //
 // - Open: what the list does before its window shows (design, dictionary
 //   and key columns read, statement built, rows read in the lists'
-//   read-only scope) against the same SELECT in a bare QueryDataset;
+//   read-only scope) against the same statements on the raw driver, every
+//   column of every row read;
 // - Search: a search by typing that reaches the last row (CxGridAra over
 //   the list's level) against a bare loop making the same Turkish
-//   upper-case comparisons over the dataset's values.
+//   upper-case comparisons over the list's codes in a plain list.
 //
 // Run each group on its own (--benchmark_filter=^Open/ or ^Search/), so
 // that scripts/bench.sh relates each variant to the bare one of its group.
@@ -14,6 +15,7 @@
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/gridsearch.h"
@@ -104,13 +106,23 @@ void checkRows(benchmark::State &state, const platform::Dataset &rows)
         state.SkipWithError("wrong number of rows");
 }
 
+/// The list's opening statements on the raw driver: its table's dictionary
+/// (three times, as the list, its level and its key ask for it), its list
+/// design twice and its SELECT in a reading transaction, every column of
+/// every row read.
 void bareOpen(benchmark::State &state, core::Session *session)
 {
+    bench::RawConnection raw(session->DBConn);
     for (auto _ : state) {
-        platform::QueryDataset rows(session->DBConn);
-        rows.setSql(SelectSql);
-        rows.open();
-        checkRows(state, rows);
+        for (int i = 0; i < 3; ++i)
+            bench::rawDictionary(raw, Table);
+        for (int i = 0; i < 2; ++i)
+            bench::rawListDesign(raw, u"L_BENCHLOOKUP"_s, Table, {.ownLayouts = false, .columnOrder = false});
+        raw.beginReading();
+        const int rows = raw.readAll(SelectSql);
+        raw.rollback();
+        if (rows != RowCount)
+            state.SkipWithError("wrong number of rows");
     }
 }
 
@@ -124,16 +136,20 @@ void lookupOpen(benchmark::State &state, core::Session *session)
     }
 }
 
+/// The same comparisons over the list's codes taken into a plain list once.
 void bareSearch(benchmark::State &state, core::Session *session)
 {
     framework::LookupList list(*session, request(), session->DBConn);
     const platform::Dataset &rows = list.rows();
     const int field = rows.fieldByName(QStringLiteral("KODU")).index();
+    QStringList codes;
+    for (int recNo = 1; recNo <= rows.recordCount(); ++recNo)
+        codes << rows.valueAt(recNo, field).toString();
     const QString needle = platform::turkish::toUpper(LastCode);
     for (auto _ : state) {
         int found = 0;
-        for (int recNo = 1; recNo <= rows.recordCount() && !found; ++recNo) {
-            if (platform::turkish::toUpper(rows.valueAt(recNo, field).toString().trimmed()).startsWith(needle))
+        for (int recNo = 1; recNo <= codes.size() && !found; ++recNo) {
+            if (platform::turkish::toUpper(codes.at(recNo - 1).trimmed()).startsWith(needle))
                 found = recNo;
         }
         if (found != RowCount)
@@ -146,9 +162,9 @@ void gridSearch(benchmark::State &state, core::Session *session)
     framework::LookupList list(*session, request(), session->DBConn);
     framework::GridLevel &level = list.level();
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         level.focusRecord(1);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (!framework::CxGridAra(level, LastCode, QStringLiteral("KODU"), framework::SearchScope::OneColumn,
                                   framework::SearchStart::AtFocused)
             || list.rows().recNo() != RowCount)
@@ -165,7 +181,7 @@ void registerFor(const char *backend, Database &db)
         return [workstation, benchmark](benchmark::State &state) { benchmark(state, &workstation->session); };
     };
     bench::registerTimed(backend, {
-                                      {"Open/BareQueryDataset", run(bareOpen)},
+                                      {"Open/BareStatements", run(bareOpen)},
                                       {"Open/LookupList", run(lookupOpen)},
                                       {"Search/BareLoop", run(bareSearch)},
                                       {"Search/CxGridAra", run(gridSearch)},

@@ -9,16 +9,18 @@
 //   changes one header field and one line (untimed) and saves: one
 //   transaction with the header's "U" history row, the one-column UPDATE
 //   and the lines written by difference, then the lock released.
-// - SaveLines/BareStatements: the same with the lock taken untimed; one
-//   transaction with the "U" history row, the UPDATE, the SELECT of the
-//   document's stored lines walked into plain lists and the one-column
-//   UPDATE of the changed line; then the lock released.
+// - SaveLines/BareStatements: the same statements on the raw driver, the
+//   lock taken untimed: one transaction with the "U" history row, the
+//   SELECT of the document's stored lines kept in plain lists, the
+//   one-column UPDATEs of the changed line and of the header; then the lock
+//   released.
 //
 // The two tables are described in the firm's dictionary as a module's
 // system definition would describe them, and made by the schema's own
 // statements for those rows.
 
 #include "bench/benchmain.h"
+#include "bench/rawsteps.h"
 #include "bench/windowbench.h"
 #include "bench/workstation.h"
 #include "framework/forms/tfmastdet2.h"
@@ -45,6 +47,7 @@
 #include <memory>
 
 using namespace vexa;
+using namespace Qt::StringLiterals;
 using bench::Workstation;
 using platform::Database;
 using platform::Query;
@@ -190,7 +193,7 @@ void formSave(benchmark::State &state, Workstation &w)
     form.PageControl1->setTabVisible(0, false);
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
         form.btneditClick();
         form.belge.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Düzeltildi %1").arg(change));
@@ -198,7 +201,7 @@ void formSave(benchmark::State &state, Workstation &w)
         form.satirlar.edit();
         form.satirlar.fieldByName(QStringLiteral("MIKTAR")).setValue(change);
         form.satirlar.post();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         form.btnpostClick();
         if (w.failed(state))
             return;
@@ -209,48 +212,42 @@ void formSave(benchmark::State &state, Workstation &w)
 void bareSave(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    Database &db = s.DBConn;
+    bench::RawConnection raw(s.DBConn);
+    bench::RawHistory history(raw, Header, s.KullaniciKodu);
     const QString sessionId = core::workstationSessionId(s);
-    const QString lockKey = QString::number(DocumentNo);
-    const SqlParams lock{{QStringLiteral("DOSYA"), Header}, {QStringLiteral("XWHERE"), lockKey}};
-    // Made once, so the history's statement keeps its text from save to save.
-    const platform::SqlCondition key(QStringLiteral("BELGENO = :KEY1"), {{QStringLiteral("KEY1"), DocumentNo}});
-    const SqlParams lineKey{{QStringLiteral("KEY1"), DocumentNo}};
-    Query stored(db, QStringLiteral("SELECT * FROM BENCHBELGEH WHERE BELGENO = :KEY1"));
+    const SqlParams lock{{QStringLiteral("DOSYA"), Header}, {QStringLiteral("XWHERE"), QString::number(DocumentNo)}};
+    const SqlParams key{{QStringLiteral("KEY1"), DocumentNo}};
     int change = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         change = nextChange();
-        db.exec(QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"),
-                lock + SqlParams{{QStringLiteral("KNO"), s.KullaniciKodu},
-                                 {QStringLiteral("TARIH"), s.Bugun},
-                                 {QStringLiteral("OTURUM"), sessionId}});
-        state.ResumeTiming();
         {
-            platform::Transaction tx(db);
-            core::KayitLoglaConn(s, db, Header, key, {}, QStringLiteral("U"), 0);
-            db.execCount(QStringLiteral("UPDATE BENCHBELGE SET ACIKLAMA = :V_ACIKLAMA WHERE BELGENO = :KEY1"),
-                         {{QStringLiteral("V_ACIKLAMA"), QStringLiteral("Düzeltildi %1").arg(change)},
-                          {QStringLiteral("KEY1"), DocumentNo}});
-            QList<QVariantList> lines;
-            stored.exec(lineKey);
-            while (stored.next()) {
-                QVariantList values;
-                for (int c = 0; c < stored.fieldCount(); ++c)
-                    values << stored.value(c);
-                lines << values;
-            }
-            stored.finish();
+            bench::RawTransaction tx(raw);
+            raw.scalar(u"SELECT KNO FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :TUMU"_s,
+                       {{u"DOSYA"_s, Header}, {u"TUMU"_s, Header}});
+            raw.run(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM) "
+                    "ON CONFLICT (DOSYA, XWHERE) DO NOTHING"_s,
+                    lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
+            tx.commit();
+        }
+        bench::resumeTiming(state);
+        {
+            bench::RawTransaction tx(raw);
+            history.write(u" WHERE (BELGENO = :KEY1)"_s, key, u"U"_s);
+            bench::RawRows lines;
+            raw.run(u"SELECT * FROM BENCHBELGEH WHERE (BELGENO = :KEY1)"_s, key, [&](const bench::RawRow &row) { lines.add(row); });
             benchmark::DoNotOptimize(lines);
-            db.exec(QStringLiteral("UPDATE BENCHBELGEH SET MIKTAR = :MIKTAR WHERE BELGENO = :KEY1 AND SIRANO = :SIRANO"),
-                    lineKey + SqlParams{{QStringLiteral("MIKTAR"), double(change)}, {QStringLiteral("SIRANO"), 1}});
+            raw.run(u"UPDATE BENCHBELGEH SET MIKTAR = :MIKTAR WHERE ((BELGENO = :KEY1) AND (SIRANO = :SIRANO))"_s,
+                    key + SqlParams{{u"MIKTAR"_s, double(change)}, {u"SIRANO"_s, 1}});
+            raw.run(u"UPDATE BENCHBELGE SET ACIKLAMA = :V_ACIKLAMA WHERE (BELGENO = :KEY1)"_s,
+                    key + SqlParams{{u"V_ACIKLAMA"_s, u"Düzeltildi %1"_s.arg(change)}});
             tx.commit();
         }
         // The lock goes after the commit, as the form releases it.
-        db.exec(QStringLiteral("DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"),
-                lock + SqlParams{{QStringLiteral("OTURUM"), sessionId}});
+        raw.run(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
+                lock + SqlParams{{u"OTURUM"_s, sessionId}});
     }
-    checkSaved(state, db, change);
+    checkSaved(state, s.DBConn, change);
 }
 
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)

@@ -3,16 +3,17 @@
 // (sales, returns taken, purchases, carried-over openings and lines without
 // a slip), spread over the months by net amount: the rows as the window
 // reads them (a list query with the amount formats) against the same
-// SELECT with the same values prepared once and walked with QSqlQuery.
+// SELECT with the same values on the raw driver (bench/rawstatements.h),
+// every column of every row read in the same reading transaction.
 //
 //     vexa_monthlydistribution_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that both give the same rows and the same year's total.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "framework/grid/displayformats.h"
@@ -24,7 +25,6 @@
 #include "platform/db/transaction.h"
 #include "stock/analysis/monthlydistribution.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -124,10 +124,11 @@ Totals listed(Runs &runs)
     return t;
 }
 
-/// The bare grouped SELECT, its values bound as the driver takes them.
-Totals bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
+/// The grouped SELECT on the raw driver in a reading transaction, as the
+/// window reads it, every column of every row read.
+Totals bare(bench::RawConnection &raw, const framework::SqlStatement &statement)
 {
-    const QList<double> totals = bench::bareColumn(q, statement.params, db, u"TOPLAM"_s);
+    const QList<double> totals = raw.readList(statement.sql, statement.params, u"TOPLAM"_s);
     return {int(totals.size()), std::accumulate(totals.begin(), totals.end(), 0.0)};
 }
 
@@ -141,9 +142,9 @@ void bareSelect(benchmark::State &state, Runs &runs)
 {
     const framework::SqlStatement statement = stock::monthlyDistributionStatement(salesOf2024());
     const Database &db = runs.workstation.session.DBConn;
-    QSqlQuery q = bench::preparedBare(db, statement.sql);
+    bench::RawConnection raw(db);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, statement, db));
+        benchmark::DoNotOptimize(bare(raw, statement));
 }
 
 void registerFor(const char *backend, Database &db)
@@ -151,8 +152,8 @@ void registerFor(const char *backend, Database &db)
     auto runs = std::make_shared<Runs>(db);
     {
         const framework::SqlStatement statement = stock::monthlyDistributionStatement(salesOf2024());
-        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, statement.sql);
-        const Totals expected = bare(q, statement, runs->workstation.session.DBConn), got = listed(*runs);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        const Totals expected = bare(raw, statement), got = listed(*runs);
         if (got.rows != Stocks || got.rows != expected.rows)
             qFatal("%s: %d stocks in the list, %d in the bare SELECT", backend, got.rows, expected.rows);
         if (std::abs(got.total - expected.total) > 1e-3 * std::abs(expected.total))

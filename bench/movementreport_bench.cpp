@@ -1,8 +1,8 @@
 // The movement report against the ordered SELECT it rests on, on SQLite and
 // on PostgreSQL: 100,000 movements of 200 accounts in three currencies over
-// ten years, every one listed with its running balances, against the bare
-// SELECT of the same columns in the same order walked with QSqlQuery,
-// reading every value.
+// ten years, every one listed with its running balances, against the same
+// two statements (the server's clock, the ordered SELECT) on the raw driver,
+// every row kept in a plain struct with its running balance in its currency.
 //
 //     vexa_movementreport_bench --benchmark_enable_random_interleaving=true
 //
@@ -11,9 +11,9 @@
 
 #include "bench/benchsize.h"
 #include "accounts/movementreport/movementreport.h"
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "platform/db/backend.h"
@@ -21,12 +21,12 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -67,23 +67,40 @@ const QString BareSelect = QStringLiteral(
     "SELECT C.CREFNO, C.HTARIH, C.KODU, C.CEVRAK, C.ICINSI, C.CACIKLAMA, C.BA, C.TUTAR, C.DOVKOD, C.TUTARTL "
     "FROM CARIHAR C ORDER BY C.HTARIH, C.CREFNO");
 
-/// Walks the bare SELECT, reading every value; gives the rows and their
-/// local balance.
-std::pair<int, double> bareWalk(QSqlQuery &q)
+/// A listed movement as the bare walk keeps it.
+struct BareRow
 {
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
-    int rows = 0;
+    double CREFNO = 0;
+    qint64 HTARIH = 0;
+    QString KODU, CEVRAK, ICINSI, CACIKLAMA, BA;
+    double TUTAR = 0;
+    QString DOVKOD;
+    double TUTARTL = 0, balance = 0;
+};
+
+/// The report's two statements on the raw driver (the server's clock and
+/// the ordered SELECT), every row kept with its running balance in its
+/// currency and the local balance summed, in plain doubles; gives the rows
+/// and the local balance.
+std::pair<int, double> bareWalk(bench::RawConnection &raw)
+{
+    const QStringList currencies{u"TL"_s, u"USD"_s, u"GBP"_s, u"EUR"_s};
+    double credit[4] = {}, debit[4] = {};
     double balance = 0;
-    while (q.next()) {
-        for (int i = 0; i < 9; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        const double tl = q.value(9).toDouble();
-        balance += q.value(6).toString() == QLatin1String("A") ? tl : -tl;
-        ++rows;
-    }
-    q.finish();
-    return {rows, balance};
+    std::vector<BareRow> rows;
+    benchmark::DoNotOptimize(raw.scalar(u"SELECT GETDATE() AS BUGUN"_s));
+    raw.run(BareSelect, {}, [&](const bench::RawRow &v) {
+        BareRow r{v.number(0), v.dateTime(1), v.text(2), v.text(3), v.text(4), v.text(5), v.text(6), v.number(7), v.text(8),
+                  v.number(9)};
+        const bool isCredit = r.BA == u"A"_s;
+        balance += isCredit ? r.TUTARTL : -r.TUTARTL;
+        const qsizetype c = currencies.indexOf(r.DOVKOD);
+        if (c >= 0)
+            (isCredit ? credit : debit)[c] += r.TUTAR;
+        r.balance = c >= 0 ? credit[c] - debit[c] : 0;
+        rows.push_back(std::move(r));
+    });
+    return {int(rows.size()), balance};
 }
 
 struct Runs
@@ -109,17 +126,17 @@ void report(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q = bench::preparedBare(runs.workstation.session.DBConn, BareSelect);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareWalk(q));
+        benchmark::DoNotOptimize(bareWalk(raw));
 }
 
 void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, BareSelect);
-        const auto [rows, balance] = bareWalk(q);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        const auto [rows, balance] = bareWalk(raw);
         const accounts::MovementReport r = accounts::runMovementReport(runs->workstation.session, {});
         if (r.count() != Movements || rows != Movements)
             qFatal("%s: the report lists %d, the bare walk %d movements", backend, r.count(), rows);

@@ -1,8 +1,8 @@
 // The open-item allocation of the collection lists against the ordered
-// SELECT it rests on, on SQLite and on PostgreSQL: 100,000 movements of
+// SELECT it rests on, on SQLite and on PostgreSQL: 50,000 movements of
 // 2,000 accounts over ten years, two debits to a credit, every account's
-// debit balance laid over its debits newest first, against the bare walk of
-// the same statement with QSqlQuery, reading every value.
+// debit balance laid over its debits newest first, against the same
+// statement on the raw driver with the allocation made in plain doubles.
 //
 //     vexa_openitems_bench --benchmark_enable_random_interleaving=true
 //
@@ -11,9 +11,9 @@
 
 #include "bench/benchsize.h"
 #include "accounts/collections/openitemsquery.h"
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
@@ -23,12 +23,12 @@
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -38,7 +38,7 @@ using platform::Query;
 namespace {
 
 constexpr int Accounts = 2000;
-const int Movements = vexa::bench::scaled(100000);
+const int Movements = vexa::bench::scaled(50000);
 const QDate FirstDay(2015, 1, 1);
 const QDate LastDay(2024, 12, 31);
 
@@ -95,28 +95,70 @@ struct Runs
     QString sql;
 };
 
-/// Walks the allocation's own statement bare, reading every value; gives
-/// the rows and the sum of the accounts' rounded debit balances.
-std::pair<int, double> bareWalk(QSqlQuery &q, const Runs &runs)
+/// An open item as the bare walk keeps it.
+struct BareItem
 {
-    for (const platform::SqlParam &p : runs.where.params())
-        q.bindValue(QLatin1Char(':') + p.name, p.value);
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
-    int rows = 0;
-    double balances = 0;
+    QString KODU;
+    double CREFNO = 0;
+    qint64 HTARIH = 0, CVADE = 0;
+    QString CEVRAK, BA, CACIKLAMA;
+    qint64 GUN = 0;
+    double TUTARTL = 0, TOPVADETUT = 0;
+};
+
+/// The allocation's own statement on the raw driver, the allocation in
+/// plain doubles as the collection lists make it: each account's rounded
+/// debit balance laid over its debits newest first, an item kept for each
+/// open part with its due days and weighted amount, an account's items
+/// turned into date order; the rest of a row read only while the balance is
+/// not covered. Gives the rows and the sum of the accounts' balances.
+std::pair<int, double> bareWalk(bench::RawConnection &raw, const Runs &runs)
+{
+    constexpr qint64 Day = 86400000;
+    const qint64 reportDay = platform::civilDateTime(everyDebit().reportDate).toMSecsSinceEpoch() / Day;
+    // Day 0 of the date system: a CVADE on or before it is no due date.
+    const qint64 dayZero = platform::civilDateTime(QDate(1899, 12, 31)).toMSecsSinceEpoch();
+    std::vector<BareItem> items;
+    std::size_t accountStart = 0;
     QString account;
-    while (q.next()) {
-        for (int i = 2; i < 9; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        const QString kodu = q.value(0).toString();
-        const double balance = q.value(1).toDouble();
-        if (kodu != account && balance >= 0.01)
-            balances += core::Yuvarla(2, balance);
-        account = kodu;
+    double balance = 0, later = 0, balances = 0;
+    bool listed = false, first = true;
+    int rows = 0;
+    raw.run(runs.sql, runs.where.params(), [&](const bench::RawRow &v) {
         ++rows;
-    }
-    q.finish();
+        QString kodu = v.text(0);
+        if (first || kodu != account) {
+            std::reverse(items.begin() + qsizetype(accountStart), items.end());
+            accountStart = items.size();
+            account = kodu;
+            balance = core::Yuvarla(2, v.number(1));
+            later = 0;
+            listed = balance >= 0;
+            first = false;
+            if (listed && balance >= 0.01)
+                balances += balance;
+        }
+        if (!listed || later >= balance)
+            return;
+        const double t = core::Yuvarla(2, v.number(8));
+        double open = later <= 0 ? std::min(balance, t) : later < balance ? core::Yuvarla(2, std::min(balance - later, t)) : 0;
+        later = core::Yuvarla(2, later + t);
+        if (open <= 0)
+            return;
+        BareItem item;
+        item.KODU = std::move(kodu);
+        item.CREFNO = v.number(2);
+        item.HTARIH = v.dateTime(3);
+        item.CVADE = !v.isNull(4) && v.dateTime(4) >= dayZero ? v.dateTime(4) : item.HTARIH;
+        item.CEVRAK = v.text(5);
+        item.BA = v.text(6);
+        item.CACIKLAMA = v.text(7);
+        item.GUN = item.CVADE / Day - reportDay;
+        item.TUTARTL = open;
+        item.TOPVADETUT = core::Yuvarla(2, double(item.GUN) * open);
+        items.push_back(std::move(item));
+    });
+    std::reverse(items.begin() + qsizetype(accountStart), items.end());
     return {rows, balances};
 }
 
@@ -128,19 +170,17 @@ void allocation(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    const Database &firm = runs.workstation.session.DBConn;
-    QSqlQuery q = bench::preparedBare(firm, firm.dialect().nativeSql(runs.sql));
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareWalk(q, runs));
+        benchmark::DoNotOptimize(bareWalk(raw, runs));
 }
 
 void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        const Database &firm = runs->workstation.session.DBConn;
-        QSqlQuery q = bench::preparedBare(firm, firm.dialect().nativeSql(runs->sql));
-        const auto [rows, balances] = bareWalk(q, *runs);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        const auto [rows, balances] = bareWalk(raw, *runs);
         const std::vector<accounts::OpenItem> items = accounts::readOpenItems(runs->workstation.session, everyDebit());
         double open = 0;
         for (const accounts::OpenItem &item : items)

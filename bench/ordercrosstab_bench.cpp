@@ -3,17 +3,18 @@
 // movements and 50,000 order lines on 100 orders (half received from 20
 // customers, half given to 10 suppliers), each order's lines due in two
 // months of 2024: the rows and columns built by OrderCrossTab against the
-// same statements prepared once and walked with QSqlQuery, every value read.
+// same statements on the raw driver, the rows and columns built in plain
+// C++.
 //
 //     vexa_ordercrosstab_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks the shape: a row per card, a column per depot, per
 // order and month, and per month.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "orders/crosstab/ordercrosstab.h"
 #include "platform/data/dataset.h"
@@ -21,8 +22,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -106,38 +106,47 @@ struct Runs
     orders::OrderCrossTab crossTab;
 };
 
-/// The statements prepared once, each run walking every value of every row.
-struct Bare
+/// The cross-tab's four statements on the raw driver, its rows and columns
+/// built in plain C++: a row per card with its values, a column per depot
+/// holding the cards' balances, one per order and month due and one per
+/// month holding the open quantities of the lines still open. Gives the
+/// cells filled.
+qint64 bareCrossTab(bench::RawConnection &raw, const std::vector<framework::SqlStatement> &statements)
 {
-    explicit Bare(const Database &db)
-    {
-        // The first column of each: the depot's code, then the stock's.
-        const QString first[] = {u"DEPOKOD"_s, u"STOKKOD"_s, u"STOKKOD"_s, u"STOKKOD"_s};
-        int i = 0;
-        for (const framework::SqlStatement &s : orders::crossTabStatements(Detailed))
-            queries.push_back({bench::preparedBare(db, s.sql), s.params, first[i++]});
-    }
-    qint64 run(const Database &db)
-    {
-        qint64 read = 0;
-        for (auto &[q, params, first] : queries) {
-            bench::execBare(q, params, db, first);
-            const int columns = q.record().count();
-            while (q.next())
-                for (int i = 0; i < columns; ++i)
-                    read += q.value(i).isNull() ? 0 : 1;
-            q.finish();
-        }
-        return read;
-    }
-    struct Statement
-    {
-        QSqlQuery q;
-        platform::SqlParams params;
-        QString first;
+    QHash<QString, int> columnOf, rowOf;
+    std::vector<QStringList> rows;
+    QHash<qint64, double> cells;
+    const auto column = [&](const QString &name) {
+        const auto found = columnOf.constFind(name);
+        return found != columnOf.cend() ? *found : *columnOf.insert(name, int(columnOf.size()));
     };
-    std::vector<Statement> queries;
-};
+    const auto add = [&](int row, int col, double value) { cells[qint64(row) << 20 | col] += value; };
+    raw.run(statements[0].sql, statements[0].params, [&](const bench::RawRow &r) { column(r.text(0)); });
+    raw.run(statements[1].sql, statements[1].params, [&](const bench::RawRow &r) {
+        QStringList values;
+        for (int c = 0; c < r.columnCount(); ++c)
+            values << r.text(c);
+        rowOf.insert(values.first(), int(rows.size()));
+        rows.push_back(values);
+    });
+    raw.run(statements[2].sql, statements[2].params, [&](const bench::RawRow &r) {
+        const auto row = rowOf.constFind(r.text(0));
+        if (row != rowOf.cend())
+            add(*row, column(r.text(1)), r.number(2));
+    });
+    raw.run(statements[3].sql, statements[3].params, [&](const bench::RawRow &r) {
+        const auto row = rowOf.constFind(r.text(0));
+        if (row == rowOf.cend() || r.text(5) == u"E"_s || r.text(6) == u"E"_s)
+            return;
+        const QDate due = platform::civilFromMsecs(r.dateTime(8)).date();
+        const QString month = u"%1-%2"_s.arg(due.year()).arg(due.month(), 2, 10, QLatin1Char('0'));
+        const double open = r.number(4);
+        add(*row, column(r.text(1) + u'|' + month), open);
+        add(*row, column(month), open);
+        benchmark::DoNotOptimize(r.text(2) + r.text(3) + r.text(9) + r.text(10));
+    });
+    return cells.size();
+}
 
 void crossTab(benchmark::State &state, Runs &runs)
 {
@@ -149,10 +158,10 @@ void crossTab(benchmark::State &state, Runs &runs)
 
 void bareSelects(benchmark::State &state, Runs &runs)
 {
-    const Database &db = runs.workstation.session.DBConn;
-    Bare bare(db);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
+    const std::vector<framework::SqlStatement> statements = orders::crossTabStatements(Detailed);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare.run(db));
+        benchmark::DoNotOptimize(bareCrossTab(raw, statements));
 }
 
 void registerFor(const char *backend, Database &db)

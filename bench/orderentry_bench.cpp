@@ -7,17 +7,15 @@
 //   the order's deliveries (nothing changes after the first run), the
 //   order's lines (SIPH by SIPNO in SIRANO order) into the line dataset and
 //   the lines' 50 items into the item dataset.
-// - OrderEntry/BareSelects: the recomputation's statements
-//   (documents::recomputeOrderDeliveries, which runs nothing but them) and
-//   the two SELECTs on the same connection, their values read into plain
-//   lists.
+// - OrderEntry/BareSelects: the same statements on the raw driver: the
+//   recomputation's in their transaction and the two SELECTs, their values
+//   kept in plain lists.
 
-#include "bench/barelines.h"
+#include "bench/rawlines.h"
 #include "bench/benchmain.h"
 #include "bench/storedorder.h"
 #include "bench/workstation.h"
 
-#include "documents/deliveries/siparisteslimguncelle.h"
 #include "platform/heappolicy.h"
 
 #include <benchmark/benchmark.h>
@@ -47,18 +45,15 @@ void bareSelects(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
     StoredOrder order(s, LineCount);
+    bench::RawConnection raw(s.DBConn);
     const double sipNo = order.key();
-    bench::BareLines lines(s.DBConn, u"SIPH"_s, u"SIPNO"_s, sipNo, order.document.siph);
-    qsizetype read = 0;
+    bench::RawLines lines(raw, u"SIPH"_s, u"SIPNO"_s, sipNo, order.document.siph);
+    int read = 0;
     for (auto _ : state) {
-        documents::recomputeOrderDeliveries(s, sipNo, documents::GivenQuantities::Cleared);
-        const QList<QVariantList> stored = lines.readBack();
-        const int item = lines.indexOf(u"STOKKOD"_s);
-        QStringList codes;
-        for (const QVariantList &row : stored)
-            codes << row.at(item).toString();
-        bench::readItems(s.DBConn, bench::distinct(codes));
-        read = stored.size();
+        bench::rawRecomputeOrderDeliveries(raw, sipNo, true, false);
+        QStringList items;
+        read = lines.readBack(&items).size();
+        bench::readItems(raw, items);
     }
     if (read != LineCount)
         state.SkipWithError("the order was not read whole");

@@ -10,24 +10,22 @@
 //   difference, the delivered quantities and states recomputed from all
 //   the order's deliveries, the over-delivery test and the header's UPDATE;
 //   the lock released and the lines and their items read back.
-// - OrderSave/BareStatements: the same statements from plain lists: the
-//   checks' reads (the two parameters, the number, the risk), the number
-//   test, the delivery lock, the history row, the lines by difference
-//   (bench::BareLines: their read and the changed line's UPDATE), the
-//   recomputation's statements (documents::recomputeOrderDeliveries, which
-//   runs nothing but them), the over-delivery test's SELECT, the header's
-//   UPDATE, the lock, and the lines and their items read back.
+// - OrderSave/BareStatements: the same statements on the raw driver from
+//   plain lists: the checks' reads (the two parameters, the number, the
+//   risk), the number test, the delivery lock, the history row, the lines
+//   by difference (bench::RawLines: their read and the changed line's
+//   UPDATE), the recomputation's statements, the over-delivery test's
+//   SELECT, the header's UPDATE, the lock, and the lines and their items
+//   read back.
 
-#include "bench/barelines.h"
-#include "bench/barelock.h"
+#include "bench/rawlines.h"
+#include "bench/rawsteps.h"
 #include "bench/benchmain.h"
 #include "bench/savedagain.h"
 #include "bench/storedorder.h"
 #include "bench/workstation.h"
 
-#include "core/counters/documentnumbers.h"
-#include "core/history/recordhistory.h"
-#include "documents/deliveries/siparisteslimguncelle.h"
+#include "core/locks/workstationsession.h"
 #include "platform/abort.h"
 #include "platform/heappolicy.h"
 
@@ -59,46 +57,77 @@ void orderEditor(benchmark::State &state, Workstation &w)
         state.SkipWithError("the delivered quantities were not recomputed");
 }
 
+/// The save's statements on the raw driver, the lock taken untimed: the
+/// checks' reads (the two parameters, the number under the numbering lock,
+/// the risk), then in one transaction the number test again, the delivery
+/// lock, the "U" history row, the lines by difference (their read and the
+/// changed line's UPDATE), the delivered quantities and states recomputed,
+/// the over-delivery test's SELECT and the header's UPDATE; the lock
+/// released and the lines and their items read back.
 void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    Database &db = s.DBConn;
     StoredOrder order(s, LineCount);
+    bench::RawConnection raw(s.DBConn);
     const double sipNo = order.key();
     const QString number = order.number();
-    const QStringList items = order.items();
-    bench::BareLock lock(s, u"SIPM"_s, sipNo);
-    const platform::SqlCondition key(u"SIPNO = :KEY1"_s, {{u"KEY1"_s, sipNo}});
-    const platform::SqlCondition ofKind = platform::SqlCondition::equals(u"FISTURU"_s, u"Alınan"_s);
-    bench::BareLines lines(db, u"SIPH"_s, u"SIPNO"_s, sipNo, order.document.siph);
+    bench::RawRecordLock lock(raw, u"SIPM"_s, QString::number(sipNo), s.KullaniciKodu, s.Bugun, core::workstationSessionId(s));
+    bench::RawHistory history(raw, u"SIPM"_s, s.KullaniciKodu);
+    bench::RawLines lines(raw, u"SIPH"_s, u"SIPNO"_s, sipNo, order.document.siph);
+    const SqlParams key{{u"SIPNO"_s, sipNo}};
+    SqlParams header;
+    QStringList assignments{u"ACIKLAMA = :ACIKLAMA"_s, u"KAPALI = :KAPALI"_s};
+    for (const QString &column : bench::HeaderTotalColumns) {
+        assignments << column + u" = :"_s + column;
+        header.append({column, order.document.sipm.fieldByName(column).value()});
+    }
+    for (const QString &column : {u"AKTAR"_s, u"AKTAR2"_s}) {
+        assignments << column + u" = :"_s + column;
+        header.append({column, u""_s});
+    }
+    const QString headerUpdate = u"UPDATE SIPM SET %1 WHERE (SIPNO = :SIPNO)"_s.arg(assignments.join(u", "_s));
+    const auto numberTest = [&] {
+        raw.run(u"INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) ON CONFLICT (FLAG) DO UPDATE SET FLAGNO = NOLAR.FLAGNO"_s,
+                {{u"FLAG"_s, u"EVRAKNO:SIPM"_s}});
+        benchmark::DoNotOptimize(raw.number(u"SELECT COUNT(*) AS CNT FROM SIPM WHERE (((EVRAKNO = :EVRAKNO) AND "
+                                            "(FISTURU = :FISTURU)) AND (NOT (SIPNO = :SIPNO)))"_s,
+                                            key + SqlParams{{u"EVRAKNO"_s, number}, {u"FISTURU"_s, u"Alınan"_s}}));
+    };
+    const QString parameter = u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         ++change;
         lines.change(0, u"ACIKLAMA"_s, u"Düzeltildi %1"_s.arg(change));
         lock.take();
-        state.ResumeTiming();
-        db.scalar(u"SELECT PARKOD, PARDATA FROM PARL WHERE upper(PARKOD) = upper('SIPHNOTNULL')"_s);
-        core::documentNumberTaken(db, u"SIPM"_s, u"EVRAKNO"_s, number, {u"SIPNO"_s}, ofKind, {sipNo});
-        db.scalar(u"SELECT PARKOD, PARDATA FROM PARL WHERE upper(PARKOD) = upper('MASRAFKDV')"_s);
-        db.scalar(u"SELECT RISKSIPISLEM, RISKLIMITI FROM KART WHERE KODU = '120'"_s);
+        bench::resumeTiming(state);
+        for (const QString &name : {u"SIPHNOTNULL"_s, u"MASRAFKDV"_s})
+            raw.readAll(parameter, {{u"PARKOD"_s, name}});
         {
-            platform::Transaction tx(db);
-            core::documentNumberTaken(db, u"SIPM"_s, u"EVRAKNO"_s, number, {u"SIPNO"_s}, ofKind, {sipNo});
-            db.lockUntilTransactionEnds(u"SIPTESLIM:"_s + QString::number(sipNo, 'f', 0));
-            core::KayitLoglaConn(s, db, u"SIPM"_s, key, {}, u"U"_s, 0);
+            bench::RawTransaction tx(raw);
+            numberTest();
+            tx.commit();
+        }
+        raw.readAll(u"SELECT RISKSIPISLEM AS RISKISLEM, RISKLIMITI FROM KART WHERE KODU = :KODU"_s, {{u"KODU"_s, u"120"_s}});
+        {
+            bench::RawTransaction tx(raw);
+            numberTest();
+            raw.lockUntilTransactionEnds(u"SIPTESLIM:"_s + QString::number(sipNo, 'f', 0));
+            history.write(u" WHERE (SIPNO = :SIPNO)"_s, key, u"U"_s);
             lines.write();
-            const std::optional<QString> closed =
-                documents::recomputeOrderDeliveries(s, sipNo, documents::GivenQuantities::Kept);
-            db.scalar(u"SELECT COUNT(*) FROM SIPH H INNER JOIN SIPM M ON M.SIPNO = H.SIPNO WHERE H.SIPNO = :KEY1 "
-                      "AND COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) > COALESCE(H.MIKTAR, 0)"_s,
-                      {{u"KEY1"_s, sipNo}});
-            db.exec(u"UPDATE SIPM SET ACIKLAMA = :ACIKLAMA, KAPALI = :KAPALI, AKTAR = '', AKTAR2 = '' WHERE SIPNO = :KEY1"_s,
-                    {{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KAPALI"_s, closed.value_or(u"H"_s)}, {u"KEY1"_s, sipNo}});
+            const std::optional<QString> closed = bench::rawRecomputeOrderDeliveries(raw, sipNo, false, true);
+            raw.readAll(u"SELECT M.SIPNO, M.EVRAKNO, H.STOKKOD, H.MIKTAR, COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) "
+                        "AS TESLIM FROM SIPH H INNER JOIN SIPM M ON M.SIPNO = H.SIPNO WHERE (H.SIPNO = :SIPNO) AND "
+                        "COALESCE(H.TESLIMEDILEN, 0) + COALESCE(H.VERILEN, 0) > COALESCE(H.MIKTAR, 0) "
+                        "ORDER BY M.SIPNO, H.SIRANO, H.SIPHNO"_s,
+                        key);
+            raw.run(headerUpdate, key + header
+                                      + SqlParams{{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KAPALI"_s, closed.value_or(u"H"_s)}});
             tx.commit();
         }
         lock.release();
-        lines.readBack();
-        bench::readItems(db, items);
+        QStringList items;
+        benchmark::DoNotOptimize(lines.readBack(&items));
+        bench::readItems(raw, items);
     }
 }
 

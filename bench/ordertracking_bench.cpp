@@ -1,21 +1,22 @@
 // The order tracking list against its SELECT run bare, on SQLite and on
-// PostgreSQL: 100,000 order lines of 20,000 items on 10,000 orders of 500
+// PostgreSQL: 20,000 order lines of 4,000 items on 2,000 orders of 500
 // accounts (four received orders in five, some cancelled, approved or
-// closed; the given orders' lines ordered for received lines), 40,000
-// movement lines in two depots and 10,000 follow-up steps, listed as the
+// closed; the given orders' lines ordered for received lines), 8,000
+// movement lines in two depots and 2,000 follow-up steps, listed as the
 // menu's received list opens (every open line, with its balances,
 // reservations, counter orders, steps and states): the statement read by
-// the window's list (TrackingList), against the same SELECT prepared once
-// and walked with QSqlQuery.
+// the window's list (TrackingList), against the same SELECT on the raw
+// driver in a reading transaction, as the list reads it, every column of
+// every row read.
 //
 //     vexa_ordertracking_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that both give the same lines in the same order.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "orders/followup/trackinglist.h"
 #include "platform/data/field.h"
@@ -24,7 +25,6 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -35,8 +35,8 @@ using platform::Database;
 
 namespace {
 
-const int Lines = vexa::bench::scaled(100000);
-const int Items = vexa::bench::scaled(20000);
+const int Lines = vexa::bench::scaled(20000);
+const int Items = vexa::bench::scaled(4000);
 constexpr int LinesPerOrder = 10;
 constexpr int Accounts = 500;
 constexpr int MovementsPerItem = 2;
@@ -136,9 +136,12 @@ QList<double> listed(Runs &runs)
     return keys;
 }
 
-QList<double> bare(QSqlQuery &q, Runs &runs)
+/// The list's statement on the raw driver in a reading transaction, as the
+/// window reads it, every column of every row read.
+int bare(bench::RawConnection &raw, const framework::SqlStatement &statement)
 {
-    return bench::bareColumn(q, runs.statement.params, runs.workstation.session.DBConn, u"SIPHNO"_s);
+    bench::RawTransaction reading(raw, bench::RawTransaction::Access::Read);
+    return raw.readAll(statement.sql, statement.params);
 }
 
 void windowList(benchmark::State &state, Runs &runs)
@@ -150,9 +153,9 @@ void windowList(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    QSqlQuery q = bench::preparedBare(runs.workstation.session.DBConn, runs.statement.sql);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, runs));
+        benchmark::DoNotOptimize(bare(raw, runs.statement));
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
@@ -160,8 +163,9 @@ void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        QSqlQuery q = bench::preparedBare(runs->workstation.session.DBConn, runs->statement.sql);
-        const QList<double> expected = bare(q, *runs), got = listed(*runs);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        const QList<double> expected = raw.column(runs->statement.sql, runs->statement.params, u"SIPHNO"_s),
+                            got = listed(*runs);
         if (got.isEmpty() || got != expected)
             qFatal("%s: %d lines in the list, %d in the bare SELECT", backend, int(got.size()), int(expected.size()));
     }

@@ -1,30 +1,34 @@
-// The pivot against the bare SQL grouping of its rows, on SQLite and on
+// The pivot against a plain grouping of its rows, on SQLite and on
 // PostgreSQL: 100,000 movement lines of 500 stocks in 8 depots and 4 kinds,
 // arranged with the stock and the depot in rows, the kind in columns and
-// four sums, against the grouped SELECT of the same sums by stock, depot
-// and kind run bare. Model takes the pivot's copy of the rows its caller
-// hands over open (read as a list) and arranges it; ReadAndModel reads the
-// rows first, as the caller does, for comparison.
+// four sums. Model takes the pivot's copy of the rows its caller hands over
+// open (read as a list) and arranges it, against BareGroup, the same rows
+// in plain lines grouped by stock, depot and kind in a plain loop;
+// ReadAndModel reads the rows first, as the caller does, against
+// BareReadAndGroup, the same SELECT read on the raw driver into plain lines
+// and grouped so.
 //
 //     vexa_pivot_bench --benchmark_enable_random_interleaving=true
 //
-// The set-up checks that both give the same grand total and cell count.
+// The set-up checks that the pivot and the plain grouping give the same
+// grand total and cell count.
 
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "framework/lists/listquery.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/backend.h"
 #include "platform/db/transaction.h"
 #include "printing/pivot/pivotmodel.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -37,8 +41,6 @@ namespace {
 const int Lines = vexa::bench::scaled(100000);
 
 const QString Select = u"SELECT STOKKOD, DEPOKOD, FISTURU, GMIKTAR, CMIKTAR, GTUTAR, CTUTAR FROM PIVOTHAR"_s;
-const QString Grouped = u"SELECT STOKKOD, DEPOKOD, FISTURU, SUM(GMIKTAR), SUM(CMIKTAR), SUM(GTUTAR), SUM(CTUTAR) "
-                        "FROM PIVOTHAR GROUP BY STOKKOD, DEPOKOD, FISTURU"_s;
 
 void createLines(Database &db)
 {
@@ -97,32 +99,61 @@ Result pivot(const platform::Dataset &rows)
     return r;
 }
 
-Result bare(QSqlQuery &q)
+/// The lines grouped in a plain loop by stock, depot and kind, the four
+/// sums added up: the cells the pivot shows at its finest level.
+Result groupLines(const bench::RawRows &lines)
 {
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
+    struct Cell
+    {
+        double sums[4] = {};
+    };
+    std::unordered_map<std::u16string, Cell> cells;
+    std::u16string key;
+    for (int r = 0; r < lines.size(); ++r) {
+        key.clear();
+        for (int c = 0; c < 3; ++c) {
+            const QStringView text = lines.text(r, c);
+            key.append(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+            key.push_back(u'\x1f');
+        }
+        Cell &cell = cells[key];
+        for (int i = 0; i < 4; ++i)
+            cell.sums[i] += lines.number(r, 3 + i);
+    }
     Result r;
-    while (q.next()) {
-        r.total += q.value(5).toDouble();
+    for (const auto &[text, cell] : cells) {
+        r.total += cell.sums[2];
         ++r.cells;
     }
-    q.finish();
     return r;
+}
+
+/// The same 100,000 rows read on the raw driver into plain lists.
+const bench::RawRows &readPlain(bench::RawConnection &raw, bench::RawRows &lines)
+{
+    lines.clear();
+    raw.run(Select, {}, [&](const bench::RawRow &row) { lines.add(row); });
+    return lines;
 }
 
 void registerFor(const char *backend, Database &db)
 {
-    auto q = std::make_shared<QSqlQuery>(db.handle());
-    q->setForwardOnly(true);
-    q->prepare(Grouped);
+    auto raw = std::make_shared<bench::RawConnection>(db);
+    auto lines = std::make_shared<bench::RawRows>();
+    readPlain(*raw, *lines);
     std::shared_ptr<platform::QueryDataset> rows = read(db);
-    const Result expected = bare(*q), got = pivot(*rows);
+    const Result expected = groupLines(*lines), got = pivot(*rows);
     if (expected.cells != got.cells || std::abs(expected.total - got.total) > 1e-6 * std::abs(expected.total))
-        qFatal("%s: the pivot has %d cells and %.2f, the bare grouping %d and %.2f", backend, got.cells, got.total,
+        qFatal("%s: the pivot has %d cells and %.2f, the plain grouping %d and %.2f", backend, got.cells, got.total,
                expected.cells, expected.total);
-    bench::registerTimed(backend, {{"Pivot/BareGroupedSelect", [q](benchmark::State &state) {
+    bench::registerTimed(backend, {{"Pivot/BareGroup", [lines](benchmark::State &state) {
                                         for (auto _ : state)
-                                            benchmark::DoNotOptimize(bare(*q));
+                                            benchmark::DoNotOptimize(groupLines(*lines));
+                                    }},
+                                   {"Pivot/BareReadAndGroup", [raw](benchmark::State &state) {
+                                        bench::RawRows lines;
+                                        for (auto _ : state)
+                                            benchmark::DoNotOptimize(groupLines(readPlain(*raw, lines)));
                                     }},
                                    {"Pivot/Model", [rows](benchmark::State &state) {
                                         for (auto _ : state)

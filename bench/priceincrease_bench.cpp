@@ -6,20 +6,20 @@
 //   from the lines, every package row read with its component's prices
 //   converted into the package's currency, its shares, the rows and the
 //   package cards written), in one transaction;
-// - Apply/BareStatements: the same UPDATEs run bare in one transaction, each
-//   prepared once and bound by position, with the package rows' and cards'
-//   values computed beforehand.
+// - Apply/BareStatements: the same statements on the raw driver in one
+//   transaction, the package rows read with their prices converted by the
+//   same SELECT, their shares and the cards' sums taken in plain doubles.
 //
 //     vexa_priceincrease_bench      (target: at most 1.5× the bare statements)
 //
 // Each run starts from the batch reopened, untimed. The set-up checks that
 // both variants leave the same prices.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/firmfunctions.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
@@ -29,7 +29,6 @@
 #include "treasury/rates/paracevir.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -97,78 +96,86 @@ void reopen(Database &db)
     db.exec(u"UPDATE FGUNCELLEM SET UYGULANDI = 'H' WHERE REFNO = 1"_s);
 }
 
-/// What the apply writes into the package rows and the package cards, read
-/// once it has run.
-struct PackageValues
-{
-    QList<QVariantList> rows;
-    QList<QVariantList> cards;
-};
-
-PackageValues packageValues(Database &db)
-{
-    PackageValues values;
-    platform::Query rows(db, u"SELECT FIYAT, ALISFIYAT, ORAN, ALISORAN, STOKKOD, ALTSTOKKOD FROM STOKPAKET "
-                             "ORDER BY STOKKOD, ALTSTOKKOD"_s);
-    rows.exec();
-    while (rows.next())
-        values.rows.append({rows.value(0), rows.value(1), rows.value(2), rows.value(3), rows.value(4), rows.value(5)});
-    platform::Query cards(db, u"SELECT SATFIYAT, GIRFIYAT, MFIYAT, STOKKOD FROM STOK WHERE STOKTIPI = 'P' "
-                              "ORDER BY STOKKOD"_s);
-    cards.exec();
-    while (cards.next())
-        values.cards.append({cards.value(0), cards.value(1), cards.value(2), cards.value(3)});
-    return values;
-}
-
-/// The apply's UPDATEs, prepared once and bound by position.
+/// The apply's statements on the raw driver in one transaction: the batch
+/// claimed, the cards' new prices, the packages' rows priced from their
+/// components at the day's rates, each row's prices and shares and each
+/// package card's sums written back, the shares and sums taken in plain
+/// doubles.
 class Bare
 {
 public:
-    Bare(Database &db, PackageValues values)
-        : m_db(db)
-        , m_values(std::move(values))
-        , m_claim(bench::preparedBare(db, u"UPDATE FGUNCELLEM SET UYGULANDI = 'E', TARIH = ? "
-                                          "WHERE REFNO = ? AND COALESCE(UYGULANDI, 'H') <> 'E'"_s))
-        , m_cards(bench::preparedBare(db, u"UPDATE STOK SET SATFIYAT = (SELECT CASE WHEN H.SATFIYAT > 0 THEN "
-                                          "H.SATFIYAT ELSE H.ESKISATIS END FROM FGUNCELLEH H WHERE H.REFNO = ? AND "
-                                          "H.STOKKOD = STOK.STOKKOD) WHERE STOKKOD IN (SELECT STOKKOD FROM FGUNCELLEH "
-                                          "WHERE REFNO = ?)"_s))
-        , m_row(bench::preparedBare(db, u"UPDATE STOKPAKET SET FIYAT = ?, ALISFIYAT = ?, ORAN = ?, ALISORAN = ? "
-                                        "WHERE STOKKOD = ? AND ALTSTOKKOD = ?"_s))
-        , m_package(bench::preparedBare(db, u"UPDATE STOK SET SATFIYAT = ?, GIRFIYAT = ?, MFIYAT = ? WHERE STOKKOD = ?"_s))
+    explicit Bare(Database &db)
+        : m_raw(db)
     {
     }
 
-    /// The statements in one transaction; the driver's text of the first
-    /// that fails, or empty.
-    QString run()
+    void run()
     {
-        Transaction tx(m_db);
-        const QVariant today = m_db.dialect().toDriver(platform::civilDateTime(QDate(2024, 3, 5)));
-        QString failure = exec(m_claim, {today, 1.0});
-        if (failure.isEmpty())
-            failure = exec(m_cards, {1.0, 1.0});
-        for (qsizetype i = 0; failure.isEmpty() && i < m_values.rows.size(); ++i)
-            failure = exec(m_row, m_values.rows.at(i));
-        for (qsizetype i = 0; failure.isEmpty() && i < m_values.cards.size(); ++i)
-            failure = exec(m_package, m_values.cards.at(i));
-        if (failure.isEmpty())
-            tx.commit();
-        return failure;
+        bench::RawTransaction tx(m_raw);
+        const QDateTime today = platform::civilDateTime(QDate(2024, 3, 5));
+        if (m_raw.run(u"UPDATE FGUNCELLEM SET UYGULANDI = 'E', TARIH = :TARIH WHERE REFNO = :REFNO AND "
+                      "COALESCE(UYGULANDI, 'H') <> 'E'"_s,
+                      {{u"TARIH"_s, today}, {u"REFNO"_s, 1.0}})
+            != 1)
+            qFatal("the batch was applied before");
+        m_raw.run(u"UPDATE STOK SET SATFIYAT = (SELECT CASE WHEN H.SATFIYAT > 0 THEN H.SATFIYAT ELSE H.ESKISATIS END FROM "
+                  "FGUNCELLEH H WHERE H.REFNO = :REFNO AND H.STOKKOD = STOK.STOKKOD) WHERE STOKKOD IN (SELECT STOKKOD FROM "
+                  "FGUNCELLEH WHERE REFNO = :REFNO)"_s,
+                  {{u"REFNO"_s, 1.0}});
+        struct Row
+        {
+            QString component;
+            double quantity, price, purchase;
+        };
+        struct Package
+        {
+            QString code;
+            bool card = false;
+            double rate = 1, assembly = 0;
+            std::vector<Row> rows;
+        };
+        std::vector<Package> packages;
+        m_raw.run(u"SELECT P.STOKKOD, P.ALTSTOKKOD, P.MIKTAR, paracevir(COALESCE(C.SATPCNS, ''), COALESCE(K.SATPCNS, ''), "
+                  ":GUN, C.SATFIYAT) AS FIYAT, paracevir(COALESCE(C.GIRPCNS, ''), COALESCE(K.SATPCNS, ''), :GUN, C.GIRFIYAT) "
+                  "AS ALISFIYAT, C.MFIYAT, K.STOKTIPI, paracevir(COALESCE(K.SATPCNS, ''), COALESCE(K.GIRPCNS, ''), :GUN, 1.0) "
+                  "AS ALISKUR FROM STOKPAKET P LEFT OUTER JOIN STOK C ON C.STOKKOD = P.ALTSTOKKOD LEFT OUTER JOIN STOK K ON "
+                  "K.STOKKOD = P.STOKKOD ORDER BY P.STOKKOD, P.ALTSTOKKOD"_s,
+                  {{u"GUN"_s, today}}, [&](const bench::RawRow &row) {
+                      const QString code = row.text(0);
+                      if (packages.empty() || packages.back().code != code)
+                          packages.push_back({code, row.text(6) == u"P"_s, row.number(7), 0, {}});
+                      Package &package = packages.back();
+                      package.rows.push_back({row.text(1), row.number(2), row.number(3), row.number(4)});
+                      package.assembly += row.number(2) * row.number(5);
+                  });
+        const auto share = [](double part, double total) { return total == 0 ? 0 : part / total; };
+        for (const Package &package : packages) {
+            double sales = 0, purchase = 0;
+            for (const Row &r : package.rows) {
+                sales += r.quantity * r.price;
+                purchase += r.quantity * r.purchase;
+            }
+            for (const Row &r : package.rows)
+                m_raw.run(u"UPDATE STOKPAKET SET FIYAT = :FIYAT, ALISFIYAT = :ALISFIYAT, ORAN = :ORAN, ALISORAN = :ALISORAN "
+                          "WHERE STOKKOD = :STOKKOD AND ALTSTOKKOD = :ALTSTOKKOD"_s,
+                          {{u"FIYAT"_s, r.price},
+                           {u"ALISFIYAT"_s, r.purchase},
+                           {u"ORAN"_s, share(r.quantity * r.price, sales)},
+                           {u"ALISORAN"_s, share(r.quantity * r.purchase, purchase)},
+                           {u"STOKKOD"_s, package.code},
+                           {u"ALTSTOKKOD"_s, r.component}});
+            if (package.card && sales > 0)
+                m_raw.run(u"UPDATE STOK SET SATFIYAT = :SATFIYAT, GIRFIYAT = :GIRFIYAT, MFIYAT = :MFIYAT WHERE STOKKOD = :STOKKOD"_s,
+                          {{u"SATFIYAT"_s, sales},
+                           {u"GIRFIYAT"_s, purchase * package.rate},
+                           {u"MFIYAT"_s, package.assembly},
+                           {u"STOKKOD"_s, package.code}});
+        }
+        tx.commit();
     }
 
 private:
-    static QString exec(QSqlQuery &q, const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        return q.exec() ? QString() : q.lastError().text();
-    }
-
-    Database &m_db;
-    PackageValues m_values;
-    QSqlQuery m_claim, m_cards, m_row, m_package;
+    bench::RawConnection m_raw;
 };
 
 struct Runs
@@ -185,13 +192,10 @@ struct Runs
 void bareStatements(benchmark::State &state, Runs &runs)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         reopen(runs.workstation.session.DBConn);
-        state.ResumeTiming();
-        if (const QString failure = runs.bare->run(); !failure.isEmpty()) {
-            state.SkipWithError(failure.toUtf8().constData());
-            return;
-        }
+        bench::resumeTiming(state);
+        runs.bare->run();
     }
     state.SetItemsProcessed(state.iterations() * Cards);
 }
@@ -199,21 +203,20 @@ void bareStatements(benchmark::State &state, Runs &runs)
 void apply(benchmark::State &state, Runs &runs)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         reopen(runs.workstation.session.DBConn);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         stock::applyBatch(runs.workstation.session, 1);
     }
     state.SetItemsProcessed(state.iterations() * Cards);
 }
 
 /// The prices a run leaves, summed.
-QList<double> priceSums(Database &db)
+double priceSums(Database &db)
 {
-    QSqlQuery q = bench::preparedBare(db, u"SELECT (SELECT SUM(SATFIYAT) + SUM(GIRFIYAT) + SUM(MFIYAT) FROM STOK) + "
-                                          "(SELECT SUM(FIYAT) + SUM(ALISFIYAT) + SUM(ORAN) + SUM(ALISORAN) FROM STOKPAKET) "
-                                          "AS S"_s);
-    return bench::bareColumn(q, {}, db, u"S"_s);
+    return db.scalar(u"SELECT (SELECT SUM(SATFIYAT) + SUM(GIRFIYAT) + SUM(MFIYAT) FROM STOK) + "
+                     "(SELECT SUM(FIYAT) + SUM(ALISFIYAT) + SUM(ORAN) + SUM(ALISORAN) FROM STOKPAKET) AS S"_s)
+        .toDouble();
 }
 
 void registerFor(const char *backend, Database &db)
@@ -222,18 +225,17 @@ void registerFor(const char *backend, Database &db)
     core::Session &session = runs->workstation.session;
     reopen(db);
     stock::applyBatch(session, 1);
-    const QList<double> byApply = priceSums(db);
-    runs->bare = std::make_unique<Bare>(session.DBConn, packageValues(db));
+    const double byApply = priceSums(db);
+    runs->bare = std::make_unique<Bare>(session.DBConn);
     // The bare statements, on the package rows and cards as they were
     // before the first apply, leave what the apply left.
     db.exec(u"UPDATE STOK SET SATFIYAT = 0, GIRFIYAT = 0, MFIYAT = 0 WHERE STOKTIPI = 'P'"_s);
     db.exec(u"UPDATE STOKPAKET SET FIYAT = 0, ALISFIYAT = 0, ORAN = 0, ALISORAN = 0"_s);
     reopen(db);
-    if (const QString failure = runs->bare->run(); !failure.isEmpty())
-        qFatal("%s: %s", backend, qPrintable(failure));
-    const QList<double> byBare = priceSums(db);
-    if (byApply.isEmpty() || byApply.first() <= 0 || byBare.isEmpty() || std::abs(byBare.first() - byApply.first()) > 1e-6)
-        qFatal("%s: the apply left the prices %f, the bare statements %f", backend, byApply.value(0), byBare.value(0));
+    runs->bare->run();
+    const double byBare = priceSums(db);
+    if (byApply <= 0 || std::abs(byBare - byApply) > 1e-6)
+        qFatal("%s: the apply left the prices %f, the bare statements %f", backend, byApply, byBare);
     bench::registerTimed(backend, runs, {{"Apply/BareStatements", bareStatements}, {"Apply/applyBatch", apply}});
 }
 

@@ -4,11 +4,13 @@
 // - ReRead: a quantity typed into a row (the row edited and posted), then
 //   the list read again with the quantities typed so far put back and the
 //   cursor returned to its card (`TmpSec`), against the list's own SELECT
-//   run bare through the statement layer, every value of every row read.
+//   on the raw driver, its rows kept in plain lists, the typed quantities
+//   put back by card and the card found.
 
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/messages/scriptedmessages.h"
 #include "platform/data/field.h"
@@ -17,6 +19,10 @@
 #include "stock/lines/productpick.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -71,20 +77,38 @@ bool checkCount(benchmark::State &state, int rows)
     return false;
 }
 
+/// The list's SELECT on the raw driver, its rows kept in plain lists, the
+/// quantities typed so far put back by card and the cursor's card found.
 void bareSelect(benchmark::State &state, Picker &p)
 {
-    platform::Query q(p.workstation.session.DBConn, p.pick->list().sql());
+    bench::RawConnection raw(p.workstation.session.DBConn);
+    const auto &list = p.pick->list();
+    const int code = list.fieldByName(u"STOKKOD"_s).index();
+    // The typed cards' codes, looked up by the rows' texts where they stand.
+    QStringList codes;
+    for (int n = 1; n <= 20; ++n)
+        codes << list.valueAt(1 + (n * 97) % list.recordCount(), code).toString();
+    QHash<QStringView, double> typed;
+    for (int n = 1; n <= codes.size(); ++n)
+        typed.insert(codes.at(n - 1), n);
+    const QString cursor = list.valueAt(list.recordCount() / 2, code).toString();
+    bench::RawRows rows;
+    std::vector<double> quantities;
     for (auto _ : state) {
-        q.exec(p.pick->list().params());
-        const int columns = q.fieldCount();
-        int rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < columns; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++rows;
-        }
-        q.finish();
-        if (!checkCount(state, rows))
+        rows.clear();
+        quantities.clear();
+        int stock = -1, found = -1;
+        raw.run(list.sql(), list.params(), [&](const bench::RawRow &row) {
+            if (stock < 0)
+                stock = row.indexOf(u"STOKKOD"_s);
+            rows.add(row);
+            const QStringView card = rows.text(rows.size() - 1, stock);
+            quantities.push_back(typed.value(card));
+            if (found < 0 && card == cursor)
+                found = rows.size() - 1;
+        });
+        benchmark::DoNotOptimize(quantities);
+        if (found < 0 || !checkCount(state, rows.size()))
             break;
     }
 }

@@ -1,20 +1,22 @@
 // The projects' two heavy reads and writes against their statements run
 // bare, on SQLite and on PostgreSQL:
 //
-// - PlanLoad and PlanSave: the workforce plan of 200 open projects over a
+// - PlanLoad and PlanSave: the workforce plan of 100 open projects over a
 //   period of 121 days (a third of the cells planned), loaded into the
-//   board's working table and saved again, against the same two SELECTs
-//   walked with QSqlQuery into plain lists and the same upserts and
-//   updates prepared once in one transaction, bound from a plain list;
+//   board's working table and saved again, against the same statements on
+//   the raw driver: the parameter and the two SELECTs into plain lists,
+//   and the same upserts and updates in one transaction, bound from a
+//   plain list;
 // - ProjectList: the project card's list with its derived figures over
 //   1,000 projects and 100,000 stock movements, read into the list's
-//   dataset as the card reads it, against its SELECT walked bare.
+//   dataset as the card reads it, against its statements on the raw driver
+//   (the parameter, the SELECT in a reading transaction).
 //
 //     vexa_projects_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that both sides read the same rows and cells.
 
-#include "bench/barequery.h"
+#include "bench/rawstatements.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
 #include "bench/firmfunctions.h"
@@ -35,7 +37,6 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -48,14 +49,14 @@ using platform::Database;
 
 namespace {
 
-constexpr int PlanProjects = 200;
+constexpr int PlanProjects = 100;
 constexpr int PlanDays = 121;
 const int ListProjects = vexa::bench::scaled(1000);
 const int Movements = vexa::bench::scaled(100000);
 constexpr int Stocks = 1000;
 const QDate First(2024, 3, 5);
 
-// The plan's projects are 1..200 (open), the list's 1001.. (closed, so
+// The plan's projects are 1..100 (open), the list's 1001.. (closed, so
 // that the board lists only its own).
 double listProject(int n)
 {
@@ -157,36 +158,32 @@ double boardCells(quotations::WorkforcePlan &plan)
     return sum;
 }
 
-/// The two SELECTs walked into plain lists: the projects' values, the cells by project.
-double bareLoad(QSqlQuery &projects, QSqlQuery &plan, const framework::SqlStatement &st, const Database &db,
-                QList<QVariantList> &values)
+/// The load's statements on the raw driver: the hours of a day's work, the
+/// projects kept in plain lists and the planned cells laid out by project
+/// and day in plain doubles; gives the people planned.
+double bareLoad(bench::RawConnection &raw, const framework::SqlStatement &st, bench::RawRows &projects)
 {
-    const int prjno = bench::execBare(projects, st.params, db, u"PRJNO"_s);
-    const int columns = projects.record().count();
-    values.clear();
+    raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s, {{u"PARKOD"_s, u"PRJGUNSAAT"_s}});
+    projects = {};
     QHash<qint64, QList<double>> cells;
-    while (projects.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row << projects.value(i);
-        values << row;
-        cells.insert(projects.value(prjno).toLongLong(), QList<double>(PlanDays, 0));
-    }
-    projects.finish();
-    bench::execBare(plan,
-                    {{u"ILK"_s, platform::civilDateTime(First)}, {u"SON"_s, platform::civilDateTime(last().addDays(1))}},
-                    db, u"MIKTAR"_s);
+    int prjno = -1;
+    raw.run(st.sql, st.params, [&](const bench::RawRow &row) {
+        if (prjno < 0)
+            prjno = row.indexOf(u"PRJNO"_s);
+        projects.add(row);
+        cells.insert(row.integer(prjno), QList<double>(PlanDays, 0));
+    });
+    const qint64 first = platform::civilDateTime(First).toMSecsSinceEpoch();
     double sum = 0;
-    while (plan.next()) {
-        auto found = cells.find(plan.value(0).toLongLong());
-        const qint64 day = First.daysTo(platform::Query::toDateTime(plan.value(1)).date());
-        if (found != cells.end() && day >= 0 && day < PlanDays) {
-            (*found)[int(day)] = plan.value(2).toDouble();
-            sum += plan.value(2).toDouble();
-        }
-    }
-    plan.finish();
+    raw.run(PlanRows, {{u"ILK"_s, platform::civilDateTime(First)}, {u"SON"_s, platform::civilDateTime(last().addDays(1))}},
+            [&](const bench::RawRow &row) {
+                auto found = cells.find(row.integer(0));
+                const qint64 day = (row.dateTime(1) - first) / 86400000;
+                if (found != cells.end() && day >= 0 && day < PlanDays) {
+                    (*found)[int(day)] = row.number(2);
+                    sum += row.number(2);
+                }
+            });
     return sum;
 }
 
@@ -200,13 +197,11 @@ void boardLoad(benchmark::State &state, Runs &runs)
 
 void bareStatementsLoad(benchmark::State &state, Runs &runs)
 {
-    Database &db = runs.workstation.session.DBConn;
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     const framework::SqlStatement st = planProjects(runs.workstation.session);
-    QSqlQuery projects = bench::preparedBare(db, st.sql);
-    QSqlQuery plan = bench::preparedBare(db, PlanRows);
-    QList<QVariantList> values;
+    bench::RawRows projects;
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareLoad(projects, plan, st, db, values));
+        benchmark::DoNotOptimize(bareLoad(raw, st, projects));
 }
 
 void boardSave(benchmark::State &state, Runs &runs)
@@ -215,16 +210,17 @@ void boardSave(benchmark::State &state, Runs &runs)
         runs.plan.save(First, last());
 }
 
+/// The save's statements on the raw driver in one transaction: for each
+/// cell its upsert, or its update when it holds no one, bound from a plain
+/// list.
 void bareStatementsSave(benchmark::State &state, Runs &runs)
 {
     Database &db = runs.workstation.session.DBConn;
-    QSqlQuery upsert = bench::preparedBare(db, u"INSERT INTO TEKPRJPLN (TARIH, PRJNO, MIKTAR) VALUES (?, ?, ?) "
-                                                "ON CONFLICT (TARIH, PRJNO) DO UPDATE SET MIKTAR = EXCLUDED.MIKTAR"_s);
-    QSqlQuery clear = bench::preparedBare(db, u"UPDATE TEKPRJPLN SET MIKTAR = ? WHERE TARIH = ? AND PRJNO = ?"_s);
+    bench::RawConnection raw(db);
     // The board's cells as plain values.
     struct Cell
     {
-        QVariant day;
+        QDateTime day;
         double prjno;
         double people;
     };
@@ -233,23 +229,17 @@ void bareStatementsSave(benchmark::State &state, Runs &runs)
     const int prjno = rows.fieldByName(u"PRJNO"_s).index();
     for (int r = 1; r <= rows.recordCount(); ++r)
         for (const QDate &day : runs.plan.days())
-            cells.append({db.dialect().toDriver(platform::civilDateTime(day)), rows.floatAt(r, prjno),
+            cells.append({platform::civilDateTime(day), rows.floatAt(r, prjno),
                           rows.floatAt(r, rows.fieldByName(quotations::planDayField(day)).index())});
     for (auto _ : state) {
-        platform::Transaction tx(db);
+        bench::RawTransaction tx(raw);
         for (const Cell &c : std::as_const(cells)) {
-            QSqlQuery &q = c.people > 0 ? upsert : clear;
-            if (c.people > 0) {
-                q.bindValue(0, c.day);
-                q.bindValue(1, c.prjno);
-                q.bindValue(2, c.people);
-            } else {
-                q.bindValue(0, c.people);
-                q.bindValue(1, c.day);
-                q.bindValue(2, c.prjno);
-            }
-            if (!q.exec())
-                return state.SkipWithError(q.lastError().text().toUtf8().constData());
+            if (c.people > 0)
+                raw.runPositional(u"INSERT INTO TEKPRJPLN (TARIH, PRJNO, MIKTAR) VALUES (?, ?, ?) ON CONFLICT (TARIH, PRJNO) "
+                                  "DO UPDATE SET MIKTAR = EXCLUDED.MIKTAR"_s,
+                                  {c.day, c.prjno, c.people});
+            else
+                raw.runPositional(u"UPDATE TEKPRJPLN SET MIKTAR = ? WHERE TARIH = ? AND PRJNO = ?"_s, {c.people, c.day, c.prjno});
         }
         tx.commit();
     }
@@ -283,36 +273,37 @@ void cardListRuns(benchmark::State &state, Runs &runs)
         benchmark::DoNotOptimize(cardList(runs));
 }
 
+/// The list's statements on the raw driver: the hours of a day's work, and
+/// the SELECT in a reading transaction, every column of every row read, the
+/// figures summed.
+double bareList(bench::RawConnection &raw, const framework::SqlStatement &st)
+{
+    raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s, {{u"PARKOD"_s, u"PRJGUNSAAT"_s}});
+    const QList<double> costs = raw.readList(st.sql, st.params, u"AMALIYET"_s);
+    return std::accumulate(costs.begin(), costs.end(), 0.0);
+}
+
 void bareListRuns(benchmark::State &state, Runs &runs)
 {
-    core::Session &s = runs.workstation.session;
-    const framework::SqlStatement st = listStatement(s);
-    QSqlQuery q = bench::preparedBare(s.DBConn, st.sql);
-    for (auto _ : state) {
-        const QList<double> costs = bench::bareColumn(q, st.params, s.DBConn, u"AMALIYET"_s);
-        benchmark::DoNotOptimize(std::accumulate(costs.begin(), costs.end(), 0.0));
-    }
+    bench::RawConnection raw(runs.workstation.session.DBConn);
+    const framework::SqlStatement st = listStatement(runs.workstation.session);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareList(raw, st));
 }
 
 void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        Database &conn = runs->workstation.session.DBConn;
-        const framework::SqlStatement st = planProjects(runs->workstation.session);
-        QSqlQuery projects = bench::preparedBare(conn, st.sql);
-        QSqlQuery plan = bench::preparedBare(conn, PlanRows);
-        QList<QVariantList> values;
-        const double bare = bareLoad(projects, plan, st, conn, values);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        bench::RawRows values;
+        const double bare = bareLoad(raw, planProjects(runs->workstation.session), values);
         if (runs->plan.rows().recordCount() != PlanProjects || values.size() != PlanProjects
             || std::abs(boardCells(runs->plan) - bare) > 1e-9)
-            qFatal("%s: the board holds %d projects and %.0f people, the bare SELECTs %lld and %.0f", backend,
-                   runs->plan.rows().recordCount(), boardCells(runs->plan), qlonglong(values.size()), bare);
-        QSqlQuery list = bench::preparedBare(conn, listStatement(runs->workstation.session).sql);
-        const QList<double> costs =
-            bench::bareColumn(list, listStatement(runs->workstation.session).params, conn, u"AMALIYET"_s);
+            qFatal("%s: the board holds %d projects and %.0f people, the bare SELECTs %d and %.0f", backend,
+                   runs->plan.rows().recordCount(), boardCells(runs->plan), values.size(), bare);
         const double card = cardList(*runs);
-        const double expected = std::accumulate(costs.begin(), costs.end(), 0.0);
+        const double expected = bareList(raw, listStatement(runs->workstation.session));
         if (std::abs(card - expected) > 1e-6 * std::abs(expected) || expected <= 0)
             qFatal("%s: the card's list costs %.2f, the bare SELECT %.2f", backend, card, expected);
     }

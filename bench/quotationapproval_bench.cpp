@@ -11,16 +11,14 @@
 //   the lines, the 100 components regenerated and the header's UPDATE; the
 //   lock released, the lines read back and the chain read again for the
 //   buttons. Between runs (untimed) the approval is taken back.
-// - QuotationApproval/BareStatements: the same statements from plain lists;
-//   between runs the take-back's two rows are inserted.
+// - QuotationApproval/BareStatements: the same statements on the raw driver
+//   from plain lists; between runs the take-back's two rows are inserted.
 
 #include "bench/benchmain.h"
 #include "bench/storedquotation.h"
 #include "bench/workstation.h"
 #include "quotations/approval/quotationapproval.h"
 
-#include "core/counters/keys.h"
-#include "core/history/recordhistory.h"
 #include "core/locks/workstationsession.h"
 #include "core/registry/registry.h"
 #include "core/users/userpersonnel.h"
@@ -65,12 +63,12 @@ void approve(benchmark::State &state, Workstation &w)
         [&quotation](const std::function<void()> &step) { quotation.editor.saveQuietly(step); });
     bool approved = false;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         if (approved && !approval.takeBack(u"Yeniden"_s)) {
             state.SkipWithError("the take-back was refused");
             break;
         }
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         approved = approval.approve();
         if (!approved) {
             state.SkipWithError("the approval was refused");
@@ -89,94 +87,106 @@ void bareStatements(benchmark::State &state, Workstation &w)
     Database &db = s.DBConn;
     useApprover(s);
     StoredQuotation quotation(s);
+    bench::RawConnection raw(db);
     const double fisNo = quotation.key();
     const QString xwhere = u"FISNO=%1"_s.arg(qint64(fisNo));
-    const QString sessionId = core::workstationSessionId(s);
-    const SqlParams lock{{u"DOSYA"_s, u"TEKLIF"_s}, {u"XWHERE"_s, QString::number(fisNo)}};
     const SqlParams chain{{u"DOSYA"_s, u"TEKLIF"_s}, {u"XWHERE"_s, xwhere}};
-    const platform::SqlCondition key(u"FISNO = :KEY1"_s, {{u"KEY1"_s, fisNo}});
+    const SqlParams key{{u"FISNO"_s, fisNo}}, account{{u"KODU"_s, u"120"_s}};
     const QString columns = u"SELECT REFNO, ONCEKIREFNO, PKODU, ONAYKOD, ACIKLAMA FROM KAYITONAY "_s;
-    Query parameter(db, u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s);
-    Query person(db, u"SELECT ADSOYAD, USTYETKILI, DISKONTO, DISKONTOMUS, MAXISKSINIRI, FINANSELEMAN, SEVKENGELONAY "
-                     "FROM PERS WHERE PKODU = 'P99'"_s);
-    Query row(db, columns + u"WHERE REFNO = :REFNO AND DOSYA = :DOSYA AND XWHERE = :XWHERE"_s);
-    Query latest(db, columns + u"WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE ORDER BY REFNO DESC LIMIT 1"_s);
-    Query participants(db, u"SELECT DISTINCT PKODU FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE "
-                           "AND COALESCE(PKODU, '') <> '' ORDER BY PKODU"_s);
-    Query addRow(db, u"INSERT INTO KAYITONAY (REFNO, ONCEKIREFNO, DOSYA, XWHERE, TARIH, PKODU, ONAYKOD, ACIKLAMA) "
-                     "VALUES (:REFNO, :ONCEKIREFNO, :DOSYA, :XWHERE, :TARIH, 'P99', :ONAYKOD, :ACIKLAMA)"_s);
-    bench::BareQuotationLines lines(db, quotation);
-    const auto read = [](Query &q, const SqlParams &params) {
-        q.exec(params);
-        while (q.next())
-            benchmark::DoNotOptimize(q.value(0));
-        q.finish();
+    const QString row = columns + u"WHERE REFNO = :REFNO AND DOSYA = :DOSYA AND XWHERE = :XWHERE"_s;
+    const QString participants = u"SELECT DISTINCT PKODU FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE "
+                                 "AND COALESCE(PKODU, '') <> '' ORDER BY PKODU"_s;
+    const QString person = u"SELECT ADSOYAD, USTYETKILI, DISKONTO, DISKONTOMUS, MAXISKSINIRI, FINANSELEMAN, SEVKENGELONAY "
+                           "FROM PERS WHERE PKODU = :PKODU"_s;
+    const SqlParams approver{{u"PKODU"_s, u"P99"_s}};
+    bench::RawRecordLock lock(raw, u"TEKLIF"_s, QString::number(fisNo), s.KullaniciKodu, s.Bugun, core::workstationSessionId(s));
+    bench::RawHistory history(raw, u"TEKLIF"_s, s.KullaniciKodu, {u"TEKHAR"_s, u"TEKHAROP"_s});
+    bench::RawQuotationLines lines(raw, quotation);
+    const auto parameter = [&](const QString &name) {
+        raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s, {{u"PARKOD"_s, name}});
     };
     const auto add = [&](const QString &code, const QString &note, double continues) {
-        const double refno = core::NoAlConn(db, u"KAYITONAYNO"_s, u"KAYITONAY"_s, u"REFNO"_s);
-        addRow.exec(chain + SqlParams{{u"REFNO"_s, refno},
-                                      {u"ONCEKIREFNO"_s, continues},
-                                      {u"TARIH"_s, db.serverNow()},
-                                      {u"ONAYKOD"_s, code},
-                                      {u"ACIKLAMA"_s, note}});
+        const double refno = bench::rawKey(raw, u"KAYITONAYNO"_s, u"KAYITONAY"_s, u"REFNO"_s);
+        raw.run(u"INSERT INTO KAYITONAY (REFNO, ONCEKIREFNO, DOSYA, XWHERE, TARIH, PKODU, ONAYKOD, ACIKLAMA) "
+                "VALUES (:REFNO, :ONCEKIREFNO, :DOSYA, :XWHERE, :TARIH, :PKODU, :ONAYKOD, :ACIKLAMA)"_s,
+                chain + approver
+                    + SqlParams{{u"REFNO"_s, refno},
+                                {u"ONCEKIREFNO"_s, continues},
+                                {u"TARIH"_s, raw.scalar(u"SELECT GETDATE() AS BUGUN"_s)},
+                                {u"ONAYKOD"_s, code},
+                                {u"ACIKLAMA"_s, note.isEmpty() ? QVariant() : QVariant(note)}});
         return refno;
     };
-    const auto pendingRow = [&] {
-        return db.scalar(u"SELECT MAX(REFNO) FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE"_s, chain).toDouble();
+    const auto items = [&] {
+        raw.readAll(u"SELECT STOKKOD, CINSI, SGRUP1, USTOKKOD, URETICIKOD, OK2, MARKA, STOKDETAY, UKODU, UBBNO, KSAYFANO, "
+                    "DEPOKOD FROM STOK WHERE (STOKKOD IN (:S1,:S2,:S3))"_s,
+                    {{u"S1"_s, u"SOMUN"_s}, {u"S2"_s, u"VIDA"_s}, {u"S3"_s, u"KIT"_s}});
     };
-    double pending = pendingRow();
-    double before = db.scalar(u"SELECT ONCEKIREFNO FROM KAYITONAY WHERE REFNO = :REFNO"_s, {{u"REFNO"_s, pending}}).toDouble();
+    const QStringList written{u"VAZGECSEBEP"_s, u"RAKIPSATSEBEP"_s, u"RAKIPKOD"_s, u"KABULTAR"_s, u"KABULEDEN"_s,
+                              u"BAYIKODU"_s,    u"ESTEKLIFACIK"_s,  u"AKTAR"_s,    u"AKTAR2"_s};
+    QStringList assignments{u"ONAYKODU = :ONAYKODU"_s};
+    SqlParams header;
+    for (const QString &column : written) {
+        assignments << column + u" = :"_s + column;
+        header.append({column, quotation.document.teklif.fieldByName(column).value()});
+    }
+    const QString headerUpdate = u"UPDATE TEKLIF SET %1 WHERE (FISNO = :FISNO)"_s.arg(assignments.join(u", "_s));
+    double pending = raw.number(u"SELECT MAX(REFNO) FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE"_s, chain);
+    const double before = raw.number(u"SELECT ONCEKIREFNO FROM KAYITONAY WHERE REFNO = :REFNO"_s, {{u"REFNO"_s, pending}});
     bool approved = false;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         if (approved) {
             // The take-back: "V" continuing the approval, "-" again for P99.
             add(u"V"_s, u"Yeniden"_s, pending);
             pending = add(u"-"_s, QString(), before);
-            db.exec(u"UPDATE TEKLIF SET ONAYKODU = 'Onaylanmadı' WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
+            raw.run(u"UPDATE TEKLIF SET ONAYKODU = 'Onaylanmadı' WHERE FISNO = :FISNO"_s, key);
         }
-        state.ResumeTiming();
-        read(parameter, {{u"PARKOD"_s, u"ISKONTOYETKI"_s}});
-        read(person, {});
-        db.scalar(u"SELECT CKP, BISKONTO, DTS, EKISKONTO FROM KART WHERE KODU = '120'"_s);
-        db.scalar(u"SELECT ISKORANMUS FROM KARTISK WHERE ALTSINIRMUS <= :ALT AND USTSINIRMUS > :UST "
-                  "ORDER BY ALTSINIRMUS, BISKONTO"_s,
-                  {{u"ALT"_s, 1000}, {u"UST"_s, 1000}});
-        read(parameter, {{u"PARKOD"_s, u"MAXISKONTO"_s}});
+        bench::resumeTiming(state);
+        // The user's card, the account's figures and the limit.
+        parameter(u"ISKONTOYETKI"_s);
+        raw.readAll(person, approver);
+        raw.readAll(u"SELECT CKP, BISKONTO, DTS, EKISKONTO FROM KART WHERE KODU = :KODU"_s, account);
+        raw.readAll(u"SELECT ISKORANMUS FROM KARTISK WHERE ALTSINIRMUS <= :ALT AND USTSINIRMUS > :UST "
+                    "ORDER BY ALTSINIRMUS, BISKONTO"_s,
+                    {{u"ALT"_s, 12994.0}, {u"UST"_s, 12994.0}});
+        parameter(u"MAXISKONTO"_s);
+        lock.take();
         {
-            platform::Transaction locking(db);
-            db.scalar(u"SELECT KNO FROM YKILIT WHERE DOSYA = 'TEKLIF' AND XWHERE = 'TEKLIF'"_s);
-            db.exec(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"_s,
-                    lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
-            locking.commit();
-        }
-        {
-            platform::Transaction tx(db);
-            db.scalar(u"SELECT ONAYKODU, KAPALI FROM TEKLIF WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
-            db.scalar(u"SELECT SEVKENGEL FROM KART WHERE KODU = '120'"_s);
-            read(row, chain + SqlParams{{u"REFNO"_s, pending}});
-            read(row, chain + SqlParams{{u"REFNO"_s, before}});
-            read(participants, chain);
-            db.exec(u"UPDATE KAYITONAY SET TARIH = :TARIH, PKODU = 'P99', ACIKLAMA = '', ONAYKOD = 'O' "
-                    "WHERE REFNO = :REFNO AND COALESCE(ONAYKOD, '') = '-'"_s,
-                    {{u"TARIH"_s, db.serverNow()}, {u"REFNO"_s, pending}});
-            db.scalar(u"SELECT COUNT(*) FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND REFNO > :REFNO"_s,
-                      chain + SqlParams{{u"REFNO"_s, pending}});
+            bench::RawTransaction tx(raw);
+            raw.readAll(u"SELECT ONAYKODU, KAPALI FROM TEKLIF WHERE FISNO = :FISNO"_s, key);
+            raw.readAll(u"SELECT SEVKENGEL FROM KART WHERE KODU = :KODU"_s, account);
+            raw.readAll(row, chain + SqlParams{{u"REFNO"_s, pending}});
+            raw.readAll(row, chain + SqlParams{{u"REFNO"_s, before}});
+            raw.readAll(participants, chain);
+            raw.run(u"UPDATE KAYITONAY SET TARIH = :TARIH, PKODU = :PKODU, ACIKLAMA = :ACIKLAMA, ONAYKOD = :ONAYKOD "
+                    "WHERE REFNO = :REFNO AND COALESCE(ONAYKOD, '') = :ONCEKI"_s,
+                    approver
+                        + SqlParams{{u"TARIH"_s, raw.scalar(u"SELECT GETDATE() AS BUGUN"_s)},
+                                    {u"ACIKLAMA"_s, QVariant()},
+                                    {u"ONAYKOD"_s, u"O"_s},
+                                    {u"REFNO"_s, pending},
+                                    {u"ONCEKI"_s, u"-"_s}});
+            raw.readAll(u"SELECT COUNT(*) FROM KAYITONAY WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND REFNO > :REFNO"_s,
+                        chain + SqlParams{{u"REFNO"_s, pending}});
             add(u"BB"_s, QString(), pending);
-            core::KayitLoglaConn(s, db, u"TEKLIF"_s, key, {}, u"U"_s, 0);
+            history.write(u" WHERE (FISNO = :FISNO)"_s, key, u"U"_s);
             lines.write();
-            db.exec(u"UPDATE TEKLIF SET ONAYKODU = 'Onaylandı' WHERE FISNO = :KEY1"_s, {{u"KEY1"_s, fisNo}});
+            raw.run(headerUpdate, key + header + SqlParams{{u"ONAYKODU"_s, u"Onaylandı"_s}});
             tx.commit();
         }
-        db.exec(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
-                lock + SqlParams{{u"OTURUM"_s, sessionId}});
-        lines.readBack();
-        read(parameter, {{u"PARKOD"_s, u"ISKONTOYETKI"_s}});
-        db.scalar(u"SELECT SEVKENGEL FROM KART WHERE KODU = '120'"_s);
-        read(latest, chain);
-        read(row, chain + SqlParams{{u"REFNO"_s, pending}});
-        read(participants, chain);
-        read(person, {});
+        lock.release();
+        benchmark::DoNotOptimize(lines.readBack());
+        items();
+        items();
+        // The chain read again for the buttons.
+        parameter(u"ISKONTOYETKI"_s);
+        parameter(u"ISKONTOYETKI"_s);
+        raw.readAll(u"SELECT SEVKENGEL FROM KART WHERE KODU = :KODU"_s, account);
+        raw.readAll(columns + u"WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE ORDER BY REFNO DESC LIMIT 1"_s, chain);
+        raw.readAll(row, chain + SqlParams{{u"REFNO"_s, pending}});
+        raw.readAll(participants, chain);
+        raw.readAll(person, approver);
         approved = true;
     }
 }

@@ -1,6 +1,6 @@
 // The approval-based quotation board reloading its 20 column panels over
 // 10,000 quotations, offscreen, on SQLite and on PostgreSQL, against the
-// panels' 20 SELECTs run bare on the same connection.
+// panels' 20 SELECTs run on the raw driver.
 //
 // The firm holds 200 accounts (every fifth with its shipping blocked) and
 // 10,000 sales quotations, each with an approval chain of two steps: its
@@ -14,8 +14,8 @@
 // - Reload/Board: EkipAc2, every panel hidden, reloaded (its statement,
 //   the rows read into its dataset, its grid and count following, its
 //   cursor back on its quotation) and shown again.
-// - Reload/BareSelects: the same 20 statements, each prepared once and run
-//   bare, their FISNO, KODU, TARIH, EVRAKNO and FIRMA read row by row.
+// - Reload/BareSelects: the same 20 statements on the raw driver, each
+//   panel's rows kept in plain lists.
 
 #include "bench/boardreload.h"
 #include "bench/benchmain.h"

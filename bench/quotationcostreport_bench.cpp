@@ -4,15 +4,16 @@
 // card, a tenth of the lines sold in euros), listed for the year in the
 // local currency: the statement built from the conditions, read into the
 // window's dataset as a list and given its display formats, against the
-// same SELECT with the same values prepared once and walked with QSqlQuery.
+// same SELECT with the same values on the raw driver (bench/rawstatements.h),
+// every column of every row read in the same reading transaction.
 //
 //     vexa_quotationcostreport_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that both give the same quotations and profit.
 
-#include "bench/barequery.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/firmfunctions.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
@@ -26,7 +27,6 @@
 #include "quotations/tools/costreport/quotationcostreport.h"
 #include "treasury/rates/paracevir.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -142,10 +142,11 @@ Totals listed(Runs &runs)
     return t;
 }
 
-/// The bare grouped SELECT, its values bound as the driver takes them.
-Totals bare(QSqlQuery &q, const framework::SqlStatement &statement, const Database &db)
+/// The grouped SELECT on the raw driver in a reading transaction, as the
+/// window reads it, every column of every row read.
+Totals bare(bench::RawConnection &raw, const framework::SqlStatement &statement)
 {
-    const QList<double> profits = bench::bareColumn(q, statement.params, db, u"KAR"_s);
+    const QList<double> profits = raw.readList(statement.sql, statement.params, u"KAR"_s);
     return {int(profits.size()), std::accumulate(profits.begin(), profits.end(), 0.0)};
 }
 
@@ -159,9 +160,9 @@ void bareSelect(benchmark::State &state, Runs &runs)
 {
     core::Session &session = runs.workstation.session;
     const framework::SqlStatement statement = quotations::quotationCostStatement(session, wholeYear());
-    QSqlQuery q = bench::preparedBare(session.DBConn, statement.sql);
+    bench::RawConnection raw(session.DBConn);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, statement, session.DBConn));
+        benchmark::DoNotOptimize(bare(raw, statement));
 }
 
 void registerFor(const char *backend, Database &db)
@@ -170,8 +171,8 @@ void registerFor(const char *backend, Database &db)
     {
         core::Session &session = runs->workstation.session;
         const framework::SqlStatement statement = quotations::quotationCostStatement(session, wholeYear());
-        QSqlQuery q = bench::preparedBare(session.DBConn, statement.sql);
-        const Totals expected = bare(q, statement, session.DBConn), got = listed(*runs);
+        bench::RawConnection raw(session.DBConn);
+        const Totals expected = bare(raw, statement), got = listed(*runs);
         if (got.rows != Lines / LinesPerQuotation || got.rows != expected.rows)
             qFatal("%s: %d quotations in the report, %d in the bare SELECT", backend, got.rows, expected.rows);
         if (std::abs(got.profit - expected.profit) > 1e-6 * std::abs(expected.profit))

@@ -9,22 +9,21 @@
 //   then one transaction with the number test, the "U" history row, the
 //   lines, the 100 components regenerated and the header's UPDATE; the lock
 //   released and the lines read back.
-// - QuotationSave/BareStatements: the same statements from plain lists: the
-//   checks' reads (the account, the number, the revisions, the three stocks,
-//   the risk, the stock prices), the number test, the history row, the
-//   lines by difference (their read and the changed line's UPDATE), the
-//   components' DELETE, the kits'
-//   lines and their components read and 100 keys with their INSERTs, the
-//   UPDATE, the lock, and the 500 lines read back.
+// - QuotationSave/BareStatements: the same statements on the raw driver
+//   from plain lists: the checks' reads (the parameters, the account, the
+//   number, the revisions, the three stocks, their prices and names, the
+//   risk), the number test, the history rows (the header's and its lines'),
+//   the lines by difference (their read and the changed line's UPDATE),
+//   the components' DELETE, the kits' lines and their components read and
+//   100 keys with their INSERTs, the header's UPDATE, the lock, and the 500
+//   lines read back.
 
-#include "bench/barelock.h"
 #include "bench/benchmain.h"
 #include "bench/savedagain.h"
 #include "bench/storedquotation.h"
 #include "bench/workstation.h"
 
-#include "core/counters/documentnumbers.h"
-#include "core/history/recordhistory.h"
+#include "core/locks/workstationsession.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
@@ -59,53 +58,81 @@ void quotationEditor(benchmark::State &state, Workstation &w)
         state.SkipWithError("the components were not written");
 }
 
+/// The header's columns the save writes again: the totals and the texts the
+/// form leaves.
+const QStringList WrittenHeader{
+    u"ISKYUZDETOP"_s, u"ISKYUZDE"_s,    u"ARATUTAR"_s,    u"ISKTUTAR"_s,    u"SATISKTUT"_s,   u"KDVTOP"_s,   u"TOPTUTAR"_s,
+    u"KKDV"_s,        u"FKDV"_s,        u"KDVTOP_1"_s,    u"KDVTOP_2"_s,    u"GENTOP"_s,      u"GENTOPC"_s,  u"TEVKDVPAY"_s,
+    u"TEVKDVPAYDA"_s, u"TEVKDVTUTAR"_s, u"TAHKDVTUTAR"_s, u"GENTOP1"_s,     u"ISKTUTAR1"_s,   u"ARATUTAR1"_s, u"KDV1"_s,
+    u"TOPTUTAR1"_s,   u"GENTOP2"_s,     u"ISKTUTAR2"_s,   u"ARATUTAR2"_s,   u"KDV2"_s,        u"TOPTUTAR2"_s, u"GENTOP3"_s,
+    u"ISKTUTAR3"_s,   u"ARATUTAR3"_s,   u"KDV3"_s,        u"TOPTUTAR3"_s,   u"GENTOP4"_s,     u"ISKTUTAR4"_s, u"ARATUTAR4"_s,
+    u"KDV4"_s,        u"TOPTUTAR4"_s,   u"VAZGECSEBEP"_s, u"RAKIPSATSEBEP"_s, u"RAKIPKOD"_s,  u"KABULTAR"_s, u"KABULEDEN"_s,
+    u"BAYIKODU"_s,    u"ESTEKLIFACIK"_s, u"AKTAR"_s,      u"AKTAR2"_s};
+
 void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
-    Database &db = s.DBConn;
     StoredQuotation quotation(s);
+    bench::RawConnection raw(s.DBConn);
     const double fisNo = quotation.key();
     const QString number = quotation.number();
-    bench::BareLock lock(s, u"TEKLIF"_s, fisNo);
-    const platform::SqlCondition key(u"FISNO = :KEY1"_s, {{u"KEY1"_s, fisNo}});
-    const SqlParams ofQuotation{{u"FISNO"_s, fisNo}};
-    Query stockExists(db, u"SELECT COUNT(*) FROM STOK WHERE STOKKOD = :STOKKOD"_s);
-    Query stockPrices(db, u"SELECT GIRFIYAT, GIRPCNS, DIPFIYAT, SATPCNS, ALISKATSAYI, ALISKATSAYI2 FROM STOK "
-                          "WHERE STOKKOD = :STOKKOD"_s);
-    bench::BareQuotationLines lines(db, quotation);
+    bench::RawRecordLock lock(raw, u"TEKLIF"_s, QString::number(fisNo), s.KullaniciKodu, s.Bugun, core::workstationSessionId(s));
+    bench::RawHistory history(raw, u"TEKLIF"_s, s.KullaniciKodu, {u"TEKHAR"_s, u"TEKHAROP"_s});
+    bench::RawQuotationLines lines(raw, quotation);
+    const SqlParams key{{u"FISNO"_s, fisNo}}, account{{u"KODU"_s, u"120"_s}};
+    QStringList assignments{u"ACIKLAMA = :ACIKLAMA"_s};
+    SqlParams header;
+    for (const QString &column : WrittenHeader) {
+        assignments << column + u" = :"_s + column;
+        header.append({column, quotation.document.teklif.fieldByName(column).value()});
+    }
+    const QString headerUpdate = u"UPDATE TEKLIF SET %1 WHERE (FISNO = :FISNO)"_s.arg(assignments.join(u", "_s));
+    const auto numberTest = [&] {
+        raw.run(u"INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) ON CONFLICT (FLAG) DO UPDATE SET FLAGNO = NOLAR.FLAGNO"_s,
+                {{u"FLAG"_s, u"EVRAKNO:TEKLIF"_s}});
+        raw.readAll(u"SELECT COUNT(*) AS CNT FROM TEKLIF WHERE ((EVRAKNO = :EVRAKNO) AND (NOT (FISNO = :FISNO)))"_s,
+                    key + SqlParams{{u"EVRAKNO"_s, number}});
+    };
+    const QStringList stocks{u"VIDA"_s, u"SOMUN"_s, u"KIT"_s};
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         ++change;
         lines.change(0, u"ACIKLAMA"_s, u"Düzeltildi %1"_s.arg(change));
         lock.take();
-        state.ResumeTiming();
-        db.scalar(u"SELECT COUNT(*) FROM KART WHERE KODU = '120'"_s);
-        core::documentNumberTaken(db, u"TEKLIF"_s, u"EVRAKNO"_s, number, {u"FISNO"_s}, {}, {fisNo});
-        db.scalar(u"SELECT COUNT(*) FROM TEKLIF_LOG WHERE LOGTIP = 'R' AND EVRAKNO = :EVRAKNO AND FISNO <> :FISNO"_s,
-                  ofQuotation + SqlParams{{u"EVRAKNO"_s, number}});
-        for (const QString &stock : {u"VIDA"_s, u"SOMUN"_s, u"KIT"_s}) {
-            stockExists.exec({{u"STOKKOD"_s, stock}});
-            stockExists.next();
-            stockExists.finish();
-        }
-        db.scalar(u"SELECT RISKTEKISLEM, RISKLIMITI FROM KART WHERE KODU = '120'"_s);
-        db.scalar(u"SELECT SEHIRDISI FROM KART WHERE KODU = '120'"_s);
-        for (const QString &stock : {u"VIDA"_s, u"SOMUN"_s, u"KIT"_s}) {
-            stockPrices.exec({{u"STOKKOD"_s, stock}});
-            stockPrices.next();
-            stockPrices.finish();
-        }
+        bench::resumeTiming(state);
+        for (const char *name : {"ISKONTOYETKI", "MAXISKONTO", "KARTISKFLD", "TEKEVRTEKRAR", "TEKEVRTEKRARREV",
+                                 "TEKSTKODNOTNULL", "TEKGIRFIYAT", "STK_DIPFIYAT_KO", "ISKKUMULATIF", "TOPSIPISKFLD"})
+            raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+                        {{u"PARKOD"_s, QString::fromLatin1(name)}});
+        raw.readAll(u"SELECT COUNT(*) AS CNT FROM KART WHERE (KODU = :KODU)"_s, account);
         {
-            platform::Transaction tx(db);
-            core::documentNumberTaken(db, u"TEKLIF"_s, u"EVRAKNO"_s, number, {u"FISNO"_s}, {}, {fisNo});
-            core::KayitLoglaConn(s, db, u"TEKLIF"_s, key, {}, u"U"_s, 0);
+            bench::RawTransaction tx(raw);
+            numberTest();
+            tx.commit();
+        }
+        raw.readAll(u"SELECT COUNT(*) FROM TEKLIF_LOG WHERE LOGTIP = 'R' AND EVRAKNO = :EVRAKNO AND FISNO <> :FISNO"_s,
+                    key + SqlParams{{u"EVRAKNO"_s, number}});
+        for (const QString &stock : stocks)
+            raw.readAll(u"SELECT COUNT(*) AS CNT FROM STOK WHERE (STOKKOD = :STOKKOD)"_s, {{u"STOKKOD"_s, stock}});
+        raw.readAll(u"SELECT SEHIRDISI AS FLD FROM KART WHERE (KODU = :KODU) LIMIT 1"_s, account);
+        for (const QString &stock : stocks)
+            raw.readAll(u"SELECT GIRFIYAT, GIRPCNS, DIPFIYAT, SATPCNS, ALISKATSAYI, ALISKATSAYI2 FROM STOK WHERE STOKKOD = :STOKKOD"_s,
+                        {{u"STOKKOD"_s, stock}});
+        for (int i = 0; i < 3; ++i)
+            raw.readAll(u"SELECT STOKKOD, CINSI, SGRUP1, USTOKKOD, URETICIKOD, OK2, MARKA, STOKDETAY, UKODU, UBBNO, KSAYFANO, "
+                        "DEPOKOD FROM STOK WHERE (STOKKOD IN (:S1,:S2,:S3))"_s,
+                        {{u"S1"_s, u"SOMUN"_s}, {u"S2"_s, u"VIDA"_s}, {u"S3"_s, u"KIT"_s}});
+        raw.readAll(u"SELECT RISKTEKISLEM AS RISKISLEM, RISKLIMITI FROM KART WHERE KODU = :KODU"_s, account);
+        {
+            bench::RawTransaction tx(raw);
+            numberTest();
+            history.write(u" WHERE (FISNO = :FISNO)"_s, key, u"U"_s);
             lines.write();
-            db.exec(u"UPDATE TEKLIF SET ACIKLAMA = :ACIKLAMA WHERE FISNO = :KEY1"_s,
-                    {{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KEY1"_s, fisNo}});
+            raw.run(headerUpdate, key + header + SqlParams{{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}});
             tx.commit();
         }
         lock.release();
-        lines.readBack();
+        benchmark::DoNotOptimize(lines.readBack());
     }
 }
 

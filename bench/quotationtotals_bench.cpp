@@ -3,21 +3,22 @@
 //
 // - StokharuToplamal: a quotation of 1,000 lines in memory datasets
 //   totalled by its own routine (every sum, share and rounding exact).
-// - BareLoop: the same line fields read in the same walk, the same
-//   parameters read, the header's totals written, in plain doubles.
+// - BareLoop: the same line fields read in the same walk, the header's
+//   totals written, in plain doubles, and the routine's three parameters
+//   read on the raw driver.
 //
 //     vexa_quotationtotals_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that the grand total is the one the lines add up to.
 
 #include "bench/benchmain.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "quotations/totals/quotationdatasets.h"
-#include "quotations/totals/totalsparameters.h"
 
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -129,12 +130,12 @@ void bareLoop(benchmark::State &state, Runs &runs)
 {
     MemoryDataset &lines = runs.quotation.lines;
     MemoryDataset &header = runs.quotation.header;
-    core::Session &session = runs.workstation.session;
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     for (auto _ : state) {
         // The routine reads its three parameters at every call.
-        benchmark::DoNotOptimize(quotations::parameters::CumulativeDiscounts.read(session));
-        benchmark::DoNotOptimize(quotations::parameters::BulkDiscountField.read(session));
-        benchmark::DoNotOptimize(quotations::parameters::CardDiscountField.read(session));
+        for (const QString &parameter : {u"ISKKUMULATIF"_s, u"TOPSIPISKFLD"_s, u"KARTISKFLD"_s})
+            raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+                        {{u"PARKOD"_s, parameter}});
         double headerValues[14];
         for (int i = 0; i < HeaderReads.size(); ++i)
             headerValues[i] = header.fieldByName(HeaderReads[i]).asFloat();

@@ -1,30 +1,30 @@
-// paracevir over 100,000 amounts in five currencies and two years, each
+// paracevir over 10,000 amounts in five currencies and two years, each
 // row converted into dollars in one SELECT that hands every row to the
-// client, against the same conversion written out in the statement: the
-// rate of each side a correlated sub-select on KUR (the latest usable rate
-// on or before the row's day, else the earliest after it, else 1). KUR
-// holds a rate for every weekday of the two years; some rows are dated
-// before the first one, and the local currency has none.
+// client through the database layer, against the same conversion written
+// out in the statement and walked on the raw driver: the rate of each side
+// a correlated sub-select on KUR (the latest usable rate on or before the
+// row's day, else the earliest after it, else 1). KUR holds a rate for
+// every weekday of the two years; some rows are dated before the first
+// one, and the local currency has none.
 //
 //     vexa_rates_bench
 //
 // Every run checks its total against the last one on its backend, of
 // either statement: so both statements give the same total without a run
-// of each in the set-up, which on PostgreSQL took some 20 s.
+// of each in the set-up, which on PostgreSQL take seconds.
 
 #include "bench/benchsize.h"
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
+#include "bench/rawstatements.h"
 #include "bench/firmfunctions.h"
 #include "bench/bulkinsert.h"
 #include "platform/db/backend.h"
+#include "platform/db/query.h"
 #include "platform/db/sqldialect.h"
 #include "platform/db/transaction.h"
 #include "treasury/rates/paracevir.h"
 #include "treasury/rates/rates.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const int RowCount = vexa::bench::scaled(100000);
+const int RowCount = vexa::bench::scaled(10000);
 const QDate FirstRate(2024, 1, 1);
 const QDate LastRate(2025, 12, 31);
 /// The rows' days start before the first rate.
@@ -111,23 +111,33 @@ void createRows(Database &db)
     }
 }
 
-/// Runs `sql` and sums what it returns, row by row as the client gets them.
-/// Both statements run as written, through the driver: on PostgreSQL the
-/// program's statements get SQL Server's place for NULLs in an ordering,
-/// and "ORDER BY TARIH DESC NULLS LAST" is an order KUR's index does not
-/// give, so each sub-select would read and sort a currency's every rate.
-double convertedTotal(Database &db, const QString &sql)
+/// The amounts as the program converts them: paracevir's SELECT run
+/// through the database layer and summed row by row as the client gets them.
+double paracevirTotal(Database &db)
 {
-    QSqlQuery q = vexa::bench::preparedBare(db, sql);
-    q.bindValue(QStringLiteral(":HEDEF"), Target);
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
+    Query q(db, ParacevirSql);
+    q.bind(QStringLiteral("HEDEF"), Target).exec();
     double total = 0;
     int rows = 0;
     while (q.next()) {
         total += q.value(0).toDouble();
         ++rows;
     }
+    if (rows != RowCount)
+        qFatal("%d rows instead of %d", rows, RowCount);
+    return total;
+}
+
+/// The same conversion written out in the statement, run on the raw driver
+/// as written: through the layer, PostgreSQL would get SQL Server's place
+/// for NULLs in an ordering, and "ORDER BY TARIH DESC NULLS LAST" is an
+/// order KUR's index does not give, so each sub-select would read and sort
+/// a currency's every rate.
+double subselectTotal(vexa::bench::RawStatement &statement)
+{
+    double total = 0;
+    const int rows = statement.run({{QStringLiteral("HEDEF"), Target}},
+                                   [&](const vexa::bench::RawRow &row) { total += row.number(0); });
     if (rows != RowCount)
         qFatal("%d rows instead of %d", rows, RowCount);
     return total;
@@ -141,11 +151,17 @@ struct Agreed
     const char *statement = nullptr;
 };
 
-void convert(benchmark::State &state, Database &db, const char *statement, const QString &sql, Agreed &agreed)
+void convert(benchmark::State &state, Database &db, const char *statement, bool bare, Agreed &agreed)
 {
     double total = 0;
+    std::optional<vexa::bench::RawConnection> raw;
+    std::optional<vexa::bench::RawStatement> subselects;
+    if (bare) {
+        raw.emplace(db);
+        subselects.emplace(*raw, SubselectSql, vexa::bench::RawStatement::AsWritten);
+    }
     for (auto _ : state) {
-        total = convertedTotal(db, sql);
+        total = subselects ? subselectTotal(*subselects) : paracevirTotal(db);
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * RowCount);
@@ -160,12 +176,12 @@ void registerFor(const char *backend, Database &db)
     // Each benchmark holds the totals; they are cleared before the databases go.
     auto agreed = std::make_shared<Agreed>();
     agreed->backend = backend;
-    const auto converting = [&db, agreed](const char *statement, const QString &sql) {
-        return [&db, agreed, statement, &sql](benchmark::State &state) { convert(state, db, statement, sql, *agreed); };
+    const auto converting = [&db, agreed](const char *statement, bool bare) {
+        return [&db, agreed, statement, bare](benchmark::State &state) { convert(state, db, statement, bare, *agreed); };
     };
     vexa::bench::registerTimed(backend, {
-                                            {"Convert/Paracevir", converting("paracevir", ParacevirSql)},
-                                            {"Convert/CorrelatedSubselect", converting("the sub-selects", SubselectSql)},
+                                            {"Convert/Paracevir", converting("paracevir", false)},
+                                            {"Convert/CorrelatedSubselect", converting("the sub-selects", true)},
                                         });
 }
 

@@ -1,18 +1,18 @@
 // The request list against its SELECT run bare, on SQLite and on
-// PostgreSQL: 50,000 approved, open requests of 500 items for 100 accounts,
+// PostgreSQL: 10,000 approved, open requests of 500 items for 100 accounts,
 // one in ten on an order line: the list's statement ("Açık Talepler", its
 // account name, remaining quantity, state text and ordered and delivered
 // sums) read into the window's rows with the ticks kept, against the same
-// SELECT prepared once and walked with QSqlQuery.
+// SELECT on the raw driver, every column of every row read.
 //
 //     vexa_requestlist_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that both give the same rows in the same order.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "orders/requests/requestlist.h"
 #include "platform/data/field.h"
@@ -21,7 +21,6 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/transaction.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -33,7 +32,7 @@ using orders::requests::RequestFilter;
 
 namespace {
 
-const int Requests = vexa::bench::scaled(50000);
+const int Requests = vexa::bench::scaled(10000);
 constexpr int Items = 500;
 constexpr int Accounts = 100;
 constexpr int OrderedEvery = 10;
@@ -102,9 +101,11 @@ QList<double> listed(Runs &runs)
     return keys;
 }
 
-QList<double> bare(QSqlQuery &q, const Database &db)
+/// The list's statement on the raw driver, every column of every row read
+/// (the window reads it outside a transaction): the keys in order.
+QList<double> bare(bench::RawConnection &raw)
 {
-    return bench::bareColumn(q, listStatement().params, db, u"REFNO"_s);
+    return raw.readList(listStatement().sql, listStatement().params, u"REFNO"_s, false);
 }
 
 void windowList(benchmark::State &state, Runs &runs)
@@ -116,10 +117,9 @@ void windowList(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    const Database &db = runs.workstation.session.DBConn;
-    QSqlQuery q = bench::preparedBare(db, listStatement().sql);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, db));
+        benchmark::DoNotOptimize(bare(raw));
     state.SetItemsProcessed(state.iterations() * Requests);
 }
 
@@ -127,9 +127,8 @@ void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        const Database &conn = runs->workstation.session.DBConn;
-        QSqlQuery q = bench::preparedBare(conn, listStatement().sql);
-        const QList<double> expected = bare(q, conn), got = listed(*runs);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        const QList<double> expected = bare(raw), got = listed(*runs);
         if (got.size() != Requests || got != expected)
             qFatal("%s: %d rows in the list, %d in the bare SELECT, %d expected", backend, int(got.size()),
                    int(expected.size()), Requests);

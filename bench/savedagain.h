@@ -3,6 +3,7 @@
 // The runs of a stored document saved again through its headless editor,
 // shared by the document-save benchmarks.
 
+#include "bench/benchmain.h"
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
@@ -21,7 +22,7 @@ inline bool saveAgain(benchmark::State &state, platform::Dataset &header, platfo
                       int &change, const std::function<void()> &save)
 {
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         header.edit();
         header.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Kayıt %1").arg(++change));
         noChange = true;
@@ -30,7 +31,7 @@ inline bool saveAgain(benchmark::State &state, platform::Dataset &header, platfo
         lines.fieldByName(QStringLiteral("ACIKLAMA")).setValue(QStringLiteral("Düzeltildi %1").arg(change));
         lines.post();
         noChange = false;
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         try {
             save();
         } catch (const platform::Abort &) {

@@ -4,25 +4,24 @@
 // - SeriNoKaydet: one line's 1,000 serials in a document's memory dataset
 //   written back in one transaction (the quantity check, the delete of the
 //   line's and its counterpart's stored serials, the inserts).
-// - BareStatements: the same DELETE and 1,000 INSERTs prepared once, bound
-//   by position, in one transaction.
+// - BareStatements: the same DELETE and 1,000 INSERTs on the raw driver,
+//   bound by position, in one transaction.
 //
 //     vexa_serials_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that the save leaves the line's serials beside every
 // other line's.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/transaction.h"
 #include "stock/serials/serialnumbers.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -109,18 +108,27 @@ void service(benchmark::State &state, Runs &runs)
     state.SetItemsProcessed(state.iterations() * Serials);
 }
 
+/// The save's statements on the raw driver in one transaction: the line's
+/// and its counterpart's serials deleted, then each serial inserted with
+/// its place.
 void bareStatements(benchmark::State &state, Runs &runs)
 {
-    core::Session &session = runs.workstation.session;
-    QSqlQuery remove(session.DBConn.handle());
-    remove.prepare(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = ? OR STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE REFNOK = ?)"_s);
-    QSqlQuery insert(session.DBConn.handle());
-    insert.prepare(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) VALUES (?, ?, ?, ?)"_s);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     QList<QVariantList> rows;
+    int place = 0;
     for (runs.memory.first(); !runs.memory.eof(); runs.memory.next())
         rows.append({runs.memory.fieldByName(u"STHARREFNO"_s).asFloat(), runs.memory.fieldByName(u"SERINO"_s).asString(),
-                     runs.memory.fieldByName(u"ACIKLAMA"_s).asString(), 0.0});
-    bench::bareReplaceRuns(state, session.DBConn, remove, {SavedLine, SavedLine}, insert, rows);
+                     runs.memory.fieldByName(u"ACIKLAMA"_s).asString(), 0.0, double(++place)});
+    for (auto _ : state) {
+        bench::RawTransaction tx(raw);
+        raw.runPositional(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = ? OR STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE "
+                          "REFNOK = ?)"_s,
+                          {SavedLine, SavedLine});
+        for (const QVariantList &row : std::as_const(rows))
+            raw.runPositional(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO, SIRANO) VALUES (?, ?, ?, ?, ?)"_s,
+                              row);
+        tx.commit();
+    }
     state.SetItemsProcessed(state.iterations() * Serials);
 }
 

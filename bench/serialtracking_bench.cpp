@@ -1,19 +1,19 @@
 // The serial tracking list against its SELECT run bare, on SQLite and on
-// PostgreSQL: 100,000 stored serials on 10,000 movement lines of 200 items
+// PostgreSQL: 50,000 stored serials on 5,000 movement lines of 200 items
 // in two depots, bought on slips, sold on waybills, some counted, listed
 // without conditions (every serial row but the count's, with its line, its
 // documents, depot, account and item): the statement read into the
-// window's dataset as a list, against the same SELECT prepared once and
-// walked with QSqlQuery.
+// window's dataset as a list, against the same SELECT on the raw driver in a
+// reading transaction, every column of every row read.
 //
 //     vexa_serialtracking_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that both give the same rows in the same order.
 
-#include "bench/barequery.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "framework/lists/listquery.h"
 #include "platform/data/field.h"
@@ -23,7 +23,6 @@
 #include "platform/db/transaction.h"
 #include "stock/serials/serialtracking.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,7 +33,7 @@ using platform::Database;
 
 namespace {
 
-const int Serials = vexa::bench::scaled(100000);
+const int Serials = vexa::bench::scaled(50000);
 constexpr int SerialsPerLine = 10;
 constexpr int Items = 200;
 constexpr int Accounts = 50;
@@ -123,9 +122,11 @@ QList<double> listed(Runs &runs)
     return keys;
 }
 
-QList<double> bare(QSqlQuery &q, const Database &db)
+/// The list's statement on the raw driver in a reading transaction, as the
+/// window reads it, every column of every row read: the keys in order.
+QList<double> bare(bench::RawConnection &raw)
 {
-    return bench::bareColumn(q, listStatement().params, db, u"STHARREFNO"_s);
+    return raw.readList(listStatement().sql, listStatement().params, u"STHARREFNO"_s);
 }
 
 void windowList(benchmark::State &state, Runs &runs)
@@ -137,10 +138,9 @@ void windowList(benchmark::State &state, Runs &runs)
 
 void bareSelect(benchmark::State &state, Runs &runs)
 {
-    const Database &db = runs.workstation.session.DBConn;
-    QSqlQuery q = bench::preparedBare(db, listStatement().sql);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     for (auto _ : state)
-        benchmark::DoNotOptimize(bare(q, db));
+        benchmark::DoNotOptimize(bare(raw));
     state.SetItemsProcessed(state.iterations() * Serials);
 }
 
@@ -148,9 +148,8 @@ void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     {
-        const Database &conn = runs->workstation.session.DBConn;
-        QSqlQuery q = bench::preparedBare(conn, listStatement().sql);
-        const QList<double> expected = bare(q, conn), got = listed(*runs);
+        bench::RawConnection raw(runs->workstation.session.DBConn);
+        const QList<double> expected = bare(raw), got = listed(*runs);
         const int counted = Serials / SerialsPerLine / CountEvery * SerialsPerLine;
         if (got.size() != Serials - counted || got != expected)
             qFatal("%s: %d rows in the list, %d in the bare SELECT, %d expected", backend, int(got.size()),

@@ -1,6 +1,6 @@
 // The shipment board reloading its 20 panels over 10,000 orders,
 // offscreen, on SQLite and on PostgreSQL, against the panels' 20 SELECTs
-// run bare on the same connection.
+// run on the raw driver.
 //
 // The firm holds 200 accounts and 10,000 received orders: of every 20, 17
 // stand on the stages 1 … 17 and one in each of the three shipment states
@@ -12,8 +12,8 @@
 // - Reload/Board: EkipAc2, every panel hidden, reloaded (its statement,
 //   the rows read into its dataset, its grid and count following, its
 //   cursor back on its order) and shown again.
-// - Reload/BareSelects: the same 20 statements, each prepared once and run
-//   bare, every column read row by row.
+// - Reload/BareSelects: the same 20 statements on the raw driver, each
+//   panel's rows kept in plain lists.
 
 #include "bench/boardreload.h"
 #include "bench/benchmain.h"

@@ -3,18 +3,19 @@
 // right:
 //
 // - Open: constructing the card and its MasterShow, until its list holds
-//   the rows (the window is not shown), against the card's own SELECT in a
-//   bare QueryDataset;
+//   the rows (the window is not shown), against the statements the card
+//   runs on the raw driver (its design's twenty reads and the list's
+//   SELECT, every column of every row read);
 // - Save: one edit of an existing row from the list page (the entry page,
 //   one field changed, the save) with the list tab hidden, as on a card
-//   opened on its entry page, against the statements it runs, bare on the
-//   same connection: the row read by its key, the record lock taken, in
-//   one transaction the history row and the one-column UPDATE, then the
-//   lock released;
+//   opened on its entry page, against the statements it runs on the raw
+//   driver: the row read by its key, the record lock taken, in one
+//   transaction the history row and the one-column UPDATE, then the lock
+//   released;
 // - SaveAndList: the same edit with the list tab shown, after which the
 //   card re-opens its list on the saved row, against the same statements
-//   and a bare QueryDataset re-opened on the list's SELECT and moved to
-//   the row.
+//   and the list's SELECT read again into plain lists, the saved row found
+//   among them.
 //
 // The rows are written in key order. PostgreSQL sorts the list's rows
 // (citext under the Turkish rules) far faster while they stand in that
@@ -27,6 +28,7 @@
 #include "bench/benchsize.h"
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawsteps.h"
 #include "bench/windowbench.h"
 #include "bench/workstation.h"
 #include "framework/definitions/tfkoy.h"
@@ -44,7 +46,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -52,7 +56,6 @@ using bench::Workstation;
 using framework::SqlStatement;
 using framework::Tfkoy;
 using platform::Database;
-using platform::Query;
 using platform::SqlParams;
 
 namespace {
@@ -93,16 +96,30 @@ void checkList(benchmark::State &state, const platform::Dataset &rows)
         state.SkipWithError("the list selects other columns");
 }
 
+/// What the card reads as it opens, before its list: its table's dictionary
+/// twice, its form's items and its list design.
+void readCardDesign(bench::RawConnection &raw)
+{
+    bench::rawDictionary(raw, Table);
+    bench::rawDictionary(raw, Table);
+    bench::rawFormItems(raw, u"fkoy"_s, u"1375"_s, u"99"_s);
+    bench::rawListDesign(raw, u"L_KOY"_s, Table);
+}
+
+/// The card's opening statements on the raw driver: its design's reads,
+/// the list's SELECT in a reading transaction, every column of every row
+/// read, and the history mark.
 void bareOpen(benchmark::State &state, Workstation &w, const SqlStatement &select)
 {
+    bench::RawConnection raw(w.session.DBConn);
     for (auto _ : state) {
-        auto rows = std::make_unique<platform::QueryDataset>(w.session.DBConn);
-        rows->setSql(select.sql, select.params);
-        rows->open();
-        checkList(state, *rows);
-        state.PauseTiming();
-        rows.reset();
-        state.ResumeTiming();
+        readCardDesign(raw);
+        raw.beginReading();
+        const int rows = raw.readAll(select.sql, select.params);
+        raw.rollback();
+        raw.readAll(u"SELECT LOGDOSYA AS FLD FROM YDOSYAL WHERE (DOSYA = :DOSYA) LIMIT 1"_s, {{u"DOSYA"_s, Table}});
+        if (rows != RowCount)
+            state.SkipWithError("wrong number of rows");
     }
 }
 
@@ -113,9 +130,9 @@ void cardOpen(benchmark::State &state, Workstation &w, const SqlStatement &selec
         if (card->qry().sql() != select.sql)
             state.SkipWithError("the card builds another statement");
         checkList(state, card->qry());
-        state.PauseTiming();
+        bench::pauseTiming(state);
         card.reset();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (w.failed(state))
             break;
     }
@@ -137,62 +154,57 @@ void checkSaved(benchmark::State &state, Database &db, const QString &descriptio
         state.SkipWithError("the change was not saved");
 }
 
-/// With `list`, a bare dataset on the list's statement is re-opened after
-/// each save and moved back to the saved row, as the card does.
+/// The save's statements on the raw driver: the row read by its key, the
+/// record lock taken in its transaction, in another the history row and
+/// the one-column UPDATE, then the lock released. With `list`, the list's
+/// SELECT is read again after each save in a reading transaction, its rows
+/// kept in plain lists and the saved row found among them, as the card
+/// re-opens its list on it.
 void bareSave(benchmark::State &state, Workstation &w, const SqlStatement *list)
 {
     core::Session &s = w.session;
-    Database &db = s.DBConn;
+    bench::RawConnection raw(s.DBConn);
+    bench::RawHistory history(raw, Table, s.KullaniciKodu);
     const QString sessionId = core::workstationSessionId(s);
-    // Made once, so the history's statement keeps its text (and the
-    // connection its prepared statement) from one save to the next.
-    const platform::SqlCondition key = platform::SqlCondition::equals(QStringLiteral("KOY"), EditedCode);
     const SqlParams lock{{QStringLiteral("DOSYA"), Table}, {QStringLiteral("XWHERE"), EditedCode}};
-    platform::QueryDataset rows(db);
-    if (list) {
-        rows.setSql(list->sql, list->params);
-        rows.open();
-    }
+    const SqlParams key{{u"KOY"_s, EditedCode}};
     QString description;
+    bench::RawRows rows;
     for (auto _ : state) {
         description = nextDescription();
+        if (raw.run(u"SELECT * FROM KOY WHERE (KOY = :KOY)"_s, key, [](const bench::RawRow &row) { row.readEach(); }) != 1)
+            state.SkipWithError("the row is missing");
         {
-            Query row(db, QStringLiteral("SELECT * FROM KOY WHERE KOY = :KOY"));
-            row.bind(QStringLiteral("KOY"), EditedCode).exec();
-            if (!row.next())
-                state.SkipWithError("the row is missing");
-            benchmark::DoNotOptimize(row.value(1));
-        }
-        {
-            platform::Transaction tx(db);
-            benchmark::DoNotOptimize(
-                db.scalar(QStringLiteral("SELECT KNO FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :TUMU"),
-                          {{QStringLiteral("DOSYA"), Table}, {QStringLiteral("TUMU"), Table}}));
-            db.execCount(QStringLiteral("INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) "
-                                        "VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM) ON CONFLICT (DOSYA, XWHERE) DO NOTHING"),
-                         lock + SqlParams{{QStringLiteral("KNO"), s.KullaniciKodu},
-                                          {QStringLiteral("TARIH"), s.Bugun},
-                                          {QStringLiteral("OTURUM"), sessionId}});
+            bench::RawTransaction tx(raw);
+            benchmark::DoNotOptimize(raw.scalar(u"SELECT KNO FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :TUMU"_s,
+                                                {{u"DOSYA"_s, Table}, {u"TUMU"_s, Table}}));
+            raw.run(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM) "
+                    "ON CONFLICT (DOSYA, XWHERE) DO NOTHING"_s,
+                    lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
             tx.commit();
         }
         {
-            platform::Transaction tx(db);
-            core::KayitLoglaConn(s, db, Table, key, {}, QStringLiteral("U"), 0);
-            db.execCount(QStringLiteral("UPDATE KOY SET ACIKLAMA = :V_ACIKLAMA WHERE KOY = :KOY"),
-                         {{QStringLiteral("V_ACIKLAMA"), description}, {QStringLiteral("KOY"), EditedCode}});
+            bench::RawTransaction tx(raw);
+            history.write(u" WHERE (KOY = :KOY)"_s, key, u"U"_s);
+            raw.run(u"UPDATE KOY SET ACIKLAMA = :V_ACIKLAMA WHERE (KOY = :KOY)"_s, key + SqlParams{{u"V_ACIKLAMA"_s, description}});
             tx.commit();
         }
         // The lock goes after the commit, as the form releases it.
-        db.exec(QStringLiteral("DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"),
-                lock + SqlParams{{QStringLiteral("OTURUM"), sessionId}});
+        raw.run(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
+                lock + SqlParams{{u"OTURUM"_s, sessionId}});
         if (list) {
-            rows.close();
-            rows.open();
-            if (!rows.locate(QStringLiteral("KOY"), EditedCode))
+            rows.clear();
+            raw.beginReading();
+            raw.run(list->sql, list->params, [&](const bench::RawRow &row) { rows.add(row); });
+            raw.rollback();
+            int found = 0;
+            while (found < rows.size() && rows.text(found, 0) != EditedCode)
+                ++found;
+            if (found == rows.size())
                 state.SkipWithError("the row is missing from the list");
         }
     }
-    checkSaved(state, db, description);
+    checkSaved(state, s.DBConn, description);
 }
 
 /// With `listHidden` the list tab is hidden while the record is saved, as
@@ -211,17 +223,17 @@ void cardSave(benchmark::State &state, Workstation &w, bool listHidden)
         card->btneditClick();
         card->dSet.fieldByName(QStringLiteral("ACIKLAMA")).setValue(description);
         if (listHidden) {
-            state.PauseTiming();
+            bench::pauseTiming(state);
             card->PageControl1->setTabVisible(0, false);
-            state.ResumeTiming();
+            bench::resumeTiming(state);
         }
         card->btnpostClick();
-        state.PauseTiming();
+        bench::pauseTiming(state);
         card->PageControl1->setTabVisible(0, true);
         // Back to the list, on the row it re-opened on.
         card->btnCikisClick();
         const bool onRow = card->qry().fieldByName(QStringLiteral("KOY")).asString() == EditedCode;
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (w.failed(state))
             return;
         if (!onRow) {
@@ -252,7 +264,7 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     };
     bench::registerTimed(
         backend, {
-                     {"Open/BareQueryDataset", opening(bareOpen)},
+                     {"Open/BareStatements", opening(bareOpen)},
                      {"Open/Tfkoy", opening(cardOpen)},
                      {"Save/BareStatements", saving([](benchmark::State &state, Workstation &w) { bareSave(state, w, nullptr); })},
                      {"Save/TfkoyListHidden", saving([](benchmark::State &state, Workstation &w) { cardSave(state, w, true); })},

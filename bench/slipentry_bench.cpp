@@ -6,12 +6,13 @@
 //   REFNOK 0, in SIRANO order) into the line dataset, the serials of every
 //   line (one prepared SELECT of STOKHAR_SNO per line) into the serial
 //   memory and the names of the lines' 100 items into the item dataset.
-// - SlipEntry/BareSelects: the same three statements on the same connection,
-//   their values read into plain lists.
+// - SlipEntry/BareSelects: the same statements on the raw driver, their
+//   values kept in plain lists.
 //
 // Every tenth line has two serials.
 
 #include "bench/benchmain.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "invoicing/documents/stockdocument.h"
 #include "platform/data/field.h"
@@ -89,53 +90,61 @@ void documentEntry(benchmark::State &state, Workstation &w)
     w.failed(state);
 }
 
+/// The page's statements on the raw driver: the header's lookups (the
+/// currencies, the account and its address, the salesperson, the account's
+/// systems, the invoice's return slip), the invoice's lines kept in plain
+/// lists, the serials of each line (one prepared SELECT a line), the names
+/// of the lines' items and the header's depots.
 void bareSelects(benchmark::State &state, Workstation &w)
 {
-    Database &db = w.session.DBConn;
-    std::vector<QVariantList> lines;
-    std::vector<QVariantList> serials;
-    std::vector<QVariantList> items;
+    bench::RawConnection raw(w.session.DBConn);
+    bench::RawRows lines, serials, items;
     for (auto _ : state) {
-        lines.clear();
-        serials.clear();
-        items.clear();
-        Query q(db, QStringLiteral("SELECT * FROM STOKHAR WHERE (FISNO = :KEY1) AND (COALESCE(REFNOK, 0) = 0) ORDER BY SIRANO"));
-        q.exec({{QStringLiteral("KEY1"), InvoiceNo}});
-        const int refno = q.indexOf(QStringLiteral("REFNO"));
-        const int stokkod = q.indexOf(QStringLiteral("STOKKOD"));
+        lines = {};
+        serials = {};
+        items = {};
         QVariantList codes;
         QSet<QString> seen;
-        while (q.next()) {
-            QVariantList row;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                row << q.value(i);
-            const QString code = row.at(stokkod).toString();
-            if (!seen.contains(code)) {
-                seen.insert(code);
-                codes << code;
-            }
-            lines.push_back(row);
-        }
-        Query s(db, QStringLiteral("SELECT STHARREFNO, SERINO, ACIKLAMA, UREFNO FROM STOKHAR_SNO WHERE STHARREFNO = :KEY"));
-        for (const QVariantList &line : lines) {
-            s.bind(QStringLiteral("KEY"), line.at(refno).toDouble()).exec();
-            while (s.next())
-                serials.push_back({s.value(0), s.value(1), s.value(2), s.value(3)});
-        }
+        std::vector<double> keys;
+        int refno = -1, stokkod = -1;
+        const QVariant none;
+        raw.readAll(QStringLiteral("SELECT DOVKOD, DOVADI FROM DOVIZ"));
+        raw.readAll(QStringLiteral("SELECT * FROM KART WHERE KODU = :KODU"), {{QStringLiteral("KODU"), none}});
+        raw.readAll(QStringLiteral("SELECT * FROM KARTADRES WHERE KODU = :KODU AND ADRESKOD = :ADRESKOD"),
+                    {{QStringLiteral("KODU"), none}, {QStringLiteral("ADRESKOD"), none}});
+        raw.readAll(QStringLiteral("SELECT * FROM PERS WHERE PKODU = :PKODU"), {{QStringLiteral("PKODU"), none}});
+        raw.readAll(QStringLiteral("SELECT KODU, SISNO, SERINO, SERINO2 FROM TEKNIKT_VIEW WHERE KODU = :KODU"),
+                    {{QStringLiteral("KODU"), none}});
+        raw.readAll(QStringLiteral("SELECT A.*, (SELECT T.MOD FROM TEKNIKT T WHERE T.SISNO = A.SISNO) AS MOD FROM ARZ A "
+                                   "WHERE A.FATREFNO = :FATREFNO ORDER BY A.AFIS LIMIT 1"),
+                    {{QStringLiteral("FATREFNO"), InvoiceNo}});
+        raw.run(QStringLiteral("SELECT * FROM STOKHAR WHERE ((FISNO = :KEY1) AND (COALESCE(REFNOK, 0) = 0)) ORDER BY SIRANO"),
+                {{QStringLiteral("KEY1"), InvoiceNo}}, [&](const bench::RawRow &row) {
+                    if (refno < 0) {
+                        refno = row.indexOf(QStringLiteral("REFNO"));
+                        stokkod = row.indexOf(QStringLiteral("STOKKOD"));
+                    }
+                    lines.add(row);
+                    keys.push_back(row.number(refno));
+                    const QString code = row.text(stokkod);
+                    if (!seen.contains(code)) {
+                        seen.insert(code);
+                        codes << code;
+                    }
+                });
+        for (const double key : keys)
+            raw.run(QStringLiteral("SELECT STHARREFNO, SERINO, ACIKLAMA, UREFNO FROM STOKHAR_SNO WHERE STHARREFNO = :KEY "
+                                   "ORDER BY COALESCE(SIRANO, 0), SERINO"),
+                    {{QStringLiteral("KEY"), key}}, [&](const bench::RawRow &row) { serials.add(row); });
         const platform::SqlCondition ofLines = platform::SqlCondition::in(QStringLiteral("STOKKOD"), codes);
-        Query n(db, QStringLiteral("SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, AKUGUC, AKUADET, KAPASITE, "
-                                   "UBBNO, ACIKLAMA2, OK1, OK2, OK3, OK4 FROM STOK")
-                        + ofLines.where());
-        n.exec(ofLines.params());
-        while (n.next()) {
-            QVariantList row;
-            for (int i = 0; i < n.fieldCount(); ++i)
-                row << n.value(i);
-            items.push_back(row);
-        }
+        raw.run(QStringLiteral("SELECT STOKKOD, CINSI, MARKA, UKODU, UALTKODU, USTOKKOD, AKUGUC, AKUADET, KAPASITE, UBBNO, "
+                               "ACIKLAMA2, OK1, OK2, OK3, OK4 FROM STOK")
+                    + ofLines.where() + QStringLiteral(" ORDER BY STOKKOD"),
+                ofLines.params(), [&](const bench::RawRow &row) { items.add(row); });
+        raw.readAll(QStringLiteral("SELECT DEPOKOD, DEPOADI FROM DEPO WHERE DEPOKOD = :DEPOKOD OR DEPOKOD = :DEPOKODK"),
+                    {{QStringLiteral("DEPOKOD"), QStringLiteral("")}, {QStringLiteral("DEPOKODK"), none}});
     }
-    if (lines.size() != std::size_t(LineCount) || serials.size() != std::size_t(LineCount / 10 * 2)
-        || items.size() != std::size_t(ItemCount))
+    if (lines.size() != LineCount || serials.size() != LineCount / 10 * 2 || items.size() != ItemCount)
         state.SkipWithError("the invoice was not read whole");
 }
 

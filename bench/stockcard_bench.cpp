@@ -3,12 +3,14 @@
 //
 // - Open: constructing the material cards' window and its MasterShow
 //   (its pages, screens and lists built), until its list holds the cards
-//   (the window is not shown), against the window's own list statement in a
-//   bare QueryDataset.
+//   (the window is not shown), against the statements the window runs, on
+//   the raw driver (its designs' and dictionary's reads and its list's
+//   SELECT, every column of every row read).
 
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawsteps.h"
 #include "bench/windowbench.h"
 #include "bench/workstation.h"
 #include "core/messages/scriptedmessages.h"
@@ -74,17 +76,32 @@ QString unnumbered(QString sql)
     return sql.replace(numbered, u":VXC"_s);
 }
 
+/// The window's opening statements on the raw driver: its table's
+/// dictionary three times, the documents list's design, its form's items,
+/// its own list design, the list's SELECT in a reading transaction (every
+/// column of every row read), the history mark and the empty card's row.
 void bareOpen(benchmark::State &state, Workstation &w, const SqlStatement &select)
 {
+    bench::RawConnection raw(w.session.DBConn);
+    const platform::SqlParams stok{{u"DOSYA"_s, u"STOK"_s}};
     for (auto _ : state) {
-        auto rows = std::make_unique<platform::QueryDataset>(w.session.DBConn);
-        rows->setSql(select.sql, select.params);
-        rows->open();
-        if (!checkList(state, *rows))
+        for (int i = 0; i < 3; ++i)
+            bench::rawDictionary(raw, u"STOK"_s);
+        bench::rawListDesign(raw, u"L_BELGE"_s, u"BELGE"_s, {.ownLayouts = true, .columnOrder = false});
+        bench::rawFormItems(raw, u"fstok"_s, u"0400"_s, u"99"_s);
+        bench::rawListDesign(raw, u"L_STOK"_s, u"STOK"_s);
+        raw.beginReading();
+        const int rows = raw.readAll(select.sql, select.params);
+        raw.rollback();
+        raw.readAll(u"SELECT LOGDOSYA AS FLD FROM YDOSYAL WHERE (DOSYA = :DOSYA) LIMIT 1"_s, stok);
+        raw.readAll(u"SELECT STOK.*, (SELECT A.CINSI FROM STOK A WHERE A.STOKKOD = STOK.STOKKODA1) AS STOKKODA1ADI, "
+                    "(SELECT A.CINSI FROM STOK A WHERE A.STOKKOD = STOK.STOKKODA2) AS STOKKODA2ADI, (SELECT A.CINSI FROM "
+                    "STOK A WHERE A.STOKKOD = STOK.STOKKODA3) AS STOKKODA3ADI FROM STOK WHERE STOK.STOKKOD = :STOKKOD"_s,
+                    {{u"STOKKOD"_s, QVariant()}});
+        if (rows != RowCount) {
+            state.SkipWithError("wrong number of rows");
             break;
-        state.PauseTiming();
-        rows.reset();
-        state.ResumeTiming();
+        }
     }
 }
 
@@ -98,9 +115,9 @@ void cardOpen(benchmark::State &state, Workstation &w, const SqlStatement &selec
         }
         if (!checkList(state, card->qry()))
             break;
-        state.PauseTiming();
+        bench::pauseTiming(state);
         card.reset();
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         if (w.failed(state))
             break;
     }
@@ -114,7 +131,7 @@ void registerFor(const char *backend, Database &db, core::ScriptedMessages &mess
     const auto opening = [workstation, select](void (*benchmark)(benchmark::State &, Workstation &, const SqlStatement &)) {
         return [workstation, select, benchmark](benchmark::State &state) { benchmark(state, *workstation, select); };
     };
-    bench::registerTimed(backend, {{"Open/BareQueryDataset", opening(bareOpen)}, {"Open/Tfstok", opening(cardOpen)}});
+    bench::registerTimed(backend, {{"Open/BareStatements", opening(bareOpen)}, {"Open/Tfstok", opening(cardOpen)}});
 }
 
 } // namespace

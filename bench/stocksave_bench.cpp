@@ -12,13 +12,16 @@
 //   deleted and 500 counter lines with their serials written (and a
 //   waybill's delivered orders and requests), the header's UPDATE; the lock
 //   released.
-// - …/BareStatements: the same statements from plain lists: (a waybill's
-//   number and invoice tests,) the history row, the DELETE and 500 INSERTs
-//   of the lines, the serials' 500 DELETEs and INSERTs, the two DELETEs of
-//   the counter lines, 500 keys with their counter lines and serials, (the
-//   deliveries,) the UPDATE, the lock.
+// - …/BareStatements: the same statements on the raw driver from plain
+//   lists: the checks' reads, (a waybill's invoice test,) the history row,
+//   the lines by difference, the serials' 500 DELETEs and INSERTs, the two
+//   DELETEs of the counter lines, 500 keys with their counter lines and
+//   serials, (the slip's account movements read,) the deliveries, the
+//   UPDATE, the lock.
 
 #include "bench/benchmain.h"
+#include "bench/rawlines.h"
+#include "bench/rawsteps.h"
 #include "bench/savedagain.h"
 #include "bench/workstation.h"
 #include "invoicing/documents/stockdocument.h"
@@ -26,15 +29,11 @@
 #include "invoicing/slips/slipsave.h"
 #include "invoicing/waybills/save/waybillsave.h"
 
-#include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
 #include "core/dictionary/generatedsql.h"
 #include "core/dictionary/tabledictionary.h"
-#include "core/history/recordhistory.h"
 #include "core/locks/workstationsession.h"
 #include "core/settings/formats.h"
-#include "documents/deliveries/siparisteslimguncelle.h"
-#include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
@@ -151,91 +150,145 @@ void documentEditor(benchmark::State &state, Workstation &w, const Kind &kind)
         state.SkipWithError("the counter lines were not written");
 }
 
+/// The save's statements on the raw driver, the lock taken untimed: the
+/// checks' reads, then in one transaction (a waybill's invoice test,) the
+/// "U" history row, the lines by difference (their read and the changed
+/// line's UPDATE), their serials replaced, the counter lines deleted and 500
+/// keys with their counter lines and serials, (the account movements' read,)
+/// the delivered orders (and a waybill's requests), the header's UPDATE;
+/// the lock released.
 void bareStatements(benchmark::State &state, Workstation &w, const Kind &kind)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
     StoredDocument stored(s, kind);
+    bench::RawConnection raw(db);
     const double fisNo = stored.key();
     const platform::Dataset &lines = stored.document.lines;
-    const QList<core::TableDictionary::Column> columns = core::TableDictionary::read(db, u"STOKHAR"_s).columns();
+    const core::TableDictionary table = core::TableDictionary::read(db, u"STOKHAR"_s);
+    QStringList columns;
+    for (const core::TableDictionary::Column &column : table.columns())
+        columns << column.name;
     QList<QVariantList> rows;
     for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
         QVariantList row;
-        for (const core::TableDictionary::Column &column : columns) {
-            const platform::Field *field = lines.findField(column.name);
+        for (const QString &column : std::as_const(columns)) {
+            const platform::Field *field = lines.findField(column);
             row << (field ? lines.valueAt(recNo, field->index()) : QVariant());
         }
         rows << row;
     }
-    const int refno = int(std::find_if(columns.cbegin(), columns.cend(), [](const auto &c) { return c.name == u"REFNO"_s; })
-                          - columns.cbegin());
-    const QString sessionId = core::workstationSessionId(s);
-    const QString lockKey = QString::number(fisNo);
-    const SqlParams lock{{u"DOSYA"_s, kind.table}, {u"XWHERE"_s, lockKey}};
-    const platform::SqlCondition key(u"FISNO = :KEY1"_s, {{u"KEY1"_s, fisNo}});
+    const qsizetype refno = columns.indexOf(u"REFNO"_s), refnok = columns.indexOf(u"REFNOK"_s);
+    const QString lineInsert = core::UpdateSQLOlusturConn(u"STOKHAR"_s, db).insertSql;
+    bench::RawLines own(raw, u"STOKHAR"_s, kind.link, fisNo, lines, u"COALESCE(REFNOK, 0) = 0"_s);
+    bench::RawRecordLock lock(raw, kind.table, QString::number(fisNo), s.KullaniciKodu, s.Bugun, core::workstationSessionId(s));
+    bench::RawHistory history(raw, kind.table, s.KullaniciKodu);
     const SqlParams link{{u"KEY"_s, fisNo}};
-    Query insert(db);
-    core::InsertSQLAyarlaConn(u"STOKHAR"_s, insert, db);
-    Query serialDelete(db, u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = :KEY OR STHARREFNO IN "
-                           "(SELECT REFNO FROM STOKHAR WHERE REFNOK = :KEY)"_s);
-    Query serialInsert(db, u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) "
-                           "VALUES (:STHARREFNO, :SERINO, :ACIKLAMA, :UREFNO)"_s);
-    Query counterSerial(db, u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO) VALUES (:STHARREFNO, :SERINO)"_s);
+    SqlParams header;
+    QStringList assignments{u"ACIKLAMA = :ACIKLAMA"_s};
+    for (const QString &column : bench::HeaderTotalColumns + QStringList{u"AKTAR"_s, u"AKTAR2"_s}) {
+        assignments << column + u" = :"_s + column;
+        header.append({column, stored.document.header.fieldByName(column).value()});
+    }
+    const QString headerUpdate = u"UPDATE %1 SET %2 WHERE (FISNO = :KEY)"_s.arg(kind.table, assignments.join(u", "_s));
+    const auto parameter = [&](const char *name) {
+        raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+                    {{u"PARKOD"_s, QString::fromLatin1(name)}});
+    };
+    const auto depots = [&] {
+        for (const QString &depot : {u"D1"_s, u"D2"_s})
+            raw.readAll(u"SELECT COUNT(*) AS CNT FROM DEPO WHERE (DEPOKOD = :DEPOKOD)"_s, {{u"DEPOKOD"_s, depot}});
+    };
+    const SqlParams item{{u"S1"_s, u"VIDA"_s}};
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         ++change;
-        db.exec(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"_s,
-                lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
-        state.ResumeTiming();
+        own.change(0, u"ACIKLAMA"_s, u"Düzeltildi %1"_s.arg(change));
+        lock.take();
+        bench::resumeTiming(state);
+        // The checks.
+        if (kind.waybill) {
+            raw.readAll(u"SELECT FATFISNO FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
+            parameter("MASRAFKDV");
+            raw.readAll(u"SELECT COUNT(*) AS CNT FROM KART WHERE (KODU = :KODU)"_s, {{u"KODU"_s, u"120"_s}});
+        } else {
+            parameter("MUH_ENT_KONT");
+            raw.readAll(u"SELECT EFATKES, EFATSEN FROM KART WHERE KODU = :KODU"_s, {{u"KODU"_s, u""_s}});
+        }
+        raw.readAll(u"SELECT COUNT(*) FROM STKFISTIP WHERE FISKOD = :FISKOD"_s, {{u"FISKOD"_s, u"Depo Transfer"_s}});
+        depots();
+        parameter(kind.waybill ? "IRSHNOTNULL" : "FATHNOTNULL");
+        raw.readAll(u"SELECT STOKKOD, SERINOKNT FROM STOK WHERE (STOKKOD IN (:S1))"_s, item);
+        for (const char *name : {"STK_BAKIYE_KONT", "STK_BAKIYE_UYAR", "STK_ASGARI", "STK_DIPFIYAT_KO"})
+            parameter(name);
+        if (kind.waybill)
+            raw.readAll(u"SELECT STOKKOD, BIRIM, BCARPAN FROM STOKBIRIM WHERE STOKKOD IN (:S1) ORDER BY STOKKOD, BIRIM"_s, item);
+        else
+            for (int i = 0; i < 2; ++i)
+                parameter("MASRAFKDV");
+        parameter(kind.waybill ? "AFIYATDEGIRS2" : "AFIYATDEG2");
+        parameter("SISAKTAR");
         {
-            platform::Transaction tx(db);
-            if (kind.waybill) {
-                core::checkDocumentNumberFree(db, u"IRSM"_s, u"EVRAKNO"_s, QString(), {u"FISNO"_s},
-                                              platform::SqlCondition::equals(u"FISTURU"_s, u"Depo Transfer"_s), {fisNo});
-                db.scalar(u"SELECT FATFISNO FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
-            }
-            core::KayitLoglaConn(s, db, kind.table, key, {}, u"U"_s, 0);
-            db.exec(u"DELETE FROM STOKHAR WHERE %1 = :KEY AND COALESCE(REFNOK, 0) = 0"_s.arg(kind.link), link);
-            for (const QVariantList &row : std::as_const(rows)) {
-                for (int c = 0; c < columns.size(); ++c)
-                    insert.bind(columns.at(c).name, row.at(c));
-                insert.exec();
-            }
-            for (const QVariantList &row : std::as_const(rows))
-                serialDelete.bind(u"KEY"_s, row.at(refno)).exec();
-            for (int i = 0; i < rows.size(); ++i)
-                serialInsert.bind(u"STHARREFNO"_s, rows.at(i).at(refno))
-                    .bind(u"SERINO"_s, u"SN-%1"_s.arg(i + 1))
-                    .bind(u"ACIKLAMA"_s, QString())
-                    .bind(u"UREFNO"_s, 0.0)
-                    .exec();
-            db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN "
-                    "(SELECT REFNO FROM STOKHAR WHERE %1 = :KEY AND COALESCE(REFNOK, 0) <> 0)"_s.arg(kind.link),
-                    link);
-            db.exec(u"DELETE FROM STOKHAR WHERE %1 = :KEY AND COALESCE(REFNOK, 0) <> 0"_s.arg(kind.link), link);
+            bench::RawTransaction tx(raw);
+            if (kind.waybill)
+                raw.readAll(u"SELECT FATFISNO FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisNo}});
+            history.write(u" WHERE (FISNO = :FISNO)"_s, {{u"FISNO"_s, fisNo}}, u"U"_s);
+            own.write();
             for (int i = 0; i < rows.size(); ++i) {
-                const double counterKey = core::NoAlConn(db, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
+                const QVariant line = rows.at(i).at(refno);
+                raw.runPositional(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = ? OR STHARREFNO IN (SELECT REFNO FROM STOKHAR "
+                                  "WHERE REFNOK = ?)"_s,
+                                  {line, line});
+                raw.run(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO, SIRANO) VALUES (:STHARREFNO, :SERINO, "
+                        ":ACIKLAMA, :UREFNO, :SIRANO)"_s,
+                        {{u"STHARREFNO"_s, line}, {u"SERINO"_s, u"SN-%1"_s.arg(i + 1)}, {u"ACIKLAMA"_s, QString()},
+                         {u"UREFNO"_s, 0.0}, {u"SIRANO"_s, 1.0}});
+            }
+            parameter("STK_BAKIYE_KONT");
+            raw.run(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE %1 = :KEY AND "
+                    "COALESCE(REFNOK, 0) <> 0)"_s.arg(kind.link),
+                    link);
+            raw.run(u"DELETE FROM STOKHAR WHERE %1 = :KEY AND COALESCE(REFNOK, 0) <> 0"_s.arg(kind.link), link);
+            for (int i = 0; i < rows.size(); ++i) {
+                const double counterKey = bench::rawKey(raw, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
                 QVariantList row = rows.at(i);
-                for (int c = 0; c < columns.size(); ++c) {
-                    const QString &name = columns.at(c).name;
-                    insert.bind(name, name == u"REFNO"_s ? QVariant(counterKey) : name == u"REFNOK"_s ? row.at(refno) : row.at(c));
-                }
-                insert.exec();
-                counterSerial.bind(u"STHARREFNO"_s, counterKey).bind(u"SERINO"_s, u"SN-%1"_s.arg(i + 1)).exec();
+                row[refnok] = row.at(refno);
+                row[refno] = counterKey;
+                SqlParams values;
+                for (qsizetype c = 0; c < columns.size(); ++c)
+                    values.append({columns.at(c), row.at(c)});
+                raw.run(lineInsert, values);
+                raw.run(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO) VALUES (:STHARREFNO, :SERINO)"_s,
+                        {{u"STHARREFNO"_s, counterKey}, {u"SERINO"_s, u"SN-%1"_s.arg(i + 1)}});
             }
             if (kind.waybill) {
-                documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, fisNo);
-                documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, fisNo);
+                raw.readAll(u"SELECT DISTINCT SIPNO FROM SIPH WHERE SIPHNO IN (SELECT SIPHNO FROM STOKHAR WHERE IFISNO = :KEY "
+                            "AND COALESCE(SIPHNO, 0) > 0) ORDER BY SIPNO"_s,
+                            link);
+                const QString ofRequests =
+                    u"SELECT TALEPNO FROM STOKHAR WHERE COALESCE(IFISNO, 0) = :KEY AND COALESCE(TALEPNO, 0) > 0"_s;
+                raw.run(u"UPDATE TALEP SET KARSILANAN = (SELECT COALESCE(SUM(S.MIKTAR * S.BCARPAN), 0) FROM STOKHAR S WHERE "
+                        "S.TALEPNO = TALEP.REFNO AND COALESCE(S.REFNOK, 0) = 0) WHERE REFNO IN (%1)"_s.arg(ofRequests),
+                        link);
+                raw.run(u"UPDATE TALEP SET KAPALI = CASE WHEN KARSILANAN + COALESCE(IPTALEDILEN, 0) >= MIKTAR THEN 'E' WHEN "
+                        "KARSILANAN + COALESCE(IPTALEDILEN, 0) > 0 AND KARSILANAN + COALESCE(IPTALEDILEN, 0) < MIKTAR THEN "
+                        "'K' ELSE 'H' END WHERE REFNO IN (%1)"_s.arg(ofRequests),
+                        link);
+            } else {
+                parameter("MUH_ENT_KONT");
+                raw.readAll(u"SELECT CREFNO,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,KA,CEVRAK,CACIKLAMA,CVADE,KHKODU,"
+                            "KHREFNO,OZELKOD,OZELKOD2,PRJNO,KASAKOD,MASKOD,MUHKODU,MASMERKOD,MHFISNO,YETKIKODU,CFISNO,FISNO,"
+                            "BREFNO,KREFNO,AKTAR2 FROM CARIHAR WHERE ((KA = :KA) AND (FISNO = :FISNO))"_s,
+                            {{u"KA"_s, u"F"_s}, {u"FISNO"_s, fisNo}});
+                raw.readAll(u"SELECT DISTINCT SIPNO FROM SIPH WHERE SIPHNO IN (SELECT SIPHNO FROM STOKHAR WHERE FISNO = :KEY "
+                            "AND COALESCE(SIPHNO, 0) > 0 AND COALESCE(IFISNO, 0) = 0) ORDER BY SIPNO"_s,
+                            link);
             }
-            db.exec(u"UPDATE %1 SET ACIKLAMA = :ACIKLAMA WHERE FISNO = :KEY1"_s.arg(kind.table),
-                    {{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}, {u"KEY1"_s, fisNo}});
+            raw.run(headerUpdate, link + header + SqlParams{{u"ACIKLAMA"_s, u"Kayıt %1"_s.arg(change)}});
             tx.commit();
         }
-        db.exec(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
-                lock + SqlParams{{u"OTURUM"_s, sessionId}});
+        lock.release();
     }
-    insert.finish();
 }
 
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)

@@ -1,12 +1,14 @@
-// The stock status figures of one card with 100,000 movement lines (two in
+// The stock status figures of one card with 20,000 movement lines (two in
 // five purchases, a fifth of them in dollars, over two years and five
 // depots), on SQLite and on PostgreSQL:
 //
 // - Figures/stockStatusFigures: every figure of the status window (the
 //   card's view row, balances and turnover, last purchase and sale, the
 //   averages converted with paracevir, the on-hand cost walk);
-// - Figures/BareStatements: the two aggregate statements over the card's
-//   lines that those figures rest on, run bare.
+// - Figures/BareStatements: the same six statements on the raw driver (the
+//   view row, the quantities, the latest purchase and sale, the averages,
+//   the newest purchases), the on-hand cost walked and the ratios taken in
+//   plain doubles.
 //
 //     vexa_stockstatus_bench      (target: at most 2× the bare statements)
 
@@ -14,16 +16,18 @@
 #include "bench/firmfunctions.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
-#include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "stock/movements/stockmovement.h"
 #include "stock/status/stockstatus.h"
 #include "treasury/rates/paracevir.h"
 
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vexa;
@@ -33,7 +37,7 @@ using platform::Database;
 
 namespace {
 
-const int LineCount = bench::scaled(100000);
+const int LineCount = bench::scaled(20000);
 const QString Card = u"BENCH"_s;
 const QDate FirstDay(2023, 1, 1);
 
@@ -63,9 +67,13 @@ void createRows(Database &db)
     tx.commit();
 }
 
-/// The aggregates of the figures, as stockStatusFigures runs them.
+/// The figures' six statements on the raw driver, as stockStatusFigures
+/// runs them: the card's view row, the quantities, the latest purchase and
+/// sale (every column read), the averages and the newest purchases, whose
+/// on-hand cost and the ratios are taken in plain doubles.
 void bareStatements(benchmark::State &state, Workstation &w)
 {
+    bench::RawConnection raw(w.session.DBConn);
     const QDateTime yearStart(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc());
     const QString in = u"CASE WHEN GC = 'G' THEN MIKTAR * BCARPAN WHEN GC = 'C' THEN -MIKTAR * BCARPAN END"_s;
     const QString quantities =
@@ -76,6 +84,9 @@ void bareStatements(benchmark::State &state, Workstation &w)
         "COALESCE(SUM(CASE WHEN TARIH < :YIL1 THEN %1 END), 0) AS ONCEKI, "
         "COALESCE(SUM(CASE WHEN GC = 'C' AND TARIH >= :YIL2 THEN MIKTAR * BCARPAN END), 0) AS CIKIS "
         "FROM STOKHAR WHERE STOKKOD = :STOKKOD"_s.arg(in);
+    const QString latest = u"SELECT "_s + stock::StockMovement::columnList()
+                           + u" FROM STOKHAR WHERE STOKKOD = :STOKKOD AND GC = :GC AND FISTURU = :FISTURU "
+                             "AND COALESCE(FISNO, 0) > 0 ORDER BY TARIH DESC, REFNO DESC LIMIT 1"_s;
     const QString purchase = u"GC = 'G' AND FISNO > 0 AND FISTURU IN ('Alış', 'Üretim işlem')"_s;
     const QString sale = u"GC = 'C' AND FISNO > 0 AND FISTURU = 'Satış'"_s;
     const QString averages =
@@ -85,19 +96,51 @@ void bareStatements(benchmark::State &state, Workstation &w)
         "COALESCE(SUM(CASE WHEN %2 THEN paracevir(DOVKOD, :C3, TARIH, NETTUTARD) END), 0), "
         "COALESCE(SUM(CASE WHEN %2 THEN MIKTAR * BCARPAN END), 0) "
         "FROM STOKHAR_M_VIEW WHERE STOKKOD = :STOKKOD AND FISNO > 0"_s.arg(purchase, sale);
+    const QString newest =
+        u"SELECT MIKTAR, paracevir(DOVKOD, :C, TARIH, NETTUTARD2) AS TUTAR FROM (SELECT MIKTAR * BCARPAN AS MIKTAR, "
+        "DOVKOD, TARIH, REFNO, NETTUTARD2, SUM(MIKTAR * BCARPAN) OVER (ORDER BY TARIH DESC, REFNO DESC ROWS UNBOUNDED "
+        "PRECEDING) AS KUMULATIF FROM STOKHAR_M_VIEW WHERE STOKKOD = :STOKKOD AND %1) X WHERE KUMULATIF - MIKTAR < :BAKIYE "
+        "ORDER BY TARIH DESC, REFNO DESC"_s.arg(purchase);
+    const auto ratio = [](double amount, double quantity) { return quantity > 0 ? amount / quantity : 0; };
     for (auto _ : state) {
-        platform::Query q(w.session.DBConn, quantities);
-        q.bind(u"DEVIR1"_s, u"DEVİR"_s)
-            .bind(u"DEVIR2"_s, u"DEVİR"_s)
-            .bind(u"YIL1"_s, yearStart)
-            .bind(u"YIL2"_s, yearStart)
-            .bind(u"STOKKOD"_s, Card)
-            .exec();
-        q.next();
-        platform::Query a(w.session.DBConn, averages);
-        a.bind(u"C1"_s, u"TL"_s).bind(u"C2"_s, u"TL"_s).bind(u"C3"_s, u"TL"_s).bind(u"STOKKOD"_s, Card).exec();
-        a.next();
-        benchmark::DoNotOptimize(q.number(u"BAKIYE"_s) + a.value(0).toDouble());
+        QString currency;
+        raw.run(u"SELECT CINSI, RAFKODU, MALPCNS, XREZERVE, XACIKALINANSIP, XACIKVERILENSIP FROM STOKDURUM_VIEW "
+                "WHERE STOKKOD = :STOKKOD"_s,
+                {{u"STOKKOD"_s, Card}}, [&](const bench::RawRow &row) {
+                    row.readEach();
+                    currency = row.text(2).trimmed().toUpper();
+                });
+        if (currency.isEmpty())
+            currency = u"TL"_s;
+        double balance = 0, opening = 0, outputs = 0;
+        raw.run(quantities,
+                {{u"DEVIR1"_s, u"DEVİR"_s}, {u"DEVIR2"_s, u"DEVİR"_s}, {u"YIL1"_s, yearStart}, {u"YIL2"_s, yearStart},
+                 {u"STOKKOD"_s, Card}},
+                [&](const bench::RawRow &row) {
+                    balance = row.number(0);
+                    benchmark::DoNotOptimize(row.number(1));
+                    opening = row.integer(2) > 0 ? row.number(3) : row.number(4);
+                    outputs = row.number(5);
+                });
+        for (const auto &[gc, kind] : {std::pair(u"G"_s, u"Alış"_s), std::pair(u"C"_s, u"Satış"_s)})
+            raw.run(latest, {{u"STOKKOD"_s, Card}, {u"GC"_s, gc}, {u"FISTURU"_s, kind}},
+                    [](const bench::RawRow &row) { row.readEach(); });
+        raw.run(averages, {{u"C1"_s, currency}, {u"C2"_s, currency}, {u"C3"_s, currency}, {u"STOKKOD"_s, Card}},
+                [&](const bench::RawRow &row) {
+                    benchmark::DoNotOptimize(ratio(row.number(0), row.number(2)) + ratio(row.number(1), row.number(2))
+                                             + ratio(row.number(3), row.number(4)));
+                });
+        double remaining = balance, cost = 0;
+        raw.run(newest, {{u"C"_s, currency}, {u"STOKKOD"_s, Card}, {u"BAKIYE"_s, balance}}, [&](const bench::RawRow &row) {
+            const double quantity = row.number(0), amount = row.number(1);
+            if (remaining < 1)
+                return;
+            const double taken = std::min(quantity, remaining);
+            remaining -= taken;
+            cost += ratio(amount, quantity) * taken;
+        });
+        const double average = (balance + opening) / 2;
+        benchmark::DoNotOptimize(cost / balance + (average > 0 ? outputs / average : 0));
     }
 }
 

@@ -4,6 +4,7 @@
 // items kept in pieces, and a stored received order whose every tenth line
 // is delivered in part by a sales line.
 
+#include "bench/rawstatements.h"
 #include "orders/documents/orderdocument.h"
 #include "orders/save/ordereditor.h"
 
@@ -17,6 +18,7 @@
 #include "platform/db/transaction.h"
 
 #include <QSet>
+#include <optional>
 #include <QStringList>
 
 namespace vexa::bench {
@@ -135,23 +137,60 @@ struct StoredOrder
     orders::OrderEditor editor;
 };
 
-/// The stocks' SELECT of the order's lines, as the entry page reads the
-/// items' names, its rows into plain lists.
-inline void readItems(platform::Database &db, const QStringList &codes)
+/// The stocks' SELECT of the order's lines on the raw driver, as the entry
+/// page reads the items' names, its rows kept in plain lists.
+inline void readItems(RawConnection &raw, const QStringList &codes)
 {
     const platform::SqlCondition ofLines = platform::SqlCondition::in(u"STOKKOD"_s, QVariantList(codes.begin(), codes.end()));
-    platform::Query q(db, u"SELECT STOKKOD, CINSI, USTOKKOD, CINSI2, URETICIKOD, SATICIKOD, OK1, OK2, OK3, OK4, B001, B002, "
-                          "B003, B004, B005, B006, B007, B008, B009, B010, B011, B012, MARKA, UKODU, SGRUP1, DEPOKOD FROM STOK"_s
-                          + ofLines.where() + u" ORDER BY STOKKOD"_s);
-    q.exec(ofLines.params());
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            row << q.value(c);
-        rows << row;
-    }
+    RawRows rows;
+    raw.run(u"SELECT STOKKOD, CINSI, USTOKKOD, CINSI2, URETICIKOD, SATICIKOD, OK1, OK2, OK3, OK4, B001, B002, B003, B004, "
+            "B005, B006, B007, B008, B009, B010, B011, B012, MARKA, UKODU, SGRUP1, DEPOKOD FROM STOK"_s
+                + ofLines.where() + u" ORDER BY STOKKOD"_s,
+            ofLines.params(), [&](const RawRow &row) { rows.add(row); });
     benchmark::DoNotOptimize(rows);
+}
+
+/// An order's delivered quantities and states recomputed from all its
+/// deliveries on the raw driver, as the order's recomputation runs them:
+/// the lines' delivered quantities (with `cleared`, their quantities to
+/// deliver cleared), their states, and when a stock line names one of
+/// them, the order's state, read back and given. In a transaction of its
+/// own unless `inTransaction`.
+inline std::optional<QString> rawRecomputeOrderDeliveries(RawConnection &raw, double sipNo, bool cleared, bool inTransaction)
+{
+    const QString delivered =
+        u"(SELECT COALESCE(SUM(CASE WHEN S.BIRIM = SIPH.BIRIM THEN S.MIKTAR ELSE (S.MIKTAR * S.BCARPAN) / "
+        "COALESCE(NULLIF(B.BCARPAN, 0), 1) END), 0) FROM STOKHAR S LEFT OUTER JOIN STOKBIRIM B ON B.STOKKOD = S.STOKKOD "
+        "AND B.BIRIM = SIPH.BIRIM AND COALESCE(B.MBIRIM, '') = S.BIRIM WHERE (S.SIPHNO = SIPH.SIPHNO AND "
+        "COALESCE(S.REFNOK, 0) = 0) AND (S.FISTURU IN (:K1,:K2,:K3,:K4,:K5,:K6)))"_s;
+    const QString lineState = u"COALESCE(CASE WHEN TESLIMEDILEN >= MIKTAR THEN 'E' WHEN TESLIMEDILEN > 0 AND TESLIMEDILEN < "
+                              "MIKTAR THEN 'K' ELSE 'H' END, 'H')"_s;
+    const auto count = [](const char *state) {
+        return u"(SELECT COUNT(*) FROM SIPH WHERE SIPH.SIPNO = SIPM.SIPNO AND SIPH.KAPALI = '%1')"_s.arg(QLatin1String(state));
+    };
+    const QString orderState = u"CASE WHEN %1 > 0 THEN 'K' WHEN %2 > 0 AND %3 > 0 THEN 'K' WHEN %2 > 0 THEN 'E' ELSE 'H' END"_s
+                                   .arg(count("K"), count("E"), count("H"));
+    const QString named = u"EXISTS (SELECT 1 FROM STOKHAR N WHERE N.SIPHNO = SIPH.SIPHNO)"_s;
+    const platform::SqlParams key{{u"SIPNO"_s, sipNo}};
+    platform::SqlParams kinds;
+    const char *deliveringKinds[] = {"Alış", "Satış", "Konsinye giriş", "Konsinye çıkış", "İade alınan", "İade verilen"};
+    for (int i = 0; i < 6; ++i)
+        kinds.append({u"K%1"_s.arg(i + 1), QString::fromUtf8(deliveringKinds[i])});
+    if (!inTransaction)
+        raw.begin();
+    raw.run(u"UPDATE SIPH SET TESLIMEDILEN = %1%2 WHERE SIPNO = :SIPNO AND (COALESCE(TESLIMEDILEN, -1) <> %1%3)"_s.arg(
+                delivered, cleared ? u", VERILEN = 0"_s : QString(), cleared ? u" OR COALESCE(VERILEN, -1) <> 0"_s : QString()),
+            kinds + key);
+    raw.run(u"UPDATE SIPH SET KAPALI = %1 WHERE SIPNO = :SIPNO AND %2 AND COALESCE(KAPALI, '') <> %1"_s.arg(lineState, named),
+            key);
+    std::optional<QString> closed;
+    if (raw.number(u"SELECT COUNT(*) FROM SIPH WHERE SIPNO = :SIPNO AND %1"_s.arg(named), key) > 0) {
+        raw.run(u"UPDATE SIPM SET KAPALI = %1 WHERE SIPNO = :SIPNO AND COALESCE(KAPALI, '') <> %1"_s.arg(orderState), key);
+        closed = raw.scalar(u"SELECT KAPALI FROM SIPM WHERE SIPNO = :SIPNO"_s, key).toString();
+    }
+    if (!inTransaction)
+        raw.commit();
+    return closed;
 }
 
 } // namespace vexa::bench

@@ -4,7 +4,8 @@
 // 120, screws, nuts and a kit of both; a stored sales quotation of 500
 // lines, every tenth the kit.
 
-#include "bench/barelines.h"
+#include "bench/rawlines.h"
+#include "bench/rawsteps.h"
 #include "quotations/document/quotationdocument.h"
 #include "quotations/save/quotationeditor.h"
 
@@ -17,6 +18,7 @@
 #include "platform/db/transaction.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace vexa::bench {
 
@@ -94,71 +96,101 @@ struct StoredQuotation
     quotations::QuotationEditor editor;
 };
 
-/// The statements a save of the quotation writes its lines with, bare:
-/// the lines from plain lists by difference (BareLines), the
-/// components' DELETE, the kits' lines and their components read and 100
-/// keys with their INSERTs; and the lines read back.
-class BareQuotationLines
+/// The statements a save of the quotation writes its lines with, on the raw
+/// driver: the lines from plain lists by difference (RawLines), the
+/// components' DELETE, the kits' lines and each kit's components read,
+/// and for each component a key and its INSERT, the kit's columns carried
+/// over and its amounts taken in the component's share.
+class RawQuotationLines
 {
 public:
-    BareQuotationLines(platform::Database &db, const StoredQuotation &quotation)
-        : m_db(db)
+    RawQuotationLines(RawConnection &raw, const StoredQuotation &quotation)
+        : m_raw(raw)
         , m_fisNo(quotation.key())
-        , m_lines(db, u"TEKHAR"_s, u"FISNO"_s, m_fisNo, quotation.document.tekhar, u"COALESCE(REFNOK, 0) = 0"_s)
-        , m_packageLines(db, u"SELECT H.REFNO, H.MIKTAR, H.FIYAT, H.TUTAR FROM TEKHAR H JOIN STOK S ON S.STOKKOD = H.STOKKOD "
-                             "WHERE H.FISNO = :FISNO AND S.STOKTIPI = 'P' ORDER BY H.REFNO"_s)
-        , m_components(db, u"SELECT P.ALTSTOKKOD, S.BIRIM, P.MIKTAR, P.ORAN FROM STOKPAKET P LEFT OUTER JOIN STOK S ON "
-                           "S.STOKKOD = P.ALTSTOKKOD WHERE P.STOKKOD = (SELECT STOKKOD FROM TEKHAR WHERE REFNO = :REFNO) "
-                           "ORDER BY P.ALTSTOKKOD"_s)
-        , m_component(db, u"INSERT INTO TEKHAR (REFNO, FISNO, REFNOK, STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, TUTAR) "
-                          "VALUES (:REFNO, :FISNO, :REFNOK, :STOKKOD, :MIKTAR, :BIRIM, 1, :FIYAT, :TUTAR)"_s)
+        , m_lines(raw, u"TEKHAR"_s, u"FISNO"_s, m_fisNo, quotation.document.tekhar, u"COALESCE(REFNOK, 0) = 0"_s)
     {
     }
 
-    /// Line `row` changed in `column` before the save (BareLines::change).
+    /// Line `row` changed in `column` before the save (RawLines::change).
     void change(int row, const QString &column, const QVariant &value) { m_lines.change(row, column, value); }
 
     /// Inside the caller's transaction.
     void write()
     {
+        // The kit's columns a component carries over, and the amounts among them.
+        static const QStringList carried{
+            u"FISTURU"_s,  u"TARIH"_s,   u"DOVKOD"_s,  u"ISKONTO"_s,  u"ISKONTO2"_s,  u"ISKONTO3"_s,  u"OZELKOD"_s,
+            u"FOZELKOD"_s, u"ACIKLAMA"_s, u"MD"_s,     u"KDVDAH"_s,   u"FATTAR"_s,    u"SIPTAR"_s,    u"TESLIMTAR"_s,
+            u"ODEMETAR"_s, u"FIYAT"_s,   u"NETFIYAT"_s, u"NETFIYATD"_s, u"TUTAR"_s,   u"TUTARTL"_s,   u"INDIRIM"_s,
+            u"NETTUTAR"_s, u"INDIRIMD"_s, u"NETTUTARD"_s};
+        static const int firstAmount = int(carried.indexOf(u"FIYAT"_s));
         const platform::SqlParams ofQuotation{{u"FISNO"_s, m_fisNo}};
         m_lines.write();
-        m_db.exec(u"DELETE FROM TEKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0"_s, ofQuotation);
-        QList<QVariantList> kits;
-        m_packageLines.exec(ofQuotation);
-        while (m_packageLines.next())
-            kits << QVariantList{m_packageLines.value(0), m_packageLines.value(1), m_packageLines.value(2),
-                                 m_packageLines.value(3)};
-        m_packageLines.finish();
-        for (const QVariantList &kit : std::as_const(kits)) {
-            QList<QVariantList> parts;
-            m_components.exec({{u"REFNO"_s, kit.at(0)}});
-            while (m_components.next())
-                parts << QVariantList{m_components.value(0), m_components.value(1), m_components.value(2),
-                                      m_components.value(3)};
-            m_components.finish();
-            for (const QVariantList &part : std::as_const(parts)) {
-                m_component.exec({{u"REFNO"_s, core::NoAlConn(m_db, u"TEKHARREFNO"_s, u"TEKHAR"_s, u"REFNO"_s)},
-                                  {u"FISNO"_s, m_fisNo},
-                                  {u"REFNOK"_s, kit.at(0)},
-                                  {u"STOKKOD"_s, part.at(0)},
-                                  {u"MIKTAR"_s, kit.at(1).toDouble() * part.at(2).toDouble()},
-                                  {u"BIRIM"_s, part.at(1)},
-                                  {u"FIYAT"_s, kit.at(2).toDouble() * part.at(3).toDouble() / part.at(2).toDouble()},
-                                  {u"TUTAR"_s, kit.at(3).toDouble() * part.at(3).toDouble()}});
+        m_raw.run(u"DELETE FROM TEKHAR WHERE FISNO = :FISNO AND COALESCE(REFNOK, 0) <> 0"_s, ofQuotation);
+        struct Kit
+        {
+            QVariantList values;
+            double refno = 0, quantity = 0;
+            QVariant vat;
+        };
+        std::vector<Kit> kits;
+        m_raw.run(u"SELECT H.%1, H.REFNO, H.MIKTAR, H.KDV FROM TEKHAR H JOIN STOK S ON S.STOKKOD = H.STOKKOD "
+                  "WHERE H.FISNO = :FISNO AND S.STOKTIPI = 'P' ORDER BY H.REFNO"_s.arg(carried.join(u", H."_s)),
+                  ofQuotation, [&](const RawRow &row) {
+                      Kit kit;
+                      for (qsizetype c = 0; c < carried.size(); ++c)
+                          kit.values << row.value(int(c));
+                      kit.refno = row.number(int(carried.size()));
+                      kit.quantity = row.number(int(carried.size()) + 1);
+                      kit.vat = row.value(int(carried.size()) + 2);
+                      kits.push_back(std::move(kit));
+                  });
+        QStringList holders;
+        for (const QString &column : carried)
+            holders << u':' + column;
+        const QString insert = u"INSERT INTO TEKHAR (%1,REFNO,FISNO,REFNOK,STOKKOD,MIKTAR,BIRIM,BCARPAN,KDV) VALUES "
+                               "(%2,:REFNO,:FISNO,:REFNOK,:STOKKOD,:MIKTAR,:BIRIM,:BCARPAN,:KDV)"_s
+                                   .arg(carried.join(u','), holders.join(u','));
+        for (const Kit &kit : kits) {
+            struct Part
+            {
+                QString stock, unit;
+                double quantity, share;
+            };
+            std::vector<Part> parts;
+            m_raw.run(u"SELECT P.ALTSTOKKOD, S.BIRIM, P.MIKTAR, P.ORAN FROM STOKPAKET P LEFT OUTER JOIN STOK S ON "
+                      "S.STOKKOD = P.ALTSTOKKOD WHERE P.STOKKOD = (SELECT STOKKOD FROM TEKHAR WHERE REFNO = :REFNO) "
+                      "ORDER BY P.ALTSTOKKOD"_s,
+                      {{u"REFNO"_s, kit.refno}}, [&](const RawRow &row) {
+                          parts.push_back({row.text(0), row.text(1), row.number(2), row.number(3)});
+                      });
+            for (const Part &part : parts) {
+                platform::SqlParams values;
+                for (qsizetype c = 0; c < carried.size(); ++c) {
+                    QVariant value = kit.values.at(c);
+                    if (c >= firstAmount && value.isValid())
+                        value = value.toDouble() * part.share;
+                    values.append({carried.at(c), value});
+                }
+                values.append({{u"REFNO"_s, rawKey(m_raw, u"TEKHARREFNO"_s, u"TEKHAR"_s, u"REFNO"_s)},
+                               {u"FISNO"_s, m_fisNo},
+                               {u"REFNOK"_s, kit.refno},
+                               {u"STOKKOD"_s, part.stock},
+                               {u"MIKTAR"_s, kit.quantity * part.quantity},
+                               {u"BIRIM"_s, part.unit},
+                               {u"BCARPAN"_s, 1.0},
+                               {u"KDV"_s, kit.vat}});
+                m_raw.run(insert, values);
             }
         }
     }
 
-    void readBack() { m_lines.readBack(); }
+    RawRows readBack() { return m_lines.readBack(); }
 
 private:
-    platform::Database &m_db;
+    RawConnection &m_raw;
     double m_fisNo;
-    BareLines m_lines;
-    platform::Query m_packageLines;
-    platform::Query m_components;
-    platform::Query m_component;
+    RawLines m_lines;
 };
 
 } // namespace vexa::bench

@@ -3,8 +3,8 @@
 //
 // - AddSubItems: 1,000 pasted lines added to a card in one transaction
 //   (the lines split and measured, each inserted unless the card has it).
-// - BareInserts: the same 1,000 rows through one prepared INSERT, bound by
-//   position, in one transaction.
+// - BareInserts: the same statements on the raw driver: the table's
+//   dictionary, then in one transaction the 1,000 rows 25 to an INSERT.
 //
 // Each run adds to a card of its own, so both always insert every row.
 //
@@ -13,15 +13,15 @@
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "platform/db/transaction.h"
 #include "stock/subitems/subitems.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace vexa;
@@ -83,23 +83,31 @@ void service(benchmark::State &state, Runs &runs)
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
+/// The add's statements on the raw driver: the table's dictionary, then in
+/// one transaction the lines 25 to a statement, each inserted unless the
+/// card has it.
 void bareInserts(benchmark::State &state, Runs &runs)
 {
-    core::Session &session = runs.workstation.session;
-    QSqlQuery insert(session.DBConn.handle());
-    insert.prepare(u"INSERT INTO STOKALT (STOKKOD, ALTSTOKKOD, TIPI) VALUES (?, ?, ?)"_s);
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     const QStringList lines = runs.pasted.split(u"\r\n"_s);
+    constexpr int PerStatement = 25;
+    const auto statement = [](qsizetype rows) {
+        QStringList values;
+        for (qsizetype r = 0; r < rows; ++r)
+            values << u"(?, ?, ?)"_s;
+        return u"INSERT INTO STOKALT (STOKKOD, TIPI, ALTSTOKKOD) VALUES %1 ON CONFLICT (STOKKOD, TIPI, ALTSTOKKOD) "
+               "DO NOTHING"_s.arg(values.join(u", "_s));
+    };
     for (auto _ : state) {
         const QString card = runs.nextCard();
-        Transaction tx(session.DBConn);
-        for (const QString &line : lines) {
-            insert.bindValue(0, card);
-            insert.bindValue(1, line);
-            insert.bindValue(2, u"A"_s);
-            if (!insert.exec()) {
-                state.SkipWithError(insert.lastError().text().toUtf8().constData());
-                return;
-            }
+        bench::rawDictionary(raw, u"STOKALT"_s);
+        bench::RawTransaction tx(raw);
+        for (qsizetype from = 0; from < lines.size(); from += PerStatement) {
+            const qsizetype rows = std::min<qsizetype>(PerStatement, lines.size() - from);
+            QVariantList values;
+            for (qsizetype r = from; r < from + rows; ++r)
+                values << card << u"A"_s << lines.at(r);
+            raw.runPositional(statement(rows), values);
         }
         tx.commit();
     }

@@ -7,7 +7,8 @@
 //   figures change.
 // - BareLoop: the same datasets walked the same way with the same fields
 //   read and written in plain doubles (each line put into edit and posted,
-//   the header's totals set), with no arithmetic to speak of.
+//   the header's totals set), with no arithmetic to speak of, and the
+//   engine's one statement (the expenses parameter) on the raw driver.
 //
 //     vexa_totals_bench --benchmark_enable_random_interleaving=true
 //
@@ -15,6 +16,7 @@
 // up to.
 
 #include "bench/benchmain.h"
+#include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/settings/formats.h"
 #include "invoicing/totals/datasettotals.h"
@@ -141,12 +143,13 @@ void bareLoop(benchmark::State &state, Runs &runs)
 {
     MemoryDataset &lines = runs.document.lines;
     MemoryDataset &header = runs.document.header;
+    bench::RawConnection raw(runs.workstation.session.DBConn);
     int run = 0;
     for (auto _ : state) {
         turnDiscount(header, run);
         // The engine reads the expenses parameter at every call.
-        benchmark::DoNotOptimize(runs.workstation.session.DBConn.scalar(
-            u"SELECT PARDATA FROM PARL WHERE PARKOD = :PARKOD"_s, {{u"PARKOD"_s, u"MASRAFKDV"_s}}));
+        benchmark::DoNotOptimize(raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+                                            {{u"PARKOD"_s, u"MASRAFKDV"_s}}));
         double headerValues[16];
         for (int i = 0; i < HeaderReads.size(); ++i)
             headerValues[i] = header.fieldByName(HeaderReads[i]).asFloat();

@@ -12,30 +12,27 @@
 //   of the lines, the number and invoice tests, the "U" history row, the 500
 //   lines rewritten, their serials, the counter lines deleted, the delivered orders and
 //   requests, the header's UPDATE); the lock released.
-// - …/BareStatements: the same statements from plain values: the invoiced
-//   test, the waybill's row read, a key, the INSERT of the invoice, a key and
-//   the INSERT of its movement, the UPDATE of the lines, the invoice read,
-//   the number and invoice tests, the history row, the DELETE and 500
-//   INSERTs of the lines, the lines' 500 serial DELETEs, the two DELETEs of the counter lines, the
+// - …/BareStatements: the same statements on the raw driver from plain
+//   values: the invoiced test, the waybill's fields and row read, a key and
+//   the INSERT of the invoice's movement, a key and the INSERT of the
+//   invoice, the UPDATE of the lines, the invoice read, the save's checks
+//   and number tests, the history row, the lines by difference (500
+//   UPDATEs of their totals), the two DELETEs of the counter lines, the
 //   deliveries, the UPDATE of the waybill, the lock.
 
 #include "bench/benchmain.h"
+#include "bench/rawlines.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/slips/slipeditor.h"
 #include "invoicing/waybills/conversion/faturagecis.h"
 #include "invoicing/waybills/save/waybillsave.h"
 
-#include "core/counters/documentnumbers.h"
 #include "core/counters/keys.h"
-#include "core/dictionary/generatedsql.h"
-#include "core/dictionary/tabledictionary.h"
-#include "core/history/recordhistory.h"
 #include "core/locks/workstationsession.h"
 #include "core/messages/messageservice.h"
 #include "core/settings/formats.h"
-#include "documents/deliveries/siparisteslimguncelle.h"
-#include "documents/deliveries/talepkarsilamaguncelle.h"
 #include "framework/forms/recordeditor.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -131,12 +128,12 @@ void faturaGecis(benchmark::State &state, Workstation &w)
     WaybillWindow window(s);
     double key = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         key = storeWaybill(s);
         window.load(s, key);
         w.messages->clear();
         w.messages->answer(core::mesajSonucu::Evet);
-        state.ResumeTiming();
+        bench::resumeTiming(state);
         const double invoice = invoicing::faturaGecis(s, window.document, window.editor.editor(), [&] {
             window.save->lFatFisNoKont = false;
             window.editor.save();
@@ -153,102 +150,167 @@ void faturaGecis(benchmark::State &state, Workstation &w)
         state.SkipWithError("the lines were not moved");
 }
 
+/// The waybill's header columns the copier reads and the invoice's header
+/// takes over.
+const QString CopiedHeader = QStringLiteral(
+    "KODU,GC,ODEMESEKLI,PKODU,SIPVEREN,SIPNO,SEVKTAR,ACIKLAMA,TAKIPREFNO,ADRESKOD,SEVKADR1,SEVKADR2,SEVKADR3,FISACIK,"
+    "YETKIKODU,DEPOKOD,DEPOKODK,FISKONTO,FISKONTO2,FISKONTO3,FISKONTO4,FISKONTO5,SISKONTO,TOPTUTAR,KDVFARK,KDVFARK2,"
+    "KDVTOP,GENTOP,FKDV,GENTOPC,DOVKOD,SATISKTUT,ISKYUZDE,ISKTUTAR,ARATUTAR,KDVTOP_1,KDVTOP_2,KKDV,ARATUTAR1,ARATUTAR2,"
+    "ARATUTAR3,ARATUTAR4,KDV1,KDV2,KDV3,KDV4,TOPTUTAR1,TOPTUTAR2,TOPTUTAR3,TOPTUTAR4,GENTOP1,GENTOP2,GENTOP3,GENTOP4,"
+    "ISKTUTAR1,ISKTUTAR2,ISKTUTAR3,ISKTUTAR4,TAHKDVPAY,TAHKDVPAYDA,TAHKDVTUTAR,TEVKDVPAY,TEVKDVPAYDA,TEVKDVTUTAR");
+
+/// The conversion's statements on the raw driver from plain values: the
+/// record lock, then in one transaction the copier's (the invoiced test, the
+/// waybill's fields and row, the invoice's key, its account movement with
+/// its key, its STKFIS row, the lines moved), the invoice read back, and the
+/// waybill's own save (its checks, the number test, the "U" history row, the
+/// lines by difference with their totals, the counter lines' DELETEs, the
+/// deliveries, the header's UPDATE); the lock released.
 void bareStatements(benchmark::State &state, Workstation &w)
 {
     core::Session &s = w.session;
     Database &db = s.DBConn;
     WaybillWindow window(s);
-    const QList<core::TableDictionary::Column> columns = core::TableDictionary::read(db, u"STOKHAR"_s).columns();
+    bench::RawConnection raw(db);
+    bench::RawHistory history(raw, u"IRSM"_s, s.KullaniciKodu);
+    const QStringList copied = CopiedHeader.split(u',');
+    const QStringList rest{u"FISTURU"_s, u"TARIH"_s, u"MD"_s,     u"KAPALI"_s, u"KAPALIFAT"_s, u"KAPCREFNO"_s,
+                           u"IRSNO"_s,   u"ITARIH"_s, u"EVRAKNO"_s, u"SIPTAR"_s, u"EFATKES"_s,  u"FVADE"_s};
+    QStringList invoiceHolders;
+    for (const QString &column : copied + rest)
+        invoiceHolders << u':' + column;
+    const QString invoiceInsert = u"INSERT INTO STKFIS (FISNO,%1,%2) VALUES (:FISNO,%3)"_s.arg(CopiedHeader, rest.join(u','),
+                                                                                              invoiceHolders.join(u','));
+    const QString movementColumns = u"CREFNO,HTARIH,KODU,BA,TUTAR,TUTARTL,DOVKOD,ICINSI,KA,CEVRAK,CACIKLAMA,CVADE,KHKODU,"
+                                    "KHREFNO,OZELKOD,OZELKOD2,PRJNO,KASAKOD,MASKOD,MUHKODU,MASMERKOD,MHFISNO,YETKIKODU,CFISNO,"
+                                    "FISNO,BREFNO,KREFNO,AKTAR2"_s;
+    QStringList headerAssignments{u"FATFISNO = :FATFISNO"_s, u"FATURANO = :FATURANO"_s, u"FTARIH = :FTARIH"_s};
+    for (const QString &column : bench::HeaderTotalColumns + QStringList{u"AKTAR"_s, u"AKTAR2"_s, u"TAKIPREFNO"_s})
+        headerAssignments << column + u" = :"_s + column;
+    const QString headerUpdate = u"UPDATE IRSM SET %1 WHERE (FISNO = :KEY)"_s.arg(headerAssignments.join(u", "_s));
     const QString sessionId = core::workstationSessionId(s);
-    Query insert(db);
-    core::InsertSQLAyarlaConn(u"STOKHAR"_s, insert, db);
-    Query serialDelete(db, u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO = :KEY OR STHARREFNO IN "
-                           "(SELECT REFNO FROM STOKHAR WHERE REFNOK = :KEY)"_s);
-    const int refno = int(std::find_if(columns.cbegin(), columns.cend(), [](const auto &c) { return c.name == u"REFNO"_s; })
-                          - columns.cbegin());
     const QDateTime day(s.Bugun, QTime(0, 0), QTimeZone::utc());
+    const auto parameter = [&](const char *name) {
+        raw.readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
+                    {{u"PARKOD"_s, QString::fromLatin1(name)}});
+    };
     for (auto _ : state) {
-        state.PauseTiming();
+        bench::pauseTiming(state);
         const double key = storeWaybill(s);
         window.load(s, key);
-        const platform::Dataset &lines = window.document.lines;
-        QList<QVariantList> rows;
-        for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
-            QVariantList row;
-            for (const core::TableDictionary::Column &column : columns) {
-                const platform::Field *field = lines.findField(column.name);
-                row << (field ? lines.valueAt(recNo, field->index()) : QVariant());
-            }
-            rows << row;
-        }
-        const SqlParams lock{{u"DOSYA"_s, u"IRSM"_s}, {u"XWHERE"_s, QString::number(key)}};
-        state.ResumeTiming();
-        db.exec(u"INSERT INTO YKILIT (DOSYA, XWHERE, KNO, TARIH, OTURUM) VALUES (:DOSYA, :XWHERE, :KNO, :TARIH, :OTURUM)"_s,
-                lock + SqlParams{{u"KNO"_s, s.KullaniciKodu}, {u"TARIH"_s, s.Bugun}, {u"OTURUM"_s, sessionId}});
+        // The lines as the save leaves them: completed and totalled.
+        window.document.retotal();
+        bench::RawLines lines(raw, u"STOKHAR"_s, u"IFISNO"_s, key, window.document.lines, u"COALESCE(REFNOK, 0) = 0"_s);
+        SqlParams header;
+        for (const QString &column : bench::HeaderTotalColumns + QStringList{u"AKTAR"_s, u"AKTAR2"_s, u"TAKIPREFNO"_s})
+            header.append({column, window.document.header.fieldByName(column).value()});
+        bench::RawRecordLock lock(raw, u"IRSM"_s, QString::number(key), s.KullaniciKodu, s.Bugun, sessionId);
+        bench::resumeTiming(state);
+        const SqlParams ofWaybill{{u"KEY"_s, key}}, account{{u"KODU"_s, u"120"_s}};
+        lock.take();
+        double invoice = 0;
         {
-            platform::Transaction tx(db);
-            const SqlParams ofWaybill{{u"KEY"_s, key}};
-            db.scalar(u"SELECT S.FISNO FROM STOKHAR S WHERE S.IFISNO = :KEY AND S.FISNO > 0"_s, ofWaybill);
-            Query source(db, u"SELECT * FROM IRSM WHERE FISNO = :KEY"_s);
-            source.exec(ofWaybill);
-            source.next();
-            const double invoice = core::NoAlConn(db, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s);
-            db.exec(u"INSERT INTO STKFIS (FISNO, FISTURU, GC, KODU, TARIH, IRSNO, ITARIH, EVRAKNO, MD, KAPALI, KAPALIFAT, "
-                    "FVADE, FKDV, ARATUTAR, TOPTUTAR, GENTOP, GENTOPC, DOVKOD, DEPOKOD) VALUES (:FISNO, 'Satış', 'C', "
-                    ":KODU, :TARIH, :IRSNO, :ITARIH, '', 'M', 'H', 'H', :FVADE, :FKDV, :ARATUTAR, :TOPTUTAR, :GENTOP, "
-                    ":GENTOPC, :DOVKOD, :DEPOKOD)"_s,
-                    {{u"FISNO"_s, invoice},
-                     {u"KODU"_s, source.value(u"KODU"_s)},
-                     {u"TARIH"_s, day},
-                     {u"IRSNO"_s, source.value(u"EVRAKNO"_s)},
-                     {u"ITARIH"_s, source.value(u"TARIH"_s)},
-                     {u"FVADE"_s, source.value(u"FVADE"_s)},
-                     {u"FKDV"_s, source.value(u"FKDV"_s)},
-                     {u"ARATUTAR"_s, source.value(u"ARATUTAR"_s)},
-                     {u"TOPTUTAR"_s, source.value(u"TOPTUTAR"_s)},
-                     {u"GENTOP"_s, source.value(u"GENTOP"_s)},
-                     {u"GENTOPC"_s, source.value(u"GENTOPC"_s)},
-                     {u"DOVKOD"_s, source.value(u"DOVKOD"_s)},
-                     {u"DEPOKOD"_s, source.value(u"DEPOKOD"_s)}});
-            db.exec(u"INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, FISNO, CACIKLAMA) "
-                    "VALUES (:CREFNO, :HTARIH, '120', 'B', 6000, 6000, 'TL', 'F', :FISNO, '(Satış)')"_s,
-                    {{u"CREFNO"_s, core::NoAlConn(db, u"CREFNO"_s, u"CARIHAR"_s, u"CREFNO"_s)},
-                     {u"HTARIH"_s, day},
-                     {u"FISNO"_s, invoice}});
-            db.exec(u"UPDATE STOKHAR SET FISNO = :FISNO WHERE IFISNO = :KEY"_s, {{u"FISNO"_s, invoice}, {u"KEY"_s, key}});
-            Query back(db, u"SELECT FISNO, EVRAKNO, TARIH FROM STKFIS WHERE FISNO = :FISNO"_s);
-            back.exec({{u"FISNO"_s, invoice}});
-            back.next();
-            core::checkDocumentNumberFree(db, u"IRSM"_s, u"EVRAKNO"_s, source.value(u"EVRAKNO"_s).toString(),
-                                          {u"FISNO"_s}, platform::SqlCondition::equals(u"FISTURU"_s, Kind), {key});
-            db.scalar(u"SELECT FATFISNO FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, key}});
-            core::KayitLoglaConn(s, db, u"IRSM"_s, platform::SqlCondition(u"FISNO = :KEY1"_s, {{u"KEY1"_s, key}}), {},
-                                 u"U"_s, 0);
-            db.exec(u"DELETE FROM STOKHAR WHERE IFISNO = :KEY AND COALESCE(REFNOK, 0) = 0"_s, ofWaybill);
-            for (const QVariantList &row : std::as_const(rows)) {
-                for (int c = 0; c < columns.size(); ++c)
-                    insert.bind(columns.at(c).name, columns.at(c).name == u"FISNO"_s ? QVariant(invoice) : row.at(c));
-                insert.exec();
+            bench::RawTransaction tx(raw);
+            raw.readAll(u"SELECT S.FISNO, F.EVRAKNO FROM STOKHAR S LEFT OUTER JOIN STKFIS F ON F.FISNO = S.FISNO WHERE "
+                        "S.IFISNO = :KEY AND S.FISNO > 0 ORDER BY S.FISNO"_s,
+                        ofWaybill);
+            for (const char *field : {"FISTURU", "KODU"})
+                raw.readAll(u"SELECT %1 AS FLD FROM IRSM WHERE (FISNO = :KEY) LIMIT 1"_s.arg(QLatin1String(field)), ofWaybill);
+            raw.readAll(u"SELECT EFATKES AS FLD FROM KART WHERE (KODU = :KODU) LIMIT 1"_s, account);
+            raw.readAll(u"SELECT FVADE FROM IRSM WHERE FISNO = :KEY"_s, ofWaybill);
+            bench::rawDictionary(raw, u"STKFIS"_s);
+            SqlParams source;
+            raw.run(u"SELECT %1,EVRAKNO,TARIH,FATURANO,SIPTARIH,FVADE FROM IRSM WHERE FISNO = :KEY"_s.arg(CopiedHeader),
+                    ofWaybill, [&](const bench::RawRow &row) {
+                        for (int c = 0; c < row.columnCount(); ++c)
+                            source.append({row.name(c), row.value(c)});
+                    });
+            const auto of = [&source](const QString &name) {
+                for (const platform::SqlParam &p : source)
+                    if (p.name == name)
+                        return p.value;
+                return QVariant();
+            };
+            invoice = bench::rawKey(raw, u"STOKFIS"_s, u"STKFIS"_s, u"FISNO"_s);
+            raw.readAll(u"SELECT %1 FROM CARIHAR WHERE ((KA = :KA) AND (FISNO = :FISNO))"_s.arg(movementColumns),
+                        {{u"KA"_s, u"F"_s}, {u"FISNO"_s, invoice}});
+            parameter("MUH_ENT_KONT");
+            const QVariant none;
+            raw.runPositional(u"INSERT INTO CARIHAR (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s.arg(
+                                  movementColumns),
+                              {bench::rawKey(raw, u"CREFNO"_s, u"CARIHAR"_s, u"CREFNO"_s), day, u"120"_s, u"B"_s, of(u"GENTOP"_s),
+                               of(u"GENTOP"_s), u"TL"_s, u"F"_s, u"F"_s, none, u"(Satış)"_s, of(u"FVADE"_s), none, 0.0, none,
+                               none, 0.0, none, none, none, none, 0.0, none, 0.0, invoice, 0.0, 0.0, none});
+            SqlParams values{{u"FISNO"_s, invoice}};
+            for (const QString &column : copied)
+                values.append({column, of(column)});
+            values += SqlParams{{u"FISTURU"_s, u"Satış"_s}, {u"TARIH"_s, day},         {u"MD"_s, u"M"_s},
+                                {u"KAPALI"_s, u"H"_s},     {u"KAPALIFAT"_s, u"H"_s},  {u"KAPCREFNO"_s, 0.0},
+                                {u"IRSNO"_s, of(u"EVRAKNO"_s)}, {u"ITARIH"_s, of(u"TARIH"_s)}, {u"EVRAKNO"_s, none},
+                                {u"SIPTAR"_s, none},       {u"EFATKES"_s, none},      {u"FVADE"_s, of(u"FVADE"_s)}};
+            raw.run(invoiceInsert, values);
+            raw.readAll(u"SELECT COUNT(*) FROM STOKHAR WHERE IFISNO = :KEY"_s, ofWaybill);
+            raw.run(u"UPDATE STOKHAR SET FISNO = :FISNO WHERE IFISNO = :KEY AND COALESCE(FISNO, 0) = 0"_s,
+                    ofWaybill + SqlParams{{u"FISNO"_s, invoice}});
+            SqlParams back;
+            raw.run(u"SELECT FISNO, EVRAKNO, TARIH FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, invoice}},
+                    [&](const bench::RawRow &row) {
+                        back = {{u"FATFISNO"_s, row.value(0)}, {u"FATURANO"_s, row.text(1)}, {u"FTARIH"_s, row.value(2)}};
+                    });
+            // The waybill's own save.
+            parameter("MASRAFKDV");
+            raw.readAll(u"SELECT COUNT(*) AS CNT FROM KART WHERE (KODU = :KODU)"_s, account);
+            bench::rawDictionary(raw, u"DEPO"_s);
+            raw.readAll(u"SELECT COUNT(*) AS CNT FROM DEPO WHERE (DEPOKOD = :DEPOKOD)"_s, {{u"DEPOKOD"_s, u"D1"_s}});
+            for (int i = 0; i < 2; ++i) {
+                raw.run(u"INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) ON CONFLICT (FLAG) DO UPDATE SET FLAGNO = "
+                        "NOLAR.FLAGNO"_s,
+                        {{u"FLAG"_s, u"EVRAKNO:IRSM"_s}});
+                raw.readAll(u"SELECT COUNT(*) AS CNT FROM IRSM WHERE (((EVRAKNO = :EVRAKNO) AND (FISTURU = :FISTURU)) AND "
+                            "(NOT (FISNO = :KEY)))"_s,
+                            ofWaybill + SqlParams{{u"EVRAKNO"_s, of(u"EVRAKNO"_s)}, {u"FISTURU"_s, Kind}});
             }
-            for (const QVariantList &row : std::as_const(rows))
-                serialDelete.bind(u"KEY"_s, row.at(refno)).exec();
-            db.exec(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN "
-                    "(SELECT REFNO FROM STOKHAR WHERE IFISNO = :KEY AND COALESCE(REFNOK, 0) <> 0)"_s,
+            raw.readAll(u"SELECT COUNT(*) FROM STKFISTIP WHERE FISKOD = :FISKOD"_s, {{u"FISKOD"_s, Kind}});
+            parameter("IRSHNOTNULL");
+            raw.readAll(u"SELECT STOKKOD, SERINOKNT FROM STOK WHERE (STOKKOD IN (:S1))"_s, {{u"S1"_s, u"VIDA"_s}});
+            for (const char *name : {"STK_BAKIYE_KONT", "STK_BAKIYE_UYAR", "STK_ASGARI", "STK_DIPFIYAT_KO"})
+                parameter(name);
+            raw.readAll(u"SELECT STOKKOD, BIRIM, BCARPAN FROM STOKBIRIM WHERE STOKKOD IN (:S1) ORDER BY STOKKOD, BIRIM"_s,
+                        {{u"S1"_s, u"VIDA"_s}});
+            benchmark::DoNotOptimize(raw.scalar(u"SELECT GETDATE() AS BUGUN"_s));
+            history.write(u" WHERE (FISNO = :KEY)"_s, ofWaybill, u"U"_s);
+            // The copier moved the lines to the invoice, in the document too.
+            for (int r = 0; r < lines.size(); ++r)
+                lines.change(r, u"FISNO"_s, invoice);
+            lines.write();
+            parameter("STK_BAKIYE_KONT");
+            raw.run(u"DELETE FROM STOKHAR_SNO WHERE STHARREFNO IN (SELECT REFNO FROM STOKHAR WHERE IFISNO = :KEY AND "
+                    "COALESCE(REFNOK, 0) <> 0)"_s,
                     ofWaybill);
-            db.exec(u"DELETE FROM STOKHAR WHERE IFISNO = :KEY AND COALESCE(REFNOK, 0) <> 0"_s, ofWaybill);
-            documents::SiparisTeslimGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, key);
-            documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Waybill, documents::OwnLines::Counted, key);
-            db.exec(u"UPDATE IRSM SET FATFISNO = :FATFISNO, FATURANO = :FATURANO, FTARIH = :FTARIH WHERE FISNO = :KEY"_s,
-                    {{u"FATFISNO"_s, invoice},
-                     {u"FATURANO"_s, back.value(u"EVRAKNO"_s)},
-                     {u"FTARIH"_s, back.value(u"TARIH"_s)},
-                     {u"KEY"_s, key}});
+            raw.run(u"DELETE FROM STOKHAR WHERE IFISNO = :KEY AND COALESCE(REFNOK, 0) <> 0"_s, ofWaybill);
+            parameter("AFIYATDEGIRS2");
+            parameter("SISAKTAR");
+            raw.readAll(u"SELECT DISTINCT SIPNO FROM SIPH WHERE SIPHNO IN (SELECT SIPHNO FROM STOKHAR WHERE IFISNO = :KEY AND "
+                        "COALESCE(SIPHNO, 0) > 0) ORDER BY SIPNO"_s,
+                        ofWaybill);
+            const QString ofRequests =
+                u"SELECT TALEPNO FROM STOKHAR WHERE COALESCE(IFISNO, 0) = :KEY AND COALESCE(TALEPNO, 0) > 0"_s;
+            raw.run(u"UPDATE TALEP SET KARSILANAN = (SELECT COALESCE(SUM(S.MIKTAR * S.BCARPAN), 0) FROM STOKHAR S WHERE "
+                    "S.TALEPNO = TALEP.REFNO AND COALESCE(S.REFNOK, 0) = 0) WHERE REFNO IN (%1)"_s.arg(ofRequests),
+                    ofWaybill);
+            raw.run(u"UPDATE TALEP SET KAPALI = CASE WHEN KARSILANAN + COALESCE(IPTALEDILEN, 0) >= MIKTAR THEN 'E' WHEN "
+                    "KARSILANAN + COALESCE(IPTALEDILEN, 0) > 0 AND KARSILANAN + COALESCE(IPTALEDILEN, 0) < MIKTAR THEN "
+                    "'K' ELSE 'H' END WHERE REFNO IN (%1)"_s.arg(ofRequests),
+                    ofWaybill);
+            raw.run(headerUpdate, ofWaybill + back + header);
             tx.commit();
         }
-        db.exec(u"DELETE FROM YKILIT WHERE DOSYA = :DOSYA AND XWHERE = :XWHERE AND OTURUM = :OTURUM"_s,
-                lock + SqlParams{{u"OTURUM"_s, sessionId}});
+        lock.release();
+        if (invoice <= 0) {
+            state.SkipWithError("not converted");
+            return;
+        }
     }
-    insert.finish();
 }
 
 void registerFor(const char *backend, Database &db, core::ScriptedMessages &messages)

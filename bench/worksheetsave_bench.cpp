@@ -2,17 +2,18 @@
 // on SQLite and on PostgreSQL, among 100,000 stored worksheet lines:
 //
 // - TempKaydet: a stored worksheet of 1,000 lines, every column filled,
-//   saved again by its model: its stored lines deleted and each line
-//   inserted through the table's generated INSERT, in one transaction.
-// - BareStatements: the same DELETE and 1,000 INSERTs of every column
-//   prepared once, bound by position, in one transaction.
+//   saved again unchanged by its model, its lines written by difference in
+//   one transaction: the stored lines read and none written.
+// - BareStatements: the same SELECT on the raw driver in one transaction,
+//   the stored lines set against the worksheet's by their keys in plain
+//   C++.
 //
 //     vexa_worksheetsave_bench --benchmark_enable_random_interleaving=true
 //
 // The set-up checks that the save leaves the worksheet's lines beside every
 // other worksheet's.
 
-#include "bench/barequery.h"
+#include "bench/rawlines.h"
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
@@ -23,7 +24,6 @@
 #include "platform/db/transaction.h"
 #include "quotations/tools/worksheet/quotationworksheet.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
@@ -107,27 +107,18 @@ void model(benchmark::State &state, Runs &runs)
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
+/// The save's statements on the raw driver in one transaction: the
+/// worksheet's stored lines read whole and set against its lines by their
+/// keys, none of which changed.
 void bareStatements(benchmark::State &state, Runs &runs)
 {
-    core::Session &session = runs.workstation.session;
-    const platform::MemoryDataset &lines = runs.worksheet.lines();
-    QStringList columns, marks;
-    for (int f = 0; f < lines.fieldCount(); ++f) {
-        columns << lines.field(f).name();
-        marks << u"?"_s;
+    bench::RawConnection raw(runs.workstation.session.DBConn);
+    bench::RawLines lines(raw, u"TEKLIFHH"_s, u"FISNO"_s, Saved, runs.worksheet.lines());
+    for (auto _ : state) {
+        bench::RawTransaction tx(raw);
+        lines.write();
+        tx.commit();
     }
-    QSqlQuery remove(session.DBConn.handle());
-    remove.prepare(u"DELETE FROM TEKLIFHH WHERE FISNO = ?"_s);
-    QSqlQuery insert(session.DBConn.handle());
-    insert.prepare(u"INSERT INTO TEKLIFHH (%1) VALUES (%2)"_s.arg(columns.join(u", "_s), marks.join(u", "_s)));
-    QList<QVariantList> rows;
-    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
-        QVariantList row;
-        for (int f = 0; f < lines.fieldCount(); ++f)
-            row << lines.valueAt(recNo, f);
-        rows << row;
-    }
-    bench::bareReplaceRuns(state, session.DBConn, remove, {Saved}, insert, rows);
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 

@@ -5,7 +5,8 @@
 # unity build names the files by absolute path, which would keep a second
 # clone from building out of the compiler cache; these batches include them by
 # a path relative to the batch's own file. A file that includes its own moc
-# output is compiled alone. Every batch is listed in unity-batches.txt, which
+# output is compiled alone, and so is one marked SKIP_UNITY_BUILD_INCLUSION
+# (definitions of its own). Every batch is listed in unity-batches.txt, which
 # the test unity_file_local_names reads: two files of a batch may not define a
 # file-local name alike (cmake/unitynames.py), since one translation unit would
 # then overload or redefine it silently. VEXA_UNITY_BUILD=OFF compiles file by
@@ -37,6 +38,10 @@ function(vexa_unity_batches target)
     endif()
     file(STRINGS ${file} own_moc REGEX "^#include \".*\\.moc\"")
     if(own_moc)
+      continue()
+    endif()
+    get_source_file_property(alone ${file} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
       continue()
     endif()
     cmake_path(GET file PARENT_PATH folder)

@@ -8,6 +8,11 @@ namespace vexa::documents::messages {
 
 using namespace Qt::StringLiterals;
 
+/// A quotation's approval states (ONAYKODU): the one that lets it out and
+/// the one the approval workflow holds it in.
+inline const QString QuotationApproved = u"Onaylandı"_s;
+inline const QString QuotationNotApproved = u"Onaylanmadı"_s;
+
 /// A copy of a document into another.
 inline const QString CopyFailed = u"!!! Aktarım işlemi tamamlanamadı"_s;
 inline const QString NewQuotationFailed = u"Yeni teklif oluşturulamadı"_s;

@@ -84,6 +84,8 @@ inline const QString WaybillInvoiced = u"Bu irsaliye faturalaştırılmış değ
 inline const QString InvoicedWaybillNotDeleted = u"İrsaliye faturalaştırılmış iptal edilemez"_s;
 inline const QString EWaybillCustomer = u"Müşteri e-irsaliye kapsamındadır. Devam edecek misiniz?"_s;
 inline const QString SameDepots = u"Depo kodları aynı olamaz"_s;
+/// Neither depot given: the same refusal, and what to do about it.
+inline const QString NoDepot = u"Depo kodları aynı olamaz\r\nDepo kodu giriniz"_s;
 // A waybill's invoicing ("Fatura Geçiş") and the invoice's waybill pick.
 inline const QString TransferNotInvoiced = u"Depolar arası hareket faturalaştırılamaz"_s;
 inline const QString WaybillAlreadyInvoiced = u"Bu irsaliye faturalaştırılmış"_s;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/documentsmessages.h"
+
 #include <QString>
 
 /// The message texts and captions of the quotations that are shown in more
@@ -16,7 +18,7 @@ inline const QString ReceivedTitle = u"Satınalma Teklif Yönetimi"_s;
 
 /// The approval state that lets a quotation out, and the refusal of an
 /// output or conversion of one not in it.
-inline const QString Approved = u"Onaylandı"_s;
+inline const QString &Approved = documents::messages::QuotationApproved;
 inline const QString NotApproved = u"Teklif onaylanmamış"_s;
 /// An output of a quotation being added or changed.
 inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;

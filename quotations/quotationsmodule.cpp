@@ -104,6 +104,7 @@ void QuotationsModule::registerInto(core::Registry &registry)
     parameters::declareProjectParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareImportParameters(registry.part<core::ParameterDeclarations>());
     registry.part<framework::SuppliedListColumns>().add(u"L_TEKPROJE"_s, projects::figureColumns());
+    registry.part<framework::SuppliedListColumns>().add(u"L_TEKHAR"_s, {u"STOKADI"_s});
     using framework::TemplateName;
     framework::DocumentKinds &kinds = registry.part<framework::DocumentKinds>();
     kinds.addFolder({50, u"TEKLIFNO"_s, u"DOCFOLDTEKLIF"_s});

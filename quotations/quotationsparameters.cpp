@@ -4,7 +4,7 @@ namespace vexa::quotations::parameters {
 
 void declareQuotationsParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, ApprovalWorkflow, OutputNameFormat,
+    declarations.declare(QuotationNumberWidth, PriceRequestNumberWidth, OutputNameFormat,
                          OutputNameRevision, GroupedPdfGroup, GroupedPdfOrder, GroupedPdfSubGroups, GroupedPdfLogos,
                          PdfLayout);
     for (const core::TextParameter &caption : DiscountCaptions)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/documentsparameters.h"
+
 #include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
 #include "core/parameters/textparameter.h"
@@ -18,8 +20,9 @@ using namespace Qt::StringLiterals;
 inline const core::IntParameter QuotationNumberWidth{u"TEKEVRCHRSAY"_s};
 inline const core::IntParameter PriceRequestNumberWidth{u"FTAEVRCHRSAY"_s};
 
-/// "E": quotations go through the approval workflow.
-inline const core::FlagParameter ApprovalWorkflow{u"ISKONTOYETKI"_s};
+/// "E": quotations go through the approval workflow; declared with the
+/// approval state a new quotation starts in, which it decides.
+inline const core::FlagParameter &ApprovalWorkflow = documents::parameters::QuotationApprovalWorkflow;
 
 /// The captions of the five header discounts on the discounts page.
 inline const std::array<core::TextParameter, 5> DiscountCaptions{

@@ -124,7 +124,7 @@ void writeCurrencies(const Seeding &s)
 }
 
 /// The seed steps in the order they run; each board's column table comes
-/// before its card-field table. The chart of accounts, a step of the ledger,
+/// before its card-field table, and both before its screen sets. The chart of accounts, a step of the ledger,
 /// runs after them (UpgradeSteps).
 const QList<SeedStep> &seedSteps()
 {
@@ -142,6 +142,7 @@ const QList<SeedStep> &seedSteps()
         {QStringLiteral("PanoAlanDoldur (EKIPMH)"), boardLayout("EKIPMH")},
         {QStringLiteral("PanoKolonDoldur (SEVKSTEP)"), boardLayout("SEVKSTEP")},
         {QStringLiteral("PanoAlanDoldur (SEVKSTEPH)"), boardLayout("SEVKSTEPH")},
+        {QStringLiteral("PanoEkranDoldur (SEVKSTEPEKR)"), boardLayout("SEVKSTEPEKR")},
         {QStringLiteral("OkodGrupDoldur (SEVKISLAH)"), codeGroup("SEVKISLAH")},
         {QStringLiteral("PanoKolonDoldur (URESTEP)"), boardLayout("URESTEP")},
         {QStringLiteral("PanoAlanDoldur (URESTEPH)"), boardLayout("URESTEPH")},
@@ -152,8 +153,10 @@ const QList<SeedStep> &seedSteps()
         {QStringLiteral("PanoAlanDoldur (AKTSTEPH)"), boardLayout("AKTSTEPH")},
         {QStringLiteral("PanoKolonDoldur (TEKSTEP)"), boardLayout("TEKSTEP")},
         {QStringLiteral("PanoAlanDoldur (TEKSTEPH)"), boardLayout("TEKSTEPH")},
+        {QStringLiteral("PanoEkranDoldur (TEKSTEPEKR)"), boardLayout("TEKSTEPEKR")},
         {QStringLiteral("PanoKolonDoldur (TEKSTEP2)"), boardLayout("TEKSTEP2")},
         {QStringLiteral("PanoAlanDoldur (TEKSTEPH2)"), boardLayout("TEKSTEPH2")},
+        {QStringLiteral("PanoEkranDoldur (TEKSTEPEKR2)"), boardLayout("TEKSTEPEKR2")},
         {QStringLiteral("OkodGrupDoldur (ISISLAH)"), codeGroup("ISISLAH")},
         {QStringLiteral("OkodGrupDoldur (ONCELIKKOD)"), codeGroup("ONCELIKKOD")},
         {QStringLiteral("OkodGrupDoldur (TEMAKOD)"), codeGroup("TEMAKOD")},

@@ -1,92 +1,112 @@
 #!/usr/bin/env bash
-# bench.sh [--size FRACTION] [--repetitions N] [--list] [NAME...]
+# bench.sh [--quick] [--size FRACTION] [--repetitions N] [--min-time SECONDS] [--list] [NAME...]
 # Builds the benchmarks (Release, into build-bench/ or $VEXA_BENCH_BUILD_DIR,
-# so the development build is left alone) and runs them, or the ones NAMEd
-# (--list names them), on SQLite and on one private PostgreSQL cluster for
-# the whole run. Every benchmark repeats N times (3), its variants
-# interleaved so that a busy machine weighs on all alike, and prints its
-# median time as a multiple of its bare variant. --size runs every table at
-# that fraction of its rows (0.1: a tenth), sooner and with more noise; the
-# targets hold at the full size. The CPU-bound ones (report, export) are
-# set against their bare loop in CPU time: their wall time on a busy machine
-# is mostly the wait for a core.
+# so the development build is left alone; $VEXA_JOBS jobs, else one per
+# core) and runs them, or the ones NAMEd (--list names them), on SQLite and
+# on one private PostgreSQL cluster for the whole run. Every benchmark
+# repeats N times (3), its variants interleaved so that a busy machine
+# weighs on all alike, each repetition at least SECONDS of runs (0.2), and
+# prints its median time as a multiple of its bare variant's, with one line
+# saying what the bare variant does: the business benchmarks' bares run the
+# path's own statements on the raw driver (bench/rawstatements.h) and do in
+# plain C++ what the path does besides. --size runs every table at that
+# fraction of its rows (0.1: a tenth), sooner and with more noise; the
+# targets hold at the full size. --quick is the smoke check: every
+# benchmark once at a tenth of its rows. The CPU-bound ones (report, export)
+# are set against their bare loop in CPU time: their wall time on a busy
+# machine is mostly the wait for a core. At the end a table gives every
+# ratio, a miss of its target marked.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VEXA_BENCH_BUILD_DIR:-$root/build-bench}
 
-# name # program # caption # filter # bare variant # time (real or cpu) # what the ratio says
+# name # program # filter # VARIANT=BARE,… (the first pair held to the target) # time (real or cpu) # target #
+# caption # what the bare variant does
+# Rows of one program and filter share one run of it.
 table=(
-  "walks#vexa_bench#A query dataset of 100,000 rows against the raw C walk (SQLite: sqlite3_step; PostgreSQL: PQexec) (target 2 for the grid)#^(Walk|Memory)/#RawC#real#Median time as a multiple of the raw C walk"
-  "keys#vexa_counters_bench#Keys from NoAl against the bare counter statement (target 1.5)#.#BarePreparedOnce#real#Median time per key as a multiple of the bare statement prepared once"
-  "lookup-open#vexa_lookup_bench#The lookup list opened over 100,000 rows (target 1.3)#^Open/#BareQueryDataset#real#Median time of opening the list as a multiple of the bare dataset's"
-  "lookup-search#vexa_lookup_bench#The lookup list searched to its last row (target 2)#^Search/#BareLoop#real#Median time of the search as a multiple of the bare loop's"
-  "card-open#vexa_singletable_bench#The village card's list page over 100,000 rows (target 1.3)#^Open/#BareQueryDataset#real#Median time of opening the list page as a multiple of the bare dataset's"
-  "card-save#vexa_singletable_bench#The village card's save with the list tab hidden (target 1.5)#^Save/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "card-save-list#vexa_singletable_bench#The village card's save that re-opens the list (target 1.5)#^SaveAndList/#BareStatements#real#Median time as a multiple of the statements and the list's re-opening run bare"
-  "documents#vexa_masterdetail_bench#A document of 500 lines saved through the master/detail form (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "report#vexa_report_bench#A 10,000-row, eight-column report to PDF (target 2)#^ReportPdf/(Engine|BarePainter)/#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
-  "form-print#vexa_formprint_bench#The invoice form of a stored 200-line invoice to PDF (target 2)#.#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
-  "order-pdf#vexa_orderpdf_bench#The PDF of a stored 500-line order through the shipped layout (target 2)#.#BarePainter#cpu#Median CPU time as a multiple of the same texts drawn with a bare QPainter"
-  "labels#vexa_labels_bench#1,000 barcode labels on label sheets to PDF (target 2)#^LabelsPdf/#BarePainter#cpu#Median CPU time as a multiple of the same texts and bars drawn with a bare QPainter"
-  "export#vexa_export_bench#The xlsx export of 100,000 rows (target 1.3)#.#BareLibxlsxwriter#cpu#Median CPU time as a multiple of a bare libxlsxwriter loop"
-  "excel-output#vexa_exceldokum_bench#A 1,000-line invoice filled into its Excel template (target 2)#.#BarePugixmlLibzip#cpu#Median CPU time as a multiple of a bare pugixml and libzip loop writing the same cells"
-  "word-output#vexa_worddokum_bench#A 1,000-line quotation filled into its Word template (target 2)#.#BarePugixmlLibzip#real#Median time as a multiple of a bare pugixml and libzip loop writing the same rows"
-  "workbook-read#vexa_workbookreader_bench#A 10,000-row workbook read by the workbook reader (target 2)#.#BarePugixmlLibzip#cpu#Median CPU time as a multiple of a bare pugixml parse of its cells straight from libzip"
-  "rates#vexa_rates_bench#100,000 amounts converted in one SELECT (target 1.5)#.#CorrelatedSubselect#real#Median time of paracevir as a multiple of correlated sub-selects on KUR"
-  "fifo#vexa_fifo_bench#1,000 stocks over 100,000 movement lines valued in one SELECT (target 5)#.#CorrelatedSum#real#Median time of FIFO_OrtFiyat as a multiple of a correlated sum per stock"
-  "movement-replace#vexa_accountmovement_bench#A source's 1,000 account movements replaced among 100,000 (target 1.5)#^Replace/#BareInserts#real#Median time as a multiple of bare prepared INSERTs"
-  "movement-balance#vexa_accountmovement_bench#One account's balance over 100,000 movements (target 1.2)#^Balance/#BareSum#real#Median time as a multiple of the bare indexed SUM"
-  "statement#vexa_accountstatement_bench#The statement of 200 accounts for a month over 100,000 movements (target 1.5)#.#BareGroupedSum#real#Median time as a multiple of the bare grouped SUM"
-  "movement-report#vexa_movementreport_bench#The movement report over 100,000 movements (target 1.3)#.#BareOrderedSelect#real#Median time of the rows and balances as a multiple of the bare ordered SELECT"
-  "open-items#vexa_openitems_bench#The open items of 2,000 accounts over 100,000 movements (target 1.5)#.#BareOrderedSelect#real#Median time of the allocation as a multiple of the bare ordered SELECT"
-  "design-copy#vexa_designs_bench#A 500-row form design copied under a new number (target 1.5)#^CopyDesign/#BareStatements#real#Median time of a copy as a multiple of its statements run bare"
-  "slip-entry#vexa_slipentry_bench#The entry page of a stored 1,000-line invoice: lines, serials, item names (target 1.5)#.#BareSelects#real#Median time of the document's reads as a multiple of the same SELECTs run bare"
-  "layout-save#vexa_designs_bench#A 200-column list layout saved by its editor (target 1.5)#^SaveLayout/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "totals#vexa_totals_bench#A document of 1,000 lines totalled by FisHesapla (target 1.5)#.#BareLoop#real#Median time as a multiple of a bare loop reading and writing the same fields"
-  "quotation-totals#vexa_quotationtotals_bench#A quotation of 1,000 lines totalled by its own routine (target 1.5)#.#BareLoop#real#Median time as a multiple of a bare loop reading and writing the same fields"
-  "stock-card#vexa_stockcard_bench#The stock card window's list over 100,000 cards (target 1.5)#.#BareQueryDataset#real#Median time of opening the window's list as a multiple of the bare dataset's"
-  "stock-status#vexa_stockstatus_bench#The stock status figures of a card with 100,000 movements (target 2)#.#BareStatements#real#Median time of the figures as a multiple of their aggregate statements run bare"
-  "fifo-inventory#vexa_fifoinventory_bench#The periodic FIFO inventory of 1,000 cards over 100,000 movement lines (target 2)#.#BareOrderedSelect#real#Median time of the inventory as a multiple of the bare ordered SELECT of its lines"
-  "serials#vexa_serials_bench#1,000 serials of a line saved by SeriNoKaydet among 100,000 (target 1.5)#.#BareStatements#real#Median time as a multiple of the bare DELETE and prepared INSERTs"
-  "serial-tracking#vexa_serialtracking_bench#The serial tracking list over 100,000 serial rows (target 2)#.#BareSelect#real#Median time of the list as read by its window as a multiple of its SELECT run bare"
-  "request-list#vexa_requestlist_bench#The request list over 50,000 requests (target 2)#.#BareSelect#real#Median time of the list as read by its window as a multiple of its SELECT run bare"
-  "order-tracking#vexa_ordertracking_bench#The order tracking list over 100,000 order lines of 20,000 items (target 2)#.#BareSelect#real#Median time of the list as read by its window as a multiple of its SELECT run bare"
-  "count-accept#vexa_countacceptance_bench#A count of 10,000 lines with 2,000 serials accepted (target 1.5)#.#BareStatements#real#Median time of the acceptance as a multiple of its statements run bare"
-  "slip-save#vexa_stocksave_bench#A 500-line transfer slip with serials saved again (target 1.5)#^SlipSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "waybill-save#vexa_stocksave_bench#A 500-line waybill with counterparts and serials saved again (target 1.5)#^WaybillSave/#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "waybill-invoice#vexa_waybillinvoicing_bench#\"Fatura Geçiş\" of a 500-line waybill (target 1.5)#.#BareStatements#real#Median time of a conversion as a multiple of its statements run bare"
-  "quotation-save#vexa_quotationsave_bench#A 500-line quotation with 50 kits saved again (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "quotation-approval#vexa_quotationapproval_bench#A 500-line quotation with 50 kits approved by its preparer (target 1.5)#.#BareStatements#real#Median time of an approval as a multiple of its statements run bare"
-  "quotation-cost#vexa_quotationcostreport_bench#The quotation cost report over 100,000 lines of 10,000 quotations (target 2)#.#BareGroupedSelect#real#Median time of the report as read by its window as a multiple of its grouped SELECT run bare"
-  "worksheet-save#vexa_worksheetsave_bench#A 1,000-line pre-quotation worksheet saved again among 100,000 lines (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of the bare DELETE and prepared INSERTs"
-  "quotation-boards#vexa_quotationboards_bench#The approval-based quotation board reloading 20 panels over 10,000 quotations (target 2)#.#BareSelects#real#Median time of a reload as a multiple of its 20 SELECTs run bare"
-  "shipment-board#vexa_shipmentboard_bench#The shipment board reloading 20 panels over 10,000 orders (target 2)#.#BareSelects#real#Median time of a reload as a multiple of its 20 SELECTs run bare"
-  "project-plan-load#vexa_projects_bench#The workforce plan of 200 projects over 121 days loaded (target 1.5)#^PlanLoad/#BareStatements#real#Median time of a load as a multiple of its two SELECTs walked bare"
-  "project-plan-save#vexa_projects_bench#The workforce plan of 200 projects over 121 days saved (target 1.5)#^PlanSave/#BareStatements#real#Median time of a save as a multiple of its upserts and updates run bare"
-  "project-list#vexa_projects_bench#The project card's list with its figures over 1,000 projects and 100,000 stock movements (target 2)#^ProjectList/#BareSelect#real#Median time of the list as a multiple of its SELECT walked bare"
-  "order-save#vexa_ordersave_bench#A 500-line order saved again with its delivered quantities recomputed (target 1.5)#.#BareStatements#real#Median time of a save as a multiple of its statements run bare"
-  "order-entry#vexa_orderentry_bench#The entry page of a stored 1,000-line order: deliveries recomputed, lines, item names (target 1.5)#.#BareSelects#real#Median time of the document's reads as a multiple of the same statements run bare"
-  "order-delivery#vexa_orderdelivery_bench#\"İrsaliye Geçiş\" of a 500-line order with the delivery guard (target 1.5)#.#BareStatements#real#Median time of a conversion as a multiple of its statements run bare"
-  "invoice-analysis#vexa_invoiceanalysis_bench#The invoice analysis over 100,000 invoices (target 2)#.#BareGroupedSelect#real#Median time of the analysis as read by its window as a multiple of its grouped SELECT run bare"
-  "profit-list#vexa_profitlist_bench#The stock profit and loss list over 100,000 invoice lines (target 2)#.#BareGroupedSelect#real#Median time of the list with its costs as a multiple of its grouped SELECT run bare"
-  "monthly-distribution#vexa_monthlydistribution_bench#The monthly sales distribution over 100,000 movement lines (target 2)#.#BareGroupedSelect#real#Median time of the rows as read by its window as a multiple of their grouped SELECT run bare"
-  "pivot#vexa_pivot_bench#The pivot over 100,000 movement lines: two row fields, a column field, four sums (target 2)#.#BareGroupedSelect#real#Median time of the rows read and arranged as a multiple of their grouped SELECT run bare"
-  "order-crosstab#vexa_ordercrosstab_bench#The detailed order follow-up cross-tab over 5,000 items and 50,000 order lines (target 2)#.#BareSelects#real#Median time of the rows and columns built as a multiple of their four SELECTs run bare"
-  "subitems#vexa_subitems_bench#1,000 pasted sub-items added to a card among 100,000 (target 1.5)#.#BareInserts#real#Median time as a multiple of bare prepared INSERTs"
-  "product-pick#vexa_productpick_bench#The product picker's list re-read after a typed quantity over 20,000 cards (target 2)#.#BareSelect#real#Median time of a typed quantity and the re-read as a multiple of the list's SELECT run bare"
-  "price-increase#vexa_priceincrease_bench#A price increase batch of 10,000 cards with 1,000 packages applied (target 1.5)#.#BareStatements#real#Median time of the apply as a multiple of its UPDATEs run bare in one transaction"
-  "import-distribution#vexa_importdistribution_bench#An import file's expenses distributed over 10,000 purchase lines (target 1.5)#.#BareStatements#real#Median time of the apply as a multiple of its UPDATEs run bare in one transaction"
+  "walks#vexa_bench#^(Walk|Memory)/#GridModelOpenAndRead=RawC,QueryDataset=RawC,QueryDatasetDefinedFields=RawC,GridModelRead=RawC,BareQSqlQuery=RawC,RawCSingleRow=RawC#real#2#A query dataset of 100,000 rows walked, and the grid over it#the same SELECT stepped by the C interface (sqlite3_step; PQexec, the whole result), every value read by its type"
+  "keys#vexa_counters_bench#.#NoAl=BarePreparedOnce,BareUnpreparedEachTime=BarePreparedOnce,PlainIncrementPreparedOnce=BarePreparedOnce#real#1.5#Keys from NoAl, each in its own autocommit statement#NoAl's UPDATE … RETURNING on the raw driver, prepared once, its key read"
+  "lookup-open#vexa_lookup_bench#^Open/#LookupList=BareStatements#real#1.3#The lookup list opened over 100,000 rows#its design, dictionary and key reads and the list's SELECT on the raw driver, every column of every row read"
+  "lookup-search#vexa_lookup_bench#^Search/#CxGridAra=BareLoop#real#2#The lookup list searched to its last row#the same Turkish upper-case comparisons over the list's codes in a plain list"
+  "card-open#vexa_singletable_bench#^Open/#Tfkoy=BareStatements#real#1.3#The village card's list page over 100,000 rows#the card's twenty design reads and the list's SELECT on the raw driver, every column of every row read"
+  "card-save#vexa_singletable_bench#^Save/#TfkoyListHidden=BareStatements#real#1.5#The village card's save with the list tab hidden#the row read by its key, the lock, the history row and the one-column UPDATE in one transaction, the lock released, on the raw driver"
+  "card-save-list#vexa_singletable_bench#^SaveAndList/#Tfkoy=BareStatements#real#1.5#The village card's save that re-opens the list#the save's statements and the list's SELECT read again into plain lists on the raw driver, the saved row found"
+  "documents#vexa_masterdetail_bench#.#Tfmastdet2=BareStatements#real#1.5#A document of 500 lines saved through the master/detail form#the history row, the stored lines read into plain lists, the changed line's and the header's UPDATEs, the lock, on the raw driver"
+  "report#vexa_report_bench#^ReportPdf/(Engine|BarePainter)/#Engine=BarePainter#cpu#2#A 10,000-row, eight-column report to PDF#the same texts drawn at the same places with a bare QPainter"
+  "form-print#vexa_formprint_bench#.#FormPrint=BarePainter#cpu#2#The invoice form of a stored 200-line invoice to PDF#the same texts drawn at the same places with a bare QPainter"
+  "order-pdf#vexa_orderpdf_bench#.#OrderOutput=BarePainter#cpu#2#The PDF of a stored 500-line order through the shipped layout#the same texts drawn at the same places with a bare QPainter"
+  "labels#vexa_labels_bench#^LabelsPdf/#Engine=BarePainter#cpu#2#1,000 barcode labels on label sheets to PDF#the same texts and bars drawn with a bare QPainter"
+  "export#vexa_export_bench#.#Export=BareLibxlsxwriter#cpu#1.3#The xlsx export of 100,000 rows#a bare libxlsxwriter loop writing the same cells"
+  "excel-output#vexa_exceldokum_bench#.#Engine=BarePugixmlLibzip#cpu#2#A 1,000-line invoice filled into its Excel template#a bare pugixml and libzip loop writing the same cells"
+  "word-output#vexa_worddokum_bench#.#Engine=BarePugixmlLibzip#real#2#A 1,000-line quotation filled into its Word template#a bare pugixml and libzip loop writing the same rows"
+  "workbook-read#vexa_workbookreader_bench#.#Reader=BarePugixmlLibzip#cpu#2#A 10,000-row workbook read by the workbook reader#a bare pugixml parse of its cells straight from libzip"
+  "rates#vexa_rates_bench#.#Paracevir=CorrelatedSubselect#real#1.5#10,000 amounts converted by paracevir in one SELECT#the same conversion written as correlated sub-selects on KUR, walked on the raw driver"
+  "fifo#vexa_fifo_bench#.#FifoOrtFiyat=CorrelatedSum#real#5#1,000 stocks over 100,000 movement lines valued by FIFO_OrtFiyat in one SELECT#a correlated SUM of each stock's lines over the same index, on the raw driver"
+  "movement-replace#vexa_accountmovement_bench#^Replace/#AccountMovements=BareInserts#real#1.5#A source's 1,000 account movements replaced among 100,000#the source's stored rows read, the parameter, and 1,000 keys with their INSERTs in one transaction, on the raw driver"
+  "movement-balance#vexa_accountmovement_bench#^Balance/#LocalBalance=BareSum#real#1.2#One account's balance over 100,000 movements#the same SUM over the KODU index on the raw driver"
+  "statement#vexa_accountstatement_bench#.#AccountStatement=BareStatements#real#1.5#The statement of 200 accounts for a month over 100,000 movements#the service table's and firm's reads, the carried-forward sums and the month's movements on the raw driver, the running balances in plain doubles"
+  "movement-report#vexa_movementreport_bench#.#RunningBalances=BareOrderedSelect#real#1.3#The movement report over 100,000 movements#the server's clock and the ordered SELECT on the raw driver, each row kept with its running balance in plain structs"
+  "open-items#vexa_openitems_bench#.#Allocation=BareOrderedSelect#real#1.5#The open items of 2,000 accounts over 50,000 movements#the ordered SELECT on the raw driver, the balances laid over the debits in plain doubles"
+  "design-copy#vexa_designs_bench#^CopyDesign/#DesignStore=BareStatements#real#1.5#A 500-row form design copied under a new number#the lock, the check, the dictionary's reads, the rows in plain lists and each row's key and INSERT in one transaction, on the raw driver"
+  "slip-entry#vexa_slipentry_bench#.#StockDocument=BareSelects#real#1.5#The entry page of a stored 1,000-line invoice: lines, serials, item names#the header's lookups, the lines', every line's serials' and the items' SELECTs on the raw driver into plain lists"
+  "layout-save#vexa_designs_bench#^SaveLayout/#ListDesignEdit=BareStatements#real#1.5#A 200-column list layout saved by its editor#the layout's checks, its DELETE, INSERTs and master UPDATE in one transaction and the columns read back, on the raw driver"
+  "totals#vexa_totals_bench#.#FisHesapla=BareLoop#real#1.5#A document of 1,000 lines totalled by FisHesapla#the same fields read and written in the same dataset walk in plain doubles, its parameter read on the raw driver"
+  "quotation-totals#vexa_quotationtotals_bench#.#StokharuToplamal=BareLoop#real#1.5#A quotation of 1,000 lines totalled by its own routine#the same fields read and written in the same dataset walk in plain doubles, its three parameters read on the raw driver"
+  "stock-card#vexa_stockcard_bench#.#Tfstok=BareStatements#real#1.5#The stock card window's list over 100,000 cards#the window's design and dictionary reads and the list's SELECT on the raw driver, every column of every row read"
+  "stock-status#vexa_stockstatus_bench#.#stockStatusFigures=BareStatements#real#2#The stock status figures of a card with 20,000 movements#the same six statements on the raw driver, the on-hand cost walked and the ratios taken in plain doubles"
+  "fifo-inventory#vexa_fifoinventory_bench#.#Inventory=BareStatements#real#2#The periodic FIFO inventory of 1,000 cards over 100,000 movement lines#the currency's, the cards' and the FIFO pass's SELECTs on the raw driver, each card valued first in, first out in plain doubles"
+  "serials#vexa_serials_bench#.#SeriNoKaydet=BareStatements#real#1.5#1,000 serials of a line saved by SeriNoKaydet among 100,000#the same DELETE and 1,000 INSERTs on the raw driver in one transaction"
+  "serial-tracking#vexa_serialtracking_bench#.#Window=BareSelect#real#2#The serial tracking list over 50,000 serial rows#the list's SELECT on the raw driver in a reading transaction, every column of every row read"
+  "request-list#vexa_requestlist_bench#.#Window=BareSelect#real#2#The request list over 10,000 requests#the list's SELECT on the raw driver, every column of every row read"
+  "order-tracking#vexa_ordertracking_bench#.#Window=BareSelect#real#2#The order tracking list over 20,000 order lines of 4,000 items#the list's SELECT on the raw driver in a reading transaction, every column of every row read"
+  "count-accept#vexa_countacceptance_bench#.#SayimKabul=BareStatements#real#1.5#A count of 1,000 lines with 200 serials accepted#the acceptance's reads and writes on the raw driver, the writes in one transaction, the lines' history rows among them"
+  "slip-save#vexa_stocksave_bench#^SlipSave/#SlipEditor=BareStatements#real#1.5#A 500-line transfer slip with serials saved again#the checks' reads, the history row, the lines by difference, the serials, the counter lines with their keys, the UPDATE and the lock, on the raw driver"
+  "waybill-save#vexa_stocksave_bench#^WaybillSave/#SlipEditor=BareStatements#real#1.5#A 500-line waybill with counterparts and serials saved again#as the slip's, with the invoice test and the deliveries, on the raw driver"
+  "waybill-invoice#vexa_waybillinvoicing_bench#.#FaturaGecis=BareStatements#real#1.5#\"Fatura Geçiş\" of a 500-line waybill#the conversion's reads, keys and INSERTs and the waybill save's statements, the lines by difference, on the raw driver"
+  "quotation-save#vexa_quotationsave_bench#.#QuotationEditor=BareStatements#real#1.5#A 500-line quotation with 50 kits saved again#the checks' reads, the history rows, the lines by difference, the components' keys and INSERTs, the UPDATE, the lock and the lines read back, on the raw driver"
+  "quotation-approval#vexa_quotationapproval_bench#.#Approve=BareStatements#real#1.5#A 500-line quotation with 50 kits approved by its preparer#the user's and account's reads, the lock, the chain's statements, the history rows, the lines, the components and the header's UPDATE, on the raw driver"
+  "quotation-cost#vexa_quotationcostreport_bench#.#Window=BareGroupedSelect#real#2#The quotation cost report over 100,000 lines of 10,000 quotations#the report's grouped SELECT on the raw driver in a reading transaction, every column of every row read"
+  "worksheet-save#vexa_worksheetsave_bench#.#TempKaydet=BareStatements#real#1.5#A 1,000-line pre-quotation worksheet saved again among 100,000 lines#the stored lines' SELECT on the raw driver in one transaction, set against the worksheet's by key in plain C++"
+  "quotation-boards#vexa_quotationboards_bench#.#Board=BareSelects#real#2#The approval-based quotation board reloading 20 panels over 10,000 quotations#the panels' 20 SELECTs on the raw driver, each panel's rows kept in plain lists"
+  "shipment-board#vexa_shipmentboard_bench#.#Board=BareSelects#real#2#The shipment board reloading 20 panels over 10,000 orders#the panels' 20 SELECTs on the raw driver, each panel's rows kept in plain lists"
+  "project-plan-load#vexa_projects_bench#^PlanLoad/#Board=BareStatements#real#1.5#The workforce plan of 100 projects over 121 days loaded#the parameter and the plan's two SELECTs on the raw driver into plain lists"
+  "project-plan-save#vexa_projects_bench#^PlanSave/#Board=BareStatements#real#1.5#The workforce plan of 100 projects over 121 days saved#the same upserts and updates on the raw driver in one transaction, bound from a plain list"
+  "project-list#vexa_projects_bench#^ProjectList/#Card=BareSelect#real#2#The project card's list with its figures over 1,000 projects and 100,000 stock movements#the parameter and the list's SELECT on the raw driver in a reading transaction, every column of every row read"
+  "order-save#vexa_ordersave_bench#.#OrderEditor=BareStatements#real#1.5#A 500-line order saved again with its delivered quantities recomputed#the checks' reads, the locks, the history row, the lines by difference, the recomputation, the over-delivery test, the UPDATE and the read-back, on the raw driver"
+  "order-entry#vexa_orderentry_bench#.#OrderDocument=BareSelects#real#1.5#The entry page of a stored 1,000-line order: deliveries recomputed, lines, item names#the recomputation's statements in their transaction and the lines' and items' SELECTs on the raw driver into plain lists"
+  "order-delivery#vexa_orderdelivery_bench#.#Conversion=BareStatements#real#1.5#\"İrsaliye Geçiş\" of a 500-line order with the delivery guard#the lock, the order's reads, the waybill's lookups, keys and INSERTs, the delivery guard and the read-back, on the raw driver"
+  "invoice-analysis#vexa_invoiceanalysis_bench#.#Window=BareGroupedSelect#real#2#The invoice analysis over 100,000 invoices#the analysis' grouped SELECT on the raw driver in a reading transaction, every column of every row read"
+  "profit-list#vexa_profitlist_bench#.#Window=BareGroupedSelect#real#2#The stock profit and loss list over 100,000 invoice lines#the grouped SELECT and the costs' statements for each 250 stocks on the raw driver, the costs in plain doubles"
+  "monthly-distribution#vexa_monthlydistribution_bench#.#Window=BareGroupedSelect#real#2#The monthly sales distribution over 100,000 movement lines#the distribution's grouped SELECT on the raw driver in a reading transaction, every column of every row read"
+  "pivot#vexa_pivot_bench#^Pivot/#ReadAndModel=BareReadAndGroup#real#2#The pivot's rows read and arranged over 100,000 movement lines: two row fields, a column field, four sums#the same SELECT on the raw driver into plain lines, grouped by stock, depot and kind in a plain loop"
+  "pivot-model#vexa_pivot_bench#^Pivot/#Model=BareGroup#real#2#The pivot arranging 100,000 rows read before#the same rows in plain lines grouped by stock, depot and kind in a plain loop"
+  "order-crosstab#vexa_ordercrosstab_bench#.#Detailed=BareSelects#real#2#The detailed order follow-up cross-tab over 5,000 items and 50,000 order lines#the four SELECTs on the raw driver, the rows and columns built in plain C++"
+  "subitems#vexa_subitems_bench#.#AddSubItems=BareInserts#real#1.5#1,000 pasted sub-items added to a card among 100,000#the table's dictionary and the 1,000 rows 25 to an INSERT in one transaction, on the raw driver"
+  "product-pick#vexa_productpick_bench#.#ProductPick=BareSelect#real#2#The product picker's list re-read after a typed quantity over 20,000 cards#the list's SELECT on the raw driver into plain lists, the typed quantities put back by card and the card found"
+  "price-increase#vexa_priceincrease_bench#.#applyBatch=BareStatements#real#1.5#A price increase batch of 10,000 cards with 1,000 packages applied#the same statements on the raw driver in one transaction, the shares and sums in plain doubles"
+  "import-distribution#vexa_importdistribution_bench#.#applyExpenseDistribution=BareStatements#real#1.5#An import file's expenses distributed over 10,000 purchase lines#the lock, the lines' and expenses' reads, the shares, invoices and coefficient written on the raw driver in one transaction"
 )
 
-usage() { echo "usage: bench.sh [--size FRACTION] [--repetitions N] [--list] [NAME...]" >&2; exit 2; }
+usage() {
+  echo "usage: bench.sh [--quick] [--size FRACTION] [--repetitions N] [--min-time SECONDS] [--list] [NAME...]" >&2
+  exit 2
+}
 size=${VEXA_BENCH_SIZE:-}
 repetitions=${VEXA_BENCH_REPETITIONS:-3}
+min_time=${VEXA_BENCH_MIN_TIME:-0.2}
 names=()
 while (($#)); do
   case $1 in
+    --quick) size=0.1 repetitions=1 min_time=0; shift ;;
     --size) size=${2:?}; shift 2 ;;
     --repetitions) repetitions=${2:?}; shift 2 ;;
-    --list) for row in "${table[@]}"; do IFS='#' read -r n _ caption _ <<<"$row"; printf '%-17s %s\n' "$n" "$caption"; done; exit 0 ;;
+    --min-time) min_time=${2:?}; shift 2 ;;
+    --list)
+      for row in "${table[@]}"; do
+        IFS='#' read -r n _ _ _ _ target caption _ <<<"$row"
+        printf '%-20s %s (target %s)\n' "$n" "$caption" "$target"
+      done
+      exit 0 ;;
     -*) usage ;;
     *) names+=("$1"); shift ;;
   esac
@@ -105,40 +125,73 @@ if [[ -z "${VEXA_TEST_PGHOST:-}" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXA_BUILD_BENCH=ON -DVEXA_BUILD_TESTS=OFF >/dev/null
   targets=()
   for row in "${selected[@]}"; do IFS='#' read -r _ program _ <<<"$row"; targets+=("$program"); done
-  cmake --build "$build" -j"$(nproc)" --target $(printf '%s\n' "${targets[@]}" | sort -u)
+  cmake --build "$build" -j"${VEXA_JOBS:-$(nproc)}" --target $(printf '%s\n' "${targets[@]}" | sort -u)
   # Once more, inside one private cluster for every benchmark.
-  args=(--repetitions "$repetitions")
+  args=(--repetitions "$repetitions" --min-time "$min_time")
   [[ -n "$size" ]] && args+=(--size "$size")
   exec bash "$root/scripts/pgcluster.sh" run bash "$0" "${args[@]}" "${names[@]}"
 fi
 [[ -n "$size" ]] && export VEXA_BENCH_SIZE=$size
 
-# Prints, per backend, each variant's median time in file $1 as a multiple of
-# the bare variant $2 of its backend, in wall ($3 = real) or CPU time.
+# Per backend and pair VARIANT=BARE of $2, in file $1: the backend, the
+# variant, its median time and the bare's (a single run's without
+# repetitions), the unit and the ratio, in wall ($3 = real) or CPU time; a
+# pair a backend lacks is left out.
 ratios() {
-  jq -r --arg bare "$2" --arg time "$3_time" '
-    [.benchmarks[] | select(.aggregate_name == "median")
-     | {time: .[$time], unit: .time_unit, kind: (.run_name | split("/")[1]), backend: (.run_name | split("/")[2])}]
-    | group_by(.backend)[]
-    | (map(select(.kind == $bare))[0].time) as $b
-    | .[] | select(.kind != $bare)
-    | "  \(.backend): \(.kind) \(.time * 100 | round / 100) \(.unit) / \($b * 100 | round / 100) \(.unit) = \(.time / $b * 100 | round / 100)"
+  jq -r --arg pairs "$2" --arg time "$3_time" '
+    [.benchmarks[] | select(.aggregate_name == "median" or .repetitions == 1)
+     | {time: .[$time], unit: .time_unit, kind: (.run_name | split("/")[1]),
+        backend: (.run_name | split("/")[2] // "Memory" | if endswith("_time") then "Memory" else . end)}]
+    | group_by(.backend)[] as $runs
+    | $pairs | split(",")[] | split("=") as [$variant, $bare]
+    | ($runs | map(select(.kind == $variant))[0]) as $v
+    | ($runs | map(select(.kind == $bare))[0]) as $b
+    | select($v != null and $b != null)
+    | [$v.backend, $variant, $v.time, $b.time, $v.unit, $v.time / $b.time] | @tsv
   ' "$1"
 }
 
+declare -A ran
+summary=()
 started=$SECONDS
 for row in "${selected[@]}"; do
-  IFS='#' read -r name program caption filter bare time says <<<"$row"
-  out="$build/bench-$name.json"
+  IFS='#' read -r name program filter pairs time target caption bare <<<"$row"
   echo
-  echo "== $name: $caption${size:+ (size $size)}"
-  began=$SECONDS
-  "$build/bench/$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
-    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
-    --benchmark_out="$out" --benchmark_out_format=json >/dev/null
-  echo "$says:"
-  ratios "$out" "$bare" "$time"
-  echo "  (set-up and runs $((SECONDS - began)) s)"
+  echo "== $name: $caption (target $target)${size:+ (size $size)}"
+  key="$program#$filter"
+  out=${ran[$key]:-}
+  if [[ -z $out ]]; then
+    out="$build/bench-$name.json"
+    began=$SECONDS
+    failed=0
+    # Neither the cluster's notices (a database dropped that was not there)
+    # nor the library's account of the machine say anything here.
+    "$build/bench/$program" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+      --benchmark_min_time="$min_time" --benchmark_enable_random_interleaving=true \
+      --benchmark_report_aggregates_only=true --benchmark_out="$out" --benchmark_out_format=json \
+      2>"$out.err" >/dev/null || failed=$?
+    grep -vE '^(NOTICE:|[0-9]{4}-[0-9]{2}-[0-9]{2}T|Running |Run on |CPU Caches:|  L[123] |Load Average:|\*\*\*WARNING\*\*\* Library was built as DEBUG|QStandardPaths: XDG_RUNTIME_DIR not set|This plugin does not support raise)' \
+      "$out.err" >&2 || true
+    rm -f "$out.err"
+    ((failed == 0)) || { echo "$program failed ($failed)" >&2; exit "$failed"; }
+    ran[$key]=$out
+    took="set-up and runs $((SECONDS - began)) s"
+  else
+    took="the run of the row before"
+  fi
+  echo "Median $time time as a multiple of the bare variant's; the bare: $bare."
+  first=${pairs%%,*}
+  cells=()
+  while IFS=$'\t' read -r backend variant t b unit ratio; do
+    mark=
+    if [[ $variant == "${first%%=*}" ]]; then
+      awk -v r="$ratio" -v g="$target" 'BEGIN { exit !(r > g) }' && mark=' (miss)'
+      cells+=("$backend=$(printf '%.2f' "$ratio")${mark:+*}")
+    fi
+    printf '  %s: %s %.2f %s / %s %.2f %s = %.2f%s\n' "$backend" "$variant" "$t" "$unit" "${first#*=}" "$b" "$unit" "$ratio" "$mark"
+  done < <(ratios "$out" "$pairs" "$time")
+  summary+=("$name#$target#${cells[*]:-}")
+  echo "  ($took)"
   if [[ $name == walks ]]; then
     echo "Memory of the open dataset per row: heap in use after the open less before (mallinfo2), against its"
     echo "values' bytes (a QString: sizeof(QString) + 2 x capacity + 16 of allocation header; else 8):"
@@ -149,4 +202,23 @@ for row in "${selected[@]}"; do
   fi
 done
 echo
-echo "All in $((SECONDS - started)) s."
+echo "| benchmark | target | SQLite | PostgreSQL | no database |"
+echo "|---|---|---|---|---|"
+misses=0
+for line in "${summary[@]}"; do
+  IFS='#' read -r name target cells <<<"$line"
+  sqlite=— postgres=— other=—
+  read -ra found <<<"$cells"
+  for cell in "${found[@]}"; do
+    value=${cell#*=}
+    [[ $value == *'*' ]] && { value="**${value%'*'}**"; misses=$((misses + 1)); }
+    case ${cell%%=*} in
+      Sqlite) sqlite=$value ;;
+      Postgres) postgres=$value ;;
+      *) other=$value ;;
+    esac
+  done
+  echo "| $name | $target | $sqlite | $postgres | $other |"
+done
+echo
+echo "All in $((SECONDS - started)) s; $misses ratios (in bold) above their targets."

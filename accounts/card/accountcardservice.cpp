@@ -25,8 +25,9 @@
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 
+#include <QList>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 
 #include <algorithm>
 

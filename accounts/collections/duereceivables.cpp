@@ -15,8 +15,9 @@
 #include "platform/db/query.h"
 #include "platform/db/resultvalues.h"
 
+#include <QList>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <algorithm>
 #include <optional>
 #include <vector>

@@ -2,10 +2,10 @@
 
 #include "platform/db/sqlcondition.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantList>
 
 #include <functional>
 #include <optional>

@@ -2,9 +2,10 @@
 
 #include "platform/db/sqlcondition.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <optional>
 
 namespace vexa::platform {

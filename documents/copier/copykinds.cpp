@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "documents/documentsparameters.h"
 #include "documents/packages/teklifpaketac.h"
+#include "documents/quotes/quotationapprovalstate.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
@@ -77,7 +78,7 @@ RowRecipe quotationHeader(CopyContext &c, const QString &sourceTable, const QStr
     r.set(QStringLiteral("TAKIPREFNO"),
           core::ZamanliAdAl(c.session, c.sourceText(sourceTable, keyColumn, QStringLiteral("KODU"))));
     r.set(QStringLiteral("REVIZYON"), no)
-        .set(QStringLiteral("ONAYKODU"), parameters::QuotationApproval.read(c.session))
+        .set(QStringLiteral("ONAYKODU"), newQuotationApproval(c.session))
         .set(QStringLiteral("KAPALI"), no)
         .set(QStringLiteral("ISLAH"), QStringLiteral("A"))
         .set(QStringLiteral("EKIPNO"), 0.0);
@@ -324,7 +325,7 @@ RowRecipe &asSalesQuotation(CopyContext &c, RowRecipe &r)
 {
     return r.set(QStringLiteral("TARIH"), c.workingDate)
         .set(QStringLiteral("FISTURU"), verilen)
-        .set(QStringLiteral("ONAYKODU"), parameters::QuotationApproval.read(c.session));
+        .set(QStringLiteral("ONAYKODU"), newQuotationApproval(c.session));
 }
 
 CopyKind ticketToQuotation()

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
@@ -227,10 +228,16 @@ void BoardWindow::FormShow()
     EkranMenuOlustur();
     QString sort;
     QStringList lines;
-    if (const std::optional<BoardLayout> layout = readBoardLayout(boardLayoutPath(session(), d->board.layoutFileName))) {
+    const QString layoutPath = boardLayoutPath(session(), d->board.layoutFileName);
+    if (const std::optional<BoardLayout> layout = readBoardLayout(layoutPath)) {
         setScreenSet(layout->screenSet);
         sort = layout->sortColumn;
         lines = layout->lines;
+    } else if (!layoutPath.isEmpty() && !QFileInfo::exists(layoutPath)) {
+        // A user's first opening: the firm's first screen set, so that the
+        // board shows its stages before anyone has arranged it.
+        if (const QStringList sets = d->sets.names(); !sets.isEmpty())
+            setScreenSet(sets.first());
     }
     layoutRead(lines);
     d->sortColumn = acceptedSortColumn(d->board, sort);

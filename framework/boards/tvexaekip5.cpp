@@ -184,6 +184,10 @@ TVexaEkip5::TVexaEkip5(platform::Database &db, QWidget *parent)
 TVexaEkip5::~TVexaEkip5()
 {
     d->watch = {};
+    // The grid goes first, and no longer a table view while it does: its
+    // events stop coming here before.
+    d->grid->viewport()->removeEventFilter(this);
+    d->grid->removeEventFilter(this);
     delete d->grid;
     d->grid = nullptr;
 }

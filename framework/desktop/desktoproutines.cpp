@@ -16,13 +16,28 @@
 
 namespace vexa::framework {
 
+using namespace Qt::StringLiterals;
+
 void DosyaAc(const QString &folder, const QString &fileName)
 {
     const QString path = QDir(folder.trimmed()).filePath(fileName.trimmed());
     // The desktop's opener runs detached and reports nothing about a file it
     // cannot find, so a missing file is caught here.
-    if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        core::UyariGoster(QStringLiteral("Dosya açılamıyor"));
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        warnCannotOpen(path, u"Dosya bulunamadı."_s);
+        return;
+    }
+    // False when the desktop has no opener to hand the file to (no xdg-open).
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+        warnCannotOpen(path, file.suffix().isEmpty()
+                                 ? u"Bu bilgisayarda dosyayı açacak bir program bulunamadı."_s
+                                 : u"Bu bilgisayarda \".%1\" dosyalarını açacak bir program bulunamadı."_s.arg(file.suffix()));
+}
+
+void warnCannotOpen(const QString &path, const QString &reason)
+{
+    core::UyariGoster(u"Dosya açılamıyor\r\n\r\n"_s + QDir::toNativeSeparators(path) + u"\r\n"_s + reason);
 }
 
 void ResimAta(const core::Session &session, int index, QWidget *control)

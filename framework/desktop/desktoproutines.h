@@ -13,8 +13,12 @@ namespace vexa::framework {
 
 /// Opens `folder`/`fileName` (both trimmed) with the program the desktop
 /// associates with it; a missing file or a desktop that cannot open it
-/// warns "Dosya açılamıyor".
+/// warns "Dosya açılamıyor" with the file and the reason (warnCannotOpen).
 void DosyaAc(const QString &folder, const QString &fileName);
+
+/// "Dosya açılamıyor", then the file's path and, on a line of its own,
+/// `reason`: what every routine says that cannot open a file for the user.
+void warnCannotOpen(const QString &path, const QString &reason);
 
 /// Puts picture `index` of the session's 16-pixel icon list (imgResim16) on
 /// a button (as its icon) or a label (as its pixmap); any other widget, or

@@ -2,6 +2,10 @@
 
 #include "framework/dialogs/scripteddialogs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace vexa::framework {
 
 namespace {
@@ -30,6 +34,15 @@ DialogService &fallback()
 } // namespace
 
 DialogService::~DialogService() = default;
+
+QString fileDialogStart(const QString &directory)
+{
+    if (directory.contains(QLatin1Char('/')) || QDir::isAbsolutePath(directory))
+        return directory;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return directory.isEmpty() ? folder : QDir(folder).filePath(directory);
+}
 
 DialogService &dialogService()
 {

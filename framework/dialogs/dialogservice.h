@@ -42,13 +42,21 @@ struct ChoiceRequest
     int formWidth = 250;
 };
 
-/// A file to open or save: `filter` in Qt's form ("Excel (*.xlsx)").
+/// A file to open or save: `filter` in Qt's form ("Excel (*.xlsx)");
+/// `directory` the folder or file the dialog starts on, or a bare file name
+/// it proposes (see fileDialogStart).
 struct FileRequest
 {
     QString caption;
     QString directory;
     QString filter;
 };
+
+/// Where a file dialog starts for a request's `directory`: a path with a
+/// folder as it is; nothing, or a bare file name it proposes, in the user's
+/// documents folder (the home folder when there is none), never the folder
+/// the program happened to be started in.
+QString fileDialogStart(const QString &directory);
 
 /// The notes editor's question: the note's lines to show, and the save that
 /// its Tamam runs with the edited lines (the dialog stays open when it

@@ -53,14 +53,15 @@ QString QtDialogs::selectDirOrFile(const QString &caption, const QString &root, 
 
 QString QtDialogs::openFileName(const FileRequest &request)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.caption, request.directory,
-                                        request.filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.caption,
+                                        fileDialogStart(request.directory), request.filter);
 }
 
 QString QtDialogs::saveFileName(const FileRequest &request)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption, request.directory,
-                                        request.filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.caption,
+                                        fileDialogStart(request.directory), request.filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtDialogs::chooseExcelFile(const QString &instructions)

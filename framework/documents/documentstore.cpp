@@ -258,7 +258,7 @@ void Dokuman_Ac(core::Session &session, const platform::Dataset &rows)
                           name.isEmpty() ? QStringLiteral("belge") : name)
         : std::nullopt;
     if (!written) {
-        core::UyariGoster(QStringLiteral("Dosya açılamıyor"));
+        warnCannotOpen(QDir(work).filePath(name), QStringLiteral("Belgenin kopyası bu klasöre yazılamadı."));
         return;
     }
     DosyaAc(copyFolder.path(), *written);

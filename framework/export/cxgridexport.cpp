@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "framework/desktop/desktoproutines.h"
+#include "framework/export/excelformats.h"
 #include "framework/export/waitcursor.h"
 #include "framework/export/workbookexport.h"
 #include "framework/export/xlsxbook.h"
@@ -84,47 +85,6 @@ QString plainText(const GridLevel &level, int column, const QString &text)
 {
     return level.column(column).kind == ColumnKind::RichText ? QTextDocumentFragment::fromHtml(text).toPlainText()
                                                              : text;
-}
-
-/// A number pattern of the designs (",0.00", "#.##", "0 TL"; see
-/// DisplayFormatter) as Excel's number format; empty for none.
-QString excelNumberFormat(const QString &pattern)
-{
-    const QString section = pattern.section(QLatin1Char(';'), 0, 0);
-    static const QString numberChars = QStringLiteral("#0,.");
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        if (numberChars.contains(section[i])) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    if (first < 0)
-        return QString();
-    const auto quoted = [](QString text) {
-        text.remove(QLatin1Char('"'));
-        return text.isEmpty() ? text : QLatin1Char('"') + text + QLatin1Char('"');
-    };
-    QString body = section.mid(first, last - first + 1);
-    const bool grouped = body.contains(QLatin1Char(','));
-    body.remove(QLatin1Char(','));
-    const QString fraction = body.section(QLatin1Char('.'), 1).remove(QLatin1Char('.'));
-    const qsizetype zeros = body.section(QLatin1Char('.'), 0, 0).count(QLatin1Char('0'));
-    QString integer;
-    if (grouped)
-        integer = zeros > 0 ? QStringLiteral("#,##0") : QStringLiteral("#,###");
-    else
-        integer = zeros > 0 ? QString(zeros, QLatin1Char('0')) : QStringLiteral("#");
-    return quoted(section.left(first)) + integer + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction)
-           + quoted(section.mid(last + 1));
-}
-
-/// A Qt date-time pattern ("dd.MM.yyyy HH:mm") as Excel's date format.
-QString excelDateFormat(QString pattern)
-{
-    return pattern.replace(QLatin1Char('M'), QLatin1Char('m')).replace(QLatin1Char('H'), QLatin1Char('h'));
 }
 
 class XlsxSink final : public RowSink

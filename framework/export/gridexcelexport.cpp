@@ -3,12 +3,14 @@
 #include "core/messages/messageservice.h"
 #include "framework/desktop/desktoproutines.h"
 #include "framework/dialogs/dialogservice.h"
+#include "framework/export/excelformats.h"
 #include "framework/export/exportprogress.h"
 #include "framework/export/workbookexport.h"
 #include "framework/export/xlsxbook.h"
 #include "framework/grid/gridlevel.h"
 #include "platform/data/fieldvalue.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <vector>
@@ -55,14 +57,25 @@ private:
     platform::Bookmark m_mark;
 };
 
+bool isNumber(const Field *field)
+{
+    return field && (field->type() == platform::FieldType::Float || field->type() == platform::FieldType::Integer);
+}
+
 void writeSheet(XlsxBook &book, const GridLevel &grid)
 {
+    const XlsxBook::Style text = book.numberStyle(QStringLiteral("@"));
     std::vector<const Field *> fields;
+    // A number column's cells carry the field's display format, others the text format.
+    std::vector<XlsxBook::Style> styles;
     for (int c = 0; c < grid.columnCount(); ++c) {
         if (!grid.column(c).visible)
             continue;
         book.writeText(0, int(fields.size()), grid.captionOf(c));
-        fields.push_back(grid.fieldOf(c));
+        const Field *field = grid.fieldOf(c);
+        fields.push_back(field);
+        const QString format = isNumber(field) ? excelNumberFormat(field->displayFormat()) : QString();
+        styles.push_back(!isNumber(field) ? text : format.isEmpty() ? 0 : book.numberStyle(format));
     }
 
     Dataset &dataset = grid.dataset();
@@ -70,16 +83,18 @@ void writeSheet(XlsxBook &book, const GridLevel &grid)
     dataset.first();
     const int records = dataset.recordCount();
     const std::unique_ptr<ExportProgress> progress = ShowExportProgress(std::min(records, MaxRecords + 1));
-    const XlsxBook::Style text = book.numberStyle(QStringLiteral("@"));
     const int rows = std::min(records, MaxRecords);
     for (int recNo = 1; recNo <= rows; ++recNo) {
         for (int c = 0; c < int(fields.size()); ++c) {
             const Field *field = fields[std::size_t(c)];
+            const XlsxBook::Style style = styles[std::size_t(c)];
             const QVariant value = field ? dataset.valueAt(recNo, field->index()) : QVariant();
             if (value.isNull())
-                book.writeBlank(recNo, c, text);
+                book.writeBlank(recNo, c, style);
+            else if (isNumber(field))
+                book.writeNumber(recNo, c, value.toDouble(), style);
             else
-                book.writeText(recNo, c, platform::fieldvalue::text(value, field->type()), text);
+                book.writeText(recNo, c, platform::fieldvalue::text(value, field->type()), style);
         }
         progress->setValue(recNo);
     }
@@ -108,7 +123,7 @@ void ExportGridToExcel(const GridLevel &grid, const QString &caption)
 
     if (!writeWorkbook(file.filePath(), [&](XlsxBook &book) { writeSheet(book, grid); }))
         return;
-    core::UyariGoster(QStringLiteral("Excele aktarım işlemi tamamlanmıştır."));
+    core::UyariGoster(ExcelExportDone + QStringLiteral("\r\n\r\n") + QDir::toNativeSeparators(file.absoluteFilePath()));
     DosyaAc(file.absolutePath(), file.fileName());
 }
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QToolBar>
+#include <algorithm>
 
 namespace vexa::framework {
 
@@ -33,7 +34,8 @@ QAction *addFormButton(QToolBar *bar, const core::Session &session, const char *
     bar->insertAction(before, action);
     QWidget *button = bar->widgetForAction(action);
     button->setObjectName(QLatin1String(name));
-    button->setFixedSize(size);
+    // A caption wider than the design's button would run into its neighbours'.
+    button->setFixedSize(std::max(size.width(), button->sizeHint().width()), size.height());
     return action;
 }
 

@@ -19,8 +19,8 @@ QToolBar *newFormToolBar(QWidget *form, int height);
 
 /// Adds a button to it: an action and its button named `name`, the caption
 /// kept with its "&" so the button carries the mnemonic, image `image` of
-/// the session's 24-pixel set, the button `size` large; last, or before the
-/// action `before`.
+/// the session's 24-pixel set, the button `size` large, or wider when its
+/// caption needs it; last, or before the action `before`.
 QAction *addFormButton(QToolBar *bar, const core::Session &session, const char *name, const QString &caption, int image,
                        const QSize &size, QAction *before = nullptr);
 

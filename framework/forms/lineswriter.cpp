@@ -17,6 +17,7 @@
 #include "platform/logicerror.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <numeric>
@@ -143,6 +144,55 @@ void LinesWriter::read(const QVariantList &documentKey, platform::MemoryDataset 
                                     + d->orderColumn);
     rows.exec(where.params());
     lines.openOn(rows);
+}
+
+void LinesWriter::followRecordOrder(platform::Dataset &lines) const
+{
+    platform::Field *number = lines.findField(d->table.orderColumn);
+    if (!number || number->isReadOnly() || d->orderColumn.compare(d->lineKey, Qt::CaseInsensitive) == 0
+        || !lines.isActive() || lines.isEmpty())
+        return;
+    const int count = lines.recordCount();
+    std::vector<double> held;
+    held.reserve(std::size_t(count));
+    bool ordered = true;
+    for (int recNo = 1; recNo <= count; ++recNo) {
+        const QVariant value = lines.valueAt(recNo, number->index());
+        if (value.isNull())
+            ordered = false;
+        else
+            held.push_back(value.toDouble());
+        if (ordered && held.size() > 1 && held.back() <= held[held.size() - 2])
+            ordered = false;
+    }
+    if (ordered)
+        return;
+    std::sort(held.begin(), held.end());
+    std::vector<double> numbers;
+    numbers.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const double previous = i > 0 ? numbers.back() : 0;
+        const std::size_t at = std::size_t(i);
+        numbers.push_back(at < held.size() && (i == 0 || held[at] > previous) ? held[at] : previous + 1);
+    }
+    if (lines.isEditing())
+        lines.post();
+    const platform::HeldControls heldControls(lines);
+    const HeldBackHandlers heldBack(lines);
+    const auto restored = qScopeGuard([number, onChange = number->onChange()] { number->setOnChange(onChange); });
+    number->setOnChange({});
+    const platform::Bookmark place = lines.bookmark();
+    for (int recNo = 1; recNo <= count; ++recNo) {
+        const double wanted = numbers[std::size_t(recNo - 1)];
+        const QVariant value = lines.valueAt(recNo, number->index());
+        if (!value.isNull() && value.toDouble() == wanted)
+            continue;
+        lines.setRecNo(recNo);
+        lines.edit();
+        number->setValue(wanted);
+        lines.post();
+    }
+    lines.gotoBookmark(place);
 }
 
 void LinesWriter::write(const QVariantList &documentKey, const platform::Dataset &lines)

@@ -2,9 +2,10 @@
 
 #include "platform/db/sqlcondition.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <memory>
 
 namespace vexa::platform {
@@ -75,6 +76,14 @@ public:
     void write(const QVariantList &documentKey, const platform::Dataset &lines);
     /// Deletes the document's line rows (none for a key with a null value).
     void remove(const QVariantList &documentKey);
+    /// Gives the lines' numbers (the order column) the order of the records,
+    /// the order a grid shows them in, when they have another: a line
+    /// inserted above one of a lower number, a line without a number. The
+    /// numbers the lines hold go to them ascending, record by record (one
+    /// not above the one before, or missing, takes that one's plus 1);
+    /// lines in order keep theirs. Only the numbers change, the lines'
+    /// handlers held back; lines ordered by their line key keep their keys.
+    void followRecordOrder(platform::Dataset &lines) const;
 
 private:
     struct Private;

@@ -17,7 +17,8 @@
 #include "platform/usererror.h"
 
 #include <QDebug>
-#include <QVariantList>
+#include <QList>
+#include <QVariant>
 #include <optional>
 
 using namespace Qt::StringLiterals;

@@ -294,6 +294,8 @@ void TfBaseFormDBMD::MasterShow()
     e.messageDetail = MessageDetail::Named;
     if (md->writer) {
         e.writeDetails = [this] {
+            // The lines are stored in the order the grid shows them.
+            md->writer->followRecordOrder(*md->lines);
             md->writer->write(documentKey(), *md->lines);
             linesWritten();
         };

@@ -286,6 +286,24 @@ private:
     Dataset::Subscription m_masterSubscription;
 };
 
+/// Whether the view of `level` adds records after its last one: a top level
+/// whose options allow it. New records come only at the top level: a detail
+/// record would need the master's key before it shows.
+bool appendsRecords(GridLevel &level)
+{
+    const Dataset &dataset = level.dataset();
+    return !level.master() && level.options().allowAppend && dataset.isActive() && dataset.canModify();
+}
+
+/// Whether a new record may follow now: not while the record being added is
+/// still untouched (a new record typed into is posted and followed by
+/// another).
+bool mayAppend(GridLevel &level)
+{
+    const Dataset &dataset = level.dataset();
+    return appendsRecords(level) && (dataset.state() != Dataset::State::Insert || dataset.isModified());
+}
+
 /// The selection of a level's view: the current cell does not move while
 /// the open cell editor holds a text its field refuses (`mayMove`).
 class GuardedSelection : public QItemSelectionModel
@@ -358,6 +376,28 @@ public:
         return read;
     }
 
+    /// Writes the open cell editor's text into its field and closes it, as
+    /// leaving the cell does, so that a record typed into counts as changed.
+    void commitOpenEditor()
+    {
+        if (QWidget *editor = openEditor()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+
+    /// Adds a record after the last one, the open editor's text written
+    /// first; whether one was started.
+    bool appendRecord()
+    {
+        commitOpenEditor();
+        if (!m_model || !mayAppend(m_model->level()))
+            return false;
+        Dataset &dataset = m_model->level().dataset();
+        runControlEvent([&] { dataset.append(); });
+        return true;
+    }
+
     /// Follows the dataset, which has moved already: no editor holds it back.
     void followDataset(const QModelIndex &index)
     {
@@ -409,6 +449,13 @@ protected:
     {
         if (!mayMove())
             return;
+        // A click below the last row adds a record, as Down on the last one does.
+        if (event->button() == Qt::LeftButton && rowAt(event->position().toPoint().y()) < 0 && m_model
+            && appendsRecords(m_model->level())) {
+            setFocus(Qt::MouseFocusReason);
+            appendRecord();
+            return;
+        }
         QTableView::mousePressEvent(event);
     }
 
@@ -458,13 +505,12 @@ public:
                 runControlEvent([&] { dataset.insert(); });
             return true;
         }
-        // A new record typed into is posted and followed by another; an
-        // untouched one is not.
-        if (key->key() == Qt::Key_Down && options.allowAppend
-            && (dataset.state() != Dataset::State::Insert || dataset.isModified()) && onLastRecord()) {
-            if (m_table.mayMove())
-                runControlEvent([&] { dataset.append(); });
-            return true;
+        // Down from the last record's open editor too: what it holds is
+        // written first.
+        if (key->key() == Qt::Key_Down && appendsRecords(level) && onLastRecord()) {
+            if (!m_table.mayMove())
+                return true;
+            return m_table.appendRecord();
         }
         return false;
     }

@@ -131,7 +131,10 @@ bool GroupByBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_header || watched != m_header.data())
         return QFrame::eventFilter(watched, event);
-    auto *header = static_cast<QHeaderView *>(m_header->parentWidget());
+    // A header being destroyed with its grid's view is no longer one.
+    auto *header = qobject_cast<QHeaderView *>(m_header->parentWidget());
+    if (!header)
+        return QFrame::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *e = static_cast<QMouseEvent *>(event);

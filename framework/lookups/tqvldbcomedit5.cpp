@@ -157,13 +157,19 @@ void TQVLDBComEdit5::showAsSwatch()
 {
     bool number = false;
     const qint64 value = text().remove(QLatin1Char('.')).trimmed().toLongLong(&number);
-    // A text that is no colour number shows as an ordinary edit.
-    if (!number) {
-        link().setColors(EditorColors::fromSession(m_session));
-        return;
-    }
     const QColor c = toQColor(WindowsColor(value));
-    link().setColors({c, c, c, c});
+    // A text that is no colour number shows as an ordinary edit.
+    const EditorColors colours = number ? EditorColors{c, c, c, c} : EditorColors::fromSession(m_session);
+    // New colours show the value again, which comes back here.
+    if (link().colors() != colours)
+        link().setColors(colours);
+}
+
+void TQVLDBComEdit5::showValue(const QVariant &value)
+{
+    DbLookupEdit::showValue(value);
+    if (m_settings.isColourField())
+        showAsSwatch();
 }
 
 void TQVLDBComEdit5::OnExitXX()

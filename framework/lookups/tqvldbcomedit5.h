@@ -96,7 +96,8 @@ public:
     void btnclick();
     /// A colour field as a swatch: the number its text names (every "."
     /// removed) is its background and its text colour; a text that is no
-    /// number shows the edit in the session's colours.
+    /// number shows the edit in the session's colours. A colour field shows
+    /// itself so whenever it shows its field's value.
     void showAsSwatch();
     /// The standard exit handler: lookupExitCheck on the edit's record and
     /// the field's text, the nearest form holding the edit as the sender;
@@ -110,6 +111,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void showValue(const QVariant &value) override;
 
 private:
     void clickButton();

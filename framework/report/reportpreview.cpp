@@ -1,5 +1,6 @@
 #include "framework/report/reportpreview.h"
 
+#include "core/text/textroutines.h"
 #include "framework/dialogs/dialogservice.h"
 #include "framework/forms/windowhost.h"
 #include "framework/report/reportprinting.h"
@@ -11,6 +12,7 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -37,8 +39,13 @@ struct ReportPreview::Private
 
 namespace {
 
+/// A button of the toolbar: its caption beside its icon, or, for a button
+/// with an icon that speaks for itself (`Caption::AsTip`), the icon alone
+/// with the caption as its tip, so that the bar fits a narrow window.
+enum class Caption { Shown, AsTip };
+
 QToolButton *addButton(QToolBar *bar, const QString &name, const QString &text, const QIcon &icon,
-                       const QKeySequence &shortcut = QKeySequence())
+                       const QKeySequence &shortcut = QKeySequence(), Caption caption = Caption::Shown)
 {
     auto *button = new QToolButton(bar);
     button->setObjectName(name);
@@ -46,7 +53,7 @@ QToolButton *addButton(QToolBar *bar, const QString &name, const QString &text, 
     button->setToolTip(text);
     button->setIcon(icon);
     button->setShortcut(shortcut);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolButtonStyle(caption == Caption::AsTip ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     bar->addWidget(button);
     return button;
 }
@@ -61,7 +68,6 @@ ReportPreview::ReportPreview(PageModel pages, QWidget *parent)
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(d->pages.name.isEmpty() ? QStringLiteral("Önizleme") : d->pages.name);
     setSizeGripEnabled(true);
-    resize(900, 800);
 
     d->toolBar = new QToolBar(this);
     d->toolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -70,10 +76,10 @@ ReportPreview::ReportPreview(PageModel pages, QWidget *parent)
         connect(button, &QToolButton::clicked, this, [this, action] { runControlEvent([this, action] { (this->*action)(); }); });
     };
     connectTo(addButton(d->toolBar, QStringLiteral("btnFirst"), QStringLiteral("İlk sayfa"),
-                        s->standardIcon(QStyle::SP_MediaSkipBackward), QKeySequence(Qt::CTRL | Qt::Key_Home)),
+                        s->standardIcon(QStyle::SP_MediaSkipBackward), QKeySequence(Qt::CTRL | Qt::Key_Home), Caption::AsTip),
               &ReportPreview::firstPage);
     connectTo(addButton(d->toolBar, QStringLiteral("btnPrior"), QStringLiteral("Önceki sayfa"),
-                        s->standardIcon(QStyle::SP_ArrowLeft), QKeySequence(Qt::Key_PageUp)),
+                        s->standardIcon(QStyle::SP_ArrowLeft), QKeySequence(Qt::Key_PageUp), Caption::AsTip),
               &ReportPreview::priorPage);
     d->pageNumber = new QLabel(d->toolBar);
     d->pageNumber->setObjectName(QStringLiteral("lblPage"));
@@ -81,10 +87,10 @@ ReportPreview::ReportPreview(PageModel pages, QWidget *parent)
     d->pageNumber->setMinimumWidth(70);
     d->toolBar->addWidget(d->pageNumber);
     connectTo(addButton(d->toolBar, QStringLiteral("btnNext"), QStringLiteral("Sonraki sayfa"),
-                        s->standardIcon(QStyle::SP_ArrowRight), QKeySequence(Qt::Key_PageDown)),
+                        s->standardIcon(QStyle::SP_ArrowRight), QKeySequence(Qt::Key_PageDown), Caption::AsTip),
               &ReportPreview::nextPage);
     connectTo(addButton(d->toolBar, QStringLiteral("btnLast"), QStringLiteral("Son sayfa"),
-                        s->standardIcon(QStyle::SP_MediaSkipForward), QKeySequence(Qt::CTRL | Qt::Key_End)),
+                        s->standardIcon(QStyle::SP_MediaSkipForward), QKeySequence(Qt::CTRL | Qt::Key_End), Caption::AsTip),
               &ReportPreview::lastPage);
     d->toolBar->addSeparator();
     connectTo(addButton(d->toolBar, QStringLiteral("btnZoomIn"), QStringLiteral("Yakınlaştır"), QIcon(),
@@ -122,6 +128,12 @@ ReportPreview::ReportPreview(PageModel pages, QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(d->toolBar);
     layout->addWidget(d->scroll, 1);
+    // Wide enough for every button of the bar, none put away behind its
+    // extension arrow, within the screen.
+    QSize size(std::max(900, d->toolBar->sizeHint().width()), 800);
+    if (const QScreen *screen = this->screen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
     render();
 }
 
@@ -211,8 +223,12 @@ void ReportPreview::print()
 
 void ReportPreview::saveAsPdf()
 {
+    // The report's name is proposed; the dialog starts in the user's documents.
+    const QString name = core::DosyaAdiTemizle(d->pages.name).simplified();
     QString file = dialogService().saveFileName(
-        FileRequest{QStringLiteral("PDF olarak kaydet"), QString(), QStringLiteral("PDF (*.pdf)")});
+        FileRequest{QStringLiteral("PDF olarak kaydet"),
+                    (name.isEmpty() ? QStringLiteral("rapor") : name) + QStringLiteral(".pdf"),
+                    QStringLiteral("PDF (*.pdf)")});
     if (file.isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -20,7 +20,8 @@ enum class PreviewMode {
 /// The preview of a laid-out report: one page at a time with its number
 /// ("2 / 5"), zoom in, out and to the whole page, printing through the
 /// print dialog and saving as PDF through the dialog service. The caption
-/// is the report's name.
+/// is the report's name. It opens wide enough to show every button of its
+/// toolbar (within the screen).
 class ReportPreview : public QDialog
 {
     Q_OBJECT
@@ -51,8 +52,10 @@ public:
 
     /// Asks for a printer and the pages (the print dialog) and prints them.
     void print();
-    /// Asks for a file name through the dialog service and writes the
-    /// pages there as PDF (".pdf" added when the name has no such ending).
+    /// Asks for a file name through the dialog service, proposing the
+    /// report's name (what a file name cannot hold blanked) as a PDF in the
+    /// user's documents folder, and writes the pages there as PDF (".pdf"
+    /// added when the name has no such ending).
     void saveAsPdf();
 
     static constexpr double MinZoom = 0.25;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
+#include <algorithm>
 
 namespace vexa::framework {
 
@@ -40,6 +41,19 @@ void paint(QWidget &w, const QColor &background, const QColor &text)
     w.setAutoFillBackground(true);
 }
 
+/// The height a label needs to show its caption centred and whole: the
+/// font's line, and as much again above and below as its letters pass the
+/// line (the dots over a capital "Ö" or "İ" rise above the ascent of a bold
+/// face, which the label's own size hint does not allow for).
+int captionHeight(const QLabel &label)
+{
+    const QFontMetrics metrics(label.font());
+    const QRect glyphs = metrics.tightBoundingRect(label.text());
+    const int beyond = std::max({0, -(metrics.ascent() + glyphs.top()), glyphs.bottom() - metrics.descent()});
+    const QMargins margins = label.contentsMargins();
+    return metrics.height() + 2 * beyond + margins.top() + margins.bottom();
+}
+
 void freeDesignedControls(QWidget &parent)
 {
     const QObjectList children = parent.children();
@@ -57,6 +71,7 @@ void applyKind(QWidget &w, const ScreenItem &item, const EditorColors &colors)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             setBold(*label);
             paint(*label, colors.edit, colors.text);
+            label->resize(label->width(), std::max(label->height(), captionHeight(*label)));
         }
         break;
     case ControlKind::DataLabel:
@@ -138,7 +153,9 @@ QWidget *createLookupEdit(core::Session &session, const EditorColors &colors, co
     edit->setXlKey(item.lookupKey);
     if (dataSource)
         edit->setOnClickButton([edit] { edit->btnclick(); });
-    if (!item.colourLookup)
+    if (item.colourLookup)
+        edit->showAsSwatch();
+    else
         edit->setOnExit([edit] { edit->OnExitXX(); });
     return edit;
 }

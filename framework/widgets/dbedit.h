@@ -31,9 +31,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showValue(const QVariant &value) override;
 
 private:
-    void showValue(const QVariant &value) override;
     void storePending() override;
 
     int m_decimals = -1;

@@ -19,6 +19,8 @@ struct EditorColors
     QColor text;
 
     static EditorColors fromSession(const core::Session &session);
+
+    friend bool operator==(const EditorColors &, const EditorColors &) = default;
 };
 
 } // namespace vexa::framework

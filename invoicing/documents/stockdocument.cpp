@@ -4,6 +4,7 @@
 
 #include "invoicing/addlines/linelinks.h"
 #include "invoicing/addlines/waybillsummary.h"
+#include "invoicing/documents/kindnumber.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/slipcodecolumns.h"
 #include "invoicing/invoicingmessages.h"
@@ -11,6 +12,7 @@
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/totals/datasettotals.h"
 #include "invoicing/totals/discountrates.h"
+#include "invoicing/totals/headerretotal.h"
 #include "invoicing/waybills/waybillkinds.h"
 
 #include "core/counters/documentnumbers.h"
@@ -132,6 +134,7 @@ StockDocument::StockDocument(core::Session &session, const SlipOpening &opening)
     bindLookupFields();
     bindHandlers();
     bindDiscountRateChecks(session, header, lines, NoChange);
+    m_headerTotals = retotalOnHeaderChange(header, lines, NoChange, [this] { retotal(); });
 }
 
 StockDocument::~StockDocument() = default;
@@ -379,8 +382,7 @@ void StockDocument::documentNumberChanged(Field &field)
     // The next number of the prefix among the documents of the header's
     // kind, as it stands when the number is had (again at the save).
     const auto next = [this](const QString &prefix) {
-        const SqlCondition kind = SqlCondition::equals(u"FISTURU"_s, header.fieldByName(u"FISTURU"_s).asString());
-        return prefix + core::EvrakNoSiraAl(m_session, prefix, headerTable(), kind);
+        return nextNumberOfKind(m_session, headerTable(), header.fieldByName(u"FISTURU"_s).asString(), prefix);
     };
     try {
         const std::optional<QString> number =
@@ -402,6 +404,18 @@ void StockDocument::takeDocumentNumber()
                                  {header.fieldByName(u"FISNO"_s).value()}, numberProposal);
     if (taken != number)
         setQuietly(header, u"EVRAKNO"_s, taken);
+}
+
+void StockDocument::proposeNumber()
+{
+    if (!isBlank(header.fieldByName(u"EVRAKNO"_s).asString()))
+        return;
+    const auto next = [this] {
+        return nextNumberOfKind(m_session, headerTable(), header.fieldByName(u"FISTURU"_s).asString());
+    };
+    const QString number = next();
+    numberProposal.propose(number, header.fieldByName(u"FISNO"_s).value(), next);
+    setQuietly(header, u"EVRAKNO"_s, number);
 }
 
 void StockDocument::kindChanged(Field &field)
@@ -489,9 +503,33 @@ void StockDocument::loadItems()
 
 void StockDocument::retotal()
 {
-    // The engine's posts are the document's own writes.
-    const NoChangeScope quiet(NoChange);
-    FisHesapla(m_session, header, lines, m_defaultVat, totalsType());
+    // A new line not typed into yet (the one the grid has just added) would
+    // be dropped by the engine's walk over the lines: it stands aside while
+    // the lines are totalled and is started again at its place, with its
+    // defaults.
+    const bool newLine = !NoChange && lines.state() == Dataset::State::Insert && !lines.isModified();
+    const int place = lines.recNo();
+    const auto restart = [&] {
+        if (!newLine)
+            return;
+        if (place > lines.recordCount()) {
+            lines.append();
+        } else {
+            lines.setRecNo(place);
+            lines.insert();
+        }
+    };
+    if (newLine)
+        lines.cancel();
+    try {
+        // The engine's posts are the document's own writes.
+        const NoChangeScope quiet(NoChange);
+        FisHesapla(m_session, header, lines, m_defaultVat, totalsType());
+    } catch (...) {
+        restart();
+        throw;
+    }
+    restart();
 }
 
 } // namespace vexa::invoicing

@@ -78,7 +78,9 @@ struct SlipOpening
 /// flag, the document number's completion and the direction of the kind.
 /// columnEntered and columnLeft carry what the line grid does when a column
 /// is entered and left; every change of amounts re-totals the document
-/// through FisHesapla. While NoChange is set every handler returns at once.
+/// through FisHesapla, and so does every change of a header field the totals
+/// read (retotalOnHeaderChange). While NoChange is set every handler returns
+/// at once.
 ///
 /// A form binds the datasets as its master and detail; the handlers are
 /// bound already.
@@ -183,6 +185,11 @@ public:
     /// on the header's table): a proposal stored meanwhile is taken again
     /// and written into the header, a typed number that is taken refused.
     void takeDocumentNumber();
+    /// A document filled from another (the waybill or invoice of an order)
+    /// and still without a number is given the next one of its kind
+    /// (nextNumberOfKind) as a proposal, which the save takes again when
+    /// another document stored it meanwhile.
+    void proposeNumber();
 
     /// The exchange rate a foreign line takes on `day`: the day's rate of
     /// `currency`, else the latest earlier one; 0 for none and for the
@@ -259,6 +266,9 @@ private:
     std::unique_ptr<framework::LinesWriter> m_writer;
     framework::LookupFields m_lookupFields;
     platform::Dataset::Subscription m_headerWatch;
+    /// A header field the totals read re-totals when it changes (the
+    /// design's stkfisuISKONTOExit, on every change rather than on leaving).
+    platform::Dataset::Subscription m_headerTotals;
     /// The codes each bound satellite was last read with.
     framework::BoundRows m_satellites;
 };

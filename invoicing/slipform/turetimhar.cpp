@@ -14,7 +14,6 @@
 #include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/printchecks.h"
-#include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slips/slipdeletion.h"
@@ -214,9 +213,6 @@ void Turetimhar::MasterShow()
     const QString kindName = doc.fisTuru();
     if (QWidget *efatkes = framework::EkranItemBul(*TabEFatura, u"EFATKES"_s))
         efatkes->setEnabled(kindName == u"Satış"_s || kindName == u"İade verilen"_s);
-    // stkfisuISKONTOExit: leaving a header discount or the VAT rate re-totals.
-    if (invoice)
-        retotalOnLeaving(*this, doc, {TabGiris1, TabIndirim});
     restrictHeaderLookups(s, *PageGiris);
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 130}, {"DEPOKODK", "KDEPOADI", 205}};
     showCodeNames(s, *TabGiris1, doc.header, names);
@@ -357,6 +353,7 @@ void Turetimhar::recordSaved()
     documents::TalepKarsilamaGuncelle(s, documents::DocumentLink::Slip, documents::OwnLines::Counted, fisno);
     d->document.loadItems();
     refreshSummary();
+    tellSenderSaved(SenderForm);
 }
 
 void Turetimhar::dSetBeforeDeleteCheck()
@@ -493,17 +490,6 @@ void Turetimhar::FormClose(QCloseEvent &event)
     Tfmastdet2::FormClose(event);
     if (event.isAccepted())
         tellSenderClosed(SenderForm);
-}
-
-void tellSenderClosed(QObject *sender)
-{
-    if (auto *closed = dynamic_cast<SlipFormSender *>(sender)) {
-        try {
-            closed->slipFormClosed();
-        } catch (...) {
-            // The caller's refresh never stops the close.
-        }
-    }
 }
 
 } // namespace vexa::invoicing

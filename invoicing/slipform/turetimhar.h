@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/tfmastdet2.h"
+#include "invoicing/slipform/slipformsender.h"
 
 #include <QPointer>
 #include <memory>
@@ -24,19 +25,6 @@ namespace vexa::invoicing {
 class SlipGridTools;
 class StockDocument;
 struct SlipOpening;
-
-/// What a window that opened a slip form is told when the form closes (a
-/// service ticket, the request manager, an order form, the van-stock board).
-class SlipFormSender
-{
-public:
-    virtual ~SlipFormSender() = default;
-    virtual void slipFormClosed() = 0;
-};
-
-/// Tells `sender` that the slip or waybill form it opened has closed, when
-/// it is a SlipFormSender; its failure never stops the close.
-void tellSenderClosed(QObject *sender);
 
 /// The stock slip and invoice form: one window for every slip kind, its
 /// header and lines held by a StockDocument, which carries the slip's rules;

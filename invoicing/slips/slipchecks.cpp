@@ -222,7 +222,7 @@ private:
             core::refuse(m_session, messages::MissingSlipData, u"Uyarı"_s);
         core::requireCode(m_session, u"KART"_s, u"KODU"_s, text(h, u"KODU"_s));
         if (trimmed(h, u"DEPOKOD"_s) == trimmed(h, u"DEPOKODK"_s))
-            core::refuse(m_session, messages::SameDepots, u"Uyarı"_s);
+            core::refuse(m_session, blank(h, u"DEPOKOD"_s) ? messages::NoDepot : messages::SameDepots, u"Uyarı"_s);
         checkDepots(h);
         if (!proposed(h)
             && core::EvrakNoMukerrer(m_session.DBConn, text(h, u"EVRAKNO"_s), m_fisTuru, u"IRSM"_s, u"FISNO"_s,

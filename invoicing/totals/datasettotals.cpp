@@ -99,6 +99,19 @@ double number(const platform::Dataset &header, const QString &name)
     return field ? field->asFloat() : 0;
 }
 
+} // namespace
+
+const QStringList &totalsHeaderInputs()
+{
+    static const QStringList names{u"MASRAF1"_s,   u"MASRAF2"_s,   u"FISKONTO"_s,  u"FISKONTO2"_s,   u"FISKONTO3"_s,
+                                   u"FISKONTO4"_s, u"FISKONTO5"_s, u"SISKONTO"_s,  u"KDVFARK"_s,     u"KDVFARK2"_s,
+                                   u"TAHKDVPAY"_s, u"TAHKDVPAYDA"_s, u"KKEG1"_s,   u"KKEG2"_s,       u"KKEG3"_s,
+                                   u"KKEA1"_s,     u"DOVKOD"_s,    u"GENTOPC"_s};
+    return names;
+}
+
+namespace {
+
 TotalsHeader readHeader(const platform::Dataset &header)
 {
     TotalsHeader h;

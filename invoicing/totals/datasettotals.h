@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vexa::platform {
 class Dataset;
@@ -29,6 +30,11 @@ struct TotalsFailure;
 /// (core::refuse) names the line ("3. satır (VIDA): Tutar çok büyük").
 void FisHesapla(core::Session &session, platform::Dataset &header, platform::Dataset &lines, int defaultVat,
                 const QString &typeCode);
+
+/// The header fields FisHesapla reads: the expenses, the document's
+/// discounts, the VAT differences, the withholding, the further taxes, the
+/// currency and the total in it. A change of any of them changes the totals.
+const QStringList &totalsHeaderInputs();
 
 /// The message of a failure; `stockCode` is the line's, empty for none.
 QString totalsFailureText(const TotalsFailure &failure, const QString &stockCode);

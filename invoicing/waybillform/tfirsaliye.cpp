@@ -1,10 +1,10 @@
 #include "invoicing/waybillform/tfirsaliye.h"
 
+#include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/slipform/tools/codenames.h"
-#include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/deletionhooks.h"
 #include "invoicing/slipform/tools/headerlookups.h"
@@ -30,7 +30,9 @@
 #include "framework/screens/screenbuilder.h"
 #include "framework/skin/windowscolor.h"
 #include "framework/widgets/editorcolors.h"
+#include "platform/abort.h"
 #include "platform/data/field.h"
+#include "platform/data/querydataset.h"
 #include "stock/depots/tfstokkonsinye.h"
 
 #include <QAction>
@@ -218,7 +220,6 @@ void Tfirsaliye::MasterShow()
     for (const auto &p : pages)
         framework::EkranItemleriOlustur(s, *this, p.screen, &doc.header, *p.tab, framework::FormRow::Ignore,
                                         framework::ScreenSource::Firm);
-    retotalOnLeaving(*this, doc, {TabGiris1, TabIndirim});
     static constexpr CodeName names[] = {{"KODU", "FIRMA", 205}, {"DEPOKOD", "DEPOADI", 115}, {"DEPOKODK", "KDEPOADI", 115}};
     showCodeNames(s, *TabGiris1, doc.header, names);
     restrictHeaderLookups(s, *PageGiris);
@@ -343,6 +344,40 @@ void Tfirsaliye::recordSaved()
     Tfmastdet2::recordSaved();
     d->document.loadItems();
     updateInvoicedMark();
+    tellSenderSaved(SenderForm);
+}
+
+void Tfirsaliye::slipFormSaved()
+{
+    rereadHeader();
+}
+
+void Tfirsaliye::slipFormClosed()
+{
+    rereadHeader();
+}
+
+void Tfirsaliye::rereadHeader()
+{
+    Dataset &header = d->document.header;
+    if (!header.isActive() || header.isEmpty() || header.state() == Dataset::State::Insert || hasChanges())
+        return;
+    const bool editing = header.isEditing();
+    platform::QueryDataset stored(session().DBConn);
+    stored.setSql(u"SELECT * FROM IRSM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.fieldByName(u"FISNO"_s).value()}});
+    stored.open();
+    {
+        const NoChangeScope quiet(d->document.NoChange);
+        editor().Data2Temp(stored);
+    }
+    updateInvoicedMark();
+    if (!editing)
+        return;
+    try {
+        header.edit();
+    } catch (const platform::Abort &) {
+        // Taken by another session meanwhile: shown read-only.
+    }
 }
 
 void Tfirsaliye::DBGrid2KeyDown(QKeyEvent &key, bool &consumed)

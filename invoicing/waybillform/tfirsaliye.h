@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/tfmastdet2.h"
+#include "invoicing/slipform/slipformsender.h"
 
 #include <QPointer>
 #include <memory>
@@ -29,8 +30,9 @@ struct SlipOpening;
 /// with the slip form's grid tools, the invoiced mark and the list colour
 /// of invoiced waybills, and its menu, whose items are hidden by the
 /// actions of the kind's right. The waybill is edited under the base's
-/// record lock.
-class Tfirsaliye final : public framework::Tfmastdet2
+/// record lock. Its invoice's form, opened by "Fatura Geçiş", tells it when
+/// the invoice is saved or closed, and it shows its header as stored again.
+class Tfirsaliye final : public framework::Tfmastdet2, public SlipFormSender
 {
 public:
     Tfirsaliye(core::Session &session, const SlipOpening &opening, QWidget *parent = nullptr);
@@ -58,6 +60,8 @@ public:
     void FormClose(QCloseEvent &event) override;
     void dSetBeforePostCheck() override;
     void dSetBeforeDeleteCheck() override;
+    void slipFormSaved() override;
+    void slipFormClosed() override;
 
     /// "Fatura Geçiş": the stored waybill turned into a new invoice and
     /// stamped with it in one transaction (faturaGecis), then the invoice
@@ -123,6 +127,9 @@ private:
     void refreshDocuments();
     /// Says "Önce kaydetmelisiniz" and refuses while the header is edited.
     bool saved();
+    /// The header read again as stored (its invoice's number and date),
+    /// unless it holds changes not saved; one being edited is edited again.
+    void rereadHeader();
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -209,7 +209,9 @@ void Tfirsaktar::DBGrid1KeyDown(QKeyEvent &key, bool &consumed)
 
 bool Tfirsaktar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == d->view && event->type() == QEvent::KeyPress) {
+    // The kind first: the view's events come here while it is destroyed
+    // too, when it is no longer a table view to compare with.
+    if (event->type() == QEvent::KeyPress && watched == d->view) {
         bool consumed = false;
         framework::runControlEvent([&] { DBGrid1KeyDown(*static_cast<QKeyEvent *>(event), consumed); });
         if (consumed)

@@ -26,12 +26,14 @@ bool fillAndSave(Form &form, const OrderDelivery &delivery)
         return false;
     try {
         delivery.fill(target);
+        target.proposeNumber();
         target.retotal();
+        form.btnpostClick();
     } catch (const platform::Abort &) {
-        // Told already; the document stays open with the lines it took.
+        // Told already; the document stays open with the lines it took,
+        // and the order's lock with it.
         return false;
     }
-    form.btnpostClick();
     return !target.header.isEditing();
 }
 

@@ -1,5 +1,6 @@
 #include "orders/delivery/orderdelivery.h"
 
+#include "orders/delivery/deliverydepots.h"
 #include "orders/delivery/deliverymessages.h"
 #include "orders/documents/orderdocument.h"
 #include "orders/kinds/orderkinds.h"
@@ -17,7 +18,6 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "stock/checks/stockchecks.h"
-#include "stock/stockparameters.h"
 
 using namespace Qt::StringLiterals;
 
@@ -260,21 +260,30 @@ QString OrderDelivery::designTag() const
 void OrderDelivery::fill(invoicing::StockDocument &target) const
 {
     core::Session &s = d->session;
-    const QString depot = stock::parameters::DefaultDepot.read(s);
     QStringList items;
-    for (const SiphRow &line : d->lines)
+    QStringList lineDepots;
+    for (const SiphRow &line : d->lines) {
         items << line.STOKKOD;
+        lineDepots << line.DEPOKOD;
+    }
+    const DeliveryDepots depots = deliveryDepots(s, lineDepots);
     const invoicing::BulkLineFill bulk(target, items);
     if (d->target == DeliveryTarget::Waybill) {
-        const invoicing::WaybillHeaderValues header = waybillHeaderValues(d->order, waybillKind(), s.Bugun, depot);
-        for (const SiphRow &line : d->lines)
-            invoicing::SatirEkleIrsaliye(s, target, header, waybillLineValues(line));
+        const invoicing::WaybillHeaderValues header = waybillHeaderValues(d->order, waybillKind(), s.Bugun, depots.header);
+        for (const SiphRow &line : d->lines) {
+            invoicing::WaybillLineValues values = waybillLineValues(line);
+            values.cDepokodH = depots.line(line.DEPOKOD);
+            invoicing::SatirEkleIrsaliye(s, target, header, values);
+        }
         return;
     }
     const invoicing::SlipHeaderValues header =
-        slipHeaderValues(d->order, designTag(), d->document.opening().fisTuru2, s.Bugun, depot);
-    for (const SiphRow &line : d->lines)
-        invoicing::SatirEkleFatura(s, target, header, slipLineValues(line));
+        slipHeaderValues(d->order, designTag(), d->document.opening().fisTuru2, s.Bugun, depots.header);
+    for (const SiphRow &line : d->lines) {
+        invoicing::SlipLineValues values = slipLineValues(line);
+        values.cDepokodH = depots.line(line.DEPOKOD);
+        invoicing::SatirEkleFatura(s, target, header, values);
+    }
 }
 
 bool OrderDelivery::holdsLock() const

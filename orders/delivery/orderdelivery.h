@@ -31,7 +31,7 @@ enum class DeliveryTarget {
 };
 
 /// The header a waybill made from order `order` takes (the waybill kind
-/// `kind`, the working date `today`, the default depot `depot`).
+/// `kind`, the working date `today`, the delivery's depot `depot`).
 invoicing::WaybillHeaderValues waybillHeaderValues(const SipmRow &order, const QString &kind, const QDate &today,
                                                    const QString &depot);
 /// The waybill line of order line `line`: its VERILEN as the quantity.
@@ -76,8 +76,9 @@ public:
     QString designTag() const;
     /// Appends one line per order line with VERILEN above 0 to `target`, a
     /// new document of the target's kind (SatirEkleIrsaliye or
-    /// SatirEkleFatura), in the order's line order. A refused line ends in
-    /// platform::Abort with the lines so far in the target.
+    /// SatirEkleFatura), in the order's line order, at the delivery's
+    /// depots (deliveryDepots). A refused line ends in platform::Abort with
+    /// the lines so far in the target.
     void fill(invoicing::StockDocument &target) const;
     /// Whether the order's record lock is held.
     bool holdsLock() const;

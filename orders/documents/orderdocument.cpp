@@ -15,11 +15,13 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "documents/deliveries/siparisteslimguncelle.h"
+#include "documents/documentsparameters.h"
 #include "invoicing/documents/linedefaults.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/totals/discountrates.h"
+#include "invoicing/totals/headerretotal.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
@@ -82,7 +84,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
 {
     m_kind = orderKindOf(opening.fisTuru, opening.fisTuru2);
     if (m_kind)
-        m_approval = core::parameterText(session, m_kind->approvalParameter, core::StoredText::AsStored);
+        m_approval = documents::parameters::newOrderApproval(session, m_kind->approvalParameter);
     m_defaultVat = invoicing::parameters::DefaultVatRate.read(session);
     m_writer = std::make_unique<framework::LinesWriter>(session.DBConn, lineTable());
     core::AlanlariOlusturConn(session, u"SIPM"_s, sipm, session.DBConn);
@@ -91,6 +93,7 @@ OrderDocument::OrderDocument(core::Session &session, const OrderOpening &opening
     bindComputedFields();
     bindHandlers();
     invoicing::bindDiscountRateChecks(session, sipm, siph, NoChange);
+    m_headerTotals = invoicing::retotalOnHeaderChange(sipm, siph, NoChange, [this] { sipHesapla(); });
 }
 
 OrderDocument::~OrderDocument() = default;
@@ -269,19 +272,30 @@ void OrderDocument::currencyChanged(Field &field)
         setQuietly(sipm, u"DOVKUR"_s, rateOf(currency, sipm.fieldByName(u"TARIH"_s).asDateTime().date()));
 }
 
+QString OrderDocument::nextNumber(const QString &prefix) const
+{
+    return prefix + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s, u"EVRAKNO"_s);
+}
+
 void OrderDocument::documentNumberChanged(Field &field)
 {
     if (NoChange)
         return;
     const std::optional<QString> number =
         numberProposal.complete(field.asString(), field.size(), sipm.fieldByName(u"SIPNO"_s).value(),
-                                [this](const QString &prefix) {
-                                    return prefix
-                                           + core::EvrakNoAl(m_session, parameters::DocumentNumberFormat.key, u"SIPM"_s,
-                                                             u"EVRAKNO"_s);
-                                });
+                                [this](const QString &prefix) { return nextNumber(prefix); });
     if (number)
         setQuietly(sipm, u"EVRAKNO"_s, *number);
+}
+
+void OrderDocument::proposeNumber()
+{
+    if (!isBlank(sipm.fieldByName(u"EVRAKNO"_s).asString()))
+        return;
+    const auto next = [this] { return nextNumber(QString()); };
+    const QString number = next();
+    numberProposal.propose(number, sipm.fieldByName(u"SIPNO"_s).value(), next);
+    setQuietly(sipm, u"EVRAKNO"_s, number);
 }
 
 void OrderDocument::loadLines()

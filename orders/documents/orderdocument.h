@@ -90,7 +90,8 @@ public:
     core::Session &session() const { return m_session; }
     /// The kind opened, or none for a kind the table does not know.
     const OrderKind *kind() const { return m_kind; }
-    /// The approval state new orders take (lpSipOnay): the kind's parameter.
+    /// The approval state new orders take (lpSipOnay): the kind's parameter,
+    /// "Yeni Kayıt" while it is blank or names no state.
     const QString &lpSipOnay() const { return m_approval; }
     /// The default VAT rate (Fgkdv: parameter KDV).
     int defaultVat() const { return m_defaultVat; }
@@ -113,6 +114,11 @@ public:
     /// sipHesapla: the totals engine on the header and the lines (type
     /// "99") when the lines are open.
     void sipHesapla();
+    /// A new order filled from another document (a quotation, the tracking
+    /// list's lines) and still without a number is given the next one, as
+    /// a typed "-" would (EvrakNoAl of SIPEVRFMT), as a proposal that the
+    /// save takes again when another order stored it meanwhile.
+    void proposeNumber();
 
     /// DBGrid2ColEnter and DBGrid2ColExit, on the current line.
     void columnEntered(const QString &field);
@@ -156,6 +162,8 @@ private:
     void accountChanged(platform::Field &field);
     void currencyChanged(platform::Field &field);
     void documentNumberChanged(platform::Field &field);
+    /// The next order number after `prefix` (the prefix of SIPEVRFMT too).
+    QString nextNumber(const QString &prefix) const;
     void stockChanged(platform::Field &field);
     void unitChanged(platform::Field &field);
     /// The price the stock's price lists give the line in its unit: FIYAT,
@@ -179,6 +187,8 @@ private:
     framework::LookupFields m_lookupFields;
     platform::Dataset::Subscription m_headerWatch;
     platform::Dataset::Subscription m_linesWatch;
+    /// A header field the totals read re-totals when it changes.
+    platform::Dataset::Subscription m_headerTotals;
 };
 
 } // namespace vexa::orders

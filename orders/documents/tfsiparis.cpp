@@ -369,14 +369,6 @@ void Tfsiparis::MasterShow()
         framework::EkranItemleriOlustur(s, *this, QLatin1String(screen.screen), &doc.sipm, *screen.page,
                                         framework::FormRow::Ignore, framework::ScreenSource::Firm);
     quotations::addHeaderTextButtons(s, *TabDiger, doc.sipm);
-    // Leaving a header discount or the VAT rate re-totals.
-    invoicing::retotalOnLeaving(
-        *this,
-        [this, &doc] {
-            if (doc.siph.isActive() && doc.sipm.isEditing() && !doc.NoChange)
-                sipHesapla();
-        },
-        {TabGiris1, TabIndirim});
     for (QWidget *page : {TabGiris1, TabIndirim, TabSevkiyat, TabDiger}) {
         if (auto *edit = dynamic_cast<framework::LookupSettingsAccess *>(framework::EkranItemBul(*page, u"YETKIKODU"_s)))
             edit->setCodeLookup(core::YetkiKoduLookupAyarla(s));
@@ -589,6 +581,22 @@ void Tfsiparis::detail_refresh()
 void Tfsiparis::slipFormClosed()
 {
     d->delivery.reset();
+    showDeliveries();
+}
+
+void Tfsiparis::slipFormSaved()
+{
+    // The delivering form stays open, and may still be running the
+    // conversion: the lock goes, the conversion stays.
+    if (d->delivery)
+        d->delivery->release();
+    showDeliveries();
+}
+
+void Tfsiparis::showDeliveries()
+{
+    if (!holds(d->document.sipm))
+        return;
     detail_refresh();
     // The order's state as the waybill's or invoice's save left it.
     if (!hasChanges())
@@ -616,18 +624,16 @@ void Tfsiparis::deliver(DeliveryTarget target)
         return;
     OrderDelivery &running = *delivery;
     d->delivery = std::move(delivery);
-    bool saved = false;
+    // A document saved has told this form (slipFormSaved); one left open
+    // tells it when it is saved or closed.
     try {
-        saved = deliverIntoNewDocument(session(), running, target, this, d->document.opening().fisTuru2);
+        deliverIntoNewDocument(session(), running, target, this, d->document.opening().fisTuru2);
     } catch (const platform::Abort &) {
         // No document was opened (its opener refused): nothing holds the
         // order's lock for it.
         d->delivery.reset();
         throw;
     }
-    if (!saved)
-        return;
-    slipFormClosed();
 }
 
 void Tfsiparis::sipHesapla()
@@ -887,6 +893,7 @@ void Tfsiparis::takeDraft(documents::OrderDraftHandoff &handoff)
         const OrderHeaderValues header = OrderHeaderValues::fromColumns(draft.header);
         for (const QVariantMap &line : draft.lines)
             SatirEkleSiparis(session(), doc, header, OrderLineValues::fromColumns(line));
+        doc.proposeNumber();
         doc.sipHesapla();
         if (draft.ending == documents::OrderDraft::Ending::Save) {
             btnpostClick();

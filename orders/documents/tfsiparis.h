@@ -73,8 +73,11 @@ public:
     void DBGrid2EditButtonClick() override;
     void DBGrid2KeyDown(QKeyEvent &key, bool &consumed) override;
     void FormClose(QCloseEvent &event) override;
-    /// A slip or waybill form this one opened has closed.
+    /// A slip or waybill form this one opened has closed, or saved its
+    /// document: the order shows what it delivered, and the conversion's
+    /// lock goes.
     void slipFormClosed() override;
+    void slipFormSaved() override;
 
     /// The delivered quantities of the order recomputed and its lines read
     /// again, with the stock names and the activities.
@@ -175,6 +178,10 @@ private:
     /// The header of the stored order `sipno` read again as stored, edited
     /// again under the lock when it was.
     void rereadHeader(double sipno);
+    /// The delivered quantities and the order's state as its deliveries left
+    /// them: detail_refresh, then the header read again unless it holds
+    /// changes.
+    void showDeliveries();
     /// Puts the header into edit for a tool that changes the lines; false
     /// when the lock or a right refused it.
     bool editing();

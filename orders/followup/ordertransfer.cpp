@@ -1,6 +1,7 @@
 #include "orders/followup/ordertransfer.h"
 
 #include "orders/documents/orderdocument.h"
+#include "orders/delivery/deliverydepots.h"
 #include "orders/documents/satireklesiparis.h"
 #include "orders/followup/followupmessages.h"
 
@@ -23,7 +24,6 @@
 #include "platform/usererror.h"
 #include "stock/checks/stockchecks.h"
 #include "stock/prices/prices.h"
-#include "stock/stockparameters.h"
 #include "treasury/cheques/valuedates.h"
 
 #include <algorithm>
@@ -204,6 +204,7 @@ void addGivenOrderLines(core::Session &session, OrderDocument &document, const p
             SatirEkleSiparis(session, document, header, line);
         });
     }
+    document.proposeNumber();
     document.sipHesapla();
 }
 
@@ -219,7 +220,11 @@ int addWaybillLines(core::Session &session, invoicing::StockDocument &document, 
     header.dFTarih = today;
     header.dSevkTar = today;
     header.cKodu = target.account.trimmed();
-    header.cDepokod = stock::parameters::DefaultDepot.read(session);
+    QStringList lineDepots;
+    for (const int recNo : transferred(rows))
+        lineDepots << text(rows, recNo, "DEPOKOD");
+    const DeliveryDepots depots = deliveryDepots(session, lineDepots);
+    header.cDepokod = depots.header;
     int added = 0;
     for (const int recNo : transferred(rows)) {
         // The order line as stored, for its reservation.
@@ -257,10 +262,12 @@ int addWaybillLines(core::Session &session, invoicing::StockDocument &document, 
             line.cAkuguc = text(rows, recNo, "AKUGUC");
             line.nAkuAdet = number(rows, recNo, "AKUADET");
             line.cSipSatirNo = QString::number(qint64(number(rows, recNo, "SIPHNO")));
+            line.cDepokodH = depots.line(text(rows, recNo, "DEPOKOD"));
             invoicing::SatirEkleIrsaliye(session, document, header, line);
         });
         ++added;
     }
+    document.proposeNumber();
     document.retotal();
     return added;
 }

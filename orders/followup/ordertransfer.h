@@ -71,7 +71,8 @@ bool checkTransfer(core::Session &session, const TransferTarget &target, const p
 /// the date, the due date by the account's VALOR days, a tracking reference
 /// of the account, the item's purchase price for the line's account, the
 /// line's texts, VAT, project and customer, KSIPHNO the row's line), then
-/// the order totalled; the order is left for its user to save. A line the
+/// the order given its next number and totalled; the order is left for its
+/// user to save. A line the
 /// order refuses stops the building, told with its key and item
 /// (platform::Abort); the lines before it stay.
 void addGivenOrderLines(core::Session &session, OrderDocument &document, const platform::Dataset &rows,
@@ -80,9 +81,10 @@ void addGivenOrderLines(core::Session &session, OrderDocument &document, const p
 /// Irsaliye_Ekle's lines: one line of each row with a MIKTAR2 above 0 whose
 /// order line passes RezerveKontrol (a refused one is told and left out)
 /// appended to the new waybill of `kind` in `document` by
-/// SatirEkleIrsaliye (the account, the date, the depot STK_DEPO, the order
-/// line's item, unit, prices, discounts, texts and links, cSipSatirNo its
-/// key), then the waybill totalled; the caller saves it. A line the waybill
+/// SatirEkleIrsaliye (the account, the date, the delivery's depots
+/// (deliveryDepots), the order line's item, unit, prices, discounts, texts
+/// and links, cSipSatirNo its key), then the waybill given the next number
+/// of its kind and totalled; the caller saves it. A line the waybill
 /// refuses stops the building as above. Returns the lines added.
 int addWaybillLines(core::Session &session, invoicing::StockDocument &document, const platform::Dataset &rows,
                     const QString &kind, const TransferTarget &target);

@@ -10,10 +10,10 @@
 #include "platform/db/sqlparam.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 
 namespace vexa::platform {
 

@@ -27,6 +27,10 @@ char16_t *TextArena::newBlock(qsizetype units)
 
 TextArena::Ref TextArena::add(QStringView text)
 {
+    // An empty text may have no characters to copy from, and a new arena
+    // no block to copy into: a null copy, even of nothing, is undefined.
+    if (text.isEmpty())
+        return {nullptr, 0};
     char16_t *start = reserve(text.size());
     std::memcpy(start, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
     m_free += text.size();
@@ -36,6 +40,8 @@ TextArena::Ref TextArena::add(QStringView text)
 
 TextArena::Ref TextArena::addUtf8(std::string_view text)
 {
+    if (text.empty())
+        return {nullptr, 0};
     // A UTF-8 text never has more UTF-16 units than bytes.
     char16_t *start = reserve(qsizetype(text.size()));
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());

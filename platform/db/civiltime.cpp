@@ -86,6 +86,53 @@ std::optional<qint64> parse(Text text, SecondDecimals decimals)
 
 } // namespace
 
+namespace {
+
+/// The text of a date and a time of day; QDateTime::toString reads its
+/// format anew at every call, which a statement binding dates row after row
+/// paid for each value.
+QString writtenCivil(const QDate &date, int hour, int minute, int second, int msec)
+{
+    int y = 0;
+    int mo = 0;
+    int d = 0;
+    date.getDate(&y, &mo, &d);
+    if (y < 0 || y > 9999)
+        return QDateTime(date, QTime(hour, minute, second, msec), Qt::UTC).toString(u"yyyy-MM-dd HH:mm:ss.zzz");
+    char16_t text[23];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, y, 4);
+    text[4] = u'-';
+    put(5, mo, 2);
+    text[7] = u'-';
+    put(8, d, 2);
+    text[10] = u' ';
+    put(11, hour, 2);
+    text[13] = u':';
+    put(14, minute, 2);
+    text[16] = u':';
+    put(17, second, 2);
+    text[19] = u'.';
+    put(20, msec, 3);
+    return QString(reinterpret_cast<const QChar *>(text), 23);
+}
+
+} // namespace
+
+QString civilText(const QDateTime &value)
+{
+    const QTime time = value.time();
+    return writtenCivil(value.date(), time.hour(), time.minute(), time.second(), time.msec());
+}
+
+QString civilText(const QDate &value)
+{
+    return writtenCivil(value, 0, 0, 0, 0);
+}
+
 std::optional<qint64> civilMsecs(std::string_view text, SecondDecimals decimals)
 {
     return parse(text, decimals);

@@ -45,6 +45,12 @@ enum class SecondDecimals { Three, OneToSix };
 std::optional<qint64> civilMsecs(std::string_view text, SecondDecimals decimals = SecondDecimals::Three);
 std::optional<qint64> civilMsecs(QStringView text, SecondDecimals decimals = SecondDecimals::Three);
 
+/// `value` written "yyyy-MM-dd HH:mm:ss.zzz", as the servers are given a
+/// date-time (its own fields, whatever its zone); `value` must be valid.
+QString civilText(const QDateTime &value);
+/// `value` at midnight, written so.
+QString civilText(const QDate &value);
+
 /// The civil date-time of such milliseconds.
 inline QDateTime civilFromMsecs(qint64 msecs)
 {

@@ -2,9 +2,9 @@
 
 #include "platform/db/sqlparam.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
 #include <optional>
 
 namespace vexa::platform {

@@ -1,6 +1,7 @@
 #include "platform/db/sqldialect.h"
 
 #include "platform/db/boundtext.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/comparedliterals.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -93,13 +94,11 @@ QVariant SqlDialect::toDriver(const QVariant &value) const
     switch (value.metaType().id()) {
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
-                            : QVariant(QMetaType(QMetaType::QString));
+        return dt.isValid() ? QVariant(civilText(dt)) : QVariant(QMetaType(QMetaType::QString));
     }
     case QMetaType::QDate: {
         const QDate d = value.toDate();
-        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1String(" 00:00:00.000"))
-                           : QVariant(QMetaType(QMetaType::QString));
+        return d.isValid() ? QVariant(civilText(d)) : QVariant(QMetaType(QMetaType::QString));
     }
     case QMetaType::QString: {
         const QString &text = *static_cast<const QString *>(value.constData());

@@ -161,6 +161,13 @@ void SqliteDialect::prepareConnection(Database &db) const
     registerSqliteFunctions(handle);
     if (sqlite3 *connection = sqliteConnection(db))
         sqlite3_set_authorizer(connection, authorize, m_watch.get());
+    // The pages a report walks stay in the connection's cache (2 MB by
+    // default, a tenth of a firm of 100,000 movements: a walk along an index
+    // read every page from the file again); and what a statement keeps
+    // aside (the journal that lets one statement of several rows be undone
+    // alone, a sort's overflow) stays in memory instead of a temporary file.
+    db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    db.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     // A read-only connection may not change the journal mode.
     if (db.settings().readOnly)
         return;

@@ -116,10 +116,20 @@ int compareUtf8(std::string_view a, std::string_view b)
     // ICU compares the primary weights of the whole texts first, and only when
     // they are all equal the secondary (accent) weights; the first accent
     // difference is kept until then.
+    // Equal bytes are an equal text by every rule, ICU's too.
+    if (a == b)
+        return 0;
     auto pa = reinterpret_cast<const unsigned char *>(a.data());
     auto pb = reinterpret_cast<const unsigned char *>(b.data());
     const auto ea = pa + a.size();
     const auto eb = pb + b.size();
+    // A beginning both share of ASCII characters the table weighs (codes
+    // mostly differ in their last characters) changes neither weight.
+    const std::array<Weight, TableSize> &table = weights();
+    while (pa != ea && pb != eb && *pa == *pb && *pa < 0x80 && table[*pa].primary != 0) {
+        ++pa;
+        ++pb;
+    }
     int accent = 0;
     for (;;) {
         if (pa == ea || pb == eb) {

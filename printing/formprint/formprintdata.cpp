@@ -191,10 +191,12 @@ FormValues readFormData(core::Session &session, FormDocument document, double fi
                               : stockColumns(session, u"IRSSTSQL"_s, parameters::WaybillFormStockColumns.read(session));
     lines.close();
     lines.clearFields();
+    // The lines in the order the document shows them.
     lines.setSql(u"SELECT H.*"_s + extra
-                     + u", CASE WHEN H.DOVKUR > 0 THEN H.FIYAT * H.DOVKUR ELSE H.FIYAT END AS MBIRFIYAT "
-                       u"FROM STOKHAR H LEFT JOIN STOK K ON K.STOKKOD = H.STOKKOD WHERE "_s
-                     + (invoice ? u"H.FISNO = :FISNO"_s : u"COALESCE(H.IFISNO, 0) = :FISNO"_s),
+                     + u", CASE WHEN H.DOVKUR > 0 THEN H.FIYAT * H.DOVKUR ELSE H.FIYAT END AS MBIRFIYAT, "
+                       u"K.CINSI AS STOKADI FROM STOKHAR H LEFT JOIN STOK K ON K.STOKKOD = H.STOKKOD WHERE "_s
+                     + (invoice ? u"H.FISNO = :FISNO"_s : u"COALESCE(H.IFISNO, 0) = :FISNO"_s)
+                     + u" ORDER BY H.SIRANO, H.REFNO"_s,
                  {{u"FISNO"_s, fisno}});
     lines.open();
     framework::FormatAyarlaUni(lines, session);

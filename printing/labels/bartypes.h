@@ -9,6 +9,10 @@ namespace vexa::printing {
 /// label window use, in the order they are offered.
 QStringList barTypeNames();
 
+/// What the windows show for a bar type name ("Code 39" for "bcCode39");
+/// the name itself for one that is not a bar type.
+QString barTypeCaption(const QString &name);
+
 /// The barcode symbology (libzint's symbol number) of a bar type name.
 /// An unknown name is a platform::UserError.
 int barTypeSymbology(const QString &name);

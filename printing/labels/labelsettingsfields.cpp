@@ -25,7 +25,9 @@ LabelSettingsFields::LabelSettingsFields(QWidget *parent)
         if (which == LabelSettings::BarType) {
             cbBarTipi = new QComboBox(this);
             cbBarTipi->setObjectName(u"cbBarTipi"_s);
-            cbBarTipi->addItems(barTypeNames());
+            // Shown by their captions; the settings keep the names.
+            for (const QString &name : barTypeNames())
+                cbBarTipi->addItem(barTypeCaption(name), name);
             form->addRow(LabelSettings::caption(which), cbBarTipi);
             continue;
         }
@@ -41,8 +43,8 @@ void LabelSettingsFields::setSettings(const LabelSettings &settings)
     for (int line = 0; line < LabelSettings::LineCount; ++line)
         if (QLineEdit *edit = m_edits[std::size_t(line)])
             edit->setText(settings.values[std::size_t(line)]);
-    const int type = cbBarTipi->findText(settings[LabelSettings::BarType]);
-    cbBarTipi->setCurrentIndex(type >= 0 ? type : cbBarTipi->findText(LabelSettings()[LabelSettings::BarType]));
+    const int type = cbBarTipi->findData(settings[LabelSettings::BarType]);
+    cbBarTipi->setCurrentIndex(type >= 0 ? type : cbBarTipi->findData(LabelSettings()[LabelSettings::BarType]));
 }
 
 LabelSettings LabelSettingsFields::settings() const
@@ -51,7 +53,7 @@ LabelSettings LabelSettingsFields::settings() const
     for (int line = 0; line < LabelSettings::LineCount; ++line)
         if (QLineEdit *edit = m_edits[std::size_t(line)])
             typed.values[std::size_t(line)] = edit->text();
-    typed[LabelSettings::BarType] = cbBarTipi->currentText();
+    typed[LabelSettings::BarType] = cbBarTipi->currentData().toString();
     return typed;
 }
 

@@ -215,6 +215,7 @@ public:
     FrozenColumns(QTableView &base, const char *name)
         : QTableView(&base)
         , m_base(base)
+        , m_viewport(base.viewport())
     {
         setObjectName(QLatin1String(name));
         // A selection of its own: a click on a label shared with the view
@@ -233,7 +234,7 @@ public:
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { horizontalScrollBar()->setValue(0); });
         connect(verticalScrollBar(), &QScrollBar::valueChanged, base.verticalScrollBar(), &QScrollBar::setValue);
         connect(base.verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
-        base.viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
     /// Fixes the first `count` columns at the base's widths.
@@ -251,9 +252,11 @@ public:
     }
 
 protected:
+    /// Asks nothing of the view: its viewport's events come here while the
+    /// view is destroyed too, when it is no longer a table view.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_base.viewport() && event->type() == QEvent::Resize)
+        if (watched == m_viewport && event->type() == QEvent::Resize)
             place();
         return QTableView::eventFilter(watched, event);
     }
@@ -261,12 +264,13 @@ protected:
 private:
     void place()
     {
-        const QRect area = m_base.viewport()->geometry();
+        const QRect area = m_viewport->geometry();
         setGeometry(area.left(), area.top(), std::min(m_width, area.width()), area.height());
         setVisible(m_count > 0);
     }
 
     QTableView &m_base;
+    QWidget *const m_viewport;
     int m_count = 0;
     int m_width = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/documentsmessages.h"
+
 #include <QString>
 
 /// The texts of a quotation's approval steps that tests compare or that are
@@ -11,7 +13,7 @@ using namespace Qt::StringLiterals;
 inline const QString ApprovalChanged = u"Onay durumu değişmiş, teklifi yeniden açınız"_s;
 inline const QString FinanceApprovalAwaited = u"Finans departmanı kullanıcılarının onayı beklenmektedir."_s;
 inline const QString DiscountRightExceeded = u"İskonto yetkisi aşıldı"_s;
-inline const QString NotApprovedState = u"Onaylanmadı"_s;
+inline const QString &NotApprovedState = documents::messages::QuotationNotApproved;
 inline const QString ReasonCaption = u"Açıklama Girişi"_s;
 inline const QString RejectReason = u"İşlemi reddetme sebebinizi yazınız"_s;
 inline const QString TakeBackReason = u"İşlemi geri alma sebebinizi yazınız"_s;

@@ -300,7 +300,7 @@ bool QuotationApproval::order()
         core::UyariGoster(invoicing::messages::SaveFirst);
         return false;
     }
-    if (!onay_kont(d->document.teklif))
+    if (!onay_kont(d->session, d->document.teklif))
         return false;
     startStep();
     if (!d->allowed.order)

@@ -15,6 +15,10 @@ namespace vexa::quotations {
 /// account's shipping block.
 inline const QString PendingApprovalCode = QStringLiteral("-");
 inline const QString PendingOrderCode = QStringLiteral("SB");
+/// What a column of pending steps without its approver shows under its
+/// caption: it lists nothing until "Aşama Seçim" gives its stage the
+/// approver, under that edit's caption.
+inline const QString NoApproverHint = QStringLiteral("Pers.Kodu seçilmemiş");
 
 /// What one column of the approval-based board lists, as its panel says:
 /// the quotations whose latest approval step carries `code`; without a

@@ -56,7 +56,9 @@ void TfTeklifTakip::columnPanelCreated(framework::TVexaEkip5 &panel, const frame
 
 void TfTeklifTakip::columnPanelPersons(framework::TVexaEkip5 &panel, const framework::StageRow &row)
 {
-    panel.setEkipTekn1(row.value(u"PKODU"_s));
+    const QString approver = row.value(u"PKODU"_s);
+    panel.setEkipTekn1(approver);
+    panel.setEkipSemt(panel.EkipIslah().isEmpty() && approver.trimmed().isEmpty() ? NoApproverHint : QString());
 }
 
 void TfTeklifTakip::EkipRefresh(framework::TVexaEkip5 &panel)

@@ -30,11 +30,6 @@ namespace vexa::quotations {
 
 namespace {
 
-bool isDateGiven(const QDateTime &value)
-{
-    return value.isValid() && value.date() > QDate(1899, 12, 30);
-}
-
 QVariantMap orderHeader(const QuotationOrderSource &source)
 {
     const TeklifRow &q = source.quotation;
@@ -200,7 +195,7 @@ QuotationOrderSource readQuotationOrderSource(core::Session &session, double fis
 
 double SiparisGec2(core::Session &session, const platform::Dataset &header, QObject *sender)
 {
-    if (!header.isActive() || header.isEmpty() || !onay_kont(header))
+    if (!header.isActive() || header.isEmpty() || !onay_kont(session, header))
         return 0;
     const double fisno = header.fieldByName(u"FISNO"_s).asFloat();
     if (header.isEditing() || fisno <= 0) {
@@ -212,7 +207,7 @@ double SiparisGec2(core::Session &session, const platform::Dataset &header, QObj
         return 0;
     QuotationOrderSource source = readQuotationOrderSource(session, fisno);
     const TeklifRow &q = source.quotation;
-    if (q.FISNO <= 0 || !isApproved(q.ONAYKODU)) {
+    if (q.FISNO <= 0 || !isApproved(session, q.ONAYKODU)) {
         core::UyariGoster(messages::NotApproved);
         return 0;
     }

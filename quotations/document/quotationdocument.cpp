@@ -185,7 +185,7 @@ void QuotationDocument::followUpClicked(const QString &flag, AcceptanceBox box)
     if (NoChange)
         return;
     const NoChangeScope quiet(NoChange);
-    quotations::followUpClicked(teklif, flag, box);
+    quotations::followUpClicked(teklif, flag, box, m_session.Bugun);
 }
 
 void QuotationDocument::loadLines()

@@ -93,7 +93,7 @@ public:
     /// A new quotation being inserted takes the draft: its header values
     /// and its lines as new lines after their defaults, package components
     /// left out. It inherits no state: its key, kind ("Verilen" for a
-    /// sales quotation's window) and date, its approval code (TEKONAY), the
+    /// sales quotation's window) and date, its approval state (documents::newQuotationApproval), the
     /// follow-up flags with their companions (TEKKABUL, KABULTAR …),
     /// TESLIMEDILDI, TAKIPREFNO and RECINSUSER stay as the new quotation has
     /// them, and KAPALI is "H". The draft's document number "-" becomes the

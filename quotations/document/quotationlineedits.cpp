@@ -237,6 +237,7 @@ void QuotationDocument::retotal()
 void QuotationDocument::totals()
 {
     const std::optional<QuotationTotalsRun> run = faturaHesapla(m_session, teklif, tekhar);
+    showLineNets(m_session, teklif, tekhar);
     if (run && totalsShown)
         totalsShown(*run);
 }

@@ -18,7 +18,8 @@
 #include "treasury/rates/rates.h"
 
 #include <QHash>
-#include <QVariantList>
+#include <QList>
+#include <QVariant>
 
 #include <algorithm>
 #include <numeric>

@@ -230,9 +230,9 @@ void Tfteklif::MasterShow()
     for (const QString &column : ButtonColumns)
         if (framework::CxGridKolonBul(lines, column) >= 0)
             showEllipsisButton(column);
-    // The amounts are computed; the unit price is typed only with its
-    // right (the price lookup still sets it).
-    QStringList readOnly{u"TUTAR"_s, u"TUTARTL"_s, u"KDVDAH"_s};
+    // The amounts and the net are computed; the unit price is typed only
+    // with its right (the price lookup still sets it).
+    QStringList readOnly{u"TUTAR"_s, u"TUTARTL"_s, u"NETTUTAR"_s, u"KDVDAH"_s};
     if (!core::IslemYetkisi(session(), cmodul, u"TEKLIF_FIYATDEG"_s, core::Notify::Silent))
         readOnly << u"FIYAT"_s;
     for (const QString &name : std::as_const(readOnly))
@@ -389,7 +389,7 @@ void Tfteklif::buildOperations(bool given)
 void Tfteklif::FatDizayn1Click()
 {
     QuotationDocument &doc = d->document;
-    if (!onay_kont(doc.teklif))
+    if (!onay_kont(session(), doc.teklif))
         return;
     framework::PrintListRequest request;
     request.FRkodu = u"F_TEK1"_s;

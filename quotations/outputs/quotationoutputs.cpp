@@ -98,7 +98,7 @@ void QuotationOutputs::pdfDokum()
         core::UyariGoster(messages::SaveFirst);
         return;
     }
-    if (!onay_kont(header))
+    if (!onay_kont(m_session, header))
         return;
     framework::ChooserRequest request = pdfRequest(false);
     const QString ownLayout = text(header, u"SABLONKOD"_s).trimmed();
@@ -113,7 +113,7 @@ void QuotationOutputs::pdfDokum()
 void QuotationOutputs::pdfGrouped()
 {
     platform::Dataset &header = m_document.teklif;
-    if (!onay_kont(header))
+    if (!onay_kont(m_session, header))
         return;
     if (header.hasUnsavedRecord()) {
         core::UyariGoster(messages::SaveFirst);
@@ -182,7 +182,7 @@ void QuotationOutputs::pdfDizayn()
 void QuotationOutputs::excelDokum()
 {
     platform::Dataset &header = m_document.teklif;
-    if (!onay_kont(header))
+    if (!onay_kont(m_session, header))
         return;
     printing::ExcelDokumRequest request;
     request.cRKodu = ExcelDesign;
@@ -208,7 +208,7 @@ void QuotationOutputs::excelDokum()
 void QuotationOutputs::excelDizayn()
 {
     platform::Dataset &header = m_document.teklif;
-    if (!onay_kont(header))
+    if (!onay_kont(m_session, header))
         return;
     framework::PrintListRequest request;
     request.FRkodu = ExcelDesign;

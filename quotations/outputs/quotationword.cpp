@@ -102,7 +102,7 @@ bool quotationWordOutput(core::Session &session, QuotationDocument &document, QW
         core::UyariGoster(u"Önce kaydetmelisiniz"_s);
         return false;
     }
-    if (!onay_kont(header))
+    if (!onay_kont(session, header))
         return false;
     const double fisno = header.fieldByName(u"FISNO"_s).asFloat();
     platform::QueryDataset paket(session.DBConn);

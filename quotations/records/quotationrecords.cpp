@@ -48,7 +48,7 @@ const QList<FollowUpCompanions> &followUpCompanions()
     return companions;
 }
 
-void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceBox box)
+void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceBox box, const QDate &workingDate)
 {
     if (!header.isEditing())
         return;
@@ -62,6 +62,14 @@ void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceB
         header.fieldByName(u"TESLIMEDILDI"_s).setValue(No);
     if (ticked && flag != equivalent)
         header.fieldByName(equivalent).setValue(No);
+    const QString accepted = u"TEKKABUL"_s;
+    if (ticked && flag == accepted && !isDateGiven(header.fieldByName(u"KABULTAR"_s).asDateTime()))
+        header.fieldByName(u"KABULTAR"_s).setValue(QDateTime(workingDate, QTime(0, 0)));
+}
+
+bool isDateGiven(const QDateTime &value)
+{
+    return value.isValid() && value.date() > QDate(1899, 12, 30);
 }
 
 void normaliseFollowUp(platform::Dataset &header)

@@ -2,6 +2,8 @@
 
 #include "core/rights/documentrights.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -40,8 +42,14 @@ enum class AcceptanceBox { Shown, Absent };
 /// is edited (else nothing): a ticked box sets TAKIPTE, TAKIPTE2,
 /// VAZGECILDI, RAKIPSAT and TEKKABUL other than its own to "H", and
 /// ESTEKLIF too unless it is ESTEKLIF's; then, with the acceptance box
-/// shown, TESLIMEDILDI goes to "H" whenever TEKKABUL is not ticked.
-void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceBox box);
+/// shown, TESLIMEDILDI goes to "H" whenever TEKKABUL is not ticked. A
+/// ticked TEKKABUL without an acceptance date takes `workingDate` as its
+/// KABULTAR, which the order conversion asks for.
+void followUpClicked(platform::Dataset &header, const QString &flag, AcceptanceBox box, const QDate &workingDate);
+
+/// Whether a date column holds a date: not null and after the empty date
+/// (30.12.1899) an old row may hold in its place.
+bool isDateGiven(const QDateTime &value);
 
 /// What a save makes of the flags: none at "E" sets TAKIPTE "E", and every
 /// flag not at "E" loses its companions (texts and codes empty, the

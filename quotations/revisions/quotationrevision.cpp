@@ -9,7 +9,7 @@
 #include "core/session/session.h"
 #include "core/users/personnel.h"
 #include "documents/documentsmessages.h"
-#include "documents/documentsparameters.h"
+#include "documents/quotes/quotationapprovalstate.h"
 #include "framework/forms/recordeditor.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/invoicingmessages.h"
@@ -48,7 +48,7 @@ RevisionValues RevisionValues::after(core::Session &session, const QString &revn
     return {.tarih = session.Bugun,
             .hazirlayan = core::PersKoduAl(session),
             .revno = nextRevisionNumber(revno),
-            .onayKodu = documents::parameters::QuotationApproval.read(session)};
+            .onayKodu = documents::newQuotationApproval(session)};
 }
 
 QList<std::pair<QString, QVariant>> RevisionValues::columns() const

@@ -22,7 +22,8 @@ QString nextRevisionNumber(const QString &revno);
 
 /// What a new revision sets in the quotation's header: TARIH the working
 /// date, HAZIRLAYA2 the user's personnel code, KONTROLEDEN empty, REVIZYON
-/// "E", REVNO the next number, ONAYKODU the initial approval state TEKONAY.
+/// "E", REVNO the next number, ONAYKODU the initial approval state
+/// (documents::newQuotationApproval).
 struct RevisionValues
 {
     QDate tarih;

@@ -27,6 +27,11 @@ bool isApproved(const platform::Dataset &header)
     return isApproved(header.fieldByName(u"ONAYKODU"_s).asString());
 }
 
+bool isApproved(core::Session &session, const QString &onayKodu)
+{
+    return isApproved(onayKodu) || (onayKodu.trimmed().isEmpty() && !parameters::ApprovalWorkflow.read(session));
+}
+
 bool isClosed(const QString &kapali)
 {
     return kapali.trimmed() == QLatin1String("E");
@@ -50,9 +55,10 @@ ApprovalState storedApprovalState(core::Session &session, const platform::Datase
     return state;
 }
 
-bool onay_kont(const platform::Dataset &header)
+bool onay_kont(core::Session &session, const platform::Dataset &header)
 {
-    if (isApproved(header))
+    // No quotation at all (a list page's) is none of no state.
+    if (header.isActive() && !header.isEmpty() && isApproved(session, header.fieldByName(u"ONAYKODU"_s).asString()))
         return true;
     core::UyariGoster(messages::NotApproved);
     return false;

@@ -20,6 +20,11 @@ namespace vexa::quotations {
 /// Whether the quotation is approved (ONAYKODU "Onaylandı").
 bool isApproved(const QString &onayKodu);
 bool isApproved(const platform::Dataset &header);
+/// Whether a quotation of state `onayKodu` may go out (its outputs and
+/// conversions): approved, or of no state at all while the firm works
+/// without the approval workflow. Such a quotation was stored while TEKONAY
+/// gave new quotations no state, and no step would ever approve it.
+bool isApproved(core::Session &session, const QString &onayKodu);
 
 /// Whether the quotation is closed (KAPALI "E").
 bool isClosed(const QString &kapali);
@@ -38,9 +43,10 @@ struct ApprovalState
 /// that they stay as read until the caller's save or delete ends.
 ApprovalState storedApprovalState(core::Session &session, const platform::Dataset &header);
 
-/// onay_kont, the gate of every output and conversion: true for an approved
-/// quotation, else "Teklif onaylanmamış" is shown; workflow or not.
-bool onay_kont(const platform::Dataset &header);
+/// onay_kont, the gate of every output and conversion: true for a quotation
+/// that may go out (isApproved with the session), else "Teklif onaylanmamış"
+/// is shown; workflow or not. A header holding no record is refused.
+bool onay_kont(core::Session &session, const platform::Dataset &header);
 
 /// onay_kont2, the gate of the deletion: true with the workflow off or for
 /// a quotation not approved as stored (storedApprovalState), else "Teklif

@@ -13,6 +13,7 @@
 #include "core/settings/formats.h"
 #include "core/users/personnel.h"
 #include "documents/documentsparameters.h"
+#include "documents/quotes/quotationapprovalstate.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/sqlcondition.h"
@@ -71,7 +72,7 @@ void teklifNewRecord(core::Session &s, platform::Dataset &h, platform::Dataset &
     bool whole = false;
     if (const qlonglong number = team.toLongLong(&whole); whole && number > 0)
         set(u"EKIPNO"_s, QString::number(number));
-    set(u"ONAYKODU"_s, documents::parameters::QuotationApproval.read(s).trimmed());
+    set(u"ONAYKODU"_s, documents::newQuotationApproval(s));
     for (const auto &[column, letter] : FrozenRates)
         set(QLatin1String(column), treasury::KurAl(s, QLatin1String(letter), s.Bugun));
     if (core::parameters::CardTakesUserRightCode.read(s))

@@ -26,7 +26,8 @@ struct NewQuotation
 /// personnel code as its second preparer; in follow-up (TAKIPTE "E", every
 /// other flag "H"); the opener's project; the state of TEK2YENIKOD; the team
 /// of TEK2SATIS (sales) or TEK2SATINALMA (purchases) when it is a positive
-/// whole number; the approval code of TEKONAY; the day's rates of "D", "E",
+/// whole number; the initial approval state
+/// (documents::newQuotationApproval); the day's rates of "D", "E",
 /// "S", "Y" frozen; the user's first authorisation code under YETKIKODUOTM
 /// "E"; the user as its creator; the preparer's discount (PERS.DISKONTO)
 /// in the field PERSISKFLD names, and then the totals over `lines` when

@@ -12,6 +12,12 @@
 #include "quotations/totals/quotationtotals.h"
 #include "quotations/totals/totalsparameters.h"
 
+#include <QVariant>
+
+#include <array>
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::quotations {
@@ -146,6 +152,23 @@ std::optional<HeaderDiscount> discountNamed(const QString &name)
         if (name.compare(DiscountNames[k], Qt::CaseInsensitive) == 0)
             return HeaderDiscount(k);
     return std::nullopt;
+}
+
+NetHeader netHeaderOf(const platform::Dataset &header)
+{
+    return {number(header, u"TOPTUTAR"_s), number(header, u"ISKTUTAR"_s), number(header, u"SATISKTUT"_s)};
+}
+
+/// The net columns of a line with their values; NETFIYAT and NETFIYATD
+/// none for a quantity of 0 or less, which leaves them as they are.
+std::array<std::pair<QString, std::optional<double>>, 6> netColumns(const LineNet &net)
+{
+    return {{{u"INDIRIM"_s, net.INDIRIM},
+             {u"INDIRIMD"_s, net.INDIRIMD},
+             {u"NETFIYAT"_s, net.NETFIYAT},
+             {u"NETFIYATD"_s, net.NETFIYATD},
+             {u"NETTUTAR"_s, net.NETTUTAR},
+             {u"NETTUTARD"_s, net.NETTUTARD}}};
 }
 
 } // namespace
@@ -283,21 +306,33 @@ std::optional<QuotationTotalsRun> faturaHesapla(core::Session &session, platform
 
 void SatirNetHesapla(core::Session &session, platform::Dataset &header, platform::Dataset &lines)
 {
-    const NetHeader totals{number(header, u"TOPTUTAR"_s), number(header, u"ISKTUTAR"_s),
-                           number(header, u"SATISKTUT"_s)};
     const LineNet net =
-        quotationLineNet(totals, LineFields(lines).read(), session.slot<core::Formats>().CarDecTeklif);
+        quotationLineNet(netHeaderOf(header), LineFields(lines).read(), session.slot<core::Formats>().CarDecTeklif);
     if (!lines.isEditing())
         lines.edit();
-    set(lines, u"INDIRIM"_s, net.INDIRIM);
-    set(lines, u"INDIRIMD"_s, net.INDIRIMD);
-    if (net.NETFIYAT)
-        set(lines, u"NETFIYAT"_s, *net.NETFIYAT);
-    if (net.NETFIYATD)
-        set(lines, u"NETFIYATD"_s, *net.NETFIYATD);
-    set(lines, u"NETTUTAR"_s, net.NETTUTAR);
-    set(lines, u"NETTUTARD"_s, net.NETTUTARD);
+    for (const auto &[name, value] : netColumns(net))
+        if (value)
+            set(lines, name, *value);
     lines.post();
+}
+
+void showLineNets(core::Session &session, const platform::Dataset &header, platform::Dataset &lines)
+{
+    if (!lines.isActive())
+        return;
+    const NetHeader totals = netHeaderOf(header);
+    const int decimals = session.slot<core::Formats>().CarDecTeklif;
+    const LineFields fields(lines);
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo) {
+        for (const auto &[name, value] : netColumns(quotationLineNet(totals, fields.readAt(lines, recNo), decimals))) {
+            platform::Field *field = lines.findField(name);
+            if (!field || !value)
+                continue;
+            const QVariant shown = lines.valueAt(recNo, field->index());
+            if (shown.isNull() || shown.toDouble() != *value)
+                lines.setFollowingValue(recNo, *field, *value);
+        }
+    }
 }
 
 void GentopcGuncelle(core::Session &session, platform::Dataset &header)

@@ -56,6 +56,14 @@ std::optional<QuotationTotalsRun> faturaHesapla(core::Session &session, platform
 /// NETTUTAR, NETTUTARD) with the header's discounts spread onto it, posted.
 void SatirNetHesapla(core::Session &session, platform::Dataset &header, platform::Dataset &lines);
 
+/// Every line's net columns as SatirNetHesapla computes them from the
+/// header's totals as they stand, shown where they differ without putting a
+/// line into edit or making it modified (Dataset::setFollowingValue): the
+/// line being entered stays in entry and the save writes the nets it
+/// computes itself. The document runs it after each totals run, so the
+/// lines' net amounts follow their entry.
+void showLineNets(core::Session &session, const platform::Dataset &header, platform::Dataset &lines);
+
 /// GENTOPC from GENTOP in the header's DOVKOD (also the change handler of
 /// DOVKOD); the header is put into edit when the value changes.
 void GentopcGuncelle(core::Session &session, platform::Dataset &header);

@@ -52,6 +52,9 @@ std::optional<MenuRow> menuRow(core::Session &session, const QString &code)
     return std::nullopt;
 }
 
+/// The property that names the menu code which opened a window.
+constexpr const char *OpenedByCode = "vexaMenuCode";
+
 bool alwaysAllowed(const WindowCode *code)
 {
     return code && (code->action == WindowAction::Close || code->action == WindowAction::FormShow);
@@ -171,6 +174,13 @@ void dispatchMenuCode(core::Session &session, MenuWindow &window, const QString 
         throw platform::Abort();
     if (!core::MenuYetkisi(session, row ? row->rightCode : QString(), core::Notify::Show))
         throw platform::Abort();
+    const QList<QWidget *> before = window.openWindows();
+    for (QWidget *open : before) {
+        if (open->property(OpenedByCode).toString() == code) {
+            window.bringForward(open);
+            return;
+        }
+    }
     if (registered)
         actions.dispatch({session, code, window.senderForm()});
     else if (windowCode)
@@ -179,6 +189,9 @@ void dispatchMenuCode(core::Session &session, MenuWindow &window, const QString 
         perform(session, window, *entry);
     else
         core::notYetAvailable();
+    for (QWidget *open : window.openWindows())
+        if (!before.contains(open))
+            open->setProperty(OpenedByCode, code);
 }
 
 } // namespace vexa::shell

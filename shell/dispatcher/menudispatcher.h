@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -32,6 +33,10 @@ public:
     virtual void gnlApp(const QString &cApp) = 0;
     /// "201402": the daily cash report.
     virtual void gunluk_kasa_rap() = 0;
+    /// The module windows open in the main window; none by default.
+    virtual QList<QWidget *> openWindows() { return {}; }
+    /// Brings `window`, one of openWindows(), to the front.
+    virtual void bringForward(QWidget *window) { Q_UNUSED(window); }
 };
 
 /// The menu dispatcher: performs the action of menu code `code`, matched
@@ -47,6 +52,10 @@ public:
 /// having shown nothing, for a code that nothing knows and for a row that
 /// exists only for the rights editor; after a refused right the Abort
 /// follows the message. Failures of the action pass to the caller.
+///
+/// A window that a code opened in the main window is marked with the code;
+/// while it is open, the code brings it to the front instead of opening
+/// another (a second click on a menu item shows the window it opened).
 void dispatchMenuCode(core::Session &session, MenuWindow &window, const QString &code);
 
 } // namespace vexa::shell

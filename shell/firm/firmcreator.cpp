@@ -47,10 +47,11 @@ void warn(const QString &text)
     core::UyariGoster(text);
 }
 
-bool confirmed(const QString &server, const QString &database)
+/// Asks whether to go on making the firm at `place` (where it will be, in
+/// lines of "name = value").
+bool confirmed(const QString &place)
 {
-    return core::MesajGoster(QStringLiteral("Server Adı = ") + server + QStringLiteral("\r\nDatabase Adı = ") + database
-                                 + QStringLiteral("\r\n\r\nDevam etmek istediğinize emin misiniz?"),
+    return core::MesajGoster(place + QStringLiteral("\r\n\r\nDevam etmek istediğinize emin misiniz?"),
                              QStringLiteral("Uyarı"), core::MesajTipi::EvetHayir)
            == core::mesajSonucu::Evet;
 }
@@ -222,7 +223,7 @@ std::optional<FirmAlias> FirmCreator::createDatabase(const FirmRequest &request,
         warn(messages::CreateFailed + e.text());
         return std::nullopt;
     }
-    if (!confirmed(server, name))
+    if (!confirmed(QStringLiteral("Server Adı = ") + server + QStringLiteral("\r\nDatabase Adı = ") + name))
         return std::nullopt;
     try {
         // What a creation under this name left when it broke off goes first.
@@ -274,7 +275,8 @@ std::optional<FirmAlias> FirmCreator::createFile(const FirmRequest &request, sch
         warn(messages::CreateFailed + QStringLiteral("%1 dosyası zaten var").arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
-    if (!confirmed(QString(), path))
+    // A file on this workstation: there is no server to name.
+    if (!confirmed(QStringLiteral("Veritabanı Dosyası = ") + QDir::toNativeSeparators(path)))
         return std::nullopt;
     const bool built = buildFirm([&] {
         buildFirmFile(path, [&](Database &firm) { fillFirm(firm, request, log); });

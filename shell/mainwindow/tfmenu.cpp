@@ -364,7 +364,24 @@ void Tfmenu::gnlApp(const QString &cApp)
     }
     // The stored file is what runs, with no argument and no shell to read it.
     if (!QProcess::startDetached(file.filePath(), {}))
-        core::UyariGoster(QStringLiteral("Dosya açılamıyor"));
+        framework::warnCannotOpen(file.filePath(), QStringLiteral("Program başlatılamadı."));
+}
+
+QList<QWidget *> Tfmenu::openWindows()
+{
+    QList<QWidget *> windows;
+    for (QMdiSubWindow *tab : d->mdi->subWindowList())
+        // A form that closed is hidden until it goes, with its tab.
+        if (QWidget *form = tab->widget(); form && !form->isHidden())
+            windows << form;
+    return windows;
+}
+
+void Tfmenu::bringForward(QWidget *window)
+{
+    for (QMdiSubWindow *tab : d->mdi->subWindowList())
+        if (tab->widget() == window)
+            d->mdi->setActiveSubWindow(tab);
 }
 
 void Tfmenu::gunluk_kasa_rap()

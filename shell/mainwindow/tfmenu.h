@@ -101,6 +101,10 @@ public:
     void gnlApp(const QString &cApp) override;
     /// Opens a new daily cash report (form class "Tfsorgunkasa").
     void gunluk_kasa_rap() override;
+    /// The forms of the tabs, but one that closed and is still going.
+    QList<QWidget *> openWindows() override;
+    /// Makes the tab of `window` the active one.
+    void bringForward(QWidget *window) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

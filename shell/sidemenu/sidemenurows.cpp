@@ -48,7 +48,8 @@ QList<MenuTreeRow> menuTreeRows(core::Session &session, const QString &search)
     const SqlCondition condition = SqlCondition(QStringLiteral("M.MENU_DEFINE <> 'M_YTK' AND M.MENU_DEFINE <> 'MENU_SEPARATOR' "
                                                                "AND ISNULL(M.YTKONLY, '') <> 'E'"))
                                    && grantedRows(session) && captionHasEveryWord(search);
-    Query q(session.DBConn, QStringLiteral("SELECT M.ID, M.PARENT_ID, M.MENU_SIRA, M.MENU_ADI, M.MENU_DEFINE, M.IMAGEINDEX "
+    Query q(session.DBConn, QStringLiteral("SELECT M.ID, M.PARENT_ID, M.MENU_SIRA, M.MENU_ADI, M.MENU_DEFINE, M.IMAGEINDEX, "
+                                           "(SELECT COUNT(*) FROM YMENUSYS C WHERE C.PARENT_ID = M.ID) AS ENTRIES "
                                            "FROM YMENUSYS M")
                                 + condition.where() + QStringLiteral(" ORDER BY M.MENU_SIRA, M.ID"));
     q.bind(condition.params()).exec();
@@ -60,7 +61,8 @@ QList<MenuTreeRow> menuTreeRows(core::Session &session, const QString &search)
                      .MENU_SIRA = q.text(QStringLiteral("MENU_SIRA")),
                      .MENU_ADI = q.text(QStringLiteral("MENU_ADI")),
                      .MENU_DEFINE = q.text(QStringLiteral("MENU_DEFINE")),
-                     .IMAGEINDEX = imageIndex(q)});
+                     .IMAGEINDEX = imageIndex(q),
+                     .isGroup = q.value(QStringLiteral("ENTRIES")).toInt() > 0});
     }
     return rows;
 }

@@ -19,6 +19,9 @@ struct MenuTreeRow
     QString MENU_ADI;
     QString MENU_DEFINE;
     std::optional<int> IMAGEINDEX;
+    /// A group of the menu: some row names it as its parent, whether or not
+    /// a search kept any of them.
+    bool isGroup = false;
 };
 
 /// One of the user's tiles (MENUBTN) with the picture of its menu entry.

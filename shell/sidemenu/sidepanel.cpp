@@ -326,7 +326,13 @@ void SidePanel::cxDBTr2KeyDown()
 bool SidePanel::cxAraKeyDown(const QKeyEvent &event)
 {
     if (isEnter(event)) {
-        cxDBTr2KeyDown();
+        const QModelIndex current = cxDBTr2->currentIndex();
+        if (current.isValid() && cxDBTr2->selectionModel()->isSelected(current)) {
+            cxDBTr2KeyDown();
+        } else if (const QModelIndex first = firstEntry(); first.isValid() && !cxAra->text().trimmed().isEmpty()) {
+            cxDBTr2->setCurrentIndex(first);
+            runMenuEntry(first);
+        }
         return true;
     }
     if (!movesInTree(event))
@@ -337,6 +343,22 @@ bool SidePanel::cxAraKeyDown(const QKeyEvent &event)
     cxAra->setFocus();
     cxAra->end(false);
     return true;
+}
+
+QModelIndex SidePanel::firstEntry(const QModelIndex &parent) const
+{
+    for (int row = 0; row < dsYmenuSys->rowCount(parent); ++row) {
+        const QModelIndex index = dsYmenuSys->index(row, 0, parent);
+        // A group whose entries the search left out opens nothing.
+        if (!dsYmenuSys->hasChildren(index)) {
+            if (const MenuTreeRow *found = dsYmenuSys->row(index); found && !found->isGroup)
+                return index;
+            continue;
+        }
+        if (const QModelIndex inside = firstEntry(index); inside.isValid())
+            return inside;
+    }
+    return {};
 }
 
 void SidePanel::cxAraPropertiesChange(const QString &text)

@@ -81,8 +81,13 @@ private:
     void cxDBTr1DblClick(const QModelIndex &index);
     /// Enter on the current node: an entry runs, a group opens or closes.
     void cxDBTr2KeyDown();
-    /// Enter and the moving keys of the box go to the tree; true for a key it took.
+    /// Enter and the moving keys of the box go to the tree; true for a key it
+    /// took. Enter while no row is chosen runs the first entry the search
+    /// found.
     bool cxAraKeyDown(const QKeyEvent &event);
+    /// The first entry of the tree in the order it shows them: not a group,
+    /// nor a group shown without its entries.
+    QModelIndex firstEntry(const QModelIndex &parent = {}) const;
     void cxAraPropertiesChange(const QString &text);
     void cxGrid1DBTableView1DblClick(QListWidgetItem *item);
     void cxGrid2DBTableView1DblClick(QListWidgetItem *item);

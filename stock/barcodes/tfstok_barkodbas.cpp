@@ -14,6 +14,7 @@
 #include "framework/widgets/controlevent.h"
 #include "platform/abort.h"
 #include "platform/data/memorydataset.h"
+#include "printing/labels/bartypes.h"
 #include "printing/labels/labelsettings.h"
 #include "stock/barcodes/barcodechoice.h"
 #include "stock/barcodes/barcodesmessages.h"
@@ -238,8 +239,10 @@ void Tfstok_barkodbas::dizayn_ayar_oku()
 {
     const std::optional<StokbardzRow> design = readLabelDesign(session().DBConn, Edit12->text());
     const LabelSettings sheet = design ? labelDesignSettings(*design) : LabelSettings();
-    for (std::size_t line = 0; line < edtAyar.size(); ++line)
-        edtAyar[line]->setText(design ? sheet.values[line] : QString());
+    for (std::size_t line = 0; line < edtAyar.size(); ++line) {
+        const QString value = design ? sheet.values[line] : QString();
+        edtAyar[line]->setText(line == LabelSettings::BarType ? printing::barTypeCaption(value) : value);
+    }
     lblDizaynYolu->setText(design ? design->DOSYAPATH.trimmed() : QString());
     const QString path = design ? labelDesignPath(*design) : QString();
     if (path.isEmpty() || !QFileInfo(path).isFile())

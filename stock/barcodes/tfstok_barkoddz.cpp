@@ -65,7 +65,10 @@ void TfStok_BarkodDz::MasterShow()
     TfBaseFormDBM::MasterShow();
     if (auto *types = dynamic_cast<framework::DbComboBox *>(framework::EkranItemBul(*TabGiris1, u"PBARTIPI"_s))) {
         const QStringList names = QStringList{QString()} + printing::barTypeNames();
-        types->setItems(names, names);
+        QStringList captions;
+        for (const QString &name : names)
+            captions << printing::barTypeCaption(name);
+        types->setItems(captions, names);
     }
 }
 

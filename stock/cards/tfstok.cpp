@@ -42,6 +42,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -264,7 +265,22 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
 
 void Tfstok::StokDurum1Click()
 {
-    stokbilgiAc(session(), {.cStokKod = d->stok.fieldByName(Stokkod).asString(), .cCagiran = u"1"_s});
+    const Dataset &source = entryPageActive() ? static_cast<const Dataset &>(d->stok) : qry();
+    if (!source.isActive() || source.isEmpty())
+        return;
+    stokbilgiAc(session(), {.cStokKod = source.fieldByName(Stokkod).asString(), .cCagiran = u"1"_s});
+}
+
+void Tfstok::FormKeyDown(QKeyEvent &key, bool &consumed)
+{
+    // The base offers the menu's keys on the entry page only; the card's
+    // status belongs to the list's row as well.
+    if (!entryPageActive() && key.key() == Qt::Key_F8 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        consumed = true;
+        StokDurum1Click();
+        return;
+    }
+    TForm1::FormKeyDown(key, consumed);
 }
 
 Tfstok::~Tfstok()

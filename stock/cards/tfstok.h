@@ -59,6 +59,8 @@ public:
     void dSourceStateChange() override;
     void dSetBeforePostCheck() override;
     void dSetBeforeDeleteCheck() override;
+    /// F8 opens "Stok Durum" on the list page too.
+    void FormKeyDown(QKeyEvent &key, bool &consumed) override;
     void stokNewRecord();
     void stokSTOKKODChange();
     /// Reads the list of the page shown again.
@@ -79,7 +81,8 @@ public:
     // The popup menu's items and the pages' buttons.
     void KopyasnOlutur1Click();
     void MAa1Click();
-    /// "Stok Durum" (F8): the stock status of the card, opened as from the card.
+    /// "Stok Durum" (F8): the stock status of the card, opened as from the
+    /// card; on the list page, of the card under the cursor.
     void StokDurum1Click();
     void AlisFiyati1Click();
     void SatisFiyati1Click();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 
 class QDate;
 

@@ -1,5 +1,6 @@
 #include "stock/counts/countactions.h"
 
+#include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "framework/dialogs/dialogservice.h"
 #include "framework/progress/progresswindow.h"
@@ -73,9 +74,15 @@ double acceptCount(core::Session &session, QWidget *parent, CountDocument &count
         core::refuse(session, messages::CountSaveFirst);
     if (!confirmCountAcceptance(session, count.fisno()))
         return 0;
-    const auto progress = framework::ShowProgress(parent, u"Sayım Kabul"_s);
-    progress->setText(u"Sayım farkları yazılıyor"_s);
-    return postCountAcceptance(session, count.fisno(), *progress);
+    double slip = 0;
+    {
+        const auto progress = framework::ShowProgress(parent, u"Sayım Kabul"_s);
+        progress->setText(u"Sayım farkları yazılıyor"_s);
+        slip = postCountAcceptance(session, count.fisno(), *progress);
+    }
+    // The count is gone from the list: the user is told where its differences went.
+    core::UyariGoster(messages::CountAccepted.arg(QString::number(slip, 'f', 0)));
+    return slip;
 }
 
 } // namespace vexa::stock

@@ -24,5 +24,7 @@ inline const QString CountSerialRepeated = u" seri numarası tekrarlanmış"_s;
 inline const QString CountNoLines = u"Sayim hareket bilgileri girilmemiş"_s;
 inline const QString CountLineIncomplete = u"Sayim hareket bilgilerinde eksik var"_s;
 inline const QString CountSaveFirst = u"Önce kaydetmelisiniz"_s;
+/// After an acceptance, with the key of the slip that holds the differences.
+inline const QString CountAccepted = u"Sayım kabul edildi. Sayım farkları %1 numaralı stok fişine yazıldı."_s;
 
 } // namespace vexa::stock::messages

@@ -13,7 +13,8 @@
 #include "treasury/rates/reportcurrency.h"
 
 #include <QHash>
-#include <QVariantList>
+#include <QList>
+#include <QVariant>
 
 #include <optional>
 

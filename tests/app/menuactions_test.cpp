@@ -9,6 +9,7 @@
 #include "shell/dispatcher/windowcodes.h"
 #include "tests/samplemodule/samplemodule.h"
 #include "tests/support/firmdatabase.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QHash>
@@ -231,7 +232,7 @@ TEST_F(ProgramMenu, EachCodeRunsWhatTheListSays)
         if (const QString action = resolved(code); !action.isEmpty())
             actual.insert(code.toUtf8(), action);
 
-    QFile golden(u"" VEXA_TEST_SOURCE_DIR "/golden/menuactions.txt"_s);
+    QFile golden(vexa::testing::testPath("testSourceDir", u"golden/menuactions.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(golden.fileName());
     QMap<QByteArray, QString> expected;
     for (const QString &line : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts)) {

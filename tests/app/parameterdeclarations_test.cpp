@@ -7,6 +7,7 @@
 #include "schema/systemdefinition.h"
 #include "tests/app/cppsource.h"
 #include "tests/support/firmdatabase.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -175,7 +176,7 @@ QList<DefinedParameter> definedParameters(const QString &text)
 /// with a key written out, by key (upper case).
 QHash<QString, QString> parametersTheSourcesDefine()
 {
-    const QString root = QStringLiteral(VEXA_SOURCE_ROOT);
+    const QString root = vexa::testing::testPath("sourceRoot");
     static const QStringList notProgram{u"tests"_s, u"bench"_s, u"tools"_s, u"docs"_s, u"resources"_s, u"scripts"_s};
     QStringList paths;
     for (const QString &folder : QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {

@@ -5,6 +5,7 @@
 // subsystem without a folder yet has in another's file is listed below.
 
 #include "tests/app/cppsource.h"
+#include "tests/support/testpaths.h"
 #include "tools/sysdef/sourceparser.h"
 #include "tools/sysdef/sysdefmodel.h"
 
@@ -22,7 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString SourceRoot = QStringLiteral(VEXA_SOURCE_ROOT);
+const QString SourceRoot = vexa::testing::testPath("sourceRoot");
 
 /// A table held in the file of a subsystem that is not its owner, for a
 /// subsystem that has no folder yet; it moves there, whole, with that
@@ -68,7 +69,7 @@ const vexa::tools::SysdefModel &programModel()
         const QDir shared(SourceRoot + QLatin1String("/resources/sysdef"));
         for (const QString &name : shared.entryList({u"*.sysdef"_s}, QDir::Files, QDir::Name))
             files << shared.filePath(name);
-        files << QStringLiteral(VEXA_MODULE_SYSDEF_FILES).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        files << vexa::testing::testPath("moduleSysdefFiles").split(QLatin1Char('|'), Qt::SkipEmptyParts);
         vexa::tools::SysdefModel m;
         for (const QString &path : std::as_const(files)) {
             QFile file(path);
@@ -83,7 +84,7 @@ const vexa::tools::SysdefModel &programModel()
 
 QStringList programModules()
 {
-    return QStringLiteral(VEXA_MODULE_NAMES).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    return vexa::testing::testPath("moduleNames").split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
 using vexa::testing::cppsource::Literal;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connectionsettings.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/workerconnection.h"
 
 #include <QList>
@@ -99,14 +100,13 @@ inline QList<QStringList> runWorkstations(const QString &program, const platform
     return results;
 }
 
-#ifdef VEXA_CORE_WORKER
-/// runWorkstations of the core's worker (concurrencyworker.cpp).
+/// runWorkstations of the core's worker (concurrencyworker.cpp), for the
+/// programs that are told its path (`coreWorker`).
 inline QList<QStringList> runWorkstations(const platform::ConnectionSettings &settings, const QString &mode, int count,
                                           const QStringList &users)
 {
-    return runWorkstations(QStringLiteral(VEXA_CORE_WORKER), settings, mode, count, users);
+    return runWorkstations(vexa::testing::testPath("coreWorker"), settings, mode, count, users);
 }
-#endif
 
 /// Worker processes of `program`, one per user, kept running for several
 /// rounds, so that a test repeats a race many times without starting them

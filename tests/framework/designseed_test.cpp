@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/workerconnection.h"
 
 #include <QProcess>
@@ -151,7 +152,7 @@ TEST_P(DesignSeed, FirstPrintOnTwoWorkstationsAtOnceCopiesTheDesignsOnce)
     const QStringList arguments = QStringList{QStringLiteral("F_FAT1"), QStringLiteral("F")}
                                 + vexa::testing::workerConnectionArguments(settings);
     QProcess second;
-    second.start(QStringLiteral(VEXA_DESIGN_SEED_WORKER), arguments);
+    second.start(vexa::testing::testPath("designSeedWorker"), arguments);
     ASSERT_TRUE(second.waitForReadyRead(30000)) << second.readAllStandardError().toStdString();
     ASSERT_EQ(second.readLine().trimmed(), "ready");
 

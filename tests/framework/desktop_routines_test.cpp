@@ -21,7 +21,7 @@ using namespace vexa;
 
 namespace {
 
-TEST(DosyaAc, OpensTheTrimmedPathAndWarnsWhenItCannot)
+TEST(DosyaAc, OpensTheTrimmedPathAndOtherwiseSaysWhichFileAndWhy)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -39,12 +39,16 @@ TEST(DosyaAc, OpensTheTrimmedPathAndWarnsWhenItCannot)
         // A missing file never reaches the opener.
         framework::DosyaAc(dir.path(), QStringLiteral("yok.pdf"));
         EXPECT_EQ(opener.opened.size(), 1);
-        EXPECT_EQ(messages.lastText(), QStringLiteral("Dosya açılamıyor"));
+        EXPECT_EQ(messages.lastText(),
+                  QStringLiteral("Dosya açılamıyor\r\n\r\n%1\r\nDosya bulunamadı.").arg(dir.filePath(QStringLiteral("yok.pdf"))));
     }
-    // The offscreen platform has no opener of its own.
+    // The offscreen platform, like a desktop without xdg-open, has no opener.
     messages.clear();
     framework::DosyaAc(dir.path(), QStringLiteral("teklif 12.pdf"));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Dosya açılamıyor"));
+    EXPECT_EQ(messages.lastText(),
+              QStringLiteral("Dosya açılamıyor\r\n\r\n%1\r\nBu bilgisayarda \".pdf\" dosyalarını açacak bir program "
+                             "bulunamadı.")
+                  .arg(path));
 }
 
 TEST(ResimAta, PutsThePictureOnButtonsAndLabelsOnly)

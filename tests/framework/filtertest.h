@@ -5,9 +5,10 @@
 #include "platform/db/sqlcondition.h"
 #include "tests/core/dictionarytest.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 
 namespace vexa::testing {
 

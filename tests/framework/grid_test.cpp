@@ -540,6 +540,45 @@ TEST_F(GridTest, KeysAddAndDeleteRecordsAsTheOptionsAllow)
     EXPECT_EQ(lines.valueAt(3, 0).toInt(), 7);
 }
 
+// A click below the last row adds a record as Down on the last one does (a
+// click on a row only makes it current), and Down from the last record's
+// open cell editor writes its text first, so the record typed into is
+// followed by a new one.
+TEST_F(GridTest, AClickBelowTheRowsAndDownFromAnOpenEditorAddRecords)
+{
+    top.options().allowEdit = true;
+    top.options().autoEdit = true;
+    top.options().allowAppend = true;
+    grid.setLevel(&top);
+    grid.resize(600, 500);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QTableView *view = grid.view(top);
+    const auto clickAt = [view](const QPoint &at) { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); };
+    clickAt(view->visualRect(view->model()->index(1, 1)).center());
+    EXPECT_EQ(lines.recordCount(), 3) << "a click on a row";
+    EXPECT_EQ(lines.recNo(), 2);
+    const QPoint below(10, view->viewport()->height() - 5);
+    ASSERT_LT(view->rowAt(below.y()), 0);
+    clickAt(below);
+    ASSERT_EQ(lines.recordCount(), 4) << "a click below the rows";
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Insert);
+    EXPECT_EQ(lines.recNo(), 4);
+    clickAt(below);
+    EXPECT_EQ(lines.recordCount(), 4) << "an untouched new record is followed by no other";
+
+    view->setCurrentIndex(view->model()->index(3, 0));
+    view->edit(view->currentIndex());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    ASSERT_EQ(lines.recordCount(), 5) << "Down from the typed record's editor";
+    EXPECT_EQ(lines.valueAt(4, 0).toInt(), 9);
+    EXPECT_EQ(lines.recNo(), 5);
+    EXPECT_EQ(lines.state(), platform::Dataset::State::Insert);
+}
+
 TEST(GridLevel, ColumnFinders)
 {
     platform::MemoryDataset dataset;

@@ -224,7 +224,7 @@ protected:
     vexa::testing::FileOpener opener;
 };
 
-TEST_P(GridExportOnBackends, ExcelHoldsTheVisibleColumnsAsTextAndKeepsTheCursor)
+TEST_P(GridExportOnBackends, ExcelHoldsTheVisibleColumnsNumbersAsNumbersAndKeepsTheCursor)
 {
     platform::QueryDataset &rows = *rowsOwner;
     rows.setRecNo(2);
@@ -237,7 +237,8 @@ TEST_P(GridExportOnBackends, ExcelHoldsTheVisibleColumnsAsTextAndKeepsTheCursor)
     const QString file = folder.filePath(QStringLiteral("liste.xlsx"));
     EXPECT_EQ(dialogs.pathCaptions(), QStringList{QStringLiteral("Listeyi kaydet")});
     ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Excele aktarım işlemi tamamlanmıştır."));
+    // The user is told where the workbook went.
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Excele aktarım işlemi tamamlanmıştır.\r\n\r\n") + file);
     EXPECT_EQ(opener.opened, QStringList{file});
     // The rows were read with the controls held back: the grid heard once
     // that the cursor moved, back where it stood.
@@ -248,20 +249,44 @@ TEST_P(GridExportOnBackends, ExcelHoldsTheVisibleColumnsAsTextAndKeepsTheCursor)
     const Sheet sheet(file);
     EXPECT_EQ(sheet.rowCount(), 4);
     EXPECT_EQ(sheet.row(1, 6), (QStringList{"Kodu", "Adı", "Tutar", "Adet", "Tarih", ""}));
-    EXPECT_EQ(sheet.row(2, 5), (QStringList{"00123", "Çiğdem, \"A\"", "1234,5", "3", "05.03.2024"}));
-    EXPECT_EQ(sheet.row(3, 5), (QStringList{"K2", "", "", "", ""}));
-    EXPECT_EQ(sheet.row(4, 5), (QStringList{"K3", "İstanbul", "-0,25", "0", "05.03.2024 14:30:00"}));
-    for (const char *ref : {"A2", "C2", "D2", "E2", "A4", "C4"}) {
-        EXPECT_EQ(sheet.cell(QLatin1String(ref)).kind, QStringLiteral("s")) << ref;
-        EXPECT_EQ(sheet.cell(QLatin1String(ref)).format, QStringLiteral("@")) << ref;
+    struct Expected
+    {
+        const char *ref;
+        const char *kind;
+        const char *value;
+        const char *format;
+    };
+    // Numbers are numbers, in the field's display format; codes and dates
+    // keep the text the field gives them ("00123" stays "00123"); a null
+    // leaves an empty cell in its column's format.
+    const Expected cells[] = {
+        {"A2", "s", "00123", "@"},
+        {"B2", "s", "Çiğdem, \"A\"", "@"},
+        {"C2", "n", "1234.5", "#,##0.00"},
+        {"D2", "n", "3", "General"},
+        {"E2", "s", "05.03.2024", "@"},
+        {"A3", "s", "K2", "@"},
+        {"B3", "", "", "@"},
+        {"C3", "", "", "#,##0.00"},
+        {"E3", "", "", "@"},
+        {"B4", "s", "İstanbul", "@"},
+        {"C4", "n", "-0.25", "#,##0.00"},
+        {"D4", "n", "0", "General"},
+        {"E4", "s", "05.03.2024 14:30:00", "@"},
+        {"A1", "s", "Kodu", "General"},
+    };
+    for (const Expected &e : cells) {
+        ASSERT_TRUE(sheet.has(QLatin1String(e.ref))) << e.ref;
+        const SheetCell cell = sheet.cell(QLatin1String(e.ref));
+        EXPECT_EQ(cell.kind, QLatin1String(e.kind)) << e.ref;
+        if (cell.kind == QLatin1String("n"))
+            EXPECT_DOUBLE_EQ(cell.value.toDouble(), QByteArray(e.value).toDouble()) << e.ref;
+        else
+            EXPECT_EQ(cell.value, QString::fromUtf8(e.value)) << e.ref;
+        EXPECT_EQ(cell.format, QLatin1String(e.format)) << e.ref;
     }
-    // A null leaves an empty cell, formatted as text like the others.
-    for (const char *ref : {"B3", "C3", "E3"}) {
-        EXPECT_TRUE(sheet.has(QLatin1String(ref))) << ref;
-        EXPECT_EQ(sheet.cell(QLatin1String(ref)).kind, QString()) << ref;
-        EXPECT_EQ(sheet.cell(QLatin1String(ref)).format, QStringLiteral("@")) << ref;
-    }
-    EXPECT_EQ(sheet.cell(QStringLiteral("A1")).format, QStringLiteral("General"));
+    // A null of a number column without a format leaves no cell at all.
+    EXPECT_FALSE(sheet.has(QStringLiteral("D3")));
 }
 
 TEST_P(GridExportOnBackends, GridViewSheetHoldsValuesAsTheirTypes)
@@ -492,7 +517,7 @@ TEST_F(GridExport, ExcelOverflowingSheetStopsAtItsLastRow)
     framework::ExportGridToExcel(grid, QString());
 
     EXPECT_EQ(maximum, 1048576);
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Excele aktarım işlemi tamamlanmıştır."));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Excele aktarım işlemi tamamlanmıştır.\r\n\r\n") + file);
     const QByteArray xml = unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(xml.contains("<dimension ref=\"A1:A1048576\"/>"));
     const qsizetype last = xml.lastIndexOf("<row r=\"");

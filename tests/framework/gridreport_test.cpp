@@ -7,6 +7,7 @@
 #include "platform/report/pagemodel.h"
 #include "platform/report/pagemodeltext.h"
 #include "tests/support/qtprinters.h"
+#include "tests/support/testpaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ namespace {
 
 QString goldenPath(const QString &name)
 {
-    return QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/gridreport/") + name;
+    return vexa::testing::testPath("testSourceDir", u"golden/gridreport/") + name;
 }
 
 /// Compares the pages' text with a golden file; on a difference the actual

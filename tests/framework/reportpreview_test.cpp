@@ -8,12 +8,14 @@
 #include "tests/platform/report_rasters.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -118,10 +120,83 @@ TEST_F(ReportPreviewTest, SavesThePagesAsPdfWhereTheDialogSays)
     click("btnPdf");
     click("btnPdf");
     EXPECT_EQ(dialogs.pathCaptions(), QStringList(3, QStringLiteral("PDF olarak kaydet")));
+    // The report's name is offered, in the user's documents (fileDialogStart).
+    ASSERT_EQ(dialogs.files().size(), 3);
+    EXPECT_EQ(dialogs.files().first().directory, QStringLiteral("Muavin defter.pdf"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("defter.pdf"), QStringLiteral("ikinci.PDF")}));
     QTemporaryDir pages;
     EXPECT_EQ(rasterizePdf(dir.filePath(QStringLiteral("defter.pdf")), pages.path()).size(), 3u);
+}
+
+TEST(ReportPreviewOpening, OpensWideEnoughForEveryButtonOfItsBar)
+{
+    ReportPreview preview(ledgerPages(10));
+    preview.show();
+    const auto *bar = preview.findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    const QList<QToolButton *> buttons = bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(buttons.size(), 11);
+    for (const QToolButton *button : buttons) {
+        // The bar's extension arrow is its own button, shown only when some do not fit.
+        if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+            EXPECT_FALSE(button->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(button->isVisible()) << qPrintable(button->objectName());
+        EXPECT_LE(button->geometry().right(), bar->width()) << qPrintable(button->objectName());
+    }
+    EXPECT_TRUE(preview.findChild<QToolButton *>(QStringLiteral("btnPdf"))->isVisible());
+    EXPECT_GE(preview.width(), bar->sizeHint().width());
+}
+
+// A file dialog starts in the user's documents folder, or the home folder
+// without one, never in the folder the program was started in; a path
+// with a folder is taken as it is.
+TEST(FileDialogStart, ABareNameOrNothingStartsInTheUsersDocuments)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    /// The variable set for the test and put back after it, whatever happens.
+    struct Variable
+    {
+        Variable(const char *name, const QString &value)
+            : name(name)
+            , old(qgetenv(name))
+            , wasSet(qEnvironmentVariableIsSet(name))
+        {
+            qputenv(name, value.toUtf8());
+        }
+        ~Variable()
+        {
+            if (wasSet)
+                qputenv(name, old);
+            else
+                qunsetenv(name);
+        }
+        const char *name;
+        QByteArray old;
+        bool wasSet;
+    };
+    const Variable homeVariable("HOME", home.path());
+    const Variable configVariable("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    EXPECT_EQ(fileDialogStart(QString()), home.path());
+    EXPECT_EQ(fileDialogStart(QStringLiteral("Muavin defter.pdf")), home.filePath(QStringLiteral("Muavin defter.pdf")));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const struct
+    {
+        QString asked;
+        QString start;
+    } cases[] = {
+        {QString(), documents},
+        {QStringLiteral("Muavin defter.pdf"), documents + QStringLiteral("/Muavin defter.pdf")},
+        {QStringLiteral("/tmp/rapor.pdf"), QStringLiteral("/tmp/rapor.pdf")},
+        {QStringLiteral("/tmp"), QStringLiteral("/tmp")},
+        {QStringLiteral("ekler/rapor.pdf"), QStringLiteral("ekler/rapor.pdf")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fileDialogStart(c.asked), c.start) << qPrintable(c.asked);
 }
 
 TEST(ReportPreviewOpening, OpensModallyOrAsAChildWindow)

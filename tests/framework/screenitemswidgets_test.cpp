@@ -225,6 +225,32 @@ TEST_P(ScreenBuild, FindersWalkTheBuiltControls)
     EXPECT_EQ(framework::TekniktObjkodAl(), QStringLiteral("0009"));
 }
 
+TEST_P(ScreenBuild, ALabelHoldsTheMarksOverItsCapitalsAndUnderItsLetters)
+{
+    const Item labels[] = {
+        {"0001", "label", "", "", "", "", "", "Önemli"},       {"0002", "label", "", "", "", "", "", "Özel Kod"},
+        {"0003", "label", "", "", "", "", "", "İkinci Takip"}, {"0004", "label", "", "", "", "", "", "Şube Çıkışı"},
+        {"0005", "label", "", "", "", "", "", "Ağırlık"},
+    };
+    int tab = 0;
+    for (const Item &label : labels)
+        store("YITML", "0027", label, ++tab);
+    build();
+    ASSERT_EQ(built().size(), std::size(labels));
+    for (QWidget *control : built()) {
+        auto *label = qobject_cast<QLabel *>(control);
+        ASSERT_TRUE(label);
+        // Where the label draws its caption: centred top to bottom, on the
+        // font's baseline; every dot and cedilla must lie inside the label.
+        const QFontMetrics metrics(label->font());
+        const QRect area = label->contentsRect();
+        const int baseline = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        const QRect glyphs = metrics.tightBoundingRect(label->text()).translated(0, baseline);
+        EXPECT_GE(glyphs.top(), area.top()) << qPrintable(label->text());
+        EXPECT_LE(glyphs.bottom(), area.bottom()) << qPrintable(label->text());
+    }
+}
+
 TEST_P(ScreenBuild, FormRowPlacesAndCaptionsTheOwner)
 {
     db().exec("INSERT INTO YITML (XOBJ, XITM, XOBJNAME, XLEFT, XTOP, XWIDTH, XHEIGHT, XTAB) "

@@ -315,6 +315,92 @@ TEST_P(SlipForm, ANewInvoiceIsSavedWithItsLines)
     EXPECT_EQ(text(QStringLiteral("SELECT FKDV FROM STKFIS WHERE FISNO = %1").arg(fisno)).toInt(), 18);
 }
 
+// Each header field the totals read shows its totals as soon as it is
+// typed, whatever page holds it, before the field is left: what the screen
+// shows is what the save stores. The firm's own "Bilgi" places the first
+// expense as well; the VAT rate typed goes back to the lines' one.
+TEST_P(SlipForm, TheTotalsOnScreenFollowEveryHeaderFieldTheyRead)
+{
+    const QString item = QStringLiteral("XOBJ, XOBJNAME, %1, XTYP, XLEFT, %2, XWIDTH, XHEIGHT, %3, XITMTIP, XITMSAY, "
+                                        "XLTABLE, XLFILTER, XLORDER, XLKEY, XINDEX, XTAB, XNULL, ITEMLIST, ITEMVALUE, "
+                                        "XREADONLY, XDEFVALUE");
+    db().exec(QStringLiteral("INSERT INTO YITMLKD (%1) SELECT %1 FROM YITML WHERE XOBJ = '0050'")
+                  .arg(item.arg(QStringLiteral("XITM"), QStringLiteral("XTOP"), QStringLiteral("XITMGET"))));
+    db().exec(QStringLiteral("INSERT INTO YITMLKD (%1) SELECT %2 FROM YITML WHERE XOBJ = '0050' AND XITMGET = 'FISKONTO'")
+                  .arg(item.arg(QStringLiteral("XITM"), QStringLiteral("XTOP"), QStringLiteral("XITMGET")),
+                       item.arg(QStringLiteral("'0990'"), QStringLiteral("122"), QStringLiteral("'MASRAF1'"))));
+    setParameter(QStringLiteral("MKDVFARK"), QStringLiteral("1"));
+
+    const auto form = open("04", "0050", true);
+    ASSERT_TRUE(form);
+    invoicing::StockDocument &doc = form->document();
+    doc.header.fieldByName(QStringLiteral("KODU")).setValue(QStringLiteral("120"));
+    doc.header.fieldByName(QStringLiteral("EVRAKNO")).setValue(QStringLiteral("S-9"));
+    for (const auto &[quantity, discount] : {std::pair{100, 10}, std::pair{50, 5}}) {
+        doc.lines.append();
+        doc.lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+        doc.lines.fieldByName(QStringLiteral("MIKTAR")).setValue(quantity);
+        doc.lines.fieldByName(QStringLiteral("ISKONTO")).setValue(discount);
+        doc.columnLeft(QStringLiteral("ISKONTO"));
+    }
+    form->btnpostClick();
+    const QVariant fisno = doc.header.fieldByName(QStringLiteral("FISNO")).value();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE EVRAKNO = 'S-9'")), 1);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    enum class Page { Bilgi, Indirimler };
+    const auto page = [&form](Page p) -> QWidget * { return p == Page::Bilgi ? form->TabGiris1 : form->TabIndirim; };
+    const auto shown = [&](Page p, const char *name) {
+        const auto *edit = qobject_cast<QLineEdit *>(framework::EkranItemBul(*page(p), QLatin1String(name)));
+        return edit ? edit->text().remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble() : -1;
+    };
+    const std::pair<Page, const char *> totals[] = {{Page::Bilgi, "TOPTUTAR"},      {Page::Bilgi, "KDVTOP"},
+                                                    {Page::Bilgi, "GENTOP"},        {Page::Bilgi, "FKDV"},
+                                                    {Page::Indirimler, "SATISKTUT"}, {Page::Indirimler, "ISKTUTAR"},
+                                                    {Page::Indirimler, "ARATUTAR"}};
+    struct Case
+    {
+        Page page;
+        const char *field;
+        const char *typed;
+    };
+    const Case cases[] = {{Page::Bilgi, "FISKONTO", "2"},        {Page::Indirimler, "FISKONTO", "5"},
+                          {Page::Indirimler, "FISKONTO2", "3"},  {Page::Indirimler, "FISKONTO3", "1"},
+                          {Page::Indirimler, "FISKONTO4", "1,5"}, {Page::Indirimler, "FISKONTO5", "2,5"},
+                          {Page::Indirimler, "SISKONTO", "7,35"}, {Page::Indirimler, "KDVFARK", "0,4"},
+                          {Page::Indirimler, "KDVFARK2", "0,2"},  {Page::Bilgi, "FKDV", "8"},
+                          {Page::Bilgi, "MASRAF1", "15"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        form->btneditClick();
+        form->PageGiris->setCurrentWidget(page(c.page));
+        auto *edit = qobject_cast<QLineEdit *>(framework::EkranItemBul(*page(c.page), QLatin1String(c.field)));
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QList<double> onScreen;
+        for (const auto &[p, name] : totals)
+            onScreen << shown(p, name);
+        form->btnpostClick();
+        ASSERT_FALSE(doc.header.hasUnsavedRecord());
+        for (int i = 0; i < int(std::size(totals)); ++i) {
+            const char *name = totals[i].second;
+            const double stored = db().scalar(QStringLiteral("SELECT %1 FROM STKFIS WHERE FISNO = :FISNO").arg(QLatin1String(name)),
+                                              {{QStringLiteral("FISNO"), fisno}})
+                                      .toDouble();
+            EXPECT_EQ(onScreen[i], stored) << name;
+        }
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT MASRAF1 FROM STKFIS WHERE FISNO = :FISNO"), {{QStringLiteral("FISNO"), fisno}})
+                  .toDouble(),
+              15);
+}
+
 // The form saves through the slip's save: the counter line written after the
 // lines, and a number another workstation stored meanwhile refused inside
 // the transaction.

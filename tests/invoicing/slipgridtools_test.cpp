@@ -5,6 +5,8 @@
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/gridtoolsmessages.h"
 #include "invoicing/slipform/turetimhar.h"
+#include "invoicing/waybillform/irsaliyeac.h"
+#include "invoicing/waybillform/tfirsaliye.h"
 
 #include "core/settings/formats.h"
 #include "framework/grid/datagrid.h"
@@ -13,12 +15,14 @@
 #include "framework/lookups/tfu4list.h"
 #include "framework/widgets/dbrichedit.h"
 #include "platform/data/field.h"
+#include "platform/db/query.h"
 #include "stock/serials/tftopluserino.h"
 #include "tests/core/sessiontest.h"
 #include "tests/invoicing/slipformtest.h"
 
 #include <QAction>
 #include <QDialog>
+#include <functional>
 #include <QApplication>
 #include <QDateTime>
 #include <QKeyEvent>
@@ -196,6 +200,119 @@ TEST_P(SlipGridTools, TheButtonsFollowTheEditAndTheArrowsRetotal)
     press(*form, Qt::Key_Left);
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(header.fieldByName(QStringLiteral("TOPTUTAR")).asFloat(), before);
+}
+
+// Down on the last line and a click below the lines add a line after the
+// last; Insert adds one above the current line. Whichever way a line came,
+// the save keeps the lines in the order the grid shows them.
+TEST_P(SlipGridTools, LinesAreAddedByDownAClickOrInsertAndKeepTheirPlaces)
+{
+    const auto form = openInvoice8(SlipEditing::Edit);
+    ASSERT_TRUE(form);
+    form->resize(1200, 800);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTableView *view = form->DBGrid2->view(form->detailLevel());
+    ASSERT_TRUE(view);
+    Dataset &lines = form->document().lines;
+    const auto typeLine = [&](double quantity) {
+        lines.fieldByName(QStringLiteral("STOKKOD")).setValue(QStringLiteral("VIDA"));
+        lines.fieldByName(QStringLiteral("MIKTAR")).setValue(quantity);
+    };
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(2, 0));
+    ASSERT_EQ(lines.recNo(), 3);
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(lines.recordCount(), 4) << "Down on the last line";
+    EXPECT_EQ(lines.state(), Dataset::State::Insert);
+    EXPECT_EQ(lines.recNo(), 4);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lines.recordCount(), 4) << "an untouched new line is not followed by another";
+    typeLine(4);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(5, view->viewport()->height() - 3));
+    ASSERT_EQ(lines.recordCount(), 5) << "a click below the lines";
+    EXPECT_EQ(lines.recNo(), 5);
+    typeLine(5);
+
+    view->setCurrentIndex(view->model()->index(0, 0));
+    ASSERT_EQ(lines.recNo(), 1);
+    QTest::keyClick(view, Qt::Key_Insert);
+    ASSERT_EQ(lines.recordCount(), 6);
+    EXPECT_EQ(lines.recNo(), 1) << "Insert adds above the current line";
+    typeLine(7);
+    form->btnpostClick();
+    ASSERT_FALSE(form->document().header.hasUnsavedRecord());
+
+    const auto stored = [this] {
+        QList<double> quantities;
+        platform::Query q(db(), QStringLiteral("SELECT MIKTAR FROM STOKHAR WHERE FISNO = 8 AND COALESCE(REFNOK, 0) = 0 ORDER BY SIRANO"));
+        q.exec();
+        while (q.next())
+            quantities << q.value(0).toDouble();
+        return quantities;
+    };
+    EXPECT_EQ(stored(), (QList<double>{7, 1, 2, 3, 4, 5}));
+    QList<double> shown;
+    for (int recNo = 1; recNo <= lines.recordCount(); ++recNo)
+        shown << lines.valueAt(recNo, lines.fieldByName(QStringLiteral("MIKTAR")).index()).toDouble();
+    EXPECT_EQ(shown, stored()) << "the grid keeps the order it showed";
+}
+
+// On a new invoice and a new waybill the first line comes from a click in
+// the empty grid; an item typed into its cell and Down add the next line,
+// which stays when the arrow's re-total runs, the typed line totalled.
+TEST_P(SlipGridTools, OnANewInvoiceOrWaybillAClickAndDownAddTheLines)
+{
+    grant(QStringLiteral("M_IRS_SATIS"), {QStringLiteral("INS"), QStringLiteral("UPD"), QStringLiteral("DEL")});
+    const std::function<framework::Tfmastdet2 *()> opened[] = {
+        [this] {
+            invoicing::SlipFormOpening opening;
+            opening.cno = QStringLiteral("04");
+            opening.cObjKod = QStringLiteral("0050");
+            opening.lyeni = true;
+            return invoicing::furetimharAc(session(), opening);
+        },
+        [this] {
+            invoicing::WaybillFormOpening opening;
+            opening.cFisTuru = QStringLiteral("Satış");
+            opening.lyeni = true;
+            return invoicing::irsaliyeAc(session(), opening);
+        },
+    };
+    for (const auto &open : opened) {
+        std::unique_ptr<framework::Tfmastdet2> form(open());
+        ASSERT_TRUE(form);
+        SCOPED_TRACE(qPrintable(form->objectName()));
+        form->resize(1200, 800);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTableView *view = form->DBGrid2->view(form->detailLevel());
+        ASSERT_TRUE(view);
+        Dataset &lines = form->detail();
+        ASSERT_EQ(lines.recordCount(), 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        ASSERT_EQ(lines.recordCount(), 1) << "a click in the empty grid";
+        EXPECT_EQ(lines.state(), Dataset::State::Insert);
+
+        view->setCurrentIndex(view->model()->index(0, framework::CxGridKolonBul(form->detailLevel(), QStringLiteral("STOKKOD"))));
+        view->edit(view->currentIndex());
+        QWidget *cell = QApplication::focusWidget();
+        ASSERT_TRUE(cell && view->viewport()->isAncestorOf(cell)) << "the item's cell editor";
+        QTest::keyClicks(cell, QStringLiteral("VIDA"));
+        QTest::keyClick(cell, Qt::Key_Down);
+        QApplication::processEvents();
+        ASSERT_EQ(lines.recordCount(), 2) << "Down from the typed line";
+        EXPECT_EQ(lines.recNo(), 2);
+        EXPECT_EQ(lines.state(), Dataset::State::Insert);
+        EXPECT_EQ(lines.valueAt(1, lines.fieldByName(QStringLiteral("STOKKOD")).index()).toString(), QStringLiteral("VIDA"));
+        EXPECT_DOUBLE_EQ(lines.valueAt(1, lines.fieldByName(QStringLiteral("TUTAR")).index()).toDouble(), 4);
+        EXPECT_DOUBLE_EQ(form->master().fieldByName(QStringLiteral("TOPTUTAR")).asFloat(), 4) << "totalled";
+        messages.answer(core::mesajSonucu::Evet);
+        form->btncancelClick();
+    }
 }
 
 // Each item of the description menu puts its field of the line's stock
@@ -394,3 +511,4 @@ TEST_P(SlipGridTools, ACopyIsANewSlipWithACompletedNumber)
 VEXA_INSTANTIATE_BACKENDS(SlipGridTools);
 
 } // namespace
+

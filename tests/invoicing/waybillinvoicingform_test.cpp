@@ -185,6 +185,37 @@ TEST_P(WaybillInvoicingForm, FaturaGecisOpensTheNewInvoiceOnTheSlipForm)
     EXPECT_TRUE(waybill->FaturaResim->isVisibleTo(waybill)) << "the waybill shows itself invoiced";
 }
 
+// The invoice "Fatura Geçiş" opened takes the next sales number, which the
+// waybill names at once; renumbered and saved in its form, the waybill
+// shows the number it was saved with, while both are on the screen.
+TEST_P(WaybillInvoicingForm, TheWaybillShowsTheNumberItsInvoiceIsSavedWith)
+{
+    const core::OpenerCall call{.session = session(),
+                                .csorgu = platform::SqlCondition::equals(u"FISNO"_s, 24),
+                                .cActivePage = u"1"_s,
+                                .extras = {{u"cFisTuru"_s, u"Numune çıkış"_s}}};
+    session().registry().part<core::FormOpeners>().open(u"irsaliyeAc"_s, call);
+    Tfirsaliye *waybill = window<Tfirsaliye>();
+    ASSERT_TRUE(waybill);
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { waybill->Faturalastir1->trigger(); })) << qPrintable(messages.lastText());
+    const platform::Dataset &stamped = waybill->document().header;
+    EXPECT_EQ(stamped.fieldByName(u"FATURANO"_s).asString(), u"1"_s) << "S8 has no running number";
+
+    Turetimhar *invoice = window<Turetimhar>();
+    ASSERT_TRUE(invoice);
+    platform::Dataset &h = invoice->document().header;
+    EXPECT_EQ(h.fieldByName(u"EVRAKNO"_s).asString(), u"1"_s);
+    invoice->btneditClick();
+    ASSERT_TRUE(h.isEditing()) << qPrintable(messages.lastText());
+    h.fieldByName(u"EVRAKNO"_s).setValue(u"F-100"_s);
+    invoice->btnpostClick();
+    ASSERT_FALSE(h.isEditing()) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows("SELECT FATURANO FROM IRSM WHERE FISNO = 24"), QStringList{u"F-100"_s});
+    EXPECT_EQ(stamped.fieldByName(u"FATURANO"_s).asString(), u"F-100"_s) << "the waybill shows it";
+    EXPECT_TRUE(waybill->FaturaResim->isVisibleTo(waybill));
+}
+
 // The pick of a sales invoice offers the account's sales, consignment and
 // sample waybills, never a given return; "Aktar" moves the marked ones'
 // lines, counterparts included, and saves the invoice, which stamps them.

@@ -24,6 +24,7 @@
 #include "printing/dialogs/tfprintsor.h"
 #include "tests/core/sessiontest.h"
 #include "tests/framework/dialogstest.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
@@ -50,7 +51,7 @@ namespace {
 
 QString golden(const QString &name)
 {
-    QFile file(QStringLiteral(VEXA_INVOICING_GOLDEN_DIR "/") + name);
+    QFile file(vexa::testing::testPath("invoicingGoldenDir", name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/testpaths.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,7 @@ namespace vexa::testing {
 /// A file of tests/messaging/golden: a mail, a gateway request.
 inline QByteArray goldenFile(const QString &name)
 {
-    QFile file(QStringLiteral(VEXA_MAIL_GOLDEN_DIR "/") + name);
+    QFile file(vexa::testing::testPath("mailGoldenDir", name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -105,7 +105,7 @@ protected:
     }
 
     /// The quotation `fisno` as its form holds it, stored and shown.
-    std::unique_ptr<platform::MemoryDataset> shownQuotation(double fisno)
+    std::unique_ptr<platform::MemoryDataset> shownQuotation(double fisno, const QString &state = u"Onaylandı"_s)
     {
         auto shown = std::make_unique<platform::MemoryDataset>();
         platform::MemoryDataset &header = *shown;
@@ -114,7 +114,7 @@ protected:
         header.open();
         header.append();
         header.fieldByName(u"FISNO"_s).setValue(fisno);
-        header.fieldByName(u"ONAYKODU"_s).setValue(u"Onaylandı"_s);
+        header.fieldByName(u"ONAYKODU"_s).setValue(state);
         header.post();
         return shown;
     }
@@ -139,8 +139,8 @@ TEST_P(OrderConversionForm, AQuotationBecomesASavedOrder)
     messages.answer(core::mesajSonucu::Evet);
     const double first = quotations::SiparisGec2(session(), *header, nullptr);
     ASSERT_GT(first, 0) << qPrintable(messages.lastText());
-    EXPECT_EQ(value(u"SELECT FISTURU, KODU, TEKREFNO, ISSIPNOT FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, first}}),
-              u"Alınan|C1|%1|T-%1"_s.arg(fisno));
+    EXPECT_EQ(value(u"SELECT FISTURU, KODU, TEKREFNO, ISSIPNOT, EVRAKNO FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, first}}),
+              u"Alınan|C1|%1|T-%1|1"_s.arg(fisno));
     EXPECT_EQ(orderLines(first), (QStringList{u"PARCA|2|30"_s, u"VIDA|4|40"_s, u"TIPSIZ|1|0"_s}));
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM YKILIT"_s), u"0"_s) << "the quotation's lock went with the conversion";
 
@@ -149,7 +149,31 @@ TEST_P(OrderConversionForm, AQuotationBecomesASavedOrder)
     messages.answer(core::mesajSonucu::Evet);
     const double second = quotations::SiparisGec2(session(), *header, nullptr);
     EXPECT_GT(second, first) << qPrintable(messages.shown().isEmpty() ? QString() : messages.shown().first().text);
+    EXPECT_EQ(value(u"SELECT EVRAKNO FROM SIPM WHERE SIPNO = :N"_s, {{u"N"_s, second}}), u"2"_s) << "the next number";
     EXPECT_TRUE(messages.takeTexts().contains(u"Bu teklife ait bir sipariş var"_s));
+}
+
+// A quotation stored with no approval state, before TEKONAY gave a new one
+// its state, converts in a firm without the approval workflow, where no
+// step would ever approve it; under the workflow it waits for its approval.
+TEST_P(OrderConversionForm, AQuotationOfNoStateConvertsWithoutTheWorkflow)
+{
+    const double fisno = storedQuotation("Verilen", "C1");
+    exec("UPDATE TEKLIF SET ONAYKODU = NULL WHERE FISNO = :F", {{u"F"_s, fisno}});
+    setParameter(u"ISKONTOYETKI"_s, u"E"_s);
+    messages.clear();
+    EXPECT_EQ(quotations::SiparisGec2(session(), *shownQuotation(fisno, {}), nullptr), 0);
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Teklif onaylanmamış"_s});
+
+    setParameter(u"ISKONTOYETKI"_s, u"H"_s);
+    messages.answer(core::mesajSonucu::Evet);
+    EXPECT_GT(quotations::SiparisGec2(session(), *shownQuotation(fisno, {}), nullptr), 0) << qPrintable(messages.lastText());
+    // Shown approved, stored of another state: the stored one decides.
+    vexa::testing::deleteWindows<Tfsiparis>();
+    exec("UPDATE TEKLIF SET ONAYKODU = 'Onaylanmadı' WHERE FISNO = :F", {{u"F"_s, fisno}});
+    messages.clear();
+    EXPECT_EQ(quotations::SiparisGec2(session(), *shownQuotation(fisno), nullptr), 0);
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Teklif onaylanmamış"_s});
 }
 
 // A purchase quotation gives a given order without the account's shipping
@@ -226,6 +250,44 @@ TEST_P(OrderConversionForm, TheOrderFormDeliversIntoASavedWaybill)
     EXPECT_EQ(form->document().sipm.fieldByName(u"KAPALI"_s).asString(), u"K"_s) << "and its state";
     EXPECT_FALSE(form->document().sipm.isModified());
     EXPECT_NE(window<invoicing::Tfirsaliye>(), nullptr) << "the waybill stays on the screen";
+}
+
+// A waybill whose save is refused stays open with the lines it took; saved
+// once its depot is typed, the order shows the delivery at once, while the
+// waybill is still on the screen.
+TEST_P(OrderConversionForm, TheOrderShowsADeliveryAsSoonAsItsWaybillIsSaved)
+{
+    setParameter(u"STK_DEPO"_s, QString());
+    exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D2', 'Şube')");
+    exec("INSERT INTO SIPM (SIPNO, FISTURU, EVRAKNO, KODU, KAPALI, SIPIPTAL, SIPONAY, SEVKTAR, TARIH) VALUES "
+         "(1, 'Alınan', 'A-1', 'C1', 'H', 'H', 'Sevkedilebilir', :D, :D)",
+         {{u"D"_s, platform::civilDateTime(QDate(2024, 3, 5))}});
+    exec("INSERT INTO SIPH (SIPHNO, SIPNO, SIRANO, FISTURU, STOKKOD, MIKTAR, BIRIM, BCARPAN, FIYAT, KAPALI, REZERVE, "
+         "DURUM, VERILEN, TESLIMEDILEN, DOVKOD, KDV) VALUES (11, 1, 11, 'Alınan', 'VIDA', 10, 'ADET', 1, 2.5, 'H', 'H', 'S', "
+         "4, 0, 'TL', 20)");
+    session().registry().part<core::FormOpeners>().open(
+        u"siparisAc"_s, {.session = session(), .extras = {{u"cFisTuru"_s, u"Alınan"_s}, {u"nFisNo"_s, 1}}});
+    Tfsiparis *form = window<Tfsiparis>();
+    ASSERT_NE(form, nullptr);
+    // Given as another window stored it.
+    exec("UPDATE SIPH SET VERILEN = 4");
+    messages.clear();
+    form->rsaliyeletir1Click();
+    EXPECT_EQ(messages.lastText(), u"Depo kodları aynı olamaz\r\nDepo kodu giriniz"_s);
+    auto *waybill = window<invoicing::Tfirsaliye>();
+    ASSERT_NE(waybill, nullptr);
+    platform::Dataset &header = waybill->document().header;
+    ASSERT_EQ(header.state(), platform::Dataset::State::Insert) << "left open with its line";
+    EXPECT_EQ(form->document().siph.fieldByName(u"TESLIMEDILEN"_s).asFloat(), 0);
+
+    ASSERT_TRUE(run([&] { header.fieldByName(u"DEPOKOD"_s).setValue(u"D2"_s); })) << qPrintable(messages.lastText());
+    ASSERT_TRUE(run([&] { waybill->btnpostClick(); })) << qPrintable(messages.lastText());
+    ASSERT_EQ(header.state(), platform::Dataset::State::Browse) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT TESLIMEDILEN, KAPALI, VERILEN FROM SIPH"_s), QStringList{u"4|K|0"_s});
+    EXPECT_EQ(form->document().siph.fieldByName(u"TESLIMEDILEN"_s).asFloat(), 4) << "the order shows it";
+    EXPECT_EQ(form->document().siph.fieldByName(u"VERILEN"_s).asFloat(), 0);
+    EXPECT_EQ(form->document().sipm.fieldByName(u"KAPALI"_s).asString(), u"K"_s);
+    EXPECT_TRUE(waybill->isVisible());
 }
 
 VEXA_INSTANTIATE_BACKENDS(OrderConversionForm);

@@ -25,6 +25,7 @@
 #include "tests/core/sessiontest.h"
 #include "tests/platform/pdf_probe.h"
 #include "tests/support/reportpreviews.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ protected:
         setParameter(u"SABLONPATH"_s, m_dir.filePath(u"sablon"_s));
         setParameter(u"SIPDOCFMT"_s, u"KODU+EVRAKNO"_s);
         setParameter(u"MAILGIZLI"_s, u"H"_s);
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         db().exec("DELETE FROM BELGE");
         db().exec(u"INSERT INTO KART (KODU, FIRMA, SEHIR, EMAIL, EMAIL2, CEPTEL, CKP) VALUES "
                   "('120.01', 'Müşteri', 'Ankara', 'bir@example.com', '', '05321234567', 'K')"_s);

@@ -174,6 +174,7 @@ TEST_P(OrderTracking, ApprovedLinesBecomeASavedWaybill)
     transfer->PngBitBtn1Click();
     EXPECT_EQ(messages.shown().value(0).text, u"Rezerve yapılmayan kayıt var."_s);
     EXPECT_EQ(rows(u"SELECT SIPHNO, MIKTAR FROM STOKHAR WHERE IFISNO > 0"_s), QStringList{u"11|10"_s});
+    EXPECT_EQ(rows(u"SELECT EVRAKNO, DEPOKOD FROM IRSM"_s), QStringList{u"1|D1"_s}) << "the first waybill's number";
     // Read again: what the waybill delivered is no longer to transfer.
     const platform::MemoryDataset &left = transfer->tmpSip();
     EXPECT_EQ(left.floatAt(1, left.fieldByName(u"MIKTAR2"_s).index()), 0);
@@ -211,6 +212,7 @@ TEST_P(OrderTracking, ChosenLinesBecomeASupplierOrderLeftOpen)
                         .arg(lines.fieldByName(u"KULLANICI"_s).asString());
     EXPECT_EQ(made, (QStringList{u"10 11 C1"_s, u"4 12 C1"_s}));
     EXPECT_EQ(order->document().sipm.fieldByName(u"KODU"_s).asString(), u"T1"_s);
+    EXPECT_EQ(order->document().sipm.fieldByName(u"EVRAKNO"_s).asString(), u"2"_s) << "the order after A-1";
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SIPM WHERE FISTURU = 'Verilen'"_s), 0);
 
     db().exec(u"INSERT INTO SIPM (SIPNO, FISTURU, EVRAKNO, KODU, SIPONAY) VALUES (2, 'Verilen', 'V-2', 'T1', 'Sevkedilebilir')"_s);

@@ -151,6 +151,29 @@ TEST_P(ShipmentBoard, AMissingLayoutFileOpensNoSetOnEveryDayAndSalesperson)
     EXPECT_EQ(layoutText(), QByteArray(";SIPNO\r\n< Tamam\xFD >\r\n< Tamam\xFD >\r\n"));
 }
 
+// A user without a layout file yet opens the firm's first screen set; one
+// whose file names no set (he closed it) opens none.
+TEST_P(ShipmentBoard, AFirstOpeningShowsTheFirmsFirstSet)
+{
+    stage(1, u"Kamyon 1"_s);
+    stage(2, u"Kamyon 2"_s);
+    saveSet({1, 2});
+    framework::ScreenSets(db(), orders::shipmentBoardDescription()).save(u"Yedek"_s, {{1, QRect(5, 5, 190, 260)}});
+    {
+        QPointer<TfSevkiyatTakip> board = orders::SevkiyatTakipAc(session());
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->screenSet(), u"Genel"_s);
+        EXPECT_EQ(board->panels().size(), 2);
+        board->close();
+    }
+    vexa::testing::deleteWindows<TfSevkiyatTakip>();
+    writeLayout(";SIPNO\r\n");
+    QPointer<TfSevkiyatTakip> board = orders::SevkiyatTakipAc(session());
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->screenSet(), QString());
+    EXPECT_TRUE(board->panels().isEmpty());
+}
+
 // A set opened from the layout file with its day: the stage lists that
 // day's orders numbered in working order, the state panel its state's
 // orders on no stage, the detail panel the order's fields and lines; the

@@ -91,6 +91,19 @@ TEST(CivilTimeValues, LocalAndOffsetDateTimesKeepTheirFields)
     EXPECT_EQ(Query::toDateTime(QStringLiteral("2015-03-29 03:30:00")), civilDateTime(QDate(2015, 3, 29), QTime(3, 30)));
 }
 
+TEST(CivilTimeValues, TheTextGivenToTheServersIsQtsOwnFormat)
+{
+    const QDateTime values[] = {
+        civilDateTime(QDate(2026, 1, 1), QTime(8, 0, 0, 125)), civilDateTime(QDate(999, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2015, 3, 29), QTime(4, 5, 6, 7)),      civilDateTime(QDate(12345, 6, 7), QTime(1, 2)),
+        civilDateTime(QDate(-44, 3, 15)),
+    };
+    for (const QDateTime &value : values) {
+        EXPECT_EQ(civilText(value), value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+        EXPECT_EQ(civilText(value.date()), value.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00.000"));
+    }
+}
+
 } // namespace
 
 VEXA_INSTANTIATE_BACKENDS(CivilTime);

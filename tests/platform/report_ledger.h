@@ -8,6 +8,7 @@
 #include "platform/data/displayformatter.h"
 #include "platform/db/civiltime.h"
 #include "platform/report/report.h"
+#include "tests/support/testpaths.h"
 
 #include <QDate>
 #include <QFile>
@@ -239,7 +240,7 @@ inline rpt::Report ledgerReport(platform::Dataset &ds)
 /// The folder of the report goldens, beside this file.
 inline QString goldenDir()
 {
-    return QStringLiteral(VEXA_SOURCE_ROOT "/tests/platform/golden/report");
+    return vexa::testing::testPath("sourceRoot", u"tests/platform/golden/report");
 }
 
 inline QString readGolden(const QString &name)

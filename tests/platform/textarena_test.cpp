@@ -49,4 +49,21 @@ TEST(TextArena, DecodesUtf8AsQtDoes)
     }
 }
 
+// An empty text, from a null or an empty string, before the arena has a
+// block and after, reads back empty and not null.
+TEST(TextArena, KeepsEmptyTexts)
+{
+    TextArena arena;
+    const TextArena::Ref first = arena.add(QString());
+    const TextArena::Ref decoded = arena.addUtf8({});
+    const TextArena::Ref word = arena.add(u"kalem");
+    const TextArena::Ref later = arena.add(QStringView(u""));
+    for (const TextArena::Ref ref : {first, decoded, later}) {
+        EXPECT_EQ(ref.size, 0);
+        EXPECT_FALSE(TextArena::text(ref).isNull());
+        EXPECT_TRUE(TextArena::text(ref).isEmpty());
+    }
+    EXPECT_EQ(TextArena::text(word), u"kalem");
+}
+
 } // namespace

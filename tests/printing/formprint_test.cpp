@@ -13,6 +13,7 @@
 #include "platform/usererror.h"
 #include "tests/platform/report_rasters.h"
 #include "tests/printing/formprintfixture.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QImage>
@@ -48,7 +49,7 @@ protected:
             return;
         ASSERT_TRUE(templates.isValid());
         setParameter(QStringLiteral("SABLONPATH"), templates.path());
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
     }
 
     void layout(const QString &name, const char *text)
@@ -108,7 +109,7 @@ TEST_P(FormPrint, ALayoutIsLookedForInTheTemplateFolderThenAmongTheShippedOnes)
 {
     FormPrintJob job(session(), FormDocument::Invoice, 10);
     EXPECT_EQ(job.layoutName, QStringLiteral("fat_form.vfl")) << "the firm's parameter row holds the default";
-    EXPECT_EQ(job.layoutPath(), QStringLiteral(VEXA_SOURCE_ROOT "/resources/forms/fat_form.vfl"));
+    EXPECT_EQ(job.layoutPath(), vexa::testing::testPath("sourceRoot", u"resources/forms/fat_form.vfl"));
     layout(QStringLiteral("fat_form.vfl"), "band title 10\n  text 0 0 50 5 literal \"Firmanın kendi formu\"\n");
     EXPECT_EQ(job.layoutPath(), templates.filePath(QStringLiteral("fat_form.vfl")));
     EXPECT_TRUE(platform::report::pageModelText(job.pages()).contains(QStringLiteral("Firmanın kendi formu")));
@@ -134,7 +135,7 @@ TEST_P(FormPrint, TheShippedInvoiceFormsPdfPagesMatchTheGoldenImages)
     platform::report::writePdf(job.pages(), pdf);
     const std::vector<QImage> pages = vexa::testing::report::rasterizePdf(pdf, templates.path());
     ASSERT_EQ(pages.size(), 1u) << "pdftoppm (poppler-utils) did not render " << qPrintable(pdf);
-    const QImage golden(QStringLiteral(VEXA_PRINTING_GOLDEN_DIR "/fat_form-1.png"));
+    const QImage golden(vexa::testing::testPath("printingGoldenDir", u"fat_form-1.png"));
     const double differing = vexa::testing::report::differingPixels(pages[0], golden, 48);
     if (differing > 0.002)
         pages[0].save(QStringLiteral("formprint-actual-fat_form-1.png"));

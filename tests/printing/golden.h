@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/testpaths.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -9,7 +11,7 @@ namespace vexa::testing {
 /// A file of tests/printing/golden: raw printer bytes, a text page.
 inline QByteArray goldenFile(const QString &name)
 {
-    QFile file(QStringLiteral(VEXA_PRINTING_GOLDEN_DIR "/") + name);
+    QFile file(vexa::testing::testPath("printingGoldenDir", name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

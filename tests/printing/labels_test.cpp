@@ -9,6 +9,7 @@
 #include "platform/report/pagerenderer.h"
 #include "platform/usererror.h"
 #include "tests/platform/report_rasters.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,7 +36,7 @@ QString labelError(const std::function<void()> &work)
 
 QString shippedLabelLayout(const QString &name)
 {
-    return QStringLiteral(VEXA_SOURCE_ROOT "/resources/forms/") + name;
+    return vexa::testing::testPath("sourceRoot", u"resources/forms/") + name;
 }
 
 // Label rows as the barcode label window builds them: a code, a name, a
@@ -259,7 +260,7 @@ TEST(LabelSheet, Code39AndEan13LabelsMatchTheirGoldenPageImages)
                          barTypeSymbology(type), rows);
         ASSERT_EQ(sheet.pageCount(), 1);
         const QImage page = report::pageImage(report::paperPages(sheet), 0, 200).convertToFormat(QImage::Format_RGB32);
-        const QImage expected(QStringLiteral(VEXA_PRINTING_GOLDEN_DIR "/") + golden);
+        const QImage expected(vexa::testing::testPath("printingGoldenDir", golden));
         const double differing = vexa::testing::report::differingPixels(page, expected, 48);
         if (differing > 0.002)
             page.save(u"labels-actual-"_s + golden);

@@ -21,6 +21,7 @@
 #include "tests/platform/report_rasters.h"
 #include "tests/printing/docxfixture.h"
 #include "tests/support/fileopener.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
@@ -546,7 +547,7 @@ protected:
         formats.DovKod4 = u"S"_s;
         formats.CarDec = 2;
         formats.StkMikDec = 2;
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         setParameter(u"TEKPDFGRP"_s, u"TEKGRUP"_s);
         setParameter(u"TEKPDFSIRA"_s, u"SIRANO"_s);
         setParameter(u"TEKPDFALTGRP"_s, u"E"_s);
@@ -587,7 +588,7 @@ TEST_P(GroupedQuotationTest, TheShippedGroupedLayoutsPagesMatchTheGoldenAndLeave
     dialogs.answerChoice(QString());
     form->TeklifOlustur1Click();
     EXPECT_TRUE(messages.takeTexts().isEmpty());
-    EXPECT_EQ(templatePath, QStringLiteral(VEXA_SOURCE_ROOT "/resources/forms/teklif_grup.vfl"));
+    EXPECT_EQ(templatePath, vexa::testing::testPath("sourceRoot", u"resources/forms/teklif_grup.vfl"));
     const QString path = stored(u"120_V1_Teklif.pdf"_s);
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(catalogue(), before);
@@ -597,7 +598,7 @@ TEST_P(GroupedQuotationTest, TheShippedGroupedLayoutsPagesMatchTheGoldenAndLeave
     const std::vector<QImage> pages = vexa::testing::report::rasterizePdf(path, pagesDir.path());
     ASSERT_FALSE(pages.empty()) << "pdftoppm (poppler-utils) did not render " << qPrintable(path);
     EXPECT_EQ(vexa::testing::report::compareWithGolden(pages, u"grouped-pdf"_s, {},
-                                                       QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden")),
+                                                       vexa::testing::testPath("testSourceDir", u"golden")),
               QString());
     // What the pages hold, in order: the groups by their first line, the
     // sub-groups, each currency's totals, the plan of this quotation only.
@@ -685,7 +686,7 @@ TEST_P(GroupedQuotationTest, TheWordItemsFillTheTemplateWithTheQuotationsSets)
         EXPECT_EQ(offered, u"120V1"_s);
         const QString body
             = vexa::testing::normalisedXml(vexa::testing::zipPart(stored(u"120V1.docx"_s), u"word/document.xml"_s));
-        QFile golden(QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/word/") + run.golden);
+        QFile golden(vexa::testing::testPath("testSourceDir", u"golden/word/") + run.golden);
         const QString expected = golden.open(QIODevice::ReadOnly) ? QString::fromUtf8(golden.readAll()) : QString();
         if (body != expected) {
             QFile actual(QDir::current().filePath(run.golden + u".actual"_s));

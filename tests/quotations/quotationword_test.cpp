@@ -147,6 +147,7 @@ TEST_P(QuotationWord, TheGatesComeFirst)
     doc.teklif.open();
     doc.teklif.append();
     doc.teklif.fieldByName(s("FISNO")).setValue(7);
+    doc.teklif.fieldByName(s("ONAYKODU")).setValue(s("Onaylanmadı"));
     doc.teklif.post();
     for (const bool grouped : {false, true}) {
         EXPECT_FALSE(quotations::quotationWordOutput(session(), doc, nullptr, true, grouped));

@@ -9,6 +9,7 @@
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
 #include "tests/support/backendtest.h"
+#include "tests/support/testpaths.h"
 #include "tools/sysdef/sysdefcompiler.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ protected:
     {
         tools::SysdefCompiler compiler;
         for (const QString &name : QStringList{QStringLiteral("00-dictionary.sysdef")} + projectSources)
-            compiler.addFile(QDir(QStringLiteral(VEXA_SYSDEF_SOURCE_DIR)).filePath(name));
+            compiler.addFile(QDir(vexa::testing::testPath("sysdefSourceDir")).filePath(name));
         compiler.addSource(QStringLiteral("test.sysdef"), source);
         const QString path = m_files.filePath(QStringLiteral("VXSys%1.db").arg(m_serial++));
         compiler.write(path);

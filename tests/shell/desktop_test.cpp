@@ -593,7 +593,8 @@ TEST_P(DesktopTest, ATileStartsItsProgramWithoutAShellOrOpensItsFile)
     EXPECT_EQ(opener.opened, QStringList{document});
     EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
     window.gnlApp(QStringLiteral("342503"));
-    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Dosya açılamıyor")});
+    EXPECT_EQ(messages.takeTexts(), QStringList{QStringLiteral("Dosya açılamıyor\r\n\r\n%1\r\nDosya bulunamadı.")
+                                                    .arg(files.filePath(QStringLiteral("yok.pdf")))});
     window.gnlApp(QStringLiteral("3212"));
     EXPECT_TRUE(messages.shown().isEmpty()) << "a tile without a program opens nothing";
 }

@@ -24,6 +24,7 @@
 #include "shell/shellmessages.h"
 #include "tests/support/backendtest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -420,12 +421,16 @@ TEST_P(FirmCreation, ABuildThatFailedOrBrokeOffIsDroppedSoTheNameCanBeUsedAgain)
     EXPECT_FALSE(firm->dialect().tableExists(*firm, QStringLiteral("YARIM")));
 }
 
-TEST_P(FirmCreation, TheSqliteFirmFileAndItsFolderAreTheirOwnersAlone)
+TEST_P(FirmCreation, TheSqliteFirmFileIsNamedInTheQuestionAndItAndItsFolderAreTheirOwnersAlone)
 {
     if (postgres())
         GTEST_SKIP() << "a PostgreSQL firm has no file";
     const std::optional<FirmAlias> alias = createFirm(request());
     ASSERT_TRUE(alias) << qPrintable(messages.lastText());
+    // The question names the file the firm goes into, not a server it has not.
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().first().text,
+              QStringLiteral("Veritabanı Dosyası = %1\r\n\r\nDevam etmek istediğinize emin misiniz?").arg(alias->database));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                           | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     const auto mode = [](const QString &path) { return QString::number(QFileInfo(path).permissions(), 16); };
@@ -554,7 +559,7 @@ TEST_P(FirmCreationPostgres, TheEverydayLoginWorksOnTheFirmButMayChangeNoTableNo
 TEST_P(FirmCreationPostgres, ACreationWhoseProgramWasKilledMidwayCanBeRunAgain_Postgres)
 {
     QProcess worker;
-    worker.start(QStringLiteral(VEXA_FIRM_CREATION_WORKER),
+    worker.start(vexa::testing::testPath("firmCreationWorker"),
                  {vexa::testing::FirmDatabase::systemDefinitionFile(), session().installation().filePath(), m_name,
                   request().server, request().administrator});
     ASSERT_TRUE(worker.waitForStarted());
@@ -771,6 +776,28 @@ TEST_P(FirmCreation, TheWindowMakesTheFirmAndHandsItsAliasToTheLogin)
     EXPECT_EQ(window.result(), QDialog::Accepted) << qPrintable(messages.lastText());
     EXPECT_EQ(window.createdAlias(), m_name);
     EXPECT_EQ(aliasLines().size(), 1);
+}
+
+// Tab walks the window's fields from top to bottom, the database kind
+// among them, past those its kind disables, and then its buttons.
+TEST_P(FirmCreation, TabWalksTheFieldsDownTheWindowTheKindAmongThem)
+{
+    shell::Tffirmaac window(session(), vexa::testing::FirmDatabase::systemDefinitionFile());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.edtFirma->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int step = 0; step < 12 && QApplication::focusWidget(); ++step) {
+        QWidget *focus = QApplication::focusWidget();
+        order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QStringList fields = postgres()
+        ? QStringList{"edtFirma", "cbSurucu", "edtServerName", "edtPort", "edtYonetici", "edtYoneticiSifre", "edtSifre",
+                      "edtSifreTekrar"}
+        : QStringList{"edtFirma", "cbSurucu", "edtSifre", "edtSifreTekrar"};
+    ASSERT_GE(order.size(), fields.size());
+    EXPECT_EQ(order.mid(0, fields.size()), fields) << qPrintable(order.join(u' '));
 }
 
 TEST_P(FirmCreation, CtrlF11ReachesTheRegisteredWindow)

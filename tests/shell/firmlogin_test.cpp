@@ -11,6 +11,7 @@
 #include "shell/shellmessages.h"
 #include "shell/startup/demofirm.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,7 +309,7 @@ TEST_P(FirmLoginTest, TenUsersLeaveTenLinesTheLastFirst)
         ASSERT_TRUE(logIn(QStringLiteral("A"), QString::fromLatin1(code), QStringLiteral("p")).loggedIn)
             << code.constData() << ": " << qPrintable(messages.lastText());
     }
-    QFile golden(QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/login/users-ten.txt"));
+    QFile golden(vexa::testing::testPath("testSourceDir", u"golden/login/users-ten.txt"));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     QFile written(workFile(FirmLogin::UserFile));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

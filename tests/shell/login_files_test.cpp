@@ -1,6 +1,7 @@
 #include "shell/login/firmaliases.h"
 #include "shell/login/textlines.h"
 #include "shell/login/windows1254.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 
 QString goldenPath(const char *name)
 {
-    return QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/login/") + QLatin1String(name);
+    return vexa::testing::testPath("testSourceDir", u"golden/login/") + QLatin1String(name);
 }
 
 QByteArray golden(const char *name)

@@ -358,7 +358,10 @@ TEST_P(MenuDispatcherTest, ReportsReachTheReportEngineWithTheirCodes)
     EXPECT_TRUE(received.front().csorgu.isEmpty());
 }
 
-TEST_P(MenuDispatcherTest, FormClassesOpenANewFormOnEveryCall)
+// A second click on a menu item brings the window it opened to the front
+// instead of a second tab of it; once that window is closed the item opens
+// a new one. Another code opens its own window beside it.
+TEST_P(MenuDispatcherTest, ACodeWhoseWindowIsOpenBringsItForward)
 {
     asAdministrator();
     framework::FormClasses &classes = session().registry().part<framework::FormClasses>();
@@ -368,13 +371,40 @@ TEST_P(MenuDispatcherTest, FormClassesOpenANewFormOnEveryCall)
             form->setObjectName(QLatin1String(name));
             return form;
         });
-    for (const char *code : {"3407", "3407", "201402"})
+    // An opener that opens its window, as the stock cards' does.
+    session().registry().part<core::FormOpeners>().registerOpener(QStringLiteral("stokAc"), [](const core::OpenerCall &) {
+        auto *form = new QWidget;
+        form->setObjectName(QStringLiteral("Tfstok"));
+        framework::openChildWindow(form);
+    });
+    window().show();
+    const auto tabs = [this] {
+        QStringList opened;
+        for (QMdiSubWindow *tab : window().mdiArea()->subWindowList())
+            opened << tab->widget()->objectName();
+        return opened;
+    };
+    const auto active = [this] { return window().mdiArea()->activeSubWindow()->widget()->objectName(); };
+    for (const char *code : {"3407", "201402", "130101"})
         ASSERT_TRUE(dispatch(QLatin1String(code))) << code;
-    QStringList opened;
-    for (QMdiSubWindow *tab : window().mdiArea()->subWindowList())
-        opened << tab->widget()->objectName();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("Tfkartoteks"), QStringLiteral("Tfkartoteks"),
-                                   QStringLiteral("Tfsorgunkasa")}));
+    EXPECT_EQ(tabs(), (QStringList{QStringLiteral("Tfkartoteks"), QStringLiteral("Tfsorgunkasa"), QStringLiteral("Tfstok")}));
+    EXPECT_EQ(active(), QStringLiteral("Tfstok"));
+
+    for (const auto &[code, form] : {std::pair{"3407", "Tfkartoteks"}, std::pair{"130101", "Tfstok"},
+                                     std::pair{"201402", "Tfsorgunkasa"}}) {
+        ASSERT_TRUE(dispatch(QLatin1String(code))) << code;
+        EXPECT_EQ(active(), QLatin1String(form)) << code;
+    }
+    EXPECT_EQ(tabs().size(), 3) << "no second tab";
+
+    QWidget *first = window().mdiArea()->subWindowList().first()->widget();
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    first->close();
+    ASSERT_TRUE(dispatch(QStringLiteral("3407")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabs(), (QStringList{QStringLiteral("Tfsorgunkasa"), QStringLiteral("Tfstok"), QStringLiteral("Tfkartoteks")}));
+    EXPECT_EQ(active(), QStringLiteral("Tfkartoteks"));
 }
 
 // "3411" blocks until its form closes, and the form is gone afterwards.
@@ -459,7 +489,7 @@ TEST_P(MenuDispatcherTest, AUsersProgramTileOpensWhatTheUserStored)
     EXPECT_TRUE(dispatch(QStringLiteral("342501")));
     EXPECT_TRUE(messages.shown().isEmpty()) << "another tile's program";
     EXPECT_TRUE(dispatch(QStringLiteral("342502")));
-    EXPECT_EQ(messages.lastText(), QStringLiteral("Dosya açılamıyor"));
+    EXPECT_EQ(messages.lastText(), QStringLiteral("Dosya açılamıyor\r\n\r\n/nonexistent/vexa-program\r\nDosya bulunamadı."));
 }
 
 VEXA_INSTANTIATE_BACKENDS(MenuDispatcherTest);

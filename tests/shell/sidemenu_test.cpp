@@ -356,6 +356,37 @@ TEST_P(SideMenuTest, EntriesRunAndGroupsOpenFromTheTreeAndTheSearchBox)
     EXPECT_EQ(window().focusWidget(), p.cxAra);
 }
 
+// Enter in the search box, before a row is chosen, opens the first entry the
+// search found, in the order the tree shows them: a group's first entry
+// when a group comes first, never a group shown without its entries
+// ("Cari Hesaplar" for "lar"); nothing when nothing was found or searched.
+TEST_P(SideMenuTest, EnterInTheSearchBoxOpensTheFirstMatch)
+{
+    asAdministrator();
+    shell::SidePanel &p = panel();
+    p.yanmenurefresh();
+    struct Case
+    {
+        const char *search;
+        QStringList ran;
+    };
+    const Case cases[] = {
+        {"satış", {"1101"}}, {"son", {"1104"}}, {"fatura", {"0204"}}, {"cari", {"0201"}}, {"lar", {"1104"}},
+        {"faturalar", {}},   {"yok", {}},        {"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.search);
+        ran.clear();
+        p.cxAra->clear();
+        p.cxDBTr2->selectionModel()->clear();
+        p.cxAra->setFocus();
+        p.cxAra->setText(QString::fromUtf8(c.search));
+        QTest::keyClick(p.cxAra, Qt::Key_Return);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(p.cxAra->text(), QString::fromUtf8(c.search)) << "the search stays";
+    }
+}
+
 TEST_P(SideMenuTest, ASilentAbortOfTheCodeIsSilentAndOtherFailuresAreShown)
 {
     asAdministrator();

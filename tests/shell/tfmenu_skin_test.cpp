@@ -2,6 +2,7 @@
 #include "shell/mainwindow/selectskin.h"
 #include "shell/mainwindow/themes.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/testpaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,7 @@ const char *const SkinNames[] = {"Black",      "Blue",           "Caramel",    "
 
 QDir shippedThemes()
 {
-    return QDir(QStringLiteral(VEXA_SOURCE_ROOT "/resources/themes"));
+    return QDir(vexa::testing::testPath("sourceRoot", u"resources/themes"));
 }
 
 TEST(Themes, EverySkinOfTheUserCardHasAShippedThemeWithItsColours)

@@ -12,6 +12,7 @@
 #include "shell/startup/startupsequence.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -298,7 +299,7 @@ TEST_P(MainWindowStartup, TheInformationPanelShowsWhoWorksWhereAndItsTilesOpenOn
     EXPECT_EQ(panel.dxTileControl1Item3->text(), QStringLiteral("Çözüm Ortağınız\nhttps://destek.example.com"));
 
     // The window in the shipped default look.
-    session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+    session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
     window->SelectSkin(0);
     EXPECT_EQ(session().slot<framework::Skin>().IcerikRengi, framework::WindowsColor(0xF7F6F5));
     window->resize(1100, 700);

@@ -6,6 +6,7 @@
 #include "shell/shellmessages.h"
 #include "shell/startup/versioncheck.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/workerconnection.h"
 
 #include <QProcess>
@@ -181,7 +182,7 @@ class UpgradingWorkstation
 public:
     explicit UpgradingWorkstation(const platform::ConnectionSettings &settings)
     {
-        m_process.setProgram(QStringLiteral(VEXA_UPGRADE_WORKER));
+        m_process.setProgram(vexa::testing::testPath("upgradeWorker"));
         m_process.setArguments(QStringList{vexa::testing::FirmDatabase::systemDefinitionFile()}
                                + vexa::testing::workerConnectionArguments(settings));
         m_process.start();

@@ -32,6 +32,7 @@
 #include "tests/stock/stockwindowtest.h"
 #include "tests/support/fileopener.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +54,7 @@ namespace report = platform::report;
 
 namespace {
 
-const QString ShippedLayouts = QStringLiteral(VEXA_SOURCE_ROOT "/resources/forms/");
+const QString ShippedLayouts = vexa::testing::testPath("sourceRoot", u"resources/forms/");
 
 QString labelRefusal(const std::function<void()> &work)
 {
@@ -82,7 +83,7 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(layouts.isValid());
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         db().exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('ZZD', 'Deneme Doları')"_s);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM, SATFIYAT, SATPCNS, SGRUP1) "
                   "VALUES ('VIDA', 'Çelik vida', 'ADET', 12.5, 'ZZD', 'BAG')"_s);
@@ -293,7 +294,7 @@ TEST_P(BarcodeLabels, Ean13AndCode128LabelsMatchTheirGoldenPageImages)
             session(), u"stok_barkod.vfl"_s, {{u"VIDA"_s, u"869000000001"_s}, {u"VIDA"_s, u"869000000002"_s}}, u"1"_s);
         ASSERT_EQ(pages.pageCount(), 1);
         const QImage page = report::pageImage(report::paperPages(pages), 0, 200).convertToFormat(QImage::Format_RGB32);
-        const QImage expected(QStringLiteral(VEXA_SOURCE_ROOT "/tests/printing/golden/") + golden);
+        const QImage expected(vexa::testing::testPath("sourceRoot", u"tests/printing/golden/") + golden);
         const double differing = vexa::testing::report::differingPixels(page, expected, 48);
         if (differing > 0.002)
             page.save(u"labels-actual-"_s + golden);
@@ -378,7 +379,8 @@ TEST_P(BarcodeLabels, ThePrintingWindowWalksItsThreePages)
     form->Edit12->setText(u"zz_yok.vfl"_s);
     form->Button1->click();
     EXPECT_EQ(messages.takeTexts(), QStringList{messages::LabelDesignFileMissing});
-    EXPECT_EQ(form->edtAyar[printing::LabelSettings::BarType]->text(), u"bcCode39"_s);
+    // The bar type reads as its caption, not the settings' name "bcCode39".
+    EXPECT_EQ(form->edtAyar[printing::LabelSettings::BarType]->text(), u"Code 39"_s);
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(form, &escape);
@@ -410,7 +412,9 @@ TEST_P(BarcodeLabels, ANewDesignRecordTakesItsDefaultsAndItsLayoutOpens)
     ASSERT_TRUE(types);
     EXPECT_EQ(types->count(), 22);
     EXPECT_EQ(types->itemText(0), QString());
-    EXPECT_EQ(types->currentText(), u"bcCodeEAN13"_s);
+    // Shown by their captions, stored by their names.
+    EXPECT_EQ(types->currentText(), u"EAN-13"_s);
+    EXPECT_EQ(types->itemText(types->findData(u"bcCode_2_5_interleaved"_s)), u"2/5 Interleaved"_s);
     form->resize(680, 400);
     vexa::testing::saveScreenshot(*form, u"stok_barkoddz"_s);
 

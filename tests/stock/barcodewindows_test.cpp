@@ -23,6 +23,7 @@
 #include "core/session/installationsettings.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
@@ -31,9 +32,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -71,7 +75,7 @@ protected:
         grant(u"M_STOK"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
         ASSERT_TRUE(system.isValid());
         session().SistemYolu = system.path();
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         session().DBConn.exec(u"INSERT INTO DOVIZ (DOVKOD, DOVADI) VALUES ('ZZD', 'Deneme Doları')"_s);
         session().DBConn.exec(u"INSERT INTO STOK (STOKKOD, CINSI, SATFIYAT, SATPCNS) VALUES ('VIDA', 'Çelik vida', 12.5, 'ZZD')"_s);
         session().DBConn.exec(u"INSERT INTO STOK (STOKKOD, CINSI) VALUES ('SOMUN', 'Somun')"_s);
@@ -225,9 +229,31 @@ TEST_P(BarcodeWindows, TheLabelWindowReadsAndSavesItsSettingsFile)
     EXPECT_EQ(shown[printing::LabelSettings::PageWidth], u"150"_s);
     EXPECT_EQ(shown[printing::LabelSettings::PageHeight], u"250"_s);
     EXPECT_EQ(shown[printing::LabelSettings::LabelWidth], u"90"_s);
-    EXPECT_EQ(form->cbBarTipi->currentText(), u"bcCode39"_s);
-    form->cbBarTipi->setCurrentText(u"bcCodeEAN13"_s);
+    // The bar types read as a user names them; the file keeps the names.
+    EXPECT_EQ(form->cbBarTipi->currentText(), u"Code 39"_s);
+    EXPECT_EQ(form->cbBarTipi->currentData().toString(), u"bcCode39"_s);
+    form->cbBarTipi->setCurrentText(u"EAN-13"_s);
     form->resize(900, 520);
+    // Each caption of the toolbar fits its own button: "Rapor Dizaynı" and
+    // "Ayarları Kaydet" do not run into each other.
+    const auto *bar = form->findChild<QToolBar *>(u"ToolBar1"_s);
+    ASSERT_NE(bar, nullptr);
+    QList<const QToolButton *> buttons;
+    for (const QToolButton *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (button->isVisibleTo(form) && !button->text().isEmpty())
+            buttons << button;
+    ASSERT_GE(buttons.size(), 2);
+    std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const QToolButton *button = buttons[i];
+        const QString caption = QString(button->text()).remove(u'&');
+        // What the style needs to draw the caption and its margins.
+        EXPECT_GE(button->width(), button->sizeHint().width()) << qPrintable(caption);
+        EXPECT_LT(button->fontMetrics().horizontalAdvance(caption), button->width()) << qPrintable(caption);
+        if (i > 0) {
+            EXPECT_GE(button->x(), buttons[i - 1]->geometry().right()) << qPrintable(caption);
+        }
+    }
     vexa::testing::saveScreenshot(*form, u"barkodbas"_s);
 
     ASSERT_TRUE(run([&] { form->ToolButton7Click(); }));

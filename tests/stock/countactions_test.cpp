@@ -103,9 +103,14 @@ TEST_P(CountActions, TheAcceptanceTakesASavedCount)
 
     messages.answer(core::mesajSonucu::Tamam);
     messages.answer(core::mesajSonucu::Evet);
-    EXPECT_GT(acceptCount(session(), nullptr, document), 0);
+    const double slip = acceptCount(session(), nullptr, document);
+    EXPECT_GT(slip, 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM STOKHAR WHERE FISTURU = 'Sayım' AND GC = 'G' AND MIKTAR = 2"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM SAYIMM"_s), 0);
+    // The acceptance ends with a word on where the differences went.
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.lastText(),
+              u"Sayım kabul edildi. Sayım farkları %1 numaralı stok fişine yazıldı."_s.arg(QString::number(slip, 'f', 0)));
 }
 
 VEXA_INSTANTIATE_BACKENDS(CountActions);

@@ -8,10 +8,13 @@
 #include "core/notes/notes.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/datagrid.h"
+#include "framework/lookups/tqvldbcomedit5.h"
+#include "framework/widgets/editorcolors.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 
 #include <QAction>
 #include <QHash>
@@ -375,6 +378,35 @@ TEST_P(DefinitionCards, ADepotCodeOfAnotherDepotIsRefusedAsItIsTyped)
     EXPECT_TRUE(run([&] { code.setValue(u"D1"_s); }));
     EXPECT_TRUE(run([&] { code.setValue(u"D3"_s); }));
     EXPECT_TRUE(messages.shown().isEmpty()) << qPrintable(messages.lastText());
+}
+
+// The depot's two colours show as swatches of the colour they hold, not
+// as the numbers they are stored as, and follow the record.
+TEST_P(DefinitionCards, TheDepotsColoursShowAsSwatchesOfTheirColour)
+{
+    Card card;
+    ASSERT_TRUE(run([&] { card.reset(stock::depoAc(session(), {.lyeni = true, .cDefDeger = u"D9"_s})); }))
+        << qPrintable(messages.lastText());
+    ASSERT_NE(card, nullptr);
+    QHash<QString, framework::TQVLDBComEdit5 *> colours;
+    for (auto *edit : card->findChildren<framework::TQVLDBComEdit5 *>())
+        colours.insert(edit->link().fieldName().toUpper(), edit);
+    ASSERT_TRUE(colours.contains(u"EKIPRENK"_s) && colours.contains(u"BTNRENK"_s));
+    const auto shows = [](const QWidget *edit, const QColor &colour) {
+        return edit->palette().color(QPalette::Base) == colour && edit->palette().color(QPalette::Text) == colour;
+    };
+    EXPECT_EQ(colours[u"EKIPRENK"_s]->XlTable(), u"XCOLOR"_s);
+    // 8404992 is 0x804000 in the blue-green-red order colours are stored in.
+    EXPECT_TRUE(shows(colours[u"EKIPRENK"_s], QColor(0x00, 0x40, 0x80)));
+    EXPECT_TRUE(shows(colours[u"BTNRENK"_s], QColor(0xFD, 0xFE, 0xFF)));
+    card->resize(620, 300);
+    vexa::testing::saveScreenshot(*card, u"depo-renkleri"_s);
+
+    card->record().fieldByName(u"BTNRENK"_s).setValue(255);
+    EXPECT_TRUE(shows(colours[u"BTNRENK"_s], QColor(Qt::red)));
+    card->record().fieldByName(u"BTNRENK"_s).clear();
+    EXPECT_EQ(colours[u"BTNRENK"_s]->palette().color(QPalette::Base),
+              framework::EditorColors::fromSession(session()).edit);
 }
 
 VEXA_INSTANTIATE_BACKENDS(DefinitionCards);

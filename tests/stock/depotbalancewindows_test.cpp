@@ -17,6 +17,7 @@
 #include "platform/usererror.h"
 #include "tests/stock/model/movementlines.h"
 #include "tests/stock/stockwindowtest.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ protected:
         StockWindowTest::SetUp();
         if (IsSkipped())
             return;
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         grant(u"M_DEPO_KARTLARI"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
         db().exec(u"INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('A', 'Ana'), ('MERKEZ', 'Merkez Depo'), ('YAN', 'Yan Depo')"_s);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, STOKTIPI) VALUES ('VIDA', 'Vida', 'M')"_s);

@@ -23,6 +23,7 @@
 #include "printing/labels/labelsettingsfields.h"
 #include "tests/stock/stockwindowtest.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ protected:
             return;
         ASSERT_TRUE(system.isValid());
         session().SistemYolu = system.path();
-        session().ExeYolu = QStringLiteral(VEXA_SOURCE_ROOT "/resources/");
+        session().ExeYolu = vexa::testing::testPath("sourceRoot", u"resources/");
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI) VALUES ('K', 'Kalem'), ('M', 'Masa')"_s);
         db().exec(u"INSERT INTO STOKBARKOD (STOKKOD, STBARKOD, BIRIM) VALUES ('K', '8690001', 'ADET')"_s);
         db().exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('120', 'Müşteri A.Ş.')"_s);
@@ -298,7 +299,7 @@ TEST_P(SerialTrackingWindows, TheLabelDialogKeepsItsSettingsAndPrintsASerialALab
     EXPECT_EQ(shown[LabelSettings::PageHeight], u"250"_s);
     EXPECT_EQ(shown[LabelSettings::Across], u"2"_s);
     EXPECT_EQ(shown[LabelSettings::LayoutFile], u"stok_barkod_serino.vfl"_s);
-    dialog.fields->cbBarTipi->setCurrentText(u"bcCode128B"_s);
+    dialog.fields->cbBarTipi->setCurrentText(u"Code 128 B"_s);
     dialog.resize(1000, 560);
     vexa::testing::saveScreenshot(dialog, u"barkodbas_serino"_s);
 

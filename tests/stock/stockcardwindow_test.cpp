@@ -6,6 +6,7 @@
 #include "stock/stockmessages.h"
 #include "stock/stockmodule.h"
 #include "stock/subitems/tfstokalt.h"
+#include "stock/status/tfstokbilgi.h"
 #include "stock/subitems/tfstokarzkod.h"
 
 #include "core/registry/registry.h"
@@ -389,6 +390,38 @@ TEST_P(StockCardWindow, EachWindowOffersItsOwnKindAndThePricePagesFollowTheRight
     EXPECT_FALSE(card->AlisFiyati1->isVisible());
     EXPECT_TRUE(card->PageGiris->isTabVisible(card->PageGiris->indexOf(card->TabSatis)));
     EXPECT_TRUE(card->SatisFiyati1->isVisible());
+}
+
+// F8 "Stok Durum" works on the list as on the card: the status of the
+// card under the cursor opens.
+TEST_P(StockCardWindow, F8OnTheListOpensTheStatusOfTheCardUnderTheCursor)
+{
+    const Card card = open(u"M"_s);
+    ASSERT_NE(card, nullptr);
+    card->show();
+    ASSERT_EQ(card->PageControl1->currentWidget(), card->TabSheet2);
+    ASSERT_TRUE(card->qry().locate(u"STOKKOD"_s, u"SOMUN"_s));
+    const auto statusWindows = [] {
+        QList<stock::Tfstokbilgi *> found;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *status = dynamic_cast<stock::Tfstokbilgi *>(window))
+                found << status;
+        return found;
+    };
+    QTest::keyClick(card->DBGrid1, Qt::Key_F8);
+    QList<stock::Tfstokbilgi *> opened = statusWindows();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first()->cStokKod, u"SOMUN"_s);
+    delete opened.first();
+
+    // On the entry page it is the card's own.
+    ASSERT_TRUE(card->qry().locate(u"STOKKOD"_s, u"VIDA"_s));
+    ASSERT_TRUE(card->SayfaGec(card->TabSheet1, false));
+    QTest::keyClick(card->DBGrid1, Qt::Key_F8);
+    opened = statusWindows();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first()->cStokKod, u"VIDA"_s);
+    delete opened.first();
 }
 
 TEST_P(StockCardWindow, ThePagesListTheCardsOwnRows)

@@ -6,6 +6,7 @@
 #include "schema/firmschema.h"
 #include "schema/systemdefinition.h"
 #include "schema/upgradelog.h"
+#include "tests/support/firmdatabasepaths.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -123,7 +124,7 @@ QString templateKey()
     if (!definition.exists())
         throw std::runtime_error("the system-definition file is missing; build the project first");
     QString source = definition.absoluteFilePath() + QLatin1Char('|') + QString::number(definition.lastModified().toMSecsSinceEpoch());
-    for (const QString &library : QStringLiteral(VEXA_SCHEMA_LIBRARIES).split(QLatin1Char('|'))) {
+    for (const QString &library : schemaLibraries().split(QLatin1Char('|'))) {
         const QFileInfo file(library);
         source += QLatin1Char('|') + library + QLatin1Char('|') + QString::number(file.lastModified().toMSecsSinceEpoch());
     }
@@ -141,7 +142,7 @@ void buildSchema(Database &db)
 /// running side by side build it once.
 QString sqliteTemplate()
 {
-    const QDir dir(QStringLiteral(VEXA_TEST_TEMPLATE_DIR));
+    const QDir dir(firmTemplateFolder());
     dir.mkpath(QStringLiteral("."));
     const QString prefix = QStringLiteral("firma-");
     const QString name = prefix + templateKey() + QLatin1String(".db");
@@ -279,11 +280,6 @@ ConnectionSettings FirmDatabase::postgresAdminSettings()
     s.user = qEnvironmentVariable("VEXA_TEST_PGUSER", QStringLiteral("vexa"));
     s.database = QStringLiteral("postgres");
     return s;
-}
-
-QString FirmDatabase::systemDefinitionFile()
-{
-    return QStringLiteral(VEXA_SYSDEF_FILE);
 }
 
 FirmDatabase::FirmDatabase(Backend backend, Content content)

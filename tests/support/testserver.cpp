@@ -177,8 +177,11 @@ std::vector<std::string> becomeTest(const Request &request, const int (&streams)
             close(fd);
     setpgid(0, 0);
     clearenv();
+    // setenv keeps its own copies: a string given to putenv would be lost
+    // once the test sets that variable again.
     for (const std::string &variable : request.environment)
-        putenv(strdup(variable.c_str()));
+        if (const std::size_t equals = variable.find('='); equals != std::string::npos && equals > 0)
+            setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
     if (chdir(request.folder.c_str()) != 0) {
         std::perror(request.folder.c_str());
         _exit(1);

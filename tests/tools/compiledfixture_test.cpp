@@ -1,3 +1,4 @@
+#include "tests/support/testpaths.h"
 #include "tests/tools/sysdeftest.h"
 
 #include <QSet>
@@ -7,7 +8,7 @@ using vexa::platform::Query;
 
 namespace {
 
-const QString GoldenFile = QStringLiteral(VEXA_TOOLS_TEST_DIR "/golden/samplemodule-sysdef.txt");
+const QString GoldenFile = vexa::testing::testPath("testSourceDir", u"golden/samplemodule-sysdef.txt");
 
 /// Every table of a compiled file in name order: its CREATE statement, then
 /// its rows in key order, one a line, each value as SQLite quotes it (so that
@@ -88,7 +89,7 @@ TEST_F(CompiledFixtureTest, TheSampleModuleCompilesToTheRowsOfTheGoldenDump)
     expected.removeLast();
 
     if (actual != expected) {
-        const QString written = QStringLiteral(VEXA_TOOLS_TEST_OUTPUT_DIR "/samplemodule-sysdef.txt");
+        const QString written = vexa::testing::testPath("outputDir", u"samplemodule-sysdef.txt");
         QFile out(written);
         if (out.open(QIODevice::WriteOnly | QIODevice::Text))
             out.write((actual.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());

@@ -1,3 +1,4 @@
+#include "tests/support/testpaths.h"
 #include "tests/tools/sysdeftest.h"
 #include "tools/sysdef/rowtypesource.h"
 
@@ -57,10 +58,10 @@ TEST_F(RowTypeSourceTest, TheSampleTableGeneratesTheGoldenHeaderAndSource)
     ASSERT_EQ(rowTypesError(QString(), {u"ORNEKTUR"_s}), QString());
     for (const char *name : {"ornektur.h", "ornektur.cpp"}) {
         SCOPED_TRACE(name);
-        const QString golden = QStringLiteral(VEXA_TOOLS_TEST_DIR "/golden/%1.txt").arg(QLatin1String(name));
+        const QString golden = vexa::testing::testPath("testSourceDir", u"golden/%1.txt").arg(QLatin1String(name));
         const QString actual = textOf(generated(name));
         if (actual != textOf(golden)) {
-            const QString written = QStringLiteral(VEXA_TOOLS_TEST_OUTPUT_DIR "/%1.txt").arg(QLatin1String(name));
+            const QString written = vexa::testing::testPath("outputDir", u"%1.txt").arg(QLatin1String(name));
             QFile out(written);
             if (out.open(QIODevice::WriteOnly))
                 out.write(actual.toUtf8());

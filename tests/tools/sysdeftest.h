@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "tools/sysdef/compileerror.h"
 #include "tools/sysdef/sysdefcompiler.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@
 namespace vexa::testing {
 
 /// The sample module's source: the fixture of the compiler's goldens.
-inline const QString SampleModuleFile = QStringLiteral(VEXA_SOURCE_ROOT "/tests/samplemodule/samplemodule.sysdef");
+inline const QString SampleModuleFile = vexa::testing::testPath("sourceRoot", u"tests/samplemodule/samplemodule.sysdef");
 
 /// A source of a test: its file name, as error messages name it, and text.
 struct SysdefSource
@@ -41,7 +42,7 @@ protected:
 
     static QString dictionarySource()
     {
-        QFile file(QDir(QStringLiteral(VEXA_SYSDEF_SOURCE_DIR)).filePath(QStringLiteral("00-dictionary.sysdef")));
+        QFile file(QDir(vexa::testing::testPath("sysdefSourceDir")).filePath(QStringLiteral("00-dictionary.sysdef")));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return QString::fromUtf8(file.readAll());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/testpaths.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -9,7 +11,7 @@ namespace vexa::testing {
 /// A rate document of tests/treasury/golden.
 inline QByteArray goldenDocument(const char *name)
 {
-    QFile file(QStringLiteral(VEXA_TREASURY_GOLDEN_DIR "/") + QLatin1String(name));
+    QFile file(vexa::testing::testPath("treasuryGoldenDir", QString::fromLatin1(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -2,14 +2,12 @@
 
 #include "platform/db/connectionsetup.h"
 #include "platform/db/database.h"
+#include "platform/db/keptstatements.h"
 #include "treasury/rates/rates.h"
 
 #include <sqlite3.h>
 
-#include <QMutex>
 #include <QString>
-
-#include <unordered_map>
 
 namespace vexa::treasury {
 
@@ -24,7 +22,14 @@ DECLARE
   r double precision;
 BEGIN
   -- The code as the column's own type: its index finds the row, and case is ignored as on SQLite.
-  SELECT SATIS INTO r FROM KUR WHERE TARIH <= p_tarih AND DOVKOD = p_kod::citext AND %1 ORDER BY TARIH DESC LIMIT 1;
+  -- The server compares the code (a case-folding compare) on every index entry of the page it
+  -- reads, a page of one currency's rates for an unbounded scan: the week before the day is
+  -- looked at first, which stops the scan after a few entries, and the rest only without a rate in it.
+  SELECT SATIS INTO r FROM KUR WHERE TARIH <= p_tarih AND TARIH > p_tarih - INTERVAL '7 days'
+    AND DOVKOD = p_kod::citext AND %1 ORDER BY TARIH DESC LIMIT 1;
+  IF r IS NULL THEN
+    SELECT SATIS INTO r FROM KUR WHERE TARIH <= p_tarih AND DOVKOD = p_kod::citext AND %1 ORDER BY TARIH DESC LIMIT 1;
+  END IF;
   IF r IS NULL THEN
     SELECT SATIS INTO r FROM KUR WHERE TARIH > p_tarih AND DOVKOD = p_kod::citext AND %1 ORDER BY TARIH LIMIT 1;
   END IF;
@@ -57,11 +62,8 @@ QByteArray ratesSql()
         .toUtf8();
 }
 
-/// The rates statement of each SQLite connection, prepared at its first
-/// call and finalized before the connection closes. A connection runs on
-/// one thread at a time, so only the map needs the lock.
-QMutex statementsLock;
-std::unordered_map<sqlite3 *, sqlite3_stmt *> statementByConnection;
+/// The rates statement of each SQLite connection.
+platform::KeptStatements keptStatements;
 
 /// Binds an argument of the call without a copy of its text: the statement
 /// is reset and its bindings cleared before the call returns.
@@ -91,17 +93,11 @@ void paracevir(sqlite3_context *context, int, sqlite3_value **argv)
     }
     sqlite3 *db = sqlite3_context_db_handle(context);
     const platform::NestedStatementScope nested;
-    sqlite3_stmt *rates = nullptr;
-    {
-        QMutexLocker locker(&statementsLock);
-        sqlite3_stmt *&kept = statementByConnection[db];
-        static const QByteArray sql = ratesSql();
-        if (!kept && sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &kept, nullptr)
-                         != SQLITE_OK) {
-            sqlite3_result_error(context, sqlite3_errmsg(db), -1);
-            return;
-        }
-        rates = kept;
+    static const QByteArray sql = ratesSql();
+    sqlite3_stmt *rates = keptStatements.statement(db, 0, sql);
+    if (!rates) {
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+        return;
     }
     bindArgument(rates, 1, argv[2]);
     bindArgument(rates, 2, argv[0]);
@@ -122,15 +118,8 @@ void registerOn(platform::Database &db)
 
 void finalizeOn(platform::Database &db)
 {
-    sqlite3 *connection = platform::sqliteConnection(db);
-    if (!connection)
-        return;
-    QMutexLocker locker(&statementsLock);
-    const auto found = statementByConnection.find(connection);
-    if (found == statementByConnection.end())
-        return;
-    sqlite3_finalize(found->second);
-    statementByConnection.erase(found);
+    if (sqlite3 *connection = platform::sqliteConnection(db))
+        keptStatements.release(connection);
 }
 
 } // namespace

@@ -4,16 +4,11 @@
 #include <QObject>
 
 #include <functional>
-#include <initializer_list>
-
-class QWidget;
 
 namespace vexa::invoicing {
 
-class StockDocument;
-
-/// Runs `left` when a watched editor loses the focus: the document forms'
-/// header discounts and VAT rate re-total on leaving.
+/// Runs `left` when a watched editor loses the focus: the order form checks
+/// the contact who ordered when it is left.
 class FocusLeft final : public QObject
 {
 public:
@@ -34,13 +29,5 @@ protected:
 private:
     std::function<void()> m_left;
 };
-
-/// The header's discounts (FISKONTO … FISKONTO5, SISKONTO) and VAT rate
-/// (FKDV) on `pages` run `retotal` when they are left; a refusal it ends in
-/// is told already.
-void retotalOnLeaving(QObject &owner, std::function<void()> retotal, std::initializer_list<const QWidget *> pages);
-/// The same for `document`, while its lines are open and its header is
-/// edited.
-void retotalOnLeaving(QObject &owner, StockDocument &document, std::initializer_list<const QWidget *> pages);
 
 } // namespace vexa::invoicing

@@ -5,7 +5,8 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 
-#include <QVariantList>
+#include <QList>
+#include <QVariant>
 
 namespace vexa::invoicing {
 

@@ -1,7 +1,9 @@
 #include "invoicing/waybills/conversion/faturagecis.h"
 
+#include "invoicing/documents/kindnumber.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
+#include "invoicing/waybills/waybillkinds.h"
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
@@ -61,8 +63,18 @@ double faturaGecis(core::Session &session, StockDocument &waybill, framework::Re
     double invoice = 0;
     try {
         platform::Transaction transaction(session.DBConn);
+        // The invoice takes the number the waybill names for it, else the
+        // next of its kind, had first so that the numbering lock comes
+        // before the keys the conversion takes.
+        const WaybillKind *kind = waybillKindNamed(header.fieldByName(u"FISTURU"_s).asString());
+        const QString number = blank(header, u"FATURANO"_s) && kind
+                                   ? nextNumberOfKind(session, u"STKFIS"_s, kind->invoiceKind)
+                                   : QString();
         invoice = documents::EvrakAktar(session, WaybillToInvoice, key);
         if (invoice > 0) {
+            if (!number.isEmpty())
+                session.DBConn.exec(u"UPDATE STKFIS SET EVRAKNO = :EVRAKNO WHERE FISNO = :FISNO"_s,
+                                    {{u"EVRAKNO"_s, number}, {u"FISNO"_s, invoice}});
             platform::Query row(session.DBConn, u"SELECT FISNO, EVRAKNO, TARIH FROM STKFIS WHERE FISNO = :FISNO"_s);
             row.bind(u"FISNO"_s, invoice).exec();
             if (!row.next())

@@ -22,7 +22,9 @@ class StockDocument;
 /// "Faturalaştırmak istediğinize emin misiniz" must be answered yes.
 ///
 /// In one transaction: the copier's conversion (kind 3: the invoice header,
-/// its account movement, the waybill's lines moved to it), then the waybill
+/// its account movement, the waybill's lines moved to it), the invoice's
+/// number the waybill's FATURANO or, when blank, the next of the invoice's
+/// kind (nextNumberOfKind), then the waybill
 /// stamped with the invoice's key, number and date through `save`, the
 /// waybill's own save of the edited header with the invoiced lock off
 /// (which gives its lines the invoice's key again and rewrites its

@@ -259,7 +259,9 @@ void TfTeklifBirlestir::cxGrid1DBTableView1KeyDown(QKeyEvent &key, bool &consume
 
 bool TfTeklifBirlestir::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == d->view && event->type() == QEvent::KeyPress) {
+    // The kind first: the view's events come here while it is destroyed
+    // too, when it is no longer a table view to compare with.
+    if (event->type() == QEvent::KeyPress && watched == d->view) {
         bool consumed = false;
         framework::runControlEvent([&] { cxGrid1DBTableView1KeyDown(*static_cast<QKeyEvent *>(event), consumed); });
         if (consumed)

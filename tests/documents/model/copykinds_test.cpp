@@ -20,8 +20,8 @@ protected:
         setParameter(QStringLiteral("TEKONAY"), QStringLiteral("ONY"));
         setParameter(QStringLiteral("TEK2YENIKOD"), QStringLiteral("YK"));
         setParameter(QStringLiteral("TEK2SATIS"), QStringLiteral(" "));
-        setParameter(QStringLiteral("SIPONAY"), QStringLiteral("SA"));
-        setParameter(QStringLiteral("SIPONAYV"), QStringLiteral("SV"));
+        setParameter(QStringLiteral("SIPONAY"), QStringLiteral("Sevkedilebilir"));
+        setParameter(QStringLiteral("SIPONAYV"), QStringLiteral("Onay Bekliyor"));
         setParameter(QStringLiteral("STK_DEPO"), QStringLiteral("D1"));
 
         insert(QStringLiteral("TEKLIF"), {{"FISNO", 10.0}, {"KODU", "C1"}, {"FISTURU", "Verilen"}, {"TEKLIFACIK", "not"}});
@@ -58,7 +58,7 @@ TEST_P(CopyKinds, EachKindWritesItsRecipesValues)
     const QList<Case> cases{
         {1, 50, {{"TEKLIF", "KODU", "FISNO = %1", "C2"}, {"TEKLIF", "EVRAKNO", "FISNO = %1", "REV-1"},
                  {"TEKHAR", "STOKKOD", "FISNO = %1", "OLD"}, {"TEKLIF", "ONAYKODU", "FISNO = %1", "ONY"}}},
-        {4, 20, {{"SIPM", "SIPONAY", "SIPNO = %1", "SV"}, {"SIPM", "KAPALI", "SIPNO = %1", "H"},
+        {4, 20, {{"SIPM", "SIPONAY", "SIPNO = %1", "Onay Bekliyor"}, {"SIPM", "KAPALI", "SIPNO = %1", "H"},
                  {"SIPH", "KAPALI", "SIPNO = %1", "H"}, {"SIPH", "TESLIMEDILEN", "SIPNO = %1", "0"}}},
         {6, 30, {{"ARZ", "GENTOP", "AFIS = %1", "0"}, {"ARZ", "KODU", "AFIS = %1", "C1"},
                  {"ARZ", "COUNT(*)", "BTARIH IS NOT NULL AND AFIS = %1", "1"}}},
@@ -97,6 +97,50 @@ TEST_P(CopyKinds, TheFatstacikSettingGivesSlipLinesTheStockCardsName)
         ASSERT_GT(slip, 0.0) << qPrintable(messages.lastText());
         EXPECT_EQ(value(QStringLiteral("STOKHAR"), QStringLiteral("ACIKLAMA"), QStringLiteral("FISNO = %1").arg(slip)).toString(),
                   QString::fromUtf8(expected));
+    }
+}
+
+// A quotation made by the copier, a copy (kind 0) or one made from a
+// service ticket (kind 7), starts in TEKONAY; without it, approved in a
+// firm without the approval workflow, where no step would approve it, and
+// not approved under the workflow, whose "Onayla" then takes it on.
+TEST_P(CopyKinds, ACopiedQuotationStartsInTheFirmsInitialApprovalState)
+{
+    const struct
+    {
+        const char *tekonay;
+        const char *workflow;
+        const char *expected;
+    } cases[] = {
+        {"", "H", "Onaylandı"},    {" ", "", "Onaylandı"},        {"", "E", "Onaylanmadı"},
+        {"ONY", "H", "ONY"},       {"Onaylandı", "E", "Onaylandı"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.tekonay) + "/" + c.workflow);
+        setParameter(QStringLiteral("TEKONAY"), QString::fromUtf8(c.tekonay));
+        setParameter(QStringLiteral("ISKONTOYETKI"), QString::fromUtf8(c.workflow));
+        for (const auto &[kind, source] : {std::pair{0, 10.0}, std::pair{7, 30.0}}) {
+            const double copy = EvrakAktar(session(), kind, source);
+            ASSERT_GT(copy, 0.0) << kind << " " << qPrintable(messages.lastText());
+            const QString where = QStringLiteral("FISNO = %1").arg(copy, 0, 'f', 0);
+            EXPECT_EQ(value(QStringLiteral("TEKLIF"), QStringLiteral("ONAYKODU"), where).toString(), QString::fromUtf8(c.expected))
+                << kind;
+        }
+    }
+}
+
+// A copied order of a firm whose approval setting is blank, or names no
+// state, is a new record, as a new order is, so that it can be sent for
+// approval.
+TEST_P(CopyKinds, AnOrderCopiedUnderABlankApprovalSettingIsANewRecord)
+{
+    for (const char *setting : {"", "SV"}) {
+        SCOPED_TRACE(setting);
+        setParameter(QStringLiteral("SIPONAYV"), QString::fromUtf8(setting));
+        const double copy = EvrakAktar(session(), 4, 20);
+        ASSERT_GT(copy, 0.0) << qPrintable(messages.lastText());
+        EXPECT_EQ(value(QStringLiteral("SIPM"), QStringLiteral("SIPONAY"), QStringLiteral("SIPNO = %1").arg(copy, 0, 'f', 0)).toString(),
+                  QStringLiteral("Yeni Kayıt"));
     }
 }
 

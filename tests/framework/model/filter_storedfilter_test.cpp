@@ -5,6 +5,7 @@
 #include "framework/filter/filterdictionary.h"
 #include "platform/db/dberror.h"
 #include "platform/usererror.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,7 @@ void PrintTo(const FilterLine &l, std::ostream *out)
 namespace {
 
 const QString GoldenFile
-    = QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/filter/99FLTKART.flt");
+    = vexa::testing::testPath("testSourceDir", u"golden/filter/99FLTKART.flt");
 
 framework::FilterField field(const char *name)
 {

@@ -222,6 +222,57 @@ TEST_P(LinesWriterTest, ALineIsKnownByItsLineKey)
     EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1 A1 5"), QStringLiteral("3  7")}));
 }
 
+// The lines' numbers follow the records' order when they have another: the
+// numbers held go to the records ascending, a missing or repeated one
+// taking the one before's plus 1; lines in order keep theirs, and so do
+// lines numbered by their line key. Written, they are stored in the order
+// the records had.
+TEST_P(LinesWriterTest, TheNumbersFollowTheRecordsOrder)
+{
+    framework::LineTable byMaterial = Lines;
+    byMaterial.lineKeyColumn = QStringLiteral("MALZEME");
+    const LinesWriter writer(conn(), byMaterial);
+    struct Case
+    {
+        QVariantList held;
+        QList<double> numbers;
+    };
+    const Case cases[] = {
+        {{10, 20, 30}, {10, 20, 30}},
+        {{30, 10, 20}, {10, 20, 30}},
+        {{20, 11, 12}, {11, 12, 20}},
+        {{10, QVariant(), 20}, {10, 20, 21}},
+        {{5, 5, 5}, {5, 6, 7}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.numbers.last());
+        edited.close();
+        edited.open();
+        for (int i = 0; i < int(c.held.size()); ++i)
+            add(1, c.held.at(i), QStringLiteral("M%1").arg(i + 1), i + 1);
+        edited.setRecNo(2);
+        writer.followRecordOrder(edited);
+        QList<double> numbers;
+        for (int recNo = 1; recNo <= edited.recordCount(); ++recNo)
+            numbers << edited.valueAt(recNo, edited.fieldByName(QStringLiteral("SIRANO")).index()).toDouble();
+        EXPECT_EQ(numbers, c.numbers);
+        EXPECT_EQ(edited.recNo(), 2) << "the cursor stays";
+        EXPECT_EQ(edited.state(), platform::Dataset::State::Browse);
+    }
+    LinesWriter(conn(), byMaterial).write({1}, edited);
+    QStringList stored;
+    for (const QString &line : lines(1))
+        stored << line.section(QLatin1Char(' '), 1, 1);
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("M1"), QStringLiteral("M2"), QStringLiteral("M3")}));
+
+    edited.close();
+    edited.open();
+    add(1, 3, QStringLiteral("A"), 1);
+    add(1, 1, QStringLiteral("B"), 2);
+    LinesWriter(conn(), Lines).followRecordOrder(edited);
+    EXPECT_EQ(edited.valueAt(1, edited.fieldByName(QStringLiteral("SIRANO")).index()).toInt(), 3) << "a line key stays";
+}
+
 VEXA_INSTANTIATE_BACKENDS(LinesWriterTest);
 
 } // namespace

@@ -573,7 +573,9 @@ TEST_P(SlipSaveTest, DiscountsOutsideTheirBoundsAreRefusedAtEntryAndAtTheSave)
         EXPECT_EQ(number(*dataset, field), 100) << "100 % is a rate";
         set(*dataset, field, 0);
     }
-    typing.lines().post();
+    // A header discount re-totals the slip, which posts the line typed in.
+    if (typing.lines().isEditing())
+        typing.lines().post();
 
     const struct
     {

@@ -2,6 +2,7 @@
 #include "stock/stockmessages.h"
 #include "tests/core/concurrentworkstations.h"
 #include "tests/support/backendtest.h"
+#include "tests/support/testpaths.h"
 
 #include <QRegularExpression>
 
@@ -53,7 +54,7 @@ protected:
     void raceFor(const char *mode, const char *depot)
     {
         const QStringList users{u"1"_s, u"2"_s, u"3"_s, u"4"_s};
-        vexa::testing::WorkstationRounds workstations(QStringLiteral(VEXA_STOCK_BALANCE_WORKER), firm().settings(),
+        vexa::testing::WorkstationRounds workstations(vexa::testing::testPath("stockBalanceWorker"), firm().settings(),
                                                       QLatin1String(mode), SalesEach, users);
         ASSERT_TRUE(workstations.ready());
         const QString stop = u"Stok Kod: VIDA|Eksi bakiye veriyor."_s;

@@ -1,12 +1,14 @@
 #include "invoicing/documents/stockdocument.h"
 
 #include "invoicing/invoicingmessages.h"
+#include "invoicing/totals/datasettotals.h"
 #include "core/messages/messageservice.h"
 #include "core/settings/formats.h"
 #include "platform/data/field.h"
 #include "tests/core/sessiontest.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -380,6 +382,41 @@ TEST_P(StockDocumentTest, APrefixCompletesToTheNextNumberOfTheKind)
     EXPECT_TRUE(messages.lastText().startsWith(invoicing::messages::NoDocumentNumber)) << qPrintable(messages.lastText());
 }
 
+// A document filled from another without a number is proposed the next
+// one of its kind after the prefix of the kind's latest number, as that
+// prefix typed would give; a kind without numbers starts at 1, one whose
+// latest number has no "-" runs on without a prefix, and a number given
+// stays.
+TEST_P(StockDocumentTest, AFilledDocumentWithoutANumberIsProposedTheNextOfItsKind)
+{
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (1, 'Satış', 'SF-17'), (2, 'Alış', 'A-40'), "
+         "(3, 'Satış', 'SF-3'), (4, 'Satış', ''), (5, 'İade verilen', 'X-9'), (6, 'İade verilen', '7')");
+    const struct
+    {
+        const char *code;
+        const char *given;
+        const char *number;
+        bool proposed;
+    } cases[] = {
+        {"04", "", "SF-18", true},
+        {"03", "", "A-41", true},
+        {"07", "", "1", true},
+        {"08", "", "10", true},
+        {"04", "F-1", "F-1", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.given);
+        const auto d = slip(c.code, "0050");
+        d->NoChange = true;
+        set(d->header, "EVRAKNO", QString::fromUtf8(c.given));
+        d->NoChange = false;
+        d->proposeNumber();
+        EXPECT_EQ(text(d->header, "EVRAKNO"), QString::fromUtf8(c.number));
+        EXPECT_EQ(d->numberProposal.holds(QString::fromUtf8(c.number), d->header.fieldByName(QStringLiteral("FISNO")).value()),
+                  c.proposed);
+    }
+}
+
 TEST_P(StockDocumentTest, TheSlipsOwnLinesAreReadWithTheirItems)
 {
     exec("INSERT INTO STKFIS (FISNO, FISTURU) VALUES (5, 'Satış')");
@@ -452,6 +489,58 @@ TEST_P(StockDocumentTest, TheSlipsCodesShowTheirNamesAndFollowAChange)
     shown(d.lines, {{"DOVADI", "Türk Lirası"}});
     set(d.lines, "STOKKOD", QStringLiteral("MONTAJ"));
     shown(d.lines, {{"PRJKOD", "PRJ-4"}, {"STOKADI", "Montaj"}, {"SMARKA", "Usta"}});
+}
+
+// Whichever header field the totals read is changed, by a handler or a
+// dialog as by a typed item, the slip's totals follow it at once: totalling
+// the slip again changes nothing. A slip without lines is not totalled.
+TEST_P(StockDocumentTest, EveryHeaderFieldTheTotalsReadTotalsTheSlipAgain)
+{
+    session().slot<core::Formats>().DovKod2 = QStringLiteral("USD");
+    const auto sale = slip("04", "0050");
+    // Without lines nothing is totalled: the slip keeps its VAT rate.
+    set(sale->header, "FISKONTO", 5);
+    EXPECT_EQ(number(sale->header, "FKDV"), 18);
+    set(sale->header, "FISKONTO", 0);
+    addLine(*sale, "VIDA");
+    sale->lines.edit();
+    set(sale->lines, "MIKTAR", 100);
+    sale->columnLeft(QStringLiteral("MIKTAR"));
+    if (sale->lines.isEditing())
+        sale->lines.post();
+    const QHash<QString, QVariant> typed{
+        {QStringLiteral("MASRAF1"), 10},    {QStringLiteral("MASRAF2"), 5},       {QStringLiteral("FISKONTO"), 2},
+        {QStringLiteral("FISKONTO2"), 3},   {QStringLiteral("FISKONTO3"), 1},     {QStringLiteral("FISKONTO4"), 1.5},
+        {QStringLiteral("FISKONTO5"), 0.5}, {QStringLiteral("SISKONTO"), 4.25},   {QStringLiteral("KDVFARK"), 0.5},
+        {QStringLiteral("KDVFARK2"), 0.3},  {QStringLiteral("TAHKDVPAY"), 3},     {QStringLiteral("TAHKDVPAYDA"), 10},
+        {QStringLiteral("KKEG1"), 2},       {QStringLiteral("KKEG2"), 1.5},       {QStringLiteral("KKEG3"), 1},
+        {QStringLiteral("KKEA1"), 0.75},    {QStringLiteral("DOVKOD"), QStringLiteral("USD")},
+        {QStringLiteral("GENTOPC"), 50}};
+    const QStringList totals{QStringLiteral("TOPTUTAR"), QStringLiteral("ISKYUZDE"), QStringLiteral("ISKTUTAR"),
+                             QStringLiteral("ARATUTAR"), QStringLiteral("KDVTOP"),   QStringLiteral("TEVKDVTUTAR"),
+                             QStringLiteral("GENTOP"),   QStringLiteral("GENTOPC")};
+    const auto figures = [&] {
+        QStringList shown;
+        for (const QString &name : totals)
+            shown << name + QLatin1Char('=') + sale->header.fieldByName(name).asString();
+        return shown;
+    };
+    for (const QString &name : invoicing::totalsHeaderInputs() + QStringList{QStringLiteral("FKDV")}) {
+        SCOPED_TRACE(qPrintable(name));
+        const QVariant value = name == QLatin1String("FKDV") ? QVariant(8) : typed.value(name);
+        ASSERT_TRUE(value.isValid()) << "a value for each field the totals read";
+        const QStringList before = figures();
+        sale->header.fieldByName(name).setValue(value);
+        const QStringList after = figures();
+        sale->retotal();
+        EXPECT_EQ(after, figures());
+        // The withholding waits for its denominator; a VAT rate and a total
+        // in a session currency are set again by the totals.
+        if (!QStringList{QStringLiteral("TAHKDVPAY"), QStringLiteral("FKDV"), QStringLiteral("GENTOPC")}.contains(name)) {
+            EXPECT_NE(before, after) << "the field changes the totals";
+        }
+    }
+    EXPECT_EQ(number(sale->header, "FKDV"), 18) << "the lines' rate";
 }
 
 VEXA_INSTANTIATE_BACKENDS(StockDocumentTest);

@@ -1,4 +1,5 @@
 #include "invoicing/addlines/satirekleirsaliye.h"
+#include "invoicing/documents/kindnumber.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
 #include "invoicing/slips/slipeditor.h"
@@ -343,6 +344,54 @@ TEST_P(WaybillInvoicing, FaturaGecisTurnsASampleIntoASaleAndStampsTheWaybill)
     EXPECT_EQ(invoice(w), 0);
     EXPECT_EQ(messages.takeTexts(), QStringList{invoicing::messages::WaybillAlreadyInvoiced});
     EXPECT_EQ(number(u"SELECT COUNT(*) FROM STKFIS"_s), 1);
+}
+
+// A waybill that names no invoice number gives its invoice the next number
+// of the invoice's kind, which the waybill shows; the sale "SF-" runs on
+// from the kind's latest number, a purchase without numbers begins at 1.
+TEST_P(WaybillInvoicing, FaturaGecisNumbersTheInvoiceOfAWaybillNamingNone)
+{
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (1, 'Satış', 'SF-4'), (2, 'İade verilen', 'SF-90')");
+    const struct
+    {
+        const char *waybill;
+        const char *account;
+        const char *number;
+    } cases[] = {{"Numune çıkış", "120", "SF-5"}, {"Satış", "120", "SF-6"}, {"Konsinye giriş", "320", "1"}};
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.waybill);
+        const double key = stored(c.waybill, c.account, {1}, qPrintable(u"W-%1"_s.arg(++made)));
+        TestWaybill w = load(QString::fromUtf8(c.waybill), key);
+        const double n = invoice(w);
+        ASSERT_GT(n, 0) << qPrintable(messages.takeTexts().join(u'|'));
+        EXPECT_EQ(rows(u"SELECT EVRAKNO FROM STKFIS WHERE FISNO = :N"_s, {{u"N"_s, n}}), QStringList{QString::fromUtf8(c.number)});
+        EXPECT_EQ(rows(u"SELECT FATURANO FROM IRSM WHERE FISNO = :K"_s, {{u"K"_s, key}}), QStringList{QString::fromUtf8(c.number)});
+        EXPECT_EQ(w.header().fieldByName(u"FATURANO"_s).asString(), QString::fromUtf8(c.number));
+    }
+}
+
+// Two workstations numbering sales invoices at once: the conversion waits
+// for the other one's number to be stored and takes the next, never the
+// same.
+TEST_P(WaybillInvoicing, OnPostgresAnInvoiceNumberedMeanwhileIsNotTakenAgain)
+{
+    if (db().backend() != platform::Backend::Postgres)
+        GTEST_SKIP() << "SQLite writes one transaction at a time";
+    exec("INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (1, 'Satış', 'SF-4')");
+    const double key = stored("Satış", "120", {1}, "W-1");
+    TestWaybill w = load(u"Satış"_s, key);
+    vexa::testing::HoldingWorkstation other(
+        firm().settings(),
+        [](core::Session &s) {
+            s.DBConn.exec(u"INSERT INTO STKFIS (FISNO, FISTURU, EVRAKNO) VALUES (2, 'Satış', :E)"_s,
+                          {{u"E"_s, invoicing::nextNumberOfKind(s, u"STKFIS"_s, u"Satış"_s)}});
+        },
+        std::chrono::milliseconds(600));
+    const double n = invoice(w);
+    other.join();
+    ASSERT_GT(n, 0) << qPrintable(messages.takeTexts().join(u'|'));
+    EXPECT_EQ(rows(u"SELECT EVRAKNO FROM STKFIS ORDER BY FISNO"_s), (QStringList{u"SF-4"_s, u"SF-5"_s, u"SF-6"_s}));
 }
 
 // Every kind the conversion makes posts its account movement; the kind is

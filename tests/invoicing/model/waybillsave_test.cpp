@@ -322,12 +322,12 @@ TEST_P(WaybillSaveTest, EachRefusalStopsTheSaveWithItsMessageAndNothingStored)
              addLine(w, "VIDA", 1, 5);
          },
          u"Depo kodları aynı olamaz"_s},
-        {"no depot at all",
+        {"no depot at all, told to give one",
          [](Waybill &w) {
              addLine(w, "VIDA", 1, 5);
              set(w.header(), "DEPOKOD", QString());
          },
-         u"Depo kodları aynı olamaz"_s},
+         u"Depo kodları aynı olamaz\r\nDepo kodu giriniz"_s},
         {"a number the kind has",
          [](Waybill &w) {
              set(w.header(), "EVRAKNO", u"I-9"_s);

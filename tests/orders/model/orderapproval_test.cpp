@@ -9,6 +9,7 @@
 #include "core/users/userpersonnel.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 
@@ -91,7 +92,7 @@ protected:
 
     static QString golden(const char *name)
     {
-        QFile file(QStringLiteral(VEXA_ORDERS_GOLDEN_DIR "/") + QLatin1String(name));
+        QFile file(vexa::testing::testPath("ordersGoldenDir", QString::fromLatin1(name)));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         return QString::fromUtf8(file.readAll());
     }

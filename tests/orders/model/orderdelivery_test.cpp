@@ -289,6 +289,51 @@ TEST_P(OrderDeliveryTest, AConsignmentOrderIsDeliveredInTwoParts)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
 }
 
+// Without STK_DEPO the waybill takes the order lines' depots, its header the
+// first of them, or the firm's only depot; a firm of two depots and lines
+// naming none is told to give one; the default depot, when set, goes over
+// the lines' own.
+TEST_P(OrderDeliveryTest, TheWaybillsDepotIsTheDefaultTheLinesOrTheFirmsOnlyOne)
+{
+    const struct
+    {
+        const char *name;
+        const char *defaultDepot;
+        const char *screwsDepot;
+        bool secondDepot;
+        const char *header;
+        QStringList lines;
+    } cases[] = {
+        {"the default", "D1", "D2", true, "D1", {u"VIDA|D1"_s, u"KUTU|D1"_s}},
+        {"the lines'", "", "D2", true, "D2", {u"VIDA|D2"_s, u"KUTU|D2"_s}},
+        {"the only one", "", "", false, "D1", {u"VIDA|D1"_s, u"KUTU|D1"_s}},
+        {"none", "", "", true, "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setParameter(u"STK_DEPO"_s, QString::fromUtf8(c.defaultDepot));
+        exec("DELETE FROM DEPO WHERE DEPOKOD = 'D2'");
+        if (c.secondDepot)
+            exec("INSERT INTO DEPO (DEPOKOD, DEPOADI) VALUES ('D2', 'Şube')");
+        const double sipno = storedOrder(u"Alınan"_s, {}, {4, 2});
+        db().exec(u"UPDATE SIPH SET DEPOKOD = :D WHERE SIPNO = :N AND STOKKOD = 'VIDA'"_s,
+                  {{u"D"_s, QString::fromUtf8(c.screwsDepot)}, {u"N"_s, sipno}});
+        Order o = shown(sipno);
+        OrderDelivery delivery(session(), *o.document, DeliveryTarget::Waybill);
+        ASSERT_TRUE(delivery.check(false, orders::OrderLock::Take));
+        Target waybill = filled(delivery, DeliveryTarget::Waybill);
+        EXPECT_EQ(waybill.document->header.fieldByName(u"DEPOKOD"_s).asString(), QString::fromUtf8(c.header));
+        messages.clear();
+        EXPECT_EQ(save(waybill), !c.lines.isEmpty());
+        if (c.lines.isEmpty()) {
+            EXPECT_EQ(messages.lastText(), u"Depo kodları aynı olamaz\r\nDepo kodu giriniz"_s);
+        }
+        EXPECT_EQ(rows(u"SELECT STOKKOD, DEPOKOD FROM STOKHAR WHERE IFISNO = :F ORDER BY SIRANO"_s, {{u"F"_s, waybill.key()}}),
+                  c.lines);
+        delivery.release();
+    }
+}
+
 // The lines filled at once take the unit's factor and the item's details
 // from one read of the items, the source's price and text, and show the
 // items' names.

@@ -64,6 +64,36 @@ TEST_P(OrderDocumentTest, ANewOrderAndLineTakeTheirDefaults)
     }
 }
 
+// A new firm's orders are shippable without an approval step; a firm whose
+// setting is blank or names no state gets new records, which "Onay Talebi"
+// can send for approval, where such a state could be neither shipped nor
+// sent.
+TEST_P(OrderDocumentTest, ANewOrdersApprovalStateIsTheShippedSettingOrANewRecord)
+{
+    const struct
+    {
+        const char *kind;
+        const char *setting;
+        const char *value;
+        const char *approval;
+    } cases[] = {
+        {"Alınan", nullptr, nullptr, "Sevkedilebilir"},
+        {"Verilen", nullptr, nullptr, "Sevkedilebilir"},
+        {"Alınan", "SIPONAY", "", "Yeni Kayıt"},
+        {"Konsinye verilen", "SIPONAYV", "  ", "Yeni Kayıt"},
+        {"Verilen", "SIPONAYV", "Bilinmiyor", "Yeni Kayıt"},
+        {"İade alınan", "SIPONAY", "Onay Bekliyor", "Onay Bekliyor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + (c.value ? c.value : "shipped"));
+        if (c.setting)
+            setParameter(QString::fromUtf8(c.setting), QString::fromUtf8(c.value));
+        Order o = newOrder(QString::fromUtf8(c.kind), "");
+        EXPECT_EQ(text(o.header(), "SIPONAY"), QString::fromUtf8(c.approval));
+        EXPECT_EQ(o.document->lpSipOnay(), QString::fromUtf8(c.approval));
+    }
+}
+
 // The account's term sets an empty due date: 30 days on 1 March is 31
 // March, no term the working date, a negative term none.
 TEST_P(OrderDocumentTest, TheDueDateFollowsTheAccountsTerm)
@@ -135,6 +165,25 @@ TEST_P(OrderDocumentTest, AVatInclusivePriceIsTakenNetOnce)
     EXPECT_EQ(text(l, "ACIKLAMA"), u"Koli fiyatı"_s);
     l.post();
     EXPECT_EQ(number(l, "BCARPAN"), 12) << "the factor is the unit's";
+}
+
+// The order's totals follow a header discount at once, however
+// it is set: totalling the order again changes nothing.
+TEST_P(OrderDocumentTest, TheTotalsFollowTheHeadersDiscounts)
+{
+    Order o = newOrder();
+    addLine(o, "VIDA", 10, 10);
+    o.document->sipHesapla();
+    for (const auto &[field, value] : {std::pair{"FISKONTO", 10.0}, std::pair{"FISKONTO2", 5.0}, std::pair{"SISKONTO", 4.5}}) {
+        SCOPED_TRACE(field);
+        const double before = number(o.header(), "GENTOP");
+        set(o.header(), field, value);
+        const double after = number(o.header(), "GENTOP");
+        EXPECT_NE(after, before);
+        o.document->sipHesapla();
+        EXPECT_EQ(number(o.header(), "GENTOP"), after);
+    }
+    EXPECT_DOUBLE_EQ(number(o.header(), "ARATUTAR"), 81);
 }
 
 // A local line has rate 0, a euro line of a Saturday Friday's rate; a line

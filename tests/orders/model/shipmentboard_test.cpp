@@ -6,7 +6,9 @@
 #include "core/locks/recordkeylock.h"
 #include "core/session/session.h"
 #include "framework/boards/boardlayoutfile.h"
+#include "framework/boards/boardgeometry.h"
 #include "framework/boards/detailstatement.h"
+#include "framework/boards/screensets.h"
 #include "orders/shipment/shipmentboard.h"
 #include "tests/orders/model/shipmentsessiontest.h"
 
@@ -328,5 +330,29 @@ TEST(ShipmentLayoutFile, TheThreeLinesRoundTrip)
     ASSERT_TRUE(framework::readBoardLayout(path));
     EXPECT_EQ(framework::readBoardLayout(path)->lines, QStringList{});
 }
+
+
+/// A firm as the upgrade makes it, with the board's shipped layout.
+class ShippedShipmentBoard : public vexa::testing::SessionTest
+{
+};
+
+// A new firm's shipment board opens on "Genel": every stage and the detail
+// panel tiled, in their numbers' order, over a host of 890 x 690.
+TEST_P(ShippedShipmentBoard, TheScreenSetTilesEveryStage)
+{
+    const framework::BoardDescription board = orders::shipmentBoardDescription();
+    const QList<framework::StageRow> rows = framework::ScreenSets(db(), board).open(u"Genel"_s);
+    const QList<QRect> tiles = framework::tiledPanels(10, QSize(890, 690));
+    QList<double> stages;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        stages << rows.at(i).EKIPNO;
+        EXPECT_EQ(rows.at(i).place, tiles.value(i)) << rows.at(i).EKIPNO;
+    }
+    EXPECT_EQ(stages, (QList<double>{1, 2, 3, 4, 5, 6, 10, 11, 12, 13}));
+    EXPECT_TRUE(rows.last().detail);
+}
+
+VEXA_INSTANTIATE_BACKENDS(ShippedShipmentBoard);
 
 } // namespace

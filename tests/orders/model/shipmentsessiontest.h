@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 /// The firm of the shipment-board tests: accounts C1 ("Alfa Yapı", Şişli)
 /// and the carrier N1 (its address), the three shipment states "A", "B"
-/// and "*", no stages and no card fields.
+/// and "*", no stages, no card fields and no screen sets.
 class ShipmentSessionTest : public SessionTest
 {
 protected:
@@ -25,7 +25,7 @@ protected:
         db().exec(u"INSERT INTO KART (KODU, FIRMA, SEMT, SEHIR, TELEFON, ADRES) VALUES "
                   "('C1', 'Alfa Yapı', 'Şişli', 'İstanbul', '222', 'Cad. 1'), "
                   "('N1', 'Hızlı Nakliyat', 'Kartal', 'İstanbul', '333', 'Liman Yolu 5')"_s);
-        for (const QString &table : {u"SEVKSTEP"_s, u"SEVKSTEPH"_s})
+        for (const QString &table : {u"SEVKSTEP"_s, u"SEVKSTEPH"_s, u"SEVKSTEPEKR"_s})
             db().exec(u"DELETE FROM "_s + table);
         setParameter(u"SEVKYENIKOD"_s, u"A"_s);
         setParameter(u"SEVKBEKKOD"_s, u"B"_s);

@@ -4,6 +4,7 @@
 #include "printing/excel/excelmessages.h"
 #include "printing/excel/workbookcells.h"
 #include "tests/printing/xlsxfixture.h"
+#include "tests/support/testpaths.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,7 +21,7 @@ using Kind = WorkbookCell::Kind;
 
 namespace {
 
-const QString ReaderFixtures = QStringLiteral(VEXA_PRINTING_FIXTURE_DIR);
+const QString ReaderFixtures = vexa::testing::testPath("printingFixtureDir");
 
 /// What a cell reads as: its kind, its text and its number (and whether
 /// it is one).

@@ -1,4 +1,5 @@
 #include "tests/quotations/model/approvalsessiontest.h"
+#include "tests/support/testpaths.h"
 
 #include "invoicing/documents/nochangescope.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 QString golden(const QString &name)
 {
-    QFile file(QStringLiteral(VEXA_TEST_SOURCE_DIR "/golden/approval/") + name);
+    QFile file(vexa::testing::testPath("testSourceDir", u"golden/approval/") + name);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 /// The firm of the quotation-board tests: accounts 120 (shipping blocked,
 /// "Zeta Makina"), 121 (not blocked, "Alfa Yapı") and 122 (no flag at all,
 /// "Beta Ltd."), the sales people P01 and P02 and the board's three status
-/// codes "A", "B" and "*"; no stages and no card fields.
+/// codes "A", "B" and "*"; no stages, no card fields and no screen sets.
 class BoardSessionTest : public SessionTest
 {
 protected:
@@ -27,8 +27,9 @@ protected:
         db().exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('122', 'Beta Ltd.')"_s);
         db().exec(u"INSERT INTO PERS (PKODU, ADSOYAD, KNO, SATELEMAN) VALUES ('P01', 'Birinci Hazırlayan', '7', 'E'), "
                   "('P02', 'İkinci Hazırlayan', '8', 'E')"_s);
-        // Each test states the stages and card fields it needs.
-        for (const QString &table : {u"TEKSTEP"_s, u"TEKSTEP2"_s, u"TEKSTEPH"_s, u"TEKSTEPH2"_s})
+        // Each test states the stages, card fields and screen sets it needs.
+        for (const QString &table :
+             {u"TEKSTEP"_s, u"TEKSTEP2"_s, u"TEKSTEPH"_s, u"TEKSTEPH2"_s, u"TEKSTEPEKR"_s, u"TEKSTEPEKR2"_s})
             db().exec(u"DELETE FROM "_s + table);
         setParameter(u"TEK2YENIKOD"_s, u"A"_s);
         setParameter(u"TEK2BEKKOD"_s, u"B"_s);

@@ -433,4 +433,48 @@ TEST(QuotationBoardArrangement, TheGroupBoardPlacesItsGroupsAndStatusesByItsTabl
                     {0, u"C", u"", QRect(999, 303, 197, 300)}});
 }
 
+
+/// A firm as the upgrade makes it, with the boards' shipped layouts.
+class ShippedQuotationBoards : public vexa::testing::SessionTest
+{
+protected:
+    /// The stages set "Genel" shows, each where the standard arrangement
+    /// puts it on a host of 890 x 690; no stage it shows is one the
+    /// arrangement leaves where it stands.
+    void expectStandardSet(const framework::BoardDescription &board, const QString &codeColumn, const QList<double> &shown)
+    {
+        const QSize host(890, 690);
+        const QList<framework::StageRow> rows = framework::ScreenSets(db(), board).open(u"Genel"_s);
+        QList<double> stages;
+        for (const framework::StageRow &row : rows) {
+            stages << row.EKIPNO;
+            if (row.detail) {
+                EXPECT_EQ(row.place, framework::standardDetailPlace(host)) << row.EKIPNO;
+                continue;
+            }
+            QString code = row.value(codeColumn).trimmed();
+            if (code == u"-"_s)
+                code.clear();
+            const bool team = board.arrangement.key == framework::StandardArrangement::Key::Team;
+            const framework::ArrangedPanel panel{team && !code.isEmpty() ? 0 : row.EKIPNO, code, row.value(u"SEVKENGEL"_s)};
+            EXPECT_EQ(framework::standardColumnPlace(board.arrangement, panel, QRect(-1, -1, 1, 1), host), row.place)
+                << row.EKIPNO;
+        }
+        EXPECT_EQ(stages, shown);
+        EXPECT_EQ(framework::ScreenSets(db(), board).names(), QStringList{u"Genel"_s});
+    }
+};
+
+// A new firm's boards open on "Genel": on the approval board the stages its
+// standard arrangement places (1 to 7, the printing, sending and two order
+// columns, the detail panel), on the group board the groups 1 to 8, the
+// state "A" and the detail panel.
+TEST_P(ShippedQuotationBoards, TheScreenSetsStandWhereTheStandardArrangementPutsThem)
+{
+    expectStandardSet(quotations::approvalBoardDescription(), u"ONAYKOD"_s, {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14});
+    expectStandardSet(quotations::groupBoardDescription(u"FIRMA"_s), u"ISLAH"_s, {1, 2, 3, 4, 5, 6, 7, 8, 11, 14});
+}
+
+VEXA_INSTANTIATE_BACKENDS(ShippedQuotationBoards);
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "quotations/document/quotationdocument.h"
 #include "quotations/records/quotationrecords.h"
 #include "quotations/rows/teklif.h"
+#include "quotations/save/quotationgates.h"
 
 #include "core/settings/formats.h"
 #include "platform/abort.h"
@@ -194,6 +195,72 @@ TEST_P(QuotationDocumentTest, OneFollowUpFlagHoldsAndTheOthersLoseTheirCompanion
     quotations::normaliseFollowUp(h);
     EXPECT_EQ(h.fieldByName(QStringLiteral("TAKIPTE")).asString(), QStringLiteral("E"));
     EXPECT_TRUE(h.fieldByName(QStringLiteral("RAKIPKOD")).asString().isEmpty());
+}
+
+// Ticking "Kabul" without an acceptance date dates it on the working
+// date, which the order conversion asks for; a date given stays, and
+// another box dates nothing.
+TEST_P(QuotationDocumentTest, TickingTheAcceptanceDatesIt)
+{
+    const auto doc = newQuotation();
+    Dataset &h = doc->teklif;
+    const auto tick = [&](const char *flag) {
+        h.fieldByName(QLatin1String(flag)).setValue(QStringLiteral("E"));
+        doc->followUpClicked(QLatin1String(flag), quotations::AcceptanceBox::Shown);
+    };
+    tick("VAZGECILDI");
+    EXPECT_TRUE(h.fieldByName(QStringLiteral("KABULTAR")).isNull());
+    tick("TEKKABUL");
+    EXPECT_EQ(h.fieldByName(QStringLiteral("KABULTAR")).asDateTime().date(), session().Bugun);
+
+    h.fieldByName(QStringLiteral("KABULTAR")).setValue(QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+    h.fieldByName(QStringLiteral("TEKKABUL")).setValue(QStringLiteral("H"));
+    doc->followUpClicked(QStringLiteral("TEKKABUL"), quotations::AcceptanceBox::Shown);
+    tick("TEKKABUL");
+    EXPECT_EQ(h.fieldByName(QStringLiteral("KABULTAR")).asDateTime().date(), QDate(2024, 2, 1));
+
+    // The empty date an old row may hold counts as none.
+    h.fieldByName(QStringLiteral("KABULTAR")).setValue(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    tick("TEKKABUL");
+    EXPECT_EQ(h.fieldByName(QStringLiteral("KABULTAR")).asDateTime().date(), session().Bugun);
+}
+
+// A new quotation starts in TEKONAY; without it the approval workflow
+// decides: approved without the workflow, where no step would approve it,
+// not approved under it, whose "Onayla" takes it on. The gate of the
+// outputs and conversions lets out an approved quotation and, without the
+// workflow, one of no state, stored while TEKONAY gave none.
+TEST_P(QuotationDocumentTest, ANewQuotationStartsInTheFirmsInitialApprovalState)
+{
+    const struct
+    {
+        const char *tekonay;
+        const char *workflow;
+        const char *expected;
+    } starts[] = {
+        {"", "H", "Onaylandı"},     {"  ", "", "Onaylandı"},   {"", "E", "Onaylanmadı"},
+        {"Onay Bekliyor", "H", "Onay Bekliyor"}, {"Onaylanmadı", "H", "Onaylanmadı"},
+    };
+    for (const auto &c : starts) {
+        SCOPED_TRACE(std::string(c.tekonay) + "/" + c.workflow);
+        setParameter(QStringLiteral("TEKONAY"), QString::fromUtf8(c.tekonay));
+        setParameter(QStringLiteral("ISKONTOYETKI"), QString::fromUtf8(c.workflow));
+        EXPECT_EQ(newQuotation()->teklif.fieldByName(QStringLiteral("ONAYKODU")).asString(), QString::fromUtf8(c.expected));
+    }
+
+    const struct
+    {
+        const char *state;
+        const char *workflow;
+        bool out;
+    } gates[] = {
+        {"Onaylandı", "H", true},  {"onaylandı ", "E", true}, {"", "H", true},           {" ", "", true},
+        {"", "E", false},          {"Onaylanmadı", "H", false}, {"Onay Bekliyor", "H", false},
+    };
+    for (const auto &g : gates) {
+        setParameter(QStringLiteral("ISKONTOYETKI"), QString::fromUtf8(g.workflow));
+        EXPECT_EQ(quotations::isApproved(session(), QString::fromUtf8(g.state)), g.out) << g.state << "/" << g.workflow;
+    }
 }
 
 // The names stand beside the codes and follow them: the account, its

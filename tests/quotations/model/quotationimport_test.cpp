@@ -10,6 +10,7 @@
 #include "platform/usererror.h"
 #include "printing/excel/workbookcells.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/testpaths.h"
 
 #include <QTemporaryDir>
 
@@ -250,7 +251,7 @@ TEST_P(QuotationImport, TheSameSheetAsXlsAndXlsxMakesTheSameLines)
         book.save();
     }
     QList<QStringList> imported;
-    for (const QString &path : {QStringLiteral(VEXA_PRINTING_FIXTURE_DIR "/teklif.xls"), xlsx}) {
+    for (const QString &path : {vexa::testing::testPath("printingFixtureDir", u"teklif.xls"), xlsx}) {
         SCOPED_TRACE(path.toStdString());
         const printing::WorkbookOpening opened = printing::openWorkbook(path);
         ASSERT_TRUE(opened.sheet) << opened.error.toStdString();

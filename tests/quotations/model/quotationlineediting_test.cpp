@@ -436,6 +436,35 @@ TEST_P(QuotationLineEditing, TheLineLookupsBindTheirFilters)
     EXPECT_FALSE(quotations::quotationLineLookup(s("MIKTAR"), {}, {}));
 }
 
+// A line's nets follow its entry before the save, the line staying in
+// entry: its own discounts, then the header's share, which moves every
+// line's net as the header's discount or another line changes it.
+TEST_P(QuotationLineEditing, TheLinesNetsFollowTheirEntry)
+{
+    const auto doc = newQuotation("130");
+    Dataset &h = doc->teklif;
+    Dataset &l = doc->tekhar;
+    set(l, "MIKTAR", 2);
+    set(l, "FIYAT", 50);
+    set(l, "ISKONTO", 10);
+    EXPECT_TRUE(l.isEditing()) << "the line stays in entry";
+    EXPECT_DOUBLE_EQ(number(l, "NETTUTAR"), 90);
+    EXPECT_DOUBLE_EQ(number(l, "INDIRIM"), 10);
+    EXPECT_DOUBLE_EQ(number(l, "NETFIYAT"), 45);
+
+    set(h, "FISKONTO", 10);
+    doc->retotal();
+    EXPECT_DOUBLE_EQ(number(l, "NETTUTAR"), 81) << "9 % of the gross is the header's";
+
+    l.append();
+    set(l, "MIKTAR", 1);
+    set(l, "FIYAT", 100);
+    // The header's 19 of 200, less the line discounts' 10: 9.5 % of each line.
+    EXPECT_DOUBLE_EQ(number(l, "NETTUTAR"), 90.5);
+    const int net = l.fieldByName(s("NETTUTAR")).index();
+    EXPECT_DOUBLE_EQ(l.floatAt(1, net), 80.5);
+}
+
 // Ticking VAZGECILDI clears the other four boxes and ESTEKLIF, and with
 // TEKKABUL not ticked TESLIMEDILDI; ESTEKLIF ticked clears the five and
 // keeps itself; unticking TEKKABUL clears TESLIMEDILDI only while the box

@@ -355,6 +355,14 @@ protected:
         });
     }
 
+    /// The opened quotation's editor holds statements of the session's
+    /// connection: it goes before the session does.
+    void TearDown() override
+    {
+        opened.reset();
+        QuotationTools::TearDown();
+    }
+
     /// The new quotation's lines as "STOKKOD MIKTAR MAHAL".
     QStringList openedLines() const
     {

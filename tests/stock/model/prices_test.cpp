@@ -220,6 +220,46 @@ TEST_P(Prices, TheFifoFunctionWalksTheLayersInTheServer)
     EXPECT_DOUBLE_EQ(fifo(13, "F", 4, "", "", ""), 10 * 5 + 5 * 7) << "every depot: the other's exit comes after the line";
 }
 
+TEST_P(Prices, TheFifoFunctionTakesADaysLayersByTheirKeyAndCodesInAnyCase)
+{
+    createTable(QStringLiteral("STOKHAR_M_VIEW"),
+                QStringLiteral("REFNO F 8, STOKKOD V 30, GC V 1, FISNO F 8, FISTURU V 30, TARIH D 8, NETFIYATD2 F 8, "
+                               "NETTUTARD2 F 8, DOVKOD V 3, MIKTAR F 8, BCARPAN F 8, DEPOKOD V 20, RAFKODU V 20"));
+    // Written out of their keys' order: 22 before 21 on the same day.
+    const struct
+    {
+        int refno;
+        const char *gc;
+        const char *kind;
+        int day;
+        double quantity;
+        double price;
+    } lines[] = {{22, "G", "Alış", 5, 10, 3}, {21, "G", "alış", 5, 10, 9}, {23, "g", "ALIŞ", 6, 10, 5},
+                 {25, "G", "Sayım", 6, 4, 1}, {24, "c", "Satış", 7, 15, 0}};
+    for (const auto &l : lines)
+        db().exec(QStringLiteral("INSERT INTO STOKHAR_M_VIEW VALUES (:R, 'CIVI', :GC, 1, :K, :T, :P, :A, 'TL', :M, 1, 'MERKEZ', '')"),
+                  {{QStringLiteral("R"), l.refno},
+                   {QStringLiteral("GC"), QLatin1String(l.gc)},
+                   {QStringLiteral("K"), QString::fromUtf8(l.kind)},
+                   {QStringLiteral("T"), QDateTime(QDate(2025, 2, l.day), QTime(0, 0), QTimeZone::utc())},
+                   {QStringLiteral("P"), l.price},
+                   {QStringLiteral("A"), l.price * l.quantity},
+                   {QStringLiteral("M"), l.quantity}});
+    const auto fifo = [&](int day, const char *mode, double fisno, const char *devir) {
+        return db()
+            .scalar(QStringLiteral("SELECT FIFO_OrtFiyat('CIVI', :T, :MODE, '', :FISNO, :DEVIR, NULL, NULL, '', '', '')"),
+                    {{QStringLiteral("T"), QDateTime(QDate(2025, 2, day), QTime(0, 0), QTimeZone::utc())},
+                     {QStringLiteral("MODE"), QLatin1String(mode)},
+                     {QStringLiteral("FISNO"), fisno},
+                     {QStringLiteral("DEVIR"), QLatin1String(devir)}})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(fifo(7, "F", 24, ""), 10 * 9 + 5 * 3) << "the day's layers by key, oldest first";
+    EXPECT_DOUBLE_EQ(fifo(7, "O", 24, ""), 10 * 5 + 5 * 3) << "newest first: the same order reversed";
+    EXPECT_DOUBLE_EQ(fifo(8, "F", 0, "D"), 10 * 3 + 10 * 9 + 10 * 5 + 4 * 1 - (10 * 9 + 5 * 3))
+        << "the entries of every kind less the issue's cost";
+}
+
 VEXA_INSTANTIATE_BACKENDS(Prices);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "treasury/rates/ratedocuments.h"
 
+#include "tests/support/testpaths.h"
 #include "tests/treasury/golden.h"
 #include "treasury/treasuryparameters.h"
 
@@ -178,11 +179,11 @@ TEST_F(RateDocuments, AnUnreadableDocumentIsAFailure)
 
 TEST_F(RateDocuments, NoExternalEntityIsRead)
 {
-    const QByteArray document = "<?xml version=\"1.0\"?>"
-                                "<!DOCTYPE Tarih_Date [<!ENTITY rate SYSTEM \"" VEXA_TREASURY_GOLDEN_DIR "/rate.txt\">]>"
-                                "<Tarih_Date><Currency><CurrencyName>EURO</CurrencyName>"
-                                "<ForexBuying>&rate;</ForexBuying><ForexSelling>&rate;</ForexSelling>"
-                                "</Currency></Tarih_Date>";
+    const QByteArray document = "<?xml version=\"1.0\"?><!DOCTYPE Tarih_Date [<!ENTITY rate SYSTEM \""
+        + vexa::testing::testPath("treasuryGoldenDir", u"rate.txt").toUtf8()
+        + "\">]><Tarih_Date><Currency><CurrencyName>EURO</CurrencyName>"
+          "<ForexBuying>&rate;</ForexBuying><ForexSelling>&rate;</ForexSelling>"
+          "</Currency></Tarih_Date>";
     ASSERT_EQ(goldenDocument("rate.txt").trimmed(), "33.5");
     // The reference stays as it stands: no rate, and named as such.
     const RateReading reading = dailyRates(document, RateKind::Forex);
