@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::edocuments {
+
+/// The UBL-TR document of one invoice: the UUID it carries and its bytes
+/// (UTF-8, a byte-order mark, CR LF).
+struct BuiltInvoice
+{
+    QString uuid;
+    QByteArray xml;
+};
+
+/// The package of one invoice as the transfer service takes it.
+struct InvoicePackage
+{
+    /// The key followed by ".zip".
+    QString fileName;
+    QByteArray zip;
+    /// The zip's MD5, 32 upper-case hexadecimal digits.
+    QString md5;
+    /// The document's UUID.
+    QString uuid;
+    /// The customer's e-invoice mailbox; empty: the integrator's default.
+    QString alias;
+};
+
+/// What the integrator answered to a transfer.
+struct TransferAnswer
+{
+    enum class Outcome { Completed, NotCompleted, LoginRefused };
+    Outcome outcome = Outcome::NotCompleted;
+    /// The result's code of a completed transfer.
+    int code = 0;
+};
+
+/// The two steps of a send that belong to the UBL-TR writer and the
+/// integrator's client, and the registered-taxpayer question: the send form
+/// does the rest (checks, staging files, the zip, the records, the archive).
+/// Each action opens its own session with the integrator (Login, the
+/// operation); the account, endpoint and limits are the installation's.
+class InvoiceSender
+{
+public:
+    virtual ~InvoiceSender() = default;
+    /// The document of the invoice `fisno`, with a new UUID. Throws
+    /// UserError when it cannot be made.
+    virtual BuiltInvoice build(core::Session &session, double fisno) = 0;
+    /// Logs in and transfers the package. A fault or a transport error is
+    /// thrown.
+    virtual TransferAnswer transfer(core::Session &session, const InvoicePackage &package) = 0;
+    /// Whether the tax number is a registered e-invoice user; nothing when
+    /// the login was refused.
+    virtual std::optional<bool> isRegisteredTaxpayer(core::Session &session, const QString &taxNumber) = 0;
+};
+
+/// Makes the program's sender (a registry part the e-documents' module
+/// fills); without one the send form's integrator steps are not available.
+class InvoiceSenders
+{
+public:
+    using Factory = std::function<std::unique_ptr<InvoiceSender>(core::Session &)>;
+    void set(Factory factory) { m_factory = std::move(factory); }
+    std::unique_ptr<InvoiceSender> make(core::Session &session) const
+    {
+        return m_factory ? m_factory(session) : nullptr;
+    }
+
+private:
+    Factory m_factory;
+};
+
+} // namespace vexa::edocuments
