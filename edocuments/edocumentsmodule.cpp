@@ -1,9 +1,16 @@
 #include "edocuments/edocumentsmodule.h"
 
+#include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
+#include "core/openers/plainopening.h"
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/mappings/tfstokbirimef.h"
+#include "edocuments/mappings/tfstokkodef.h"
+#include "framework/lists/suppliedlistcolumns.h"
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::edocuments {
 
@@ -29,6 +36,13 @@ void EDocumentsModule::registerInto(core::Registry &registry)
 {
     parameters::declareEDocumentsParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
+    openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
+    // The item codes' list and lines show the account's title and the
+    // item's name beside their codes.
+    registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFM"_s, {u"FIRMA"_s});
+    registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFH"_s, {u"STOKADI"_s});
 }
 
 } // namespace vexa::edocuments

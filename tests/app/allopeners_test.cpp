@@ -73,8 +73,7 @@ const QStringList StillToCome{
     u"sormuscekAc"_s,
     u"sormusceklstAc"_s, u"sormussenAc"_s, u"sormussenbakAc"_s, u"sormussenlstAc"_s, u"sormussenoztAc"_s,
     u"sozbakcihazAc"_s,
-    u"stokbirimefAc"_s,
-    u"stokkodefAc"_s, u"stokteklistAc"_s,
+    u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s,
     u"teknikaktarAc"_s, u"tekniktAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};
