@@ -8,6 +8,7 @@
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
+#include "edocuments/sendform/tfefatura.h"
 #include "framework/lists/suppliedlistcolumns.h"
 
 using namespace Qt::StringLiterals;
@@ -37,12 +38,17 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     parameters::declareEDocumentsParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.
     registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFM"_s, {u"FIRMA"_s});
     registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFH"_s, {u"STOKADI"_s});
+    // The e-invoice list's statement adds the account's title, the choice,
+    // the scenario and the latest event to the invoice's columns.
+    registry.part<framework::SuppliedListColumns>().add(
+        u"L_EFAT"_s, {u"FIRMA"_s, u"SEC"_s, u"XONAYKOD"_s, u"XACIKLAMA"_s, u"XEFATSEN"_s, u"XAKTAR"_s});
 }
 
 } // namespace vexa::edocuments

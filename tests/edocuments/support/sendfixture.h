@@ -45,6 +45,28 @@ public:
     QStringList asked;
 };
 
+/// A sender the program's factory makes, standing for the test's fake.
+class ForwardingSender final : public edocuments::InvoiceSender
+{
+public:
+    explicit ForwardingSender(FakeInvoiceSender &fake)
+        : m_fake(fake)
+    {
+    }
+    edocuments::BuiltInvoice build(core::Session &s, double fisno) override { return m_fake.build(s, fisno); }
+    edocuments::TransferAnswer transfer(core::Session &s, const edocuments::InvoicePackage &p) override
+    {
+        return m_fake.transfer(s, p);
+    }
+    std::optional<bool> isRegisteredTaxpayer(core::Session &s, const QString &n) override
+    {
+        return m_fake.isRegisteredTaxpayer(s, n);
+    }
+
+private:
+    FakeInvoiceSender &m_fake;
+};
+
 /// A firm ready to send e-invoices: its own details, customer "120" (a
 /// company, commercial scenario) and "IHR" (export), the unit codes of
 /// "ADET" and "KİLO", the prefixes "ABC" (counter 41) and "IHR" (counter
