@@ -44,6 +44,11 @@ inline const QString TaxNumberOf11 = u"Müşteri vergi numarası (kimlik no) 11 
 inline const QString MakeNumber = u" evrak no oluşturunuz"_s;
 /// After the key, a blank and the unit.
 inline const QString NoUnitCode = u" birim çevrimi bulunamadı"_s;
+/// After the key, a blank and the document's currency.
+inline const QString NoSessionCurrency = u" dövizinin tutarları oturum dövizlerinde yok"_s;
+/// After the key and a blank.
+inline const QString TwoRatesWithZero = u"İki KDV oranlı faturada oranlardan biri 0"_s;
+inline const QString ForeignLineWithoutQuantity = u"Dövizli satırın miktarı 0"_s;
 /// After the key.
 inline const QString SentBefore = u" refnolu fatura daha önce gönderildi"_s;
 inline const QString SendAgain = u" refnolu fatura reddedilmiş. Yeniden gönderilsin mi?"_s;

@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "edocuments/common/codemappings.h"
+#include "edocuments/common/documentcurrency.h"
 #include "edocuments/common/eventlog.h"
 #include "edocuments/edocumentsmessages.h"
 #include "platform/db/query.h"
@@ -54,6 +55,32 @@ std::optional<QString> customerFault(core::Session &session, double fisno)
     return taxNumberFault(q.text(u"VNUMARA"_s), q.text(u"EFSAHIS"_s));
 }
 
+/// What the document's amounts cannot be written from: a foreign currency
+/// whose totals no session currency holds, a second VAT rate beside a rate
+/// of 0 (the taxable amounts divide by the rates), a line priced in another
+/// currency without a quantity (its price divides by it).
+std::optional<QString> amountsFault(core::Session &session, double fisno)
+{
+    platform::Database &db = session.DBConn;
+    platform::Query q(db, u"SELECT EFDOVKOD, KDVTOP_2, FKDV, KKDV FROM STKFIS WHERE FISNO = :FISNO"_s);
+    q.exec({{u"FISNO"_s, fisno}});
+    if (!q.next())
+        return std::nullopt;
+    const QString cur = documentCurrency(q.text(u"EFDOVKOD"_s));
+    if (cur != LocalCurrency && !sessionCurrencyOf(session, cur))
+        return cur + messages::NoSessionCurrency;
+    if (q.number(u"KDVTOP_2"_s) != 0 && (q.number(u"FKDV"_s) == 0 || q.number(u"KKDV"_s) == 0))
+        return messages::TwoRatesWithZero;
+    if (cur == LocalCurrency
+        && db.scalar(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(DOVKUR, 0) > 0 "
+                     "AND COALESCE(DOVKUR, 0) <> 1 AND COALESCE(MIKTAR, 0) = 0"_s,
+                     {{u"FISNO"_s, fisno}})
+                   .toInt()
+            > 0)
+        return messages::ForeignLineWithoutQuantity;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<QString> checkBeforeSending(core::Session &session, const ListedInvoice &invoice)
@@ -67,6 +94,8 @@ std::optional<QString> checkBeforeSending(core::Session &session, const ListedIn
         return key + messages::MakeNumber;
     if (const std::optional<QString> unit = EslenmeyenBirim(session, invoice.fisno))
         return key + u' ' + *unit + messages::NoUnitCode;
+    if (const std::optional<QString> fault = amountsFault(session, invoice.fisno))
+        return key + u' ' + *fault;
     return std::nullopt;
 }
 

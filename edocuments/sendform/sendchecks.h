@@ -15,8 +15,10 @@ namespace vexa::edocuments {
 /// The checks before an invoice is sent, in order, the first failure's
 /// warning (the key, a blank and the text); nothing when all pass: the
 /// firm's details and tax number (10 digits, a person firm's 11), the
-/// customer's likewise, the invoice's 16-character number and a unit code
-/// for every line's unit.
+/// customer's likewise, the invoice's 16-character number, a unit code
+/// for every line's unit, and amounts the document can be written from (a
+/// foreign currency with its session currency, no VAT rate of 0 beside a
+/// second rate, no line in another currency without a quantity).
 std::optional<QString> checkBeforeSending(core::Session &session, const ListedInvoice &invoice);
 
 /// How an invoice was sent before.

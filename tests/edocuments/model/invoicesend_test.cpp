@@ -8,6 +8,7 @@
 #include "edocuments/common/xmlvalues.h"
 #include "edocuments/edocumentsmessages.h"
 #include "edocuments/sendform/sendchecks.h"
+#include "core/settings/formats.h"
 #include "platform/usererror.h"
 #include "printing/office/officepackage.h"
 #include "printing/office/packagelimits.h"
@@ -100,7 +101,22 @@ TEST_P(InvoiceSend, TheChecksBeforeSendingStopAtTheFirstFailure)
         {"the number's length", {}, invoice(7, u"ABC20240000042"_s), u"7"_s + messages::MakeNumber},
         {"a unit without its code", u"UPDATE STOKHAR SET BIRIM = 'KOLİ' WHERE FISNO = 7"_s, invoice(),
          u"7 KOLİ"_s + messages::NoUnitCode},
+        {"euros, the session's third currency", u"UPDATE STKFIS SET EFDOVKOD = 'EUR'"_s, invoice(), std::nullopt},
+        {"pounds without a session currency", u"UPDATE STKFIS SET EFDOVKOD = 'GBP'"_s, invoice(),
+         u"7 GBP"_s + messages::NoSessionCurrency},
+        {"yen", u"UPDATE STKFIS SET EFDOVKOD = 'JPY'"_s, invoice(), u"7 JPY"_s + messages::NoSessionCurrency},
+        {"an unknown code is the local currency", u"UPDATE STKFIS SET EFDOVKOD = 'CHF'"_s, invoice(), std::nullopt},
+        {"two rates, one of them 0", u"UPDATE STKFIS SET FKDV = 20, KKDV = 0, KDVTOP_2 = 5"_s, invoice(),
+         u"7 "_s + messages::TwoRatesWithZero},
+        {"two rates", u"UPDATE STKFIS SET FKDV = 20, KKDV = 10, KDVTOP_2 = 5"_s, invoice(), std::nullopt},
+        {"a line in euros without a quantity", u"UPDATE STOKHAR SET DOVKUR = 30, MIKTAR = 0"_s, invoice(),
+         u"7 "_s + messages::ForeignLineWithoutQuantity},
+        {"a local line without a quantity", u"UPDATE STOKHAR SET DOVKUR = 1, MIKTAR = 0"_s, invoice(), std::nullopt},
     };
+    core::Formats &formats = session().slot<core::Formats>();
+    formats.DovKod1 = u"TL"_s;
+    formats.DovKod2 = u"D"_s;
+    formats.DovKod3 = u"E"_s;
     for (const auto &c : cases) {
         // The change, seen by the checks on the session's connection, goes
         // with its transaction.
