@@ -11,7 +11,10 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,8 @@ TEST_P(MappingForms, SavedLinesServeTheLookups)
     addLine(*form, {"SOMUN", "", "Somun M6"});
     EXPECT_EQ(form->stokdefh().fieldByName(u"STOKADI"_s).asString(), u"Somun"_s);
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    QApplication::processEvents();
+    vexa::testing::saveScreenshot(*form, u"karsi-stok-kodlari-2207"_s);
     EXPECT_EQ(storedLines(), (QStringList{u"120|SOMUN||Somun M6"_s, u"120|VIDA|V-1|Vida M6"_s}));
     EXPECT_EQ(edocuments::AliciStokKod(session(), u"120"_s, u"VIDA"_s), u"V-1"_s);
     EXPECT_EQ(edocuments::AliciStokKod(session(), u"120"_s, u"SOMUN"_s), QString());

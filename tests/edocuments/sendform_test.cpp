@@ -272,6 +272,24 @@ TEST_P(SendForm, TheDesignMenuSetsTheFocusedInvoicesDesign)
     EXPECT_EQ(messages.lastText(), messages::DesignGiven);
 }
 
+// The lists of later forms answer that they are not there yet; the list
+// design asks its right first.
+TEST_P(SendForm, TheToolbarsOtherListsWaitForTheirForms)
+{
+    Tfefatura *form = open();
+    ASSERT_TRUE(form) << qPrintable(messages.lastText());
+    for (QAction *later : {form->tbGiden, form->tbGelen, form->tbMukellef}) {
+        messages.clear();
+        later->trigger();
+        EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s}) << qPrintable(later->text());
+    }
+    form->tbListeDizayn->trigger();
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm için yetkiniz yok"_s});
+    form->tbCikis->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(vexa::testing::shownWindow<Tfefatura>(), nullptr);
+}
+
 VEXA_INSTANTIATE_BACKENDS(SendForm);
 
 } // namespace
