@@ -35,7 +35,7 @@ bool filled(const platform::Query &q, std::initializer_list<const char16_t *> co
 std::optional<QString> firmFault(core::Session &session)
 {
     platform::Query q(session.DBConn, u"SELECT FIRMAADI, FIRADRES1, SEMT, SEHIR, FVERDAIRE, FVERNO, POSKODU, EFSAHIS "
-                                      "FROM SERVIS"_s);
+                                      "FROM SERVIS ORDER BY URUNKODU"_s);
     q.exec();
     if (!q.next())
         return QString();

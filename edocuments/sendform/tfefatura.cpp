@@ -26,6 +26,7 @@
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
@@ -399,7 +400,6 @@ void Tfefatura::fatura_listele(bool lMsg)
     d->qStkFis.close();
     d->qStkFis.setSql(sql, params);
     d->qStkFis.open();
-    d->qStkFis.fieldByName(Sec).setReadOnly(false);
     framework::FormatAyarlaUni(d->qStkFis, s);
     showInvoices();
     if (lMsg)
@@ -413,8 +413,12 @@ void Tfefatura::TopluSec(const QString &cSec)
         return;
     const int focused = list.recNo();
     platform::Field &sec = list.fieldByName(Sec);
-    for (int r = 1; r <= list.recordCount(); ++r)
-        list.setFollowingValue(r, sec, cSec);
+    {
+        // One notice for the grid at the end, not one a row.
+        platform::HeldControls held(list);
+        for (int r = 1; r <= list.recordCount(); ++r)
+            list.setFollowingValue(r, sec, cSec);
+    }
     if (focused >= 1 && focused <= list.recordCount())
         list.setRecNo(focused);
 }
