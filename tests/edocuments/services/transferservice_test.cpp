@@ -165,13 +165,17 @@ TEST_F(TransferService, EveryRefusalOfATransferIsAnErrorTheSendFormCanReport)
     }
 }
 
-TEST_F(TransferService, AnUntrustedCertificateASilentServerAndABadAddressFailWithinTheTimeOut)
+TEST_F(TransferService, AnUntrustedCertificateASilentServerABadAddressAndARedirectFailWithinTheTimeOut)
 {
     LoopbackHttp silent([](const LoopbackHttp::Request &) { return QByteArray(); },
                         LoopbackHttp::Tls{FakeIntegrator::caFile(), vexa::testing::TestCertificate::instance().keyFile});
     LoopbackHttp plain([](const LoopbackHttp::Request &) { return LoopbackHttp::ok("<a/>"); });
     LoopbackHttp longWinded([](const LoopbackHttp::Request &) { return LoopbackHttp::ok(QByteArray(2 * 1024 * 1024, 'x')); },
                             LoopbackHttp::Tls{FakeIntegrator::caFile(), vexa::testing::TestCertificate::instance().keyFile});
+    const QByteArray elsewhere = "HTTP/1.1 307 Temporary Redirect\r\nConnection: close\r\nLocation: "
+                                 + integrator.endpoint().toUtf8() + "\r\nContent-Length: 0\r\n\r\n";
+    LoopbackHttp redirecting([&](const LoopbackHttp::Request &) { return elsewhere; },
+                             LoopbackHttp::Tls{FakeIntegrator::caFile(), vexa::testing::TestCertificate::instance().keyFile});
     const struct
     {
         const char *what;
@@ -188,6 +192,8 @@ TEST_F(TransferService, AnUntrustedCertificateASilentServerAndABadAddressFailWit
         {"a plain address", plain.url(u"/TransferDocumentService.svc"_s), QString(), std::nullopt,
          messages::SecureAddressNeeded + plain.url(u"/TransferDocumentService.svc"_s)},
         {"no address", QString(), QString(), std::nullopt, messages::NoServiceAddress},
+        {"a redirect, with the account in the message", redirecting.url(u"/"_s), FakeIntegrator::caFile(), std::nullopt,
+         messages::NotSoapAnswer},
     };
     core::writeHttpLimits(installation, settings::TransferSection, {2s, 2s, 1024 * 1024});
     for (const auto &c : cases) {
