@@ -36,8 +36,6 @@ class ITransferDocumentService
 public:
     explicit ITransferDocumentService(SoapClient client);
 
-    const SoapClient &client() const { return m_client; }
-
     /// Both elements are written, empty or not.
     LoginResponse Login(const QString &userName, const QString &password) const;
     std::optional<OperationResult> Transfer(const TransferDocument &document, const QString &sessionId) const;

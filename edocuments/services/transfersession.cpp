@@ -14,10 +14,6 @@ namespace vexa::edocuments::services {
 
 namespace {
 
-/// Kept for a transfer whose answer holds no result, the code the send
-/// forms have always logged for a failed one.
-constexpr int NotTransferred = -101;
-
 DocumentType documentType(const core::InstallationSettings &installation)
 {
     const QString configured = installation.value(settings::DocumentType).toString().trimmed();
@@ -41,33 +37,55 @@ std::optional<TransferSession> TransferSession::open(core::InstallationSettings 
     return TransferSession(std::move(service), login.sessionID.value_or(QString()));
 }
 
-TransferFailed::TransferFailed(int code, const QString &description)
-    : UserError(messages::TransferFailed + QString::number(code) + (description.isEmpty() ? QString() : u" "_s + description))
-    , m_code(code)
+PackageTransfer PackageTransfer::ofFile(const QString &path, std::optional<QString> uuid, QString alias)
 {
+    return {QFileInfo(path).fileName(), DosyaByteOku(path), DosyaMD5(path), std::move(uuid), std::move(alias)};
 }
 
-TransferReceipt transferPackage(core::InstallationSettings &installation, const PackageTransfer &package)
+QString TransferOutcome::failureText() const
+{
+    if (result == Result::LoginRefused)
+        return messages::NoConnection;
+    return messages::TransferFailed + QString::number(code) + (description.isEmpty() ? QString() : u" "_s + description);
+}
+
+TransferOutcome transferPackage(core::InstallationSettings &installation, const PackageTransfer &package)
 {
     TransferDocument document;
     document.UUID = package.uuid;
-    document.FileName = QFileInfo(package.zipPath).fileName();
-    document.BinaryDataArray = DosyaByteOku(package.zipPath);
-    document.BinaryDataHash = DosyaMD5(package.zipPath);
+    document.FileName = package.fileName;
+    document.BinaryDataArray = package.zip;
+    document.BinaryDataHash = package.md5;
     document.DocumentType_ = documentType(installation);
     if (!package.alias.trimmed().isEmpty())
         document.Alias = package.alias.trimmed();
     document.IsDirectSend = true;
 
+    TransferOutcome outcome;
     const std::optional<TransferSession> session = TransferSession::open(installation);
-    if (!session)
-        throw platform::UserError(messages::NoConnection);
+    if (!session) {
+        outcome.result = TransferOutcome::Result::LoginRefused;
+        return outcome;
+    }
     const std::optional<OperationResult> result = session->service().Transfer(document, session->id());
     if (!result)
-        throw TransferFailed(NotTransferred, QString());
-    if (!result->OperationCompleted)
-        throw TransferFailed(result->Code, result->Description.value_or(QString()).trimmed());
-    return {package.uuid.value_or(result->InvoiceUUID.value_or(QString())), result->Code};
+        return outcome;
+    outcome.code = result->Code;
+    if (!result->OperationCompleted) {
+        outcome.description = result->Description.value_or(QString()).trimmed();
+        return outcome;
+    }
+    outcome.result = TransferOutcome::Result::Completed;
+    outcome.uuid = package.uuid.value_or(result->InvoiceUUID.value_or(QString()));
+    return outcome;
+}
+
+std::optional<bool> isRegisteredTaxpayer(core::InstallationSettings &installation, const QString &registerNumber)
+{
+    const std::optional<TransferSession> session = TransferSession::open(installation);
+    if (!session)
+        return std::nullopt;
+    return !session->service().CheckIsThereCustomer(registerNumber, session->id()).isEmpty();
 }
 
 } // namespace vexa::edocuments::services

@@ -1,6 +1,10 @@
 #include "tests/edocuments/services/fakeintegrator.h"
 
+#include "edocuments/edocumentssettings.h"
 #include "tests/messaging/loopbacksmtp.h"
+
+#include "core/http/httplimits.h"
+#include "core/session/installationsettings.h"
 
 #include <QCryptographicHash>
 #include <QMutexLocker>
@@ -87,6 +91,17 @@ QString FakeIntegrator::endpoint() const
 QString FakeIntegrator::caFile()
 {
     return TestCertificate::instance().certificateFile;
+}
+
+void FakeIntegrator::serve(core::InstallationSettings &installation) const
+{
+    namespace settings = edocuments::settings;
+    using namespace std::chrono_literals;
+    installation.setValue(settings::TransferEndpoint, endpoint());
+    installation.setValue(settings::TransferCaFile, caFile());
+    installation.setServiceCredential(settings::UserKey, QString::fromUtf8(User));
+    installation.setServiceCredential(settings::PasswordKey, QString::fromUtf8(Password));
+    core::writeHttpLimits(installation, settings::TransferSection, {5s, 10s, 1024 * 1024});
 }
 
 void FakeIntegrator::refuseLogins(bool refuse)

@@ -9,6 +9,10 @@
 #include <QString>
 #include <memory>
 
+namespace vexa::core {
+class InstallationSettings;
+}
+
 namespace vexa::testing {
 
 /// The integrator's document-transfer service as the tests meet it: SOAP
@@ -19,7 +23,8 @@ namespace vexa::testing {
 /// the service's framework writes (prefixes of its own, an instance
 /// namespace, faults with status 500), so that nothing passes because
 /// client and fake share a writer. Operations without an answer of their
-/// own here answer what `answer` set, or a fault.
+/// own here answer what `answer` set, or a fault. A library, so that the
+/// send forms' tests meet the same integrator.
 class FakeIntegrator
 {
 public:
@@ -41,6 +46,10 @@ public:
     QString endpoint() const;
     /// The certificate file a client must trust to reach it.
     static QString caFile();
+    /// Points the installation's transfer service here (section "EInvoice":
+    /// the endpoint, the certificate, limits of 5 and 10 seconds and 1 MB)
+    /// with the integrator's account.
+    void serve(core::InstallationSettings &installation) const;
 
     void refuseLogins(bool refuse);
     void setTransfers(Transfers transfers);

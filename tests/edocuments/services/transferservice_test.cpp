@@ -49,23 +49,14 @@ protected:
     TransferService()
         : installation(folder.filePath(u"vexa.ini"_s))
     {
-        use(integrator);
-    }
-
-    /// The installation as it reaches `fake` with its account.
-    void use(const FakeIntegrator &fake)
-    {
-        installation.setValue(settings::TransferEndpoint, fake.endpoint());
-        installation.setValue(settings::TransferCaFile, FakeIntegrator::caFile());
-        installation.setServiceCredential(settings::UserKey, QString::fromUtf8(FakeIntegrator::User));
-        installation.setServiceCredential(settings::PasswordKey, QString::fromUtf8(FakeIntegrator::Password));
-        core::writeHttpLimits(installation, settings::TransferSection, {5s, 10s, 1024 * 1024});
+        integrator.serve(installation);
     }
 
     /// The invoice 4711's package.
     static PackageTransfer invoice()
     {
-        return {fixture(u"4711.zip"), u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s, u"urn:mail:defaultpk@alici.com.tr"_s};
+        return PackageTransfer::ofFile(fixture(u"4711.zip"), u"0F8FAD5B-D9CB-469F-A165-70867728950E"_s,
+                                       u"urn:mail:defaultpk@alici.com.tr"_s);
     }
 
     /// The session's operations on the fake integrator.
@@ -83,9 +74,10 @@ protected:
 
 TEST_F(TransferService, APackageGoesInTheGoldenLoginAndTransferEnvelopesOverAuthenticatedTls)
 {
-    const TransferReceipt receipt = transferPackage(installation, invoice());
-    EXPECT_EQ(receipt.uuid, invoice().uuid);
-    EXPECT_EQ(receipt.code, 1);
+    const TransferOutcome outcome = transferPackage(installation, invoice());
+    EXPECT_EQ(outcome.result, TransferOutcome::Result::Completed);
+    EXPECT_EQ(outcome.uuid, invoice().uuid);
+    EXPECT_EQ(outcome.code, 1);
 
     const QList<LoopbackHttp::Request> requests = integrator.requests();
     ASSERT_EQ(requests.size(), 2) << "one login, one transfer, no logout";
@@ -105,32 +97,28 @@ TEST_F(TransferService, APackageGoesInTheGoldenLoginAndTransferEnvelopesOverAuth
     }
 }
 
-TEST_F(TransferService, EveryRefusalOfATransferIsAnErrorTheSendFormCanReport)
+TEST_F(TransferService, EveryRefusalOfATransferComesBackAsWhatTheSendFormReports)
 {
+    using Result = TransferOutcome::Result;
     struct Case
     {
         const char *what;
         std::function<void(FakeIntegrator &)> arrange;
-        QString text;
         qsizetype requests;
-        std::function<void(const platform::UserError &)> check;
-    };
-    const auto failed = [](int code) {
-        return [code](const platform::UserError &e) {
-            const auto *failure = dynamic_cast<const TransferFailed *>(&e);
-            ASSERT_TRUE(failure) << "a TransferFailed";
-            EXPECT_EQ(failure->code(), code);
-        };
+        std::optional<Result> result; ///< an outcome, else an error
+        int code;
+        QString text; ///< the outcome's failureText() or the error's text
+        std::function<void(const platform::UserError &)> check = {};
     };
     const Case cases[] = {
-        {"a refused login", [](FakeIntegrator &fake) { fake.refuseLogins(true); }, messages::NoConnection, 1,
-         [](const platform::UserError &e) { EXPECT_FALSE(dynamic_cast<const TransferFailed *>(&e)); }},
-        {"a refused transfer", [](FakeIntegrator &fake) { fake.setTransfers(FakeIntegrator::Transfers::Refused); },
-         messages::TransferFailed + u"-2 Alıcı etiketi bulunamadı"_s, 2, failed(-2)},
+        {"a refused login", [](FakeIntegrator &fake) { fake.refuseLogins(true); }, 1, Result::LoginRefused, -101,
+         messages::NoConnection},
+        {"a refused transfer", [](FakeIntegrator &fake) { fake.setTransfers(FakeIntegrator::Transfers::Refused); }, 2,
+         Result::NotCompleted, -2, messages::TransferFailed + u"-2 Alıcı etiketi bulunamadı"_s},
         {"an answer without its result", [](FakeIntegrator &fake) { fake.setTransfers(FakeIntegrator::Transfers::NoResult); },
-         messages::TransferFailed + u"-101"_s, 2, failed(-101)},
-        {"the service's fault", [](FakeIntegrator &fake) { fake.setTransfers(FakeIntegrator::Transfers::Faulted); },
-         u"Belge işlenemedi"_s, 2,
+         2, Result::NotCompleted, -101, messages::TransferFailed + u"-101"_s},
+        {"the service's fault", [](FakeIntegrator &fake) { fake.setTransfers(FakeIntegrator::Transfers::Faulted); }, 2,
+         std::nullopt, 0, u"Belge işlenemedi"_s,
          [](const platform::UserError &e) {
              const auto *fault = dynamic_cast<const EFaturaFault *>(&e);
              ASSERT_TRUE(fault) << "an EFaturaFault";
@@ -139,7 +127,7 @@ TEST_F(TransferService, EveryRefusalOfATransferIsAnErrorTheSendFormCanReport)
              EXPECT_EQ(fault->code(), u"s:Receiver"_s);
          }},
         {"another account", [&](FakeIntegrator &) { installation.setServiceCredential(settings::PasswordKey, u"yanlış"_s); },
-         u"127.0.0.1 hata bildirdi: HTTP 401"_s, 1,
+         1, std::nullopt, 0, u"127.0.0.1 hata bildirdi: HTTP 401"_s,
          [](const platform::UserError &e) {
              const auto *http = dynamic_cast<const core::HttpError *>(&e);
              ASSERT_TRUE(http) << "an HttpError";
@@ -149,13 +137,18 @@ TEST_F(TransferService, EveryRefusalOfATransferIsAnErrorTheSendFormCanReport)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         FakeIntegrator fake;
-        use(fake);
+        fake.serve(installation);
         c.arrange(fake);
         vexa::testing::LogCapture log;
         try {
-            transferPackage(installation, invoice());
-            ADD_FAILURE() << "sent";
+            const TransferOutcome outcome = transferPackage(installation, invoice());
+            ASSERT_TRUE(c.result) << "an outcome";
+            EXPECT_EQ(outcome.result, *c.result);
+            EXPECT_EQ(outcome.code, c.code);
+            EXPECT_EQ(outcome.failureText(), c.text);
+            EXPECT_TRUE(outcome.uuid.isEmpty()) << "no document was taken";
         } catch (const platform::UserError &e) {
+            ASSERT_FALSE(c.result) << qPrintable(e.text());
             EXPECT_EQ(e.text(), c.text);
             c.check(e);
         }
@@ -224,8 +217,10 @@ TEST_F(TransferService, APackageCarriesWhatItHasAndTheDocumentTypeTheInstallatio
 {
     // A waybill's package: no UUID, no alias; a peer that wants another type.
     installation.setValue(settings::DocumentType, u"Xml"_s);
-    const TransferReceipt receipt = transferPackage(installation, {fixture(u"4711.zip"), std::nullopt, u"  "_s});
-    EXPECT_EQ(receipt.uuid, QString()) << "the service named none";
+    const TransferOutcome outcome =
+        transferPackage(installation, PackageTransfer::ofFile(fixture(u"4711.zip"), std::nullopt, u"  "_s));
+    EXPECT_EQ(outcome.result, TransferOutcome::Result::Completed);
+    EXPECT_EQ(outcome.uuid, QString()) << "the service named none";
     const QByteArray body = integrator.bodies("Transfer").value(0);
     EXPECT_TRUE(body.contains("<document><FileName>4711.zip</FileName><BinaryDataArray>")) << body.constData();
     EXPECT_TRUE(body.contains("</BinaryDataHash><DocumentType>Xml</DocumentType><IsDirectSend>true</IsDirectSend></document>"))
@@ -253,6 +248,37 @@ TEST_F(TransferService, ALoginRefusedIsNoSessionEvenWithAnId)
     EXPECT_EQ(second->id(), u"OTURUM-2"_s) << "each action logs in anew";
 }
 
+TEST_F(TransferService, ATaxNumberIsRegisteredWhenTheDirectoryListsIt)
+{
+    const struct
+    {
+        const char *what;
+        bool refuseLogin;
+        QByteArray directory;
+        std::optional<bool> registered;
+    } cases[] = {
+        {"listed", false,
+         "<CheckIsThereCustomerResult><CustomerData><IdentifierNumber>1234567890</IdentifierNumber>"
+         "<RegisterTime>2014-03-12T14:25:43</RegisterTime><AliasCreationTime i:nil=\"true\"/></CustomerData>"
+         "</CheckIsThereCustomerResult>",
+         true},
+        {"an empty list", false, "<CheckIsThereCustomerResult/>", false},
+        {"no list", false, QByteArray(), false},
+        {"a refused login", true, "<CheckIsThereCustomerResult/>", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        integrator.refuseLogins(c.refuseLogin);
+        integrator.answer("CheckIsThereCustomer", c.directory);
+        EXPECT_EQ(isRegisteredTaxpayer(installation, u"1234567890"_s), c.registered);
+    }
+    const QByteArrayList asked = integrator.bodies("CheckIsThereCustomer");
+    ASSERT_EQ(asked.size(), 3) << "a refused login asks nothing";
+    EXPECT_TRUE(asked[0].contains("<CheckIsThereCustomer xmlns=\"http://tempuri.org/\"><customerRegisterNumber>1234567890"
+                                  "</customerRegisterNumber><sessionId>OTURUM-1</sessionId>"))
+        << asked[0].constData();
+}
+
 TEST_F(TransferService, TheAnswersToStatusReceiptAndDirectoryRequestsReadAsTheServiceWritesThem)
 {
     integrator.answer("GetInvoiceStatus",
@@ -268,7 +294,6 @@ TEST_F(TransferService, TheAnswersToStatusReceiptAndDirectoryRequestsReadAsTheSe
                       "<GetUnReadInvoiceUUIdListResult><string>A</string><string>B</string></GetUnReadInvoiceUUIdListResult>");
     integrator.answer("GetUnReadDespatchUUIdList", "<GetUnReadDespatchUUIdListResult/>");
     integrator.answer("GetWaitApproveInvoiceUUIdList", QByteArray());
-    integrator.answer("CheckIsThereCustomer", "<CheckIsThereCustomerResult/>");
     integrator.answer("GetAllCustomerList",
                       "<GetAllCustomerListResult><CustomerData><IdentifierNumber>1234567890</IdentifierNumber>"
                       "<Alias>urn:mail:defaultpk@alici.com.tr</Alias><Title>ALICI A.Ş.</Title><Type>Özel</Type>"
@@ -300,8 +325,7 @@ TEST_F(TransferService, TheAnswersToStatusReceiptAndDirectoryRequestsReadAsTheSe
         EXPECT_EQ(service.GetUnReadInvoiceUUIdList(session), (QStringList{u"A"_s, u"B"_s}));
         EXPECT_EQ(service.GetUnReadDespatchUUIdList(session), QStringList()) << "an empty array";
         EXPECT_EQ(service.GetWaitApproveInvoiceUUIdList(session), QStringList()) << "an absent array";
-        EXPECT_TRUE(service.CheckIsThereCustomer(u"1111111111"_s, session).isEmpty());
-
+    
         const QList<CustomerData> directory = service.GetAllCustomerList(session);
         ASSERT_EQ(directory.size(), 1);
         EXPECT_EQ(directory[0].Type_, u"Özel"_s);
