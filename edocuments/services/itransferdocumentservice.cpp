@@ -16,15 +16,15 @@ namespace {
 
 /// The namespace the service's framework gives a service whose authors set
 /// none, as the integrator's description names it.
-const QString DefaultNamespace = u"http://tempuri.org/"_s;
+const QString TransferNamespace = u"http://tempuri.org/"_s;
 /// A package of a few hundred kilobytes each way; the taxpayer directory is
 /// the longest answer.
 const core::HttpLimits TransferLimits{10s, 120s, qint64(64) * 1024 * 1024};
 
 template <class T>
-constexpr bool IsArray = false;
+constexpr bool IsSoapArray = false;
 template <class T>
-constexpr bool IsArray<std::optional<QList<T>>> = true;
+constexpr bool IsSoapArray<std::optional<QList<T>>> = true;
 
 } // namespace
 
@@ -59,7 +59,7 @@ T ITransferDocumentService::result(const QString &operation, const SoapClient::W
     T value{};
     const QByteArray name = (operation + u"Result").toUtf8();
     call(operation, write, [&](const SoapReader &response) {
-        if constexpr (IsArray<T>) {
+        if constexpr (IsSoapArray<T>) {
             response(name.constData(), value, item);
         } else {
             response(name.constData(), value);
@@ -113,7 +113,7 @@ std::optional<DespatchStatusData> ITransferDocumentService::GetDespatchStatus(co
 
 namespace {
 
-SoapClient::Write byUuid(const QString &UUID, const QString &sessionId)
+SoapClient::Write uuidRequest(const QString &UUID, const QString &sessionId)
 {
     return [UUID, sessionId](SoapWriter &w) {
         w("UUID", UUID);
@@ -121,18 +121,18 @@ SoapClient::Write byUuid(const QString &UUID, const QString &sessionId)
     };
 }
 
-SoapClient::Write bySession(const QString &sessionId)
+SoapClient::Write sessionRequest(const QString &sessionId)
 {
     return [sessionId](SoapWriter &w) { w("sessionId", sessionId); };
 }
 
-QStringList texts(const std::optional<QList<QString>> &items)
+QStringList textList(const std::optional<QList<QString>> &items)
 {
     return items.value_or(QStringList());
 }
 
 template <class T>
-QList<T> items(const std::optional<QList<T>> &items)
+QList<T> recordList(const std::optional<QList<T>> &items)
 {
     return items.value_or(QList<T>());
 }
@@ -142,51 +142,51 @@ QList<T> items(const std::optional<QList<T>> &items)
 std::optional<XmlContent> ITransferDocumentService::ReceiveInvoiceContent(const QString &UUID,
                                                                          const QString &sessionId) const
 {
-    return result<std::optional<XmlContent>>(u"ReceiveInvoiceContent"_s, byUuid(UUID, sessionId));
+    return result<std::optional<XmlContent>>(u"ReceiveInvoiceContent"_s, uuidRequest(UUID, sessionId));
 }
 
 bool ITransferDocumentService::ReceiveInvoiceContentDone(const QString &UUID, const QString &sessionId) const
 {
-    return result<bool>(u"ReceiveInvoiceContentDone"_s, byUuid(UUID, sessionId));
+    return result<bool>(u"ReceiveInvoiceContentDone"_s, uuidRequest(UUID, sessionId));
 }
 
 std::optional<XmlContent> ITransferDocumentService::ReceiveDespatchContent(const QString &UUID,
                                                                           const QString &sessionId) const
 {
-    return result<std::optional<XmlContent>>(u"ReceiveDespatchContent"_s, byUuid(UUID, sessionId));
+    return result<std::optional<XmlContent>>(u"ReceiveDespatchContent"_s, uuidRequest(UUID, sessionId));
 }
 
 bool ITransferDocumentService::ReceiveDespatchContentDone(const QString &UUID, const QString &sessionId) const
 {
-    return result<bool>(u"ReceiveDespatchContentDone"_s, byUuid(UUID, sessionId));
+    return result<bool>(u"ReceiveDespatchContentDone"_s, uuidRequest(UUID, sessionId));
 }
 
 QStringList ITransferDocumentService::GetUnReadInvoiceUUIdList(const QString &sessionId) const
 {
-    return texts(result<std::optional<QList<QString>>>(u"GetUnReadInvoiceUUIdList"_s, bySession(sessionId), "string"));
+    return textList(result<std::optional<QList<QString>>>(u"GetUnReadInvoiceUUIdList"_s, sessionRequest(sessionId), "string"));
 }
 
 QStringList ITransferDocumentService::GetUnReadDespatchUUIdList(const QString &sessionId) const
 {
-    return texts(result<std::optional<QList<QString>>>(u"GetUnReadDespatchUUIdList"_s, bySession(sessionId), "string"));
+    return textList(result<std::optional<QList<QString>>>(u"GetUnReadDespatchUUIdList"_s, sessionRequest(sessionId), "string"));
 }
 
 QStringList ITransferDocumentService::GetWaitApproveInvoiceUUIdList(const QString &sessionId) const
 {
-    return texts(
-        result<std::optional<QList<QString>>>(u"GetWaitApproveInvoiceUUIdList"_s, bySession(sessionId), "string"));
+    return textList(
+        result<std::optional<QList<QString>>>(u"GetWaitApproveInvoiceUUIdList"_s, sessionRequest(sessionId), "string"));
 }
 
 QStringList ITransferDocumentService::GetWaitApproveDespatchUUIdList(const QString &sessionId) const
 {
-    return texts(
-        result<std::optional<QList<QString>>>(u"GetWaitApproveDespatchUUIdList"_s, bySession(sessionId), "string"));
+    return textList(
+        result<std::optional<QList<QString>>>(u"GetWaitApproveDespatchUUIdList"_s, sessionRequest(sessionId), "string"));
 }
 
 QList<OperationResult> ITransferDocumentService::SetInvoiceResponse(const QList<InvoiceResponseData> &invoiceUUIdList,
                                                                     const QString &sessionId) const
 {
-    return items(result<std::optional<QList<OperationResult>>>(
+    return recordList(result<std::optional<QList<OperationResult>>>(
         u"SetInvoiceResponse"_s,
         [&](SoapWriter &w) {
             w("invoiceUUIdList", std::optional(invoiceUUIdList), "InvoiceResponseData");
@@ -197,13 +197,13 @@ QList<OperationResult> ITransferDocumentService::SetInvoiceResponse(const QList<
 
 QList<CustomerData> ITransferDocumentService::GetAllCustomerList(const QString &sessionId) const
 {
-    return items(result<std::optional<QList<CustomerData>>>(u"GetAllCustomerList"_s, bySession(sessionId), "CustomerData"));
+    return recordList(result<std::optional<QList<CustomerData>>>(u"GetAllCustomerList"_s, sessionRequest(sessionId), "CustomerData"));
 }
 
 QList<CustomerData> ITransferDocumentService::CheckIsThereCustomer(const QString &customerRegisterNumber,
                                                                    const QString &sessionId) const
 {
-    return items(result<std::optional<QList<CustomerData>>>(
+    return recordList(result<std::optional<QList<CustomerData>>>(
         u"CheckIsThereCustomer"_s,
         [&](SoapWriter &w) {
             w("customerRegisterNumber", customerRegisterNumber);
@@ -218,7 +218,7 @@ ITransferDocumentService GetITransferDocumentService(core::InstallationSettings 
     if (address.isEmpty())
         throw platform::UserError(messages::NoServiceAddress);
     const QString configured = installation.value(settings::ServiceNamespace).toString().trimmed();
-    SoapClient client(SoapVersion::Soap12, configured.isEmpty() ? DefaultNamespace : configured,
+    SoapClient client(SoapVersion::Soap12, configured.isEmpty() ? TransferNamespace : configured,
                       core::readHttpLimits(installation, settings::TransferSection, TransferLimits));
     client.setEndpoint(address);
     client.setCaFile(installation.value(settings::TransferCaFile).toString().trimmed());

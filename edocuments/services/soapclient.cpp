@@ -15,7 +15,7 @@ namespace vexa::edocuments::services {
 
 namespace {
 
-using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using SoapHeaders = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 const char *envelopeNamespace(SoapVersion version)
 {
@@ -23,7 +23,7 @@ const char *envelopeNamespace(SoapVersion version)
                                           : "http://schemas.xmlsoap.org/soap/envelope/";
 }
 
-QString text(pugi::xml_node element)
+QString trimmedText(pugi::xml_node element)
 {
     return QString::fromUtf8(element.child_value()).trimmed();
 }
@@ -38,7 +38,7 @@ pugi::xml_node bodyOf(const pugi::xml_document &answer, SoapVersion version)
     return childElement(envelope, soap, "Body");
 }
 
-bool parse(pugi::xml_document &document, const QByteArray &bytes)
+bool parseAnswer(pugi::xml_document &document, const QByteArray &bytes)
 {
     // pugixml reads no DTD and substitutes only the predefined entities.
     return bool(document.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto));
@@ -55,12 +55,12 @@ void throwFault(pugi::xml_node body, SoapVersion version)
     QString reason;
     pugi::xml_node detail;
     if (version == SoapVersion::Soap12) {
-        code = text(childElement(childElement(fault, soap, "Code"), soap, "Value"));
-        reason = text(childElement(childElement(fault, soap, "Reason"), soap, "Text"));
+        code = trimmedText(childElement(childElement(fault, soap, "Code"), soap, "Value"));
+        reason = trimmedText(childElement(childElement(fault, soap, "Reason"), soap, "Text"));
         detail = childElement(fault, soap, "Detail");
     } else {
-        code = text(childElement(fault, QString(), "faultcode"));
-        reason = text(childElement(fault, QString(), "faultstring"));
+        code = trimmedText(childElement(fault, QString(), "faultcode"));
+        reason = trimmedText(childElement(fault, QString(), "faultstring"));
         detail = childElement(fault, QString(), "detail");
     }
     const pugi::xml_node content = detail.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
@@ -107,14 +107,19 @@ QByteArray SoapClient::post(const QString &action, const QByteArray &envelope) c
                                   + url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
 
     const QByteArray quotedAction = '"' + action.toUtf8() + '"';
-    const QByteArrayList lines = m_version == SoapVersion::Soap12
-                                     ? QByteArrayList{"Content-Type: application/soap+xml; charset=utf-8; action=" + quotedAction}
-                                     : QByteArrayList{"Content-Type: text/xml; charset=utf-8", "SOAPAction: " + quotedAction};
-    Headers headers(nullptr, &curl_slist_free_all);
-    for (const QByteArray &line : lines)
-        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    QByteArrayList lines = m_version == SoapVersion::Soap12
+                               ? QByteArrayList{"Content-Type: application/soap+xml; charset=utf-8; action=" + quotedAction}
+                               : QByteArrayList{"Content-Type: text/xml; charset=utf-8", "SOAPAction: " + quotedAction};
     // No 100-continue round trip, which some gateways never answer.
-    headers.reset(curl_slist_append(headers.release(), "Expect:"));
+    lines << "Expect:";
+    SoapHeaders headers(nullptr, &curl_slist_free_all);
+    for (const QByteArray &line : lines) {
+        // A failed append leaves the list as it was, still to be freed.
+        if (curl_slist *longer = curl_slist_append(headers.get(), line.constData())) {
+            (void)headers.release();
+            headers.reset(longer);
+        }
+    }
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     const QByteArray caFile = m_caFile.toLocal8Bit();
@@ -138,7 +143,7 @@ QByteArray SoapClient::post(const QString &action, const QByteArray &envelope) c
     } catch (const core::HttpError &e) {
         // A service answers its faults with a status of 400 or 500.
         pugi::xml_document answer;
-        if (e.reason() == core::HttpError::Reason::HttpStatus && parse(answer, e.answer()))
+        if (e.reason() == core::HttpError::Reason::HttpStatus && parseAnswer(answer, e.answer()))
             throwFault(bodyOf(answer, m_version), m_version);
         throw;
     }
@@ -147,7 +152,7 @@ QByteArray SoapClient::post(const QString &action, const QByteArray &envelope) c
 void SoapClient::readAnswer(const QByteArray &bytes, const QString &operation, const Read &read) const
 {
     pugi::xml_document answer;
-    const pugi::xml_node body = parse(answer, bytes) ? bodyOf(answer, m_version) : pugi::xml_node();
+    const pugi::xml_node body = parseAnswer(answer, bytes) ? bodyOf(answer, m_version) : pugi::xml_node();
     if (!body)
         throw platform::UserError(messages::NotSoapAnswer);
     throwFault(body, m_version);

@@ -14,7 +14,7 @@ namespace vexa::edocuments::services {
 
 namespace {
 
-DocumentType documentType(const core::InstallationSettings &installation)
+DocumentType configuredDocumentType(const core::InstallationSettings &installation)
 {
     const QString configured = installation.value(settings::DocumentType).toString().trimmed();
     const auto &names = SoapEnum<DocumentType>::names;
@@ -56,7 +56,7 @@ TransferOutcome transferPackage(core::InstallationSettings &installation, const 
     document.FileName = package.fileName;
     document.BinaryDataArray = package.zip;
     document.BinaryDataHash = package.md5;
-    document.DocumentType_ = documentType(installation);
+    document.DocumentType_ = configuredDocumentType(installation);
     if (!package.alias.trimmed().isEmpty())
         document.Alias = package.alias.trimmed();
     document.IsDirectSend = true;
