@@ -4,10 +4,12 @@
 #include "edocuments/services/servicemessages.h"
 #include "edocuments/services/soapclient.h"
 #include "edocuments/services/soapfault.h"
+#include "edocuments/services/transferrecords.h"
 
 #include "tests/messaging/loopbacksmtp.h"
 #include "tests/support/loopbackhttp.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 using namespace vexa::edocuments::services;
@@ -30,6 +32,88 @@ struct EchoResult
         field("cMsg", r.cMsg);
     }
 };
+
+/// A record of every kind of field.
+struct Sample
+{
+    std::optional<QString> text;
+    std::optional<QString> empty;
+    std::optional<QString> absent;
+    int number = 0;
+    bool flag = false;
+    DespatchResponseCode code = DespatchResponseCode::None;
+    QDateTime time;
+    std::optional<QByteArray> bytes;
+    std::optional<QList<OperationResult>> results;
+    std::optional<QList<QString>> none;
+
+    template <class R, class F>
+    static void fields(R &r, F &&field)
+    {
+        field("text", r.text);
+        field("empty", r.empty);
+        field("absent", r.absent);
+        field("number", r.number);
+        field("flag", r.flag);
+        field("code", r.code);
+        field("time", r.time);
+        field("bytes", r.bytes);
+        field("results", r.results, "OperationResult");
+        field("none", r.none, "string");
+    }
+};
+
+TEST(SoapRecords, ARecordIsWrittenInItsWireFormsAndReadsBackWhole)
+{
+    Sample sample;
+    sample.text = u"Şirket <A&B>"_s;
+    sample.empty = QString();
+    sample.number = -2147483647 - 1;
+    sample.flag = true;
+    sample.code = DespatchResponseCode::PartiallyAccepted;
+    sample.time = QDateTime(QDate(2026, 12, 28), QTime(10, 15, 30), QTimeZone(3 * 3600));
+    sample.bytes = QByteArray("\x00\xff\r\nPK", 6);
+    sample.results = QList<OperationResult>{{true, 7, u"Tamam"_s, std::nullopt, u"U-1"_s}, {}};
+
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("Sample");
+    element.append_attribute("xmlns").set_value("urn:ornek");
+    Sample::fields(sample, SoapWriter(element));
+    EXPECT_EQ(xmlBytes(element),
+              R"(<Sample xmlns="urn:ornek"><text>Şirket &lt;A&amp;B&gt;</text><empty/><number>-2147483648</number>)"
+              "<flag>true</flag><code>PartiallyAccepted</code><time>2026-12-28T10:15:30+03:00</time><bytes>AP8NClBL</bytes>"
+              "<results><OperationResult><OperationCompleted>true</OperationCompleted><Code>7</Code><Name>Tamam</Name>"
+              "<InvoiceUUID>U-1</InvoiceUUID></OperationResult><OperationResult><OperationCompleted>false"
+              "</OperationCompleted><Code>0</Code></OperationResult></results></Sample>");
+
+    Sample read;
+    Sample::fields(read, SoapReader(element, u"urn:ornek"_s));
+    EXPECT_EQ(read.text, sample.text);
+    EXPECT_EQ(read.empty, QString()) << "present and empty";
+    EXPECT_FALSE(read.absent);
+    EXPECT_EQ(read.number, sample.number);
+    EXPECT_TRUE(read.flag);
+    EXPECT_EQ(read.code, sample.code);
+    EXPECT_EQ(read.time, sample.time);
+    EXPECT_EQ(read.time.offsetFromUtc(), 3 * 3600);
+    EXPECT_EQ(read.bytes, sample.bytes);
+    ASSERT_TRUE(read.results);
+    ASSERT_EQ(read.results->size(), 2);
+    EXPECT_EQ((*read.results)[0].InvoiceUUID, u"U-1"_s);
+    EXPECT_FALSE((*read.results)[1].Name_);
+    EXPECT_FALSE(read.none);
+
+    // Another prefix, base64 in lines and an element of another namespace read as they mean.
+    pugi::xml_document other;
+    const char text[] = R"(<x:Sample xmlns:x="urn:ornek" xmlns:y="urn:baska"><y:text>yabancı</y:text>)"
+                        "<x:bytes>AP8N\r\nClBL</x:bytes><x:flag>1</x:flag></x:Sample>";
+    ASSERT_TRUE(other.load_string(text));
+    Sample prefixed;
+    Sample::fields(prefixed, SoapReader(other.document_element(), u"urn:ornek"_s));
+    EXPECT_FALSE(prefixed.text) << "not of the record's namespace";
+    EXPECT_EQ(prefixed.bytes, sample.bytes);
+    EXPECT_TRUE(prefixed.flag);
+}
 
 QByteArray soap11(const QByteArray &body)
 {
