@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace vexa::edocuments::services {
 
 namespace {
@@ -102,7 +104,7 @@ void SoapClient::call(const QString &operation, const QString &action, const Wri
 QByteArray SoapClient::post(const QString &action, const QByteArray &envelope) const
 {
     const QUrl url(m_endpoint);
-    if (url.scheme().toLower() != QLatin1String("https"))
+    if (url.scheme().toLower() != "https"_L1)
         throw platform::UserError(messages::SecureAddressNeeded
                                   + url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
 

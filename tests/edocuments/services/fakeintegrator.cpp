@@ -10,6 +10,8 @@
 #include <QMutexLocker>
 #include <pugixml.hpp>
 
+using namespace Qt::StringLiterals;
+
 namespace vexa::testing {
 
 namespace {
@@ -85,7 +87,7 @@ FakeIntegrator::~FakeIntegrator() = default;
 
 QString FakeIntegrator::endpoint() const
 {
-    return m_server->url(QStringLiteral("/TransferDocumentService.svc"));
+    return m_server->url(u"/TransferDocumentService.svc"_s);
 }
 
 QString FakeIntegrator::caFile()
