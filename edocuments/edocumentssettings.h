@@ -25,6 +25,10 @@ inline const core::InstallationSetting ServiceNamespace{u"EInvoice/Namespace"_s}
 /// member of its enumeration is set here.
 inline const core::InstallationSetting DocumentType{u"EInvoice/DocumentType"_s, core::InstallationSetting::Kind::Plain,
                                                     u"UblTr"_s};
+/// A file of certificates (PEM) the transfer service's certificate is verified
+/// against in place of the system's, for an integrator whose authority the
+/// system does not hold; empty: the system's.
+inline const core::InstallationSetting TransferCaFile{u"EInvoice/CAFile"_s};
 /// The integrator account (service credentials, never a firm's parameter).
 inline const QString UserKey = u"EFUSER"_s;
 inline const QString PasswordKey = u"EFPASS"_s;
