@@ -54,7 +54,6 @@ inline const QString SentBefore = u" refnolu fatura daha önce gönderildi"_s;
 inline const QString SendAgain = u" refnolu fatura reddedilmiş. Yeniden gönderilsin mi?"_s;
 inline const QString NoXml = u" xml oluşturulamadı"_s;
 inline const QString NoZip = u" zip oluşturulamadı"_s;
-inline const QString NoConnection = u"Bağlantı yapılamadı"_s;
 inline const QString InvoiceSent = u" refnolu fatura gönderildi"_s;
 inline const QString InvoiceNotSent = u" refnolu fatura gönderilemedi"_s;
 /// Before the error's text.

@@ -114,13 +114,13 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
         }
         int code = 0;
         if (ok) {
-            InvoicePackage package{key + u".zip"_s, DosyaByteOku(zipPath(fisno)), DosyaMD5(zipPath(fisno)), built.uuid,
-                                   FaturaCariDegerAl(m_session, u"EFEMAIL"_s, fisno).trimmed()};
-            const TransferAnswer answer = m_sender.transfer(m_session, package);
-            if (answer.outcome == TransferAnswer::Outcome::LoginRefused)
-                core::UyariGoster(messages::NoConnection);
-            ok = answer.outcome == TransferAnswer::Outcome::Completed;
-            code = answer.code;
+            const services::TransferOutcome outcome = m_sender.transfer(
+                m_session, services::PackageTransfer::ofFile(zipPath(fisno), built.uuid,
+                                                             FaturaCariDegerAl(m_session, u"EFEMAIL"_s, fisno).trimmed()));
+            if (outcome.result == services::TransferOutcome::Result::LoginRefused)
+                core::UyariGoster(outcome.failureText());
+            ok = outcome.result == services::TransferOutcome::Result::Completed;
+            code = outcome.code;
         }
         if (!ok) {
             removeStagingFiles(fisno);

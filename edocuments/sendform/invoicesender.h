@@ -1,5 +1,7 @@
 #pragma once
 
+#include "edocuments/services/transfersession.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,29 +23,6 @@ struct BuiltInvoice
     QByteArray xml;
 };
 
-/// The package of one invoice as the transfer service takes it.
-struct InvoicePackage
-{
-    /// The key followed by ".zip".
-    QString fileName;
-    QByteArray zip;
-    /// The zip's MD5, 32 upper-case hexadecimal digits.
-    QString md5;
-    /// The document's UUID.
-    QString uuid;
-    /// The customer's e-invoice mailbox; empty: the integrator's default.
-    QString alias;
-};
-
-/// What the integrator answered to a transfer.
-struct TransferAnswer
-{
-    enum class Outcome { Completed, NotCompleted, LoginRefused };
-    Outcome outcome = Outcome::NotCompleted;
-    /// The result's code of a completed transfer.
-    int code = 0;
-};
-
 /// The two steps of a send that belong to the UBL-TR writer and the
 /// integrator's client, and the registered-taxpayer question: the send form
 /// does the rest (checks, staging files, the zip, the records, the archive).
@@ -56,9 +35,9 @@ public:
     /// The document of the invoice `fisno`, with a new UUID. Throws
     /// UserError when it cannot be made.
     virtual BuiltInvoice build(core::Session &session, double fisno) = 0;
-    /// Logs in and transfers the package. A fault or a transport error is
-    /// thrown.
-    virtual TransferAnswer transfer(core::Session &session, const InvoicePackage &package) = 0;
+    /// Logs in and transfers the package (services::transferPackage). A
+    /// fault or a transport error is thrown.
+    virtual services::TransferOutcome transfer(core::Session &session, const services::PackageTransfer &package) = 0;
     /// Whether the tax number is a registered e-invoice user; nothing when
     /// the login was refused.
     virtual std::optional<bool> isRegisteredTaxpayer(core::Session &session, const QString &taxNumber) = 0;

@@ -8,6 +8,7 @@
 #include "edocuments/common/xmlvalues.h"
 #include "edocuments/edocumentsmessages.h"
 #include "edocuments/sendform/sendchecks.h"
+#include "edocuments/services/servicemessages.h"
 #include "core/settings/formats.h"
 #include "platform/usererror.h"
 #include "printing/office/officepackage.h"
@@ -23,7 +24,8 @@
 using namespace vexa;
 using namespace Qt::StringLiterals;
 using edocuments::ListedInvoice;
-using edocuments::TransferAnswer;
+using edocuments::services::TransferOutcome;
+using vexa::testing::FakeInvoiceSender;
 namespace messages = edocuments::messages;
 
 namespace {
@@ -133,7 +135,7 @@ TEST_P(InvoiceSend, ASuccessLeavesTheArchivedZipTheUuidAndOneLogRow)
     EXPECT_EQ(notes.messages, QStringList{u"7"_s + messages::InvoiceSent});
     EXPECT_EQ(warnings(notes), QStringList());
     ASSERT_EQ(sender.packages.size(), 1);
-    const edocuments::InvoicePackage &sent = sender.packages.first();
+    const edocuments::services::PackageTransfer &sent = sender.packages.first();
     EXPECT_EQ(sent.fileName, u"7.zip"_s);
     EXPECT_EQ(sent.alias, u"urn:mail:alici@example.com"_s);
     EXPECT_EQ(files(u"paket"_s), QStringList());
@@ -141,7 +143,7 @@ TEST_P(InvoiceSend, ASuccessLeavesTheArchivedZipTheUuidAndOneLogRow)
     const QString archived = folder() + u"/arsiv/7.zip"_s;
     EXPECT_EQ(sent.zip, edocuments::DosyaByteOku(archived));
     EXPECT_EQ(sent.md5, edocuments::DosyaMD5(archived));
-    EXPECT_EQ(recorded(), (QStringList{sent.uuid, u"1000|"_s + messages::LoggedSent}));
+    EXPECT_EQ(recorded(), (QStringList{sent.uuid.value_or(QString()), u"1000|"_s + messages::LoggedSent}));
 
     printing::OfficePackage zip;
     ASSERT_TRUE(zip.read(archived, printing::PackageLimits{}));
@@ -155,14 +157,15 @@ TEST_P(InvoiceSend, AFailedSendLeavesNoFileAndNoRow)
     const struct
     {
         const char *failure;
-        TransferAnswer answer;
+        TransferOutcome answer;
         std::function<void()> thrown;
         QString warning;
         QStringList boxes;
     } cases[] = {
-        {"a refused login", {TransferAnswer::Outcome::LoginRefused, 0}, {}, u"7"_s + messages::InvoiceNotSent,
-         {messages::NoConnection}},
-        {"a transfer not completed", {TransferAnswer::Outcome::NotCompleted, 0}, {}, u"7"_s + messages::InvoiceNotSent, {}},
+        {"a refused login", FakeInvoiceSender::answerOf(TransferOutcome::Result::LoginRefused, 0), {},
+         u"7"_s + messages::InvoiceNotSent, {edocuments::services::messages::NoConnection}},
+        {"a transfer not completed", FakeInvoiceSender::answerOf(TransferOutcome::Result::NotCompleted, 0), {},
+         u"7"_s + messages::InvoiceNotSent, {}},
         {"a fault", {}, [] { throw platform::UserError(u"Oturum geçersiz"_s); },
          messages::SendFailed + u" Oturum geçersiz"_s, {}},
     };
@@ -198,7 +201,7 @@ TEST_P(InvoiceSend, AnAcceptedTransferIsNeverLost)
     };
     const edocuments::SendNotes notes = send(invoice());
     ASSERT_EQ(notes.warnings.size(), 1);
-    const QString uuid = sender.packages.value(0).uuid;
+    const QString uuid = sender.packages.value(0).uuid.value_or(QString());
     EXPECT_TRUE(notes.warnings[0].text.startsWith(u"7"_s + messages::SentNotRecorded + uuid + u' '))
         << qPrintable(notes.warnings[0].text);
     EXPECT_EQ(files(u"arsiv"_s), QStringList{u"7.zip"_s});

@@ -23,7 +23,7 @@ public:
         const QString uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(built.size(), 12, 10, QLatin1Char('0'));
         return {uuid, QByteArray("\xEF\xBB\xBF<Invoice>") + QByteArray::number(fisno) + QByteArray("</Invoice>\r\n")};
     }
-    edocuments::TransferAnswer transfer(core::Session &, const edocuments::InvoicePackage &package) override
+    edocuments::services::TransferOutcome transfer(core::Session &, const edocuments::services::PackageTransfer &package) override
     {
         packages << package;
         if (failure)
@@ -36,12 +36,21 @@ public:
         return registered;
     }
 
-    edocuments::TransferAnswer answer{edocuments::TransferAnswer::Outcome::Completed, 1000};
+    /// An answer of the integrator's: its result and code.
+    static edocuments::services::TransferOutcome answerOf(edocuments::services::TransferOutcome::Result result, int code)
+    {
+        edocuments::services::TransferOutcome outcome;
+        outcome.result = result;
+        outcome.code = code;
+        return outcome;
+    }
+
+    edocuments::services::TransferOutcome answer = answerOf(edocuments::services::TransferOutcome::Result::Completed, 1000);
     /// Thrown in place of an answer (a fault, a lost connection).
     std::function<void()> failure;
     std::optional<bool> registered = true;
     QList<double> built;
-    QList<edocuments::InvoicePackage> packages;
+    QList<edocuments::services::PackageTransfer> packages;
     QStringList asked;
 };
 
@@ -54,7 +63,7 @@ public:
     {
     }
     edocuments::BuiltInvoice build(core::Session &s, double fisno) override { return m_fake.build(s, fisno); }
-    edocuments::TransferAnswer transfer(core::Session &s, const edocuments::InvoicePackage &p) override
+    edocuments::services::TransferOutcome transfer(core::Session &s, const edocuments::services::PackageTransfer &p) override
     {
         return m_fake.transfer(s, p);
     }
