@@ -8,6 +8,7 @@
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
+#include "edocuments/sendform/integratorsender.h"
 #include "edocuments/sendform/tfefatura.h"
 #include "framework/lists/suppliedlistcolumns.h"
 
@@ -41,6 +42,7 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
+    registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.
     registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFM"_s, {u"FIRMA"_s});

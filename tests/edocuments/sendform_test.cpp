@@ -15,6 +15,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "tests/edocuments/services/fakeintegrator.h"
 #include "tests/edocuments/support/sendfixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
@@ -291,5 +292,43 @@ TEST_P(SendForm, TheToolbarsOtherListsWaitForTheirForms)
 }
 
 VEXA_INSTANTIATE_BACKENDS(SendForm);
+
+/// The form with the sender the module registers, at the fake integrator.
+class ProgramsSender : public vexa::testing::SendFixture
+{
+protected:
+    void SetUp() override
+    {
+        SendFixture::SetUp();
+        if (IsSkipped())
+            return;
+        edocuments::EDocumentsModule().registerInto(session().registry());
+        integrator.serve(session().installation());
+    }
+
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<Tfefatura>();
+        SendFixture::TearDown();
+    }
+
+    vexa::testing::FakeIntegrator integrator;
+};
+
+// The print check's tax number is asked at the integrator in a session of
+// its own, with the installation's account.
+TEST_P(ProgramsSender, ATaxNumberIsAskedAtTheIntegrator)
+{
+    integrator.answer("CheckIsThereCustomer", "<CheckIsThereCustomerResult><CustomerData><IdentifierNumber>9876543210"
+                                              "</IdentifierNumber></CustomerData></CheckIsThereCustomerResult>");
+    EXPECT_EQ(edocuments::efaturaAc(session(), {.cVergiNo = u"98765 43210"_s}), nullptr);
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"9876543210"_s + messages::Registered});
+    const QByteArrayList asked = integrator.bodies("CheckIsThereCustomer");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains("<customerRegisterNumber>9876543210</customerRegisterNumber><sessionId>OTURUM-1"))
+        << asked[0].constData();
+}
+
+VEXA_INSTANTIATE_BACKENDS(ProgramsSender);
 
 } // namespace
