@@ -10,22 +10,44 @@ namespace vexa::edocuments {
 
 namespace {
 
+/// The result's columns by their upper-case names; a statement's map is
+/// made once and kept while the result's columns stay the same.
+std::shared_ptr<const QHash<QString, int>> columnsOf(const platform::Query &q)
+{
+    struct Known
+    {
+        QStringList names;
+        std::shared_ptr<const QHash<QString, int>> columns;
+    };
+    thread_local QHash<QString, Known> known;
+    QStringList names;
+    names.reserve(q.fieldCount());
+    for (int i = 0; i < q.fieldCount(); ++i)
+        names << q.fieldName(i);
+    Known &kept = known[q.sql()];
+    if (!kept.columns || kept.names != names) {
+        auto columns = std::make_shared<QHash<QString, int>>();
+        for (int i = 0; i < names.size(); ++i)
+            columns->insert(names[i].toUpper(), i);
+        kept = {names, std::move(columns)};
+    }
+    return kept.columns;
+}
+
 QList<SourceRow> rows(core::Session &session, const QString &sql, const platform::SqlParams &params)
 {
     platform::Query q(session.DBConn, sql);
     q.exec(params);
-    auto columns = std::make_shared<QHash<QString, int>>();
-    for (int i = 0; i < q.fieldCount(); ++i)
-        columns->insert(q.fieldName(i).toUpper(), i);
-    const std::shared_ptr<const QHash<QString, int>> shared = std::move(columns);
+    const std::shared_ptr<const QHash<QString, int>> columns = columnsOf(q);
+    const int count = q.fieldCount();
     QList<SourceRow> found;
-    while (q.next()) {
+    q.readRows([&](const platform::ResultValues &row) {
         QVariantList values;
-        values.reserve(shared->size());
-        for (int i = 0; i < q.fieldCount(); ++i)
-            values.append(q.value(i));
-        found.append(SourceRow(shared, std::move(values)));
-    }
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.append(row.value(i));
+        found.append(SourceRow(columns, std::move(values)));
+    });
     return found;
 }
 

@@ -231,6 +231,35 @@ TEST_P(EInvoiceDocument, TheTwoTaxableAmountsOfTwoRatesMakeUpTheSubtotal)
     }
 }
 
+// A line's discount carries its rate as the multiplier only where the rate
+// alone makes the amount: one discount of the line and none of the header.
+TEST_P(EInvoiceDocument, ADiscountsMultiplierStandsOnlyForALinesOneRate)
+{
+    struct Case
+    {
+        const char *name;
+        TestInvoice invoice;
+        QStringList multipliers;
+        int allowances;
+    };
+    const Case cases[] = {
+        {"one rate", {.fisno = 1, .lines = {{.price = 10, .discount = 10}}}, {u"0.1"_s}, 1},
+        {"two cascaded rates", {.fisno = 2, .lines = {{.price = 10, .discount = 10, .discount2 = 5}}}, {}, 1},
+        {"a header discount too", {.fisno = 3, .headerDiscount = 2, .lines = {{.price = 10, .discount = 10}}}, {}, 1},
+        {"the header's discount alone", {.fisno = 4, .headerDiscount = 2, .lines = {{.price = 10}}}, {}, 1},
+        {"no discount", {.fisno = 5, .lines = {{.price = 10}}}, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray document = build(c.invoice);
+        QStringList multipliers = linesWith(document, u"MultiplierFactorNumeric"_s);
+        for (QString &line : multipliers)
+            line = line.section(u'>', 1).section(u'<', 0, 0);
+        EXPECT_EQ(multipliers, c.multipliers);
+        EXPECT_EQ(linesWith(document, u"<cac:AllowanceCharge>"_s).size(), c.allowances);
+    }
+}
+
 // What the document cannot be written without stops the invoice with a
 // message the send reports beside it.
 TEST_P(EInvoiceDocument, RefusesAnInvoiceItCannotWrite)

@@ -101,7 +101,7 @@ protected:
                           {"EFSAHIS", "H"}});
         account("120", "1", "Temel Alıcı Ltd. Şti.", "9876543210");
         account("121", "2", "Ay & Yıldız Ticaret A.Ş.", "1111111111");
-        account("122", "1", "Ayşe Yılmaz", "12345678901");
+        account("122", "1", "Ayşe Yılmaz", "10987654321");
         account("320", "3", "Müller Handels GmbH", "DE811234567");
         db().exec(QStringLiteral("UPDATE KART SET ULKE = 'Almanya', SEHIR = 'Berlin' WHERE KODU = '320'"));
         for (const auto &[code, name] : {std::pair{"VIDA", "Vida 4x40"}, std::pair{"SOMUN", "Somun M8"},
