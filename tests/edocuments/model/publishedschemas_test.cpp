@@ -5,6 +5,7 @@
 #include "edocuments/ubl/xsdvalidator.h"
 
 #include "platform/usererror.h"
+#include "tests/support/testpaths.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Fixtures = QStringLiteral(VEXA_TEST_SOURCE_DIR "/fixtures");
+const QString Fixtures = vexa::testing::testPath("edocumentsFixtureDir");
 
 QByteArray read(const QString &path)
 {
