@@ -32,7 +32,7 @@ QString totalAmount(const core::Formats &formats, double value)
     return computedAmount(std::min(formats.CarDec, 2), value);
 }
 
-Totals documentTotals(const InvoiceWriting &w)
+Totals writtenTotals(const InvoiceWriting &w)
 {
     const SourceRow &h = w.sources.header;
     const core::Formats &f = w.formats;
@@ -308,7 +308,7 @@ void writeAmountsTaxesAndLines(InvoiceWriting &w)
         xml.value("cbc:CalculationRate", fixedAmount(std::min(w.formats.CarDovDec, 6), w.rate));
         xml.close("cac:PricingExchangeRate");
     }
-    const Totals totals = documentTotals(w);
+    const Totals totals = writtenTotals(w);
     taxTotal(w, totals);
     monetaryTotal(w, totals);
     const QString noteColumn = parameters::LineNoteColumn.read(w.session);

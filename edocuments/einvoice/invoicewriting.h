@@ -19,7 +19,7 @@ struct InvoiceWriting
     const InvoiceSources &sources;
     InvoiceCodes &codes;
     /// The document's currency: "TRY", or the ISO code of a foreign one.
-    QString currency;
+    QString currency{};
     /// The session currency (1 … 4) whose totals a foreign document takes; 0 for "TRY".
     int sessionCurrency = 0;
     /// A foreign document's rate: DOVKUR of its first line, 1 when that is 0.
@@ -27,10 +27,10 @@ struct InvoiceWriting
     /// Whether any line has the VAT rate 0, and the first exemption code
     /// such a line names.
     bool zeroVat = false;
-    QString zeroVatCode;
+    QString zeroVatCode{};
     /// Whether the account's scenario is export ("3").
     bool exportInvoice = false;
-    XmlLines xml;
+    XmlLines xml{};
 
     bool foreign() const { return sessionCurrency != 0; }
 };

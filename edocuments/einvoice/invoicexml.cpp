@@ -396,7 +396,7 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
         return document;
     const InvoiceSources sources = readInvoiceSources(session, fisno);
     const core::Formats &formats = session.slot<core::Formats>();
-    InvoiceWriting w{session, formats, sources, codes, {}, 0, 1, false, {}, false, {}};
+    InvoiceWriting w{.session = session, .formats = formats, .sources = sources, .codes = codes};
     const SourceRow &header = sources.header;
     const SourceRow &card = sources.account;
 
