@@ -60,17 +60,15 @@ QString documentCurrency(const QString &stored)
 }
 
 /// The session currency (1 … 4) that stands for `currency`: the first whose
-/// code is the currency's letter ("D" dollar, "E" euro, "S" sterling) or
-/// its ISO code; 0 when none.
+/// code is the currency's letter, "D" dollar, "E" euro, "S" sterling; 0 when
+/// none (and for any other currency).
 int sessionCurrencyOf(const core::Formats &formats, const QString &currency)
 {
     const QString letter = currency == u"USD"_s ? u"D"_s : currency == u"EUR"_s ? u"E"_s : currency == u"GBP"_s ? u"S"_s : QString();
     const QString codes[] = {formats.DovKod1, formats.DovKod2, formats.DovKod3, formats.DovKod4};
-    for (int n = 0; n < 4; ++n) {
-        const QString code = codes[n].trimmed().toUpper();
-        if (!code.isEmpty() && (code == letter || code == currency))
+    for (int n = 0; n < 4 && !letter.isEmpty(); ++n)
+        if (codes[n].trimmed().toUpper() == letter)
             return n + 1;
-    }
     return 0;
 }
 
@@ -216,9 +214,9 @@ void supplier(XmlLines &xml, const SourceRow &firm)
 void domesticCustomer(XmlLines &xml, const SourceRow &card, const SourceRow &address)
 {
     const QString taxNumber = card.trimmed(u"VNUMARA"_s);
-    // The card holds no person mark: an 11-digit number is a person's
-    // identity number, which the rules name TCKN and give a Person.
-    const bool isPerson = taxNumber.size() == 11;
+    // The rules take a tax number (VKN) of 10 digits only: 11 digits are a
+    // person's identity number (TCKN), with a Person, marked or not.
+    const bool isPerson = card.trimmed(u"EFSAHIS"_s) == u"E"_s || taxNumber.size() == 11;
     const QString name = card.text(u"FIRMA"_s);
     auto postalAddress = [&xml, &card](const QString &street, const QString &district, const QString &city,
                                        const QString &postcode) {
