@@ -231,6 +231,26 @@ TEST_P(EInvoiceDocument, TheTwoTaxableAmountsOfTwoRatesMakeUpTheSubtotal)
     }
 }
 
+// The rules take two decimals in the document's tax and monetary totals: a
+// firm of three decimals writes them rounded, its lines as stored.
+TEST_P(EInvoiceDocument, WritesTheTotalsWithTheDecimalsTheRulesAllow)
+{
+    session().slot<core::Formats>().CarDec = 3;
+    const QByteArray document = build({.fisno = 1, .lines = {{.price = 1.2345}}});
+    EXPECT_EQ(linesWith(document, u"currencyID"_s).mid(0, 8),
+              (QStringList{u"<cbc:TaxAmount currencyID=\"TRY\">0.25</cbc:TaxAmount>"_s,
+                           u"<cbc:TaxableAmount currencyID=\"TRY\">1.24</cbc:TaxableAmount>"_s,
+                           u"<cbc:TaxAmount currencyID=\"TRY\">0.247</cbc:TaxAmount>"_s,
+                           u"<cbc:LineExtensionAmount currencyID=\"TRY\">1.24</cbc:LineExtensionAmount>"_s,
+                           u"<cbc:TaxExclusiveAmount currencyID=\"TRY\">1.24</cbc:TaxExclusiveAmount>"_s,
+                           u"<cbc:TaxInclusiveAmount currencyID=\"TRY\">1.48</cbc:TaxInclusiveAmount>"_s,
+                           u"<cbc:AllowanceTotalAmount currencyID=\"TRY\">0</cbc:AllowanceTotalAmount>"_s,
+                           u"<cbc:PayableAmount currencyID=\"TRY\">1.48</cbc:PayableAmount>"_s}));
+    EXPECT_EQ(linesWith(document, u"<cbc:LineExtensionAmount"_s).last(),
+              u"<cbc:LineExtensionAmount currencyID=\"TRY\">1.235</cbc:LineExtensionAmount>"_s);
+    EXPECT_EQ(edocuments::invoiceValidator().validate(document), QStringList());
+}
+
 // A line's discount carries its rate as the multiplier only where the rate
 // alone makes the amount: one discount of the line and none of the header.
 TEST_P(EInvoiceDocument, ADiscountsMultiplierStandsOnlyForALinesOneRate)

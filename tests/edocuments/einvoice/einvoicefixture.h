@@ -195,7 +195,7 @@ protected:
         invoicing::TotalsSettings settings;
         settings.quantityDecimals = 2;
         settings.priceDecimals = 4;
-        settings.amountDecimals = 2;
+        settings.amountDecimals = session().slot<core::Formats>().CarDec;
         settings.currencies = {QStringLiteral("TL"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("S")};
         settings.defaultVat = 20;
         settings.typeCode = QStringLiteral("04");
