@@ -24,6 +24,7 @@
 #include "core/text/rounding.h"
 #include "edocuments/einvoice/invoicecodes.h"
 #include "edocuments/einvoice/invoicexml.h"
+#include "edocuments/sendform/listedinvoice.h"
 #include "edocuments/ubl/xsdvalidator.h"
 #include "invoicing/totals/documenttotals.h"
 #include "platform/db/civiltime.h"
@@ -226,7 +227,7 @@ struct Runs
 void build(benchmark::State &state, Runs &runs)
 {
     for (auto _ : state) {
-        edocuments::StoredInvoiceCodes codes(runs.workstation.session);
+        edocuments::MappedInvoiceCodes codes(runs.workstation.session);
         for (int f = 1; f <= Invoices; ++f)
             benchmark::DoNotOptimize(edocuments::invoiceDocument(runs.workstation.session, f, codes).bytes.size());
     }
@@ -452,16 +453,16 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
         const QString unit = line.text("BIRIM");
         auto code = units.constFind(unit);
         if (code == units.cend())
-            code = units.insert(unit, raw.scalar(u"SELECT BIRIMEF FROM STOKBIRIMEF WHERE BIRIM = :BIRIM"_s,
+            code = units.insert(unit, raw.scalar(u"SELECT BIRIMEF FROM STOKBIRIMEF WHERE BIRIM = :BIRIM ORDER BY BIRIM"_s,
                                                  {{u"BIRIM"_s, unit}}).toString().trimmed());
         const QString stock = line.text("STOKKOD");
         const QString buyerKey = account + QChar(0) + stock;
         auto buyer = buyers.constFind(buyerKey);
         if (buyer == buyers.cend())
-            buyer = buyers.insert(buyerKey, raw.scalar(u"SELECT H.STOKKODK FROM STOKDEFM M JOIN STOKDEFH H ON H.FISNO = "
-                                                       "M.FISNO WHERE M.KODU = :KODU AND H.STOKKOD = :STOKKOD ORDER BY "
+            buyer = buyers.insert(buyerKey, raw.scalar(u"SELECT H.STOKKODK FROM STOKDEFH H INNER JOIN STOKDEFM M ON M.FISNO = "
+                                                       "H.FISNO WHERE M.KODU = :KODU AND H.STOKKOD = :VALUE ORDER BY "
                                                        "H.REFNO"_s,
-                                                       {{u"KODU"_s, account}, {u"STOKKOD"_s, stock}})
+                                                       {{u"KODU"_s, account}, {u"VALUE"_s, stock}})
                                                 .toString());
         const QString net = number(line.number("NETTUTAR"));
         const QString vat = number(core::Yuvarla(2, line.number("KDV") * line.number("NETTUTAR") / 100));
@@ -553,7 +554,7 @@ void registerFor(const char *backend, Database &db)
 {
     auto runs = std::make_shared<Runs>(db);
     core::Session &session = runs->workstation.session;
-    edocuments::StoredInvoiceCodes codes(session);
+    edocuments::MappedInvoiceCodes codes(session);
     bench::RawConnection raw(session.DBConn);
     QHash<QString, QString> units, buyers;
     for (int f = 1; f <= Invoices; ++f) {
@@ -567,7 +568,7 @@ void registerFor(const char *backend, Database &db)
                 qFatal("%s: the bare build writes other bytes than the writer at line %lld: %s against %s", backend,
                        qlonglong(n + 1), ours.value(n).constData(), theirs.value(n).constData());
             }
-        const QString path = runs->folder.filePath(edocuments::invoiceFileName(f, u".xml"_s));
+        const QString path = runs->folder.filePath(edocuments::invoiceKey(f) + u".xml"_s);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(document.bytes) != document.bytes.size())
             qFatal("%s: %s cannot be written", backend, qPrintable(path));

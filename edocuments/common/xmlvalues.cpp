@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +86,12 @@ QByteArray DosyaBase64(const QString &path)
 QString DosyaMD5(const QString &path)
 {
     return QString::fromLatin1(QCryptographicHash::hash(DosyaByteOku(path), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace vexa::edocuments

@@ -34,5 +34,8 @@ QByteArray DosyaByteOku(const QString &path);
 QByteArray DosyaBase64(const QString &path);
 /// The MD5 digest of the file's bytes as 32 upper-case hexadecimal digits.
 QString DosyaMD5(const QString &path);
+/// Writes `bytes` as the whole file `path`, replacing an older one only once
+/// all of it is written; whether it was.
+bool writeWholeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace vexa::edocuments

@@ -24,14 +24,13 @@ public:
     virtual QString buyersItemCode(const QString &account, const QString &stockCode) = 0;
 };
 
-/// The mappings as stored, each answer read once by a bound query and kept
-/// for the object's life (one send run): `BIRIMEF` of the unit's row of
-/// STOKBIRIMEF, and `STOKKODK` of the first line of the account's STOKDEFM
-/// header with the stock code, in the order of the lines' keys.
-class StoredInvoiceCodes : public InvoiceCodes
+/// The code mappings' lookups (common/codemappings.h: BirimKodu,
+/// AliciStokKod), each answer kept for the object's life (one document), so
+/// a unit or an item that recurs is asked once.
+class MappedInvoiceCodes : public InvoiceCodes
 {
 public:
-    explicit StoredInvoiceCodes(core::Session &session) : m_session(session) {}
+    explicit MappedInvoiceCodes(core::Session &session) : m_session(session) {}
     QString unitCode(const QString &unit) override;
     QString buyersItemCode(const QString &account, const QString &stockCode) override;
 

@@ -5,9 +5,12 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
+#include "edocuments/common/documentcurrency.h"
 #include "edocuments/common/xmlvalues.h"
+#include "edocuments/edocumentsmessages.h"
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/einvoice/invoicewriting.h"
+#include "edocuments/sendform/listedinvoice.h"
 #include "edocuments/ubl/xsdvalidator.h"
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
@@ -16,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -44,32 +46,6 @@ QString shortest(double value)
             text.chop(1);
     }
     return text == u"-0"_s ? u"0"_s : text;
-}
-
-/// The ISO code of the invoice's e-document currency, "TRY" for the local
-/// one; the old Turkish and Azerbaijani codes the program stores are
-/// written as the schema's code list names them.
-QString documentCurrency(const QString &stored)
-{
-    const QString code = stored.trimmed().toUpper();
-    if (code == u"AZM"_s)
-        return u"AZN"_s;
-    if (code == u"USD"_s || code == u"GBP"_s || code == u"JPY"_s || code == u"EUR"_s)
-        return code;
-    return u"TRY"_s;
-}
-
-/// The session currency (1 … 4) that stands for `currency`: the first whose
-/// code is the currency's letter, "D" dollar, "E" euro, "S" sterling; 0 when
-/// none (and for any other currency).
-int sessionCurrencyOf(const core::Formats &formats, const QString &currency)
-{
-    const QString letter = currency == u"USD"_s ? u"D"_s : currency == u"EUR"_s ? u"E"_s : currency == u"GBP"_s ? u"S"_s : QString();
-    const QString codes[] = {formats.DovKod1, formats.DovKod2, formats.DovKod3, formats.DovKod4};
-    for (int n = 0; n < 4 && !letter.isEmpty(); ++n)
-        if (codes[n].trimmed().toUpper() == letter)
-            return n + 1;
-    return 0;
 }
 
 QString balanceText(const core::Formats &formats, double balance)
@@ -214,9 +190,7 @@ void supplier(XmlLines &xml, const SourceRow &firm)
 void domesticCustomer(XmlLines &xml, const SourceRow &card, const SourceRow &address)
 {
     const QString taxNumber = card.trimmed(u"VNUMARA"_s);
-    // The rules take a tax number (VKN) of 10 digits only: 11 digits are a
-    // person's identity number (TCKN), with a Person, marked or not.
-    const bool isPerson = card.trimmed(u"EFSAHIS"_s) == u"E"_s || taxNumber.size() == 11;
+    const bool isPerson = card.trimmed(u"EFSAHIS"_s) == u"E"_s;
     const QString name = card.text(u"FIRMA"_s);
     auto postalAddress = [&xml, &card](const QString &street, const QString &district, const QString &city,
                                        const QString &postcode) {
@@ -381,11 +355,6 @@ QString fixedAmount(int decimals, double value)
     return text.startsWith(u'-') && core::roundedSign(decimals, value) == 0 ? text.mid(1) : text;
 }
 
-QString invoiceFileName(double fisno, const QString &extension)
-{
-    return shortest(fisno) + extension;
-}
-
 InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes)
 {
     InvoiceDocument document;
@@ -399,10 +368,11 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
     const SourceRow &card = sources.account;
 
     w.currency = documentCurrency(header.text(u"EFDOVKOD"_s));
-    if (w.currency != u"TRY"_s) {
-        w.sessionCurrency = sessionCurrencyOf(formats, w.currency);
-        if (w.sessionCurrency == 0)
-            throw platform::UserError(w.currency + u" para biriminin karşılığı olan bir dönem dövizi yok"_s);
+    if (w.currency != LocalCurrency) {
+        const std::optional<int> sessionCurrency = sessionCurrencyOf(session, w.currency);
+        if (!sessionCurrency)
+            throw platform::UserError(w.currency + messages::NoSessionCurrency);
+        w.sessionCurrency = *sessionCurrency;
         const double firstRate = sources.lines.isEmpty() ? 0 : sources.lines.first().number(u"DOVKUR"_s);
         w.rate = firstRate == 0 ? 1 : firstRate;
     }
@@ -526,19 +496,26 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
     return document;
 }
 
+InvoiceDocument checkedInvoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes)
+{
+    InvoiceDocument document = invoiceDocument(session, fisno, codes);
+    if (document.uuid.isEmpty())
+        return document;
+    if (const QStringList faults = invoiceValidator().validate(document.bytes); !faults.isEmpty())
+        throw platform::UserError(u"Fatura belgesi şemaya uymuyor:\n"_s + faults.join(u'\n'));
+    return document;
+}
+
 QString XMLOlustur(core::Session &session, double fisno, const QString &folder, InvoiceCodes &codes,
                    QStringList &warnings)
 {
-    InvoiceDocument document = invoiceDocument(session, fisno, codes);
+    const InvoiceDocument document = checkedInvoiceDocument(session, fisno, codes);
     warnings << document.warnings;
     if (document.uuid.isEmpty())
         return QString();
-    if (const QStringList faults = invoiceValidator().validate(document.bytes); !faults.isEmpty())
-        throw platform::UserError(u"Fatura belgesi şemaya uymuyor:\n"_s + faults.join(u'\n'));
-    const QString path = QDir(folder).filePath(invoiceFileName(fisno, u".xml"_s));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.bytes) != document.bytes.size() || !file.commit())
-        throw platform::UserError(path + u" dosyası yazılamadı: "_s + file.errorString());
+    const QString path = QDir(folder).filePath(invoiceKey(fisno) + u".xml"_s);
+    if (!writeWholeFile(path, document.bytes))
+        throw platform::UserError(path + u" dosyası yazılamadı"_s);
     return document.uuid;
 }
 

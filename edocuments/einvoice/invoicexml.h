@@ -33,16 +33,16 @@ struct InvoiceDocument
 /// with a rate 0, a line priced in another currency without a quantity.
 InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes);
 
-/// XMLOlustur: the document of `fisno`, checked against the published
-/// invoice schema, written to `folder`/<FISNO>.xml (replacing an older
-/// one); its UUID. The warnings of the build are added to `warnings`. A
-/// document the schema refuses is a UserError naming its faults, and no
-/// file is left.
+/// The document of `fisno` as invoiceDocument writes it, checked against
+/// the published invoice schema (invoiceValidator()): a document the schema
+/// refuses is a UserError naming its faults. What a send hands on.
+InvoiceDocument checkedInvoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes);
+
+/// XMLOlustur: the checked document of `fisno` written to
+/// `folder`/<FISNO>.xml (replacing an older one); its UUID. The warnings of
+/// the build are added to `warnings`. A document the schema refuses leaves
+/// no file.
 QString XMLOlustur(core::Session &session, double fisno, const QString &folder, InvoiceCodes &codes,
                    QStringList &warnings);
-
-/// The file name of an invoice's staging files: its key in its shortest
-/// decimal form with `extension` (".xml", ".zip").
-QString invoiceFileName(double fisno, const QString &extension);
 
 } // namespace vexa::edocuments

@@ -1,15 +1,14 @@
 #include "edocuments/sendform/integratorsender.h"
 
 #include "core/session/session.h"
-#include "core/unavailable/notyetavailable.h"
-#include "platform/usererror.h"
+#include "edocuments/einvoice/invoicecodes.h"
 
 namespace vexa::edocuments {
 
-BuiltInvoice IntegratorSender::build(core::Session &, double)
+InvoiceDocument IntegratorSender::build(core::Session &session, double fisno)
 {
-    // The UBL-TR writer is still to come.
-    throw platform::UserError(core::notYetAvailableText());
+    MappedInvoiceCodes codes(session);
+    return checkedInvoiceDocument(session, fisno, codes);
 }
 
 services::TransferOutcome IntegratorSender::transfer(core::Session &session, const services::PackageTransfer &package)

@@ -25,12 +25,6 @@ namespace {
 
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
-}
-
 } // namespace
 
 InvoiceSend::InvoiceSend(core::Session &session, InvoiceSender &sender, SendFolders folders)
@@ -99,10 +93,12 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
             ok = false;
         }
         removeStagingFiles(fisno);
-        BuiltInvoice built;
+        InvoiceDocument built;
         if (ok) {
             built = m_sender.build(m_session, fisno);
-            if (built.uuid.isEmpty() || !writeFile(xmlPath(fisno), built.xml) || !QFile::exists(xmlPath(fisno))) {
+            for (const QString &warning : std::as_const(built.warnings))
+                notes.warn(warning, fisno);
+            if (built.uuid.isEmpty() || !writeWholeFile(xmlPath(fisno), built.bytes) || !QFile::exists(xmlPath(fisno))) {
                 notes.warn(key + messages::NoXml, fisno);
                 ok = false;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edocuments/einvoice/invoicexml.h"
 #include "edocuments/services/transfersession.h"
 
 #include <QByteArray>
@@ -15,14 +16,6 @@ class Session;
 
 namespace vexa::edocuments {
 
-/// The UBL-TR document of one invoice: the UUID it carries and its bytes
-/// (UTF-8, a byte-order mark, CR LF).
-struct BuiltInvoice
-{
-    QString uuid;
-    QByteArray xml;
-};
-
 /// The two steps of a send that belong to the UBL-TR writer and the
 /// integrator's client, and the registered-taxpayer question: the send form
 /// does the rest (checks, staging files, the zip, the records, the archive).
@@ -32,9 +25,10 @@ class InvoiceSender
 {
 public:
     virtual ~InvoiceSender() = default;
-    /// The document of the invoice `fisno`, with a new UUID. Throws
-    /// UserError when it cannot be made.
-    virtual BuiltInvoice build(core::Session &session, double fisno) = 0;
+    /// The document of the invoice `fisno` (UTF-8, one byte-order mark,
+    /// CR LF), with a new UUID, checked by the published schema. Throws
+    /// UserError when it cannot be made or the schema refuses it.
+    virtual InvoiceDocument build(core::Session &session, double fisno) = 0;
     /// Logs in and transfers the package (services::transferPackage). A
     /// fault or a transport error is thrown.
     virtual services::TransferOutcome transfer(core::Session &session, const services::PackageTransfer &package) = 0;

@@ -2,6 +2,7 @@
 // kind, each checked by the published schema and rules, the values it
 // derives, the refusals, the design file and the staged file.
 #include "edocuments/common/xmlvalues.h"
+#include "edocuments/edocumentsmessages.h"
 #include "edocuments/einvoice/invoicecodes.h"
 #include "edocuments/einvoice/invoicexml.h"
 #include "edocuments/ubl/schematroncheck.h"
@@ -293,9 +294,9 @@ TEST_P(EInvoiceDocument, RefusesAnInvoiceItCannotWrite)
     };
     const Case cases[] = {
         {"a currency without a session currency", {.fisno = 1, .eCurrency = "JPY", .lines = {Vida}}, {},
-         u"JPY para biriminin karşılığı olan bir dönem dövizi yok"_s},
+         u"JPY"_s + edocuments::messages::NoSessionCurrency},
         {"the old manat, written as AZN", {.fisno = 2, .eCurrency = "AZM", .lines = {Vida}}, {},
-         u"AZN para biriminin karşılığı olan bir dönem dövizi yok"_s},
+         u"AZN"_s + edocuments::messages::NoSessionCurrency},
         {"two rates, one of them 0",
          {.fisno = 3, .lines = {Vida, {.stock = "SOMUN", .price = 5, .vat = 10}}},
          [this] { db().exec(u"UPDATE STKFIS SET KKDV = 0 WHERE FISNO = 3"_s); },
@@ -425,7 +426,7 @@ TEST_P(EInvoiceDocument, TheStoredMappingsGiveTheUnitAndTheBuyersCodes)
     insert("STOKDEFH", {{"REFNO", 3.0}, {"FISNO", 2.0}, {"STOKKOD", "SOMUN"}, {"STOKKODK", "BASKA"}});
     insert("STOKDEFH", {{"REFNO", 4.0}, {"FISNO", 1.0}, {"STOKKOD", "SOMUN"}, {"KACIKLAMA", "Somun"}});
 
-    edocuments::StoredInvoiceCodes stored(session());
+    edocuments::MappedInvoiceCodes stored(session());
     EXPECT_EQ(stored.unitCode(u"ADET"_s), u"C62"_s);
     EXPECT_EQ(stored.unitCode(u"KOLI"_s), QString());
     EXPECT_EQ(stored.buyersItemCode(u"120"_s, u"VIDA"_s), u"ALICI-V1"_s);

@@ -67,7 +67,7 @@ struct TestInvoice
 };
 
 /// A firm of e-invoices: the firm's record, a domestic customer of each
-/// scenario, an export customer, the stock cards, the session currencies
+/// scenario and a person ("122"), an export customer, the stock cards, the session currencies
 /// TL, D, E, S with their rates on 10 March 2025; invoices are written with
 /// the totals the totals engine gives them.
 class EInvoiceFixture : public SessionTest
@@ -102,6 +102,7 @@ protected:
         account("120", "1", "Temel Alıcı Ltd. Şti.", "9876543210");
         account("121", "2", "Ay & Yıldız Ticaret A.Ş.", "1111111111");
         account("122", "1", "Ayşe Yılmaz", "10987654321");
+        exec("UPDATE KART SET EFSAHIS = 'E' WHERE KODU = '122'");
         account("320", "3", "Müller Handels GmbH", "DE811234567");
         db().exec(QStringLiteral("UPDATE KART SET ULKE = 'Almanya', SEHIR = 'Berlin' WHERE KODU = '320'"));
         for (const auto &[code, name] : {std::pair{"VIDA", "Vida 4x40"}, std::pair{"SOMUN", "Somun M8"},

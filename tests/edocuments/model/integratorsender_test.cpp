@@ -28,9 +28,9 @@ const QString Uuid = u"5A1C2E3F-4B5D-4E6F-8A7B-9C0D1E2F3A4B"_s;
 class StubDocumentSender final : public edocuments::IntegratorSender
 {
 public:
-    edocuments::BuiltInvoice build(core::Session &, double fisno) override
+    edocuments::InvoiceDocument build(core::Session &, double fisno) override
     {
-        return {Uuid, QByteArray("\xEF\xBB\xBF<Invoice>") + QByteArray::number(fisno) + QByteArray("</Invoice>\r\n")};
+        return {Uuid, QByteArray("\xEF\xBB\xBF<Invoice>") + QByteArray::number(fisno) + QByteArray("</Invoice>\r\n"), {}};
     }
 };
 

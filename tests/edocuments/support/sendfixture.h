@@ -17,11 +17,11 @@ namespace vexa::testing {
 class FakeInvoiceSender final : public edocuments::InvoiceSender
 {
 public:
-    edocuments::BuiltInvoice build(core::Session &, double fisno) override
+    edocuments::InvoiceDocument build(core::Session &, double fisno) override
     {
         built << fisno;
         const QString uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(built.size(), 12, 10, QLatin1Char('0'));
-        return {uuid, QByteArray("\xEF\xBB\xBF<Invoice>") + QByteArray::number(fisno) + QByteArray("</Invoice>\r\n")};
+        return {uuid, QByteArray("\xEF\xBB\xBF<Invoice>") + QByteArray::number(fisno) + QByteArray("</Invoice>\r\n"), {}};
     }
     edocuments::services::TransferOutcome transfer(core::Session &, const edocuments::services::PackageTransfer &package) override
     {
@@ -62,7 +62,7 @@ public:
         : m_fake(fake)
     {
     }
-    edocuments::BuiltInvoice build(core::Session &s, double fisno) override { return m_fake.build(s, fisno); }
+    edocuments::InvoiceDocument build(core::Session &s, double fisno) override { return m_fake.build(s, fisno); }
     edocuments::services::TransferOutcome transfer(core::Session &s, const edocuments::services::PackageTransfer &p) override
     {
         return m_fake.transfer(s, p);
