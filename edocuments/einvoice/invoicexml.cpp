@@ -134,6 +134,19 @@ bool firmIsPerson(const SourceRow &firm)
     return firm.trimmed(u"EFSAHIS"_s) == u"E"_s;
 }
 
+/// The firm's own address, in Turkey.
+void firmAddress(XmlLines &xml, const SourceRow &firm)
+{
+    xml.open("cac:PostalAddress");
+    xml.value("cbc:StreetName", firm.text(u"FIRADRES1"_s));
+    xml.value("cbc:CitySubdivisionName", firm.text(u"SEMT"_s));
+    xml.value("cbc:CityName", firm.text(u"SEHIR"_s));
+    xml.line("<cac:Country>");
+    xml.line("<cbc:Name>Türkiye</cbc:Name>");
+    xml.line("</cac:Country>");
+    xml.close("cac:PostalAddress");
+}
+
 /// The place of the integrator's signature: the schema requires the
 /// element, the integrator fills in the signature itself.
 void signature(XmlLines &xml, const SourceRow &firm)
@@ -143,14 +156,7 @@ void signature(XmlLines &xml, const SourceRow &firm)
     xml.value("cbc:ID", id, {{"schemeID", u"VKN_TCKN"_s}});
     xml.open("cac:SignatoryParty");
     identification(xml, identityScheme(firmIsPerson(firm)), id);
-    xml.open("cac:PostalAddress");
-    xml.value("cbc:StreetName", firm.text(u"FIRADRES1"_s));
-    xml.value("cbc:CitySubdivisionName", firm.text(u"SEMT"_s));
-    xml.value("cbc:CityName", firm.text(u"SEHIR"_s));
-    xml.line("<cac:Country>");
-    xml.line("<cbc:Name>Türkiye</cbc:Name>");
-    xml.line("</cac:Country>");
-    xml.close("cac:PostalAddress");
+    firmAddress(xml, firm);
     xml.close("cac:SignatoryParty");
     xml.open("cac:DigitalSignatureAttachment");
     xml.open("cac:ExternalReference");
@@ -171,14 +177,7 @@ void supplier(XmlLines &xml, const SourceRow &firm)
     xml.open("cac:PartyName");
     xml.value("cbc:Name", firm.text(u"FIRMAADI"_s));
     xml.close("cac:PartyName");
-    xml.open("cac:PostalAddress");
-    xml.value("cbc:StreetName", firm.text(u"FIRADRES1"_s));
-    xml.value("cbc:CitySubdivisionName", firm.text(u"SEMT"_s));
-    xml.value("cbc:CityName", firm.text(u"SEHIR"_s));
-    xml.line("<cac:Country>");
-    xml.line("<cbc:Name>Türkiye</cbc:Name>");
-    xml.line("</cac:Country>");
-    xml.close("cac:PostalAddress");
+    firmAddress(xml, firm);
     taxOffice(xml, firm.text(u"FVERDAIRE"_s));
     if (isPerson)
         person(xml, firm.text(u"FIRMAADI"_s));
