@@ -13,11 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::edocuments {
 
-QString invoiceKey(double fisno)
-{
-    return QString::number(fisno, 'g', QLocale::FloatingPointShortest);
-}
-
 QString eInvoiceNumber(const QString &prefix, int year, qint64 counter)
 {
     return prefix + QString::number(year).rightJustified(4, u'0') + QString::number(counter).rightJustified(9, u'0');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "edocuments/common/documentkey.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,9 +17,5 @@ struct ListedInvoice
     bool exportScenario = false;
     QString evrakno;
 };
-
-/// The invoice's key as its warnings and staging files name it: `FISNO` in
-/// its shortest decimal form.
-QString invoiceKey(double fisno);
 
 } // namespace vexa::edocuments
