@@ -144,21 +144,7 @@ void registerVehicles(core::Registry &registry)
 }
 
 // The subsystems whose only entries so far are their menu codes:
-// e-documents, training, insurance policies, the consoles and e-commerce.
-std::span<const core::MenuEntry> eDocumentCodes()
-{
-    using namespace core::menu;
-    static constexpr core::MenuEntry codes[] = {
-        opener("2201", "efaturaAc", 0, text("cVergiNo", "X")),
-        opener("2202", "eArsivAc", 0),
-        opener("2203", "eirsaliyeAc", 0, text("cVergiNo", "X")),
-        opener("2204", "eDefterAc", 0),
-        opener("2206", "stokbirimefAc", Query | Sender),
-        opener("2207", "stokkodefAc", Query),
-    };
-    return codes;
-}
-
+// training, insurance policies, the consoles and e-commerce.
 std::span<const core::MenuEntry> trainingCodes()
 {
     using namespace core::menu;
@@ -221,7 +207,6 @@ void registerSubsystemsToCome(core::Registry &registry)
     senders.registerKind(u"Tfpolice"_s, {.keyColumn = u"POLREFNO"_s, .word = TemplateName::ofParameter(u"POLDOCSABLON"_s)});
 
     core::MenuEntries &menu = registry.part<core::MenuEntries>();
-    menu.add(eDocumentCodes());
     menu.add(trainingCodes());
     menu.add(policyCodes());
     menu.add(consoleCodes());

@@ -16,6 +16,7 @@ packages=(
   xvfb xauth jq python3
   libxlsxwriter-dev libzint-dev poppler-utils unzip fonts-dejavu-core fonts-liberation2
   libboost-dev libfreexl-dev
+  libxml2-dev libsaxonhe-java default-jre-headless
 )
 
 missing=()

@@ -139,7 +139,8 @@ HttpAnswer httpExchange(const QString &url, const HttpLimits &limits, const std:
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400)
         throw HttpError(HttpError::Reason::HttpStatus,
-                        failureText(HttpError::Reason::HttpStatus, host, QString::number(status)), int(status));
+                        failureText(HttpError::Reason::HttpStatus, host, QString::number(status)), int(status),
+                        body.bytes);
     char *contentType = nullptr;
     curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType);
     return {body.bytes, contentType ? QByteArray(contentType) : QByteArray()};

@@ -2,11 +2,18 @@
 
 #include "core/messages/messageservice.h"
 
+using namespace Qt::StringLiterals;
+
 namespace vexa::core {
+
+QString notYetAvailableText()
+{
+    return u"Bu bölüm henüz kullanılamıyor"_s;
+}
 
 void notYetAvailable()
 {
-    UyariGoster(QStringLiteral("Bu bölüm henüz kullanılamıyor"));
+    UyariGoster(notYetAvailableText());
 }
 
 } // namespace vexa::core

@@ -122,6 +122,11 @@ std::optional<QList<QImage>> IkonSetiOku(const core::Session &session, const QSt
     return loadIcons(*dir, upTo(count));
 }
 
+Skin::Skin()
+{
+    RenkleriAyarla(*this);
+}
+
 void RenkleriAyarla(Skin &s)
 {
     const WindowsColor c = s.IcerikRengi;

@@ -17,10 +17,14 @@ namespace vexa::framework {
 /// How the session's windows look: the skin's colours, the colours derived
 /// from them, the palette and the icon sets. A session slot
 /// (`session.slot<Skin>()`); the defaults are those of a new session until a
-/// skin is loaded.
+/// skin is loaded, the derived colours derived from the default content
+/// colour (a grid's fixed cells would otherwise be black under black text).
 struct Skin
 {
-    // The skin replaces the first five; RenkleriAyarla derives the rest.
+    Skin();
+
+    // The skin replaces the first five; RenkleriAyarla derives the rest,
+    // a new skin's too.
     WindowsColor VurguRengi = 14738146;
     WindowsColor IcerikRengi = 16772071;
     WindowsColor GridSecimRengi = 14738146;

@@ -53,7 +53,7 @@ const QStringList StillToCome{
     u"arz_calisilmayanmusteriAc"_s, u"arz_kapasitekullanimAc"_s, u"arz_karalisteAc"_s, u"arz_oh3Ac"_s, u"arz_ohAc"_s,
     u"arztekrarsorAc"_s, u"babsformAc"_s, u"bankaAc"_s, u"banka_haraketfisiAc"_s, u"bnkh01Ac"_s, u"btakipAc"_s,
     u"btakiprprAc"_s, u"carikartserAc"_s, u"cekAc"_s, u"cekkartAc"_s, u"eArsivAc"_s, u"eDefterAc"_s,
-    u"efaturaAc"_s, u"egitimAc"_s, u"egitimkAc"_s, u"eirsaliyeAc"_s, u"ekiptgirAc"_s, u"ekipyetkiAc"_s, u"emirAc"_s,
+    u"egitimAc"_s, u"egitimkAc"_s, u"eirsaliyeAc"_s, u"ekiptgirAc"_s, u"ekipyetkiAc"_s, u"emirAc"_s,
     u"excel2vexaaktAc"_s, u"fat_babsformAc"_s, u"firsatAc"_s,
     u"google_mapsAc"_s, u"gorusmeler2Ac"_s, u"ideasoftentAc"_s, u"istakip2Ac"_s, u"istakipAc"_s,
     u"istakip_takvimAc"_s, u"istakiptel22Ac"_s, u"istakiptelAc"_s,
@@ -73,8 +73,7 @@ const QStringList StillToCome{
     u"sormuscekAc"_s,
     u"sormusceklstAc"_s, u"sormussenAc"_s, u"sormussenbakAc"_s, u"sormussenlstAc"_s, u"sormussenoztAc"_s,
     u"sozbakcihazAc"_s,
-    u"stokbirimefAc"_s,
-    u"stokkodefAc"_s, u"stokteklistAc"_s,
+    u"stokteklistAc"_s,
     u"tahminigelirgiderAc"_s,
     u"teknikaktarAc"_s, u"tekniktAc"_s, u"toplantitakibiAc"_s,
     u"toplufaturaAc"_s, u"yonetici_konsoluAc"_s};

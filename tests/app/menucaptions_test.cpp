@@ -85,6 +85,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("181809"), QStringLiteral("Satınalma Teklif Analizi")},
         {QStringLiteral("181821"), QStringLiteral("En Çok Satılan Ürünler")},
         {QStringLiteral("181822"), QStringLiteral("Hiç Satılmayan Ürünler")},
+        // The e-invoice form carries its own caption.
+        {QStringLiteral("2201"), QStringLiteral("e-Fatura")},
     };
     // Leaving, logging in again and starting the user's own programs open no window of a caption.
     const QStringList windowActions{QStringLiteral("3501"), QStringLiteral("3503"), QStringLiteral("342501"),

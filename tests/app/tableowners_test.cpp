@@ -38,7 +38,6 @@ struct HeldTable
 const HeldTable Held[] = {
     {"FIRSAT", "documents/documents.sysdef", "crm"},
     {"FIRSATH", "documents/documents.sysdef", "crm"},
-    {"KAYITONAYEF", "documents/documents.sysdef", "edocuments"},
     {"GORUSMELER", "messaging/messaging.sysdef", "crm"},
     {"SIKAYET", "accounts/cardpages.sysdef", "crm"},
     {"ARAC_OTO", "invoicing/invoicing.sysdef", "vehicles"},

@@ -79,6 +79,20 @@ TEST(HttpExchange, EveryExchangeTakesAnAnswerUpToItsLimit)
     }
 }
 
+TEST(HttpExchange, AFailedStatusKeepsItsAnswerForTheCaller)
+{
+    LoopbackHttp server({{"/hata", LoopbackHttp::answer("500 Internal Server Error", "<Fault>ayrıntı</Fault>")}});
+    try {
+        XmlHttpPost(server.url(QStringLiteral("/hata")), QStringLiteral("<a/>"), Limited);
+        ADD_FAILURE() << "answered";
+    } catch (const HttpError &e) {
+        EXPECT_EQ(e.reason(), HttpError::Reason::HttpStatus);
+        EXPECT_EQ(e.status(), 500);
+        EXPECT_EQ(e.answer(), QByteArray("<Fault>ayrıntı</Fault>"));
+        EXPECT_EQ(e.text(), QStringLiteral("127.0.0.1 hata bildirdi: HTTP 500")) << "the answer is the caller's, not the user's";
+    }
+}
+
 TEST(HttpLimits, ASectionSetsWhatItNamesAndKeepsTheDefaultsOfTheRest)
 {
     QTemporaryDir dir;

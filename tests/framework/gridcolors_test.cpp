@@ -96,6 +96,20 @@ TEST_F(GridColorsTest, TheColoursLandInThePaletteOfTheViewAndItsHeaders)
     }
 }
 
+// The titles of a list grid in a session whose skin is as it came stand
+// on the content colour, not black on black.
+TEST_F(GridColorsTest, ANewSessionsGridTitlesAreReadable)
+{
+    const core::Session fresh;
+    framework::GridRenkAyarla(fresh, &level);
+    QWidget parent;
+    auto *grid = new DataGrid(&parent);
+    grid->setLevel(&level);
+    const QPalette titles = grid->view(level)->horizontalHeader()->palette();
+    EXPECT_EQ(titles.color(QPalette::Button), framework::toQColor(fresh.slot<framework::Skin>().IcerikRengi));
+    EXPECT_NE(titles.color(QPalette::Button), titles.color(QPalette::ButtonText));
+}
+
 TEST_F(GridColorsTest, ANullGridIsLeftAlone)
 {
     framework::GridRenkAyarla(session, static_cast<QTableView *>(nullptr));

@@ -33,6 +33,22 @@ TEST(SkinColours, RenkleriAyarlaDerivesFromTheContentColourWithCarries)
     EXPECT_EQ(toQColor(0x3B3FC5), QColor(0xC5, 0x3F, 0x3B)) << "red is the lowest byte";
 }
 
+// A session that has not run the start-up yet (a tool window, a test) still
+// shows a grid's titles: its fixed cells are the content colour, not black
+// under the black text.
+TEST(SkinColours, ANewSkinHasItsDerivedColoursAlready)
+{
+    const Skin fresh;
+    Skin derived = fresh;
+    RenkleriAyarla(derived);
+    EXPECT_EQ(fresh.GridSabitRengi, fresh.IcerikRengi);
+    EXPECT_NE(toQColor(fresh.GridSabitRengi), toQColor(fresh.YaziRengi));
+    EXPECT_EQ((QList<WindowsColor>{fresh.ToolbarRengi1, fresh.ToolbarRengi2, fresh.Toolbar2Rengi1, fresh.Toolbar2Rengi2}),
+              (QList<WindowsColor>{derived.ToolbarRengi1, derived.ToolbarRengi2, derived.Toolbar2Rengi1,
+                                   derived.Toolbar2Rengi2}));
+    EXPECT_EQ(RenkListesiDoldur(fresh), RenkListesiDoldur(derived));
+}
+
 class IconSets : public ::testing::Test
 {
 protected:

@@ -219,7 +219,9 @@ TEST_P(FirmSeeds, ANewFirmGetsEverySeedAndASecondRunChangesNoRow)
 
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM STKFISTIP")), 43);
     EXPECT_EQ(text(QStringLiteral("SELECT FISKOD FROM STKFISTIP WHERE FISNO = '18'")), QStringLiteral("Montaj Fişi"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT FALAN) FROM OKOD")), 14);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT FALAN) FROM OKOD")), 15);
+    EXPECT_EQ(text(QStringLiteral("SELECT ACIKLAMA FROM OKOD WHERE FALAN = 'EFISTKOD' AND OKOD = '301'")),
+              QStringLiteral("11/1-a Mal ihracatı"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD WHERE FALAN = 'ISLAH'")), 13);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OKOD WHERE USTOKOD IS NULL OR USTOKOD <> ''")), 0)
         << "the parent code is blank, not null";

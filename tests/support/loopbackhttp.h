@@ -47,6 +47,19 @@ public:
         QByteArray method;
         QByteArray target;
         QByteArray body;
+        /// The header lines as sent, between the request line and the empty line.
+        QByteArrayList headers;
+
+        /// The value of the first header of that name (any letter case), trimmed; empty when none.
+        QByteArray header(const QByteArray &name) const
+        {
+            for (const QByteArray &line : headers) {
+                const qsizetype colon = line.indexOf(':');
+                if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+                    return line.mid(colon + 1).trimmed();
+            }
+            return QByteArray();
+        }
     };
     using Responder = std::function<QByteArray(const Request &)>;
 
@@ -177,8 +190,11 @@ private:
             const qsizetype end = received->indexOf("\r\n\r\n");
             if (end < 0 || received->size() < end + 4 + contentLength(received->left(end)))
                 return;
-            const QByteArrayList requestLine = received->left(received->indexOf("\r\n")).split(' ');
-            const Request request{requestLine.value(0), requestLine.value(1), received->mid(end + 4)};
+            const qsizetype lineEnd = received->indexOf("\r\n");
+            const QByteArrayList requestLine = received->left(lineEnd).split(' ');
+            const QByteArray headerBlock = received->mid(lineEnd + 2, end - lineEnd - 2);
+            const Request request{requestLine.value(0), requestLine.value(1), received->mid(end + 4),
+                                  headerBlock.isEmpty() ? QByteArrayList() : headerBlock.split('\n')};
             {
                 QMutexLocker lock(&m_mutex);
                 m_requests << request;

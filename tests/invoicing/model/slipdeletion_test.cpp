@@ -46,7 +46,7 @@ protected:
         exec("INSERT INTO ARZ (AFIS, FATREFNO) VALUES (1, 700), (2, 800)");
         exec("INSERT INTO ODEMEPLNM (ODMFISNO, FATNO) VALUES (1, 700), (2, 800)");
         exec("INSERT INTO ODEMEPLNH (ODMFISNO) VALUES (1), (1), (2)");
-        exec("INSERT INTO KAYITONAYEF (DOSYA, FISNO) VALUES ('STKFIS', 700), ('STKFIS', 800), ('IRSM', 700)");
+        exec("INSERT INTO KAYITONAYEF (REFNO, DOSYA, FISNO) VALUES (1, 'STKFIS', 700), (2, 'STKFIS', 800), (3, 'IRSM', 700)");
         exec("INSERT INTO STKFIS (FISNO, FISTURU, KAPALI) VALUES (650, 'Satış', 'E'), (651, 'Satış', 'E')");
         other = slip(800, "Satış", "C", "120", 50);
         post(*other);

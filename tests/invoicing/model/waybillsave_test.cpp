@@ -651,7 +651,7 @@ TEST_P(WaybillSaveTest, DeletionReleasesWhatTheWaybillDeliveredAndLeavesItsEvent
 
     const platform::SqlParams key{{u"FISNO"_s, w.key()}};
     exec("INSERT INTO ARZ (AFIS, IREFNO, AKTAR) VALUES (1, :FISNO, 'E'), (2, 999, 'E')", key);
-    exec("INSERT INTO KAYITONAYEF (DOSYA, FISNO) VALUES ('IRSM', :FISNO), ('STKFIS', :FISNO)", key);
+    exec("INSERT INTO KAYITONAYEF (REFNO, DOSYA, FISNO) VALUES (1, 'IRSM', :FISNO), (2, 'STKFIS', :FISNO)", key);
     Waybill shown = stored(u"Satış"_s, w.key());
     ASSERT_TRUE(remove(shown)) << qPrintable(messages.lastText());
 

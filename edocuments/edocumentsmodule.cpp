@@ -1,0 +1,56 @@
+#include "edocuments/edocumentsmodule.h"
+
+#include "core/openers/formopeners.h"
+#include "core/openers/menuentries.h"
+#include "core/openers/plainopening.h"
+#include "core/parameters/parameterdeclarations.h"
+#include "core/registry/registry.h"
+#include "edocuments/edocumentsparameters.h"
+#include "edocuments/mappings/tfstokbirimef.h"
+#include "edocuments/mappings/tfstokkodef.h"
+#include "edocuments/sendform/integratorsender.h"
+#include "edocuments/sendform/tfefatura.h"
+#include "framework/lists/suppliedlistcolumns.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::edocuments {
+
+namespace {
+
+std::span<const core::MenuEntry> menuCodes()
+{
+    using namespace core::menu;
+    static constexpr core::MenuEntry codes[] = {
+        opener("2201", "efaturaAc", 0, text("cVergiNo", "X")),
+        opener("2202", "eArsivAc", 0),
+        opener("2203", "eirsaliyeAc", 0, text("cVergiNo", "X")),
+        opener("2204", "eDefterAc", 0),
+        opener("2206", "stokbirimefAc", Query | Sender),
+        opener("2207", "stokkodefAc", Query),
+    };
+    return codes;
+}
+
+} // namespace
+
+void EDocumentsModule::registerInto(core::Registry &registry)
+{
+    parameters::declareEDocumentsParameters(registry.part<core::ParameterDeclarations>());
+    registry.part<core::MenuEntries>().add(menuCodes());
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
+    openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
+    openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
+    registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
+    // The item codes' list and lines show the account's title and the
+    // item's name beside their codes.
+    registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFM"_s, {u"FIRMA"_s});
+    registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFH"_s, {u"STOKADI"_s});
+    // The e-invoice list's statement adds the account's title, the choice,
+    // the scenario and the latest event to the invoice's columns.
+    registry.part<framework::SuppliedListColumns>().add(
+        u"L_EFAT"_s, {u"FIRMA"_s, u"SEC"_s, u"XONAYKOD"_s, u"XACIKLAMA"_s, u"XEFATSEN"_s, u"XAKTAR"_s});
+}
+
+} // namespace vexa::edocuments

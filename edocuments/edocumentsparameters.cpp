@@ -1,0 +1,11 @@
+#include "edocuments/edocumentsparameters.h"
+
+namespace vexa::edocuments::parameters {
+
+void declareEDocumentsParameters(core::ParameterDeclarations &declarations)
+{
+    declarations.declare(InvoicePrefix, InvoiceCounter, ExportInvoicePrefix, ExportInvoiceCounter, InvoiceFolder,
+                         InvoiceStylesheets, DueDateColumn, PaymentNoteColumn, TermsNoteColumn, LineNoteColumn);
+}
+
+} // namespace vexa::edocuments::parameters

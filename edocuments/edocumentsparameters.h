@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/parameters/intparameter.h"
+#include "core/parameters/textparameter.h"
+
+#include <array>
+
+/// The firm parameters the e-documents read (docs/conventions.md,
+/// "Parameters"; docs/edocuments.md).
+namespace vexa::edocuments::parameters {
+
+using namespace Qt::StringLiterals;
+
+/// The three-letter prefix of the e-invoice numbers and the counter of the
+/// last one given; an export invoice's pair beside them.
+inline const core::TextParameter InvoicePrefix{u"EFONTAKI"_s, core::StoredText::Trimmed};
+inline const core::IntParameter InvoiceCounter{u"EFID"_s};
+inline const core::TextParameter ExportInvoicePrefix{u"EFONTAKIH"_s, core::StoredText::Trimmed};
+inline const core::IntParameter ExportInvoiceCounter{u"EFIDH"_s};
+/// The folder under which the e-invoices' "paket", "arsiv" and "gelen" lie.
+inline const core::TextParameter InvoiceFolder{u"EFPATHX"_s, core::StoredText::Trimmed};
+/// The stylesheet files of the invoice designs 1 to 4 (`STKFIS.EFDNO`).
+inline const std::array<core::TextParameter, 4> InvoiceStylesheets{{{u"EFXSLT"_s, core::StoredText::Trimmed},
+                                                                    {u"EFXSLT2"_s, core::StoredText::Trimmed},
+                                                                    {u"EFXSLT3"_s, core::StoredText::Trimmed},
+                                                                    {u"EFXSLT4"_s, core::StoredText::Trimmed}}};
+/// The invoice columns of the due date, the payment note and the payment
+/// terms' note, and the line column of a line's note.
+inline const core::TextParameter DueDateColumn{u"EFVADE"_s, core::StoredText::Trimmed};
+inline const core::TextParameter PaymentNoteColumn{u"EFODMNOT"_s, core::StoredText::Trimmed};
+inline const core::TextParameter TermsNoteColumn{u"EFNOT"_s, core::StoredText::Trimmed};
+inline const core::TextParameter LineNoteColumn{u"EFLNNOT"_s, core::StoredText::Trimmed};
+
+void declareEDocumentsParameters(core::ParameterDeclarations &declarations);
+
+} // namespace vexa::edocuments::parameters

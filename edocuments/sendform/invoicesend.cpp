@@ -1,0 +1,153 @@
+#include "edocuments/sendform/invoicesend.h"
+
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "edocuments/common/eventlog.h"
+#include "edocuments/common/xmlvalues.h"
+#include "edocuments/edocumentsmessages.h"
+#include "edocuments/sendform/invoicesender.h"
+#include "edocuments/sendform/sendchecks.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
+#include "platform/usererror.h"
+#include "printing/office/officepackage.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::edocuments {
+
+namespace {
+
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+} // namespace
+
+InvoiceSend::InvoiceSend(core::Session &session, InvoiceSender &sender, SendFolders folders)
+    : m_session(session)
+    , m_sender(sender)
+    , m_folders(std::move(folders))
+{
+}
+
+QString InvoiceSend::xmlPath(double fisno) const
+{
+    return QDir(m_folders.paket).filePath(invoiceKey(fisno) + u".xml"_s);
+}
+
+QString InvoiceSend::zipPath(double fisno) const
+{
+    return QDir(m_folders.paket).filePath(invoiceKey(fisno) + u".zip"_s);
+}
+
+QString InvoiceSend::archivePath(double fisno) const
+{
+    return QDir(m_folders.arsiv).filePath(invoiceKey(fisno) + u".zip"_s);
+}
+
+void InvoiceSend::removeStagingFiles(double fisno) const
+{
+    QFile::remove(xmlPath(fisno));
+    QFile::remove(zipPath(fisno));
+}
+
+bool InvoiceSend::zip(double fisno) const
+{
+    QByteArray document = DosyaByteOku(xmlPath(fisno));
+    if (!document.startsWith(ByteOrderMark))
+        document.prepend(ByteOrderMark);
+    printing::OfficePackage package;
+    package.setPart(invoiceKey(fisno) + u".xml"_s, document);
+    return package.write(zipPath(fisno)) && QFile::exists(zipPath(fisno));
+}
+
+void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
+{
+    const double fisno = invoice.fisno;
+    const QString key = invoiceKey(fisno);
+    // Once the integrator has the invoice, its UUID: a failure after that is
+    // no failed send.
+    std::optional<QString> transferred;
+    try {
+        switch (earlierSend(m_session, fisno)) {
+        case EarlierSend::None:
+            break;
+        case EarlierSend::Sent:
+            notes.warn(key + messages::SentBefore, fisno);
+            return;
+        case EarlierSend::Rejected:
+            if (core::MesajGoster(key + messages::SendAgain, u"Dikkat"_s, core::MesajTipi::EvetHayir)
+                != core::mesajSonucu::Evet) {
+                notes.warn(key + messages::SentBefore, fisno);
+                return;
+            }
+            break;
+        }
+        bool ok = true;
+        if (const std::optional<QString> fault = checkBeforeSending(m_session, invoice)) {
+            notes.warn(*fault, fisno);
+            ok = false;
+        }
+        removeStagingFiles(fisno);
+        InvoiceDocument built;
+        if (ok) {
+            built = m_sender.build(m_session, fisno);
+            for (const QString &warning : std::as_const(built.warnings))
+                notes.warn(warning, fisno);
+            if (built.uuid.isEmpty() || !writeWholeFile(xmlPath(fisno), built.bytes) || !QFile::exists(xmlPath(fisno))) {
+                notes.warn(key + messages::NoXml, fisno);
+                ok = false;
+            }
+        }
+        if (ok && !zip(fisno)) {
+            QFile::remove(xmlPath(fisno));
+            notes.warn(key + messages::NoZip, fisno);
+            ok = false;
+        }
+        int code = 0;
+        if (ok) {
+            const services::TransferOutcome outcome = m_sender.transfer(
+                m_session, services::PackageTransfer::ofFile(zipPath(fisno), built.uuid,
+                                                             FaturaCariDegerAl(m_session, u"EFEMAIL"_s, fisno).trimmed()));
+            if (outcome.result == services::TransferOutcome::Result::LoginRefused)
+                core::UyariGoster(outcome.failureText());
+            ok = outcome.result == services::TransferOutcome::Result::Completed;
+            code = outcome.code;
+        }
+        if (!ok) {
+            removeStagingFiles(fisno);
+            notes.warn(key + messages::InvoiceNotSent, fisno);
+            return;
+        }
+        transferred = built.uuid;
+        QFile::remove(archivePath(fisno));
+        QFile::copy(zipPath(fisno), archivePath(fisno));
+        // Nothing is written before the integrator has the invoice, so the
+        // transaction holds no lock over the exchange and no question.
+        platform::Transaction tx(m_session.DBConn);
+        m_session.DBConn.exec(u"UPDATE STKFIS SET EFATUUID = :EFATUUID WHERE FISNO = :FISNO"_s,
+                              {{u"EFATUUID"_s, built.uuid}, {u"FISNO"_s, fisno}});
+        KayitOnayEFYaz(m_session, InvoiceTable, code, messages::LoggedSent, fisno);
+        tx.commit();
+        removeStagingFiles(fisno);
+        notes.message(key + messages::InvoiceSent);
+    } catch (const std::runtime_error &e) {
+        // UserError and DbError; a fault of the integrator's client too.
+        const auto *user = dynamic_cast<const platform::UserError *>(&e);
+        const auto *db = dynamic_cast<const platform::DbError *>(&e);
+        const QString text = user ? user->text() : db ? db->text() : QString::fromUtf8(e.what());
+        if (transferred && !QFile::exists(archivePath(fisno)))
+            QFile::copy(zipPath(fisno), archivePath(fisno));
+        removeStagingFiles(fisno);
+        if (transferred)
+            notes.warn(key + messages::SentNotRecorded + *transferred + u' ' + text, fisno);
+        else
+            notes.warn(messages::SendFailed + u' ' + text, fisno);
+    }
+}
+
+} // namespace vexa::edocuments

@@ -1,0 +1,25 @@
+#include "edocuments/sendform/sendfolders.h"
+
+#include "edocuments/edocumentsmessages.h"
+#include "edocuments/edocumentsparameters.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::edocuments {
+
+std::variant<SendFolders, QString> prepareSendFolders(core::Session &session)
+{
+    const QString root = parameters::InvoiceFolder.read(session);
+    if (root.isEmpty())
+        return messages::NoFolder;
+    const QDir base(root);
+    const SendFolders folders{base.filePath(u"paket"_s), base.filePath(u"arsiv"_s), base.filePath(u"gelen"_s)};
+    for (const QString &folder : {folders.paket, folders.arsiv, folders.gelen})
+        if (!QDir().mkpath(folder) || !QDir(folder).exists())
+            return QDir::toNativeSeparators(folder) + messages::MakeFolder;
+    return folders;
+}
+
+} // namespace vexa::edocuments

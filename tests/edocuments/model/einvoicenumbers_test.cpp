@@ -1,0 +1,136 @@
+// The e-invoice numbers: prefix, the invoice's year and the counter,
+// written with the invoice, its account movements and the counter in one
+// transaction; a number taken refused without advancing; export invoices on
+// their own counter; and two workstations never given one number.
+#include "edocuments/sendform/einvoicenumbers.h"
+
+#include "edocuments/edocumentsmessages.h"
+#include "platform/db/transaction.h"
+#include "tests/core/concurrentworkstations.h"
+#include "tests/edocuments/support/sendfixture.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using edocuments::ListedInvoice;
+
+namespace {
+
+class EInvoiceNumbers : public vexa::testing::SendFixture
+{
+protected:
+    edocuments::NumberingOutcome number(double fisno, const QDate &date, bool exportScenario = false)
+    {
+        return edocuments::numberInvoice(session(), ListedInvoice{fisno, date, exportScenario, QString()});
+    }
+    QString parameter(const QString &key)
+    {
+        return db().scalar(u"SELECT PARDATA FROM PARL WHERE PARKOD = :K"_s, {{u"K"_s, key}}).toString();
+    }
+    QStringList numbers(double fisno)
+    {
+        return rows(u"SELECT S.EVRAKNO, C.CEVRAK FROM STKFIS S LEFT OUTER JOIN CARIHAR C ON C.FISNO = S.FISNO "
+                    "WHERE S.FISNO = :F"_s,
+                    {{u"F"_s, fisno}});
+    }
+};
+
+TEST(EInvoiceNumber, IsThePrefixTheYearAndNineDigits)
+{
+    EXPECT_EQ(edocuments::eInvoiceNumber(u"ABC"_s, 2024, 42), u"ABC2024000000042"_s);
+    EXPECT_EQ(edocuments::eInvoiceNumber(u"ABC"_s, 2023, 999999999), u"ABC2023999999999"_s);
+    EXPECT_EQ(edocuments::invoiceKey(42), u"42"_s);
+    EXPECT_EQ(edocuments::invoiceKey(1234567.5), u"1234567.5"_s);
+}
+
+// The year is the invoice's, the counter the firm's: one on the last day of
+// 2023 and the next in 2024 count on.
+TEST_P(EInvoiceNumbers, TheCounterIsWrittenBackWithTheInvoiceAndItsMovements)
+{
+    addInvoice(1, QDate(2023, 12, 31));
+    addInvoice(2, QDate(2024, 1, 2));
+    EXPECT_EQ(number(1, QDate(2023, 12, 31)).number, u"ABC2023000000042"_s);
+    EXPECT_EQ(parameter(u"EFID"_s), u"42"_s);
+    EXPECT_EQ(number(2, QDate(2024, 1, 2)).number, u"ABC2024000000043"_s);
+    EXPECT_EQ(parameter(u"EFID"_s), u"43"_s);
+    EXPECT_EQ(numbers(1), QStringList{u"ABC2023000000042|ABC2023000000042"_s});
+    EXPECT_EQ(numbers(2), QStringList{u"ABC2024000000043|ABC2024000000043"_s});
+}
+
+TEST_P(EInvoiceNumbers, AnExportInvoiceCountsOnItsOwnCounter)
+{
+    addInvoice(3, QDate(2024, 2, 1), u"IHR"_s);
+    EXPECT_EQ(number(3, QDate(2024, 2, 1), true).number, u"IHR2024000000001"_s);
+    EXPECT_EQ(parameter(u"EFIDH"_s), u"1"_s);
+    EXPECT_EQ(parameter(u"EFID"_s), u"41"_s);
+}
+
+// A refusal writes nothing: the invoice keeps no number and the counter
+// stays, so the number is offered again once the other is gone.
+TEST_P(EInvoiceNumbers, RefusalsWriteNothing)
+{
+    addInvoice(4, QDate(2024, 3, 1));
+    addInvoice(5, QDate(2024, 3, 1), u"120"_s, u"ADET"_s, u"ABC2024000000042"_s);
+    const struct
+    {
+        const char *counter;
+        QString warning;
+    } cases[] = {
+        {"41", u"4 ABC2024000000042"_s + edocuments::messages::NumberTaken},
+        {"-1", u"4"_s + edocuments::messages::NoCounter},
+        {"4x", edocuments::messages::NumberFailed + u" EFID: \"4x\" bir sayı değil"_s},
+    };
+    for (const auto &c : cases) {
+        setParameter(u"EFID"_s, QString::fromLatin1(c.counter));
+        const edocuments::NumberingOutcome o = number(4, QDate(2024, 3, 1));
+        EXPECT_EQ(o.number, QString()) << c.counter;
+        EXPECT_EQ(o.warning, c.warning) << c.counter;
+        EXPECT_EQ(parameter(u"EFID"_s), QString::fromLatin1(c.counter));
+        EXPECT_EQ(numbers(4), QStringList{u"|"_s}) << c.counter;
+    }
+}
+
+// Inside a caller's transaction the number goes with it.
+TEST_P(EInvoiceNumbers, ANumberGivenInATransactionRollsBackWithIt)
+{
+    addInvoice(6, QDate(2024, 3, 1));
+    {
+        platform::Transaction t(session().DBConn);
+        EXPECT_EQ(number(6, QDate(2024, 3, 1)).number, u"ABC2024000000042"_s);
+    }
+    EXPECT_EQ(parameter(u"EFID"_s), u"41"_s);
+    EXPECT_EQ(numbers(6), QStringList{u"|"_s});
+}
+
+// Two workstations numbering ten invoices each at once: twenty numbers,
+// each stored once, and the counter at the last.
+TEST_P(EInvoiceNumbers, TwoWorkstationsGetTwentyNumbers)
+{
+    constexpr int Count = 10;
+    const QStringList users{u"1"_s, u"2"_s};
+    for (int user = 1; user <= 2; ++user)
+        for (int i = 1; i <= Count; ++i)
+            addInvoice(user * 100 + i, QDate(2024, 6, 1));
+    const QList<QStringList> results = vexa::testing::runWorkstations(
+        vexa::testing::testPath("numberingWorker"), firm().settings(), u"numbers"_s, Count, users);
+    ASSERT_EQ(results.size(), 2);
+    QSet<QString> given;
+    for (const QStringList &lines : results) {
+        EXPECT_EQ(lines.size(), Count) << qPrintable(lines.join(u'\n'));
+        for (const QString &line : lines)
+            given.insert(line);
+    }
+    QSet<QString> expected;
+    for (int counter = 42; counter < 42 + 2 * Count; ++counter)
+        expected.insert(edocuments::eInvoiceNumber(u"ABC"_s, 2024, counter));
+    EXPECT_EQ(given, expected);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT EVRAKNO) FROM STKFIS WHERE EVRAKNO LIKE 'ABC2024%'"_s), 2 * Count);
+    EXPECT_EQ(parameter(u"EFID"_s), QString::number(41 + 2 * Count));
+}
+
+VEXA_INSTANTIATE_BACKENDS(EInvoiceNumbers);
+
+} // namespace

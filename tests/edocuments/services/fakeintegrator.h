@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tests/support/loopbackhttp.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <memory>
+
+namespace vexa::core {
+class InstallationSettings;
+}
+
+namespace vexa::testing {
+
+/// The integrator's document-transfer service as the tests meet it: SOAP
+/// 1.2 over TLS on 127.0.0.1 (the test certificate, which the client trusts
+/// through the CA file setting), HTTP basic authentication with one
+/// account, `Login` handing out sessions that every later request must
+/// carry, and `Transfer` checking the package's digest. It answers the way
+/// the service's framework writes (prefixes of its own, an instance
+/// namespace, faults with status 500), so that nothing passes because
+/// client and fake share a writer. Operations without an answer of their
+/// own here answer what `answer` set, or a fault. A library, so that the
+/// send forms' tests meet the same integrator.
+class FakeIntegrator
+{
+public:
+    static constexpr const char *Namespace = "http://tempuri.org/";
+    static constexpr const char *User = "vexa.test";
+    static constexpr const char *Password = "Gizli:Şifre&<1>";
+
+    enum class Transfers {
+        Accepted,  ///< OperationCompleted true, Code 1
+        Refused,   ///< OperationCompleted false, Code -2 and a description
+        Faulted,   ///< an EFaturaFault with status 500
+        NoResult,  ///< a response without TransferResult
+    };
+
+    FakeIntegrator();
+    ~FakeIntegrator();
+
+    /// "https://127.0.0.1:port/TransferDocumentService.svc".
+    QString endpoint() const;
+    /// The certificate file a client must trust to reach it.
+    static QString caFile();
+    /// Points the installation's transfer service here (section "EInvoice":
+    /// the endpoint, the certificate, limits of 5 and 10 seconds and 1 MB)
+    /// with the integrator's account.
+    void serve(core::InstallationSettings &installation) const;
+
+    void refuseLogins(bool refuse);
+    void setTransfers(Transfers transfers);
+    /// The content of `operation`'s response element from now on.
+    void answer(const QByteArray &operation, const QByteArray &content);
+
+    QList<LoopbackHttp::Request> requests() const;
+    /// The bodies of the requests of `operation`, in order.
+    QByteArrayList bodies(const QByteArray &operation) const;
+
+private:
+    QByteArray respond(const LoopbackHttp::Request &request);
+
+    mutable QMutex m_mutex;
+    bool m_refuseLogins = false;
+    Transfers m_transfers = Transfers::Accepted;
+    QHash<QByteArray, QByteArray> m_answers;
+    QList<QByteArray> m_sessions;
+    std::unique_ptr<LoopbackHttp> m_server;
+};
+
+} // namespace vexa::testing
