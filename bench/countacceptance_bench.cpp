@@ -29,6 +29,7 @@
 #include "stock/movements/stockmovement.h"
 
 #include <QHash>
+#include <QMap>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -127,10 +128,12 @@ void service(benchmark::State &state, bench::Workstation &workstation)
 
 /// The acceptance's statements on the raw driver: the count and its lines
 /// read, then in one transaction the count claimed, its lines read again,
-/// the slip and its key, the counted and the stocked serials, for each line
-/// the carriers of the serials leaving and entering and the difference,
-/// each with its key, the serials and the card's shelf, the stock balance
-/// check's parameter, the lines' history rows and the count's deletion.
+/// the slip and its key, the counted and the stocked serials, the lines'
+/// carriers of the serials leaving and entering and their differences
+/// written with their keys in one block, several rows to a statement, and
+/// their serials the same way, the cards' shelves twenty cards a statement,
+/// the stock balance check's parameter, the lines' history rows (their keys
+/// in one block, several rows to a statement) and the count's deletion.
 class Bare
 {
 public:
@@ -139,11 +142,6 @@ public:
         , m_raw(session.DBConn)
         , m_history(m_raw, u"SAYIM"_s, session.KullaniciKodu)
     {
-        QStringList holders;
-        for (qsizetype i = 0; i < stock::StockMovement::columns().size(); ++i)
-            holders << u"?"_s;
-        m_movement = u"INSERT INTO STOKHAR ("_s + stock::StockMovement::columnList() + u") VALUES ("_s
-                     + holders.join(u", "_s) + u')';
     }
 
     bool run(benchmark::State &)
@@ -198,20 +196,44 @@ public:
                   "ELSE 0 END) > 0 ORDER BY S.STOKKOD, N.SERINO"_s,
                   count + platform::SqlParams{{u"DEPOKOD"_s, u"D1"_s}},
                   [&](const bench::RawRow &row) { inStock[row.text(0)] << row.text(1); });
-        const auto movement = [&](const Line &line, const QString &gc, double quantity) {
-            const double key = bench::rawKey(raw(), u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s);
+        // The movements gathered line by line, written with their keys in
+        // one block, several to a statement, then each card's shelf.
+        struct Movement
+        {
+            const Line *line;
+            QString gc;
+            double quantity;
+            QStringList serials;
+        };
+        std::vector<Movement> movements;
+        QHash<QString, QString> shelves;
+        for (const Line &line : lines) {
+            if (const QStringList out = inStock.value(line.stock); !out.isEmpty())
+                movements.push_back({&line, u"C"_s, 0, out});
+            if (const QStringList in = counted.value(line.refNo); !in.isEmpty())
+                movements.push_back({&line, u"G"_s, 0, in});
+            movements.push_back({&line, line.difference > 0 ? u"G"_s : u"C"_s, line.difference, {}});
+            shelves.insert(line.stock, line.shelf);
+        }
+        const double first = bench::rawKey(raw(), u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s, int(movements.size()));
+        bench::RawRowInserts stored(raw(), u"STOKHAR"_s, stock::StockMovement::columns());
+        bench::RawRowInserts serials(raw(), u"STOKHAR_SNO"_s, {u"STHARREFNO"_s, u"SERINO"_s, u"ACIKLAMA"_s, u"UREFNO"_s});
+        for (std::size_t i = 0; i < movements.size(); ++i) {
+            const Movement &movement = movements[i];
+            const Line &line = *movement.line;
+            const double key = first + double(i);
             stock::StockMovement m;
             m.REFNO = m.SIRANO = key;
             m.FISNO = slip;
             m.FISTURU = u"Sayım"_s;
             m.MD = u"M"_s;
-            m.GC = gc;
+            m.GC = movement.gc;
             m.TARIH = CountDate;
             m.STOKKOD = line.stock;
             m.RAFKODU = line.shelf;
             m.BIRIM = u"ADET"_s;
             m.BCARPAN = 1;
-            m.MIKTAR = std::abs(quantity);
+            m.MIKTAR = std::abs(movement.quantity);
             m.FIYAT = m.NETFIYAT = m.NETFIYATD = line.price;
             m.TUTAR = m.TUTARTL = m.NETTUTAR = m.NETTUTARD = std::abs(line.amount);
             m.DOVKOD = u"TL"_s;
@@ -222,23 +244,27 @@ public:
             QVariantList values;
             for (const platform::SqlParam &param : m.params())
                 values << param.value;
-            raw().runPositional(m_movement, values);
-            return key;
-        };
-        const auto carrier = [&](const Line &line, const QString &gc, const QStringList &serials) {
-            if (serials.isEmpty())
-                return;
-            const double key = movement(line, gc, 0);
-            for (const QString &serial : serials)
-                raw().runPositional(u"INSERT INTO STOKHAR_SNO (STHARREFNO, SERINO, ACIKLAMA, UREFNO) VALUES (?, ?, ?, 0)"_s,
-                                    {key, serial, QString()});
-        };
-        for (const Line &line : lines) {
-            carrier(line, u"C"_s, inStock.value(line.stock));
-            carrier(line, u"G"_s, counted.value(line.refNo));
-            movement(line, line.difference > 0 ? u"G"_s : u"C"_s, line.difference);
-            raw().runPositional(u"UPDATE STOK SET RAFKODU = ? WHERE STOKKOD = ?"_s, {line.shelf, line.stock});
+            stored.add(values);
+            for (const QString &serial : movement.serials)
+                serials.add({key, serial, QString(), 0});
         }
+        stored.finish();
+        serials.finish();
+        QMap<QString, QStringList> cardsOfShelf;
+        for (auto it = shelves.cbegin(); it != shelves.cend(); ++it)
+            cardsOfShelf[it.value()] << it.key();
+        constexpr qsizetype CardsPerStatement = 20;
+        for (auto it = cardsOfShelf.cbegin(); it != cardsOfShelf.cend(); ++it)
+            for (qsizetype from = 0; from < it.value().size(); from += CardsPerStatement) {
+                const QStringList cards = it.value().mid(from, CardsPerStatement);
+                QVariantList values{it.key()};
+                QStringList holders;
+                for (const QString &card : cards) {
+                    values << card;
+                    holders << u"?"_s;
+                }
+                raw().runPositional(u"UPDATE STOK SET RAFKODU = ? WHERE STOKKOD IN ("_s + holders.join(u", "_s) + u')', values);
+            }
         raw().readAll(u"SELECT PARKOD,PARDATA FROM PARL WHERE upper(PARKOD) = upper(:PARKOD)"_s,
                       {{u"PARKOD"_s, u"STK_BAKIYE_KONT"_s}});
         m_history.write(u" WHERE (FISNO = :FISNO)"_s, count, u"R"_s);
@@ -254,7 +280,6 @@ private:
     core::Session &m_session;
     bench::RawConnection m_raw;
     bench::RawHistory m_history;
-    QString m_movement;
 };
 
 void bareStatements(benchmark::State &state, bench::Workstation &workstation)

@@ -2,25 +2,66 @@
 
 #include "platform/db/sqldialect.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace vexa::bench {
 
-double rawKey(RawConnection &raw, const QString &counter, const QString &table, const QString &column)
+double rawKey(RawConnection &raw, const QString &counter, const QString &table, const QString &column, int count)
 {
     const QString sql = u"UPDATE NOLAR SET FLAGNO = COALESCE((SELECT MAX(%2) FROM %1 WHERE %2 > COALESCE(NOLAR.FLAGNO, 0)), "
-                        "NOLAR.FLAGNO, 0) + 1 WHERE FLAG = :FLAG RETURNING FLAGNO"_s.arg(table, column);
+                        "NOLAR.FLAGNO, 0) + :ADET WHERE FLAG = :FLAG RETURNING FLAGNO"_s.arg(table, column);
     const platform::SqlParams flag{{u"FLAG"_s, counter}};
+    const platform::SqlParams taken{{u"ADET"_s, count}, {u"FLAG"_s, counter}};
     double key = 0;
-    const auto take = [&] { return raw.run(sql, flag, [&](const RawRow &row) { key = row.number(0); }) > 0; };
+    const auto take = [&] { return raw.run(sql, taken, [&](const RawRow &row) { key = row.number(0); }) > 0; };
     if (take())
-        return key;
+        return key - (count - 1);
     raw.run(u"INSERT INTO NOLAR (FLAG, FLAGNO) VALUES (:FLAG, 0) ON CONFLICT (FLAG) DO NOTHING"_s, flag);
     if (!take())
         qFatal("the counter %s gives no key", qPrintable(counter));
-    return key;
+    return key - (count - 1);
+}
+
+RawRowInserts::RawRowInserts(RawConnection &raw, const QString &table, const QStringList &columns)
+    : m_raw(raw)
+    , m_table(table)
+    , m_columns(columns)
+    , m_rowsPerStatement(std::clamp(1000 / std::max<int>(1, int(columns.size())), 1, 25))
+{
+}
+
+void RawRowInserts::add(const QVariantList &values)
+{
+    m_values.append(values);
+    if (m_values.size() < qsizetype(m_rowsPerStatement) * m_columns.size())
+        return;
+    if (m_full.isEmpty())
+        m_full = statement(m_rowsPerStatement);
+    m_raw.runPositional(m_full, m_values);
+    m_values.clear();
+}
+
+void RawRowInserts::finish()
+{
+    if (m_values.isEmpty())
+        return;
+    m_raw.runPositional(statement(int(m_values.size() / m_columns.size())), m_values);
+    m_values.clear();
+}
+
+QString RawRowInserts::statement(int rows) const
+{
+    QStringList tuples;
+    for (int r = 0; r < rows; ++r) {
+        QStringList row;
+        for (qsizetype c = 0; c < m_columns.size(); ++c)
+            row << u":V"_s + QString::number(r * m_columns.size() + c);
+        tuples << u'(' + row.join(u", "_s) + u')';
+    }
+    return u"INSERT INTO "_s + m_table + u" ("_s + m_columns.join(u", "_s) + u") VALUES "_s + tuples.join(u", "_s);
 }
 
 void rawDictionary(RawConnection &raw, const QString &table)
@@ -99,14 +140,9 @@ RawHistory::Layout RawHistory::layoutOf(const QString &table)
     m_raw.run(u"SELECT F.ALANADI FROM YINDFIELD F JOIN YIND I ON I.IKOD = F.IKOD WHERE I.DOSYA = :DOSYA AND I.PK = 'T' "
               "ORDER BY F.INDFLDNO"_s,
               {{u"DOSYA"_s, table}}, [&](const RawRow &row) { layout.keys << row.text(0).trimmed(); });
-    QStringList columns = LeadingColumns, placeholders;
-    for (const QString &c : LeadingColumns)
-        placeholders << u':' + c;
-    for (const QString &c : std::as_const(layout.copied)) {
-        columns << platform::SqlDialect::identifier(c);
-        placeholders << u':' + c;
-    }
-    layout.insert = u"INSERT INTO %1_LOG (%2) VALUES (%3)"_s.arg(table, columns.join(u','), placeholders.join(u','));
+    layout.columns = LeadingColumns;
+    for (const QString &c : std::as_const(layout.copied))
+        layout.columns << platform::SqlDialect::identifier(c);
     return layout;
 }
 
@@ -140,15 +176,23 @@ void RawHistory::copy(const Layout &layout, const QString &where, const platform
                   }
                   records.push_back(row.values());
               });
-    RawStatement &insert = m_raw.statement(layout.insert);
-    for (const QVariantList &record : records) {
-        const double logKey = rawKey(m_raw, layout.table + u"_LOGREFNO"_s, layout.table + u"_LOG"_s, u"LOGREFNO"_s);
-        QVariantList values{logKey, parent, m_user, when, kind, u""_s};
+    if (records.empty())
+        return;
+    const QString history = layout.table + u"_LOG"_s;
+    const double firstKey = rawKey(m_raw, history + u"REFNO"_s, history, u"LOGREFNO"_s, int(records.size()));
+    RawRowInserts inserts(m_raw, history, layout.columns);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        QVariantList values{firstKey + double(r), parent, m_user, when, kind, u""_s};
         for (const int c : copied)
-            values << record.at(c);
-        insert.runPositional(values);
-        if (&layout != &m_header)
-            continue;
+            values << records[r].at(c);
+        inserts.add(values);
+    }
+    inserts.finish();
+    if (&layout != &m_header)
+        return;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const QVariantList &record = records[r];
+        const double logKey = firstKey + double(r);
         // The children of this record: those of its key.
         QStringList conditions;
         platform::SqlParams keyValues;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Steps that many paths take, as statements on the raw driver
-// (rawstatements.h), for their bare variants: a key from its counter, a
-// history row, a record lock.
+// (rawstatements.h), for their bare variants: a key (or a block of keys)
+// from its counter, rows several to an INSERT, a history row, a record lock.
 
 #include "bench/rawstatements.h"
 
@@ -13,8 +13,33 @@ namespace vexa::bench {
 
 /// The next key of `counter` over `table`.`column`, as the counters take
 /// it: one UPDATE of NOLAR lifting the counter over the table's largest key
-/// and giving it back; a counter not yet there is inserted first.
-double rawKey(RawConnection &raw, const QString &counter, const QString &table, const QString &column);
+/// and giving it back; a counter not yet there is inserted first. With
+/// `count` above 1 the first of that many consecutive keys, all taken by
+/// the one UPDATE, as the counters take a block.
+double rawKey(RawConnection &raw, const QString &counter, const QString &table, const QString &column, int count = 1);
+
+/// Rows of one table written several to an INSERT as the program writes
+/// them: as many rows a statement as keep it to some thousand values (at
+/// most 25), the same placeholders, and one statement more for the rows
+/// left at finish(). Each row's values come in the columns' order.
+class RawRowInserts
+{
+public:
+    RawRowInserts(RawConnection &raw, const QString &table, const QStringList &columns);
+
+    void add(const QVariantList &values);
+    void finish();
+
+private:
+    QString statement(int rows) const;
+
+    RawConnection &m_raw;
+    QString m_table;
+    QStringList m_columns;
+    int m_rowsPerStatement = 1;
+    QVariantList m_values;
+    QString m_full;
+};
 
 /// What a window reads of a table's dictionary: its columns and its key.
 void rawDictionary(RawConnection &raw, const QString &table);
@@ -37,8 +62,9 @@ void rawListDesign(RawConnection &raw, const QString &code, const QString &table
 /// The history rows of a table's records as the history writer writes them,
 /// inside the caller's transaction: whether the table keeps a history, the
 /// server's clock, the table's marked child tables, the records read whole
-/// in key order, and each copied into TABLE_LOG under a key from its
-/// counter, with the child tables' records of each copied after it. The
+/// in key order, their keys taken from the counter in one block and the
+/// records copied into TABLE_LOG several to an INSERT, then the child
+/// tables' records of each record copied the same way. The
 /// columns copied and the key columns are read once, as the writer keeps
 /// them for the connection.
 class RawHistory
@@ -58,7 +84,7 @@ private:
         QString table;
         QStringList copied;
         QStringList keys;
-        QString insert;
+        QStringList columns;
     };
     Layout layoutOf(const QString &table);
     void copy(const Layout &layout, const QString &where, const platform::SqlParams &params, double parent,
