@@ -13,7 +13,8 @@
 //     vexa_countacceptance_bench --benchmark_enable_random_interleaving=true
 //
 // Each run accepts a count restored, untimed, to its first state. The
-// set-up checks that both variants write the same movements and serials.
+// set-up checks that the acceptance writes the movements and serials the
+// count asks for.
 
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
