@@ -25,6 +25,7 @@
 #include "edocuments/einvoice/invoicecodes.h"
 #include "edocuments/einvoice/invoicexml.h"
 #include "edocuments/sendform/listedinvoice.h"
+#include "edocuments/ubl/ublnamespaces.h"
 #include "edocuments/ubl/xsdvalidator.h"
 #include "invoicing/totals/documenttotals.h"
 #include "platform/db/civiltime.h"
@@ -301,13 +302,13 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
     x.bytes.append("\xEF\xBB\xBF");
     for (const char *line :
          {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml-stylesheet type=\"text/xsl\" href=\"general.xslt\"?>",
-          "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"",
+          "<Invoice xmlns=\"" VEXA_UBL_NAMESPACE "Invoice-2\"",
           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
-          "xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\"",
-          "xmlns:ext=\"urn:oasis:names:specification:ubl:schema:xsd:CommonExtensionComponents-2\"",
+          "xmlns:cac=\"" VEXA_UBL_NAMESPACE "CommonAggregateComponents-2\"",
+          "xmlns:ext=\"" VEXA_UBL_NAMESPACE "CommonExtensionComponents-2\"",
           "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\"",
-          "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\"",
-          "xsi:schemaLocation=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2 ..\\xsdrt\\maindoc\\UBL-Invoice-2.1.xsd\"",
+          "xmlns:cbc=\"" VEXA_UBL_NAMESPACE "CommonBasicComponents-2\"",
+          "xsi:schemaLocation=\"" VEXA_UBL_NAMESPACE "Invoice-2 ..\\xsdrt\\maindoc\\UBL-Invoice-2.1.xsd\"",
           "xmlns:n4=\"urn:vexa:e-fatura:imza-yeri\" >", "<ext:UBLExtensions>", "<ext:UBLExtension>", "<ext:ExtensionContent>",
           "<n4:auto-generated_for_wildcard/>", "</ext:ExtensionContent>", "</ext:UBLExtension>", "</ext:UBLExtensions>",
           "<cbc:UBLVersionID>2.1</cbc:UBLVersionID>", "<cbc:CustomizationID>TR1.2</cbc:CustomizationID>",

@@ -5,6 +5,7 @@
 #include "edocuments/services/efaturafault.h"
 #include "edocuments/services/servicemessages.h"
 #include "edocuments/services/transfersession.h"
+#include "edocuments/ubl/ublnamespaces.h"
 #include "tests/edocuments/services/fakeintegrator.h"
 
 #include "core/http/httperror.h"
@@ -300,8 +301,8 @@ TEST_F(TransferService, TheAnswersToStatusReceiptAndDirectoryRequestsReadAsTheSe
                       "<RegisterTime>2014-03-12T14:25:43.1234567+02:00</RegisterTime><AliasCreationTime i:nil=\"true\"/>"
                       "<DocumentType>Invoice</DocumentType></CustomerData></GetAllCustomerListResult>");
     integrator.answer("ReceiveInvoiceContent",
-                      "<ReceiveInvoiceContentResult><Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-                      "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\"><cbc:ID>ABC2026000000001"
+                      "<ReceiveInvoiceContentResult><Invoice xmlns=\"" VEXA_UBL_NAMESPACE "Invoice-2\" "
+                      "xmlns:cbc=\"" VEXA_UBL_NAMESPACE "CommonBasicComponents-2\"><cbc:ID>ABC2026000000001"
                       "</cbc:ID><cbc:Note xmlns:i2=\"x\">ş</cbc:Note></Invoice></ReceiveInvoiceContentResult>");
     integrator.answer("ReceiveDespatchContent",
                       "<ReceiveDespatchContentResult><a/><b/></ReceiveDespatchContentResult>");
