@@ -124,6 +124,17 @@ void FakeIntegrator::answer(const QByteArray &operation, const QByteArray &conte
     m_answers.insert(operation, content);
 }
 
+void FakeIntegrator::answerWith(const QByteArray &operation, Answerer answerer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answerers.insert(operation, std::move(answerer));
+}
+
+QByteArray FakeIntegrator::faultAnswer(int code, const QByteArray &message, const QByteArray &reason)
+{
+    return serviceFault(code, message, reason);
+}
+
 QList<LoopbackHttp::Request> FakeIntegrator::requests() const
 {
     return m_server->requests();
@@ -186,6 +197,10 @@ QByteArray FakeIntegrator::respond(const LoopbackHttp::Request &request)
         case Transfers::NoResult:
             return response(action, QByteArray());
         }
+    }
+    if (const auto answerer = m_answerers.constFind(action); answerer != m_answerers.cend()) {
+        const QByteArray answer = (*answerer)(request.body);
+        return answer.startsWith("HTTP/") ? answer : response(action, answer);
     }
     if (m_answers.contains(action))
         return response(action, m_answers.value(action));

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace vexa::core {
@@ -55,6 +56,15 @@ public:
     void setTransfers(Transfers transfers);
     /// The content of `operation`'s response element from now on.
     void answer(const QByteArray &operation, const QByteArray &content);
+    /// The answer to each request of `operation` from now on, made from the
+    /// request's body: the content of the response element, or a whole
+    /// HTTP answer when it starts with "HTTP/" (a fault, say). Called with
+    /// the integrator's lock held, one request at a time.
+    using Answerer = std::function<QByteArray(const QByteArray &body)>;
+    void answerWith(const QByteArray &operation, Answerer answerer);
+    /// A fault of the service (EFaturaFault with status 500), as a whole
+    /// answer for an Answerer.
+    static QByteArray faultAnswer(int code, const QByteArray &message, const QByteArray &reason);
 
     QList<LoopbackHttp::Request> requests() const;
     /// The bodies of the requests of `operation`, in order.
@@ -67,6 +77,7 @@ private:
     bool m_refuseLogins = false;
     Transfers m_transfers = Transfers::Accepted;
     QHash<QByteArray, QByteArray> m_answers;
+    QHash<QByteArray, Answerer> m_answerers;
     QList<QByteArray> m_sessions;
     std::unique_ptr<LoopbackHttp> m_server;
 };
