@@ -51,6 +51,11 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     // the scenario and the latest event to the invoice's columns.
     registry.part<framework::SuppliedListColumns>().add(
         u"L_EFAT"_s, {u"FIRMA"_s, u"SEC"_s, u"XONAYKOD"_s, u"XACIKLAMA"_s, u"XEFATSEN"_s, u"XAKTAR"_s});
+    // The outgoing lists' statement adds the latest event's texts too.
+    for (const QString &list : {u"L_EFAT2"_s, u"L_EIRS2"_s})
+        registry.part<framework::SuppliedListColumns>().add(
+            list, {u"FIRMA"_s, u"XONAYKOD"_s, u"XACIKLAMA"_s, u"XEFATSEN"_s, u"XACIKLAMA2"_s, u"XACIKLAMA3"_s,
+                   u"XACIKLAMA4"_s});
 }
 
 } // namespace vexa::edocuments

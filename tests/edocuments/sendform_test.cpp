@@ -9,6 +9,8 @@
 #include "edocuments/edocumentsmodule.h"
 #include "edocuments/edocumentssettings.h"
 #include "edocuments/sendform/tfefatura.h"
+#include "edocuments/status/statusmessages.h"
+#include "edocuments/status/tfgiden.h"
 #include "framework/grid/datagrid.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/widgets/tadateedit.h"
@@ -274,18 +276,23 @@ TEST_P(SendForm, TheDesignMenuSetsTheFocusedInvoicesDesign)
 }
 
 // The lists of later forms answer that they are not there yet; the list
-// design asks its right first.
+// design asks its right first; "Giden Fatura" opens the sent invoices.
 TEST_P(SendForm, TheToolbarsOtherListsWaitForTheirForms)
 {
     Tfefatura *form = open();
     ASSERT_TRUE(form) << qPrintable(messages.lastText());
-    for (QAction *later : {form->tbGiden, form->tbGelen, form->tbMukellef}) {
+    for (QAction *later : {form->tbGelen, form->tbMukellef}) {
         messages.clear();
         later->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s}) << qPrintable(later->text());
     }
     form->tbListeDizayn->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm için yetkiniz yok"_s});
+    form->tbGiden->trigger();
+    const auto *outgoing = vexa::testing::shownWindow<edocuments::TfGiden>();
+    ASSERT_TRUE(outgoing);
+    EXPECT_EQ(outgoing->windowTitle(), edocuments::messages::InvoiceListCaption);
+    vexa::testing::deleteWindows<edocuments::TfGiden>();
     form->tbCikis->trigger();
     QApplication::processEvents();
     EXPECT_EQ(vexa::testing::shownWindow<Tfefatura>(), nullptr);
