@@ -52,6 +52,8 @@ inline const QString ForeignLineWithoutQuantity = u"Dövizli satırın miktarı 
 /// After the key.
 inline const QString SentBefore = u" refnolu fatura daha önce gönderildi"_s;
 inline const QString SendAgain = u" refnolu fatura reddedilmiş. Yeniden gönderilsin mi?"_s;
+/// Another send holds the invoice's claim (docs/edocuments.md, "Sending").
+inline const QString BeingSent = u" refnolu fatura şu anda gönderiliyor"_s;
 inline const QString NoXml = u" xml oluşturulamadı"_s;
 inline const QString NoZip = u" zip oluşturulamadı"_s;
 inline const QString InvoiceSent = u" refnolu fatura gönderildi"_s;

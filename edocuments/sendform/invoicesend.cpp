@@ -6,6 +6,7 @@
 #include "edocuments/common/xmlvalues.h"
 #include "edocuments/edocumentsmessages.h"
 #include "edocuments/sendform/invoicesender.h"
+#include "edocuments/sendform/sendclaim.h"
 #include "edocuments/sendform/sendchecks.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
@@ -24,6 +25,38 @@ namespace vexa::edocuments {
 namespace {
 
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+
+/// Releases an invoice's claim when the send ends before the integrator has
+/// it, whichever way it ends.
+class ClaimHeld
+{
+public:
+    ClaimHeld(core::Session &session, double fisno)
+        : m_session(session)
+        , m_fisno(fisno)
+    {
+    }
+    ~ClaimHeld()
+    {
+        if (!m_held)
+            return;
+        try {
+            releaseSend(m_session, m_fisno);
+        } catch (const std::exception &) {
+            // A connection that failed the send fails this too: the claim
+            // expires (claimLifetime).
+        }
+    }
+    ClaimHeld(const ClaimHeld &) = delete;
+    ClaimHeld &operator=(const ClaimHeld &) = delete;
+
+    void keep() { m_held = false; }
+
+private:
+    core::Session &m_session;
+    double m_fisno;
+    bool m_held = true;
+};
 
 } // namespace
 
@@ -73,6 +106,7 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
     // no failed send.
     std::optional<QString> transferred;
     try {
+        bool again = false;
         switch (earlierSend(m_session, fisno)) {
         case EarlierSend::None:
             break;
@@ -85,8 +119,21 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
                 notes.warn(key + messages::SentBefore, fisno);
                 return;
             }
+            again = true;
             break;
         }
+        // The question is asked before the claim, so no claim waits on it.
+        switch (claimSend(m_session, fisno, again)) {
+        case SendClaim::Taken:
+            break;
+        case SendClaim::SentBefore:
+            notes.warn(key + messages::SentBefore, fisno);
+            return;
+        case SendClaim::Sending:
+            notes.warn(key + messages::BeingSent, fisno);
+            return;
+        }
+        ClaimHeld claim(m_session, fisno);
         bool ok = true;
         if (const std::optional<QString> fault = checkBeforeSending(m_session, invoice)) {
             notes.warn(*fault, fisno);
@@ -124,6 +171,9 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
             return;
         }
         transferred = built.uuid;
+        // The integrator has it: should the record fail, the claim keeps
+        // another send away until it expires.
+        claim.keep();
         QFile::remove(archivePath(fisno));
         QFile::copy(zipPath(fisno), archivePath(fisno));
         // Nothing is written before the integrator has the invoice, so the
@@ -132,6 +182,7 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
         m_session.DBConn.exec(u"UPDATE STKFIS SET EFATUUID = :EFATUUID WHERE FISNO = :FISNO"_s,
                               {{u"EFATUUID"_s, built.uuid}, {u"FISNO"_s, fisno}});
         KayitOnayEFYaz(m_session, InvoiceTable, code, messages::LoggedSent, fisno);
+        releaseSend(m_session, fisno);
         tx.commit();
         removeStagingFiles(fisno);
         notes.message(key + messages::InvoiceSent);

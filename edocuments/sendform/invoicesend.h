@@ -32,15 +32,18 @@ struct SendNotes
 
 /// Sends invoices to the integrator one by one: an invoice sent before is
 /// refused (one whose last verdict is "Fatura reddedildi" goes again if the
-/// user says so), then the checks, the document (InvoiceSender::build) in
+/// user says so), then the send claims it (claimSend: refused while another
+/// send holds it), then the checks, the document (InvoiceSender::build) in
 /// paket as KEY.xml, the zip of that one entry as KEY.zip, the transfer,
 /// and on success the UUID on the invoice and the event log's row in one
-/// transaction. Nothing is written before the transfer, so no lock is held
-/// over the exchange or a question. The package is copied to arsiv as soon
-/// as the integrator has it, so a failure to record the send afterwards
-/// still leaves it there, and the warning names the UUID. Staging files go
-/// whatever happens. A failure of one invoice is its warning; the next one
-/// is sent.
+/// transaction, which drops the claim. Nothing but the claim, in a short
+/// transaction of its own, is written before the transfer, so no lock is
+/// held over the exchange or a question; a send that ends before the
+/// integrator has the invoice drops its claim. The package is copied to
+/// arsiv as soon as the integrator has it, so a failure to record the send
+/// afterwards still leaves it there, and the warning names the UUID.
+/// Staging files go whatever happens. A failure of one invoice is its
+/// warning; the next one is sent.
 class InvoiceSend
 {
 public:

@@ -212,6 +212,11 @@ QList<CustomerData> ITransferDocumentService::CheckIsThereCustomer(const QString
         "CustomerData"));
 }
 
+core::HttpLimits transferLimits(const core::InstallationSettings &installation)
+{
+    return core::readHttpLimits(installation, settings::TransferSection, TransferLimits);
+}
+
 ITransferDocumentService GetITransferDocumentService(core::InstallationSettings &installation, const QString &Addr)
 {
     const QString address = Addr.isEmpty() ? installation.value(settings::TransferEndpoint).toString().trimmed() : Addr;
@@ -219,7 +224,7 @@ ITransferDocumentService GetITransferDocumentService(core::InstallationSettings 
         throw platform::UserError(messages::NoServiceAddress);
     const QString configured = installation.value(settings::ServiceNamespace).toString().trimmed();
     SoapClient client(SoapVersion::Soap12, configured.isEmpty() ? TransferNamespace : configured,
-                      core::readHttpLimits(installation, settings::TransferSection, TransferLimits));
+                      transferLimits(installation));
     client.setEndpoint(address);
     client.setCaFile(installation.value(settings::TransferCaFile).toString().trimmed());
     client.setCredentials(installation.serviceCredential(settings::UserKey),

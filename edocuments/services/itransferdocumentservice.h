@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/httplimits.h"
 #include "edocuments/services/soapclient.h"
 #include "edocuments/services/transferrecords.h"
 
@@ -63,6 +64,11 @@ private:
 
     SoapClient m_client;
 };
+
+/// The time-outs and answer limit of every exchange with the transfer
+/// service: the installation's (section "EInvoice"), else 10 s to connect,
+/// 120 s in all and 64 MB.
+core::HttpLimits transferLimits(const core::InstallationSettings &installation);
 
 /// The installation's transfer service (section "EInvoice",
 /// docs/edocuments.md): the endpoint `Addr` or, when it is empty, the one
