@@ -138,6 +138,8 @@ TEST_P(OutgoingList, TheUpdateLogsTheChangesAndListsAgain)
     EXPECT_EQ(colours(*form, 3), u"#008000 #ffffff"_s);
     form->qStkFis().setRecNo(2);
     EXPECT_EQ(form->memo()->toPlainText(), u"Alıcı reddetti"_s);
+    form->qStkFis().setRecNo(1);
+    form->resize(1600, 400);
     QApplication::processEvents();
     vexa::testing::saveScreenshot(*form, u"efatura-giden-durum"_s);
 
