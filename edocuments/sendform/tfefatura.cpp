@@ -14,6 +14,7 @@
 #include "edocuments/sendform/invoicesend.h"
 #include "edocuments/sendform/invoicesender.h"
 #include "edocuments/sendform/sendfolders.h"
+#include "edocuments/taxpayers/tfefmukellef.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
@@ -152,10 +153,10 @@ Tfefatura::Tfefatura(core::Session &session, QWidget *parent)
     bind(tbListele, [this] { fatura_listele(true); });
     bind(tbSec, [this] { TopluSec(u"E"_s); });
     bind(tbKaldir, [this] { TopluSec(u"H"_s); });
-    // The status lists and the registered-taxpayer list come with their
-    // own forms.
-    for (QAction *later : {tbGiden, tbGelen, tbMukellef})
+    // The status lists come with their own forms.
+    for (QAction *later : {tbGiden, tbGelen})
         bind(later, [] { core::notYetAvailable(); });
+    bind(tbMukellef, [this] { taxpayers::EFMukellefAc(this->session()); });
     bind(tbCikis, [this] { close(); });
     layout->addWidget(ToolBar1);
 
