@@ -9,23 +9,40 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace vexa::edocuments::taxpayers {
 
 namespace {
 
-/// The search's statement over `count` numbers, :N0 … : one text a batch
-/// size, so the full batches share one prepared statement. The kind's
-/// condition can walk IX_KART_CKP; the blank-stripped number cannot use an
-/// index whatever the form, so it is one scan of those cards a batch.
-QString searchSql(int count)
+/// The cards whose number holds a blank: few, and no index finds them by
+/// the number without its blanks, so they are read in one pass and matched
+/// here.
+const QString BlankedSql = u"SELECT KODU, FIRMA, CKP, REPLACE(VNUMARA, ' ', '') AS XVNUMARA FROM KART "
+                           "WHERE VNUMARA LIKE '% %'"_s;
+
+/// Every customer's and dealer's number without its blanks, for a
+/// directory of more numbers than a statement binds.
+const QString AllCardsSql = u"SELECT KODU, FIRMA, CKP, REPLACE(VNUMARA, ' ', '') AS XVNUMARA FROM KART "
+                            "WHERE CKP IN ('K', 'B') AND VNUMARA IS NOT NULL"_s;
+
+/// The cards of `count` numbers (:N0 …) stored as they are, found through
+/// IX_KART_VNUMARA. The kind is tested on the rows read: beside it, SQLite
+/// without statistics would walk the customers by IX_KART_CKP.
+QString numbersSql(int count)
 {
-    QString sql = u"SELECT KODU, FIRMA, REPLACE(VNUMARA, ' ', '') AS XVNUMARA FROM KART "
-                  "WHERE CKP IN ('K', 'B') AND REPLACE(VNUMARA, ' ', '') IN ("_s;
+    QString sql = u"SELECT KODU, FIRMA, CKP, VNUMARA AS XVNUMARA FROM KART WHERE VNUMARA IN ("_s;
     for (int n = 0; n < count; ++n)
         sql += (n ? u", :N"_s : u":N"_s) + QString::number(n);
-    return sql + u") ORDER BY KODU"_s;
+    return sql + u")"_s;
+}
+
+/// A customer ("K") or a dealer ("B"), compared as the column compares.
+bool searchedKind(const QString &ckp)
+{
+    return ckp.compare(u"K"_s, Qt::CaseInsensitive) == 0 || ckp.compare(u"B"_s, Qt::CaseInsensitive) == 0;
 }
 
 struct Card
@@ -39,30 +56,51 @@ struct Card
 QList<TaxpayerAccount> findTaxpayerAccounts(platform::Database &db, const QList<TaxpayerEntry> &entries,
                                             framework::Progress &progress)
 {
+    // A number with a blank matches no card: every blank of theirs goes.
     QStringList numbers;
     QHash<QString, QList<Card>> cards;
     for (const TaxpayerEntry &entry : entries)
-        if (!entry.ID.isEmpty() && !cards.contains(entry.ID)) {
+        if (!entry.ID.isEmpty() && !entry.ID.contains(u' ') && !cards.contains(entry.ID)) {
             cards.insert(entry.ID, {});
             numbers << entry.ID;
         }
     progress.setTotal(numbers.size());
-
-    for (qsizetype from = 0; from < numbers.size(); from += AccountSearchBatch) {
-        const int count = int(std::min<qsizetype>(AccountSearchBatch, numbers.size() - from));
-        platform::Query q(db, searchSql(count));
-        for (int n = 0; n < count; ++n)
-            q.bind(u"N"_s + QString::number(n), numbers[from + n]);
+    const auto add = [&cards](platform::Query &q) {
+        while (q.next()) {
+            const auto listed = cards.find(q.text(u"XVNUMARA"_s));
+            if (listed != cards.end() && searchedKind(q.text(u"CKP"_s)))
+                listed->append(Card{q.text(u"KODU"_s), q.text(u"FIRMA"_s)});
+        }
+    };
+    if (numbers.size() > AccountSearchBatch) {
+        // Batch after batch would walk the cards again for each: no index
+        // serves the number without its blanks, and beside hundreds of
+        // numbers the servers scan rather than probe the index of stored
+        // numbers. One walk reads each card once, whatever the directory's
+        // size.
+        platform::Query all(db, AllCardsSql);
+        all.exec();
+        add(all);
+        progress.checkpoint(numbers.size());
+    } else if (!numbers.isEmpty()) {
+        platform::Query blanked(db, BlankedSql);
+        blanked.exec();
+        add(blanked);
+        platform::Query q(db, numbersSql(int(numbers.size())));
+        for (int n = 0; n < numbers.size(); ++n)
+            q.bind(u"N"_s + QString::number(n), numbers[n]);
         q.exec();
-        while (q.next())
-            cards[q.text(u"XVNUMARA"_s)] << Card{q.text(u"KODU"_s), q.text(u"FIRMA"_s)};
-        progress.checkpoint(count);
+        add(q);
+        progress.checkpoint(numbers.size());
     }
 
     QList<TaxpayerAccount> accounts;
-    for (const TaxpayerEntry &entry : entries)
-        for (const Card &card : std::as_const(cards[entry.ID]))
+    for (const TaxpayerEntry &entry : entries) {
+        QList<Card> &found = cards[entry.ID];
+        std::sort(found.begin(), found.end(), [](const Card &a, const Card &b) { return a.kodu < b.kodu; });
+        for (const Card &card : std::as_const(found))
             accounts << TaxpayerAccount{card.kodu, card.firma, entry.ALIAS, entry.despatch};
+    }
     return accounts;
 }
 

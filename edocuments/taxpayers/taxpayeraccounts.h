@@ -28,15 +28,17 @@ struct TaxpayerAccount
     friend bool operator==(const TaxpayerAccount &, const TaxpayerAccount &) = default;
 };
 
-/// How many numbers one statement of the account search binds.
+/// How many numbers the account search binds in a statement at most.
 inline constexpr int AccountSearchBatch = 500;
 
 /// "Mükellef/Cari Kontrol": the customer and dealer cards (`CKP` "K", "B")
 /// whose `VNUMARA`, every blank removed, is an entry's number; for each
 /// entry in order its cards by code, so two cards of one number are both
 /// found and an entry listed twice finds its cards twice. An entry without
-/// a number finds nothing. The numbers are bound, AccountSearchBatch to a
-/// statement; `progress` counts the numbers asked.
+/// a number finds nothing. Up to AccountSearchBatch numbers are bound in
+/// one statement (IX_KART_VNUMARA), beside one read of the cards whose
+/// number holds a blank; a longer directory is matched against one read of
+/// every customer's and dealer's number. `progress` counts the numbers.
 QList<TaxpayerAccount> findTaxpayerAccounts(platform::Database &db, const QList<TaxpayerEntry> &entries,
                                             framework::Progress &progress);
 

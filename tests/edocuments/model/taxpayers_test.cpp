@@ -122,7 +122,8 @@ TEST_P(Taxpayers, TheDownloadedDirectoryIsWrittenAsTheGoldenList)
 // Customers and dealers are found by their tax number without its blanks,
 // each entry's cards by code in the directory's order, both cards of one
 // number; other kinds, other numbers and a card without a number never,
-// not even for an entry without one.
+// not even for an entry without one: with the numbers bound, and with a
+// directory too long for that.
 TEST_P(Taxpayers, TheSearchFindsCustomersAndDealersByTheNumberWithoutBlanks)
 {
     addAccount(u"A2"_s, u"B"_s, u"1234567890"_s);
@@ -133,26 +134,30 @@ TEST_P(Taxpayers, TheSearchFindsCustomersAndDealersByTheNumberWithoutBlanks)
     addAccount(u"B1"_s, u"K"_s, u"55555 55555"_s);
     addAccount(u"C1"_s, u"K"_s, u""_s);
     addAccount(u"C2"_s, u"K"_s, QVariant());
+    addAccount(u"C3"_s, u"K"_s, u"  "_s);
     addAccount(u"D1"_s, u"K"_s, u"9999999999"_s);
 
-    framework::Progress progress;
-    const QList<TaxpayerAccount> found = findTaxpayerAccounts(
-        db(),
-        {entry(u"5555555555"_s, u"pk5"_s, true), entry(u""_s, u"bos"_s), entry(u"1234567890"_s, u"pk1"_s),
-         entry(u"1111111111"_s, u"pk0"_s)},
-        progress);
+    const QList<TaxpayerEntry> listed{entry(u"5555555555"_s, u"pk5"_s, true), entry(u""_s, u"bos"_s),
+                                      entry(u"1234567890"_s, u"pk1"_s), entry(u"1111111111"_s, u"pk0"_s)};
     const QList<TaxpayerAccount> expected{{u"B1"_s, u"Firma B1"_s, u"pk5"_s, true},
                                           {u"A1"_s, u"Firma A1"_s, u"pk1"_s, false},
                                           {u"A2"_s, u"Firma A2"_s, u"pk1"_s, false}};
-    EXPECT_EQ(found, expected);
-    EXPECT_EQ(progress.total(), 3);
-    EXPECT_EQ(progress.done(), 3);
+    for (const int unknown : {0, AccountSearchBatch}) {
+        SCOPED_TRACE(unknown);
+        QList<TaxpayerEntry> directory = listed;
+        for (int n = 0; n < unknown; ++n)
+            directory << entry(QString::number(2000000000 + n), u"pk"_s);
+        framework::Progress progress;
+        EXPECT_EQ(findTaxpayerAccounts(db(), directory, progress), expected);
+        EXPECT_EQ(progress.total(), 3 + unknown);
+        EXPECT_EQ(progress.done(), 3 + unknown);
+    }
 }
 
-// A directory longer than a statement's numbers is asked in batches: the
-// cards of the first, a middle and the last entry all come back in the
-// directory's order, and an entry listed twice finds its card twice.
-TEST_P(Taxpayers, ADirectoryOfSeveralBatchesFindsEveryEntrysCards)
+// A directory of several statements' numbers finds the cards of its first,
+// a middle and its last entry in the directory's order, and an entry
+// listed twice finds its card twice.
+TEST_P(Taxpayers, ALongDirectoryFindsEveryEntrysCards)
 {
     QList<TaxpayerEntry> directory;
     const int entries = 2 * AccountSearchBatch + 3;
