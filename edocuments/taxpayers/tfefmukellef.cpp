@@ -152,6 +152,7 @@ TfEFMukellef::TfEFMukellef(core::Session &session, QWidget *parent)
     d->dxMem2.addField(u"KODU"_s, platform::FieldType::Text, 20).setLabel(u"Cari Kod"_s);
     d->dxMem2.addField(u"FIRMA"_s, platform::FieldType::Text, 100).setLabel(u"Firma"_s);
     d->dxMem2.addField(u"EFEMAIL"_s, platform::FieldType::Text, 100);
+    d->dxMem2.open();
     d->accountLevel.addColumn(u"KODU"_s, u"Cari Kod"_s, 110);
     d->accountLevel.addColumn(u"FIRMA"_s, u"Firma"_s, 380);
 }
@@ -267,6 +268,8 @@ void TfEFMukellef::fillAccounts(const QList<TaxpayerAccount> &accounts)
     }
     if (!rows.isEmpty())
         rows.first();
+    // The reopened rows need a view of their own.
+    d->accountGrid->setLevel(&d->accountLevel);
 }
 
 const QList<TaxpayerEntry> &TfEFMukellef::dxMem() const

@@ -8,6 +8,7 @@
 #include "edocuments/services/servicemessages.h"
 #include "edocuments/taxpayers/taxpayermessages.h"
 #include "edocuments/taxpayers/tfefmukellef.h"
+#include "framework/grid/datagrid.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/query.h"
 #include "tests/edocuments/services/fakeintegrator.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -186,6 +188,10 @@ TEST_P(TaxpayerForm, ANumberIsLookedUpWithoutBlanksAndItsCardsSearchedAtOnce)
     EXPECT_TRUE(asked[0].contains("<customerRegisterNumber>1234567890</customerRegisterNumber>")) << asked[0].constData();
     EXPECT_EQ(form->Memo1()->toPlainText(), u"1234567890\nurn:mail:pk@alici.com.tr\nALICI\nÖzel\n-"_s);
     EXPECT_EQ(found(*form), (QStringList{u"M1 urn:mail:pk@alici.com.tr"_s, u"M2 urn:mail:pk@alici.com.tr"_s}));
+    QTableView *grid = form->accountGrid()->view(*form->accountGrid()->level());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->rowCount(), 2) << "the grid shows the cards found";
+    QApplication::processEvents(); // the grid built anew shows its view
     vexa::testing::saveScreenshot(*form, u"taxpayer-list-after-search"_s);
 
     integrator.answer("CheckIsThereCustomer", "<CheckIsThereCustomerResult/>");
