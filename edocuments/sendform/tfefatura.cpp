@@ -15,6 +15,7 @@
 #include "edocuments/sendform/invoicesender.h"
 #include "edocuments/sendform/sendfolders.h"
 #include "edocuments/status/tfgiden.h"
+#include "edocuments/taxpayers/tfefmukellef.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
@@ -153,11 +154,10 @@ Tfefatura::Tfefatura(core::Session &session, QWidget *parent)
     bind(tbListele, [this] { fatura_listele(true); });
     bind(tbSec, [this] { TopluSec(u"E"_s); });
     bind(tbKaldir, [this] { TopluSec(u"H"_s); });
-    // The received documents and the registered-taxpayer list come with
-    // their own forms.
-    for (QAction *later : {tbGelen, tbMukellef})
-        bind(later, [] { core::notYetAvailable(); });
+    // The received documents come with their own form.
+    bind(tbGelen, [] { core::notYetAvailable(); });
     bind(tbGiden, [this] { EFGidenAc(this->session()); });
+    bind(tbMukellef, [this] { taxpayers::EFMukellefAc(this->session()); });
     bind(tbCikis, [this] { close(); });
     layout->addWidget(ToolBar1);
 

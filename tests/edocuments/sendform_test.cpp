@@ -281,7 +281,7 @@ TEST_P(SendForm, TheToolbarsOtherListsWaitForTheirForms)
 {
     Tfefatura *form = open();
     ASSERT_TRUE(form) << qPrintable(messages.lastText());
-    for (QAction *later : {form->tbGelen, form->tbMukellef}) {
+    for (QAction *later : {form->tbGelen}) {
         messages.clear();
         later->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s}) << qPrintable(later->text());
