@@ -10,6 +10,7 @@
 #include "edocuments/edocumentsmessages.h"
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/edocumentssettings.h"
+#include "edocuments/incoming/tfefgelen.h"
 #include "edocuments/sendform/einvoicenumbers.h"
 #include "edocuments/sendform/invoicesend.h"
 #include "edocuments/sendform/invoicesender.h"
@@ -154,8 +155,9 @@ Tfefatura::Tfefatura(core::Session &session, QWidget *parent)
     bind(tbKaldir, [this] { TopluSec(u"H"_s); });
     // The status lists and the registered-taxpayer list come with their
     // own forms.
-    for (QAction *later : {tbGiden, tbGelen, tbMukellef})
+    for (QAction *later : {tbGiden, tbMukellef})
         bind(later, [] { core::notYetAvailable(); });
+    bind(tbGelen, [this] { EFGelenAc(session(), {.cXMLPathG = d->folders.gelen}); });
     bind(tbCikis, [this] { close(); });
     layout->addWidget(ToolBar1);
 
