@@ -733,8 +733,11 @@ void TfEFGelen::Fatura_Red()
                   [&]() -> std::optional<QString> {
                       // Asked before the log-in, so that a cancelled answer
                       // reaches the integrator in no way.
-                      const std::optional<QString> reason =
-                          framework::dialogService().inputBox({.caption = u"Fatura Red"_s, .prompt = reasonPrompt});
+                      framework::InputBoxRequest request;
+                      request.caption = u"Fatura Red"_s;
+                      request.prompt = reasonPrompt;
+                      request.editKind = u"E"_s;
+                      const std::optional<QString> reason = framework::dialogService().inputBox(request);
                       if (!reason)
                           return std::nullopt;
                       if (reason->trimmed().isEmpty()) {

@@ -157,7 +157,7 @@ Tfefatura::Tfefatura(core::Session &session, QWidget *parent)
     // own forms.
     for (QAction *later : {tbGiden, tbMukellef})
         bind(later, [] { core::notYetAvailable(); });
-    bind(tbGelen, [this] { EFGelenAc(session(), {.cXMLPathG = d->folders.gelen}); });
+    bind(tbGelen, [this, &session] { EFGelenAc(session, {.cXMLPathG = d->folders.gelen}); });
     bind(tbCikis, [this] { close(); });
     layout->addWidget(ToolBar1);
 
