@@ -571,7 +571,8 @@ void TfEFGelen::cxButton2Click()
     const std::optional<TransferSession> transfer = openTransferSession(session());
     if (!transfer)
         return;
-    d->documentLines->clear();
+    // The reading replaces the draft whole: a failed one leaves none.
+    showDraft(IncomingDraft());
     const std::optional<QString> failure = failureOf([&] {
         const std::optional<services::XmlContent> content =
             (transfer->service().*d->side.content)(uuid, transfer->id());

@@ -477,8 +477,6 @@ TEST_P(IncomingForm, AViewFillsTheDocumentLinesAndTheDraftGrids)
     EXPECT_GE(form->cxGrid3()->level()->findColumn(u"STOKKOD"_s), 0) << "the lines' design";
     EXPECT_GE(form->cxGrid2()->level()->findColumn(u"EVRAKNO"_s), 0) << "the header's design";
     EXPECT_TRUE(integrator.bodies("ReceiveInvoiceContentDone").isEmpty()) << "viewing marks nothing read";
-    QApplication::processEvents();
-    vexa::testing::saveScreenshot(*form, u"efgelen-draft"_s);
 
     QByteArray withDtd = receivedInvoice();
     withDtd.replace("<Invoice ", "<!DOCTYPE Invoice [<!ENTITY x \"y\">]><Invoice ");
@@ -489,6 +487,8 @@ TEST_P(IncomingForm, AViewFillsTheDocumentLinesAndTheDraftGrids)
     EXPECT_TRUE(texts[0].startsWith(u"Fatura inceleme işleminde hata oluştu."_s)) << qPrintable(texts[0]);
     EXPECT_GT(texts[0].size(), u"Fatura inceleme işleminde hata oluştu."_s.size()) << "the reason follows";
     EXPECT_TRUE(form->Memo1()->toPlainText().isEmpty());
+    EXPECT_EQ(form->cxGrid2()->level()->dataset().recordCount(), 0) << "no draft of the document before";
+    EXPECT_EQ(form->cxGrid3()->level()->dataset().recordCount(), 0);
 }
 
 // Saving stores the draft with the row's UUID, fetches the list again with
@@ -556,6 +556,17 @@ TEST_P(IncomingForm, TheSendFormsIncomingButtonOpensTheInvoiceWindowOnItsFolder)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0]->kind(), ReceivedKind::Invoice);
     EXPECT_EQ(QDir(opened[0]->cXMLPathG), QDir(QDir(folder()).filePath(u"gelen"_s)));
+
+    // The window as the user finds it with a received invoice read.
+    integrator.answer("GetUnReadInvoiceUUIdList", uuidList("GetUnReadInvoiceUUIdList", {u"U-0"_s, Uuid}));
+    integrator.answer("ReceiveInvoiceContent", receivedInvoice());
+    opened[0]->Okunmayan_Faturalar(false, 0);
+    select(opened[0]->dxFt(), Uuid);
+    opened[0]->cxButton2Click();
+    EXPECT_FALSE(opened[0]->Memo1()->toPlainText().isEmpty()) << qPrintable(messages.lastText());
+    opened[0]->resize(1400, 760);
+    QApplication::processEvents();
+    vexa::testing::saveScreenshot(*opened[0], u"efatura-2201-gelen"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(IncomingForm);

@@ -279,7 +279,7 @@ TEST_P(SendForm, TheToolbarsOtherListsWaitForTheirForms)
 {
     Tfefatura *form = open();
     ASSERT_TRUE(form) << qPrintable(messages.lastText());
-    for (QAction *later : {form->tbGiden, form->tbGelen, form->tbMukellef}) {
+    for (QAction *later : {form->tbGiden, form->tbMukellef}) {
         messages.clear();
         later->trigger();
         EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s}) << qPrintable(later->text());
