@@ -670,32 +670,31 @@ struct Answer
     QString failed;
 };
 
-} // namespace
-
-/// Accepting and rejecting: a saved invoice of the waiting list answered,
-/// the answer logged and the list fetched again on it.
-static bool answerInvoice(TfEFGelen &form, core::Session &session, const Answer &answer,
+/// Accepting and rejecting: a saved invoice of the waiting list answered
+/// with the note `note` gives (none: nothing is sent), the answer logged
+/// and the list fetched again on it.
+void answerInvoice(TfEFGelen &form, core::Session &session, const Answer &answer,
                           const std::function<std::optional<QString>()> &note)
 {
     platform::MemoryDataset &list = form.dxOnay();
     if (list.isEmpty()) {
         core::UyariGoster(NoRow);
-        return false;
+        return;
     }
     const double key = keyOf(list);
     if (key <= 0) {
         core::UyariGoster(u"Fatura kaydedilmemiş"_s);
-        return false;
+        return;
     }
     const QString uuid = list.fieldByName(Guid).asString();
     if (!confirmed(uuid + LineBreak + answer.question))
-        return false;
+        return;
     const std::optional<QString> text = note();
     if (!text)
-        return false;
+        return;
     const std::optional<TransferSession> transfer = openTransferSession(session);
     if (!transfer)
-        return false;
+        return;
     services::InvoiceResponseData response;
     response.InvoiceUUID = uuid;
     response.InvoiceResponseCode_ = answer.code;
@@ -704,13 +703,14 @@ static bool answerInvoice(TfEFGelen &form, core::Session &session, const Answer 
     const QList<services::OperationResult> results = transfer->service().SetInvoiceResponse({response}, transfer->id());
     if (results.isEmpty() || !results.first().OperationCompleted) {
         core::UyariGoster(answer.failed);
-        return false;
+        return;
     }
     KayitOnayEFYaz(session, InvoiceTable, answer.logCode, answer.logText, key);
     form.Onay_Bekleyenler(false, key);
     core::UyariGoster(answer.done);
-    return true;
 }
+
+} // namespace
 
 void TfEFGelen::Fatura_Onay()
 {

@@ -10,6 +10,7 @@
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
+#include "invoicing/documents/stockdocument.h"
 #include "invoicing/waybillform/tfirsaliye.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -139,15 +140,23 @@ protected:
         return rows(u"SELECT DOSYA, ONAYKOD, ACIKLAMA, FISNO FROM KAYITONAYEF ORDER BY REFNO"_s);
     }
 
-    /// The received invoice of the tests, as the content operation answers
+    /// A received document of the tests, as the content operation answers
     /// it: its document element inside the result.
+    static QByteArray received(const QString &file, const QByteArray &root, const QByteArray &operation)
+    {
+        QFile source(vexa::testing::testPath("testSourceDir") + file);
+        EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << qPrintable(source.fileName());
+        QByteArray xml = source.readAll();
+        xml = xml.mid(xml.indexOf(QByteArray("<" + root)));
+        return "<" + operation + "Result>" + xml + "</" + operation + "Result>";
+    }
     static QByteArray receivedInvoice()
     {
-        QFile file(vexa::testing::testPath("testSourceDir") + u"/fixtures/temelfatura.xml"_s);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray xml = file.readAll();
-        xml = xml.mid(xml.indexOf("<Invoice"));
-        return "<ReceiveInvoiceContentResult>" + xml + "</ReceiveInvoiceContentResult>";
+        return received(u"/fixtures/temelfatura.xml"_s, "Invoice", "ReceiveInvoiceContent");
+    }
+    static QByteArray receivedWaybill()
+    {
+        return received(u"/incoming/golden/gelenirsaliye.xml"_s, "DespatchAdvice", "ReceiveDespatchContent");
     }
 
     vexa::testing::FakeIntegrator integrator;
@@ -540,11 +549,43 @@ TEST_P(IncomingForm, ASaveStoresTheDocumentAndTheListRowShowsItsKey)
         EXPECT_FALSE(QFile::exists(QDir(folder()).filePath(u"gelen/VXA2024000000001.xml"_s)));
         QFile::remove(QDir(folder()).filePath(u"gelen/"_s + Uuid + u".xml"_s));
 
+        EXPECT_TRUE(vexa::testing::windowsOf<invoicing::Tfirsaliye>().isEmpty()) << "an invoice opens no form";
+
         messages.clear();
         form->cxButton1Click();
         EXPECT_EQ(messages.takeTexts(), QStringList{u"Fatura daha önce kaydedilmiş"_s});
         form->close();
     }
+}
+
+// A saved waybill is stored with its lines on the new header and opens in
+// the waybill form on its key, for the user to save it there.
+TEST_P(IncomingForm, ASavedWaybillOpensInTheWaybillForm)
+{
+    const QString uuid = u"0B1C2D3E-4F50-4172-8394-A5B6C7D8E9F0"_s;
+    grant(u"M_IRSALIYE"_s, {u"UPD"_s});
+    integrator.answer("ReceiveDespatchContent", receivedWaybill());
+    TfEFGelen *form = listed(ReceivedKind::Waybill, {uuid});
+    form->cxButton2Click();
+    ASSERT_TRUE(form->draft().isRead()) << qPrintable(messages.lastText());
+    form->edKodu()->setText(u"120"_s);
+    form->edDepo()->setText(u"D1"_s);
+    messages.clear();
+    messages.answer(core::mesajSonucu::Evet);
+    form->cxButton1Click();
+    const QStringList texts = messages.takeTexts();
+    ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join(u'\n'));
+    EXPECT_EQ(texts[0], uuid + u"\r\nReferans numaralı irsaliye <Alış> olarak kaydedilecektir. Devam?"_s);
+    EXPECT_EQ(texts[1], u"Oluşan irsaliyeyi kaydediniz. Evrak No: NKL2025000000042"_s);
+    const QStringList stored = rows(u"SELECT FISNO FROM IRSM WHERE EIRSUUID = :UUID"_s, {{u"UUID"_s, uuid}});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(form->dxFt().fieldByName(u"FISNO"_s).asString(), stored[0]);
+    EXPECT_EQ(logRows(), QStringList{u"IRSM|200|İRSALİYE ALINDI|"_s + stored[0]});
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath(u"gelen/"_s + uuid + u".xml"_s)));
+    auto *waybill = vexa::testing::shownWindow<invoicing::Tfirsaliye>();
+    ASSERT_NE(waybill, nullptr);
+    EXPECT_EQ(waybill->cFisTuru, u"Alış"_s);
+    EXPECT_EQ(QString::number(waybill->document().header.fieldByName(u"FISNO"_s).asFloat(), 'f', 0), stored[0]);
 }
 
 TEST_P(IncomingForm, TheSendFormsIncomingButtonOpensTheInvoiceWindowOnItsFolder)
