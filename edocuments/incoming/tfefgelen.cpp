@@ -610,12 +610,11 @@ void TfEFGelen::cxButton1Click()
         core::UyariGoster(saveFailureText(d->kind, *failure));
         return;
     }
-    // The document is stored: what fails from here on is told as such, and
-    // the document is still reported as created.
-    if (const std::optional<QString> failure = failureOf([&] {
-            Okunmayan_Faturalar(false, key);
-            storeReceivedCopy(d->draft, cXMLPathG);
-        }))
+    // The document is stored: what fails from here on is told as itself,
+    // and the document is still reported as created.
+    if (const std::optional<QString> failure = failureOf([&] { Okunmayan_Faturalar(false, key); }))
+        core::UyariGoster(*failure);
+    if (const std::optional<QString> failure = failureOf([&] { storeReceivedCopy(d->draft, cXMLPathG); }))
         core::UyariGoster(copyFailureText(d->draft, key, *failure));
     core::UyariGoster(savedNotice(d->draft));
     if (d->kind == ReceivedKind::Waybill)

@@ -475,7 +475,11 @@ TEST_P(IncomingForm, AViewFillsTheDocumentLinesAndTheDraftGrids)
     const QStringList lines = form->Memo1()->toPlainText().split(u'\n');
     EXPECT_EQ(lines, form->draft().documentLines);
     EXPECT_GT(lines.size(), 20);
-    EXPECT_TRUE(lines.contains(u"Invoice.UUID="_s + Uuid)) << qPrintable(lines.join(u'\n'));
+    QByteArray document = receivedInvoice();
+    document = document.mid(document.indexOf("<Invoice"));
+    document.chop(int(qstrlen("</ReceiveInvoiceContentResult>")));
+    EXPECT_EQ(lines, edocuments::receivedDocumentLines(ReceivedKind::Invoice, document));
+    EXPECT_EQ(lines.filter(u"=" + Uuid).size(), 1) << qPrintable(lines.join(u'\n'));
     EXPECT_EQ(form->edVno()->text(), u"1234567890"_s);
     EXPECT_FALSE(form->lblYeni()->text().isEmpty());
     EXPECT_EQ(form->edKodu()->text(), form->draft().accountCode);
@@ -533,7 +537,7 @@ TEST_P(IncomingForm, ASaveStoresTheDocumentAndTheListRowShowsItsKey)
         form->cxButton1Click();
         const QStringList texts = messages.takeTexts();
         ASSERT_EQ(texts.size(), c.copied ? 2 : 3) << qPrintable(texts.join(u'\n'));
-        EXPECT_EQ(texts[0], u"3F2C1A5E-7B4D-4E21-9C8A-1D2E3F4A5B6C\r\nReferans numaralı fatura <Alış> olarak kaydedilecektir. Devam?"_s);
+        EXPECT_EQ(texts[0], u"3F2C1A5E-7B4D-4E21-9C8A-1D2E3F4A5B6C\nReferans numaralı fatura <Alış> olarak kaydedilecektir. Devam?"_s);
         EXPECT_EQ(texts.last(), u"Oluşan faturayı kaydediniz. Evrak No: VXA2024000000001"_s);
 
         const QStringList stored = rows(u"SELECT FISNO, KODU, DEPOKOD FROM STKFIS WHERE EFATUUID = :UUID"_s, {{u"UUID"_s, Uuid}});
@@ -575,7 +579,7 @@ TEST_P(IncomingForm, ASavedWaybillOpensInTheWaybillForm)
     form->cxButton1Click();
     const QStringList texts = messages.takeTexts();
     ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join(u'\n'));
-    EXPECT_EQ(texts[0], uuid + u"\r\nReferans numaralı irsaliye <Alış> olarak kaydedilecektir. Devam?"_s);
+    EXPECT_EQ(texts[0], uuid + u"\nReferans numaralı irsaliye <Alış> olarak kaydedilecektir. Devam?"_s);
     EXPECT_EQ(texts[1], u"Oluşan irsaliyeyi kaydediniz. Evrak No: NKL2025000000042"_s);
     const QStringList stored = rows(u"SELECT FISNO FROM IRSM WHERE EIRSUUID = :UUID"_s, {{u"UUID"_s, uuid}});
     ASSERT_EQ(stored.size(), 1);
