@@ -15,6 +15,7 @@
 #include "framework/widgets/controlevent.h"
 #include "invoicing/waybillform/irsaliyeac.h"
 #include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/database.h"
 #include "platform/db/dberror.h"
@@ -160,7 +161,7 @@ double keyOf(const platform::MemoryDataset &list)
 
 struct TfEFGelen::Private
 {
-    Private(ReceivedKind kind)
+    explicit Private(ReceivedKind kind)
         : side(sideOf(kind))
         , kind(kind)
         , unread(u"cxGrid1DBTableView1"_s, dxFt)
@@ -480,26 +481,31 @@ std::optional<TransferSession> openTransferSession(core::Session &session)
 }
 
 /// Fills `list` with `uuids`, each with the key, account and (when the list
-/// has the field) date of the document of `side` stored with it; the cursor
-/// on the row of `key`, or on the first row.
+/// has the field) date of the document of `side` stored with it, one bound
+/// lookup a UUID; the cursor on the row of `key` when it is above 0 (the
+/// last row when none has it), else on the first row.
 void fillList(core::Session &session, const Side &side, platform::MemoryDataset &list, const QStringList &uuids,
               double key)
 {
     const bool dated = list.findField(Tarih) != nullptr;
     const QString sql = u"SELECT FISNO, KODU, TARIH FROM "_s + side.table + u" WHERE "_s + side.uuidColumn
                         + u" = :UUID ORDER BY FISNO"_s;
-    for (const QString &uuid : uuids) {
-        list.append();
-        list.fieldByName(Guid).setValue(uuid);
-        platform::Query stored(session.DBConn, sql);
-        stored.exec({{u"UUID"_s, uuid}});
-        if (stored.next()) {
-            list.fieldByName(Fisno).setValue(stored.value(0).toDouble());
-            list.fieldByName(Kodu).setValue(stored.value(1).toString());
-            if (dated && !stored.value(2).isNull())
-                list.fieldByName(Tarih).setValue(platform::Query::toDateTime(stored.value(2)));
+    {
+        // One notice for the grid at the end, not one a row.
+        platform::HeldControls held(list);
+        for (const QString &uuid : uuids) {
+            list.append();
+            list.fieldByName(Guid).setValue(uuid);
+            platform::Query stored(session.DBConn, sql);
+            stored.exec({{u"UUID"_s, uuid}});
+            if (stored.next()) {
+                list.fieldByName(Fisno).setValue(stored.value(0).toDouble());
+                list.fieldByName(Kodu).setValue(stored.value(1).toString());
+                if (dated && !stored.value(2).isNull())
+                    list.fieldByName(Tarih).setValue(platform::Query::toDateTime(stored.value(2)));
+            }
+            list.post();
         }
-        list.post();
     }
     list.first();
     if (key <= 0 || list.isEmpty())
