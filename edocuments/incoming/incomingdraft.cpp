@@ -17,6 +17,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -27,15 +28,19 @@ namespace {
 
 /// Sets a field of the record being edited; a text longer than its column
 /// is cut to it.
-void set(platform::Dataset &rows, QLatin1StringView name, const QVariant &value)
+void set(platform::Field &field, const QVariant &value)
 {
-    platform::Field &field = rows.fieldByName(name);
     if (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid())
         field.clear();
-    else if (value.typeId() == QMetaType::QString && field.size() > 0)
+    else if (value.typeId() == QMetaType::QString && field.size() > 0 && value.toString().size() > field.size())
         field.setValue(value.toString().left(field.size()));
     else
         field.setValue(value);
+}
+
+void set(platform::Dataset &rows, QLatin1StringView name, const QVariant &value)
+{
+    set(rows.fieldByName(name), value);
 }
 
 void setAll(platform::Dataset &rows, std::initializer_list<QLatin1StringView> names, const QVariant &value)
@@ -44,9 +49,37 @@ void setAll(platform::Dataset &rows, std::initializer_list<QLatin1StringView> na
         set(rows, name, value);
 }
 
+/// The fields of the lines, each found once for all of them.
+class LineFields
+{
+public:
+    explicit LineFields(platform::Dataset &rows)
+        : m_rows(rows)
+    {
+    }
+
+    void set(QLatin1StringView name, const QVariant &value)
+    {
+        auto found = m_fields.constFind(name.data());
+        if (found == m_fields.cend())
+            found = m_fields.insert(name.data(), &m_rows.fieldByName(name));
+        edocuments::set(**found, value);
+    }
+    void setAll(std::initializer_list<QLatin1StringView> names, const QVariant &value)
+    {
+        for (const QLatin1StringView name : names)
+            set(name, value);
+    }
+
+private:
+    platform::Dataset &m_rows;
+    // Keyed by the names' literals, which stay where they are.
+    QHash<const char *, platform::Field *> m_fields;
+};
+
 bool isBlank(const QString &text)
 {
-    return text.trimmed().isEmpty();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 /// The lookups of one reading, each asked once per distinct value: a
@@ -145,7 +178,8 @@ void draftAccount(IncomingDraft &draft, const ReceivedParty &supplier)
     k.append();
     set(k, "KODU"_L1, draft.accountCode);
     set(k, "FIRMA"_L1, supplier.name.left(100));
-    set(k, "ADRES"_L1, QString(supplier.street + u' ' + supplier.buildingName + u' ' + supplier.buildingNumber).left(150));
+    const QString address = supplier.street + u' ' + supplier.buildingName + u' ' + supplier.buildingNumber;
+    set(k, "ADRES"_L1, address.left(150));
     set(k, "SEMT"_L1, supplier.district.left(15));
     set(k, "SEHIR"_L1, supplier.city.left(15));
     set(k, "ULKE"_L1, supplier.country.left(15));
@@ -229,39 +263,40 @@ void draftLines(IncomingDraft &draft, Lookups &lookups, const ReceivedDocument &
     const bool invoice = d.kind == ReceivedKind::Invoice;
     const double headerVat = draft.qStkfis->fieldByName("FKDV"_L1).asFloat();
     platform::Dataset &l = *draft.qStokHar;
+    LineFields f(l);
     int n = 0;
     for (const ReceivedLine &line : d.lines) {
         const QString stockCode = stockCodeOf(lookups, draft.accountCode, line);
         l.append();
-        set(l, "REFNO"_L1, ++n);
-        set(l, "FISNO"_L1, invoice ? 1 : 0);
-        set(l, "IFISNO"_L1, invoice ? 0 : 1);
-        set(l, "FISTURU"_L1, kind);
-        set(l, "TARIH"_L1, d.issueDate);
-        set(l, "STOKKOD"_L1, stockCode);
-        set(l, "ACIKLAMA"_L1, line.name);
-        set(l, "GC"_L1, u"G"_s);
-        set(l, "BIRIM"_L1, unitOf(lookups, stockCode, line));
-        set(l, "BCARPAN"_L1, 1);
-        set(l, "MIKTAR"_L1, line.quantity);
-        set(l, "FIYAT"_L1, line.price);
-        setAll(l, {"TUTAR"_L1, "TUTARTL"_L1}, line.amount);
-        set(l, "DOVKOD"_L1, currency);
-        set(l, "DOVKUR"_L1, 1);
+        f.set("REFNO"_L1, ++n);
+        f.set("FISNO"_L1, invoice ? 1 : 0);
+        f.set("IFISNO"_L1, invoice ? 0 : 1);
+        f.set("FISTURU"_L1, kind);
+        f.set("TARIH"_L1, d.issueDate);
+        f.set("STOKKOD"_L1, stockCode);
+        f.set("ACIKLAMA"_L1, line.name);
+        f.set("GC"_L1, u"G"_s);
+        f.set("BIRIM"_L1, unitOf(lookups, stockCode, line));
+        f.set("BCARPAN"_L1, 1);
+        f.set("MIKTAR"_L1, line.quantity);
+        f.set("FIYAT"_L1, line.price);
+        // TUTAR, TUTARTL, INDIRIM, INDIRIMD and the net amounts are the
+        // totals engine's, below.
+        f.set("DOVKOD"_L1, currency);
+        f.set("DOVKUR"_L1, 1);
         double vat = line.vat;
         if (vat == 0)
             vat = invoice ? headerVat : waybillVat;
-        set(l, "KDV"_L1, vat);
-        setAll(l,
-               {"REFNOK"_L1, "ISKONTO"_L1, "ISKONTO2"_L1, "ISKONTO3"_L1, "INDIRIM"_L1, "INDIRIMD"_L1, "MASRAF1"_L1,
-                "MASRAF2"_L1, "CREFNO"_L1, "SIPHNO"_L1},
-               0);
-        set(l, "KDVDAH"_L1, u"H"_s);
-        set(l, "KODU"_L1, draft.accountCode);
-        set(l, "KAYNAK"_L1, invoice ? u"F"_s : u"I"_s);
-        setAll(l, {"GARANTI"_L1, "HASARLI"_L1}, u"H"_s);
-        set(l, "MD"_L1, u"M"_s);
-        set(l, "DEPOKOD"_L1, depot);
+        f.set("KDV"_L1, vat);
+        f.setAll({"REFNOK"_L1, "ISKONTO"_L1, "ISKONTO2"_L1, "ISKONTO3"_L1, "MASRAF1"_L1, "MASRAF2"_L1, "CREFNO"_L1,
+                  "SIPHNO"_L1},
+                 0);
+        f.set("KDVDAH"_L1, u"H"_s);
+        f.set("KODU"_L1, draft.accountCode);
+        f.set("KAYNAK"_L1, invoice ? u"F"_s : u"I"_s);
+        f.setAll({"GARANTI"_L1, "HASARLI"_L1}, u"H"_s);
+        f.set("MD"_L1, u"M"_s);
+        f.set("DEPOKOD"_L1, depot);
         l.post();
     }
 }
@@ -337,8 +372,8 @@ IncomingDraft readReceivedDocument(core::Session &session, ReceivedKind kind, co
     // priced and the header totalled as the slip and waybill forms do.
     const invoicing::SlipKind *slipKind = invoicing::slipKindNamed(chosenKind);
     const QString typeCode = !invoice ? u"99"_s : slipKind ? slipKind->code : u"03"_s;
-    invoicing::FisHesapla(session, *draft.qStkfis, *draft.qStokHar, invoice ? invoicing::parameters::DefaultVatRate.read(session) : waybillVat,
-                          typeCode);
+    const int defaultVat = invoice ? invoicing::parameters::DefaultVatRate.read(session) : waybillVat;
+    invoicing::FisHesapla(session, *draft.qStkfis, *draft.qStokHar, defaultVat, typeCode);
     if (draft.qStkfis->isEditing())
         draft.qStkfis->post();
     draft.xml = xml;

@@ -11,11 +11,14 @@
 #include "platform/data/memorydataset.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 
 #include <QDir>
 #include <QHash>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,64 +41,43 @@ QString uuidColumn(const IncomingDraft &draft)
     return isInvoice(draft) ? u"EFATUUID"_s : u"EIRSUUID"_s;
 }
 
-// The columns each row of a received document writes.
-const QStringList InvoiceHeaderColumns{
-    u"FISNO"_s,    u"FISTURU"_s,   u"TARIH"_s,     u"ITARIH"_s,      u"SEVKTAR"_s,   u"FVADE"_s,     u"EVRAKNO"_s,
-    u"GC"_s,       u"KODU"_s,      u"FKDV"_s,      u"KKDV"_s,        u"ARATUTAR"_s,  u"TOPTUTAR"_s,  u"SISKONTO"_s,
-    u"FISKONTO"_s, u"SATISKTUT"_s, u"KDVTOP"_s,    u"KDVTOP_1"_s,    u"KDVTOP_2"_s,  u"ISKTUTAR"_s,  u"ISKYUZDE"_s,
-    u"GENTOP"_s,   u"DEPOKOD"_s,   u"TAHKDVTUTAR"_s, u"TEVKDVPAY"_s, u"TEVKDVPAYDA"_s, u"TEVKDVTUTAR"_s,
-    u"KAPCREFNO"_s, u"KAPBREFNO"_s, u"FISKONTO2"_s, u"FISKONTO3"_s,  u"FISKONTO4"_s, u"FISKONTO5"_s, u"FATONAY"_s,
-    u"INCELENDI"_s, u"ARATUTAR1"_s, u"ARATUTAR2"_s, u"ARATUTAR3"_s,  u"ARATUTAR4"_s, u"GENTOPC"_s,   u"DOVKOD"_s,
-    u"KAPALI"_s,   u"KAPALIFAT"_s, u"MD"_s,        u"FTOPLU"_s,      u"ACIKLAMA"_s,  u"EFATUUID"_s,  u"EFODMKOD"_s,
-    u"EFODMNOT"_s, u"EFNOT"_s,     u"FISACIK"_s,   u"KKEG1"_s,       u"KKEG2"_s};
-const QStringList WaybillHeaderColumns{
-    u"FISNO"_s,     u"FISTURU"_s,   u"TARIH"_s,       u"ISAAT"_s,     u"SEVKTAR"_s,     u"SSAAT"_s,
-    u"FVADE"_s,     u"EVRAKNO"_s,   u"GC"_s,          u"KODU"_s,      u"FKDV"_s,        u"KKDV"_s,
-    u"ARATUTAR"_s,  u"TOPTUTAR"_s,  u"SISKONTO"_s,    u"FISKONTO"_s,  u"SATISKTUT"_s,   u"KDVTOP"_s,
-    u"KDVTOP_1"_s,  u"KDVTOP_2"_s,  u"ISKTUTAR"_s,    u"ISKYUZDE"_s,  u"GENTOP"_s,      u"DEPOKOD"_s,
-    u"TAHKDVTUTAR"_s, u"TEVKDVPAY"_s, u"TEVKDVPAYDA"_s, u"TEVKDVTUTAR"_s, u"FISKONTO2"_s, u"FISKONTO3"_s,
-    u"FISKONTO4"_s, u"FISKONTO5"_s, u"ARATUTAR1"_s,   u"ARATUTAR2"_s, u"ARATUTAR3"_s,   u"ARATUTAR4"_s,
-    u"GENTOPC"_s,   u"DOVKOD"_s,    u"ACIKLAMA"_s,    u"EIRSUUID"_s,  u"EIODMKOD"_s,    u"EIODMNOT"_s,
-    u"EINOT"_s,     u"FISACIK"_s,   u"KKEG1"_s,       u"KKEG2"_s,     u"FATFISNO"_s};
-const QStringList LineColumns{
-    u"REFNO"_s,   u"REFNOK"_s,   u"FISNO"_s,    u"FISTURU"_s,  u"TARIH"_s,    u"STOKKOD"_s,   u"ACIKLAMA"_s,
-    u"GC"_s,      u"BIRIM"_s,    u"BCARPAN"_s,  u"MIKTAR"_s,   u"FIYAT"_s,    u"TUTAR"_s,     u"DOVKOD"_s,
-    u"DOVKUR"_s,  u"TUTARTL"_s,  u"KDV"_s,      u"ISKONTO"_s,  u"ISKONTO2"_s, u"ISKONTO3"_s,  u"KDVDAH"_s,
-    u"INDIRIM"_s, u"INDIRIMD"_s, u"NETFIYAT"_s, u"NETFIYATD"_s, u"NETTUTAR"_s, u"NETTUTARD"_s, u"MASRAF1"_s,
-    u"MASRAF2"_s, u"CREFNO"_s,   u"KODU"_s,     u"KAYNAK"_s,   u"DEPOKOD"_s,  u"SIPHNO"_s,    u"HASARLI"_s,
-    u"GARANTI"_s, u"MD"_s,       u"IFISNO"_s};
-const QStringList AccountColumns{u"KODU"_s,  u"FIRMA"_s,  u"ADRES"_s,   u"ULKE"_s, u"SEHIR"_s,
-                                 u"SEMT"_s,  u"VDAIRE"_s, u"VNUMARA"_s, u"CMD"_s,  u"CKP"_s};
-
-/// One row's INSERT: each column takes the current record's field of its
-/// name unless `values` gives it.
-class RowInsert
+/// Writes every row of `rows` into `table`, several to a statement: the
+/// fields set in any of them but those `omitted`, each row's `values`
+/// (given for every row alike) in place of its own.
+void insertRows(platform::Database &db, const QString &table, const platform::Dataset &rows,
+                const QStringList &omitted, const std::function<QHash<QString, QVariant>(int row)> &values)
 {
-public:
-    RowInsert(platform::Database &db, const QString &table, QStringList columns)
-        : m_query(db)
-        , m_columns(std::move(columns))
-    {
-        QStringList places;
-        for (const QString &column : m_columns)
-            places << u':' + column;
-        m_query.prepare(u"INSERT INTO "_s + table + u" ("_s + m_columns.join(u", "_s) + u") VALUES ("_s
-                        + places.join(u", "_s) + u')');
-    }
-
-    void insert(const platform::Dataset &rows, const QHash<QString, QVariant> &values)
-    {
-        for (const QString &column : m_columns) {
-            const auto given = values.constFind(column);
-            m_query.bind(column, given != values.cend() ? *given : rows.fieldByName(column).value());
+    if (rows.isEmpty())
+        return;
+    const QHash<QString, QVariant> first = values(1);
+    QStringList columns;
+    QList<int> fields;
+    for (int f = 0; f < rows.fieldCount(); ++f) {
+        const QString &name = rows.field(f).name();
+        if (omitted.contains(name) || first.contains(name))
+            continue;
+        for (int r = 1; r <= rows.recordCount(); ++r) {
+            if (!rows.valueAt(r, f).isNull()) {
+                columns << name;
+                fields << f;
+                break;
+            }
         }
-        m_query.exec();
     }
-
-private:
-    platform::Query m_query;
-    QStringList m_columns;
-};
+    const QStringList given = first.keys();
+    platform::RowInserts inserts(db, table, columns + given);
+    for (int r = 1; r <= rows.recordCount(); ++r) {
+        const QHash<QString, QVariant> own = r == 1 ? first : values(r);
+        QVariantList row;
+        row.reserve(columns.size() + given.size());
+        for (const int f : std::as_const(fields))
+            row << rows.valueAt(r, f);
+        for (const QString &name : given)
+            row << own.value(name);
+        inserts.add(row);
+    }
+    inserts.finish();
+}
 
 /// A stored document of the UUID; none.
 std::optional<double> storedWithUuid(core::Session &session, const IncomingDraft &draft)
@@ -160,15 +142,7 @@ double saveReceivedDocument(core::Session &session, const IncomingDraft &draft, 
                                     {u"DEPOKOD"_s, request.depot},
                                     {uuidColumn(draft), uuid},
                                     {u"GC"_s, u"G"_s},
-                                    {u"KKDV"_s, h.fieldByName(u"KKDV"_s).asInteger()},
-                                    {u"FISKONTO2"_s, 0},
-                                    {u"FISKONTO3"_s, 0},
-                                    {u"FISKONTO4"_s, 0},
-                                    {u"FISKONTO5"_s, 0},
-                                    {u"ARATUTAR1"_s, 0},
-                                    {u"ARATUTAR2"_s, 0},
-                                    {u"ARATUTAR3"_s, 0},
-                                    {u"ARATUTAR4"_s, 0}};
+                                    {u"KKDV"_s, h.fieldByName(u"KKDV"_s).asInteger()}};
     if (invoice) {
         for (const QString &no : {u"KAPALI"_s, u"KAPALIFAT"_s, u"FATONAY"_s, u"INCELENDI"_s})
             header.insert(no, u"H"_s);
@@ -179,19 +153,15 @@ double saveReceivedDocument(core::Session &session, const IncomingDraft &draft, 
     } else {
         header.insert(u"FATFISNO"_s, 0);
     }
-    RowInsert(db, headerTable(draft), invoice ? InvoiceHeaderColumns : WaybillHeaderColumns).insert(h, header);
+    // The VAT differences are the slip form's to enter.
+    insertRows(db, headerTable(draft), h, {u"KDVFARK"_s, u"KDVFARK2"_s}, [&header](int) { return header; });
 
-    platform::Dataset &lines = *draft.qStokHar;
+    const platform::Dataset &lines = *draft.qStokHar;
     if (!lines.isEmpty()) {
-        QStringList columns = LineColumns;
-        if (!invoice)
-            columns << u"PRJNO"_s << u"SIRANO"_s;
-        RowInsert line(db, u"STOKHAR"_s, columns);
-        double refno = core::NoAl(session, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s, int(lines.recordCount()));
+        const double first = core::NoAl(session, u"SHREFNO"_s, u"STOKHAR"_s, u"REFNO"_s, lines.recordCount());
         const QDateTime date = h.fieldByName(u"TARIH"_s).asDateTime();
-        const int current = lines.recNo();
-        lines.disableControls();
-        for (lines.first(); !lines.eof(); lines.next(), ++refno) {
+        insertRows(db, u"STOKHAR"_s, lines, {}, [&](int row) {
+            const double refno = first + row - 1;
             QHash<QString, QVariant> values{{u"REFNO"_s, refno},
                                             {u"REFNOK"_s, 0},
                                             {u"FISTURU"_s, request.kind},
@@ -205,19 +175,18 @@ double saveReceivedDocument(core::Session &session, const IncomingDraft &draft, 
                 values.insert(u"PRJNO"_s, 0);
                 values.insert(u"SIRANO"_s, refno);
             }
-            line.insert(lines, values);
-        }
-        lines.setRecNo(current);
-        lines.enableControls();
+            return values;
+        });
     }
 
     const platform::Dataset &account = *draft.qKart;
     if (!account.isEmpty()) {
         platform::Query q(db, u"SELECT COUNT(*) FROM KART WHERE KODU = :KODU"_s);
         q.exec({{u"KODU"_s, request.accountCode}});
-        if (q.next() && q.value(0).toLongLong() == 0)
-            RowInsert(db, u"KART"_s, AccountColumns)
-                .insert(account, {{u"KODU"_s, request.accountCode}, {u"CMD"_s, u"T"_s}, {u"CKP"_s, u"K"_s}});
+        if (q.next() && q.value(0).toLongLong() == 0) {
+            const QHash<QString, QVariant> card{{u"KODU"_s, request.accountCode}, {u"CMD"_s, u"T"_s}, {u"CKP"_s, u"K"_s}};
+            insertRows(db, u"KART"_s, account, {}, [&card](int) { return card; });
+        }
     }
     KayitOnayEFYaz(session, headerTable(draft), 200, invoice ? u"FATURA ALINDI"_s : u"İRSALİYE ALINDI"_s, key);
     tx.commit();

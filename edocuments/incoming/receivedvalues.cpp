@@ -1,13 +1,18 @@
 #include "edocuments/incoming/receivedvalues.h"
 
 #include "edocuments/common/xmlvalues.h"
-#include "edocuments/services/soapreader.h"
+#include "edocuments/incoming/receivedxml.h"
 #include "edocuments/ubl/ublnamespaces.h"
 
 #include "platform/db/civiltime.h"
 #include "platform/usererror.h"
 
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -15,15 +20,27 @@ namespace vexa::edocuments {
 
 namespace {
 
-const QString Cac = u"" VEXA_UBL_NAMESPACE "CommonAggregateComponents-2"_s;
-const QString Cbc = u"" VEXA_UBL_NAMESPACE "CommonBasicComponents-2"_s;
+const char *const Cac = VEXA_UBL_NAMESPACE "CommonAggregateComponents-2";
+const char *const Cbc = VEXA_UBL_NAMESPACE "CommonBasicComponents-2";
+
+std::optional<double> decimalValue(std::string_view text);
 
 /// One step of a path: an element's namespace and local name.
 struct Step
 {
-    const QString &ns;
+    const char *ns;
     const char *name;
 };
+
+/// The first child element of `step` below `parent`, or an empty node.
+pugi::xml_node childOf(pugi::xml_node parent, const Step &step)
+{
+    for (pugi::xml_node each = parent.first_child(); each; each = each.next_sibling()) {
+        if (each.type() == pugi::node_element && isElement(each, step.ns, step.name))
+            return each;
+    }
+    return {};
+}
 
 Step cac(const char *name)
 {
@@ -42,17 +59,35 @@ pugi::xml_node at(pugi::xml_node from, std::initializer_list<Step> path)
     for (const Step &step : path) {
         if (!from)
             break;
-        from = services::childElement(from, step.ns, step.name);
+        from = childOf(from, step);
     }
     return from;
+}
+
+/// The first child element of each step below `parent`, in one pass over
+/// the children (a line asks for several of its own).
+template <std::size_t N> std::array<pugi::xml_node, N> firstOf(pugi::xml_node parent, const std::array<Step, N> &steps)
+{
+    std::array<pugi::xml_node, N> found{};
+    for (pugi::xml_node each = parent.first_child(); each; each = each.next_sibling()) {
+        if (each.type() != pugi::node_element)
+            continue;
+        const char *local = elementLocalName(each);
+        for (std::size_t i = 0; i < N; ++i) {
+            if (!found[i] && std::strcmp(local, steps[i].name) == 0 && isInNamespace(each, steps[i].ns)) {
+                found[i] = each;
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 /// The `n`-th child element (from 1) of `step` below `parent`.
 pugi::xml_node nth(pugi::xml_node parent, const Step &step, int n)
 {
     for (pugi::xml_node each = parent.first_child(); each; each = each.next_sibling()) {
-        if (each.type() == pugi::node_element && services::localNameOf(each) == step.name
-            && services::namespaceOf(each) == step.ns && --n == 0)
+        if (each.type() == pugi::node_element && isElement(each, step.ns, step.name) && --n == 0)
             return each;
     }
     return {};
@@ -62,8 +97,7 @@ pugi::xml_node nth(pugi::xml_node parent, const Step &step, int n)
 template <class F> void each(pugi::xml_node parent, const Step &step, F &&f)
 {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && services::localNameOf(child) == step.name
-            && services::namespaceOf(child) == step.ns)
+        if (child.type() == pugi::node_element && isElement(child, step.ns, step.name))
             f(child);
     }
 }
@@ -76,7 +110,11 @@ QString text(pugi::xml_node element)
 /// A number with the default 0 when its element is missing.
 double numberOr0(pugi::xml_node element, const char *what)
 {
-    return element ? receivedNumber(text(element), QString::fromLatin1(what)) : 0;
+    if (!element)
+        return 0;
+    if (const std::optional<double> value = decimalValue(element.child_value()))
+        return *value;
+    return receivedNumber(text(element), QString::fromLatin1(what));
 }
 
 /// A date that is not given (no element, blank, "0") is none.
@@ -112,43 +150,62 @@ ReceivedParty partyOf(pugi::xml_node party)
     };
 }
 
+/// A number of the document in place: an optional sign, digits, and a
+/// point with digits, blanks around it; none for anything else.
+std::optional<double> decimalValue(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const std::size_t start = i;
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            ++digits;
+    if (digits == 0 || i != text.size())
+        return std::nullopt;
+    double value = 0;
+    // from_chars takes no "+" and reads "." whatever the locale.
+    const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return text[0] == '-' ? -value : value;
+}
+
 /// A line's required number.
 double lineNumber(pugi::xml_node element, int line, const char *what)
 {
-    const QString where = u"%1. satırın %2 değeri"_s.arg(line).arg(QLatin1StringView(what));
+    const auto where = [&] { return u"%1. satırın %2 değeri"_s.arg(line).arg(QLatin1StringView(what)); };
     if (!element)
-        throw platform::UserError(where + u" yok"_s);
-    return receivedNumber(text(element), where);
+        throw platform::UserError(where() + u" yok"_s);
+    if (const std::optional<double> value = decimalValue(element.child_value()))
+        return *value;
+    return receivedNumber(text(element), where());
+}
+
+/// A line's number that reads as 0 when it is missing or no number.
+double lenientAt(pugi::xml_node element)
+{
+    return decimalValue(element.child_value()).value_or(0);
 }
 
 } // namespace
 
 double receivedNumber(const QString &text, const QString &what)
 {
-    const QString number = text.trimmed();
-    qsizetype i = number.startsWith(u'-') || number.startsWith(u'+') ? 1 : 0;
-    qsizetype digits = 0;
-    for (; i < number.size() && number[i].isDigit() && number[i].unicode() < 128; ++i)
-        ++digits;
-    if (i < number.size() && number[i] == u'.') {
-        ++i;
-        for (; i < number.size() && number[i].isDigit() && number[i].unicode() < 128; ++i)
-            ++digits;
-    }
-    bool ok = digits > 0 && i == number.size();
-    const double value = ok ? number.toDouble(&ok) : 0;
-    if (!ok || !std::isfinite(value))
-        throw platform::UserError(u"%1 sayı değil: \"%2\""_s.arg(what, text.left(40)));
-    return value;
+    if (const std::optional<double> value = decimalValue(text.toUtf8().toStdString()))
+        return *value;
+    throw platform::UserError(u"%1 sayı değil: \"%2\""_s.arg(what, text.left(40)));
 }
 
 double lenientNumber(const QString &text)
 {
-    try {
-        return receivedNumber(text, {});
-    } catch (const platform::UserError &) {
-        return 0;
-    }
+    return decimalValue(text.toUtf8().toStdString()).value_or(0);
 }
 
 ReceivedDocument readReceivedValues(const pugi::xml_document &document, ReceivedKind kind)
@@ -193,24 +250,27 @@ ReceivedDocument readReceivedValues(const pugi::xml_document &document, Received
         d.issueTime = dateAndTime(d.issueDate, at(root, {cbc("IssueTime")}));
         const pugi::xml_node despatch = at(root, {cac("Shipment"), cac("Delivery"), cac("Despatch")});
         d.despatchDate = optionalDate(at(despatch, {cbc("ActualDespatchDate")}));
-        d.despatchTime =
-            dateAndTime(d.despatchDate.isValid() ? d.despatchDate : d.issueDate, at(despatch, {cbc("ActualDespatchTime")}));
+        const QDateTime despatchDay = d.despatchDate.isValid() ? d.despatchDate : d.issueDate;
+        d.despatchTime = dateAndTime(despatchDay, at(despatch, {cbc("ActualDespatchTime")}));
     }
     int n = 0;
     each(root, cac(invoice ? "InvoiceLine" : "DespatchLine"), [&](pugi::xml_node element) {
         ++n;
-        const pugi::xml_node item = at(element, {cac("Item")});
-        const pugi::xml_node quantity = at(element, {cbc(invoice ? "InvoicedQuantity" : "DeliveredQuantity")});
-        const pugi::xml_node price = at(element, {cac("Price"), cbc("PriceAmount")});
+        const auto [quantity, amount, item, price, tax] =
+            firstOf(element, std::array{cbc(invoice ? "InvoicedQuantity" : "DeliveredQuantity"),
+                                        cbc("LineExtensionAmount"), cac("Item"), cac("Price"), cac("TaxTotal")});
+        const auto [name, buyers, sellers] =
+            firstOf(item, std::array{cbc("Name"), cac("BuyersItemIdentification"), cac("SellersItemIdentification")});
+        const pugi::xml_node priceAmount = at(price, {cbc("PriceAmount")});
         ReceivedLine line{
-            .buyersCode = text(at(item, {cac("BuyersItemIdentification"), cbc("ID")})),
-            .sellersCode = text(at(item, {cac("SellersItemIdentification"), cbc("ID")})),
-            .name = text(at(item, {cbc("Name")})),
+            .buyersCode = text(at(buyers, {cbc("ID")})),
+            .sellersCode = text(at(sellers, {cbc("ID")})),
+            .name = text(name),
             .unitCode = QString::fromUtf8(quantity.attribute("unitCode").value()),
             .quantity = lineNumber(quantity, n, invoice ? "InvoicedQuantity" : "DeliveredQuantity"),
-            .price = invoice ? lineNumber(price, n, "PriceAmount") : lenientNumber(text(price)),
-            .amount = invoice ? lineNumber(at(element, {cbc("LineExtensionAmount")}), n, "LineExtensionAmount") : 0,
-            .vat = lenientNumber(text(at(element, {cac("TaxTotal"), cac("TaxSubtotal"), cbc("Percent")}))),
+            .price = invoice ? lineNumber(priceAmount, n, "PriceAmount") : lenientAt(priceAmount),
+            .amount = invoice ? lineNumber(amount, n, "LineExtensionAmount") : 0,
+            .vat = lenientAt(at(tax, {cac("TaxSubtotal"), cbc("Percent")})),
         };
         d.lines.append(std::move(line));
     });

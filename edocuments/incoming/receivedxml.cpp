@@ -1,11 +1,11 @@
 #include "edocuments/incoming/receivedxml.h"
 
-#include "edocuments/services/soapreader.h"
 #include "edocuments/ubl/ublnamespaces.h"
 
 #include "platform/usererror.h"
 
 #include <cstring>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -18,10 +18,9 @@ const char *rootName(ReceivedKind kind)
     return kind == ReceivedKind::Invoice ? "Invoice" : "DespatchAdvice";
 }
 
-QString rootNamespace(ReceivedKind kind)
+const char *rootNamespace(ReceivedKind kind)
 {
-    return kind == ReceivedKind::Invoice ? u"" VEXA_UBL_NAMESPACE "Invoice-2"_s
-                                         : u"" VEXA_UBL_NAMESPACE "DespatchAdvice-2"_s;
+    return kind == ReceivedKind::Invoice ? VEXA_UBL_NAMESPACE "Invoice-2" : VEXA_UBL_NAMESPACE "DespatchAdvice-2";
 }
 
 /// The name without its prefix, without a copy.
@@ -83,9 +82,36 @@ void loadReceivedXml(pugi::xml_document &document, ReceivedKind kind, const QByt
             throw platform::UserError(u"Belge bir belge tipi tanımı (<!DOCTYPE) içeriyor; okunmadı"_s);
     }
     const pugi::xml_node root = document.document_element();
-    if (services::localNameOf(root) != rootName(kind) || services::namespaceOf(root) != rootNamespace(kind))
+    if (!isElement(root, rootNamespace(kind), rootName(kind)))
         throw platform::UserError(u"Belge bir %1 değil: kök öğesi %2"_s.arg(QLatin1StringView(rootName(kind)),
                                                                         QString::fromUtf8(root.name())));
+}
+
+bool isElement(pugi::xml_node element, const char *ns, const char *localName)
+{
+    return std::strcmp(elementLocalName(element), localName) == 0 && isInNamespace(element, ns);
+}
+
+const char *elementLocalName(pugi::xml_node element)
+{
+    return localName(element);
+}
+
+bool isInNamespace(pugi::xml_node element, const char *ns)
+{
+    const char *name = element.name();
+    const char *colon = std::strchr(name, ':');
+    const std::string_view prefix(name, colon ? size_t(colon - name) : 0);
+    for (pugi::xml_node at = element; at && at.type() == pugi::node_element; at = at.parent()) {
+        for (pugi::xml_attribute attribute = at.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            const char *declared = attribute.name();
+            if (std::strncmp(declared, "xmlns", 5) != 0)
+                continue;
+            if (prefix.empty() ? declared[5] == 0 : declared[5] == ':' && prefix == declared + 6)
+                return std::strcmp(attribute.value(), ns) == 0;
+        }
+    }
+    return *ns == 0;
 }
 
 bool isValidReceivedUuid(const QString &uuid)
@@ -127,20 +153,28 @@ QStringList flattenedLines(const pugi::xml_document &document, ReceivedKind kind
             lines.add(root + u'.' + first + u'.' + childName, child);
         // Below the top level the key keeps the top-level element and takes
         // the value's parent: a walk in document order of the element's
-        // descendants, without recursion however deep they go.
+        // descendants, without recursion however deep they go, each
+        // parent's part of the key made once for its children.
         const QString prefix = root + u'.' + childName + u'.';
+        QList<std::pair<pugi::xml_node, QString>> parents{{child, prefix + childName + u'.'}};
         pugi::xml_node node = child.first_child();
         while (node && node != child) {
-            if (node.type() == pugi::node_element && isTextElement(node))
-                lines.add(prefix + QString::fromUtf8(localName(node.parent())) + u'.'
-                              + QString::fromUtf8(localName(node)),
-                          node);
-            if (node.type() == pugi::node_element && node.first_child()) {
-                node = node.first_child();
-                continue;
+            if (node.type() == pugi::node_element) {
+                const bool text = isTextElement(node);
+                if (text)
+                    lines.add(parents.last().second + QString::fromUtf8(localName(node)), node);
+                // A text element's one child is its text, which adds nothing.
+                if (!text && node.first_child()) {
+                    parents.append({node, prefix + QString::fromUtf8(localName(node)) + u'.'});
+                    node = node.first_child();
+                    continue;
+                }
             }
-            while (node != child && !node.next_sibling())
+            while (node != child && !node.next_sibling()) {
                 node = node.parent();
+                if (node == parents.last().first)
+                    parents.removeLast();
+            }
             if (node != child)
                 node = node.next_sibling();
         }

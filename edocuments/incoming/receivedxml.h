@@ -20,6 +20,15 @@ namespace vexa::edocuments {
 /// fetched. UserError with the reason otherwise.
 void loadReceivedXml(pugi::xml_document &document, ReceivedKind kind, const QByteArray &xml);
 
+/// Whether `element` is the element `localName` of namespace `ns`, its
+/// prefix (or the default namespace) resolved where it stands; read in
+/// place, since a document's lines look up a dozen elements each.
+bool isElement(pugi::xml_node element, const char *ns, const char *localName);
+/// The element's name without its prefix.
+const char *elementLocalName(pugi::xml_node element);
+/// Whether the element's name is in namespace `ns`.
+bool isInNamespace(pugi::xml_node element, const char *ns);
+
 /// Whether `uuid` may name a stored document and its file: letters and
 /// digits of ASCII and dashes, 1 to 64 of them.
 bool isValidReceivedUuid(const QString &uuid);

@@ -111,6 +111,11 @@ TEST_P(IncomingSaveTest, SavingAnInvoiceWritesItsRowsInOneGo)
                     "'D2' AND KODU = :C AND EVRAKNO = 'TED2025000000123' AND GC = 'G'"_s,
                     {{u"K"_s, key}, {u"U"_s, InvoiceUuid}, {u"T"_s, u"İade alınan"_s}, {u"C"_s, draft.accountCode}}),
               1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS WHERE FISNO = :K AND KDVTOP = 32 AND GENTOP = 234.25 AND KKEG1 = 1.5 "
+                    "AND ARATUTAR1 = 200 AND KDVFARK IS NULL"_s,
+                    {{u"K"_s, key}}),
+              1)
+        << "the totals engine's totals, the further taxes with them";
     const QList<QVariantList> lines = linesOf("FISNO", key);
     ASSERT_EQ(lines.size(), 3);
     for (qsizetype i = 0; i < lines.size(); ++i) {
