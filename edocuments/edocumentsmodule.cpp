@@ -6,6 +6,7 @@
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/incoming/incomingparameters.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
 #include "edocuments/sendform/integratorsender.h"
@@ -37,6 +38,7 @@ std::span<const core::MenuEntry> menuCodes()
 void EDocumentsModule::registerInto(core::Registry &registry)
 {
     parameters::declareEDocumentsParameters(registry.part<core::ParameterDeclarations>());
+    parameters::declareIncomingParameters(registry.part<core::ParameterDeclarations>());
     registry.part<core::MenuEntries>().add(menuCodes());
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);

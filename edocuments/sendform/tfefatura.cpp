@@ -10,6 +10,7 @@
 #include "edocuments/edocumentsmessages.h"
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/edocumentssettings.h"
+#include "edocuments/incoming/tfefgelen.h"
 #include "edocuments/sendform/einvoicenumbers.h"
 #include "edocuments/sendform/invoicesend.h"
 #include "edocuments/sendform/invoicesender.h"
@@ -154,9 +155,8 @@ Tfefatura::Tfefatura(core::Session &session, QWidget *parent)
     bind(tbListele, [this] { fatura_listele(true); });
     bind(tbSec, [this] { TopluSec(u"E"_s); });
     bind(tbKaldir, [this] { TopluSec(u"H"_s); });
-    // The received documents come with their own form.
-    bind(tbGelen, [] { core::notYetAvailable(); });
     bind(tbGiden, [this] { EFGidenAc(this->session()); });
+    bind(tbGelen, [this] { EFGelenAc(this->session(), {.cXMLPathG = d->folders.gelen}); });
     bind(tbMukellef, [this] { taxpayers::EFMukellefAc(this->session()); });
     bind(tbCikis, [this] { close(); });
     layout->addWidget(ToolBar1);

@@ -275,17 +275,12 @@ TEST_P(SendForm, TheDesignMenuSetsTheFocusedInvoicesDesign)
     EXPECT_EQ(messages.lastText(), messages::DesignGiven);
 }
 
-// The lists of later forms answer that they are not there yet; the list
-// design asks its right first; "Giden Fatura" opens the sent invoices.
-TEST_P(SendForm, TheToolbarsOtherListsWaitForTheirForms)
+// The list design asks its right first; "Giden Fatura" opens the sent
+// invoices; "Çıkış" closes the form.
+TEST_P(SendForm, TheToolbarsListDesignAndSentInvoicesButtons)
 {
     Tfefatura *form = open();
     ASSERT_TRUE(form) << qPrintable(messages.lastText());
-    for (QAction *later : {form->tbGelen}) {
-        messages.clear();
-        later->trigger();
-        EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s}) << qPrintable(later->text());
-    }
     form->tbListeDizayn->trigger();
     EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm için yetkiniz yok"_s});
     form->tbGiden->trigger();
