@@ -222,6 +222,8 @@ TEST_P(IncomingDraftTest, ALineTakesItsStockCodeAndUnitByTheirChains)
         {"nothing found", "YOK", "T-YOK", "Başka bir şey", "MTR", "XXX", "XXX"},
         {"nothing found, a mapped unit", "", "", "", "KGM", "XXX", "KG"},
         {"a unit code of no unit: the card's", "VIDA", "", "", "XYZ", "VIDA", "ADET"},
+        {"values that would break a statement", "VIDA' OR '1'='1", "T' OR '1'='1", "Beyaz' OR '1'='1",
+         "C62' OR '1'='1", "XXX", "XXX"},
     };
     QByteArray lines;
     for (const auto &c : cases) {
@@ -264,6 +266,8 @@ TEST_P(IncomingDraftTest, ASupplierWithoutACardIsDraftedAsOne)
         {"an unknown tax number", replaced(xml, ">5555555555<", ">9999999999<"), "Yeni cari kart açılacak",
          "Tedarik Sanayi ve Ti"},
         {"no tax number", replaced(xml, ">5555555555<", "> <"), "Yeni cari kart açılacak", "Tedarik Sanayi ve Ti"},
+        {"a tax number that would break a statement", replaced(xml, ">5555555555<", ">1' OR '1'='1<"),
+         "Yeni cari kart açılacak", "Tedarik Sanayi ve Ti"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
