@@ -264,6 +264,7 @@ void draftLines(IncomingDraft &draft, Lookups &lookups, const ReceivedDocument &
     const double headerVat = draft.qStkfis->fieldByName("FKDV"_L1).asFloat();
     platform::Dataset &l = *draft.qStokHar;
     LineFields f(l);
+    l.disableControls();
     int n = 0;
     for (const ReceivedLine &line : d.lines) {
         const QString stockCode = stockCodeOf(lookups, draft.accountCode, line);
@@ -299,6 +300,7 @@ void draftLines(IncomingDraft &draft, Lookups &lookups, const ReceivedDocument &
         f.set("DEPOKOD"_L1, depot);
         l.post();
     }
+    l.enableControls();
 }
 
 /// The waybill's rate where it names none: the parameter's, else the

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -64,17 +65,48 @@ pugi::xml_node at(pugi::xml_node from, std::initializer_list<Step> path)
     return from;
 }
 
+/// The namespaces of the prefixes at one element, each looked up once for
+/// its children.
+class Scope
+{
+public:
+    explicit Scope(pugi::xml_node at)
+        : m_at(at)
+    {
+    }
+
+    /// Whether `child`, a child element of the scope's, is in `ns`.
+    bool holds(pugi::xml_node child, const char *ns)
+    {
+        if (child.first_attribute())
+            return isInNamespace(child, ns); // it may declare its own
+        const std::string_view prefix = elementPrefix(child);
+        for (const auto &[known, uri] : m_known) {
+            if (known == prefix)
+                return std::strcmp(uri, ns) == 0;
+        }
+        const char *uri = namespaceAt(m_at, prefix);
+        m_known.emplace_back(prefix, uri);
+        return std::strcmp(uri, ns) == 0;
+    }
+
+private:
+    pugi::xml_node m_at;
+    std::vector<std::pair<std::string_view, const char *>> m_known;
+};
+
 /// The first child element of each step below `parent`, in one pass over
 /// the children (a line asks for several of its own).
 template <std::size_t N> std::array<pugi::xml_node, N> firstOf(pugi::xml_node parent, const std::array<Step, N> &steps)
 {
     std::array<pugi::xml_node, N> found{};
+    Scope scope(parent);
     for (pugi::xml_node each = parent.first_child(); each; each = each.next_sibling()) {
         if (each.type() != pugi::node_element)
             continue;
         const char *local = elementLocalName(each);
         for (std::size_t i = 0; i < N; ++i) {
-            if (!found[i] && std::strcmp(local, steps[i].name) == 0 && isInNamespace(each, steps[i].ns)) {
+            if (!found[i] && std::strcmp(local, steps[i].name) == 0 && scope.holds(each, steps[i].ns)) {
                 found[i] = each;
                 break;
             }

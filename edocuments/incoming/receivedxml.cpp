@@ -38,6 +38,19 @@ bool isTextElement(pugi::xml_node node)
     return only && !only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata);
 }
 
+/// Appends a name of the document: its bytes as they are when they are
+/// ASCII, as element names almost always are.
+void appendName(QString &to, const char *name)
+{
+    for (const char *c = name; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) {
+            to += QString::fromUtf8(name);
+            return;
+        }
+    }
+    to += QLatin1StringView(name);
+}
+
 class Lines
 {
 public:
@@ -46,20 +59,42 @@ public:
     {
     }
 
-    /// The lines of the text element `value` under `key` (its attributes'
-    /// first).
-    void add(const QString &key, pugi::xml_node value)
+    /// The lines of the text element `value` under the key `keyPrefix` and
+    /// its name (its attributes' first).
+    void add(const QString &keyPrefix, pugi::xml_node value)
     {
+        const char *name = localName(value);
         for (const char *attribute : {"currencyID", "unitCode"}) {
+            if (!value.first_attribute())
+                break;
             const pugi::xml_attribute given = value.attribute(attribute);
-            const QString text = QString::fromUtf8(given.value());
-            if (given && !text.trimmed().isEmpty())
-                m_lines.append(key + u'.' + QLatin1StringView(attribute) + u'=' + text);
+            if (!given || isBlank(given.value()))
+                continue;
+            QString line = keyPrefix;
+            appendName(line, name);
+            line += u'.' + QLatin1StringView(attribute) + u'=' + QString::fromUtf8(given.value());
+            m_lines.append(std::move(line));
         }
-        m_lines.append(key + u'=' + QString::fromUtf8(value.child_value()));
+        const QString text = QString::fromUtf8(value.child_value());
+        QString line;
+        line.reserve(keyPrefix.size() + qsizetype(std::strlen(name)) + 1 + text.size());
+        line += keyPrefix;
+        appendName(line, name);
+        line += u'=';
+        line += text;
+        m_lines.append(std::move(line));
     }
 
 private:
+    static bool isBlank(const char *text)
+    {
+        for (; *text; ++text) {
+            if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n')
+                return false;
+        }
+        return true;
+    }
+
     QStringList &m_lines;
 };
 
@@ -97,21 +132,30 @@ const char *elementLocalName(pugi::xml_node element)
     return localName(element);
 }
 
-bool isInNamespace(pugi::xml_node element, const char *ns)
+std::string_view elementPrefix(pugi::xml_node element)
 {
     const char *name = element.name();
     const char *colon = std::strchr(name, ':');
-    const std::string_view prefix(name, colon ? size_t(colon - name) : 0);
+    return std::string_view(name, colon ? size_t(colon - name) : 0);
+}
+
+const char *namespaceAt(pugi::xml_node element, std::string_view prefix)
+{
     for (pugi::xml_node at = element; at && at.type() == pugi::node_element; at = at.parent()) {
         for (pugi::xml_attribute attribute = at.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char *declared = attribute.name();
             if (std::strncmp(declared, "xmlns", 5) != 0)
                 continue;
             if (prefix.empty() ? declared[5] == 0 : declared[5] == ':' && prefix == declared + 6)
-                return std::strcmp(attribute.value(), ns) == 0;
+                return attribute.value();
         }
     }
-    return *ns == 0;
+    return "";
+}
+
+bool isInNamespace(pugi::xml_node element, const char *ns)
+{
+    return std::strcmp(namespaceAt(element, elementPrefix(element)), ns) == 0;
 }
 
 bool isValidReceivedUuid(const QString &uuid)
@@ -150,7 +194,7 @@ QStringList flattenedLines(const pugi::xml_document &document, ReceivedKind kind
             continue;
         const QString childName = QString::fromUtf8(localName(child));
         if (isTextElement(child))
-            lines.add(root + u'.' + first + u'.' + childName, child);
+            lines.add(root + u'.' + first + u'.', child);
         // Below the top level the key keeps the top-level element and takes
         // the value's parent: a walk in document order of the element's
         // descendants, without recursion however deep they go, each
@@ -162,7 +206,7 @@ QStringList flattenedLines(const pugi::xml_document &document, ReceivedKind kind
             if (node.type() == pugi::node_element) {
                 const bool text = isTextElement(node);
                 if (text)
-                    lines.add(parents.last().second + QString::fromUtf8(localName(node)), node);
+                    lines.add(parents.last().second, node);
                 // A text element's one child is its text, which adds nothing.
                 if (!text && node.first_child()) {
                     parents.append({node, prefix + QString::fromUtf8(localName(node)) + u'.'});

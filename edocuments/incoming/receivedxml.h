@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+
 #include <pugixml.hpp>
 
 /// The received document as XML: loaded under the limits a document from
@@ -28,6 +30,11 @@ bool isElement(pugi::xml_node element, const char *ns, const char *localName);
 const char *elementLocalName(pugi::xml_node element);
 /// Whether the element's name is in namespace `ns`.
 bool isInNamespace(pugi::xml_node element, const char *ns);
+/// The prefix of the element's name; empty for none.
+std::string_view elementPrefix(pugi::xml_node element);
+/// The namespace `prefix` (empty: the default one) stands for at `element`;
+/// empty when none is declared.
+const char *namespaceAt(pugi::xml_node element, std::string_view prefix);
 
 /// Whether `uuid` may name a stored document and its file: letters and
 /// digits of ASCII and dashes, 1 to 64 of them.

@@ -189,6 +189,9 @@ TEST_P(IncomingDraftTest, AReceivedDocumentIsRefusedForWhatItMustNotBe)
          InvoiceUuid, u"2. satırın InvoicedQuantity değeri sayı değil: \"12,5\""_s},
         {"a line without a price", without(xml, "<cac:Price>\n<cbc:PriceAmount currencyID=\"TRY\">10<", "</cac:Price>"),
          InvoiceUuid, u"3. satırın PriceAmount değeri yok"_s},
+        {"a line's values in another namespace", replaced(xml, "<cac:InvoiceLine>\n<cbc:ID>1<",
+                                                           "<cac:InvoiceLine xmlns:cbc=\"urn:vexa:baska\">\n<cbc:ID>1<"),
+         InvoiceUuid, u"1. satırın InvoicedQuantity değeri yok"_s},
         {"no issue date", without(xml, "<cbc:IssueDate>", "</cbc:IssueDate>"), InvoiceUuid, u"IssueDate"_s},
         {"an issue date that is no date", replaced(xml, ">2025-03-10<", ">10.03.2025<"), InvoiceUuid,
          u"geçerli bir tarih değil"_s},
@@ -222,6 +225,8 @@ TEST_P(IncomingDraftTest, ALineTakesItsStockCodeAndUnitByTheirChains)
         {"nothing found", "YOK", "T-YOK", "Başka bir şey", "MTR", "XXX", "XXX"},
         {"nothing found, a mapped unit", "", "", "", "KGM", "XXX", "KG"},
         {"a unit code of no unit: the card's", "VIDA", "", "", "XYZ", "VIDA", "ADET"},
+        {"values that would break a statement", "VIDA' OR '1'='1", "T' OR '1'='1", "Beyaz' OR '1'='1",
+         "C62' OR '1'='1", "XXX", "XXX"},
     };
     QByteArray lines;
     for (const auto &c : cases) {
@@ -264,6 +269,8 @@ TEST_P(IncomingDraftTest, ASupplierWithoutACardIsDraftedAsOne)
         {"an unknown tax number", replaced(xml, ">5555555555<", ">9999999999<"), "Yeni cari kart açılacak",
          "Tedarik Sanayi ve Ti"},
         {"no tax number", replaced(xml, ">5555555555<", "> <"), "Yeni cari kart açılacak", "Tedarik Sanayi ve Ti"},
+        {"a tax number that would break a statement", replaced(xml, ">5555555555<", ">1' OR '1'='1<"),
+         "Yeni cari kart açılacak", "Tedarik Sanayi ve Ti"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
