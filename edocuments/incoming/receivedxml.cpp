@@ -23,14 +23,6 @@ const char *rootNamespace(ReceivedKind kind)
     return kind == ReceivedKind::Invoice ? VEXA_UBL_NAMESPACE "Invoice-2" : VEXA_UBL_NAMESPACE "DespatchAdvice-2";
 }
 
-/// The name without its prefix, without a copy.
-const char *localName(pugi::xml_node node)
-{
-    const char *name = node.name();
-    const char *colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
-}
-
 /// An element whose only child node is a text (or CDATA).
 bool isTextElement(pugi::xml_node node)
 {
@@ -63,7 +55,7 @@ public:
     /// its name (its attributes' first).
     void add(const QString &keyPrefix, pugi::xml_node value)
     {
-        const char *name = localName(value);
+        const char *name = elementLocalName(value);
         for (const char *attribute : {"currencyID", "unitCode"}) {
             if (!value.first_attribute())
                 break;
@@ -122,42 +114,6 @@ void loadReceivedXml(pugi::xml_document &document, ReceivedKind kind, const QByt
                                                                         QString::fromUtf8(root.name())));
 }
 
-bool isElement(pugi::xml_node element, const char *ns, const char *localName)
-{
-    return std::strcmp(elementLocalName(element), localName) == 0 && isInNamespace(element, ns);
-}
-
-const char *elementLocalName(pugi::xml_node element)
-{
-    return localName(element);
-}
-
-std::string_view elementPrefix(pugi::xml_node element)
-{
-    const char *name = element.name();
-    const char *colon = std::strchr(name, ':');
-    return std::string_view(name, colon ? size_t(colon - name) : 0);
-}
-
-const char *namespaceAt(pugi::xml_node element, std::string_view prefix)
-{
-    for (pugi::xml_node at = element; at && at.type() == pugi::node_element; at = at.parent()) {
-        for (pugi::xml_attribute attribute = at.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-            const char *declared = attribute.name();
-            if (std::strncmp(declared, "xmlns", 5) != 0)
-                continue;
-            if (prefix.empty() ? declared[5] == 0 : declared[5] == ':' && prefix == declared + 6)
-                return attribute.value();
-        }
-    }
-    return "";
-}
-
-bool isInNamespace(pugi::xml_node element, const char *ns)
-{
-    return std::strcmp(namespaceAt(element, elementPrefix(element)), ns) == 0;
-}
-
 bool isValidReceivedUuid(const QString &uuid)
 {
     if (uuid.isEmpty() || uuid.size() > 64)
@@ -188,11 +144,11 @@ QStringList flattenedLines(const pugi::xml_document &document, ReceivedKind kind
     Lines lines(result);
     const QString root = rootWord(kind);
     const pugi::xml_node top = document.document_element();
-    const QString first = QString::fromUtf8(localName(top.first_child()));
+    const QString first = QString::fromUtf8(elementLocalName(top.first_child()));
     for (pugi::xml_node child = top.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        const QString childName = QString::fromUtf8(localName(child));
+        const QString childName = QString::fromUtf8(elementLocalName(child));
         if (isTextElement(child))
             lines.add(root + u'.' + first + u'.', child);
         // Below the top level the key keeps the top-level element and takes
@@ -209,7 +165,7 @@ QStringList flattenedLines(const pugi::xml_document &document, ReceivedKind kind
                     lines.add(parents.last().second, node);
                 // A text element's one child is its text, which adds nothing.
                 if (!text && node.first_child()) {
-                    parents.append({node, prefix + QString::fromUtf8(localName(node)) + u'.'});
+                    parents.append({node, prefix + QString::fromUtf8(elementLocalName(node)) + u'.'});
                     node = node.first_child();
                     continue;
                 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edocuments/common/xmlnames.h"
 #include "edocuments/incoming/incomingdraft.h"
 
 #include <QByteArray>
@@ -21,20 +22,6 @@ namespace vexa::edocuments {
 /// its namespace. No entity but XML's own is replaced and nothing is
 /// fetched. UserError with the reason otherwise.
 void loadReceivedXml(pugi::xml_document &document, ReceivedKind kind, const QByteArray &xml);
-
-/// Whether `element` is the element `localName` of namespace `ns`, its
-/// prefix (or the default namespace) resolved where it stands; read in
-/// place, since a document's lines look up a dozen elements each.
-bool isElement(pugi::xml_node element, const char *ns, const char *localName);
-/// The element's name without its prefix.
-const char *elementLocalName(pugi::xml_node element);
-/// Whether the element's name is in namespace `ns`.
-bool isInNamespace(pugi::xml_node element, const char *ns);
-/// The prefix of the element's name; empty for none.
-std::string_view elementPrefix(pugi::xml_node element);
-/// The namespace `prefix` (empty: the default one) stands for at `element`;
-/// empty when none is declared.
-const char *namespaceAt(pugi::xml_node element, std::string_view prefix);
 
 /// Whether `uuid` may name a stored document and its file: letters and
 /// digits of ASCII and dashes, 1 to 64 of them.

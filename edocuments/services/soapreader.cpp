@@ -1,5 +1,6 @@
 #include "edocuments/services/soapreader.h"
 
+#include "edocuments/common/xmlnames.h"
 #include "edocuments/services/servicemessages.h"
 #include "edocuments/services/soapwriter.h"
 
@@ -7,37 +8,22 @@
 
 #include <QSet>
 
+#include <cstring>
+#include <string_view>
+
 namespace vexa::edocuments::services {
 
 namespace {
 
 const char *const SchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
-QByteArray prefixOf(const char *qualifiedName)
-{
-    const QByteArray name(qualifiedName);
-    const qsizetype colon = name.indexOf(':');
-    return colon < 0 ? QByteArray() : name.left(colon);
-}
-
-/// The namespace `prefix` (empty: the default one) is bound to at `node`.
-QString namespaceAt(pugi::xml_node node, const QByteArray &prefix)
-{
-    const QByteArray attribute = prefix.isEmpty() ? QByteArray("xmlns") : "xmlns:" + prefix;
-    for (; node && node.type() == pugi::node_element; node = node.parent()) {
-        if (const pugi::xml_attribute declared = node.attribute(attribute.constData()))
-            return QString::fromUtf8(declared.value());
-    }
-    return QString();
-}
-
 bool isNil(pugi::xml_node element)
 {
     for (const pugi::xml_attribute attribute : element.attributes()) {
-        const QByteArray name(attribute.name());
-        const qsizetype colon = name.indexOf(':');
-        if (colon > 0 && name.mid(colon + 1) == "nil"
-            && namespaceAt(element, name.left(colon)) == QLatin1String(SchemaInstance))
+        const std::string_view name(attribute.name());
+        const std::size_t colon = name.find(':');
+        if (colon != std::string_view::npos && colon > 0 && name.substr(colon + 1) == "nil"
+            && std::strcmp(namespaceAt(element, name.substr(0, colon)), SchemaInstance) == 0)
             return attribute.as_bool();
     }
     return false;
@@ -47,13 +33,12 @@ bool isNil(pugi::xml_node element)
 
 QString namespaceOf(pugi::xml_node element)
 {
-    return namespaceAt(element, prefixOf(element.name()));
+    return QString::fromUtf8(namespaceAt(element, elementPrefix(element)));
 }
 
 QByteArray localNameOf(pugi::xml_node element)
 {
-    const QByteArray name(element.name());
-    return name.mid(name.indexOf(':') + 1);
+    return QByteArray(elementLocalName(element));
 }
 
 pugi::xml_node childElement(pugi::xml_node parent, const QString &ns, const char *name)
