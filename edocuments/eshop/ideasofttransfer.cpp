@@ -6,6 +6,7 @@
 #include "core/files/monthlylog.h"
 #include "core/session/session.h"
 #include "core/session/workfolders.h"
+#include "platform/logicerror.h"
 #include "platform/usererror.h"
 
 using namespace Qt::StringLiterals;
@@ -56,7 +57,8 @@ IdeaSoftOutcome runIdeaSoftTransfer(const core::InstallationSettings &installati
                                     const QString &cfnTip, const QString &cfKodu)
 {
     const BridgeTransfer *transfer = bridgeTransferOf(cfnTip);
-    Q_ASSERT(transfer);
+    if (!transfer)
+        throw platform::LogicError(u"Tanımsız e-ticaret aktarımı: "_s + cfnTip);
     const QString failed = u"Hata:("_s + QStringView(transfer->method) + u") "_s;
     IdeaSoftOutcome outcome;
     try {

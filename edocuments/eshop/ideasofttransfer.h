@@ -34,7 +34,7 @@ bool isIdeaSoftTransfer(const QString &cfnTip);
 /// installation's bridge, logged: "-SB aktarım" when the bridge says it
 /// succeeded, else "Hata:(sbAktar) " and its message, or the failure of the
 /// call (no connection, a time-out, a fault, an answer it cannot read).
-/// Nothing is retried.
+/// Nothing is retried. Another `cfnTip` is a program fault (LogicError).
 IdeaSoftOutcome runIdeaSoftTransfer(const core::InstallationSettings &installation, const QString &dataFolder,
                                     const QString &cfnTip, const QString &cfKodu);
 
