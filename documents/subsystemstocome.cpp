@@ -144,7 +144,7 @@ void registerVehicles(core::Registry &registry)
 }
 
 // The subsystems whose only entries so far are their menu codes:
-// training, insurance policies, the consoles and e-commerce.
+// training, insurance policies and the consoles.
 std::span<const core::MenuEntry> trainingCodes()
 {
     using namespace core::menu;
@@ -178,15 +178,6 @@ std::span<const core::MenuEntry> consoleCodes()
     return codes;
 }
 
-std::span<const core::MenuEntry> eCommerceCodes()
-{
-    using namespace core::menu;
-    static constexpr core::MenuEntry codes[] = {
-        opener("3423", "ideasoftentAc", 0, text("cfnTip", "0")),
-    };
-    return codes;
-}
-
 } // namespace
 
 void registerSubsystemsToCome(core::Registry &registry)
@@ -210,7 +201,6 @@ void registerSubsystemsToCome(core::Registry &registry)
     menu.add(trainingCodes());
     menu.add(policyCodes());
     menu.add(consoleCodes());
-    menu.add(eCommerceCodes());
 }
 
 } // namespace vexa::documents

@@ -12,7 +12,7 @@ namespace vexa::documents {
 /// the change-history list and the menu codes of customer relationships
 /// (whose tables this module holds), and of purchasing, production,
 /// support tickets, dealers, vehicles, training, policies,
-/// projects, the consoles and e-commerce.
+/// projects and the consoles.
 /// Each entry moves to its subsystem's module when the subsystem comes.
 void registerSubsystemsToCome(core::Registry &registry);
 

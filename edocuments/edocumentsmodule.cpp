@@ -6,12 +6,15 @@
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/eshop/ideasofttransfer.h"
+#include "edocuments/eshop/tfideasoftent.h"
 #include "edocuments/incoming/incomingparameters.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
 #include "edocuments/sendform/integratorsender.h"
 #include "edocuments/sendform/tfefatura.h"
 #include "framework/lists/suppliedlistcolumns.h"
+#include "shell/startup/batchswitches.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,7 @@ std::span<const core::MenuEntry> menuCodes()
         opener("2204", "eDefterAc", 0),
         opener("2206", "stokbirimefAc", Query | Sender),
         opener("2207", "stokkodefAc", Query),
+        opener("3423", "ideasoftentAc", 0, text("cfnTip", "0")),
     };
     return codes;
 }
@@ -44,6 +48,15 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
+    openers.registerOpener(u"ideasoftentAc"_s, &ideasoftentAc);
+    // The e-shop bridge's transfers run from a crontab line too.
+    for (const QString &tag : {u"SB"_s, u"SK"_s, u"SI"_s}) {
+        registry.part<shell::BatchSwitches>().add(
+            u"/IDEASOFT"_s + tag,
+            [tag](core::Session &session, const QStringList &arguments) {
+                return eshop::ideaSoftBatch(session, tag, arguments);
+            });
+    }
     registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.

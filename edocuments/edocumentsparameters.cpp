@@ -6,6 +6,7 @@ void declareEDocumentsParameters(core::ParameterDeclarations &declarations)
 {
     declarations.declare(InvoicePrefix, InvoiceCounter, ExportInvoicePrefix, ExportInvoiceCounter, InvoiceFolder,
                          InvoiceStylesheets, DueDateColumn, PaymentNoteColumn, TermsNoteColumn, LineNoteColumn);
+    declarations.declare(EShopFirmCode);
 }
 
 } // namespace vexa::edocuments::parameters

@@ -30,6 +30,8 @@ inline const core::TextParameter DueDateColumn{u"EFVADE"_s, core::StoredText::Tr
 inline const core::TextParameter PaymentNoteColumn{u"EFODMNOT"_s, core::StoredText::Trimmed};
 inline const core::TextParameter TermsNoteColumn{u"EFNOT"_s, core::StoredText::Trimmed};
 inline const core::TextParameter LineNoteColumn{u"EFLNNOT"_s, core::StoredText::Trimmed};
+/// The firm's code at the e-shop bridge, which the bridge's window sends.
+inline const core::TextParameter EShopFirmCode{u"VEXACRMFKOD"_s, core::StoredText::Trimmed};
 
 void declareEDocumentsParameters(core::ParameterDeclarations &declarations);
 

@@ -33,4 +33,14 @@ inline const core::InstallationSetting TransferCaFile{u"EInvoice/CAFile"_s};
 inline const QString UserKey = u"EFUSER"_s;
 inline const QString PasswordKey = u"EFPASS"_s;
 
+/// The e-shop bridge service (`IdeaSoftEntegrasyon`): its base address, the
+/// service lying at "/IdeaSoftEntegrasyon.asmx" under it; the section's
+/// ConnectTimeout, TotalTimeout and MaxAnswerKB limit every call
+/// (core::readHttpLimits).
+inline const QString EShopSection = u"IdeaSoft"_s;
+inline const core::InstallationSetting EShopAddress{u"IdeaSoft/Address"_s};
+/// A file of certificates (PEM) the bridge's certificate is verified against
+/// in place of the system's; empty: the system's.
+inline const core::InstallationSetting EShopCaFile{u"IdeaSoft/CAFile"_s};
+
 } // namespace vexa::edocuments::settings

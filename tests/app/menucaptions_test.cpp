@@ -87,6 +87,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("181822"), QStringLiteral("Hiç Satılmayan Ürünler")},
         // The e-invoice form carries its own caption.
         {QStringLiteral("2201"), QStringLiteral("e-Fatura")},
+        // The e-shop bridge's window carries its design's caption.
+        {QStringLiteral("3423"), QStringLiteral("İdeasoft Aktarım")},
     };
     // Leaving, logging in again and starting the user's own programs open no window of a caption.
     const QStringList windowActions{QStringLiteral("3501"), QStringLiteral("3503"), QStringLiteral("342501"),
