@@ -6,6 +6,8 @@
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/excelimport/importrights.h"
+#include "edocuments/excelimport/tfexcel2vexaakt.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
 #include "edocuments/sendform/integratorsender.h"
@@ -28,6 +30,7 @@ std::span<const core::MenuEntry> menuCodes()
         opener("2204", "eDefterAc", 0),
         opener("2206", "stokbirimefAc", Query | Sender),
         opener("2207", "stokkodefAc", Query),
+        opener("3420", "excel2vexaaktAc", 0),
     };
     return codes;
 }
@@ -42,6 +45,10 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
+    openers.registerOpener(u"excel2vexaaktAc"_s, &excel2vexaaktAc);
+    // The cards' rights, whose actions the spreadsheet import needs.
+    registry.part<ImportRights>().add(u"STOK"_s, u"M_STOK_KARTLARI"_s);
+    registry.part<ImportRights>().add(u"KART"_s, u"M_CARI_KART"_s);
     registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.
