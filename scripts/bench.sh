@@ -86,6 +86,7 @@ table=(
   "price-increase#vexa_priceincrease_bench#.#applyBatch=BareStatements#real#1.5#A price increase batch of 2,000 cards with 200 packages applied#the same statements on the raw driver in one transaction, the shares and sums in plain doubles"
   "import-distribution#vexa_importdistribution_bench#.#applyExpenseDistribution=BareStatements#real#1.5#An import file's expenses distributed over 3,000 purchase lines#the lock, the lines' and expenses' reads, the shares, invoices and coefficient written on the raw driver in one transaction"
   "einvoice-build#vexa_einvoice_bench#^Build/#InvoiceDocument=BareStatements#real#1.5#1,000 stored invoices of 20 lines written as UBL-TR e-invoices#the writer's statements on the raw driver into plain structs and the same document appended to a plain byte array"
+  "excel-import#vexa_excelimport_bench#.#TableImport=BareStatements#real#1.5#20,000 pasted rows imported into the stock cards by \"Düzelterek Aktar\"#the dictionary's rows, the cells read and, in one transaction, the UPDATE of every row by its key, bound, on the raw driver"
   "einvoice-validate#vexa_einvoice_bench#^Validate/#XsdValidator=BareLibxml2#real#1.2#The 1,000 invoices' files checked against the published invoice schema#a bare libxml2 loop parsing and validating the same files against the schema read once"
 )
 

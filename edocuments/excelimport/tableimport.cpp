@@ -144,6 +144,11 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
 
     // Every cell is read before anything is written, so that a cell that is
     // no value stops the import whole.
+    QStringList valueNames, keyNames;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        valueNames << u"P"_s + QString::number(c);
+    for (int k = 0; k < p.keyColumns.size(); ++k)
+        keyNames << u"K"_s + QString::number(k);
     std::vector<ReadRow> rows;
     rows.reserve(std::size_t(grid.rowCount()));
     for (int r = 0; r < grid.rowCount(); ++r) {
@@ -166,7 +171,7 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
             const std::optional<QVariant> value = importedValue(*column, text);
             if (!value)
                 refuseCell(expectedValue(column->tip));
-            row.values.append({u"P"_s + QString::number(c), *value});
+            row.values.append({valueNames[c], *value});
             if (p.target.isStock() && column->name == u"STOKKOD"_s)
                 row.stockCode = value->toString();
             if (p.target.isStock() && column->name == u"BIRIM"_s)
@@ -177,7 +182,7 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
             const QVariant &value = row.values[c - (p.balanceColumn >= 0 && p.balanceColumn < c ? 1 : 0)].value;
             if (value.isNull() || value.toString().trimmed().isEmpty())
                 core::refuse(s, messages::BlankKey.arg(QString::number(r + 1), QString::number(c + 1), grid.fieldName(c)));
-            row.keys.append({u"K"_s + QString::number(k), value});
+            row.keys.append({keyNames[k], value});
         }
         rows.push_back(std::move(row));
     }
@@ -188,13 +193,13 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
         if (!p.columns[c])
             continue;
         const QString name = dictionary.sqlColumn(p.columns[c]->name);
-        const QString placeholder = u":P"_s + QString::number(c);
+        const QString placeholder = u":"_s + valueNames[c];
         names << name;
         placeholders << placeholder;
         assignments << name + u" = "_s + placeholder;
     }
     for (int k = 0; k < p.keyColumns.size(); ++k)
-        conditions << dictionary.sqlColumn(dictionary.keyColumns()[k]) + u" = :K"_s + QString::number(k);
+        conditions << dictionary.sqlColumn(dictionary.keyColumns()[k]) + u" = :"_s + keyNames[k];
     const QString where = u" WHERE "_s + conditions.join(u" AND "_s);
 
     platform::Database &db = s.DBConn;
@@ -217,33 +222,29 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ReadRow &row = rows[i];
         try {
-            count.exec(row.keys);
-            const bool exists = count.next() && count.integer(u"N"_s) > 0;
-            count.finish();
             bool written = false;
             switch (m_mode) {
             case ImportMode::DeleteAndInsert:
-                if (exists)
-                    remove.exec(row.keys);
+                remove.exec(row.keys);
                 insert.exec(row.values);
                 written = true;
                 break;
             case ImportMode::UpdateExisting:
-                if (exists) {
-                    update.exec(row.values + row.keys);
-                    written = true;
-                }
+                // The rows the key finds are the stored ones: a new row
+                // changes none.
+                written = update.bind(row.values).exec(row.keys).rowsAffected() > 0;
                 break;
             case ImportMode::InsertNew:
-                if (!exists) {
+                count.exec(row.keys);
+                written = !(count.next() && count.integer(u"N"_s) > 0);
+                count.finish();
+                if (written)
                     insert.exec(row.values);
-                    written = true;
-                }
                 break;
             }
             if (written && p.target.isStock()) {
-                const platform::SqlParams unit{{u"STOKKOD"_s, row.stockCode}, {u"BIRIM"_s, row.unit}};
                 if (!row.unit.isEmpty()) {
+                    const platform::SqlParams unit{{u"STOKKOD"_s, row.stockCode}, {u"BIRIM"_s, row.unit}};
                     unitCount->exec(unit);
                     const bool known = unitCount->next() && unitCount->integer(u"N"_s) > 0;
                     unitCount->finish();
