@@ -18,7 +18,7 @@ namespace {
 
 // What keeps the program itself: written by its own windows, under their
 // own checks, or never by hand.
-bool isProtected(const QString &table)
+bool keepsTheProgram(const QString &table)
 {
     static const QSet<QString> tables{
         // users and rights
@@ -61,7 +61,7 @@ ImportTarget ImportTarget::open(core::Session &session, const QString &table)
     // The dictionary reads a name in capitals; the target is named exactly.
     if (!listed || !target.m_dictionary.isKnown() || target.m_dictionary.table() != table)
         core::refuse(session, messages::quoted(table) + messages::UnknownTable);
-    if (isProtected(table))
+    if (keepsTheProgram(table))
         core::refuse(session, messages::quoted(table) + messages::ProtectedTable);
     return target;
 }

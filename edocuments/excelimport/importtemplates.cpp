@@ -15,7 +15,7 @@ const QString Mrefno = u"MREFNO"_s;
 
 // Deletes every template of the name, the rows of a name stored twice by
 // an older program too; gives how many headers went.
-int deleteNamed(platform::Database &db, const QString &name)
+int deleteTemplatesNamed(platform::Database &db, const QString &name)
 {
     const platform::SqlParams byName{{u"BASLIK"_s, name}};
     db.exec(u"DELETE FROM EXIMPD WHERE MREFNO IN (SELECT MREFNO FROM EXIMPM WHERE BASLIK = :BASLIK)"_s, byName);
@@ -45,7 +45,7 @@ void saveTemplate(core::Session &session, const QString &name, const QString &ta
 {
     platform::Database &db = session.DBConn;
     platform::Transaction tx(db);
-    deleteNamed(db, name);
+    deleteTemplatesNamed(db, name);
     const double header = core::NoAl(session, u"EXIMPMREFNO"_s, u"EXIMPM"_s, Mrefno);
     db.exec(u"INSERT INTO EXIMPM (MREFNO, DOSYA, BASLIK) VALUES (:MREFNO, :DOSYA, :BASLIK)"_s,
             {{Mrefno, header}, {u"DOSYA"_s, table}, {u"BASLIK"_s, name}});
@@ -62,7 +62,7 @@ bool deleteTemplate(core::Session &session, const QString &name)
 {
     platform::Database &db = session.DBConn;
     platform::Transaction tx(db);
-    const bool deleted = deleteNamed(db, name) > 0;
+    const bool deleted = deleteTemplatesNamed(db, name) > 0;
     tx.commit();
     return deleted;
 }

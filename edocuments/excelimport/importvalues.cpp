@@ -14,7 +14,7 @@ namespace vexa::edocuments {
 
 namespace {
 
-bool isTelephone(const QString &column)
+bool isTelephoneColumn(const QString &column)
 {
     static const QSet<QString> columns{u"TELEFON"_s, u"TELEFON2"_s, u"CEPTEL"_s, u"CEPTEL2"_s, u"FAX"_s};
     return columns.contains(column);
@@ -43,7 +43,7 @@ std::optional<QVariant> importedValue(const core::TableDictionary::Column &colum
     }
     if (tip == u'C' || tip == u'V') {
         const QString cut = column.size > 0 ? text.left(column.size) : text;
-        return QVariant(isTelephone(column.name) ? core::TelefonFormatla(cut) : cut);
+        return QVariant(isTelephoneColumn(column.name) ? core::TelefonFormatla(cut) : cut);
     }
     return QVariant(text);
 }

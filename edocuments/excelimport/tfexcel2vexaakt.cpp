@@ -39,7 +39,7 @@ namespace vexa::edocuments {
 
 namespace {
 
-const QString HelpText = u"1. Silerek Aktar\n"
+const QString ImportHelpText = u"1. Silerek Aktar\n"
                          "Excel'den alınmak istenen kayıt programda varsa önce programdaki kayıt silinir sonra "
                          "Excel'den alınır.\n\n"
                          "2. Düzelterek Aktar\n"
@@ -57,7 +57,7 @@ const QString HelpText = u"1. Silerek Aktar\n"
                          "stok hareket giriş yapılır. Bu işlem Düzelterek Aktar seçeneği ile kullanılamaz. Bakiye "
                          "miktarı 0'dan büyük olanlar aktarılır."_s;
 
-bool confirmed(const QString &question)
+bool answeredYes(const QString &question)
 {
     return core::MesajGoster(question, u"Uyarı"_s, core::MesajTipi::EvetHayir) == core::mesajSonucu::Evet;
 }
@@ -127,7 +127,7 @@ Tfexcel2vexaakt::Tfexcel2vexaakt(core::Session &session, QWidget *parent)
     for (QRadioButton *rb : {rbSilerek, rbDuzelterek, rbYenileri})
         modesLayout->addWidget(rb);
     rbDuzelterek->setChecked(true);
-    auto *help = new QLabel(HelpText, entry);
+    auto *help = new QLabel(ImportHelpText, entry);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto *middle = new QHBoxLayout;
@@ -271,7 +271,7 @@ void Tfexcel2vexaakt::tbSutunEkleClick()
 
 void Tfexcel2vexaakt::tbSutunSilClick()
 {
-    if (!confirmed(messages::DeleteColumnQuestion))
+    if (!answeredYes(messages::DeleteColumnQuestion))
         return;
     m_grid.removeColumn(currentColumn());
     showGrid();
@@ -298,7 +298,7 @@ void Tfexcel2vexaakt::ToolButton7Click()
     const QString name = cActiveSablon.trimmed();
     if (name.isEmpty())
         core::refuse(m_session, messages::TemplateNotSaved);
-    if (findTemplate(m_session, name) && !confirmed(messages::OverwriteTemplate))
+    if (findTemplate(m_session, name) && !answeredYes(messages::OverwriteTemplate))
         core::refuse(m_session, messages::TemplateNotSaved);
     saveTemplate(m_session, name, cTblName, m_grid.fieldNames());
     cActiveSablon = name;
@@ -308,7 +308,7 @@ void Tfexcel2vexaakt::ToolButton7Click()
 
 void Tfexcel2vexaakt::ToolButton8Click()
 {
-    if (!confirmed(messages::DeleteTemplateQuestion))
+    if (!answeredYes(messages::DeleteTemplateQuestion))
         return;
     const QString name = onImportPage() ? cActiveSablon : MevcutSablon->text().trimmed();
     if (!deleteTemplate(m_session, name))
@@ -325,7 +325,7 @@ void Tfexcel2vexaakt::tbAktarClick()
     // The check may add the required columns the rows lack.
     const auto shown = qScopeGuard([this] { showGrid(); });
     import.check(m_grid);
-    if (!confirmed(u"Kullanılacak Yöntem :\n   "_s + modeCaption(chosen)
+    if (!answeredYes(u"Kullanılacak Yöntem :\n   "_s + modeCaption(chosen)
                    + u"\n\nAktarım işlemini başlatmak istediğinize emin misiniz?"_s))
         return;
     ProgressBar1->setRange(0, m_grid.rowCount());

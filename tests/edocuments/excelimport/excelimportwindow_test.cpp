@@ -5,6 +5,7 @@
 #include "edocuments/excelimport/importmessages.h"
 #include "edocuments/excelimport/tfexcel2vexaakt.h"
 #include "edocuments/excelimport/tfexcel2vexacoledit.h"
+#include "core/messages/failuretelling.h"
 #include "core/rights/rights.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/lookups/tacomboedit.h"
@@ -188,6 +189,27 @@ TEST_P(ExcelImportWindow, ATemplateIsOverwrittenOnlyWhenTheUserAgrees)
     messages.answer(answer::Evet);
     EXPECT_FALSE(run([&] { window->ToolButton8Click(); }));
     EXPECT_EQ(messages.lastText(), messages::TemplateNotDeleted);
+}
+
+// A save the server refuses says so, and the template it would have
+// replaced stays whole.
+TEST_P(ExcelImportWindow, AFailedSaveKeepsTheTemplateItWouldReplace)
+{
+    newTemplate(u"DEPO"_s);
+    paste(u"B\tŞube\n"_s);
+    editColumn(1, u"DEPOKOD"_s);
+    editColumn(2, u"DEPOADI"_s);
+    dialogs.answerInput(u"Depolar"_s);
+    ASSERT_TRUE(run([&] { window->ToolButton7Click(); }));
+    db().exec(u"CREATE UNIQUE INDEX IX_TEST_EXIMPD_SADI ON EXIMPD (SADI)"_s);
+
+    editColumn(2, u"DEPOKOD"_s);
+    messages.clear();
+    dialogs.answerInput(u"Depolar"_s);
+    messages.answer(answer::Evet);
+    EXPECT_FALSE(core::runTellingFailures([&] { window->ToolButton7Click(); }));
+    EXPECT_FALSE(messages.takeTexts().contains(messages::TemplateSaved));
+    EXPECT_EQ(stored(), QStringList({u"Depolar|DEPO|DEPOKOD"_s, u"Depolar|DEPO|DEPOADI"_s}));
 }
 
 TEST_P(ExcelImportWindow, NothingToContinueWithOrToPasteIsTold)

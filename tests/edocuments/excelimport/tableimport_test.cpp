@@ -197,6 +197,23 @@ TEST_P(TableImportTest, AFailedRowLeavesTheTablesAsTheyWere)
     EXPECT_EQ(units(), QStringList({u"MOTOR|ADET|1"_s, u"VIDA|ADET|1"_s}));
 }
 
+// A row the server refuses (a name a unique index holds already) stops the
+// import there, naming the row, with nothing of it or the rows before left.
+TEST_P(TableImportTest, ARowTheServerRefusesUndoesTheImport)
+{
+    db().exec(u"CREATE UNIQUE INDEX IX_TEST_STOK_CINSI ON STOK (CINSI)"_s);
+    ImportGrid grid = gridOf({u"STOKKOD"_s, u"CINSI"_s, u"BIRIM"_s},
+                             u"C1\tBir\tKOLI\nC2\tİki\tKOLI\nVIDA\tVida M6\tKOLI\nC4\tMotor\tKOLI\nC5\tBeş\tKOLI\n"
+                             "C6\tAltı\tKOLI\n"_s);
+    const std::optional<QString> refusal = import(u"STOK"_s, ImportMode::DeleteAndInsert, grid);
+    ASSERT_TRUE(refusal);
+    // The server's own words follow.
+    EXPECT_TRUE(refusal->startsWith(messages::RowFailed.arg(4))) << qPrintable(*refusal);
+    EXPECT_GT(refusal->size(), messages::RowFailed.arg(4).size() + 4) << qPrintable(*refusal);
+    EXPECT_EQ(stock(), QStringList({u"MOTOR|Motor|ADET"_s, u"VIDA|Vida|ADET"_s}));
+    EXPECT_EQ(units(), QStringList({u"MOTOR|ADET|1"_s, u"VIDA|ADET|1"_s}));
+}
+
 // A cell that is no value of its field is told with its row and column,
 // and no row is written, not even the good ones before it.
 TEST_P(TableImportTest, ACellThatIsNoValueIsToldAndNothingIsWritten)
