@@ -214,6 +214,7 @@ TEST_P(ExcelImportWindow, AFailedSaveKeepsTheTemplateItWouldReplace)
 
 TEST_P(ExcelImportWindow, NothingToContinueWithOrToPasteIsTold)
 {
+    vexa::testing::saveScreenshot(*window, u"3420-giris"_s);
     EXPECT_FALSE(run([&] { window->ToolButton3Click(); }));
     EXPECT_EQ(messages.lastText(), messages::NoTemplate);
     EXPECT_FALSE(window->onImportPage());
