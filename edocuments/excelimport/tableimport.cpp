@@ -1,6 +1,7 @@
 #include "edocuments/excelimport/tableimport.h"
 
 #include "core/messages/refusal.h"
+#include "core/rights/period.h"
 #include "core/session/session.h"
 #include "edocuments/excelimport/importgrid.h"
 #include "edocuments/excelimport/importmessages.h"
@@ -142,13 +143,20 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
     const Plan p = plan(grid);
     const core::TableDictionary &dictionary = p.target.dictionary();
 
-    // Every cell is read before anything is written, so that a cell that is
-    // no value stops the import whole.
+    // The placeholders, and where each grid column's value stands among a
+    // row's values (the balance binds none).
     QStringList valueNames, keyNames;
-    for (int c = 0; c < grid.columnCount(); ++c)
+    QList<int> valueIndex;
+    int bound = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) {
         valueNames << u"P"_s + QString::number(c);
+        valueIndex << (p.columns[c] ? bound++ : -1);
+    }
     for (int k = 0; k < p.keyColumns.size(); ++k)
         keyNames << u"K"_s + QString::number(k);
+
+    // Every cell is read before anything is written, so that a cell that is
+    // no value stops the import whole.
     std::vector<ReadRow> rows;
     rows.reserve(std::size_t(grid.rowCount()));
     for (int r = 0; r < grid.rowCount(); ++r) {
@@ -179,7 +187,7 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
         }
         for (int k = 0; k < p.keyColumns.size(); ++k) {
             const int c = p.keyColumns[k];
-            const QVariant &value = row.values[c - (p.balanceColumn >= 0 && p.balanceColumn < c ? 1 : 0)].value;
+            const QVariant &value = row.values[valueIndex[c]].value;
             if (value.isNull() || value.toString().trimmed().isEmpty())
                 core::refuse(s, messages::BlankKey.arg(QString::number(r + 1), QString::number(c + 1), grid.fieldName(c)));
             row.keys.append({keyNames[k], value});
@@ -201,6 +209,12 @@ ImportCounts TableImport::run(ImportGrid &grid, const std::function<void(int)> &
     for (int k = 0; k < p.keyColumns.size(); ++k)
         conditions << dictionary.sqlColumn(dictionary.keyColumns()[k]) + u" = :"_s + keyNames[k];
     const QString where = u" WHERE "_s + conditions.join(u" AND "_s);
+
+    // The balances are booked on the working date: a closed period is told
+    // here, before the transaction, rather than by the first movement.
+    const bool books = std::any_of(rows.cbegin(), rows.cend(), [](const ReadRow &row) { return row.balance > 0.0; });
+    if (books)
+        core::abortUnless(core::DonemKontrol(s, s.Bugun));
 
     platform::Database &db = s.DBConn;
     platform::Transaction tx(db);

@@ -164,7 +164,7 @@ TEST_P(TableImportTest, AKnownUnitAddsNoSecondRow)
 
 // A balance above 0 is one incoming movement at the card's purchase price,
 // a foreign price converted at the working day's rate; 0 or blank books
-// none.
+// none, and a working date outside the period books nothing.
 TEST_P(TableImportTest, ABalanceBooksOneIncomingMovementAtThePurchasePrice)
 {
     ImportGrid grid = gridOf({u"STOKKOD"_s, u"CINSI"_s, u"BIRIM"_s, u"GIRFIYAT"_s, u"GIRPCNS"_s, edocuments::BalanceColumn},
@@ -172,6 +172,11 @@ TEST_P(TableImportTest, ABalanceBooksOneIncomingMovementAtThePurchasePrice)
                              "PUL\tPul\tKG\t1,5\tEUR\t4\n"
                              "SOMUN\tSomun\tADET\t1\tTL\t0\n"
                              "RONDELA\tRondela\tADET\t1\tTL\t\n"_s);
+    // Outside the period nothing is booked, nor are the cards written.
+    session().DonemBitis = QDate(2024, 3, 4);
+    EXPECT_EQ(import(u"STOK"_s, ImportMode::InsertNew, grid), u"Dönem dışı, işlem yapamazsınız"_s);
+    EXPECT_EQ(stock(), QStringList({u"MOTOR|Motor|ADET"_s, u"VIDA|Vida|ADET"_s}));
+    session().DonemBitis = QDate(2024, 12, 31);
     ImportCounts counts;
     EXPECT_EQ(import(u"STOK"_s, ImportMode::InsertNew, grid, &counts), std::nullopt);
     EXPECT_EQ(counts.imported, 4);
