@@ -79,7 +79,7 @@ protected:
     void editColumn(int column, const QString &field, const std::optional<QString> &value = std::nullopt)
     {
         window->sg1->setCurrentCell(1, column);
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [field, value] {
             auto *editor = dynamic_cast<edocuments::Tfexcel2vexaColEdit *>(QApplication::activeModalWidget());
             ASSERT_TRUE(editor);
             EXPECT_FALSE(editor->edtYeniDeger->isEnabled());
