@@ -8,6 +8,8 @@
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/eshop/ideasofttransfer.h"
 #include "edocuments/eshop/tfideasoftent.h"
+#include "edocuments/excelimport/importrights.h"
+#include "edocuments/excelimport/tfexcel2vexaakt.h"
 #include "edocuments/incoming/incomingparameters.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
@@ -33,6 +35,7 @@ std::span<const core::MenuEntry> menuCodes()
         opener("2206", "stokbirimefAc", Query | Sender),
         opener("2207", "stokkodefAc", Query),
         opener("3423", "ideasoftentAc", 0, text("cfnTip", "0")),
+        opener("3420", "excel2vexaaktAc", 0),
     };
     return codes;
 }
@@ -57,6 +60,10 @@ void EDocumentsModule::registerInto(core::Registry &registry)
                 return eshop::ideaSoftBatch(session, tag, arguments);
             });
     }
+    openers.registerOpener(u"excel2vexaaktAc"_s, &excel2vexaaktAc);
+    // The cards' rights, whose actions the spreadsheet import needs.
+    registry.part<ImportRights>().add(u"STOK"_s, u"M_STOK_KARTLARI"_s);
+    registry.part<ImportRights>().add(u"KART"_s, u"M_CARI_KART"_s);
     registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.

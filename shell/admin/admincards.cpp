@@ -35,7 +35,6 @@ std::span<const core::MenuEntry> menuCodes()
         opener("3415", "backupdbAc", 0),
         formClass("3416", "Tfdevir", Modal),
         opener("3419", "LogListAc", 0),
-        opener("3420", "excel2vexaaktAc", 0),
         opener("342201", "XmlAktarAc", 0, number("nIslem", 1)),
         opener("342202", "XmlAktarAc", 0, number("nIslem", 2)),
         opener("342203", "XmlAktarAc", 0, number("nIslem", 3)),

@@ -54,7 +54,7 @@ const QStringList StillToCome{
     u"arztekrarsorAc"_s, u"babsformAc"_s, u"bankaAc"_s, u"banka_haraketfisiAc"_s, u"bnkh01Ac"_s, u"btakipAc"_s,
     u"btakiprprAc"_s, u"carikartserAc"_s, u"cekAc"_s, u"cekkartAc"_s, u"eArsivAc"_s, u"eDefterAc"_s,
     u"egitimAc"_s, u"egitimkAc"_s, u"eirsaliyeAc"_s, u"ekiptgirAc"_s, u"ekipyetkiAc"_s, u"emirAc"_s,
-    u"excel2vexaaktAc"_s, u"fat_babsformAc"_s, u"firsatAc"_s,
+    u"fat_babsformAc"_s, u"firsatAc"_s,
     u"google_mapsAc"_s, u"gorusmeler2Ac"_s, u"istakip2Ac"_s, u"istakipAc"_s,
     u"istakip_takvimAc"_s, u"istakiptel22Ac"_s, u"istakiptelAc"_s,
     u"izin_tahakkukAc"_s, u"kalite_dokumantakibiAc"_s,
