@@ -6,6 +6,8 @@
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/exchange/exchangeparameters.h"
+#include "edocuments/exchange/tfxmlaktar.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
 #include "edocuments/sendform/integratorsender.h"
@@ -28,6 +30,12 @@ std::span<const core::MenuEntry> menuCodes()
         opener("2204", "eDefterAc", 0),
         opener("2206", "stokbirimefAc", Query | Sender),
         opener("2207", "stokkodefAc", Query),
+        opener("342201", "XmlAktarAc", 0, number("nIslem", 1)),
+        opener("342202", "XmlAktarAc", 0, number("nIslem", 2)),
+        opener("342203", "XmlAktarAc", 0, number("nIslem", 3)),
+        opener("342204", "XmlAktarAc", 0, number("nIslem", 4)),
+        opener("342205", "XmlAktarAc", 0, number("nIslem", 5)),
+        opener("342206", "XmlAktarAc", 0, number("nIslem", 6)),
     };
     return codes;
 }
@@ -37,11 +45,13 @@ std::span<const core::MenuEntry> menuCodes()
 void EDocumentsModule::registerInto(core::Registry &registry)
 {
     parameters::declareEDocumentsParameters(registry.part<core::ParameterDeclarations>());
+    registry.part<core::ParameterDeclarations>().declare(parameters::XmlFolder);
     registry.part<core::MenuEntries>().add(menuCodes());
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
+    openers.registerOpener(u"XmlAktarAc"_s, &XmlAktarAc);
     registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.
