@@ -199,6 +199,7 @@ TfXmlAktar::TfXmlAktar(core::Session &session, QWidget *parent)
     d->warnings.addColumn(u"UYARI"_s, u"Uyarı"_s, 260);
     d->warnings.addColumn(u"REFNO"_s, u"RefNo"_s, 70);
     for (framework::GridLevel *notes : {&d->messages, &d->warnings}) {
+        notes->options().indicator = true;
         notes->options().allowEdit = false;
         notes->options().allowAppend = false;
         notes->options().allowInsert = false;
@@ -258,10 +259,6 @@ framework::DataGrid *TfXmlAktar::selectionGrid() const
 void TfXmlAktar::mastershow()
 {
     core::Session &s = session();
-    d->messages.options().indicator = true;
-    d->warnings.options().indicator = true;
-    d->messageGrid->setLevel(&d->messages);
-    d->warningGrid->setLevel(&d->warnings);
     cXMLPath = QDir::cleanPath(QDir(framework::documentRoot(s)).filePath(parameters::XmlFolder.read(s)));
     d->folder->setText(QDir::toNativeSeparators(cXMLPath));
 
