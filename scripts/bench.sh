@@ -87,6 +87,7 @@ table=(
   "import-distribution#vexa_importdistribution_bench#.#applyExpenseDistribution=BareStatements#real#1.5#An import file's expenses distributed over 3,000 purchase lines#the lock, the lines' and expenses' reads, the shares, invoices and coefficient written on the raw driver in one transaction"
   "einvoice-build#vexa_einvoice_bench#^Build/#InvoiceDocument=BareStatements#real#1.5#1,000 stored invoices of 20 lines written as UBL-TR e-invoices#the writer's statements on the raw driver into plain structs and the same document appended to a plain byte array"
   "einvoice-validate#vexa_einvoice_bench#^Validate/#XsdValidator=BareLibxml2#real#1.2#The 1,000 invoices' files checked against the published invoice schema#a bare libxml2 loop parsing and validating the same files against the schema read once"
+  "xml-export#vexa_xmlexport_bench#^Export/#Writer=BareStatements#real#1.5#10,000 sales invoices of 10 lines listed and written as the accounting package's XML file#the listing's and the lines' statements and the accounts' look-ups on the raw driver into plain structs, the same file appended by a plain string writer"
 )
 
 usage() {
