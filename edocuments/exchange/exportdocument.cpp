@@ -8,6 +8,9 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
+#include "platform/db/resultvalues.h"
+
+#include <QHash>
 
 #include <array>
 
@@ -17,19 +20,26 @@ namespace vexa::edocuments {
 
 namespace {
 
+/// The listing's columns by name, each found once for a file.
+using ColumnIndexes = QHash<QLatin1StringView, int>;
+
 /// One listed record's values by column name.
 class Listed
 {
 public:
-    Listed(const platform::Dataset &list, int recNo)
+    Listed(const platform::Dataset &list, int recNo, ColumnIndexes &columns)
         : m_list(list)
         , m_recNo(recNo)
+        , m_columns(columns)
     {
     }
 
     QVariant value(QLatin1StringView column) const
     {
-        return m_list.valueAt(m_recNo, m_list.fieldByName(column).index());
+        auto found = m_columns.constFind(column);
+        if (found == m_columns.cend())
+            found = m_columns.insert(column, m_list.fieldByName(column).index());
+        return m_list.valueAt(m_recNo, *found);
     }
     QString text(QLatin1StringView column) const { return value(column).toString(); }
     double number(QLatin1StringView column) const { return value(column).toDouble(); }
@@ -38,6 +48,7 @@ public:
 private:
     const platform::Dataset &m_list;
     int m_recNo;
+    ColumnIndexes &m_columns;
 };
 
 /// The date and the three elements of its time, two digits each.
@@ -158,6 +169,28 @@ struct Line
     double vat = 0;
 };
 
+QString textOf(const platform::ResultValues &row, int column)
+{
+    switch (row.kind(column)) {
+    case platform::ResultValues::Kind::Null: return {};
+    case platform::ResultValues::Kind::Text: {
+        const std::string_view text = row.utf8(column);
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    default: return row.value(column).toString();
+    }
+}
+
+double numberOf(const platform::ResultValues &row, int column)
+{
+    switch (row.kind(column)) {
+    case platform::ResultValues::Kind::Null: return 0;
+    case platform::ResultValues::Kind::Real: return row.real(column);
+    case platform::ResultValues::Kind::Integer: return double(row.integer(column));
+    default: return row.value(column).toDouble();
+    }
+}
+
 QList<Line> documentLines(core::Session &session, const ExportKind &kind, double fisno)
 {
     static const QString invoiceLines = u"SELECT STOKKOD, MIKTAR, FIYAT, TUTAR, BIRIM, BCARPAN, KDV FROM STOKHAR "
@@ -167,9 +200,10 @@ QList<Line> documentLines(core::Session &session, const ExportKind &kind, double
     platform::Query q(session.DBConn, kind.isInvoice() ? invoiceLines : waybillLines);
     q.bind(u"FISNO"_s, fisno).exec();
     QList<Line> lines;
-    while (q.next())
-        lines << Line{q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
-                      q.value(4).toString(), q.value(5).toDouble(), q.value(6).toDouble()};
+    q.readRows([&lines](const platform::ResultValues &row) {
+        lines << Line{textOf(row, 0), numberOf(row, 1), numberOf(row, 2), numberOf(row, 3),
+                      textOf(row, 4), numberOf(row, 5), numberOf(row, 6)};
+    });
     return lines;
 }
 
@@ -392,9 +426,10 @@ QByteArray exportDocument(core::Session &session, const ExportKind &kind, const 
     const QByteArray root = kind.root.toLatin1();
     const QByteArray record = kind.record.toLatin1();
     LineAccounts accounts(session, kind.type);
+    ColumnIndexes columns;
     x.open(root.constData());
     for (const int recNo : recNos) {
-        const Listed row(list, recNo);
+        const Listed row(list, recNo, columns);
         x.open(record.constData(), "DBOP", u"INS"_s);
         switch (kind.nIslem) {
         case 1: carixml(x, row); break;

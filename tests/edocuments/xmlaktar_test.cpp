@@ -6,6 +6,7 @@
 #include "edocuments/exchange/exportkinds.h"
 #include "edocuments/exchange/exportmessages.h"
 #include "edocuments/exchange/tfxmlaktar.h"
+#include "edocuments/exchange/tfxmlkdv.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -15,6 +16,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -46,6 +48,7 @@ protected:
 
     void TearDown() override
     {
+        vexa::testing::deleteWindows<edocuments::Tfxmlkdv>();
         vexa::testing::deleteWindows<TfXmlAktar>();
         ExportFixture::TearDown();
     }
@@ -87,6 +90,13 @@ TEST_P(XmlAktarForm, OpensOnTheKindAndTheWorkingMonth)
         EXPECT_FALSE(form->qchM().isActive()) << "nothing is listed before Listele";
         form->close();
     }
+    // "KDV Hesapları" opens the card of the VAT accounts.
+    TfXmlAktar *form = open(3);
+    form->tbKdv->trigger();
+    edocuments::Tfxmlkdv *card = vexa::testing::shownWindow<edocuments::Tfxmlkdv>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->cTblName, u"XMLKDV"_s);
+    card->close();
 }
 
 // Listing, unticking one invoice and exporting: the file under the listed
