@@ -263,6 +263,8 @@ void TfXmlAktar::mastershow()
     d->folder->setText(QDir::toNativeSeparators(cXMLPath));
 
     const ExportKind &k = kind();
+    // The menu entry's caption names the kind on the window's tab too.
+    setWindowTitle(k.caption);
     d->caption->setText(k.caption);
     framework::GridLevel &level = d->selection;
     level.clearColumns();

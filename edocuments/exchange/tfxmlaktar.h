@@ -31,7 +31,7 @@ namespace vexa::edocuments {
 
 struct ExportKind;
 
-/// "Xml Aktarım": one kind of records (account or stock cards, sales or
+/// "Xml Aktarım", captioned by its kind: one kind of records (account or stock cards, sales or
 /// purchase invoices or waybills; exportkinds.h) listed, ticked and written
 /// into one file of the accounting package's XML layout in the XML folder,
 /// each record written marked as exported (xmlexport.h). The messages and

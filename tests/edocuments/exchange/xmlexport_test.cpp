@@ -10,6 +10,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/usererror.h"
 #include "tests/edocuments/exchange/exportfixture.h"
 #include "tests/schema/refusedrows.h"
 #include "tests/support/testpaths.h"
@@ -280,14 +281,21 @@ TEST_P(XmlExport, NothingTickedWritesTheRootAlone)
               "<?xml version=\"1.0\" encoding=\"ISO-8859-9\"?>\r\n<AR_APS>\r\n</AR_APS>\r\n");
 }
 
-// A marking refused halfway leaves no file, no temporary file and no mark.
-TEST_P(XmlExport, AFailureWhileMarkingLeavesNeitherFileNorMark)
+// A file that cannot be written leaves no mark; a marking refused halfway
+// leaves no file, no temporary file and no mark.
+TEST_P(XmlExport, AFailureLeavesNeitherFileNorMark)
 {
+    // A folder stands where the file would.
+    ASSERT_TRUE(QDir(folder()).mkpath(u"CARI_241214093015.XML"_s));
+    EXPECT_THROW(exported(1, {u"120"_s, u"121"_s}, u"CARI_241214093015.XML"_s), platform::UserError);
+    EXPECT_EQ(marked(u"KART"_s, u"KODU"_s), QStringList{u"122"_s});
+    ASSERT_TRUE(QDir(folder()).rmdir(u"CARI_241214093015.XML"_s));
+
     refuseRows(db(), u"KART"_s, u"LAKTAR"_s, u"(%1 = 'E' AND KODU = '121')"_s, true);
     EXPECT_THROW(exported(1, {u"120"_s, u"121"_s}, u"CARI_241214093015.XML"_s), platform::DbError);
     EXPECT_EQ(marked(u"KART"_s, u"KODU"_s), QStringList{u"122"_s});
     EXPECT_EQ(files(), QStringList());
-    EXPECT_EQ(files(u"arsiv"_s), QStringList());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 // Two workstations export the same invoices at once: each invoice is
