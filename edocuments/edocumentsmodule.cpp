@@ -10,6 +10,8 @@
 #include "edocuments/eshop/tfideasoftent.h"
 #include "edocuments/excelimport/importrights.h"
 #include "edocuments/excelimport/tfexcel2vexaakt.h"
+#include "edocuments/exchange/exchangeparameters.h"
+#include "edocuments/exchange/tfxmlaktar.h"
 #include "edocuments/incoming/incomingparameters.h"
 #include "edocuments/mappings/tfstokbirimef.h"
 #include "edocuments/mappings/tfstokkodef.h"
@@ -36,6 +38,12 @@ std::span<const core::MenuEntry> menuCodes()
         opener("2207", "stokkodefAc", Query),
         opener("3423", "ideasoftentAc", 0, text("cfnTip", "0")),
         opener("3420", "excel2vexaaktAc", 0),
+        opener("342201", "XmlAktarAc", 0, number("nIslem", 1)),
+        opener("342202", "XmlAktarAc", 0, number("nIslem", 2)),
+        opener("342203", "XmlAktarAc", 0, number("nIslem", 3)),
+        opener("342204", "XmlAktarAc", 0, number("nIslem", 4)),
+        opener("342205", "XmlAktarAc", 0, number("nIslem", 5)),
+        opener("342206", "XmlAktarAc", 0, number("nIslem", 6)),
     };
     return codes;
 }
@@ -46,6 +54,7 @@ void EDocumentsModule::registerInto(core::Registry &registry)
 {
     parameters::declareEDocumentsParameters(registry.part<core::ParameterDeclarations>());
     parameters::declareIncomingParameters(registry.part<core::ParameterDeclarations>());
+    registry.part<core::ParameterDeclarations>().declare(parameters::XmlFolder);
     registry.part<core::MenuEntries>().add(menuCodes());
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
@@ -64,6 +73,7 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     // The cards' rights, whose actions the spreadsheet import needs.
     registry.part<ImportRights>().add(u"STOK"_s, u"M_STOK_KARTLARI"_s);
     registry.part<ImportRights>().add(u"KART"_s, u"M_CARI_KART"_s);
+    openers.registerOpener(u"XmlAktarAc"_s, &XmlAktarAc);
     registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.

@@ -35,12 +35,6 @@ std::span<const core::MenuEntry> menuCodes()
         opener("3415", "backupdbAc", 0),
         formClass("3416", "Tfdevir", Modal),
         opener("3419", "LogListAc", 0),
-        opener("342201", "XmlAktarAc", 0, number("nIslem", 1)),
-        opener("342202", "XmlAktarAc", 0, number("nIslem", 2)),
-        opener("342203", "XmlAktarAc", 0, number("nIslem", 3)),
-        opener("342204", "XmlAktarAc", 0, number("nIslem", 4)),
-        opener("342205", "XmlAktarAc", 0, number("nIslem", 5)),
-        opener("342206", "XmlAktarAc", 0, number("nIslem", 6)),
         formClass("3426", "Tfdiger", Modal),
     };
     return codes;

@@ -48,7 +48,7 @@ const QStringList StillToCome{
     u"SoruformAc"_s, u"SoruformMAc"_s,
     u"TelefonCevirAc"_s, u"UreStepAc"_s,
     u"UretimTakipAc"_s, u"WordDokum"_s,
-    u"XmlAktarAc"_s, u"aktrprAc"_s, u"aktstepAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,
+    u"aktrprAc"_s, u"aktstepAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,
     u"anketyonetAc"_s, u"arac_maskodAc"_s, u"arac_otoAc"_s, u"arackiralamaAc"_s, u"arz_bAc"_s, u"arz_bakimliAc"_s,
     u"arz_calisilmayanmusteriAc"_s, u"arz_kapasitekullanimAc"_s, u"arz_karalisteAc"_s, u"arz_oh3Ac"_s, u"arz_ohAc"_s,
     u"arztekrarsorAc"_s, u"babsformAc"_s, u"bankaAc"_s, u"banka_haraketfisiAc"_s, u"bnkh01Ac"_s, u"btakipAc"_s,
