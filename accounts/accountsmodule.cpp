@@ -9,6 +9,7 @@
 #include "accounts/duecalculator/tfvadehesap.h"
 #include "accounts/movementlist/carikart2_carihar2ac.h"
 #include "accounts/movementreport/tfsorchareket.h"
+#include "accounts/movements/bankaccountrows.h"
 #include "accounts/movements/cariharac.h"
 #include "accounts/repchange/tfcarikart_temdeg.h"
 #include "accounts/statement/sorcekstreac.h"
@@ -81,6 +82,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerAccountCards(registry);
     registerCardLinks(registry);
     registerMovementForm(registry);
+    registerBankAccountRows(registry);
     registerAccountStatement(registry);
     registerVoucherForm(registry);
     registerMovementList(registry);

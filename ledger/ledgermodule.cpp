@@ -1,5 +1,7 @@
 #include "ledger/ledgermodule.h"
 
+#include "ledger/bankmovementchecks.h"
+
 #include "core/counters/documentnumberwidths.h"
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/menuentries.h"
@@ -59,6 +61,7 @@ std::span<const core::MenuEntry> menuCodes()
 void LedgerModule::registerInto(core::Registry &registry)
 {
     parameters::declareLedgerParameters(registry.part<core::ParameterDeclarations>());
+    registerBankMovementChecks(registry);
     // The chart of accounts takes the lookup's list code as its selection mode.
     registry.part<framework::LookupTables>().registerLookup(
         QStringLiteral("MHHESAPPLAN"),

@@ -9,6 +9,7 @@
 #include "shell/dispatcher/menuactions.h"
 #include "shell/history/historykinds.h"
 #include "shell/startup/startupjobs.h"
+#include "treasury/bank/bnkh01ac.h"
 #include "treasury/rates/paracevir.h"
 #include "treasury/rates/rates.h"
 #include "treasury/rates/ratedownload.h"
@@ -160,6 +161,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
             otomatikkural2(session);
     });
     registerTreasuryCards(registry.part<core::DefinitionForms>());
+    registerBankMovementForm(registry);
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
     registry.part<printing::FormPrintServices>().sellingRate = &KurAl;

@@ -7,6 +7,7 @@
 #include "core/session/session.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
+#include "treasury/bank/bankmovements.h"
 
 #include <QTime>
 
@@ -27,7 +28,7 @@ void removeBankPayment(core::Session &session, double brefno)
 {
     if (brefno <= 0)
         return;
-    session.DBConn.exec(u"DELETE FROM BANKAH WHERE BREFNO = :BREFNO"_s, {{u"BREFNO"_s, brefno}});
+    treasury::BankMovements(session).deleteRow(brefno);
     accounts::AccountMovements(session).remove(bankSource(brefno));
 }
 
@@ -41,22 +42,21 @@ double bankaharupd(core::Session &session, const platform::Dataset &header)
     const bool goodsOut = header.fieldByName(u"GC"_s).asString() == QLatin1String("C");
     const double brefno = core::NoAl(session, u"BREFNO"_s, u"BANKAH"_s, u"BREFNO"_s);
     const QDateTime date = header.fieldByName(u"TARIH"_s).asDateTime();
-    session.DBConn.exec(
-        u"INSERT INTO BANKAH (BREFNO, KHBREFNO, TARIH, BKODU, KHBKODU, HESTUR, TUTAR, TUTARTL, DOVKOD, ISLEMTUR, "
-        "ACIKLAMA, EVRAK, KA, BA, OZELKOD, MASKOD) VALUES (:BREFNO, 0, :TARIH, :BKODU, '', :HESTUR, :TUTAR, :TUTARTL, "
-        ":DOVKOD, :ISLEMTUR, :ACIKLAMA, :EVRAK, 'F', :BA, :OZELKOD, '')"_s,
-        {{u"BREFNO"_s, brefno},
-         {u"TARIH"_s, date.isValid() ? QDateTime(date.date(), QTime(0, 0)) : date},
-         {u"BKODU"_s, bank},
-         {u"HESTUR"_s, goodsOut ? u"BCHS"_s : u"ACHS"_s},
-         {u"TUTAR"_s, header.fieldByName(u"GENTOPC"_s).asFloat()},
-         {u"TUTARTL"_s, header.fieldByName(u"GENTOP"_s).asFloat()},
-         {u"DOVKOD"_s, slipCurrency(session, header)},
-         {u"ISLEMTUR"_s, goodsOut ? u"35"_s : u"36"_s},
-         {u"ACIKLAMA"_s, header.fieldByName(u"ACIKLAMA"_s).asString()},
-         {u"EVRAK"_s, header.fieldByName(u"EVRAKNO"_s).asString()},
-         {u"BA"_s, goodsOut ? u"B"_s : u"A"_s},
-         {u"OZELKOD"_s, header.fieldByName(u"OK1"_s).asString()}});
+    treasury::BankMovement movement;
+    movement.BREFNO = brefno;
+    movement.TARIH = date.isValid() ? QDateTime(date.date(), QTime(0, 0)) : date;
+    movement.BKODU = bank;
+    movement.HESTUR = goodsOut ? u"BCHS"_s : u"ACHS"_s;
+    movement.TUTAR = header.fieldByName(u"GENTOPC"_s).asFloat();
+    movement.TUTARTL = header.fieldByName(u"GENTOP"_s).asFloat();
+    movement.DOVKOD = slipCurrency(session, header);
+    movement.ISLEMTUR = goodsOut ? u"35"_s : u"36"_s;
+    movement.ACIKLAMA = header.fieldByName(u"ACIKLAMA"_s).asString();
+    movement.EVRAK = header.fieldByName(u"EVRAKNO"_s).asString();
+    movement.KA = u"F"_s;
+    movement.BA = goodsOut ? u"B"_s : u"A"_s;
+    movement.OZELKOD = header.fieldByName(u"OK1"_s).asString();
+    treasury::BankMovements(session).insertRow(movement);
 
     accounts::AccountMovement settling = invoiceRow(session, header, u"("_s);
     settling.BA = settlingSide(header);

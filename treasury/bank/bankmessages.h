@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+/// The texts of the bank movements that tests compare.
+namespace vexa::treasury::messages {
+
+using namespace Qt::StringLiterals;
+
+inline const QString BankOtherSource = u"Kaynak farklı"_s;
+inline const QString BankVoucherRow = u"Kaynak farklı (Banka Hareket Fişi)"_s;
+inline const QString BankCollectionHere = u"Bankadan tahsil girişi buradan yapılamaz"_s;
+inline const QString CustomerCollectionHere = u"Bankada Müşteri Tahsil girişi buradan yapılamaz"_s;
+inline const QString CardSaleHere = u"Kredi kartı ile alım satım işlemleri buradan yapılamaz"_s;
+inline const QString BankMissingInformation = u"Eksik bilgi girdiniz"_s;
+inline const QString AccountCodeMissing = u"Cari hesap kodu giriniz"_s;
+inline const QString AccountCodeNotTaken = u"Cari hesap kodu girmeyiniz"_s;
+inline const QString CounterBankMissing = u"Karşı banka hesap kodu giriniz"_s;
+inline const QString CounterBankNotTaken = u"Karşı banka hesap kodu girmeyiniz"_s;
+inline const QString SameBanks = u"Banka kodları aynı olamaz"_s;
+inline const QString ExpenseCodeNotTaken = u"Masraf kodu girmeyiniz"_s;
+inline const QString ExpenseCodeMissing = u"Masraf kodu giriniz"_s;
+inline const QString UseBankAccount = u" Banka hesabı kullanınız"_s;
+inline const QString UseCreditCard = u" Kredi kartı hesabı kullanınız"_s;
+inline const QString CashDeskNotTaken = u"Kasa kodu girmeyiniz"_s;
+inline const QString CashDeskMissing = u"Kasa kodu giriniz"_s;
+inline const QString TransferAmountMissing = u"Lütfen virman döviz tutarını giriniz"_s;
+inline const QString NoLinkedVoucher = u"Bağlı muh.fişi yoktur"_s;
+inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
+
+} // namespace vexa::treasury::messages

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "treasury/rows/bankah.h"
+
+namespace vexa::core {
+class Session;
+}
+namespace vexa::platform {
+class Dataset;
+}
+
+namespace vexa::treasury {
+
+/// One BANKAH row.
+using BankMovement = BankahRow;
+
+/// Whether a movement's row is in the table yet.
+enum class BankRow { New, Stored };
+
+/// The one writer of BANKAH, and the steps of the movement the bank
+/// movement card enters (source "B"): its checks, its row with what hangs
+/// on it (cash rows, the account row, the other row of a transfer pair) and
+/// its delete.
+class BankMovements
+{
+public:
+    explicit BankMovements(core::Session &session);
+
+    // Writers, inside the caller's transaction; throw, never show.
+
+    /// Inserts `m` as it is.
+    void insertRow(const BankMovement &m);
+    /// Deletes movement `brefno`; nothing for a key of 0 or below.
+    void deleteRow(double brefno);
+
+    /// The stored row; BREFNO 0 when there is none.
+    BankMovement load(double brefno);
+
+    /// TUTARTL after TUTAR changed on the record being edited: TUTAR in the
+    /// local currency; in another, only for a new record, TUTAR × KurAl of
+    /// DOVKOD on TARIH (0 without a rate).
+    void recomputeLocalAmount(platform::Dataset &record);
+
+    /// The checks of a save that speak, before the transaction, in order;
+    /// they normalise `m` (HESTUR, BA, KHTUTAR, KHDOVKOD, CHTUTAR). Refuses
+    /// by throwing (core::refuse, or Abort after a check told its own).
+    /// The other row of a stored pair must pass the period and the posting
+    /// check too.
+    void checkEntry(BankMovement &m);
+    /// Inside the save's transaction: removes what the movement wrote
+    /// before, writes what its kind asks, then the row itself (a stored row
+    /// that is gone throws). Sets KHBREFNO, KHDOVKOD, AKTAR2 and ACIKLAMA.
+    void writeEntry(BankMovement &m, BankRow row);
+    /// The delete's checks on the movement as stored (and on the other row
+    /// of its pair); refuses by throwing.
+    void checkErase(const BankMovement &m);
+    /// Inside the delete's transaction: the cash rows, the account row, the
+    /// other row of the pair, the event-log row and the row itself.
+    void eraseEntry(const BankMovement &m);
+
+private:
+    void updateRow(const BankMovement &m);
+    void removePostings(const BankMovement &m);
+    void writeCashRows(const BankMovement &m, bool paymentOrder);
+    void writeAccountRow(const BankMovement &m);
+    double writeCounter(const BankMovement &m);
+    void checkStored(const BankMovement &m);
+
+    core::Session &m_session;
+};
+
+} // namespace vexa::treasury
