@@ -54,6 +54,7 @@ protected:
         db().exec(u"INSERT INTO KASAH (KREFNO, KASAKOD, KA, BA, HTARIH, TUTAR, TUTARTL, DOVKOD, ICINSI, BREFNO) "
                   "VALUES (900, 'KASA', 'B', 'A', :T, 50, 50, 'TL', 'N', 12)"_s,
                   {{u"T"_s, QDateTime(QDate(2024, 3, 1), QTime())}});
+        db().exec(u"INSERT INTO KASAH (KREFNO, KASAKOD, KA, BA, TUTAR) VALUES (950, 'DIS', 'K', 'A', 75)"_s);
     }
 
     void TearDown() override
@@ -68,14 +69,16 @@ protected:
     }
 };
 
-// A payment of fuel from the main desk, typed into a new line: the local
-// amount follows the amount, the save stores it paid out ("B"). The bank's
-// line opens, locked, but is neither saved nor deleted here.
+// The list shows the lines of the user's desks. A payment of fuel from the
+// main desk, typed into a new line: the local amount follows the amount,
+// the save stores it paid out ("B"). The bank's line opens, locked, but is
+// neither saved nor deleted here.
 TEST_P(CashForms, ACashMovementIsSavedAndALineOfTheBankIsRefused)
 {
     treasury::Tfkasah01 *form = treasury::kasah01Ac(session(), {});
     ASSERT_TRUE(form);
     EXPECT_EQ(form->windowTitle(), u"Kasa Hareketleri"_s);
+    EXPECT_EQ(form->qry().recordCount(), 1) << "the line of a desk the user does not hold is not listed";
     ASSERT_TRUE(run([&] { form->btnyeniClick(); }));
     platform::Dataset &line = form->dSet;
     EXPECT_EQ(line.fieldByName(u"KASAKOD"_s).asString(), u"KASA"_s);
@@ -89,7 +92,7 @@ TEST_P(CashForms, ACashMovementIsSavedAndALineOfTheBankIsRefused)
     line.fieldByName(u"MASKOD"_s).setValue(u"YAKIT"_s);
     vexa::testing::saveScreenshot(*form, u"kasa_hareketleri"_s);
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
-    EXPECT_EQ(rows(u"SELECT KASAKOD, KA, BA, ISLEMTUR, MASKOD, TUTAR, TUTARTL FROM KASAH WHERE KREFNO <> 900"_s),
+    EXPECT_EQ(rows(u"SELECT KASAKOD, KA, BA, ISLEMTUR, MASKOD, TUTAR, TUTARTL FROM KASAH WHERE KREFNO NOT IN (900, 950)"_s),
               QStringList{u"MERKEZ|K|B|02|YAKIT|250|250"_s});
 
     form->PageControl1->setCurrentWidget(form->TabSheet2);
@@ -124,7 +127,7 @@ TEST_P(CashForms, TheTransferWindowCopiesTheAmountAndWritesBothLines)
     record.fieldByName(u"CACIKLAMA"_s).setValue(u"gün sonu"_s);
     vexa::testing::saveScreenshot(*form, u"kasa_virman"_s);
     ASSERT_TRUE(form->tbKaydetClick()) << qPrintable(messages.lastText());
-    EXPECT_EQ(rows(u"SELECT KASAKOD, BA, ISLEMTUR, TUTAR, CACIKLAMA FROM KASAH WHERE KREFNO <> 900 ORDER BY KREFNO"_s),
+    EXPECT_EQ(rows(u"SELECT KASAKOD, BA, ISLEMTUR, TUTAR, CACIKLAMA FROM KASAH WHERE KREFNO NOT IN (900, 950) ORDER BY KREFNO"_s),
               (QStringList{u"KASA|B|02|100|Virman gün sonu"_s, u"MERKEZ|A|01|100|Virman gün sonu"_s}));
     EXPECT_EQ(record.fieldByName(u"CTUTAR"_s).asFloat(), 0) << "a new transfer";
 }

@@ -119,7 +119,11 @@ void Tfkasah01::FiDizayn1Click()
 
 Tfkasah01 *kasah01Ac(core::Session &session, const core::PlainOpening &opening)
 {
-    return framework::openPlainCard<Tfkasah01>(session, Kasah, MovementsTitle, opening);
+    // Only the lines of the user's authorisation codes and cash desks.
+    const platform::SqlCondition visible
+        = opening.csorgu && core::YetkiKoduFiltre(session, QString()) && core::KasaKoduFiltre(session, QString());
+    return framework::openCard<Tfkasah01>(session, Kasah, MovementsTitle, opening.lsorgu, opening.lyeni, visible,
+                                          [&](Tfkasah01 &form) { form.cActivePage = opening.cActivePage; });
 }
 
 } // namespace vexa::treasury

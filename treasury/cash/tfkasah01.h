@@ -34,7 +34,8 @@ public:
 };
 
 /// `kasah01Ac` (menu "200501", the filter dialog "Kasa Hareketleri" first;
-/// cancelled: nullptr).
+/// cancelled: nullptr): the lines of the user's authorisation codes and
+/// cash desks.
 Tfkasah01 *kasah01Ac(core::Session &session, const core::PlainOpening &opening);
 
 } // namespace vexa::treasury
