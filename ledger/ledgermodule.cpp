@@ -8,9 +8,12 @@
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
+#include "core/rights/rights.h"
 #include "ledger/chartlookup.h"
+#include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
 #include "shell/history/historykinds.h"
+#include "treasury/cash/cashdesks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +97,9 @@ void LedgerModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
+    registry.part<treasury::CashDeskLedgerCheck>().lowestLevelAccount = [](core::Session &session, const QString &account) {
+        return HesapKoduKontrol(session, account, core::Notify::Show);
+    };
 }
 
 } // namespace vexa::ledger

@@ -2,6 +2,8 @@
 
 #include "core/connection/sqlfunctions.h"
 #include "core/dictionary/definitionforms.h"
+#include "core/openers/formopeners.h"
+#include "core/openers/plainopening.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
@@ -10,6 +12,10 @@
 #include "shell/history/historykinds.h"
 #include "shell/startup/startupjobs.h"
 #include "treasury/bank/bnkh01ac.h"
+#include "treasury/cash/tfkasah01.h"
+#include "treasury/cash/tfkasah02.h"
+#include "treasury/cash/tfkasam.h"
+#include "treasury/expenses/expensecards.h"
 #include "treasury/rates/paracevir.h"
 #include "treasury/rates/rates.h"
 #include "treasury/rates/ratedownload.h"
@@ -108,6 +114,7 @@ std::span<const core::MenuEntry> menuCodes()
 void registerTreasuryCards(core::DefinitionForms &forms)
 {
     framework::registerDefinitionCard(forms, {.table = u"KASAMASRAF"_s, .opener = u"masrafmerAc"_s, .defaultParameter = u"FDefDeger"_s});
+    framework::registerDefinitionCard(forms, {.table = u"KASAM"_s, .opener = u"kasamAc"_s, .defaultParameter = u"FDefDeger"_s});
     framework::registerDefinitionCard(forms, {.table = u"BANKA"_s,
                                               .opener = u"bankaAc"_s,
                                               .defaultParameter = u"FDefDeger"_s,
@@ -162,6 +169,13 @@ void TreasuryModule::registerInto(core::Registry &registry)
     });
     registerTreasuryCards(registry.part<core::DefinitionForms>());
     registerBankMovementForm(registry);
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"kasah01Ac"_s, &kasah01Ac);
+    openers.registerOpener(u"kasah02Ac"_s, &kasah02Ac);
+    openers.registerOpener(u"kasamAc"_s, &kasamAc);
+    openers.registerOpener(u"masrafmerAc"_s, &masrafmerAc);
+    openers.registerOpener(u"MasrafAvansAc"_s, &MasrafAvansAc);
+    openers.registerOpener(u"MasrafGirisTekAc"_s, &MasrafGirisTekAc);
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
     registry.part<printing::FormPrintServices>().sellingRate = &KurAl;

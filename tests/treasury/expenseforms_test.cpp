@@ -1,0 +1,121 @@
+// The expense windows as a user drives them, offscreen, on both backends:
+// the expense-code card refusing a code under itself and logging a delete,
+// the job advance card's defaults and amount check, and the single expense
+// line refusing payment by bank.
+
+#include "treasury/expenses/expensecards.h"
+#include "treasury/treasurymessages.h"
+#include "treasury/treasurymodule.h"
+
+#include "core/messages/messageservice.h"
+#include "core/settings/formats.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "tests/core/sessiontest.h"
+#include "tests/support/toplevelwindows.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using core::mesajSonucu::Evet;
+
+namespace {
+
+class ExpenseForms : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        treasury::TreasuryModule().registerInto(session().registry());
+        core::Formats &formats = session().slot<core::Formats>();
+        formats.CarDec = 2;
+        formats.DovKod1 = u"TL"_s;
+        for (const QString &module : {u"M_MASRAFKOD"_s, u"M_MASRAFAVANS"_s, u"M_MASRAFYONET"_s})
+            grant(module, {u"INS"_s, u"UPD"_s, u"DEL"_s});
+        db().exec(u"DELETE FROM DOVIZ"_s);
+        db().exec(u"INSERT INTO DOVIZ (DOVKOD) VALUES ('TL')"_s);
+        db().exec(u"INSERT INTO KASAMASRAF (MASKOD, MASADI) VALUES ('YAKIT', 'Yakıt')"_s);
+    }
+
+    void TearDown() override
+    {
+        vexa::testing::deleteWindows<treasury::Tfmasrafmer, treasury::TfMasrafAvans, treasury::TfMasrafGirisTek>();
+        SessionTest::TearDown();
+    }
+};
+
+// A code opened for a missing one is new and keyed; under itself it is
+// refused, without a parent it is stored; its delete leaves an event.
+TEST_P(ExpenseForms, TheExpenseCodeCardRefusesACodeUnderItselfAndLogsADelete)
+{
+    treasury::TreasuryCardOpening opening;
+    opening.FDefDeger = u"OTOPARK"_s;
+    treasury::Tfmasrafmer *card = treasury::masrafmerAc(session(), opening);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->dSet.fieldByName(u"MASKOD"_s).asString(), u"OTOPARK"_s);
+    card->dSet.fieldByName(u"MASADI"_s).setValue(u"Otopark"_s);
+    card->dSet.fieldByName(u"USTMASKOD"_s).setValue(u"OTOPARK"_s);
+    EXPECT_FALSE(run([&] { card->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), treasury::messages::OwnParent);
+    card->dSet.fieldByName(u"USTMASKOD"_s).setValue(QString());
+    ASSERT_TRUE(run([&] { card->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM KASAMASRAF WHERE MASKOD = 'OTOPARK'"_s), 1);
+
+    messages.answer(Evet);
+    ASSERT_TRUE(run([&] { card->btniptalClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM KASAMASRAF WHERE MASKOD = 'OTOPARK'"_s), 0);
+    EXPECT_EQ(rows(u"SELECT DOSYA, TIP, XWHERE, BILGI FROM LOGBILGI"_s),
+              QStringList{u"KASAMASRAF|D|MASKOD='OTOPARK'|Masraf Kod: OTOPARK,Masraf Adı: Otopark"_s});
+}
+
+// A new advance is given in the local currency; half a lira is refused, a
+// hundred stored with its local amount and the inserting user.
+TEST_P(ExpenseForms, TheJobAdvanceCardNeedsAnAmount)
+{
+    treasury::TfMasrafAvans *card = treasury::MasrafAvansAc(session(), {});
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(run([&] { card->btnyeniClick(); }));
+    platform::Dataset &advance = card->dSet;
+    EXPECT_EQ(advance.fieldByName(u"FISTURU"_s).asString() + u"/"_s + advance.fieldByName(u"DOVKOD"_s).asString(),
+              u"Verilen Avans/TL"_s);
+    advance.fieldByName(u"TUTAR"_s).setValue(0.5);
+    EXPECT_FALSE(run([&] { card->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), treasury::messages::EnterAmount);
+    advance.fieldByName(u"TUTAR"_s).setValue(100);
+    ASSERT_TRUE(run([&] { card->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT FISTURU, TUTAR, TUTARTL, RECINSUSER FROM MASRAFAVANS"_s),
+              QStringList{u"Verilen Avans|100|100|7"_s});
+}
+
+// The line the management window names opens for editing, without "New";
+// paid by bank it is refused, in cash it is stored with the updating user.
+TEST_P(ExpenseForms, TheSingleExpenseLineRefusesPaymentByBank)
+{
+    db().exec(u"INSERT INTO MASRAFH (REFNO, MASKOD, DOVKOD, TUTAR, TUTARTL, ODEMESEKLI, MASONAYKOD) "
+              "VALUES (1, 'YAKIT', 'TL', 80, 80, 'Banka', 'Yeni Kayıt')"_s);
+    treasury::TreasuryCardOpening opening;
+    opening.csorgu = platform::SqlCondition(u"REFNO = 1"_s);
+    treasury::TfMasrafGirisTek *card = treasury::MasrafGirisTekAc(session(), opening);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->btnyeni->isVisible());
+    ASSERT_TRUE(card->entryPageActive());
+    platform::Dataset &line = card->dSet;
+    line.fieldByName(u"TUTAR"_s).setValue(90);
+    EXPECT_EQ(line.fieldByName(u"TUTARTL"_s).asFloat(), 90);
+    EXPECT_FALSE(run([&] { card->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), treasury::messages::EnterPaymentMethod);
+    line.fieldByName(u"ODEMESEKLI"_s).setValue(u"Nakit"_s);
+    ASSERT_TRUE(run([&] { card->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT TUTAR, TUTARTL, ODEMESEKLI, RECUPDUSER FROM MASRAFH"_s), QStringList{u"90|90|Nakit|7"_s});
+}
+
+VEXA_INSTANTIATE_BACKENDS(ExpenseForms);
+
+} // namespace
