@@ -5,9 +5,14 @@
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/definitions/definitioncard.h"
+#include "core/openers/formopeners.h"
 #include "framework/lookups/lookuptables.h"
+#include "ledger/chart/chartupgrade.h"
+#include "ledger/chart/tfmhhesplan.h"
+#include "ledger/chart/tfmhmasrafmerkezi.h"
 #include "ledger/chartlookup.h"
 #include "ledger/ledgerparameters.h"
+#include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -89,6 +94,10 @@ void LedgerModule::registerInto(core::Registry &registry)
                  .detail = u"MHFISH_LOG"_s,
                  .keyColumn = u"FISNO"_s});
     registry.part<core::MenuEntries>().add(menuCodes());
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"mhHesPlanAc"_s, &mhHesPlanAc);
+    openers.registerOpener(u"mhMasrafMerkeziAc"_s, &mhMasrafMerkeziAc);
+    registerChartUpgrade(registry.part<schema::UpgradeSteps>());
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
 }
