@@ -20,8 +20,12 @@ void keepCostCentreNames(platform::Database &firm)
     if (!firm.dialect().tableExists(firm, table))
         return;
     const QStringList columns = firm.dialect().columns(firm, table);
-    if (columns.contains(u"ACIKLAMA"_s) && !columns.contains(u"MASMERADI"_s))
-        firm.exec(u"ALTER TABLE MHMASRAF RENAME COLUMN ACIKLAMA TO MASMERADI"_s);
+    if (!columns.contains(u"ACIKLAMA"_s) || columns.contains(u"MASMERADI"_s))
+        return;
+    // SQLite checks the views over a table it renames a column of; the
+    // upgrade makes the views again after the schema phase.
+    firm.exec(u"DROP VIEW IF EXISTS MHMASRAFVIEW"_s);
+    firm.exec(u"ALTER TABLE MHMASRAF RENAME COLUMN ACIKLAMA TO MASMERADI"_s);
 }
 
 void registerChartUpgrade(schema::UpgradeSteps &steps)

@@ -73,6 +73,18 @@ TEST_P(CodeTrees, AFailingAccountLeavesTheChartEmpty)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHHESAPPLAN"_s), 0);
 }
 
+// A firm of an earlier version has its cost centres' names under ACIKLAMA;
+// the fix before the schema phase gives them the new column's name, and a
+// firm that has it already is left alone.
+TEST_P(CodeTrees, ACostCentresOldNameColumnIsRenamedOnce)
+{
+    createTable(u"MHMASRAF"_s, u"MASMERKOD V 20 key, ACIKLAMA V 100"_s);
+    db().exec(u"INSERT INTO MHMASRAF (MASMERKOD, ACIKLAMA) VALUES ('M1', 'Üretim')"_s);
+    ledger::keepCostCentreNames(db());
+    ledger::keepCostCentreNames(db());
+    EXPECT_EQ(rows(u"SELECT MASMERKOD, MASMERADI FROM MHMASRAF"_s), QStringList{u"M1|Üretim"_s});
+}
+
 VEXA_INSTANTIATE_BACKENDS(CodeTrees);
 
 } // namespace
