@@ -17,6 +17,7 @@
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
 #include "framework/lookups/lookupexitcheck.h"
+#include "ledger/chart/accountlinks.h"
 
 namespace vexa::accounts {
 
@@ -93,6 +94,9 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerDueCalculator(registry);
     registerCollections(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
+    // An account card's ledger account stays in the chart while the card names it.
+    registry.part<ledger::AccountLinks>().add(
+        {.place = 70, .table = QStringLiteral("KART"), .column = QStringLiteral("MUHKODU"), .label = QStringLiteral("CARI KART")});
 }
 
 } // namespace vexa::accounts

@@ -1,17 +1,21 @@
 #include "ledger/ledgermodule.h"
 
-#include "ledger/bankmovementchecks.h"
-
 #include "core/counters/documentnumberwidths.h"
 #include "core/dictionary/definitionforms.h"
+#include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
+#include "core/rights/rights.h"
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
-#include "core/rights/rights.h"
+#include "ledger/bankmovementchecks.h"
+#include "ledger/chart/chartupgrade.h"
+#include "ledger/chart/tfmhhesplan.h"
+#include "ledger/chart/tfmhmasrafmerkezi.h"
 #include "ledger/chartlookup.h"
 #include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
+#include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
 #include "treasury/cash/cashdesks.h"
 
@@ -95,6 +99,10 @@ void LedgerModule::registerInto(core::Registry &registry)
                  .detail = u"MHFISH_LOG"_s,
                  .keyColumn = u"FISNO"_s});
     registry.part<core::MenuEntries>().add(menuCodes());
+    core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"mhHesPlanAc"_s, &mhHesPlanAc);
+    openers.registerOpener(u"mhMasrafMerkeziAc"_s, &mhMasrafMerkeziAc);
+    registerChartUpgrade(registry.part<schema::UpgradeSteps>());
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
     registry.part<treasury::CashDeskLedgerCheck>().lowestLevelAccount = [](core::Session &session, const QString &account) {

@@ -1,36 +1,17 @@
 #include "schema/boardlayouts.h"
 
-#include "core/dictionary/tabledictionary.h"
-#include "platform/db/database.h"
-#include "platform/db/sqldialect.h"
-#include "platform/db/transaction.h"
-#include "platform/usererror.h"
-#include "schema/rowcopy.h"
-#include "schema/systemdefinition.h"
+#include "schema/emptytableseed.h"
 
 namespace vexa::schema {
 
 int seedBoardLayout(platform::Database &firm, SystemDefinition &file, const QString &table, int contentColour)
 {
-    const QString name = platform::SqlDialect::checkedIdentifier(table);
-    const RowCopy copy(file.db(), name, firm, core::TableDictionary::read(file.db(), name));
-    if (copy.columns().isEmpty())
-        throw platform::UserError(QStringLiteral("%1 tablosu sistem dosyasının sözlüğünde yok").arg(name));
-    // The file is an SQLite file whose rows stand in the order of its sources.
-    QList<RowCopy::Row> rows = copy.read({}, {QStringLiteral("ROWID")});
-    const QString colour = QStringLiteral("EKIPRENK");
-    if (copy.columns().contains(colour))
+    return seedEmptyTable(firm, file, table, [&](QList<RowCopy::Row> &rows) {
+        const QString colour = QStringLiteral("EKIPRENK");
         for (RowCopy::Row &row : rows)
-            row.insert(colour, contentColour);
-
-    platform::Transaction tx(firm);
-    if (firm.scalar(QLatin1String("SELECT COUNT(*) FROM ") + name).toInt() > 0) {
-        tx.commit();
-        return 0;
-    }
-    copy.insert(rows);
-    tx.commit();
-    return int(rows.size());
+            if (row.contains(colour))
+                row.insert(colour, contentColour);
+    });
 }
 
 } // namespace vexa::schema

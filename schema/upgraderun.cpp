@@ -103,7 +103,7 @@ UpgradeRun::Outcome UpgradeRun::runLocked()
     QStringList failures = seedFirm(m_firm, m_file, m_log, seeds);
     if (m_options.steps)
         for (const UpgradeSteps::Seed &seed : m_options.steps->seeds())
-            if (const std::optional<QString> failure = runUpgradeStep(m_firm, m_log, seed.name, [&] { seed.step(m_firm); }))
+            if (const std::optional<QString> failure = runUpgradeStep(m_firm, m_log, seed.name, [&] { seed.step(m_firm, m_file); }))
                 failures << *failure;
     if (!failures.isEmpty())
         return stopped(failures.join(QLatin1String("\r\n")));

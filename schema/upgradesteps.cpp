@@ -40,7 +40,7 @@ std::optional<QString> runUpgradeStep(platform::Database &firm, UpgradeLog &log,
     }
 }
 
-void UpgradeSteps::addSeed(const QString &name, Step step)
+void UpgradeSteps::addSeed(const QString &name, SeedStep step)
 {
     m_seeds.append({name, std::move(step)});
 }

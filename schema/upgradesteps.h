@@ -12,6 +12,7 @@ class Database;
 
 namespace vexa::schema {
 
+class SystemDefinition;
 class UpgradeLog;
 
 /// Runs one step of the upgrade in a transaction of its own. A failure rolls
@@ -37,6 +38,8 @@ class UpgradeSteps
 {
 public:
     using Step = std::function<void(platform::Database &firm)>;
+    /// A seed step reads its rows from the run's system-definition file.
+    using SeedStep = std::function<void(platform::Database &firm, SystemDefinition &file)>;
 
     /// Where a fix runs: on the old tables before the schema phase, or on
     /// the new tables, menu and parameters after the copy and the seeds.
@@ -45,7 +48,7 @@ public:
     struct Seed
     {
         QString name;
-        Step step;
+        SeedStep step;
     };
 
     struct Fix
@@ -58,7 +61,7 @@ public:
 
     /// A seed step, after those registered before it. Like every seed step
     /// it adds only what is missing, so that a second run changes no row.
-    void addSeed(const QString &name, Step step);
+    void addSeed(const QString &name, SeedStep step);
     /// A fix for databases of version `upTo` ("8.1960.01") or older, after
     /// the fixes of its phase registered before it. Throws LogicError when
     /// `upTo` is no schema version.

@@ -12,6 +12,7 @@
 #include "framework/documents/documentsenderkinds.h"
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
+#include "ledger/chart/accountlinks.h"
 #include "shell/history/historykinds.h"
 #include "stock/analysis/tfrapstokortsatsure.h"
 #include "stock/analysis/tfstok_ayliksatrap.h"
@@ -166,6 +167,13 @@ void StockModule::registerInto(core::Registry &registry)
     registry.part<core::DefinitionForms>().registerDefaults(
         QStringLiteral("STOKLOT"), core::codeWithFilterValue(QStringLiteral("STOKKOD"), QStringLiteral("Stok kodu girilmemiş")));
     registerStockCards(registry.part<core::DefinitionForms>());
+    // A stock card's purchase, sale and return accounts stay in the chart while it names them.
+    int place = 120;
+    for (const char *column : {"MUHKODUA", "MUHKODUS", "MUHKODUIA", "MUHKODUIV"}) {
+        registry.part<ledger::AccountLinks>().add(
+            {.place = place, .table = QStringLiteral("STOK"), .column = QLatin1String(column), .label = QStringLiteral("STOK")});
+        place += 10;
+    }
     registerDefinitionOpeners(registry.part<core::FormOpeners>());
 
     // The product tree picks a stock code; a typed one is checked against the stock cards.

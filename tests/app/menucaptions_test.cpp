@@ -67,6 +67,7 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("111404"), QStringLiteral("Müşteri Ciro Sıralamsı")},
         {QStringLiteral("2208"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura Ödeme Kodları")},
         {QStringLiteral("2209"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura İstisna Kodları")},
+        {QStringLiteral("2303"), QStringLiteral("Masraf Merkezi")},
         {QStringLiteral("331710"), QStringLiteral("Adresler")},
         {QStringLiteral("331712"), QStringLiteral("Şehir Kodları")},
         {QStringLiteral("130501"), QStringLiteral("Stok Raf")},

@@ -71,7 +71,9 @@ protected:
         // The dialect's drop takes the firm's views over the table with it
         // (PostgreSQL refuses to drop a table a view reads); a view of the
         // firm's that the test stands a table in place of goes as a view.
-        if (db().dialect().tableExists(db(), name) && !db().tryExec(QStringLiteral("DROP VIEW ") + name))
+        // A view that other views read takes them with it on PostgreSQL.
+        const QString cascade = db().backend() == platform::Backend::Postgres ? QStringLiteral(" CASCADE") : QString();
+        if (db().dialect().tableExists(db(), name) && !db().tryExec(QStringLiteral("DROP VIEW ") + name + cascade))
             db().exec(db().dialect().dropTableSql(name));
         QStringList defs;
         for (const QString &column : columns.split(QStringLiteral(", "))) {

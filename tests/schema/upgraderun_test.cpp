@@ -165,13 +165,13 @@ TEST_P(UpgradeRunTest, AFailedSeedStepIsRolledBackAloneAndLeavesTheVersionForThe
                   {{QStringLiteral("K"), QLatin1String(key)}});
     };
     bool broken = true;
-    steps.addSeed(QStringLiteral("ilk"), [&](platform::Database &firm) { insertParameter(firm, "TOHUM_A"); });
-    steps.addSeed(QStringLiteral("bozuk"), [&](platform::Database &firm) {
+    steps.addSeed(QStringLiteral("ilk"), [&](platform::Database &firm, schema::SystemDefinition &) { insertParameter(firm, "TOHUM_A"); });
+    steps.addSeed(QStringLiteral("bozuk"), [&](platform::Database &firm, schema::SystemDefinition &) {
         insertParameter(firm, "TOHUM_B");
         if (broken)
             throw platform::UserError(QStringLiteral("olmadı"));
     });
-    steps.addSeed(QStringLiteral("son"), [&](platform::Database &firm) { insertParameter(firm, "TOHUM_C"); });
+    steps.addSeed(QStringLiteral("son"), [&](platform::Database &firm, schema::SystemDefinition &) { insertParameter(firm, "TOHUM_C"); });
     const auto parameters = [&](const char *keys) {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM PARL WHERE PARKOD IN (%1)").arg(QLatin1String(keys))).toInt();
     };
@@ -341,7 +341,7 @@ TEST_P(UpgradeRunTest, ASecondProgramIsKeptOutWhileARunHoldsTheLock)
     other.open(firm().settings());
     bool seenFromTheOther = false;
     steps.addSeed(QStringLiteral("gözcü"),
-                  [&](platform::Database &) { seenFromTheOther = UpgradeRun::runningElsewhere(other); });
+                  [&](platform::Database &, schema::SystemDefinition &) { seenFromTheOther = UpgradeRun::runningElsewhere(other); });
     {
         const std::unique_ptr<platform::FirmLock> held =
             other.dialect().tryFirmLock(other, QLatin1String(UpgradeRun::LockName));

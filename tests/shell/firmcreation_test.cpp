@@ -378,7 +378,7 @@ TEST_P(FirmCreation, ABuildThatFailedOrBrokeOffIsDroppedSoTheNameCanBeUsedAgain)
     // tables were.
     bool broken = true;
     bool toldWhileBuilding = false;
-    session().registry().part<schema::UpgradeSteps>().addSeed(QStringLiteral("bozuk"), [&](platform::Database &) {
+    session().registry().part<schema::UpgradeSteps>().addSeed(QStringLiteral("bozuk"), [&](platform::Database &, schema::SystemDefinition &) {
         toldWhileBuilding = toldWhileBuilding || shownTexts().contains(shell::messages::FirmCreated);
         if (broken)
             throw platform::UserError(QStringLiteral("olmadı"));

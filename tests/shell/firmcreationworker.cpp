@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     core::Registry registry;
-    registry.part<schema::UpgradeSteps>().addSeed(QStringLiteral("bekle"), [&out](platform::Database &) {
+    registry.part<schema::UpgradeSteps>().addSeed(QStringLiteral("bekle"), [&out](platform::Database &, schema::SystemDefinition &) {
         out << "ready" << Qt::endl;
         std::string go;
         std::getline(std::cin, go);

@@ -1,0 +1,85 @@
+#include "ledger/chart/codetreecard.h"
+
+#include "core/dictionary/sqlliterals.h"
+#include "core/history/eventlog.h"
+#include "core/openers/openerarguments.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::ledger {
+
+CodeTreeCardOpening CodeTreeCardOpening::fromCall(const core::OpenerCall &call)
+{
+    core::OpenerArguments a(call);
+    return a.checked(CodeTreeCardOpening{.lsorgu = call.lsorgu,
+                                         .lyeni = call.lyeni,
+                                         .csorgu = call.csorgu,
+                                         .cActivePage = call.cActivePage,
+                                         .FDefDeger = a.text(u"FDefDeger"_s)});
+}
+
+CodeTreeCard::CodeTreeCard(core::Session &session, const CodeTree &tree, QWidget *parent)
+    : TfBaseFormDBM(session, parent)
+    , m_tree(tree)
+{
+    dSet.events().onNewRecord = [this](platform::Dataset &) { newRecordDefaults(); };
+}
+
+void CodeTreeCard::MasterShow()
+{
+    cTblName = m_tree.table;
+    TfBaseFormDBM::MasterShow();
+    if (FDefDeger.isEmpty())
+        return;
+    SayfaGec(TabSheet1, true);
+    if (dSet.state() != platform::Dataset::State::Insert)
+        TfBaseFormDB::btnyeniClick();
+    // The right to a new record may have been refused.
+    if (dSet.state() == platform::Dataset::State::Insert)
+        dSet.fieldByName(m_tree.key).setText(FDefDeger);
+}
+
+QString CodeTreeCard::currentCode() const
+{
+    return qry().isActive() && !qry().isEmpty() ? qry().fieldByName(m_tree.key).asString() : QString();
+}
+
+void CodeTreeCard::dSetBeforePostCheck()
+{
+    TfBaseFormDBM::dSetBeforePostCheck();
+    platform::Field &key = dSet.fieldByName(m_tree.key);
+    const QString code = key.asString().trimmed();
+    checkOwnFields();
+    if (!checkTreeSave(session(), m_tree, code))
+        throw platform::Abort();
+    // A code that voucher lines, sub-codes or links name keeps its key.
+    const QString old = key.oldValue().toString();
+    if (dSet.state() == platform::Dataset::State::Edit && old != code && !checkTreeRemoval(session(), m_tree, old))
+        throw platform::Abort();
+    if (dSet.findField(m_tree.parentColumn)) {
+        const QString parent = parentCode(code);
+        dSet.fieldByName(m_tree.parentColumn).setValue(parent.isEmpty() ? QVariant() : QVariant(parent));
+    }
+}
+
+void CodeTreeCard::dSetBeforeDeleteCheck()
+{
+    TfBaseFormDBM::dSetBeforeDeleteCheck();
+    if (!checkTreeRemoval(session(), m_tree, record().fieldByName(m_tree.key).asString()))
+        throw platform::Abort();
+}
+
+void CodeTreeCard::dSetBeforeDelete()
+{
+    TfBaseFormDBM::dSetBeforeDelete();
+    const platform::Field &code = record().fieldByName(m_tree.key);
+    // The event log keeps the record's key as the text of a condition.
+    core::LogBilgiYaz(session(), m_tree.table, u"D"_s, m_tree.key + QLatin1Char('=') + core::AlanSqlDeger(code), QString(),
+                      u"Hesap Kod: "_s + code.asString() + u",Hesap Adı: "_s + record().fieldByName(nameColumn()).asString());
+}
+
+} // namespace vexa::ledger

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+namespace vexa::core {
+class Session;
+}
+
+namespace vexa::ledger {
+
+/// One of the ledger's two code trees: the chart of accounts and the cost
+/// centres. Their codes are hierarchical, the levels separated by "."
+/// (100, 100.01, 100.01.001); both keep the same rules with their own texts.
+struct CodeTree
+{
+    QString table;
+    QString key;
+    /// The view that places each code in its tree, and its parent column.
+    QString view;
+    QString parentColumn;
+    /// The column of the voucher lines (MHFISH) that names a code.
+    QString lineColumn;
+    QString parentPosted;
+    QString parentMissing;
+    QString posted;
+    QString hasChildren;
+
+    static const CodeTree &accounts();
+    static const CodeTree &costCentres();
+};
+
+/// The parent of `code`: the code without its last "."-separated part;
+/// empty for a main code (one without ".").
+QString parentCode(const QString &code);
+
+/// Whether a record of `tree` may be saved under `code`; a refusal is shown
+/// first. A code under a parent needs that parent in the tree and without
+/// voucher lines of its own, which could not stay on a code that gets
+/// sub-codes; a main code passes.
+bool checkTreeSave(core::Session &session, const CodeTree &tree, const QString &code);
+
+/// Whether `code` may leave `tree` (deleted, or renamed by a save whose key
+/// changed), the refusal shown first: while voucher lines name it, while
+/// another code has it as its parent and, for an account, while a column of
+/// the AccountLinks names it.
+bool checkTreeRemoval(core::Session &session, const CodeTree &tree, const QString &code);
+
+/// Whether a cost centre's special code and authorisation code are codes
+/// of OKOD (of any list); blank ones pass. The refusal is shown first.
+bool checkCostCentreCodes(core::Session &session, const QString &specialCode, const QString &authorisationCode);
+
+} // namespace vexa::ledger

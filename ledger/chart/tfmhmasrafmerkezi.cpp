@@ -1,0 +1,78 @@
+#include "ledger/chart/tfmhmasrafmerkezi.h"
+
+#include "core/unavailable/notyetavailable.h"
+#include "framework/forms/cardopening.h"
+#include "framework/widgets/actiontrigger.h"
+#include "platform/abort.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::ledger {
+
+TfmhMasrafMerkezi::TfmhMasrafMerkezi(core::Session &session, QWidget *parent)
+    : CodeTreeCard(session, CodeTree::costCentres(), parent)
+{
+    setObjectName(u"fmhMasrafMerkezi"_s);
+    setWindowTitle(u"Masraf Merkezi"_s);
+    const auto item = [this](const QString &caption, const QString &name, void (TfmhMasrafMerkezi::*handler)()) {
+        QAction *action = ppMenu->addAction(caption);
+        action->setObjectName(name);
+        framework::onTriggered(action, this, handler);
+        return action;
+    };
+    Ekstre1 = item(u"Ekstre"_s, u"Ekstre1"_s, &TfmhMasrafMerkezi::Ekstre1Click);
+    HesapOzeti1 = item(u"Hesap Özeti"_s, u"HesapOzeti1"_s, &TfmhMasrafMerkezi::HesapOzeti1Click);
+}
+
+void TfmhMasrafMerkezi::MasterShow()
+{
+    objkod = u"1251"_s;
+    cmodul = u"M_MUH_MASMER"_s;
+    CodeTreeCard::MasterShow();
+}
+
+// The cost-centre statement and summary come with the ledger's books.
+void TfmhMasrafMerkezi::Ekstre1Click()
+{
+    if (!currentCode().isEmpty())
+        core::notYetAvailable();
+}
+
+void TfmhMasrafMerkezi::HesapOzeti1Click()
+{
+    if (!currentCode().isEmpty())
+        core::notYetAvailable();
+}
+
+void TfmhMasrafMerkezi::newRecordDefaults()
+{
+    dSet.fieldByName(u"AKTIF"_s).setValue(u"E"_s);
+}
+
+void TfmhMasrafMerkezi::checkOwnFields()
+{
+    if (!checkCostCentreCodes(session(), dSet.fieldByName(u"MASMEROK1"_s).asString().trimmed(),
+                              dSet.fieldByName(u"YETKIKODU"_s).asString().trimmed()))
+        throw platform::Abort();
+}
+
+QString TfmhMasrafMerkezi::nameColumn() const
+{
+    return u"MASMERADI"_s;
+}
+
+TfmhMasrafMerkezi *mhMasrafMerkeziAc(core::Session &session, const CodeTreeCardOpening &opening)
+{
+    return framework::openCard<TfmhMasrafMerkezi>(session, u"MHMASRAF"_s, u"Masraf Merkezi"_s, opening.lsorgu, opening.lyeni,
+                                                  opening.csorgu, [&](TfmhMasrafMerkezi &form) {
+                                                      form.cActivePage = opening.cActivePage;
+                                                      form.FDefDeger = opening.FDefDeger;
+                                                  });
+}
+
+} // namespace vexa::ledger
