@@ -9,6 +9,7 @@
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
 #include "ledger/bankmovementchecks.h"
+#include "ledger/chart/accountlinks.h"
 #include "ledger/chart/chartupgrade.h"
 #include "ledger/chart/tfmhhesplan.h"
 #include "ledger/chart/tfmhmasrafmerkezi.h"
@@ -103,6 +104,15 @@ void LedgerModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"mhHesPlanAc"_s, &mhHesPlanAc);
     openers.registerOpener(u"mhMasrafMerkeziAc"_s, &mhMasrafMerkeziAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
+    // The treasury builds before the ledger: the ledger names the treasury's
+    // columns that keep an account in the chart.
+    AccountLinks &links = registry.part<AccountLinks>();
+    const QString bankColumns[] = {u"MUHKODU"_s,   u"MUHKODU52"_s, u"MUHKODU53"_s, u"MUHKODU55"_s,
+                                   u"MUHKODU56"_s, u"MUHKODU41"_s, u"MUHKODU92"_s, u"MUHKODU93"_s};
+    const int bankPlaces[] = {10, 20, 30, 40, 50, 60, 160, 170};
+    for (int i = 0; i < 8; ++i)
+        links.add({.place = bankPlaces[i], .table = u"BANKA"_s, .column = bankColumns[i], .label = u"BANKA"_s});
+    links.add({.place = 80, .table = u"KASAM"_s, .column = u"MUHKODU"_s, .label = u"KASA"_s});
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
     registry.part<treasury::CashDeskLedgerCheck>().lowestLevelAccount = [](core::Session &session, const QString &account) {

@@ -42,6 +42,7 @@ protected:
         grant(u"M_MUH_HPLAN"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
         grant(u"M_MUH_MASMER"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
         db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU, HESAPADI, AKTIF) VALUES ('100', 'KASA', 'E'), "
+                  "('102', 'BANKALAR', 'E'), ('108', 'DİĞER HAZIR DEĞERLER', 'E'), "
                   "('120', 'ALICILAR', 'E'), ('120.01', 'YURTİÇİ', 'E'), ('153', 'TİCARİ MALLAR', 'E'), "
                   "('600', 'YURTİÇİ SATIŞLAR', 'E'), ('770', 'GENEL YÖNETİM', 'E')"_s);
         db().exec(u"INSERT INTO MHMASRAF (MASMERKOD, MASMERADI, AKTIF) VALUES ('M1', 'Üretim', 'E'), "
@@ -49,6 +50,8 @@ protected:
         db().exec(u"INSERT INTO MHFISH (REFNO, FISNO, HESAPKODU, MASMERKOD) VALUES (1, 1, '100', 'M1')"_s);
         db().exec(u"INSERT INTO KART (KODU, FIRMA, MUHKODU) VALUES ('120.09', 'Alıcı', '600')"_s);
         db().exec(u"INSERT INTO STOK (STOKKOD, CINSI, MUHKODUA) VALUES ('VIDA', 'Vida', '153')"_s);
+        db().exec(u"INSERT INTO BANKA (BKODU, BADI, MUHKODU53) VALUES ('B1', 'Banka', '102')"_s);
+        db().exec(u"INSERT INTO KASAM (KASAKOD, KASAADI, MUHKODU) VALUES ('K2', 'Şube kasası', '108')"_s);
         db().exec(u"INSERT INTO OKOD (FALAN, OKOD) VALUES ('YETKIKODU', 'Y1')"_s);
     }
 
@@ -141,6 +144,10 @@ TEST_P(ChartCards, EachRuleRefusesWithItsMessageAndChangesNothing)
          u"Hesap kodu kullanılmaktadır.\r\nCARI KART"_s},
         {"a stock card's account deleted", [&] { return remove(Card::Chart, u"153"_s); },
          u"Hesap kodu kullanılmaktadır.\r\nSTOK"_s},
+        {"a bank account's cheque account deleted", [&] { return remove(Card::Chart, u"102"_s); },
+         u"Hesap kodu kullanılmaktadır.\r\nBANKA"_s},
+        {"a cash desk's account deleted", [&] { return remove(Card::Chart, u"108"_s); },
+         u"Hesap kodu kullanılmaktadır.\r\nKASA"_s},
         {"a posted account renamed", [&] { return rename(Card::Chart, u"100"_s, u"101"_s); },
          u"Hareket görmüş hesaplar silinemez!"_s},
         {"an account with a sub-account renamed", [&] { return rename(Card::Chart, u"120"_s, u"121"_s); },
