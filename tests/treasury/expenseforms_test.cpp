@@ -1,9 +1,11 @@
 // The expense windows as a user drives them, offscreen, on both backends:
 // the expense-code card refusing a code under itself and logging a delete,
 // the job advance card's defaults and amount check, and the single expense
-// line refusing payment by bank.
+// line refusing payment by bank; the batch entry storing its lines alone,
+// under one tracking number, or none of them.
 
 #include "treasury/expenses/expensecards.h"
+#include "treasury/expenses/tfmasrafgiris.h"
 #include "treasury/treasurymessages.h"
 #include "treasury/treasurymodule.h"
 
@@ -12,10 +14,12 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +41,8 @@ protected:
         core::Formats &formats = session().slot<core::Formats>();
         formats.CarDec = 2;
         formats.DovKod1 = u"TL"_s;
+        session().DonemBaslangic = session().Bugun.addDays(-1);
+        session().DonemBitis = session().Bugun.addDays(1);
         for (const QString &module : {u"M_MASRAFKOD"_s, u"M_MASRAFAVANS"_s, u"M_MASRAFYONET"_s})
             grant(module, {u"INS"_s, u"UPD"_s, u"DEL"_s});
         db().exec(u"DELETE FROM DOVIZ"_s);
@@ -46,7 +52,8 @@ protected:
 
     void TearDown() override
     {
-        vexa::testing::deleteWindows<treasury::Tfmasrafmer, treasury::TfMasrafAvans, treasury::TfMasrafGirisTek>();
+        vexa::testing::deleteWindows<treasury::Tfmasrafmer, treasury::TfMasrafAvans, treasury::TfMasrafGirisTek,
+                                       treasury::TfMasrafGiris>();
         SessionTest::TearDown();
     }
 };
@@ -114,6 +121,79 @@ TEST_P(ExpenseForms, TheSingleExpenseLineRefusesPaymentByBank)
     line.fieldByName(u"ODEMESEKLI"_s).setValue(u"Nakit"_s);
     ASSERT_TRUE(run([&] { card->btnpostClick(); })) << qPrintable(messages.lastText());
     EXPECT_EQ(rows(u"SELECT TUTAR, TUTARTL, ODEMESEKLI, RECUPDUSER FROM MASRAFH"_s), QStringList{u"90|90|Nakit|7"_s});
+}
+
+/// A new batch as the management window opens it, its description typed.
+treasury::TfMasrafGiris *newBatch(core::Session &session)
+{
+    treasury::TreasuryCardOpening opening;
+    opening.lyeni = true;
+    opening.cActivePage = u"1"_s;
+    treasury::TfMasrafGiris *form = treasury::MasrafGirisAc(session, opening);
+    form->batch().fieldByName(u"ACIKLAMA"_s).setValue(u"Ankara yolculuğu"_s);
+    return form;
+}
+
+/// Types a line into the batch's open line, or into a new one.
+void typeLine(platform::MemoryDataset &lines, double amount, const QString &method)
+{
+    if (!lines.isEditing())
+        lines.append();
+    lines.fieldByName(u"MASKOD"_s).setValue(u"YAKIT"_s);
+    lines.fieldByName(u"TUTAR"_s).setValue(amount);
+    lines.fieldByName(u"ODEMESEKLI"_s).setValue(method);
+    lines.post();
+}
+
+// The batch opens with its first line; its two lines are stored with the
+// batch's date, description and status, one tracking number, their own
+// keys and the inserting user, and no row stands for the header. The saved
+// batch closes its window.
+TEST_P(ExpenseForms, TheBatchEntryStoresItsLinesUnderOneTrackingNumber)
+{
+    QPointer<treasury::TfMasrafGiris> form = newBatch(session());
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->btnedit->isVisible());
+    ASSERT_EQ(form->lines().state(), platform::Dataset::State::Insert);
+    EXPECT_EQ(form->lines().fieldByName(u"ODEMESEKLI"_s).asString() + u"/"_s
+                  + form->lines().fieldByName(u"DOVKOD"_s).asString(),
+              u"Nakit/TL"_s);
+    typeLine(form->lines(), 100, u"Nakit"_s);
+    typeLine(form->lines(), 40, u"Banka"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form);
+
+    EXPECT_EQ(rows(u"SELECT MASKOD, TUTAR, TUTARTL, ODEMESEKLI, TAKSIT, ACIKLAMA, MASONAYKOD, RECINSUSER "
+                   "FROM MASRAFH ORDER BY TUTAR"_s),
+              (QStringList{u"YAKIT|40|40|Banka|1|Ankara yolculuğu|Yeni Kayıt|7"_s,
+                           u"YAKIT|100|100|Nakit|1|Ankara yolculuğu|Yeni Kayıt|7"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT REFNO) FROM MASRAFH"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MASRAFH WHERE TAKIPREFNO LIKE 'MASRAFH^_%' ESCAPE '^' "
+                    "AND RECINSTAR IS NOT NULL"_s),
+              2);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT TAKIPREFNO) FROM MASRAFH"_s), 1);
+    EXPECT_EQ(rows(u"SELECT REFNO FROM MASRAFH WHERE FTARIH = :D AND HTARIH = :D"_s,
+                   {{u"D"_s, platform::civilDateTime(session().Bugun)}})
+                  .size(),
+              2);
+}
+
+// A line of half a lira stops the save with its message: nothing is
+// stored and the batch stays open with both lines.
+TEST_P(ExpenseForms, TheBatchEntryStoresNoLineWhenOneIsRefused)
+{
+    QPointer<treasury::TfMasrafGiris> form = newBatch(session());
+    ASSERT_TRUE(form);
+    typeLine(form->lines(), 100, u"Nakit"_s);
+    typeLine(form->lines(), 0.5, u"Nakit"_s);
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    EXPECT_EQ(messages.lastText(), treasury::messages::EnterAmount);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->batch().isEditing());
+    EXPECT_EQ(form->lines().recordCount(), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MASRAFH"_s), 0);
 }
 
 VEXA_INSTANTIATE_BACKENDS(ExpenseForms);
