@@ -16,6 +16,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
@@ -160,6 +161,9 @@ TEST_P(ExpenseForms, TheBatchEntryStoresItsLinesUnderOneTrackingNumber)
               u"Nakit/TL"_s);
     typeLine(form->lines(), 100, u"Nakit"_s);
     typeLine(form->lines(), 40, u"Banka"_s);
+    form->show();
+    QCoreApplication::processEvents();
+    vexa::testing::saveScreenshot(*form, u"masraf_girisi"_s);
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form);
