@@ -200,6 +200,36 @@ TEST_P(ExpenseForms, TheBatchEntryStoresNoLineWhenOneIsRefused)
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MASRAFH"_s), 0);
 }
 
+// A typed code of a line must exist, under its list's condition: a missing
+// one offers its card, and refused, the line keeps what it held.
+TEST_P(ExpenseForms, TheBatchEntryRefusesATypedCodeThatDoesNotExist)
+{
+    db().exec(u"INSERT INTO OKOD (FALAN, OKOD) VALUES ('MSOKOD1', 'GEZI'), ('MASOKOD1', 'YEMEK')"_s);
+    db().exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Akaryakıt A.Ş.')"_s);
+    const struct
+    {
+        QString field;
+        QString accepted;
+        QString refused;
+    } cases[] = {
+        {u"MASKOD"_s, u"YAKIT"_s, u"YOK"_s},
+        {u"DOVKOD"_s, u"TL"_s, u"USD"_s},
+        {u"KODU"_s, u"C1"_s, u"C2"_s},
+        {u"MSOKOD1"_s, u"GEZI"_s, u"YEMEK"_s},
+    };
+    QPointer<treasury::TfMasrafGiris> form = newBatch(session());
+    ASSERT_TRUE(form);
+    platform::MemoryDataset &line = form->lines();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field.toStdString());
+        ASSERT_TRUE(run([&] { line.fieldByName(c.field).setValue(c.accepted); })) << qPrintable(messages.lastText());
+        messages.answer(core::mesajSonucu::Hayir);
+        EXPECT_FALSE(run([&] { line.fieldByName(c.field).setValue(c.refused); }));
+        EXPECT_TRUE(messages.lastText().endsWith(u" Kod bulunamadı. Yeni Kayıt?"_s)) << qPrintable(messages.lastText());
+        EXPECT_EQ(line.fieldByName(c.field).asString().trimmed(), c.accepted);
+    }
+}
+
 VEXA_INSTANTIATE_BACKENDS(ExpenseForms);
 
 } // namespace
