@@ -16,6 +16,7 @@
 #include "treasury/cash/tfkasah02.h"
 #include "treasury/cash/tfkasam.h"
 #include "treasury/expenses/expensecards.h"
+#include "treasury/expenses/tfmasrafgiris.h"
 #include "treasury/rates/paracevir.h"
 #include "treasury/rates/rates.h"
 #include "treasury/rates/ratedownload.h"
@@ -175,6 +176,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"kasamAc"_s, &kasamAc);
     openers.registerOpener(u"masrafmerAc"_s, &masrafmerAc);
     openers.registerOpener(u"MasrafAvansAc"_s, &MasrafAvansAc);
+    openers.registerOpener(u"MasrafGirisAc"_s, &MasrafGirisAc);
     openers.registerOpener(u"MasrafGirisTekAc"_s, &MasrafGirisTekAc);
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
