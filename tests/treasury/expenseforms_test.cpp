@@ -206,6 +206,7 @@ TEST_P(ExpenseForms, TheBatchEntryRefusesATypedCodeThatDoesNotExist)
 {
     db().exec(u"INSERT INTO OKOD (FALAN, OKOD) VALUES ('MSOKOD1', 'GEZI'), ('MASOKOD1', 'YEMEK')"_s);
     db().exec(u"INSERT INTO KART (KODU, FIRMA) VALUES ('C1', 'Akaryakıt A.Ş.')"_s);
+    db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK) VALUES ('KK1', 'Kredi kartı', 'K'), ('B1', 'Banka', 'B')"_s);
     const struct
     {
         QString field;
@@ -215,6 +216,7 @@ TEST_P(ExpenseForms, TheBatchEntryRefusesATypedCodeThatDoesNotExist)
         {u"MASKOD"_s, u"YAKIT"_s, u"YOK"_s},
         {u"DOVKOD"_s, u"TL"_s, u"USD"_s},
         {u"KODU"_s, u"C1"_s, u"C2"_s},
+        {u"BKODU"_s, u"KK1"_s, u"B1"_s},
         {u"MSOKOD1"_s, u"GEZI"_s, u"YEMEK"_s},
     };
     QPointer<treasury::TfMasrafGiris> form = newBatch(session());

@@ -47,9 +47,7 @@ constexpr CodeColumn CodeColumns[] = {
     {u"MASKOD", u"KASAMASRAF", u"MASKOD", u"", true, nullptr, nullptr},
     {u"DOVKOD", u"DOVIZ", u"DOVKOD", u"", true, nullptr, nullptr},
     {u"ODEMESEKLI", u"OKOD", u"OKOD", u"falan='ODEMESEKLI'", false, nullptr, nullptr},
-    // The bank accounts have no columns in the dictionary yet, which the
-    // typed code's check needs; the save checks the card account.
-    {u"BKODU", u"BANKA", u"BKODU", u"BK='K'", false, u"BK", u"K"},
+    {u"BKODU", u"BANKA", u"BKODU", u"BK='K'", true, u"BK", u"K"},
     {u"KODU", u"KART", u"KODU", u"", true, nullptr, nullptr},
     {u"MSOKOD1", u"OKOD", u"OKOD", u"falan='MSOKOD1'", true, u"FALAN", u"MSOKOD1"},
 };
