@@ -4,7 +4,7 @@ namespace vexa::ledger::parameters {
 
 void declareLedgerParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(ChartShowsAmounts, CashAccount, VoucherNumberWidth, PostedRecordCheck, VoucherLineOrder, PrintUnderMainAccounts,
+    declarations.declare(ChartShowsAmounts, CashAccount, VoucherNumberWidth, PostedRecordCheck, LineOrder, PrintUnderMainAccounts,
                          PrintMainAccountGroups, WorkbookImportMethod);
 }
 

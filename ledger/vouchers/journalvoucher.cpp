@@ -400,23 +400,35 @@ void JournalVoucher::askAboutSource()
         throw platform::Abort();
 }
 
-void JournalVoucher::checkLine(const VoucherLine &line)
+void JournalVoucher::checkLine(const VoucherLine &line, CheckedCodes &checked)
 {
-    core::requireCode(m_session, u"MHHESAPPLAN"_s, u"HESAPKODU"_s, line.HESAPKODU);
-    core::requireCode(m_session, u"DOVIZ"_s, u"DOVKOD"_s, line.DOVKOD);
+    // A long voucher names the same accounts and codes many times over: each
+    // is looked up once per save.
+    const auto require = [&](const QString &table, const QString &column, const QString &code,
+                             const SqlCondition &filter = {}, const QString &extra = {}) {
+        const QString key = table + u'\x1f' + extra + u'\x1f' + code;
+        if (code.trimmed().isEmpty() || checked.contains(key))
+            return;
+        core::requireCode(m_session, table, column, code, filter, extra);
+        checked.insert(key);
+    };
+    require(u"MHHESAPPLAN"_s, u"HESAPKODU"_s, line.HESAPKODU);
+    require(u"DOVIZ"_s, u"DOVKOD"_s, line.DOVKOD);
     if ((line.BORC != 0) == (line.ALACAK != 0))
         core::refuse(m_session, u"Borç veya Alacak rakamı giriniz"_s);
     if (line.BORCTL != 0 && line.ALACAKTL != 0)
         core::refuse(m_session, u"Dövizli Borç veya Alacak rakamı giriniz"_s);
     if (line.DOVKUR <= 0)
         core::refuse(m_session, u"Döviz kurunu 0 veya daha küçük girmeyiniz"_s);
-    core::abortUnless(HesapKoduKontrol(m_session, line.HESAPKODU, core::Notify::Show));
-    core::requireCode(m_session, u"MHMASRAF"_s, u"MASMERKOD"_s, line.MASMERKOD);
-    core::requireCode(m_session, u"OKOD"_s, u"OKOD"_s, line.BELGETURU, SqlCondition::equals(u"FALAN"_s, u"BELGETURU"_s),
-                      u"BELGETURU"_s);
-    core::requireCode(m_session, u"OKOD"_s, u"OKOD"_s, line.ODEMETURU, SqlCondition::equals(u"FALAN"_s, u"ODEMETURU"_s),
-                      u"ODEMETURU"_s);
-    core::requireCode(m_session, u"KULLAN"_s, u"KNO"_s, line.KNO);
+    const QString leaf = u"ALT\x1f"_s + line.HESAPKODU;
+    if (!checked.contains(leaf)) {
+        core::abortUnless(HesapKoduKontrol(m_session, line.HESAPKODU, core::Notify::Show));
+        checked.insert(leaf);
+    }
+    require(u"MHMASRAF"_s, u"MASMERKOD"_s, line.MASMERKOD);
+    require(u"OKOD"_s, u"OKOD"_s, line.BELGETURU, SqlCondition::equals(u"FALAN"_s, u"BELGETURU"_s), u"BELGETURU"_s);
+    require(u"OKOD"_s, u"OKOD"_s, line.ODEMETURU, SqlCondition::equals(u"FALAN"_s, u"ODEMETURU"_s), u"ODEMETURU"_s);
+    require(u"KULLAN"_s, u"KNO"_s, line.KNO);
 }
 
 void JournalVoucher::checkSave()
@@ -425,11 +437,9 @@ void JournalVoucher::checkSave()
     core::abortUnless(core::DonemKontrol(m_session, header.TARIH));
     if (lines.isEmpty())
         core::refuse(m_session, u"Hareket girilmemiş"_s);
-    if (core::documentNumberTaken(m_session.DBConn, u"MHFISM"_s, u"EVRAKNO"_s, header.EVRAKNO, {u"FISNO"_s}, {},
-                                  {header.FISNO}))
-        core::refuse(m_session, u"Evrak no mevcut"_s);
+    CheckedCodes checked;
     for (const VoucherLine &line : std::as_const(lines))
-        checkLine(line);
+        checkLine(line, checked);
     computeTotals();
     // Every type balances: a voucher whose sides differ would leave the
     // books out of balance for every report that sums the lines.
@@ -440,22 +450,22 @@ void JournalVoucher::checkSave()
 void JournalVoucher::writeLines()
 {
     platform::Database &db = m_session.DBConn;
-    const QString order = parameters::VoucherLineOrder.read(m_session).trimmed();
+    using Order = parameters::VoucherLineOrder;
+    const Order order = parameters::LineOrder.read(m_session);
     const auto textLess = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
     const auto byOrder = [&](const VoucherLine &a, const VoucherLine &b) {
         if (a.BA != b.BA)
             return a.BA < b.BA;
         if (a.HESAPKODU.compare(b.HESAPKODU, Qt::CaseInsensitive) != 0)
             return textLess(a.HESAPKODU, b.HESAPKODU);
-        const bool amountsFirst = order == u"Hesap+Tutar+Açıklama";
-        if (amountsFirst) {
+        if (order == Order::AccountAmountText) {
             if (a.BORCTL != b.BORCTL)
                 return a.BORCTL < b.BORCTL;
             if (a.ALACAKTL != b.ALACAKTL)
                 return a.ALACAKTL < b.ALACAKTL;
             return textLess(a.ACIKLAMA, b.ACIKLAMA);
         }
-        if (order == u"Hesap+Açıklama+Tutar") {
+        if (order == Order::AccountTextAmount) {
             if (a.ACIKLAMA.compare(b.ACIKLAMA, Qt::CaseInsensitive) != 0)
                 return textLess(a.ACIKLAMA, b.ACIKLAMA);
             if (a.BORCTL != b.BORCTL)
@@ -464,7 +474,7 @@ void JournalVoucher::writeLines()
         }
         return false;
     };
-    if (order == u"Hesap+Tutar+Açıklama" || order == u"Hesap+Açıklama+Tutar" || order == u"Hesap Kodu")
+    if (order != Order::Entry)
         std::stable_sort(lines.begin(), lines.end(), byOrder);
 
     db.exec(u"DELETE FROM MHFISH WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}});
@@ -521,8 +531,9 @@ bool JournalVoucher::save()
     const SqlCondition key = SqlCondition::equals(u"FISNO"_s, header.FISNO);
     try {
         platform::Transaction tx(db);
-        // Tested again under the numbering lock: two vouchers made at once
-        // are proposed the same number, and only the first stores it.
+        // The number is tested here, under the numbering lock, not before:
+        // two vouchers made at once are given the same number, and only the
+        // first to save may store it.
         if (core::documentNumberTaken(db, u"MHFISM"_s, u"EVRAKNO"_s, header.EVRAKNO, {u"FISNO"_s}, {}, {header.FISNO}))
             core::refuse(db, u"Evrak no mevcut"_s);
         const bool stored = db.scalar(u"SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}})

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -120,7 +121,7 @@ public:
     /// The checks before the save's transaction; a refusal throws Abort.
     void checkSave();
     /// The checks, then header and lines in one transaction: the number
-    /// tested again under the numbering lock, the lines ordered by
+    /// tested first under the numbering lock ("Evrak no mevcut"), the lines ordered by
     /// MUH_FISSIRA, stored under fresh keys and numbered from 1. False:
     /// refused or failed (told).
     bool save();
@@ -137,7 +138,8 @@ private:
     void appendClosingLines();
     void editAccount(VoucherLine &line, int row, const QString &previous);
     void followRate(VoucherLine &line, double rate);
-    void checkLine(const VoucherLine &line);
+    using CheckedCodes = QSet<QString>;
+    void checkLine(const VoucherLine &line, CheckedCodes &checked);
     void askAboutSource();
     void writeLines();
     void readLines();

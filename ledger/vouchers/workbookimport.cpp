@@ -41,7 +41,8 @@ QString voucherImportLogPath(const core::Session &session)
 void importVoucherLines(core::Session &session, JournalVoucher &voucher, const printing::WorkbookReader &sheet,
                         QStringList &log)
 {
-    const QString method = parameters::WorkbookImportMethod.read(session).trimmed();
+    using Method = parameters::WorkbookImport;
+    const Method method = parameters::WorkbookImportMethod.read(session);
     platform::Database &db = session.DBConn;
     for (int row = 2; row <= sheet.rowCount(); ++row) {
         const QString account = sheet.text(row, 1).trimmed();
@@ -59,14 +60,14 @@ void importVoucherLines(core::Session &session, JournalVoucher &voucher, const p
             log << account + u": Üst hesap aktarılamadı."_s;
             continue;
         }
-        if (method == u"1.Yöntem") {
+        if (method == Method::OneLine) {
             if (debit > 0 && credit > 0) {
                 log << account + u": Aktarılamadı. Borç ya da Alacak birisi dolu olmalıdır."_s;
                 continue;
             }
             addImportedLine(voucher, account, debit, credit);
             log << account + u": Aktarıldı."_s;
-        } else if (method == u"2.Yöntem") {
+        } else if (method == Method::DebitAndCreditLines) {
             if (debit > 0) {
                 addImportedLine(voucher, account, debit, 0);
                 log << account + u": Aktarıldı."_s;

@@ -1,5 +1,6 @@
 #include "ledger/vouchers/journalvoucher.h"
 
+#include "core/counters/documentnumbers.h"
 #include "core/counters/documentnumberwidths.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
@@ -7,10 +8,15 @@
 #include "ledger/ledgerparameters.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "platform/abort.h"
+#include "platform/db/database.h"
 #include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "tests/core/sessiontest.h"
 
 #include <gtest/gtest.h>
+
+#include <QThread>
+#include <future>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -308,6 +314,35 @@ TEST_P(JournalVoucherTest, TheDocumentNumberIsTheNextOneAndNeverRepeats)
             EXPECT_EQ(messages.lastText(), u"Evrak no mevcut"_s);
         }
     }
+}
+
+// A workstation storing the number meanwhile holds the numbering lock: the
+// save waits for it and then finds the number taken, inside its transaction.
+TEST_P(JournalVoucherTest, TheNumberIsTestedUnderTheNumberingLockInsideTheSave)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's one writer serialises the saves by itself";
+    JournalVoucher v(session());
+    journal(v, u"120.01"_s, 10);
+    line(v, u"600.01"_s, 0, 10);
+    v.header.EVRAKNO = u"77"_s;
+    std::promise<void> stored;
+    auto other = std::async(std::launch::async, [settings = firm().settings(), &stored] {
+        platform::Database db;
+        db.open(settings);
+        platform::Transaction tx(db);
+        core::documentNumberTaken(db, u"MHFISM"_s, u"EVRAKNO"_s, u"77"_s, {u"FISNO"_s}, {}, {QVariant(900.0)});
+        db.exec(u"INSERT INTO MHFISM (FISNO, EVRAKNO) VALUES (900, '77')"_s);
+        stored.set_value();
+        QThread::msleep(400);
+        tx.commit();
+    });
+    stored.get_future().wait();
+    messages.clear();
+    EXPECT_FALSE(v.save());
+    other.get();
+    EXPECT_EQ(messages.lastText(), u"Evrak no mevcut"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISH"_s), 0);
 }
 
 // The voucher being edited holds its record lock: another workstation can
