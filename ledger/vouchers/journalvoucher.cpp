@@ -20,12 +20,14 @@
 #include "platform/abort.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 
 #include <QDebug>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using vexa::platform::SqlCondition;
@@ -54,6 +56,26 @@ QString paymentTypeOf(const QString &account)
     if (prefix == u"102")
         return u"Banka"_s;
     return {};
+}
+
+/// Which of `codes` `table` holds in `column` (under `filter`), read at once.
+QSet<QString> storedCodes(platform::Database &db, const QString &table, const QString &column, const QSet<QString> &codes,
+                          const SqlCondition &filter = {})
+{
+    QSet<QString> found;
+    if (codes.isEmpty())
+        return found;
+    const SqlCondition condition = SqlCondition::in(column, QVariantList(codes.cbegin(), codes.cend())) && filter;
+    platform::Query q(db, u"SELECT "_s + column + u" FROM "_s + table + condition.where());
+    q.exec(condition.params());
+    while (q.next())
+        found.insert(q.value(0).toString());
+    return found;
+}
+
+QString checkedKey(const QString &table, const QString &extra, const QString &code)
+{
+    return table + u'\x1f' + extra + u'\x1f' + code;
 }
 
 } // namespace
@@ -406,7 +428,7 @@ void JournalVoucher::checkLine(const VoucherLine &line, CheckedCodes &checked)
     // is looked up once per save.
     const auto require = [&](const QString &table, const QString &column, const QString &code,
                              const SqlCondition &filter = {}, const QString &extra = {}) {
-        const QString key = table + u'\x1f' + extra + u'\x1f' + code;
+        const QString key = checkedKey(table, extra, code);
         if (code.trimmed().isEmpty() || checked.contains(key))
             return;
         core::requireCode(m_session, table, column, code, filter, extra);
@@ -420,7 +442,7 @@ void JournalVoucher::checkLine(const VoucherLine &line, CheckedCodes &checked)
         core::refuse(m_session, u"Dövizli Borç veya Alacak rakamı giriniz"_s);
     if (line.DOVKUR <= 0)
         core::refuse(m_session, u"Döviz kurunu 0 veya daha küçük girmeyiniz"_s);
-    const QString leaf = u"ALT\x1f"_s + line.HESAPKODU;
+    const QString leaf = checkedKey(u"MHHESAPPLANVIEW"_s, {}, line.HESAPKODU);
     if (!checked.contains(leaf)) {
         core::abortUnless(HesapKoduKontrol(m_session, line.HESAPKODU, core::Notify::Show));
         checked.insert(leaf);
@@ -431,13 +453,43 @@ void JournalVoucher::checkLine(const VoucherLine &line, CheckedCodes &checked)
     require(u"KULLAN"_s, u"KNO"_s, line.KNO);
 }
 
+// The codes the lines name that are there, read a table at a time; the
+// lines' checks then look up only the others, and tell why they fail.
+JournalVoucher::CheckedCodes JournalVoucher::storedLineCodes()
+{
+    QSet<QString> accounts, currencies, centres, documentTypes, paymentTypes, users;
+    for (const VoucherLine &l : std::as_const(lines)) {
+        accounts.insert(l.HESAPKODU);
+        currencies.insert(l.DOVKOD);
+        centres.insert(l.MASMERKOD);
+        documentTypes.insert(l.BELGETURU);
+        paymentTypes.insert(l.ODEMETURU);
+        users.insert(l.KNO);
+    }
+    platform::Database &db = m_session.DBConn;
+    CheckedCodes checked;
+    const auto take = [&](const QString &table, const QString &column, const QSet<QString> &codes,
+                          const SqlCondition &filter = {}, const QString &extra = {}) {
+        for (const QString &code : storedCodes(db, table, column, codes, filter))
+            checked.insert(checkedKey(table, extra, code));
+    };
+    take(u"MHHESAPPLAN"_s, u"HESAPKODU"_s, accounts);
+    take(u"MHHESAPPLANVIEW"_s, u"HESAPKODU"_s, accounts, SqlCondition::equals(u"ALT"_s, u"X"_s));
+    take(u"DOVIZ"_s, u"DOVKOD"_s, currencies);
+    take(u"MHMASRAF"_s, u"MASMERKOD"_s, centres);
+    take(u"OKOD"_s, u"OKOD"_s, documentTypes, SqlCondition::equals(u"FALAN"_s, u"BELGETURU"_s), u"BELGETURU"_s);
+    take(u"OKOD"_s, u"OKOD"_s, paymentTypes, SqlCondition::equals(u"FALAN"_s, u"ODEMETURU"_s), u"ODEMETURU"_s);
+    take(u"KULLAN"_s, u"KNO"_s, users);
+    return checked;
+}
+
 void JournalVoucher::checkSave()
 {
     askAboutSource();
     core::abortUnless(core::DonemKontrol(m_session, header.TARIH));
     if (lines.isEmpty())
         core::refuse(m_session, u"Hareket girilmemiş"_s);
-    CheckedCodes checked;
+    CheckedCodes checked = storedLineCodes();
     for (const VoucherLine &line : std::as_const(lines))
         checkLine(line, checked);
     computeTotals();
@@ -481,38 +533,42 @@ void JournalVoucher::writeLines()
     if (lines.isEmpty())
         return;
     const double firstKey = core::NoAlConn(db, u"MHFISHREFNO"_s, u"MHFISH"_s, u"REFNO"_s, int(lines.size()));
-    platform::Query insert(db);
-    core::InsertSQLAyarlaConn(u"MHFISH"_s, insert, db);
+    // Several lines to a statement: a voucher of thousands of lines costs a
+    // few hundred round trips, not one a line.
+    std::optional<platform::RowInserts> insert;
     for (int i = 0; i < lines.size(); ++i) {
         VoucherLine &l = lines[i];
         l.REFNO = firstKey + i;
         l.SATIRNO = i + 1;
         l.BA = l.BORC <= 0 ? 1 : 0;
         l.TARIH = header.TARIH;
-        insert.bind({{u"REFNO"_s, l.REFNO},
-                     {u"FISNO"_s, header.FISNO},
-                     {u"TARIH"_s, dateValue(header.TARIH)},
-                     {u"FISTURU"_s, header.FISTURU},
-                     {u"HESAPKODU"_s, l.HESAPKODU},
-                     {u"ACIKLAMA"_s, l.ACIKLAMA},
-                     {u"DOVKOD"_s, l.DOVKOD},
-                     {u"DOVKUR"_s, l.DOVKUR},
-                     {u"BORC"_s, l.BORC},
-                     {u"ALACAK"_s, l.ALACAK},
-                     {u"BORCTL"_s, l.BORCTL},
-                     {u"ALACAKTL"_s, l.ALACAKTL},
-                     {u"BA"_s, QString::number(l.BA)},
-                     {u"SATIRNO"_s, l.SATIRNO},
-                     {u"MIKTAR"_s, l.MIKTAR},
-                     {u"MASMERKOD"_s, l.MASMERKOD},
-                     {u"KNO"_s, l.KNO},
-                     {u"BELGETARIH"_s, dateValue(l.BELGETARIH)},
-                     {u"BELGENO"_s, l.BELGENO},
-                     {u"BELGETURU"_s, l.BELGETURU},
-                     {u"BELGETURUACIK"_s, l.BELGETURUACIK},
-                     {u"ODEMETURU"_s, l.ODEMETURU}});
-        insert.exec();
+        const platform::SqlParams row{{u"REFNO"_s, l.REFNO},
+                                      {u"FISNO"_s, header.FISNO},
+                                      {u"TARIH"_s, dateValue(header.TARIH)},
+                                      {u"FISTURU"_s, header.FISTURU},
+                                      {u"HESAPKODU"_s, l.HESAPKODU},
+                                      {u"ACIKLAMA"_s, l.ACIKLAMA},
+                                      {u"DOVKOD"_s, l.DOVKOD},
+                                      {u"DOVKUR"_s, l.DOVKUR},
+                                      {u"BORC"_s, l.BORC},
+                                      {u"ALACAK"_s, l.ALACAK},
+                                      {u"BORCTL"_s, l.BORCTL},
+                                      {u"ALACAKTL"_s, l.ALACAKTL},
+                                      {u"BA"_s, QString::number(l.BA)},
+                                      {u"SATIRNO"_s, l.SATIRNO},
+                                      {u"MIKTAR"_s, l.MIKTAR},
+                                      {u"MASMERKOD"_s, l.MASMERKOD},
+                                      {u"KNO"_s, l.KNO},
+                                      {u"BELGETARIH"_s, dateValue(l.BELGETARIH)},
+                                      {u"BELGENO"_s, l.BELGENO},
+                                      {u"BELGETURU"_s, l.BELGETURU},
+                                      {u"BELGETURUACIK"_s, l.BELGETURUACIK},
+                                      {u"ODEMETURU"_s, l.ODEMETURU}};
+        if (!insert)
+            insert.emplace(db, u"MHFISH"_s, platform::RowInserts::columnsOf(row));
+        insert->add(row);
     }
+    insert->finish();
 }
 
 bool JournalVoucher::save()
@@ -568,15 +624,13 @@ bool JournalVoucher::save()
         tx.commit();
     } catch (const platform::UserError &e) {
         core::MesajGoster(e.text(), e.caption().isEmpty() ? u"Uyarı"_s : e.caption(), core::MesajTipi::Tamam);
-        readLines();
         return false;
     } catch (const platform::DbError &e) {
         qWarning().noquote() << "Muhasebe fişi kaydedilemedi:" << e.details();
         core::UyariGoster(u"Kayıt işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        readLines();
         return false;
     }
-    readLines();
+    // The lines stand as stored (keys, numbers, sides): nothing to read back.
     return true;
 }
 

@@ -139,6 +139,7 @@ private:
     void editAccount(VoucherLine &line, int row, const QString &previous);
     void followRate(VoucherLine &line, double rate);
     using CheckedCodes = QSet<QString>;
+    CheckedCodes storedLineCodes();
     void checkLine(const VoucherLine &line, CheckedCodes &checked);
     void askAboutSource();
     void writeLines();
