@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace vexa;
 using namespace Qt::StringLiterals;
 using ledger::InvoiceEntry;
@@ -180,6 +183,34 @@ TEST_P(VoucherEntriesTest, TheWorkbookImportMakesLinesByItsMethodAndLogsTheRefus
         EXPECT_TRUE(log.contains(u"120: Üst hesap aktarılamadı."_s)) << qPrintable(log.join(u'\n'));
         EXPECT_EQ(v.header.TALACAKTL, c.credit);
     }
+}
+
+// The log is kept across imports, and also when the workbook cannot be read.
+TEST_P(VoucherEntriesTest, TheWorkbookImportKeepsItsLogEvenWhenTheWorkbookIsUnreadable)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    session().ExeYolu = program.path();
+    const QString logPath = ledger::voucherImportLogPath(session());
+    EXPECT_EQ(logPath, program.filePath(u"Log/muhasebefisaktar.txt"_s));
+    JournalVoucher v(session());
+    v.create(type::Journal);
+    const auto logLines = [&] {
+        QFile file(logPath);
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                                                 : QStringList();
+    };
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        messages.clear();
+        EXPECT_FALSE(ledger::importVoucherWorkbook(session(), v, program.filePath(u"yok.xlsx"_s)));
+        EXPECT_TRUE(messages.lastText().startsWith(u"Excel dosyası okunamadı: "_s)) << qPrintable(messages.lastText());
+        const QStringList log = logLines();
+        ASSERT_EQ(log.size(), 2 * run);
+        EXPECT_TRUE(log[2 * run - 2].startsWith(u"------ Tarih :"_s)) << qPrintable(log[2 * run - 2]);
+        EXPECT_TRUE(log[2 * run - 1].startsWith(u"Excel dosyası okunamadı: "_s)) << qPrintable(log[2 * run - 1]);
+    }
+    EXPECT_EQ(v.lines.size(), 1);
 }
 
 VEXA_INSTANTIATE_BACKENDS(VoucherEntriesTest);
