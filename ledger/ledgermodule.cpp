@@ -8,6 +8,7 @@
 #include "framework/lookups/lookuptables.h"
 #include "ledger/chartlookup.h"
 #include "ledger/ledgerparameters.h"
+#include "ledger/vouchers/tfmhfisgririsi.h"
 #include "shell/history/historykinds.h"
 
 using namespace Qt::StringLiterals;
@@ -89,6 +90,7 @@ void LedgerModule::registerInto(core::Registry &registry)
                  .detail = u"MHFISH_LOG"_s,
                  .keyColumn = u"FISNO"_s});
     registry.part<core::MenuEntries>().add(menuCodes());
+    registerVoucherForms(registry);
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
 }
