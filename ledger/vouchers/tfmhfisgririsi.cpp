@@ -4,6 +4,7 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/filter/sorguekraniac.h"
@@ -11,6 +12,7 @@
 #include "ledger/vouchers/journalvoucher.h"
 #include "ledger/vouchers/tfmhfaturagiris.h"
 #include "ledger/vouchers/tfmhfisturusecimi.h"
+#include "ledger/vouchers/vouchercopy.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
 
@@ -160,6 +162,12 @@ TfmhFisGririsi::TfmhFisGririsi(core::Session &session, QWidget *parent)
     FaturaGirisi1->setObjectName(u"FaturaGirisi1"_s);
     addAction(FaturaGirisi1);
     connect(FaturaGirisi1, &QAction::triggered, this, &TfmhFisGririsi::FaturaGirisi1Click);
+    KopyasiniOlustur1 = PpMenu->addAction(u"Kopyasını Oluştur"_s);
+    KopyasiniOlustur1->setObjectName(u"KopyasiniOlustur1"_s);
+    KopyasiniOlustur1->setShortcut(QKeySequence(Qt::Key_F3));
+    KopyasiniOlustur1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(KopyasiniOlustur1);
+    connect(KopyasiniOlustur1, &QAction::triggered, this, [this] { KopyasiniOlustur1Click(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PpMenu->popup(mapToGlobal(at)); });
@@ -184,6 +192,7 @@ bool TfmhFisGririsi::newVoucher()
         return false;
     m_voucher = std::make_unique<JournalVoucher>(session());
     m_voucher->create(type);
+    m_stored = false;
     showVoucher();
     return true;
 }
@@ -194,6 +203,7 @@ bool TfmhFisGririsi::openVoucher(double fisNo)
     if (!voucher->open(fisNo))
         return false;
     m_voucher = std::move(voucher);
+    m_stored = true;
     showVoucher();
     return true;
 }
@@ -255,6 +265,7 @@ void TfmhFisGririsi::lineEdited(int row, int column)
     } catch (const platform::Abort &) {
         // Told by the voucher; the line shows as the refusal left it.
     }
+    m_stored = false;
     showLine(row);
     showTotals();
 }
@@ -262,6 +273,7 @@ void TfmhFisGririsi::lineEdited(int row, int column)
 void TfmhFisGririsi::appendLine()
 {
     m_voucher->appendLine();
+    m_stored = false;
     showVoucher();
     m_grid->setCurrentCell(m_grid->rowCount() - 1, 0);
 }
@@ -272,6 +284,7 @@ void TfmhFisGririsi::removeCurrentLine()
     if (row < 0 || row >= m_voucher->lines.size())
         return;
     m_voucher->removeLine(row);
+    m_stored = false;
     showVoucher();
 }
 
@@ -294,6 +307,7 @@ bool TfmhFisGririsi::save()
     } catch (const platform::Abort &) {
         // A check told its refusal.
     }
+    m_stored = m_stored || saved;
     showVoucher();
     return saved;
 }
@@ -318,7 +332,28 @@ void TfmhFisGririsi::FaturaGirisi1Click()
     if (!FaturaGirisi1->isVisible())
         return;
     mhFaturaGirisiAc(*this);
+    m_stored = false;
     showVoucher();
+}
+
+TfmhFisGririsi *TfmhFisGririsi::KopyasiniOlustur1Click()
+{
+    takeHeader();
+    if (!m_stored) {
+        core::UyariGoster(u"Önce kaydetmelisiniz"_s);
+        return nullptr;
+    }
+    if (core::MesajGoster(u"Fiş kopyasını oluşturmak istediğinize emin misiniz?"_s, u"Dikkat"_s,
+                          core::MesajTipi::EvetHayir)
+        != core::mesajSonucu::Evet)
+        return nullptr;
+    const double copied = session().registry().part<VoucherCopy>().copy(session(), m_voucher->header.FISNO);
+    if (copied <= 0)
+        return nullptr;
+    return mhFisGirisiAc({.session = session(),
+                          .csorgu = platform::SqlCondition::equals(u"FISNO"_s, copied),
+                          .cActivePage = u"1"_s,
+                          .sender = this});
 }
 
 TfmhFisGririsi *mhFisGirisiAc(const core::OpenerCall &call)
@@ -365,6 +400,11 @@ void registerVoucherForms(core::Registry &registry)
         if (answer)
             answer(chosen);
     });
+    // A voucher the copier makes asks the voucher form's right.
+    registry.part<core::DocumentRights>().registerTable(
+        {.table = u"MHFISM"_s, .opener = u"mhFisGirisiAc"_s, .right = [](const core::DocumentKindName &) {
+             return u"M_MUH_FIS"_s;
+         }});
 }
 
 } // namespace vexa::ledger

@@ -50,6 +50,9 @@ public:
     void removeCurrentLine();
     /// "Fatura Girişi" of a cash or journal voucher.
     void FaturaGirisi1Click();
+    /// "Kopyasını Oluştur": the stored voucher copied, after the question,
+    /// and the copy opened in a form of its own; the new form or nullptr.
+    TfmhFisGririsi *KopyasiniOlustur1Click();
 
     QTableWidget *lines() const { return m_grid; }
     QLineEdit *evrakNo() const { return m_evrakNo; }
@@ -59,6 +62,7 @@ public:
 
     QMenu *PpMenu;
     QAction *FaturaGirisi1;
+    QAction *KopyasiniOlustur1;
 
 private:
     void showVoucher();
@@ -75,6 +79,8 @@ private:
     QTableWidget *m_grid;
     QLabel *m_totals;
     bool m_showing = false;
+    /// Whether the voucher on screen is stored as shown.
+    bool m_stored = false;
 };
 
 /// Opens the voucher form as `call` asks: with lsorgu after the filter dialog
