@@ -4,7 +4,6 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
-#include "core/rights/documentrights.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/filter/sorguekraniac.h"
@@ -400,11 +399,6 @@ void registerVoucherForms(core::Registry &registry)
         if (answer)
             answer(chosen);
     });
-    // A voucher the copier makes asks the voucher form's right.
-    registry.part<core::DocumentRights>().registerTable(
-        {.table = u"MHFISM"_s, .opener = u"mhFisGirisiAc"_s, .right = [](const core::DocumentKindName &) {
-             return u"M_MUH_FIS"_s;
-         }});
 }
 
 } // namespace vexa::ledger

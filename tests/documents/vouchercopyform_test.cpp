@@ -20,7 +20,7 @@ using ledger::TfmhFisGririsi;
 namespace {
 
 /// The voucher form with the document copier's modules: two accounts, the
-/// local currency, the period of 2024 and user "7".
+/// local currency, the period of 2024, the administrator logged in.
 class VoucherCopyForm : public vexa::testing::SessionTest
 {
 protected:
@@ -36,6 +36,9 @@ protected:
         session().DonemBitis = QDate(2024, 12, 31);
         ledger::LedgerModule().registerInto(session().registry());
         documents::DocumentsModule().registerInto(session().registry());
+        // The copier writes a voucher for the administrator: the ledger's
+        // vouchers have no document right of their own yet.
+        session().KullaniciKodu = u"99"_s;
         grant(u"M_MUH_FIS"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
         db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU, ALT) VALUES ('120.01', 'X'), ('600.01', 'X')"_s);
         db().exec(u"DELETE FROM DOVIZ"_s);
