@@ -18,6 +18,7 @@
 #include "core/registry/registry.h"
 #include "framework/lookups/lookupexitcheck.h"
 #include "ledger/chart/accountlinks.h"
+#include "ledger/vouchers/vouchersources.h"
 
 namespace vexa::accounts {
 
@@ -73,6 +74,8 @@ std::span<const core::MenuEntry> menuCodes()
 void AccountsModule::registerInto(core::Registry &registry)
 {
     parameters::declareAccountsParameters(registry.part<core::ParameterDeclarations>());
+    // A deleted ledger voucher of the account movements frees them for posting again.
+    registry.part<ledger::VoucherSources>().add(QStringLiteral("C"), QStringLiteral("CARIHAR"));
     // A lookup edit's missing contact or address lives under the account of the edit's record.
     framework::LookupExitRules &exits = registry.part<framework::LookupExitRules>();
     const framework::LookupExitRules::Defaults underAccount =

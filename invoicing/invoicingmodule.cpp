@@ -2,6 +2,7 @@
 
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
+#include "ledger/vouchers/vouchersources.h"
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "invoicing/invoicingparameters.h"
@@ -70,6 +71,8 @@ void InvoicingModule::registerInto(core::Registry &registry)
     registerWaybillPick(registry);
     registerInvoiceReports(registry);
     registry.part<core::MenuEntries>().add(menuCodes());
+    // A deleted ledger voucher of the invoices frees them for posting again.
+    registry.part<ledger::VoucherSources>().add(QStringLiteral("F"), QStringLiteral("STKFIS"));
 }
 
 } // namespace vexa::invoicing

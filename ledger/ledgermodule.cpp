@@ -16,6 +16,7 @@
 #include "ledger/chartlookup.h"
 #include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
+#include "ledger/vouchers/tfmhfisgririsi.h"
 #include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
 #include "treasury/cash/cashdesks.h"
@@ -113,6 +114,7 @@ void LedgerModule::registerInto(core::Registry &registry)
     for (int i = 0; i < 8; ++i)
         links.add({.place = bankPlaces[i], .table = u"BANKA"_s, .column = bankColumns[i], .label = u"BANKA"_s});
     links.add({.place = 80, .table = u"KASAM"_s, .column = u"MUHKODU"_s, .label = u"KASA"_s});
+    registerVoucherForms(registry);
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);
     registry.part<treasury::CashDeskLedgerCheck>().lowestLevelAccount = [](core::Session &session, const QString &account) {

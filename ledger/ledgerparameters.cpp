@@ -4,7 +4,8 @@ namespace vexa::ledger::parameters {
 
 void declareLedgerParameters(core::ParameterDeclarations &declarations)
 {
-    declarations.declare(ChartShowsAmounts, CashAccount, VoucherNumberWidth, PostedRecordCheck);
+    declarations.declare(ChartShowsAmounts, CashAccount, VoucherNumberWidth, PostedRecordCheck, LineOrder, PrintUnderMainAccounts,
+                         PrintMainAccountGroups, WorkbookImportMethod);
 }
 
 } // namespace vexa::ledger::parameters

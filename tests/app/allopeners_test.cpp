@@ -61,7 +61,7 @@ const QStringList StillToCome{
     u"kalite_duzonleyicifaaliyetAc"_s, u"kalite_klbsertifikaAc"_s, u"kalite_klbyonetimAc"_s,
     u"krediAc"_s, u"kredikAc"_s,
     u"kulmalserfisAc"_s, u"kysbelgeAc"_s, u"kysbelgedagitimAc"_s, u"malzihtlistAc"_s, u"masrafbaksorAc"_s,
-    u"mhEntegrasyonAc"_s, u"mhEntegreBaglantiKodlariAc"_s, u"mhFisGirisiAc"_s,
+    u"mhEntegrasyonAc"_s, u"mhEntegreBaglantiKodlariAc"_s,
     u"mhGecmisDonem1Ac"_s, u"mhKasaDefteri_SorguAc"_s, u"mhKebirDefteri_SorguAc"_s,
     u"mhMaliBilancoAc"_s, u"mhMaliGelirAc"_s, u"mhMaliSatMalAc"_s, u"mhMasrafDurumRapAc"_s,
     u"mhMizannAc"_s, u"mhMuavinDefteri_SorguAc"_s, u"mhYevmiyeDefteri_SorguAc"_s, u"mhYevmiyeNo_VerAc"_s, u"mrsAc"_s,

@@ -10,6 +10,7 @@
 #include "framework/documents/documentsenderkinds.h"
 #include "framework/screens/conditionpage.h"
 #include "framework/widgets/tadateedit.h"
+#include "ledger/vouchers/vouchersources.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "printing/engine/designwords.h"
@@ -455,5 +456,28 @@ TEST_P(ShippedHistoryList, EveryKindTakesPartInOneStatementOnBothServers)
 }
 
 VEXA_INSTANTIATE_BACKENDS(ShippedHistoryList);
+
+/// The ledger's voucher sources as the program's modules register them.
+class ShippedVoucherSources : public vexa::testing::SessionTest
+{
+};
+
+// A deleted voucher frees the invoices and account movements posted to it,
+// and only those.
+TEST_P(ShippedVoucherSources, TheInvoicesAndAccountMovementsOfAVoucherAreFreed)
+{
+    const app::ProgramModules modules(session().registry());
+    db().exec(u"INSERT INTO STKFIS (FISNO, MHFISNO) VALUES (1, 5), (2, 6)"_s);
+    db().exec(u"INSERT INTO CARIHAR (CREFNO, MHFISNO) VALUES (1, 5), (2, 6)"_s);
+    const ledger::VoucherSources &sources = session().registry().part<ledger::VoucherSources>();
+    sources.release(db(), u"F"_s, 5);
+    EXPECT_EQ(rows(u"SELECT FISNO, MHFISNO FROM STKFIS ORDER BY FISNO"_s), (QStringList{u"1|0"_s, u"2|6"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR WHERE MHFISNO = 5"_s), 1) << "an invoice's release leaves the movements";
+    sources.release(db(), u"C"_s, 5);
+    EXPECT_EQ(rows(u"SELECT CREFNO, MHFISNO FROM CARIHAR ORDER BY CREFNO"_s), (QStringList{u"1|0"_s, u"2|6"_s}));
+    EXPECT_FALSE(sources.has(u"M"_s));
+}
+
+VEXA_INSTANTIATE_BACKENDS(ShippedVoucherSources);
 
 } // namespace

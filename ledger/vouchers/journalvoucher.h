@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace vexa::core {
+class RecordKeyLock;
+class Session;
+} // namespace vexa::core
+
+namespace vexa::ledger {
+
+/// The voucher types (MHFISM.FISTURU), in the chooser's order.
+namespace voucherType {
+inline const QString Opening = QStringLiteral("51");
+inline const QString CashReceipt = QStringLiteral("52");
+inline const QString CashPayment = QStringLiteral("53");
+inline const QString Journal = QStringLiteral("54");
+inline const QString Special = QStringLiteral("55");
+inline const QString ExchangeDifference = QStringLiteral("56");
+inline const QString Closing = QStringLiteral("69");
+} // namespace voucherType
+
+/// One MHFISH row as the voucher holds it. BA is the side: 0 debit, 1 credit.
+struct VoucherLine
+{
+    double REFNO = 0;
+    int SATIRNO = 0;
+    QDate TARIH;
+    QString HESAPKODU;
+    QString MASMERKOD;
+    QString ACIKLAMA;
+    QString DOVKOD;
+    double DOVKUR = 1;
+    double BORC = 0;
+    double ALACAK = 0;
+    double BORCTL = 0;
+    double ALACAKTL = 0;
+    int BA = 0;
+    double MIKTAR = 0;
+    QString KNO;
+    QDate BELGETARIH;
+    QString BELGENO;
+    QString BELGETURU;
+    QString BELGETURUACIK;
+    QString ODEMETURU;
+};
+
+/// The MHFISM row.
+struct VoucherHeader
+{
+    double FISNO = 0;
+    QString FISTURU;
+    QDate TARIH;
+    QString EVRAKNO;
+    double YEVMIYENO = 0;
+    QString OZELKOD;
+    QString YETKIKODU;
+    QString ACIKLAMA;
+    QString DOVKOD;
+    double DOVKUR = 1;
+    double TBORCTL = 0;
+    double TALACAKTL = 0;
+    double TBORCTLBAKIYE = 0;
+    double TALACAKTLBAKIYE = 0;
+    QString KAYNAK = QStringLiteral("M");
+    QString KAPALI = QStringLiteral("H");
+};
+
+/// The fields of a line whose change the voucher answers.
+enum class LineField { HESAPKODU, MASMERKOD, DOVKOD, DOVKUR, BORC, ALACAK, BORCTL, ALACAKTL };
+
+/// A journal voucher (MHFISM with its MHFISH lines) as the voucher form edits
+/// it, without a window: a new voucher's defaults, the line rules, the
+/// totals, the checks before the save, the save and the delete. The voucher
+/// holds the record lock of its MHFISM row from create() or open() on, so a
+/// second workstation cannot edit it meanwhile. Checks before a transaction
+/// tell their refusal and throw the silent platform::Abort; the save and
+/// the delete tell their failure and return false.
+class JournalVoucher
+{
+public:
+    explicit JournalVoucher(core::Session &session);
+    ~JournalVoucher();
+    JournalVoucher(const JournalVoucher &) = delete;
+    JournalVoucher &operator=(const JournalVoucher &) = delete;
+
+    VoucherHeader header;
+    QList<VoucherLine> lines;
+
+    /// A new voucher of `type`: its key, number and defaults, a first line
+    /// (the cash account's for a cash voucher) and, for the first closing
+    /// voucher, the closing lines of the working period.
+    void create(const QString &type);
+    /// Reads the stored voucher `fisNo` and takes its lock; false when the
+    /// voucher is gone or another holds its lock (told).
+    bool open(double fisNo);
+    /// Whether this voucher holds its record lock.
+    bool locked() const;
+
+    /// Appends a line with the new line's defaults.
+    VoucherLine &appendLine();
+    /// Removes line `row` and recomputes the totals.
+    void removeLine(int row);
+    /// Sets `field` of line `row` to `value` and applies the line's rules;
+    /// a refusal resets the field, tells its message and throws
+    /// platform::Abort.
+    void setLineValue(int row, LineField field, const QVariant &value);
+
+    /// Sums the lines into the header's totals and balances.
+    void computeTotals();
+    /// The last computed totals, rounded to CAR_DEC.
+    double debitTotal() const { return m_debit; }
+    double creditTotal() const { return m_credit; }
+
+    /// The checks before the save's transaction; a refusal throws Abort.
+    void checkSave();
+    /// The checks, then header and lines in one transaction: the number
+    /// tested first under the numbering lock ("Evrak no mevcut"), the lines ordered by
+    /// MUH_FISSIRA, stored under fresh keys and numbered from 1. False:
+    /// refused or failed (told).
+    bool save();
+    /// Deletes the stored voucher, its lines and the release of its source
+    /// records in one transaction. False: refused or failed (told).
+    bool remove();
+
+    /// The account prefix of the cash lines (MUH_KASAKODU's first three characters).
+    QString cashPrefix() const;
+    bool isCashVoucher() const;
+
+private:
+    void takeLock();
+    void appendClosingLines();
+    void editAccount(VoucherLine &line, int row, const QString &previous);
+    void followRate(VoucherLine &line, double rate);
+    using CheckedCodes = QSet<QString>;
+    CheckedCodes storedLineCodes();
+    void checkLine(const VoucherLine &line, CheckedCodes &checked);
+    void askAboutSource();
+    void writeLines();
+    void readLines();
+    int decimals() const;
+    double round(double value) const;
+
+    core::Session &m_session;
+    std::unique_ptr<core::RecordKeyLock> m_lock;
+    double m_debit = 0;
+    double m_credit = 0;
+};
+
+/// A value typed into an amount as a number; 0 when it is none (an emptied field).
+double enteredNumber(const QVariant &value);
+
+/// What a voucher whose rounded totals differ is refused with.
+QString unbalancedVoucherMessage();
+
+} // namespace vexa::ledger

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "framework/forms/tfbaseform.h"
+
+#include <memory>
+
+class QAction;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableWidget;
+
+namespace vexa::core {
+class Registry;
+struct OpenerCall;
+} // namespace vexa::core
+
+namespace vexa::ledger {
+
+class JournalVoucher;
+
+/// "Muhasebe Fişleri": one journal voucher, its header above its lines. What
+/// the voucher decides (defaults, line rules, totals, checks, save, delete)
+/// is JournalVoucher's; the form shows it, hands every typed value to it and
+/// shows the voucher as it stands afterwards.
+class TfmhFisGririsi final : public framework::TfBaseForm
+{
+public:
+    explicit TfmhFisGririsi(core::Session &session, QWidget *parent = nullptr);
+    ~TfmhFisGririsi() override;
+
+    JournalVoucher &voucher() const;
+    /// The type of the voucher on screen.
+    QString cFisTuru() const;
+
+    /// A new voucher of the kind the chooser gives; false when none was chosen.
+    bool newVoucher();
+    /// Shows the stored voucher `fisNo` under its lock; false when it is gone
+    /// or held by another (told).
+    bool openVoucher(double fisNo);
+
+    /// The header as typed, then the voucher's save; false: refused or failed (told).
+    bool save();
+    /// The stored voucher's delete after the question; false: not deleted.
+    bool remove();
+    /// Appends a line with the new line's defaults.
+    void appendLine();
+    /// Removes the current line.
+    void removeCurrentLine();
+    /// "Fatura Girişi" of a cash or journal voucher.
+    void FaturaGirisi1Click();
+    /// "Kopyasını Oluştur": the stored voucher copied, after the question,
+    /// and the copy opened in a form of its own; the new form or nullptr.
+    TfmhFisGririsi *KopyasiniOlustur1Click();
+
+    QTableWidget *lines() const { return m_grid; }
+    QLineEdit *evrakNo() const { return m_evrakNo; }
+    QLineEdit *aciklama() const { return m_aciklama; }
+    QDateEdit *tarih() const { return m_tarih; }
+    QLabel *totals() const { return m_totals; }
+
+    QMenu *PpMenu;
+    QAction *FaturaGirisi1;
+    QAction *KopyasiniOlustur1;
+
+private:
+    void showVoucher();
+    void showLine(int row);
+    void showTotals();
+    void lineEdited(int row, int column);
+    void takeHeader();
+
+    std::unique_ptr<JournalVoucher> m_voucher;
+    QLabel *m_kind;
+    QDateEdit *m_tarih;
+    QLineEdit *m_evrakNo;
+    QLineEdit *m_aciklama;
+    QTableWidget *m_grid;
+    QLabel *m_totals;
+    bool m_showing = false;
+    /// Whether the voucher on screen is stored as shown.
+    bool m_stored = false;
+};
+
+/// Opens the voucher form as `call` asks: with lsorgu after the filter dialog
+/// of MHFISM ("Muhasebe Fişleri"), on the first voucher the condition
+/// selects, or on a new voucher when it selects none or lyeni is set.
+TfmhFisGririsi *mhFisGirisiAc(const core::OpenerCall &call);
+
+/// Registers "mhFisGirisiAc" and "mhFisTuruSecimiAc"; the invoice entry
+/// opens from the voucher form only (mhFaturaGirisiAc).
+void registerVoucherForms(core::Registry &registry);
+
+} // namespace vexa::ledger
