@@ -131,6 +131,14 @@ void BankMovements::checkStored(const BankMovement &m)
         core::abortUnless(check(m_session, m.MHFISNO));
 }
 
+void BankMovements::checkStoredPair(const BankMovement &stored)
+{
+    checkStored(stored);
+    if (stored.KHBREFNO > 0)
+        if (const BankMovement counter = load(stored.KHBREFNO); counter.BREFNO != 0)
+            checkStored(counter);
+}
+
 void BankMovements::checkEntry(BankMovement &m)
 {
     const auto refuse = [this](const QString &text) { core::refuse(m_session, text); };
@@ -332,6 +340,8 @@ void BankMovements::writeEntry(BankMovement &m, BankRow row)
         BankMovement before = load(m.BREFNO);
         if (before.BREFNO == 0)
             throw platform::DbError(platform::DbError::Kind::Statement, Gone, updateStatement());
+        // Posted or closed since the checks: asked again where it counts.
+        checkStoredPair(before);
         removePostings(before);
     }
     removePostings(m);
@@ -358,14 +368,12 @@ void BankMovements::checkErase(const BankMovement &m)
         core::refuse(m_session, messages::BankOtherSource);
     if (current.BFISNO > 0)
         core::refuse(m_session, messages::BankVoucherRow);
-    checkStored(current);
-    if (current.KHBREFNO > 0)
-        if (const BankMovement counter = load(current.KHBREFNO); counter.BREFNO != 0)
-            checkStored(counter);
+    checkStoredPair(current);
 }
 
 void BankMovements::eraseEntry(const BankMovement &m)
 {
+    checkStoredPair(m);
     removePostings(m);
     const core::TableDictionary bankah = core::TableDictionary::read(m_session.DBConn, u"BANKAH"_s);
     const auto shown = [&](const char *column, const QVariant &value) {

@@ -65,6 +65,8 @@ private:
     void writeAccountRow(const BankMovement &m);
     double writeCounter(const BankMovement &m);
     void checkStored(const BankMovement &m);
+    /// checkStored on a stored row and on the other row of its pair.
+    void checkStoredPair(const BankMovement &stored);
 
     core::Session &m_session;
 };

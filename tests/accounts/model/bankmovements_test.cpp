@@ -64,12 +64,16 @@ protected:
     }
 
     /// The card's save without the card; false: refused, the message shown.
-    bool save(BankMovement &m)
+    /// `meanwhile` runs between the checks and the write, as another
+    /// workstation would.
+    bool save(BankMovement &m, const std::function<void()> &meanwhile = {})
     {
         BankMovements movements(session());
         const BankRow row = movements.load(m.BREFNO).BREFNO != 0 ? BankRow::Stored : BankRow::New;
         try {
             movements.checkEntry(m);
+            if (meanwhile)
+                meanwhile();
             vexa::platform::Transaction tx(session().DBConn);
             movements.writeEntry(m, row);
             tx.commit();
@@ -79,11 +83,13 @@ protected:
         return true;
     }
 
-    bool erase(const BankMovement &m)
+    bool erase(const BankMovement &m, const std::function<void()> &meanwhile = {})
     {
         BankMovements movements(session());
         try {
             movements.checkErase(m);
+            if (meanwhile)
+                meanwhile();
             vexa::platform::Transaction tx(session().DBConn);
             movements.eraseEntry(movements.load(m.BREFNO));
             tx.commit();
@@ -313,8 +319,19 @@ TEST_P(BankMovementsTest, APairIsSavedOrDeletedOnlyWhileBothRowsAreOpenToChange)
         db().exec(u"DELETE FROM BANKAH"_s);
         BankMovement m = movement(u"33"_s);
         ASSERT_TRUE(save(m)) << qPrintable(messages.lastText());
-        db().exec(QLatin1String(c.change), {{u"K"_s, m.KHBREFNO}, {u"D"_s, vexa::platform::civilDateTime(QDate(2023, 5, 1))}});
         const QStringList before = bankRows();
+        const auto change = [&] {
+            db().exec(QLatin1String(c.change),
+                      {{u"K"_s, m.KHBREFNO}, {u"D"_s, vexa::platform::civilDateTime(QDate(2023, 5, 1))}});
+        };
+        // Changed after the checks, before the write: refused inside the
+        // transaction.
+        EXPECT_FALSE(save(m, change));
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.shown});
+        EXPECT_EQ(bankRows(), before);
+        EXPECT_FALSE(erase(m, change));
+        EXPECT_EQ(messages.takeTexts(), QStringList{c.shown});
+        // Changed before: refused by the checks.
         EXPECT_FALSE(save(m));
         EXPECT_EQ(messages.takeTexts(), QStringList{c.shown});
         EXPECT_FALSE(erase(m));
