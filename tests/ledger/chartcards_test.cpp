@@ -200,6 +200,12 @@ TEST_P(ChartCards, SavesAndDeletesThatKeepTheRulesGoThrough)
     EXPECT_EQ(rows(u"SELECT DOSYA, TIP, XWHERE, BILGI FROM LOGBILGI ORDER BY LOGID"_s),
               (QStringList{u"MHHESAPPLAN|D|HESAPKODU='770'|Hesap Kod: 770,Hesap Adı: GENEL YÖNETİM"_s,
                            u"MHMASRAF|D|MASMERKOD='M3.01'|Hesap Kod: M3.01,Hesap Adı: Hat"_s}));
+
+    // A free main account renamed keeps its name under the new code.
+    ASSERT_TRUE(rename(Card::Chart, u"780"_s, u"781"_s)) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT HESAPKODU, HESAPADI FROM MHHESAPPLAN WHERE HESAPKODU IN ('780', '781')"_s),
+              QStringList{u"781|FİNANSMAN"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
 }
 
 // The lookup's "Yeni Kayıt?" opens the card on a new record of the code;
