@@ -140,6 +140,9 @@ private:
     void followRate(VoucherLine &line, double rate);
     using CheckedCodes = QSet<QString>;
     CheckedCodes storedLineCodes();
+    /// In the save's transaction, under the code trees' locks: every line's
+    /// account still a lowest-level account and its cost centre still there.
+    void confirmLineCodes();
     void checkLine(const VoucherLine &line, CheckedCodes &checked);
     void askAboutSource();
     void writeLines();
