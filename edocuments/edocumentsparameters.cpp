@@ -7,6 +7,7 @@ void declareEDocumentsParameters(core::ParameterDeclarations &declarations)
     declarations.declare(InvoicePrefix, InvoiceCounter, ExportInvoicePrefix, ExportInvoiceCounter, InvoiceFolder,
                          InvoiceStylesheets, DueDateColumn, PaymentNoteColumn, TermsNoteColumn, LineNoteColumn);
     declarations.declare(EShopFirmCode);
+    declarations.declare(WaybillPrefix, WaybillCounter, WaybillFolder);
 }
 
 } // namespace vexa::edocuments::parameters

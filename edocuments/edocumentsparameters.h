@@ -30,6 +30,12 @@ inline const core::TextParameter DueDateColumn{u"EFVADE"_s, core::StoredText::Tr
 inline const core::TextParameter PaymentNoteColumn{u"EFODMNOT"_s, core::StoredText::Trimmed};
 inline const core::TextParameter TermsNoteColumn{u"EFNOT"_s, core::StoredText::Trimmed};
 inline const core::TextParameter LineNoteColumn{u"EFLNNOT"_s, core::StoredText::Trimmed};
+/// The three-letter prefix of the e-waybill numbers, the counter of the
+/// last one given, and the folder of the e-waybills' "paket", "arsiv" and
+/// "gelen".
+inline const core::TextParameter WaybillPrefix{u"EIONTAKI"_s, core::StoredText::Trimmed};
+inline const core::IntParameter WaybillCounter{u"EIID"_s};
+inline const core::TextParameter WaybillFolder{u"EIPATHX"_s, core::StoredText::Trimmed};
 /// The firm's code at the e-shop bridge, which the bridge's window sends.
 inline const core::TextParameter EShopFirmCode{u"VEXACRMFKOD"_s, core::StoredText::Trimmed};
 
