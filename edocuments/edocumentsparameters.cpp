@@ -8,6 +8,8 @@ void declareEDocumentsParameters(core::ParameterDeclarations &declarations)
                          InvoiceStylesheets, DueDateColumn, PaymentNoteColumn, TermsNoteColumn, LineNoteColumn);
     declarations.declare(EShopFirmCode);
     declarations.declare(WaybillPrefix, WaybillCounter, WaybillFolder);
+    declarations.declare(ArchiveStylesheets, ArchiveDueDateColumn, ArchivePaymentNoteColumn, ArchiveTermsNoteColumn,
+                         ArchiveLineNoteColumn);
 }
 
 } // namespace vexa::edocuments::parameters

@@ -36,6 +36,17 @@ inline const core::TextParameter LineNoteColumn{u"EFLNNOT"_s, core::StoredText::
 inline const core::TextParameter WaybillPrefix{u"EIONTAKI"_s, core::StoredText::Trimmed};
 inline const core::IntParameter WaybillCounter{u"EIID"_s};
 inline const core::TextParameter WaybillFolder{u"EIPATHX"_s, core::StoredText::Trimmed};
+/// The e-archive invoices' own stylesheets of the designs 1 to 4 and their
+/// columns of the due date, the notes and a line's note, in place of the
+/// e-invoices' above.
+inline const std::array<core::TextParameter, 4> ArchiveStylesheets{{{u"EAXSLT"_s, core::StoredText::Trimmed},
+                                                                    {u"EAXSLT2"_s, core::StoredText::Trimmed},
+                                                                    {u"EAXSLT3"_s, core::StoredText::Trimmed},
+                                                                    {u"EAXSLT4"_s, core::StoredText::Trimmed}}};
+inline const core::TextParameter ArchiveDueDateColumn{u"EAVADE"_s, core::StoredText::Trimmed};
+inline const core::TextParameter ArchivePaymentNoteColumn{u"EAODMNOT"_s, core::StoredText::Trimmed};
+inline const core::TextParameter ArchiveTermsNoteColumn{u"EANOT"_s, core::StoredText::Trimmed};
+inline const core::TextParameter ArchiveLineNoteColumn{u"EALNNOT"_s, core::StoredText::Trimmed};
 /// The firm's code at the e-shop bridge, which the bridge's window sends.
 inline const core::TextParameter EShopFirmCode{u"VEXACRMFKOD"_s, core::StoredText::Trimmed};
 

@@ -61,6 +61,16 @@ Totals writtenTotals(const InvoiceWriting &w)
     return totals;
 }
 
+/// The withheld part of the VAT in percent: 7/10 gives 70.
+QString withholdingPercent(const InvoiceWriting &w)
+{
+    const SourceRow &h = w.sources.header;
+    const double denominator = h.number(u"TEVKDVPAYDA"_s);
+    if (denominator == 0)
+        throw platform::UserError(u"Tevkifat oranının paydası 0 olamaz"_s);
+    return computedAmount(w.formats.CarDec, h.number(u"TEVKDVPAY"_s) * (100 / denominator));
+}
+
 void vatScheme(XmlLines &xml)
 {
     xml.open("cac:TaxScheme");
@@ -126,15 +136,12 @@ void taxTotal(InvoiceWriting &w, const Totals &totals)
         vatSubtotal(w, computedAmount(f.CarDec, base1), tax1, columnAmount(rate1), false);
         vatSubtotal(w, computedAmount(f.CarDec, base2), tax2, columnAmount(rate2), false);
     }
-    if (!totals.withholding.isEmpty()) {
-        const double denominator = h.number(u"TEVKDVPAYDA"_s);
-        if (denominator == 0)
-            throw platform::UserError(u"Tevkifat oranının paydası 0 olamaz"_s);
+    if (!totals.withholding.isEmpty() && !w.archive()) {
         xml.open("cac:TaxSubtotal");
         xml.value("cbc:TaxableAmount", totals.subtotal, {{"currencyID", cur}});
         xml.value("cbc:TaxAmount", totals.withholding, {{"currencyID", cur}});
         xml.line("<cbc:CalculationSequenceNumeric>2</cbc:CalculationSequenceNumeric>");
-        xml.value("cbc:Percent", computedAmount(f.CarDec, h.number(u"TEVKDVPAY"_s) * (100 / denominator)));
+        xml.value("cbc:Percent", withholdingPercent(w));
         xml.open("cac:TaxCategory");
         xml.open("cac:TaxScheme");
         xml.line("<cbc:Name>KATMA DEĞER VERGİSİ TEVKİFATI</cbc:Name>");
@@ -144,6 +151,28 @@ void taxTotal(InvoiceWriting &w, const Totals &totals)
         xml.close("cac:TaxSubtotal");
     }
     xml.close("cac:TaxTotal");
+}
+
+/// An e-archive invoice's withholding stands beside its VAT, under the
+/// invoice's withholding code.
+void withholdingTaxTotal(InvoiceWriting &w, const Totals &totals)
+{
+    if (totals.withholding.isEmpty() || !w.archive())
+        return;
+    XmlLines &xml = w.xml;
+    const QString cur = w.currency;
+    xml.open("cac:WithholdingTaxTotal");
+    xml.value("cbc:TaxAmount", totals.withholding, {{"currencyID", cur}});
+    xml.open("cac:TaxSubtotal");
+    xml.value("cbc:TaxAmount", totals.withholding, {{"currencyID", cur}});
+    xml.value("cbc:Percent", withholdingPercent(w));
+    xml.open("cac:TaxCategory");
+    xml.open("cac:TaxScheme");
+    xml.value("cbc:TaxTypeCode", w.sources.header.text(u"EFTEVKOD"_s));
+    xml.close("cac:TaxScheme");
+    xml.close("cac:TaxCategory");
+    xml.close("cac:TaxSubtotal");
+    xml.close("cac:WithholdingTaxTotal");
 }
 
 void monetaryTotal(InvoiceWriting &w, const Totals &totals)
@@ -243,7 +272,7 @@ void invoiceLine(InvoiceWriting &w, const SourceRow &line, int number, const QSt
     xml.open("cac:InvoiceLine");
     xml.value("cbc:ID", QString::number(number));
     if (!noteColumn.isEmpty())
-        xml.value("cbc:Note", namedColumn({&line}, noteColumn, parameters::LineNoteColumn.key).toString());
+        xml.value("cbc:Note", namedColumn({&line}, noteColumn, w.parameters.lineNote.key).toString());
     xml.value("cbc:InvoicedQuantity", columnAmount(quantity), {{"unitCode", unitCode}});
     xml.value("cbc:LineExtensionAmount", net, {{"currencyID", cur}});
     if (w.exportInvoice)
@@ -310,8 +339,9 @@ void writeAmountsTaxesAndLines(InvoiceWriting &w)
     }
     const Totals totals = writtenTotals(w);
     taxTotal(w, totals);
+    withholdingTaxTotal(w, totals);
     monetaryTotal(w, totals);
-    const QString noteColumn = parameters::LineNoteColumn.read(w.session);
+    const QString noteColumn = w.parameters.lineNote.read(w.session);
     const bool headerDiscount = headerHasDiscount(w.sources.header);
     int number = 0;
     for (const SourceRow &line : w.sources.lines)

@@ -55,9 +55,9 @@ QString balanceText(const core::Formats &formats, double balance)
            fixedAmount(formats.CarDec, std::fabs(balance)) + u' ' + formats.DovAd1;
 }
 
-/// The design's stylesheet: EFXSLT, or for the design numbers 2 to 4 the
-/// parameter of that number; a file that is named but missing is reported
-/// and left out.
+/// The design's stylesheet: EFXSLT (EAXSLT), or for the design numbers 2 to
+/// 4 the parameter of that number; a file that is named but missing is
+/// reported and left out.
 QString designFile(InvoiceWriting &w, QStringList &warnings)
 {
     auto present = [&warnings](const QString &path) {
@@ -66,11 +66,11 @@ QString designFile(InvoiceWriting &w, QStringList &warnings)
         warnings << path + u" dosyası bulunamadı"_s;
         return false;
     };
-    QString path = parameters::InvoiceStylesheets[0].read(w.session);
+    QString path = w.parameters.stylesheets[0].read(w.session);
     const int design = w.sources.header.trimmed(u"EFDNO"_s).toInt();
     if (design >= 2 && design <= 4) {
         present(path);
-        path = parameters::InvoiceStylesheets[design - 1].read(w.session);
+        path = w.parameters.stylesheets[design - 1].read(w.session);
     }
     return present(path) ? path : QString();
 }
@@ -187,15 +187,17 @@ void supplier(XmlLines &xml, const SourceRow &firm)
 }
 
 /// A domestic customer: the card, and as its agent the invoice's address.
-void domesticCustomer(XmlLines &xml, const SourceRow &card, const SourceRow &address)
+/// An e-archive invoice leaves the empty room out of the card's address.
+void domesticCustomer(XmlLines &xml, const SourceRow &card, const SourceRow &address, bool customerRoom)
 {
     const QString taxNumber = card.trimmed(u"VNUMARA"_s);
     const bool isPerson = card.trimmed(u"EFSAHIS"_s) == u"E"_s;
     const QString name = card.text(u"FIRMA"_s);
-    auto postalAddress = [&xml, &card](const QString &street, const QString &district, const QString &city,
+    auto postalAddress = [&xml, &card](bool room, const QString &street, const QString &district, const QString &city,
                                        const QString &postcode) {
         xml.open("cac:PostalAddress");
-        xml.line("<cbc:Room />");
+        if (room)
+            xml.line("<cbc:Room />");
         xml.value("cbc:StreetName", street);
         xml.line("<cbc:BuildingName />");
         xml.line("<cbc:BuildingNumber />");
@@ -212,7 +214,7 @@ void domesticCustomer(XmlLines &xml, const SourceRow &card, const SourceRow &add
     xml.open("cac:PartyName");
     xml.value("cbc:Name", name);
     xml.close("cac:PartyName");
-    postalAddress(card.text(u"ADRES"_s), card.text(u"SEMT"_s), card.text(u"SEHIR"_s), card.text(u"POSKODU"_s));
+    postalAddress(customerRoom, card.text(u"ADRES"_s), card.text(u"SEMT"_s), card.text(u"SEHIR"_s), card.text(u"POSKODU"_s));
     taxOffice(xml, card.text(u"VDAIRE"_s));
     xml.open("cac:Contact");
     xml.value("cbc:Telephone", card.text(u"TELEFON"_s));
@@ -227,7 +229,7 @@ void domesticCustomer(XmlLines &xml, const SourceRow &card, const SourceRow &add
     xml.open("cac:PartyName");
     xml.value("cbc:Name", name);
     xml.close("cac:PartyName");
-    postalAddress(address.text(u"ADRES"_s), address.text(u"SEMT"_s), address.text(u"SEHIR"_s),
+    postalAddress(true, address.text(u"ADRES"_s), address.text(u"SEMT"_s), address.text(u"SEHIR"_s),
                   address.text(u"POSKODU"_s));
     taxOffice(xml, card.text(u"VDAIRE"_s));
     xml.open("cac:Contact");
@@ -312,29 +314,130 @@ void payment(InvoiceWriting &w)
     const QString code = header.trimmed(u"EFODMKOD"_s);
     xml.open("cac:PaymentMeans");
     xml.value("cbc:PaymentMeansCode", code.isEmpty() ? u"1"_s : code);
-    if (const QString due = parameters::DueDateColumn.read(w.session); !due.isEmpty()) {
-        const QVariant stored = namedColumn({&header, &card}, due, parameters::DueDateColumn.key);
+    if (const QString due = w.parameters.dueDate.read(w.session); !due.isEmpty()) {
+        const QVariant stored = namedColumn({&header, &card}, due, w.parameters.dueDate.key);
         if (const QDateTime day = stored.isNull() ? QDateTime() : platform::Query::toDateTime(stored); isDay(day))
             xml.value("cbc:PaymentDueDate", XmlTarih(day.date()));
     }
-    const QString noteColumn = parameters::PaymentNoteColumn.read(w.session);
+    const QString noteColumn = w.parameters.paymentNote.read(w.session);
     const QString note =
-        noteColumn.isEmpty() ? QString() : namedColumn({&header, &card}, noteColumn, parameters::PaymentNoteColumn.key).toString();
+        noteColumn.isEmpty() ? QString() : namedColumn({&header, &card}, noteColumn, w.parameters.paymentNote.key).toString();
     xml.value("cbc:InstructionNote", note);
-    xml.open("cac:PayeeFinancialAccount");
-    xml.value("cbc:ID", w.sources.firm.text(u"IBAN"_s));
-    xml.value("cbc:CurrencyCode", w.currency);
-    xml.value("cbc:PaymentNote", note);
-    xml.close("cac:PayeeFinancialAccount");
+    if (!w.archive()) {
+        xml.open("cac:PayeeFinancialAccount");
+        xml.value("cbc:ID", w.sources.firm.text(u"IBAN"_s));
+        xml.value("cbc:CurrencyCode", w.currency);
+        xml.value("cbc:PaymentNote", note);
+        xml.close("cac:PayeeFinancialAccount");
+    }
     xml.close("cac:PaymentMeans");
-    if (const QString termsColumn = parameters::TermsNoteColumn.read(w.session); !termsColumn.isEmpty()) {
-        const QString terms = namedColumn({&header, &card}, termsColumn, parameters::TermsNoteColumn.key).toString();
+    if (const QString termsColumn = w.parameters.termsNote.read(w.session); !termsColumn.isEmpty()) {
+        const QString terms = namedColumn({&header, &card}, termsColumn, w.parameters.termsNote.key).toString();
         if (!terms.trimmed().isEmpty()) {
             xml.open("cac:PaymentTerms");
             xml.value("cbc:Note", terms);
             xml.close("cac:PaymentTerms");
         }
     }
+}
+
+/// The start of the document up to its customization: the e-invoice's
+/// declaration and stylesheet instruction, or the e-archive invoice's start
+/// tag on its first line; then the extension block, which the schema
+/// requires of both (the integrator puts its signature there).
+void head(XmlLines &xml, InvoiceVariant variant)
+{
+    static const char *const invoiceStart[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<?xml-stylesheet type=\"text/xsl\" href=\"general.xslt\"?>",
+        "<Invoice xmlns=\"" VEXA_UBL_NAMESPACE "Invoice-2\"",
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
+        "xmlns:cac=\"" VEXA_UBL_NAMESPACE "CommonAggregateComponents-2\"",
+        "xmlns:ext=\"" VEXA_UBL_NAMESPACE "CommonExtensionComponents-2\"",
+        "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\"",
+        "xmlns:cbc=\"" VEXA_UBL_NAMESPACE "CommonBasicComponents-2\"",
+        "xsi:schemaLocation=\"" VEXA_UBL_NAMESPACE "Invoice-2 ..\\xsdrt\\maindoc\\UBL-Invoice-2.1.xsd\"",
+        "xmlns:n4=\"urn:vexa:e-fatura:imza-yeri\" >",
+    };
+    // The rules take the schema's location only when it names the 2.1 schema.
+    static const char *const archiveStart =
+        "<Invoice xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
+        " xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:qdt=\"" VEXA_UBL_NAMESPACE "QualifiedDatatypes-2\""
+        " xmlns:ext=\"" VEXA_UBL_NAMESPACE "CommonExtensionComponents-2\""
+        " xmlns:udt=\"urn:un:unece:uncefact:data:specification:UnqualifiedDataTypesSchemaModule:2\""
+        " xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\""
+        " xmlns:ubltr=\"" VEXA_UBL_NAMESPACE "TurkishCustomizationExtensionComponents\""
+        " xmlns:cac=\"" VEXA_UBL_NAMESPACE "CommonAggregateComponents-2\""
+        " xmlns:cbc=\"" VEXA_UBL_NAMESPACE "CommonBasicComponents-2\""
+        " xmlns:ccts=\"urn:un:unece:uncefact:documentation:2\" xmlns:n4=\"urn:vexa:e-fatura:imza-yeri\""
+        " xsi:schemaLocation=\"" VEXA_UBL_NAMESPACE "Invoice-2 UBL-Invoice-2.1.xsd\""
+        " xmlns=\"" VEXA_UBL_NAMESPACE "Invoice-2\">";
+    static const char *const extensions[] = {
+        "<ext:UBLExtensions>",
+        "<ext:UBLExtension>",
+        "<ext:ExtensionContent>",
+        "<n4:auto-generated_for_wildcard/>",
+        "</ext:ExtensionContent>",
+        "</ext:UBLExtension>",
+        "</ext:UBLExtensions>",
+        "<cbc:UBLVersionID>2.1</cbc:UBLVersionID>",
+        "<cbc:CustomizationID>TR1.2</cbc:CustomizationID>",
+    };
+    if (variant == InvoiceVariant::EArchive)
+        xml.line(archiveStart);
+    else
+        for (const char *line : invoiceStart)
+            xml.line(line);
+    for (const char *line : extensions)
+        xml.line(line);
+}
+
+/// The stylesheets' notes of an e-archive invoice: it stands for the
+/// waybill, and, for a buyer with an e-archive mail address, it was sent to
+/// the buyer electronically.
+void archiveNotes(XmlLines &xml, const SourceRow &card, const QString &issueDate)
+{
+    auto note = [&xml, &issueDate](const QString &scheme, const QString &text) {
+        xml.open("cac:AdditionalDocumentReference");
+        xml.value("cbc:ID", text, {{"schemeID", scheme}});
+        xml.value("cbc:IssueDate", issueDate);
+        xml.close("cac:AdditionalDocumentReference");
+    };
+    note(u"XSLTDISPATCH"_s, u"İrsaliye yerine geçer."_s);
+    if (!card.trimmed(u"EAMAIL"_s).isEmpty())
+        note(u"XSLTELECTRONIC"_s, u"e-Arşiv izni kapsamında elektronik ortamda iletilmiştir."_s);
+}
+
+const InvoiceParameters &invoiceParameters(InvoiceVariant variant)
+{
+    static const InvoiceParameters invoice{parameters::InvoiceStylesheets, parameters::DueDateColumn,
+                                           parameters::PaymentNoteColumn, parameters::TermsNoteColumn,
+                                           parameters::LineNoteColumn};
+    static const InvoiceParameters archive{parameters::ArchiveStylesheets, parameters::ArchiveDueDateColumn,
+                                           parameters::ArchivePaymentNoteColumn, parameters::ArchiveTermsNoteColumn,
+                                           parameters::ArchiveLineNoteColumn};
+    return variant == InvoiceVariant::EArchive ? archive : invoice;
+}
+
+InvoiceDocument writtenDocument(core::Session &session, double fisno, InvoiceCodes &codes, InvoiceVariant variant);
+
+InvoiceDocument checked(InvoiceDocument document)
+{
+    if (document.uuid.isEmpty())
+        return document;
+    if (const QStringList faults = invoiceValidator().validate(document.bytes); !faults.isEmpty())
+        throw platform::UserError(u"Fatura belgesi şemaya uymuyor:\n"_s + faults.join(u'\n'));
+    return document;
+}
+
+/// The document written to `folder`/<FISNO>.xml, replacing an older one;
+/// its path.
+QString staged(const InvoiceDocument &document, double fisno, const QString &folder)
+{
+    const QString path = QDir(folder).filePath(invoiceKey(fisno) + u".xml"_s);
+    if (!writeWholeFile(path, document.bytes))
+        throw platform::UserError(path + u" dosyası yazılamadı"_s);
+    return path;
 }
 
 } // namespace
@@ -355,7 +458,9 @@ QString fixedAmount(int decimals, double value)
     return text.startsWith(u'-') && core::roundedSign(decimals, value) == 0 ? text.mid(1) : text;
 }
 
-InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes)
+namespace {
+
+InvoiceDocument writtenDocument(core::Session &session, double fisno, InvoiceCodes &codes, InvoiceVariant variant)
 {
     InvoiceDocument document;
     document.uuid = core::GuidAl();
@@ -363,7 +468,12 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
         return document;
     const InvoiceSources sources = readInvoiceSources(session, fisno);
     const core::Formats &formats = session.slot<core::Formats>();
-    InvoiceWriting w{.session = session, .formats = formats, .sources = sources, .codes = codes};
+    InvoiceWriting w{.session = session,
+                     .formats = formats,
+                     .sources = sources,
+                     .codes = codes,
+                     .variant = variant,
+                     .parameters = invoiceParameters(variant)};
     const SourceRow &header = sources.header;
     const SourceRow &card = sources.account;
 
@@ -383,13 +493,15 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
         if (w.zeroVatCode.isEmpty())
             w.zeroVatCode = line.trimmed(u"EFISTKOD"_s);
     }
-    w.exportInvoice = card.trimmed(u"EFATSEN"_s) == u"3"_s;
+    // An e-archive invoice knows no scenario: an export account's is domestic too.
+    w.exportInvoice = !w.archive() && card.trimmed(u"EFATSEN"_s) == u"3"_s;
 
     const QString kind = header.text(u"FISTURU"_s);
     const QString derivedType = kind == u"Satış"_s ? u"SATIS"_s : kind == u"İade verilen"_s ? u"IADE"_s : u"--"_s;
     const QString typeCode = header.trimmed(u"EFTIP"_s).isEmpty() ? derivedType : header.trimmed(u"EFTIP"_s);
     const QString scenario = card.trimmed(u"EFATSEN"_s);
-    const QString profile = typeCode == u"IADE"_s ? u"TEMELFATURA"_s
+    const QString profile = w.archive()             ? u"EARSIVFATURA"_s
+                            : typeCode == u"IADE"_s ? u"TEMELFATURA"_s
                             : scenario == u"1"_s  ? u"TEMELFATURA"_s
                             : scenario == u"3"_s  ? u"IHRACAT"_s
                                                   : u"TICARIFATURA"_s;
@@ -403,29 +515,7 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
     const QString design = designFile(w, document.warnings);
 
     XmlLines &xml = w.xml;
-    static const char *const head[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-        "<?xml-stylesheet type=\"text/xsl\" href=\"general.xslt\"?>",
-        "<Invoice xmlns=\"" VEXA_UBL_NAMESPACE "Invoice-2\"",
-        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"",
-        "xmlns:cac=\"" VEXA_UBL_NAMESPACE "CommonAggregateComponents-2\"",
-        "xmlns:ext=\"" VEXA_UBL_NAMESPACE "CommonExtensionComponents-2\"",
-        "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\"",
-        "xmlns:cbc=\"" VEXA_UBL_NAMESPACE "CommonBasicComponents-2\"",
-        "xsi:schemaLocation=\"" VEXA_UBL_NAMESPACE "Invoice-2 ..\\xsdrt\\maindoc\\UBL-Invoice-2.1.xsd\"",
-        "xmlns:n4=\"urn:vexa:e-fatura:imza-yeri\" >",
-        "<ext:UBLExtensions>",
-        "<ext:UBLExtension>",
-        "<ext:ExtensionContent>",
-        "<n4:auto-generated_for_wildcard/>",
-        "</ext:ExtensionContent>",
-        "</ext:UBLExtension>",
-        "</ext:UBLExtensions>",
-        "<cbc:UBLVersionID>2.1</cbc:UBLVersionID>",
-        "<cbc:CustomizationID>TR1.2</cbc:CustomizationID>",
-    };
-    for (const char *line : head)
-        xml.line(line);
+    head(xml, variant);
     xml.value("cbc:ProfileID", profile);
     xml.value("cbc:ID", evrakNo);
     xml.line("<cbc:CopyIndicator>false</cbc:CopyIndicator>");
@@ -433,7 +523,14 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
     xml.value("cbc:IssueDate", issueDate);
     xml.value("cbc:IssueTime", isDay(issueTime) ? issueTime.time().toString(u"hh:mm:ss"_s) : u"09:00:00"_s);
     xml.value("cbc:InvoiceTypeCode", typeCode);
-    xml.value("cbc:DocumentCurrencyCode", w.currency);
+    if (w.archive())
+        xml.value("cbc:DocumentCurrencyCode", w.currency,
+                  {{"listID", u"ISO 4217 Alpha"_s},
+                   {"listAgencyName", u"United Nations Economic Commission for Europe"_s},
+                   {"listName", u"Currency"_s},
+                   {"listVersionID", u"2001"_s}});
+    else
+        xml.value("cbc:DocumentCurrencyCode", w.currency);
     xml.value("cbc:LineCountNumeric", QString::number(sources.lines.size()));
 
     const QString orderNo = header.text(u"SIPNO"_s);
@@ -463,6 +560,8 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
             xml.close("cac:DespatchDocumentReference");
         }
     }
+    if (w.archive())
+        archiveNotes(xml, card, issueDate);
     if (!design.isEmpty()) {
         xml.open("cac:AdditionalDocumentReference");
         xml.value("cbc:ID", core::GuidAl());
@@ -489,21 +588,23 @@ InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCod
     if (w.exportInvoice)
         exportCustomer(xml, card);
     else
-        domesticCustomer(xml, card, sources.address);
+        domesticCustomer(xml, card, sources.address, !w.archive());
     payment(w);
     writeAmountsTaxesAndLines(w);
     document.bytes = xml.take();
     return document;
 }
 
+} // namespace
+
+InvoiceDocument invoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes)
+{
+    return writtenDocument(session, fisno, codes, InvoiceVariant::EInvoice);
+}
+
 InvoiceDocument checkedInvoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes)
 {
-    InvoiceDocument document = invoiceDocument(session, fisno, codes);
-    if (document.uuid.isEmpty())
-        return document;
-    if (const QStringList faults = invoiceValidator().validate(document.bytes); !faults.isEmpty())
-        throw platform::UserError(u"Fatura belgesi şemaya uymuyor:\n"_s + faults.join(u'\n'));
-    return document;
+    return checked(invoiceDocument(session, fisno, codes));
 }
 
 QString XMLOlustur(core::Session &session, double fisno, const QString &folder, InvoiceCodes &codes,
@@ -513,9 +614,30 @@ QString XMLOlustur(core::Session &session, double fisno, const QString &folder, 
     warnings << document.warnings;
     if (document.uuid.isEmpty())
         return QString();
-    const QString path = QDir(folder).filePath(invoiceKey(fisno) + u".xml"_s);
-    if (!writeWholeFile(path, document.bytes))
-        throw platform::UserError(path + u" dosyası yazılamadı"_s);
+    staged(document, fisno, folder);
+    return document.uuid;
+}
+
+InvoiceDocument archiveInvoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes)
+{
+    return writtenDocument(session, fisno, codes, InvoiceVariant::EArchive);
+}
+
+InvoiceDocument checkedArchiveInvoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes)
+{
+    return checked(archiveInvoiceDocument(session, fisno, codes));
+}
+
+QString archiveXMLOlustur(core::Session &session, double fisno, const QString &folder, InvoiceCodes &codes,
+                          bool testEnvironment, QStringList &warnings, QStringList &messages)
+{
+    const InvoiceDocument document = checkedArchiveInvoiceDocument(session, fisno, codes);
+    warnings << document.warnings;
+    if (document.uuid.isEmpty())
+        return QString();
+    const QString path = staged(document, fisno, folder);
+    if (testEnvironment)
+        messages << path + u"dosyası oluştu"_s;
     return document.uuid;
 }
 
