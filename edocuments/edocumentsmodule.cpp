@@ -6,6 +6,7 @@
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/earchive/tfeagiden.h"
 #include "edocuments/eshop/ideasofttransfer.h"
 #include "edocuments/eshop/tfideasoftent.h"
 #include "edocuments/excelimport/importrights.h"
@@ -58,6 +59,8 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
+    // The e-archive form's "Giden Faturalar".
+    openers.registerOpener(u"EAGidenAc"_s, &EAGidenAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
     openers.registerOpener(u"ideasoftentAc"_s, &ideasoftentAc);
