@@ -25,8 +25,9 @@ struct FetchedStatus
     QString verdict;
 };
 
-/// What the outgoing e-invoice and e-waybill lists differ in; the one
-/// window and the one status update take it.
+/// What the outgoing e-invoice, e-waybill and e-archive lists differ in;
+/// the one window (TfGiden, TfEAGiden for the e-archive's actions) and the
+/// transfer service's status update take it.
 struct OutgoingKind
 {
     QString caption;

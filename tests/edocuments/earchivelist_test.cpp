@@ -5,6 +5,8 @@
 #include "core/rights/rights.h"
 #include "edocuments/common/eventlog.h"
 #include "edocuments/earchive/archivepdf.h"
+#include "edocuments/earchive/archivestatus.h"
+#include "edocuments/services/archivesession.h"
 #include "edocuments/earchive/earchivemessages.h"
 #include "edocuments/earchive/tfeagiden.h"
 #include "edocuments/edocumentsmodule.h"
@@ -14,6 +16,8 @@
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "tests/edocuments/services/fakeintegrator.h"
 #include "tests/edocuments/support/sendfixture.h"
@@ -27,6 +31,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <future>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -186,6 +192,38 @@ TEST_P(EArchiveList, TheRefreshLogsEachChangedStateOnce)
     EXPECT_EQ(messages.takeTexts().last(), messages::StatusesUpdated);
     EXPECT_EQ(rows(log), expected);
     EXPECT_EQ(integrator.archiveBodies("GetSalesInvoiceStatusWithInvoiceNumber").size(), 2);
+}
+
+// Another workstation that logs the same change while this one refreshes:
+// the refresh waits for its transaction and, finding the state logged,
+// writes no second row.
+TEST_P(EArchiveList, TwoWorkstationsLogOneChangeOnce)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's writing transactions hold the write lock";
+    addSent(1, 5, u"2"_s, u"P-1"_s);
+    answerPackages({{"P-1", state("GetTransferFileStatus", 3, "İşleniyor")}});
+    std::promise<void> locked;
+    auto other = std::async(std::launch::async, [settings = firm().settings(), &locked] {
+        platform::Database db;
+        db.open(settings);
+        platform::Transaction tx(db);
+        db.lockUntilTransactionEnds(u"KAYITONAYEF-STKFIS-1"_s);
+        db.exec(u"INSERT INTO KAYITONAYEF (REFNO, FISNO, DOSYA, ONAYKOD, ACIKLAMA4) "
+                "VALUES (1000, 1, 'STKFIS', '3', 'Fatura kuyrukta')"_s);
+        locked.set_value();
+        QThread::msleep(400);
+        tx.commit();
+    });
+    locked.get_future().wait();
+    const std::optional<edocuments::services::ArchiveSession> archive =
+        edocuments::services::ArchiveSession::open(session().installation());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(edocuments::updateArchiveStatuses(session(), *archive, {{1, u"P-1"_s, u"EAR2024000000001"_s, {}}},
+                                                [](double, const QString &error) { ADD_FAILURE() << qPrintable(error); }),
+              0);
+    other.get();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM KAYITONAYEF WHERE ONAYKOD = '3'"_s), 1);
 }
 
 // A refused login ends the refresh, the cancellation and the download with
