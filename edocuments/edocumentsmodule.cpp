@@ -6,6 +6,7 @@
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/earchive/tfeagiden.h"
 #include "edocuments/eshop/ideasofttransfer.h"
 #include "edocuments/eshop/tfideasoftent.h"
 #include "edocuments/excelimport/importrights.h"
@@ -59,6 +60,8 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
     openers.registerOpener(u"eirsaliyeAc"_s, &eirsaliyeAc);
+    // The e-archive form's "Giden Faturalar".
+    openers.registerOpener(u"EAGidenAc"_s, &EAGidenAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
     openers.registerOpener(u"ideasoftentAc"_s, &ideasoftentAc);
