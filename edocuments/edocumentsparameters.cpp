@@ -7,6 +7,8 @@ void declareEDocumentsParameters(core::ParameterDeclarations &declarations)
     declarations.declare(InvoicePrefix, InvoiceCounter, ExportInvoicePrefix, ExportInvoiceCounter, InvoiceFolder,
                          InvoiceStylesheets, DueDateColumn, PaymentNoteColumn, TermsNoteColumn, LineNoteColumn);
     declarations.declare(EShopFirmCode);
+    declarations.declare(WaybillPrices, WaybillStylesheets, WaybillDueDateColumn, WaybillPaymentNoteColumn,
+                         WaybillTermsNoteColumn, WaybillLineNoteColumn);
 }
 
 } // namespace vexa::edocuments::parameters

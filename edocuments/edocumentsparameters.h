@@ -30,6 +30,19 @@ inline const core::TextParameter DueDateColumn{u"EFVADE"_s, core::StoredText::Tr
 inline const core::TextParameter PaymentNoteColumn{u"EFODMNOT"_s, core::StoredText::Trimmed};
 inline const core::TextParameter TermsNoteColumn{u"EFNOT"_s, core::StoredText::Trimmed};
 inline const core::TextParameter LineNoteColumn{u"EFLNNOT"_s, core::StoredText::Trimmed};
+/// Whether the e-waybills carry their goods' value and line prices ("E").
+inline const core::TextParameter WaybillPrices{u"EIFIYAT"_s, core::StoredText::Trimmed};
+/// The stylesheet files of the e-waybill designs 1 to 4 (`IRSM.EIDNO`).
+inline const std::array<core::TextParameter, 4> WaybillStylesheets{{{u"EIXSLT"_s, core::StoredText::Trimmed},
+                                                                    {u"EIXSLT2"_s, core::StoredText::Trimmed},
+                                                                    {u"EIXSLT3"_s, core::StoredText::Trimmed},
+                                                                    {u"EIXSLT4"_s, core::StoredText::Trimmed}}};
+/// The waybill columns of the due date, the payment note and the payment
+/// terms' note, and the line column of a line's note.
+inline const core::TextParameter WaybillDueDateColumn{u"EIVADE"_s, core::StoredText::Trimmed};
+inline const core::TextParameter WaybillPaymentNoteColumn{u"EIODMNOT"_s, core::StoredText::Trimmed};
+inline const core::TextParameter WaybillTermsNoteColumn{u"EINOT"_s, core::StoredText::Trimmed};
+inline const core::TextParameter WaybillLineNoteColumn{u"EILNNOT"_s, core::StoredText::Trimmed};
 /// The firm's code at the e-shop bridge, which the bridge's window sends.
 inline const core::TextParameter EShopFirmCode{u"VEXACRMFKOD"_s, core::StoredText::Trimmed};
 

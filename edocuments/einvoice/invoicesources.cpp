@@ -83,6 +83,16 @@ QVariant namedColumn(std::initializer_list<const SourceRow *> rows, const QStrin
                               u" alanı faturada yok"_s);
 }
 
+QList<SourceRow> sourceRows(core::Session &session, const QString &sql, const platform::SqlParams &params)
+{
+    return rows(session, sql, params);
+}
+
+SourceRow firstSourceRow(core::Session &session, const QString &sql, const platform::SqlParams &params)
+{
+    return firstRow(session, sql, params);
+}
+
 InvoiceSources readInvoiceSources(core::Session &session, double fisno)
 {
     const platform::SqlParams key{{u"FISNO"_s, fisno}};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sqlparam.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -57,6 +59,11 @@ struct InvoiceSources
 };
 
 InvoiceSources readInvoiceSources(core::Session &session, double fisno);
+
+/// The rows of the statement `sql` with its bound `params`, each with its
+/// columns by name; the first of them, or an empty row.
+QList<SourceRow> sourceRows(core::Session &session, const QString &sql, const platform::SqlParams &params);
+SourceRow firstSourceRow(core::Session &session, const QString &sql, const platform::SqlParams &params);
 
 /// The value of the column `column` that the firm parameter `parameter`
 /// names, of the first of `rows` that has it; UserError when none has.
