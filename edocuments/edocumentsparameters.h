@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/parameters/flagparameter.h"
 #include "core/parameters/intparameter.h"
 #include "core/parameters/textparameter.h"
 
@@ -31,7 +32,7 @@ inline const core::TextParameter PaymentNoteColumn{u"EFODMNOT"_s, core::StoredTe
 inline const core::TextParameter TermsNoteColumn{u"EFNOT"_s, core::StoredText::Trimmed};
 inline const core::TextParameter LineNoteColumn{u"EFLNNOT"_s, core::StoredText::Trimmed};
 /// Whether the e-waybills carry their goods' value and line prices ("E").
-inline const core::TextParameter WaybillPrices{u"EIFIYAT"_s, core::StoredText::Trimmed};
+inline const core::FlagParameter WaybillPrices{u"EIFIYAT"_s, core::StoredText::Trimmed};
 /// The stylesheet files of the e-waybill designs 1 to 4 (`IRSM.EIDNO`).
 inline const std::array<core::TextParameter, 4> WaybillStylesheets{{{u"EIXSLT"_s, core::StoredText::Trimmed},
                                                                     {u"EIXSLT2"_s, core::StoredText::Trimmed},

@@ -66,7 +66,9 @@ QList<SourceRow> sourceRows(core::Session &session, const QString &sql, const pl
 SourceRow firstSourceRow(core::Session &session, const QString &sql, const platform::SqlParams &params);
 
 /// The value of the column `column` that the firm parameter `parameter`
-/// names, of the first of `rows` that has it; UserError when none has.
-QVariant namedColumn(std::initializer_list<const SourceRow *> rows, const QString &column, const QString &parameter);
+/// names, of the first of `rows` that has it; UserError when none has,
+/// saying the column is not in the document (`document`, "faturada").
+QVariant namedColumn(std::initializer_list<const SourceRow *> rows, const QString &column, const QString &parameter,
+                     const QString &document = QStringLiteral("faturada"));
 
 } // namespace vexa::edocuments

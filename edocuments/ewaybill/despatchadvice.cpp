@@ -27,6 +27,8 @@ namespace vexa::edocuments {
 
 namespace {
 
+const QString InWaybill = u"irsaliyede"_s;
+
 /// A time of day as the document carries it; "09:00:00" when none is set.
 QString timeOrNine(const QDateTime &value)
 {
@@ -81,11 +83,13 @@ void despatchReceiver(XmlLines &xml, const SourceRow &card)
 /// a despatch advice.
 void despatchNotes(core::Session &session, XmlLines &xml, const SourceRow &header, const SourceRow &card)
 {
-    for (const core::TextParameter *parameter : {&parameters::WaybillPaymentNoteColumn, &parameters::WaybillTermsNoteColumn}) {
+    for (const core::TextParameter *parameter :
+         {&parameters::WaybillPaymentNoteColumn, &parameters::WaybillTermsNoteColumn}) {
         const QString column = parameter->read(session);
         if (column.isEmpty())
             continue;
-        if (const QString note = namedColumn({&header, &card}, column, parameter->key).toString(); !note.trimmed().isEmpty())
+        const QString note = namedColumn({&header, &card}, column, parameter->key, InWaybill).toString();
+        if (!note.trimmed().isEmpty())
             xml.value("cbc:Note", note);
     }
 }
@@ -154,7 +158,7 @@ InvoiceDocument despatchAdvice(core::Session &session, double fisno, InvoiceCode
     const SourceRow &card = sources.account;
     const QString currency = documentCurrency(header.text(u"EIDOVKOD"_s));
     const bool foreign = currency != LocalCurrency;
-    const bool prices = parameters::WaybillPrices.read(session) == u"E"_s;
+    const bool prices = parameters::WaybillPrices.read(session);
 
     const QString design = designFile(session, parameters::WaybillStylesheets, header.trimmed(u"EIDNO"_s).toInt(),
                                       document.warnings);
@@ -234,7 +238,8 @@ InvoiceDocument despatchAdvice(core::Session &session, double fisno, InvoiceCode
         xml.open("cac:DespatchLine");
         xml.value("cbc:ID", n);
         if (!noteColumn.isEmpty())
-            xml.value("cbc:Note", namedColumn({&line}, noteColumn, parameters::WaybillLineNoteColumn.key).toString());
+            xml.value("cbc:Note",
+                      namedColumn({&line}, noteColumn, parameters::WaybillLineNoteColumn.key, InWaybill).toString());
         xml.value("cbc:DeliveredQuantity", columnAmount(line.number(u"MIKTAR"_s)),
                   {{"unitCode", codes.unitCode(line.text(u"BIRIM"_s))}});
         xml.open("cac:OrderLineReference");

@@ -315,14 +315,16 @@ TEST_P(DespatchAdvice, RefusesWhatTheDocumentCannotBeWrittenFrom)
     write({.fisno = 1, .lines = {Vida}});
     write({.fisno = 2, .lines = {{.stock = "BOYA", .quantity = 0, .price = 5, .currency = "E", .rate = 30}}});
     setParameter(u"EILNNOT"_s, u"SATIRNOTU"_s);
-    EXPECT_EQ(refusal([this] { document(1); }), u"EILNNOT parametresinin adını verdiği SATIRNOTU alanı faturada yok"_s);
+    EXPECT_EQ(refusal([this] { document(1); }), u"EILNNOT parametresinin adını verdiği SATIRNOTU alanı irsaliyede yok"_s);
     setParameter(u"EILNNOT"_s, u"ACIKLAMA"_s);
     setParameter(u"EINOT"_s, u"ACIKLAMA"_s);
     exec("UPDATE IRSM SET ACIKLAMA = 'Kapıda teslim' WHERE FISNO = 1");
     EXPECT_EQ(refusal([this] { document(1); }), QString());
     // The terms' note is the document's note; the line's note its column's.
-    EXPECT_EQ(linesWith(document(1).bytes, u"<cbc:Note>"_s), (QStringList{u"<cbc:Note>Kapıda teslim</cbc:Note>"_s,
-                                                                         u"<cbc:Note></cbc:Note>"_s}));
+    const QByteArray noted = document(1).bytes;
+    EXPECT_EQ(linesWith(noted, u"<cbc:Note>"_s), (QStringList{u"<cbc:Note>Kapıda teslim</cbc:Note>"_s,
+                                                             u"<cbc:Note></cbc:Note>"_s}));
+    EXPECT_EQ(edocuments::despatchAdviceValidator().validate(noted), QStringList());
     EXPECT_EQ(refusal([this] { document(2); }), u"1. satır (BOYA): dövizli satırın miktarı 0 olamaz"_s);
     setParameter(u"EIFIYAT"_s, u"H"_s);
     EXPECT_EQ(refusal([this] { document(2); }), QString()) << "without prices no price is made";
