@@ -10,6 +10,8 @@ void declareEDocumentsParameters(core::ParameterDeclarations &declarations)
     declarations.declare(WaybillPrefix, WaybillCounter, WaybillFolder);
     declarations.declare(ArchiveStylesheets, ArchiveDueDateColumn, ArchivePaymentNoteColumn, ArchiveTermsNoteColumn,
                          ArchiveLineNoteColumn);
+    declarations.declare(WaybillPrices, WaybillStylesheets, WaybillDueDateColumn, WaybillPaymentNoteColumn,
+                         WaybillTermsNoteColumn, WaybillLineNoteColumn);
 }
 
 } // namespace vexa::edocuments::parameters

@@ -4,6 +4,7 @@
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/einvoice/invoicecodes.h"
 #include "edocuments/einvoice/invoicewriting.h"
+#include "edocuments/einvoice/ublparts.h"
 #include "platform/usererror.h"
 
 #include <algorithm>
@@ -243,19 +244,11 @@ void invoiceLine(InvoiceWriting &w, const SourceRow &line, int number, const QSt
     QString net, gross, price;
     double discount = 0, vat = 0;
     if (!w.foreign()) {
-        const double lineRate = line.number(u"DOVKUR"_s);
         net = columnAmount(line.number(u"NETTUTAR"_s));
         gross = columnAmount(line.number(u"TUTARTL"_s));
         discount = core::Yuvarla(f.CarDec, line.number(u"INDIRIM"_s));
         vat = core::Yuvarla(f.CarDec, vatRate * line.number(u"NETTUTAR"_s) / 100);
-        if (lineRate > 0 && lineRate != 1) {
-            if (quantity == 0)
-                throw platform::UserError(QString::number(number) + u". satır ("_s + stockCode +
-                                          u"): dövizli satırın miktarı 0 olamaz"_s);
-            price = columnAmount(core::Yuvarla(f.BFiyatDec, line.number(u"TUTARTL"_s) / quantity));
-        } else {
-            price = XmlSayi(columnAmount(line.number(u"FIYAT"_s)));
-        }
+        price = localLinePrice(f, line, number);
     } else {
         net = columnAmount(line.number(u"NETTUTARD"_s));
         gross = columnAmount(line.number(u"TUTAR"_s));

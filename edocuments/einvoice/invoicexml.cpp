@@ -11,6 +11,7 @@
 #include "edocuments/edocumentsmessages.h"
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/einvoice/invoicewriting.h"
+#include "edocuments/einvoice/ublparts.h"
 #include "edocuments/ubl/ublnamespaces.h"
 #include "edocuments/ubl/xsdvalidator.h"
 #include "platform/db/civiltime.h"
@@ -29,13 +30,6 @@ namespace vexa::edocuments {
 
 namespace {
 
-/// A date the database holds that is a day (not empty, not the zero day).
-bool isDay(const QDateTime &value)
-{
-    static const QDateTime zero = platform::civilDateTime(QDate(1899, 12, 30));
-    return value.isValid() && value > zero;
-}
-
 QString shortest(double value)
 {
     QString text = QString::number(value, 'g', 15);
@@ -47,143 +41,6 @@ QString shortest(double value)
             text.chop(1);
     }
     return text == u"-0"_s ? u"0"_s : text;
-}
-
-QString balanceText(const core::Formats &formats, double balance)
-{
-    return (core::roundedSign(formats.CarDec, balance) < 0 ? u"(B) "_s : u"(A) "_s) +
-           fixedAmount(formats.CarDec, std::fabs(balance)) + u' ' + formats.DovAd1;
-}
-
-/// The design's stylesheet: EFXSLT (EAXSLT), or for the design numbers 2 to
-/// 4 the parameter of that number; a file that is named but missing is
-/// reported and left out.
-QString designFile(InvoiceWriting &w, QStringList &warnings)
-{
-    auto present = [&warnings](const QString &path) {
-        if (path.isEmpty() || QFile::exists(path))
-            return true;
-        warnings << path + u" dosyası bulunamadı"_s;
-        return false;
-    };
-    QString path = w.parameters.stylesheets[0].read(w.session);
-    const int design = w.sources.header.trimmed(u"EFDNO"_s).toInt();
-    if (design >= 2 && design <= 4) {
-        present(path);
-        path = w.parameters.stylesheets[design - 1].read(w.session);
-    }
-    return present(path) ? path : QString();
-}
-
-void reference(XmlLines &xml, const QString &id, const QString &issueDate, const char *typeLine)
-{
-    xml.open("cac:AdditionalDocumentReference");
-    xml.value("cbc:ID", id);
-    xml.value("cbc:IssueDate", issueDate);
-    xml.line(typeLine);
-    xml.close("cac:AdditionalDocumentReference");
-}
-
-void textReference(XmlLines &xml, const char *idLine, const QString &issueDate, const QString &text)
-{
-    xml.open("cac:AdditionalDocumentReference");
-    xml.line(idLine);
-    xml.value("cbc:IssueDate", issueDate);
-    xml.valueClosedBy("cbc:DocumentType", text, "</cbc:DocumentType >");
-    xml.close("cac:AdditionalDocumentReference");
-}
-
-/// "VKN" for a tax number, "TCKN" for a person's 11-digit identity number.
-QString identityScheme(bool person)
-{
-    return person ? u"TCKN"_s : u"VKN"_s;
-}
-
-void person(XmlLines &xml, const QString &name)
-{
-    xml.open("cac:Person");
-    xml.value("cbc:FirstName", name);
-    xml.value("cbc:FamilyName", name);
-    xml.close("cac:Person");
-}
-
-void taxOffice(XmlLines &xml, const QString &office)
-{
-    xml.open("cac:PartyTaxScheme");
-    xml.open("cac:TaxScheme");
-    xml.value("cbc:Name", office);
-    xml.close("cac:TaxScheme");
-    xml.close("cac:PartyTaxScheme");
-}
-
-void identification(XmlLines &xml, const QString &scheme, const QString &id)
-{
-    xml.open("cac:PartyIdentification");
-    xml.value("cbc:ID", id, {{"schemeID", scheme}});
-    xml.close("cac:PartyIdentification");
-}
-
-void country(XmlLines &xml, const QString &name)
-{
-    xml.open("cac:Country");
-    xml.value("cbc:Name", name);
-    xml.close("cac:Country");
-}
-
-bool firmIsPerson(const SourceRow &firm)
-{
-    return firm.trimmed(u"EFSAHIS"_s) == u"E"_s;
-}
-
-/// The firm's own address, in Turkey.
-void firmAddress(XmlLines &xml, const SourceRow &firm)
-{
-    xml.open("cac:PostalAddress");
-    xml.value("cbc:StreetName", firm.text(u"FIRADRES1"_s));
-    xml.value("cbc:CitySubdivisionName", firm.text(u"SEMT"_s));
-    xml.value("cbc:CityName", firm.text(u"SEHIR"_s));
-    xml.line("<cac:Country>");
-    xml.line("<cbc:Name>Türkiye</cbc:Name>");
-    xml.line("</cac:Country>");
-    xml.close("cac:PostalAddress");
-}
-
-/// The place of the integrator's signature: the schema requires the
-/// element, the integrator fills in the signature itself.
-void signature(XmlLines &xml, const SourceRow &firm)
-{
-    const QString id = firm.text(u"FVERNO"_s);
-    xml.open("cac:Signature");
-    xml.value("cbc:ID", id, {{"schemeID", u"VKN_TCKN"_s}});
-    xml.open("cac:SignatoryParty");
-    identification(xml, identityScheme(firmIsPerson(firm)), id);
-    firmAddress(xml, firm);
-    xml.close("cac:SignatoryParty");
-    xml.open("cac:DigitalSignatureAttachment");
-    xml.open("cac:ExternalReference");
-    xml.line("<cbc:URI>#Signature</cbc:URI>");
-    xml.close("cac:ExternalReference");
-    xml.close("cac:DigitalSignatureAttachment");
-    xml.close("cac:Signature");
-}
-
-void supplier(XmlLines &xml, const SourceRow &firm)
-{
-    const bool isPerson = firmIsPerson(firm);
-    xml.open("cac:AccountingSupplierParty");
-    xml.open("cac:Party");
-    identification(xml, identityScheme(isPerson), firm.text(u"FVERNO"_s));
-    if (const QString registry = firm.trimmed(u"TICSICILNO"_s); !registry.isEmpty())
-        identification(xml, u"TICARETSICILNO"_s, firm.text(u"TICSICILNO"_s));
-    xml.open("cac:PartyName");
-    xml.value("cbc:Name", firm.text(u"FIRMAADI"_s));
-    xml.close("cac:PartyName");
-    firmAddress(xml, firm);
-    taxOffice(xml, firm.text(u"FVERDAIRE"_s));
-    if (isPerson)
-        person(xml, firm.text(u"FIRMAADI"_s));
-    xml.close("cac:Party");
-    xml.close("cac:AccountingSupplierParty");
 }
 
 /// A domestic customer: the card, and as its agent the invoice's address.
@@ -512,7 +369,8 @@ InvoiceDocument writtenDocument(core::Session &session, double fisno, InvoiceCod
     const double balance = accounts::CariBakiye(session, header.text(u"KODU"_s));
     const double documentTotal = header.number(u"GENTOPC"_s);
     const double balanceBefore = header.trimmed(u"GC"_s) == u"C"_s ? balance + documentTotal : balance - documentTotal;
-    const QString design = designFile(w, document.warnings);
+    const QString design = designFile(session, w.parameters.stylesheets, header.trimmed(u"EFDNO"_s).toInt(),
+                                      document.warnings);
 
     XmlLines &xml = w.xml;
     head(xml, variant);
@@ -562,20 +420,8 @@ InvoiceDocument writtenDocument(core::Session &session, double fisno, InvoiceCod
     }
     if (w.archive())
         archiveNotes(xml, card, issueDate);
-    if (!design.isEmpty()) {
-        xml.open("cac:AdditionalDocumentReference");
-        xml.value("cbc:ID", core::GuidAl());
-        xml.value("cbc:IssueDate", issueDate);
-        xml.line("<cbc:DocumentType>XSLT</cbc:DocumentType>");
-        xml.open("cac:Attachment");
-        xml.value("cbc:EmbeddedDocumentBinaryObject", QString::fromLatin1(DosyaBase64(design)),
-                  {{"characterSetCode", u"UTF-8"_s},
-                   {"encodingCode", u"Base64"_s},
-                   {"filename", evrakNo + u".XSLT"_s},
-                   {"mimeCode", u"application/xml"_s}});
-        xml.close("cac:Attachment");
-        xml.close("cac:AdditionalDocumentReference");
-    }
+    if (!design.isEmpty())
+        designReference(xml, design, issueDate, evrakNo);
     reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod2, day)), issueDate,
               "<cbc:DocumentType>USD</cbc:DocumentType >");
     reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod3, day)), issueDate,
@@ -584,7 +430,11 @@ InvoiceDocument writtenDocument(core::Session &session, double fisno, InvoiceCod
     textReference(xml, "<cbc:ID>YENI_BAKIYE</cbc:ID>", issueDate, balanceText(formats, balance));
     textReference(xml, "<cbc:ID>PLAKA</cbc:ID>", issueDate, header.text(u"PLAKA"_s));
     signature(xml, sources.firm);
-    supplier(xml, sources.firm);
+    xml.open("cac:AccountingSupplierParty");
+    xml.open("cac:Party");
+    firmParty(xml, sources.firm);
+    xml.close("cac:Party");
+    xml.close("cac:AccountingSupplierParty");
     if (w.exportInvoice)
         exportCustomer(xml, card);
     else
