@@ -17,6 +17,8 @@
 #include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
 #include "ledger/posting/linkcards.h"
+#include "ledger/posting/tfmhbaglantikodlari.h"
+#include "ledger/posting/tfmhentegrebaglantikodlari.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
@@ -105,6 +107,8 @@ void LedgerModule::registerInto(core::Registry &registry)
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"mhHesPlanAc"_s, &mhHesPlanAc);
     openers.registerOpener(u"mhMasrafMerkeziAc"_s, &mhMasrafMerkeziAc);
+    openers.registerOpener(u"mhEntegreBaglantiKodlariAc"_s, &mhEntegreBaglantiKodlariAc);
+    openers.registerOpener(u"mhBaglantiKodlariAc"_s, &mhBaglantiKodlariAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.
