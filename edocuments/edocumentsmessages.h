@@ -87,6 +87,16 @@ inline const QString WaybillSentNotRecorded =
 inline const QString WaybillSendFailed = u"İrsaliye gönderiminde hata oluştu."_s;
 inline const QString WaybillLoggedSent = u"İRSALİYE GÖNDERİLDİ"_s;
 
+// The e-archive kind of the send form.
+inline const QString NoArchiveAccount = u"e-Arsiv kullanıcı ve şifresini giriniz"_s;
+inline const QString ArchiveSendQuestion = u"Seçili olan ve evrak no verilmiş faturalar aktarılacaktır. Devam?"_s;
+/// After the key and a blank: two blanks in all.
+inline const QString NoWithholdingCode = u" Tevkifat kodu giriniz"_s;
+/// After the key, the service's identifier of the package and the archive
+/// copy: the service has the invoice, but it was not recorded here.
+inline const QString ArchiveSentNotRecorded =
+    u" refnolu fatura e-arşiv servisine gönderildi ancak kaydedilemedi. Paket: "_s;
+
 // The item-code mappings' save.
 inline const QString MissingDetails = u"Eksik bilgi girdiniz"_s;
 inline const QString NoLines = u"Hareket girilmemiş"_s;

@@ -60,6 +60,7 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
     openers.registerOpener(u"eirsaliyeAc"_s, &eirsaliyeAc);
+    openers.registerOpener(u"eArsivAc"_s, &eArsivAc);
     // The e-archive form's "Giden Faturalar".
     openers.registerOpener(u"EAGidenAc"_s, &EAGidenAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
@@ -82,6 +83,8 @@ void EDocumentsModule::registerInto(core::Registry &registry)
                                         [](core::Session &) { return std::make_unique<IntegratorSender>(); });
     registry.part<InvoiceSenders>().set(SendKind::waybills(),
                                         [](core::Session &) { return std::make_unique<IntegratorWaybillSender>(); });
+    registry.part<InvoiceSenders>().set(SendKind::archive(),
+                                        [](core::Session &) { return std::make_unique<IntegratorArchiveSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.
     registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFM"_s, {u"FIRMA"_s});

@@ -8,6 +8,7 @@ void declareEDocumentsParameters(core::ParameterDeclarations &declarations)
                          InvoiceStylesheets, DueDateColumn, PaymentNoteColumn, TermsNoteColumn, LineNoteColumn);
     declarations.declare(EShopFirmCode);
     declarations.declare(WaybillPrefix, WaybillCounter, WaybillFolder);
+    declarations.declare(ArchivePrefix, ArchiveCounter, ArchiveFolder);
     declarations.declare(ArchiveStylesheets, ArchiveDueDateColumn, ArchivePaymentNoteColumn, ArchiveTermsNoteColumn,
                          ArchiveLineNoteColumn);
     declarations.declare(WaybillPrices, WaybillStylesheets, WaybillDueDateColumn, WaybillPaymentNoteColumn,

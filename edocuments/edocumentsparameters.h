@@ -37,6 +37,12 @@ inline const core::TextParameter LineNoteColumn{u"EFLNNOT"_s, core::StoredText::
 inline const core::TextParameter WaybillPrefix{u"EIONTAKI"_s, core::StoredText::Trimmed};
 inline const core::IntParameter WaybillCounter{u"EIID"_s};
 inline const core::TextParameter WaybillFolder{u"EIPATHX"_s, core::StoredText::Trimmed};
+/// The three-letter prefix of the e-archive numbers, the counter of the
+/// last one given, and the folder of the e-archive's "paket", "arsiv" and
+/// "indirilen".
+inline const core::TextParameter ArchivePrefix{u"EAONTAKI"_s, core::StoredText::Trimmed};
+inline const core::IntParameter ArchiveCounter{u"EAID"_s};
+inline const core::TextParameter ArchiveFolder{u"EAPATHX"_s, core::StoredText::Trimmed};
 /// The e-archive invoices' own stylesheets of the designs 1 to 4 and their
 /// columns of the due date, the notes and a line's note, in place of the
 /// e-invoices' above.

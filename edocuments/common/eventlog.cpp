@@ -33,7 +33,7 @@ void KayitOnayEFYaz(core::Session &session, const QString &table, int code, cons
 
 QString FaturaCariDegerAl(core::Session &session, const QString &column, double fisno, const QString &table)
 {
-    static const std::array AccountColumns{u"EFEMAIL"_s, u"EFATSEN"_s};
+    static const std::array AccountColumns{u"EFEMAIL"_s, u"EFATSEN"_s, u"EAMAIL"_s};
     if (std::find(AccountColumns.begin(), AccountColumns.end(), column) == AccountColumns.end())
         throw platform::LogicError(u"FaturaCariDegerAl: unknown column "_s + column);
     if (table != InvoiceTable && table != WaybillTable)

@@ -3,6 +3,7 @@
 #include "core/session/session.h"
 #include "edocuments/einvoice/invoicecodes.h"
 #include "edocuments/ewaybill/despatchadvice.h"
+#include "edocuments/services/archivesession.h"
 
 namespace vexa::edocuments {
 
@@ -31,6 +32,18 @@ InvoiceDocument IntegratorWaybillSender::build(core::Session &session, double fi
 std::optional<QString> IntegratorWaybillSender::missingData(core::Session &session, double fisno)
 {
     return missingShipmentData(session, fisno);
+}
+
+InvoiceDocument IntegratorArchiveSender::build(core::Session &session, double fisno)
+{
+    MappedInvoiceCodes codes(session);
+    return checkedArchiveInvoiceDocument(session, fisno, codes);
+}
+
+services::TransferOutcome IntegratorArchiveSender::transfer(core::Session &session,
+                                                            const services::PackageTransfer &package)
+{
+    return services::transferArchivePackage(session.installation(), package, package.alias);
 }
 
 } // namespace vexa::edocuments

@@ -26,4 +26,18 @@ public:
     std::optional<QString> missingData(core::Session &session, double fisno) override;
 };
 
+/// The program's sender of e-archive invoices: the e-archive variant of
+/// the invoice with the code mappings' codes, checked by the published
+/// schema, and the transfer at the e-archive service
+/// (services::transferArchivePackage) with the package's address as the
+/// one receiver mail address. No registered-taxpayer question is asked of
+/// that service.
+class IntegratorArchiveSender final : public InvoiceSender
+{
+public:
+    InvoiceDocument build(core::Session &session, double fisno) override;
+    services::TransferOutcome transfer(core::Session &session, const services::PackageTransfer &package) override;
+    std::optional<bool> isRegisteredTaxpayer(core::Session &, const QString &) override { return std::nullopt; }
+};
+
 } // namespace vexa::edocuments

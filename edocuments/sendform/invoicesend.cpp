@@ -163,22 +163,28 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
             ok = false;
         }
         int code = 0;
+        QString stateName;
+        QString identifier = built.uuid;
         if (ok) {
             const services::TransferOutcome outcome = m_sender.transfer(
                 m_session, services::PackageTransfer::ofFile(
                                zipPath(fisno), m_kind.transferCarriesUuid ? std::optional(built.uuid) : std::nullopt,
-                               FaturaCariDegerAl(m_session, u"EFEMAIL"_s, fisno, m_kind.table).trimmed()));
+                               FaturaCariDegerAl(m_session, m_kind.addressColumn, fisno, m_kind.table).trimmed()));
             if (outcome.result == services::TransferOutcome::Result::LoginRefused)
                 core::UyariGoster(outcome.failureText());
             ok = outcome.result == services::TransferOutcome::Result::Completed;
             code = outcome.code;
+            if (m_kind.logsStateName)
+                stateName = outcome.description;
+            if (m_kind.serviceIdentifier)
+                identifier = outcome.uuid;
         }
         if (!ok) {
             removeStagingFiles(fisno);
             notes.warn(key + m_kind.texts.notSent, fisno);
             return;
         }
-        transferred = built.uuid;
+        transferred = identifier;
         // The integrator has it: should the record fail, the claim keeps
         // another send away until it expires.
         claim.keep();
@@ -194,8 +200,8 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
         platform::Transaction tx(m_session.DBConn);
         m_session.DBConn.exec(u"UPDATE "_s + m_kind.table + u" SET "_s + m_kind.uuidColumn
                                   + u" = :UUID WHERE FISNO = :FISNO"_s,
-                              {{u"UUID"_s, built.uuid}, {u"FISNO"_s, fisno}});
-        KayitOnayEFYaz(m_session, m_kind.table, code, m_kind.texts.loggedSent, fisno);
+                              {{u"UUID"_s, identifier}, {u"FISNO"_s, fisno}});
+        KayitOnayEFYaz(m_session, m_kind.table, code, m_kind.texts.loggedSent, fisno, stateName);
         releaseSend(m_session, m_kind, fisno);
         tx.commit();
         removeStagingFiles(fisno);

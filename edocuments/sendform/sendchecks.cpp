@@ -98,6 +98,15 @@ std::optional<QString> checkBeforeSending(core::Session &session, const SendKind
         return key + messages::MakeNumber;
     if (const std::optional<QString> unit = EslenmeyenBirim(session, invoice.fisno, kind.lineKeyColumn))
         return key + u' ' + *unit + messages::NoUnitCode;
+    if (kind.checksWithholdingCode
+        && session.DBConn
+               .scalar(u"SELECT COUNT(*) FROM "_s + kind.table
+                           + u" WHERE FISNO = :FISNO AND COALESCE(TEVKDVTUTAR, 0) > 0 "
+                             "AND TRIM(COALESCE(EFTEVKOD, '')) = ''"_s,
+                       {{u"FISNO"_s, invoice.fisno}})
+                   .toInt()
+               > 0)
+        return key + u' ' + messages::NoWithholdingCode;
     if (const std::optional<QString> fault = amountsFault(session, kind, invoice.fisno))
         return key + u' ' + *fault;
     return std::nullopt;
@@ -118,7 +127,7 @@ EarlierSend earlierSend(core::Session &session, const SendKind &kind, double fis
     while (!sent && codes.next()) {
         bool isNumber = false;
         const int code = codes.text(u"ONAYKOD"_s).trimmed().toInt(&isNumber);
-        sent = isNumber && code >= 0;
+        sent = isNumber && (code >= 0 || code == kind.unknownStateCode);
     }
     if (!sent)
         return EarlierSend::None;

@@ -2,6 +2,7 @@
 
 #include "edocuments/common/eventlog.h"
 #include "edocuments/edocumentsmessages.h"
+#include "edocuments/services/archivesession.h"
 #include "edocuments/status/statusmessages.h"
 
 using namespace Qt::StringLiterals;
@@ -94,6 +95,59 @@ const SendKind &SendKind::waybills()
                   .beingSent = messages::WaybillBeingSent,
                   .sentNotRecorded = messages::WaybillSentNotRecorded,
                   .rejected = messages::WaybillRejected},
+    };
+    return kind;
+}
+
+const SendKind &SendKind::archive()
+{
+    static const SendKind kind{
+        .name = u"TfArsiv"_s,
+        .objectName = u"fArsiv"_s,
+        .caption = u"e-Arsiv"_s,
+        .table = InvoiceTable,
+        .markSql = u"COALESCE(S.EFATKES, '') IN ('2', '3')"_s,
+        .uuidColumn = u"EFATUUID"_s,
+        .designColumn = u"EFDNO"_s,
+        .currencyColumn = u"EFDOVKOD"_s,
+        .lineKeyColumn = u"FISNO"_s,
+        .prefixKey = u"EAONTAKI"_s,
+        .counterKey = u"EAID"_s,
+        .folderKey = u"EAPATHX"_s,
+        .thirdFolder = u"indirilen"_s,
+        .designKeys = {u"EAXSLT2"_s, u"EAXSLT3"_s, u"EAXSLT4"_s},
+        .layout = u"L_EFAT"_s,
+        .scenarioSql = u"'EARSIVFATURA'"_s,
+        .orderSql = u" ORDER BY S.TARIH DESC, S.FISNO DESC"_s,
+        .numbersAccountMovements = true,
+        .checksVatRates = true,
+        .taxpayerCheck = false,
+        .archiveKeepsXml = true,
+        .serviceIdentifier = true,
+        .checksWithholdingCode = true,
+        .unknownStateCode = services::ArchiveStateUnknown,
+        .logsStateName = true,
+        .addressColumn = u"EAMAIL"_s,
+        .userKey = settings::ArchiveUserKey,
+        .passwordKey = settings::ArchivePasswordKey,
+        .testEnvironment = &settings::ArchiveTestEnvironment,
+        .texts = {.listButton = u"Fatura Listele"_s,
+                  .sendButton = u"Fatura Gönder"_s,
+                  .outgoingButton = u"Giden Faturalar"_s,
+                  .taxpayersButton = false,
+                  .noAccount = messages::NoArchiveAccount,
+                  .numberQuestion = messages::NumberQuestion,
+                  .designGiven = messages::DesignGiven,
+                  .sendQuestion = messages::ArchiveSendQuestion,
+                  .loggedSent = messages::LoggedSent,
+                  .sent = messages::InvoiceSent,
+                  .notSent = messages::InvoiceNotSent,
+                  .sendFailed = messages::SendFailed,
+                  .sentBefore = messages::SentBefore,
+                  .sendAgain = messages::SendAgain,
+                  .beingSent = messages::BeingSent,
+                  .sentNotRecorded = messages::ArchiveSentNotRecorded,
+                  .rejected = messages::Rejected},
     };
     return kind;
 }

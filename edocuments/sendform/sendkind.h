@@ -1,7 +1,11 @@
 #pragma once
 
+#include "edocuments/edocumentssettings.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace vexa::edocuments {
 
@@ -55,6 +59,23 @@ struct SendKind
     /// Whether the identifier stored on the document is the one the service
     /// returns rather than the document's UUID.
     bool serviceIdentifier = false;
+    /// Whether a line's withholding needs the document's withholding code
+    /// (`TEVKDVTUTAR` above 0 and `EFTEVKOD` blank is refused).
+    bool checksWithholdingCode = false;
+    /// The code logged for a document the service took whose state it could
+    /// not yet tell: the document counts as sent.
+    std::optional<int> unknownStateCode{};
+    /// Whether the log row of a send carries the state's name the service
+    /// answered (`ACIKLAMA2`).
+    bool logsStateName = false;
+    /// The account's column the transfer carries (the receiver's alias or
+    /// mail address).
+    QString addressColumn = QStringLiteral("EFEMAIL");
+    /// The service account (service credentials) and the setting that marks
+    /// the service's test environment.
+    QString userKey = settings::UserKey;
+    QString passwordKey = settings::PasswordKey;
+    const core::InstallationSetting *testEnvironment = &settings::TestEnvironment;
 
     /// The texts that differ; the warnings follow the document's key.
     struct Texts
@@ -86,6 +107,9 @@ struct SendKind
     static const SendKind &invoices();
     /// "e-İrsaliye" (`Tfeirsaliye`): sales waybills marked `EIRSKES` "1".
     static const SendKind &waybills();
+    /// "e-Arsiv" (`TfArsiv`): sales invoices marked `EFATKES` "2" or "3",
+    /// sent to the e-archive service.
+    static const SendKind &archive();
 };
 
 } // namespace vexa::edocuments

@@ -8,6 +8,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "edocuments/edocumentsmessages.h"
+#include "edocuments/earchive/tfeagiden.h"
 #include "edocuments/edocumentssettings.h"
 #include "edocuments/incoming/tfefgelen.h"
 #include "edocuments/sendform/einvoicenumbers.h"
@@ -75,10 +76,12 @@ QString listSql(const SendKind &kind)
 }
 
 /// The lists a kind's toolbar opens.
-void openOutgoing(core::Session &session, const SendKind &kind)
+void openOutgoing(core::Session &session, const SendKind &kind, const SendFolders &folders)
 {
     if (&kind == &SendKind::waybills())
         EIGidenAc(session);
+    else if (&kind == &SendKind::archive())
+        EAGidenAc(session, {.cXMLPathG = folders.gelen, .cXMLPathS = folders.paket, .cXMLPathT = folders.paket});
     else
         EFGidenAc(session);
 }
@@ -180,7 +183,7 @@ Tfefatura::Tfefatura(core::Session &session, const SendKind &kind, QWidget *pare
     bind(tbListele, [this] { fatura_listele(true); });
     bind(tbSec, [this] { TopluSec(u"E"_s); });
     bind(tbKaldir, [this] { TopluSec(u"H"_s); });
-    bind(tbGiden, [this] { openOutgoing(this->session(), d->kind); });
+    bind(tbGiden, [this] { openOutgoing(this->session(), d->kind, d->folders); });
     bind(tbGelen, [this] { openIncoming(this->session(), d->kind, d->folders.gelen); });
     bind(tbMukellef, [this] { taxpayers::EFMukellefAc(this->session()); });
     bind(tbCikis, [this] { close(); });
@@ -321,10 +324,10 @@ InvoiceSender *Tfefatura::sender()
 bool Tfefatura::mastershow()
 {
     core::Session &s = session();
-    d->test->setVisible(s.installation().value(settings::TestEnvironment).toString().trimmed() == u"E"_s);
+    d->test->setVisible(s.installation().value(*d->kind.testEnvironment).toString().trimmed() == u"E"_s);
 
-    const QString user = s.installation().serviceCredential(settings::UserKey).trimmed();
-    const QString password = s.installation().serviceCredential(settings::PasswordKey).trimmed();
+    const QString user = s.installation().serviceCredential(d->kind.userKey).trimmed();
+    const QString password = s.installation().serviceCredential(d->kind.passwordKey).trimmed();
     if (user.isEmpty() || password.isEmpty()) {
         core::UyariGoster(d->kind.texts.noAccount);
         return false;
@@ -602,6 +605,11 @@ Tfefatura *efaturaAc(core::Session &session, const EInvoiceOpening &opening)
 Tfefatura *eirsaliyeAc(core::Session &session, const EInvoiceOpening &opening)
 {
     return openSendForm(session, SendKind::waybills(), opening);
+}
+
+Tfefatura *eArsivAc(core::Session &session)
+{
+    return openSendForm(session, SendKind::archive(), {.cVergiNo = u"X"_s});
 }
 
 } // namespace vexa::edocuments

@@ -31,7 +31,7 @@ class InvoiceSender;
 struct SendKind;
 
 /// The send form of a kind of e-document (SendKind): "e-Fatura"
-/// (`Tfefatura`) or "e-İrsaliye" (`Tfeirsaliye`): the period's sales and
+/// (`Tfefatura`), "e-İrsaliye" (`Tfeirsaliye`) or "e-Arsiv" (`TfArsiv`): the period's sales and
 /// returns marked for the kind, given their numbers ("Evrak No Ver") and
 /// sent to the integrator ("Fatura Gönder", "İrsaliye  Gönder"), each
 /// document's warnings and messages in the two grids beside the list.
@@ -115,5 +115,7 @@ struct EInvoiceOpening
 Tfefatura *efaturaAc(core::Session &session, const EInvoiceOpening &opening);
 /// Opens the e-waybill form likewise.
 Tfefatura *eirsaliyeAc(core::Session &session, const EInvoiceOpening &opening);
+/// Opens the e-archive form ("e-Arsiv", `TfArsiv`); it takes no tax number.
+Tfefatura *eArsivAc(core::Session &session);
 
 } // namespace vexa::edocuments

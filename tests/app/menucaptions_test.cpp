@@ -92,6 +92,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("2201"), QStringLiteral("e-Fatura")},
         // The e-waybill form likewise.
         {QStringLiteral("2203"), QStringLiteral("e-İrsaliye")},
+        // The e-archive form likewise.
+        {QStringLiteral("2202"), QStringLiteral("e-Arsiv")},
         // The e-shop bridge's window carries its design's caption.
         {QStringLiteral("3423"), QStringLiteral("İdeasoft Aktarım")},
     };

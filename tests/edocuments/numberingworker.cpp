@@ -7,7 +7,7 @@
 //     edocuments_numbering_worker MODE COUNT USER BACKEND DATABASE [HOST PORT LOGIN]
 //
 // MODE "numbers" numbers e-invoices, "waybills" e-waybills (IRSM) of the
-// same keys.
+// same keys, "archive" e-archive invoices.
 
 #include "core/session/session.h"
 #include "edocuments/sendform/einvoicenumbers.h"
@@ -31,8 +31,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const std::optional<platform::ConnectionSettings> connection = vexa::testing::workerConnection(args, 4);
-    if (!connection || (args[1] != "numbers"_L1 && args[1] != "waybills"_L1)) {
-        std::fprintf(stderr, "usage: %s numbers|waybills COUNT USER BACKEND DATABASE [HOST PORT LOGIN]\n", argv[0]);
+    if (!connection || (args[1] != "numbers"_L1 && args[1] != "waybills"_L1 && args[1] != "archive"_L1)) {
+        std::fprintf(stderr, "usage: %s numbers|waybills|archive COUNT USER BACKEND DATABASE [HOST PORT LOGIN]\n", argv[0]);
         return 2;
     }
     try {
@@ -42,8 +42,9 @@ int main(int argc, char **argv)
         s.KullaniciKodu = args[3];
         const int count = args[2].toInt();
         const int user = args[3].toInt();
-        const edocuments::SendKind &kind =
-            args[1] == "waybills"_L1 ? edocuments::SendKind::waybills() : edocuments::SendKind::invoices();
+        const edocuments::SendKind &kind = args[1] == "waybills"_L1  ? edocuments::SendKind::waybills()
+                                           : args[1] == "archive"_L1 ? edocuments::SendKind::archive()
+                                                                     : edocuments::SendKind::invoices();
         QTextStream out(stdout);
         out << "ready" << Qt::endl;
         for (std::string go; std::getline(std::cin, go);) {

@@ -189,6 +189,38 @@ TEST_P(EInvoiceNumbers, TwoWorkstationsNumberingWaybillsNeverShareANumber)
     EXPECT_EQ(parameter(u"EIID"_s), QString::number(41 + 2 * Count));
 }
 
+// Two workstations numbering ten e-archive invoices each at once, under the
+// lock of EAID: twenty numbers of the e-archive's prefix, none given twice,
+// each in the invoice's account movements too; the e-invoice counter stays.
+TEST_P(EInvoiceNumbers, TwoWorkstationsNumberingEArchiveInvoicesNeverShareANumber)
+{
+    constexpr int Count = 10;
+    const QStringList users{u"1"_s, u"2"_s};
+    for (int user = 1; user <= 2; ++user)
+        for (int i = 1; i <= Count; ++i)
+            addInvoice(user * 100 + i, QDate(2024, 6, 1));
+    db().exec(u"UPDATE STKFIS SET EFATKES = '2'"_s);
+    const QList<QStringList> results = vexa::testing::runWorkstations(
+        vexa::testing::testPath("numberingWorker"), firm().settings(), u"archive"_s, Count, users);
+    ASSERT_EQ(results.size(), 2);
+    QSet<QString> given;
+    for (const QStringList &lines : results) {
+        EXPECT_EQ(lines.size(), Count) << qPrintable(lines.join(u'\n'));
+        for (const QString &line : lines)
+            given.insert(line);
+    }
+    QSet<QString> expected;
+    for (int counter = 42; counter < 42 + 2 * Count; ++counter)
+        expected.insert(edocuments::eInvoiceNumber(u"EAR"_s, 2024, counter));
+    EXPECT_EQ(given, expected);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT EVRAKNO) FROM STKFIS WHERE EVRAKNO LIKE 'EAR2024%'"_s), 2 * Count);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS S INNER JOIN CARIHAR C ON C.FISNO = S.FISNO "
+                    "WHERE C.CEVRAK = S.EVRAKNO"_s),
+              2 * Count);
+    EXPECT_EQ(parameter(u"EAID"_s), QString::number(41 + 2 * Count));
+    EXPECT_EQ(parameter(u"EFID"_s), u"41"_s);
+}
+
 VEXA_INSTANTIATE_BACKENDS(EInvoiceNumbers);
 
 } // namespace

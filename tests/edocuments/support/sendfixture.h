@@ -88,7 +88,8 @@ private:
 /// company, commercial scenario) and "IHR" (export), the unit codes of
 /// "ADET" and "KİLO", the prefixes "ABC" (counter 41) and "IHR" (counter
 /// 0), and the folder EFPATHX in a temporary folder; for e-waybills the
-/// prefix "IRS" (counter 41) and EIPATHX in a folder of its own.
+/// prefix "IRS" (counter 41) and EIPATHX in a folder of its own; for
+/// e-archive invoices the prefix "EAR" (counter 41) and EAPATHX likewise.
 class SendFixture : public SessionTest
 {
 protected:
@@ -120,6 +121,9 @@ protected:
         setParameter(QStringLiteral("EIONTAKI"), QStringLiteral("IRS"));
         setParameter(QStringLiteral("EIID"), QStringLiteral("41"));
         setParameter(QStringLiteral("EIPATHX"), waybillFolder());
+        setParameter(QStringLiteral("EAONTAKI"), QStringLiteral("EAR"));
+        setParameter(QStringLiteral("EAID"), QStringLiteral("41"));
+        setParameter(QStringLiteral("EAPATHX"), archiveFolder());
     }
 
     /// A sale of `account` on `date` marked for e-invoicing, with one line
@@ -166,6 +170,7 @@ protected:
 
     QString folder() const { return m_folder.path(); }
     QString waybillFolder() const { return m_folder.filePath(QStringLiteral("irsaliye")); }
+    QString archiveFolder() const { return m_folder.filePath(QStringLiteral("earsiv")); }
 
 private:
     QTemporaryDir m_folder;
