@@ -6,14 +6,24 @@
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
+#include "framework/dialogs/dialogservice.h"
 #include "framework/filter/sorguekraniac.h"
+#include "framework/lists/printlist.h"
+#include "framework/lookups/listedensec.h"
+#include "framework/lookups/lookuprequest.h"
+#include "framework/progress/progresswindow.h"
+#include "framework/widgets/actiontrigger.h"
 #include "framework/forms/windowhost.h"
 #include "ledger/vouchers/journalvoucher.h"
 #include "ledger/vouchers/tfmhfaturagiris.h"
 #include "ledger/vouchers/tfmhfisturusecimi.h"
 #include "ledger/vouchers/vouchercopy.h"
+#include "ledger/vouchers/voucherprint.h"
+#include "ledger/vouchers/workbookimport.h"
 #include "platform/abort.h"
 #include "platform/db/query.h"
+#include "printing/engine/documentprint.h"
+#include "printing/engine/formbasim.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -97,6 +107,7 @@ QString typeName(const QString &type)
 TfmhFisGririsi::TfmhFisGririsi(core::Session &session, QWidget *parent)
     : TfBaseForm(session, parent)
     , m_voucher(std::make_unique<JournalVoucher>(session))
+    , m_print(std::make_unique<VoucherPrint>(session))
 {
     setObjectName(u"fmhFisGririsi"_s);
     setWindowTitle(u"Muhasebe Fişleri"_s);
@@ -167,6 +178,27 @@ TfmhFisGririsi::TfmhFisGririsi(core::Session &session, QWidget *parent)
     KopyasiniOlustur1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(KopyasiniOlustur1);
     connect(KopyasiniOlustur1, &QAction::triggered, this, [this] { KopyasiniOlustur1Click(); });
+    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
+                             void (TfmhFisGririsi::*handler)()) {
+        QAction *action = PpMenu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        framework::onTriggered(action, this, handler);
+        return action;
+    };
+    FisBasimi1 = item(u"Fiş Basımı"_s, u"FisBasimi1"_s, QKeySequence(Qt::Key_F4), &TfmhFisGririsi::FisBasimi1Click);
+    ExceldenFisAktarimi1 = item(u"Excel'den Fiş Aktarımı"_s, u"ExceldenFisAktarimi1"_s, QKeySequence(),
+                                &TfmhFisGririsi::ExceldenFisAktarimi1Click);
+    FisDizayni1 = item(u"Fiş Dizaynı"_s, u"FisDizayni1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                       &TfmhFisGririsi::FisDizayni1Click);
+    auto *lookup = new QAction(m_grid);
+    lookup->setObjectName(u"HesapListesi1"_s);
+    lookup->setShortcut(QKeySequence(Qt::Key_F6));
+    lookup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_grid->addAction(lookup);
+    framework::onTriggered(lookup, this, &TfmhFisGririsi::cxGrid1ButtonClick);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PpMenu->popup(mapToGlobal(at)); });
@@ -221,6 +253,7 @@ void TfmhFisGririsi::showVoucher()
         showLine(row);
     FaturaGirisi1->setVisible(h.FISTURU == voucherType::CashReceipt || h.FISTURU == voucherType::CashPayment
                               || h.FISTURU == voucherType::Journal);
+    ExceldenFisAktarimi1->setVisible(!m_voucher->isCashVoucher());
     showTotals();
 }
 
@@ -353,6 +386,106 @@ TfmhFisGririsi *TfmhFisGririsi::KopyasiniOlustur1Click()
                           .csorgu = platform::SqlCondition::equals(u"FISNO"_s, copied),
                           .cActivePage = u"1"_s,
                           .sender = this});
+}
+
+VoucherPrint &TfmhFisGririsi::printData() const
+{
+    return *m_print;
+}
+
+void TfmhFisGririsi::FisBasimi1Click()
+{
+    takeHeader();
+    if (!m_stored) {
+        core::UyariGoster(u"Önce kaydetmelisiniz"_s);
+        return;
+    }
+    m_print->read(m_voucher->header.FISNO);
+    printing::FormBasim(session(), printing::documentPrint(voucherDocument(*m_print, this), QString()));
+}
+
+void TfmhFisGririsi::FisDizayni1Click()
+{
+    if (m_stored)
+        m_print->read(m_voucher->header.FISNO);
+    framework::RaporListesiAc(session(), voucherDocument(*m_print, this));
+}
+
+void TfmhFisGririsi::ExceldenFisAktarimi1Click()
+{
+    if (!ExceldenFisAktarimi1->isVisible())
+        return;
+    const QString path = framework::dialogService().chooseExcelFile(
+        u" - Aktarılacak Excel dosyasında ilk satırda başlık olmalıdır.\r   Aktarım 2. satırdan başlar.\r"
+        " - 1.Sutunda Hesapkodu, 2.Sutunda Borç, 3. Sutunda Alacak olmalıdır."_s);
+    if (path.isEmpty())
+        return;
+    takeHeader();
+    {
+        framework::ProgressWindow progress(this, u"Excel'den Fiş Aktarımı"_s);
+        progress.show();
+        importVoucherWorkbook(session(), *m_voucher, path, &progress);
+    }
+    m_stored = false;
+    showVoucher();
+    if (m_grid->rowCount() > 0)
+        m_grid->setCurrentCell(0, 0);
+}
+
+void TfmhFisGririsi::cxGrid1ButtonClick()
+{
+    const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
+    if (row < 0 || row >= m_voucher->lines.size() || column < 0)
+        return;
+    const QString fieldName = QString::fromUtf16(LineColumns[column].name);
+    std::optional<framework::LookupRequest> request = lineLookup(*m_voucher, row, fieldName);
+    if (!request)
+        return;
+    request->searchText = m_grid->item(row, column)->text();
+    const framework::LookupResult chosen = framework::ListedenSec(session(), *request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    // Typed into the cell, so the line's rules answer the choice.
+    m_grid->item(row, column)->setText(chosen->first());
+}
+
+std::optional<framework::LookupRequest> lineLookup(const JournalVoucher &voucher, int row, const QString &fieldName)
+{
+    framework::LookupRequest r;
+    const auto code = [&](const QString &table, const QString &key, const QString &filter = {}) {
+        r.table = table;
+        r.keyField = key;
+        r.order = key;
+        r.filter = filter;
+    };
+    if (fieldName == u"HESAPKODU") {
+        code(u"MHHESAPPLAN"_s, u"HESAPKODU"_s);
+        r.listCode = !voucher.isCashVoucher() ? u"2"_s : row == 0 ? u"0"_s : u"1"_s;
+    } else if (fieldName == u"DOVKOD") {
+        code(u"DOVIZ"_s, u"DOVKOD"_s);
+    } else if (fieldName == u"MASMERKOD") {
+        code(u"MHMASRAF"_s, u"MASMERKOD"_s);
+    } else if (fieldName == u"BELGETURU" || fieldName == u"ODEMETURU") {
+        code(u"OKOD"_s, u"OKOD"_s, u"falan='%1'"_s.arg(fieldName));
+    } else if (fieldName == u"KNO") {
+        code(u"KULLAN"_s, u"KNO"_s, u"AKTIF='E'"_s);
+    } else {
+        return std::nullopt;
+    }
+    return r;
+}
+
+framework::PrintListRequest voucherDocument(VoucherPrint &print, QWidget *sender)
+{
+    framework::PrintListRequest request;
+    request.FRkodu = u"F_MHFISM"_s;
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &print.qmhfish;
+    request.FDSetMaster = &print.qmhfism;
+    request.datasets = {{u"MHFISM"_s, &print.qmhfism}, {u"MHFISH"_s, &print.qmhfish}};
+    request.FSenderForm = sender;
+    return request;
 }
 
 TfmhFisGririsi *mhFisGirisiAc(const core::OpenerCall &call)

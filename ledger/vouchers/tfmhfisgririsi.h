@@ -3,6 +3,7 @@
 #include "framework/forms/tfbaseform.h"
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QDateEdit;
@@ -15,10 +16,15 @@ namespace vexa::core {
 class Registry;
 struct OpenerCall;
 } // namespace vexa::core
+namespace vexa::framework {
+struct LookupRequest;
+struct PrintListRequest;
+} // namespace vexa::framework
 
 namespace vexa::ledger {
 
 class JournalVoucher;
+class VoucherPrint;
 
 /// "Muhasebe Fişleri": one journal voucher, its header above its lines. What
 /// the voucher decides (defaults, line rules, totals, checks, save, delete)
@@ -53,6 +59,20 @@ public:
     /// "Kopyasını Oluştur": the stored voucher copied, after the question,
     /// and the copy opened in a form of its own; the new form or nullptr.
     TfmhFisGririsi *KopyasiniOlustur1Click();
+    /// "Fiş Basımı" (F4): the stored voucher through its form design
+    /// "F_MHFISM", the destination asked.
+    void FisBasimi1Click();
+    /// "Fiş Dizaynı" (Shift+F4): the design list of "F_MHFISM".
+    void FisDizayni1Click();
+    /// "Excel'den Fiş Aktarımı" (not for a cash voucher): the lines of the
+    /// workbook the Excel file chooser gives, the rows counted in a
+    /// progress window, then shown.
+    void ExceldenFisAktarimi1Click();
+    /// The "..." of the current cell (F6 in the lines): the lookup of its
+    /// column, whose choice is typed into the line.
+    void cxGrid1ButtonClick();
+    /// What the print and the design list read: the stored voucher.
+    VoucherPrint &printData() const;
 
     QTableWidget *lines() const { return m_grid; }
     QLineEdit *evrakNo() const { return m_evrakNo; }
@@ -63,6 +83,9 @@ public:
     QMenu *PpMenu;
     QAction *FaturaGirisi1;
     QAction *KopyasiniOlustur1;
+    QAction *FisBasimi1;
+    QAction *FisDizayni1;
+    QAction *ExceldenFisAktarimi1;
 
 private:
     void showVoucher();
@@ -72,6 +95,7 @@ private:
     void takeHeader();
 
     std::unique_ptr<JournalVoucher> m_voucher;
+    std::unique_ptr<VoucherPrint> m_print;
     QLabel *m_kind;
     QDateEdit *m_tarih;
     QLineEdit *m_evrakNo;
@@ -82,6 +106,18 @@ private:
     /// Whether the voucher on screen is stored as shown.
     bool m_stored = false;
 };
+
+/// The lookup of the lines' column `fieldName` on line `row` of `voucher`,
+/// or nullopt for a column without one. The chart of accounts is asked in
+/// the selection mode of the line: on a cash voucher "0" (the cash
+/// account) for the first line and "1" (no cash account) for the others,
+/// "2" (a lowest-level account) on every other type.
+std::optional<framework::LookupRequest> lineLookup(const JournalVoucher &voucher, int row, const QString &fieldName);
+
+/// The voucher as "F_MHFISM" (kind "F") prints it, for its print and its
+/// design item alike: the print lines as the detail, the header as the
+/// master, named MHFISM and MHFISH.
+framework::PrintListRequest voucherDocument(VoucherPrint &print, QWidget *sender);
 
 /// Opens the voucher form as `call` asks: with lsorgu after the filter dialog
 /// of MHFISM ("Muhasebe Fişleri"), on the first voucher the condition

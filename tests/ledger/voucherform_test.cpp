@@ -4,16 +4,30 @@
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "ledger/vouchers/tfmhfisturusecimi.h"
 
+#include "ledger/vouchers/voucherprint.h"
+#include "ledger/vouchers/workbookimport.h"
+
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/dialogs/scripteddialogs.h"
+#include "framework/export/xlsxbook.h"
+#include "framework/lists/printlist.h"
+#include "framework/lookups/lookuptables.h"
+#include "printing/printingmodule.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/modalsteps.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -228,6 +242,261 @@ TEST_P(VoucherFormTest, TheInvoiceEntryAddsItsLinesToTheForm)
         EXPECT_EQ(shown, c.lines);
         form->close();
     }
+}
+
+/// A stored journal voucher: 120.01 debit 100, 120.02 debit 50, 600.01
+/// credit 150, under the named main accounts 120 and 600.
+class VoucherPrintTest : public VoucherFormTest
+{
+protected:
+    void SetUp() override
+    {
+        VoucherFormTest::SetUp();
+        if (IsSkipped())
+            return;
+        printing::PrintingModule().registerInto(session().registry());
+        db().exec(u"UPDATE MHHESAPPLAN SET HESAPADI = 'ALICILAR' WHERE HESAPKODU = '120'"_s);
+        db().exec(u"UPDATE MHHESAPPLAN SET HESAPADI = 'Akın Ticaret' WHERE HESAPKODU = '120.01'"_s);
+        db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU, HESAPADI, USTHESAPKODU, ALT) VALUES "
+                  "('120.02', 'Bora Yapı', '120', 'X'), ('600', 'SATIŞLAR', NULL, '')"_s);
+        db().exec(u"UPDATE MHHESAPPLAN SET HESAPADI = 'Yurt içi', USTHESAPKODU = '600' WHERE HESAPKODU = '600.01'"_s);
+        if (count(u"SELECT COUNT(*) FROM STKFISTIP WHERE FISNO = '54'"_s) == 0)
+            db().exec(u"INSERT INTO STKFISTIP (FISNO, FISKOD) VALUES ('54', 'Mahsup fişi')"_s);
+        ledger::JournalVoucher v(session());
+        v.create(type::Journal);
+        v.header.ACIKLAMA = u"Satış"_s;
+        const struct
+        {
+            const char *account;
+            ledger::LineField side;
+            double amount;
+        } lines[] = {{"120.01", ledger::LineField::BORC, 100},
+                     {"120.02", ledger::LineField::BORC, 50},
+                     {"600.01", ledger::LineField::ALACAK, 150}};
+        for (int row = 0; row < int(std::size(lines)); ++row) {
+            if (row > 0)
+                v.appendLine();
+            v.setLineValue(row, ledger::LineField::HESAPKODU, QString::fromUtf8(lines[row].account));
+            v.setLineValue(row, lines[row].side, lines[row].amount);
+        }
+        ASSERT_TRUE(v.save()) << qPrintable(messages.lastText());
+        fisNo = v.header.FISNO;
+    }
+
+    TfmhFisGririsi *storedForm()
+    {
+        return ledger::mhFisGirisiAc(
+            {.session = session(), .csorgu = platform::SqlCondition::equals(u"FISNO"_s, fisNo), .cActivePage = u"1"_s});
+    }
+
+    /// "Fiş Basımı" of `form` to the preview: the lines shown.
+    static QStringList printed(TfmhFisGririsi &form)
+    {
+        QStringList lines;
+        vexa::testing::ModalSteps steps;
+        steps.then([](QWidget &choice) { choice.findChild<QPushButton *>(u"btnEkran"_s)->click(); })
+            .then(
+                [&lines](QWidget &shown) {
+                    lines = shown.findChild<QPlainTextEdit *>()->toPlainText().split(u'\n');
+                    static_cast<QDialog &>(shown).reject();
+                },
+                [](QWidget &window) { return window.findChild<QPlainTextEdit *>() != nullptr; });
+        form.FisBasimi1->trigger();
+        return lines;
+    }
+
+    double fisNo = 0;
+};
+
+// The print lines by MUH_FISBAS_UST and MUH_FISBAS_GRP: the lines alone;
+// each line under its main account too; one summed main-account line per
+// side and main account, on its first line's place. A credit line's
+// account stands two blanks further in.
+TEST_P(VoucherPrintTest, FisBasimiPrintsTheLinesUnderTheirMainAccountsAsTheParametersSay)
+{
+    const struct
+    {
+        const char *ust;
+        const char *grp;
+        QStringList lines;
+    } cases[] = {
+        {"Hayır", "", {u"120.01 Akın Ticaret 100,00 0,00"_s, u"120.02 Bora Yapı 50,00 0,00"_s,
+                      u"  600.01 Yurt içi 0,00 150,00"_s}},
+        {"Evet", "Satır satır", {u"120 ALICILAR 100,00 0,00"_s, u"120.01 Akın Ticaret 100,00 0,00"_s,
+                                u"120 ALICILAR 50,00 0,00"_s, u"120.02 Bora Yapı 50,00 0,00"_s,
+                                u"  600 SATIŞLAR 0,00 150,00"_s, u"  600.01 Yurt içi 0,00 150,00"_s}},
+        {"Evet", "Grup olarak", {u"120 ALICILAR 150,00 0,00"_s, u"120.01 Akın Ticaret 100,00 0,00"_s,
+                                u"120.02 Bora Yapı 50,00 0,00"_s, u"  600 SATIŞLAR 0,00 150,00"_s,
+                                u"  600.01 Yurt içi 0,00 150,00"_s}},
+    };
+    TfmhFisGririsi *form = storedForm();
+    ASSERT_NE(form, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grp);
+        setParameter(u"MUH_FISBAS_UST"_s, QString::fromUtf8(c.ust));
+        setParameter(u"MUH_FISBAS_GRP"_s, QString::fromUtf8(c.grp));
+        const QStringList page = printed(*form);
+        const QString all = page.join(u'\n');
+        EXPECT_TRUE(all.contains(u"Fiş Türü : Mahsup fişi"_s)) << qPrintable(all);
+        EXPECT_TRUE(all.contains(u"Açıklama : Satış"_s)) << qPrintable(all);
+        // The lines stand between the column captions and the totals; the
+        // left margin cut off, the blanks between the columns made one.
+        const qsizetype from = page.indexOf(*std::find_if(page.cbegin(), page.cend(), [](const QString &l) {
+            return l.contains(u"Hesap Kodu"_s);
+        }));
+        QStringList lines;
+        for (qsizetype i = from + 1; i < page.size() && !page[i].contains(u"Toplam"_s); ++i) {
+            if (page[i].trimmed().isEmpty())
+                continue;
+            const qsizetype margin = page[from].indexOf(u"Hesap Kodu"_s);
+            const QString line = page[i].mid(margin);
+            const QString indent = line.startsWith(u"  "_s) ? u"  "_s : QString();
+            lines << indent + line.simplified();
+        }
+        EXPECT_EQ(lines, c.lines) << qPrintable(all);
+        const qsizetype totals = page.indexOf(*std::find_if(page.cbegin(), page.cend(), [](const QString &l) {
+            return l.contains(u"Toplam"_s);
+        }));
+        EXPECT_TRUE(page.value(totals).simplified().endsWith(u"Toplam 150,00 150,00"_s)) << qPrintable(all);
+    }
+
+    // Not before the voucher is stored as shown; the design item hands the
+    // design list the document the print prints.
+    type(*form, 0, 1, u"Kira"_s);
+    form->FisBasimi1->trigger();
+    EXPECT_EQ(messages.lastText(), u"Önce kaydetmelisiniz"_s);
+    ASSERT_TRUE(form->save());
+    QList<framework::PrintListRequest> listed;
+    session().registry().part<framework::PrintList>().opener
+        = [&listed](core::Session &, const framework::PrintListRequest &r) { listed << r; };
+    form->FisDizayni1->trigger();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].FRkodu + listed[0].FcSecDiz, u"F_MHFISMF"_s);
+    EXPECT_EQ(listed[0].FDSetMaster, &form->printData().qmhfism);
+    EXPECT_EQ(listed[0].FDSetDetail, &form->printData().qmhfish);
+    EXPECT_EQ(form->printData().qmhfish.fieldByName(u"ACIKLAMA"_s).asString(), u"Kira"_s);
+}
+
+VEXA_INSTANTIATE_BACKENDS(VoucherPrintTest);
+
+// The "..." of a line's column (F6) asks its lookup, the chart of accounts
+// in the line's selection mode, and types the choice into the line, whose
+// rules then answer it.
+TEST_P(VoucherFormTest, TheLookupOfALineColumnAsksByTheLinesTypeAndTypesTheChoice)
+{
+    QList<framework::LookupRequest> asked;
+    QString answer;
+    framework::LookupTables &tables = session().registry().part<framework::LookupTables>();
+    for (const QString &table : {u"MHHESAPPLAN"_s, u"DOVIZ"_s, u"MHMASRAF"_s})
+        tables.registerLookup(table, [&](core::Session &, const framework::LookupRequest &r, platform::Database &) {
+            asked << r;
+            return framework::LookupResult(QStringList{answer});
+        });
+    enum { DOVKOD = 2, MASMERKOD = 8 };
+    const struct
+    {
+        const QString &type;
+        int row;
+        int column;
+        const char *chosen;
+        const char *table;
+        const char *listCode;
+        const char *shown;
+        const char *told;
+    } cases[] = {
+        {type::CashReceipt, 0, HESAPKODU, "120.01", "MHHESAPPLAN", "0", "", "Lütfen kasa hesabı seçiniz"},
+        {type::CashReceipt, 1, HESAPKODU, "120.01", "MHHESAPPLAN", "1", "120.01", ""},
+        {type::CashPayment, 1, HESAPKODU, "100.01", "MHHESAPPLAN", "1", "", "Lütfen kasa hesabı seçmeyiniz"},
+        {type::Journal, 1, HESAPKODU, "100.01", "MHHESAPPLAN", "2", "100.01", ""},
+        {type::Journal, 0, DOVKOD, "USD", "DOVIZ", "", "USD", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(u"%1 line %2 column %3"_s.arg(c.type).arg(c.row).arg(c.column).toStdString());
+        TfmhFisGririsi *form = newForm(c.type);
+        ASSERT_NE(form, nullptr);
+        form->appendLine();
+        asked.clear();
+        messages.clear();
+        answer = QString::fromUtf8(c.chosen);
+        form->lines()->setCurrentCell(c.row, c.column);
+        form->lines()->findChild<QAction *>(u"HesapListesi1"_s)->trigger();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].table, QString::fromUtf8(c.table));
+        EXPECT_EQ(asked[0].listCode, QString::fromUtf8(c.listCode));
+        EXPECT_EQ(cell(*form->lines(), c.row, c.column), QString::fromUtf8(c.shown));
+        EXPECT_EQ(messages.lastText().trimmed(), QString::fromUtf8(c.told));
+        form->close();
+        vexa::testing::deleteWindows<TfmhFisGririsi>();
+    }
+
+    // The code lists and the users by their code list and activity; a
+    // column without a lookup asks none.
+    ledger::JournalVoucher v(session());
+    v.create(type::Journal);
+    EXPECT_EQ(ledger::lineLookup(v, 0, u"ODEMETURU"_s)->filter, u"falan='ODEMETURU'"_s);
+    EXPECT_EQ(ledger::lineLookup(v, 0, u"BELGETURU"_s)->filter, u"falan='BELGETURU'"_s);
+    EXPECT_EQ(ledger::lineLookup(v, 0, u"KNO"_s)->table + ledger::lineLookup(v, 0, u"KNO"_s)->filter,
+              u"KULLANAKTIF='E'"_s);
+    EXPECT_EQ(ledger::lineLookup(v, 0, u"MASMERKOD"_s)->table, u"MHMASRAF"_s);
+    EXPECT_FALSE(ledger::lineLookup(v, 0, u"BORC"_s));
+}
+
+// "Excel'den Fiş Aktarımı" adds the workbook's lines to the voucher on
+// screen by the chooser's file, counted in its progress window, and logs
+// them; a cash voucher has no import, a cancelled chooser adds nothing.
+TEST_P(VoucherFormTest, TheWorkbookImportAddsTheWorkbooksLinesToTheVoucherOnScreen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session().ExeYolu = folder.path();
+    const QString workbook = folder.filePath(u"fis.xlsx"_s);
+    {
+        framework::XlsxBook book(workbook);
+        book.writeText(0, 0, u"Hesap"_s);
+        book.writeText(1, 0, u"120.01"_s);
+        book.writeNumber(1, 1, 250);
+        book.writeNumber(1, 2, 40);
+        book.writeText(2, 0, u"120"_s);
+        book.writeNumber(2, 1, 10);
+        book.save();
+    }
+    setParameter(u"MUH_FISAKTAR"_s, u"2.Yöntem"_s);
+    framework::ScriptedDialogs dialogs;
+    framework::setDialogService(&dialogs);
+    struct Restore
+    {
+        ~Restore() { framework::setDialogService(nullptr); }
+    } restore;
+
+    TfmhFisGririsi *cash = newForm(type::CashReceipt);
+    ASSERT_NE(cash, nullptr);
+    EXPECT_FALSE(cash->ExceldenFisAktarimi1->isVisible());
+    cash->ExceldenFisAktarimi1->trigger();
+    EXPECT_TRUE(dialogs.excelInstructions().isEmpty());
+    cash->close();
+
+    TfmhFisGririsi *form = newForm(type::Journal);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->ExceldenFisAktarimi1->isVisible());
+    dialogs.answerPath(QString());
+    form->ExceldenFisAktarimi1->trigger();
+    EXPECT_EQ(form->lines()->rowCount(), 1);
+
+    dialogs.answerPath(workbook);
+    form->ExceldenFisAktarimi1->trigger();
+    ASSERT_EQ(dialogs.excelInstructions().size(), 2);
+    EXPECT_TRUE(dialogs.excelInstructions().last().contains(u"1.Sutunda Hesapkodu, 2.Sutunda Borç, 3. Sutunda Alacak"_s));
+    EXPECT_EQ(messages.lastText(), u"Kayıt aktarım bilgilerine muhasebefisakar.txt isimli dosyadan ulaşabilirsiniz."_s);
+    QStringList shown;
+    const QTableWidget &grid = *form->lines();
+    for (int row = 0; row < grid.rowCount(); ++row)
+        shown << cell(grid, row, HESAPKODU) + u'|' + cell(grid, row, BORCTL) + u'|' + cell(grid, row, ALACAKTL);
+    EXPECT_EQ(shown, QStringList({u"|0.00|0.00"_s, u"120.01|250.00|0.00"_s, u"120.01|0.00|40.00"_s}));
+    EXPECT_EQ(form->totals()->text(), u"Borç: 250.00   Alacak: 40.00   Bakiye: 210.00"_s);
+    QFile log(ledger::voucherImportLogPath(session()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(u"120: Üst hesap aktarılamadı."_s));
+    form->close();
 }
 
 VEXA_INSTANTIATE_BACKENDS(VoucherFormTest);
