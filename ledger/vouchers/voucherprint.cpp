@@ -5,9 +5,11 @@
 #include "platform/data/field.h"
 #include "platform/db/query.h"
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -105,22 +107,33 @@ void VoucherPrint::read(double fisNo)
     QList<PrintLine> printed;
     if (parameters::PrintUnderMainAccounts.read(m_session)) {
         const bool grouped = parameters::PrintMainAccountGroups.read(m_session);
-        QList<std::pair<bool, QString>> groups;
+        // Per side and main account: its sums, and the line with the
+        // smallest key, on whose place the group's line stands.
+        struct Group
+        {
+            std::optional<double> REFNO;
+            double BORCTL = 0;
+            double ALACAKTL = 0;
+        };
+        QHash<QString, Group> groups;
+        const auto groupOf = [](const PrintLine &l) { return (l.credit() ? u"1"_s : u"0"_s) + l.main.toUpper(); };
+        for (const PrintLine &l : std::as_const(lines)) {
+            Group &group = groups[groupOf(l)];
+            group.REFNO = std::min(group.REFNO.value_or(l.REFNO), l.REFNO);
+            group.BORCTL += l.BORCTL;
+            group.ALACAKTL += l.ALACAKTL;
+        }
         for (const PrintLine &l : std::as_const(lines)) {
             PrintLine main = l;
             main.XHESAPKODU = l.under(l.main);
             main.HESAPADI = l.mainName;
             if (grouped) {
-                const std::pair<bool, QString> group{l.credit(), l.main};
-                if (groups.contains(group))
+                const Group group = groups.value(groupOf(l));
+                if (group.REFNO != l.REFNO)
                     continue;
-                groups << group;
-                main.BORC = main.ALACAK = main.BORCTL = main.ALACAKTL = 0;
-                for (const PrintLine &o : std::as_const(lines))
-                    if (o.credit() == l.credit() && o.main.compare(l.main, Qt::CaseInsensitive) == 0) {
-                        main.BORCTL += o.BORCTL;
-                        main.ALACAKTL += o.ALACAKTL;
-                    }
+                main.BORC = main.ALACAK = 0;
+                main.BORCTL = group.BORCTL;
+                main.ALACAKTL = group.ALACAKTL;
             }
             printed << main;
         }

@@ -331,34 +331,44 @@ TEST_P(VoucherPrintTest, FisBasimiPrintsTheLinesUnderTheirMainAccountsAsTheParam
     };
     TfmhFisGririsi *form = storedForm();
     ASSERT_NE(form, nullptr);
+    // The lines between the column captions and the totals, the left margin
+    // cut off and the blanks between the columns made one.
+    const auto printedLines = [&form](QString &all) {
+        const QStringList page = printed(*form);
+        all = page.join(u'\n');
+        const auto at = [&page](const QString &text) {
+            return qsizetype(std::find_if(page.cbegin(), page.cend(), [&](const QString &l) { return l.contains(text); })
+                             - page.cbegin());
+        };
+        const qsizetype from = at(u"Hesap Kodu"_s);
+        const qsizetype totals = at(u"Toplam"_s);
+        EXPECT_TRUE(page.value(totals).simplified().endsWith(u"Toplam 150,00 150,00"_s)) << qPrintable(all);
+        QStringList lines;
+        for (qsizetype i = from + 1; i < totals && i < page.size(); ++i) {
+            if (page[i].trimmed().isEmpty())
+                continue;
+            const QString line = page[i].mid(page[from].indexOf(u"Hesap Kodu"_s));
+            lines << (line.startsWith(u"  "_s) ? u"  "_s : QString()) + line.simplified();
+        }
+        return lines;
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grp);
         setParameter(u"MUH_FISBAS_UST"_s, QString::fromUtf8(c.ust));
         setParameter(u"MUH_FISBAS_GRP"_s, QString::fromUtf8(c.grp));
-        const QStringList page = printed(*form);
-        const QString all = page.join(u'\n');
+        QString all;
+        EXPECT_EQ(printedLines(all), c.lines) << qPrintable(all);
         EXPECT_TRUE(all.contains(u"Fiş Türü : Mahsup fişi"_s)) << qPrintable(all);
         EXPECT_TRUE(all.contains(u"Açıklama : Satış"_s)) << qPrintable(all);
-        // The lines stand between the column captions and the totals; the
-        // left margin cut off, the blanks between the columns made one.
-        const qsizetype from = page.indexOf(*std::find_if(page.cbegin(), page.cend(), [](const QString &l) {
-            return l.contains(u"Hesap Kodu"_s);
-        }));
-        QStringList lines;
-        for (qsizetype i = from + 1; i < page.size() && !page[i].contains(u"Toplam"_s); ++i) {
-            if (page[i].trimmed().isEmpty())
-                continue;
-            const qsizetype margin = page[from].indexOf(u"Hesap Kodu"_s);
-            const QString line = page[i].mid(margin);
-            const QString indent = line.startsWith(u"  "_s) ? u"  "_s : QString();
-            lines << indent + line.simplified();
-        }
-        EXPECT_EQ(lines, c.lines) << qPrintable(all);
-        const qsizetype totals = page.indexOf(*std::find_if(page.cbegin(), page.cend(), [](const QString &l) {
-            return l.contains(u"Toplam"_s);
-        }));
-        EXPECT_TRUE(page.value(totals).simplified().endsWith(u"Toplam 150,00 150,00"_s)) << qPrintable(all);
     }
+    // A group stands on the place of its line with the smallest key, also
+    // when that line is not the group's first by number.
+    db().exec(u"UPDATE MHFISH SET SATIRNO = 3 - SATIRNO WHERE SATIRNO IN (1, 2)"_s);
+    QString all;
+    EXPECT_EQ(printedLines(all), QStringList({u"120.02 Bora Yapı 50,00 0,00"_s, u"120 ALICILAR 150,00 0,00"_s,
+                                              u"120.01 Akın Ticaret 100,00 0,00"_s, u"  600 SATIŞLAR 0,00 150,00"_s,
+                                              u"  600.01 Yurt içi 0,00 150,00"_s}))
+        << qPrintable(all);
 
     // Not before the voucher is stored as shown; the design item hands the
     // design list the document the print prints.
