@@ -218,6 +218,8 @@ QString TfmhFisGririsi::cFisTuru() const
 
 bool TfmhFisGririsi::newVoucher()
 {
+    if (!core::documentAllowed(session(), u"M_MUH_FIS"_s, core::DocumentAccess::Create, core::Notify::Show))
+        return false;
     const QString type = mhFisTuruSecimiAc(session(), this);
     if (type.isEmpty())
         return false;
@@ -491,7 +493,8 @@ framework::PrintListRequest voucherDocument(VoucherPrint &print, QWidget *sender
 TfmhFisGririsi *mhFisGirisiAc(const core::OpenerCall &call)
 {
     core::Session &s = call.session;
-    if (!core::MenuYetkisi(s, u"M_MUH_FIS"_s, core::Notify::Show))
+    if (!core::documentAllowed(s, u"M_MUH_FIS"_s, call.lyeni ? core::DocumentAccess::Create : core::DocumentAccess::Open,
+                               core::Notify::Show))
         return nullptr;
     platform::SqlCondition where = call.csorgu;
     if (call.lsorgu) {

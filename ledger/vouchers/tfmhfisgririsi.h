@@ -40,7 +40,9 @@ public:
     /// The type of the voucher on screen.
     QString cFisTuru() const;
 
-    /// A new voucher of the kind the chooser gives; false when none was chosen.
+    /// A new voucher of the kind the chooser gives; false when none was
+    /// chosen or the user may add none (M_MUH_FIS "INS", told before the
+    /// chooser).
     bool newVoucher();
     /// Shows the stored voucher `fisNo` under its lock; false when it is gone
     /// or held by another (told).
@@ -119,7 +121,9 @@ std::optional<framework::LookupRequest> lineLookup(const JournalVoucher &voucher
 /// master, named MHFISM and MHFISH.
 framework::PrintListRequest voucherDocument(VoucherPrint &print, QWidget *sender);
 
-/// Opens the voucher form as `call` asks: with lsorgu after the filter dialog
+/// Opens the voucher form as `call` asks, for a user with the menu right
+/// M_MUH_FIS (a new voucher: and its "INS"; refused: told, no form): with
+/// lsorgu after the filter dialog
 /// of MHFISM ("Muhasebe Fişleri"), on the first voucher the condition
 /// selects, or on a new voucher when it selects none or lyeni is set.
 TfmhFisGririsi *mhFisGirisiAc(const core::OpenerCall &call);

@@ -10,6 +10,7 @@
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
+#include "core/rights/rights.h"
 #include "core/settings/formats.h"
 #include "framework/dialogs/scripteddialogs.h"
 #include "framework/export/xlsxbook.h"
@@ -388,6 +389,69 @@ TEST_P(VoucherPrintTest, FisBasimiPrintsTheLinesUnderTheirMainAccountsAsTheParam
 }
 
 VEXA_INSTANTIATE_BACKENDS(VoucherPrintTest);
+
+// The opener asks the voucher form's rights before anything opens: the
+// menu right to show a voucher, "INS" too for a new one, which is refused
+// before the chooser would ask its type.
+TEST_P(VoucherFormTest, TheOpenerAsksTheMenuRightAndForANewVoucherItsInsert)
+{
+    double fisNo = 0;
+    {
+        ledger::JournalVoucher v(session());
+        v.create(type::Journal);
+        v.setLineValue(0, ledger::LineField::HESAPKODU, u"120.01"_s);
+        v.setLineValue(0, ledger::LineField::BORC, 10);
+        v.appendLine();
+        v.setLineValue(1, ledger::LineField::HESAPKODU, u"600.01"_s);
+        v.setLineValue(1, ledger::LineField::ALACAK, 10);
+        ASSERT_TRUE(v.save()) << qPrintable(messages.lastText());
+        fisNo = v.header.FISNO;
+    }
+    const platform::SqlCondition stored = platform::SqlCondition::equals(u"FISNO"_s, fisNo);
+    const platform::SqlCondition none = platform::SqlCondition::equals(u"FISNO"_s, fisNo + 1);
+    enum Rights { Nothing, MenuOnly, WithInsert };
+    const struct
+    {
+        Rights rights;
+        bool lyeni;
+        const platform::SqlCondition &where;
+        bool opens;
+        bool asksType;
+    } cases[] = {
+        {Nothing, false, stored, false, false},   {Nothing, true, none, false, false},
+        {MenuOnly, false, stored, true, false},   {MenuOnly, true, none, false, false},
+        {MenuOnly, false, none, false, false},    {WithInsert, true, none, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(u"rights %1, lyeni %2"_s.arg(int(c.rights)).arg(c.lyeni).toStdString());
+        db().exec(u"DELETE FROM YETKI WHERE KNO = '7'"_s);
+        db().exec(u"DELETE FROM YETKIH WHERE KNO = '7'"_s);
+        if (c.rights != Nothing)
+            grant(u"M_MUH_FIS"_s, c.rights == WithInsert ? QStringList{u"INS"_s} : QStringList{});
+        messages.clear();
+        bool asked = false;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&asked] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                asked = true;
+                if (auto *button = dialog->findChild<QPushButton *>(u"btn54"_s))
+                    button->click();
+                else
+                    dialog->close();
+            }
+        });
+        chooser.start(5);
+        TfmhFisGririsi *form = ledger::mhFisGirisiAc({.session = session(), .lyeni = c.lyeni, .csorgu = c.where});
+        chooser.stop();
+        EXPECT_EQ(form != nullptr, c.opens);
+        EXPECT_EQ(asked, c.asksType);
+        EXPECT_EQ(messages.lastText() == core::NoRightWarning, !c.opens) << qPrintable(messages.lastText());
+        if (form && !c.lyeni) {
+            EXPECT_EQ(form->voucher().header.FISNO, fisNo);
+        }
+        vexa::testing::deleteWindows<TfmhFisGririsi>();
+    }
+}
 
 // The "..." of a line's column (F6) asks its lookup, the chart of accounts
 // in the line's selection mode, and types the choice into the line, whose
