@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -499,6 +500,27 @@ TEST_P(VoucherFormTest, TheLookupOfALineColumnAsksByTheLinesTypeAndTypesTheChoic
         EXPECT_EQ(asked[0].listCode, QString::fromUtf8(c.listCode));
         EXPECT_EQ(cell(*form->lines(), c.row, c.column), QString::fromUtf8(c.shown));
         EXPECT_EQ(messages.lastText().trimmed(), QString::fromUtf8(c.told));
+        form->close();
+        vexa::testing::deleteWindows<TfmhFisGririsi>();
+    }
+
+    // A text still in the cell's editor does not overwrite the choice.
+    {
+        TfmhFisGririsi *form = newForm(type::Journal);
+        ASSERT_NE(form, nullptr);
+        QApplication::setActiveWindow(form);
+        QTableWidget &grid = *form->lines();
+        grid.setCurrentCell(0, DOVKOD);
+        grid.editItem(grid.item(0, DOVKOD));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(u"US"_s);
+        answer = u"USD"_s;
+        grid.findChild<QAction *>(u"HesapListesi1"_s)->trigger();
+        grid.setCurrentCell(0, HESAPKODU);
+        QApplication::processEvents();
+        EXPECT_EQ(cell(grid, 0, DOVKOD), u"USD"_s);
+        EXPECT_EQ(form->voucher().lines.at(0).DOVKOD, u"USD"_s);
         form->close();
         vexa::testing::deleteWindows<TfmhFisGririsi>();
     }
