@@ -300,6 +300,7 @@ protected:
             .then(
                 [&lines](QWidget &shown) {
                     lines = shown.findChild<QPlainTextEdit *>()->toPlainText().split(u'\n');
+                    vexa::testing::saveScreenshot(shown, u"journalvoucher-print"_s);
                     static_cast<QDialog &>(shown).reject();
                 },
                 [](QWidget &window) { return window.findChild<QPlainTextEdit *>() != nullptr; });
