@@ -5,6 +5,7 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/dialogs/dialogservice.h"
@@ -566,6 +567,9 @@ void registerVoucherForms(core::Registry &registry)
 {
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"mhFisGirisiAc"_s, [](const core::OpenerCall &call) { mhFisGirisiAc(call); });
+    // What writes a voucher without the form (the copier) asks its right.
+    registry.part<core::DocumentRights>().registerTable(
+        {u"MHFISM"_s, u"mhFisGirisiAc"_s, [](const core::DocumentKindName &) { return u"M_MUH_FIS"_s; }});
     openers.registerOpener(u"mhFisTuruSecimiAc"_s, [](const core::OpenerCall &call) {
         core::OpenerArguments a(call);
         const auto answer = a.checked(a.value<VoucherTypeAnswer>(u"cTur"_s));

@@ -126,8 +126,9 @@ framework::PrintListRequest voucherDocument(VoucherPrint &print, QWidget *sender
 /// the extra "cFisTuru" gives, else the chooser's (none chosen: no form).
 TfmhFisGririsi *mhFisGirisiAc(const core::OpenerCall &call);
 
-/// Registers "mhFisGirisiAc" and "mhFisTuruSecimiAc"; the invoice entry
-/// opens from the voucher form only (mhFaturaGirisiAc).
+/// Registers "mhFisGirisiAc" and "mhFisTuruSecimiAc", and MHFISM in the
+/// document rights under M_MUH_FIS; the invoice entry opens from the
+/// voucher form only (mhFaturaGirisiAc).
 void registerVoucherForms(core::Registry &registry);
 
 } // namespace vexa::ledger
