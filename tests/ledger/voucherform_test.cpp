@@ -5,6 +5,7 @@
 #include "ledger/vouchers/tfmhfisturusecimi.h"
 
 #include "ledger/vouchers/voucherprint.h"
+#include "ledger/vouchers/vouchersources.h"
 #include "ledger/vouchers/workbookimport.h"
 
 #include "core/messages/messageservice.h"
@@ -347,6 +348,46 @@ TEST_P(VoucherFormTest, ClosingOnAnUnsavedChangeAsksToSaveIt)
     messages.clear();
     form->close();
     EXPECT_TRUE(messages.takeTexts().isEmpty());
+}
+
+// "Sil" deletes the voucher on the entry page through the voucher's own
+// delete: after the form's question and the source question of a posted
+// voucher, its lines, its header and the release of its source records go
+// in the delete's transaction; refused, everything stays.
+TEST_P(VoucherFormTest, DeletingTheVoucherOnScreenReleasesItsSources)
+{
+    QList<double> released;
+    session().registry().part<ledger::VoucherSources>().add(
+        u"X"_s, [&released](platform::Database &, double voucher) { released << voucher; });
+    const struct
+    {
+        QList<int> answers;
+        bool deleted;
+    } cases[] = {
+        {{core::mesajSonucu::Hayir}, false},
+        {{core::mesajSonucu::Evet, core::mesajSonucu::Tamam, core::mesajSonucu::Hayir}, false},
+        {{core::mesajSonucu::Evet, core::mesajSonucu::Tamam, core::mesajSonucu::Evet}, true},
+    };
+    const double fisNo = storedVoucher(10);
+    db().exec(u"UPDATE MHFISM SET KAYNAK = 'X' WHERE FISNO = :F"_s, {{u"F"_s, fisNo}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        released.clear();
+        TfmhFisGririsi *form = storedForm(fisNo);
+        ASSERT_NE(form, nullptr);
+        messages.clear();
+        for (int answer : c.answers)
+            messages.answer(answer);
+        EXPECT_EQ(run([&] { form->btniptalClick(); }), c.deleted) << qPrintable(messages.lastText());
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISM"_s), c.deleted ? 0 : 1);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISH"_s), c.deleted ? 0 : 2);
+        EXPECT_EQ(released, c.deleted ? QList<double>{fisNo} : QList<double>{});
+        if (!c.deleted) {
+            EXPECT_TRUE(form->editor().holdsLock());
+            form->close();
+        }
+        vexa::testing::deleteWindows<TfmhFisGririsi>();
+    }
 }
 
 // The voucher open here is held: a second workstation sees it read-only,
