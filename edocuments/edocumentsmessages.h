@@ -68,6 +68,25 @@ inline const QString SentNotRecorded = u" refnolu fatura entegratöre gönderild
 inline const QString LoggedSent = u"FATURA GÖNDERİLDİ"_s;
 inline const QString Rejected = u"Fatura reddedildi"_s;
 
+// The e-waybill kind of the send form.
+inline const QString NoWaybillAccount = u"e-İrsaliye kullanıcı ve şifresini giriniz"_s;
+inline const QString WaybillNumberQuestion =
+    u"Seçili olan ve evrak nosu boş irsaliyeler için evrak no oluşturulacaktır. Devam?"_s;
+inline const QString WaybillDesignGiven = u"İrsaliye dizayn no verme işlemi tamamlandı"_s;
+inline const QString WaybillSendQuestion =
+    u"Seçili olan ve evrak no verilmiş irsaliyeler entegratör e aktarılacaktır. Devam?"_s;
+/// After the waybill's key.
+inline const QString WaybillSent = u" irsaliye gönderildi"_s;
+inline const QString WaybillNotSent = u" irsaliye gönderilemedi"_s;
+inline const QString WaybillSentBefore = u" refnolu irsaliye daha önce gönderildi"_s;
+inline const QString WaybillSendAgain = u" refnolu irsaliye reddedilmiş. Yeniden gönderilsin mi?"_s;
+inline const QString WaybillBeingSent = u" refnolu irsaliye şu anda gönderiliyor"_s;
+inline const QString WaybillSentNotRecorded =
+    u" refnolu irsaliye entegratöre gönderildi ancak kaydedilemedi. UUID: "_s;
+/// Before the error's text.
+inline const QString WaybillSendFailed = u"İrsaliye gönderiminde hata oluştu."_s;
+inline const QString WaybillLoggedSent = u"İRSALİYE GÖNDERİLDİ"_s;
+
 // The item-code mappings' save.
 inline const QString MissingDetails = u"Eksik bilgi girdiniz"_s;
 inline const QString NoLines = u"Hareket girilmemiş"_s;

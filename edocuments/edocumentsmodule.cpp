@@ -6,6 +6,7 @@
 #include "core/parameters/parameterdeclarations.h"
 #include "core/registry/registry.h"
 #include "edocuments/edocumentsparameters.h"
+#include "edocuments/earchive/tfeagiden.h"
 #include "edocuments/eshop/ideasofttransfer.h"
 #include "edocuments/eshop/tfideasoftent.h"
 #include "edocuments/excelimport/importrights.h"
@@ -58,6 +59,9 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"efaturaAc"_s, &efaturaAc);
+    openers.registerOpener(u"eirsaliyeAc"_s, &eirsaliyeAc);
+    // The e-archive form's "Giden Faturalar".
+    openers.registerOpener(u"EAGidenAc"_s, &EAGidenAc);
     openers.registerOpener(u"stokbirimefAc"_s, &stokbirimefAc);
     openers.registerOpener(u"stokkodefAc"_s, &stokkodefAc);
     openers.registerOpener(u"ideasoftentAc"_s, &ideasoftentAc);
@@ -74,7 +78,10 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     registry.part<ImportRights>().add(u"STOK"_s, u"M_STOK_KARTLARI"_s);
     registry.part<ImportRights>().add(u"KART"_s, u"M_CARI_KART"_s);
     openers.registerOpener(u"XmlAktarAc"_s, &XmlAktarAc);
-    registry.part<InvoiceSenders>().set([](core::Session &) { return std::make_unique<IntegratorSender>(); });
+    registry.part<InvoiceSenders>().set(SendKind::invoices(),
+                                        [](core::Session &) { return std::make_unique<IntegratorSender>(); });
+    registry.part<InvoiceSenders>().set(SendKind::waybills(),
+                                        [](core::Session &) { return std::make_unique<IntegratorWaybillSender>(); });
     // The item codes' list and lines show the account's title and the
     // item's name beside their codes.
     registry.part<framework::SuppliedListColumns>().add(u"L_STOKDEFM"_s, {u"FIRMA"_s});
@@ -83,6 +90,9 @@ void EDocumentsModule::registerInto(core::Registry &registry)
     // the scenario and the latest event to the invoice's columns.
     registry.part<framework::SuppliedListColumns>().add(
         u"L_EFAT"_s, {u"FIRMA"_s, u"SEC"_s, u"XONAYKOD"_s, u"XACIKLAMA"_s, u"XEFATSEN"_s, u"XAKTAR"_s});
+    // The e-waybill list's statement likewise.
+    registry.part<framework::SuppliedListColumns>().add(
+        u"L_EIRS"_s, {u"FIRMA"_s, u"SEC"_s, u"XONAYKOD"_s, u"XACIKLAMA"_s, u"XEFATSEN"_s, u"XAKTAR"_s});
     // The outgoing lists' statement adds the latest event's texts too.
     for (const QString &list : {u"L_EFAT2"_s, u"L_EIRS2"_s})
         registry.part<framework::SuppliedListColumns>().add(

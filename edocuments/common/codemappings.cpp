@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "platform/db/query.h"
+#include "platform/logicerror.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,11 +38,13 @@ QString BirimKodu(core::Session &session, const QString &birim)
                      {{u"BIRIM"_s, birim}});
 }
 
-std::optional<QString> EslenmeyenBirim(core::Session &session, double fisno)
+std::optional<QString> EslenmeyenBirim(core::Session &session, double fisno, const QString &lineKey)
 {
+    if (lineKey != u"FISNO"_s && lineKey != u"IFISNO"_s)
+        throw platform::LogicError(u"EslenmeyenBirim: "_s + lineKey);
     platform::Query q(session.DBConn,
-                      u"SELECT H.BIRIM FROM STOKHAR H WHERE H.FISNO = :FISNO "
-                      "AND NOT EXISTS (SELECT 1 FROM STOKBIRIMEF B WHERE B.BIRIM = H.BIRIM) ORDER BY H.SIRANO, H.REFNO"_s);
+                      u"SELECT H.BIRIM FROM STOKHAR H WHERE H."_s + lineKey
+                          + u" = :FISNO AND NOT EXISTS (SELECT 1 FROM STOKBIRIMEF B WHERE B.BIRIM = H.BIRIM) ORDER BY H.SIRANO, H.REFNO"_s);
     q.exec({{u"FISNO"_s, fisno}});
     if (!q.next())
         return std::nullopt;

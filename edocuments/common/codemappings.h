@@ -25,8 +25,10 @@ QString BirimKodu(core::Session &session, const QString &birim);
 
 /// The first unit of the lines of the slip `fisno` (in line order) that has
 /// no row in `STOKBIRIMEF` (a line without a unit gives an empty one);
-/// nothing when every unit has one. A row whose code is empty counts.
-std::optional<QString> EslenmeyenBirim(core::Session &session, double fisno);
+/// nothing when every unit has one. A row whose code is empty counts. A
+/// waybill's lines hold its key in `IFISNO` (`lineKey`).
+std::optional<QString> EslenmeyenBirim(core::Session &session, double fisno,
+                                       const QString &lineKey = QStringLiteral("FISNO"));
 
 /// The unit (`BIRIM`) whose e-document code is `unitCode`, for a received
 /// document; empty when none has it.

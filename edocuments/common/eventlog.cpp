@@ -31,13 +31,16 @@ void KayitOnayEFYaz(core::Session &session, const QString &table, int code, cons
              {u"ACIKLAMA4"_s, text4.left(250)}});
 }
 
-QString FaturaCariDegerAl(core::Session &session, const QString &column, double fisno)
+QString FaturaCariDegerAl(core::Session &session, const QString &column, double fisno, const QString &table)
 {
     static const std::array AccountColumns{u"EFEMAIL"_s, u"EFATSEN"_s};
     if (std::find(AccountColumns.begin(), AccountColumns.end(), column) == AccountColumns.end())
         throw platform::LogicError(u"FaturaCariDegerAl: unknown column "_s + column);
+    if (table != InvoiceTable && table != WaybillTable)
+        throw platform::LogicError(u"FaturaCariDegerAl: unknown table "_s + table);
     return session.DBConn
-        .scalar(u"SELECT K."_s + column + u" FROM STKFIS S LEFT OUTER JOIN KART K ON K.KODU = S.KODU WHERE S.FISNO = :FISNO"_s,
+        .scalar(u"SELECT K."_s + column + u" FROM "_s + table
+                    + u" S LEFT OUTER JOIN KART K ON K.KODU = S.KODU WHERE S.FISNO = :FISNO"_s,
                 {{u"FISNO"_s, fisno}})
         .toString();
 }

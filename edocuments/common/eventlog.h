@@ -26,7 +26,9 @@ void KayitOnayEFYaz(core::Session &session, const QString &table, int code, cons
 /// The value of the invoice's account's column `column` (one of a fixed
 /// set: "EFEMAIL", the account's e-invoice mailbox, and "EFATSEN", its
 /// scenario) for the invoice `fisno`; empty when the invoice, its account
-/// or the value is missing. Another column is a LogicError.
-QString FaturaCariDegerAl(core::Session &session, const QString &column, double fisno);
+/// or the value is missing. Another column is a LogicError. A waybill's
+/// account is read with `table` `WaybillTable`.
+QString FaturaCariDegerAl(core::Session &session, const QString &column, double fisno,
+                          const QString &table = InvoiceTable);
 
 } // namespace vexa::edocuments

@@ -4,6 +4,7 @@
 #include "edocuments/edocumentsparameters.h"
 #include "edocuments/einvoice/invoicecodes.h"
 #include "edocuments/einvoice/invoicewriting.h"
+#include "edocuments/einvoice/ublparts.h"
 #include "platform/usererror.h"
 
 #include <algorithm>
@@ -59,6 +60,16 @@ Totals writtenTotals(const InvoiceWriting &w)
     if (core::roundedSign(f.CarDec, withheld) > 0)
         totals.withholding = fixedAmount(f.CarDec, withheld / w.rate);
     return totals;
+}
+
+/// The withheld part of the VAT in percent: 7/10 gives 70.
+QString withholdingPercent(const InvoiceWriting &w)
+{
+    const SourceRow &h = w.sources.header;
+    const double denominator = h.number(u"TEVKDVPAYDA"_s);
+    if (denominator == 0)
+        throw platform::UserError(u"Tevkifat oranının paydası 0 olamaz"_s);
+    return computedAmount(w.formats.CarDec, h.number(u"TEVKDVPAY"_s) * (100 / denominator));
 }
 
 void vatScheme(XmlLines &xml)
@@ -126,15 +137,12 @@ void taxTotal(InvoiceWriting &w, const Totals &totals)
         vatSubtotal(w, computedAmount(f.CarDec, base1), tax1, columnAmount(rate1), false);
         vatSubtotal(w, computedAmount(f.CarDec, base2), tax2, columnAmount(rate2), false);
     }
-    if (!totals.withholding.isEmpty()) {
-        const double denominator = h.number(u"TEVKDVPAYDA"_s);
-        if (denominator == 0)
-            throw platform::UserError(u"Tevkifat oranının paydası 0 olamaz"_s);
+    if (!totals.withholding.isEmpty() && !w.archive()) {
         xml.open("cac:TaxSubtotal");
         xml.value("cbc:TaxableAmount", totals.subtotal, {{"currencyID", cur}});
         xml.value("cbc:TaxAmount", totals.withholding, {{"currencyID", cur}});
         xml.line("<cbc:CalculationSequenceNumeric>2</cbc:CalculationSequenceNumeric>");
-        xml.value("cbc:Percent", computedAmount(f.CarDec, h.number(u"TEVKDVPAY"_s) * (100 / denominator)));
+        xml.value("cbc:Percent", withholdingPercent(w));
         xml.open("cac:TaxCategory");
         xml.open("cac:TaxScheme");
         xml.line("<cbc:Name>KATMA DEĞER VERGİSİ TEVKİFATI</cbc:Name>");
@@ -144,6 +152,28 @@ void taxTotal(InvoiceWriting &w, const Totals &totals)
         xml.close("cac:TaxSubtotal");
     }
     xml.close("cac:TaxTotal");
+}
+
+/// An e-archive invoice's withholding stands beside its VAT, under the
+/// invoice's withholding code.
+void withholdingTaxTotal(InvoiceWriting &w, const Totals &totals)
+{
+    if (totals.withholding.isEmpty() || !w.archive())
+        return;
+    XmlLines &xml = w.xml;
+    const QString cur = w.currency;
+    xml.open("cac:WithholdingTaxTotal");
+    xml.value("cbc:TaxAmount", totals.withholding, {{"currencyID", cur}});
+    xml.open("cac:TaxSubtotal");
+    xml.value("cbc:TaxAmount", totals.withholding, {{"currencyID", cur}});
+    xml.value("cbc:Percent", withholdingPercent(w));
+    xml.open("cac:TaxCategory");
+    xml.open("cac:TaxScheme");
+    xml.value("cbc:TaxTypeCode", w.sources.header.text(u"EFTEVKOD"_s));
+    xml.close("cac:TaxScheme");
+    xml.close("cac:TaxCategory");
+    xml.close("cac:TaxSubtotal");
+    xml.close("cac:WithholdingTaxTotal");
 }
 
 void monetaryTotal(InvoiceWriting &w, const Totals &totals)
@@ -214,19 +244,11 @@ void invoiceLine(InvoiceWriting &w, const SourceRow &line, int number, const QSt
     QString net, gross, price;
     double discount = 0, vat = 0;
     if (!w.foreign()) {
-        const double lineRate = line.number(u"DOVKUR"_s);
         net = columnAmount(line.number(u"NETTUTAR"_s));
         gross = columnAmount(line.number(u"TUTARTL"_s));
         discount = core::Yuvarla(f.CarDec, line.number(u"INDIRIM"_s));
         vat = core::Yuvarla(f.CarDec, vatRate * line.number(u"NETTUTAR"_s) / 100);
-        if (lineRate > 0 && lineRate != 1) {
-            if (quantity == 0)
-                throw platform::UserError(QString::number(number) + u". satır ("_s + stockCode +
-                                          u"): dövizli satırın miktarı 0 olamaz"_s);
-            price = columnAmount(core::Yuvarla(f.BFiyatDec, line.number(u"TUTARTL"_s) / quantity));
-        } else {
-            price = XmlSayi(columnAmount(line.number(u"FIYAT"_s)));
-        }
+        price = localLinePrice(f, line, number);
     } else {
         net = columnAmount(line.number(u"NETTUTARD"_s));
         gross = columnAmount(line.number(u"TUTAR"_s));
@@ -243,7 +265,7 @@ void invoiceLine(InvoiceWriting &w, const SourceRow &line, int number, const QSt
     xml.open("cac:InvoiceLine");
     xml.value("cbc:ID", QString::number(number));
     if (!noteColumn.isEmpty())
-        xml.value("cbc:Note", namedColumn({&line}, noteColumn, parameters::LineNoteColumn.key).toString());
+        xml.value("cbc:Note", namedColumn({&line}, noteColumn, w.parameters.lineNote.key).toString());
     xml.value("cbc:InvoicedQuantity", columnAmount(quantity), {{"unitCode", unitCode}});
     xml.value("cbc:LineExtensionAmount", net, {{"currencyID", cur}});
     if (w.exportInvoice)
@@ -310,8 +332,9 @@ void writeAmountsTaxesAndLines(InvoiceWriting &w)
     }
     const Totals totals = writtenTotals(w);
     taxTotal(w, totals);
+    withholdingTaxTotal(w, totals);
     monetaryTotal(w, totals);
-    const QString noteColumn = parameters::LineNoteColumn.read(w.session);
+    const QString noteColumn = w.parameters.lineNote.read(w.session);
     const bool headerDiscount = headerHasDiscount(w.sources.header);
     int number = 0;
     for (const SourceRow &line : w.sources.lines)

@@ -73,14 +73,25 @@ QDateTime SourceRow::dateTime(const QString &column) const
     return stored.isNull() ? QDateTime() : platform::Query::toDateTime(stored);
 }
 
-QVariant namedColumn(std::initializer_list<const SourceRow *> rows, const QString &column, const QString &parameter)
+QVariant namedColumn(std::initializer_list<const SourceRow *> rows, const QString &column, const QString &parameter,
+                     const QString &document)
 {
     const QString name = column.trimmed().toUpper();
     for (const SourceRow *row : rows)
         if (row->has(name))
             return row->value(name);
     throw platform::UserError(parameter + u" parametresinin adını verdiği "_s + column.trimmed() +
-                              u" alanı faturada yok"_s);
+                              u" alanı "_s + document + u" yok"_s);
+}
+
+QList<SourceRow> sourceRows(core::Session &session, const QString &sql, const platform::SqlParams &params)
+{
+    return rows(session, sql, params);
+}
+
+SourceRow firstSourceRow(core::Session &session, const QString &sql, const platform::SqlParams &params)
+{
+    return firstRow(session, sql, params);
 }
 
 InvoiceSources readInvoiceSources(core::Session &session, double fisno)

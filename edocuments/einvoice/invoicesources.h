@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sqlparam.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -58,8 +60,15 @@ struct InvoiceSources
 
 InvoiceSources readInvoiceSources(core::Session &session, double fisno);
 
+/// The rows of the statement `sql` with its bound `params`, each with its
+/// columns by name; the first of them, or an empty row.
+QList<SourceRow> sourceRows(core::Session &session, const QString &sql, const platform::SqlParams &params);
+SourceRow firstSourceRow(core::Session &session, const QString &sql, const platform::SqlParams &params);
+
 /// The value of the column `column` that the firm parameter `parameter`
-/// names, of the first of `rows` that has it; UserError when none has.
-QVariant namedColumn(std::initializer_list<const SourceRow *> rows, const QString &column, const QString &parameter);
+/// names, of the first of `rows` that has it; UserError when none has,
+/// saying the column is not in the document (`document`, "faturada").
+QVariant namedColumn(std::initializer_list<const SourceRow *> rows, const QString &column, const QString &parameter,
+                     const QString &document = QStringLiteral("faturada"));
 
 } // namespace vexa::edocuments

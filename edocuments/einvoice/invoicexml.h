@@ -12,6 +12,11 @@ namespace vexa::edocuments {
 
 class InvoiceCodes;
 
+/// The kinds of UBL-TR invoice the one writer writes: the e-invoice, and the
+/// e-archive invoice of a buyer outside the e-invoice system (docs/edocuments.md,
+/// "The e-archive document").
+enum class InvoiceVariant { EInvoice, EArchive };
+
 /// An invoice's UBL-TR document as written in memory.
 struct InvoiceDocument
 {
@@ -44,5 +49,22 @@ InvoiceDocument checkedInvoiceDocument(core::Session &session, double fisno, Inv
 /// no file.
 QString XMLOlustur(core::Session &session, double fisno, const QString &folder, InvoiceCodes &codes,
                    QStringList &warnings);
+
+/// The e-archive invoice of `fisno`, profile "EARSIVFATURA": the e-invoice's
+/// document with the e-archive's differences and parameters (EAXSLT …,
+/// EAVADE, EAODMNOT, EANOT, EALNNOT); refused as invoiceDocument refuses.
+InvoiceDocument archiveInvoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes);
+
+/// The e-archive invoice of `fisno`, checked against the published invoice
+/// schema as checkedInvoiceDocument checks the e-invoice's.
+InvoiceDocument checkedArchiveInvoiceDocument(core::Session &session, double fisno, InvoiceCodes &codes);
+
+/// The e-archive form's XMLOlustur: the checked e-archive invoice of `fisno`
+/// written to `folder`/<FISNO>.xml as XMLOlustur writes the e-invoice's; its
+/// UUID, the build's warnings added to `warnings`. In the integrator's test
+/// environment (`testEnvironment`) the written file's path followed by
+/// "dosyası oluştu" is added to `messages`, which the form shows.
+QString archiveXMLOlustur(core::Session &session, double fisno, const QString &folder, InvoiceCodes &codes,
+                          bool testEnvironment, QStringList &warnings, QStringList &messages);
 
 } // namespace vexa::edocuments

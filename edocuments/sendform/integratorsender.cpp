@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "edocuments/einvoice/invoicecodes.h"
+#include "edocuments/ewaybill/despatchadvice.h"
 
 namespace vexa::edocuments {
 
@@ -19,6 +20,17 @@ services::TransferOutcome IntegratorSender::transfer(core::Session &session, con
 std::optional<bool> IntegratorSender::isRegisteredTaxpayer(core::Session &session, const QString &taxNumber)
 {
     return services::isRegisteredTaxpayer(session.installation(), taxNumber);
+}
+
+InvoiceDocument IntegratorWaybillSender::build(core::Session &session, double fisno)
+{
+    MappedInvoiceCodes codes(session);
+    return checkedDespatchAdvice(session, fisno, codes);
+}
+
+std::optional<QString> IntegratorWaybillSender::missingData(core::Session &session, double fisno)
+{
+    return missingShipmentData(session, fisno);
 }
 
 } // namespace vexa::edocuments

@@ -16,4 +16,14 @@ public:
     std::optional<bool> isRegisteredTaxpayer(core::Session &session, const QString &taxNumber) final;
 };
 
+/// The program's sender of e-waybills: the despatch advice with the code
+/// mappings' codes, checked by the published schema, and the shipment data
+/// its rules require as the last check; the transfer as the invoices'.
+class IntegratorWaybillSender final : public IntegratorSender
+{
+public:
+    InvoiceDocument build(core::Session &session, double fisno) override;
+    std::optional<QString> missingData(core::Session &session, double fisno) override;
+};
+
 } // namespace vexa::edocuments

@@ -8,6 +8,7 @@
 #include "edocuments/sendform/invoicesender.h"
 #include "edocuments/sendform/sendclaim.h"
 #include "edocuments/sendform/sendchecks.h"
+#include "edocuments/sendform/sendkind.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
@@ -31,8 +32,9 @@ const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 class ClaimHeld
 {
 public:
-    ClaimHeld(core::Session &session, double fisno)
+    ClaimHeld(core::Session &session, const SendKind &kind, double fisno)
         : m_session(session)
+        , m_kind(kind)
         , m_fisno(fisno)
     {
     }
@@ -41,7 +43,7 @@ public:
         if (!m_held)
             return;
         try {
-            releaseSend(m_session, m_fisno);
+            releaseSend(m_session, m_kind, m_fisno);
         } catch (const std::exception &) {
             // A connection that failed the send fails this too: the claim
             // expires (claimLifetime).
@@ -54,14 +56,16 @@ public:
 
 private:
     core::Session &m_session;
+    const SendKind &m_kind;
     double m_fisno;
     bool m_held = true;
 };
 
 } // namespace
 
-InvoiceSend::InvoiceSend(core::Session &session, InvoiceSender &sender, SendFolders folders)
+InvoiceSend::InvoiceSend(core::Session &session, const SendKind &kind, InvoiceSender &sender, SendFolders folders)
     : m_session(session)
+    , m_kind(kind)
     , m_sender(sender)
     , m_folders(std::move(folders))
 {
@@ -107,35 +111,38 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
     std::optional<QString> transferred;
     try {
         bool again = false;
-        switch (earlierSend(m_session, fisno)) {
+        switch (earlierSend(m_session, m_kind, fisno)) {
         case EarlierSend::None:
             break;
         case EarlierSend::Sent:
-            notes.warn(key + messages::SentBefore, fisno);
+            notes.warn(key + m_kind.texts.sentBefore, fisno);
             return;
         case EarlierSend::Rejected:
-            if (core::MesajGoster(key + messages::SendAgain, u"Dikkat"_s, core::MesajTipi::EvetHayir)
+            if (core::MesajGoster(key + m_kind.texts.sendAgain, u"Dikkat"_s, core::MesajTipi::EvetHayir)
                 != core::mesajSonucu::Evet) {
-                notes.warn(key + messages::SentBefore, fisno);
+                notes.warn(key + m_kind.texts.sentBefore, fisno);
                 return;
             }
             again = true;
             break;
         }
         // The question is asked before the claim, so no claim waits on it.
-        switch (claimSend(m_session, fisno, again)) {
+        switch (claimSend(m_session, m_kind, fisno, again)) {
         case SendClaim::Taken:
             break;
         case SendClaim::SentBefore:
-            notes.warn(key + messages::SentBefore, fisno);
+            notes.warn(key + m_kind.texts.sentBefore, fisno);
             return;
         case SendClaim::Sending:
-            notes.warn(key + messages::BeingSent, fisno);
+            notes.warn(key + m_kind.texts.beingSent, fisno);
             return;
         }
-        ClaimHeld claim(m_session, fisno);
+        ClaimHeld claim(m_session, m_kind, fisno);
         bool ok = true;
-        if (const std::optional<QString> fault = checkBeforeSending(m_session, invoice)) {
+        std::optional<QString> fault = checkBeforeSending(m_session, m_kind, invoice);
+        if (!fault)
+            fault = m_sender.missingData(m_session, fisno);
+        if (fault) {
             notes.warn(*fault, fisno);
             ok = false;
         }
@@ -158,8 +165,9 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
         int code = 0;
         if (ok) {
             const services::TransferOutcome outcome = m_sender.transfer(
-                m_session, services::PackageTransfer::ofFile(zipPath(fisno), built.uuid,
-                                                             FaturaCariDegerAl(m_session, u"EFEMAIL"_s, fisno).trimmed()));
+                m_session, services::PackageTransfer::ofFile(
+                               zipPath(fisno), m_kind.transferCarriesUuid ? std::optional(built.uuid) : std::nullopt,
+                               FaturaCariDegerAl(m_session, u"EFEMAIL"_s, fisno, m_kind.table).trimmed()));
             if (outcome.result == services::TransferOutcome::Result::LoginRefused)
                 core::UyariGoster(outcome.failureText());
             ok = outcome.result == services::TransferOutcome::Result::Completed;
@@ -167,7 +175,7 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
         }
         if (!ok) {
             removeStagingFiles(fisno);
-            notes.warn(key + messages::InvoiceNotSent, fisno);
+            notes.warn(key + m_kind.texts.notSent, fisno);
             return;
         }
         transferred = built.uuid;
@@ -176,16 +184,22 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
         claim.keep();
         QFile::remove(archivePath(fisno));
         QFile::copy(zipPath(fisno), archivePath(fisno));
+        if (m_kind.archiveKeepsXml) {
+            const QString xmlCopy = QDir(m_folders.arsiv).filePath(invoiceKey(fisno) + u".xml"_s);
+            QFile::remove(xmlCopy);
+            QFile::copy(xmlPath(fisno), xmlCopy);
+        }
         // Nothing is written before the integrator has the invoice, so the
         // transaction holds no lock over the exchange and no question.
         platform::Transaction tx(m_session.DBConn);
-        m_session.DBConn.exec(u"UPDATE STKFIS SET EFATUUID = :EFATUUID WHERE FISNO = :FISNO"_s,
-                              {{u"EFATUUID"_s, built.uuid}, {u"FISNO"_s, fisno}});
-        KayitOnayEFYaz(m_session, InvoiceTable, code, messages::LoggedSent, fisno);
-        releaseSend(m_session, fisno);
+        m_session.DBConn.exec(u"UPDATE "_s + m_kind.table + u" SET "_s + m_kind.uuidColumn
+                                  + u" = :UUID WHERE FISNO = :FISNO"_s,
+                              {{u"UUID"_s, built.uuid}, {u"FISNO"_s, fisno}});
+        KayitOnayEFYaz(m_session, m_kind.table, code, m_kind.texts.loggedSent, fisno);
+        releaseSend(m_session, m_kind, fisno);
         tx.commit();
         removeStagingFiles(fisno);
-        notes.message(key + messages::InvoiceSent);
+        notes.message(key + m_kind.texts.sent);
     } catch (const std::runtime_error &e) {
         // UserError and DbError; a fault of the integrator's client too.
         const auto *user = dynamic_cast<const platform::UserError *>(&e);
@@ -195,9 +209,9 @@ void InvoiceSend::send(const ListedInvoice &invoice, SendNotes &notes)
             QFile::copy(zipPath(fisno), archivePath(fisno));
         removeStagingFiles(fisno);
         if (transferred)
-            notes.warn(key + messages::SentNotRecorded + *transferred + u' ' + text, fisno);
+            notes.warn(key + m_kind.texts.sentNotRecorded + *transferred + u' ' + text, fisno);
         else
-            notes.warn(messages::SendFailed + u' ' + text, fisno);
+            notes.warn(m_kind.texts.sendFailed + u' ' + text, fisno);
     }
 }
 

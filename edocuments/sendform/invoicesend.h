@@ -13,6 +13,7 @@ class Session;
 namespace vexa::edocuments {
 
 class InvoiceSender;
+struct SendKind;
 
 /// What a run of the send form leaves beside its grid: the messages, and
 /// the warnings each with its invoice's key.
@@ -30,12 +31,14 @@ struct SendNotes
     void warn(const QString &text, double refno) { warnings << Warning{text.left(200), refno}; }
 };
 
-/// Sends invoices to the integrator one by one: an invoice sent before is
-/// refused (one whose last verdict is "Fatura reddedildi" goes again if the
+/// Sends documents of a kind (SendKind: invoices, waybills) to the
+/// integrator one by one: a document sent before is refused (one whose last
+/// verdict is the kind's rejection, "Fatura reddedildi", goes again if the
 /// user says so), then the send claims it (claimSend: refused while another
 /// send holds it), then the checks, the document (InvoiceSender::build) in
-/// paket as KEY.xml, the zip of that one entry as KEY.zip, the transfer,
-/// and on success the UUID on the invoice and the event log's row in one
+/// paket as KEY.xml, the zip of that one entry as KEY.zip, the transfer (a
+/// waybill's without the UUID), and on success the UUID on the document
+/// (the kind's column) and the event log's row (the kind's text) in one
 /// transaction, which drops the claim. Nothing but the claim, in a short
 /// transaction of its own, is written before the transfer, so no lock is
 /// held over the exchange or a question; a send that ends before the
@@ -47,7 +50,7 @@ struct SendNotes
 class InvoiceSend
 {
 public:
-    InvoiceSend(core::Session &session, InvoiceSender &sender, SendFolders folders);
+    InvoiceSend(core::Session &session, const SendKind &kind, InvoiceSender &sender, SendFolders folders);
 
     void send(const ListedInvoice &invoice, SendNotes &notes);
 
@@ -62,6 +65,7 @@ private:
     void removeStagingFiles(double fisno) const;
 
     core::Session &m_session;
+    const SendKind &m_kind;
     InvoiceSender &m_sender;
     SendFolders m_folders;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "edocuments/einvoice/invoicexml.h"
+#include "edocuments/sendform/sendkind.h"
 #include "edocuments/services/transfersession.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -16,7 +18,7 @@ class Session;
 
 namespace vexa::edocuments {
 
-/// The two steps of a send that belong to the UBL-TR writer and the
+/// The steps of a kind's send that belong to its UBL-TR writer and the
 /// integrator's client, and the registered-taxpayer question: the send form
 /// does the rest (checks, staging files, the zip, the records, the archive).
 /// Each action opens its own session with the integrator (Login, the
@@ -25,7 +27,7 @@ class InvoiceSender
 {
 public:
     virtual ~InvoiceSender() = default;
-    /// The document of the invoice `fisno` (UTF-8, one byte-order mark,
+    /// The document of the document `fisno` (UTF-8, one byte-order mark,
     /// CR LF), with a new UUID, checked by the published schema. Throws
     /// UserError when it cannot be made or the schema refuses it.
     virtual InvoiceDocument build(core::Session &session, double fisno) = 0;
@@ -35,22 +37,28 @@ public:
     /// Whether the tax number is a registered e-invoice user; nothing when
     /// the login was refused.
     virtual std::optional<bool> isRegisteredTaxpayer(core::Session &session, const QString &taxNumber) = 0;
+    /// The last check before a send: what the document lacks that its
+    /// published rules require, as a warning (the key first); none when
+    /// complete.
+    virtual std::optional<QString> missingData(core::Session &, double) { return std::nullopt; }
 };
 
-/// Makes the program's sender (a registry part the e-documents' module
-/// fills); without one the send form's integrator steps are not available.
+/// Makes the program's sender of each kind (a registry part the
+/// e-documents' module fills, by the kind's name); without one the kind's
+/// integrator steps are not available.
 class InvoiceSenders
 {
 public:
     using Factory = std::function<std::unique_ptr<InvoiceSender>(core::Session &)>;
-    void set(Factory factory) { m_factory = std::move(factory); }
-    std::unique_ptr<InvoiceSender> make(core::Session &session) const
+    void set(const SendKind &kind, Factory factory) { m_factories.insert(kind.name, std::move(factory)); }
+    std::unique_ptr<InvoiceSender> make(const SendKind &kind, core::Session &session) const
     {
-        return m_factory ? m_factory(session) : nullptr;
+        const auto factory = m_factories.constFind(kind.name);
+        return factory != m_factories.cend() && *factory ? (*factory)(session) : nullptr;
     }
 
 private:
-    Factory m_factory;
+    QHash<QString, Factory> m_factories;
 };
 
 } // namespace vexa::edocuments

@@ -5,6 +5,7 @@
 #include "edocuments/common/documentcurrency.h"
 #include "edocuments/common/eventlog.h"
 #include "edocuments/edocumentsmessages.h"
+#include "edocuments/sendform/sendkind.h"
 #include "platform/db/query.h"
 
 using namespace Qt::StringLiterals;
@@ -44,11 +45,11 @@ std::optional<QString> firmFault(core::Session &session)
     return taxNumberFault(q.text(u"FVERNO"_s), q.text(u"EFSAHIS"_s));
 }
 
-std::optional<QString> customerFault(core::Session &session, double fisno)
+std::optional<QString> customerFault(core::Session &session, const SendKind &kind, double fisno)
 {
     platform::Query q(session.DBConn,
-                      u"SELECT K.FIRMA, K.ADRES, K.SEMT, K.SEHIR, K.VDAIRE, K.VNUMARA, K.POSKODU, K.ULKE, K.EFSAHIS "
-                      "FROM STKFIS S INNER JOIN KART K ON K.KODU = S.KODU WHERE S.FISNO = :FISNO"_s);
+                      u"SELECT K.FIRMA, K.ADRES, K.SEMT, K.SEHIR, K.VDAIRE, K.VNUMARA, K.POSKODU, K.ULKE, K.EFSAHIS FROM "_s
+                          + kind.table + u" S INNER JOIN KART K ON K.KODU = S.KODU WHERE S.FISNO = :FISNO"_s);
     q.exec({{u"FISNO"_s, fisno}});
     if (!q.next() || !filled(q, {u"FIRMA", u"ADRES", u"SEMT", u"SEHIR", u"VDAIRE", u"VNUMARA", u"POSKODU", u"ULKE"}))
         return messages::CustomerDetails;
@@ -57,23 +58,26 @@ std::optional<QString> customerFault(core::Session &session, double fisno)
 
 /// What the document's amounts cannot be written from: a foreign currency
 /// whose totals no session currency holds, a second VAT rate beside a rate
-/// of 0 (the taxable amounts divide by the rates), a line priced in another
-/// currency without a quantity (its price divides by it).
-std::optional<QString> amountsFault(core::Session &session, double fisno)
+/// of 0 (the taxable amounts divide by the rates; invoices only), a line
+/// priced in another currency without a quantity (its price divides by it).
+std::optional<QString> amountsFault(core::Session &session, const SendKind &kind, double fisno)
 {
     platform::Database &db = session.DBConn;
-    platform::Query q(db, u"SELECT EFDOVKOD, KDVTOP_2, FKDV, KKDV FROM STKFIS WHERE FISNO = :FISNO"_s);
+    platform::Query q(db, u"SELECT "_s + kind.currencyColumn
+                              + (kind.checksVatRates ? u", KDVTOP_2, FKDV, KKDV"_s : QString()) + u" FROM "_s + kind.table
+                              + u" WHERE FISNO = :FISNO"_s);
     q.exec({{u"FISNO"_s, fisno}});
     if (!q.next())
         return std::nullopt;
-    const QString cur = documentCurrency(q.text(u"EFDOVKOD"_s));
+    const QString cur = documentCurrency(q.text(kind.currencyColumn));
     if (cur != LocalCurrency && !sessionCurrencyOf(session, cur))
         return cur + messages::NoSessionCurrency;
-    if (q.number(u"KDVTOP_2"_s) != 0 && (q.number(u"FKDV"_s) == 0 || q.number(u"KKDV"_s) == 0))
+    if (kind.checksVatRates && q.number(u"KDVTOP_2"_s) != 0 && (q.number(u"FKDV"_s) == 0 || q.number(u"KKDV"_s) == 0))
         return messages::TwoRatesWithZero;
     if (cur == LocalCurrency
-        && db.scalar(u"SELECT COUNT(*) FROM STOKHAR WHERE FISNO = :FISNO AND COALESCE(DOVKUR, 0) > 0 "
-                     "AND COALESCE(DOVKUR, 0) <> 1 AND COALESCE(MIKTAR, 0) = 0"_s,
+        && db.scalar(u"SELECT COUNT(*) FROM STOKHAR WHERE "_s + kind.lineKeyColumn
+                         + u" = :FISNO AND COALESCE(DOVKUR, 0) > 0 AND COALESCE(DOVKUR, 0) <> 1 "
+                           "AND COALESCE(MIKTAR, 0) = 0"_s,
                      {{u"FISNO"_s, fisno}})
                    .toInt()
             > 0)
@@ -83,29 +87,33 @@ std::optional<QString> amountsFault(core::Session &session, double fisno)
 
 } // namespace
 
-std::optional<QString> checkBeforeSending(core::Session &session, const ListedInvoice &invoice)
+std::optional<QString> checkBeforeSending(core::Session &session, const SendKind &kind, const ListedInvoice &invoice)
 {
     const QString key = invoiceKey(invoice.fisno);
     if (const std::optional<QString> fault = firmFault(session))
         return key + u' ' + *fault;
-    if (const std::optional<QString> fault = customerFault(session, invoice.fisno))
+    if (const std::optional<QString> fault = customerFault(session, kind, invoice.fisno))
         return key + u' ' + *fault;
     if (invoice.evrakno.trimmed().size() != 16)
         return key + messages::MakeNumber;
-    if (const std::optional<QString> unit = EslenmeyenBirim(session, invoice.fisno))
+    if (const std::optional<QString> unit = EslenmeyenBirim(session, invoice.fisno, kind.lineKeyColumn))
         return key + u' ' + *unit + messages::NoUnitCode;
-    if (const std::optional<QString> fault = amountsFault(session, invoice.fisno))
+    if (const std::optional<QString> fault = amountsFault(session, kind, invoice.fisno))
         return key + u' ' + *fault;
     return std::nullopt;
 }
 
-EarlierSend earlierSend(core::Session &session, double fisno)
+EarlierSend earlierSend(core::Session &session, const SendKind &kind, double fisno)
 {
     platform::Database &db = session.DBConn;
-    if (db.scalar(u"SELECT EFATUUID FROM STKFIS WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, fisno}}).toString().trimmed().isEmpty())
+    if (db.scalar(u"SELECT "_s + kind.uuidColumn + u" FROM "_s + kind.table + u" WHERE FISNO = :FISNO"_s,
+                  {{u"FISNO"_s, fisno}})
+            .toString()
+            .trimmed()
+            .isEmpty())
         return EarlierSend::None;
     platform::Query codes(db, u"SELECT ONAYKOD FROM KAYITONAYEF WHERE DOSYA = :DOSYA AND FISNO = :FISNO"_s);
-    codes.exec({{u"DOSYA"_s, InvoiceTable}, {u"FISNO"_s, fisno}});
+    codes.exec({{u"DOSYA"_s, kind.table}, {u"FISNO"_s, fisno}});
     bool sent = false;
     while (!sent && codes.next()) {
         bool isNumber = false;
@@ -115,10 +123,10 @@ EarlierSend earlierSend(core::Session &session, double fisno)
     if (!sent)
         return EarlierSend::None;
     const QString verdict = db.scalar(u"SELECT ACIKLAMA4 FROM KONAYEFSD_VIEW WHERE DOSYA = :DOSYA AND FISNO = :FISNO"_s,
-                                      {{u"DOSYA"_s, InvoiceTable}, {u"FISNO"_s, fisno}})
+                                      {{u"DOSYA"_s, kind.table}, {u"FISNO"_s, fisno}})
                                 .toString()
                                 .trimmed();
-    return verdict == messages::Rejected ? EarlierSend::Rejected : EarlierSend::Sent;
+    return verdict == kind.texts.rejected ? EarlierSend::Rejected : EarlierSend::Sent;
 }
 
 } // namespace vexa::edocuments

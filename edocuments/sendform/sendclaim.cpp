@@ -4,6 +4,7 @@
 #include "edocuments/common/documentkey.h"
 #include "edocuments/common/eventlog.h"
 #include "edocuments/sendform/sendchecks.h"
+#include "edocuments/sendform/sendkind.h"
 #include "edocuments/services/itransferdocumentservice.h"
 #include "platform/data/rowmember.h"
 #include "platform/db/query.h"
@@ -13,15 +14,15 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::edocuments {
 
-SendClaim claimSend(core::Session &session, double fisno, bool againAfterRejection)
+SendClaim claimSend(core::Session &session, const SendKind &kind, double fisno, bool againAfterRejection)
 {
     platform::Database &db = session.DBConn;
-    const platform::SqlParams key{{u"DOSYA"_s, InvoiceTable}, {u"FISNO"_s, fisno}};
+    const platform::SqlParams key{{u"DOSYA"_s, kind.table}, {u"FISNO"_s, fisno}};
     platform::Transaction tx(db);
-    db.lockUntilTransactionEnds(u"EFGONDERIM:"_s + InvoiceTable + u';' + invoiceKey(fisno));
+    db.lockUntilTransactionEnds(u"EFGONDERIM:"_s + kind.table + u';' + invoiceKey(fisno));
     // Read again under the lock: a send recorded since the caller asked
     // stops this one.
-    const EarlierSend earlier = earlierSend(session, fisno);
+    const EarlierSend earlier = earlierSend(session, kind, fisno);
     if (earlier == EarlierSend::Sent || (earlier == EarlierSend::Rejected && !againAfterRejection))
         return SendClaim::SentBefore;
     const QDateTime now = db.serverNow();
@@ -36,10 +37,10 @@ SendClaim claimSend(core::Session &session, double fisno, bool againAfterRejecti
     return SendClaim::Taken;
 }
 
-void releaseSend(core::Session &session, double fisno)
+void releaseSend(core::Session &session, const SendKind &kind, double fisno)
 {
     session.DBConn.exec(u"DELETE FROM EFGONDERIM WHERE DOSYA = :DOSYA AND FISNO = :FISNO"_s,
-                        {{u"DOSYA"_s, InvoiceTable}, {u"FISNO"_s, fisno}});
+                        {{u"DOSYA"_s, kind.table}, {u"FISNO"_s, fisno}});
 }
 
 std::chrono::seconds claimLifetime(const core::InstallationSettings &installation)

@@ -1,7 +1,8 @@
 #include "edocuments/sendform/sendfolders.h"
 
+#include "core/parameters/parameters.h"
 #include "edocuments/edocumentsmessages.h"
-#include "edocuments/edocumentsparameters.h"
+#include "edocuments/sendform/sendkind.h"
 
 #include <QDir>
 
@@ -9,13 +10,13 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::edocuments {
 
-std::variant<SendFolders, QString> prepareSendFolders(core::Session &session)
+std::variant<SendFolders, QString> prepareSendFolders(core::Session &session, const SendKind &kind)
 {
-    const QString root = parameters::InvoiceFolder.read(session);
+    const QString root = core::parameterText(session, kind.folderKey, core::StoredText::Trimmed);
     if (root.isEmpty())
         return messages::NoFolder;
     const QDir base(root);
-    const SendFolders folders{base.filePath(u"paket"_s), base.filePath(u"arsiv"_s), base.filePath(u"gelen"_s)};
+    const SendFolders folders{base.filePath(u"paket"_s), base.filePath(u"arsiv"_s), base.filePath(kind.thirdFolder)};
     for (const QString &folder : {folders.paket, folders.arsiv, folders.gelen})
         if (!QDir().mkpath(folder) || !QDir(folder).exists())
             return QDir::toNativeSeparators(folder) + messages::MakeFolder;

@@ -10,9 +10,12 @@ class Session;
 
 namespace vexa::edocuments {
 
-/// The e-invoice folders under `EFPATHX`: "paket" (the documents and
-/// packages being sent), "arsiv" (copies of the sent packages) and "gelen"
-/// (received documents).
+struct SendKind;
+
+/// A kind's folders under its folder parameter (`EFPATHX`, `EIPATHX`):
+/// "paket" (the documents and packages being sent), "arsiv" (copies of the
+/// sent packages) and the third, "gelen" (received documents) or the
+/// kind's own.
 struct SendFolders
 {
     QString paket;
@@ -21,8 +24,8 @@ struct SendFolders
 };
 
 /// The folders, each made when missing; the warning that stops the form
-/// when `EFPATHX` is blank or a folder cannot be made (its path and
-/// " dizinini oluşturunuz", tested in the order paket, arsiv, gelen).
-std::variant<SendFolders, QString> prepareSendFolders(core::Session &session);
+/// when the parameter is blank or a folder cannot be made (its path and
+/// " dizinini oluşturunuz", tested in the order paket, arsiv, the third).
+std::variant<SendFolders, QString> prepareSendFolders(core::Session &session, const SendKind &kind);
 
 } // namespace vexa::edocuments

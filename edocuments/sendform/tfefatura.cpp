@@ -8,13 +8,13 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "edocuments/edocumentsmessages.h"
-#include "edocuments/edocumentsparameters.h"
 #include "edocuments/edocumentssettings.h"
 #include "edocuments/incoming/tfefgelen.h"
 #include "edocuments/sendform/einvoicenumbers.h"
 #include "edocuments/sendform/invoicesend.h"
 #include "edocuments/sendform/invoicesender.h"
 #include "edocuments/sendform/sendfolders.h"
+#include "edocuments/sendform/sendkind.h"
 #include "edocuments/status/tfgiden.h"
 #include "edocuments/taxpayers/tfefmukellef.h"
 #include "framework/forms/formtoolbar.h"
@@ -61,15 +61,35 @@ namespace {
 const QString Sec = u"SEC"_s;
 const QString Fisno = u"FISNO"_s;
 
-/// The list's statement: the invoice, its account's title and scenario,
-/// and its latest event (KONAYEFSD_VIEW), transferred when it has one.
-const QString ListSql = u"SELECT K.FIRMA, 'H' AS SEC, V.ONAYKOD AS XONAYKOD, V.ACIKLAMA AS XACIKLAMA, "
-                        "(CASE K.EFATSEN WHEN '1' THEN 'TEMELFATURA' WHEN '3' THEN 'IHRACAT' ELSE 'TICARIFATURA' END) "
-                        "AS XEFATSEN, (CASE WHEN COALESCE(V.ONAYKOD, '') <> '' THEN 'E' ELSE 'H' END) AS XAKTAR, S.* "
-                        "FROM STKFIS S LEFT OUTER JOIN KART K ON K.KODU = S.KODU "
-                        "LEFT OUTER JOIN KONAYEFSD_VIEW V ON V.DOSYA = 'STKFIS' AND V.FISNO = S.FISNO "
-                        "WHERE COALESCE(S.EFATKES, '') = '1' AND (S.FISTURU = :SATIS OR S.FISTURU = :IADE) "
-                        "AND S.TARIH >= :TARIH1 AND S.TARIH < :TARIH2"_s;
+/// The list's statement: the kind's document, its account's title and
+/// scenario, and its latest event (KONAYEFSD_VIEW), transferred when it has
+/// one.
+QString listSql(const SendKind &kind)
+{
+    return u"SELECT K.FIRMA, 'H' AS SEC, V.ONAYKOD AS XONAYKOD, V.ACIKLAMA AS XACIKLAMA, "_s + kind.scenarioSql
+           + u" AS XEFATSEN, (CASE WHEN COALESCE(V.ONAYKOD, '') <> '' THEN 'E' ELSE 'H' END) AS XAKTAR, S.* FROM "_s
+           + kind.table
+           + u" S LEFT OUTER JOIN KART K ON K.KODU = S.KODU "
+             "LEFT OUTER JOIN KONAYEFSD_VIEW V ON V.DOSYA = :DOSYA AND V.FISNO = S.FISNO WHERE "_s
+           + kind.markSql + u" AND (S.FISTURU = :SATIS OR S.FISTURU = :IADE) AND S.TARIH >= :TARIH1 AND S.TARIH < :TARIH2"_s;
+}
+
+/// The lists a kind's toolbar opens.
+void openOutgoing(core::Session &session, const SendKind &kind)
+{
+    if (&kind == &SendKind::waybills())
+        EIGidenAc(session);
+    else
+        EFGidenAc(session);
+}
+
+void openIncoming(core::Session &session, const SendKind &kind, const QString &folder)
+{
+    if (&kind == &SendKind::waybills())
+        EIGelenAc(session, {.cXMLPathG = folder});
+    else
+        EFGelenAc(session, {.cXMLPathG = folder});
+}
 
 /// A check box's picture, for the columns of "E" and "H".
 QIcon checkIcon(bool checked)
@@ -93,14 +113,16 @@ void showDone(const QString &text)
 
 struct Tfefatura::Private
 {
-    explicit Private(core::Session &session)
-        : qStkFis(session.DBConn)
+    Private(core::Session &session, const SendKind &kind)
+        : kind(kind)
+        , qStkFis(session.DBConn)
         , invoices(u"cxGrid1DBTableView1"_s, qStkFis)
         , messages(u"cxGrid2DBTableView1"_s, tmpMesaj)
         , warnings(u"cxGrid3DBTableView1"_s, tmpUyari)
     {
     }
 
+    const SendKind &kind;
     platform::QueryDataset qStkFis;
     platform::MemoryDataset tmpMesaj;
     platform::MemoryDataset tmpUyari;
@@ -120,12 +142,13 @@ struct Tfefatura::Private
     std::unique_ptr<InvoiceSender> sender;
 };
 
-Tfefatura::Tfefatura(core::Session &session, QWidget *parent)
+Tfefatura::Tfefatura(core::Session &session, const SendKind &kind, QWidget *parent)
     : TfBaseForm(session, parent)
-    , d(std::make_unique<Private>(session))
+    , d(std::make_unique<Private>(session, kind))
 {
-    setObjectName(u"fefatura"_s);
-    setWindowTitle(u"e-Fatura"_s);
+    setObjectName(kind.objectName);
+    setWindowTitle(kind.caption);
+    const SendKind::Texts &texts = kind.texts;
     resize(1200, 640);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,24 +162,26 @@ Tfefatura::Tfefatura(core::Session &session, QWidget *parent)
             framework::onTriggered(action, this, handler);
         return action;
     };
-    tbListele = add("tbListele", u"Fatura Listele"_s, 0, nullptr);
+    tbListele = add("tbListele", texts.listButton, 0, nullptr);
     tbSec = add("tbSec", u"Tümünü Seç"_s, 2, nullptr);
     tbKaldir = add("tbKaldir", u"Tümünü Kaldır"_s, 1, nullptr);
     tbEvrakNo = add("tbEvrakNo", u"Evrak No Ver"_s, 3, &Tfefatura::fatura_belgenover);
-    tbGonder = add("tbGonder", u"Fatura Gönder"_s, 3, &Tfefatura::faturaGonder);
-    tbGiden = add("tbGiden", u"Giden Fatura"_s, 5, nullptr);
-    tbGelen = add("tbGelen", u"Gelen Fatura"_s, 5, nullptr);
-    tbMukellef = add("tbMukellef", u"Mükellef Ara"_s, 5, nullptr);
-    tbListeDizayn = add("tbListeDizayn", u"Liste Dizaynı"_s, 4, &Tfefatura::ListeDizayni);
+    tbGonder = add("tbGonder", texts.sendButton, 3, &Tfefatura::faturaGonder);
+    tbGiden = texts.outgoingButton.isEmpty() ? nullptr : add("tbGiden", texts.outgoingButton, 5, nullptr);
+    tbGelen = texts.incomingButton.isEmpty() ? nullptr : add("tbGelen", texts.incomingButton, 5, nullptr);
+    tbMukellef = texts.taxpayersButton ? add("tbMukellef", u"Mükellef Ara"_s, 5, nullptr) : nullptr;
+    tbListeDizayn = texts.listDesignButton ? add("tbListeDizayn", u"Liste Dizaynı"_s, 4, &Tfefatura::ListeDizayni)
+                                           : nullptr;
     tbCikis = add("tbCikis", u"Çıkış"_s, 6, nullptr);
     const auto bind = [this](QAction *action, std::function<void()> handler) {
-        connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
+        if (action)
+            connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
     };
     bind(tbListele, [this] { fatura_listele(true); });
     bind(tbSec, [this] { TopluSec(u"E"_s); });
     bind(tbKaldir, [this] { TopluSec(u"H"_s); });
-    bind(tbGiden, [this] { EFGidenAc(this->session()); });
-    bind(tbGelen, [this] { EFGelenAc(this->session(), {.cXMLPathG = d->folders.gelen}); });
+    bind(tbGiden, [this] { openOutgoing(this->session(), d->kind); });
+    bind(tbGelen, [this] { openIncoming(this->session(), d->kind, d->folders.gelen); });
     bind(tbMukellef, [this] { taxpayers::EFMukellefAc(this->session()); });
     bind(tbCikis, [this] { close(); });
     layout->addWidget(ToolBar1);
@@ -287,7 +312,7 @@ framework::DataGrid *Tfefatura::invoiceGrid() const
 InvoiceSender *Tfefatura::sender()
 {
     if (!d->sender)
-        d->sender = session().registry().part<InvoiceSenders>().make(session());
+        d->sender = session().registry().part<InvoiceSenders>().make(d->kind, session());
     if (!d->sender)
         core::notYetAvailable();
     return d->sender.get();
@@ -301,15 +326,15 @@ bool Tfefatura::mastershow()
     const QString user = s.installation().serviceCredential(settings::UserKey).trimmed();
     const QString password = s.installation().serviceCredential(settings::PasswordKey).trimmed();
     if (user.isEmpty() || password.isEmpty()) {
-        core::UyariGoster(messages::NoAccount);
+        core::UyariGoster(d->kind.texts.noAccount);
         return false;
     }
-    if (parameters::InvoicePrefix.read(s).size() != 3) {
+    if (core::parameterText(s, d->kind.prefixKey, core::StoredText::Trimmed).size() != 3) {
         core::UyariGoster(messages::NoPrefix);
         return false;
     }
 
-    if (cVergiNo != u"X"_s) {
+    if (cVergiNo != u"X"_s && d->kind.taxpayerCheck) {
         if (cVergiNo.trimmed().size() <= 9) {
             core::UyariGoster(messages::WrongTaxNumber);
             return false;
@@ -323,7 +348,7 @@ bool Tfefatura::mastershow()
     }
 
     applyLayout();
-    const std::variant<SendFolders, QString> folders = prepareSendFolders(s);
+    const std::variant<SendFolders, QString> folders = prepareSendFolders(s, d->kind);
     if (const QString *warning = std::get_if<QString>(&folders)) {
         core::UyariGoster(*warning);
         return false;
@@ -336,7 +361,8 @@ bool Tfefatura::mastershow()
 
     d->designs->clear();
     for (int design = 2; design <= 4; ++design) {
-        const QString stylesheet = parameters::InvoiceStylesheets[std::size_t(design - 1)].read(s);
+        const QString stylesheet =
+            core::parameterText(s, d->kind.designKeys.value(design - 2), core::StoredText::Trimmed);
         if (stylesheet.isEmpty())
             continue;
         QAction *item = d->designs->addAction(stylesheet);
@@ -351,10 +377,10 @@ void Tfefatura::applyLayout()
 {
     framework::GridLevel &level = d->invoices;
     level.clearColumns();
-    framework::GridListeAyarla(session(), &level, u"L_EFAT"_s);
+    framework::GridListeAyarla(session(), &level, d->kind.layout);
     // The choice, the transfer and the design stand first, whatever the
     // layout shows after them.
-    const QStringList fixed{Sec, u"XAKTAR"_s, u"EFDNO"_s};
+    const QStringList fixed{Sec, u"XAKTAR"_s, d->kind.designColumn};
     std::vector<framework::GridColumn> designed;
     for (int c = 0; c < level.columnCount(); ++c)
         if (!fixed.contains(level.column(c).fieldName, Qt::CaseInsensitive))
@@ -363,7 +389,7 @@ void Tfefatura::applyLayout()
     const QHash<QString, QIcon> checks{{u"E"_s, checkIcon(true)}, {u"H"_s, checkIcon(false)}};
     level.addColumn(Sec, u"Seçim"_s, 45).icons = checks;
     level.addColumn(u"XAKTAR"_s, u"Aktarım"_s, 55).icons = checks;
-    level.addColumn(u"EFDNO"_s, u"Dizayn"_s, 50);
+    level.addColumn(d->kind.designColumn, u"Dizayn"_s, 50);
     for (const framework::GridColumn &column : designed)
         level.addColumn(column.fieldName) = column;
     level.options().allowEdit = false;
@@ -385,10 +411,11 @@ void Tfefatura::showInvoices()
 void Tfefatura::fatura_listele(bool lMsg)
 {
     core::Session &s = session();
-    QString sql = ListSql;
+    QString sql = listSql(d->kind);
     const QDate start = d->start->date();
     const QDate end = d->end->date();
-    platform::SqlParams params{{u"SATIS"_s, u"Satış"_s},
+    platform::SqlParams params{{u"DOSYA"_s, d->kind.table},
+                               {u"SATIS"_s, u"Satış"_s},
                                {u"IADE"_s, u"İade verilen"_s},
                                {u"TARIH1"_s, platform::civilDateTime(start)},
                                {u"TARIH2"_s, platform::civilDateTime(end.addDays(1))}};
@@ -398,7 +425,7 @@ void Tfefatura::fatura_listele(bool lMsg)
     }
     if (d->listSent->currentIndex() == 0)
         sql += u" AND COALESCE(V.ONAYKOD, '') = ''"_s;
-    sql += u" ORDER BY S.TARIH DESC, S.FISNO DESC"_s;
+    sql += d->kind.orderSql;
     d->qStkFis.close();
     d->qStkFis.setSql(sql, params);
     d->qStkFis.open();
@@ -466,11 +493,11 @@ void Tfefatura::fatura_belgenover()
 {
     if (!d->qStkFis.isActive())
         return;
-    if (core::MesajGoster(messages::NumberQuestion, u"Dikkat"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+    if (core::MesajGoster(d->kind.texts.numberQuestion, u"Dikkat"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
         return;
     clearNotes();
     for (const ListedInvoice &invoice : chosen(d->qStkFis, true)) {
-        const NumberingOutcome outcome = numberInvoice(session(), invoice);
+        const NumberingOutcome outcome = numberDocument(session(), d->kind, invoice);
         if (!outcome.warning.isEmpty())
             UyariEkle(outcome.warning, invoice.fisno);
     }
@@ -482,13 +509,13 @@ void Tfefatura::faturaGonder()
 {
     if (!d->qStkFis.isActive())
         return;
-    if (core::MesajGoster(messages::SendQuestion, u"Dikkat"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+    if (core::MesajGoster(d->kind.texts.sendQuestion, u"Dikkat"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
         return;
     InvoiceSender *integrator = sender();
     if (!integrator)
         return;
     clearNotes();
-    InvoiceSend send(session(), *integrator, d->folders);
+    InvoiceSend send(session(), d->kind, *integrator, d->folders);
     SendNotes notes;
     for (const ListedInvoice &invoice : chosen(d->qStkFis, false))
         send.send(invoice, notes);
@@ -506,15 +533,16 @@ void Tfefatura::u4xsltyaz(int nXsltNo)
     if (!list.isActive() || list.isEmpty())
         return;
     const double fisno = list.fieldByName(Fisno).asFloat();
-    session().DBConn.exec(u"UPDATE STKFIS SET EFDNO = :EFDNO WHERE FISNO = :FISNO"_s,
-                          {{u"EFDNO"_s, QString::number(nXsltNo)}, {u"FISNO"_s, fisno}});
+    session().DBConn.exec(u"UPDATE "_s + d->kind.table + u" SET "_s + d->kind.designColumn
+                              + u" = :DNO WHERE FISNO = :FISNO"_s,
+                          {{u"DNO"_s, QString::number(nXsltNo)}, {u"FISNO"_s, fisno}});
     fatura_listele(false);
-    showDone(messages::DesignGiven);
+    showDone(d->kind.texts.designGiven);
 }
 
 void Tfefatura::ListeDizayni()
 {
-    if (framework::ListeDizaynAc(session(), u"L_EFAT"_s, windowTitle() + u" Liste Dizaynı"_s, this)) {
+    if (framework::ListeDizaynAc(session(), d->kind.layout, windowTitle() + u" Liste Dizaynı"_s, this)) {
         applyLayout();
         if (d->qStkFis.isActive())
             fatura_listele(false);
@@ -550,9 +578,11 @@ EInvoiceOpening EInvoiceOpening::fromCall(const core::OpenerCall &call)
     return a.checked(EInvoiceOpening{.cVergiNo = a.text(u"cVergiNo"_s), .sender = call.sender});
 }
 
-Tfefatura *efaturaAc(core::Session &session, const EInvoiceOpening &opening)
+namespace {
+
+Tfefatura *openSendForm(core::Session &session, const SendKind &kind, const EInvoiceOpening &opening)
 {
-    auto *form = new Tfefatura(session);
+    auto *form = new Tfefatura(session, kind);
     framework::openChildWindow(form);
     form->cVergiNo = opening.cVergiNo;
     if (!form->mastershow()) {
@@ -560,6 +590,18 @@ Tfefatura *efaturaAc(core::Session &session, const EInvoiceOpening &opening)
         return nullptr;
     }
     return form;
+}
+
+} // namespace
+
+Tfefatura *efaturaAc(core::Session &session, const EInvoiceOpening &opening)
+{
+    return openSendForm(session, SendKind::invoices(), opening);
+}
+
+Tfefatura *eirsaliyeAc(core::Session &session, const EInvoiceOpening &opening)
+{
+    return openSendForm(session, SendKind::waybills(), opening);
 }
 
 } // namespace vexa::edocuments

@@ -28,18 +28,21 @@ class TaDateEdit;
 namespace vexa::edocuments {
 
 class InvoiceSender;
+struct SendKind;
 
-/// "e-Fatura": the period's sales and returns marked for e-invoicing, given
-/// their numbers ("Evrak No Ver") and sent to the integrator ("Fatura
-/// Gönder"), each invoice's warnings and messages in the two grids beside
-/// the list. Opened with a tax number instead of "X", it only tells whether
-/// that number is a registered e-invoice user and closes. The integrator's
-/// side of a send (the document, the transfer, the registered list) is the
-/// InvoiceSender the module's InvoiceSenders make.
+/// The send form of a kind of e-document (SendKind): "e-Fatura"
+/// (`Tfefatura`) or "e-İrsaliye" (`Tfeirsaliye`): the period's sales and
+/// returns marked for the kind, given their numbers ("Evrak No Ver") and
+/// sent to the integrator ("Fatura Gönder", "İrsaliye  Gönder"), each
+/// document's warnings and messages in the two grids beside the list.
+/// Opened with a tax number instead of "X", it only tells whether that
+/// number is a registered e-document user and closes. The integrator's side
+/// of a send (the document, the transfer, the registered list) is the
+/// InvoiceSender the module's InvoiceSenders make for the kind.
 class Tfefatura final : public framework::TfBaseForm
 {
 public:
-    explicit Tfefatura(core::Session &session, QWidget *parent = nullptr);
+    Tfefatura(core::Session &session, const SendKind &kind, QWidget *parent = nullptr);
     ~Tfefatura() override;
 
     /// The tax number given to the opener; "X": the send form.
@@ -81,6 +84,7 @@ public:
     framework::DataGrid *invoiceGrid() const;
 
     QToolBar *ToolBar1;
+    /// A button the kind has not is null.
     QAction *tbListele, *tbSec, *tbKaldir, *tbEvrakNo, *tbGonder, *tbGiden, *tbGelen, *tbMukellef, *tbListeDizayn,
         *tbCikis;
 
@@ -97,7 +101,7 @@ private:
     std::unique_ptr<Private> d;
 };
 
-/// How the e-invoice form is opened (`efaturaAc`).
+/// How a send form is opened (`efaturaAc`, `eirsaliyeAc`).
 struct EInvoiceOpening
 {
     QString cVergiNo{};
@@ -109,5 +113,7 @@ struct EInvoiceOpening
 /// Opens the e-invoice form; nullptr when it closed at once (a warning, or
 /// the tax number's answer).
 Tfefatura *efaturaAc(core::Session &session, const EInvoiceOpening &opening);
+/// Opens the e-waybill form likewise.
+Tfefatura *eirsaliyeAc(core::Session &session, const EInvoiceOpening &opening);
 
 } // namespace vexa::edocuments

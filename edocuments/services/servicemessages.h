@@ -16,6 +16,7 @@ inline const QString NotSoapAnswer = u"Servisin yanıtı bir SOAP mesajı değil
 /// Credentials and sessions travel only over a verified TLS connection.
 inline const QString SecureAddressNeeded = u"Servis adresi https ile başlamalı: "_s;
 inline const QString NoServiceAddress = u"e-Fatura servis adresi tanımlı değil"_s;
+inline const QString NoArchiveAddress = u"e-Arşiv servis adresi tanımlı değil"_s;
 inline const QString NoEShopAddress = u"İdeasoft servis adresi tanımlı değil"_s;
 /// Followed by the setting's value.
 inline const QString UnknownDocumentType = u"Tanımsız e-Fatura belge türü: "_s;

@@ -1,6 +1,7 @@
 #include "edocuments/status/outgoingkind.h"
 
 #include "edocuments/common/eventlog.h"
+#include "edocuments/earchive/earchivemessages.h"
 #include "edocuments/services/transfersession.h"
 #include "edocuments/status/statusmessages.h"
 #include "platform/db/civiltime.h"
@@ -127,10 +128,36 @@ const OutgoingKind &OutgoingKind::waybills()
     return kind;
 }
 
+const OutgoingKind &OutgoingKind::archive()
+{
+    static const OutgoingKind kind{
+        .caption = messages::ArchiveListCaption,
+        .objectName = u"fEAGiden"_s,
+        .table = InvoiceTable,
+        .markColumn = u"EFATKES"_s,
+        .uuidColumn = u"EFATUUID"_s,
+        .scenarioSql = u"'EARSIVFATURA'"_s,
+        .orderSql = u" ORDER BY S.TARIH DESC, S.FISNO DESC"_s,
+        .layout = u"L_EFAT2"_s,
+        .listCaption = u"Fatura Listele"_s,
+        .rejectedPrefix = messages::CancelledPrefix,
+        .acceptedPrefix = QString(),
+        .waitCursor = true,
+        .listDesign = true,
+        .fetch = nullptr,
+        .loggedCode = nullptr,
+        .marks = {u"2"_s, u"3"_s},
+    };
+    return kind;
+}
+
 OutgoingListStatement outgoingListStatement(const OutgoingKind &kind, const QDate &start, const QDate &end,
                                             const QString &account)
 {
     OutgoingListStatement statement;
+    QStringList markList;
+    for (qsizetype i = 0; i < kind.marks.size(); ++i)
+        markList << u":MARK"_s + QString::number(i + 1);
     statement.sql = u"SELECT K.FIRMA, V.ONAYKOD AS XONAYKOD, V.ACIKLAMA AS XACIKLAMA, "_s + kind.scenarioSql
                     + u" AS XEFATSEN, V.ACIKLAMA2 AS XACIKLAMA2, V.ACIKLAMA3 AS XACIKLAMA3, V.ACIKLAMA4 AS XACIKLAMA4, S.* "
                       "FROM "_s
@@ -139,13 +166,16 @@ OutgoingListStatement outgoingListStatement(const OutgoingKind &kind, const QDat
                       "LEFT OUTER JOIN KONAYEFSD_VIEW V ON V.DOSYA = :DOSYA AND V.FISNO = S.FISNO "
                       "WHERE (S.FISTURU = :SATIS OR S.FISTURU = :IADE) AND COALESCE(S."_s
                     + kind.markColumn
-                    + u", '0') = '1' AND COALESCE(V.ONAYKOD, '') <> '' AND S.TARIH >= :TARIH1 AND S.TARIH < :TARIH2"_s;
+                    + u", '0') IN ("_s + markList.join(u", "_s)
+                    + u") AND COALESCE(V.ONAYKOD, '') <> '' AND S.TARIH >= :TARIH1 AND S.TARIH < :TARIH2"_s;
     // The period takes its last day whatever the time.
     statement.params = {{u"DOSYA"_s, kind.table},
                         {u"SATIS"_s, u"Satış"_s},
                         {u"IADE"_s, u"İade verilen"_s},
                         {u"TARIH1"_s, platform::civilDateTime(start)},
                         {u"TARIH2"_s, platform::civilDateTime(end.addDays(1))}};
+    for (qsizetype i = 0; i < kind.marks.size(); ++i)
+        statement.params.append({markList[i].mid(1), kind.marks[i]});
     if (const QString code = account.trimmed(); !code.isEmpty()) {
         statement.sql += u" AND S.KODU = :KODU"_s;
         statement.params.append({u"KODU"_s, code});

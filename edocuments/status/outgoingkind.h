@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,8 +25,9 @@ struct FetchedStatus
     QString verdict;
 };
 
-/// What the outgoing e-invoice and e-waybill lists differ in; the one
-/// window and the one status update take it.
+/// What the outgoing e-invoice, e-waybill and e-archive lists differ in;
+/// the one window (TfGiden, TfEAGiden for the e-archive's actions) and the
+/// transfer service's status update take it.
 struct OutgoingKind
 {
     QString caption;
@@ -55,11 +57,19 @@ struct OutgoingKind
     /// The code a status is logged under after the document's last logged
     /// code `lastCode`; none when nothing is to be logged.
     std::optional<int> (*loggedCode)(const QString &lastCode, const FetchedStatus &status) = nullptr;
+    /// The values of `markColumn` (null taken as "0") that list a document.
+    QStringList marks{QStringLiteral("1")};
 
     /// "E-Fatura Giden Fatura İşlemleri": the sent sales invoices.
     static const OutgoingKind &invoices();
     /// "E-İrsaliye Giden İrsaliye İşlemleri": the sent sales waybills.
     static const OutgoingKind &waybills();
+    /// "E-Arşiv Giden Fatura İşlemleri": the sent e-archive invoices, those
+    /// of the e-archive form ("2") and of the send form's e-archive kind
+    /// ("3"). Their states come from the e-archive service, whose refresh
+    /// is its own (updateArchiveStatuses): `fetch` and `loggedCode` are
+    /// none, and a cancelled row is the one painted.
+    static const OutgoingKind &archive();
 };
 
 /// The statement of a kind's list: the sales and given returns marked for

@@ -129,7 +129,7 @@ TfGiden::TfGiden(core::Session &session, const OutgoingKind &kind, QWidget *pare
         if (text.startsWith(d->kind.rejectedPrefix))
             return framework::GridLevel::RowColours{framework::toQColor(this->session().slot<framework::Skin>().OzelRenk3),
                                                     QColor(Qt::black)};
-        if (text.startsWith(d->kind.acceptedPrefix))
+        if (!d->kind.acceptedPrefix.isEmpty() && text.startsWith(d->kind.acceptedPrefix))
             return framework::GridLevel::RowColours{QColor(0, 128, 0), QColor(Qt::white)};
         return std::nullopt;
     };

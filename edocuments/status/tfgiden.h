@@ -31,8 +31,9 @@ struct OutgoingKind;
 /// Listele", a double click), rejected and accepted rows painted when the
 /// layout shows the verdict, and the description of the current row's
 /// state beside the filter. The integrator's account is the
-/// installation's, as for the send form.
-class TfGiden final : public framework::TfBaseForm
+/// installation's, as for the send form. The e-archive list (TfEAGiden)
+/// is one of its kinds with a refresh and actions of its own.
+class TfGiden : public framework::TfBaseForm
 {
 public:
     TfGiden(core::Session &session, const OutgoingKind &kind, QWidget *parent = nullptr);
@@ -46,7 +47,7 @@ public:
     /// "Fatura Listele" / "İrsaliye Listele".
     void fatura_listele();
     /// "Durum Güncelle"; nothing while no list is read.
-    void durum_guncelle();
+    virtual void durum_guncelle();
     /// "Durum Listele" and a double click: the current document's event
     /// rows; nothing while no list is read.
     void durum_listele();

@@ -54,7 +54,7 @@ SchematronCheck::SchematronCheck(const QString &workFolder)
     saxon({u"-s:"_s + expanded, u"-xsl:"_s + skeleton + u"iso_svrl_for_xslt2.xsl"_s, u"-o:"_s + m_stylesheet});
 }
 
-QHash<QString, QStringList> SchematronCheck::check(const QStringList &documents) const
+QHash<QString, QStringList> SchematronCheck::check(const QStringList &documents, const QString &type) const
 {
     // Saxon applies the stylesheet to every file of a folder in one run.
     const QString input = m_folder + u"/input"_s;
@@ -73,7 +73,10 @@ QHash<QString, QStringList> SchematronCheck::check(const QStringList &documents)
     QHash<QString, QStringList> faults;
     if (documents.isEmpty())
         return faults;
-    saxon({u"-s:"_s + input, u"-xsl:"_s + m_stylesheet, u"-o:"_s + output});
+    QStringList arguments{u"-s:"_s + input, u"-xsl:"_s + m_stylesheet, u"-o:"_s + output};
+    if (!type.isEmpty())
+        arguments << u"type="_s + type;
+    saxon(arguments);
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         faults.insert(it.value(), failedRules(DosyaByteOku(output + u'/' + it.key())));
     return faults;

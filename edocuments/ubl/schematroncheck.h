@@ -26,7 +26,9 @@ public:
     /// The failed rules of each document, by its path: each the rule's test,
     /// " @ " and the node it failed at, then " : " and the rule's text; an
     /// empty list for a document that passes. UserError when Saxon fails.
-    QHash<QString, QStringList> check(const QStringList &documents) const;
+    /// `type` is the rules' kind of document where it is not the e-invoice:
+    /// "earchive" for e-archive invoices.
+    QHash<QString, QStringList> check(const QStringList &documents, const QString &type = {}) const;
 
     /// The compiled stylesheet.
     QString stylesheet() const { return m_stylesheet; }

@@ -113,14 +113,25 @@ QString publishedSchemaFolder()
     return QStringLiteral(VEXA_EDOCUMENTS_SCHEMA_SOURCE);
 }
 
+QString mainDocumentSchemaFile(const QString &fileName)
+{
+    return publishedSchemaFolder() + u"/ubltr-1.2.1/xsdrt/maindoc/"_s + fileName;
+}
+
 QString invoiceSchemaFile()
 {
-    return publishedSchemaFolder() + u"/ubltr-1.2.1/xsdrt/maindoc/UBL-Invoice-2.1.xsd"_s;
+    return mainDocumentSchemaFile(u"UBL-Invoice-2.1.xsd"_s);
 }
 
 const XsdValidator &invoiceValidator()
 {
     static const XsdValidator validator(invoiceSchemaFile());
+    return validator;
+}
+
+const XsdValidator &despatchAdviceValidator()
+{
+    static const XsdValidator validator(mainDocumentSchemaFile(u"UBL-DespatchAdvice-2.1.xsd"_s));
     return validator;
 }
 

@@ -39,10 +39,16 @@ private:
 /// program ships (edocuments/schemas/): beside the program, else in the
 /// source tree it was built from.
 QString publishedSchemaFolder();
-/// The UBL-TR 1.2.1 invoice schema, UBL-Invoice-2.1.xsd, of that folder.
+/// The UBL-TR 1.2.1 schema of a main document of that folder, by its file
+/// name ("UBL-Invoice-2.1.xsd").
+QString mainDocumentSchemaFile(const QString &fileName);
+/// The invoice schema, UBL-Invoice-2.1.xsd.
 QString invoiceSchemaFile();
 /// One validator of the invoice schema for the whole program, read on first
 /// use.
 const XsdValidator &invoiceValidator();
+/// One validator of the despatch advice schema, UBL-DespatchAdvice-2.1.xsd,
+/// read on first use.
+const XsdValidator &despatchAdviceValidator();
 
 } // namespace vexa::edocuments

@@ -127,6 +127,11 @@ SqlCondition RecordEditor::keyCondition() const
     return keyCondition(m_record);
 }
 
+SqlCondition RecordEditor::storedKeyCondition() const
+{
+    return m_lockHeld ? keyCondition(m_lockedKey) : keyCondition();
+}
+
 bool RecordEditor::keyExists()
 {
     const SqlCondition where = keyCondition();
@@ -188,7 +193,7 @@ void RecordEditor::save(const std::function<void()> &check, const std::function<
         if (beforeWrite)
             refusing(beforeWrite);
         if (!inserting)
-            core::KayitLoglaConn(m_session, *m_connection, m_table, keyCondition(), {}, u"U"_s, 0);
+            core::KayitLoglaConn(m_session, *m_connection, m_table, storedKeyCondition(), {}, u"U"_s, 0);
         if (writeDetails)
             refusing(writeDetails);
         if (m_writer) {
@@ -461,7 +466,7 @@ void RecordEditor::Temp2Data()
     QStringList assignments;
     for (int i = 0; i < columns.size(); ++i)
         assignments << columns.at(i) + QLatin1String(" = :") + values.at(i).name;
-    const SqlCondition where = keyCondition();
+    const SqlCondition where = storedKeyCondition();
     const QString sql = QLatin1String("UPDATE ") + m_table + QLatin1String(" SET ") + assignments.join(QLatin1String(", "))
                         + where.where();
     if (m_connection->execCount(sql, values + where.params()) == 0)

@@ -249,6 +249,10 @@ private:
     /// record's when none is given), bound.
     platform::SqlCondition keyCondition(const platform::Dataset &row) const;
     platform::SqlCondition keyCondition() const;
+    /// The stored row of the record being edited: the key its lock was
+    /// taken on, which a card that lets its code be changed no longer
+    /// shows.
+    platform::SqlCondition storedKeyCondition() const;
     void onChange(const platform::DatasetChange &change);
     /// Sets what the writer decided in the record being edited, as values
     /// that follow the write: the record's change list is not theirs.

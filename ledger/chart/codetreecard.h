@@ -55,6 +55,10 @@ protected:
     QString currentCode() const;
 
 private:
+    /// Why the record may not be saved as it stands: the tree's rules for
+    /// its code and, for a changed code, for the old one leaving.
+    std::optional<QString> treeRefusal();
+
     const CodeTree &m_tree;
 };
 

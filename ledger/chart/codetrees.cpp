@@ -13,10 +13,11 @@ namespace vexa::ledger {
 
 namespace {
 
-bool refuse(const QString &text)
+bool shown(const std::optional<QString> &refusal)
 {
-    core::UyariGoster(text);
-    return false;
+    if (refusal)
+        core::UyariGoster(*refusal);
+    return !refusal;
 }
 
 int count(core::Session &session, const QString &sql, const QString &code)
@@ -65,34 +66,49 @@ QString parentCode(const QString &code)
     return dot < 0 ? QString() : code.left(dot);
 }
 
-bool checkTreeSave(core::Session &session, const CodeTree &tree, const QString &code)
+std::optional<QString> treeSaveRefusal(core::Session &session, const CodeTree &tree, const QString &code)
 {
     const QString parent = parentCode(code);
     if (!code.contains(QLatin1Char('.')))
-        return true;
+        return std::nullopt;
     if (linesOf(session, tree, parent) > 0)
-        return refuse(tree.parentPosted);
+        return tree.parentPosted;
     if (count(session, u"SELECT COUNT(*) FROM %1 WHERE %2 = :KOD"_s.arg(tree.view, tree.key), parent) == 0)
-        return refuse(tree.parentMissing);
-    return true;
+        return tree.parentMissing;
+    return std::nullopt;
 }
 
-bool checkTreeRemoval(core::Session &session, const CodeTree &tree, const QString &code)
+bool checkTreeSave(core::Session &session, const CodeTree &tree, const QString &code)
+{
+    return shown(treeSaveRefusal(session, tree, code));
+}
+
+std::optional<QString> treeRemovalRefusal(core::Session &session, const CodeTree &tree, const QString &code)
 {
     if (linesOf(session, tree, code) > 0)
-        return refuse(tree.posted);
+        return tree.posted;
     if (count(session, u"SELECT COUNT(*) FROM %1 WHERE %2 = :KOD AND %3 <> :KOD"_s.arg(tree.view, tree.parentColumn, tree.key),
               code) > 0)
-        return refuse(tree.hasChildren);
+        return tree.hasChildren;
     if (&tree != &CodeTree::accounts())
-        return true;
+        return std::nullopt;
     for (const AccountLink &link : session.registry().part<AccountLinks>().all()) {
         const QString sql = u"SELECT COUNT(*) FROM %1 WHERE %2 = :KOD"_s.arg(platform::SqlDialect::checkedIdentifier(link.table),
                                                                            platform::SqlDialect::checkedIdentifier(link.column));
         if (count(session, sql, code) > 0)
-            return refuse(u"Hesap kodu kullanılmaktadır.\r\n"_s + link.label);
+            return u"Hesap kodu kullanılmaktadır.\r\n"_s + link.label;
     }
-    return true;
+    return std::nullopt;
+}
+
+bool checkTreeRemoval(core::Session &session, const CodeTree &tree, const QString &code)
+{
+    return shown(treeRemovalRefusal(session, tree, code));
+}
+
+void lockCodeTree(platform::Database &db, const CodeTree &tree)
+{
+    db.lockUntilTransactionEnds(u"KODAGACI:"_s + tree.table);
 }
 
 bool checkCostCentreCodes(core::Session &session, const QString &specialCode, const QString &authorisationCode)
@@ -101,9 +117,9 @@ bool checkCostCentreCodes(core::Session &session, const QString &specialCode, co
         return code.isEmpty() || count(session, u"SELECT COUNT(*) FROM OKOD WHERE OKOD = :KOD"_s, code) > 0;
     };
     if (!known(specialCode))
-        return refuse(u"Özel Kod Bulunamadı"_s);
+        return shown(u"Özel Kod Bulunamadı"_s);
     if (!known(authorisationCode))
-        return refuse(u"Yetki Kodu Bulunamadı"_s);
+        return shown(u"Yetki Kodu Bulunamadı"_s);
     return true;
 }
 

@@ -2,8 +2,13 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace vexa::core {
 class Session;
+}
+namespace vexa::platform {
+class Database;
 }
 
 namespace vexa::ledger {
@@ -33,17 +38,27 @@ struct CodeTree
 /// empty for a main code (one without ".").
 QString parentCode(const QString &code);
 
-/// Whether a record of `tree` may be saved under `code`; a refusal is shown
-/// first. A code under a parent needs that parent in the tree and without
-/// voucher lines of its own, which could not stay on a code that gets
-/// sub-codes; a main code passes.
+/// Why a record of `tree` may not be saved under `code`; none when it may.
+/// A code under a parent needs that parent in the tree and without voucher
+/// lines of its own, which could not stay on a code that gets sub-codes; a
+/// main code passes.
+std::optional<QString> treeSaveRefusal(core::Session &session, const CodeTree &tree, const QString &code);
+/// The same, the refusal shown: false when refused.
 bool checkTreeSave(core::Session &session, const CodeTree &tree, const QString &code);
 
-/// Whether `code` may leave `tree` (deleted, or renamed by a save whose key
-/// changed), the refusal shown first: while voucher lines name it, while
-/// another code has it as its parent and, for an account, while a column of
-/// the AccountLinks names it.
+/// Why `code` may not leave `tree` (deleted, or renamed by a save whose key
+/// changed); none when it may: while voucher lines name it, while another
+/// code has it as its parent and, for an account, while a column of the
+/// AccountLinks names it.
+std::optional<QString> treeRemovalRefusal(core::Session &session, const CodeTree &tree, const QString &code);
+/// The same, the refusal shown: false when refused.
 bool checkTreeRemoval(core::Session &session, const CodeTree &tree, const QString &code);
+
+/// Takes the lock of `tree`'s codes until the transaction ends ("KODAGACI:"
+/// and the tree's table): every save or deletion of a code and every
+/// voucher save take it before their tests, so that a code never leaves
+/// the tree, or gets a sub-code, while a voucher that names it is saved.
+void lockCodeTree(platform::Database &db, const CodeTree &tree);
 
 /// Whether a cost centre's special code and authorisation code are codes
 /// of OKOD (of any list); blank ones pass. The refusal is shown first.

@@ -14,6 +14,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
+#include "ledger/chart/codetrees.h"
 #include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
 #include "ledger/vouchers/vouchersources.h"
@@ -488,6 +489,35 @@ JournalVoucher::CheckedCodes JournalVoucher::storedLineCodes()
     return checked;
 }
 
+void JournalVoucher::confirmLineCodes()
+{
+    platform::Database &db = m_session.DBConn;
+    lockCodeTree(db, CodeTree::accounts());
+    lockCodeTree(db, CodeTree::costCentres());
+    QSet<QString> accounts, centres;
+    for (const VoucherLine &l : std::as_const(lines)) {
+        accounts.insert(l.HESAPKODU);
+        if (!l.MASMERKOD.trimmed().isEmpty())
+            centres.insert(l.MASMERKOD);
+    }
+    // A code changed since the checks: deleted, or given a sub-code.
+    const auto firstMissing = [&](const QString &table, const QString &column, const QSet<QString> &codes,
+                                  const SqlCondition &filter) -> std::optional<QString> {
+        const QSet<QString> found = storedCodes(db, table, column, codes, filter);
+        if (found.size() >= codes.size())
+            return std::nullopt;
+        for (const QString &code : codes)
+            if (!found.contains(code))
+                return code;
+        return *codes.cbegin();
+    };
+    if (const auto account = firstMissing(u"MHHESAPPLANVIEW"_s, u"HESAPKODU"_s, accounts,
+                                          SqlCondition::equals(u"ALT"_s, u"X"_s)))
+        core::refuse(db, u"Alt seviye hesap kodu giriniz\r\n"_s + *account);
+    if (const auto centre = firstMissing(u"MHMASRAF"_s, u"MASMERKOD"_s, centres, {}))
+        core::refuse(db, u"Masraf merkezi bulunamadı\r\n"_s + *centre);
+}
+
 void JournalVoucher::checkSave()
 {
     askAboutSource();
@@ -583,6 +613,7 @@ void JournalVoucher::write(platform::Database &db)
     // to save may store it.
     if (core::documentNumberTaken(db, u"MHFISM"_s, u"EVRAKNO"_s, header.EVRAKNO, {u"FISNO"_s}, {}, {header.FISNO}))
         core::refuse(db, u"Evrak no mevcut"_s);
+    confirmLineCodes();
     const bool stored
         = db.scalar(u"SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}}).toInt() > 0;
     writeLines();

@@ -150,8 +150,8 @@ public:
 
     /// The record editor's writer: the header as typed in `record`, then
     /// checkSave(); inside the editor's transaction the writes of save()
-    /// (the number's test first, the lines, the header), its totals as
-    /// decided; the delete's checks and writes of a stored voucher.
+    /// (the number's test first, the lines' codes confirmed, the lines, the
+    /// header), its totals as decided; the delete's checks and writes of a stored voucher.
     void checkRecord(platform::Dataset &record) override;
     framework::DecidedValues writeRecord(platform::Transaction &transaction, const platform::Dataset &record) override;
     void checkRemoval(const platform::Dataset &record) override;
@@ -168,11 +168,15 @@ private:
     void followRate(VoucherLine &line, double rate);
     using CheckedCodes = QSet<QString>;
     CheckedCodes storedLineCodes();
+    /// In the save's transaction, under the code trees' locks: every line's
+    /// account still a lowest-level account and its cost centre still there.
+    void confirmLineCodes();
     void checkLine(const VoucherLine &line, CheckedCodes &checked);
     void askAboutSource();
     void checkRemove();
     /// The save's writes, inside its transaction: the number's test, the
-    /// lines, the header row. Throws.
+    /// lines' codes confirmed under the code trees' locks, the lines, the
+    /// header row. Throws.
     void write(platform::Database &db);
     /// The delete's writes, inside its transaction. Throws.
     void erase(platform::Database &db);

@@ -53,7 +53,7 @@ const QStringList StillToCome{
     u"arz_calisilmayanmusteriAc"_s, u"arz_kapasitekullanimAc"_s, u"arz_karalisteAc"_s, u"arz_oh3Ac"_s, u"arz_ohAc"_s,
     u"arztekrarsorAc"_s, u"babsformAc"_s, u"bankaAc"_s, u"banka_haraketfisiAc"_s, u"btakipAc"_s,
     u"btakiprprAc"_s, u"carikartserAc"_s, u"cekAc"_s, u"cekkartAc"_s, u"eArsivAc"_s, u"eDefterAc"_s,
-    u"egitimAc"_s, u"egitimkAc"_s, u"eirsaliyeAc"_s, u"ekiptgirAc"_s, u"ekipyetkiAc"_s, u"emirAc"_s,
+    u"egitimAc"_s, u"egitimkAc"_s, u"ekiptgirAc"_s, u"ekipyetkiAc"_s, u"emirAc"_s,
     u"fat_babsformAc"_s, u"firsatAc"_s,
     u"google_mapsAc"_s, u"gorusmeler2Ac"_s, u"istakip2Ac"_s, u"istakipAc"_s,
     u"istakip_takvimAc"_s, u"istakiptel22Ac"_s, u"istakiptelAc"_s,

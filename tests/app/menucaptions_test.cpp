@@ -88,6 +88,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("181822"), QStringLiteral("Hiç Satılmayan Ürünler")},
         // The e-invoice form carries its own caption.
         {QStringLiteral("2201"), QStringLiteral("e-Fatura")},
+        // The e-waybill form likewise.
+        {QStringLiteral("2203"), QStringLiteral("e-İrsaliye")},
         // The e-shop bridge's window carries its design's caption.
         {QStringLiteral("3423"), QStringLiteral("İdeasoft Aktarım")},
     };

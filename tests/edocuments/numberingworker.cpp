@@ -6,10 +6,12 @@
 //
 //     edocuments_numbering_worker MODE COUNT USER BACKEND DATABASE [HOST PORT LOGIN]
 //
-// MODE "numbers" is the only one.
+// MODE "numbers" numbers e-invoices, "waybills" e-waybills (IRSM) of the
+// same keys.
 
 #include "core/session/session.h"
 #include "edocuments/sendform/einvoicenumbers.h"
+#include "edocuments/sendform/sendkind.h"
 #include "platform/db/dberror.h"
 #include "tests/support/workerconnection.h"
 
@@ -29,8 +31,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const std::optional<platform::ConnectionSettings> connection = vexa::testing::workerConnection(args, 4);
-    if (!connection || args[1] != "numbers"_L1) {
-        std::fprintf(stderr, "usage: %s numbers COUNT USER BACKEND DATABASE [HOST PORT LOGIN]\n", argv[0]);
+    if (!connection || (args[1] != "numbers"_L1 && args[1] != "waybills"_L1)) {
+        std::fprintf(stderr, "usage: %s numbers|waybills COUNT USER BACKEND DATABASE [HOST PORT LOGIN]\n", argv[0]);
         return 2;
     }
     try {
@@ -40,12 +42,14 @@ int main(int argc, char **argv)
         s.KullaniciKodu = args[3];
         const int count = args[2].toInt();
         const int user = args[3].toInt();
+        const edocuments::SendKind &kind =
+            args[1] == "waybills"_L1 ? edocuments::SendKind::waybills() : edocuments::SendKind::invoices();
         QTextStream out(stdout);
         out << "ready" << Qt::endl;
         for (std::string go; std::getline(std::cin, go);) {
             for (int i = 1; i <= count; ++i) {
                 const edocuments::NumberingOutcome o =
-                    edocuments::numberInvoice(s, {double(user * 100 + i), QDate(2024, 6, 1), false, QString()});
+                    edocuments::numberDocument(s, kind, {double(user * 100 + i), QDate(2024, 6, 1), false, QString()});
                 if (o.number.isEmpty())
                     out << "refused " << o.warning << '\n';
                 else

@@ -46,7 +46,7 @@ protected:
         if (IsSkipped())
             return;
         edocuments::EDocumentsModule().registerInto(session().registry());
-        session().registry().part<edocuments::InvoiceSenders>().set(
+        session().registry().part<edocuments::InvoiceSenders>().set(edocuments::SendKind::invoices(), 
             [this](core::Session &) { return std::make_unique<vexa::testing::ForwardingSender>(sender); });
         session().installation().setServiceCredential(edocuments::settings::UserKey, u"kullanici"_s);
         session().installation().setServiceCredential(edocuments::settings::PasswordKey, u"sifre"_s);

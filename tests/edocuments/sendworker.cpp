@@ -83,7 +83,7 @@ int main(int argc, char **argv)
         out << "ready" << Qt::endl;
         for (std::string go; std::getline(std::cin, go);) {
             SlowSender sender;
-            edocuments::InvoiceSend send(s, sender, folders);
+            edocuments::InvoiceSend send(s, edocuments::SendKind::invoices(), sender, folders);
             edocuments::SendNotes notes;
             send.send({fisno, QDate(2024, 3, 1), false, u"ABC2024000000042"_s}, notes);
             if (sender.transferred)

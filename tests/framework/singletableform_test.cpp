@@ -363,6 +363,23 @@ TEST_P(SingleTableForm, ASaveAndADeleteReturnToTheList)
     EXPECT_TRUE(watch.shownInTransaction.isEmpty()) << qPrintable(watch.shownInTransaction.join(QLatin1Char('|')));
 }
 
+TEST_P(SingleTableForm, AChangedKeyRenamesTheRowItWasReadFrom)
+{
+    // Cards of code trees let a code be changed; the row is found by the
+    // code it was read and locked under.
+    auto form = open();
+    form->qry().locate(QStringLiteral("NO"), 2);
+    ASSERT_TRUE(form->SayfaGec(form->TabSheet1, false));
+    field(*form, "NO").setValue(20);
+    field(*form, "ADI").setValue(QStringLiteral("Yeni adı"));
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(text(QStringLiteral("SELECT ADI FROM ORNEKFIS WHERE NO = 20")), QStringLiteral("Yeni adı"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORNEKFIS WHERE NO = 2")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ORNEKFIS")), 3);
+    EXPECT_EQ(history(), QStringList{QStringLiteral("U 2 Satır 2")}) << "the history keeps the row as it was";
+    EXPECT_EQ(locks(), 0);
+}
+
 TEST_P(SingleTableForm, TypedTextsAndBlankRequiredFieldsKeepOrTakeTheFocus)
 {
     auto form = open();

@@ -9,11 +9,16 @@
 #include "stock/stockmodule.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
+#include <QThread>
+
 #include <functional>
+#include <future>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -183,6 +188,32 @@ TEST_P(ChartCards, EachRuleRefusesWithItsMessageAndChangesNothing)
     }
 }
 
+// A voucher line saved by another workstation while the deletion was
+// asked: the deletion waits for the chart's lock and finds the line.
+TEST_P(ChartCards, ALineSavedMeanwhileKeepsItsAccountFromDeletion)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's one writer serialises the writes by itself";
+    std::promise<void> written;
+    auto other = std::async(std::launch::async, [settings = firm().settings(), &written] {
+        platform::Database db;
+        db.open(settings);
+        platform::Transaction tx(db);
+        ledger::lockCodeTree(db, ledger::CodeTree::accounts());
+        db.exec(u"INSERT INTO MHFISH (REFNO, FISNO, HESAPKODU) VALUES (2, 2, '770')"_s);
+        written.set_value();
+        QThread::msleep(400);
+        tx.commit();
+    });
+    written.get_future().wait();
+    remove(Card::Chart, u"770"_s);
+    other.get();
+    EXPECT_TRUE(messages.takeTexts().contains(u"Hareket görmüş hesaplar silinemez!"_s));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHHESAPPLAN WHERE HESAPKODU = '770'"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM LOGBILGI"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
+}
+
 // What passes the rules: a main code, a code under a parent without lines,
 // known codes on a cost centre, a free code deleted with its event-log row.
 TEST_P(ChartCards, SavesAndDeletesThatKeepTheRulesGoThrough)
@@ -200,6 +231,12 @@ TEST_P(ChartCards, SavesAndDeletesThatKeepTheRulesGoThrough)
     EXPECT_EQ(rows(u"SELECT DOSYA, TIP, XWHERE, BILGI FROM LOGBILGI ORDER BY LOGID"_s),
               (QStringList{u"MHHESAPPLAN|D|HESAPKODU='770'|Hesap Kod: 770,Hesap Adı: GENEL YÖNETİM"_s,
                            u"MHMASRAF|D|MASMERKOD='M3.01'|Hesap Kod: M3.01,Hesap Adı: Hat"_s}));
+
+    // A free main account renamed keeps its name under the new code.
+    ASSERT_TRUE(rename(Card::Chart, u"780"_s, u"781"_s)) << qPrintable(messages.lastText());
+    EXPECT_EQ(rows(u"SELECT HESAPKODU, HESAPADI FROM MHHESAPPLAN WHERE HESAPKODU IN ('780', '781')"_s),
+              QStringList{u"781|FİNANSMAN"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM YKILIT"_s), 0);
 }
 
 // The lookup's "Yeni Kayıt?" opens the card on a new record of the code;

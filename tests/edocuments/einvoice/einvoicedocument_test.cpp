@@ -25,32 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// The document with its UUID, which is new at each build, fixed.
-QByteArray withFixedUuid(QByteArray bytes)
-{
-    const qsizetype at = bytes.indexOf("<cbc:UUID>");
-    EXPECT_GE(at, 0);
-    if (at >= 0)
-        bytes.replace(at + 10, 36, "00000000-0000-4000-8000-000000000001");
-    return bytes;
-}
-
-/// The document's lines that hold `part`, without their line ends.
-QStringList linesWith(const QByteArray &document, const QString &part)
-{
-    QStringList found;
-    for (const QString &line : QString::fromUtf8(document).split(u"\r\n"_s))
-        if (line.contains(part))
-            found << line;
-    return found;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class EInvoiceDocument : public EInvoiceFixture
 {
 protected:

@@ -6,11 +6,38 @@
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <utility>
 
 namespace vexa::testing {
+
+/// The document with its UUID, which is new at each build, fixed.
+inline QByteArray withFixedUuid(QByteArray bytes)
+{
+    const qsizetype at = bytes.indexOf("<cbc:UUID>");
+    EXPECT_GE(at, 0);
+    if (at >= 0)
+        bytes.replace(at + 10, 36, "00000000-0000-4000-8000-000000000001");
+    return bytes;
+}
+
+/// The document's lines that hold `part`, without their line ends.
+inline QStringList linesWith(const QByteArray &document, const QString &part)
+{
+    QStringList found;
+    for (const QString &line : QString::fromUtf8(document).split(QStringLiteral("\r\n")))
+        if (line.contains(part))
+            found << line;
+    return found;
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 /// Unit codes and buyer's item codes as a test sets them.
 class TableInvoiceCodes : public edocuments::InvoiceCodes

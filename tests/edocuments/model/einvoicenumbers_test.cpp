@@ -1,7 +1,8 @@
-// The e-invoice numbers: prefix, the invoice's year and the counter,
+// The e-document numbers: prefix, the document's year and the counter,
 // written with the invoice, its account movements and the counter in one
 // transaction; a number taken refused without advancing; export invoices on
-// their own counter; and two workstations never given one number.
+// their own counter; waybills on theirs, without account movements; and two
+// workstations never given one number.
 #include "edocuments/sendform/einvoicenumbers.h"
 
 #include "edocuments/edocumentsmessages.h"
@@ -24,7 +25,13 @@ class EInvoiceNumbers : public vexa::testing::SendFixture
 protected:
     edocuments::NumberingOutcome number(double fisno, const QDate &date, bool exportScenario = false)
     {
-        return edocuments::numberInvoice(session(), ListedInvoice{fisno, date, exportScenario, QString()});
+        return edocuments::numberDocument(session(), edocuments::SendKind::invoices(),
+                                          ListedInvoice{fisno, date, exportScenario, QString()});
+    }
+    edocuments::NumberingOutcome numberWaybill(double fisno, const QDate &date)
+    {
+        return edocuments::numberDocument(session(), edocuments::SendKind::waybills(),
+                                          ListedInvoice{fisno, date, false, QString()});
     }
     QString parameter(const QString &key)
     {
@@ -129,6 +136,57 @@ TEST_P(EInvoiceNumbers, TwoWorkstationsGetTwentyNumbers)
     EXPECT_EQ(given, expected);
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT EVRAKNO) FROM STKFIS WHERE EVRAKNO LIKE 'ABC2024%'"_s), 2 * Count);
     EXPECT_EQ(parameter(u"EFID"_s), QString::number(41 + 2 * Count));
+}
+
+// A waybill counts on EIID under EIONTAKI and is checked against the
+// waybills' numbers only; an invoice of the same key keeps its movements'
+// numbers, and a waybill number already given is refused without advancing.
+TEST_P(EInvoiceNumbers, AWaybillCountsOnItsOwnCounterAgainstTheWaybills)
+{
+    addInvoice(7, QDate(2025, 1, 5), u"120"_s, u"ADET"_s, u"IRS2025000000043"_s);
+    addWaybill(7, QDate(2025, 1, 5));
+    addWaybill(8, QDate(2025, 1, 5));
+    EXPECT_EQ(numberWaybill(7, QDate(2025, 1, 5)).number, u"IRS2025000000042"_s);
+    EXPECT_EQ(parameter(u"EIID"_s), u"42"_s);
+    EXPECT_EQ(parameter(u"EFID"_s), u"41"_s);
+    EXPECT_EQ(numbers(7), QStringList{u"IRS2025000000043|"_s}) << "the invoice and its movements untouched";
+    EXPECT_EQ(text(u"SELECT EVRAKNO FROM IRSM WHERE FISNO = 7"_s), u"IRS2025000000042"_s);
+    EXPECT_EQ(numberWaybill(8, QDate(2025, 1, 5)).number, u"IRS2025000000043"_s)
+        << "an invoice's number is no waybill's";
+
+    db().exec(u"UPDATE IRSM SET EVRAKNO = NULL WHERE FISNO = 8"_s);
+    setParameter(u"EIID"_s, u"41"_s);
+    const edocuments::NumberingOutcome taken = numberWaybill(8, QDate(2025, 1, 5));
+    EXPECT_EQ(taken.warning, u"8 IRS2025000000042"_s + edocuments::messages::NumberTaken);
+    EXPECT_EQ(parameter(u"EIID"_s), u"41"_s);
+    setParameter(u"EIID"_s, u"-5"_s);
+    EXPECT_EQ(numberWaybill(8, QDate(2025, 1, 5)).warning, u"8"_s + edocuments::messages::NoCounter);
+}
+
+// Two workstations numbering ten waybills each at once, under the lock of
+// EIID: twenty numbers, none given twice.
+TEST_P(EInvoiceNumbers, TwoWorkstationsNumberingWaybillsNeverShareANumber)
+{
+    constexpr int Count = 10;
+    const QStringList users{u"1"_s, u"2"_s};
+    for (int user = 1; user <= 2; ++user)
+        for (int i = 1; i <= Count; ++i)
+            addWaybill(user * 100 + i, QDate(2024, 6, 1));
+    const QList<QStringList> results = vexa::testing::runWorkstations(
+        vexa::testing::testPath("numberingWorker"), firm().settings(), u"waybills"_s, Count, users);
+    ASSERT_EQ(results.size(), 2);
+    QSet<QString> given;
+    for (const QStringList &lines : results) {
+        EXPECT_EQ(lines.size(), Count) << qPrintable(lines.join(u'\n'));
+        for (const QString &line : lines)
+            given.insert(line);
+    }
+    QSet<QString> expected;
+    for (int counter = 42; counter < 42 + 2 * Count; ++counter)
+        expected.insert(edocuments::eInvoiceNumber(u"IRS"_s, 2024, counter));
+    EXPECT_EQ(given, expected);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT EVRAKNO) FROM IRSM WHERE EVRAKNO LIKE 'IRS2024%'"_s), 2 * Count);
+    EXPECT_EQ(parameter(u"EIID"_s), QString::number(41 + 2 * Count));
 }
 
 VEXA_INSTANTIATE_BACKENDS(EInvoiceNumbers);

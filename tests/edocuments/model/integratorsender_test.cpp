@@ -48,10 +48,10 @@ protected:
 
     edocuments::SendNotes send()
     {
-        auto folders = edocuments::prepareSendFolders(session());
+        auto folders = edocuments::prepareSendFolders(session(), invoices());
         EXPECT_TRUE(std::holds_alternative<edocuments::SendFolders>(folders));
         StubDocumentSender sender;
-        edocuments::InvoiceSend run(session(), sender, std::get<edocuments::SendFolders>(folders));
+        edocuments::InvoiceSend run(session(), invoices(), sender, std::get<edocuments::SendFolders>(folders));
         edocuments::SendNotes notes;
         run.send(edocuments::ListedInvoice{7, QDate(2024, 3, 1), false, u"ABC2024000000042"_s}, notes);
         return notes;

@@ -50,9 +50,9 @@ protected:
 
     edocuments::SendNotes send(const ListedInvoice &listed)
     {
-        auto folders = edocuments::prepareSendFolders(session());
+        auto folders = edocuments::prepareSendFolders(session(), invoices());
         EXPECT_TRUE(std::holds_alternative<edocuments::SendFolders>(folders));
-        edocuments::InvoiceSend run(session(), sender, std::get<edocuments::SendFolders>(folders));
+        edocuments::InvoiceSend run(session(), invoices(), sender, std::get<edocuments::SendFolders>(folders));
         edocuments::SendNotes notes;
         run.send(listed, notes);
         return notes;
@@ -125,7 +125,7 @@ TEST_P(InvoiceSend, TheChecksBeforeSendingStopAtTheFirstFailure)
         platform::Transaction undo(session().DBConn);
         if (!c.sql.isEmpty())
             session().DBConn.exec(c.sql);
-        EXPECT_EQ(edocuments::checkBeforeSending(session(), c.listed), c.warning) << c.change;
+        EXPECT_EQ(edocuments::checkBeforeSending(session(), invoices(), c.listed), c.warning) << c.change;
     }
 }
 
@@ -215,11 +215,11 @@ TEST_P(InvoiceSend, ASentInvoiceGoesAgainOnlyAfterARejection)
 {
     send(invoice());
     const QString first = text(u"SELECT EFATUUID FROM STKFIS WHERE FISNO = 7"_s);
-    EXPECT_EQ(edocuments::earlierSend(session(), 7), edocuments::EarlierSend::Sent);
+    EXPECT_EQ(edocuments::earlierSend(session(), invoices(), 7), edocuments::EarlierSend::Sent);
     EXPECT_EQ(warnings(send(invoice())), QStringList{u"7"_s + messages::SentBefore});
 
     edocuments::KayitOnayEFYaz(session(), edocuments::InvoiceTable, 1300, u"Ret"_s, 7, {}, {}, messages::Rejected);
-    EXPECT_EQ(edocuments::earlierSend(session(), 7), edocuments::EarlierSend::Rejected);
+    EXPECT_EQ(edocuments::earlierSend(session(), invoices(), 7), edocuments::EarlierSend::Rejected);
     messages.answer(core::mesajSonucu::Hayir);
     EXPECT_EQ(warnings(send(invoice())), QStringList{u"7"_s + messages::SentBefore});
     EXPECT_EQ(messages.takeTexts(), QStringList{u"7"_s + messages::SendAgain});
@@ -228,33 +228,33 @@ TEST_P(InvoiceSend, ASentInvoiceGoesAgainOnlyAfterARejection)
     EXPECT_EQ(send(invoice()).messages, QStringList{u"7"_s + messages::InvoiceSent});
     EXPECT_EQ(sender.packages.size(), 2);
     EXPECT_NE(text(u"SELECT EFATUUID FROM STKFIS WHERE FISNO = 7"_s), first);
-    EXPECT_EQ(edocuments::earlierSend(session(), 7), edocuments::EarlierSend::Sent);
+    EXPECT_EQ(edocuments::earlierSend(session(), invoices(), 7), edocuments::EarlierSend::Sent);
 }
 
 // A failed send's log row (a negative code) does not count as a send.
 TEST_P(InvoiceSend, OnlyALoggedSuccessCountsAsSent)
 {
     db().exec(u"UPDATE STKFIS SET EFATUUID = 'U' WHERE FISNO = 7"_s);
-    EXPECT_EQ(edocuments::earlierSend(session(), 7), edocuments::EarlierSend::None);
+    EXPECT_EQ(edocuments::earlierSend(session(), invoices(), 7), edocuments::EarlierSend::None);
     edocuments::KayitOnayEFYaz(session(), edocuments::InvoiceTable, -101, u"Hata"_s, 7);
-    EXPECT_EQ(edocuments::earlierSend(session(), 7), edocuments::EarlierSend::None);
+    EXPECT_EQ(edocuments::earlierSend(session(), invoices(), 7), edocuments::EarlierSend::None);
     edocuments::KayitOnayEFYaz(session(), edocuments::InvoiceTable, 0, messages::LoggedSent, 7);
-    EXPECT_EQ(edocuments::earlierSend(session(), 7), edocuments::EarlierSend::Sent);
+    EXPECT_EQ(edocuments::earlierSend(session(), invoices(), 7), edocuments::EarlierSend::Sent);
 }
 
 TEST_P(InvoiceSend, TheFoldersAreMadeUnderTheParameter)
 {
     setParameter(u"EFPATHX"_s, u" "_s);
-    EXPECT_EQ(std::get<QString>(edocuments::prepareSendFolders(session())), messages::NoFolder);
+    EXPECT_EQ(std::get<QString>(edocuments::prepareSendFolders(session(), invoices())), messages::NoFolder);
     setParameter(u"EFPATHX"_s, QString(folder() + u"/yeni"_s));
-    ASSERT_TRUE(std::holds_alternative<edocuments::SendFolders>(edocuments::prepareSendFolders(session())));
+    ASSERT_TRUE(std::holds_alternative<edocuments::SendFolders>(edocuments::prepareSendFolders(session(), invoices())));
     EXPECT_EQ(QDir(folder() + u"/yeni"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{u"arsiv"_s, u"gelen"_s, u"paket"_s}));
     QFile blocker(folder() + u"/dosya"_s);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     setParameter(u"EFPATHX"_s, QString(folder() + u"/dosya"_s));
-    EXPECT_EQ(std::get<QString>(edocuments::prepareSendFolders(session())),
+    EXPECT_EQ(std::get<QString>(edocuments::prepareSendFolders(session(), invoices())),
               QDir::toNativeSeparators(folder() + u"/dosya/paket"_s) + messages::MakeFolder);
 }
 

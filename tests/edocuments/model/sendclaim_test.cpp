@@ -40,9 +40,9 @@ protected:
 
     edocuments::SendNotes send()
     {
-        auto folders = edocuments::prepareSendFolders(session());
+        auto folders = edocuments::prepareSendFolders(session(), invoices());
         EXPECT_TRUE(std::holds_alternative<edocuments::SendFolders>(folders));
-        edocuments::InvoiceSend run(session(), sender, std::get<edocuments::SendFolders>(folders));
+        edocuments::InvoiceSend run(session(), invoices(), sender, std::get<edocuments::SendFolders>(folders));
         edocuments::SendNotes notes;
         run.send(ListedInvoice{7, QDate(2024, 3, 1), false, ClaimedNumber}, notes);
         return notes;
@@ -73,9 +73,9 @@ protected:
 // anything; once the claim is older than its lifetime it is free.
 TEST_P(InvoiceSendClaim, AClaimHoldsUntilItExpires)
 {
-    EXPECT_EQ(edocuments::claimSend(session(), 7, false), SendClaim::Taken);
+    EXPECT_EQ(edocuments::claimSend(session(), invoices(), 7, false), SendClaim::Taken);
     EXPECT_EQ(rows(u"SELECT DOSYA, FISNO, KNO FROM EFGONDERIM"_s), QStringList{u"STKFIS|7|"_s + session().KullaniciKodu});
-    EXPECT_EQ(edocuments::claimSend(session(), 7, false), SendClaim::Sending);
+    EXPECT_EQ(edocuments::claimSend(session(), invoices(), 7, false), SendClaim::Sending);
     EXPECT_EQ(warnings(send()), QStringList{u"7"_s + messages::BeingSent});
     EXPECT_EQ(sender.built, QList<double>());
 
@@ -87,7 +87,7 @@ TEST_P(InvoiceSendClaim, AClaimHoldsUntilItExpires)
     EXPECT_EQ(send().messages, QStringList{u"7"_s + messages::InvoiceSent});
     EXPECT_EQ(sender.packages.size(), 1);
     EXPECT_EQ(claims(), 0) << "the recorded send drops its claim";
-    EXPECT_EQ(edocuments::claimSend(session(), 7, false), SendClaim::SentBefore);
+    EXPECT_EQ(edocuments::claimSend(session(), invoices(), 7, false), SendClaim::SentBefore);
     EXPECT_EQ(claims(), 0);
 }
 
@@ -130,12 +130,12 @@ TEST_P(InvoiceSendClaim, ARejectedInvoiceIsClaimedOnce)
     db().exec(u"UPDATE STKFIS SET EFATUUID = 'U-1' WHERE FISNO = 7"_s);
     edocuments::KayitOnayEFYaz(session(), edocuments::InvoiceTable, 1000, messages::LoggedSent, 7);
     edocuments::KayitOnayEFYaz(session(), edocuments::InvoiceTable, 1310, u"Red"_s, 7, {}, {}, messages::Rejected);
-    EXPECT_EQ(edocuments::claimSend(session(), 7, false), SendClaim::SentBefore);
-    EXPECT_EQ(edocuments::claimSend(session(), 7, true), SendClaim::Taken);
-    edocuments::releaseSend(session(), 7);
+    EXPECT_EQ(edocuments::claimSend(session(), invoices(), 7, false), SendClaim::SentBefore);
+    EXPECT_EQ(edocuments::claimSend(session(), invoices(), 7, true), SendClaim::Taken);
+    edocuments::releaseSend(session(), invoices(), 7);
     messages.answer(core::mesajSonucu::Evet);
     EXPECT_EQ(send().messages, QStringList{u"7"_s + messages::InvoiceSent});
-    EXPECT_EQ(edocuments::claimSend(session(), 7, true), SendClaim::SentBefore);
+    EXPECT_EQ(edocuments::claimSend(session(), invoices(), 7, true), SendClaim::SentBefore);
 }
 
 // Two workstations sending the same invoice at once, round after round: the

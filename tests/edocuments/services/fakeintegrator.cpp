@@ -74,6 +74,43 @@ pugi::xml_node childNode(pugi::xml_node parent, const char *name)
     return pugi::xml_node();
 }
 
+const char *const ArchivePath = "/IntegrationService.svc";
+const char *const Soap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+
+QByteArray archiveEnvelope(const QByteArray &body)
+{
+    return QByteArray(R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body>)") + body
+           + "</s:Body></s:Envelope>";
+}
+
+QByteArray archiveResponse(const QByteArray &operation, const QByteArray &content)
+{
+    return LoopbackHttp::answer("200 OK",
+                                archiveEnvelope("<" + operation + "Response xmlns=\"" + FakeIntegrator::Namespace
+                                                + "\" xmlns:a=\"" + FakeIntegrator::Namespace
+                                                + "\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">" + content
+                                                + "</" + operation + "Response>"),
+                                "text/xml; charset=utf-8");
+}
+
+QByteArray archiveFault(const QByteArray &code, const QByteArray &reason, const QByteArray &detail = QByteArray())
+{
+    return LoopbackHttp::answer("500 Internal Server Error",
+                                archiveEnvelope("<s:Fault><faultcode>s:" + code + "</faultcode><faultstring xml:lang=\"tr-TR\">"
+                                                + reason + "</faultstring>"
+                                                + (detail.isEmpty() ? QByteArray() : "<detail>" + detail + "</detail>")
+                                                + "</s:Fault>"),
+                                "text/xml; charset=utf-8");
+}
+
+QByteArray archiveServiceFault(const QByteArray &code, const QByteArray &description, const QByteArray &reason)
+{
+    return archiveFault("Client", reason,
+                        QByteArray("<") + FakeIntegrator::ArchiveFault + " xmlns=\"" + FakeIntegrator::Namespace
+                            + "\"><FaultCode xmlns=\"\">" + code + "</FaultCode><FaultDescription xmlns=\"\">"
+                            + description + "</FaultDescription></" + FakeIntegrator::ArchiveFault + ">");
+}
+
 } // namespace
 
 FakeIntegrator::FakeIntegrator()
@@ -88,6 +125,37 @@ FakeIntegrator::~FakeIntegrator() = default;
 QString FakeIntegrator::endpoint() const
 {
     return m_server->url(u"/TransferDocumentService.svc"_s);
+}
+
+QString FakeIntegrator::archiveEndpoint() const
+{
+    return m_server->url(QString::fromLatin1(ArchivePath));
+}
+
+void FakeIntegrator::serveArchive(core::InstallationSettings &installation) const
+{
+    namespace settings = edocuments::settings;
+    using namespace std::chrono_literals;
+    installation.setValue(settings::ArchiveEndpoint, archiveEndpoint());
+    installation.setValue(settings::ArchiveCaFile, caFile());
+    installation.setServiceCredential(settings::ArchiveUserKey, QString::fromUtf8(ArchiveUser));
+    installation.setServiceCredential(settings::ArchivePasswordKey, QString::fromUtf8(ArchivePassword));
+    core::writeHttpLimits(installation, settings::ArchiveSection, {5s, 10s, 1024 * 1024});
+}
+
+QByteArray FakeIntegrator::archiveFaultAnswer(const QByteArray &code, const QByteArray &description,
+                                              const QByteArray &reason)
+{
+    return archiveServiceFault(code, description, reason);
+}
+
+QByteArrayList FakeIntegrator::archiveBodies(const QByteArray &operation) const
+{
+    QByteArrayList bodies;
+    for (const LoopbackHttp::Request &r : requests())
+        if (r.target == ArchivePath && r.header("SOAPAction") == '"' + operation + '"')
+            bodies << r.body;
+    return bodies;
 }
 
 QString FakeIntegrator::caFile()
@@ -151,6 +219,8 @@ QByteArrayList FakeIntegrator::bodies(const QByteArray &operation) const
 
 QByteArray FakeIntegrator::respond(const LoopbackHttp::Request &request)
 {
+    if (request.target == ArchivePath)
+        return respondArchive(request);
     QMutexLocker lock(&m_mutex);
     const QByteArray account = "Basic " + QByteArray(QByteArray(User) + ':' + QByteArray(Password)).toBase64();
     if (request.header("Authorization") != account)
@@ -205,6 +275,56 @@ QByteArray FakeIntegrator::respond(const LoopbackHttp::Request &request)
     if (m_answers.contains(action))
         return response(action, m_answers.value(action));
     return fault("Receiver", "Bilinmeyen işlem");
+}
+
+QByteArray FakeIntegrator::respondArchive(const LoopbackHttp::Request &request)
+{
+    QMutexLocker lock(&m_mutex);
+    const QByteArray account =
+        "Basic " + QByteArray(QByteArray(ArchiveUser) + ':' + QByteArray(ArchivePassword)).toBase64();
+    if (request.header("Authorization") != account)
+        return LoopbackHttp::answer("401 Unauthorized", "yetkisiz", "text/plain");
+    const QByteArray quoted = request.header("SOAPAction");
+    if (request.method != "POST" || request.header("Content-Type") != "text/xml; charset=utf-8" || quoted.size() < 2
+        || !quoted.startsWith('"') || !quoted.endsWith('"'))
+        return LoopbackHttp::answer("415 Unsupported Media Type", "", "text/plain");
+    const QByteArray action = quoted.mid(1).chopped(1);
+
+    pugi::xml_document document;
+    document.load_buffer(request.body.constData(), size_t(request.body.size()));
+    const pugi::xml_node envelope = document.document_element();
+    const pugi::xml_node operation = childNode(envelope, "Body").first_child();
+    if (localName(envelope.name()) != "Envelope" || QByteArray(envelope.attribute("xmlns:soap").value()) != Soap11
+        || localName(operation.name()) != action || QByteArray(operation.attribute("xmlns").value()) != Namespace)
+        return archiveFault("Client", "Mesaj okunamadı");
+
+    if (action == "Login") {
+        if (m_refuseLogins || child(operation, "userName") != ArchiveUser
+            || child(operation, "password") != ArchivePassword)
+            return archiveServiceFault("1001", "Kullanıcı adı veya şifre hatalı", "Giriş reddedildi");
+        m_archiveSessions << "ARSIV-" + QByteArray::number(m_archiveSessions.size() + 1);
+        return archiveResponse(action, "<LoginResult>" + m_archiveSessions.last() + "</LoginResult>");
+    }
+    if (!m_archiveSessions.contains(child(operation, "sessionCode")))
+        return archiveServiceFault("1002", "Oturum geçersiz", "Oturum bulunamadı");
+    if (action == "TransferSalesInvoiceFile" && !m_answerers.contains(action) && !m_answers.contains(action)) {
+        const pugi::xml_node file = childNode(operation, "transferFile");
+        const QByteArray bytes = QByteArray::fromBase64(child(file, "BinaryData"));
+        if (QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toUpper() != child(file, "BinaryDataHash"))
+            return archiveResponse(action, "<TransferSalesInvoiceFileResult><OperationCompleted>false</OperationCompleted>"
+                                           "<Description>Özet tutmuyor</Description></TransferSalesInvoiceFileResult>");
+        return archiveResponse(action, "<TransferSalesInvoiceFileResult><OperationCompleted>true</OperationCompleted>"
+                                       "<Description i:nil=\"true\"/><TransferFileUniqueId>PAKET-"
+                                           + QByteArray::number(++m_packages)
+                                           + "</TransferFileUniqueId></TransferSalesInvoiceFileResult>");
+    }
+    if (const auto answerer = m_answerers.constFind(action); answerer != m_answerers.cend()) {
+        const QByteArray answer = (*answerer)(request.body);
+        return answer.startsWith("HTTP/") ? answer : archiveResponse(action, answer);
+    }
+    if (m_answers.contains(action))
+        return archiveResponse(action, m_answers.value(action));
+    return archiveFault("Server", "Bilinmeyen işlem");
 }
 
 } // namespace vexa::testing

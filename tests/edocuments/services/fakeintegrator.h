@@ -40,6 +40,11 @@ public:
         NoResult,  ///< a response without TransferResult
     };
 
+    /// The e-archive service's account and the name of its fault.
+    static constexpr const char *ArchiveUser = "vexa.arsiv";
+    static constexpr const char *ArchivePassword = "Arşiv:Şifre&<2>";
+    static constexpr const char *ArchiveFault = "IntegrationServiceFault";
+
     FakeIntegrator();
     ~FakeIntegrator();
 
@@ -66,12 +71,33 @@ public:
     /// answer for an Answerer.
     static QByteArray faultAnswer(int code, const QByteArray &message, const QByteArray &reason);
 
+    /// The e-archive service (`IntegrationService`) on the same server,
+    /// "https://127.0.0.1:port/IntegrationService.svc": SOAP 1.1 with the
+    /// SOAPAction header, HTTP basic authentication with the e-archive
+    /// account, `Login` answering a session code that every later request
+    /// must carry as `sessionCode`, `TransferSalesInvoiceFile` accepting a
+    /// package whose `BinaryDataHash` is its MD5 (the identifier
+    /// "PAKET-<n>") and refusing one whose digest is not. Its other
+    /// operations answer what `answer` or `answerWith` set for them, or a
+    /// fault; `refuseLogins` refuses its logins too, with a fault.
+    QString archiveEndpoint() const;
+    /// Points the installation's e-archive service here (section
+    /// "EArchive", as `serve` does the transfer service's) with the
+    /// e-archive account.
+    void serveArchive(core::InstallationSettings &installation) const;
+    /// A fault of the e-archive service (its detail `ArchiveFault`), as a
+    /// whole answer for an Answerer.
+    static QByteArray archiveFaultAnswer(const QByteArray &code, const QByteArray &description, const QByteArray &reason);
+    /// The bodies of the e-archive service's requests of `operation`, in order.
+    QByteArrayList archiveBodies(const QByteArray &operation) const;
+
     QList<LoopbackHttp::Request> requests() const;
     /// The bodies of the requests of `operation`, in order.
     QByteArrayList bodies(const QByteArray &operation) const;
 
 private:
     QByteArray respond(const LoopbackHttp::Request &request);
+    QByteArray respondArchive(const LoopbackHttp::Request &request);
 
     mutable QMutex m_mutex;
     bool m_refuseLogins = false;
@@ -79,6 +105,8 @@ private:
     QHash<QByteArray, QByteArray> m_answers;
     QHash<QByteArray, Answerer> m_answerers;
     QList<QByteArray> m_sessions;
+    QList<QByteArray> m_archiveSessions;
+    int m_packages = 0;
     std::unique_ptr<LoopbackHttp> m_server;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 
+#include <QHash>
 #include <QList>
 #include <QTemporaryDir>
 
@@ -35,6 +36,10 @@ public:
         asked << number;
         return registered;
     }
+    std::optional<QString> missingData(core::Session &, double fisno) override
+    {
+        return missing.contains(fisno) ? std::optional(missing.value(fisno)) : std::nullopt;
+    }
 
     /// An answer of the integrator's: its result and code.
     static edocuments::services::TransferOutcome answerOf(edocuments::services::TransferOutcome::Result result, int code)
@@ -49,6 +54,8 @@ public:
     /// Thrown in place of an answer (a fault, a lost connection).
     std::function<void()> failure;
     std::optional<bool> registered = true;
+    /// The last check's warning of a document, by its key.
+    QHash<double, QString> missing;
     QList<double> built;
     QList<edocuments::services::PackageTransfer> packages;
     QStringList asked;
@@ -71,6 +78,7 @@ public:
     {
         return m_fake.isRegisteredTaxpayer(s, n);
     }
+    std::optional<QString> missingData(core::Session &s, double fisno) override { return m_fake.missingData(s, fisno); }
 
 private:
     FakeInvoiceSender &m_fake;
@@ -79,7 +87,8 @@ private:
 /// A firm ready to send e-invoices: its own details, customer "120" (a
 /// company, commercial scenario) and "IHR" (export), the unit codes of
 /// "ADET" and "KİLO", the prefixes "ABC" (counter 41) and "IHR" (counter
-/// 0), and the folder EFPATHX in a temporary folder.
+/// 0), and the folder EFPATHX in a temporary folder; for e-waybills the
+/// prefix "IRS" (counter 41) and EIPATHX in a folder of its own.
 class SendFixture : public SessionTest
 {
 protected:
@@ -108,6 +117,9 @@ protected:
         setParameter(QStringLiteral("EFONTAKIH"), QStringLiteral("IHR"));
         setParameter(QStringLiteral("EFIDH"), QStringLiteral("0"));
         setParameter(QStringLiteral("EFPATHX"), m_folder.path());
+        setParameter(QStringLiteral("EIONTAKI"), QStringLiteral("IRS"));
+        setParameter(QStringLiteral("EIID"), QStringLiteral("41"));
+        setParameter(QStringLiteral("EIPATHX"), waybillFolder());
     }
 
     /// A sale of `account` on `date` marked for e-invoicing, with one line
@@ -128,7 +140,32 @@ protected:
                   {{QStringLiteral("CREFNO"), fisno * 10}, {QStringLiteral("FISNO"), fisno}, {QStringLiteral("KODU"), account}});
     }
 
+    /// A waybill of `account` on `date` of the kind `fisturu`, marked for
+    /// e-waybills unless `mark` says otherwise, with one line of `unit`
+    /// (the waybill's key in `IFISNO`, `FISNO` 0).
+    void addWaybill(double fisno, const QDate &date, const QString &account = QStringLiteral("120"),
+                    const QString &unit = QStringLiteral("ADET"), const QString &number = QString(),
+                    const QString &fisturu = QStringLiteral("Satış"), const QString &mark = QStringLiteral("1"))
+    {
+        db().exec(QStringLiteral("INSERT INTO IRSM (FISNO, FISTURU, TARIH, KODU, EVRAKNO, EIRSKES, GENTOPC) "
+                                 "VALUES (:FISNO, :FISTURU, :TARIH, :KODU, :EVRAKNO, :EIRSKES, 118)"),
+                  {{QStringLiteral("FISNO"), fisno},
+                   {QStringLiteral("FISTURU"), fisturu},
+                   {QStringLiteral("TARIH"), platform::civilDateTime(date)},
+                   {QStringLiteral("KODU"), account},
+                   {QStringLiteral("EVRAKNO"), number.isEmpty() ? QVariant() : QVariant(number)},
+                   {QStringLiteral("EIRSKES"), mark.isEmpty() ? QVariant() : QVariant(mark)}});
+        db().exec(QStringLiteral("INSERT INTO STOKHAR (REFNO, FISNO, IFISNO, SIRANO, STOKKOD, BIRIM, MIKTAR) "
+                                 "VALUES (:REFNO, 0, :FISNO, 1, 'VIDA', :BIRIM, 1)"),
+                  {{QStringLiteral("REFNO"), 100000 + fisno * 10},
+                   {QStringLiteral("FISNO"), fisno},
+                   {QStringLiteral("BIRIM"), unit}});
+    }
+
+    static const edocuments::SendKind &invoices() { return edocuments::SendKind::invoices(); }
+
     QString folder() const { return m_folder.path(); }
+    QString waybillFolder() const { return m_folder.filePath(QStringLiteral("irsaliye")); }
 
 private:
     QTemporaryDir m_folder;

@@ -5,6 +5,7 @@
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "ledger/chart/codetrees.h"
 #include "ledger/ledgerparameters.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "platform/abort.h"
@@ -342,6 +343,34 @@ TEST_P(JournalVoucherTest, TheNumberIsTestedUnderTheNumberingLockInsideTheSave)
     EXPECT_FALSE(v.save());
     other.get();
     EXPECT_EQ(messages.lastText(), u"Evrak no mevcut"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISH"_s), 0);
+}
+
+// An account deleted by another workstation while the voucher was checked:
+// the save waits for the chart's lock and finds the account gone.
+TEST_P(JournalVoucherTest, AnAccountDeletedMeanwhileIsFoundGoneUnderTheChartsLock)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's one writer serialises the saves by itself";
+    JournalVoucher v(session());
+    journal(v, u"120.01"_s, 10);
+    line(v, u"600.01"_s, 0, 10);
+    std::promise<void> deleted;
+    auto other = std::async(std::launch::async, [settings = firm().settings(), &deleted] {
+        platform::Database db;
+        db.open(settings);
+        platform::Transaction tx(db);
+        ledger::lockCodeTree(db, ledger::CodeTree::accounts());
+        db.exec(u"DELETE FROM MHHESAPPLAN WHERE HESAPKODU = '600.01'"_s);
+        deleted.set_value();
+        QThread::msleep(400);
+        tx.commit();
+    });
+    deleted.get_future().wait();
+    messages.clear();
+    EXPECT_FALSE(v.save());
+    other.get();
+    EXPECT_EQ(messages.lastText(), u"Alt seviye hesap kodu giriniz\r\n600.01"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISH"_s), 0);
 }
 
