@@ -41,11 +41,6 @@ namespace {
 
 const QString SourceDiffers = u"!!! Kaynak farklı !!!"_s;
 
-QVariant dateValue(const QDate &date)
-{
-    return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(QMetaType(QMetaType::QDateTime));
-}
-
 /// The payment type an account's first three characters stand for.
 QString paymentTypeOf(const QString &account)
 {
@@ -82,6 +77,11 @@ QString checkedKey(const QString &table, const QString &extra, const QString &co
 }
 
 } // namespace
+
+QVariant storedDate(const QDate &date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(QMetaType(QMetaType::QDateTime));
+}
 
 double enteredNumber(const QVariant &value)
 {
@@ -579,7 +579,7 @@ void JournalVoucher::writeLines()
         l.TARIH = header.TARIH;
         const platform::SqlParams row{{u"REFNO"_s, l.REFNO},
                                       {u"FISNO"_s, header.FISNO},
-                                      {u"TARIH"_s, dateValue(header.TARIH)},
+                                      {u"TARIH"_s, storedDate(header.TARIH)},
                                       {u"FISTURU"_s, header.FISTURU},
                                       {u"HESAPKODU"_s, l.HESAPKODU},
                                       {u"ACIKLAMA"_s, l.ACIKLAMA},
@@ -594,7 +594,7 @@ void JournalVoucher::writeLines()
                                       {u"MIKTAR"_s, l.MIKTAR},
                                       {u"MASMERKOD"_s, l.MASMERKOD},
                                       {u"KNO"_s, l.KNO},
-                                      {u"BELGETARIH"_s, dateValue(l.BELGETARIH)},
+                                      {u"BELGETARIH"_s, storedDate(l.BELGETARIH)},
                                       {u"BELGENO"_s, l.BELGENO},
                                       {u"BELGETURU"_s, l.BELGETURU},
                                       {u"BELGETURUACIK"_s, l.BELGETURUACIK},
@@ -620,7 +620,7 @@ void JournalVoucher::write(platform::Database &db)
     const core::UpdateStatements statements = core::UpdateSQLOlusturConn(u"MHFISM"_s, db);
     platform::Query q(db, stored ? statements.modifySql : statements.insertSql);
     q.bind({{u"FISNO"_s, header.FISNO},
-            {u"TARIH"_s, dateValue(header.TARIH)},
+            {u"TARIH"_s, storedDate(header.TARIH)},
             {u"FISTURU"_s, header.FISTURU},
             {u"EVRAKNO"_s, header.EVRAKNO},
             {u"OZELKOD"_s, header.OZELKOD},
@@ -752,7 +752,7 @@ void JournalVoucher::showHeader(platform::Dataset &record) const
 {
     const VoucherHeader &h = header;
     record.fieldByName(u"FISNO"_s).setValue(h.FISNO);
-    record.fieldByName(u"TARIH"_s).setValue(dateValue(h.TARIH));
+    record.fieldByName(u"TARIH"_s).setValue(storedDate(h.TARIH));
     record.fieldByName(u"YEVMIYENO"_s).setValue(h.YEVMIYENO);
     record.fieldByName(u"DOVKUR"_s).setValue(h.DOVKUR);
     for (const auto &[name, member] : HeaderTexts)

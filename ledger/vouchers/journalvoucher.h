@@ -192,6 +192,9 @@ private:
     double m_credit = 0;
 };
 
+/// A date as the voucher's tables hold it: its midnight, or null for none.
+QVariant storedDate(const QDate &date);
+
 /// A value typed into an amount as a number; 0 when it is none (an emptied field).
 double enteredNumber(const QVariant &value);
 

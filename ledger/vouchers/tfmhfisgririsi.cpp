@@ -69,11 +69,6 @@ const std::pair<QString, double VoucherLine::*> NumberFields[] = {
     {u"ALACAK"_s, &VoucherLine::ALACAK}, {u"BORCTL"_s, &VoucherLine::BORCTL}, {u"ALACAKTL"_s, &VoucherLine::ALACAKTL},
     {u"MIKTAR"_s, &VoucherLine::MIKTAR}};
 
-QVariant dateValue(const QDate &date)
-{
-    return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(QMetaType(QMetaType::QDateTime));
-}
-
 /// Line `recNo` of `lines` as the voucher holds a line.
 VoucherLine rowLine(const Dataset &lines, int recNo)
 {
@@ -100,8 +95,8 @@ void writeLine(Dataset &lines, const VoucherLine &line, double fisNo)
     lines.fieldByName(u"FISNO"_s).setValue(fisNo);
     lines.fieldByName(u"SATIRNO"_s).setValue(line.SATIRNO);
     lines.fieldByName(u"BA"_s).setValue(QString::number(line.BA));
-    lines.fieldByName(u"TARIH"_s).setValue(dateValue(line.TARIH));
-    lines.fieldByName(u"BELGETARIH"_s).setValue(dateValue(line.BELGETARIH));
+    lines.fieldByName(u"TARIH"_s).setValue(storedDate(line.TARIH));
+    lines.fieldByName(u"BELGETARIH"_s).setValue(storedDate(line.BELGETARIH));
 }
 
 /// The lines' columns with a lookup of their own.
@@ -110,7 +105,6 @@ const QString LookupColumns[] = {u"HESAPKODU"_s, u"DOVKOD"_s, u"MASMERKOD"_s, u"
 } // namespace
 
 struct TfmhFisGririsi::Private
-
 {
     explicit Private(core::Session &session)
         : mhfism(session.DBConn)
@@ -380,12 +374,6 @@ void TfmhFisGririsi::readLines()
     showLines();
     // The lines as the voucher has them: no change to ask about.
     TfBaseFormDBMD::recordSaved();
-}
-
-void TfmhFisGririsi::cancelEdit()
-{
-    Tfmastdet2i::cancelEdit();
-    showTypeItems();
 }
 
 void TfmhFisGririsi::recordSaved()

@@ -88,7 +88,6 @@ public:
 
 protected:
     void loadEntryRecord() override;
-    void cancelEdit() override;
     void readLines() override;
     void recordSaved() override;
 
