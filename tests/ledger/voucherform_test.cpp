@@ -306,6 +306,41 @@ TEST_P(VoucherFormTest, AVoucherTypedIntoTheFormIsSavedBalanced)
     EXPECT_EQ(rows(u"SELECT SATIRNO, ACIKLAMA FROM MHFISH WHERE FISNO = :F ORDER BY SATIRNO"_s, {{u"F"_s, fisNo}}),
               QStringList({u"1|Kur"_s, u"2|"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISM"_s), 1);
+
+    // The menu's form lists it with its totals.
+    std::unique_ptr<TfmhFisGririsi> list(ledger::mhFisGirisiAc({.session = session()}));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->qry().locate(u"FISNO"_s, fisNo));
+    EXPECT_EQ(list->qry().fieldByName(u"ACIKLAMA"_s).asString(), u"Döviz tahsilatı"_s);
+    EXPECT_EQ(list->qry().fieldByName(u"TALACAKTL"_s).asFloat(), 250);
+}
+
+// A document number another voucher holds is refused inside the save's
+// transaction, told once it has rolled back: nothing is stored and the
+// voucher stays on screen with its lines to be given another number.
+TEST_P(VoucherFormTest, ANumberAnotherVoucherHoldsIsRefusedInsideTheSave)
+{
+    storedVoucher(10);
+    const QString taken = text(u"SELECT EVRAKNO FROM MHFISM"_s);
+    TfmhFisGririsi *form = newForm(type::Journal);
+    ASSERT_NE(form, nullptr);
+    type(*form, 0, u"HESAPKODU"_s, u"120.01"_s);
+    type(*form, 0, u"BORC"_s, u"5"_s);
+    type(*form, 1, u"HESAPKODU"_s, u"600.01"_s);
+    type(*form, 1, u"ALACAK"_s, u"5"_s);
+    form->mhfism().fieldByName(u"EVRAKNO"_s).setText(taken);
+    messages.clear();
+    EXPECT_FALSE(run([&] { form->btnpostClick(); }));
+    EXPECT_EQ(messages.takeTexts(), QStringList{u"Evrak no mevcut"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISM"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISH"_s), 2);
+    EXPECT_EQ(form->mhfism().state(), Dataset::State::Insert);
+    EXPECT_EQ(lines(*form), QStringList({u"120.01|5.00|0.00"_s, u"600.01|0.00|5.00"_s}));
+
+    form->mhfism().fieldByName(u"EVRAKNO"_s).setText(u"Y-1"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISM WHERE EVRAKNO = 'Y-1'"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISH"_s), 4);
 }
 
 // Closing the form on an unsaved change asks whether to save it: cancel
