@@ -9,6 +9,7 @@
 #include "framework/widgets/controlevent.h"
 #include "platform/db/dberror.h"
 #include "platform/heappolicy.h"
+#include "platform/localtimezone.h"
 #include "schema/systemdefinition.h"
 #include "shell/mainwindow/tfmenu.h"
 #include "shell/startup/startupsequence.h"
@@ -40,6 +41,7 @@ public:
 int main(int argc, char *argv[])
 {
     platform::keepFreedHeap();
+    platform::readLocalTimeZoneOnce();
     framework::TurkishInterface::useTurkishDates();
     Application app(argc, argv);
     const framework::TurkishInterface turkish(app);

@@ -3,6 +3,7 @@
 #include "bench/savedfill.h"
 #include "bench/statementtrace.h"
 #include "platform/heappolicy.h"
+#include "platform/localtimezone.h"
 #include "tests/support/firmdatabase.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ int runOnBothBackends(int argc, char **argv, const std::function<void(platform::
     // As the program does: what the walks measure is the layer, not the
     // system's faulting in of memory handed back after each open.
     platform::keepFreedHeap();
+    platform::readLocalTimeZoneOnce();
     // Before any connection opens, so that every one reports its statements.
     tracingStatements();
     // A benchmark of widgets makes its QApplication before.

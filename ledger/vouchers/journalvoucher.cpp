@@ -454,8 +454,10 @@ void JournalVoucher::checkLine(const VoucherLine &line, CheckedCodes &checked)
         checked.insert(leaf);
     }
     require(u"MHMASRAF"_s, u"MASMERKOD"_s, line.MASMERKOD);
-    require(u"OKOD"_s, u"OKOD"_s, line.BELGETURU, SqlCondition::equals(u"FALAN"_s, u"BELGETURU"_s), u"BELGETURU"_s);
-    require(u"OKOD"_s, u"OKOD"_s, line.ODEMETURU, SqlCondition::equals(u"FALAN"_s, u"ODEMETURU"_s), u"ODEMETURU"_s);
+    static const SqlCondition documentTypes = SqlCondition::equals(u"FALAN"_s, u"BELGETURU"_s);
+    static const SqlCondition paymentTypes = SqlCondition::equals(u"FALAN"_s, u"ODEMETURU"_s);
+    require(u"OKOD"_s, u"OKOD"_s, line.BELGETURU, documentTypes, u"BELGETURU"_s);
+    require(u"OKOD"_s, u"OKOD"_s, line.ODEMETURU, paymentTypes, u"ODEMETURU"_s);
     require(u"KULLAN"_s, u"KNO"_s, line.KNO);
 }
 
@@ -571,15 +573,24 @@ void JournalVoucher::writeLines()
     // Several lines to a statement: a voucher of thousands of lines costs a
     // few hundred round trips, not one a line.
     std::optional<platform::RowInserts> insert;
+    // A date made a date-time asks the system for its time zone each time:
+    // the voucher's day once, a document date once in a row of repeats.
+    const QVariant day = storedDate(header.TARIH);
+    QDate documentDay;
+    QVariant documentDayValue = storedDate(documentDay);
     for (int i = 0; i < lines.size(); ++i) {
         VoucherLine &l = lines[i];
+        if (l.BELGETARIH != documentDay) {
+            documentDay = l.BELGETARIH;
+            documentDayValue = storedDate(documentDay);
+        }
         l.REFNO = firstKey + i;
         l.SATIRNO = i + 1;
         l.BA = l.BORC <= 0 ? 1 : 0;
         l.TARIH = header.TARIH;
         const platform::SqlParams row{{u"REFNO"_s, l.REFNO},
                                       {u"FISNO"_s, header.FISNO},
-                                      {u"TARIH"_s, storedDate(header.TARIH)},
+                                      {u"TARIH"_s, day},
                                       {u"FISTURU"_s, header.FISTURU},
                                       {u"HESAPKODU"_s, l.HESAPKODU},
                                       {u"ACIKLAMA"_s, l.ACIKLAMA},
@@ -594,7 +605,7 @@ void JournalVoucher::writeLines()
                                       {u"MIKTAR"_s, l.MIKTAR},
                                       {u"MASMERKOD"_s, l.MASMERKOD},
                                       {u"KNO"_s, l.KNO},
-                                      {u"BELGETARIH"_s, storedDate(l.BELGETARIH)},
+                                      {u"BELGETARIH"_s, documentDayValue},
                                       {u"BELGENO"_s, l.BELGENO},
                                       {u"BELGETURU"_s, l.BELGETURU},
                                       {u"BELGETURUACIK"_s, l.BELGETURUACIK},
