@@ -19,6 +19,8 @@
 #include "ledger/ledgerparameters.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "platform/abort.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/rowinserts.h"
@@ -38,11 +40,6 @@ namespace vexa::ledger {
 namespace {
 
 const QString SourceDiffers = u"!!! Kaynak farklı !!!"_s;
-
-QVariant dateValue(const QDate &date)
-{
-    return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(QMetaType(QMetaType::QDateTime));
-}
 
 /// The payment type an account's first three characters stand for.
 QString paymentTypeOf(const QString &account)
@@ -81,6 +78,11 @@ QString checkedKey(const QString &table, const QString &extra, const QString &co
 
 } // namespace
 
+QVariant storedDate(const QDate &date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(QMetaType(QMetaType::QDateTime));
+}
+
 double enteredNumber(const QVariant &value)
 {
     bool ok = false;
@@ -93,8 +95,9 @@ QString unbalancedVoucherMessage()
     return u"Borç Alacak toplamı eşit değil"_s;
 }
 
-JournalVoucher::JournalVoucher(core::Session &session)
+JournalVoucher::JournalVoucher(core::Session &session, RecordLock lock)
     : m_session(session)
+    , m_lockHolder(lock)
 {
 }
 
@@ -122,11 +125,13 @@ bool JournalVoucher::isCashVoucher() const
 
 bool JournalVoucher::locked() const
 {
-    return m_lock && m_lock->held();
+    return m_lockHolder == RecordLock::Editor || (m_lock && m_lock->held());
 }
 
 void JournalVoucher::takeLock()
 {
+    if (m_lockHolder == RecordLock::Editor)
+        return;
     m_lock.reset();
     m_lock = std::make_unique<core::RecordKeyLock>(m_session, u"MHFISM"_s, u"FISNO"_s, header.FISNO);
 }
@@ -570,14 +575,14 @@ void JournalVoucher::writeLines()
     std::optional<platform::RowInserts> insert;
     // A date made a date-time asks the system for its time zone each time:
     // the voucher's day once, a document date once in a row of repeats.
-    const QVariant day = dateValue(header.TARIH);
+    const QVariant day = storedDate(header.TARIH);
     QDate documentDay;
-    QVariant documentDayValue = dateValue(documentDay);
+    QVariant documentDayValue = storedDate(documentDay);
     for (int i = 0; i < lines.size(); ++i) {
         VoucherLine &l = lines[i];
         if (l.BELGETARIH != documentDay) {
             documentDay = l.BELGETARIH;
-            documentDayValue = dateValue(documentDay);
+            documentDayValue = storedDate(documentDay);
         }
         l.REFNO = firstKey + i;
         l.SATIRNO = i + 1;
@@ -612,6 +617,40 @@ void JournalVoucher::writeLines()
     insert->finish();
 }
 
+void JournalVoucher::write(platform::Database &db)
+{
+    // The number is tested here, under the numbering lock, not before: two
+    // vouchers made at once are given the same number, and only the first
+    // to save may store it.
+    if (core::documentNumberTaken(db, u"MHFISM"_s, u"EVRAKNO"_s, header.EVRAKNO, {u"FISNO"_s}, {}, {header.FISNO}))
+        core::refuse(db, u"Evrak no mevcut"_s);
+    confirmLineCodes();
+    const bool stored
+        = db.scalar(u"SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}}).toInt() > 0;
+    writeLines();
+    const core::UpdateStatements statements = core::UpdateSQLOlusturConn(u"MHFISM"_s, db);
+    platform::Query q(db, stored ? statements.modifySql : statements.insertSql);
+    q.bind({{u"FISNO"_s, header.FISNO},
+            {u"TARIH"_s, storedDate(header.TARIH)},
+            {u"FISTURU"_s, header.FISTURU},
+            {u"EVRAKNO"_s, header.EVRAKNO},
+            {u"OZELKOD"_s, header.OZELKOD},
+            {u"YETKIKODU"_s, header.YETKIKODU},
+            {u"ACIKLAMA"_s, header.ACIKLAMA},
+            {u"YEVMIYENO"_s, header.YEVMIYENO},
+            {u"DOVKOD"_s, header.DOVKOD},
+            {u"DOVKUR"_s, header.DOVKUR},
+            {u"TBORCTL"_s, header.TBORCTL},
+            {u"TALACAKTL"_s, header.TALACAKTL},
+            {u"TBORCTLBAKIYE"_s, header.TBORCTLBAKIYE},
+            {u"TALACAKTLBAKIYE"_s, header.TALACAKTLBAKIYE},
+            {u"KAYNAK"_s, header.KAYNAK},
+            {u"KAPALI"_s, header.KAPALI}});
+    if (stored)
+        q.bind(u"OLD_FISNO"_s, header.FISNO);
+    q.exec();
+}
+
 bool JournalVoucher::save()
 {
     if (!locked()) {
@@ -628,39 +667,12 @@ bool JournalVoucher::save()
     const SqlCondition key = SqlCondition::equals(u"FISNO"_s, header.FISNO);
     try {
         platform::Transaction tx(db);
-        // The number is tested here, under the numbering lock, not before:
-        // two vouchers made at once are given the same number, and only the
-        // first to save may store it.
-        if (core::documentNumberTaken(db, u"MHFISM"_s, u"EVRAKNO"_s, header.EVRAKNO, {u"FISNO"_s}, {}, {header.FISNO}))
-            core::refuse(db, u"Evrak no mevcut"_s);
-        confirmLineCodes();
-        const bool stored = db.scalar(u"SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}})
-                                .toInt()
+        const bool stored
+            = db.scalar(u"SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}}).toInt()
             > 0;
         if (stored)
             core::KayitLoglaConn(m_session, db, u"MHFISM"_s, key, {}, u"U"_s, 0);
-        writeLines();
-        const core::UpdateStatements statements = core::UpdateSQLOlusturConn(u"MHFISM"_s, db);
-        platform::Query q(db, stored ? statements.modifySql : statements.insertSql);
-        q.bind({{u"FISNO"_s, header.FISNO},
-                {u"TARIH"_s, dateValue(header.TARIH)},
-                {u"FISTURU"_s, header.FISTURU},
-                {u"EVRAKNO"_s, header.EVRAKNO},
-                {u"OZELKOD"_s, header.OZELKOD},
-                {u"YETKIKODU"_s, header.YETKIKODU},
-                {u"ACIKLAMA"_s, header.ACIKLAMA},
-                {u"YEVMIYENO"_s, header.YEVMIYENO},
-                {u"DOVKOD"_s, header.DOVKOD},
-                {u"DOVKUR"_s, header.DOVKUR},
-                {u"TBORCTL"_s, header.TBORCTL},
-                {u"TALACAKTL"_s, header.TALACAKTL},
-                {u"TBORCTLBAKIYE"_s, header.TBORCTLBAKIYE},
-                {u"TALACAKTLBAKIYE"_s, header.TALACAKTLBAKIYE},
-                {u"KAYNAK"_s, header.KAYNAK},
-                {u"KAPALI"_s, header.KAPALI}});
-        if (stored)
-            q.bind(u"OLD_FISNO"_s, header.FISNO);
-        q.exec();
+        write(db);
         if (!stored)
             core::KayitLoglaConn(m_session, db, u"MHFISM"_s, key, {}, u"I"_s, 0);
         tx.commit();
@@ -676,13 +688,26 @@ bool JournalVoucher::save()
     return true;
 }
 
+void JournalVoucher::checkRemove()
+{
+    askAboutSource();
+    core::abortUnless(core::DonemKontrol(m_session, header.TARIH));
+}
+
+void JournalVoucher::erase(platform::Database &db)
+{
+    if (header.KAYNAK != u"M")
+        m_session.registry().part<VoucherSources>().release(db, header.KAYNAK, header.FISNO);
+    db.exec(u"DELETE FROM MHFISH WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}});
+    db.exec(u"DELETE FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}});
+}
+
 bool JournalVoucher::remove()
 {
     if (!locked())
         return false;
     try {
-        askAboutSource();
-        core::abortUnless(core::DonemKontrol(m_session, header.TARIH));
+        checkRemove();
     } catch (const platform::Abort &) {
         return false;
     }
@@ -690,10 +715,7 @@ bool JournalVoucher::remove()
     try {
         platform::Transaction tx(db);
         core::KayitLoglaConn(m_session, db, u"MHFISM"_s, SqlCondition::equals(u"FISNO"_s, header.FISNO), {}, u"D"_s, 0);
-        if (header.KAYNAK != u"M")
-            m_session.registry().part<VoucherSources>().release(db, header.KAYNAK, header.FISNO);
-        db.exec(u"DELETE FROM MHFISH WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}});
-        db.exec(u"DELETE FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}});
+        erase(db);
         tx.commit();
     } catch (const platform::UserError &e) {
         core::UyariGoster(u"İptal işlemi tamamlanamadı\r\n\r\n"_s + e.text());
@@ -707,6 +729,78 @@ bool JournalVoucher::remove()
     header = {};
     lines.clear();
     return true;
+}
+
+namespace {
+
+/// The header's text fields by their column.
+const std::pair<QString, QString VoucherHeader::*> HeaderTexts[]
+    = {{u"FISTURU"_s, &VoucherHeader::FISTURU},   {u"EVRAKNO"_s, &VoucherHeader::EVRAKNO},
+       {u"OZELKOD"_s, &VoucherHeader::OZELKOD},   {u"YETKIKODU"_s, &VoucherHeader::YETKIKODU},
+       {u"ACIKLAMA"_s, &VoucherHeader::ACIKLAMA}, {u"DOVKOD"_s, &VoucherHeader::DOVKOD},
+       {u"KAYNAK"_s, &VoucherHeader::KAYNAK},     {u"KAPALI"_s, &VoucherHeader::KAPALI}};
+
+} // namespace
+
+void JournalVoucher::takeHeader(const platform::Dataset &record)
+{
+    VoucherHeader &h = header;
+    const auto number = [&](const QString &name) { return record.fieldByName(name).asFloat(); };
+    h.FISNO = number(u"FISNO"_s);
+    h.TARIH = record.fieldByName(u"TARIH"_s).asDateTime().date();
+    h.YEVMIYENO = number(u"YEVMIYENO"_s);
+    const double rate = number(u"DOVKUR"_s);
+    h.DOVKUR = rate > 0 ? rate : 1;
+    for (const auto &[name, member] : HeaderTexts)
+        h.*member = record.fieldByName(name).asString();
+    if (h.KAYNAK.isEmpty())
+        h.KAYNAK = u"M"_s;
+    for (VoucherLine &line : lines)
+        line.TARIH = h.TARIH;
+}
+
+void JournalVoucher::showHeader(platform::Dataset &record) const
+{
+    const VoucherHeader &h = header;
+    record.fieldByName(u"FISNO"_s).setValue(h.FISNO);
+    record.fieldByName(u"TARIH"_s).setValue(storedDate(h.TARIH));
+    record.fieldByName(u"YEVMIYENO"_s).setValue(h.YEVMIYENO);
+    record.fieldByName(u"DOVKUR"_s).setValue(h.DOVKUR);
+    for (const auto &[name, member] : HeaderTexts)
+        record.fieldByName(name).setValue(h.*member);
+    for (const auto &[name, value] :
+         {std::pair{u"TBORCTL"_s, h.TBORCTL}, std::pair{u"TALACAKTL"_s, h.TALACAKTL},
+          std::pair{u"TBORCTLBAKIYE"_s, h.TBORCTLBAKIYE}, std::pair{u"TALACAKTLBAKIYE"_s, h.TALACAKTLBAKIYE}})
+        record.fieldByName(name).setValue(value);
+}
+
+void JournalVoucher::checkRecord(platform::Dataset &record)
+{
+    takeHeader(record);
+    checkSave();
+}
+
+framework::DecidedValues JournalVoucher::writeRecord(platform::Transaction &, const platform::Dataset &)
+{
+    write(m_session.DBConn);
+    return {{u"TBORCTL"_s, header.TBORCTL},
+            {u"TALACAKTL"_s, header.TALACAKTL},
+            {u"TBORCTLBAKIYE"_s, header.TBORCTLBAKIYE},
+            {u"TALACAKTLBAKIYE"_s, header.TALACAKTLBAKIYE}};
+}
+
+void JournalVoucher::checkRemoval(const platform::Dataset &record)
+{
+    if (record.state() == platform::Dataset::State::Insert)
+        return;
+    takeHeader(record);
+    checkRemove();
+}
+
+void JournalVoucher::removeRecord(platform::Transaction &, const platform::Dataset &record)
+{
+    if (record.state() != platform::Dataset::State::Insert)
+        erase(m_session.DBConn);
 }
 
 } // namespace vexa::ledger

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/forms/recordwriter.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -12,6 +14,9 @@ namespace vexa::core {
 class RecordKeyLock;
 class Session;
 } // namespace vexa::core
+namespace vexa::platform {
+class Database;
+} // namespace vexa::platform
 
 namespace vexa::ledger {
 
@@ -77,16 +82,24 @@ enum class LineField { HESAPKODU, MASMERKOD, DOVKOD, DOVKUR, BORC, ALACAK, BORCT
 
 /// A journal voucher (MHFISM with its MHFISH lines) as the voucher form edits
 /// it, without a window: a new voucher's defaults, the line rules, the
-/// totals, the checks before the save, the save and the delete. The voucher
-/// holds the record lock of its MHFISM row from create() or open() on, so a
-/// second workstation cannot edit it meanwhile. Checks before a transaction
-/// tell their refusal and throw the silent platform::Abort; the save and
-/// the delete tell their failure and return false.
-class JournalVoucher
+/// totals, the checks before the save, the save and the delete. Checks
+/// before a transaction tell their refusal and throw the silent
+/// platform::Abort; the save and the delete tell their failure and return
+/// false.
+///
+/// Alone (RecordLock::Own) the voucher holds the record lock of its MHFISM
+/// row from create() or open() on, so a second workstation cannot edit it
+/// meanwhile. The voucher form binds it as its record editor's writer
+/// (RecordLock::Editor): the editor then holds that lock and runs the
+/// save's and the delete's transaction, the voucher its checks and writes.
+class JournalVoucher final : public framework::RecordWriter
 {
 public:
-    explicit JournalVoucher(core::Session &session);
-    ~JournalVoucher();
+    /// Who holds the record lock of the voucher's row.
+    enum class RecordLock { Own, Editor };
+
+    explicit JournalVoucher(core::Session &session, RecordLock lock = RecordLock::Own);
+    ~JournalVoucher() override;
     JournalVoucher(const JournalVoucher &) = delete;
     JournalVoucher &operator=(const JournalVoucher &) = delete;
 
@@ -100,8 +113,14 @@ public:
     /// Reads the stored voucher `fisNo` and takes its lock; false when the
     /// voucher is gone or another holds its lock (told).
     bool open(double fisNo);
-    /// Whether this voucher holds its record lock.
+    /// Whether this voucher holds its record lock (under the editor's lock:
+    /// always).
     bool locked() const;
+
+    /// The header's fields typed in the form's MHFISM `record` (its date
+    /// also the lines'), and the header written into it, totals included.
+    void takeHeader(const platform::Dataset &record);
+    void showHeader(platform::Dataset &record) const;
 
     /// Appends a line with the new line's defaults.
     VoucherLine &appendLine();
@@ -129,6 +148,15 @@ public:
     /// records in one transaction. False: refused or failed (told).
     bool remove();
 
+    /// The record editor's writer: the header as typed in `record`, then
+    /// checkSave(); inside the editor's transaction the writes of save()
+    /// (the number's test first, the lines' codes confirmed, the lines, the
+    /// header), its totals as decided; the delete's checks and writes of a stored voucher.
+    void checkRecord(platform::Dataset &record) override;
+    framework::DecidedValues writeRecord(platform::Transaction &transaction, const platform::Dataset &record) override;
+    void checkRemoval(const platform::Dataset &record) override;
+    void removeRecord(platform::Transaction &transaction, const platform::Dataset &record) override;
+
     /// The account prefix of the cash lines (MUH_KASAKODU's first three characters).
     QString cashPrefix() const;
     bool isCashVoucher() const;
@@ -145,16 +173,27 @@ private:
     void confirmLineCodes();
     void checkLine(const VoucherLine &line, CheckedCodes &checked);
     void askAboutSource();
+    void checkRemove();
+    /// The save's writes, inside its transaction: the number's test, the
+    /// lines' codes confirmed under the code trees' locks, the lines, the
+    /// header row. Throws.
+    void write(platform::Database &db);
+    /// The delete's writes, inside its transaction. Throws.
+    void erase(platform::Database &db);
     void writeLines();
     void readLines();
     int decimals() const;
     double round(double value) const;
 
     core::Session &m_session;
+    RecordLock m_lockHolder;
     std::unique_ptr<core::RecordKeyLock> m_lock;
     double m_debit = 0;
     double m_credit = 0;
 };
+
+/// A date as the voucher's tables hold it: its midnight, or null for none.
+QVariant storedDate(const QDate &date);
 
 /// A value typed into an amount as a number; 0 when it is none (an emptied field).
 double enteredNumber(const QVariant &value);

@@ -1,344 +1,441 @@
 #include "ledger/vouchers/tfmhfisgririsi.h"
 
+#include "core/dictionary/fielddictionary.h"
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
+#include "core/rights/documentrights.h"
 #include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "framework/filter/sorguekraniac.h"
-#include "framework/forms/windowhost.h"
+#include "framework/dialogs/dialogservice.h"
+#include "framework/forms/cardopening.h"
+#include "framework/forms/heldbackhandlers.h"
+#include "framework/grid/displayformats.h"
+#include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
+#include "framework/lists/printlist.h"
+#include "framework/lookups/listedensec.h"
+#include "framework/lookups/lookuprequest.h"
+#include "framework/progress/progresswindow.h"
+#include "framework/widgets/actiontrigger.h"
 #include "ledger/vouchers/journalvoucher.h"
 #include "ledger/vouchers/tfmhfaturagiris.h"
 #include "ledger/vouchers/tfmhfisturusecimi.h"
 #include "ledger/vouchers/vouchercopy.h"
+#include "ledger/vouchers/voucherprint.h"
+#include "ledger/vouchers/workbookimport.h"
 #include "platform/abort.h"
-#include "platform/db/query.h"
+#include "platform/data/field.h"
+#include "platform/data/heldcontrols.h"
+#include "platform/data/memorydataset.h"
+#include "platform/data/querydataset.h"
+#include "printing/engine/documentprint.h"
+#include "printing/engine/formbasim.h"
 
 #include <QAction>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
 namespace vexa::ledger {
 
+using platform::Dataset;
+
 namespace {
 
-/// A column of the lines: its field, its caption and, for a field with
-/// rules, the voucher's name of it.
-struct LineColumn
-{
-    const char16_t *name;
-    const char16_t *caption;
-    std::optional<LineField> field;
-    bool amount;
-};
-const LineColumn LineColumns[] = {
-    {u"HESAPKODU", u"Hesap Kodu", LineField::HESAPKODU, false},
-    {u"ACIKLAMA", u"Açıklama", std::nullopt, false},
-    {u"DOVKOD", u"Döviz", LineField::DOVKOD, false},
-    {u"DOVKUR", u"Kur", LineField::DOVKUR, true},
-    {u"BORC", u"Borç", LineField::BORC, true},
-    {u"ALACAK", u"Alacak", LineField::ALACAK, true},
-    {u"BORCTL", u"Borç TL", LineField::BORCTL, true},
-    {u"ALACAKTL", u"Alacak TL", LineField::ALACAKTL, true},
-    {u"MASMERKOD", u"Masraf Merkezi", LineField::MASMERKOD, false},
-    {u"ODEMETURU", u"Ödeme Türü", std::nullopt, false},
-};
+const QString VoucherNo = u"FISNO"_s;
 
-QString lineCellText(const VoucherLine &line, const QString &name)
+/// The lines' fields whose change the voucher's rules answer.
+const std::pair<QString, LineField> RuleFields[]
+    = {{u"HESAPKODU"_s, LineField::HESAPKODU}, {u"MASMERKOD"_s, LineField::MASMERKOD}, {u"DOVKOD"_s, LineField::DOVKOD},
+       {u"DOVKUR"_s, LineField::DOVKUR},       {u"BORC"_s, LineField::BORC},           {u"ALACAK"_s, LineField::ALACAK},
+       {u"BORCTL"_s, LineField::BORCTL},       {u"ALACAKTL"_s, LineField::ALACAKTL}};
+
+/// The lines' text fields the voucher takes as typed.
+const std::pair<QString, QString VoucherLine::*> TextFields[] = {{u"HESAPKODU"_s, &VoucherLine::HESAPKODU},
+                                                                 {u"MASMERKOD"_s, &VoucherLine::MASMERKOD},
+                                                                 {u"ACIKLAMA"_s, &VoucherLine::ACIKLAMA},
+                                                                 {u"DOVKOD"_s, &VoucherLine::DOVKOD},
+                                                                 {u"KNO"_s, &VoucherLine::KNO},
+                                                                 {u"BELGENO"_s, &VoucherLine::BELGENO},
+                                                                 {u"BELGETURU"_s, &VoucherLine::BELGETURU},
+                                                                 {u"BELGETURUACIK"_s, &VoucherLine::BELGETURUACIK},
+                                                                 {u"ODEMETURU"_s, &VoucherLine::ODEMETURU}};
+
+const std::pair<QString, double VoucherLine::*> NumberFields[] = {
+    {u"REFNO"_s, &VoucherLine::REFNO},   {u"DOVKUR"_s, &VoucherLine::DOVKUR}, {u"BORC"_s, &VoucherLine::BORC},
+    {u"ALACAK"_s, &VoucherLine::ALACAK}, {u"BORCTL"_s, &VoucherLine::BORCTL}, {u"ALACAKTL"_s, &VoucherLine::ALACAKTL},
+    {u"MIKTAR"_s, &VoucherLine::MIKTAR}};
+
+/// Line `recNo` of `lines` as the voucher holds a line.
+VoucherLine rowLine(const Dataset &lines, int recNo)
 {
-    const auto number = [](double v) { return QString::number(v, 'f', 2); };
-    if (name == u"HESAPKODU")
-        return line.HESAPKODU;
-    if (name == u"ACIKLAMA")
-        return line.ACIKLAMA;
-    if (name == u"DOVKOD")
-        return line.DOVKOD;
-    if (name == u"DOVKUR")
-        return QString::number(line.DOVKUR);
-    if (name == u"BORC")
-        return number(line.BORC);
-    if (name == u"ALACAK")
-        return number(line.ALACAK);
-    if (name == u"BORCTL")
-        return number(line.BORCTL);
-    if (name == u"ALACAKTL")
-        return number(line.ALACAKTL);
-    if (name == u"MASMERKOD")
-        return line.MASMERKOD;
-    return line.ODEMETURU;
+    const auto value = [&](const QString &name) { return lines.valueAt(recNo, lines.fieldByName(name).index()); };
+    VoucherLine line;
+    for (const auto &[name, member] : TextFields)
+        line.*member = value(name).toString();
+    for (const auto &[name, member] : NumberFields)
+        line.*member = value(name).toDouble();
+    line.SATIRNO = value(u"SATIRNO"_s).toInt();
+    line.BA = value(u"BA"_s).toString().toInt();
+    line.TARIH = value(u"TARIH"_s).toDateTime().date();
+    line.BELGETARIH = value(u"BELGETARIH"_s).toDateTime().date();
+    return line;
 }
 
-QString typeName(const QString &type)
+/// Writes `line` into the record `lines` edits.
+void writeLine(Dataset &lines, const VoucherLine &line, double fisNo)
 {
-    namespace t = voucherType;
-    static const QHash<QString, QString> names{{t::Opening, u"Açılış fişi"_s},
-                                               {t::CashReceipt, u"Tahsil fişi"_s},
-                                               {t::CashPayment, u"Tediye fişi"_s},
-                                               {t::Journal, u"Mahsup fişi"_s},
-                                               {t::Special, u"Özel fiş"_s},
-                                               {t::ExchangeDifference, u"Kur farkı fişi"_s},
-                                               {t::Closing, u"Kapanış fişi"_s}};
-    return names.value(type);
+    for (const auto &[name, member] : TextFields)
+        lines.fieldByName(name).setValue(line.*member);
+    for (const auto &[name, member] : NumberFields)
+        lines.fieldByName(name).setValue(line.*member);
+    lines.fieldByName(u"FISNO"_s).setValue(fisNo);
+    lines.fieldByName(u"SATIRNO"_s).setValue(line.SATIRNO);
+    lines.fieldByName(u"BA"_s).setValue(QString::number(line.BA));
+    lines.fieldByName(u"TARIH"_s).setValue(storedDate(line.TARIH));
+    lines.fieldByName(u"BELGETARIH"_s).setValue(storedDate(line.BELGETARIH));
 }
+
+/// The lines' columns with a lookup of their own.
+const QString LookupColumns[] = {u"HESAPKODU"_s, u"DOVKOD"_s, u"MASMERKOD"_s, u"BELGETURU"_s, u"ODEMETURU"_s, u"KNO"_s};
 
 } // namespace
 
+struct TfmhFisGririsi::Private
+{
+    explicit Private(core::Session &session)
+        : mhfism(session.DBConn)
+        , voucher(session, JournalVoucher::RecordLock::Editor)
+        , print(session)
+    {
+    }
+
+    platform::QueryDataset mhfism;
+    platform::MemoryDataset mhfish;
+    JournalVoucher voucher;
+    VoucherPrint print;
+    /// While the form writes the voucher into the datasets, their handlers
+    /// hand nothing to the voucher.
+    bool showing = false;
+    /// The voucher's line of the lines' record being inserted or deleted.
+    int insertedRow = -1;
+    int deletedRow = -1;
+};
+
 TfmhFisGririsi::TfmhFisGririsi(core::Session &session, QWidget *parent)
-    : TfBaseForm(session, parent)
-    , m_voucher(std::make_unique<JournalVoucher>(session))
+    : Tfmastdet2i(session, parent)
+    , d(std::make_unique<Private>(session))
 {
     setObjectName(u"fmhFisGririsi"_s);
     setWindowTitle(u"Muhasebe Fişleri"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(1000, 600);
+    // The table holds the one voucher the entry page shows; until one is
+    // shown, none.
+    d->mhfism.setSql(u"SELECT * FROM MHFISM WHERE FISNO = :FISNO"_s, {{VoucherNo, 0}});
+    d->mhfism.events().onNewRecord = [this](Dataset &) { mhfismNewRecord(); };
+    setMaster(d->mhfism, u"mhfism"_s, u"dbo.MHFISM"_s);
 
-    auto *header = new QGridLayout;
-    m_kind = new QLabel(this);
-    m_kind->setObjectName(u"lblFisTuru"_s);
-    m_tarih = new QDateEdit(this);
-    m_tarih->setObjectName(u"TARIH"_s);
-    m_tarih->setCalendarPopup(true);
-    m_tarih->setDisplayFormat(u"dd.MM.yyyy"_s);
-    m_evrakNo = new QLineEdit(this);
-    m_evrakNo->setObjectName(u"EVRAKNO"_s);
-    m_aciklama = new QLineEdit(this);
-    m_aciklama->setObjectName(u"ACIKLAMA"_s);
-    header->addWidget(new QLabel(u"Fiş Türü"_s, this), 0, 0);
-    header->addWidget(m_kind, 0, 1);
-    header->addWidget(new QLabel(u"Tarih"_s, this), 0, 2);
-    header->addWidget(m_tarih, 0, 3);
-    header->addWidget(new QLabel(u"Evrak No"_s, this), 1, 0);
-    header->addWidget(m_evrakNo, 1, 1);
-    header->addWidget(new QLabel(u"Açıklama"_s, this), 1, 2);
-    header->addWidget(m_aciklama, 1, 3);
+    core::AlanlariOlusturConn(session, u"MHFISH"_s, d->mhfish, session.DBConn);
+    for (const QString &key : {u"REFNO"_s, u"FISNO"_s})
+        d->mhfish.fieldByName(key).setRequired(false);
+    // The voucher's line handlers go before the base's guard of the lines.
+    bindLineFields();
+    setDetail(d->mhfish, u"mhfish"_s);
 
-    m_grid = new QTableWidget(0, int(std::size(LineColumns)), this);
-    m_grid->setObjectName(u"cxGrid1"_s);
-    QStringList captions;
-    for (const LineColumn &c : LineColumns)
-        captions << QString::fromUtf16(c.caption);
-    m_grid->setHorizontalHeaderLabels(captions);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableWidget::cellChanged, this, &TfmhFisGririsi::lineEdited);
+    // The voucher checks, writes and deletes its header and its lines.
+    editor().setWriter(&d->voucher);
 
-    m_totals = new QLabel(this);
-    m_totals->setObjectName(u"lblToplam"_s);
-
-    auto *buttons = new QHBoxLayout;
-    const auto button = [&](const QString &caption, const QString &name, auto handler) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
-        buttons->addWidget(b);
+    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
+                             void (TfmhFisGririsi::*handler)()) {
+        QAction *action = PpMenuMD->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        framework::onTriggered(action, this, handler);
+        return action;
     };
-    button(u"Yeni Fiş"_s, u"btnYeniFis"_s, [this] { newVoucher(); });
-    button(u"Yeni Satır"_s, u"btnYeniSatir"_s, [this] { appendLine(); });
-    button(u"Satır Sil"_s, u"btnSatirSil"_s, [this] { removeCurrentLine(); });
-    button(u"Kaydet"_s, u"btnKaydet"_s, [this] { save(); });
-    button(u"Sil"_s, u"btnSil"_s, [this] { remove(); });
-    buttons->addStretch();
-    buttons->addWidget(m_totals);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
-
-    PpMenu = new QMenu(this);
-    FaturaGirisi1 = PpMenu->addAction(u"Fatura Girişi"_s);
-    FaturaGirisi1->setObjectName(u"FaturaGirisi1"_s);
-    addAction(FaturaGirisi1);
-    connect(FaturaGirisi1, &QAction::triggered, this, &TfmhFisGririsi::FaturaGirisi1Click);
-    KopyasiniOlustur1 = PpMenu->addAction(u"Kopyasını Oluştur"_s);
+    FaturaGirisi1 = item(u"Fatura Girişi"_s, u"FaturaGirisi1"_s, QKeySequence(), &TfmhFisGririsi::FaturaGirisi1Click);
+    KopyasiniOlustur1 = PpMenuMD->addAction(u"Kopyasını Oluştur"_s);
     KopyasiniOlustur1->setObjectName(u"KopyasiniOlustur1"_s);
     KopyasiniOlustur1->setShortcut(QKeySequence(Qt::Key_F3));
     KopyasiniOlustur1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(KopyasiniOlustur1);
     connect(KopyasiniOlustur1, &QAction::triggered, this, [this] { KopyasiniOlustur1Click(); });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PpMenu->popup(mapToGlobal(at)); });
+    FisBasimi1 = item(u"Fiş Basımı"_s, u"FisBasimi1"_s, QKeySequence(Qt::Key_F4), &TfmhFisGririsi::FisBasimi1Click);
+    ExceldenFisAktarimi1 = item(u"Excel'den Fiş Aktarımı"_s, u"ExceldenFisAktarimi1"_s, QKeySequence(),
+                                &TfmhFisGririsi::ExceldenFisAktarimi1Click);
+    FisDizayni1 = item(u"Fiş Dizaynı"_s, u"FisDizayni1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
+                       &TfmhFisGririsi::FisDizayni1Click);
 }
 
-TfmhFisGririsi::~TfmhFisGririsi() = default;
+TfmhFisGririsi::~TfmhFisGririsi()
+{
+    destroyPages();
+}
+
+platform::QueryDataset &TfmhFisGririsi::mhfism() const
+{
+    return d->mhfism;
+}
+
+platform::MemoryDataset &TfmhFisGririsi::mhfish() const
+{
+    return d->mhfish;
+}
 
 JournalVoucher &TfmhFisGririsi::voucher() const
 {
-    return *m_voucher;
+    return d->voucher;
 }
 
 QString TfmhFisGririsi::cFisTuru() const
 {
-    return m_voucher->header.FISTURU;
+    return d->voucher.header.FISTURU;
 }
 
-bool TfmhFisGririsi::newVoucher()
+VoucherPrint &TfmhFisGririsi::printData() const
 {
-    const QString type = mhFisTuruSecimiAc(session(), this);
-    if (type.isEmpty())
-        return false;
-    m_voucher = std::make_unique<JournalVoucher>(session());
-    m_voucher->create(type);
-    m_stored = false;
-    showVoucher();
-    return true;
+    return d->print;
 }
 
-bool TfmhFisGririsi::openVoucher(double fisNo)
+void TfmhFisGririsi::MasterShow()
 {
-    auto voucher = std::make_unique<JournalVoucher>(session());
-    if (!voucher->open(fisNo))
-        return false;
-    m_voucher = std::move(voucher);
-    m_stored = true;
-    showVoucher();
-    return true;
+    core::Session &s = session();
+    objkod = u"1252"_s;
+    cmodul = u"M_MUH_FIS"_s;
+    framework::FormatAyarlaDxMem(d->mhfish, s);
+    framework::GridLevel &lines = detailLevel();
+    framework::CxGridListeAyarla(s, &lines, nullptr, u"L_MHFISH"_s);
+    for (const QString &column : LookupColumns)
+        if (framework::CxGridKolonBul(lines, column) >= 0)
+            showEllipsisButton(column);
+
+    Tfmastdet2i::MasterShow();
+
+    PageGiris->setFixedHeight(qMax(180, PageGiris->minimumHeight()));
+    showTypeItems();
 }
 
-void TfmhFisGririsi::showVoucher()
+void TfmhFisGririsi::bindLineFields()
 {
-    const VoucherHeader &h = m_voucher->header;
-    m_showing = true;
-    m_kind->setText(h.FISTURU + u"  "_s + typeName(h.FISTURU));
-    m_tarih->setDate(h.TARIH);
-    m_evrakNo->setText(h.EVRAKNO);
-    m_aciklama->setText(h.ACIKLAMA);
-    m_grid->setRowCount(int(m_voucher->lines.size()));
-    m_showing = false;
-    for (int row = 0; row < m_grid->rowCount(); ++row)
+    Dataset &l = d->mhfish;
+    for (const auto &[name, member] : TextFields)
+        l.fieldByName(name).setOnChange([this](platform::Field &f) { lineEdited(f); });
+    for (const auto &[name, member] : NumberFields)
+        l.fieldByName(name).setOnChange([this](platform::Field &f) { lineEdited(f); });
+    l.fieldByName(u"BELGETARIH"_s).setOnChange([this](platform::Field &f) { lineEdited(f); });
+
+    l.events().onNewRecord = [this](Dataset &lines) {
+        if (d->showing)
+            return;
+        // The new record's line, with the new line's defaults, at its place.
+        const int row = lines.recNo() - 1;
+        d->voucher.appendLine();
+        d->voucher.lines.move(d->voucher.lines.size() - 1, row);
+        d->insertedRow = row;
         showLine(row);
-    FaturaGirisi1->setVisible(h.FISTURU == voucherType::CashReceipt || h.FISTURU == voucherType::CashPayment
-                              || h.FISTURU == voucherType::Journal);
+    };
+    l.events().afterCancel = [this](Dataset &lines) {
+        if (d->showing)
+            return;
+        QList<VoucherLine> &voucherLines = d->voucher.lines;
+        if (voucherLines.size() > lines.recordCount() && d->insertedRow >= 0)
+            voucherLines.removeAt(d->insertedRow);
+        else if (const int row = lines.recNo() - 1; row >= 0 && row < voucherLines.size())
+            voucherLines[row] = rowLine(lines, lines.recNo());
+        d->insertedRow = -1;
+        showTotals();
+    };
+    l.events().afterPost = [this](Dataset &) { d->insertedRow = -1; };
+    l.events().beforeDelete = [this](Dataset &lines) { d->deletedRow = lines.recNo() - 1; };
+    l.events().afterDelete = [this](Dataset &) {
+        if (d->deletedRow >= 0 && d->deletedRow < d->voucher.lines.size())
+            d->voucher.removeLine(d->deletedRow);
+        d->deletedRow = -1;
+        showTotals();
+    };
+}
+
+void TfmhFisGririsi::lineEdited(platform::Field &field)
+{
+    if (d->showing)
+        return;
+    const int row = d->mhfish.recNo() - 1;
+    if (row < 0 || row >= d->voucher.lines.size())
+        return;
+    const QString name = field.name().toUpper();
+    const auto rule
+        = std::find_if(std::begin(RuleFields), std::end(RuleFields), [&](const auto &r) { return r.first == name; });
+    VoucherLine &line = d->voucher.lines[row];
+    try {
+        if (rule != std::end(RuleFields)) {
+            d->voucher.setLineValue(row, rule->second, field.value());
+        } else if (name == u"BELGETARIH") {
+            line.BELGETARIH = field.asDateTime().date();
+        } else if (name == u"MIKTAR") {
+            line.MIKTAR = field.asFloat();
+        } else {
+            for (const auto &[text, member] : TextFields)
+                if (text == name)
+                    line.*member = field.asString();
+        }
+    } catch (const platform::Abort &) {
+        // Told by the voucher; the line shows as the refusal left it.
+    }
+    showLine(row);
     showTotals();
 }
 
 void TfmhFisGririsi::showLine(int row)
 {
-    const bool showing = std::exchange(m_showing, true);
-    const VoucherLine &line = m_voucher->lines.at(row);
-    for (int column = 0; column < int(std::size(LineColumns)); ++column) {
-        const LineColumn &c = LineColumns[column];
-        auto *item = new QTableWidgetItem(lineCellText(line, QString::fromUtf16(c.name)));
-        if (c.amount)
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_grid->setItem(row, column, item);
+    Dataset &l = d->mhfish;
+    if (!l.isEditing() || l.recNo() - 1 != row)
+        return;
+    const QScopedValueRollback showing(d->showing, true);
+    writeLine(l, d->voucher.lines.at(row), d->voucher.header.FISNO);
+}
+
+void TfmhFisGririsi::showLines()
+{
+    platform::MemoryDataset &l = d->mhfish;
+    {
+        const QScopedValueRollback showing(d->showing, true);
+        const framework::HeldBackHandlers held(l);
+        const platform::HeldControls quiet(l);
+        l.close();
+        l.open();
+        for (const VoucherLine &line : std::as_const(d->voucher.lines)) {
+            l.append();
+            writeLine(l, line, d->voucher.header.FISNO);
+            l.post();
+        }
+        l.first();
     }
-    m_showing = showing;
+    showTotals();
+    showTypeItems();
 }
 
 void TfmhFisGririsi::showTotals()
 {
-    m_voucher->computeTotals();
-    const VoucherHeader &h = m_voucher->header;
-    m_totals->setText(u"Borç: %1   Alacak: %2   Bakiye: %3"_s.arg(h.TBORCTL, 0, 'f', 2)
-                          .arg(h.TALACAKTL, 0, 'f', 2)
-                          .arg(h.TBORCTLBAKIYE + h.TALACAKTLBAKIYE, 0, 'f', 2));
-}
-
-void TfmhFisGririsi::lineEdited(int row, int column)
-{
-    if (m_showing || row >= m_voucher->lines.size())
+    JournalVoucher &v = d->voucher;
+    v.computeTotals();
+    Dataset &h = d->mhfism;
+    if (!h.isEditing())
         return;
-    const LineColumn &c = LineColumns[column];
-    const QString text = m_grid->item(row, column)->text();
-    VoucherLine &line = m_voucher->lines[row];
-    try {
-        if (c.field)
-            m_voucher->setLineValue(row, *c.field, c.amount ? QVariant(text.trimmed().replace(u',', u'.')) : QVariant(text));
-        else if (QStringView(c.name) == u"ACIKLAMA")
-            line.ACIKLAMA = text;
-        else
-            line.ODEMETURU = text.trimmed();
-    } catch (const platform::Abort &) {
-        // Told by the voucher; the line shows as the refusal left it.
+    // Set only when they change: a voucher shown as read holds no change.
+    const QScopedValueRollback showing(d->showing, true);
+    for (const auto &[name, value] :
+         {std::pair{u"TBORCTL"_s, v.header.TBORCTL}, std::pair{u"TALACAKTL"_s, v.header.TALACAKTL},
+          std::pair{u"TBORCTLBAKIYE"_s, v.header.TBORCTLBAKIYE},
+          std::pair{u"TALACAKTLBAKIYE"_s, v.header.TALACAKTLBAKIYE}}) {
+        platform::Field &field = h.fieldByName(name);
+        if (field.asFloat() != value)
+            field.setValue(value);
     }
-    m_stored = false;
-    showLine(row);
-    showTotals();
 }
 
-void TfmhFisGririsi::appendLine()
+void TfmhFisGririsi::showTypeItems()
 {
-    m_voucher->appendLine();
-    m_stored = false;
-    showVoucher();
-    m_grid->setCurrentCell(m_grid->rowCount() - 1, 0);
+    const QString &type = d->voucher.header.FISTURU;
+    FaturaGirisi1->setVisible(type == voucherType::CashReceipt || type == voucherType::CashPayment
+                              || type == voucherType::Journal);
+    ExceldenFisAktarimi1->setVisible(!d->voucher.isCashVoucher());
 }
 
-void TfmhFisGririsi::removeCurrentLine()
+void TfmhFisGririsi::readVoucher(double fisNo)
 {
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= m_voucher->lines.size())
+    d->mhfism.setParams({{VoucherNo, fisNo}});
+    if (d->mhfism.isActive())
+        d->mhfism.refresh();
+    else
+        d->mhfism.open();
+}
+
+void TfmhFisGririsi::loadEntryRecord()
+{
+    if (lInserting)
         return;
-    m_voucher->removeLine(row);
-    m_stored = false;
-    showVoucher();
+    if (!d->mhfism.isEditing() && qry().isActive() && !qry().isEmpty())
+        readVoucher(qry().fieldByName(VoucherNo).asFloat());
+    // The base takes the lock, then reads the lines.
+    Tfmastdet2i::loadEntryRecord();
 }
 
-void TfmhFisGririsi::takeHeader()
+void TfmhFisGririsi::readLines()
 {
-    VoucherHeader &h = m_voucher->header;
-    h.TARIH = m_tarih->date();
-    h.EVRAKNO = m_evrakNo->text();
-    h.ACIKLAMA = m_aciklama->text();
-    for (VoucherLine &line : m_voucher->lines)
-        line.TARIH = h.TARIH;
-}
-
-bool TfmhFisGririsi::save()
-{
-    takeHeader();
-    bool saved = false;
-    try {
-        saved = m_voucher->save();
-    } catch (const platform::Abort &) {
-        // A check told its refusal.
+    const double fisNo = d->mhfism.isActive() && !d->mhfism.isEmpty() ? d->mhfism.fieldByName(VoucherNo).asFloat() : 0;
+    if (fisNo <= 0 || !d->voucher.open(fisNo)) {
+        d->voucher.header = {};
+        d->voucher.lines.clear();
     }
-    m_stored = m_stored || saved;
-    showVoucher();
-    return saved;
+    showLines();
+    // The lines as the voucher has them: no change to ask about.
+    TfBaseFormDBMD::recordSaved();
 }
 
-bool TfmhFisGririsi::remove()
+void TfmhFisGririsi::recordSaved()
 {
-    if (core::MesajGoster(u"Bu kaydı silmek istediğinizden emin misiniz?"_s, u"Dikkat"_s, core::MesajTipi::EvetHayir)
-        != core::mesajSonucu::Evet)
-        return false;
-    bool removed = false;
-    try {
-        removed = m_voucher->remove();
-    } catch (const platform::Abort &) {
+    TfBaseFormDBMD::recordSaved();
+    // The lines as stored: their order, numbers, sides and keys.
+    showLines();
+    TfBaseFormDBMD::recordSaved();
+}
+
+void TfmhFisGririsi::mhfismNewRecord()
+{
+    const QString type
+        = !cYeniFisTuru.isEmpty() ? std::exchange(cYeniFisTuru, QString()) : mhFisTuruSecimiAc(session(), this);
+    if (type.isEmpty())
+        throw platform::Abort();
+    d->voucher.create(type);
+    {
+        const QScopedValueRollback showing(d->showing, true);
+        d->voucher.showHeader(d->mhfism);
     }
-    if (removed)
-        close();
-    return removed;
+    showLines();
+}
+
+bool TfmhFisGririsi::storedAsShown() const
+{
+    return d->mhfism.isActive() && d->mhfism.state() != Dataset::State::Insert && !hasChanges()
+        && d->voucher.header.FISNO > 0;
+}
+
+void TfmhFisGririsi::cxGrid1DBTableView1ButtonClick(const QString &fieldName, QObject *, int)
+{
+    Dataset &l = d->mhfish;
+    const int row = l.recNo() - 1;
+    if (!linesEditable() || row < 0 || row >= d->voucher.lines.size())
+        return;
+    std::optional<framework::LookupRequest> request = lineLookup(d->voucher, row, fieldName.toUpper());
+    if (!request)
+        return;
+    request->searchText = l.fieldByName(fieldName).asString();
+    const framework::LookupResult chosen = framework::ListedenSec(session(), *request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    // Typed into the line, so the line's rules answer the choice.
+    if (!l.isEditing())
+        l.edit();
+    l.fieldByName(fieldName).setValue(chosen->first());
 }
 
 void TfmhFisGririsi::FaturaGirisi1Click()
 {
-    if (!FaturaGirisi1->isVisible())
+    if (!FaturaGirisi1->isVisible() || !linesEditable())
         return;
+    if (d->mhfish.isEditing())
+        d->mhfish.post();
     mhFaturaGirisiAc(*this);
-    m_stored = false;
-    showVoucher();
+    showLines();
 }
 
 TfmhFisGririsi *TfmhFisGririsi::KopyasiniOlustur1Click()
 {
-    takeHeader();
-    if (!m_stored) {
+    if (!storedAsShown()) {
         core::UyariGoster(u"Önce kaydetmelisiniz"_s);
         return nullptr;
     }
@@ -346,52 +443,121 @@ TfmhFisGririsi *TfmhFisGririsi::KopyasiniOlustur1Click()
                           core::MesajTipi::EvetHayir)
         != core::mesajSonucu::Evet)
         return nullptr;
-    const double copied = session().registry().part<VoucherCopy>().copy(session(), m_voucher->header.FISNO);
+    const double copied = session().registry().part<VoucherCopy>().copy(session(), d->voucher.header.FISNO);
     if (copied <= 0)
         return nullptr;
     return mhFisGirisiAc({.session = session(),
-                          .csorgu = platform::SqlCondition::equals(u"FISNO"_s, copied),
+                          .csorgu = platform::SqlCondition::equals(VoucherNo, copied),
                           .cActivePage = u"1"_s,
                           .sender = this});
+}
+
+void TfmhFisGririsi::FisBasimi1Click()
+{
+    if (!storedAsShown()) {
+        core::UyariGoster(u"Önce kaydetmelisiniz"_s);
+        return;
+    }
+    d->print.read(d->voucher.header.FISNO);
+    printing::FormBasim(session(), printing::documentPrint(voucherDocument(d->print, this), QString()));
+}
+
+void TfmhFisGririsi::FisDizayni1Click()
+{
+    if (storedAsShown())
+        d->print.read(d->voucher.header.FISNO);
+    framework::RaporListesiAc(session(), voucherDocument(d->print, this));
+}
+
+void TfmhFisGririsi::ExceldenFisAktarimi1Click()
+{
+    if (!ExceldenFisAktarimi1->isVisible() || !linesEditable())
+        return;
+    const QString path = framework::dialogService().chooseExcelFile(
+        u" - Aktarılacak Excel dosyasında ilk satırda başlık olmalıdır.\r   Aktarım 2. satırdan başlar.\r"
+        " - 1.Sutunda Hesapkodu, 2.Sutunda Borç, 3. Sutunda Alacak olmalıdır."_s);
+    if (path.isEmpty())
+        return;
+    if (d->mhfish.isEditing())
+        d->mhfish.post();
+    d->voucher.takeHeader(d->mhfism);
+    {
+        framework::ProgressWindow progress(this, u"Excel'den Fiş Aktarımı"_s);
+        progress.show();
+        importVoucherWorkbook(session(), d->voucher, path, &progress);
+    }
+    showLines();
+}
+
+std::optional<framework::LookupRequest> lineLookup(const JournalVoucher &voucher, int row, const QString &fieldName)
+{
+    framework::LookupRequest r;
+    const auto code = [&](const QString &table, const QString &key, const QString &filter = {}) {
+        r.table = table;
+        r.keyField = key;
+        r.order = key;
+        r.filter = filter;
+    };
+    if (fieldName == u"HESAPKODU") {
+        code(u"MHHESAPPLAN"_s, u"HESAPKODU"_s);
+        r.listCode = !voucher.isCashVoucher() ? u"2"_s : row == 0 ? u"0"_s : u"1"_s;
+    } else if (fieldName == u"DOVKOD") {
+        code(u"DOVIZ"_s, u"DOVKOD"_s);
+    } else if (fieldName == u"MASMERKOD") {
+        code(u"MHMASRAF"_s, u"MASMERKOD"_s);
+    } else if (fieldName == u"BELGETURU" || fieldName == u"ODEMETURU") {
+        code(u"OKOD"_s, u"OKOD"_s, u"falan='%1'"_s.arg(fieldName));
+    } else if (fieldName == u"KNO") {
+        code(u"KULLAN"_s, u"KNO"_s, u"AKTIF='E'"_s);
+    } else {
+        return std::nullopt;
+    }
+    return r;
+}
+
+framework::PrintListRequest voucherDocument(VoucherPrint &print, QWidget *sender)
+{
+    framework::PrintListRequest request;
+    request.FRkodu = u"F_MHFISM"_s;
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &print.qmhfish;
+    request.FDSetMaster = &print.qmhfism;
+    request.datasets = {{u"MHFISM"_s, &print.qmhfism}, {u"MHFISH"_s, &print.qmhfish}};
+    request.FSenderForm = sender;
+    return request;
 }
 
 TfmhFisGririsi *mhFisGirisiAc(const core::OpenerCall &call)
 {
     core::Session &s = call.session;
-    if (!core::MenuYetkisi(s, u"M_MUH_FIS"_s, core::Notify::Show))
+    core::OpenerArguments arguments(call);
+    QString type = arguments.text(u"cFisTuru"_s);
+    arguments.refuseUnread();
+    if (!core::documentAllowed(s, u"M_MUH_FIS"_s,
+                               call.lyeni ? core::DocumentAccess::Create : core::DocumentAccess::Open,
+                               core::Notify::Show))
         return nullptr;
-    platform::SqlCondition where = call.csorgu;
-    if (call.lsorgu) {
-        const auto filter = framework::SorguEkraniAc(s, u"MHFISM"_s, u"Muhasebe Fişleri"_s);
-        if (!filter)
+    // A new voucher's type is asked before any form opens: none, no form.
+    if (call.lyeni && type.isEmpty()) {
+        type = mhFisTuruSecimiAc(s, framework::formOf(call.sender));
+        if (type.isEmpty())
             return nullptr;
-        where = filter->where;
     }
-    double fisNo = 0;
-    if (!call.lyeni) {
-        platform::Query q(s.DBConn, u"SELECT FISNO FROM MHFISM"_s + where.where() + u" ORDER BY FISNO DESC"_s);
-        q.exec(where.params());
-        if (q.next())
-            fisNo = q.number(u"FISNO"_s);
-        q.finish();
-    }
-    auto *form = new TfmhFisGririsi(s);
-    const bool shown = fisNo > 0 ? form->openVoucher(fisNo) : form->newVoucher();
-    if (!shown) {
-        delete form;
-        return nullptr;
-    }
-    framework::openChildWindow(form);
-    return form;
+    return framework::openCard<TfmhFisGririsi>(s, u"MHFISM"_s, u"Muhasebe Fişleri"_s, call.lsorgu, call.lyeni,
+                                               call.csorgu, [&](TfmhFisGririsi &f) {
+                                                   f.cActivePage = call.cActivePage;
+                                                   f.FSenderForm = call.sender;
+                                                   f.cYeniFisTuru = type;
+                                               });
 }
 
 void registerVoucherForms(core::Registry &registry)
 {
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
-    openers.registerOpener(u"mhFisGirisiAc"_s, [](const core::OpenerCall &call) {
-        core::OpenerArguments(call).refuseUnread();
-        mhFisGirisiAc(call);
-    });
+    openers.registerOpener(u"mhFisGirisiAc"_s, [](const core::OpenerCall &call) { mhFisGirisiAc(call); });
+    // What writes a voucher without the form (the copier) asks its right.
+    registry.part<core::DocumentRights>().registerTable(
+        {u"MHFISM"_s, u"mhFisGirisiAc"_s, [](const core::DocumentKindName &) { return u"M_MUH_FIS"_s; }});
     openers.registerOpener(u"mhFisTuruSecimiAc"_s, [](const core::OpenerCall &call) {
         core::OpenerArguments a(call);
         const auto answer = a.checked(a.value<VoucherTypeAnswer>(u"cTur"_s));

@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
+#include "framework/progress/progress.h"
 #include "ledger/ledgerparameters.h"
 #include "ledger/vouchers/journalvoucher.h"
 #include "platform/db/database.h"
@@ -39,12 +40,16 @@ QString voucherImportLogPath(const core::Session &session)
 }
 
 void importVoucherLines(core::Session &session, JournalVoucher &voucher, const printing::WorkbookReader &sheet,
-                        QStringList &log)
+                        QStringList &log, framework::Progress *progress)
 {
     using Method = parameters::WorkbookImport;
     const Method method = parameters::WorkbookImportMethod.read(session);
     platform::Database &db = session.DBConn;
+    if (progress)
+        progress->setTotal(qMax(0, sheet.rowCount() - 1));
     for (int row = 2; row <= sheet.rowCount(); ++row) {
+        if (progress && row > 2)
+            progress->checkpoint();
         const QString account = sheet.text(row, 1).trimmed();
         const double debit = sheet.number(row, 2);
         const double credit = sheet.number(row, 3);
@@ -81,7 +86,8 @@ void importVoucherLines(core::Session &session, JournalVoucher &voucher, const p
     voucher.computeTotals();
 }
 
-bool importVoucherWorkbook(core::Session &session, JournalVoucher &voucher, const QString &path)
+bool importVoucherWorkbook(core::Session &session, JournalVoucher &voucher, const QString &path,
+                           framework::Progress *progress)
 {
     const QString logPath = voucherImportLogPath(session);
     QDir().mkpath(QFileInfo(logPath).absolutePath());
@@ -95,10 +101,15 @@ bool importVoucherWorkbook(core::Session &session, JournalVoucher &voucher, cons
     log << u"------ Tarih :"_s + QDateTime::currentDateTime().toString(u"dd.MM.yyyy HH:mm:ss"_s) + u" ------"_s;
 
     const printing::WorkbookOpening opened = printing::openWorkbook(path, printing::readPackageLimits(session.installation()));
-    if (opened.sheet)
-        importVoucherLines(session, voucher, *opened.sheet, log);
-    else
+    if (opened.sheet) {
+        try {
+            importVoucherLines(session, voucher, *opened.sheet, log, progress);
+        } catch (const framework::WorkCancelled &) {
+            // The rows read so far stay, with their log.
+        }
+    } else {
         log << opened.error;
+    }
 
     QFile out(logPath);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
@@ -106,12 +117,12 @@ bool importVoucherWorkbook(core::Session &session, JournalVoucher &voucher, cons
         for (const QString &line : std::as_const(log))
             stream << line << '\n';
     }
+    voucher.computeTotals();
     if (!opened.sheet) {
         core::UyariGoster(opened.error);
         return false;
     }
     core::UyariGoster(u"Kayıt aktarım bilgilerine muhasebefisakar.txt isimli dosyadan ulaşabilirsiniz."_s);
-    voucher.computeTotals();
     return true;
 }
 

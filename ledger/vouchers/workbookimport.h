@@ -6,6 +6,9 @@
 namespace vexa::core {
 class Session;
 }
+namespace vexa::framework {
+class Progress;
+}
 namespace vexa::printing {
 class WorkbookReader;
 }
@@ -23,14 +26,18 @@ QString voucherImportLogPath(const core::Session &session);
 /// debit line and a credit line per row. The lines take their amounts as
 /// they stand, without the line rules; what became of each row is appended
 /// to `log`, an account missing from the chart or not of the lowest level
-/// refused. The totals are recomputed.
+/// refused. The totals are recomputed. `progress`, when given, counts the
+/// rows and may end the import at a row (WorkCancelled), the lines added
+/// so far staying.
 void importVoucherLines(core::Session &session, JournalVoucher &voucher, const printing::WorkbookReader &sheet,
-                        QStringList &log);
+                        QStringList &log, framework::Progress *progress = nullptr);
 
 /// "Excel'den Fiş Aktarımı" of the workbook at `path`: the lines, the log
 /// kept in voucherImportLogPath() (also when the workbook cannot be read),
 /// then the message that names it. False when the workbook could not be
-/// read (told).
-bool importVoucherWorkbook(core::Session &session, JournalVoucher &voucher, const QString &path);
+/// read (told). A cancel through `progress` ends the import at that row,
+/// the lines added so far and the log kept.
+bool importVoucherWorkbook(core::Session &session, JournalVoucher &voucher, const QString &path,
+                           framework::Progress *progress = nullptr);
 
 } // namespace vexa::ledger

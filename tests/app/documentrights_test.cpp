@@ -290,7 +290,7 @@ TEST_P(DocumentRightsTest, EveryDocumentOpenerAsksTheRightsOfItsKind)
     QStringList registered;
     for (const core::DocumentTable *table : tables)
         registered << table->table;
-    EXPECT_EQ(registered, (QStringList{u"IRSM"_s, u"SIPM"_s, u"STKFIS"_s, u"TEKLIF"_s}));
+    EXPECT_EQ(registered, (QStringList{u"IRSM"_s, u"MHFISM"_s, u"SIPM"_s, u"STKFIS"_s, u"TEKLIF"_s}));
     for (const core::DocumentTable *table : tables) {
         EXPECT_TRUE(session().registry().part<core::FormOpeners>().hasOpener(table->opener)) << qPrintable(table->opener);
         int reached = 0;
@@ -298,8 +298,11 @@ TEST_P(DocumentRightsTest, EveryDocumentOpenerAsksTheRightsOfItsKind)
             if (entry->kind != core::MenuEntry::Kind::Opener || table->opener != QLatin1String(entry->target))
                 continue;
             const QString code = QString::fromUtf8(entry->code);
-            routes << OpenerRoute{u"menu code "_s + code, table->opener, menuRight(code), table->table,
-                                  entryExtras(session(), *entry)};
+            QVariantHash extras = entryExtras(session(), *entry);
+            // A new voucher's type as its chooser would give it.
+            if (table->table == u"MHFISM")
+                extras.insert(u"cFisTuru"_s, u"54"_s);
+            routes << OpenerRoute{u"menu code "_s + code, table->opener, menuRight(code), table->table, extras};
             ++reached;
         }
         EXPECT_GT(reached, 0) << "no menu code opens " << qPrintable(table->table);
@@ -372,7 +375,7 @@ TEST_P(DocumentRightsTest, EveryCopyKindAsksTheRightOfTheDocumentItMakes)
     };
     // The kinds whose document's subsystem has not come: no module grants
     // their right yet.
-    const QStringList toCome{u"ARZ"_s, u"FIRSAT"_s, u"MHFISM"_s, u"SEREGITIM"_s};
+    const QStringList toCome{u"ARZ"_s, u"FIRSAT"_s, u"SEREGITIM"_s};
     const QList<CopyRoute> known{
         {0, 10, "TEKLIF", "Verilen"},  {1, 50, "TEKLIF", "Alınan"},   {3, 70, "STKFIS", "Satış"},
         {4, 20, "SIPM", "Verilen"},    {6, 30, "ARZ", ""},            {7, 30, "TEKLIF", "Verilen"},

@@ -119,6 +119,8 @@ TEST_P(CopyValues, ALedgerVoucherCopyTakesTheNextNumberAndTheUserOnItsLines)
 {
     // The ledger's vouchers are numbered to the width of its parameter.
     vexa::ledger::LedgerModule().registerInto(session().registry());
+    // A new voucher: the user may add one.
+    grant(QStringLiteral("M_MUH_FIS"), {QStringLiteral("INS")});
     setParameter(QStringLiteral("MHEVRCHRSAY"), QStringLiteral("6"));
     insert(QStringLiteral("MHFISM"), {{"FISNO", 3.0}, {"EVRAKNO", "000007"}, {"YEVMIYENO", 12.0}, {"KAPALI", "E"}, {"KAYNAK", "O"}});
     insert(QStringLiteral("MHFISH"), {{"REFNO", 1.0}, {"FISNO", 3.0}, {"HESAPKODU", "100"}, {"BORC", 50.0}, {"KNO", "1"}});
