@@ -102,6 +102,15 @@ TEST_P(BankMovementForm, TheMenuOpensTheBankModeWhereADepositSavesWithItsCashRow
     set(*form, "EVRAK", u"D-17"_s);
     set(*form, "ACIKLAMA", u"Günlük hasılat"_s);
     EXPECT_EQ(form->bankah().fieldByName(u"TUTARTL"_s).asFloat(), 1250) << "the local amount follows";
+    // "Kur" follows either amount: the local amount by the amount, 0 without both.
+    const auto rate = [&] { return form->bankah().fieldByName(u"XDOVKUR"_s).asFloat(); };
+    EXPECT_EQ(rate(), 1);
+    set(*form, "TUTARTL", u"3125"_s);
+    EXPECT_EQ(rate(), 2.5);
+    set(*form, "TUTAR", u"0"_s);
+    EXPECT_EQ(rate(), 0);
+    set(*form, "TUTAR", u"1250"_s);
+    EXPECT_EQ(rate(), 1);
     auto *label = framework::LabelBul(*form->TabGiris1, u"Tutar (TL)"_s);
     EXPECT_NE(label, nullptr);
     window.resize(1200, 760);
@@ -130,6 +139,7 @@ TEST_P(BankMovementForm, AMovementBeingEditedIsLockedAgainstASecondWorkstation)
               {{u"T"_s, platform::civilDateTime(QDate(2024, 3, 1))}});
     std::unique_ptr<Tfbnkh01> first(treasury::bnkh01Ac(session(), {}));
     enter(*first, 5);
+    EXPECT_EQ(first->bankah().fieldByName(u"XDOVKUR"_s).asFloat(), 1) << "read with the row";
     ASSERT_EQ(first->bankah().state(), Dataset::State::Edit);
     EXPECT_TRUE(first->editor().holdsLock());
 

@@ -72,12 +72,19 @@ Tfbnkh01::Tfbnkh01(core::Session &session, QWidget *parent)
     setWindowTitle(u"Banka Hareketleri"_s);
     // The table holds the one movement the entry page shows; its result
     // carries the columns the account's and the project's names fill.
-    d->bankah.setSql(u"SELECT BANKAH.*, CAST(NULL AS VARCHAR(150)) AS FIRMA, CAST(NULL AS VARCHAR(100)) AS PRJKOD "
-                     "FROM BANKAH WHERE BREFNO = :BREFNO"_s,
+    // "Kur", the rate the two amounts imply, is read with the row and
+    // follows either amount while the row is edited (showRate).
+    d->bankah.setSql(u"SELECT BANKAH.*, CAST(NULL AS VARCHAR(150)) AS FIRMA, CAST(NULL AS VARCHAR(100)) AS PRJKOD, "
+                     "CASE WHEN BANKAH.TUTAR > 0 AND BANKAH.TUTARTL > 0 THEN BANKAH.TUTARTL / BANKAH.TUTAR ELSE 0 END "
+                     "AS XDOVKUR FROM BANKAH WHERE BREFNO = :BREFNO"_s,
                      {{Brefno, 0}});
     setTable(d->bankah, u"bankah"_s, u"dbo.BANKAH"_s);
     d->bankah.events().onNewRecord = [this](Dataset &) { bankahNewRecord(); };
     d->bankah.fieldByName(u"TUTAR"_s).setOnChange([this](platform::Field &) { bankahTUTARChange(); });
+    d->bankah.fieldByName(u"TUTARTL"_s).setOnChange([this](platform::Field &) { showRate(); });
+    platform::Field &rate = d->bankah.addField(u"XDOVKUR"_s, platform::FieldType::Float);
+    rate.setLabel(u"Kur"_s);
+    rate.setReadOnly(true);
     editor().setWriter(&d->model);
 
     const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
@@ -108,6 +115,8 @@ platform::QueryDataset &Tfbnkh01::bankah() const
 void Tfbnkh01::MasterShow()
 {
     objkod = FlKK ? u"0076"_s : u"0075"_s;
+    d->bankah.fieldByName(u"XDOVKUR"_s)
+        .setDisplayFormat(u",0."_s + QString(session().slot<core::Formats>().CarDovDec, u'#'));
     cmodul = FlKK ? u"M_BANKA_KKHAREKET"_s : u"M_BANKA_HAREKET"_s;
     d->projects.setSql(u"SELECT PRJNO, PRJKOD FROM TEKPROJE"_s);
     d->projects.open();
@@ -221,6 +230,17 @@ void Tfbnkh01::bankahNewRecord()
 void Tfbnkh01::bankahTUTARChange()
 {
     d->movements.recomputeLocalAmount(d->bankah);
+    showRate();
+}
+
+void Tfbnkh01::showRate()
+{
+    const double amount = d->bankah.fieldByName(u"TUTAR"_s).asFloat();
+    const double local = d->bankah.fieldByName(u"TUTARTL"_s).asFloat();
+    platform::Field &rate = d->bankah.fieldByName(u"XDOVKUR"_s);
+    rate.setReadOnly(false);
+    rate.setValue(amount > 0 && local > 0 ? local / amount : 0.0);
+    rate.setReadOnly(true);
 }
 
 void Tfbnkh01::CariKart1Click()

@@ -30,6 +30,9 @@ public:
     void bankahNewRecord();
     /// TUTARTL after TUTAR changed.
     void bankahTUTARChange();
+    /// "Kur" (`XDOVKUR`): the local amount by the amount when both are
+    /// above 0, else 0.
+    void showRate();
 
     void CariKart1Click();
     void CariEkstre1Click();
