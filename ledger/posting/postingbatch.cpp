@@ -1,0 +1,226 @@
+#include "ledger/posting/postingbatch.h"
+
+#include "core/messages/messageservice.h"
+#include "core/parameters/parameters.h"
+#include "core/registry/registry.h"
+#include "core/session/session.h"
+#include "ledger/posting/postingkinds.h"
+#include "ledger/posting/postingsources.h"
+#include "platform/db/query.h"
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::ledger {
+
+PostingRoutine postingRoutine(PostingRule rule)
+{
+    switch (rule) {
+    case PostingRule::AccountMovements:
+    case PostingRule::AccountTransfers:
+    case PostingRule::BankMovements:
+    case PostingRule::Cheques:
+    case PostingRule::Notes:
+    case PostingRule::CardSlips:
+    case PostingRule::Invoices:
+        break;
+    }
+    return nullptr;
+}
+
+QVariant PostingList::value(int row, const QString &name) const
+{
+    const int place = column(name);
+    return place < 0 ? QVariant() : rows[row].values.value(place);
+}
+
+QDate PostingList::date(int row, const QString &name) const
+{
+    return platform::Query::toDateTime(value(row, name)).date();
+}
+
+void PostingList::setColumns(const QStringList &names)
+{
+    columns = names;
+    m_places.clear();
+    for (int i = 0; i < names.size(); ++i)
+        m_places.insert(names[i].toUpper(), i);
+}
+
+std::optional<qint64> postingGroup(PostingPeriod period, const QDate &date, double key)
+{
+    switch (period) {
+    case PostingPeriod::TenDays:
+        if (!date.isValid())
+            return std::nullopt;
+        return date.day() < 11 ? 1 : date.day() < 21 ? 2 : 3;
+    case PostingPeriod::Daily:
+        if (!date.isValid())
+            return std::nullopt;
+        return date.day();
+    case PostingPeriod::OneByOne:
+        return qint64(key);
+    case PostingPeriod::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString postingDocumentNumber(const QString &document, const QString &label, double key)
+{
+    const QString tail = label + QString::number(key, 'f', 0);
+    const QString given = document.trimmed();
+    return given.isEmpty() ? tail : given + u" "_s + tail;
+}
+
+const QStringList &PostingBatch::periodItems()
+{
+    static const QStringList items{u"On Günlük Fiş Oluştur"_s, u"Günlük Fiş Oluştur"_s, u"Birebir Fiş Oluştur"_s};
+    return items;
+}
+
+const QStringList &PostingBatch::mergeItems()
+{
+    static const QStringList items{u"Evet"_s, u"Hayır"_s};
+    return items;
+}
+
+const QStringList &PostingBatch::currencyItems()
+{
+    static const QStringList items{u"Hayır"_s, u"Evet"_s};
+    return items;
+}
+
+PostingBatch::PostingBatch(core::Session &session, int nIslem)
+    : m_session(session)
+    , m_kind(postingKind(nIslem))
+{
+    if (!m_kind)
+        m_kind = postingKind(0);
+    m_source = session.registry().part<PostingSources>().find(m_kind->nIslem);
+    const QDate thisMonth(session.Bugun.year(), session.Bugun.month(), 1);
+    from = thisMonth.addMonths(-1);
+    to = thisMonth.addDays(-1);
+    const auto preset = [&](const QString &key, const QStringList &items) {
+        return int(items.indexOf(core::parameterText(session, key, core::StoredText::Trimmed)));
+    };
+    periodIndex = preset(u"MUHENT_PER"_s, periodItems());
+    mergeIndex = preset(u"MUHENT_SAT"_s, mergeItems());
+    currencyIndex = preset(u"MUHENT_DOV"_s, currencyItems());
+}
+
+PostingOptions PostingBatch::options() const
+{
+    PostingOptions o;
+    o.period = periodIndex >= 0 && periodIndex <= 2 ? PostingPeriod(periodIndex) : PostingPeriod::None;
+    // No item chosen: merging off, currency grouping on.
+    o.mergeLines = mergeIndex == 0;
+    o.currencyGrouping = currencyIndex != 0;
+    o.endDate = to;
+    return o;
+}
+
+bool PostingBatch::list()
+{
+    if (from.year() != to.year() || from.month() != to.month()) {
+        core::UyariGoster(u"Farklı ay girmeyiniz"_s);
+        return false;
+    }
+    m_list = PostingList();
+    m_listed = false;
+    if (!m_source || !postingKindListed(m_kind->nIslem))
+        return false;
+    platform::Query q(m_session.DBConn, m_source->sql);
+    platform::SqlParams binds = m_source->binds;
+    binds.append({u"TARIH1"_s, QDateTime(from, QTime())});
+    binds.append({u"TARIH2"_s, QDateTime(to, QTime(23, 59, 59))});
+    q.bind(binds);
+    q.exec();
+    QStringList names;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toUpper();
+    m_list.setColumns(names);
+    const int dateColumn = m_list.column(m_source->dateColumn);
+    const int keyColumn = m_list.column(m_source->keyColumn);
+    QList<int> documentColumns;
+    for (const QString &c : m_source->documentColumns)
+        documentColumns << m_list.column(c);
+    const PostingPeriod period = options().period;
+    const int count = int(names.size());
+    while (q.next()) {
+        PostingList::Row row;
+        row.values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.values.append(q.value(i));
+        const double key = row.values.value(keyColumn).toDouble();
+        row.XGRUP = postingGroup(period, platform::Query::toDateTime(row.values.value(dateColumn)).date(), key);
+        QString document;
+        for (int c : std::as_const(documentColumns))
+            if (c >= 0 && !row.values.value(c).toString().trimmed().isEmpty()) {
+                document = row.values.value(c).toString();
+                break;
+            }
+        row.BELGENO = postingDocumentNumber(document, m_source->documentLabel, key);
+        m_list.rows.append(std::move(row));
+    }
+    m_listed = true;
+    return true;
+}
+
+void PostingBatch::toggle(int row)
+{
+    if (m_listed && row >= 0 && row < m_list.rows.size())
+        m_list.rows[row].SEC = !m_list.rows[row].SEC;
+}
+
+void PostingBatch::selectAll(bool selected)
+{
+    if (!m_listed)
+        return;
+    for (PostingList::Row &row : m_list.rows)
+        row.SEC = selected;
+}
+
+void PostingBatch::newQuery()
+{
+    m_list = PostingList();
+    m_listed = false;
+}
+
+bool PostingBatch::run()
+{
+    if (!m_listed || !m_source)
+        return false;
+    log.clear();
+    const PostingRoutine routine = postingRoutine(m_kind->rule);
+    if (!routine) {
+        log.UyariEkle(m_kind->caption + u" için muhasebe kuralı henüz kullanılamıyor."_s, 0);
+        return false;
+    }
+    log.MesajEkle(m_kind->caption + u" inceleniyor"_s);
+    // Only the records of the active period are posted: the others stay
+    // in the list's month, unposted, with their warning.
+    QList<int> selected;
+    const QDate &periodFrom = m_session.DonemBaslangic;
+    const QDate &periodTo = m_session.DonemBitis;
+    for (int row = 0; row < m_list.rows.size(); ++row) {
+        if (!m_list.rows[row].SEC)
+            continue;
+        const QDate date = m_list.date(row, m_source->dateColumn);
+        if (!periodFrom.isValid() || !periodTo.isValid() || date < periodFrom || date > periodTo) {
+            const double key = m_list.number(row, m_source->keyColumn);
+            log.UyariEkle(QString::number(key, 'f', 0) + u" nolu kaydın tarihi aktif dönem dışında, muhasebeleştirilmedi."_s, key);
+            continue;
+        }
+        selected << row;
+    }
+    m_assembly = std::make_unique<VoucherAssembly>(m_session, options(), log);
+    routine(m_session, m_kind->nIslem, m_list, selected, *m_assembly, log);
+    m_assembly->buildHeaders(m_kind->kaynak);
+    const bool written = m_assembly->write(m_source->stamp);
+    m_list = PostingList();
+    m_listed = false;
+    return written;
+}
+
+} // namespace vexa::ledger
