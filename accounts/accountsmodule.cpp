@@ -19,6 +19,7 @@
 #include "core/registry/registry.h"
 #include "framework/lookups/lookupexitcheck.h"
 #include "ledger/chart/accountlinks.h"
+#include "ledger/posting/linkcards.h"
 #include "ledger/vouchers/vouchersources.h"
 
 namespace vexa::accounts {
@@ -102,6 +103,15 @@ void AccountsModule::registerInto(core::Registry &registry)
     // An account card's ledger account stays in the chart while the card names it.
     registry.part<ledger::AccountLinks>().add(
         {.place = 70, .table = QStringLiteral("KART"), .column = QStringLiteral("MUHKODU"), .label = QStringLiteral("CARI KART")});
+    // The ledger's posting takes an account's own ledger account and cost
+    // centre before its link codes, and its group for them.
+    registry.part<ledger::LinkCards>().add(ledger::LinkCardKind::Account,
+                                           {.table = QStringLiteral("KART"),
+                                            .key = QStringLiteral("KODU"),
+                                            .group = QStringLiteral("GRKOD"),
+                                            .groupList = QStringLiteral("CKARTGRUP"),
+                                            .title = QStringLiteral("FIRMA"),
+                                            .columns = {{{}, QStringLiteral("MUHKODU"), QStringLiteral("MASMERKOD")}}});
 }
 
 } // namespace vexa::accounts

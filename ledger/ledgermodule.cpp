@@ -16,6 +16,9 @@
 #include "ledger/chartlookup.h"
 #include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
+#include "ledger/posting/linkcards.h"
+#include "ledger/posting/tfmhbaglantikodlari.h"
+#include "ledger/posting/tfmhentegrebaglantikodlari.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
@@ -104,6 +107,8 @@ void LedgerModule::registerInto(core::Registry &registry)
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"mhHesPlanAc"_s, &mhHesPlanAc);
     openers.registerOpener(u"mhMasrafMerkeziAc"_s, &mhMasrafMerkeziAc);
+    openers.registerOpener(u"mhEntegreBaglantiKodlariAc"_s, &mhEntegreBaglantiKodlariAc);
+    openers.registerOpener(u"mhBaglantiKodlariAc"_s, &mhBaglantiKodlariAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.
@@ -114,6 +119,14 @@ void LedgerModule::registerInto(core::Registry &registry)
     for (int i = 0; i < 8; ++i)
         links.add({.place = bankPlaces[i], .table = u"BANKA"_s, .column = bankColumns[i], .label = u"BANKA"_s});
     links.add({.place = 80, .table = u"KASAM"_s, .column = u"MUHKODU"_s, .label = u"KASA"_s});
+    links.add({.place = 90, .table = u"MHENTEGRE"_s, .column = u"HESAPKODU"_s, .label = u"ENTEGRASYON BİLGİLERİ"_s});
+    // The link codes of the bank modules read the bank card's column of the module.
+    LinkCard banks{.table = u"BANKA"_s, .key = u"BKODU"_s};
+    for (const char16_t *module : {u"50", u"52", u"53", u"55", u"56", u"41", u"92", u"93"}) {
+        const QString suffix = module == QStringView(u"50") ? QString() : QString::fromUtf16(module);
+        banks.columns.append({QString::fromUtf16(module), u"MUHKODU"_s + suffix, u"MASMERKOD"_s + suffix});
+    }
+    registry.part<LinkCards>().add(LinkCardKind::Bank, std::move(banks));
     registerVoucherForms(registry);
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);

@@ -6,6 +6,8 @@
 #include "core/parameters/intparameter.h"
 #include "core/parameters/textparameter.h"
 
+#include <array>
+
 /// The firm parameters the ledger reads (docs/conventions.md,
 /// "Parameters").
 namespace vexa::ledger::parameters {
@@ -41,6 +43,40 @@ inline const core::ChoiceParameter<WorkbookImport> WorkbookImportMethod{
     .key = u"MUH_FISAKTAR"_s,
     .items = {{u"1.Yöntem"_s, WorkbookImport::OneLine}, {u"2.Yöntem"_s, WorkbookImport::DebitAndCreditLines}},
     .text = core::StoredText::Trimmed};
+
+/// The options of a posting run, each preset to the item of its parameter's
+/// text: the item's place in its list, -1 for a text that is none of them.
+/// How the records are grouped into vouchers: ten days, a day, one by one.
+inline const core::ChoiceParameter<int> PostingPeriod{
+    .key = u"MUHENT_PER"_s,
+    .items = {{u"On Günlük Fiş Oluştur"_s, 0}, {u"Günlük Fiş Oluştur"_s, 1}, {u"Birebir Fiş Oluştur"_s, 2}},
+    .otherwise = -1};
+/// Whether a voucher's lines of one account and cost centre are merged.
+inline const core::ChoiceParameter<int> PostingMergesLines{
+    .key = u"MUHENT_SAT"_s, .items = {{u"Evet"_s, 0}, {u"Hayır"_s, 1}}, .otherwise = -1};
+/// Whether lines are grouped by their currency and rate.
+inline const core::ChoiceParameter<int> PostingGroupsCurrencies{
+    .key = u"MUHENT_DOV"_s, .items = {{u"Hayır"_s, 0}, {u"Evet"_s, 1}}, .otherwise = -1};
+/// The parts a posted line's text is made of, in order.
+inline const std::array<core::TextParameter, 6> LineTextParts{
+    core::TextParameter{u"MUHENT_ACIK1"_s, core::StoredText::Trimmed}, core::TextParameter{u"MUHENT_ACIK2"_s, core::StoredText::Trimmed},
+    core::TextParameter{u"MUHENT_ACIK3"_s, core::StoredText::Trimmed}, core::TextParameter{u"MUHENT_ACIK4"_s, core::StoredText::Trimmed},
+    core::TextParameter{u"MUHENT_ACIK5"_s, core::StoredText::Trimmed}, core::TextParameter{u"MUHENT_ACIK6"_s, core::StoredText::Trimmed}};
+/// The account, cost centre and text of a posted line that parameters give.
+struct LineParameters
+{
+    core::TextParameter account;
+    core::TextParameter costCentre;
+    core::TextParameter text;
+};
+/// An invoice's extra amounts KKEG1 … KKEG3; the first also takes a VAT
+/// adjustment on the debit side.
+inline const std::array<LineParameters, 3> ExtraAmountLines{
+    LineParameters{{u"KKEG1_MH"_s}, {u"KKEG1_MM"_s}, {u"KKEG1_MA"_s}},
+    LineParameters{{u"KKEG2_MH"_s}, {u"KKEG2_MM"_s}, {u"KKEG2_MA"_s}},
+    LineParameters{{u"KKEG3_MH"_s}, {u"KKEG3_MM"_s}, {u"KKEG3_MA"_s}}};
+/// An invoice's VAT adjustment on the credit side.
+inline const LineParameters CreditVatAdjustmentLine{{u"KKEGL1_MH"_s}, {u"KKEGL1_MM"_s}, {u"KKEGL1_MA"_s}};
 
 void declareLedgerParameters(core::ParameterDeclarations &declarations);
 

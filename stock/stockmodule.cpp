@@ -13,6 +13,7 @@
 #include "framework/lookups/lookupexitrules.h"
 #include "framework/lookups/lookuptables.h"
 #include "ledger/chart/accountlinks.h"
+#include "ledger/posting/linkcards.h"
 #include "shell/history/historykinds.h"
 #include "stock/analysis/tfrapstokortsatsure.h"
 #include "stock/analysis/tfstok_ayliksatrap.h"
@@ -174,6 +175,20 @@ void StockModule::registerInto(core::Registry &registry)
             {.place = place, .table = QStringLiteral("STOK"), .column = QLatin1String(column), .label = QStringLiteral("STOK")});
         place += 10;
     }
+    // The ledger's posting takes a stock card's account and cost centre of
+    // the invoice's kind before its link codes, and its group for them.
+    const auto pair = [](const char *use, const char *suffix) {
+        return ledger::LinkCardColumns{QString::fromUtf8(use), QStringLiteral("MUHKODU") + QLatin1String(suffix),
+                                       QStringLiteral("MASMERKOD") + QLatin1String(suffix)};
+    };
+    registry.part<ledger::LinkCards>().add(
+        ledger::LinkCardKind::Stock,
+        {.table = QStringLiteral("STOK"),
+         .key = QStringLiteral("STOKKOD"),
+         .group = QStringLiteral("SGRUP1"),
+         .groupList = QStringLiteral("SGRUP"),
+         .columns = {pair("Alış", "A"), pair("Gider Faturası", "A"), pair("Satış", "S"), pair("İade alınan", "IA"),
+                     pair("İade verilen", "IV")}});
     registerDefinitionOpeners(registry.part<core::FormOpeners>());
 
     // The product tree picks a stock code; a typed one is checked against the stock cards.

@@ -1,11 +1,12 @@
 #include "ledger/posting/postingbatch.h"
 
 #include "core/messages/messageservice.h"
-#include "core/parameters/parameters.h"
+#include "ledger/ledgerparameters.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "ledger/posting/postingkinds.h"
 #include "ledger/posting/postingsources.h"
+#include "ledger/posting/postingtexts.h"
 #include "platform/db/query.h"
 
 using namespace Qt::StringLiterals;
@@ -67,26 +68,38 @@ std::optional<qint64> postingGroup(PostingPeriod period, const QDate &date, doub
 
 QString postingDocumentNumber(const QString &document, const QString &label, double key)
 {
-    const QString tail = label + QString::number(key, 'f', 0);
+    const QString tail = label + keyText(key);
     const QString given = document.trimmed();
     return given.isEmpty() ? tail : given + u" "_s + tail;
 }
 
+namespace {
+
+QStringList itemsOf(const core::ChoiceParameter<int> &parameter)
+{
+    QStringList items;
+    for (const auto &item : parameter.items)
+        items << item.text;
+    return items;
+}
+
+} // namespace
+
 const QStringList &PostingBatch::periodItems()
 {
-    static const QStringList items{u"On Günlük Fiş Oluştur"_s, u"Günlük Fiş Oluştur"_s, u"Birebir Fiş Oluştur"_s};
+    static const QStringList items = itemsOf(parameters::PostingPeriod);
     return items;
 }
 
 const QStringList &PostingBatch::mergeItems()
 {
-    static const QStringList items{u"Evet"_s, u"Hayır"_s};
+    static const QStringList items = itemsOf(parameters::PostingMergesLines);
     return items;
 }
 
 const QStringList &PostingBatch::currencyItems()
 {
-    static const QStringList items{u"Hayır"_s, u"Evet"_s};
+    static const QStringList items = itemsOf(parameters::PostingGroupsCurrencies);
     return items;
 }
 
@@ -100,12 +113,9 @@ PostingBatch::PostingBatch(core::Session &session, int nIslem)
     const QDate thisMonth(session.Bugun.year(), session.Bugun.month(), 1);
     from = thisMonth.addMonths(-1);
     to = thisMonth.addDays(-1);
-    const auto preset = [&](const QString &key, const QStringList &items) {
-        return int(items.indexOf(core::parameterText(session, key, core::StoredText::Trimmed)));
-    };
-    periodIndex = preset(u"MUHENT_PER"_s, periodItems());
-    mergeIndex = preset(u"MUHENT_SAT"_s, mergeItems());
-    currencyIndex = preset(u"MUHENT_DOV"_s, currencyItems());
+    periodIndex = parameters::PostingPeriod.read(session);
+    mergeIndex = parameters::PostingMergesLines.read(session);
+    currencyIndex = parameters::PostingGroupsCurrencies.read(session);
 }
 
 PostingOptions PostingBatch::options() const
@@ -209,7 +219,7 @@ bool PostingBatch::run()
         const QDate date = m_list.date(row, m_source->dateColumn);
         if (!periodFrom.isValid() || !periodTo.isValid() || date < periodFrom || date > periodTo) {
             const double key = m_list.number(row, m_source->keyColumn);
-            log.UyariEkle(QString::number(key, 'f', 0) + u" nolu kaydın tarihi aktif dönem dışında, muhasebeleştirilmedi."_s, key);
+            log.UyariEkle(keyText(key) + u" nolu kaydın tarihi aktif dönem dışında, muhasebeleştirilmedi."_s, key);
             continue;
         }
         selected << row;

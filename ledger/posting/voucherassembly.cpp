@@ -9,6 +9,7 @@
 #include "core/text/rounding.h"
 #include "ledger/ledgerparameters.h"
 #include "ledger/posting/postinglog.h"
+#include "ledger/posting/postingtexts.h"
 #include "ledger/vouchers/lineorder.h"
 #include "ledger/vouchers/voucherlinewriter.h"
 #include "platform/db/database.h"
@@ -33,11 +34,6 @@ const QString MissingAccount = u"XXX"_s;
 QString groupText(const std::optional<qint64> &group)
 {
     return group ? QString::number(*group) : QString();
-}
-
-QString keyText(double key)
-{
-    return QString::number(key, 'f', 0);
 }
 
 /// The last day of the ten days that `group` (1, 2, 3) stands for in the month of `date`.

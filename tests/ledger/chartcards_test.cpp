@@ -49,7 +49,8 @@ protected:
         db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU, HESAPADI, AKTIF) VALUES ('100', 'KASA', 'E'), "
                   "('102', 'BANKALAR', 'E'), ('108', 'DİĞER HAZIR DEĞERLER', 'E'), "
                   "('120', 'ALICILAR', 'E'), ('120.01', 'YURTİÇİ', 'E'), ('153', 'TİCARİ MALLAR', 'E'), "
-                  "('600', 'YURTİÇİ SATIŞLAR', 'E'), ('770', 'GENEL YÖNETİM', 'E')"_s);
+                  "('600', 'YURTİÇİ SATIŞLAR', 'E'), ('689', 'DİĞER OLAĞANDIŞI GİDERLER', 'E'), "
+                  "('770', 'GENEL YÖNETİM', 'E')"_s);
         db().exec(u"INSERT INTO MHMASRAF (MASMERKOD, MASMERADI, AKTIF) VALUES ('M1', 'Üretim', 'E'), "
                   "('M2', 'Satış', 'E'), ('M2.01', 'Bölge', 'E'), ('M3', 'Yönetim', 'E')"_s);
         db().exec(u"INSERT INTO MHFISH (REFNO, FISNO, HESAPKODU, MASMERKOD) VALUES (1, 1, '100', 'M1')"_s);
@@ -58,6 +59,7 @@ protected:
         db().exec(u"INSERT INTO BANKA (BKODU, BADI, MUHKODU53) VALUES ('B1', 'Banka', '102')"_s);
         db().exec(u"INSERT INTO KASAM (KASAKOD, KASAADI, MUHKODU) VALUES ('K2', 'Şube kasası', '108')"_s);
         db().exec(u"INSERT INTO OKOD (FALAN, OKOD) VALUES ('YETKIKODU', 'Y1')"_s);
+        db().exec(u"INSERT INTO MHENTEGRE (REFNO, MODULKODU, AKTIF, HESAPKODU) VALUES (1, '30', 'H', '689')"_s);
     }
 
     void TearDown() override
@@ -153,6 +155,8 @@ TEST_P(ChartCards, EachRuleRefusesWithItsMessageAndChangesNothing)
          u"Hesap kodu kullanılmaktadır.\r\nBANKA"_s},
         {"a cash desk's account deleted", [&] { return remove(Card::Chart, u"108"_s); },
          u"Hesap kodu kullanılmaktadır.\r\nKASA"_s},
+        {"a link code's account deleted, the link not in use", [&] { return remove(Card::Chart, u"689"_s); },
+         u"Hesap kodu kullanılmaktadır.\r\nENTEGRASYON BİLGİLERİ"_s},
         {"a posted account renamed", [&] { return rename(Card::Chart, u"100"_s, u"101"_s); },
          u"Hareket görmüş hesaplar silinemez!"_s},
         {"an account with a sub-account renamed", [&] { return rename(Card::Chart, u"120"_s, u"121"_s); },
