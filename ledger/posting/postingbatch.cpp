@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "ledger/ledgerparameters.h"
+#include "ledger/posting/invoiceposting.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "ledger/posting/postingkinds.h"
@@ -22,8 +23,9 @@ PostingRoutine postingRoutine(PostingRule rule)
     case PostingRule::Cheques:
     case PostingRule::Notes:
     case PostingRule::CardSlips:
-    case PostingRule::Invoices:
         break;
+    case PostingRule::Invoices:
+        return &mhFatEnt;
     }
     return nullptr;
 }

@@ -29,8 +29,8 @@ public:
     {
         QVariantList values;
         bool SEC = true;
-        std::optional<qint64> XGRUP;
-        QString BELGENO;
+        std::optional<qint64> XGRUP{};
+        QString BELGENO{};
     };
 
     QStringList columns;
