@@ -61,7 +61,7 @@ const QStringList StillToCome{
     u"kalite_duzonleyicifaaliyetAc"_s, u"kalite_klbsertifikaAc"_s, u"kalite_klbyonetimAc"_s,
     u"krediAc"_s, u"kredikAc"_s,
     u"kulmalserfisAc"_s, u"kysbelgeAc"_s, u"kysbelgedagitimAc"_s, u"malzihtlistAc"_s, u"masrafbaksorAc"_s,
-    u"mhEntegrasyonAc"_s, u"mhEntegreBaglantiKodlariAc"_s,
+    u"mhEntegrasyonAc"_s,
     u"mhGecmisDonem1Ac"_s, u"mhKasaDefteri_SorguAc"_s, u"mhKebirDefteri_SorguAc"_s,
     u"mhMaliBilancoAc"_s, u"mhMaliGelirAc"_s, u"mhMaliSatMalAc"_s, u"mhMasrafDurumRapAc"_s,
     u"mhMizannAc"_s, u"mhMuavinDefteri_SorguAc"_s, u"mhYevmiyeDefteri_SorguAc"_s, u"mhYevmiyeNo_VerAc"_s, u"mrsAc"_s,
@@ -321,6 +321,12 @@ TEST_P(AllOpeners, EachOpenerOpensItsWindowWithTheArgumentsItsCallersGive)
                                                     {u"cKodu"_s, u"A1"_s},
                                                     {u"cFisTuru"_s, u"Satış"_s},
                                                     {u"nFisNo"_s, 0.0}}});
+    });
+
+    // The link codes of a module, as the modules menu opens them.
+    expectOpens(u"the link codes of a module"_s, u"mhBaglantiKodlariAc"_s, [&] {
+        openers().open(u"mhBaglantiKodlariAc"_s,
+                       {.session = session(), .sender = &main(), .extras = {{u"cbaglantikodu"_s, u"71"_s}}});
     });
 
     // The openers only the program's windows call: called bare.

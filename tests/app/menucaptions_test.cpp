@@ -68,6 +68,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("2208"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura Ödeme Kodları")},
         {QStringLiteral("2209"), QStringLiteral("Muhasebe ve E-Belge Kodları ; E-Fatura İstisna Kodları")},
         {QStringLiteral("2303"), QStringLiteral("Masraf Merkezi")},
+        // The link codes' modules menu carries its form's caption.
+        {QStringLiteral("231303"), QStringLiteral("Muhasebe Entegre Bağlanti Kodları")},
         {QStringLiteral("331710"), QStringLiteral("Adresler")},
         {QStringLiteral("331712"), QStringLiteral("Şehir Kodları")},
         {QStringLiteral("130501"), QStringLiteral("Stok Raf")},
