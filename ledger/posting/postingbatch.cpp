@@ -8,7 +8,15 @@
 #include "ledger/posting/postingkinds.h"
 #include "ledger/posting/postingsources.h"
 #include "ledger/posting/postingtexts.h"
+#include "platform/db/civiltime.h"
 #include "platform/db/query.h"
+#include "platform/db/resultvalues.h"
+
+#include <QSqlField>
+#include <charconv>
+#include <cmath>
+#include <vector>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +57,29 @@ void PostingList::setColumns(const QStringList &names)
         m_places.insert(names[i].toUpper(), i);
 }
 
+namespace {
+
+constexpr qint64 DayMsecs = 86400000;
+constexpr qsizetype SharedTexts = 4096;
+constexpr qint64 JulianDayOf1970 = 2440588;
+
+/// The day of a result's date column, read as the server holds it: a
+/// month of rows is grouped without parsing a date-time each.
+QDate dayOf(const platform::ResultValues &v, int column)
+{
+    if (column < 0)
+        return {};
+    std::optional<qint64> ms = v.civilDateTime(column);
+    if (!ms && v.kind(column) == platform::ResultValues::Kind::Text)
+        ms = platform::civilMsecs(v.utf8(column));
+    if (!ms)
+        return platform::Query::toDateTime(v.value(column)).date();
+    const qint64 days = *ms >= 0 ? *ms / DayMsecs : (*ms - DayMsecs + 1) / DayMsecs;
+    return QDate::fromJulianDay(days + JulianDayOf1970);
+}
+
+} // namespace
+
 std::optional<qint64> postingGroup(PostingPeriod period, const QDate &date, double key)
 {
     switch (period) {
@@ -70,9 +101,22 @@ std::optional<qint64> postingGroup(PostingPeriod period, const QDate &date, doub
 
 QString postingDocumentNumber(const QString &document, const QString &label, double key)
 {
-    const QString tail = label + keyText(key);
+    // One string a row, the key's digits written in place: a list of a
+    // month of records makes one of these for each.
     const QString given = document.trimmed();
-    return given.isEmpty() ? tail : given + u" "_s + tail;
+    QString number;
+    number.reserve(given.size() + label.size() + 24);
+    if (!given.isEmpty())
+        number.append(given).append(u' ');
+    number.append(label);
+    if (std::abs(key) < 9.0e15 && key == std::trunc(key)) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, qint64(key));
+        number.append(QLatin1StringView(digits, written.ptr - digits));
+    } else {
+        number.append(keyText(key));
+    }
+    return number;
 }
 
 namespace {
@@ -149,8 +193,16 @@ bool PostingBatch::list()
     q.exec();
     QStringList names;
     const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i)
+    // The date columns, read as the server holds them; the others as
+    // numbers and texts straight from the result. A text or date like the
+    // row before's, or one of the column's earlier texts, shares its value:
+    // a list's codes, kinds, titles and dates repeat from row to row.
+    QList<bool> dates;
+    for (int i = 0; i < record.count(); ++i) {
         names << record.fieldName(i).toUpper();
+        const int type = record.field(i).metaType().id();
+        dates << (type == QMetaType::QDateTime || type == QMetaType::QDate);
+    }
     m_list.setColumns(names);
     const int dateColumn = m_list.column(m_source->dateColumn);
     const int keyColumn = m_list.column(m_source->keyColumn);
@@ -159,13 +211,65 @@ bool PostingBatch::list()
         documentColumns << m_list.column(c);
     const PostingPeriod period = options().period;
     const int count = int(names.size());
-    while (q.next()) {
+    struct Last
+    {
+        QByteArray utf8;
+        qint64 msecs = 0;
+        QVariant value;
+        /// The column's texts met so far, up to SharedTexts of them.
+        QHash<QByteArray, QVariant> seen;
+    };
+    std::vector<Last> lastTexts(static_cast<size_t>(count));
+    q.readRows([&](const platform::ResultValues &v) {
         PostingList::Row row;
         row.values.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row.values.append(q.value(i));
+        for (int i = 0; i < count; ++i) {
+            switch (v.kind(i)) {
+            case platform::ResultValues::Kind::Null:
+                row.values.append(QVariant());
+                break;
+            case platform::ResultValues::Kind::Integer:
+                row.values.append(QVariant(v.integer(i)));
+                break;
+            case platform::ResultValues::Kind::Real:
+                row.values.append(QVariant(v.real(i)));
+                break;
+            default:
+                if (dates[i])
+                    if (const std::optional<qint64> ms = v.civilDateTime(i)) {
+                        // The list is in date order: a date is mostly the row before's.
+                        Last &last = lastTexts[size_t(i)];
+                        if (last.value.isNull() || last.msecs != *ms) {
+                            last.msecs = *ms;
+                            last.value = QVariant(platform::civilFromMsecs(*ms));
+                        }
+                        row.values.append(last.value);
+                        break;
+                    }
+                if (v.kind(i) == platform::ResultValues::Kind::Text) {
+                    const std::string_view text = v.utf8(i);
+                    Last &last = lastTexts[size_t(i)];
+                    if (std::string_view(last.utf8.constData(), size_t(last.utf8.size())) != text) {
+                        const QByteArray raw = QByteArray::fromRawData(text.data(), qsizetype(text.size()));
+                        const auto seen = last.seen.constFind(raw);
+                        if (seen != last.seen.constEnd()) {
+                            last.utf8 = seen.key();
+                            last.value = *seen;
+                        } else {
+                            last.utf8 = QByteArray(text.data(), qsizetype(text.size()));
+                            last.value = QVariant(QString::fromUtf8(last.utf8));
+                            if (last.seen.size() < SharedTexts)
+                                last.seen.insert(last.utf8, last.value);
+                        }
+                    }
+                    row.values.append(last.value);
+                } else {
+                    row.values.append(v.value(i));
+                }
+            }
+        }
         const double key = row.values.value(keyColumn).toDouble();
-        row.XGRUP = postingGroup(period, platform::Query::toDateTime(row.values.value(dateColumn)).date(), key);
+        row.XGRUP = postingGroup(period, dayOf(v, dateColumn), key);
         QString document;
         for (int c : std::as_const(documentColumns))
             if (c >= 0 && !row.values.value(c).toString().trimmed().isEmpty()) {
@@ -174,7 +278,7 @@ bool PostingBatch::list()
             }
         row.BELGENO = postingDocumentNumber(document, m_source->documentLabel, key);
         m_list.rows.append(std::move(row));
-    }
+    });
     m_listed = true;
     return true;
 }

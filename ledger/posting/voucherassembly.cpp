@@ -104,13 +104,17 @@ void VoucherAssembly::addLine(const PostingLine &given)
         l.BORC = l.BORCTL;
         l.ALACAK = l.ALACAKTL;
     }
-    QString key = l.HESAPKODU + QChar(0) + QString::number(l.BA) + QChar(0) + given.FISTURU + QChar(0) + groupText(given.XGRUP)
-        + QChar(0) + l.MASMERKOD;
-    if (m_options.currencyGrouping)
-        key += QChar(0) + l.DOVKOD + QChar(0) + QString::number(l.DOVKUR, 'g', 17);
+    // The merging key; without merging no line is looked for.
+    QString key;
+    if (m_options.mergeLines) {
+        key = l.HESAPKODU + QChar(0) + QString::number(l.BA) + QChar(0) + given.FISTURU + QChar(0) + groupText(given.XGRUP) + QChar(0)
+            + l.MASMERKOD;
+        if (m_options.currencyGrouping)
+            key += QChar(0) + l.DOVKOD + QChar(0) + QString::number(l.DOVKUR, 'g', 17);
+    }
 
     double link = given.link;
-    const auto found = m_byKey.constFind(key);
+    const auto found = m_options.mergeLines ? m_byKey.constFind(key) : m_byKey.constEnd();
     if (m_options.mergeLines && !l.HESAPKODU.trimmed().isEmpty() && found != m_byKey.constEnd()) {
         VoucherLine &merged = m_lines[*found].line;
         merged.BORC += l.BORC;
@@ -129,7 +133,7 @@ void VoucherAssembly::addLine(const PostingLine &given)
             l.HESAPKODU = MissingAccount;
             m_log.UyariEkle(u"Muh.kodu boş. "_s + l.ACIKLAMA, given.source);
         }
-        if (!m_byKey.contains(key))
+        if (m_options.mergeLines && !m_byKey.contains(key))
             m_byKey.insert(key, m_lines.size());
         m_lines.append({given.link, given.FISTURU, given.XGRUP, l});
     }

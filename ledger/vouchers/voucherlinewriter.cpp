@@ -35,35 +35,18 @@ double VoucherLineWriter::finish()
     if (m_lines.isEmpty())
         return 0;
     const double firstKey = core::NoAlConn(m_db, u"MHFISHREFNO"_s, u"MHFISH"_s, u"REFNO"_s, int(m_lines.size()));
+    static const QStringList columns = u"REFNO,FISNO,TARIH,FISTURU,HESAPKODU,ACIKLAMA,DOVKOD,DOVKUR,BORC,ALACAK,BORCTL,"
+                                      "ALACAKTL,BA,SATIRNO,MIKTAR,MASMERKOD,KNO,BELGETARIH,BELGENO,BELGETURU,BELGETURUACIK,"
+                                      "ODEMETURU"_s.split(u',');
     std::optional<platform::RowInserts> insert;
+    insert.emplace(m_db, u"MHFISH"_s, columns);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Row &r = m_lines[i];
         const VoucherLine &l = r.line;
-        const platform::SqlParams row{{u"REFNO"_s, firstKey + double(i)},
-                                      {u"FISNO"_s, r.fisNo},
-                                      {u"TARIH"_s, voucherDate(l.TARIH)},
-                                      {u"FISTURU"_s, r.type},
-                                      {u"HESAPKODU"_s, l.HESAPKODU},
-                                      {u"ACIKLAMA"_s, l.ACIKLAMA.left(TextLength)},
-                                      {u"DOVKOD"_s, l.DOVKOD},
-                                      {u"DOVKUR"_s, l.DOVKUR},
-                                      {u"BORC"_s, l.BORC},
-                                      {u"ALACAK"_s, l.ALACAK},
-                                      {u"BORCTL"_s, l.BORCTL},
-                                      {u"ALACAKTL"_s, l.ALACAKTL},
-                                      {u"BA"_s, QString::number(l.BA)},
-                                      {u"SATIRNO"_s, l.SATIRNO},
-                                      {u"MIKTAR"_s, l.MIKTAR},
-                                      {u"MASMERKOD"_s, l.MASMERKOD},
-                                      {u"KNO"_s, l.KNO},
-                                      {u"BELGETARIH"_s, voucherDate(l.BELGETARIH)},
-                                      {u"BELGENO"_s, l.BELGENO},
-                                      {u"BELGETURU"_s, l.BELGETURU},
-                                      {u"BELGETURUACIK"_s, l.BELGETURUACIK},
-                                      {u"ODEMETURU"_s, l.ODEMETURU}};
-        if (!insert)
-            insert.emplace(m_db, u"MHFISH"_s, platform::RowInserts::columnsOf(row));
-        insert->add(row);
+        insert->add(QVariantList{firstKey + double(i), r.fisNo, voucherDate(l.TARIH), r.type, l.HESAPKODU, l.ACIKLAMA.left(TextLength),
+                                 l.DOVKOD, l.DOVKUR, l.BORC, l.ALACAK, l.BORCTL, l.ALACAKTL, QString::number(l.BA), l.SATIRNO,
+                                 l.MIKTAR, l.MASMERKOD, l.KNO, voucherDate(l.BELGETARIH), l.BELGENO, l.BELGETURU,
+                                 l.BELGETURUACIK, l.ODEMETURU});
     }
     insert->finish();
     m_lines.clear();
