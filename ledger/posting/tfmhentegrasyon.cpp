@@ -1,10 +1,10 @@
 #include "ledger/posting/tfmhentegrasyon.h"
 
-#include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "core/unavailable/notyetavailable.h"
 #include "framework/export/cxgridexport.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
@@ -422,7 +422,7 @@ TfmhEntegrasyon *mhEntegrasyonAc(core::Session &session, const PostingBatchOpeni
 {
     const int nIslem = opening.nIslem;
     if (!postingKindListed(nIslem)) {
-        core::UyariGoster(u"Bu işlem henüz kullanılamıyor."_s);
+        core::notYetAvailable();
         return nullptr;
     }
     auto *form = new TfmhEntegrasyon(session, nIslem);

@@ -94,7 +94,7 @@ TEST_P(PostingBatchFormTest, TheChequeAndNoteKindsAreNotAvailableYet)
     for (int kind : {2, 6}) {
         session().registry().part<core::FormOpeners>().open(u"mhEntegrasyonAc"_s,
                                                             {.session = session(), .extras = {{u"nIslem"_s, kind}}});
-        EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu işlem henüz kullanılamıyor."_s});
+        EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s});
         EXPECT_EQ(vexa::testing::shownWindow<TfmhEntegrasyon>(), nullptr);
     }
 }
