@@ -195,8 +195,7 @@ TfmhEntegrasyon::TfmhEntegrasyon(core::Session &session, int nIslem, QWidget *pa
     gridUyari->setObjectName(u"gridUyari"_s);
     gridMesaj = new framework::DataGrid(bottom);
     gridMesaj->setObjectName(u"gridMesaj"_s);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
+    split->setSizes({400, 250});
     layout->addWidget(split, 1);
 
     d->tmpUyari.addField(u"UYARI"_s, platform::FieldType::Text, 200);
@@ -204,9 +203,9 @@ TfmhEntegrasyon::TfmhEntegrasyon(core::Session &session, int nIslem, QWidget *pa
     d->tmpUyari.open();
     d->tmpMesaj.addField(u"UYARI"_s, platform::FieldType::Text, 200);
     d->tmpMesaj.open();
-    d->warnings.addColumn(u"UYARI"_s, u"Uyarı"_s, 520);
-    d->warnings.addColumn(u"REFNO"_s, u"RefNo"_s, 90);
-    d->messages.addColumn(u"UYARI"_s, u"Mesajlar"_s, 360);
+    d->warnings.addColumn(u"UYARI"_s, u"Uyarı"_s, 420);
+    d->warnings.addColumn(u"REFNO"_s, u"RefNo"_s, 80);
+    d->messages.addColumn(u"UYARI"_s, u"Mesajlar"_s, 300);
     framework::GridViewOptions readOnly;
     readOnly.allowEdit = false;
     d->warnings.options() = readOnly;
