@@ -162,6 +162,38 @@ TEST_P(VoucherAssemblyTest, MergingAndCurrencyGroupingMakeTheLinesTheyName)
     }
 }
 
+// The lines of a voucher are stored in the order MUH_FISSIRA names, debits
+// first, and as made without one.
+TEST_P(VoucherAssemblyTest, TheLinesAreStoredInTheParametersOrder)
+{
+    const struct
+    {
+        QString order;
+        QStringList lines;
+    } cases[] = {
+        {u"Hesap Kodu"_s, {u"120.01|300"_s, u"320.01|100"_s, u"600.01|100"_s, u"600.01|300"_s}},
+        {u"Hesap+Tutar+Açıklama"_s, {u"120.01|300"_s, u"320.01|100"_s, u"600.01|100"_s, u"600.01|300"_s}},
+        {QString(), {u"320.01|100"_s, u"600.01|100"_s, u"120.01|300"_s, u"600.01|300"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order.toStdString());
+        db().exec(u"DELETE FROM MHFISH"_s);
+        db().exec(u"DELETE FROM MHFISM"_s);
+        db().exec(u"DELETE FROM STKFIS"_s);
+        setParameter(u"MUH_FISSIRA"_s, c.order);
+        invoices({{1, QDate(2024, 2, 3)}, {2, QDate(2024, 2, 5)}});
+        VoucherAssembly a(session(), options(false, false), log);
+        invoice(a, 1, QDate(2024, 2, 3), 100, u"320.01"_s);
+        invoice(a, 2, QDate(2024, 2, 5), 300);
+        a.buildHeaders(u"F"_s);
+        ASSERT_TRUE(a.write(stamp));
+        QStringList stored;
+        for (const QString &row : rows(u"SELECT HESAPKODU, BORCTL + ALACAKTL FROM MHFISH ORDER BY REFNO"_s))
+            stored << row;
+        EXPECT_EQ(stored, c.lines);
+    }
+}
+
 // The three ten-day groups of February 2024 with a missing account: each
 // voucher dated at the end of its ten days (the third at the range's end
 // when that is earlier), the blank account written as "XXX" and warned of,
