@@ -8,6 +8,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 
 namespace vexa::core {
