@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
@@ -87,6 +88,29 @@ TEST_P(PostingBatchFormTest, TheWindowListsSelectsAndLocksItsOptionsUntilANewQue
     EXPECT_FALSE(form->batch().listed());
     EXPECT_TRUE(form->dtTarih1->isEnabled());
     EXPECT_TRUE(form->cmbDoviz->isEnabled());
+}
+
+// A double click on a warning opens its record through the opener of the
+// kind's records, by the warning's key; a warning without a key opens
+// nothing.
+TEST_P(PostingBatchFormTest, AWarningOpensItsRecordThroughTheKindsOpener)
+{
+    std::vector<core::OpenerCall> calls;
+    session().registry().part<core::FormOpeners>().registerOpener(u"cariharAc"_s,
+                                                                  [&calls](const core::OpenerCall &call) { calls.push_back(call); });
+    ledger::TfmhEntegrasyon *form = ledger::mhEntegrasyonAc(session(), {.nIslem = 0});
+    ASSERT_NE(form, nullptr);
+    form->batch().log.UyariEkle(u"Muh.kodu boş. Ch.Ref:21"_s, 21);
+    form->batch().log.UyariEkle(u"Muhasebe fiş kaydı oluşturulamadı."_s, 0);
+    form->warningDblClick(1);
+    EXPECT_TRUE(calls.empty());
+    form->warningDblClick(0);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_TRUE(calls[0].csorgu.sql().startsWith(u"CREFNO = :"_s)) << qPrintable(calls[0].csorgu.sql());
+    EXPECT_EQ(calls[0].csorgu.params().value(0).value.toDouble(), 21);
+    EXPECT_EQ(calls[0].extras.value(u"cObjKod"_s).toString(), u"0061"_s);
+    EXPECT_EQ(calls[0].extras.value(u"cModul"_s).toString(), u"M_CARI_HAREKET"_s);
+    EXPECT_EQ(calls[0].sender, form);
 }
 
 TEST_P(PostingBatchFormTest, TheChequeAndNoteKindsAreNotAvailableYet)
