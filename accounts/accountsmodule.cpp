@@ -11,6 +11,7 @@
 #include "accounts/movementreport/tfsorchareket.h"
 #include "accounts/movements/bankaccountrows.h"
 #include "accounts/movements/cariharac.h"
+#include "accounts/posting/accountpostingsources.h"
 #include "accounts/repchange/tfcarikart_temdeg.h"
 #include "accounts/statement/sorcekstreac.h"
 #include "accounts/voucher/caritopluhareketac.h"
@@ -77,6 +78,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     parameters::declareAccountsParameters(registry.part<core::ParameterDeclarations>());
     // A deleted ledger voucher of the account movements frees them for posting again.
     registry.part<ledger::VoucherSources>().add(QStringLiteral("C"), QStringLiteral("CARIHAR"));
+    registerAccountPosting(registry);
     // A lookup edit's missing contact or address lives under the account of the edit's record.
     framework::LookupExitRules &exits = registry.part<framework::LookupExitRules>();
     const framework::LookupExitRules::Defaults underAccount =

@@ -6,6 +6,7 @@
 #include "framework/documents/documentkinds.h"
 #include "framework/documents/documentsenderkinds.h"
 #include "invoicing/invoicingparameters.h"
+#include "invoicing/posting/invoicepostingsource.h"
 #include "invoicing/reports/tfirsanaliz.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/waybillform/irsaliyeac.h"
@@ -73,6 +74,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
     registry.part<core::MenuEntries>().add(menuCodes());
     // A deleted ledger voucher of the invoices frees them for posting again.
     registry.part<ledger::VoucherSources>().add(QStringLiteral("F"), QStringLiteral("STKFIS"));
+    registerInvoicePosting(registry);
 }
 
 } // namespace vexa::invoicing

@@ -16,6 +16,7 @@
 #include "ledger/chartlookup.h"
 #include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
+#include "ledger/posting/tfmhentegrasyon.h"
 #include "ledger/posting/linkcards.h"
 #include "ledger/posting/tfmhbaglantikodlari.h"
 #include "ledger/posting/tfmhentegrebaglantikodlari.h"
@@ -109,6 +110,7 @@ void LedgerModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"mhMasrafMerkeziAc"_s, &mhMasrafMerkeziAc);
     openers.registerOpener(u"mhEntegreBaglantiKodlariAc"_s, &mhEntegreBaglantiKodlariAc);
     openers.registerOpener(u"mhBaglantiKodlariAc"_s, &mhBaglantiKodlariAc);
+    openers.registerOpener(u"mhEntegrasyonAc"_s, &mhEntegrasyonAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

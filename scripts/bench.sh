@@ -95,6 +95,8 @@ table=(
   "einvoice-receive#vexa_incoming_bench#.#ReadReceivedDocument=BarePugixml#real#2#A received e-invoice of 2,000 lines read into its draft#a bare pugixml walk of the same elements by their prefixed names, the same lines flattened and values kept in plain structs, the supplier's, items' and units' lookups (each once) with the dictionary's and parameters' reads on the raw driver, the lines priced by the totals engine's pure function"
   "xml-export#vexa_xmlexport_bench#^Export/#Writer=BareStatements#real#1.5#10,000 sales invoices of 10 lines listed and written as the accounting package's XML file#the listing's and the lines' statements and the accounts' look-ups on the raw driver into plain structs, the same file appended by a plain string writer"
   "earchive-send#vexa_earchivesend_bench#^Send/#InvoiceSend=BareExchanges#real#1.3#200 stored invoices of 5 lines sent as e-archive invoices to the fake integrator#the same Login, TransferSalesInvoiceFile and GetTransferFileStatus exchanges by a plain libcurl client with the prebuilt bodies, and the send's own statements (the test, the claim, the checks, the record) on the raw driver"
+  "posting#vexa_posting_bench#^Post/#Assembly=BareStatements#real#2#10,000 invoices of two lines posted in ten-day vouchers, each stamped#the three headers, a block of keys with the 20,000 lines several to a statement and the 10,000 conditional stamps in one transaction, on the raw driver"
+  "posting-list#vexa_posting_bench#^List/#PostingBatch=BareSelect#real#1.5#A month of 100,000 account movements listed by the posting batch#the list's SELECT on the raw driver, every column of every row read"
 )
 
 usage() {

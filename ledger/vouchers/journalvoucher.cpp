@@ -17,13 +17,14 @@
 #include "ledger/chart/codetrees.h"
 #include "ledger/ledgerchecks.h"
 #include "ledger/ledgerparameters.h"
+#include "ledger/vouchers/lineorder.h"
+#include "ledger/vouchers/voucherlinewriter.h"
 #include "ledger/vouchers/vouchersources.h"
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
-#include "platform/db/rowinserts.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
@@ -539,82 +540,26 @@ void JournalVoucher::checkSave()
 void JournalVoucher::writeLines()
 {
     platform::Database &db = m_session.DBConn;
-    using Order = parameters::VoucherLineOrder;
-    const Order order = parameters::LineOrder.read(m_session);
-    const auto textLess = [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-    const auto byOrder = [&](const VoucherLine &a, const VoucherLine &b) {
-        if (a.BA != b.BA)
-            return a.BA < b.BA;
-        if (a.HESAPKODU.compare(b.HESAPKODU, Qt::CaseInsensitive) != 0)
-            return textLess(a.HESAPKODU, b.HESAPKODU);
-        if (order == Order::AccountAmountText) {
-            if (a.BORCTL != b.BORCTL)
-                return a.BORCTL < b.BORCTL;
-            if (a.ALACAKTL != b.ALACAKTL)
-                return a.ALACAKTL < b.ALACAKTL;
-            return textLess(a.ACIKLAMA, b.ACIKLAMA);
-        }
-        if (order == Order::AccountTextAmount) {
-            if (a.ACIKLAMA.compare(b.ACIKLAMA, Qt::CaseInsensitive) != 0)
-                return textLess(a.ACIKLAMA, b.ACIKLAMA);
-            if (a.BORCTL != b.BORCTL)
-                return a.BORCTL < b.BORCTL;
-            return a.ALACAKTL < b.ALACAKTL;
-        }
-        return false;
-    };
-    if (order != Order::Entry)
-        std::stable_sort(lines.begin(), lines.end(), byOrder);
+    const parameters::VoucherLineOrder order = parameters::LineOrder.read(m_session);
+    if (order != parameters::VoucherLineOrder::Entry)
+        std::stable_sort(lines.begin(), lines.end(), [order](const VoucherLine &a, const VoucherLine &b) { return lineBefore(order, a, b); });
 
     db.exec(u"DELETE FROM MHFISH WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}});
     if (lines.isEmpty())
         return;
-    const double firstKey = core::NoAlConn(db, u"MHFISHREFNO"_s, u"MHFISH"_s, u"REFNO"_s, int(lines.size()));
-    // Several lines to a statement: a voucher of thousands of lines costs a
-    // few hundred round trips, not one a line.
-    std::optional<platform::RowInserts> insert;
-    // A date made a date-time asks the system for its time zone each time:
-    // the voucher's day once, a document date once in a row of repeats.
-    const QVariant day = storedDate(header.TARIH);
-    QDate documentDay;
-    QVariant documentDayValue = storedDate(documentDay);
+    // One block of keys and several lines to a statement: a voucher of
+    // thousands of lines costs a few hundred round trips, not one a line.
+    VoucherLineWriter writer(db);
     for (int i = 0; i < lines.size(); ++i) {
         VoucherLine &l = lines[i];
-        if (l.BELGETARIH != documentDay) {
-            documentDay = l.BELGETARIH;
-            documentDayValue = storedDate(documentDay);
-        }
-        l.REFNO = firstKey + i;
         l.SATIRNO = i + 1;
         l.BA = l.BORC <= 0 ? 1 : 0;
         l.TARIH = header.TARIH;
-        const platform::SqlParams row{{u"REFNO"_s, l.REFNO},
-                                      {u"FISNO"_s, header.FISNO},
-                                      {u"TARIH"_s, day},
-                                      {u"FISTURU"_s, header.FISTURU},
-                                      {u"HESAPKODU"_s, l.HESAPKODU},
-                                      {u"ACIKLAMA"_s, l.ACIKLAMA},
-                                      {u"DOVKOD"_s, l.DOVKOD},
-                                      {u"DOVKUR"_s, l.DOVKUR},
-                                      {u"BORC"_s, l.BORC},
-                                      {u"ALACAK"_s, l.ALACAK},
-                                      {u"BORCTL"_s, l.BORCTL},
-                                      {u"ALACAKTL"_s, l.ALACAKTL},
-                                      {u"BA"_s, QString::number(l.BA)},
-                                      {u"SATIRNO"_s, l.SATIRNO},
-                                      {u"MIKTAR"_s, l.MIKTAR},
-                                      {u"MASMERKOD"_s, l.MASMERKOD},
-                                      {u"KNO"_s, l.KNO},
-                                      {u"BELGETARIH"_s, documentDayValue},
-                                      {u"BELGENO"_s, l.BELGENO},
-                                      {u"BELGETURU"_s, l.BELGETURU},
-                                      {u"BELGETURUACIK"_s, l.BELGETURUACIK},
-                                      {u"ODEMETURU"_s, l.ODEMETURU}};
-        if (!insert)
-            insert.emplace(db, u"MHFISH"_s, platform::RowInserts::columnsOf(row));
-        insert->add(row);
+        writer.add(header.FISNO, header.FISTURU, l);
     }
-    insert->finish();
+    const double firstKey = writer.finish();
+    for (int i = 0; i < lines.size(); ++i)
+        lines[i].REFNO = firstKey + i;
 }
 
 void JournalVoucher::write(platform::Database &db)

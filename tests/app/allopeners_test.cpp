@@ -37,6 +37,11 @@ namespace {
 
 const QString NotYet = u"Bu bölüm henüz kullanılamıyor"_s;
 
+/// The menu codes whose opener is registered but answers "Bu bölüm henüz
+/// kullanılamıyor" for the kind the code gives it (the posting of cheque and
+/// note vouchers).
+const QStringList KindsToCome{u"menu code 231504"_s, u"menu code 231505"_s};
+
 /// The openers the menu and the program's forms call whose windows come
 /// with subsystems not built yet: each answers "Bu bölüm henüz
 /// kullanılamıyor". A name leaves the list when its module registers it.
@@ -61,7 +66,6 @@ const QStringList StillToCome{
     u"kalite_duzonleyicifaaliyetAc"_s, u"kalite_klbsertifikaAc"_s, u"kalite_klbyonetimAc"_s,
     u"krediAc"_s, u"kredikAc"_s,
     u"kulmalserfisAc"_s, u"kysbelgeAc"_s, u"kysbelgedagitimAc"_s, u"malzihtlistAc"_s, u"masrafbaksorAc"_s,
-    u"mhEntegrasyonAc"_s,
     u"mhGecmisDonem1Ac"_s, u"mhKasaDefteri_SorguAc"_s, u"mhKebirDefteri_SorguAc"_s,
     u"mhMaliBilancoAc"_s, u"mhMaliGelirAc"_s, u"mhMaliSatMalAc"_s, u"mhMasrafDurumRapAc"_s,
     u"mhMizannAc"_s, u"mhMuavinDefteri_SorguAc"_s, u"mhYevmiyeDefteri_SorguAc"_s, u"mhYevmiyeNo_VerAc"_s, u"mrsAc"_s,
@@ -163,8 +167,9 @@ protected:
         if (!opener.isEmpty()) {
             EXPECT_TRUE(outcome.reached.contains(opener)) << qPrintable(opener) << " is neither registered nor to come";
         }
-        const bool toCome = std::any_of(outcome.reached.cbegin(), outcome.reached.cend(),
-                                        [](const QString &name) { return StillToCome.contains(name); });
+        const bool toCome = KindsToCome.contains(what)
+            || std::any_of(outcome.reached.cbegin(), outcome.reached.cend(),
+                           [](const QString &name) { return StillToCome.contains(name); });
         if (toCome) {
             EXPECT_EQ(outcome.windows, QStringList());
             EXPECT_TRUE(outcome.messages.contains(NotYet)) << qPrintable(outcome.messages.join(u'/'));

@@ -96,6 +96,14 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("2202"), QStringLiteral("e-Arsiv")},
         // The e-shop bridge's window carries its design's caption.
         {QStringLiteral("3423"), QStringLiteral("İdeasoft Aktarım")},
+        // The posting batch carries one caption for every kind of record.
+        {QStringLiteral("231501"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231502"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231503"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231506"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231507"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231508"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231509"), QStringLiteral("Muhasebe Entegrasyon")},
     };
     // Leaving, logging in again and starting the user's own programs open no window of a caption.
     const QStringList windowActions{QStringLiteral("3501"), QStringLiteral("3503"), QStringLiteral("342501"),
