@@ -43,6 +43,24 @@ protected:
                     "WHERE S.FISNO = :F"_s,
                     {{u"F"_s, fisno}});
     }
+    // Two workers numbering `each` documents each by `mode` at once: every
+    // number of `prefix` in 2024 from 42 on given once.
+    void numberOnTwoWorkstations(const QString &mode, const QString &prefix, int each)
+    {
+        const QList<QStringList> results = vexa::testing::runWorkstations(
+            vexa::testing::testPath("numberingWorker"), firm().settings(), mode, each, {u"1"_s, u"2"_s});
+        ASSERT_EQ(results.size(), 2);
+        QSet<QString> given;
+        for (const QStringList &lines : results) {
+            EXPECT_EQ(lines.size(), each) << qPrintable(lines.join(u'\n'));
+            for (const QString &line : lines)
+                given.insert(line);
+        }
+        QSet<QString> expected;
+        for (int counter = 42; counter < 42 + 2 * each; ++counter)
+            expected.insert(edocuments::eInvoiceNumber(prefix, 2024, counter));
+        EXPECT_EQ(given, expected);
+    }
 };
 
 TEST(EInvoiceNumber, IsThePrefixTheYearAndNineDigits)
@@ -117,23 +135,10 @@ TEST_P(EInvoiceNumbers, ANumberGivenInATransactionRollsBackWithIt)
 TEST_P(EInvoiceNumbers, TwoWorkstationsGetTwentyNumbers)
 {
     constexpr int Count = 10;
-    const QStringList users{u"1"_s, u"2"_s};
     for (int user = 1; user <= 2; ++user)
         for (int i = 1; i <= Count; ++i)
             addInvoice(user * 100 + i, QDate(2024, 6, 1));
-    const QList<QStringList> results = vexa::testing::runWorkstations(
-        vexa::testing::testPath("numberingWorker"), firm().settings(), u"numbers"_s, Count, users);
-    ASSERT_EQ(results.size(), 2);
-    QSet<QString> given;
-    for (const QStringList &lines : results) {
-        EXPECT_EQ(lines.size(), Count) << qPrintable(lines.join(u'\n'));
-        for (const QString &line : lines)
-            given.insert(line);
-    }
-    QSet<QString> expected;
-    for (int counter = 42; counter < 42 + 2 * Count; ++counter)
-        expected.insert(edocuments::eInvoiceNumber(u"ABC"_s, 2024, counter));
-    EXPECT_EQ(given, expected);
+    ASSERT_NO_FATAL_FAILURE(numberOnTwoWorkstations(u"numbers"_s, u"ABC"_s, Count));
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT EVRAKNO) FROM STKFIS WHERE EVRAKNO LIKE 'ABC2024%'"_s), 2 * Count);
     EXPECT_EQ(parameter(u"EFID"_s), QString::number(41 + 2 * Count));
 }
@@ -168,23 +173,10 @@ TEST_P(EInvoiceNumbers, AWaybillCountsOnItsOwnCounterAgainstTheWaybills)
 TEST_P(EInvoiceNumbers, TwoWorkstationsNumberingWaybillsNeverShareANumber)
 {
     constexpr int Count = 10;
-    const QStringList users{u"1"_s, u"2"_s};
     for (int user = 1; user <= 2; ++user)
         for (int i = 1; i <= Count; ++i)
             addWaybill(user * 100 + i, QDate(2024, 6, 1));
-    const QList<QStringList> results = vexa::testing::runWorkstations(
-        vexa::testing::testPath("numberingWorker"), firm().settings(), u"waybills"_s, Count, users);
-    ASSERT_EQ(results.size(), 2);
-    QSet<QString> given;
-    for (const QStringList &lines : results) {
-        EXPECT_EQ(lines.size(), Count) << qPrintable(lines.join(u'\n'));
-        for (const QString &line : lines)
-            given.insert(line);
-    }
-    QSet<QString> expected;
-    for (int counter = 42; counter < 42 + 2 * Count; ++counter)
-        expected.insert(edocuments::eInvoiceNumber(u"IRS"_s, 2024, counter));
-    EXPECT_EQ(given, expected);
+    ASSERT_NO_FATAL_FAILURE(numberOnTwoWorkstations(u"waybills"_s, u"IRS"_s, Count));
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT EVRAKNO) FROM IRSM WHERE EVRAKNO LIKE 'IRS2024%'"_s), 2 * Count);
     EXPECT_EQ(parameter(u"EIID"_s), QString::number(41 + 2 * Count));
 }
@@ -195,24 +187,11 @@ TEST_P(EInvoiceNumbers, TwoWorkstationsNumberingWaybillsNeverShareANumber)
 TEST_P(EInvoiceNumbers, TwoWorkstationsNumberingEArchiveInvoicesNeverShareANumber)
 {
     constexpr int Count = 10;
-    const QStringList users{u"1"_s, u"2"_s};
     for (int user = 1; user <= 2; ++user)
         for (int i = 1; i <= Count; ++i)
             addInvoice(user * 100 + i, QDate(2024, 6, 1));
     db().exec(u"UPDATE STKFIS SET EFATKES = '2'"_s);
-    const QList<QStringList> results = vexa::testing::runWorkstations(
-        vexa::testing::testPath("numberingWorker"), firm().settings(), u"archive"_s, Count, users);
-    ASSERT_EQ(results.size(), 2);
-    QSet<QString> given;
-    for (const QStringList &lines : results) {
-        EXPECT_EQ(lines.size(), Count) << qPrintable(lines.join(u'\n'));
-        for (const QString &line : lines)
-            given.insert(line);
-    }
-    QSet<QString> expected;
-    for (int counter = 42; counter < 42 + 2 * Count; ++counter)
-        expected.insert(edocuments::eInvoiceNumber(u"EAR"_s, 2024, counter));
-    EXPECT_EQ(given, expected);
+    ASSERT_NO_FATAL_FAILURE(numberOnTwoWorkstations(u"archive"_s, u"EAR"_s, Count));
     EXPECT_EQ(count(u"SELECT COUNT(DISTINCT EVRAKNO) FROM STKFIS WHERE EVRAKNO LIKE 'EAR2024%'"_s), 2 * Count);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM STKFIS S INNER JOIN CARIHAR C ON C.FISNO = S.FISNO "
                     "WHERE C.CEVRAK = S.EVRAKNO"_s),
