@@ -14,6 +14,7 @@
 
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/edocumentbench.h"
 #include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/counters/generatednames.h"
@@ -40,6 +41,22 @@
 using namespace vexa;
 using namespace Qt::StringLiterals;
 using platform::Database;
+using bench::PlainRow;
+using bench::PlainText;
+using bench::accountCode;
+using bench::documentDay;
+using bench::filledLines;
+using bench::itemCode;
+using bench::keep;
+using bench::plainBalance;
+using bench::plainBuyerCode;
+using bench::plainFixed;
+using bench::plainNumber;
+using bench::plainReference;
+using bench::plainSignature;
+using bench::plainSupplier;
+using bench::plainTaxOffice;
+using bench::plainUnitCode;
 
 namespace {
 
@@ -47,21 +64,6 @@ constexpr int Waybills = 1000;
 constexpr int LinesEach = 20;
 constexpr int Accounts = 50;
 constexpr int Items = 200;
-
-QDateTime day()
-{
-    return platform::civilDateTime(QDate(2025, 3, 10));
-}
-
-QString itemCode(int n)
-{
-    return u"S%1"_s.arg(n, 3, 10, QLatin1Char('0'));
-}
-
-QString accountCode(int n)
-{
-    return u"C%1"_s.arg(n, 3, 10, QLatin1Char('0'));
-}
 
 void fill(Database &db)
 {
@@ -74,14 +76,9 @@ void fill(Database &db)
     db.exec(u"INSERT INTO PARL (PARKOD, PARDATA) VALUES ('EIFIYAT', 'E')"_s);
     db.exec(u"INSERT INTO PERS (PKODU, ADSOYAD, KIMLIKNO) VALUES ('SOFOR1', 'Mehmet Ali Kaya', '12345678950')"_s);
     db.exec(u"DELETE FROM STOKBIRIMEF WHERE BIRIM IN ('ADET', 'KG')"_s);
-    db.exec(u"INSERT INTO STOKBIRIMEF (BIRIM, BIRIMEF) VALUES ('ADET', 'C62'), ('KG', 'KGM')"_s);
-    for (const auto &[currency, rate] : {std::pair{"D", 36.5}, std::pair{"E", 38.25}})
-        db.exec(u"INSERT INTO KUR (DOVKOD, TARIH, SATIS) VALUES (:D, :T, :S)"_s,
-                {{u"D"_s, QLatin1String(currency)}, {u"T"_s, day()}, {u"S"_s, rate}});
-    bench::BulkInsert items(db, u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM) VALUES"_s, u"(?, ?, ?)"_s);
-    for (int n = 0; n < Items; ++n)
-        items.add({itemCode(n), u"Ürün %1 & çeşidi"_s.arg(n), n % 2 ? u"KG"_s : u"ADET"_s});
-    items.finish();
+    bench::fillUnitCodes(db);
+    bench::fillRates(db);
+    bench::fillItems(db, Items, u"Ürün %1 & çeşidi"_s);
     bench::BulkInsert cards(db,
                             u"INSERT INTO KART (KODU, FIRMA, ADRES, SEMT, SEHIR, POSKODU, ULKE, VDAIRE, VNUMARA, EIRSKES) "
                             "VALUES"_s,
@@ -95,20 +92,13 @@ void fill(Database &db)
         for (int i = 0; i < 10; ++i)
             mapped.add({a * 10 + i + 1, a + 1, itemCode(i * 7), u"B-%1-%2"_s.arg(a).arg(i)});
         for (int m = 0; m < 20; ++m)
-            movements.add({a * 20 + m + 1, accountCode(a), day(), m % 3 ? u"B"_s : u"A"_s, 100.0 + m});
+            movements.add({a * 20 + m + 1, accountCode(a), documentDay(), m % 3 ? u"B"_s : u"A"_s, 100.0 + m});
     }
     cards.finish();
     mappings.finish();
     mapped.finish();
     movements.finish();
 
-    invoicing::TotalsSettings settings;
-    settings.quantityDecimals = 2;
-    settings.priceDecimals = 4;
-    settings.amountDecimals = 2;
-    settings.currencies = {u"TL"_s, u"D"_s, u"E"_s, u"S"_s};
-    settings.defaultVat = 20;
-    settings.typeCode = u"04"_s;
     bench::BulkInsert headers(db,
                               u"INSERT INTO IRSM (FISNO, FISTURU, GC, KODU, TARIH, ISAAT, SSAAT, SEVKTAR, EVRAKNO, DOVKOD, "
                               "SIPNO, SIPTARIH, TEPKODU, PLAKA, EIRSKES, ARATUTAR, GENTOP, GENTOPC) VALUES"_s,
@@ -118,75 +108,22 @@ void fill(Database &db)
                             "FIYAT, DOVKOD, DOVKUR, TUTAR, TUTARTL, NETTUTAR, NETTUTARD, KDV) VALUES"_s,
                             u"(?, ?, 'Satış', ?, ?, ?, ?, 1, ?, ?, 'TL', 0, ?, ?, ?, ?, 20)"_s);
     for (int f = 1; f <= Waybills; ++f) {
-        QList<invoicing::TotalsLine> entered;
-        QList<int> stock;
-        for (int n = 0; n < LinesEach; ++n) {
-            invoicing::TotalsLine line;
-            line.MIKTAR = 1 + (f + n) % 5;
-            line.FIYAT = 10 + ((f * 3 + n) % 13) * 1.25;
-            line.DOVKOD = u"TL"_s;
-            line.KDV = 20;
-            entered << line;
-            stock << (f * 7 + n * 3) % Items;
-        }
-        invoicing::TotalsHeader header;
-        header.DOVKOD = u"TL"_s;
-        const invoicing::DocumentTotals totals = invoicing::documentTotals(header, entered, settings);
+        const auto [entered, stock, totals] = filledLines(f, LinesEach, Items, false);
         const invoicing::HeaderTotals &t = *totals.header;
         const QString account = accountCode(f % Accounts);
-        headers.add({f, account, day(), platform::civilDateTime(QDate(2025, 3, 10), QTime(9 + f % 8, f % 60)),
+        headers.add({f, account, documentDay(), platform::civilDateTime(QDate(2025, 3, 10), QTime(9 + f % 8, f % 60)),
                      platform::civilDateTime(QDate(2025, 3, 10), QTime(10 + f % 8, f % 60)),
                      platform::civilDateTime(QDate(2025, 3, 11)), u"VXA2025%1"_s.arg(f, 9, 10, QLatin1Char('0')),
                      u"S-%1"_s.arg(f), platform::civilDateTime(QDate(2025, 3, 3)), t.ARATUTAR, t.GENTOP, t.GENTOPC});
         for (int n = 0; n < LinesEach; ++n) {
             const invoicing::LineAmounts &a = totals.lines[n];
-            lines.add({f * 100 + n, f, account, day(), itemCode(stock[n]), stock[n] % 2 ? u"KG"_s : u"ADET"_s, a.MIKTAR,
+            lines.add({f * 100 + n, f, account, documentDay(), itemCode(stock[n]), stock[n] % 2 ? u"KG"_s : u"ADET"_s, a.MIKTAR,
                        a.FIYAT, a.TUTAR, a.TUTARTL, a.NETTUTAR, a.NETTUTARD});
         }
     }
     headers.finish();
     lines.finish();
     tx.commit();
-}
-
-/// The bare build's writing: plain appends to a byte array.
-struct PlainText
-{
-    QByteArray bytes;
-
-    static QByteArray escaped(const QString &text)
-    {
-        QString t = text;
-        t.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-        return t.toUtf8();
-    }
-    void line(const char *fixed) { bytes.append(fixed).append("\r\n"); }
-    void open(const char *tag) { bytes.append('<').append(tag).append(">\r\n"); }
-    void close(const char *tag) { bytes.append("</").append(tag).append(">\r\n"); }
-    void value(const char *tag, const QString &text)
-    {
-        bytes.append('<').append(tag).append('>').append(escaped(text)).append("</").append(tag).append(">\r\n");
-    }
-    void amount(const char *tag, const QString &text)
-    {
-        bytes.append('<').append(tag).append(" currencyID=\"TRY\">").append(text.toUtf8()).append("</").append(tag).append(">\r\n");
-    }
-    void scheme(const char *scheme, const QString &id)
-    {
-        open("cac:PartyIdentification");
-        bytes.append("<cbc:ID schemeID=\"").append(scheme).append("\">").append(escaped(id)).append("</cbc:ID>\r\n");
-        close("cac:PartyIdentification");
-    }
-};
-
-QString number(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
-QString fixed(int decimals, double value)
-{
-    return QString::number(core::Yuvarla(decimals, value), 'f', decimals);
 }
 
 /// One backend's runs: the workstation.
@@ -196,14 +133,7 @@ struct Runs
         : workstation(db)
     {
         core::Formats &f = workstation.session.slot<core::Formats>();
-        f.CarDec = 2;
-        f.CarDovDec = 4;
-        f.BFiyatDec = 4;
-        f.StkMikDec = 2;
-        f.DovKod1 = u"TL"_s;
-        f.DovKod2 = u"D"_s;
-        f.DovKod3 = u"E"_s;
-        f.DovKod4 = u"S"_s;
+        bench::setDocumentFormats(f);
         f.DovAd1 = u"TL"_s;
     }
     bench::Workstation workstation;
@@ -217,24 +147,6 @@ void checked(benchmark::State &state, Runs &runs)
             benchmark::DoNotOptimize(edocuments::checkedDespatchAdvice(runs.workstation.session, f, codes).bytes.size());
     }
     state.SetItemsProcessed(state.iterations() * Waybills);
-}
-
-/// The values of a row the bare build keeps, by column name.
-struct PlainRow
-{
-    QHash<QString, QVariant> values;
-    QString text(const char *column) const { return values.value(QLatin1String(column)).toString(); }
-    double number(const char *column) const { return values.value(QLatin1String(column)).toDouble(); }
-    QDateTime at(const char *column) const { return values.value(QLatin1String(column)).toDateTime(); }
-};
-
-PlainRow keep(const bench::RawRow &row, std::initializer_list<const char *> columns)
-{
-    PlainRow kept;
-    for (const char *column : columns)
-        if (const int index = row.indexOf(QLatin1String(column)); index >= 0)
-            kept.values.insert(QLatin1String(column), row.value(index));
-    return kept;
 }
 
 QByteArray bareDespatch(bench::RawConnection &raw, double fisno, QHash<QString, QString> &units,
@@ -307,58 +219,13 @@ QByteArray bareDespatch(bench::RawConnection &raw, double fisno, QHash<QString, 
     x.value("cbc:ID", h.text("SIPNO"));
     x.value("cbc:IssueDate", h.at("SIPTARIH").date().toString(u"yyyy-MM-dd"_s));
     x.close("cac:OrderReference");
-    auto reference = [&x, &issue](const QString &id, const QString &type) {
-        x.open("cac:AdditionalDocumentReference");
-        x.value("cbc:ID", id);
-        x.value("cbc:IssueDate", issue);
-        x.bytes.append("<cbc:DocumentType>").append(PlainText::escaped(type)).append("</cbc:DocumentType >\r\n");
-        x.close("cac:AdditionalDocumentReference");
-    };
-    auto balanceText = [](double b) -> QString {
-        return (core::roundedSign(2, b) < 0 ? u"(B) "_s : u"(A) "_s) + fixed(2, std::abs(b)) + u" TL"_s;
-    };
-    reference(fixed(4, dollar), u"USD"_s);
-    reference(fixed(4, euro), u"EUR"_s);
-    reference(u"ESKI_BAKIYE"_s, balanceText(balance + h.number("GENTOPC")));
-    reference(u"YENI_BAKIYE"_s, balanceText(balance));
-    reference(u"PLAKA"_s, h.text("PLAKA"));
-    auto firmAddress = [&x, &firm] {
-        x.open("cac:PostalAddress");
-        x.value("cbc:StreetName", firm.text("FIRADRES1"));
-        x.value("cbc:CitySubdivisionName", firm.text("SEMT"));
-        x.value("cbc:CityName", firm.text("SEHIR"));
-        x.line("<cac:Country>");
-        x.line("<cbc:Name>Türkiye</cbc:Name>");
-        x.line("</cac:Country>");
-        x.close("cac:PostalAddress");
-    };
-    x.open("cac:Signature");
-    x.bytes.append("<cbc:ID schemeID=\"VKN_TCKN\">").append(PlainText::escaped(firm.text("FVERNO"))).append("</cbc:ID>\r\n");
-    x.open("cac:SignatoryParty");
-    x.scheme("VKN", firm.text("FVERNO"));
-    firmAddress();
-    x.close("cac:SignatoryParty");
-    for (const char *line : {"<cac:DigitalSignatureAttachment>", "<cac:ExternalReference>", "<cbc:URI>#Signature</cbc:URI>",
-                             "</cac:ExternalReference>", "</cac:DigitalSignatureAttachment>", "</cac:Signature>"})
-        x.line(line);
-    auto taxOffice = [&x](const QString &office) {
-        x.open("cac:PartyTaxScheme");
-        x.open("cac:TaxScheme");
-        x.value("cbc:Name", office);
-        x.close("cac:TaxScheme");
-        x.close("cac:PartyTaxScheme");
-    };
-    x.open("cac:DespatchSupplierParty");
-    x.open("cac:Party");
-    x.scheme("VKN", firm.text("FVERNO"));
-    x.scheme("TICARETSICILNO", firm.text("TICSICILNO"));
-    x.open("cac:PartyName");
-    x.value("cbc:Name", firm.text("FIRMAADI"));
-    x.close("cac:PartyName");
-    firmAddress();
-    taxOffice(firm.text("FVERDAIRE"));
-    x.close("cac:Party");
-    x.close("cac:DespatchSupplierParty");
+    plainReference(x, issue, plainFixed(4, dollar), u"USD"_s);
+    plainReference(x, issue, plainFixed(4, euro), u"EUR"_s);
+    plainReference(x, issue, u"ESKI_BAKIYE"_s, plainBalance(balance + h.number("GENTOPC")));
+    plainReference(x, issue, u"YENI_BAKIYE"_s, plainBalance(balance));
+    plainReference(x, issue, u"PLAKA"_s, h.text("PLAKA"));
+    plainSignature(x, firm);
+    plainSupplier(x, "cac:DespatchSupplierParty", firm);
     x.open("cac:DeliveryCustomerParty");
     x.open("cac:Party");
     x.line("<cbc:WebsiteURI />");
@@ -377,11 +244,11 @@ QByteArray bareDespatch(bench::RawConnection &raw, double fisno, QHash<QString, 
     x.value("cbc:Name", card.text("ULKE"));
     x.close("cac:Country");
     x.close("cac:PostalAddress");
-    taxOffice(card.text("VDAIRE"));
+    plainTaxOffice(x, card.text("VDAIRE"));
     for (const char *line : {"<cac:Contact>", "<cbc:Telephone />", "<cbc:Telefax />", "<cbc:ElectronicMail />", "</cac:Contact>",
                              "</cac:Party>", "</cac:DeliveryCustomerParty>", "<cac:Shipment>", "<cbc:ID/>", "<cac:GoodsItem>"})
         x.line(line);
-    x.amount("cbc:ValueAmount", number(h.number("ARATUTAR")));
+    x.amount("cbc:ValueAmount", plainNumber(h.number("ARATUTAR")));
     for (const char *line : {"</cac:GoodsItem>", "<cac:ShipmentStage>", "<cac:TransportMeans>", "<cac:RoadTransport>"})
         x.line(line);
     x.bytes.append("<cbc:LicensePlateID schemeID=\"PLAKA\">").append(PlainText::escaped(h.text("PLAKA"))).append(
@@ -417,32 +284,22 @@ QByteArray bareDespatch(bench::RawConnection &raw, double fisno, QHash<QString, 
     int n = 0;
     for (const PlainRow &line : std::as_const(lines)) {
         const QString unit = line.text("BIRIM");
-        auto code = units.constFind(unit);
-        if (code == units.cend())
-            code = units.insert(unit, raw.scalar(u"SELECT BIRIMEF FROM STOKBIRIMEF WHERE BIRIM = :BIRIM ORDER BY BIRIM"_s,
-                                                 {{u"BIRIM"_s, unit}}).toString().trimmed());
+        const QString code = plainUnitCode(raw, units, unit);
         const QString stock = line.text("STOKKOD");
-        const QString buyerKey = account + QChar(0) + stock;
-        auto buyer = buyers.constFind(buyerKey);
-        if (buyer == buyers.cend())
-            buyer = buyers.insert(buyerKey, raw.scalar(u"SELECT H.STOKKODK FROM STOKDEFH H INNER JOIN STOKDEFM M ON M.FISNO = "
-                                                       "H.FISNO WHERE M.KODU = :KODU AND H.STOKKOD = :VALUE ORDER BY "
-                                                       "H.REFNO"_s,
-                                                       {{u"KODU"_s, account}, {u"VALUE"_s, stock}})
-                                                .toString());
+        const QString buyer = plainBuyerCode(raw, buyers, account, stock);
         const QString id = QString::number(++n);
         x.open("cac:DespatchLine");
         x.value("cbc:ID", id);
-        x.bytes.append("<cbc:DeliveredQuantity unitCode=\"").append(code->toUtf8()).append("\">")
-            .append(number(line.number("MIKTAR")).toUtf8()).append("</cbc:DeliveredQuantity>\r\n");
+        x.bytes.append("<cbc:DeliveredQuantity unitCode=\"").append(code.toUtf8()).append("\">")
+            .append(plainNumber(line.number("MIKTAR")).toUtf8()).append("</cbc:DeliveredQuantity>\r\n");
         x.open("cac:OrderLineReference");
         x.value("cbc:LineID", id);
         x.close("cac:OrderLineReference");
         x.open("cac:Item");
         x.value("cbc:Name", line.text("CINSI"));
-        if (!buyer->trimmed().isEmpty()) {
+        if (!buyer.trimmed().isEmpty()) {
             x.open("cac:BuyersItemIdentification");
-            x.value("cbc:ID", *buyer);
+            x.value("cbc:ID", buyer);
             x.close("cac:BuyersItemIdentification");
         }
         x.open("cac:SellersItemIdentification");
@@ -452,10 +309,10 @@ QByteArray bareDespatch(bench::RawConnection &raw, double fisno, QHash<QString, 
         for (const char *fixedLine : {"<cac:Shipment>", "<cbc:ID/>", "<cac:GoodsItem>", "<cac:InvoiceLine>", "<cbc:ID/>",
                                       "<cbc:InvoicedQuantity>0</cbc:InvoicedQuantity>"})
             x.line(fixedLine);
-        x.amount("cbc:LineExtensionAmount", number(line.number("NETTUTAR")));
+        x.amount("cbc:LineExtensionAmount", plainNumber(line.number("NETTUTAR")));
         for (const char *fixedLine : {"<cac:Item>", "<cbc:Name/>", "</cac:Item>", "<cac:Price>"})
             x.line(fixedLine);
-        x.amount("cbc:PriceAmount", number(line.number("FIYAT")));
+        x.amount("cbc:PriceAmount", plainNumber(line.number("FIYAT")));
         for (const char *fixedLine : {"</cac:Price>", "</cac:InvoiceLine>", "</cac:GoodsItem>", "</cac:Shipment>",
                                       "</cac:DespatchLine>"})
             x.line(fixedLine);
@@ -495,14 +352,7 @@ void registerFor(const char *backend, Database &db)
     bench::RawConnection raw(session.DBConn);
     QHash<QString, QString> units, buyers;
     const edocuments::InvoiceDocument document = edocuments::checkedDespatchAdvice(session, 1, codes);
-    if (const QByteArray plain = bareDespatch(raw, 1, units, buyers, document.uuid); plain != document.bytes) {
-        const QList<QByteArray> ours = document.bytes.split('\n'), theirs = plain.split('\n');
-        qsizetype n = 0;
-        while (n < ours.size() && n < theirs.size() && ours[n] == theirs[n])
-            ++n;
-        qFatal("%s: the bare build writes other bytes than the writer at line %lld: %s against %s", backend,
-               qlonglong(n + 1), ours.value(n).constData(), theirs.value(n).constData());
-    }
+    bench::requireSameBytes(backend, document.bytes, bareDespatch(raw, 1, units, buyers, document.uuid));
     bench::registerTimed(backend, runs, {{"Checked/Bare", bare}, {"Checked/DespatchAdvice", checked}});
 }
 

@@ -18,6 +18,7 @@
 
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/edocumentbench.h"
 #include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/registry/registry.h"
@@ -45,6 +46,10 @@
 using namespace vexa;
 using namespace Qt::StringLiterals;
 using platform::Database;
+using bench::accountCode;
+using bench::documentDay;
+using bench::filledLines;
+using bench::itemCode;
 
 namespace {
 
@@ -52,21 +57,6 @@ constexpr int Invoices = 200;
 constexpr int LinesEach = 5;
 constexpr int Accounts = 20;
 constexpr int Items = 50;
-
-QDateTime day()
-{
-    return platform::civilDateTime(QDate(2025, 3, 10));
-}
-
-QString itemCode(int n)
-{
-    return u"S%1"_s.arg(n, 3, 10, QLatin1Char('0'));
-}
-
-QString accountCode(int n)
-{
-    return u"C%1"_s.arg(n, 3, 10, QLatin1Char('0'));
-}
 
 void fill(Database &db)
 {
@@ -76,11 +66,8 @@ void fill(Database &db)
             "IBAN, EFSAHIS) VALUES ('VEXA', 'Vexa Deneme Ticaret A.Ş.', '1234567890', 'Kadıköy', 'Deneme Caddesi 5', "
             "'Kadıköy', 'İstanbul', '34710', '123456', 'TR330006100519786457841326', 'H')"_s);
     db.exec(u"DELETE FROM STOKBIRIMEF WHERE BIRIM IN ('ADET', 'KG')"_s);
-    db.exec(u"INSERT INTO STOKBIRIMEF (BIRIM, BIRIMEF) VALUES ('ADET', 'C62'), ('KG', 'KGM')"_s);
-    bench::BulkInsert items(db, u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM) VALUES"_s, u"(?, ?, ?)"_s);
-    for (int n = 0; n < Items; ++n)
-        items.add({itemCode(n), u"Ürün %1 & çeşidi"_s.arg(n), n % 2 ? u"KG"_s : u"ADET"_s});
-    items.finish();
+    bench::fillUnitCodes(db);
+    bench::fillItems(db, Items, u"Ürün %1 & çeşidi"_s);
     bench::BulkInsert cards(db,
                             u"INSERT INTO KART (KODU, FIRMA, ADRES, SEMT, SEHIR, POSKODU, ULKE, VDAIRE, VNUMARA, TELEFON, "
                             "EMAIL, EAMAIL, EFATSEN, EFATKES) VALUES"_s,
@@ -96,13 +83,6 @@ void fill(Database &db)
     cards.finish();
     addresses.finish();
 
-    invoicing::TotalsSettings settings;
-    settings.quantityDecimals = 2;
-    settings.priceDecimals = 4;
-    settings.amountDecimals = 2;
-    settings.currencies = {u"TL"_s, u"D"_s, u"E"_s, u"S"_s};
-    settings.defaultVat = 20;
-    settings.typeCode = u"04"_s;
     bench::BulkInsert headers(db,
                               u"INSERT INTO STKFIS (FISNO, FISTURU, GC, KODU, ADRESKOD, TARIH, FSAAT, EVRAKNO, DOVKOD, "
                               "PLAKA, EFATKES, TOPTUTAR, ISKTUTAR, ARATUTAR, FKDV, KKDV, KDVTOP, KDVTOP_1, KDVTOP_2, "
@@ -116,29 +96,15 @@ void fill(Database &db)
                             "INDIRIMD, NETTUTAR, NETTUTARD, KDV) VALUES"_s,
                             u"(?, ?, ?, 'Satış', ?, ?, ?, ?, 1, ?, ?, 'TL', 0, ?, ?, ?, 0, 0, ?, ?, ?, ?, 20)"_s);
     for (int f = 1; f <= Invoices; ++f) {
-        QList<invoicing::TotalsLine> entered;
-        QList<int> stock;
-        for (int n = 0; n < LinesEach; ++n) {
-            invoicing::TotalsLine line;
-            line.MIKTAR = 1 + (f + n) % 5;
-            line.FIYAT = 10 + ((f * 3 + n) % 13) * 1.25;
-            line.ISKONTO = n % 4 == 0 ? 10 : 0;
-            line.DOVKOD = u"TL"_s;
-            line.KDV = 20;
-            entered << line;
-            stock << (f * 7 + n * 3) % Items;
-        }
-        invoicing::TotalsHeader header;
-        header.DOVKOD = u"TL"_s;
-        const invoicing::DocumentTotals totals = invoicing::documentTotals(header, entered, settings);
+        const auto [entered, stock, totals] = filledLines(f, LinesEach, Items, true);
         const invoicing::HeaderTotals &t = *totals.header;
         const QString account = accountCode(f % Accounts);
-        headers.add({f, account, day(), platform::civilDateTime(QDate(2025, 3, 10), QTime(9 + f % 8, f % 60)),
+        headers.add({f, account, documentDay(), platform::civilDateTime(QDate(2025, 3, 10), QTime(9 + f % 8, f % 60)),
                      u"EAR2025%1"_s.arg(f, 9, 10, QLatin1Char('0')), t.TOPTUTAR, t.ISKTUTAR, t.ARATUTAR, t.FKDV, t.KKDV,
                      t.KDVTOP, t.KDVTOP_1, t.KDVTOP_2, t.GENTOP, t.GENTOPC});
         for (int n = 0; n < LinesEach; ++n) {
             const invoicing::LineAmounts &a = totals.lines[n];
-            lines.add({f * 100 + n, f, n + 1, account, day(), itemCode(stock[n]), stock[n] % 2 ? u"KG"_s : u"ADET"_s,
+            lines.add({f * 100 + n, f, n + 1, account, documentDay(), itemCode(stock[n]), stock[n] % 2 ? u"KG"_s : u"ADET"_s,
                        a.MIKTAR, a.FIYAT, a.TUTAR, a.TUTARTL, entered[n].ISKONTO, a.INDIRIM, a.INDIRIMD, a.NETTUTAR,
                        a.NETTUTARD});
         }
@@ -164,14 +130,7 @@ struct Runs
     {
         core::Session &s = workstation.session;
         core::Formats &f = s.slot<core::Formats>();
-        f.CarDec = 2;
-        f.CarDovDec = 4;
-        f.BFiyatDec = 4;
-        f.StkMikDec = 2;
-        f.DovKod1 = u"TL"_s;
-        f.DovKod2 = u"D"_s;
-        f.DovKod3 = u"E"_s;
-        f.DovKod4 = u"S"_s;
+        bench::setDocumentFormats(f);
         f.DovAd1 = u"TL"_s;
         edocuments::parameters::declareEDocumentsParameters(s.registry().part<core::ParameterDeclarations>());
         integrator.serveArchive(s.installation());

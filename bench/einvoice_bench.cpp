@@ -17,6 +17,7 @@
 
 #include "bench/benchmain.h"
 #include "bench/bulkinsert.h"
+#include "bench/edocumentbench.h"
 #include "bench/rawstatements.h"
 #include "bench/workstation.h"
 #include "core/counters/generatednames.h"
@@ -46,6 +47,22 @@
 using namespace vexa;
 using namespace Qt::StringLiterals;
 using platform::Database;
+using bench::PlainRow;
+using bench::PlainText;
+using bench::accountCode;
+using bench::documentDay;
+using bench::filledLines;
+using bench::itemCode;
+using bench::keep;
+using bench::plainBalance;
+using bench::plainBuyerCode;
+using bench::plainFixed;
+using bench::plainNumber;
+using bench::plainReference;
+using bench::plainSignature;
+using bench::plainSupplier;
+using bench::plainTaxOffice;
+using bench::plainUnitCode;
 
 namespace {
 
@@ -53,21 +70,6 @@ constexpr int Invoices = 1000;
 constexpr int LinesEach = 20;
 constexpr int Accounts = 50;
 constexpr int Items = 200;
-
-QDateTime day()
-{
-    return platform::civilDateTime(QDate(2025, 3, 10));
-}
-
-QString itemCode(int n)
-{
-    return u"S%1"_s.arg(n, 3, 10, QLatin1Char('0'));
-}
-
-QString accountCode(int n)
-{
-    return u"C%1"_s.arg(n, 3, 10, QLatin1Char('0'));
-}
 
 void fill(Database &db)
 {
@@ -77,14 +79,9 @@ void fill(Database &db)
             "EFSAHIS) VALUES ('VEXA', 'Vexa Deneme Ticaret A.Ş.', '1234567890', 'Kadıköy', 'Deneme Caddesi 5', "
             "'Kadıköy', 'İstanbul', '123456', 'TR330006100519786457841326', 'H')"_s);
     db.exec(u"DELETE FROM STOKBIRIMEF WHERE BIRIM IN ('ADET', 'KG')"_s);
-    db.exec(u"INSERT INTO STOKBIRIMEF (BIRIM, BIRIMEF) VALUES ('ADET', 'C62'), ('KG', 'KGM')"_s);
-    for (const auto &[currency, rate] : {std::pair{"D", 36.5}, std::pair{"E", 38.25}})
-        db.exec(u"INSERT INTO KUR (DOVKOD, TARIH, SATIS) VALUES (:D, :T, :S)"_s,
-                {{u"D"_s, QLatin1String(currency)}, {u"T"_s, day()}, {u"S"_s, rate}});
-    bench::BulkInsert items(db, u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM) VALUES"_s, u"(?, ?, ?)"_s);
-    for (int n = 0; n < Items; ++n)
-        items.add({itemCode(n), u"Ürün %1 & çeşidi"_s.arg(n), n % 2 ? u"KG"_s : u"ADET"_s});
-    items.finish();
+    bench::fillUnitCodes(db);
+    bench::fillRates(db);
+    bench::fillItems(db, Items, u"Ürün %1 & çeşidi"_s);
     bench::BulkInsert cards(db,
                             u"INSERT INTO KART (KODU, FIRMA, ADRES, SEMT, SEHIR, POSKODU, ULKE, VDAIRE, VNUMARA, TELEFON, "
                             "EMAIL, EFATSEN, EFATKES) VALUES"_s,
@@ -102,7 +99,7 @@ void fill(Database &db)
         for (int i = 0; i < 10; ++i)
             mapped.add({a * 10 + i + 1, a + 1, itemCode(i * 7), u"B-%1-%2"_s.arg(a).arg(i)});
         for (int m = 0; m < 20; ++m)
-            movements.add({a * 20 + m + 1, accountCode(a), day(), m % 3 ? u"B"_s : u"A"_s, 100.0 + m});
+            movements.add({a * 20 + m + 1, accountCode(a), documentDay(), m % 3 ? u"B"_s : u"A"_s, 100.0 + m});
     }
     cards.finish();
     addresses.finish();
@@ -110,13 +107,6 @@ void fill(Database &db)
     mapped.finish();
     movements.finish();
 
-    invoicing::TotalsSettings settings;
-    settings.quantityDecimals = 2;
-    settings.priceDecimals = 4;
-    settings.amountDecimals = 2;
-    settings.currencies = {u"TL"_s, u"D"_s, u"E"_s, u"S"_s};
-    settings.defaultVat = 20;
-    settings.typeCode = u"04"_s;
     bench::BulkInsert headers(db,
                               u"INSERT INTO STKFIS (FISNO, FISTURU, GC, KODU, ADRESKOD, TARIH, FSAAT, EVRAKNO, DOVKOD, "
                               "SIPNO, SIPTAR, IRSNO, ITARIH, PLAKA, EFATKES, TOPTUTAR, ISKTUTAR, ARATUTAR, FKDV, KKDV, "
@@ -130,77 +120,23 @@ void fill(Database &db)
                             "NETTUTAR, NETTUTARD, KDV) VALUES"_s,
                             u"(?, ?, 'Satış', ?, ?, ?, ?, 1, ?, ?, 'TL', 0, ?, ?, ?, 0, 0, ?, ?, ?, ?, 20)"_s);
     for (int f = 1; f <= Invoices; ++f) {
-        QList<invoicing::TotalsLine> entered;
-        QList<int> stock;
-        for (int n = 0; n < LinesEach; ++n) {
-            invoicing::TotalsLine line;
-            line.MIKTAR = 1 + (f + n) % 5;
-            line.FIYAT = 10 + ((f * 3 + n) % 13) * 1.25;
-            line.ISKONTO = n % 4 == 0 ? 10 : 0;
-            line.DOVKOD = u"TL"_s;
-            line.KDV = 20;
-            entered << line;
-            stock << (f * 7 + n * 3) % Items;
-        }
-        invoicing::TotalsHeader header;
-        header.DOVKOD = u"TL"_s;
-        const invoicing::DocumentTotals totals = invoicing::documentTotals(header, entered, settings);
+        const auto [entered, stock, totals] = filledLines(f, LinesEach, Items, true);
         const invoicing::HeaderTotals &t = *totals.header;
         const QString account = accountCode(f % Accounts);
-        headers.add({f, account, day(), platform::civilDateTime(QDate(2025, 3, 10), QTime(9 + f % 8, f % 60)),
+        headers.add({f, account, documentDay(), platform::civilDateTime(QDate(2025, 3, 10), QTime(9 + f % 8, f % 60)),
                      u"VXA2025%1"_s.arg(f, 9, 10, QLatin1Char('0')), u"S-%1"_s.arg(f),
                      platform::civilDateTime(QDate(2025, 3, 3)), u"IRS2025%1"_s.arg(f, 9, 10, QLatin1Char('0')),
                      platform::civilDateTime(QDate(2025, 3, 7)), t.TOPTUTAR, t.ISKTUTAR, t.ARATUTAR, t.FKDV, t.KKDV,
                      t.KDVTOP, t.KDVTOP_1, t.KDVTOP_2, t.GENTOP, t.GENTOPC});
         for (int n = 0; n < LinesEach; ++n) {
             const invoicing::LineAmounts &a = totals.lines[n];
-            lines.add({f * 100 + n, f, account, day(), itemCode(stock[n]), stock[n] % 2 ? u"KG"_s : u"ADET"_s, a.MIKTAR,
+            lines.add({f * 100 + n, f, account, documentDay(), itemCode(stock[n]), stock[n] % 2 ? u"KG"_s : u"ADET"_s, a.MIKTAR,
                        a.FIYAT, a.TUTAR, a.TUTARTL, entered[n].ISKONTO, a.INDIRIM, a.INDIRIMD, a.NETTUTAR, a.NETTUTARD});
         }
     }
     headers.finish();
     lines.finish();
     tx.commit();
-}
-
-/// The bare build's writing: plain appends to a byte array.
-struct PlainText
-{
-    QByteArray bytes;
-
-    static QByteArray escaped(const QString &text)
-    {
-        QString t = text;
-        t.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-        return t.toUtf8();
-    }
-    void line(const char *fixed) { bytes.append(fixed).append("\r\n"); }
-    void open(const char *tag) { bytes.append('<').append(tag).append(">\r\n"); }
-    void close(const char *tag) { bytes.append("</").append(tag).append(">\r\n"); }
-    void value(const char *tag, const QString &text)
-    {
-        bytes.append('<').append(tag).append('>').append(escaped(text)).append("</").append(tag).append(">\r\n");
-    }
-    void amount(const char *tag, const QString &text)
-    {
-        bytes.append('<').append(tag).append(" currencyID=\"TRY\">").append(text.toUtf8()).append("</").append(tag).append(">\r\n");
-    }
-    void scheme(const char *scheme, const QString &id)
-    {
-        open("cac:PartyIdentification");
-        bytes.append("<cbc:ID schemeID=\"").append(scheme).append("\">").append(escaped(id)).append("</cbc:ID>\r\n");
-        close("cac:PartyIdentification");
-    }
-};
-
-QString number(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
-QString fixed(int decimals, double value)
-{
-    return QString::number(core::Yuvarla(decimals, value), 'f', decimals);
 }
 
 /// One backend's runs: the workstation, and the documents' files.
@@ -210,14 +146,7 @@ struct Runs
         : workstation(db)
     {
         core::Formats &f = workstation.session.slot<core::Formats>();
-        f.CarDec = 2;
-        f.CarDovDec = 4;
-        f.BFiyatDec = 4;
-        f.StkMikDec = 2;
-        f.DovKod1 = u"TL"_s;
-        f.DovKod2 = u"D"_s;
-        f.DovKod3 = u"E"_s;
-        f.DovKod4 = u"S"_s;
+        bench::setDocumentFormats(f);
         f.DovAd1 = u"TL"_s;
     }
     bench::Workstation workstation;
@@ -233,23 +162,6 @@ void build(benchmark::State &state, Runs &runs)
             benchmark::DoNotOptimize(edocuments::invoiceDocument(runs.workstation.session, f, codes).bytes.size());
     }
     state.SetItemsProcessed(state.iterations() * Invoices);
-}
-
-/// The values of a row the bare build keeps, by column name.
-struct PlainRow
-{
-    QHash<QString, QVariant> values;
-    QString text(const char *column) const { return values.value(QLatin1String(column)).toString(); }
-    double number(const char *column) const { return values.value(QLatin1String(column)).toDouble(); }
-};
-
-PlainRow keep(const bench::RawRow &row, std::initializer_list<const char *> columns)
-{
-    PlainRow kept;
-    for (const char *column : columns)
-        if (const int index = row.indexOf(QLatin1String(column)); index >= 0)
-            kept.values.insert(QLatin1String(column), row.value(index));
-    return kept;
 }
 
 QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, QString> &units,
@@ -331,58 +243,13 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
     x.value("cbc:ID", h.text("IRSNO"));
     x.value("cbc:IssueDate", h.values.value(u"ITARIH"_s).toDateTime().date().toString(u"yyyy-MM-dd"_s));
     x.close("cac:DespatchDocumentReference");
-    auto reference = [&x, &issue](const QString &id, const QString &type) {
-        x.open("cac:AdditionalDocumentReference");
-        x.value("cbc:ID", id);
-        x.value("cbc:IssueDate", issue);
-        x.bytes.append("<cbc:DocumentType>").append(PlainText::escaped(type)).append("</cbc:DocumentType >\r\n");
-        x.close("cac:AdditionalDocumentReference");
-    };
-    auto balanceText = [](double b) -> QString {
-        return (core::roundedSign(2, b) < 0 ? u"(B) "_s : u"(A) "_s) + fixed(2, std::abs(b)) + u" TL"_s;
-    };
-    reference(fixed(4, dollar), u"USD"_s);
-    reference(fixed(4, euro), u"EUR"_s);
-    reference(u"ESKI_BAKIYE"_s, balanceText(balance + h.number("GENTOPC")));
-    reference(u"YENI_BAKIYE"_s, balanceText(balance));
-    reference(u"PLAKA"_s, h.text("PLAKA"));
-    auto firmAddress = [&x, &firm] {
-        x.open("cac:PostalAddress");
-        x.value("cbc:StreetName", firm.text("FIRADRES1"));
-        x.value("cbc:CitySubdivisionName", firm.text("SEMT"));
-        x.value("cbc:CityName", firm.text("SEHIR"));
-        x.line("<cac:Country>");
-        x.line("<cbc:Name>Türkiye</cbc:Name>");
-        x.line("</cac:Country>");
-        x.close("cac:PostalAddress");
-    };
-    x.open("cac:Signature");
-    x.bytes.append("<cbc:ID schemeID=\"VKN_TCKN\">").append(PlainText::escaped(firm.text("FVERNO"))).append("</cbc:ID>\r\n");
-    x.open("cac:SignatoryParty");
-    x.scheme("VKN", firm.text("FVERNO"));
-    firmAddress();
-    x.close("cac:SignatoryParty");
-    for (const char *line : {"<cac:DigitalSignatureAttachment>", "<cac:ExternalReference>", "<cbc:URI>#Signature</cbc:URI>",
-                             "</cac:ExternalReference>", "</cac:DigitalSignatureAttachment>", "</cac:Signature>"})
-        x.line(line);
-    auto taxOffice = [&x](const QString &office) {
-        x.open("cac:PartyTaxScheme");
-        x.open("cac:TaxScheme");
-        x.value("cbc:Name", office);
-        x.close("cac:TaxScheme");
-        x.close("cac:PartyTaxScheme");
-    };
-    x.open("cac:AccountingSupplierParty");
-    x.open("cac:Party");
-    x.scheme("VKN", firm.text("FVERNO"));
-    x.scheme("TICARETSICILNO", firm.text("TICSICILNO"));
-    x.open("cac:PartyName");
-    x.value("cbc:Name", firm.text("FIRMAADI"));
-    x.close("cac:PartyName");
-    firmAddress();
-    taxOffice(firm.text("FVERDAIRE"));
-    x.close("cac:Party");
-    x.close("cac:AccountingSupplierParty");
+    plainReference(x, issue, plainFixed(4, dollar), u"USD"_s);
+    plainReference(x, issue, plainFixed(4, euro), u"EUR"_s);
+    plainReference(x, issue, u"ESKI_BAKIYE"_s, plainBalance(balance + h.number("GENTOPC")));
+    plainReference(x, issue, u"YENI_BAKIYE"_s, plainBalance(balance));
+    plainReference(x, issue, u"PLAKA"_s, h.text("PLAKA"));
+    plainSignature(x, firm);
+    plainSupplier(x, "cac:AccountingSupplierParty", firm);
     auto customerAddress = [&x, &card](const PlainRow &from) {
         x.open("cac:PostalAddress");
         x.line("<cbc:Room />");
@@ -405,7 +272,7 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
     x.value("cbc:Name", card.text("FIRMA"));
     x.close("cac:PartyName");
     customerAddress(card);
-    taxOffice(card.text("VDAIRE"));
+    plainTaxOffice(x, card.text("VDAIRE"));
     x.open("cac:Contact");
     x.value("cbc:Telephone", card.text("TELEFON"));
     x.value("cbc:Telefax", card.text("FAX"));
@@ -418,7 +285,7 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
     x.value("cbc:Name", card.text("FIRMA"));
     x.close("cac:PartyName");
     customerAddress(address);
-    taxOffice(card.text("VDAIRE"));
+    plainTaxOffice(x, card.text("VDAIRE"));
     for (const char *line : {"<cac:Contact>", "<cbc:Telephone />", "<cbc:Telefax />", "<cbc:ElectronicMail />", "</cac:Contact>",
                              "</cac:AgentParty>", "</cac:Party>", "</cac:AccountingCustomerParty>", "<cac:PaymentMeans>",
                              "<cbc:PaymentMeansCode>1</cbc:PaymentMeansCode>", "<cbc:InstructionNote></cbc:InstructionNote>",
@@ -434,50 +301,40 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
                                  "</cac:TaxSubtotal>"})
             x.line(line);
     };
-    x.amount("cbc:TaxAmount", number(core::Yuvarla(2, h.number("KDVTOP") + h.number("TEVKDVTUTAR"))));
+    x.amount("cbc:TaxAmount", plainNumber(core::Yuvarla(2, h.number("KDVTOP") + h.number("TEVKDVTUTAR"))));
     x.open("cac:TaxSubtotal");
-    x.amount("cbc:TaxableAmount", number(core::Yuvarla(2, h.number("ARATUTAR"))));
-    x.amount("cbc:TaxAmount", number(h.number("KDVTOP_1")));
+    x.amount("cbc:TaxableAmount", plainNumber(core::Yuvarla(2, h.number("ARATUTAR"))));
+    x.amount("cbc:TaxAmount", plainNumber(h.number("KDVTOP_1")));
     x.line("<cbc:CalculationSequenceNumeric>1</cbc:CalculationSequenceNumeric>");
-    x.value("cbc:Percent", number(h.number("FKDV")));
+    x.value("cbc:Percent", plainNumber(h.number("FKDV")));
     vatCategory();
     x.close("cac:TaxTotal");
     x.open("cac:LegalMonetaryTotal");
-    x.amount("cbc:LineExtensionAmount", number(core::Yuvarla(2, h.number("TOPTUTAR"))));
-    x.amount("cbc:TaxExclusiveAmount", number(core::Yuvarla(2, h.number("ARATUTAR"))));
-    x.amount("cbc:TaxInclusiveAmount", number(core::Yuvarla(2, h.number("GENTOP"))));
-    x.amount("cbc:AllowanceTotalAmount", number(core::Yuvarla(2, h.number("ISKTUTAR"))));
-    x.amount("cbc:PayableAmount", number(core::Yuvarla(2, h.number("GENTOP"))));
+    x.amount("cbc:LineExtensionAmount", plainNumber(core::Yuvarla(2, h.number("TOPTUTAR"))));
+    x.amount("cbc:TaxExclusiveAmount", plainNumber(core::Yuvarla(2, h.number("ARATUTAR"))));
+    x.amount("cbc:TaxInclusiveAmount", plainNumber(core::Yuvarla(2, h.number("GENTOP"))));
+    x.amount("cbc:AllowanceTotalAmount", plainNumber(core::Yuvarla(2, h.number("ISKTUTAR"))));
+    x.amount("cbc:PayableAmount", plainNumber(core::Yuvarla(2, h.number("GENTOP"))));
     x.close("cac:LegalMonetaryTotal");
     int n = 0;
     for (const PlainRow &line : std::as_const(lines)) {
         const QString unit = line.text("BIRIM");
-        auto code = units.constFind(unit);
-        if (code == units.cend())
-            code = units.insert(unit, raw.scalar(u"SELECT BIRIMEF FROM STOKBIRIMEF WHERE BIRIM = :BIRIM ORDER BY BIRIM"_s,
-                                                 {{u"BIRIM"_s, unit}}).toString().trimmed());
+        const QString code = plainUnitCode(raw, units, unit);
         const QString stock = line.text("STOKKOD");
-        const QString buyerKey = account + QChar(0) + stock;
-        auto buyer = buyers.constFind(buyerKey);
-        if (buyer == buyers.cend())
-            buyer = buyers.insert(buyerKey, raw.scalar(u"SELECT H.STOKKODK FROM STOKDEFH H INNER JOIN STOKDEFM M ON M.FISNO = "
-                                                       "H.FISNO WHERE M.KODU = :KODU AND H.STOKKOD = :VALUE ORDER BY "
-                                                       "H.REFNO"_s,
-                                                       {{u"KODU"_s, account}, {u"VALUE"_s, stock}})
-                                                .toString());
-        const QString net = number(line.number("NETTUTAR"));
-        const QString vat = number(core::Yuvarla(2, line.number("KDV") * line.number("NETTUTAR") / 100));
+        const QString buyer = plainBuyerCode(raw, buyers, account, stock);
+        const QString net = plainNumber(line.number("NETTUTAR"));
+        const QString vat = plainNumber(core::Yuvarla(2, line.number("KDV") * line.number("NETTUTAR") / 100));
         x.open("cac:InvoiceLine");
         x.value("cbc:ID", QString::number(++n));
-        x.bytes.append("<cbc:InvoicedQuantity unitCode=\"").append(code->toUtf8()).append("\">")
-            .append(number(line.number("MIKTAR")).toUtf8()).append("</cbc:InvoicedQuantity>\r\n");
+        x.bytes.append("<cbc:InvoicedQuantity unitCode=\"").append(code.toUtf8()).append("\">")
+            .append(plainNumber(line.number("MIKTAR")).toUtf8()).append("</cbc:InvoicedQuantity>\r\n");
         x.amount("cbc:LineExtensionAmount", net);
         if (line.number("INDIRIM") > 0) {
             x.open("cac:AllowanceCharge");
             x.line("<cbc:ChargeIndicator>false</cbc:ChargeIndicator>");
-            x.value("cbc:MultiplierFactorNumeric", number(core::Yuvarla(2, line.number("ISKONTO") / 100)));
-            x.amount("cbc:Amount", number(core::Yuvarla(2, line.number("INDIRIM"))));
-            x.amount("cbc:BaseAmount", number(line.number("TUTARTL")));
+            x.value("cbc:MultiplierFactorNumeric", plainNumber(core::Yuvarla(2, line.number("ISKONTO") / 100)));
+            x.amount("cbc:Amount", plainNumber(core::Yuvarla(2, line.number("INDIRIM"))));
+            x.amount("cbc:BaseAmount", plainNumber(line.number("TUTARTL")));
             x.close("cac:AllowanceCharge");
         }
         x.open("cac:TaxTotal");
@@ -490,9 +347,9 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
         x.close("cac:TaxTotal");
         x.open("cac:Item");
         x.value("cbc:Name", line.text("CINSI"));
-        if (!buyer->trimmed().isEmpty()) {
+        if (!buyer.trimmed().isEmpty()) {
             x.open("cac:BuyersItemIdentification");
-            x.value("cbc:ID", *buyer);
+            x.value("cbc:ID", buyer);
             x.close("cac:BuyersItemIdentification");
         }
         x.open("cac:SellersItemIdentification");
@@ -500,7 +357,7 @@ QByteArray bareInvoice(bench::RawConnection &raw, double fisno, QHash<QString, Q
         x.close("cac:SellersItemIdentification");
         x.close("cac:Item");
         x.open("cac:Price");
-        x.amount("cbc:PriceAmount", number(line.number("FIYAT")));
+        x.amount("cbc:PriceAmount", plainNumber(line.number("FIYAT")));
         x.close("cac:Price");
         x.close("cac:InvoiceLine");
     }
@@ -561,14 +418,7 @@ void registerFor(const char *backend, Database &db)
     for (int f = 1; f <= Invoices; ++f) {
         const edocuments::InvoiceDocument document = edocuments::invoiceDocument(session, f, codes);
         if (f == 1)
-            if (const QByteArray bare = bareInvoice(raw, f, units, buyers, document.uuid); bare != document.bytes) {
-                const QList<QByteArray> ours = document.bytes.split('\n'), theirs = bare.split('\n');
-                qsizetype n = 0;
-                while (n < ours.size() && n < theirs.size() && ours[n] == theirs[n])
-                    ++n;
-                qFatal("%s: the bare build writes other bytes than the writer at line %lld: %s against %s", backend,
-                       qlonglong(n + 1), ours.value(n).constData(), theirs.value(n).constData());
-            }
+            bench::requireSameBytes(backend, document.bytes, bareInvoice(raw, f, units, buyers, document.uuid));
         const QString path = runs->folder.filePath(edocuments::invoiceKey(f) + u".xml"_s);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(document.bytes) != document.bytes.size())

@@ -17,6 +17,7 @@
 #include "bench/benchmain.h"
 #include "bench/benchsize.h"
 #include "bench/bulkinsert.h"
+#include "bench/edocumentbench.h"
 #include "bench/rawstatements.h"
 #include "bench/rawsteps.h"
 #include "bench/workstation.h"
@@ -38,6 +39,7 @@
 using namespace vexa;
 using namespace Qt::StringLiterals;
 using platform::Database;
+using bench::itemCode;
 
 namespace {
 
@@ -45,21 +47,13 @@ const int Lines = bench::scaled(2000);
 constexpr int Items = 300;
 const QString Uuid = u"5A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D"_s;
 
-QString itemCode(int n)
-{
-    return u"S%1"_s.arg(n, 3, 10, QLatin1Char('0'));
-}
-
 void fill(Database &db)
 {
     platform::Transaction tx(db);
     db.exec(u"INSERT INTO KART (KODU, FIRMA, VNUMARA) VALUES ('TEDARIK', 'Tedarik Sanayi A.Ş.', '5555555555')"_s);
     db.exec(u"DELETE FROM STOKBIRIMEF"_s);
-    db.exec(u"INSERT INTO STOKBIRIMEF (BIRIM, BIRIMEF) VALUES ('ADET', 'C62'), ('KG', 'KGM')"_s);
-    bench::BulkInsert items(db, u"INSERT INTO STOK (STOKKOD, CINSI, BIRIM) VALUES"_s, u"(?, ?, ?)"_s);
-    for (int n = 0; n < Items; ++n)
-        items.add({itemCode(n), u"Ürün %1"_s.arg(n), n % 2 ? u"KG"_s : u"ADET"_s});
-    items.finish();
+    bench::fillUnitCodes(db);
+    bench::fillItems(db, Items, u"Ürün %1"_s);
     db.exec(u"INSERT INTO STOKDEFM (FISNO, KODU) VALUES (1, 'TEDARIK')"_s);
     bench::BulkInsert mapped(db, u"INSERT INTO STOKDEFH (REFNO, FISNO, STOKKOD, STOKKODK, KACIKLAMA) VALUES"_s,
                              u"(?, 1, ?, ?, ?)"_s);
@@ -129,14 +123,7 @@ struct Runs
         : workstation(db)
     {
         core::Formats &f = workstation.session.slot<core::Formats>();
-        f.CarDec = 2;
-        f.CarDovDec = 4;
-        f.BFiyatDec = 4;
-        f.StkMikDec = 2;
-        f.DovKod1 = u"TL"_s;
-        f.DovKod2 = u"D"_s;
-        f.DovKod3 = u"E"_s;
-        f.DovKod4 = u"S"_s;
+        bench::setDocumentFormats(f);
     }
     bench::Workstation workstation;
     QByteArray xml = receivedInvoice();
