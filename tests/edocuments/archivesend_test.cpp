@@ -20,7 +20,8 @@
 #include "platform/data/querydataset.h"
 #include "tests/edocuments/einvoice/einvoicefixture.h"
 #include "tests/edocuments/services/fakeintegrator.h"
-#include "tests/edocuments/support/sendfixture.h"
+#include "tests/edocuments/support/datasetcolumn.h"
+#include "tests/edocuments/support/sendformfixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/testpaths.h"
 #include "tests/support/toplevelwindows.h"
@@ -39,38 +40,27 @@
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
+using vexa::testing::column;
 using edocuments::Tfefatura;
 using vexa::testing::FakeIntegrator;
 namespace messages = edocuments::messages;
 
 namespace {
 
-QStringList column(platform::Dataset &d, const char *field)
-{
-    QStringList values;
-    const int f = d.fieldByName(QLatin1String(field)).index();
-    for (int r = 1; r <= d.recordCount(); ++r)
-        values << d.valueAt(r, f).toString();
-    return values;
-}
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-class ArchiveSend : public vexa::testing::SendFixture
+class ArchiveSend : public vexa::testing::SendFormFixture
 {
 protected:
     void SetUp() override
     {
-        SendFixture::SetUp();
+        SendFormFixture::SetUp();
         if (IsSkipped())
             return;
-        edocuments::EDocumentsModule().registerInto(session().registry());
-        session().registry().part<edocuments::InvoiceSenders>().set(
-            edocuments::SendKind::archive(),
-            [this](core::Session &) { return std::make_unique<vexa::testing::ForwardingSender>(sender); });
+        useFakeSender(edocuments::SendKind::archive());
         session().installation().setServiceCredential(edocuments::settings::ArchiveUserKey, u"arsiv"_s);
         session().installation().setServiceCredential(edocuments::settings::ArchivePasswordKey, u"sifre"_s);
         db().exec(u"UPDATE KART SET EAMAIL = 'alici@example.com' WHERE KODU = '120'"_s);
@@ -83,7 +73,7 @@ protected:
     {
         vexa::testing::deleteWindows<Tfefatura>();
         vexa::testing::deleteWindows<edocuments::TfEAGiden>();
-        SendFixture::TearDown();
+        SendFormFixture::TearDown();
     }
 
     /// A sale (or `fisturu`) of March 2024 marked `mark` for the e-archive.
@@ -96,29 +86,10 @@ protected:
     }
 
     /// The form on March 2024, listed.
-    Tfefatura *listed()
-    {
-        Tfefatura *form = edocuments::eArsivAc(session());
-        EXPECT_TRUE(form) << qPrintable(messages.lastText());
-        if (!form)
-            return nullptr;
-        form->BaslangicTarihi()->setDate(QDate(2024, 3, 1));
-        form->BitisTarihi()->setDate(QDate(2024, 3, 31));
-        form->fatura_listele(false);
-        return form;
-    }
-
-    void sendAll(Tfefatura &form)
-    {
-        form.TopluSec(u"E"_s);
-        messages.answer(core::mesajSonucu::Evet);
-        form.faturaGonder();
-        EXPECT_EQ(messages.takeTexts(), (QStringList{messages::ArchiveSendQuestion, messages::SendDone}));
-    }
+    Tfefatura *listed() { return listedInMarch(edocuments::eArsivAc(session())); }
 
     QString archiveSub(const char *sub) const { return QDir(archiveFolder()).filePath(QLatin1String(sub)); }
 
-    vexa::testing::FakeInvoiceSender sender;
 };
 
 // The e-archive account, the prefix and the folder are the e-archive's own:
@@ -261,7 +232,7 @@ TEST_P(ArchiveSend, TheSendTakesEachInvoiceAlone)
 
     Tfefatura *form = listed();
     ASSERT_TRUE(form);
-    sendAll(*form);
+    sendAll(*form, messages::ArchiveSendQuestion);
     EXPECT_EQ(column(form->tmpMesaj(), "UYARI"), (QStringList{u"3"_s + messages::InvoiceSent, u"1"_s + messages::InvoiceSent}));
     EXPECT_EQ(column(form->tmpUyari(), "UYARI"),
               (QStringList{u"5 "_s + messages::ForeignLineWithoutQuantity, u"5"_s + messages::InvoiceNotSent,
@@ -289,11 +260,11 @@ TEST_P(ArchiveSend, TheSendTakesEachInvoiceAlone)
     sender.answer.description = edocuments::services::ArchiveStateUnknownName;
     form->setListSent(true);
     form->fatura_listele(false);
-    sendAll(*form);
+    sendAll(*form, messages::ArchiveSendQuestion);
     EXPECT_EQ(column(form->tmpMesaj(), "UYARI"), QStringList{u"2"_s + messages::InvoiceSent});
     EXPECT_EQ(text(u"SELECT ONAYKOD FROM KONAYEFSD_VIEW WHERE FISNO = 2"_s),
               QString::number(edocuments::services::ArchiveStateUnknown));
-    sendAll(*form);
+    sendAll(*form, messages::ArchiveSendQuestion);
     for (const char *sent : {"1", "2", "3"})
         EXPECT_TRUE(column(form->tmpUyari(), "UYARI").contains(QLatin1String(sent) + messages::SentBefore)) << sent;
     EXPECT_EQ(sender.packages.size(), 3) << "nothing sent twice";

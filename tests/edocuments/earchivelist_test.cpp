@@ -20,6 +20,7 @@
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "tests/edocuments/services/fakeintegrator.h"
+#include "tests/edocuments/support/datasetcolumn.h"
 #include "tests/edocuments/support/sendfixture.h"
 #include "tests/support/fileopener.h"
 #include "tests/support/screenshot.h"
@@ -39,6 +40,7 @@
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
+using vexa::testing::column;
 using edocuments::TfEAGiden;
 using vexa::testing::FakeIntegrator;
 namespace messages = edocuments::messages;
@@ -125,15 +127,6 @@ protected:
         form->BitisTarihi()->setDate(QDate(2024, 3, 31));
         form->tbListele->trigger();
         return form;
-    }
-
-    static QStringList column(platform::Dataset &d, const char *field)
-    {
-        QStringList values;
-        const int f = d.fieldByName(QLatin1String(field)).index();
-        for (int r = 1; r <= d.recordCount(); ++r)
-            values << d.valueAt(r, f).toString();
-        return values;
     }
 
     /// The packages' states by identifier, a fault for the others.

@@ -17,6 +17,7 @@
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
 #include "tests/edocuments/services/fakeintegrator.h"
+#include "tests/edocuments/support/datasetcolumn.h"
 #include "tests/edocuments/support/sendfixture.h"
 #include "tests/edocuments/support/statusanswers.h"
 #include "tests/support/modalsteps.h"
@@ -32,6 +33,7 @@
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
+using vexa::testing::column;
 using edocuments::OutgoingKind;
 using edocuments::TfGiden;
 namespace messages = edocuments::messages;
@@ -72,15 +74,6 @@ protected:
         form->BitisTarihi()->setDate(QDate(2024, 3, 31));
         form->tbListele->trigger();
         return form;
-    }
-
-    static QStringList column(platform::Dataset &d, const char *field)
-    {
-        QStringList values;
-        const int f = d.fieldByName(QLatin1String(field)).index();
-        for (int r = 1; r <= d.recordCount(); ++r)
-            values << d.valueAt(r, f).toString();
-        return values;
     }
 
     /// The colours of the list's row `recNo`, "none" for the grid's.

@@ -18,7 +18,8 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "tests/edocuments/services/fakeintegrator.h"
-#include "tests/edocuments/support/sendfixture.h"
+#include "tests/edocuments/support/datasetcolumn.h"
+#include "tests/edocuments/support/sendformfixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
@@ -32,22 +33,21 @@
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
+using vexa::testing::column;
 using edocuments::Tfefatura;
 namespace messages = edocuments::messages;
 
 namespace {
 
-class SendForm : public vexa::testing::SendFixture
+class SendForm : public vexa::testing::SendFormFixture
 {
 protected:
     void SetUp() override
     {
-        SendFixture::SetUp();
+        SendFormFixture::SetUp();
         if (IsSkipped())
             return;
-        edocuments::EDocumentsModule().registerInto(session().registry());
-        session().registry().part<edocuments::InvoiceSenders>().set(edocuments::SendKind::invoices(), 
-            [this](core::Session &) { return std::make_unique<vexa::testing::ForwardingSender>(sender); });
+        useFakeSender(edocuments::SendKind::invoices());
         session().installation().setServiceCredential(edocuments::settings::UserKey, u"kullanici"_s);
         session().installation().setServiceCredential(edocuments::settings::PasswordKey, u"sifre"_s);
     }
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         vexa::testing::deleteWindows<Tfefatura>();
-        SendFixture::TearDown();
+        SendFormFixture::TearDown();
     }
 
     Tfefatura *open(const QString &taxNumber = u"X"_s)
@@ -64,26 +64,7 @@ protected:
     }
 
     /// The form on March 2024, listed.
-    Tfefatura *listed()
-    {
-        Tfefatura *form = open();
-        EXPECT_TRUE(form) << qPrintable(messages.lastText());
-        if (!form)
-            return nullptr;
-        form->BaslangicTarihi()->setDate(QDate(2024, 3, 1));
-        form->BitisTarihi()->setDate(QDate(2024, 3, 31));
-        form->fatura_listele(false);
-        return form;
-    }
-
-    static QStringList column(platform::Dataset &d, const char *field)
-    {
-        QStringList values;
-        const int f = d.fieldByName(QLatin1String(field)).index();
-        for (int r = 1; r <= d.recordCount(); ++r)
-            values << d.valueAt(r, f).toString();
-        return values;
-    }
+    Tfefatura *listed() { return listedInMarch(open()); }
 
     static void choose(Tfefatura &form, double fisno)
     {
@@ -96,7 +77,6 @@ protected:
         ADD_FAILURE() << "invoice " << fisno << " not listed";
     }
 
-    vexa::testing::FakeInvoiceSender sender;
 };
 
 TEST_P(SendForm, TheOpeningStopsWithItsWarning)

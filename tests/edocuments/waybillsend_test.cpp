@@ -20,7 +20,8 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "tests/edocuments/services/fakeintegrator.h"
-#include "tests/edocuments/support/sendfixture.h"
+#include "tests/edocuments/support/datasetcolumn.h"
+#include "tests/edocuments/support/sendformfixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
@@ -34,23 +35,21 @@
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
+using vexa::testing::column;
 using edocuments::Tfefatura;
 namespace messages = edocuments::messages;
 
 namespace {
 
-class WaybillSend : public vexa::testing::SendFixture
+class WaybillSend : public vexa::testing::SendFormFixture
 {
 protected:
     void SetUp() override
     {
-        SendFixture::SetUp();
+        SendFormFixture::SetUp();
         if (IsSkipped())
             return;
-        edocuments::EDocumentsModule().registerInto(session().registry());
-        session().registry().part<edocuments::InvoiceSenders>().set(
-            edocuments::SendKind::waybills(),
-            [this](core::Session &) { return std::make_unique<vexa::testing::ForwardingSender>(sender); });
+        useFakeSender(edocuments::SendKind::waybills());
         session().installation().setServiceCredential(edocuments::settings::UserKey, u"kullanici"_s);
         session().installation().setServiceCredential(edocuments::settings::PasswordKey, u"sifre"_s);
     }
@@ -60,7 +59,7 @@ protected:
         vexa::testing::deleteWindows<Tfefatura>();
         vexa::testing::deleteWindows<edocuments::TfGiden>();
         vexa::testing::deleteWindows<edocuments::TfEFGelen>();
-        SendFixture::TearDown();
+        SendFormFixture::TearDown();
     }
 
     Tfefatura *open(const QString &taxNumber = u"X"_s)
@@ -69,42 +68,13 @@ protected:
     }
 
     /// The form on March 2024, listed.
-    Tfefatura *listed()
-    {
-        Tfefatura *form = open();
-        EXPECT_TRUE(form) << qPrintable(messages.lastText());
-        if (!form)
-            return nullptr;
-        form->BaslangicTarihi()->setDate(QDate(2024, 3, 1));
-        form->BitisTarihi()->setDate(QDate(2024, 3, 31));
-        form->fatura_listele(false);
-        return form;
-    }
-
-    /// Every listed waybill ticked and sent.
-    void sendAll(Tfefatura &form)
-    {
-        form.TopluSec(u"E"_s);
-        messages.answer(core::mesajSonucu::Evet);
-        form.faturaGonder();
-        EXPECT_EQ(messages.takeTexts(), (QStringList{messages::WaybillSendQuestion, messages::SendDone}));
-    }
-
-    static QStringList column(platform::Dataset &d, const char *field)
-    {
-        QStringList values;
-        const int f = d.fieldByName(QLatin1String(field)).index();
-        for (int r = 1; r <= d.recordCount(); ++r)
-            values << d.valueAt(r, f).toString();
-        return values;
-    }
+    Tfefatura *listed() { return listedInMarch(open()); }
 
     QStringList files(const char *sub) const
     {
         return QDir(waybillFolder() + u'/' + QLatin1String(sub)).entryList(QDir::Files);
     }
 
-    vexa::testing::FakeInvoiceSender sender;
 };
 
 TEST_P(WaybillSend, TheOpeningStopsWithItsWarning)
@@ -266,7 +236,7 @@ TEST_P(WaybillSend, TheSendTakesEachWaybillAlone)
 
     Tfefatura *form = listed();
     ASSERT_TRUE(form);
-    sendAll(*form);
+    sendAll(*form, messages::WaybillSendQuestion);
     EXPECT_EQ(column(form->tmpMesaj(), "UYARI"),
               (QStringList{u"7"_s + messages::WaybillSent, u"1"_s + messages::WaybillSent}));
     EXPECT_EQ(column(form->tmpUyari(), "UYARI"),
@@ -294,7 +264,7 @@ TEST_P(WaybillSend, TheSendTakesEachWaybillAlone)
 
     form->setListSent(true);
     form->fatura_listele(false);
-    sendAll(*form);
+    sendAll(*form, messages::WaybillSendQuestion);
     EXPECT_TRUE(column(form->tmpUyari(), "UYARI").contains(u"1"_s + messages::WaybillSentBefore));
     EXPECT_TRUE(column(form->tmpUyari(), "UYARI").contains(u"7"_s + messages::WaybillSentBefore));
     EXPECT_EQ(sender.packages.size(), 2) << "nothing sent twice";
