@@ -17,7 +17,6 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/usererror.h"
-#include "treasury/rates/rates.h"
 
 #include <QDir>
 #include <QFile>
@@ -420,21 +419,9 @@ InvoiceDocument writtenDocument(core::Session &session, double fisno, InvoiceCod
     }
     if (w.archive())
         archiveNotes(xml, card, issueDate);
-    if (!design.isEmpty())
-        designReference(xml, design, issueDate, evrakNo);
-    reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod2, day)), issueDate,
-              "<cbc:DocumentType>USD</cbc:DocumentType >");
-    reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod3, day)), issueDate,
-              "<cbc:DocumentType>EUR</cbc:DocumentType >");
-    textReference(xml, "<cbc:ID>ESKI_BAKIYE</cbc:ID>", issueDate, balanceText(formats, balanceBefore));
-    textReference(xml, "<cbc:ID>YENI_BAKIYE</cbc:ID>", issueDate, balanceText(formats, balance));
-    textReference(xml, "<cbc:ID>PLAKA</cbc:ID>", issueDate, header.text(u"PLAKA"_s));
-    signature(xml, sources.firm);
-    xml.open("cac:AccountingSupplierParty");
-    xml.open("cac:Party");
-    firmParty(xml, sources.firm);
-    xml.close("cac:Party");
-    xml.close("cac:AccountingSupplierParty");
+    closingReferencesAndSupplier(xml, session, formats,
+                                 {design, issueDate, evrakNo, day, balanceBefore, balance, header.text(u"PLAKA"_s)},
+                                 sources.firm, "cac:AccountingSupplierParty");
     if (w.exportInvoice)
         exportCustomer(xml, card);
     else

@@ -9,6 +9,7 @@
 #include "edocuments/einvoice/invoicewriting.h"
 #include "platform/db/civiltime.h"
 #include "platform/usererror.h"
+#include "treasury/rates/rates.h"
 
 #include <QFile>
 
@@ -178,6 +179,26 @@ void firmParty(XmlLines &xml, const SourceRow &firm)
     taxOffice(xml, firm.text(u"FVERDAIRE"_s));
     if (isPerson)
         person(xml, firm.text(u"FIRMAADI"_s));
+}
+
+void closingReferencesAndSupplier(XmlLines &xml, core::Session &session, const core::Formats &formats,
+                                  const ClosingReferences &r, const SourceRow &firm, const char *supplierTag)
+{
+    if (!r.design.isEmpty())
+        designReference(xml, r.design, r.issueDate, r.evrakNo);
+    reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod2, r.day)), r.issueDate,
+              "<cbc:DocumentType>USD</cbc:DocumentType >");
+    reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod3, r.day)), r.issueDate,
+              "<cbc:DocumentType>EUR</cbc:DocumentType >");
+    textReference(xml, "<cbc:ID>ESKI_BAKIYE</cbc:ID>", r.issueDate, balanceText(formats, r.balanceBefore));
+    textReference(xml, "<cbc:ID>YENI_BAKIYE</cbc:ID>", r.issueDate, balanceText(formats, r.balance));
+    textReference(xml, "<cbc:ID>PLAKA</cbc:ID>", r.issueDate, r.plate);
+    signature(xml, firm);
+    xml.open(supplierTag);
+    xml.open("cac:Party");
+    firmParty(xml, firm);
+    xml.close("cac:Party");
+    xml.close(supplierTag);
 }
 
 } // namespace vexa::edocuments

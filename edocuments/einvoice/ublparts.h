@@ -57,4 +57,22 @@ void signature(XmlLines &xml, const SourceRow &firm);
 /// office and, for a person firm, the person.
 void firmParty(XmlLines &xml, const SourceRow &firm);
 
+/// What a document's closing references carry.
+struct ClosingReferences
+{
+    QString design;
+    QString issueDate;
+    QString evrakNo;
+    QDate day;
+    double balanceBefore = 0;
+    double balance = 0;
+    QString plate;
+};
+/// The references after a document's own (the design's when there is one,
+/// the dollar's and euro's rates of the day, the account's balance before
+/// and after, the plate), the signature and the firm as the supplier party
+/// under `supplierTag`.
+void closingReferencesAndSupplier(XmlLines &xml, core::Session &session, const core::Formats &formats,
+                                  const ClosingReferences &references, const SourceRow &firm, const char *supplierTag);
+
 } // namespace vexa::edocuments

@@ -17,7 +17,6 @@
 #include "edocuments/ubl/ublnamespaces.h"
 #include "edocuments/ubl/xsdvalidator.h"
 #include "platform/usererror.h"
-#include "treasury/rates/rates.h"
 
 #include <QDir>
 
@@ -210,21 +209,9 @@ InvoiceDocument despatchAdvice(core::Session &session, double fisno, InvoiceCode
         xml.value("cbc:IssueDate", XmlTarih(ordered.date()));
         xml.close("cac:OrderReference");
     }
-    if (!design.isEmpty())
-        designReference(xml, design, issueDate, evrakNo);
-    reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod2, day)), issueDate,
-              "<cbc:DocumentType>USD</cbc:DocumentType >");
-    reference(xml, fixedAmount(formats.CarDovDec, treasury::KurAl(session, formats.DovKod3, day)), issueDate,
-              "<cbc:DocumentType>EUR</cbc:DocumentType >");
-    textReference(xml, "<cbc:ID>ESKI_BAKIYE</cbc:ID>", issueDate, balanceText(formats, balanceBefore));
-    textReference(xml, "<cbc:ID>YENI_BAKIYE</cbc:ID>", issueDate, balanceText(formats, balance));
-    textReference(xml, "<cbc:ID>PLAKA</cbc:ID>", issueDate, header.text(u"PLAKA"_s));
-    signature(xml, sources.firm);
-    xml.open("cac:DespatchSupplierParty");
-    xml.open("cac:Party");
-    firmParty(xml, sources.firm);
-    xml.close("cac:Party");
-    xml.close("cac:DespatchSupplierParty");
+    closingReferencesAndSupplier(xml, session, formats,
+                                 {design, issueDate, evrakNo, day, balanceBefore, balance, header.text(u"PLAKA"_s)},
+                                 sources.firm, "cac:DespatchSupplierParty");
     despatchReceiver(xml, card);
     const QString value = prices ? goodsValue(session, header, currency) : QString();
     despatchShipment(xml, sources, currency, prices ? &value : nullptr, despatchDate, timeOrNine(header.dateTime(u"SSAAT"_s)));
