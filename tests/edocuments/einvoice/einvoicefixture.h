@@ -220,14 +220,7 @@ protected:
             line.KDV = l.vat;
             lines << line;
         }
-        invoicing::TotalsSettings settings;
-        settings.quantityDecimals = 2;
-        settings.priceDecimals = 4;
-        settings.amountDecimals = session().slot<core::Formats>().CarDec;
-        settings.currencies = {QStringLiteral("TL"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("S")};
-        settings.defaultVat = 20;
-        settings.typeCode = QStringLiteral("04");
-        const invoicing::DocumentTotals totals = invoicing::documentTotals(header, lines, settings);
+        const invoicing::DocumentTotals totals = invoicing::documentTotals(header, lines, totalsSettings());
         ASSERT_FALSE(totals.failure.has_value());
         const invoicing::HeaderTotals &t = *totals.header;
         const QString evrakno = QLatin1String(invoice.number);
@@ -316,6 +309,20 @@ protected:
                                          "KAPCINSI = 'BX' WHERE REFNO = :R"),
                           {{QStringLiteral("R"), invoice.fisno * 1000 + i + 1}});
         }
+    }
+
+    /// The settings a stored document's amounts are figured with: the
+    /// firm's amount decimals, the four currencies, VAT 20.
+    invoicing::TotalsSettings totalsSettings()
+    {
+        invoicing::TotalsSettings settings;
+        settings.quantityDecimals = 2;
+        settings.priceDecimals = 4;
+        settings.amountDecimals = session().slot<core::Formats>().CarDec;
+        settings.currencies = {QStringLiteral("TL"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("S")};
+        settings.defaultVat = 20;
+        settings.typeCode = QStringLiteral("04");
+        return settings;
     }
 
     TableInvoiceCodes codes;

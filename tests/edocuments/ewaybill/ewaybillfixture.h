@@ -63,14 +63,7 @@ protected:
             line.KDV = 20;
             lines << line;
         }
-        invoicing::TotalsSettings settings;
-        settings.quantityDecimals = 2;
-        settings.priceDecimals = 4;
-        settings.amountDecimals = session().slot<core::Formats>().CarDec;
-        settings.currencies = {QStringLiteral("TL"), QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("S")};
-        settings.defaultVat = 20;
-        settings.typeCode = QStringLiteral("04");
-        const invoicing::DocumentTotals totals = invoicing::documentTotals(header, lines, settings);
+        const invoicing::DocumentTotals totals = invoicing::documentTotals(header, lines, totalsSettings());
         ASSERT_FALSE(totals.failure.has_value());
         const invoicing::HeaderTotals &t = *totals.header;
         const bool sale = QString::fromUtf8(waybill.kind) == QStringLiteral("Satış");
