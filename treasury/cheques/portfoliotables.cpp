@@ -1,0 +1,31 @@
+#include "treasury/cheques/portfoliotables.h"
+
+#include "core/counters/keys.h"
+
+namespace vexa::treasury {
+
+using namespace Qt::StringLiterals;
+
+PortfolioTables portfolioTables(PortfolioFamily family)
+{
+    if (family == PortfolioFamily::Cheque)
+        return {u"CEKM"_s, u"CEKH"_s, u"CEKB"_s};
+    return {u"SENM"_s, u"SENH"_s, u"SENB"_s};
+}
+
+double newPortfolioNumber(core::Session &session, PortfolioFamily family)
+{
+    return core::NoAl(session, u"EREFNO"_s, portfolioTables(family).items, u"EREFNO"_s);
+}
+
+double newMovementNumber(core::Session &session, PortfolioFamily family)
+{
+    return core::NoAl(session, u"EHREFNO"_s, portfolioTables(family).movements, u"EHREFNO"_s);
+}
+
+double newVoucherNumber(core::Session &session, PortfolioFamily family)
+{
+    return core::NoAl(session, u"BOREFNO"_s, portfolioTables(family).vouchers, u"BOREFNO"_s);
+}
+
+} // namespace vexa::treasury
