@@ -4,7 +4,10 @@
 // a movement names is not deleted while one nothing names is.
 
 #include "treasury/bank/bankmessages.h"
+#include "treasury/bank/bankcards.h"
+#include "treasury/bank/bankreports.h"
 #include "treasury/bank/tfbanka.h"
+#include "treasury/bank/tfbankaekstre.h"
 #include "treasury/treasurymodule.h"
 
 #include "core/messages/messageservice.h"
@@ -13,6 +16,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
+#include "platform/db/civiltime.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
@@ -47,6 +51,30 @@ protected:
     {
         vexa::testing::deleteWindows<treasury::Tfbanka>();
         SessionTest::TearDown();
+    }
+
+    /// The texts of every page, one per line, in the order they print.
+    static QStringList texts(const platform::report::PageModel &model)
+    {
+        QStringList out;
+        for (const auto &page : model.pages)
+            for (const auto &text : page.texts)
+                out << text.text();
+        return out;
+    }
+
+    void movement(int ref, const char *bank, const char *currency, int day, const char *ba, double amount,
+                  const char *hestur = "BCHS")
+    {
+        db().exec(u"INSERT INTO BANKAH (BREFNO, BKODU, DOVKOD, TARIH, BA, TUTAR, HESTUR, ISLEMTUR, KA) "
+                  "VALUES (:BREFNO, :BKODU, :DOVKOD, :TARIH, :BA, :TUTAR, :HESTUR, '31', 'B')"_s,
+                  {{u"BREFNO"_s, ref},
+                   {u"BKODU"_s, QString::fromUtf8(bank)},
+                   {u"DOVKOD"_s, QString::fromUtf8(currency)},
+                   {u"TARIH"_s, platform::civilDateTime(QDate(2024, 1, day))},
+                   {u"BA"_s, QString::fromUtf8(ba)},
+                   {u"TUTAR"_s, amount},
+                   {u"HESTUR"_s, QString::fromUtf8(hestur)}});
     }
 
     treasury::Tfbanka *open(const QString &kind)
@@ -112,6 +140,68 @@ TEST_P(BankCardForm, ACardWithMovementsIsNotDeleted)
     EXPECT_EQ(remove(u"B1"_s), treasury::messages::BankCardHasMovements);
     EXPECT_EQ(remove(u"B2"_s), QString());
     EXPECT_EQ(rows(u"SELECT BKODU FROM BANKA ORDER BY BKODU"_s), (QStringList{u"B1"_s, u"K1"_s, u"R1"_s}));
+}
+
+// The summary prints each row's debit, credit and balance with the
+// firm's decimals; a row of the bank's other currency stays out.
+TEST_P(BankCardForm, TheSummaryPrintsTheCardsRowsAndTotals)
+{
+    session().slot<core::Formats>().CarDec = 2;
+    movement(2, "B1", "TL", 2, "B", 1500);
+    movement(3, "B1", "TL", 3, "A", 200, "ACHS");
+    movement(4, "B1", "USD", 3, "B", 999);
+    const QStringList printed = texts(treasury::bankSummaryPages(session(), u"B1"_s, u"H1"_s, u"TL"_s));
+    const auto after = [&](const QString &caption) {
+        const qsizetype at = printed.indexOf(caption);
+        return at < 0 ? QStringList() : printed.mid(at + 1, 3);
+    };
+    EXPECT_EQ(after(u"Cari Hesap"_s), (QStringList{u"1.500,00"_s, u"200,00"_s, u"1.300,00"_s}));
+    EXPECT_EQ(after(u"Kredi Kartı Hesabı"_s), (QStringList{u"0,00"_s, u"0,00"_s, u"0,00"_s}));
+    EXPECT_EQ(after(u"Toplam"_s), (QStringList{u"1.500,00"_s, u"200,00"_s, u"1.300,00"_s}));
+    EXPECT_TRUE(printed.contains(u"H1"_s));
+}
+
+// Over all banks each bank and currency prints under its own heading with
+// its own carried-in balance, running balance and count.
+TEST_P(BankCardForm, TheStatementPrintsEachBankAndCurrencyWithItsOwnBalance)
+{
+    db().exec(u"DELETE FROM BANKAH"_s);
+    movement(1, "B1", "TL", 1, "B", 100);
+    movement(2, "B2", "USD", 1, "A", 5);
+    movement(3, "B1", "TL", 10, "A", 30);
+    movement(4, "B1", "TL", 11, "B", 10);
+    movement(5, "B2", "USD", 12, "B", 8);
+    const treasury::BankStatementRange range{.cariFrom = {},
+                                             .cariTo = {},
+                                             .from = platform::civilDateTime(QDate(2024, 1, 5)),
+                                             .to = platform::civilDateTime(QDate(2024, 1, 31)),
+                                             .bankCode = {}};
+    const QStringList printed = texts(treasury::bankStatementPages(session(), range));
+    const auto after = [&](const QString &text, qsizetype from, int count) {
+        const qsizetype at = printed.indexOf(text, from);
+        return at < 0 ? QStringList() : printed.mid(at + 1, count);
+    };
+    const qsizetype first = printed.indexOf(u"(TL) B1,  Birinci"_s);
+    const qsizetype second = printed.indexOf(u"(USD) B2,  İkinci"_s);
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    EXPECT_EQ(after(u"Devir :"_s, first, 1), QStringList{u"100,00"_s});
+    EXPECT_EQ(after(u"Devir :"_s, second, 1), QStringList{u"-5,00"_s});
+    EXPECT_EQ(after(u"Listelenen Kayıt :"_s, first, 4), (QStringList{u"2"_s, u"10,00"_s, u"30,00"_s, u"80,00"_s}));
+    EXPECT_EQ(after(u"Listelenen Kayıt :"_s, second, 4), (QStringList{u"1"_s, u"8,00"_s, u"0,00"_s, u"3,00"_s}));
+}
+
+// The dialog proposes the caller's bank and the working year; its range
+// takes the whole of the last day.
+TEST_P(BankCardForm, TheStatementDialogProposesTheBankAndTheWorkingYear)
+{
+    session().Bugun = QDate(2024, 6, 15);
+    treasury::Tfbankaekstre dialog(session(), u"B2"_s);
+    const treasury::BankStatementRange range = dialog.range();
+    EXPECT_EQ(range.bankCode, u"B2"_s);
+    EXPECT_EQ(range.from, platform::civilDateTime(QDate(2024, 1, 1)));
+    EXPECT_EQ(range.to, platform::civilDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)));
+    EXPECT_TRUE(range.cariFrom.isEmpty() && range.cariTo.isEmpty());
 }
 
 VEXA_INSTANTIATE_BACKENDS(BankCardForm);

@@ -8,7 +8,9 @@
 #include "framework/widgets/actiontrigger.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "framework/report/reportpreview.h"
 #include "treasury/bank/bankcards.h"
+#include "treasury/bank/bankreports.h"
 
 #include <QAction>
 
@@ -20,22 +22,22 @@ namespace {
 
 const QString Banka = u"BANKA"_s;
 
-struct BankKind
+struct CardKind
 {
     const char16_t *bk;
     const char16_t *title;
     const char16_t *right;
 };
 
-constexpr BankKind Kinds[] = {
+constexpr CardKind Kinds[] = {
     {u"B", u"Banka Kartı", u"M_BANKA_KARTLARI"},
     {u"K", u"Kredi Kartları", u"M_KREDI_KART"},
     {u"R", u"Kredi Hesap", u"M_BNKREDI_KART"},
 };
 
-const BankKind &kindOf(const QString &bk)
+const CardKind &kindOf(const QString &bk)
 {
-    for (const BankKind &kind : Kinds)
+    for (const CardKind &kind : Kinds)
         if (bk == QString::fromUtf16(kind.bk))
             return kind;
     return Kinds[0];
@@ -53,6 +55,10 @@ Tfbanka::Tfbanka(core::Session &session, QWidget *parent)
     statement->setObjectName(u"BankaEkstre1"_s);
     statement->setShortcut(QKeySequence(Qt::Key_F5));
     framework::onTriggered(statement, this, &Tfbanka::BankaEkstre1Click);
+    QAction *summary = ppMenu->addAction(u"&Hesap Özeti"_s);
+    summary->setObjectName(u"HesapOzeti1"_s);
+    summary->setShortcut(QKeySequence(Qt::Key_F8));
+    framework::onTriggered(summary, this, &Tfbanka::HesapOzeti1Click);
 }
 
 void Tfbanka::MasterShow()
@@ -97,6 +103,16 @@ void Tfbanka::BankaEkstre1Click()
     session().registry().part<core::FormOpeners>().open(u"bankasekstreAc"_s, call);
 }
 
+void Tfbanka::HesapOzeti1Click()
+{
+    const QString code = dSet.fieldByName(u"BKODU"_s).asString().trimmed();
+    if (code.isEmpty())
+        return;
+    framework::showReportPreview(bankSummaryPages(session(), code, dSet.fieldByName(u"HESAPNO"_s).asString(),
+                                                  dSet.fieldByName(u"DOVKOD"_s).asString()),
+                                 framework::PreviewMode::NonModal);
+}
+
 BankCardOpening BankCardOpening::fromCall(const core::OpenerCall &call)
 {
     core::OpenerArguments a(call);
@@ -111,7 +127,7 @@ BankCardOpening BankCardOpening::fromCall(const core::OpenerCall &call)
 
 Tfbanka *bankaAc(core::Session &session, const BankCardOpening &opening)
 {
-    const BankKind &kind = kindOf(opening.cBK);
+    const CardKind &kind = kindOf(opening.cBK);
     const platform::SqlCondition condition
         = opening.card.csorgu && platform::SqlCondition::equals(u"BK"_s, QString::fromUtf16(kind.bk));
     return framework::openCard<Tfbanka>(session, Banka, QString::fromUtf16(kind.title), opening.card.lsorgu,

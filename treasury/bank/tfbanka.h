@@ -29,6 +29,8 @@ public:
     void dSetBeforeDeleteCheck() override;
     /// "Banka Ekstre" (F5): the statement of the current card.
     void BankaEkstre1Click();
+    /// "&Hesap Özeti" (F8): the account summary of the current card.
+    void HesapOzeti1Click();
 };
 
 /// The arguments of `bankaAc`: the kind `cBK` and the treasury card's own.
