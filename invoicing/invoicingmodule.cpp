@@ -7,6 +7,7 @@
 #include "framework/documents/documentsenderkinds.h"
 #include "invoicing/invoicingparameters.h"
 #include "invoicing/posting/invoicepostingsource.h"
+#include "invoicing/postings/bankcardguard.h"
 #include "invoicing/reports/tfirsanaliz.h"
 #include "invoicing/slipform/furetimharac.h"
 #include "invoicing/waybillform/irsaliyeac.h"
@@ -75,6 +76,7 @@ void InvoicingModule::registerInto(core::Registry &registry)
     // A deleted ledger voucher of the invoices frees them for posting again.
     registry.part<ledger::VoucherSources>().add(QStringLiteral("F"), QStringLiteral("STKFIS"));
     registerInvoicePosting(registry);
+    registerBankCardGuard(registry);
 }
 
 } // namespace vexa::invoicing

@@ -12,6 +12,8 @@
 #include "shell/history/historykinds.h"
 #include "shell/startup/startupjobs.h"
 #include "treasury/bank/bnkh01ac.h"
+#include "treasury/bank/tfbanka.h"
+#include "treasury/bank/tfbankaekstre.h"
 #include "treasury/cash/tfkasah01.h"
 #include "treasury/cash/tfkasah02.h"
 #include "treasury/cash/tfkasam.h"
@@ -171,6 +173,8 @@ void TreasuryModule::registerInto(core::Registry &registry)
     registerTreasuryCards(registry.part<core::DefinitionForms>());
     registerBankMovementForm(registry);
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
+    openers.registerOpener(u"bankaAc"_s, &bankaAc);
+    openers.registerOpener(u"bankasekstreAc"_s, &bankasekstreAc);
     openers.registerOpener(u"kasah01Ac"_s, &kasah01Ac);
     openers.registerOpener(u"kasah02Ac"_s, &kasah02Ac);
     openers.registerOpener(u"kasamAc"_s, &kasamAc);

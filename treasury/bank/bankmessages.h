@@ -27,5 +27,6 @@ inline const QString CashDeskMissing = u"Kasa kodu giriniz"_s;
 inline const QString TransferAmountMissing = u"Lütfen virman döviz tutarını giriniz"_s;
 inline const QString NoLinkedVoucher = u"Bağlı muh.fişi yoktur"_s;
 inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
+inline const QString BankCardHasMovements = u"Banka kartı hareket kayıtları var!"_s;
 
 } // namespace vexa::treasury::messages

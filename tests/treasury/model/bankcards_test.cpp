@@ -1,0 +1,242 @@
+// The bank account cards on both backends: a card's link accounts and cost
+// centres checked in turn, its delete refused while anything names it, its
+// account summary kept to its own bank and currency, and the bank statement
+// carrying in and running a balance per bank and currency.
+
+#include "treasury/bank/bankcards.h"
+#include "treasury/bank/bankmessages.h"
+#include "treasury/bank/bankservices.h"
+
+#include "core/dictionary/fielddictionary.h"
+#include "core/messages/messageservice.h"
+#include "core/messages/refusal.h"
+#include "core/settings/formats.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/db/civiltime.h"
+#include "tests/core/sessiontest.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace vexa;
+using namespace Qt::StringLiterals;
+using platform::MemoryDataset;
+
+namespace {
+
+class BankCards : public vexa::testing::SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        if (IsSkipped())
+            return;
+        session().slot<core::Formats>().DovKod1 = u"TL"_s;
+        db().exec(u"DELETE FROM BANKA"_s);
+        db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK, HESAPNO, DOVKOD) VALUES ('B1', 'Birinci', 'B', 'H1', 'TL'), "
+                  "('B2', 'İkinci', 'B', 'H2', 'USD'), ('K1', 'Kart', 'K', 'H3', 'TL')"_s);
+    }
+
+    std::unique_ptr<MemoryDataset> card()
+    {
+        auto row = std::make_unique<MemoryDataset>();
+        core::AlanlariOlustur(session(), u"BANKA"_s, *row);
+        row->open();
+        row->append();
+        row->fieldByName(u"BKODU"_s).setValue(u"B1"_s);
+        row->fieldByName(u"BADI"_s).setValue(u"Birinci"_s);
+        row->fieldByName(u"HESAPNO"_s).setValue(u"H1"_s);
+        return row;
+    }
+
+    QString refusal(const std::function<void()> &step)
+    {
+        messages.clear();
+        return run(step) ? QString() : messages.lastText();
+    }
+
+    int nextRef = 1;
+    void movement(const char *bank, const char *currency, int day, const char *ba, double amount,
+                  const char *hestur = "BCHS", const char *kodu = "")
+    {
+        db().exec(u"INSERT INTO BANKAH (BREFNO, BKODU, DOVKOD, TARIH, BA, TUTAR, HESTUR, KODU, ISLEMTUR, KA) "
+                  "VALUES (:BREFNO, :BKODU, :DOVKOD, :TARIH, :BA, :TUTAR, :HESTUR, :KODU, '01', 'B')"_s,
+                  {{u"BREFNO"_s, nextRef++},
+                   {u"BKODU"_s, QString::fromUtf8(bank)},
+                   {u"DOVKOD"_s, QString::fromUtf8(currency)},
+                   {u"TARIH"_s, platform::civilDateTime(QDate(2024, 1, 1).addDays(day - 1))},
+                   {u"BA"_s, QString::fromUtf8(ba)},
+                   {u"TUTAR"_s, amount},
+                   {u"HESTUR"_s, QString::fromUtf8(hestur)},
+                   {u"KODU"_s, QString::fromUtf8(kodu)}});
+    }
+
+    static QDateTime day(int d) { return platform::civilDateTime(QDate(2024, 1, 1).addDays(d - 1)); }
+
+    /// Each group as "heading devir: balance balance … = closing".
+    static QStringList groups(const QList<treasury::BankStatementGroup> &statement)
+    {
+        QStringList out;
+        for (const auto &group : statement) {
+            QString line = group.heading() + u" devir "_s + QString::number(group.devir) + u":"_s;
+            for (const auto &row : group.lines)
+                line += u" "_s + QString::number(row.bakiye);
+            out << line + u" = "_s + QString::number(group.borc()) + u"/"_s + QString::number(group.alacak()) + u"/"_s
+                       + QString::number(group.bakiye());
+        }
+        return out;
+    }
+};
+
+// Each of the eight link accounts and cost centres, one wrong per case: a
+// missing account or centre is refused through the code check, an account
+// with sub-accounts through the ledger's check; the kind is the form's.
+TEST_P(BankCards, ACardLinksOnlyExistingLeafAccountsAndCentres)
+{
+    db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU) VALUES ('102'), ('102.01')"_s);
+    db().exec(u"INSERT INTO MHMASRAF (MASMERKOD) VALUES ('MM1')"_s);
+    session().registry().part<treasury::BankMovementServices>().ledgerAccountCheck = [](core::Session &,
+                                                                                        const QString &account) {
+        if (account != u"102"_s)
+            return true;
+        core::UyariGoster(u"Alt seviye hesap kodu giriniz"_s);
+        return false;
+    };
+    const QString missing = u" Kod bulunamadı. Yeni Kayıt?"_s;
+    for (const QString &suffix : {u""_s, u"52"_s, u"53"_s, u"55"_s, u"56"_s, u"41"_s, u"92"_s, u"93"_s}) {
+        const struct {
+            QString column, value, message;
+        } cases[] = {
+            {u"MUHKODU"_s + suffix, u"109"_s, missing},
+            {u"MUHKODU"_s + suffix, u"102"_s, u"Alt seviye hesap kodu giriniz"_s},
+            {u"MASMERKOD"_s + suffix, u"MM9"_s, missing},
+            {u"MASMERKOD"_s + suffix, u"MM1"_s, QString()},
+        };
+        for (const auto &c : cases) {
+            auto row = card();
+            row->fieldByName(u"MUHKODU"_s).setValue(u"102.01"_s);
+            row->fieldByName(c.column).setValue(c.value);
+            const QString message = refusal([&] { treasury::checkBankCardSave(session(), *row, u"K"_s, nullptr); });
+            EXPECT_TRUE(c.message.isEmpty() ? message.isEmpty() : message.endsWith(c.message))
+                << qPrintable(c.column + u" "_s + c.value + u": "_s + message);
+        }
+    }
+    auto row = card();
+    row->fieldByName(u"BK"_s).setValue(u"B"_s);
+    row->fieldByName(u"AKTAR2"_s).setValue(u"E"_s);
+    EXPECT_EQ(refusal([&] { treasury::checkBankCardSave(session(), *row, u"R"_s, nullptr); }), QString());
+    EXPECT_EQ(row->fieldByName(u"BK"_s).asString(), u"R"_s) << "the kind changed on the screen is undone";
+    EXPECT_TRUE(row->fieldByName(u"AKTAR2"_s).isNull());
+
+    auto fresh = card();
+    treasury::newBankCard(session(), *fresh, u"K"_s);
+    EXPECT_EQ(fresh->fieldByName(u"BK"_s).asString() + fresh->fieldByName(u"DOVKOD"_s).asString(), u"KTL"_s);
+}
+
+// A bank movement, a credit-card slip, an expense line or a later module's
+// record keeps the card; a card nothing names is logged as deleted.
+TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
+{
+    const struct {
+        const char *name;
+        QString sql;
+    } users[] = {
+        {"a bank movement", u"INSERT INTO BANKAH (BREFNO, BKODU, BA, TUTAR) VALUES (1, 'B1', 'B', 5)"_s},
+        {"a credit-card slip", u"INSERT INTO KKM (REFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"an expense line", u"INSERT INTO MASRAFH (REFNO, BKODU) VALUES (1, 'B1')"_s},
+    };
+    for (const auto &user : users) {
+        db().exec(user.sql);
+        EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }),
+                  treasury::messages::BankCardHasMovements)
+            << user.name;
+        for (const char *table : {"BANKAH", "KKM", "MASRAFH"})
+            db().exec(u"DELETE FROM "_s + QString::fromUtf8(table));
+    }
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"0"_s});
+
+    QStringList asked;
+    session().registry().part<treasury::BankCardUsers>().guards.push_back([&](core::Session &s, const QString &code) {
+        asked << code;
+        if (asked.size() == 1)
+            core::refuse(s, u"Faturada kullanılmış"_s);
+    });
+    EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }), u"Faturada kullanılmış"_s);
+    EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }), QString());
+    EXPECT_EQ(asked, (QStringList{u"B1"_s, u"B1"_s}));
+    EXPECT_EQ(rows(u"SELECT TIP, XWHERE, BILGI FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s),
+              QStringList{u"D|BKODU='B1'|Banka Kod: B1,Banka Adı: Birinci,Hesap No: H1"_s});
+}
+
+// The summary's bank and credit-card rows count the card's own bank in its
+// own currency only, as absolute sums; the totals add the rows.
+TEST_P(BankCards, TheSummaryKeepsToTheCardsBankAndCurrency)
+{
+    movement("B1", "TL", 1, "B", 100);
+    movement("B1", "TL", 2, "B", 50);
+    movement("B1", "TL", 3, "A", 30, "ACHS");
+    movement("B1", "USD", 3, "B", 999);
+    movement("B2", "TL", 3, "B", 777);
+    movement("B1", "TL", 4, "A", 20, "AKRK");
+    movement("B1", "TL", 5, "B", -7, "BKRK");
+    const treasury::BankSummary summary = treasury::bankSummary(session(), u"B1"_s, u"TL"_s);
+    EXPECT_EQ(summary.cariHesap.borc, 150);
+    EXPECT_EQ(summary.cariHesap.alacak, 30);
+    EXPECT_EQ(summary.cariHesap.bakiye(), 120);
+    EXPECT_EQ(summary.krediKarti.borc, 7) << "taken as its absolute value";
+    EXPECT_EQ(summary.krediKarti.alacak, 20);
+    EXPECT_EQ(summary.toplam().borc, 157);
+    EXPECT_EQ(summary.toplam().alacak, 50);
+    EXPECT_EQ(treasury::bankSummary(session(), {}, u"TL"_s).toplam().borc, 0) << "a card without a code";
+}
+
+// Two banks in two currencies: each bank and currency carries in its own
+// balance from before the period and runs its own balance; one bank asked
+// lists only its groups; an account range narrows the lines, not the carry.
+TEST_P(BankCards, TheStatementRunsABalancePerBankAndCurrency)
+{
+    movement("B1", "TL", 1, "B", 100);
+    movement("B1", "TL", 2, "A", 30);
+    movement("B1", "USD", 2, "B", 10);
+    movement("B2", "USD", 1, "A", 5);
+    movement("B1", "TL", 10, "B", 50, "BCHS", "C1");
+    movement("B1", "TL", 11, "A", 20, "ACHS", "C2");
+    movement("B1", "USD", 10, "A", 4);
+    movement("B2", "USD", 12, "B", 8);
+    movement("B2", "TL", 12, "B", 3);
+    movement("B1", "TL", 40, "B", 1000);
+
+    const treasury::BankStatementRange all{.cariFrom = {}, .cariTo = {}, .from = day(5), .to = day(31), .bankCode = {}};
+    EXPECT_EQ(groups(treasury::bankStatement(session(), all)),
+              (QStringList{u"(TL) B1,  Birinci devir 70: 120 100 = 50/20/100"_s,
+                           u"(USD) B1,  Birinci devir 10: 6 = 0/4/6"_s,
+                           u"(TL) B2,  İkinci devir 0: 3 = 3/0/3"_s,
+                           u"(USD) B2,  İkinci devir -5: 3 = 8/0/3"_s}));
+
+    treasury::BankStatementRange one = all;
+    one.bankCode = u"B2"_s;
+    EXPECT_EQ(groups(treasury::bankStatement(session(), one)),
+              (QStringList{u"(TL) B2,  İkinci devir 0: 3 = 3/0/3"_s, u"(USD) B2,  İkinci devir -5: 3 = 8/0/3"_s}));
+
+    treasury::BankStatementRange accounts = all;
+    accounts.bankCode = u"B1"_s;
+    accounts.cariFrom = u"C1"_s;
+    accounts.cariTo = u"C1"_s;
+    EXPECT_EQ(groups(treasury::bankStatement(session(), accounts)),
+              (QStringList{u"(TL) B1,  Birinci devir 70: 120 = 50/0/120"_s, u"(USD) B1,  Birinci devir 10: = 0/0/10"_s}));
+
+    treasury::BankStatementRange early = all;
+    early.from = day(1);
+    early.to = day(1);
+    early.bankCode = u"B1"_s;
+    EXPECT_EQ(groups(treasury::bankStatement(session(), early)),
+              (QStringList{u"(TL) B1,  Birinci devir 0: 100 = 100/0/100"_s}))
+        << "a first movement inside the period carries in nothing";
+}
+
+} // namespace
+
+VEXA_INSTANTIATE_BACKENDS(BankCards);
