@@ -210,12 +210,7 @@ void Tfcarikart2::MasterShow()
     showPages();
     if (FDefDeger.isEmpty() && FcUstKodu.isEmpty())
         return;
-    SayfaGec(TabSheet1, true);
-    if (dSet.state() != Dataset::State::Insert)
-        TfBaseFormDB::btnyeniClick();
-    // The right to a new card may have been refused.
-    if (dSet.state() == Dataset::State::Insert && !FDefDeger.isEmpty())
-        dSet.fieldByName(Kodu).setText(FDefDeger);
+    openNewRecordWith(Kodu, FDefDeger);
 }
 
 void Tfcarikart2::showPages()

@@ -309,6 +309,16 @@ Dataset &TfBaseFormDB::record() const
     return *d->record;
 }
 
+void TfBaseFormDB::openNewRecordWith(const QString &field, const QString &value)
+{
+    SayfaGec(TabSheet1, true);
+    Dataset &data = record();
+    if (data.state() != State::Insert)
+        TfBaseFormDB::btnyeniClick();
+    if (data.state() == State::Insert && !value.isEmpty())
+        data.fieldByName(field).setText(value);
+}
+
 RecordEditor &TfBaseFormDB::editor() const
 {
     return *d->editor;

@@ -105,6 +105,10 @@ public:
     /// rows) or when forced; false when it did not. The list page as
     /// target changes nothing and gives true.
     bool SayfaGec(QWidget *page, bool force);
+    /// A lookup's "Yeni Kayıt?": the entry page on a new record whose
+    /// `field` starts as `value` (a blank value sets nothing); no new record
+    /// when its right was refused.
+    void openNewRecordWith(const QString &field, const QString &value);
 
     virtual void FormKeyDown(QKeyEvent &key, bool &consumed);
     virtual bool FormKeyPress(QKeyEvent &key);

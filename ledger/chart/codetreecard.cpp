@@ -53,12 +53,7 @@ void CodeTreeCard::MasterShow()
     TfBaseFormDBM::MasterShow();
     if (FDefDeger.isEmpty())
         return;
-    SayfaGec(TabSheet1, true);
-    if (dSet.state() != platform::Dataset::State::Insert)
-        TfBaseFormDB::btnyeniClick();
-    // The right to a new record may have been refused.
-    if (dSet.state() == platform::Dataset::State::Insert)
-        dSet.fieldByName(m_tree.key).setText(FDefDeger);
+    openNewRecordWith(m_tree.key, FDefDeger);
 }
 
 QString CodeTreeCard::currentCode() const

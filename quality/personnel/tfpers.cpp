@@ -167,12 +167,7 @@ void Tfpers::MasterShow()
 
     if (FDefDeger.isEmpty())
         return;
-    SayfaGec(TabSheet1, true);
-    if (d->pers.state() != Dataset::State::Insert)
-        TfBaseFormDB::btnyeniClick();
-    // The right to a new card may have been refused.
-    if (d->pers.state() == Dataset::State::Insert)
-        d->pers.fieldByName(Pkodu).setText(FDefDeger);
+    openNewRecordWith(Pkodu, FDefDeger);
 }
 
 void Tfpers::TabSheet1Show()

@@ -326,12 +326,7 @@ void Tfstok::MasterShow()
 
     if (FDefDeger.isEmpty())
         return;
-    SayfaGec(TabSheet1, true);
-    if (d->stok.state() != Dataset::State::Insert)
-        TfBaseFormDB::btnyeniClick();
-    // The right to a new card may have been refused.
-    if (d->stok.state() == Dataset::State::Insert)
-        d->stok.fieldByName(Stokkod).setText(FDefDeger);
+    openNewRecordWith(Stokkod, FDefDeger);
 }
 
 void Tfstok::loadEntryRecord()

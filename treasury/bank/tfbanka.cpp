@@ -71,11 +71,7 @@ void Tfbanka::MasterShow()
     setWindowTitle(FcBK == u"R"_s ? u"Kredi Hesap Bilgileri"_s : u"Banka Hesap Kartları"_s);
     if (FDefDeger.isEmpty())
         return;
-    SayfaGec(TabSheet1, true);
-    if (dSet.state() != platform::Dataset::State::Insert)
-        TfBaseFormDB::btnyeniClick();
-    if (dSet.state() == platform::Dataset::State::Insert)
-        dSet.fieldByName(u"BKODU"_s).setText(FDefDeger);
+    openNewRecordWith(u"BKODU"_s, FDefDeger);
 }
 
 void Tfbanka::bankaNewRecord()

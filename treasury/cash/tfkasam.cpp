@@ -39,11 +39,7 @@ void TfKasam::MasterShow()
         edit->setCodeLookup(core::YetkiKoduLookupAyarla(session()));
     if (FDefDeger.isEmpty())
         return;
-    SayfaGec(TabSheet1, true);
-    if (dSet.state() != platform::Dataset::State::Insert)
-        TfBaseFormDB::btnyeniClick();
-    if (dSet.state() == platform::Dataset::State::Insert)
-        dSet.fieldByName(u"KASAKOD"_s).setText(FDefDeger);
+    openNewRecordWith(u"KASAKOD"_s, FDefDeger);
 }
 
 void TfKasam::dSetNewRecord()

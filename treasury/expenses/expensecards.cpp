@@ -44,11 +44,7 @@ void Tfmasrafmer::MasterShow()
     TfBaseFormDBM::MasterShow();
     if (FDefDeger.isEmpty())
         return;
-    SayfaGec(TabSheet1, true);
-    if (dSet.state() != platform::Dataset::State::Insert)
-        TfBaseFormDB::btnyeniClick();
-    if (dSet.state() == platform::Dataset::State::Insert)
-        dSet.fieldByName(u"MASKOD"_s).setText(FDefDeger);
+    openNewRecordWith(u"MASKOD"_s, FDefDeger);
 }
 
 void Tfmasrafmer::dSetBeforePostCheck()
