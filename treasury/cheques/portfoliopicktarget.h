@@ -1,11 +1,26 @@
 #pragma once
 
+#include "treasury/cheques/portfoliokinds.h"
+
+#include <QDate>
 #include <QList>
+#include <QString>
 
 namespace vexa::treasury {
 
 struct PortfolioLine;
-class PortfolioVoucher;
+
+/// What the pick list asks of its voucher: the family, the kind, the
+/// parties and date of its header and the items its lines hold already.
+struct PortfolioPickRequest
+{
+    PortfolioFamily family = PortfolioFamily::Cheque;
+    QString kind; ///< ISLEMTUR
+    QString account; ///< KODU
+    QString bank; ///< BKODU
+    QDate date; ///< TARIH
+    QList<double> items; ///< the lines' EREFNO
+};
 
 /// A voucher window the portfolio's pick list appends its marked items to.
 class PortfolioPickTarget
@@ -13,11 +28,11 @@ class PortfolioPickTarget
 public:
     virtual ~PortfolioPickTarget() = default;
 
-    /// The voucher on screen: its kind, parties, date and the items its
-    /// lines hold.
-    virtual const PortfolioVoucher &pickingVoucher() const = 0;
-    /// Appends `picked` as lines, the voucher's line hooks quiet meanwhile,
-    /// and recomputes the totals.
+    /// The voucher on screen as the pick list reads it.
+    virtual PortfolioPickRequest pickRequest() const = 0;
+    /// Appends `picked` as lines (their item's fields set, EREFNO among
+    /// them), the voucher's line hooks quiet meanwhile, and recomputes the
+    /// totals.
     virtual void appendPicked(const QList<PortfolioLine> &picked) = 0;
 };
 
