@@ -132,6 +132,7 @@ TEST_P(PortfolioListForm, AVoucherPicksItsMarkedItemsWhileItIsOpenAndNothingOnce
             enter(*list, erefno);
         EXPECT_EQ((QStringList{list->lblAdet->text(), list->lblGun->text(), list->lblOrtVade->text(), list->lblTutar->text()}),
                   (QStringList{u"2"_s, u"25"_s, ListDate.addDays(25).toString(u"dd/MM/yy"_s), u"400"_s}));
+        QApplication::processEvents();
         vexa::testing::saveScreenshot(*list, family == PortfolioFamily::Cheque ? u"cekkart_secim"_s : u"senkart_secim"_s);
 
         list->btnAktar->trigger();
@@ -170,6 +171,7 @@ TEST_P(PortfolioListForm, TheMenusListOpensTheCardOfAnItemWhichShowsItsMovements
     EXPECT_EQ(list->rows().recordCount(), 3);
     ASSERT_TRUE(list->rows().locate(u"EREFNO"_s, 2.0));
     EXPECT_EQ(list->rows().fieldByName(u"CEKDURUM"_s).asString(), u"Banka tahsile ver."_s);
+    QApplication::processEvents();
     vexa::testing::saveScreenshot(*list, u"cekkart_menu"_s);
 
     enter(*list, 2);
