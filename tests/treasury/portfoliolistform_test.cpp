@@ -196,10 +196,10 @@ TEST_P(PortfolioListForm, TheMenusListOpensTheCardOfAnItemWhichShowsItsMovements
     enter(*list, 1);
     QApplication::processEvents();
     EXPECT_EQ(messages.takeTexts(), QStringList{u"Kayıt bulunamadı"_s});
-    card = vexa::testing::shownWindow<Tfcekmkart>();
-    ASSERT_TRUE(card);
-    EXPECT_TRUE(card->field(u"EREFNO"_s)->text().isEmpty());
-    EXPECT_TRUE(card->movements().isEmpty());
+    QPointer<Tfcekmkart> gone = vexa::testing::shownWindow<Tfcekmkart>();
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->field(u"EREFNO"_s)->text().isEmpty());
+    EXPECT_TRUE(gone->movements().isEmpty());
 }
 
 VEXA_INSTANTIATE_BACKENDS(PortfolioListForm);

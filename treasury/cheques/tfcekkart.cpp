@@ -111,6 +111,9 @@ Tfcekkart::Tfcekkart(core::Session &session, PortfolioFamily family, const Portf
     ToolBar1->addSeparator();
     btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, button);
     btnCikis->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Several of these windows may stand as tabs of one main window.
+    btnCikis->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(btnCikis);
     framework::onTriggered(btnAktar, this, &Tfcekkart::btnAktarClick);
     connect(btnCikis, &QAction::triggered, this, &QWidget::close);
     layout->addWidget(ToolBar1);

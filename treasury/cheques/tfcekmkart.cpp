@@ -100,6 +100,9 @@ Tfcekmkart::Tfcekmkart(core::Session &session, PortfolioFamily family, QWidget *
     ToolBar1 = framework::newFormToolBar(this, 50);
     btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(96, 47));
     btnCikis->setShortcut(QKeySequence(Qt::Key_Escape));
+    // Several of these windows may stand as tabs of one main window.
+    btnCikis->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(btnCikis);
     connect(btnCikis, &QAction::triggered, this, &QWidget::close);
     layout->addWidget(ToolBar1);
 
