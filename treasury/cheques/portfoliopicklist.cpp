@@ -177,8 +177,9 @@ PortfolioPickPanel ckchoihes(const platform::Dataset &rows, const QDate &voucher
     double weighted = 0;
     const int amount = rows.fieldByName(u"TUTAR"_s).index();
     const int due = rows.fieldByName(u"VADE"_s).index();
+    const int mark = rows.fieldByName(u"OKUNDU"_s).index();
     for (int recNo = 1; recNo <= rows.recordCount(); ++recNo) {
-        if (text(rows, recNo, u"OKUNDU"_s) != Marked)
+        if (rows.valueAt(recNo, mark).toString() != Marked)
             continue;
         const double value = rows.floatAt(recNo, amount);
         ++panel.count;
