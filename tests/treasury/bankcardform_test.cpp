@@ -140,6 +140,24 @@ TEST_P(BankCardForm, ACardWithMovementsIsNotDeleted)
     EXPECT_EQ(remove(u"B1"_s), treasury::messages::BankCardHasMovements);
     EXPECT_EQ(remove(u"B2"_s), QString());
     EXPECT_EQ(rows(u"SELECT BKODU FROM BANKA ORDER BY BKODU"_s), (QStringList{u"B1"_s, u"K1"_s, u"R1"_s}));
+    EXPECT_EQ(rows(u"SELECT BILGI FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s),
+              QStringList{u"Banka Kod: B2,Banka Adı: İkinci,Hesap No: H2"_s});
+
+    // A movement another workstation saves after the check the user saw
+    // passed: the guard inside the delete's transaction finds it, and the
+    // refused delete leaves neither a log row nor a card without its
+    // movement.
+    session().registry().part<treasury::BankCardUsers>().guards.push_back([&](core::Session &, const QString &code) {
+        if (code == u"K1"_s && count(u"SELECT COUNT(*) FROM BANKAH WHERE BKODU = 'K1'"_s) == 0)
+            movement(9, "K1", "TL", 2, "B", 7);
+    });
+    form->close();
+    form = open(u"K"_s);
+    ASSERT_TRUE(form);
+    remove(u"K1"_s);
+    EXPECT_EQ(messages.lastText(), treasury::messages::BankCardHasMovements);
+    EXPECT_EQ(rows(u"SELECT BKODU FROM BANKA ORDER BY BKODU"_s), (QStringList{u"B1"_s, u"K1"_s, u"R1"_s}));
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"1"_s});
 }
 
 // The summary prints each row's debit, credit and balance with the

@@ -1,5 +1,6 @@
 #include "treasury/bank/bankcards.h"
 
+#include "core/dictionary/sqlliterals.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
 #include "core/messages/refusal.h"
@@ -9,6 +10,7 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankmessages.h"
 #include "treasury/bank/bankservices.h"
 
@@ -72,14 +74,21 @@ void checkBankCardSave(core::Session &session, platform::Dataset &card, const QS
 void checkBankCardDelete(core::Session &session, const platform::Dataset &card)
 {
     const QString code = text(card, u"BKODU"_s);
-    for (const QString &table : {u"BANKAH"_s, u"KKM"_s, u"MASRAFH"_s})
+    for (const QString &table : {u"BANKAH"_s, u"KKM"_s, u"MASRAFH"_s, u"CEKM"_s, u"CEKB"_s, u"SENM"_s, u"SENB"_s})
         if (session.DBConn.scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE BKODU = :BKODU"_s, {{u"BKODU"_s, code}})
                 .toLongLong()
             > 0)
             core::refuse(session, messages::BankCardHasMovements, u"Uyarı"_s);
     for (const auto &guard : session.registry().part<BankCardUsers>().guards)
         guard(session, code);
-    core::LogBilgiYaz(session, u"BANKA"_s, u"D"_s, u"BKODU='"_s + code + u"'"_s, {},
+}
+
+void writeBankCardDelete(core::Session &session, const platform::Dataset &card)
+{
+    const QString code = text(card, u"BKODU"_s);
+    session.DBConn.lockUntilTransactionEnds(bankCardLockName(code));
+    checkBankCardDelete(session, card);
+    core::LogBilgiYaz(session, u"BANKA"_s, u"D"_s, u"BKODU="_s + core::AlanSqlDeger(card.fieldByName(u"BKODU"_s)), {},
                       u"Banka Kod: "_s + code + u",Banka Adı: "_s + text(card, u"BADI"_s) + u",Hesap No: "_s
                           + text(card, u"HESAPNO"_s));
 }

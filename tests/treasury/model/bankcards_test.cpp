@@ -5,6 +5,7 @@
 
 #include "treasury/bank/bankcards.h"
 #include "treasury/bank/bankmessages.h"
+#include "treasury/bank/bankmovements.h"
 #include "treasury/bank/bankservices.h"
 
 #include "core/dictionary/fielddictionary.h"
@@ -14,7 +15,12 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/db/transaction.h"
+#include "platform/usererror.h"
+#include "tests/core/holdingworkstation.h"
 #include "tests/core/sessiontest.h"
+
+#include <QElapsedTimer>
 
 #include <functional>
 
@@ -136,8 +142,11 @@ TEST_P(BankCards, ACardLinksOnlyExistingLeafAccountsAndCentres)
     EXPECT_EQ(fresh->fieldByName(u"BK"_s).asString() + fresh->fieldByName(u"DOVKOD"_s).asString(), u"KTL"_s);
 }
 
-// A bank movement, a credit-card slip, an expense line or a later module's
-// record keeps the card; a card nothing names is logged as deleted.
+// A bank movement, a credit-card slip, an expense line, a cheque, a note, a
+// cheque or note voucher or a later module's record keeps the card, before
+// the delete's transaction and inside it; a card nothing names is logged as
+// deleted inside the transaction only, so that a delete that fails leaves
+// no log row.
 TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
 {
     const struct {
@@ -147,13 +156,28 @@ TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
         {"a bank movement", u"INSERT INTO BANKAH (BREFNO, BKODU, BA, TUTAR) VALUES (1, 'B1', 'B', 5)"_s},
         {"a credit-card slip", u"INSERT INTO KKM (REFNO, BKODU) VALUES (1, 'B1')"_s},
         {"an expense line", u"INSERT INTO MASRAFH (REFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a cheque", u"INSERT INTO CEKM (EREFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a cheque voucher", u"INSERT INTO CEKB (BOREFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a note", u"INSERT INTO SENM (EREFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a note voucher", u"INSERT INTO SENB (BOREFNO, BKODU) VALUES (1, 'B1')"_s},
+    };
+    const auto insideTheDelete = [&] {
+        try {
+            platform::Transaction tx(session().DBConn);
+            treasury::writeBankCardDelete(session(), *card());
+            tx.commit();
+        } catch (const platform::UserError &e) {
+            return e.text();
+        }
+        return QString();
     };
     for (const auto &user : users) {
         db().exec(user.sql);
         EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }),
                   treasury::messages::BankCardHasMovements)
             << user.name;
-        for (const char *table : {"BANKAH", "KKM", "MASRAFH"})
+        EXPECT_EQ(insideTheDelete(), treasury::messages::BankCardHasMovements) << user.name;
+        for (const char *table : {"BANKAH", "KKM", "MASRAFH", "CEKM", "CEKB", "SENM", "SENB"})
             db().exec(u"DELETE FROM "_s + QString::fromUtf8(table));
     }
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"0"_s});
@@ -166,9 +190,122 @@ TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
     });
     EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }), u"Faturada kullanılmış"_s);
     EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }), QString());
-    EXPECT_EQ(asked, (QStringList{u"B1"_s, u"B1"_s}));
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"0"_s})
+        << "the check before the transaction writes nothing";
+    EXPECT_EQ(insideTheDelete(), QString());
+    EXPECT_EQ(asked, (QStringList{u"B1"_s, u"B1"_s, u"B1"_s}));
     EXPECT_EQ(rows(u"SELECT TIP, XWHERE, BILGI FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s),
               QStringList{u"D|BKODU='B1'|Banka Kod: B1,Banka Adı: Birinci,Hesap No: H1"_s});
+}
+
+// Every writer of a bank row tests the card again under its lock: a card
+// deleted since the checks is refused inside the transaction, for either
+// card of a transfer pair.
+TEST_P(BankCards, AMovementOnACardThatIsGoneIsRefused)
+{
+    treasury::BankMovements movements(session());
+    const auto written = [&](treasury::BankMovement m) {
+        try {
+            platform::Transaction tx(session().DBConn);
+            if (m.ISLEMTUR.isEmpty())
+                movements.insertRow(m);
+            else
+                movements.writeEntry(m, treasury::BankRow::New);
+            tx.commit();
+        } catch (const platform::UserError &e) {
+            return e.text();
+        }
+        return QString();
+    };
+    const struct {
+        const char *what;
+        QString kind, bank, counterBank, refusal;
+    } cases[] = {
+        {"a row on a card", {}, u"B1"_s, {}, QString()},
+        {"a row on a card that is gone", {}, u"B9"_s, {}, treasury::messages::BankCodeMissing},
+        {"a movement on a card", u"40"_s, u"B1"_s, {}, QString()},
+        {"a movement on a card that is gone", u"40"_s, u"B9"_s, {}, treasury::messages::BankCodeMissing},
+        {"a transfer to a card that is gone", u"33"_s, u"B1"_s, u"B9"_s, treasury::messages::BankCodeMissing},
+        {"a transfer between two cards", u"33"_s, u"B2"_s, u"B1"_s, QString()},
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        treasury::BankMovement m;
+        m.BREFNO = c.kind.isEmpty() ? 100 + stored : 0;
+        m.ISLEMTUR = c.kind;
+        m.BKODU = c.bank;
+        m.KHBKODU = c.counterBank;
+        m.TARIH = day(1);
+        m.TUTAR = m.TUTARTL = 10;
+        m.DOVKOD = u"TL"_s;
+        m.KA = u"B"_s;
+        m.BA = u"B"_s;
+        EXPECT_EQ(written(m), c.refusal) << c.what;
+        if (c.refusal.isEmpty())
+            stored += c.kind == u"33"_s ? 2 : 1;
+        EXPECT_EQ(rows(u"SELECT COUNT(*) FROM BANKAH"_s), QStringList{QString::number(stored)}) << c.what;
+    }
+}
+
+// Another workstation on PostgreSQL: a movement saved while the delete's
+// transaction holds the card waits for it and is then refused, and a delete
+// made while a movement's save holds the card waits and finds the movement.
+// Never a movement on a deleted card, never a log row of a failed delete.
+TEST_P(BankCards, AMovementAndTheCardsDeleteWaitForEachOther)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's one writer serialises the writes by itself";
+    treasury::BankMovement m;
+    m.ISLEMTUR = u"40"_s;
+    m.BKODU = u"B1"_s;
+    m.TARIH = day(1);
+    m.TUTAR = m.TUTARTL = 10;
+    m.DOVKOD = u"TL"_s;
+    m.KA = u"B"_s;
+    const auto timed = [&](const std::function<void()> &step) {
+        QElapsedTimer timer;
+        timer.start();
+        QString refused;
+        try {
+            platform::Transaction tx(session().DBConn);
+            step();
+            tx.commit();
+        } catch (const platform::UserError &e) {
+            refused = e.text();
+        }
+        EXPECT_GE(timer.elapsed(), 300) << "it waited for the other transaction";
+        return refused;
+    };
+    {
+        const std::unique_ptr<MemoryDataset> deleted = card();
+        vexa::testing::HoldingWorkstation deleting(
+            firm().settings(),
+            [&](core::Session &s) {
+                treasury::writeBankCardDelete(s, *deleted);
+                s.DBConn.exec(u"DELETE FROM BANKA WHERE BKODU = 'B1'"_s);
+            },
+            std::chrono::milliseconds(500));
+        treasury::BankMovement saved = m;
+        EXPECT_EQ(timed([&] { treasury::BankMovements(session()).writeEntry(saved, treasury::BankRow::New); }),
+                  treasury::messages::BankCodeMissing);
+    }
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM BANKAH"_s), QStringList{u"0"_s});
+
+    db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK, HESAPNO, DOVKOD) VALUES ('B1', 'Birinci', 'B', 'H1', 'TL')"_s);
+    db().exec(u"DELETE FROM LOGBILGI"_s);
+    {
+        vexa::testing::HoldingWorkstation saving(
+            firm().settings(),
+            [&](core::Session &s) {
+                treasury::BankMovement saved = m;
+                treasury::BankMovements(s).writeEntry(saved, treasury::BankRow::New);
+            },
+            std::chrono::milliseconds(500));
+        EXPECT_EQ(timed([&] { treasury::writeBankCardDelete(session(), *card()); }),
+                  treasury::messages::BankCardHasMovements);
+    }
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM BANKAH WHERE BKODU = 'B1'"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"0"_s});
 }
 
 // The summary's bank and credit-card rows count the card's own bank in its
