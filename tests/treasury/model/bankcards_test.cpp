@@ -330,6 +330,14 @@ TEST_P(BankCards, TheSummaryKeepsToTheCardsBankAndCurrency)
     EXPECT_EQ(treasury::bankSummary(session(), {}, u"TL"_s).toplam().borc, 0) << "a card without a code";
 }
 
+// A bank code takes the bank card's width wherever a column names the card.
+TEST_P(BankCards, EveryColumnNamingABankCardHoldsItsWholeCode)
+{
+    EXPECT_EQ(rows(u"SELECT DOSYA, SADI, BOY FROM YSAHA WHERE PDOSYA = 'BANKA' AND PSAHA = 'BKODU' AND "
+                   "BOY < (SELECT BOY FROM YSAHA WHERE DOSYA = 'BANKA' AND SADI = 'BKODU') ORDER BY DOSYA, SADI"_s),
+              QStringList());
+}
+
 // Two banks in two currencies: each bank and currency carries in its own
 // balance from before the period and runs its own balance; one bank asked
 // lists only its groups; an account range narrows the lines, not the carry.
