@@ -54,13 +54,14 @@ struct BankSummaryRow
     double bakiye() const { return borc - alacak; }
 };
 
-/// The account summary of a card in its currency; each sum is taken as
-/// its absolute value.
+/// The account summary of a card in its currency (the cheques and notes
+/// too, the firm's own among them); each sum is taken as its absolute
+/// value.
 struct BankSummary
 {
     BankSummaryRow cariHesap;      ///< BANKAH "BCHS" / "ACHS"
-    BankSummaryRow takasCekleri;   ///< cheques in clearing or collection on this bank
-    BankSummaryRow kesilenCekler;  ///< own cheques paid / all own cheques
+    BankSummaryRow takasCekleri;   ///< cheques in clearing or collection ("TK", "BK") on this bank
+    BankSummaryRow kesilenCekler;  ///< own cheques on this bank paid ("FT", "FI") / all of them
     BankSummaryRow takasSenetleri; ///< the same for the notes
     BankSummaryRow verilenSenetler;
     BankSummaryRow krediKarti; ///< BANKAH "BKRK" / "AKRK"

@@ -7,6 +7,7 @@
 #include "treasury/bank/bankmessages.h"
 #include "treasury/bank/bankmovements.h"
 #include "treasury/bank/bankservices.h"
+#include "treasury/cheques/portfoliotables.h"
 
 #include "core/dictionary/fielddictionary.h"
 #include "core/messages/messageservice.h"
@@ -23,6 +24,8 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +331,75 @@ TEST_P(BankCards, TheSummaryKeepsToTheCardsBankAndCurrency)
     EXPECT_EQ(summary.toplam().borc, 157);
     EXPECT_EQ(summary.toplam().alacak, 50);
     EXPECT_EQ(treasury::bankSummary(session(), {}, u"TL"_s).toplam().borc, 0) << "a card without a code";
+}
+
+// The cheque and note rows over items whose state is their latest movement
+// (the highest EHREFNO, whatever order the rows came in): received items in
+// clearing or collection at the bank of their current voucher, the firm's
+// own items drawn on the bank, paid ("FT", "FI") against all of them; the
+// card's currency only, the other family's items apart.
+TEST_P(BankCards, TheSummaryCountsTheCardsChequesAndNotesByTheirLatestState)
+{
+    for (const auto family : {treasury::PortfolioFamily::Cheque, treasury::PortfolioFamily::Note}) {
+        const treasury::PortfolioTables t = treasury::portfolioTables(family);
+        // The notes' amounts are ten times the cheques', to tell the rows apart.
+        const double unit = family == treasury::PortfolioFamily::Cheque ? 1 : 10;
+        const int base = family == treasury::PortfolioFamily::Cheque ? 0 : 1000;
+        const struct {
+            int borefno;
+            const char *kind, *bank;
+        } vouchers[] = {{1, "51", ""}, {2, "53", "B1"}, {3, "53", "B2"}, {4, "52", ""}, {5, "57", "B1"}};
+        for (const auto &v : vouchers)
+            db().exec(u"INSERT INTO "_s + t.vouchers + u" (BOREFNO, ISLEMTUR, BKODU) VALUES (:B, :K, :BK)"_s,
+                      {{u"B"_s, base + v.borefno}, {u"K"_s, QString::fromUtf8(v.kind)}, {u"BK"_s, QString::fromUtf8(v.bank)}});
+        const struct {
+            double amount;
+            const char *own, *bank, *currency;
+            // Movements as (EHREFNO, voucher, state), in the order written.
+            std::vector<std::tuple<int, int, const char *>> moves;
+        } items[] = {
+            {100, "", "", "TL", {{1, 1, "PO"}, {2, 2, "TK"}}},             // at B1 for collection
+            {200, "", "", "TL", {{3, 1, "PO"}, {4, 2, "BK"}}},             // bounced at B1
+            {400, "", "", "USD", {{5, 1, "PO"}, {6, 2, "TK"}}},            // another currency
+            {800, "", "", "TL", {{7, 1, "PO"}, {8, 3, "TK"}}},             // at B2
+            {1600, "", "", "TL", {{9, 2, "TK"}, {10, 5, "BT"}}},           // collected since
+            {3200, "", "", "TL", {{12, 2, "TK"}, {11, 1, "PO"}}},          // dated backwards: TK is latest
+            {10, "E", "B1", "TL", {{13, 4, "CI"}, {14, 5, "FT"}}},         // own, paid
+            {20, "E", "B1", "TL", {{16, 4, "FI"}, {15, 4, "CI"}}},         // own, returned
+            {40, "E", "B1", "TL", {{17, 4, "CI"}}},                        // own, out
+            {80, "E", "B1", "USD", {{18, 4, "CI"}, {19, 5, "FT"}}},        // own, another currency
+            {160, "E", "B2", "TL", {{20, 4, "CI"}, {21, 5, "FT"}}},        // own, another bank
+            {320, "", "B1", "TL", {{22, 4, "FT"}}},                        // drawn on B1, not the firm's
+        };
+        int erefno = base;
+        for (const auto &item : items) {
+            ++erefno;
+            db().exec(u"INSERT INTO "_s + t.items + u" (EREFNO, FIRCEK, BKODU, TUTAR, DOVKOD) VALUES (:E, :F, :BK, :T, :D)"_s,
+                      {{u"E"_s, erefno},
+                       {u"F"_s, QString::fromUtf8(item.own)},
+                       {u"BK"_s, QString::fromUtf8(item.bank)},
+                       {u"T"_s, item.amount * unit},
+                       {u"D"_s, QString::fromUtf8(item.currency)}});
+            for (const auto &[ehrefno, voucher, state] : item.moves)
+                db().exec(u"INSERT INTO "_s + t.movements + u" (EHREFNO, EREFNO, BOREFNO, DURUM) VALUES (:H, :E, :B, :S)"_s,
+                          {{u"H"_s, base + ehrefno}, {u"E"_s, erefno}, {u"B"_s, base + voucher}, {u"S"_s, QString::fromUtf8(state)}});
+        }
+    }
+    movement("B1", "TL", 1, "B", 5);
+    const auto row = [](const treasury::BankSummaryRow &r) -> QString {
+        return QString::number(r.borc) + u"/"_s + QString::number(r.alacak) + u"/"_s + QString::number(r.bakiye());
+    };
+    const treasury::BankSummary tl = treasury::bankSummary(session(), u"B1"_s, u"TL"_s);
+    EXPECT_EQ(row(tl.takasCekleri), u"3500/0/3500"_s);
+    EXPECT_EQ(row(tl.kesilenCekler), u"30/70/-40"_s);
+    EXPECT_EQ(row(tl.takasSenetleri), u"35000/0/35000"_s);
+    EXPECT_EQ(row(tl.verilenSenetler), u"300/700/-400"_s);
+    EXPECT_EQ(row(tl.toplam()), u"38835/770/38065"_s);
+    const treasury::BankSummary usd = treasury::bankSummary(session(), u"B1"_s, u"USD"_s);
+    EXPECT_EQ(row(usd.takasCekleri) + u" "_s + row(usd.kesilenCekler), u"400/0/400 80/80/0"_s);
+    EXPECT_EQ(row(usd.takasSenetleri) + u" "_s + row(usd.verilenSenetler), u"4000/0/4000 800/800/0"_s);
+    const treasury::BankSummary b2 = treasury::bankSummary(session(), u"B2"_s, u"TL"_s);
+    EXPECT_EQ(row(b2.takasCekleri) + u" "_s + row(b2.kesilenCekler), u"800/0/800 160/160/0"_s);
 }
 
 // A bank code takes the bank card's width wherever a column names the card.
