@@ -11,6 +11,10 @@
 #include "treasury/treasurymodule.h"
 
 #include "core/messages/messageservice.h"
+#include "core/registry/registry.h"
+#include "framework/lookups/lookuptables.h"
+#include "framework/lookups/tacomboedit.h"
+#include "framework/widgets/editbutton.h"
 #include "core/openers/formopeners.h"
 #include "core/settings/formats.h"
 #include "platform/data/field.h"
@@ -20,6 +24,11 @@
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +149,24 @@ TEST_P(BankCardForm, ACardWithMovementsIsNotDeleted)
     EXPECT_EQ(remove(u"B1"_s), treasury::messages::BankCardHasMovements);
     EXPECT_EQ(remove(u"B2"_s), QString());
     EXPECT_EQ(rows(u"SELECT BKODU FROM BANKA ORDER BY BKODU"_s), (QStringList{u"B1"_s, u"K1"_s, u"R1"_s}));
+    EXPECT_EQ(rows(u"SELECT BILGI FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s),
+              QStringList{u"Banka Kod: B2,Banka Adı: İkinci,Hesap No: H2"_s});
+
+    // A movement another workstation saves after the check the user saw
+    // passed: the guard inside the delete's transaction finds it, and the
+    // refused delete leaves neither a log row nor a card without its
+    // movement.
+    session().registry().part<treasury::BankCardUsers>().guards.push_back([&](core::Session &, const QString &code) {
+        if (code == u"K1"_s && count(u"SELECT COUNT(*) FROM BANKAH WHERE BKODU = 'K1'"_s) == 0)
+            movement(9, "K1", "TL", 2, "B", 7);
+    });
+    form->close();
+    form = open(u"K"_s);
+    ASSERT_TRUE(form);
+    remove(u"K1"_s);
+    EXPECT_EQ(messages.lastText(), treasury::messages::BankCardHasMovements);
+    EXPECT_EQ(rows(u"SELECT BKODU FROM BANKA ORDER BY BKODU"_s), (QStringList{u"B1"_s, u"K1"_s, u"R1"_s}));
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"1"_s});
 }
 
 // The summary prints each row's debit, credit and balance with the
@@ -176,7 +203,9 @@ TEST_P(BankCardForm, TheStatementPrintsEachBankAndCurrencyWithItsOwnBalance)
                                              .from = platform::civilDateTime(QDate(2024, 1, 5)),
                                              .to = platform::civilDateTime(QDate(2024, 1, 31)),
                                              .bankCode = {}};
+    db().exec(u"UPDATE SERVIS SET FIRMAADI = 'Deneme Ticaret Ltd.'"_s);
     const QStringList printed = texts(treasury::bankStatementPages(session(), range));
+    EXPECT_EQ(printed.value(0), u"Deneme Ticaret Ltd."_s) << "the firm heads the statement";
     const auto after = [&](const QString &text, qsizetype from, int count) {
         const qsizetype at = printed.indexOf(text, from);
         return at < 0 ? QStringList() : printed.mid(at + 1, count);
@@ -202,6 +231,41 @@ TEST_P(BankCardForm, TheStatementDialogProposesTheBankAndTheWorkingYear)
     EXPECT_EQ(range.from, platform::civilDateTime(QDate(2024, 1, 1)));
     EXPECT_EQ(range.to, platform::civilDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)));
     EXPECT_TRUE(range.cariFrom.isEmpty() && range.cariTo.isEmpty());
+
+    // Each code looks up its table by F6 or its button, starting from what
+    // is typed; the choice becomes the code.
+    std::optional<framework::LookupRequest> asked;
+    for (const QString &table : {u"KART"_s, u"BANKA"_s})
+        session().registry().part<framework::LookupTables>().registerLookup(
+            table, [&, table](core::Session &, const framework::LookupRequest &r, platform::Database &) -> framework::LookupResult {
+                asked = r;
+                return QStringList{table == u"KART"_s ? u"C9"_s : u"B1"_s};
+            });
+    const struct {
+        framework::TaComboEdit *edit;
+        bool byButton;
+        QString table, key, chosen;
+    } lookups[] = {
+        {dialog.edFromKod, false, u"KART"_s, u"KODU"_s, u"C9"_s},
+        {dialog.edToKod, true, u"KART"_s, u"KODU"_s, u"C9"_s},
+        {dialog.edBanka, false, u"BANKA"_s, u"BKODU"_s, u"B1"_s},
+    };
+    for (const auto &l : lookups) {
+        asked.reset();
+        l.edit->setText(u"X"_s);
+        if (l.byButton) {
+            l.edit->button()->click();
+        }
+        else {
+            QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+            QApplication::sendEvent(l.edit, &f6);
+        }
+        ASSERT_TRUE(asked) << qPrintable(l.edit->objectName());
+        EXPECT_EQ(asked->table + u"."_s + asked->keyField + u" "_s + asked->searchText, l.table + u"."_s + l.key + u" X"_s);
+        EXPECT_EQ(l.edit->text(), l.chosen);
+    }
+    EXPECT_EQ(dialog.range().bankCode, u"B1"_s);
+    EXPECT_EQ(dialog.range().cariTo, u"C9"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(BankCardForm);

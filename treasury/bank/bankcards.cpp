@@ -1,5 +1,6 @@
 #include "treasury/bank/bankcards.h"
 
+#include "core/dictionary/sqlliterals.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
 #include "core/messages/refusal.h"
@@ -9,8 +10,11 @@
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 #include "platform/db/query.h"
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankmessages.h"
 #include "treasury/bank/bankservices.h"
+#include "treasury/cheques/chequestates.h"
+#include "treasury/cheques/portfoliotables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +42,47 @@ double bankSum(core::Session &session, const QString &bankCode, const QString &c
                                 "HESTUR = :HESTUR"_s,
                                 {{u"BKODU"_s, bankCode}, {u"DOVKOD"_s, currency}, {u"HESTUR"_s, hestur}})
                         .toDouble());
+}
+
+// The absolute sum of the family's items in the card's currency: with
+// `clearing` those whose current voucher (the one of their latest movement)
+// names the bank, else the firm's own items drawn on it; with `states` only
+// those whose latest movement has one of them.
+double portfolioSum(core::Session &session, PortfolioFamily family, const QString &bankCode, const QString &currency,
+                    bool clearing, const QStringList &states)
+{
+    const PortfolioTables tables = portfolioTables(family);
+    const auto latest = [family](const QString &column) {
+        return family == PortfolioFamily::Cheque ? CekSonHareketSql(column, u"A"_s) : SenetSonHareketSql(column, u"A"_s);
+    };
+    platform::SqlParams params{{u"BKODU"_s, bankCode}, {u"DOVKOD"_s, currency}};
+    QString sql = u"SELECT SUM(A.TUTAR) FROM "_s + tables.items + u" A"_s;
+    if (clearing) {
+        sql += u" INNER JOIN "_s + tables.vouchers + u" C ON C.BOREFNO = "_s + latest(u"BOREFNO"_s)
+               + u" WHERE C.BKODU = :BKODU"_s;
+    } else {
+        sql += u" WHERE A.FIRCEK = :FIRCEK AND A.BKODU = :BKODU"_s;
+        params.append({u"FIRCEK"_s, u"E"_s});
+    }
+    sql += u" AND A.DOVKOD = :DOVKOD"_s;
+    if (!states.isEmpty()) {
+        QStringList names;
+        for (qsizetype i = 0; i < states.size(); ++i) {
+            names << u":DURUM"_s + QString::number(i);
+            params.append({u"DURUM"_s + QString::number(i), states[i]});
+        }
+        sql += u" AND "_s + latest(u"DURUM"_s) + u" IN ("_s + names.join(u", "_s) + u")"_s;
+    }
+    return std::abs(session.DBConn.scalar(sql, params).toDouble());
+}
+
+/// "Takas …" and "Kesilen Çekler" / "Verilen Fir.Senetleri" of a family.
+void portfolioRows(core::Session &session, PortfolioFamily family, const QString &bankCode, const QString &currency,
+                   BankSummaryRow &clearing, BankSummaryRow &own)
+{
+    clearing = {portfolioSum(session, family, bankCode, currency, true, {u"TK"_s, u"BK"_s}), 0};
+    own = {portfolioSum(session, family, bankCode, currency, false, {u"FT"_s, u"FI"_s}),
+           portfolioSum(session, family, bankCode, currency, false, {})};
 }
 
 double signedAmount(const QString &ba, double amount)
@@ -72,14 +117,21 @@ void checkBankCardSave(core::Session &session, platform::Dataset &card, const QS
 void checkBankCardDelete(core::Session &session, const platform::Dataset &card)
 {
     const QString code = text(card, u"BKODU"_s);
-    for (const QString &table : {u"BANKAH"_s, u"KKM"_s, u"MASRAFH"_s})
+    for (const QString &table : {u"BANKAH"_s, u"KKM"_s, u"MASRAFH"_s, u"CEKM"_s, u"CEKB"_s, u"SENM"_s, u"SENB"_s})
         if (session.DBConn.scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE BKODU = :BKODU"_s, {{u"BKODU"_s, code}})
                 .toLongLong()
             > 0)
             core::refuse(session, messages::BankCardHasMovements, u"Uyarı"_s);
     for (const auto &guard : session.registry().part<BankCardUsers>().guards)
         guard(session, code);
-    core::LogBilgiYaz(session, u"BANKA"_s, u"D"_s, u"BKODU='"_s + code + u"'"_s, {},
+}
+
+void writeBankCardDelete(core::Session &session, const platform::Dataset &card)
+{
+    const QString code = text(card, u"BKODU"_s);
+    session.DBConn.lockUntilTransactionEnds(bankCardLockName(code));
+    checkBankCardDelete(session, card);
+    core::LogBilgiYaz(session, u"BANKA"_s, u"D"_s, u"BKODU="_s + core::AlanSqlDeger(card.fieldByName(u"BKODU"_s)), {},
                       u"Banka Kod: "_s + code + u",Banka Adı: "_s + text(card, u"BADI"_s) + u",Hesap No: "_s
                           + text(card, u"HESAPNO"_s));
 }
@@ -102,8 +154,8 @@ BankSummary bankSummary(core::Session &session, const QString &bankCode, const Q
         return summary;
     summary.cariHesap = {bankSum(session, bankCode, currency, u"BCHS"_s), bankSum(session, bankCode, currency, u"ACHS"_s)};
     summary.krediKarti = {bankSum(session, bankCode, currency, u"BKRK"_s), bankSum(session, bankCode, currency, u"AKRK"_s)};
-    // The cheque and note rows stay 0 until the portfolio's tables are part
-    // of the treasury.
+    portfolioRows(session, PortfolioFamily::Cheque, bankCode, currency, summary.takasCekleri, summary.kesilenCekler);
+    portfolioRows(session, PortfolioFamily::Note, bankCode, currency, summary.takasSenetleri, summary.verilenSenetler);
     return summary;
 }
 

@@ -36,10 +36,15 @@ void newBankCard(core::Session &session, platform::Dataset &card, const QString 
 /// ledger account exists, then each is of the lowest level, then each given
 /// cost centre exists.
 void checkBankCardSave(core::Session &session, platform::Dataset &card, const QString &kind, QObject *sender);
-/// The delete: refused while a bank movement, a credit-card slip, an
-/// expense line or a later module's record names the card; else the event
-/// log row of the deletion.
+/// The delete's guard: refused while a bank movement, a credit-card slip,
+/// an expense line, a cheque, a note, a cheque or note voucher or a later
+/// module's record names the card. Before the transaction it tells the user
+/// at once; inside one it throws the refusal for the transaction's end.
 void checkBankCardDelete(core::Session &session, const platform::Dataset &card);
+/// Inside the delete's transaction: the card's lock (bank/bankcardlock.h),
+/// which every writer of a row naming the card takes too, the guard again
+/// under it, then the event log row of the deletion.
+void writeBankCardDelete(core::Session &session, const platform::Dataset &card);
 
 /// One row of "Hesap Özeti": debit, credit and their balance.
 struct BankSummaryRow
@@ -49,13 +54,14 @@ struct BankSummaryRow
     double bakiye() const { return borc - alacak; }
 };
 
-/// The account summary of a card in its currency; each sum is taken as
-/// its absolute value.
+/// The account summary of a card in its currency (the cheques and notes
+/// too, the firm's own among them); each sum is taken as its absolute
+/// value.
 struct BankSummary
 {
     BankSummaryRow cariHesap;      ///< BANKAH "BCHS" / "ACHS"
-    BankSummaryRow takasCekleri;   ///< cheques in clearing or collection on this bank
-    BankSummaryRow kesilenCekler;  ///< own cheques paid / all own cheques
+    BankSummaryRow takasCekleri;   ///< cheques in clearing or collection ("TK", "BK") on this bank
+    BankSummaryRow kesilenCekler;  ///< own cheques on this bank paid ("FT", "FI") / all of them
     BankSummaryRow takasSenetleri; ///< the same for the notes
     BankSummaryRow verilenSenetler;
     BankSummaryRow krediKarti; ///< BANKAH "BKRK" / "AKRK"

@@ -28,5 +28,6 @@ inline const QString TransferAmountMissing = u"Lütfen virman döviz tutarını 
 inline const QString NoLinkedVoucher = u"Bağlı muh.fişi yoktur"_s;
 inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
 inline const QString BankCardHasMovements = u"Banka kartı hareket kayıtları var!"_s;
+inline const QString BankCodeMissing = u"Banka Kodu bulunamadı."_s;
 
 } // namespace vexa::treasury::messages

@@ -20,6 +20,7 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/logicerror.h"
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankkinds.h"
 #include "treasury/bank/bankmessages.h"
 #include "treasury/bank/bankservices.h"
@@ -85,6 +86,7 @@ BankMovements::BankMovements(core::Session &session)
 
 void BankMovements::insertRow(const BankMovement &m)
 {
+    lockBankCards(m_session.DBConn, {m.BKODU});
     m_session.DBConn.exec(insertStatement(), m.params());
 }
 
@@ -332,6 +334,8 @@ void BankMovements::writeEntry(BankMovement &m, BankRow row)
     const BankKind *kind = bankKind(m.ISLEMTUR);
     if (!kind)
         throw platform::LogicError(u"Banka hareket türü yok: "_s + m.ISLEMTUR);
+    // Both cards of a pair at once, in the order of their names.
+    lockBankCards(m_session.DBConn, {m.BKODU, m.KHBKODU});
     if (m.BREFNO <= 0)
         m.BREFNO = core::NoAl(m_session, u"BREFNO"_s, u"BANKAH"_s, u"BREFNO"_s);
     // What the movement wrote before, as stored: the caller's copy may name

@@ -1,5 +1,6 @@
 #include "treasury/bank/bankreports.h"
 
+#include "core/connection/connection.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "platform/data/field.h"
@@ -112,8 +113,9 @@ PageModel bankStatementPages(core::Session &session, const BankStatementRange &r
     Report r;
     r.name = u"Banka Ekstre"_s;
     r.dataset = &lines;
-    r.reportTitle.height = 28;
-    boldText(r.reportTitle, QRectF(0, 0, 518, 22), u"Banka Ekstre"_s);
+    r.reportTitle.height = 46;
+    boldText(r.reportTitle, QRectF(0, 0, 518, 18), core::ServisAlanOku(session, u"FIRMAADI"_s).trimmed());
+    boldText(r.reportTitle, QRectF(0, 20, 518, 22), u"Banka Ekstre"_s);
     r.reportTitle.addText(QRectF(518, 0, 200, 16), TextContent::date(platform::civilNow(), u"dd.MM.yyyy hh:mm"_s))
         .alignment = Qt::AlignRight;
     r.addAggregate(u"BORC_T"_s, AggregateKind::Sum, u"BORC"_s, AggregateScope::Group, 0);

@@ -51,6 +51,9 @@ Tfbanka::Tfbanka(core::Session &session, QWidget *parent)
     setObjectName(u"fbanka"_s);
     setWindowTitle(u"Banka Hesap Kartları"_s);
     dSet.events().onNewRecord = [this](platform::Dataset &) { bankaNewRecord(); };
+    // The guard that binds: under the card's lock, inside the delete's
+    // transaction, so that a movement saved meanwhile is seen.
+    editor().beforeRemoveWrite = [this] { writeBankCardDelete(this->session(), dSet); };
     QAction *statement = ppMenu->addAction(u"Banka Ekstre"_s);
     statement->setObjectName(u"BankaEkstre1"_s);
     statement->setShortcut(QKeySequence(Qt::Key_F5));

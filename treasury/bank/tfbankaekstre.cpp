@@ -3,6 +3,7 @@
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
 #include "core/session/session.h"
+#include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "platform/db/civiltime.h"
 #include "treasury/bank/bankcards.h"
@@ -11,7 +12,6 @@
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -24,8 +24,17 @@ Tfbankaekstre::Tfbankaekstre(core::Session &session, const QString &bankCode, QW
 {
     setObjectName(u"fbankaekstre"_s);
     setWindowTitle(u"Banka Hesap Ekstresi"_s);
-    edFromKod = new QLineEdit(this);
-    edToKod = new QLineEdit(this);
+    const auto lookup = [&](const QString &name, const QString &table, const QString &key, const QString &text) {
+        auto *edit = new framework::TaComboEdit(session, this);
+        edit->setObjectName(name);
+        edit->setXlTable(table);
+        edit->setXlKey(key);
+        edit->setXlOrder(key);
+        edit->setText(text);
+        return edit;
+    };
+    edFromKod = lookup(u"edFromKod"_s, u"KART"_s, u"KODU"_s, {});
+    edToKod = lookup(u"edToKod"_s, u"KART"_s, u"KODU"_s, {});
     const int year = (session.Bugun.isValid() ? session.Bugun : QDate::currentDate()).year();
     edTarih1 = new QDateTimeEdit(QDateTime(QDate(year, 1, 1), QTime(0, 0)), this);
     edTarih2 = new QDateTimeEdit(QDateTime(QDate(year, 12, 31), QTime(23, 59, 59)), this);
@@ -33,7 +42,7 @@ Tfbankaekstre::Tfbankaekstre(core::Session &session, const QString &bankCode, QW
         edit->setDisplayFormat(u"dd.MM.yyyy"_s);
         edit->setCalendarPopup(true);
     }
-    edBanka = new QLineEdit(bankCode, this);
+    edBanka = lookup(u"edBanka"_s, u"BANKA"_s, u"BKODU"_s, bankCode);
     auto *form = new QFormLayout(this);
     auto *accounts = new QHBoxLayout;
     accounts->addWidget(edFromKod);

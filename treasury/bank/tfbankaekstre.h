@@ -3,8 +3,11 @@
 #include <QDialog>
 
 class QDateTimeEdit;
-class QLineEdit;
 class QPushButton;
+
+namespace vexa::framework {
+class TaComboEdit;
+}
 
 namespace vexa::core {
 class Session;
@@ -16,17 +19,19 @@ namespace vexa::treasury {
 struct BankStatementRange;
 
 /// "Banka Hesap Ekstresi": the account codes, the period and the bank of
-/// the statement; "    Tamam    " (Enter) shows it, "Çıkış" (Esc) closes.
+/// the statement, the codes with their lookups ("...", F6) on the accounts
+/// and the bank cards; "    Tamam    " (Enter) shows it, "Çıkış" (Esc)
+/// closes.
 class Tfbankaekstre final : public QDialog
 {
 public:
     Tfbankaekstre(core::Session &session, const QString &bankCode, QWidget *parent = nullptr);
 
-    QLineEdit *edFromKod;
-    QLineEdit *edToKod;
+    framework::TaComboEdit *edFromKod;
+    framework::TaComboEdit *edToKod;
     QDateTimeEdit *edTarih1;
     QDateTimeEdit *edTarih2;
-    QLineEdit *edBanka;
+    framework::TaComboEdit *edBanka;
     QPushButton *btnTamam;
     QPushButton *btnCikis;
 

@@ -4,6 +4,7 @@
 #include "framework/forms/cardopening.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/expenses/expensecodes.h"
 #include "treasury/expenses/expenselines.h"
 
@@ -98,6 +99,9 @@ TfMasrafGirisTek::TfMasrafGirisTek(core::Session &session, QWidget *parent)
 {
     setObjectName(u"fMasrafGirisTek"_s);
     setWindowTitle(u"Masraf Girişi"_s);
+    // The line's bank card is tested again under its lock: it may have been
+    // deleted since the check.
+    editor().beforeWrite = [this] { lockBankCards(this->session().DBConn, {dSet.fieldByName(u"BKODU"_s).asString()}); };
 }
 
 void TfMasrafGirisTek::MasterShow()

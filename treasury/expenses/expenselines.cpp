@@ -17,6 +17,7 @@
 #include "platform/db/civiltime.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/checks/treasurychecks.h"
 #include "treasury/rowvalues.h"
 #include "treasury/treasurymessages.h"
@@ -129,6 +130,10 @@ void storeExpenseBatch(core::Session &session, platform::Dataset &batch, platfor
     if (trimmedText(batch, u"TAKIPREFNO").isEmpty())
         batch.fieldByName(u"TAKIPREFNO"_s).setValue(core::ZamanliAdAl(session, u"MASRAFH"_s));
     platform::Transaction tx(session.DBConn);
+    QStringList cards;
+    for (lines.first(); !lines.eof(); lines.next())
+        cards << trimmedText(lines, u"BKODU");
+    lockBankCards(session.DBConn, cards);
     platform::Query insert(session.DBConn);
     core::InsertSQLAyarla(session, u"MASRAFH"_s, insert);
     // The table's columns; the lines may carry lookup fields beside them.

@@ -28,6 +28,7 @@ protected:
         session().DonemBitis = QDate(2025, 12, 31);
         exec("INSERT INTO KART (KODU, FIRMA) VALUES ('120', 'Müşteri'), ('320', 'Tedarikçi')");
         exec("INSERT INTO KASAM (KASAKOD, KASAADI) VALUES ('K1', 'Merkez')");
+        exec("INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('B1', 'Banka', 'B', 'TL')");
     }
 
     void exec(const char *sql, const platform::SqlParams &params = {}) { db().exec(QString::fromUtf8(sql), params); }

@@ -5,7 +5,9 @@
 
 #include "treasury/bank/bankcards.h"
 #include "treasury/bank/bankmessages.h"
+#include "treasury/bank/bankmovements.h"
 #include "treasury/bank/bankservices.h"
+#include "treasury/cheques/portfoliotables.h"
 
 #include "core/dictionary/fielddictionary.h"
 #include "core/messages/messageservice.h"
@@ -14,9 +16,16 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/db/transaction.h"
+#include "platform/usererror.h"
+#include "tests/core/holdingworkstation.h"
 #include "tests/core/sessiontest.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -136,8 +145,11 @@ TEST_P(BankCards, ACardLinksOnlyExistingLeafAccountsAndCentres)
     EXPECT_EQ(fresh->fieldByName(u"BK"_s).asString() + fresh->fieldByName(u"DOVKOD"_s).asString(), u"KTL"_s);
 }
 
-// A bank movement, a credit-card slip, an expense line or a later module's
-// record keeps the card; a card nothing names is logged as deleted.
+// A bank movement, a credit-card slip, an expense line, a cheque, a note, a
+// cheque or note voucher or a later module's record keeps the card, before
+// the delete's transaction and inside it; a card nothing names is logged as
+// deleted inside the transaction only, so that a delete that fails leaves
+// no log row.
 TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
 {
     const struct {
@@ -147,13 +159,28 @@ TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
         {"a bank movement", u"INSERT INTO BANKAH (BREFNO, BKODU, BA, TUTAR) VALUES (1, 'B1', 'B', 5)"_s},
         {"a credit-card slip", u"INSERT INTO KKM (REFNO, BKODU) VALUES (1, 'B1')"_s},
         {"an expense line", u"INSERT INTO MASRAFH (REFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a cheque", u"INSERT INTO CEKM (EREFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a cheque voucher", u"INSERT INTO CEKB (BOREFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a note", u"INSERT INTO SENM (EREFNO, BKODU) VALUES (1, 'B1')"_s},
+        {"a note voucher", u"INSERT INTO SENB (BOREFNO, BKODU) VALUES (1, 'B1')"_s},
+    };
+    const auto insideTheDelete = [&] {
+        try {
+            platform::Transaction tx(session().DBConn);
+            treasury::writeBankCardDelete(session(), *card());
+            tx.commit();
+        } catch (const platform::UserError &e) {
+            return e.text();
+        }
+        return QString();
     };
     for (const auto &user : users) {
         db().exec(user.sql);
         EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }),
                   treasury::messages::BankCardHasMovements)
             << user.name;
-        for (const char *table : {"BANKAH", "KKM", "MASRAFH"})
+        EXPECT_EQ(insideTheDelete(), treasury::messages::BankCardHasMovements) << user.name;
+        for (const char *table : {"BANKAH", "KKM", "MASRAFH", "CEKM", "CEKB", "SENM", "SENB"})
             db().exec(u"DELETE FROM "_s + QString::fromUtf8(table));
     }
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"0"_s});
@@ -166,9 +193,122 @@ TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
     });
     EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }), u"Faturada kullanılmış"_s);
     EXPECT_EQ(refusal([&] { treasury::checkBankCardDelete(session(), *card()); }), QString());
-    EXPECT_EQ(asked, (QStringList{u"B1"_s, u"B1"_s}));
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"0"_s})
+        << "the check before the transaction writes nothing";
+    EXPECT_EQ(insideTheDelete(), QString());
+    EXPECT_EQ(asked, (QStringList{u"B1"_s, u"B1"_s, u"B1"_s}));
     EXPECT_EQ(rows(u"SELECT TIP, XWHERE, BILGI FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s),
               QStringList{u"D|BKODU='B1'|Banka Kod: B1,Banka Adı: Birinci,Hesap No: H1"_s});
+}
+
+// Every writer of a bank row tests the card again under its lock: a card
+// deleted since the checks is refused inside the transaction, for either
+// card of a transfer pair.
+TEST_P(BankCards, AMovementOnACardThatIsGoneIsRefused)
+{
+    treasury::BankMovements movements(session());
+    const auto written = [&](treasury::BankMovement m) {
+        try {
+            platform::Transaction tx(session().DBConn);
+            if (m.ISLEMTUR.isEmpty())
+                movements.insertRow(m);
+            else
+                movements.writeEntry(m, treasury::BankRow::New);
+            tx.commit();
+        } catch (const platform::UserError &e) {
+            return e.text();
+        }
+        return QString();
+    };
+    const struct {
+        const char *what;
+        QString kind, bank, counterBank, refusal;
+    } cases[] = {
+        {"a row on a card", {}, u"B1"_s, {}, QString()},
+        {"a row on a card that is gone", {}, u"B9"_s, {}, treasury::messages::BankCodeMissing},
+        {"a movement on a card", u"40"_s, u"B1"_s, {}, QString()},
+        {"a movement on a card that is gone", u"40"_s, u"B9"_s, {}, treasury::messages::BankCodeMissing},
+        {"a transfer to a card that is gone", u"33"_s, u"B1"_s, u"B9"_s, treasury::messages::BankCodeMissing},
+        {"a transfer between two cards", u"33"_s, u"B2"_s, u"B1"_s, QString()},
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        treasury::BankMovement m;
+        m.BREFNO = c.kind.isEmpty() ? 100 + stored : 0;
+        m.ISLEMTUR = c.kind;
+        m.BKODU = c.bank;
+        m.KHBKODU = c.counterBank;
+        m.TARIH = day(1);
+        m.TUTAR = m.TUTARTL = 10;
+        m.DOVKOD = u"TL"_s;
+        m.KA = u"B"_s;
+        m.BA = u"B"_s;
+        EXPECT_EQ(written(m), c.refusal) << c.what;
+        if (c.refusal.isEmpty())
+            stored += c.kind == u"33"_s ? 2 : 1;
+        EXPECT_EQ(rows(u"SELECT COUNT(*) FROM BANKAH"_s), QStringList{QString::number(stored)}) << c.what;
+    }
+}
+
+// Another workstation on PostgreSQL: a movement saved while the delete's
+// transaction holds the card waits for it and is then refused, and a delete
+// made while a movement's save holds the card waits and finds the movement.
+// Never a movement on a deleted card, never a log row of a failed delete.
+TEST_P(BankCards, AMovementAndTheCardsDeleteWaitForEachOther)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's one writer serialises the writes by itself";
+    treasury::BankMovement m;
+    m.ISLEMTUR = u"40"_s;
+    m.BKODU = u"B1"_s;
+    m.TARIH = day(1);
+    m.TUTAR = m.TUTARTL = 10;
+    m.DOVKOD = u"TL"_s;
+    m.KA = u"B"_s;
+    const auto timed = [&](const std::function<void()> &step) {
+        QElapsedTimer timer;
+        timer.start();
+        QString refused;
+        try {
+            platform::Transaction tx(session().DBConn);
+            step();
+            tx.commit();
+        } catch (const platform::UserError &e) {
+            refused = e.text();
+        }
+        EXPECT_GE(timer.elapsed(), 300) << "it waited for the other transaction";
+        return refused;
+    };
+    {
+        const std::unique_ptr<MemoryDataset> deleted = card();
+        vexa::testing::HoldingWorkstation deleting(
+            firm().settings(),
+            [&](core::Session &s) {
+                treasury::writeBankCardDelete(s, *deleted);
+                s.DBConn.exec(u"DELETE FROM BANKA WHERE BKODU = 'B1'"_s);
+            },
+            std::chrono::milliseconds(500));
+        treasury::BankMovement saved = m;
+        EXPECT_EQ(timed([&] { treasury::BankMovements(session()).writeEntry(saved, treasury::BankRow::New); }),
+                  treasury::messages::BankCodeMissing);
+    }
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM BANKAH"_s), QStringList{u"0"_s});
+
+    db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK, HESAPNO, DOVKOD) VALUES ('B1', 'Birinci', 'B', 'H1', 'TL')"_s);
+    db().exec(u"DELETE FROM LOGBILGI"_s);
+    {
+        vexa::testing::HoldingWorkstation saving(
+            firm().settings(),
+            [&](core::Session &s) {
+                treasury::BankMovement saved = m;
+                treasury::BankMovements(s).writeEntry(saved, treasury::BankRow::New);
+            },
+            std::chrono::milliseconds(500));
+        EXPECT_EQ(timed([&] { treasury::writeBankCardDelete(session(), *card()); }),
+                  treasury::messages::BankCardHasMovements);
+    }
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM BANKAH WHERE BKODU = 'B1'"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKA'"_s), QStringList{u"0"_s});
 }
 
 // The summary's bank and credit-card rows count the card's own bank in its
@@ -191,6 +331,83 @@ TEST_P(BankCards, TheSummaryKeepsToTheCardsBankAndCurrency)
     EXPECT_EQ(summary.toplam().borc, 157);
     EXPECT_EQ(summary.toplam().alacak, 50);
     EXPECT_EQ(treasury::bankSummary(session(), {}, u"TL"_s).toplam().borc, 0) << "a card without a code";
+}
+
+// The cheque and note rows over items whose state is their latest movement
+// (the highest EHREFNO, whatever order the rows came in): received items in
+// clearing or collection at the bank of their current voucher, the firm's
+// own items drawn on the bank, paid ("FT", "FI") against all of them; the
+// card's currency only, the other family's items apart.
+TEST_P(BankCards, TheSummaryCountsTheCardsChequesAndNotesByTheirLatestState)
+{
+    for (const auto family : {treasury::PortfolioFamily::Cheque, treasury::PortfolioFamily::Note}) {
+        const treasury::PortfolioTables t = treasury::portfolioTables(family);
+        // The notes' amounts are ten times the cheques', to tell the rows apart.
+        const double unit = family == treasury::PortfolioFamily::Cheque ? 1 : 10;
+        const int base = family == treasury::PortfolioFamily::Cheque ? 0 : 1000;
+        const struct {
+            int borefno;
+            const char *kind, *bank;
+        } vouchers[] = {{1, "51", ""}, {2, "53", "B1"}, {3, "53", "B2"}, {4, "52", ""}, {5, "57", "B1"}};
+        for (const auto &v : vouchers)
+            db().exec(u"INSERT INTO "_s + t.vouchers + u" (BOREFNO, ISLEMTUR, BKODU) VALUES (:B, :K, :BK)"_s,
+                      {{u"B"_s, base + v.borefno}, {u"K"_s, QString::fromUtf8(v.kind)}, {u"BK"_s, QString::fromUtf8(v.bank)}});
+        const struct {
+            double amount;
+            const char *own, *bank, *currency;
+            // Movements as (EHREFNO, voucher, state), in the order written.
+            std::vector<std::tuple<int, int, const char *>> moves;
+        } items[] = {
+            {100, "", "", "TL", {{1, 1, "PO"}, {2, 2, "TK"}}},             // at B1 for collection
+            {200, "", "", "TL", {{3, 1, "PO"}, {4, 2, "BK"}}},             // bounced at B1
+            {400, "", "", "USD", {{5, 1, "PO"}, {6, 2, "TK"}}},            // another currency
+            {800, "", "", "TL", {{7, 1, "PO"}, {8, 3, "TK"}}},             // at B2
+            {1600, "", "", "TL", {{9, 2, "TK"}, {10, 5, "BT"}}},           // collected since
+            {3200, "", "", "TL", {{12, 2, "TK"}, {11, 1, "PO"}}},          // dated backwards: TK is latest
+            {10, "E", "B1", "TL", {{13, 4, "CI"}, {14, 5, "FT"}}},         // own, paid
+            {20, "E", "B1", "TL", {{16, 4, "FI"}, {15, 4, "CI"}}},         // own, returned
+            {40, "E", "B1", "TL", {{17, 4, "CI"}}},                        // own, out
+            {80, "E", "B1", "USD", {{18, 4, "CI"}, {19, 5, "FT"}}},        // own, another currency
+            {160, "E", "B2", "TL", {{20, 4, "CI"}, {21, 5, "FT"}}},        // own, another bank
+            {320, "", "B1", "TL", {{22, 4, "FT"}}},                        // drawn on B1, not the firm's
+        };
+        int erefno = base;
+        for (const auto &item : items) {
+            ++erefno;
+            db().exec(u"INSERT INTO "_s + t.items + u" (EREFNO, FIRCEK, BKODU, TUTAR, DOVKOD) VALUES (:E, :F, :BK, :T, :D)"_s,
+                      {{u"E"_s, erefno},
+                       {u"F"_s, QString::fromUtf8(item.own)},
+                       {u"BK"_s, QString::fromUtf8(item.bank)},
+                       {u"T"_s, item.amount * unit},
+                       {u"D"_s, QString::fromUtf8(item.currency)}});
+            for (const auto &[ehrefno, voucher, state] : item.moves)
+                db().exec(u"INSERT INTO "_s + t.movements + u" (EHREFNO, EREFNO, BOREFNO, DURUM) VALUES (:H, :E, :B, :S)"_s,
+                          {{u"H"_s, base + ehrefno}, {u"E"_s, erefno}, {u"B"_s, base + voucher}, {u"S"_s, QString::fromUtf8(state)}});
+        }
+    }
+    movement("B1", "TL", 1, "B", 5);
+    const auto row = [](const treasury::BankSummaryRow &r) -> QString {
+        return QString::number(r.borc) + u"/"_s + QString::number(r.alacak) + u"/"_s + QString::number(r.bakiye());
+    };
+    const treasury::BankSummary tl = treasury::bankSummary(session(), u"B1"_s, u"TL"_s);
+    EXPECT_EQ(row(tl.takasCekleri), u"3500/0/3500"_s);
+    EXPECT_EQ(row(tl.kesilenCekler), u"30/70/-40"_s);
+    EXPECT_EQ(row(tl.takasSenetleri), u"35000/0/35000"_s);
+    EXPECT_EQ(row(tl.verilenSenetler), u"300/700/-400"_s);
+    EXPECT_EQ(row(tl.toplam()), u"38835/770/38065"_s);
+    const treasury::BankSummary usd = treasury::bankSummary(session(), u"B1"_s, u"USD"_s);
+    EXPECT_EQ(row(usd.takasCekleri) + u" "_s + row(usd.kesilenCekler), u"400/0/400 80/80/0"_s);
+    EXPECT_EQ(row(usd.takasSenetleri) + u" "_s + row(usd.verilenSenetler), u"4000/0/4000 800/800/0"_s);
+    const treasury::BankSummary b2 = treasury::bankSummary(session(), u"B2"_s, u"TL"_s);
+    EXPECT_EQ(row(b2.takasCekleri) + u" "_s + row(b2.kesilenCekler), u"800/0/800 160/160/0"_s);
+}
+
+// A bank code takes the bank card's width wherever a column names the card.
+TEST_P(BankCards, EveryColumnNamingABankCardHoldsItsWholeCode)
+{
+    EXPECT_EQ(rows(u"SELECT DOSYA, SADI, BOY FROM YSAHA WHERE PDOSYA = 'BANKA' AND PSAHA = 'BKODU' AND "
+                   "BOY < (SELECT BOY FROM YSAHA WHERE DOSYA = 'BANKA' AND SADI = 'BKODU') ORDER BY DOSYA, SADI"_s),
+              QStringList());
 }
 
 // Two banks in two currencies: each bank and currency carries in its own

@@ -4,6 +4,7 @@
 // one transaction; the expense codes' tree kept free of cycles; an expense
 // batch refused at each line check and stored with the batch's values.
 
+#include "treasury/bank/bankmessages.h"
 #include "treasury/cash/cashdesks.h"
 #include "treasury/cash/cashlinesave.h"
 #include "treasury/cash/cashtransfer.h"
@@ -16,6 +17,7 @@
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/civiltime.h"
+#include "platform/usererror.h"
 #include "tests/core/sessiontest.h"
 #include "treasury/treasurymessages.h"
 
@@ -380,6 +382,41 @@ TEST_P(CashWindows, AStoredBatchCarriesItsValuesOnEveryLine)
               (QStringList{tracking + u"|TL|40|40|1|Nakit|Yeni Kayıt|Ankara yolu|7"_s,
                            tracking + u"|USD|10|320|1|Nakit|Yeni Kayıt|Ankara yolu|7"_s}));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MASRAFH WHERE REFNO > 0 AND RECINSTAR IS NOT NULL"_s), 2);
+}
+
+// A card a line names is tested again under its lock when the batch is
+// stored: one deleted since the checks stores none of the batch's lines.
+TEST_P(CashWindows, ABatchNamingACardThatIsGoneStoresNoLine)
+{
+    db().exec(u"INSERT INTO BANKA (BKODU, BK) VALUES ('KK1', 'K')"_s);
+    const struct {
+        QString card, refusal;
+        int stored;
+    } cases[] = {{u"KK1"_s, QString(), 2}, {u"KK9"_s, treasury::messages::BankCodeMissing, 0}};
+    for (const auto &c : cases) {
+        db().exec(u"DELETE FROM MASRAFH"_s);
+        auto batch = record(u"MASRAFH"_s);
+        treasury::newExpenseBatch(session(), *batch);
+        MemoryDataset lines;
+        core::AlanlariOlustur(session(), u"MASRAFH"_s, lines);
+        lines.open();
+        for (int i = 0; i < 2; ++i) {
+            lines.append();
+            treasury::newExpenseLine(session(), *batch, lines);
+            set(lines, u"MASKOD"_s, u"M11"_s);
+            set(lines, u"TUTAR"_s, 40);
+            set(lines, u"BKODU"_s, i == 1 ? c.card : QString());
+            lines.post();
+        }
+        QString refused;
+        try {
+            treasury::storeExpenseBatch(session(), *batch, lines, true);
+        } catch (const platform::UserError &e) {
+            refused = e.text();
+        }
+        EXPECT_EQ(refused, c.refusal) << qPrintable(c.card);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM MASRAFH"_s), c.stored) << qPrintable(c.card);
+    }
 }
 
 VEXA_INSTANTIATE_BACKENDS(CashWindows);
