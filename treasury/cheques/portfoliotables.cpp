@@ -13,14 +13,14 @@ PortfolioTables portfolioTables(PortfolioFamily family)
     return {u"SENM"_s, u"SENH"_s, u"SENB"_s};
 }
 
-double newPortfolioNumber(core::Session &session, PortfolioFamily family)
+double newPortfolioNumber(core::Session &session, PortfolioFamily family, int count)
 {
-    return core::NoAl(session, u"EREFNO"_s, portfolioTables(family).items, u"EREFNO"_s);
+    return core::NoAl(session, u"EREFNO"_s, portfolioTables(family).items, u"EREFNO"_s, count);
 }
 
-double newMovementNumber(core::Session &session, PortfolioFamily family)
+double newMovementNumber(core::Session &session, PortfolioFamily family, int count)
 {
-    return core::NoAl(session, u"EHREFNO"_s, portfolioTables(family).movements, u"EHREFNO"_s);
+    return core::NoAl(session, u"EHREFNO"_s, portfolioTables(family).movements, u"EHREFNO"_s, count);
 }
 
 double newVoucherNumber(core::Session &session, PortfolioFamily family)
