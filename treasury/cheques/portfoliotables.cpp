@@ -13,12 +13,22 @@ PortfolioTables portfolioTables(PortfolioFamily family)
     return {u"SENM"_s, u"SENH"_s, u"SENB"_s};
 }
 
-double newPortfolioNumber(core::Session &session, PortfolioFamily family, int count)
+double newPortfolioNumber(core::Session &session, PortfolioFamily family)
+{
+    return newPortfolioNumbers(session, family, 1);
+}
+
+double newMovementNumber(core::Session &session, PortfolioFamily family)
+{
+    return newMovementNumbers(session, family, 1);
+}
+
+double newPortfolioNumbers(core::Session &session, PortfolioFamily family, int count)
 {
     return core::NoAl(session, u"EREFNO"_s, portfolioTables(family).items, u"EREFNO"_s, count);
 }
 
-double newMovementNumber(core::Session &session, PortfolioFamily family, int count)
+double newMovementNumbers(core::Session &session, PortfolioFamily family, int count)
 {
     return core::NoAl(session, u"EHREFNO"_s, portfolioTables(family).movements, u"EHREFNO"_s, count);
 }

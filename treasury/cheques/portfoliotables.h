@@ -24,11 +24,14 @@ PortfolioTables portfolioTables(PortfolioFamily family);
 // New keys, each of a counter both families share, so that a portfolio,
 // movement or voucher number names one row of either family.
 
-/// A new portfolio number EREFNO (counter "EREFNO"); with `count` above 1
-/// the first of that many consecutive numbers.
-double newPortfolioNumber(core::Session &session, PortfolioFamily family, int count = 1);
-/// A new movement number EHREFNO (counter "EHREFNO"); `count` as above.
-double newMovementNumber(core::Session &session, PortfolioFamily family, int count = 1);
+/// A new portfolio number EREFNO (counter "EREFNO").
+double newPortfolioNumber(core::Session &session, PortfolioFamily family);
+/// A new movement number EHREFNO (counter "EHREFNO").
+double newMovementNumber(core::Session &session, PortfolioFamily family);
+/// The first of `count` consecutive new portfolio or movement numbers,
+/// taken at once.
+double newPortfolioNumbers(core::Session &session, PortfolioFamily family, int count);
+double newMovementNumbers(core::Session &session, PortfolioFamily family, int count);
 /// A new voucher number BOREFNO (counter "BOREFNO").
 double newVoucherNumber(core::Session &session, PortfolioFamily family);
 

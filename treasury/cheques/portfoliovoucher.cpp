@@ -565,8 +565,8 @@ void PortfolioVoucher::writeLines(platform::Database &db, const QHash<double, do
         if (l.EREFNO <= 0)
             ++newItems;
     }
-    double nextMovement = newMovements > 0 ? newMovementNumber(m_session, m_family, newMovements) : 0;
-    double nextItem = newItems > 0 ? newPortfolioNumber(m_session, m_family, newItems) : 0;
+    double nextMovement = newMovements > 0 ? newMovementNumbers(m_session, m_family, newMovements) : 0;
+    double nextItem = newItems > 0 ? newPortfolioNumbers(m_session, m_family, newItems) : 0;
 
     db.exec(u"DELETE FROM "_s + t.movements + u" WHERE BOREFNO = :BOREFNO"_s, {{u"BOREFNO"_s, header.BOREFNO}});
     const QString insertMovement = u"INSERT INTO "_s + t.movements
