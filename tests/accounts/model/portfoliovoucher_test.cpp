@@ -269,6 +269,12 @@ TEST_P(PortfolioVoucherTest, EachKindPostsItsRowsAndKeepsTheirKeysOnAReSave)
         }
         ASSERT_TRUE(saved(*v));
         EXPECT_EQ(postings(), expected) << "a re-save rewrites the rows under their keys";
+
+        // The delete takes them by their keys, the bank row with the rows linked to it.
+        if (v->header.BREFNO > 0)
+            db().exec(u"INSERT INTO BANKAH (BREFNO, BHREFNO, BKODU) VALUES (9000, :B, 'B1')"_s, {{u"B"_s, v->header.BREFNO}});
+        ASSERT_TRUE(v->remove()) << qPrintable(messages.lastText());
+        EXPECT_EQ(postings(), QStringList());
     }
 }
 
@@ -487,6 +493,16 @@ TEST_P(PortfolioVoucherTest, TheLineRulesAndTheTotals)
     v->setLineValue(0, PortfolioLineField::DOVKUR, 2.5);
     v->setLineValue(0, PortfolioLineField::TUTAR, 100);
     EXPECT_EQ(v->lines[0].TUTARTL, 250);
+    // Leaving a rate code with no rate takes the day's rate of the due date.
+    db().exec(u"INSERT INTO KUR (DOVKOD, TARIH, SATIS) VALUES ('E', :T, 36.5)"_s,
+              {{u"T"_s, QDateTime(v->lines[0].VADE, QTime())}});
+    v->setLineValue(0, PortfolioLineField::DOVKUR, 0);
+    v->setLineValue(0, PortfolioLineField::DOVKOD, u"e"_s);
+    EXPECT_EQ(v->lines[0].DOVKUR, 36.5);
+    EXPECT_EQ(v->lines[0].TUTARTL, 3650);
+    v->setLineValue(0, PortfolioLineField::DOVKOD, u"D"_s);
+    EXPECT_EQ(v->lines[0].DOVKUR, 36.5) << "a rate given stays";
+
     v->setLineValue(0, PortfolioLineField::FIRCEK, u"H"_s);
     EXPECT_THROW(v->setLineValue(0, PortfolioLineField::BKODU, u"B1"_s), platform::Abort)
         << "a received item names no bank card of the firm";
