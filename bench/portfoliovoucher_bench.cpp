@@ -3,14 +3,15 @@
 // PostgreSQL:
 //
 // - PortfolioVoucher: the save of a stored "51" voucher (its checks, the
-//   voucher's stored movements read, the movements deleted, each line's item
-//   deleted and its movement and item inserted, the orphans' delete, the
-//   account row rewritten under its key, the header updated), one
-//   transaction per run.
+//   voucher's stored movements read, the lines' items and the movements
+//   deleted, the movements and items inserted several to a statement, the
+//   account row rewritten under its key, the header updated, its history
+//   row), one transaction per run. No line was removed: no orphan to
+//   delete.
 // - BareStatements: in one transaction the same statements: the stored
-//   movements read, the DELETE of the movements, the 500 lines' DELETE and
-//   two INSERTs, the orphans' DELETE, the account row's UPDATE and the
-//   header's UPDATE.
+//   movements read, the DELETE of the items and of the movements, the same
+//   rows' INSERTs, as many rows a statement as the program writes, the
+//   account row's UPDATE and the header's UPDATE.
 //
 //     vexa_portfoliovoucher_bench --benchmark_enable_random_interleaving=true
 //
@@ -20,6 +21,7 @@
 #include "accounts/movements/bankaccountrows.h"
 #include "bench/benchmain.h"
 #include "bench/rawstatements.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "core/messages/messageservice.h"
 #include "core/registry/registry.h"
@@ -98,39 +100,22 @@ void bareStatements(benchmark::State &state, Runs &runs)
     const treasury::PortfolioVoucher &v = *runs.voucher;
     const platform::SqlParams voucher{{u"BOREFNO"_s, v.header.BOREFNO}};
     const QDateTime date(v.header.TARIH, QTime());
+    const QStringList movementColumns = u"EHREFNO,EREFNO,BOREFNO,DURUM,MUHKODU,MASMERKOD"_s.split(u',');
+    const QStringList itemColumns = u"EREFNO,BORCLU,BKODU,BANKA,SUBE,HESAPNO,CEKNO,TUTAR,DOVKOD,TUTARTL,VADE,FIRCEK,DOVKUR"_s.split(u',');
     for (auto _ : state) {
         bench::RawTransaction tx(raw);
         raw.readAll(u"SELECT EREFNO, EHREFNO FROM CEKH WHERE BOREFNO = :BOREFNO"_s, voucher);
+        raw.run(u"DELETE FROM CEKM WHERE EREFNO IN (SELECT EREFNO FROM CEKH WHERE BOREFNO = :BOREFNO)"_s, voucher);
         raw.run(u"DELETE FROM CEKH WHERE BOREFNO = :BOREFNO"_s, voucher);
+        bench::RawRowInserts movements(raw, u"CEKH"_s, movementColumns);
+        bench::RawRowInserts rows(raw, u"CEKM"_s, itemColumns);
         for (const treasury::PortfolioLine &l : v.lines) {
-            raw.run(u"DELETE FROM CEKM WHERE EREFNO = :EREFNO"_s, {{u"EREFNO"_s, l.EREFNO}});
-            raw.run(u"INSERT INTO CEKH (EHREFNO, EREFNO, BOREFNO, DURUM, MUHKODU, MASMERKOD) "
-                    "VALUES (:EHREFNO, :EREFNO, :BOREFNO, :DURUM, :MUHKODU, :MASMERKOD)"_s,
-                    {{u"EHREFNO"_s, l.EHREFNO},
-                     {u"EREFNO"_s, l.EREFNO},
-                     {u"BOREFNO"_s, v.header.BOREFNO},
-                     {u"DURUM"_s, l.DURUM},
-                     {u"MUHKODU"_s, l.MUHKODU},
-                     {u"MASMERKOD"_s, l.MASMERKOD}});
-            raw.run(u"INSERT INTO CEKM (EREFNO, BORCLU, BKODU, BANKA, SUBE, HESAPNO, CEKNO, TUTAR, DOVKOD, TUTARTL, VADE, "
-                    "FIRCEK, DOVKUR) VALUES (:EREFNO, :BORCLU, :BKODU, :BANKA, :SUBE, :HESAPNO, :CEKNO, :TUTAR, :DOVKOD, "
-                    ":TUTARTL, :VADE, :FIRCEK, :DOVKUR)"_s,
-                    {{u"EREFNO"_s, l.EREFNO},
-                     {u"BORCLU"_s, l.BORCLU},
-                     {u"BKODU"_s, l.BKODU},
-                     {u"BANKA"_s, l.BANKA},
-                     {u"SUBE"_s, l.SUBE},
-                     {u"HESAPNO"_s, l.HESAPNO},
-                     {u"CEKNO"_s, l.CEKNO},
-                     {u"TUTAR"_s, l.TUTAR},
-                     {u"DOVKOD"_s, l.DOVKOD},
-                     {u"TUTARTL"_s, l.TUTARTL},
-                     {u"VADE"_s, QDateTime(l.VADE, QTime())},
-                     {u"FIRCEK"_s, l.FIRCEK},
-                     {u"DOVKUR"_s, l.DOVKUR}});
+            movements.add({l.EHREFNO, l.EREFNO, v.header.BOREFNO, l.DURUM, l.MUHKODU, l.MASMERKOD});
+            rows.add({l.EREFNO, l.BORCLU, l.BKODU, l.BANKA, l.SUBE, l.HESAPNO, l.CEKNO, l.TUTAR, l.DOVKOD, l.TUTARTL,
+                      QDateTime(l.VADE, QTime()), l.FIRCEK, l.DOVKUR});
         }
-        raw.run(u"DELETE FROM CEKM WHERE EREFNO = :EREFNO AND NOT EXISTS (SELECT 1 FROM CEKH H WHERE H.EREFNO = CEKM.EREFNO)"_s,
-                {{u"EREFNO"_s, v.lines.first().EREFNO}});
+        movements.finish();
+        rows.finish();
         raw.run(u"UPDATE CARIHAR SET HTARIH = :HTARIH, TUTAR = :TUTAR, TUTARTL = :TUTARTL, CVADE = :CVADE "
                 "WHERE CREFNO = :CREFNO"_s,
                 {{u"HTARIH"_s, date},

@@ -205,8 +205,11 @@ private:
     /// The save's writes inside its transaction, the lines and the header
     /// as they were when it throws.
     void write(platform::Database &db);
-    void writeLines(platform::Database &db, const QHash<double, double> &stored);
-    /// The items among `former` that no movement names any more.
+    /// The movements and items of the lines; `dropped` the items of the
+    /// lines removed since the voucher was stored.
+    void writeLines(platform::Database &db, const QHash<double, double> &stored, const QList<double> &dropped);
+    /// The items among `former` (the removed lines') that no movement names
+    /// any more.
     void removeOrphans(platform::Database &db, const QList<double> &former) const;
     void writePostings();
     void removePostings();
