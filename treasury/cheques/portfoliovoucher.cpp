@@ -304,6 +304,12 @@ void PortfolioVoucher::fillFromBankCard(PortfolioLine &line)
 
 void PortfolioVoucher::setLineValue(int row, PortfolioLineField field, const QVariant &value)
 {
+    static const QList<PortfolioLineField> Identity = {PortfolioLineField::FIRCEK, PortfolioLineField::VADE,
+                                                       PortfolioLineField::TUTAR,  PortfolioLineField::DOVKOD,
+                                                       PortfolioLineField::DOVKUR, PortfolioLineField::TUTARTL};
+    // An item's identity is the voucher's that made it, while nothing else moved it.
+    if (Identity.contains(field) && !lineIdentityEditable(row))
+        throw platform::Abort();
     PortfolioLine &line = lines[row];
     const QString text = value.toString().trimmed();
     bool ok = false;
@@ -984,6 +990,8 @@ void PortfolioVoucher::checkRemoval(const platform::Dataset &record)
     if (record.state() == platform::Dataset::State::Insert)
         return;
     takeHeader(record);
+    // The delete concerns the lines as stored, whatever the form holds.
+    readLines();
     checkRemove();
 }
 

@@ -140,7 +140,8 @@ public:
     void removeLine(int row);
     /// Sets `field` of line `row` to `value` and applies the line's rules;
     /// a refusal keeps the field as it was, tells its message and throws
-    /// Abort.
+    /// Abort. The identity of a line that lineIdentityEditable() refuses,
+    /// and the bank card of a received item, are refused silently.
     void setLineValue(int row, PortfolioLineField field, const QVariant &value);
 
     /// Whether line `row`'s item has no movement besides this voucher's: its

@@ -344,6 +344,8 @@ TEST_P(PortfolioVoucherTest, AnOldEntryReSavedKeepsItsMovementNumbersAndTheItemI
     ASSERT_EQ(old.lines.size(), 1);
     EXPECT_FALSE(old.lineIdentityEditable(0));
     EXPECT_FALSE(old.headerCodeEditable());
+    EXPECT_THROW(old.setLineValue(0, PortfolioLineField::TUTAR, 999), platform::Abort);
+    EXPECT_EQ(old.lines.first().TUTAR, 100) << "the amount is the entry's, once another voucher moved the item";
     old.header.ACIKLAMA = u"Düzeltildi"_s;
     ASSERT_TRUE(saved(old));
     EXPECT_EQ(old.lines.first().EHREFNO, ehrefno);
