@@ -2,6 +2,8 @@
 
 #include "accounts/movements/bankaccountrows.h"
 #include "ledger/bankmovementchecks.h"
+#include "core/dictionary/fielddictionary.h"
+#include "platform/data/memorydataset.h"
 #include "platform/db/transaction.h"
 #include "treasury/cheques/chequestates.h"
 #include "treasury/cheques/portfoliotables.h"
@@ -574,6 +576,56 @@ TEST_P(PortfolioVoucherTest, ASaveWaitsForTheItemsLockAndFindsItMovedMeanwhile)
     EXPECT_EQ(messages.lastText(), u"Çek başka bir bordroda işlem görmüş: Portföy "_s + number(e));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CEKB"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR WHERE BA = 'B'"_s), 0);
+}
+
+// Bound to the voucher form's record editor the voucher takes its header
+// from the form's record, writes in the editor's transaction and gives back
+// what the save decided; the delete's checks read the lines as stored.
+TEST_P(PortfolioVoucherTest, TheRecordEditorsWriterSavesAndDeletesTheFormsRecord)
+{
+    const QList<double> items{through(u"51"_s), through(u"51"_s)};
+    platform::MemoryDataset record;
+    vexa::core::AlanlariOlustur(session(), u"CEKB"_s, record);
+    record.open();
+    PortfolioVoucher v(session(), Cheque, PortfolioVoucher::RecordLock::Editor);
+    v.create(u"56"_s);
+    EXPECT_TRUE(v.locked());
+    record.append();
+    v.showHeader(record);
+    for (double e : items)
+        v.appendPicked(picked(e));
+    record.fieldByName(u"EVRAK"_s).setValue(u"E-1"_s);
+    ASSERT_NO_THROW(v.checkRecord(record)) << qPrintable(messages.lastText());
+    EXPECT_EQ(record.fieldByName(u"KASAKOD"_s).asString(), u"KASA"_s);
+    vexa::framework::DecidedValues decided;
+    {
+        platform::Transaction tx(session().DBConn);
+        decided = v.writeRecord(tx, record);
+        tx.commit();
+    }
+    const auto valueOf = [&](const char *field) {
+        for (const auto &d : decided)
+            if (d.field == QLatin1String(field))
+                return d.value;
+        return QVariant();
+    };
+    EXPECT_EQ(valueOf("TUTAR").toDouble(), 200);
+    EXPECT_GT(valueOf("KREFNO").toDouble(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM KASAH WHERE CEVRAK = 'E-1' AND TUTAR = 200"_s), 1);
+    EXPECT_EQ(state(items[0]), u"PT"_s);
+    record.post(platform::Dataset::RowWrite::AlreadyStored);
+
+    v.lines.clear();
+    v.checkRemoval(record);
+    EXPECT_EQ(v.lines.size(), 2);
+    {
+        platform::Transaction tx(session().DBConn);
+        v.removeRecord(tx, record);
+        tx.commit();
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CEKB WHERE ISLEMTUR = '56'"_s) + count(u"SELECT COUNT(*) FROM KASAH"_s), 0);
+    EXPECT_EQ(state(items[0]), u"PO"_s);
+    EXPECT_EQ(state(items[1]), u"PO"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(PortfolioVoucherTest);
