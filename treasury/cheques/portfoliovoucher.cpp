@@ -38,7 +38,6 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
