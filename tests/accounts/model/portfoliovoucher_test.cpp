@@ -530,13 +530,18 @@ TEST_P(PortfolioVoucherTest, TheLineRulesAndTheTotals)
     EXPECT_EQ(v->header.VADETAR, QDateTime(Today.addDays(23), QTime(8, 0))) << "the average's fraction kept";
 }
 
-// Two vouchers pick one cheque: the second to save finds it moved and is
-// refused, nothing of it written.
+// Two workstations pick one cheque: the second to save finds it moved and
+// is refused, nothing of it written.
 TEST_P(PortfolioVoucherTest, TwoVouchersPickingOneChequeSaveOnlyTheFirst)
 {
     const double e = itemsOf(move(u"51"_s, {0})).first();
+    auto other = newSession(u"7"_s);
+    prepare(*other);
+    other->Bugun = Today;
+    vexa::accounts::registerTreasuryAccountRows(other->registry());
     auto first = voucher(u"52"_s);
-    auto second = voucher(u"52"_s);
+    auto second = std::make_unique<PortfolioVoucher>(*other, Cheque);
+    second->create(u"52"_s);
     second->header.KODU = u"C2"_s;
     first->appendPicked(picked(e));
     second->appendPicked(picked(e));
