@@ -413,6 +413,7 @@ TEST_P(PortfolioVoucherTest, ACarryOverVoucherRefusesItsSaveAndAllowsItsDelete)
 // that refuses; nothing is written.
 TEST_P(PortfolioVoucherTest, TheSaveChecksRefuseInTheirOrderWithTheirFamilysWords)
 {
+    db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU) VALUES ('101'), ('101.01')"_s);
     using Change = std::function<void(PortfolioVoucher &)>;
     const struct
     {
@@ -425,7 +426,15 @@ TEST_P(PortfolioVoucherTest, TheSaveChecksRefuseInTheirOrderWithTheirFamilysWord
         {"period", "51", Cheque, [](PortfolioVoucher &v) { v.header.TARIH = QDate(2023, 12, 31); },
          u"Dönem dışı, işlem yapamazsınız"_s},
         {"posted", "51", Cheque, [](PortfolioVoucher &v) { v.header.MHFISNO = 9; }, u"Muhasebe fiş kaydı vardır"_s},
+        {"ledger account", "51", Cheque, [](PortfolioVoucher &v) { v.header.MUHKODU = u"999"_s; },
+         u"999\n\n Kod bulunamadı. Yeni Kayıt?"_s},
+        {"ledger account with sub-accounts", "51", Cheque, [](PortfolioVoucher &v) { v.header.MUHKODU = u"101"_s; },
+         u"Alt seviye hesap kodu giriniz\r\n101"_s},
+        {"cost centre", "51", Note, [](PortfolioVoucher &v) { v.header.MASMERKOD = u"MM9"_s; },
+         u"MM9\n\n Kod bulunamadı. Yeni Kayıt?"_s},
         {"account", "51", Cheque, [](PortfolioVoucher &v) { v.header.KODU.clear(); }, u"Müşteri kodu girilmemiş"_s},
+        {"unknown account", "52", Cheque, [](PortfolioVoucher &v) { v.header.KODU = u"C9"_s; },
+         u"C9\n\n Kod bulunamadı. Yeni Kayıt?"_s},
         {"bank", "53", Note, [](PortfolioVoucher &v) { v.header.BKODU.clear(); }, u"Banka kodu girilmemiş"_s},
         {"bank currency", "53", Cheque, [](PortfolioVoucher &v) { v.header.BKODU = u"BU"_s; },
          u"Banka kartı para birimi farklı"_s},
@@ -448,6 +457,12 @@ TEST_P(PortfolioVoucherTest, TheSaveChecksRefuseInTheirOrderWithTheirFamilysWord
         {"due date", "51", Cheque, [](PortfolioVoucher &v) { v.lines[0].VADE = {}; }, u"Vade tarihi girilmemiş"_s},
         {"not in the portfolio", "52", Cheque, [](PortfolioVoucher &v) { v.lines[0].FIRCEK = u"H"_s; },
          u"Pörtföyde olmayan çek girilmiş"_s},
+        {"line's ledger account", "51", Cheque, [](PortfolioVoucher &v) { v.lines[0].MUHKODU = u"998"_s; },
+         u"998\n\n Kod bulunamadı. Yeni Kayıt?"_s},
+        {"line's ledger account with sub-accounts", "51", Note, [](PortfolioVoucher &v) { v.lines[0].MUHKODU = u"101"_s; },
+         u"Alt seviye hesap kodu giriniz\r\n101"_s},
+        {"line's cost centre", "51", Cheque, [](PortfolioVoucher &v) { v.lines[0].MASMERKOD = u"MM8"_s; },
+         u"MM8\n\n Kod bulunamadı. Yeni Kayıt?"_s},
         {"not in the portfolio", "52", Note, [](PortfolioVoucher &v) { v.lines[0].FIRCEK = u"H"_s; },
          u"Pörtföyde olmayan senet girilmiş"_s},
     };
