@@ -26,6 +26,7 @@
 #include "platform/db/transaction.h"
 #include "platform/logicerror.h"
 #include "platform/usererror.h"
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankmovements.h"
 #include "treasury/bank/bankservices.h"
 #include "treasury/cash/cashboxrights.h"
@@ -793,8 +794,14 @@ void PortfolioVoucher::write(platform::Database &db)
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             if (!held.contains(it.key()))
                 dropped.insert(it.key(), it.value());
-        // Two vouchers that move one item take its lock in turn; the second
+        // The bank cards the voucher names stay while it is stored, and two
+        // vouchers that move one item take its lock in turn: the second
         // then reads the state the first gave it.
+        QStringList cards{header.BKODU};
+        for (const PortfolioLine &l : std::as_const(lines))
+            if (l.own())
+                cards.append(l.BKODU);
+        lockBankCards(db, cards);
         lockItems(db, picked + dropped.keys());
         confirmPicked(db, picked);
         confirmLatest(db, dropped);
