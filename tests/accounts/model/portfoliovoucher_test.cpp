@@ -7,6 +7,7 @@
 #include "platform/db/transaction.h"
 #include "treasury/cheques/chequestates.h"
 #include "treasury/cheques/portfoliotables.h"
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/cheques/portfoliovoucher.h"
 
 #include <QThread>
@@ -596,6 +597,49 @@ TEST_P(PortfolioVoucherTest, ASaveWaitsForTheItemsLockAndFindsItMovedMeanwhile)
     EXPECT_EQ(messages.lastText(), u"Çek başka bir bordroda işlem görmüş: Portföy "_s + number(e));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CEKB"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR WHERE BA = 'B'"_s), 0);
+}
+
+// A bank card deleted by another workstation while the voucher's save waits
+// for the card's lock refuses the save: no voucher names a card that is gone,
+// whether its header or an own item names it.
+TEST_P(PortfolioVoucherTest, ASaveWaitsForItsBankCardsLockAndRefusesACardDeletedMeanwhile)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's one writer serialises the saves by itself";
+    db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('B3', 'Üçüncü', 'B', 'TL')"_s);
+    for (const bool onHeader : {true, false}) {
+        SCOPED_TRACE(onHeader ? "the header's bank" : "an own item's bank");
+        db().exec(u"DELETE FROM BANKA WHERE BKODU = 'B3'"_s);
+        db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('B3', 'Üçüncü', 'B', 'TL')"_s);
+        auto mine = voucher(onHeader ? u"53"_s : u"52"_s);
+        if (onHeader) {
+            mine->header.BKODU = u"B3"_s;
+            mine->appendPicked(picked(itemsOf(move(u"51"_s, {0})).first()));
+        } else {
+            PortfolioLine own = item(100, 30, true);
+            own.BKODU = u"B3"_s;
+            mine->lines.append(own);
+        }
+        mine->computeTotals();
+        const QStringList before = portfolio();
+        std::promise<void> held;
+        auto other = std::async(std::launch::async, [settings = firm().settings(), &held] {
+            platform::Database db;
+            db.open(settings);
+            platform::Transaction tx(db);
+            db.lockUntilTransactionEnds(vexa::treasury::bankCardLockName(u"B3"_s));
+            db.exec(u"DELETE FROM BANKA WHERE BKODU = 'B3'"_s);
+            held.set_value();
+            QThread::msleep(400);
+            tx.commit();
+        });
+        held.get_future().wait();
+        messages.clear();
+        EXPECT_FALSE(mine->save());
+        other.get();
+        EXPECT_EQ(messages.lastText(), u"Banka Kodu bulunamadı."_s);
+        EXPECT_EQ(portfolio(), before);
+    }
 }
 
 // Bound to the voucher form's record editor the voucher takes its header
