@@ -17,6 +17,7 @@
 #include "treasury/cash/tfkasah01.h"
 #include "treasury/cash/tfkasah02.h"
 #include "treasury/cash/tfkasam.h"
+#include "treasury/cheques/tfportfoliovoucher.h"
 #include "treasury/expenses/expensecards.h"
 #include "treasury/expenses/tfmasrafgiris.h"
 #include "treasury/rates/paracevir.h"
@@ -182,6 +183,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"MasrafAvansAc"_s, &MasrafAvansAc);
     openers.registerOpener(u"MasrafGirisAc"_s, &MasrafGirisAc);
     openers.registerOpener(u"MasrafGirisTekAc"_s, &MasrafGirisTekAc);
+    registerPortfolioVoucherForms(registry);
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
     registry.part<printing::FormPrintServices>().sellingRate = &KurAl;
