@@ -89,7 +89,7 @@ void AccountsModule::registerInto(core::Registry &registry)
     registerAccountCards(registry);
     registerCardLinks(registry);
     registerMovementForm(registry);
-    registerBankAccountRows(registry);
+    registerTreasuryAccountRows(registry);
     registerAccountStatement(registry);
     registerVoucherForm(registry);
     registerMovementList(registry);

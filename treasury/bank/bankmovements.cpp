@@ -100,7 +100,7 @@ void BankMovements::deleteRow(double brefno)
 {
     if (brefno <= 0)
         return;
-    m_session.DBConn.exec(u"DELETE FROM BANKAH WHERE BREFNO = :BREFNO"_s, {{u"BREFNO"_s, brefno}});
+    m_session.DBConn.exec(u"DELETE FROM BANKAH WHERE BREFNO = :BREFNO OR BHREFNO = :BREFNO"_s, {{u"BREFNO"_s, brefno}});
 }
 
 BankMovement BankMovements::load(double brefno)
@@ -280,7 +280,7 @@ void BankMovements::writeAccountRow(const BankMovement &m)
     if (!rows)
         throw platform::LogicError(u"Banka hareketinin cari hesap kaydını yazan bölüm yok"_s);
     const bool ownCurrency = m.CHTUTAR != 0 && !isBlank(m.CHDOVKOD);
-    BankAccountRow row;
+    TreasuryAccountRow row;
     row.KODU = m.KODU;
     row.BA = m.ISLEMTUR == QLatin1String("35") ? u"A"_s : u"B"_s;
     row.TUTAR = ownCurrency ? m.CHTUTAR : m.TUTAR;
@@ -289,6 +289,7 @@ void BankMovements::writeAccountRow(const BankMovement &m)
                                             : m.DOVKOD;
     row.TUTARTL = m.TUTARTL;
     row.TARIH = m.TARIH;
+    row.ICINSI = u"F"_s;
     row.CEVRAK = m.EVRAK;
     row.CACIKLAMA = u"("_s + m.BKODU.trimmed() + u")"_s + m.ACIKLAMA;
     row.OZELKOD = m.OZELKOD;

@@ -30,7 +30,8 @@ public:
 
     /// Inserts `m` as it is.
     void insertRow(const BankMovement &m);
-    /// Deletes movement `brefno`; nothing for a key of 0 or below.
+    /// Deletes movement `brefno` and the rows linked to it by BHREFNO;
+    /// nothing for a key of 0 or below.
     void deleteRow(double brefno);
 
     /// The stored row; BREFNO 0 when there is none.

@@ -79,6 +79,13 @@ void KasaHarSil(core::Session &session, const QString &kind, double sourceKey)
                         {{QStringLiteral("CREFNO"), sourceKey}});
 }
 
+void deleteCashLine(core::Session &session, double krefno)
+{
+    if (krefno <= 0)
+        return;
+    session.DBConn.exec(QStringLiteral("DELETE FROM KASAH WHERE KREFNO = :KREFNO"), {{QStringLiteral("KREFNO"), krefno}});
+}
+
 qint64 KasaHarEkle(core::Session &session, const CashLine &line)
 {
     core::checkStoredNumber(core::StoredNumber::Amount, QStringLiteral("TUTAR"), line.TUTAR);
@@ -87,7 +94,10 @@ qint64 KasaHarEkle(core::Session &session, const CashLine &line)
         platform::Transaction tx(session.DBConn);
         if (line.earlierLines == EarlierCashLines::Replace)
             KasaHarSil(session, line.kind, line.sourceKey);
-        const double key = core::NoAl(session, QStringLiteral("KREFNO"), QStringLiteral("KASAH"), QStringLiteral("KREFNO"));
+        deleteCashLine(session, line.KREFNO);
+        const double key = line.KREFNO > 0 ? line.KREFNO
+                                           : core::NoAl(session, QStringLiteral("KREFNO"), QStringLiteral("KASAH"),
+                                                        QStringLiteral("KREFNO"));
         const Links links = linksOf(line.kind, line.sourceKey);
         session.DBConn.exec(
             QStringLiteral("INSERT INTO KASAH (KREFNO,CREFNO,BREFNO,MSREFNO,KASAKOD,KA,HTARIH,KODU,BA,TUTAR,TUTARTL,"

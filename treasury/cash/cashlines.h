@@ -21,6 +21,9 @@ enum class EarlierCashLines {
 /// for the rules given on them.
 struct CashLine
 {
+    /// 0: a new key. Else the line is written under this key, in place of
+    /// the line stored under it (a source that keeps its line's key).
+    double KREFNO = 0;
     QString KASAKOD; ///< blank: "KASA"
     /// The source's kind: "C" account movement (key in CREFNO), "B" bank
     /// movement (BREFNO), "M" expense (MSREFNO, stored with KA "K"). Any other
@@ -52,8 +55,8 @@ struct CashLine
 /// back, so no writer waits for the user.
 ///
 /// Writes `line` into KASAH, first deleting the source's earlier lines
-/// (KasaHarSil) unless it keeps them, and returns its new KREFNO (counter
-/// "KREFNO"). Runs in a nested scope of the caller's transaction: on any
+/// (KasaHarSil) unless it keeps them, and returns its KREFNO: the line's
+/// own, or a new one (counter "KREFNO"). Runs in a nested scope of the caller's transaction: on any
 /// database error the scope is rolled back (an earlier line it deleted comes
 /// back), "Kasa kaydında hata oluştu" is shown (caption "Hata") with the
 /// driver's text after it, the error being its cause, and 0 is returned; the caller's transaction stays usable. A line that cannot be
@@ -67,5 +70,9 @@ qint64 KasaHarEkle(core::Session &session, const CashLine &line);
 /// "B" by BREFNO, "M" by MSREFNO. A key of 0 or any other kind deletes
 /// nothing. Shows nothing; database errors pass to the caller.
 void KasaHarSil(core::Session &session, const QString &kind, double sourceKey);
+
+/// Deletes the cash line `krefno` of a source that keeps its line's key;
+/// nothing for 0 or below. Database errors pass to the caller.
+void deleteCashLine(core::Session &session, double krefno);
 
 } // namespace vexa::treasury

@@ -15,12 +15,22 @@ PortfolioTables portfolioTables(PortfolioFamily family)
 
 double newPortfolioNumber(core::Session &session, PortfolioFamily family)
 {
-    return core::NoAl(session, u"EREFNO"_s, portfolioTables(family).items, u"EREFNO"_s);
+    return newPortfolioNumbers(session, family, 1);
 }
 
 double newMovementNumber(core::Session &session, PortfolioFamily family)
 {
-    return core::NoAl(session, u"EHREFNO"_s, portfolioTables(family).movements, u"EHREFNO"_s);
+    return newMovementNumbers(session, family, 1);
+}
+
+double newPortfolioNumbers(core::Session &session, PortfolioFamily family, int count)
+{
+    return core::NoAl(session, u"EREFNO"_s, portfolioTables(family).items, u"EREFNO"_s, count);
+}
+
+double newMovementNumbers(core::Session &session, PortfolioFamily family, int count)
+{
+    return core::NoAl(session, u"EHREFNO"_s, portfolioTables(family).movements, u"EHREFNO"_s, count);
 }
 
 double newVoucherNumber(core::Session &session, PortfolioFamily family)

@@ -28,6 +28,10 @@ PortfolioTables portfolioTables(PortfolioFamily family);
 double newPortfolioNumber(core::Session &session, PortfolioFamily family);
 /// A new movement number EHREFNO (counter "EHREFNO").
 double newMovementNumber(core::Session &session, PortfolioFamily family);
+/// The first of `count` consecutive new portfolio or movement numbers,
+/// taken at once.
+double newPortfolioNumbers(core::Session &session, PortfolioFamily family, int count);
+double newMovementNumbers(core::Session &session, PortfolioFamily family, int count);
 /// A new voucher number BOREFNO (counter "BOREFNO").
 double newVoucherNumber(core::Session &session, PortfolioFamily family);
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -170,6 +171,49 @@ public:
     void removeRecord(platform::Transaction &transaction, const platform::Dataset &record) override;
 
 private:
+    void takeLock();
+    /// The voucher's kind; a code the family has not is told and throws Abort.
+    const PortfolioKind &requireKind() const;
+    QString laterMovementMessage() const;
+    /// The source mark of the postings: "E" cheques, "S" notes.
+    QString sourceMark() const;
+    /// "Bordro No: " (or `prefix`) with the key, the kind's title and the description.
+    QString postingText(const QString &prefix) const;
+    int decimals() const;
+    double round(double value) const;
+    void applyLineDefaults(PortfolioLine &line) const;
+    void fillFromBankCard(PortfolioLine &line);
+    /// How many movements of the line's item have an EHREFNO `comparison`
+    /// ("<>", ">") the line's.
+    int otherMovements(const PortfolioLine &line, const QString &comparison) const;
+    /// Whether the line's item has a movement after the line's own.
+    bool laterMovementExists(const PortfolioLine &line) const;
+    void requireLedgerAccount(const QString &code);
+    /// Whether the stored voucher is one the year-end carry-over wrote.
+    bool carriedOver() const;
+    void checkRemove();
+    /// This voucher's stored movements: EHREFNO by EREFNO.
+    QHash<double, double> storedMovements(platform::Database &db) const;
+    /// The items' locks, in the order of their names, until the
+    /// transaction ends.
+    void lockItems(platform::Database &db, const QList<double> &items) const;
+    /// Under the items' locks: each item this save adds still in a state
+    /// the kind may move, by the latest movement of other vouchers.
+    void confirmPicked(platform::Database &db, const QList<double> &picked) const;
+    /// Under the items' locks: no item has a movement after this voucher's.
+    void confirmLatest(platform::Database &db, const QHash<double, double> &movements) const;
+    /// The save's writes inside its transaction, the lines and the header
+    /// as they were when it throws.
+    void write(platform::Database &db);
+    void writeLines(platform::Database &db, const QHash<double, double> &stored);
+    /// The items among `former` that no movement names any more.
+    void removeOrphans(platform::Database &db, const QList<double> &former) const;
+    void writePostings();
+    void removePostings();
+    void writeHeader(platform::Database &db);
+    /// The delete's writes inside its transaction.
+    void erase(platform::Database &db);
+
     core::Session &m_session;
     PortfolioFamily m_family;
     RecordLock m_lockHolder;

@@ -30,7 +30,7 @@ protected:
         AccountMovementTest::SetUp();
         if (IsSkipped())
             return;
-        vexa::accounts::registerBankAccountRows(session().registry());
+        vexa::accounts::registerTreasuryAccountRows(session().registry());
         vexa::ledger::registerBankMovementChecks(session().registry());
         db().exec(u"INSERT INTO BANKA (BKODU, BK, DOVKOD) VALUES ('B1', 'B', 'TL'), ('B2', 'B', 'TL'), "
                   "('BU', 'B', 'USD'), ('K1', 'K', 'TL'), ('K2', 'K', 'TL')"_s);
