@@ -17,6 +17,7 @@
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lists/printlist.h"
+#include "framework/lists/suppliedlistcolumns.h"
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookuprequest.h"
 #include "framework/lookups/lookupsettings.h"
@@ -32,6 +33,7 @@
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "printing/engine/formbasim.h"
+#include "framework/lists/nameddataset.h"
 #include "treasury/cash/cashboxrights.h"
 #include "treasury/cheques/portfoliotables.h"
 #include "treasury/cheques/portfoliovoucher.h"
@@ -174,7 +176,14 @@ TfPortfolioVoucher::TfPortfolioVoucher(core::Session &session, PortfolioFamily f
     const bool notes = family == PortfolioFamily::Note;
     setObjectName(notes ? u"fsen"_s : u"fcek"_s);
     setWindowTitle(notes ? u"Senet Bordroları"_s : u"Çek Bordroları"_s);
-    d->header.setSql(u"SELECT * FROM "_s + tables.vouchers + u" WHERE BOREFNO = :BOREFNO"_s, {{VoucherNo, 0}});
+    // The result carries the columns the names beside the codes fill.
+    QString names;
+    for (const HeaderName &h : HeaderNames)
+        if (!h.notesOnly || notes)
+            names += u", CAST(NULL AS VARCHAR(%1)) AS %2"_s.arg(h.width).arg(QLatin1String(h.name));
+    d->header.setSql(u"SELECT "_s + tables.vouchers + u".*"_s + names + u" FROM "_s + tables.vouchers
+                         + u" WHERE BOREFNO = :BOREFNO"_s,
+                     {{VoucherNo, 0}});
     d->header.events().onNewRecord = [this](Dataset &) { headerNewRecord(); };
     setMaster(d->header, tables.vouchers.toLower(), u"dbo."_s + tables.vouchers);
 
@@ -191,7 +200,6 @@ TfPortfolioVoucher::TfPortfolioVoucher(core::Session &session, PortfolioFamily f
     }
     for (const QString &key : {u"EREFNO"_s, u"EHREFNO"_s})
         d->lines.fieldByName(key).setRequired(false);
-    d->lines.fieldByName(u"VADE"_s).setDisplayFormat(u"dd/mm/yyyy"_s);
     bindLineFields();
     setDetail(d->lines, tables.movements.toLower());
 
@@ -517,7 +525,12 @@ void TfPortfolioVoucher::showTotals()
     }
     platform::Field &due = h.fieldByName(u"VADETAR"_s);
     const QVariant dueValue = v.VADETAR.isValid() ? QVariant(v.VADETAR) : QVariant(QMetaType(QMetaType::QDateTime));
-    if (due.asDateTime() != v.VADETAR)
+    // Compared as the wall clock shows it, to the second, as it is stored:
+    // a voucher shown as read holds no change.
+    const QDateTime shown = due.asDateTime();
+    if (shown.isValid() != v.VADETAR.isValid()
+        || (shown.isValid()
+            && (shown.date() != v.VADETAR.date() || qAbs(shown.time().msecsTo(v.VADETAR.time())) >= 1000)))
         due.setValue(dueValue);
 }
 
@@ -673,30 +686,10 @@ void TfPortfolioVoucher::cxGrid1DBTableView1ButtonClick(const QString &fieldName
     l.fieldByName(name).setValue(chosen->first());
 }
 
-bool TfPortfolioVoucher::printDocument(bool read)
-{
-    const PortfolioTables tables = portfolioTables(m_family);
-    const double borefno = d->voucher.header.BOREFNO;
-    if (read) {
-        d->printHeader.setSql(u"SELECT * FROM "_s + tables.vouchers + u" WHERE BOREFNO = :BOREFNO"_s,
-                              {{VoucherNo, borefno}});
-        d->printLines.setSql(u"SELECT B.*, A.EHREFNO, A.BOREFNO, A.DURUM, A.MUHKODU, A.MASMERKOD FROM "_s
-                                 + tables.movements + u" A JOIN "_s + tables.items
-                                 + u" B ON B.EREFNO = A.EREFNO WHERE A.BOREFNO = :BOREFNO ORDER BY A.EHREFNO"_s,
-                             {{VoucherNo, borefno}});
-        for (platform::QueryDataset *q : {&d->printHeader, &d->printLines}) {
-            if (q->isActive())
-                q->close();
-            q->open();
-        }
-    }
-    return true;
-}
-
 namespace {
 
-/// The located record of a voucher's print: the table, its key and the
-/// header's field that gives it; empty for a kind that prints nothing.
+/// The located record of a voucher's print: its table and the key the
+/// header gives it; none for a kind that prints nothing.
 struct PrintParty
 {
     QString table;
@@ -714,7 +707,44 @@ PrintParty printParty(PortfolioFamily family, const QString &kind)
     return {};
 }
 
+void reopen(platform::QueryDataset &q, const QString &sql, const platform::SqlParams &params)
+{
+    if (q.isActive())
+        q.close();
+    q.setSql(sql, params);
+    q.open();
+}
+
 } // namespace
+
+framework::PrintListRequest TfPortfolioVoucher::printData()
+{
+    const PortfolioTables tables = portfolioTables(m_family);
+    const double borefno = storedAsShown() ? d->voucher.header.BOREFNO : 0;
+    const platform::SqlParams key{{VoucherNo, borefno}};
+    reopen(d->printHeader, u"SELECT * FROM "_s + tables.vouchers + u" WHERE BOREFNO = :BOREFNO"_s, key);
+    reopen(d->printLines,
+           u"SELECT B.*, A.EHREFNO, A.BOREFNO, A.DURUM, A.MUHKODU, A.MASMERKOD FROM "_s + tables.movements + u" A JOIN "_s
+               + tables.items + u" B ON B.EREFNO = A.EREFNO WHERE A.BOREFNO = :BOREFNO ORDER BY A.EHREFNO"_s,
+           key);
+    framework::PrintListRequest request;
+    request.FRkodu = m_family == PortfolioFamily::Note ? u"F_SEN1"_s : u"F_CEK1"_s;
+    request.FcSecDiz = u"F"_s;
+    request.FDSetDetail = &d->printLines;
+    request.FDSetMaster = &d->printHeader;
+    request.datasets = {{tables.vouchers, &d->printHeader}, {tables.movements, &d->printLines}};
+    request.FSenderForm = this;
+    if (const PrintParty party = printParty(m_family, Fsctip); !party.table.isEmpty()) {
+        const QString code = d->printHeader.isEmpty() ? QString() : d->printHeader.fieldByName(party.key).asString().trimmed();
+        const SqlCondition row = SqlCondition::equals(party.key, code);
+        reopen(d->printParty, u"SELECT * FROM "_s + party.table + row.where(), row.params());
+        request.FLocateDataSetName = &d->printParty;
+        request.FLocateDataSetKeyField = party.key;
+        request.FLocateDataSetKeyValue = code;
+        request.datasets << framework::NamedDataset{party.table, &d->printParty};
+    }
+    return request;
+}
 
 void TfPortfolioVoucher::BordroYazdir1Click()
 {
@@ -722,55 +752,29 @@ void TfPortfolioVoucher::BordroYazdir1Click()
         core::UyariGoster(u"Önce kaydetmelisiniz"_s);
         return;
     }
-    const PrintParty party = printParty(m_family, Fsctip);
-    if (party.table.isEmpty())
+    const framework::PrintListRequest data = printData();
+    if (!data.FLocateDataSetName)
         return;
-    printDocument(true);
-    const PortfolioTables tables = portfolioTables(m_family);
-    const QString code = d->printHeader.fieldByName(party.key).asString().trimmed();
-    d->printParty.setSql(u"SELECT * FROM "_s + party.table + SqlCondition::equals(party.key, code).where(),
-                         SqlCondition::equals(party.key, code).params());
-    if (d->printParty.isActive())
-        d->printParty.close();
-    d->printParty.open();
-    printing::FormBasimRequest request;
-    request.cRKodu = m_family == PortfolioFamily::Note ? u"F_SEN1"_s : u"F_CEK1"_s;
-    request.DSetDetail = &d->printLines;
-    request.DSetMaster = &d->printHeader;
-    request.LocateDataSet = &d->printParty;
-    request.LocateKeyField = party.key;
-    request.LocateKeyValue = code;
-    request.datasets = {{tables.vouchers, &d->printHeader}, {tables.movements, &d->printLines},
-                        {party.table, &d->printParty}};
-    request.sender = this;
-    printing::FormBasim(session(), request);
+    printing::FormBasim(session(), formPrint(data));
 }
 
 void TfPortfolioVoucher::BordroDizayn1Click()
 {
-    const bool stored = storedAsShown();
-    printDocument(stored);
-    const PortfolioTables tables = portfolioTables(m_family);
-    framework::PrintListRequest request;
-    request.FRkodu = m_family == PortfolioFamily::Note ? u"F_SEN1"_s : u"F_CEK1"_s;
-    request.FcSecDiz = u"F"_s;
-    request.FDSetDetail = &d->printLines;
-    request.FDSetMaster = &d->printHeader;
-    request.datasets = {{tables.vouchers, &d->printHeader}, {tables.movements, &d->printLines}};
-    if (const PrintParty party = printParty(m_family, Fsctip); !party.table.isEmpty() && stored) {
-        const QString code = d->printHeader.fieldByName(party.key).asString().trimmed();
-        d->printParty.setSql(u"SELECT * FROM "_s + party.table + SqlCondition::equals(party.key, code).where(),
-                             SqlCondition::equals(party.key, code).params());
-        if (d->printParty.isActive())
-            d->printParty.close();
-        d->printParty.open();
-        request.FLocateDataSetName = &d->printParty;
-        request.FLocateDataSetKeyField = party.key;
-        request.FLocateDataSetKeyValue = code;
-        request.datasets << framework::NamedDataset{party.table, &d->printParty};
-    }
-    request.FSenderForm = this;
-    framework::RaporListesiAc(session(), request);
+    framework::RaporListesiAc(session(), printData());
+}
+
+printing::FormBasimRequest formPrint(const framework::PrintListRequest &data)
+{
+    printing::FormBasimRequest request;
+    request.cRKodu = data.FRkodu;
+    request.DSetDetail = data.FDSetDetail;
+    request.DSetMaster = data.FDSetMaster;
+    request.LocateDataSet = data.FLocateDataSetName;
+    request.LocateKeyField = data.FLocateDataSetKeyField;
+    request.LocateKeyValue = data.FLocateDataSetKeyValue.toString();
+    request.datasets = data.datasets;
+    request.sender = data.FSenderForm;
+    return request;
 }
 
 void TfPortfolioVoucher::SiraliOlustur1Click()
@@ -821,6 +825,12 @@ Tfsen *senAc(const core::OpenerCall &call)
 
 void registerPortfolioVoucherForms(core::Registry &registry)
 {
+    // The line grids show each movement with its item's columns.
+    const QStringList item = {u"FIRCEK"_s, u"BORCLU"_s, u"BKODU"_s,  u"BANKA"_s,  u"SUBE"_s,   u"HESAPNO"_s,
+                              u"CEKNO"_s,  u"VADE"_s,   u"TUTAR"_s,  u"DOVKOD"_s, u"DOVKUR"_s, u"TUTARTL"_s};
+    auto &supplied = registry.part<framework::SuppliedListColumns>();
+    supplied.add(u"L_CEKH"_s, item);
+    supplied.add(u"L_SENH"_s, item + QStringList{u"KEFILADI"_s, u"KEFILADR"_s, u"KEFILVNO"_s, u"KEFILTEL"_s});
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"cekAc"_s, [](const core::OpenerCall &call) { cekAc(call); });
     openers.registerOpener(u"senAc"_s, [](const core::OpenerCall &call) { senAc(call); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/forms/tfmastdet2i.h"
+#include "framework/lists/printlist.h"
 #include "treasury/cheques/portfoliokinds.h"
 #include "treasury/cheques/portfoliopicktarget.h"
 
@@ -18,6 +19,10 @@ class Field;
 class MemoryDataset;
 class QueryDataset;
 } // namespace vexa::platform
+
+namespace vexa::printing {
+struct FormBasimRequest;
+} // namespace vexa::printing
 
 namespace vexa::treasury {
 
@@ -65,6 +70,10 @@ public:
     void BordroYazdir1Click();
     /// "Bordro Dizayn" (Shift+F4): the design list of the family's design.
     void BordroDizayn1Click();
+    /// What the print and the design list read: the stored voucher (none
+    /// while it is not saved as shown) with its lines, and the kind's party
+    /// as the located record (none for a kind that prints nothing).
+    framework::PrintListRequest printData();
     void SiraliOlustur1Click();
     void SenetBastir1Click();
 
@@ -97,9 +106,6 @@ private:
     void showLines();
     void showTotals();
     void showLineAccess();
-    /// The print's request for the voucher shown, false for a kind that
-    /// prints nothing.
-    bool printDocument(bool read);
 
     PortfolioFamily m_family;
     struct Private;
@@ -119,6 +125,9 @@ class Tfsen final : public TfPortfolioVoucher
 public:
     explicit Tfsen(core::Session &session, QWidget *parent = nullptr);
 };
+
+/// The print of a voucher through FormBasim, from the design list's request.
+printing::FormBasimRequest formPrint(const framework::PrintListRequest &data);
 
 /// Opens the cheque voucher window as `call` asks: with lyeni on a new
 /// voucher of the kind "cIslemTur" gives (the right M_CEK_BORDRO_GIRIS and
