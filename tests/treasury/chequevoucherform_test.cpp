@@ -232,6 +232,9 @@ TEST_P(ChequeVoucherForm, AnEntryTypedInTheGridSavesAndReopensWithItsLines)
     EXPECT_EQ(h.fieldByName(u"ADET"_s).asFloat(), 2);
     EXPECT_EQ(h.fieldByName(u"TUTAR"_s).asFloat(), 400);
     EXPECT_EQ(h.fieldByName(u"VADEGUN"_s).asFloat(), 25) << "(100 x 10 + 300 x 30) / 400 days";
+    form->header().fieldByName(u"TARIH"_s).setValue(QDateTime(QDate(2024, 3, 10), QTime()));
+    EXPECT_EQ(h.fieldByName(u"VADEGUN"_s).asFloat(), 20) << "counted from the date as typed";
+    form->header().fieldByName(u"TARIH"_s).setValue(QDateTime(QDate(2024, 3, 5), QTime()));
     EXPECT_EQ(h.fieldByName(u"FIRMA"_s).asString(), u"Akın Ticaret"_s);
 
     ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());

@@ -92,6 +92,20 @@ QVariant storedDate(const QDate &date)
     return date.isValid() ? QVariant(QDateTime(date, QTime())) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
+/// Line `recNo` of `lines` as the voucher holds a line.
+PortfolioLine rowLine(const Dataset &lines, int recNo)
+{
+    const auto value = [&](const platform::Field &f) { return lines.valueAt(recNo, f.index()); };
+    PortfolioLine line;
+    for (const auto &[name, member] : TextFields)
+        if (const platform::Field *f = lines.findField(name))
+            line.*member = value(*f).toString();
+    for (const auto &[name, member] : NumberFields)
+        line.*member = value(lines.fieldByName(name)).toDouble();
+    line.VADE = value(lines.fieldByName(u"VADE"_s)).toDateTime().date();
+    return line;
+}
+
 void writeLine(Dataset &lines, const PortfolioLine &line, double borefno)
 {
     for (const auto &[name, member] : TextFields)
@@ -293,12 +307,15 @@ void TfPortfolioVoucher::MasterShow()
     d->lookups.bind(fields);
     d->codeWatch = d->header.subscribe([this](const platform::DatasetChange &change) {
         using Kind = platform::DatasetChange::Kind;
-        if (change.kind == Kind::Reset)
+        if (change.kind == Kind::Reset) {
             readNames();
-        else if (change.kind == Kind::FieldChanged && change.field)
+        } else if (change.kind == Kind::FieldChanged && change.field) {
+            if (!d->showing && change.field->name().compare(u"TARIH"_s, Qt::CaseInsensitive) == 0)
+                showTotals();
             for (const HeaderName &h : HeaderNames)
                 if (change.field->name().compare(QLatin1String(h.key), Qt::CaseInsensitive) == 0)
                     readNames();
+        }
     });
 
     framework::FormatAyarlaDxMem(d->lines, s);
@@ -418,6 +435,8 @@ void TfPortfolioVoucher::bindLineFields()
         if (d->showing)
             return;
         const int row = lines.recNo() - 1;
+        // A new line takes its defaults from the header as typed.
+        d->voucher.takeHeader(d->header);
         d->voucher.appendLine();
         d->voucher.lines.move(d->voucher.lines.size() - 1, row);
         d->insertedRow = row;
@@ -429,6 +448,8 @@ void TfPortfolioVoucher::bindLineFields()
         QList<PortfolioLine> &voucherLines = d->voucher.lines;
         if (voucherLines.size() > lines.recordCount() && d->insertedRow >= 0)
             voucherLines.removeAt(d->insertedRow);
+        else if (const int row = lines.recNo() - 1; row >= 0 && row < voucherLines.size())
+            voucherLines[row] = rowLine(lines, lines.recNo());
         d->insertedRow = -1;
         showTotals();
     };
@@ -511,10 +532,14 @@ void TfPortfolioVoucher::showLines()
 
 void TfPortfolioVoucher::showTotals()
 {
-    d->voucher.computeTotals();
     Dataset &h = d->header;
-    if (!h.isEditing())
+    if (!h.isEditing()) {
+        d->voucher.computeTotals();
         return;
+    }
+    // The weighted due date counts from the header's date as typed.
+    d->voucher.takeHeader(h);
+    d->voucher.computeTotals();
     const QScopedValueRollback showing(d->showing, true);
     const PortfolioVoucherHeader &v = d->voucher.header;
     for (const auto &[name, value] : {std::pair{u"ADET"_s, v.ADET}, std::pair{u"TUTAR"_s, v.TUTAR},
