@@ -227,6 +227,8 @@ TEST_P(ChequeVoucherForm, AnEntryTypedInTheGridSavesAndReopensWithItsLines)
     ASSERT_NE(form, nullptr) << qPrintable(messages.lastText());
     form->header().fieldByName(u"KODU"_s).setText(u"K1"_s);
     typeCheque(*form, 0, u"A-1"_s, 100, QDate(2024, 3, 15));
+    EXPECT_TRUE(columnReadOnly(*form, u"BKODU"_s)) << "a received cheque names no bank card of the firm";
+    EXPECT_FALSE(columnReadOnly(*form, u"TUTAR"_s));
     typeCheque(*form, 1, u"A-2"_s, 300, QDate(2024, 4, 4));
     const Dataset &h = form->header();
     EXPECT_EQ(h.fieldByName(u"ADET"_s).asFloat(), 2);

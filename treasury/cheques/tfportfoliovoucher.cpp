@@ -128,12 +128,14 @@ struct HeaderName
     const char *table;
     const char *result;
     bool notesOnly;
+    /// The width of the name beside its code on the screen.
+    int shownWidth;
 };
 const HeaderName HeaderNames[] = {
-    {"FIRMA", "C.H.Adı", 150, "KODU", "KART", "FIRMA", false},
-    {"BANKAADI", "Firma", 150, "BKODU", "BANKA", "BADI", false},
-    {"PRJKOD", "Proje Kodu", 100, "PRJNO", "TEKPROJE", "PRJKOD", false},
-    {"KASAADI", "Kasa", 150, "KASAKOD", "KASAM", "KASAADI", true},
+    {"FIRMA", "C.H.Adı", 150, "KODU", "KART", "FIRMA", false, 150},
+    {"BANKAADI", "Firma", 150, "BKODU", "BANKA", "BADI", false, 150},
+    {"PRJKOD", "Proje Kodu", 100, "PRJNO", "TEKPROJE", "PRJKOD", false, 65},
+    {"KASAADI", "Kasa", 150, "KASAKOD", "KASAM", "KASAADI", true, 150},
 };
 
 /// The kinds whose print locates the account, and those that locate the
@@ -200,6 +202,8 @@ TfPortfolioVoucher::TfPortfolioVoucher(core::Session &session, PortfolioFamily f
                      {{VoucherNo, 0}});
     d->header.events().onNewRecord = [this](Dataset &) { headerNewRecord(); };
     setMaster(d->header, tables.vouchers.toLower(), u"dbo."_s + tables.vouchers);
+    // The weighted due date keeps its part of a day, which the screen does not show.
+    d->header.fieldByName(u"VADETAR"_s).setDisplayFormat(u"dd.MM.yyyy"_s);
 
     // The item's columns, then the movement's that the item has not.
     core::AlanlariOlusturConn(session, tables.items, d->lines, session.DBConn);
@@ -370,7 +374,7 @@ void TfPortfolioVoucher::showNames()
             continue;
         QWidget *name = factory.create(framework::ControlKind::DataLabel, &d->header, QLatin1String(h.name), TabGiris1);
         name->setObjectName(u"lbl"_s + QLatin1String(h.name));
-        name->setGeometry(code->x() + code->width() + 6, code->y(), 150, code->height());
+        name->setGeometry(code->x() + code->width() + 6, code->y(), h.shownWidth, code->height());
         name->show();
     }
 }
@@ -441,6 +445,7 @@ void TfPortfolioVoucher::bindLineFields()
         d->voucher.lines.move(d->voucher.lines.size() - 1, row);
         d->insertedRow = row;
         showLine(row);
+        showLineAccess();
     };
     l.events().afterCancel = [this](Dataset &lines) {
         if (d->showing)
