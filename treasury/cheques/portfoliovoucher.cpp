@@ -21,6 +21,7 @@
 #include "platform/data/fieldvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 #include "platform/logicerror.h"
@@ -72,6 +73,16 @@ QString said(PortfolioFamily family, const QString &cheque, const QString &note)
 }
 
 QVariantList keyList(const QList<double> &keys) { return QVariantList(keys.cbegin(), keys.cend()); }
+
+/// `keys` a block at a time, each block few enough for one statement's
+/// placeholders on either server.
+template<typename Run>
+void forEachKeyBlock(const QList<double> &keys, const Run &run)
+{
+    constexpr qsizetype KeysAStatement = 500;
+    for (qsizetype from = 0; from < keys.size(); from += KeysAStatement)
+        run(keys.mid(from, KeysAStatement));
+}
 
 } // namespace
 
@@ -293,6 +304,12 @@ void PortfolioVoucher::fillFromBankCard(PortfolioLine &line)
 
 void PortfolioVoucher::setLineValue(int row, PortfolioLineField field, const QVariant &value)
 {
+    static const QList<PortfolioLineField> Identity = {PortfolioLineField::FIRCEK, PortfolioLineField::VADE,
+                                                       PortfolioLineField::TUTAR,  PortfolioLineField::DOVKOD,
+                                                       PortfolioLineField::DOVKUR, PortfolioLineField::TUTARTL};
+    // An item's identity is the voucher's that made it, while nothing else moved it.
+    if (Identity.contains(field) && !lineIdentityEditable(row))
+        throw platform::Abort();
     PortfolioLine &line = lines[row];
     const QString text = value.toString().trimmed();
     bool ok = false;
@@ -543,7 +560,7 @@ void PortfolioVoucher::confirmLatest(platform::Database &db, const QHash<double,
     }
 }
 
-void PortfolioVoucher::writeLines(platform::Database &db, const QHash<double, double> &stored)
+void PortfolioVoucher::writeLines(platform::Database &db, const QHash<double, double> &stored, const QList<double> &dropped)
 {
     const PortfolioTables t = portfolioTables(m_family);
     const bool notes = m_family == PortfolioFamily::Note;
@@ -568,42 +585,51 @@ void PortfolioVoucher::writeLines(platform::Database &db, const QHash<double, do
     double nextMovement = newMovements > 0 ? newMovementNumbers(m_session, m_family, newMovements) : 0;
     double nextItem = newItems > 0 ? newPortfolioNumbers(m_session, m_family, newItems) : 0;
 
-    db.exec(u"DELETE FROM "_s + t.movements + u" WHERE BOREFNO = :BOREFNO"_s, {{u"BOREFNO"_s, header.BOREFNO}});
-    const QString insertMovement = u"INSERT INTO "_s + t.movements
-        + u" (EHREFNO, EREFNO, BOREFNO, DURUM, MUHKODU, MASMERKOD) "
-          "VALUES (:EHREFNO, :EREFNO, :BOREFNO, :DURUM, :MUHKODU, :MASMERKOD)"_s;
-    const QString deleteItem = u"DELETE FROM "_s + t.items + u" WHERE EREFNO = :EREFNO"_s;
-    const QString itemColumns = u"EREFNO, BORCLU, BKODU, BANKA, SUBE, HESAPNO, CEKNO, TUTAR, DOVKOD, TUTARTL, VADE, FIRCEK, DOVKUR"_s
-        + (notes ? u", KEFILADI, KEFILADR, KEFILVNO, KEFILTEL"_s : QString());
-    QString itemValues = u":"_s + QString(itemColumns).replace(u", "_s, u", :"_s);
-    const QString insertItem = u"INSERT INTO "_s + t.items + u" ("_s + itemColumns + u") VALUES ("_s + itemValues + u")"_s;
-    platform::Query movement(db, insertMovement);
-    platform::Query removal(db, deleteItem);
-    platform::Query item(db, insertItem);
+    QStringList itemColumns = {u"EREFNO"_s, u"BORCLU"_s, u"BKODU"_s,   u"BANKA"_s,   u"SUBE"_s,  u"HESAPNO"_s, u"CEKNO"_s,
+                               u"TUTAR"_s,  u"DOVKOD"_s, u"TUTARTL"_s, u"VADE"_s,    u"FIRCEK"_s, u"DOVKUR"_s};
+    if (notes)
+        itemColumns << u"KEFILADI"_s << u"KEFILADR"_s << u"KEFILVNO"_s << u"KEFILTEL"_s;
+    // Every item row is written again from its line, also on vouchers that
+    // did not create it; the rows go several to a statement.
+    platform::RowInserts movements(db, t.movements,
+                                   {u"EHREFNO"_s, u"EREFNO"_s, u"BOREFNO"_s, u"DURUM"_s, u"MUHKODU"_s, u"MASMERKOD"_s});
+    platform::RowInserts items(db, t.items, itemColumns);
+    QList<double> added;
     for (PortfolioLine &l : lines) {
-        if (l.EHREFNO <= 0)
+        if (l.EHREFNO <= 0) {
             l.EHREFNO = nextMovement++;
+            if (l.EREFNO > 0)
+                added.append(l.EREFNO);
+        }
         if (l.EREFNO <= 0)
             l.EREFNO = nextItem++;
-        removal.exec({{u"EREFNO"_s, l.EREFNO}});
-        movement.exec({{u"EHREFNO"_s, l.EHREFNO},
-                       {u"EREFNO"_s, l.EREFNO},
-                       {u"BOREFNO"_s, header.BOREFNO},
-                       {u"DURUM"_s, l.DURUM},
-                       {u"MUHKODU"_s, l.MUHKODU},
-                       {u"MASMERKOD"_s, l.MASMERKOD}});
-        platform::SqlParams params{{u"EREFNO"_s, l.EREFNO},   {u"BORCLU"_s, l.BORCLU},   {u"BKODU"_s, l.BKODU},
-                                   {u"BANKA"_s, l.BANKA},     {u"SUBE"_s, l.SUBE},       {u"HESAPNO"_s, l.HESAPNO},
-                                   {u"CEKNO"_s, l.CEKNO},     {u"TUTAR"_s, l.TUTAR},     {u"DOVKOD"_s, l.DOVKOD},
-                                   {u"TUTARTL"_s, l.TUTARTL}, {u"VADE"_s, storedDate(l.VADE)},
-                                   {u"FIRCEK"_s, l.FIRCEK},   {u"DOVKUR"_s, l.DOVKUR}};
-        if (notes)
-            params.append({{u"KEFILADI"_s, l.KEFILADI},
-                           {u"KEFILADR"_s, l.KEFILADR},
-                           {u"KEFILVNO"_s, l.KEFILVNO},
-                           {u"KEFILTEL"_s, l.KEFILTEL}});
-        item.exec(params);
     }
+    // The old item rows go before they are written again: those of the
+    // lines the voucher keeps, found by its movements once the removed
+    // lines' movements are gone (their items stay), and those picked since.
+    const platform::SqlParams voucher{{u"BOREFNO"_s, header.BOREFNO}};
+    forEachKeyBlock(dropped, [&](const QList<double> &keys) {
+        const SqlCondition some = SqlCondition::in(u"EREFNO"_s, keyList(keys)) && SqlCondition::equals(u"BOREFNO"_s, header.BOREFNO);
+        db.exec(u"DELETE FROM "_s + t.movements + some.where(), some.params());
+    });
+    db.exec(u"DELETE FROM "_s + t.items + u" WHERE EREFNO IN (SELECT EREFNO FROM "_s + t.movements
+                + u" WHERE BOREFNO = :BOREFNO)"_s,
+            voucher);
+    forEachKeyBlock(added, [&](const QList<double> &keys) {
+        const SqlCondition some = SqlCondition::in(u"EREFNO"_s, keyList(keys));
+        db.exec(u"DELETE FROM "_s + t.items + some.where(), some.params());
+    });
+    db.exec(u"DELETE FROM "_s + t.movements + u" WHERE BOREFNO = :BOREFNO"_s, voucher);
+    for (const PortfolioLine &l : std::as_const(lines)) {
+        movements.add(QVariantList{l.EHREFNO, l.EREFNO, header.BOREFNO, l.DURUM, l.MUHKODU, l.MASMERKOD});
+        QVariantList values{l.EREFNO, l.BORCLU,  l.BKODU,  l.BANKA,          l.SUBE,   l.HESAPNO, l.CEKNO,
+                            l.TUTAR,  l.DOVKOD,  l.TUTARTL, storedDate(l.VADE), l.FIRCEK, l.DOVKUR};
+        if (notes)
+            values << l.KEFILADI << l.KEFILADR << l.KEFILVNO << l.KEFILTEL;
+        items.add(values);
+    }
+    movements.finish();
+    items.finish();
 }
 
 void PortfolioVoucher::removeOrphans(platform::Database &db, const QList<double> &former) const
@@ -611,9 +637,12 @@ void PortfolioVoucher::removeOrphans(platform::Database &db, const QList<double>
     if (former.isEmpty())
         return;
     const PortfolioTables t = portfolioTables(m_family);
-    const SqlCondition items = SqlCondition::in(u"EREFNO"_s, keyList(former))
-        && SqlCondition(u"NOT EXISTS (SELECT 1 FROM "_s + t.movements + u" H WHERE H.EREFNO = "_s + t.items + u".EREFNO)"_s);
-    db.exec(u"DELETE FROM "_s + t.items + items.where(), items.params());
+    const SqlCondition unnamed(u"NOT EXISTS (SELECT 1 FROM "_s + t.movements + u" H WHERE H.EREFNO = "_s + t.items
+                               + u".EREFNO)"_s);
+    forEachKeyBlock(former, [&](const QList<double> &keys) {
+        const SqlCondition items = SqlCondition::in(u"EREFNO"_s, keyList(keys)) && unnamed;
+        db.exec(u"DELETE FROM "_s + t.items + items.where(), items.params());
+    });
 }
 
 QString PortfolioVoucher::postingText(const QString &prefix) const
@@ -771,8 +800,8 @@ void PortfolioVoucher::write(platform::Database &db)
         confirmPicked(db, picked);
         confirmLatest(db, dropped);
         computeTotals();
-        writeLines(db, stored);
-        removeOrphans(db, stored.keys());
+        writeLines(db, stored, dropped.keys());
+        removeOrphans(db, dropped.keys());
         writePostings();
         writeHeader(db);
     } catch (...) {
@@ -961,6 +990,8 @@ void PortfolioVoucher::checkRemoval(const platform::Dataset &record)
     if (record.state() == platform::Dataset::State::Insert)
         return;
     takeHeader(record);
+    // The delete concerns the lines as stored, whatever the form holds.
+    readLines();
     checkRemove();
 }
 

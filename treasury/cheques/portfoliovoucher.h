@@ -140,7 +140,8 @@ public:
     void removeLine(int row);
     /// Sets `field` of line `row` to `value` and applies the line's rules;
     /// a refusal keeps the field as it was, tells its message and throws
-    /// Abort.
+    /// Abort. The identity of a line that lineIdentityEditable() refuses,
+    /// and the bank card of a received item, are refused silently.
     void setLineValue(int row, PortfolioLineField field, const QVariant &value);
 
     /// Whether line `row`'s item has no movement besides this voucher's: its
@@ -205,8 +206,11 @@ private:
     /// The save's writes inside its transaction, the lines and the header
     /// as they were when it throws.
     void write(platform::Database &db);
-    void writeLines(platform::Database &db, const QHash<double, double> &stored);
-    /// The items among `former` that no movement names any more.
+    /// The movements and items of the lines; `dropped` the items of the
+    /// lines removed since the voucher was stored.
+    void writeLines(platform::Database &db, const QHash<double, double> &stored, const QList<double> &dropped);
+    /// The items among `former` (the removed lines') that no movement names
+    /// any more.
     void removeOrphans(platform::Database &db, const QList<double> &former) const;
     void writePostings();
     void removePostings();
