@@ -163,7 +163,7 @@ protected:
 // Each menu code opens a new voucher of its kind: the kind's title as the
 // caption, the header code its kind asks for, the cash desk only where it is
 // kept, the firm's-item column hidden on an entry, the serial creation only
-// there, and the family's pick-list hint.
+// there, the family's pick-list hint and line columns.
 TEST_P(ChequeVoucherForm, AMenuCodeOpensANewVoucherOfItsKind)
 {
     const struct
@@ -205,7 +205,10 @@ TEST_P(ChequeVoucherForm, AMenuCodeOpensANewVoucherOfItsKind)
         EXPECT_EQ(form->SiraliOlustur1->isVisible(), QLatin1String(c.kind) == u"51");
         EXPECT_EQ(form->sbKartListesi->toolTip(), QString::fromUtf8(c.hint));
         EXPECT_EQ(form->KartListesi1->shortcut(), QKeySequence(Qt::Key_F7));
-        EXPECT_EQ(form->SenetBastir1 != nullptr, QString::fromUtf8(c.hint).contains(u"Senet"));
+        const bool notes = QString::fromUtf8(c.hint).contains(u"Senet");
+        EXPECT_EQ(form->SenetBastir1 != nullptr, notes);
+        EXPECT_EQ(framework::CxGridKolonBul(grid, u"KEFILADI"_s) >= 0, notes) << "the guarantor is a note's";
+        EXPECT_EQ(grid.captionOf(framework::CxGridKolonBul(grid, u"CEKNO"_s)), notes ? u"Senet No"_s : u"Çek No"_s);
         if (QLatin1String(c.code) == u"200601") {
             window.resize(1300, 760);
             window.show();
