@@ -38,7 +38,6 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
-#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -864,6 +863,15 @@ void PortfolioVoucher::erase(platform::Database &db)
     const QHash<double, double> stored = storedMovements(db);
     lockItems(db, stored.keys());
     confirmLatest(db, stored);
+    // The postings' keys as stored: the form's record may not hold them yet.
+    platform::Query keys(db, u"SELECT CREFNO, BREFNO, KREFNO FROM "_s + t.vouchers + u" WHERE BOREFNO = :BOREFNO"_s);
+    keys.exec({{u"BOREFNO"_s, header.BOREFNO}});
+    if (keys.next()) {
+        header.CREFNO = keys.number(u"CREFNO"_s);
+        header.BREFNO = keys.number(u"BREFNO"_s);
+        header.KREFNO = keys.number(u"KREFNO"_s);
+    }
+    keys.finish();
     removePostings();
     // The items this voucher brought in go with it: those still in the
     // state it gave them on entry, and the firm's own ones it handed out.

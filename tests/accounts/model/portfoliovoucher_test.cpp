@@ -2,6 +2,8 @@
 
 #include "accounts/movements/bankaccountrows.h"
 #include "ledger/bankmovementchecks.h"
+#include "core/dictionary/fielddictionary.h"
+#include "platform/data/memorydataset.h"
 #include "platform/db/transaction.h"
 #include "treasury/cheques/chequestates.h"
 #include "treasury/cheques/portfoliotables.h"
@@ -411,6 +413,7 @@ TEST_P(PortfolioVoucherTest, ACarryOverVoucherRefusesItsSaveAndAllowsItsDelete)
 // that refuses; nothing is written.
 TEST_P(PortfolioVoucherTest, TheSaveChecksRefuseInTheirOrderWithTheirFamilysWords)
 {
+    db().exec(u"INSERT INTO MHHESAPPLAN (HESAPKODU) VALUES ('101'), ('101.01')"_s);
     using Change = std::function<void(PortfolioVoucher &)>;
     const struct
     {
@@ -423,7 +426,15 @@ TEST_P(PortfolioVoucherTest, TheSaveChecksRefuseInTheirOrderWithTheirFamilysWord
         {"period", "51", Cheque, [](PortfolioVoucher &v) { v.header.TARIH = QDate(2023, 12, 31); },
          u"Dönem dışı, işlem yapamazsınız"_s},
         {"posted", "51", Cheque, [](PortfolioVoucher &v) { v.header.MHFISNO = 9; }, u"Muhasebe fiş kaydı vardır"_s},
+        {"ledger account", "51", Cheque, [](PortfolioVoucher &v) { v.header.MUHKODU = u"999"_s; },
+         u"999\n\n Kod bulunamadı. Yeni Kayıt?"_s},
+        {"ledger account with sub-accounts", "51", Cheque, [](PortfolioVoucher &v) { v.header.MUHKODU = u"101"_s; },
+         u"Alt seviye hesap kodu giriniz\r\n101"_s},
+        {"cost centre", "51", Note, [](PortfolioVoucher &v) { v.header.MASMERKOD = u"MM9"_s; },
+         u"MM9\n\n Kod bulunamadı. Yeni Kayıt?"_s},
         {"account", "51", Cheque, [](PortfolioVoucher &v) { v.header.KODU.clear(); }, u"Müşteri kodu girilmemiş"_s},
+        {"unknown account", "52", Cheque, [](PortfolioVoucher &v) { v.header.KODU = u"C9"_s; },
+         u"C9\n\n Kod bulunamadı. Yeni Kayıt?"_s},
         {"bank", "53", Note, [](PortfolioVoucher &v) { v.header.BKODU.clear(); }, u"Banka kodu girilmemiş"_s},
         {"bank currency", "53", Cheque, [](PortfolioVoucher &v) { v.header.BKODU = u"BU"_s; },
          u"Banka kartı para birimi farklı"_s},
@@ -446,6 +457,12 @@ TEST_P(PortfolioVoucherTest, TheSaveChecksRefuseInTheirOrderWithTheirFamilysWord
         {"due date", "51", Cheque, [](PortfolioVoucher &v) { v.lines[0].VADE = {}; }, u"Vade tarihi girilmemiş"_s},
         {"not in the portfolio", "52", Cheque, [](PortfolioVoucher &v) { v.lines[0].FIRCEK = u"H"_s; },
          u"Pörtföyde olmayan çek girilmiş"_s},
+        {"line's ledger account", "51", Cheque, [](PortfolioVoucher &v) { v.lines[0].MUHKODU = u"998"_s; },
+         u"998\n\n Kod bulunamadı. Yeni Kayıt?"_s},
+        {"line's ledger account with sub-accounts", "51", Note, [](PortfolioVoucher &v) { v.lines[0].MUHKODU = u"101"_s; },
+         u"Alt seviye hesap kodu giriniz\r\n101"_s},
+        {"line's cost centre", "51", Cheque, [](PortfolioVoucher &v) { v.lines[0].MASMERKOD = u"MM8"_s; },
+         u"MM8\n\n Kod bulunamadı. Yeni Kayıt?"_s},
         {"not in the portfolio", "52", Note, [](PortfolioVoucher &v) { v.lines[0].FIRCEK = u"H"_s; },
          u"Pörtföyde olmayan senet girilmiş"_s},
     };
@@ -528,13 +545,18 @@ TEST_P(PortfolioVoucherTest, TheLineRulesAndTheTotals)
     EXPECT_EQ(v->header.VADETAR, QDateTime(Today.addDays(23), QTime(8, 0))) << "the average's fraction kept";
 }
 
-// Two vouchers pick one cheque: the second to save finds it moved and is
-// refused, nothing of it written.
+// Two workstations pick one cheque: the second to save finds it moved and
+// is refused, nothing of it written.
 TEST_P(PortfolioVoucherTest, TwoVouchersPickingOneChequeSaveOnlyTheFirst)
 {
     const double e = itemsOf(move(u"51"_s, {0})).first();
+    auto other = newSession(u"7"_s);
+    prepare(*other);
+    other->Bugun = Today;
+    vexa::accounts::registerTreasuryAccountRows(other->registry());
     auto first = voucher(u"52"_s);
-    auto second = voucher(u"52"_s);
+    auto second = std::make_unique<PortfolioVoucher>(*other, Cheque);
+    second->create(u"52"_s);
     second->header.KODU = u"C2"_s;
     first->appendPicked(picked(e));
     second->appendPicked(picked(e));
@@ -574,6 +596,56 @@ TEST_P(PortfolioVoucherTest, ASaveWaitsForTheItemsLockAndFindsItMovedMeanwhile)
     EXPECT_EQ(messages.lastText(), u"Çek başka bir bordroda işlem görmüş: Portföy "_s + number(e));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CEKB"_s), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR WHERE BA = 'B'"_s), 0);
+}
+
+// Bound to the voucher form's record editor the voucher takes its header
+// from the form's record, writes in the editor's transaction and gives back
+// what the save decided; the delete's checks read the lines as stored.
+TEST_P(PortfolioVoucherTest, TheRecordEditorsWriterSavesAndDeletesTheFormsRecord)
+{
+    const QList<double> items{through(u"51"_s), through(u"51"_s)};
+    platform::MemoryDataset record;
+    vexa::core::AlanlariOlustur(session(), u"CEKB"_s, record);
+    record.open();
+    PortfolioVoucher v(session(), Cheque, PortfolioVoucher::RecordLock::Editor);
+    v.create(u"56"_s);
+    EXPECT_TRUE(v.locked());
+    record.append();
+    v.showHeader(record);
+    for (double e : items)
+        v.appendPicked(picked(e));
+    record.fieldByName(u"EVRAK"_s).setValue(u"E-1"_s);
+    ASSERT_NO_THROW(v.checkRecord(record)) << qPrintable(messages.lastText());
+    EXPECT_EQ(record.fieldByName(u"KASAKOD"_s).asString(), u"KASA"_s);
+    vexa::framework::DecidedValues decided;
+    {
+        platform::Transaction tx(session().DBConn);
+        decided = v.writeRecord(tx, record);
+        tx.commit();
+    }
+    const auto valueOf = [&](const char *field) {
+        for (const auto &d : decided)
+            if (d.field == QLatin1String(field))
+                return d.value;
+        return QVariant();
+    };
+    EXPECT_EQ(valueOf("TUTAR").toDouble(), 200);
+    EXPECT_GT(valueOf("KREFNO").toDouble(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM KASAH WHERE CEVRAK = 'E-1' AND TUTAR = 200"_s), 1);
+    EXPECT_EQ(state(items[0]), u"PT"_s);
+    record.post(platform::Dataset::RowWrite::AlreadyStored);
+
+    v.lines.clear();
+    v.checkRemoval(record);
+    EXPECT_EQ(v.lines.size(), 2);
+    {
+        platform::Transaction tx(session().DBConn);
+        v.removeRecord(tx, record);
+        tx.commit();
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CEKB WHERE ISLEMTUR = '56'"_s) + count(u"SELECT COUNT(*) FROM KASAH"_s), 0);
+    EXPECT_EQ(state(items[0]), u"PO"_s);
+    EXPECT_EQ(state(items[1]), u"PO"_s);
 }
 
 VEXA_INSTANTIATE_BACKENDS(PortfolioVoucherTest);
