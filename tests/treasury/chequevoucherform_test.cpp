@@ -1,3 +1,4 @@
+#include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
@@ -74,8 +75,10 @@ protected:
         s.registry().part<treasury::BankMovementServices>().keyedAccountRow =
             [this](core::Session &, const QString &ka, double crefno,
                    const std::optional<treasury::TreasuryAccountRow> &row) -> double {
-            if (!row)
+            if (!row) {
+                removedRows << crefno;
                 return 0;
+            }
             const double key = crefno > 0 ? crefno : 900 + double(accountRows.size());
             accountRows << AccountRow{ka, key, row->KODU, row->BA, row->TUTAR};
             return key;
@@ -158,6 +161,7 @@ protected:
     }
 
     QList<AccountRow> accountRows;
+    QList<double> removedRows;
 };
 
 // Each menu code opens a new voucher of its kind: the kind's title as the
@@ -354,6 +358,57 @@ TEST_P(ChequeVoucherForm, AMovedItemsIdentityIsReadOnlyOnItsEntry)
     for (const QString &column : {u"VADE"_s, u"TUTAR"_s, u"DOVKOD"_s})
         EXPECT_FALSE(columnReadOnly(*form, column)) << qPrintable(column);
     EXPECT_TRUE(columnReadOnly(*form, u"EREFNO"_s));
+}
+
+// The window's delete asks, then goes through the voucher: an entry whose
+// cheque another voucher moved on is refused and stays whole; once that
+// voucher is gone, the entry goes with its items, movements and account row.
+TEST_P(ChequeVoucherForm, DeletingAVoucherIsRefusedWhileItsItemMovedOn)
+{
+    const double entry = storedEntry({100, 200});
+    double out = 0;
+    {
+        PortfolioVoucher v(session(), PortfolioFamily::Cheque);
+        v.create(u"52"_s);
+        v.header.KODU = u"K1"_s;
+        v.appendPicked(itemsOf(entry).first());
+        ASSERT_TRUE(v.save()) << qPrintable(messages.lastText());
+        out = v.header.BOREFNO;
+    }
+    const auto count = [&](const char *table) {
+        return db().scalar(u"SELECT COUNT(*) FROM "_s + QLatin1String(table)).toInt();
+    };
+    const struct
+    {
+        double voucher;
+        bool deleted;
+        const char *told;
+        int items, movements;
+    } steps[] = {
+        {entry, false, "Çek işlem görmüş, iptal edilemez", 2, 3},
+        {out, true, "", 2, 2},
+        {entry, true, "", 0, 0},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.voucher);
+        TfPortfolioVoucher *form = storedForm(step.voucher);
+        ASSERT_NE(form, nullptr) << qPrintable(messages.lastText());
+        messages.clear();
+        messages.answer(core::mesajSonucu::Evet);
+        EXPECT_EQ(run([&] { form->btniptalClick(); }), step.deleted) << qPrintable(messages.lastText());
+        EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM CEKB WHERE BOREFNO = :B"_s, {{u"B"_s, step.voucher}}).toInt(),
+                  step.deleted ? 0 : 1);
+        EXPECT_EQ(count("CEKM"), step.items);
+        EXPECT_EQ(count("CEKH"), step.movements);
+        if (!step.deleted) {
+            const QStringList told = messages.takeTexts();
+            EXPECT_TRUE(told.contains(QString::fromUtf8(step.told))) << qPrintable(told.join(u'|'));
+            EXPECT_TRUE(form->editor().holdsLock());
+            form->close();
+        }
+        vexa::testing::deleteWindows<TfPortfolioVoucher>();
+    }
+    EXPECT_EQ(removedRows, (QList<double>{accountRows[1].crefno, accountRows[0].crefno}));
 }
 
 // The openers' rights: a new voucher needs the entry right's "INS" (refused:
