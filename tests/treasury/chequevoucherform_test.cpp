@@ -330,8 +330,9 @@ TEST_P(ChequeVoucherForm, ThePickListOpensOnF7AndItsItemsBecomeLines)
 
 // An item another voucher moved keeps its identity on the voucher that
 // entered it: amount, due date, currency and rate read-only, the header
-// code fixed; the portfolio number is never typed, a received cheque's bank
-// card neither; a new line's identity stays open.
+// code fixed, its line not removed; the portfolio number is never typed, a
+// received cheque's bank card neither; the other line's identity stays open
+// and the line may go.
 TEST_P(ChequeVoucherForm, AMovedItemsIdentityIsReadOnlyOnItsEntry)
 {
     const double entry = storedEntry({100, 200});
@@ -358,6 +359,18 @@ TEST_P(ChequeVoucherForm, AMovedItemsIdentityIsReadOnlyOnItsEntry)
     for (const QString &column : {u"VADE"_s, u"TUTAR"_s, u"DOVKOD"_s})
         EXPECT_FALSE(columnReadOnly(*form, column)) << qPrintable(column);
     EXPECT_TRUE(columnReadOnly(*form, u"EREFNO"_s));
+
+    // "Satır iptal" keeps the moved cheque's line and drops the other's.
+    form->lines().setRecNo(1);
+    messages.clear();
+    EXPECT_FALSE(run([&] { form->SpeedButton1Click(); }));
+    EXPECT_EQ(messages.lastText(), u"Çek işlem görmüş, iptal edilemez"_s);
+    ASSERT_EQ(form->lines().recordCount(), 2);
+    form->lines().setRecNo(2);
+    EXPECT_TRUE(run([&] { form->SpeedButton1Click(); }));
+    EXPECT_EQ(form->lines().recordCount(), 1);
+    EXPECT_EQ(form->voucher().lines.size(), 1);
+    EXPECT_EQ(form->header().fieldByName(u"TUTAR"_s).asFloat(), 100);
 }
 
 // The window's delete asks, then goes through the voucher: an entry whose

@@ -180,7 +180,6 @@ struct TfPortfolioVoucher::Private
     /// hand nothing to the voucher.
     bool showing = false;
     int insertedRow = -1;
-    int deletedRow = -1;
 };
 
 TfPortfolioVoucher::TfPortfolioVoucher(core::Session &session, PortfolioFamily family, QWidget *parent)
@@ -466,12 +465,8 @@ void TfPortfolioVoucher::bindLineFields()
         // A line whose item moved on stays; the voucher tells why.
         if (row >= 0 && row < d->voucher.lines.size())
             d->voucher.removeLine(row);
-        d->deletedRow = row;
     };
-    l.events().afterDelete = [this](Dataset &) {
-        d->deletedRow = -1;
-        showTotals();
-    };
+    l.events().afterDelete = [this](Dataset &) { showTotals(); };
     d->lineWatch = l.subscribe([this](const platform::DatasetChange &change) {
         if (!d->showing && change.kind == platform::DatasetChange::Kind::Scrolled)
             showLineAccess();
