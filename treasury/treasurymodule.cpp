@@ -19,6 +19,7 @@
 #include "treasury/cash/tfkasam.h"
 #include "treasury/cheques/tfcekkart.h"
 #include "treasury/cheques/tfcekmkart.h"
+#include "treasury/cheques/tfportfoliovoucher.h"
 #include "treasury/expenses/expensecards.h"
 #include "treasury/expenses/tfmasrafgiris.h"
 #include "treasury/rates/paracevir.h"
@@ -184,11 +185,11 @@ void TreasuryModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"MasrafAvansAc"_s, &MasrafAvansAc);
     openers.registerOpener(u"MasrafGirisAc"_s, &MasrafGirisAc);
     openers.registerOpener(u"MasrafGirisTekAc"_s, &MasrafGirisTekAc);
-    // The portfolio lists and item cards.
     openers.registerOpener(u"cekkartAc"_s, &cekkartAc);
     openers.registerOpener(u"senkartAc"_s, &senkartAc);
     openers.registerOpener(u"cekmkartAc"_s, &cekmkartAc);
     openers.registerOpener(u"senmkartAc"_s, &senmkartAc);
+    registerPortfolioVoucherForms(registry);
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
     registry.part<printing::FormPrintServices>().sellingRate = &KurAl;

@@ -90,8 +90,8 @@ void Tfmastdet2i::moveToNextEditableColumn(bool edit)
     const GridLevel &level = detailLevel();
     const auto editable = [&](int column) {
         const platform::Field *field = level.fieldOf(column);
-        return !view->isColumnHidden(column) && field && !field->isReadOnly() && level.options().allowEdit
-               && level.dataset().canModify();
+        return !view->isColumnHidden(column) && field && !field->isReadOnly() && !level.column(column).readOnly
+               && level.options().allowEdit && level.dataset().canModify();
     };
     int target = 0;
     for (int column = current.column() + 1; column < level.columnCount(); ++column) {

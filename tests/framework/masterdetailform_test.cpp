@@ -583,6 +583,12 @@ TEST_P(MasterDetailForm, TheGridTableViewsKeysGoToEditableColumnsAndTheirButtons
         view->setCurrentIndex(cell(*form, *view, 0, "MIKTAR"));
         QTest::keyClick(view, Qt::Key_Return);
         EXPECT_EQ(view->currentIndex().column(), first) << c.name;
+        // A column the form holds read-only is passed over like a read-only field.
+        form->detailLevel().column(malzeme).readOnly = true;
+        view->setCurrentIndex(cell(*form, *view, 0, "SIRANO"));
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(view->currentIndex().column(), form->detailLevel().findColumn(QStringLiteral("MIKTAR"))) << c.name;
+        form->detailLevel().column(malzeme).readOnly = false;
 
         // In a cell editor F6 runs its column's button click; Ctrl+Del deletes the line.
         view->setCurrentIndex(cell(*form, *view, 0, "MALZEME"));
