@@ -345,17 +345,18 @@ void Database::noteSchemaChange()
     m_idleStatements.clear();
 }
 
-bool Database::takeIdleStatement(const QString &sql, QSqlQuery &into)
+bool Database::takeIdleStatement(const QString &sql, QSqlQuery &into, std::unique_ptr<ServerStatement> &server)
 {
     const auto idle = m_idleStatements.find(sql);
     if (idle == m_idleStatements.end())
         return false;
     into = std::move(idle->second.query);
+    server = std::move(idle->second.server);
     m_idleStatements.erase(idle);
     return true;
 }
 
-void Database::keepIdleStatement(const QString &sql, QSqlQuery &&statement)
+void Database::keepIdleStatement(const QString &sql, QSqlQuery &&statement, std::unique_ptr<ServerStatement> &&server)
 {
     constexpr std::size_t MaxIdleStatements = 128;
     if (m_idleStatements.size() >= MaxIdleStatements) {
@@ -364,7 +365,7 @@ void Database::keepIdleStatement(const QString &sql, QSqlQuery &&statement)
         m_idleStatements.erase(oldest);
     }
     statement.finish();
-    m_idleStatements.insert_or_assign(sql, IdleStatement{std::move(statement), ++m_keptStatements});
+    m_idleStatements.insert_or_assign(sql, IdleStatement{std::move(statement), std::move(server), ++m_keptStatements});
 }
 
 } // namespace vexa::platform

@@ -17,6 +17,7 @@ class QDateTime;
 namespace vexa::platform {
 
 class SqlDialect;
+class ServerStatement;
 class DbError;
 class Query;
 
@@ -113,8 +114,10 @@ private:
     /// prepared before the last one is prepared again.
     quint64 schemaSerial() const { return m_schemaSerial; }
     void noteSchemaChange();
-    bool takeIdleStatement(const QString &sql, QSqlQuery &into);
-    void keepIdleStatement(const QString &sql, QSqlQuery &&statement);
+    /// The statement (the driver's, or the server's own where the dialect
+    /// runs it past the driver) left by a finished Query of `sql`.
+    bool takeIdleStatement(const QString &sql, QSqlQuery &into, std::unique_ptr<ServerStatement> &server);
+    void keepIdleStatement(const QString &sql, QSqlQuery &&statement, std::unique_ptr<ServerStatement> &&server);
 
     ConnectionSettings m_settings;
     std::unique_ptr<SqlDialect> m_dialect;
@@ -131,6 +134,7 @@ private:
     struct IdleStatement
     {
         QSqlQuery query;
+        std::unique_ptr<ServerStatement> server;
         quint64 keptAt = 0;
     };
     std::map<QString, IdleStatement> m_idleStatements;

@@ -6,6 +6,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/nullorder.h"
 #include "platform/db/postgresfunctions.h"
+#include "platform/db/postgresstatement.h"
 #include "platform/db/query.h"
 
 #include <QSqlDatabase>
@@ -127,15 +128,6 @@ QStringList PostgresDialect::columns(Database &db, const QString &table) const
 }
 
 namespace {
-
-PGconn *connectionOf(const QSqlDatabase &handle)
-{
-    const QVariant v = handle.driver() ? handle.driver()->handle() : QVariant();
-    // The driver's variant names the struct behind the typedef.
-    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(v.constData());
-}
 
 /// A date-time as the server writes it, "yyyy-MM-dd HH:mm:ss" with up to six
 /// fraction digits and, for a timestamp with time zone, the session's offset
@@ -312,7 +304,7 @@ void PostgresDialect::transactionBegun(Database &db, TransactionAccess, std::chr
 
 SqlDialect::ServerTransaction PostgresDialect::serverTransaction(const QSqlDatabase &handle) const
 {
-    PGconn *conn = connectionOf(handle);
+    PGconn *conn = postgresConnection(handle);
     switch (conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN) {
     case PQTRANS_INTRANS:
     case PQTRANS_ACTIVE:
@@ -343,6 +335,21 @@ SqlDialect::ExecOutcome PostgresDialect::execPrepared(QSqlQuery &statement, bool
     return stale ? ExecOutcome::Stale : ExecOutcome::Failed;
 }
 
+std::unique_ptr<ServerStatement> PostgresDialect::serverStatement(Database &db, const QString &sql) const
+{
+    return PostgresStatement::of(db, sql);
+}
+
+SqlDialect::ExecOutcome PostgresDialect::execServerStatement(ServerStatement &statement, const QVariantList &values,
+                                                             bool reused) const
+{
+    if (statement.exec(values))
+        return ExecOutcome::Done;
+    // As execPrepared tells a stale plan.
+    const bool stale = reused && statement.error().nativeErrorCode() == QLatin1String("0A000");
+    return stale ? ExecOutcome::Stale : ExecOutcome::Failed;
+}
+
 DbError::Kind PostgresDialect::classify(const QSqlDatabase &handle, const QSqlError &error) const
 {
     // The server's own SQLSTATE decides: class 08 is a connection failure,
@@ -358,7 +365,7 @@ DbError::Kind PostgresDialect::classify(const QSqlDatabase &handle, const QSqlEr
             return DbError::Kind::TimeLimit;
         return DbError::Kind::Statement;
     }
-    PGconn *conn = connectionOf(handle);
+    PGconn *conn = postgresConnection(handle);
     return !conn || PQstatus(conn) != CONNECTION_OK ? DbError::Kind::Connection : DbError::Kind::Statement;
 }
 
@@ -435,7 +442,7 @@ QString PostgresDialect::createDatabaseSql(const QString &name)
 
 QString PostgresDialect::passwordLiteral(Database &db, const QString &role, const QString &password)
 {
-    PGconn *conn = connectionOf(db.handle());
+    PGconn *conn = postgresConnection(db.handle());
     char *hash = conn ? PQencryptPasswordConn(conn, password.toUtf8().constData(), role.toUtf8().constData(), nullptr)
                       : nullptr;
     if (!hash)

@@ -19,6 +19,8 @@ public:
     bool failedStatementAbortsTransaction() const override { return true; }
     bool forwardOnlyResults() const override;
     ExecOutcome execPrepared(QSqlQuery &statement, bool reused) const override;
+    std::unique_ptr<ServerStatement> serverStatement(Database &db, const QString &sql) const override;
+    ExecOutcome execServerStatement(ServerStatement &statement, const QVariantList &values, bool reused) const override;
     DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const override;
     QString columnType(QChar tip, int size) const override;
     /// Date-times are read from the result's own text: the driver would

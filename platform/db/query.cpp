@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <algorithm>
 #include <utility>
 
 namespace vexa::platform {
@@ -19,6 +20,8 @@ Query::Query(Database &db)
 Query::Query(Query &&other) noexcept
     : m_db(other.m_db)
     , m_query(std::move(other.m_query))
+    , m_server(std::move(other.m_server))
+    , m_serverOrder(std::move(other.m_serverOrder))
     , m_record(std::move(other.m_record))
     , m_sql(std::move(other.m_sql))
     , m_bound(std::move(other.m_bound))
@@ -40,7 +43,7 @@ bool Query::giveBackStatement()
 {
     const bool given = m_prepared && ownsStatement() && m_db.isOpen();
     if (given) {
-        m_db.keepIdleStatement(m_preparedSql, std::move(m_query));
+        m_db.keepIdleStatement(m_preparedSql, std::move(m_query), std::move(m_server));
         m_openSerial = 0;
     }
     m_prepared = false;
@@ -62,6 +65,7 @@ void Query::newStatement()
 void Query::release()
 {
     m_query = QSqlQuery();
+    m_server.reset();
     m_prepared = false;
     m_openSerial = 0;
 }
@@ -76,6 +80,7 @@ void Query::prepare(const QString &sql)
 {
     if (giveBackStatement())
         m_query = QSqlQuery();
+    m_server.reset();
     m_sql = sql;
     m_bound.clear();
     m_placeholders.clear();
@@ -137,16 +142,35 @@ Query::Outcome Query::run()
     if (!m_prepared) {
         // Kept by the text as written: the server's form follows from it.
         m_preparedSql = m_sql;
-        if (m_db.takeIdleStatement(m_preparedSql, m_query)) {
+        m_server.reset();
+        m_serverOrder.clear();
+        if (m_db.takeIdleStatement(m_preparedSql, m_query, m_server)) {
             m_openSerial = m_db.openSerial();
             reused = true;
         } else {
-            newStatement();
-            if (!m_query.prepare(dialect.nativeSql(m_sql)))
-                return Outcome::Failed;
+            const QString native = dialect.nativeSql(m_sql);
+            m_server = dialect.serverStatement(m_db, native);
+            if (m_server) {
+                m_query = QSqlQuery();
+                if (!m_server->prepare())
+                    return Outcome::Failed;
+                m_openSerial = m_db.openSerial();
+            } else {
+                newStatement();
+                if (!m_query.prepare(native))
+                    return Outcome::Failed;
+            }
         }
         m_prepared = true;
         m_schemaSerial = m_db.schemaSerial();
+    }
+    if (m_server) {
+        switch (dialect.execServerStatement(*m_server, serverValues(), reused)) {
+        case SqlDialect::ExecOutcome::Done: return Outcome::Done;
+        case SqlDialect::ExecOutcome::Stale: return Outcome::Stale;
+        case SqlDialect::ExecOutcome::Failed: break;
+        }
+        return Outcome::Failed;
     }
     for (qsizetype i = 0; i < m_bound.size(); ++i)
         m_query.bindValue(m_placeholders.at(i), dialect.toDriver(m_bound.at(i).value));
@@ -158,6 +182,45 @@ Query::Outcome Query::run()
     return Outcome::Failed;
 }
 
+QVariantList Query::serverValues()
+{
+    const QStringList &names = m_server->names();
+    // Found once for the statement, each search starting after the last
+    // found; a name bound later, or never, is looked for again.
+    if (m_serverOrder.size() != std::size_t(names.size())
+        || std::find(m_serverOrder.begin(), m_serverOrder.end(), -1) != m_serverOrder.end()) {
+        m_serverOrder.assign(std::size_t(names.size()), -1);
+        qsizetype from = 0;
+        const qsizetype count = m_bound.size();
+        for (qsizetype n = 0; n < names.size(); ++n) {
+            for (qsizetype k = 0; k < count; ++k) {
+                const qsizetype i = (from + k) % count;
+                if (m_bound[i].name == names[n]) {
+                    m_serverOrder[std::size_t(n)] = i;
+                    from = i + 1;
+                    break;
+                }
+            }
+        }
+    }
+    const SqlDialect &dialect = m_db.dialect();
+    QVariantList values;
+    values.reserve(names.size());
+    for (const qsizetype i : m_serverOrder)
+        values << (i < 0 ? QVariant() : dialect.toDriver(m_bound.at(i).value));
+    return values;
+}
+
+QSqlError Query::lastError() const
+{
+    return m_server ? m_server->error() : m_query.lastError();
+}
+
+int Query::rowsAffected() const
+{
+    return m_server ? m_server->rowsAffected() : m_query.numRowsAffected();
+}
+
 Query &Query::exec()
 {
     m_db.ensureOpen();
@@ -166,7 +229,7 @@ Query &Query::exec()
         const Outcome outcome = run();
         if (outcome == Outcome::Done)
             break;
-        const QSqlError error = m_query.lastError();
+        const QSqlError error = lastError();
         if (outcome == Outcome::Stale) {
             // Dropped, never kept again: the next run prepares it afresh.
             // That may be now, unless the failure spoilt the transaction.

@@ -9,10 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <vector>
 
 namespace vexa::platform {
 
 class Database;
+class ServerStatement;
 
 /// A prepared statement on a Database: `:NAME` placeholders bound as typed
 /// values, results read in order, field look-up by name ignoring case. A
@@ -61,7 +64,7 @@ public:
     qint64 integer(const QString &field) const { return value(field).toLongLong(); }
     QDateTime dateTime(const QString &field) const { return toDateTime(value(field)); }
 
-    int rowsAffected() const { return m_query.numRowsAffected(); }
+    int rowsAffected() const;
     /// Ends the result, so that a statement kept for later runs holds
     /// nothing (on SQLite, no open write) until then.
     void finish() { m_query.finish(); }
@@ -73,6 +76,9 @@ public:
 private:
     enum class Outcome { Done, Failed, Stale };
     Outcome run();
+    /// The values of a server statement in the order of its names.
+    QVariantList serverValues();
+    QSqlError lastError() const;
     bool ownsStatement() const;
     void newStatement();
     /// Lets go of the driver's statement; the next run prepares it again on
@@ -84,6 +90,11 @@ private:
 
     Database &m_db;
     QSqlQuery m_query;
+    /// The server's own statement that runs this one past the driver, when
+    /// the dialect has one for it (m_query is then unused).
+    std::unique_ptr<ServerStatement> m_server;
+    /// For each of m_server's names, its value's place in m_bound (-1: none).
+    std::vector<qsizetype> m_serverOrder;
     QSqlRecord m_record;
     QString m_sql;
     SqlParams m_bound;

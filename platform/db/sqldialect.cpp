@@ -23,6 +23,13 @@ FirmLock::~FirmLock() = default;
 
 SqlDialect::~SqlDialect() = default;
 
+ServerStatement::~ServerStatement() = default;
+
+SqlDialect::ExecOutcome SqlDialect::execServerStatement(ServerStatement &statement, const QVariantList &values, bool) const
+{
+    return statement.exec(values) ? ExecOutcome::Done : ExecOutcome::Failed;
+}
+
 QVariant SqlDialect::fromDriver(const QSqlQuery &query, const QSqlRecord &, int i) const
 {
     return query.value(i);

@@ -33,6 +33,21 @@ public:
     virtual ~FirmLock();
 };
 
+/// A statement that the dialect prepares and runs on the server's own
+/// interface, past the driver: one that changes rows and returns none. Its
+/// values are bound in the order of names(), the placeholders' first places.
+class ServerStatement
+{
+public:
+    virtual ~ServerStatement();
+    virtual const QStringList &names() const = 0;
+    /// False when the server refused it; error() tells why.
+    virtual bool prepare() = 0;
+    virtual bool exec(const QVariantList &values) = 0;
+    virtual int rowsAffected() const = 0;
+    virtual QSqlError error() const = 0;
+};
+
 /// Everything that differs between the two database servers is said here and
 /// nowhere else: driver set-up, column types, catalogue look-ups, how values
 /// travel, and the server-side functions of the portable SQL.
@@ -78,6 +93,12 @@ public:
     /// its tables and must be prepared again; `reused` tells one prepared
     /// for an earlier run.
     virtual ExecOutcome execPrepared(QSqlQuery &statement, bool reused) const = 0;
+    /// The server's own statement for `sql` (the server's form, with `:NAME`
+    /// placeholders) where running it past the driver is faster, else none.
+    virtual std::unique_ptr<ServerStatement> serverStatement(Database &, const QString &) const { return nullptr; }
+    /// Runs a statement of serverStatement() as execPrepared runs the
+    /// driver's.
+    virtual ExecOutcome execServerStatement(ServerStatement &statement, const QVariantList &values, bool reused) const;
     /// What a failed statement's error means (Statement, Connection or
     /// TimeLimit).
     virtual DbError::Kind classify(const QSqlDatabase &handle, const QSqlError &error) const = 0;

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <future>
+#include <tuple>
 
 using namespace vexa::platform;
 using namespace Qt::StringLiterals;
@@ -100,6 +101,70 @@ TEST_P(DatabaseTest, RowInsertsWriteSeveralRowsAStatementAsTheyWereAdded)
         EXPECT_DOUBLE_EQ(q.number(QStringLiteral("TUTAR")), i * 1.5);
         EXPECT_EQ(q.dateTime(QStringLiteral("TARIH")), i % 2 ? when.addDays(i) : QDateTime());
     }
+}
+
+TEST_P(DatabaseTest, AWriteKeptForTheNextQueryOfItsTextRunsWithThatQuerysValues)
+{
+    const SqlDialect &d = db().dialect();
+    db().exec(u"CREATE TABLE W (KOD %1 NOT NULL, METIN %2, RESIM %3, AKTIF %4, SAYI %5, ADET %6)"_s.arg(
+        d.columnType(u'V', 10), d.columnType(u'T', 0), d.columnType(u'R', 0), d.columnType(u'B', 0),
+        d.columnType(u'F', 0), d.columnType(u'I', 0)));
+    struct Row
+    {
+        QString kod;
+        QVariant metin, resim, aktif, sayi, adet;
+    };
+    const QList<Row> table{
+        {u"A"_s, u"O'nun \\ yolu; --"_s, QByteArray("\0\x01\xff\\'", 5), true, 0.1, 7},
+        {u"B"_s, QString(), QByteArray(), false, -1234567.125, -2147483647},
+        {u"C"_s, u""_s, QByteArray(""), QVariant(), 1e300, QVariant()},
+        {u"D"_s, u"Işık"_s, QVariant(), true, QVariant(), 0},
+    };
+    // Each row by a Query of its own over the same text, so every one after
+    // the first runs the statement the one before left; KOD stands twice.
+    const QString sql = u"INSERT INTO W (KOD, METIN, RESIM, AKTIF, SAYI, ADET) "
+                        "SELECT :KOD, :METIN, :RESIM, :AKTIF, :SAYI, :ADET WHERE NOT EXISTS (SELECT 1 FROM W WHERE KOD = :KOD)"_s;
+    for (const Row &row : table) {
+        Query insert(db(), sql);
+        insert.exec({{u"KOD"_s, row.kod}, {u"METIN"_s, row.metin}, {u"RESIM"_s, row.resim}, {u"AKTIF"_s, row.aktif},
+                     {u"SAYI"_s, row.sayi}, {u"ADET"_s, row.adet}});
+        EXPECT_EQ(insert.rowsAffected(), 1) << row.kod.toStdString();
+    }
+    Query again(db(), sql);
+    again.exec({{u"KOD"_s, u"A"_s}, {u"METIN"_s, u"ikinci"_s}});
+    EXPECT_EQ(again.rowsAffected(), 0) << "the name standing twice has its one value";
+
+    Query q(db(), u"SELECT METIN, RESIM, AKTIF, SAYI, ADET FROM W WHERE KOD = :KOD"_s);
+    for (const Row &row : table) {
+        SCOPED_TRACE(row.kod.toStdString());
+        q.bind(u"KOD"_s, row.kod).exec();
+        ASSERT_TRUE(q.next());
+        // A null text or byte array is NULL, an empty one is not.
+        EXPECT_EQ(q.value(0).isNull(), row.metin.toString().isNull());
+        EXPECT_EQ(q.text(u"METIN"_s), row.metin.toString());
+        EXPECT_EQ(q.value(1).isNull(), row.resim.toByteArray().isNull());
+        EXPECT_EQ(q.value(1).toByteArray(), row.resim.toByteArray());
+        EXPECT_EQ(q.value(2).isNull(), row.aktif.isNull());
+        EXPECT_EQ(q.value(2).toBool(), row.aktif.toBool());
+        EXPECT_EQ(q.value(3).isNull(), row.sayi.isNull());
+        EXPECT_EQ(q.number(u"SAYI"_s), row.sayi.toDouble());
+        EXPECT_EQ(q.value(4).isNull(), row.adet.isNull());
+        EXPECT_EQ(q.integer(u"ADET"_s), row.adet.toLongLong());
+    }
+    // A fraction for a whole-number column: PostgreSQL rounds it half away
+    // from zero, SQLite keeps it.
+    const bool rounds = d.backend() == Backend::Postgres;
+    for (const auto &[kod, fraction, stored] : {std::tuple{u"E"_s, 2.5, 3.0}, std::tuple{u"F"_s, -2.5, -3.0}}) {
+        Query insert(db(), sql);
+        insert.exec({{u"KOD"_s, kod}, {u"SAYI"_s, 0.5}, {u"ADET"_s, fraction}});
+        EXPECT_EQ(db().scalar(u"SELECT ADET FROM W WHERE KOD = :KOD"_s, {{u"KOD"_s, kod}}).toDouble(),
+                  rounds ? stored : fraction);
+    }
+    Query update(db(), u"UPDATE W SET ADET = COALESCE(ADET, 0) + :N WHERE AKTIF = :AKTIF"_s);
+    update.exec({{u"N"_s, 1}, {u"AKTIF"_s, true}});
+    EXPECT_EQ(update.rowsAffected(), 2);
+    update.exec({{u"N"_s, 1}, {u"AKTIF"_s, false}});
+    EXPECT_EQ(update.rowsAffected(), 1);
 }
 
 TEST_P(DatabaseTest, InvalidDatesAreBoundAsNull)
