@@ -349,6 +349,17 @@ void TfBaseFormDBMD::loadEntryRecord()
     readLines();
 }
 
+void TfBaseFormDBMD::readListedDocument(platform::QueryDataset &master, const QString &key)
+{
+    if (master.isEditing() || !qry().isActive() || qry().isEmpty())
+        return;
+    master.setParams({{key, qry().fieldByName(key).asFloat()}});
+    if (master.isActive())
+        master.refresh();
+    else
+        master.open();
+}
+
 void TfBaseFormDBMD::leaveEntryRecord()
 {
     if (md->detail && md->detail->isEditing())

@@ -155,6 +155,10 @@ protected:
     /// The lines' field of the current column, or nullptr.
     platform::Field *currentDetailField() const;
 
+    /// For a master that holds only the one document the entry page shows
+    /// (its statement selects it by the parameter `key`): reads the list's
+    /// current document into it, unless it is being edited.
+    void readListedDocument(platform::QueryDataset &master, const QString &key);
     platform::Dataset *findDataset(const QString &componentName) override;
     void loadEntryRecord() override;
     void leaveEntryRecord() override;

@@ -313,21 +313,11 @@ void TfmhFisGririsi::showTypeItems()
     ExceldenFisAktarimi1->setVisible(!d->voucher.isCashVoucher());
 }
 
-void TfmhFisGririsi::readVoucher(double fisNo)
-{
-    d->mhfism.setParams({{VoucherNo, fisNo}});
-    if (d->mhfism.isActive())
-        d->mhfism.refresh();
-    else
-        d->mhfism.open();
-}
-
 void TfmhFisGririsi::loadEntryRecord()
 {
     if (lInserting)
         return;
-    if (!d->mhfism.isEditing() && qry().isActive() && !qry().isEmpty())
-        readVoucher(qry().fieldByName(VoucherNo).asFloat());
+    readListedDocument(d->mhfism, VoucherNo);
     // The base takes the lock, then reads the lines.
     Tfmastdet2i::loadEntryRecord();
 }

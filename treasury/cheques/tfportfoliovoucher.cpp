@@ -545,21 +545,11 @@ void TfPortfolioVoucher::showLineAccess()
         grid.column(c).readOnly = known && !d->voucher.lines.at(row).own();
 }
 
-void TfPortfolioVoucher::readVoucher(double borefno)
-{
-    d->header.setParams({{VoucherNo, borefno}});
-    if (d->header.isActive())
-        d->header.refresh();
-    else
-        d->header.open();
-}
-
 void TfPortfolioVoucher::loadEntryRecord()
 {
     if (lInserting)
         return;
-    if (!d->header.isEditing() && qry().isActive() && !qry().isEmpty())
-        readVoucher(qry().fieldByName(VoucherNo).asFloat());
+    readListedDocument(d->header, VoucherNo);
     Tfmastdet2i::loadEntryRecord();
 }
 
