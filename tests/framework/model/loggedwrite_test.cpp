@@ -16,7 +16,7 @@ using platform::SqlCondition;
 
 namespace {
 
-LoggedRow row(int no)
+LoggedRow sampleRow(int no)
 {
     return {u"ORNEKFIS"_s, SqlCondition::equals(u"NO"_s, no), u"Örnek kaydedilemedi"_s};
 }
@@ -37,12 +37,12 @@ protected:
 TEST_P(LoggedWriteTest, ASaveWritesBetweenItsRowsHistoryAndADeleteAfterIt)
 {
     const auto noCheck = [] {};
-    ASSERT_TRUE(framework::saveLogged(session(), row(2), noCheck,
+    ASSERT_TRUE(framework::saveLogged(session(), sampleRow(2), noCheck,
                                       [&](platform::Database &db) { rename(db, 2, u"Yeni ad"_s); }));
-    ASSERT_TRUE(framework::saveLogged(session(), row(7), noCheck, [&](platform::Database &) {
+    ASSERT_TRUE(framework::saveLogged(session(), sampleRow(7), noCheck, [&](platform::Database &) {
         insertRow(7, u"F7"_s, u"Yedi"_s, 7);
     }));
-    ASSERT_TRUE(framework::removeLogged(session(), row(3), noCheck, [](platform::Database &db) {
+    ASSERT_TRUE(framework::removeLogged(session(), sampleRow(3), noCheck, [](platform::Database &db) {
         db.exec(u"DELETE FROM ORNEKFIS WHERE NO = 3"_s);
     }));
 
@@ -85,8 +85,8 @@ TEST_P(LoggedWriteTest, ARefusedCheckWritesNothingAndAFailedWriteRollsBackAsTold
             rename(db, 2, u"Yarım"_s);
             c.fail();
         };
-        const bool done = c.remove ? framework::removeLogged(session(), row(2), [] {}, write)
-                                   : framework::saveLogged(session(), row(2), [] {}, write);
+        const bool done = c.remove ? framework::removeLogged(session(), sampleRow(2), [] {}, write)
+                                   : framework::saveLogged(session(), sampleRow(2), [] {}, write);
         EXPECT_FALSE(done);
         EXPECT_EQ(name(2), u"Satır 2"_s);
         EXPECT_TRUE(history().isEmpty());
@@ -104,8 +104,8 @@ TEST_P(LoggedWriteTest, ARefusedCheckWritesNothingAndAFailedWriteRollsBackAsTold
     bool written = false;
     const auto refuse = [&] { core::refuse(session(), u"Hareket girilmemiş"_s); };
     const auto write = [&](platform::Database &) { written = true; };
-    EXPECT_FALSE(framework::saveLogged(session(), row(2), refuse, write));
-    EXPECT_FALSE(framework::removeLogged(session(), row(2), refuse, write));
+    EXPECT_FALSE(framework::saveLogged(session(), sampleRow(2), refuse, write));
+    EXPECT_FALSE(framework::removeLogged(session(), sampleRow(2), refuse, write));
     EXPECT_FALSE(written);
     EXPECT_EQ(messages.takeTexts(), (QStringList{u"Hareket girilmemiş"_s, u"Hareket girilmemiş"_s}));
 }
