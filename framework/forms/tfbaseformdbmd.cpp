@@ -4,6 +4,7 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/ellipsisdelegate.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
 #include "framework/widgets/controlevent.h"
 
 #include "core/dictionary/fielddictionary.h"
@@ -254,6 +255,16 @@ void TfBaseFormDBMD::showEllipsisButton(const QString &fieldName)
 {
     if (!hasEllipsisButton(fieldName))
         md->ellipsisFields << fieldName;
+}
+
+GridLevel &TfBaseFormDBMD::layOutDetailGrid(const QString &listCode, std::span<const QString> buttonColumns)
+{
+    GridLevel &lines = detailLevel();
+    CxGridListeAyarla(session(), &lines, nullptr, listCode);
+    for (const QString &column : buttonColumns)
+        if (CxGridKolonBul(lines, column) >= 0)
+            showEllipsisButton(column);
+    return lines;
 }
 
 bool TfBaseFormDBMD::hasEllipsisButton(const QString &fieldName) const

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
 
 class QGroupBox;
 class QSplitter;
@@ -150,6 +151,9 @@ protected:
     /// button, which runs detailButtonClick.
     void showEllipsisButton(const QString &fieldName);
     bool hasEllipsisButton(const QString &fieldName) const;
+    /// Lays the lines' grid out by the list design `listCode` and gives each
+    /// of `buttonColumns` it shows the "..." button; the lines' level.
+    GridLevel &layOutDetailGrid(const QString &listCode, std::span<const QString> buttonColumns);
     /// A "..." button of the lines' grid was clicked (`sender`: its editor).
     virtual void detailButtonClick(const QString &fieldName, QObject *sender);
     /// The lines' field of the current column, or nullptr.

@@ -212,11 +212,7 @@ void TfmhFisGririsi::MasterShow()
     objkod = u"1252"_s;
     cmodul = u"M_MUH_FIS"_s;
     framework::FormatAyarlaDxMem(d->mhfish, s);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, u"L_MHFISH"_s);
-    for (const QString &column : LookupColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    layOutDetailGrid(u"L_MHFISH"_s, LookupColumns);
 
     Tfmastdet2i::MasterShow();
 

@@ -327,11 +327,7 @@ void TfPortfolioVoucher::MasterShow()
     });
 
     framework::FormatAyarlaDxMem(d->lines, s);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, notes ? u"L_SENH"_s : u"L_CEKH"_s);
-    for (const QString &column : LookupColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    framework::GridLevel &lines = layOutDetailGrid(notes ? u"L_SENH"_s : u"L_CEKH"_s, LookupColumns);
     if (const int c = framework::CxGridKolonBul(lines, u"EREFNO"_s); c >= 0)
         lines.column(c).readOnly = true;
 
