@@ -229,21 +229,11 @@ void Tfcaritopluhareket::showKindName()
     name->show();
 }
 
-void Tfcaritopluhareket::readVoucher(double cfisno)
-{
-    d->cariharm.setParams({{BatchVoucherNo, cfisno}});
-    if (d->cariharm.isActive())
-        d->cariharm.refresh();
-    else
-        d->cariharm.open();
-}
-
 void Tfcaritopluhareket::loadEntryRecord()
 {
     if (lInserting)
         return;
-    if (!d->cariharm.isEditing() && qry().isActive() && !qry().isEmpty())
-        readVoucher(qry().fieldByName(BatchVoucherNo).asFloat());
+    readListedDocument(d->cariharm, BatchVoucherNo);
     Tfmastdet2i::loadEntryRecord();
     // Read once the lock is held: they are the lines the save replaces.
     readVoucherLines();

@@ -64,8 +64,6 @@ protected:
     void cancelEdit() override;
 
 private:
-    /// The table reads the voucher `cfisno` alone.
-    void readVoucher(double cfisno);
     /// The voucher's lines read again.
     void readVoucherLines();
     /// Whether the voucher on screen is new or holds changes not saved.

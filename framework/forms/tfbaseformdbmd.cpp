@@ -4,6 +4,7 @@
 #include "framework/grid/datagrid.h"
 #include "framework/grid/ellipsisdelegate.h"
 #include "framework/grid/gridlevel.h"
+#include "framework/lists/gridlistlayout.h"
 #include "framework/widgets/controlevent.h"
 
 #include "core/dictionary/fielddictionary.h"
@@ -256,6 +257,16 @@ void TfBaseFormDBMD::showEllipsisButton(const QString &fieldName)
         md->ellipsisFields << fieldName;
 }
 
+GridLevel &TfBaseFormDBMD::layOutDetailGrid(const QString &listCode, std::span<const QString> buttonColumns)
+{
+    GridLevel &lines = detailLevel();
+    CxGridListeAyarla(session(), &lines, nullptr, listCode);
+    for (const QString &column : buttonColumns)
+        if (CxGridKolonBul(lines, column) >= 0)
+            showEllipsisButton(column);
+    return lines;
+}
+
 bool TfBaseFormDBMD::hasEllipsisButton(const QString &fieldName) const
 {
     return md->ellipsisFields.contains(fieldName, Qt::CaseInsensitive);
@@ -347,6 +358,17 @@ void TfBaseFormDBMD::loadEntryRecord()
         loadTableRecord(*md->table);
     // Read once the lock is held, so they are the lines the save replaces.
     readLines();
+}
+
+void TfBaseFormDBMD::readListedDocument(platform::QueryDataset &master, const QString &key)
+{
+    if (master.isEditing() || !qry().isActive() || qry().isEmpty())
+        return;
+    master.setParams({{key, qry().fieldByName(key).asFloat()}});
+    if (master.isActive())
+        master.refresh();
+    else
+        master.open();
 }
 
 void TfBaseFormDBMD::leaveEntryRecord()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
 
 class QGroupBox;
 class QSplitter;
@@ -150,11 +151,18 @@ protected:
     /// button, which runs detailButtonClick.
     void showEllipsisButton(const QString &fieldName);
     bool hasEllipsisButton(const QString &fieldName) const;
+    /// Lays the lines' grid out by the list design `listCode` and gives each
+    /// of `buttonColumns` it shows the "..." button; the lines' level.
+    GridLevel &layOutDetailGrid(const QString &listCode, std::span<const QString> buttonColumns);
     /// A "..." button of the lines' grid was clicked (`sender`: its editor).
     virtual void detailButtonClick(const QString &fieldName, QObject *sender);
     /// The lines' field of the current column, or nullptr.
     platform::Field *currentDetailField() const;
 
+    /// For a master that holds only the one document the entry page shows
+    /// (its statement selects it by the parameter `key`): reads the list's
+    /// current document into it, unless it is being edited.
+    void readListedDocument(platform::QueryDataset &master, const QString &key);
     platform::Dataset *findDataset(const QString &componentName) override;
     void loadEntryRecord() override;
     void leaveEntryRecord() override;

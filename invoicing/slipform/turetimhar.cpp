@@ -171,11 +171,7 @@ void Turetimhar::MasterShow()
     if (doc.kind())
         cmodul = slipKindRight(*doc.kind(), doc.opening().fisTuru2);
     framework::FormatAyarlaDxMem(doc.lines, s);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, slipLineList(doc.objectCode()));
-    for (const QString &column : ButtonColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    framework::GridLevel &lines = layOutDetailGrid(slipLineList(doc.objectCode()), ButtonColumns);
     const QString code = doc.typeCode();
     // Production and consumption slips carry neither VAT nor discounts.
     if (QStringList{u"01"_s, u"02"_s, u"05"_s}.contains(code))

@@ -189,11 +189,7 @@ void Tfirsaliye::MasterShow()
     rifatrenk = framework::toQColor(framework::WindowsColor(parameters::InvoicedWaybillColour.read(s)));
 
     framework::FormatAyarlaDxMem(doc.lines, s);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, waybilldesigns::LineList);
-    for (const QString &column : ButtonColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    framework::GridLevel &lines = layOutDetailGrid(waybilldesigns::LineList, ButtonColumns);
     for (const char *name : {"TUTAR", "TUTARTL", "STOKADI"})
         if (const int column = framework::CxGridKolonBul(lines, QLatin1String(name)); column >= 0)
             lines.column(column).readOnly = true;

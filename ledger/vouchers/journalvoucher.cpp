@@ -603,34 +603,9 @@ bool JournalVoucher::save()
         if (!locked())
             return false;
     }
-    try {
-        checkSave();
-    } catch (const platform::Abort &) {
-        return false;
-    }
-    platform::Database &db = m_session.DBConn;
-    const SqlCondition key = SqlCondition::equals(u"FISNO"_s, header.FISNO);
-    try {
-        platform::Transaction tx(db);
-        const bool stored
-            = db.scalar(u"SELECT COUNT(*) FROM MHFISM WHERE FISNO = :FISNO"_s, {{u"FISNO"_s, header.FISNO}}).toInt()
-            > 0;
-        if (stored)
-            core::KayitLoglaConn(m_session, db, u"MHFISM"_s, key, {}, u"U"_s, 0);
-        write(db);
-        if (!stored)
-            core::KayitLoglaConn(m_session, db, u"MHFISM"_s, key, {}, u"I"_s, 0);
-        tx.commit();
-    } catch (const platform::UserError &e) {
-        core::MesajGoster(e.text(), e.caption().isEmpty() ? u"Uyarı"_s : e.caption(), core::MesajTipi::Tamam);
-        return false;
-    } catch (const platform::DbError &e) {
-        qWarning().noquote() << "Muhasebe fişi kaydedilemedi:" << e.details();
-        core::UyariGoster(u"Kayıt işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    }
     // The lines stand as stored (keys, numbers, sides): nothing to read back.
-    return true;
+    return framework::saveLogged(m_session, loggedRow(u"Muhasebe fişi kaydedilemedi"_s), [this] { checkSave(); },
+                                 [this](platform::Database &db) { write(db); });
 }
 
 void JournalVoucher::checkRemove()
@@ -649,31 +624,19 @@ void JournalVoucher::erase(platform::Database &db)
 
 bool JournalVoucher::remove()
 {
-    if (!locked())
+    if (!locked()
+        || !framework::removeLogged(m_session, loggedRow(u"Muhasebe fişi silinemedi"_s), [this] { checkRemove(); },
+                                    [this](platform::Database &db) { erase(db); }))
         return false;
-    try {
-        checkRemove();
-    } catch (const platform::Abort &) {
-        return false;
-    }
-    platform::Database &db = m_session.DBConn;
-    try {
-        platform::Transaction tx(db);
-        core::KayitLoglaConn(m_session, db, u"MHFISM"_s, SqlCondition::equals(u"FISNO"_s, header.FISNO), {}, u"D"_s, 0);
-        erase(db);
-        tx.commit();
-    } catch (const platform::UserError &e) {
-        core::UyariGoster(u"İptal işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    } catch (const platform::DbError &e) {
-        qWarning().noquote() << "Muhasebe fişi silinemedi:" << e.details();
-        core::UyariGoster(u"İptal işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    }
     m_lock.reset();
     header = {};
     lines.clear();
     return true;
+}
+
+framework::LoggedRow JournalVoucher::loggedRow(const QString &failureNote) const
+{
+    return {u"MHFISM"_s, SqlCondition::equals(u"FISNO"_s, header.FISNO), failureNote};
 }
 
 namespace {

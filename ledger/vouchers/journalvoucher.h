@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/forms/loggedwrite.h"
 #include "framework/forms/recordwriter.h"
 
 #include <QDate>
@@ -180,6 +181,9 @@ private:
     void write(platform::Database &db);
     /// The delete's writes, inside its transaction. Throws.
     void erase(platform::Database &db);
+    /// The voucher's row for save() and remove(), `failureNote` what the log
+    /// is told of a database failure.
+    framework::LoggedRow loggedRow(const QString &failureNote) const;
     void writeLines();
     void readLines();
     int decimals() const;

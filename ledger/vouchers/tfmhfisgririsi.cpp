@@ -10,7 +10,7 @@
 #include "core/session/session.h"
 #include "framework/dialogs/dialogservice.h"
 #include "framework/forms/cardopening.h"
-#include "framework/forms/heldbackhandlers.h"
+#include "framework/forms/modellines.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -27,7 +27,6 @@
 #include "ledger/vouchers/workbookimport.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
-#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "printing/engine/documentprint.h"
@@ -97,6 +96,12 @@ void writeLine(Dataset &lines, const VoucherLine &line, double fisNo)
     lines.fieldByName(u"BA"_s).setValue(QString::number(line.BA));
     lines.fieldByName(u"TARIH"_s).setValue(storedDate(line.TARIH));
     lines.fieldByName(u"BELGETARIH"_s).setValue(storedDate(line.BELGETARIH));
+}
+
+/// writeLine for the voucher `key`, as the line helpers take it.
+auto lineWriter(double key)
+{
+    return [key](Dataset &lines, const VoucherLine &line) { writeLine(lines, line, key); };
 }
 
 /// The lines' columns with a lookup of their own.
@@ -207,11 +212,7 @@ void TfmhFisGririsi::MasterShow()
     objkod = u"1252"_s;
     cmodul = u"M_MUH_FIS"_s;
     framework::FormatAyarlaDxMem(d->mhfish, s);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, u"L_MHFISH"_s);
-    for (const QString &column : LookupColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    layOutDetailGrid(u"L_MHFISH"_s, LookupColumns);
 
     Tfmastdet2i::MasterShow();
 
@@ -241,12 +242,7 @@ void TfmhFisGririsi::bindLineFields()
     l.events().afterCancel = [this](Dataset &lines) {
         if (d->showing)
             return;
-        QList<VoucherLine> &voucherLines = d->voucher.lines;
-        if (voucherLines.size() > lines.recordCount() && d->insertedRow >= 0)
-            voucherLines.removeAt(d->insertedRow);
-        else if (const int row = lines.recNo() - 1; row >= 0 && row < voucherLines.size())
-            voucherLines[row] = rowLine(lines, lines.recNo());
-        d->insertedRow = -1;
+        framework::takeCancelledLine(lines, d->voucher.lines, d->insertedRow, rowLine);
         showTotals();
     };
     l.events().afterPost = [this](Dataset &) { d->insertedRow = -1; };
@@ -261,59 +257,27 @@ void TfmhFisGririsi::bindLineFields()
 
 void TfmhFisGririsi::lineEdited(platform::Field &field)
 {
-    if (d->showing)
+    const auto others = [](VoucherLine &line, const QString &name, const platform::Field &typed) {
+        if (name == u"BELGETARIH")
+            line.BELGETARIH = typed.asDateTime().date();
+        else if (name == u"MIKTAR")
+            line.MIKTAR = typed.asFloat();
+    };
+    const int row = framework::takeEditedLine(d->voucher, d->mhfish, d->showing, field, RuleFields, TextFields, others);
+    if (row < 0)
         return;
-    const int row = d->mhfish.recNo() - 1;
-    if (row < 0 || row >= d->voucher.lines.size())
-        return;
-    const QString name = field.name().toUpper();
-    const auto rule
-        = std::find_if(std::begin(RuleFields), std::end(RuleFields), [&](const auto &r) { return r.first == name; });
-    VoucherLine &line = d->voucher.lines[row];
-    try {
-        if (rule != std::end(RuleFields)) {
-            d->voucher.setLineValue(row, rule->second, field.value());
-        } else if (name == u"BELGETARIH") {
-            line.BELGETARIH = field.asDateTime().date();
-        } else if (name == u"MIKTAR") {
-            line.MIKTAR = field.asFloat();
-        } else {
-            for (const auto &[text, member] : TextFields)
-                if (text == name)
-                    line.*member = field.asString();
-        }
-    } catch (const platform::Abort &) {
-        // Told by the voucher; the line shows as the refusal left it.
-    }
     showLine(row);
     showTotals();
 }
 
 void TfmhFisGririsi::showLine(int row)
 {
-    Dataset &l = d->mhfish;
-    if (!l.isEditing() || l.recNo() - 1 != row)
-        return;
-    const QScopedValueRollback showing(d->showing, true);
-    writeLine(l, d->voucher.lines.at(row), d->voucher.header.FISNO);
+    framework::showEditedLine(d->mhfish, d->showing, d->voucher.lines, row, lineWriter(d->voucher.header.FISNO));
 }
 
 void TfmhFisGririsi::showLines()
 {
-    platform::MemoryDataset &l = d->mhfish;
-    {
-        const QScopedValueRollback showing(d->showing, true);
-        const framework::HeldBackHandlers held(l);
-        const platform::HeldControls quiet(l);
-        l.close();
-        l.open();
-        for (const VoucherLine &line : std::as_const(d->voucher.lines)) {
-            l.append();
-            writeLine(l, line, d->voucher.header.FISNO);
-            l.post();
-        }
-        l.first();
-    }
+    framework::refillLines(d->mhfish, d->showing, d->voucher.lines, lineWriter(d->voucher.header.FISNO));
     showTotals();
     showTypeItems();
 }
@@ -345,21 +309,11 @@ void TfmhFisGririsi::showTypeItems()
     ExceldenFisAktarimi1->setVisible(!d->voucher.isCashVoucher());
 }
 
-void TfmhFisGririsi::readVoucher(double fisNo)
-{
-    d->mhfism.setParams({{VoucherNo, fisNo}});
-    if (d->mhfism.isActive())
-        d->mhfism.refresh();
-    else
-        d->mhfism.open();
-}
-
 void TfmhFisGririsi::loadEntryRecord()
 {
     if (lInserting)
         return;
-    if (!d->mhfism.isEditing() && qry().isActive() && !qry().isEmpty())
-        readVoucher(qry().fieldByName(VoucherNo).asFloat());
+    readListedDocument(d->mhfism, VoucherNo);
     // The base takes the lock, then reads the lines.
     Tfmastdet2i::loadEntryRecord();
 }

@@ -92,7 +92,6 @@ protected:
     void recordSaved() override;
 
 private:
-    void readVoucher(double fisNo);
     /// Whether the voucher on screen is stored as shown.
     bool storedAsShown() const;
     void bindLineFields();

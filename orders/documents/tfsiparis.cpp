@@ -342,11 +342,7 @@ void Tfsiparis::MasterShow()
     const QString amounts = framework::numberFormat(s.slot<core::Formats>().CarDec);
     for (const char *name : {"KALAN", "FIYATTL"})
         doc.siph.fieldByName(QLatin1String(name)).setDisplayFormat(amounts);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, u"L_SIPDET"_s);
-    for (const QString &column : ButtonColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    framework::GridLevel &lines = layOutDetailGrid(u"L_SIPDET"_s, ButtonColumns);
     QStringList readOnly = ReadOnlyColumns;
     if (!lBirimFiyatDeg)
         readOnly << u"FIYAT"_s;

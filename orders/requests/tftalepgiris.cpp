@@ -128,11 +128,8 @@ void Tftalepgiris::MasterShow()
     cmodul = u"M_TALEPYONETIM"_s;
     objkod = u"1350"_s;
     framework::FormatAyarlaDxMem(d->entry.talep, s);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, u"L_TALEPGIRIS"_s);
-    for (const QString &column : {u"STOKKOD"_s, u"BIRIM"_s, u"SISNO"_s})
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    const QString buttonColumns[] = {u"STOKKOD"_s, u"BIRIM"_s, u"SISNO"_s};
+    framework::GridLevel &lines = layOutDetailGrid(u"L_TALEPGIRIS"_s, buttonColumns);
     if (const int name = framework::CxGridKolonBul(lines, u"STOKADI"_s); name >= 0)
         lines.column(name).readOnly = true;
 

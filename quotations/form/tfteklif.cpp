@@ -225,11 +225,7 @@ void Tfteklif::MasterShow()
     cmodul = quotationModule(doc.fisTuru());
     objkod = given ? u"0152"_s : u"0157"_s;
     framework::FormatAyarlaDxMem(doc.tekhar, session());
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(session(), &lines, nullptr, u"L_TEKHAR"_s);
-    for (const QString &column : ButtonColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    framework::GridLevel &lines = layOutDetailGrid(u"L_TEKHAR"_s, ButtonColumns);
     // The amounts and the net are computed; the unit price is typed only
     // with its right (the price lookup still sets it).
     QStringList readOnly{u"TUTAR"_s, u"TUTARTL"_s, u"NETTUTAR"_s, u"KDVDAH"_s};

@@ -824,33 +824,8 @@ bool PortfolioVoucher::save()
         if (!locked())
             return false;
     }
-    try {
-        checkSave();
-    } catch (const platform::Abort &) {
-        return false;
-    }
-    platform::Database &db = m_session.DBConn;
-    const QString table = portfolioTables(m_family).vouchers;
-    const SqlCondition key = SqlCondition::equals(u"BOREFNO"_s, header.BOREFNO);
-    try {
-        platform::Transaction tx(db);
-        const bool stored
-            = db.scalar(u"SELECT COUNT(*) FROM "_s + table + key.where(), key.params()).toInt() > 0;
-        if (stored)
-            core::KayitLoglaConn(m_session, db, table, key, {}, u"U"_s, 0);
-        write(db);
-        if (!stored)
-            core::KayitLoglaConn(m_session, db, table, key, {}, u"I"_s, 0);
-        tx.commit();
-    } catch (const platform::UserError &e) {
-        core::MesajGoster(e.text(), e.caption().isEmpty() ? u"Uyarı"_s : e.caption(), core::MesajTipi::Tamam);
-        return false;
-    } catch (const platform::DbError &e) {
-        qWarning().noquote() << "Bordro kaydedilemedi:" << e.details();
-        core::UyariGoster(u"Kayıt işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    }
-    return true;
+    return framework::saveLogged(m_session, loggedRow(u"Bordro kaydedilemedi"_s), [this] { checkSave(); },
+                                 [this](platform::Database &db) { write(db); });
 }
 
 void PortfolioVoucher::checkRemove()
@@ -902,32 +877,19 @@ void PortfolioVoucher::erase(platform::Database &db)
 
 bool PortfolioVoucher::remove()
 {
-    if (!locked())
+    if (!locked()
+        || !framework::removeLogged(m_session, loggedRow(u"Bordro silinemedi"_s), [this] { checkRemove(); },
+                                    [this](platform::Database &db) { erase(db); }))
         return false;
-    try {
-        checkRemove();
-    } catch (const platform::Abort &) {
-        return false;
-    }
-    platform::Database &db = m_session.DBConn;
-    const QString table = portfolioTables(m_family).vouchers;
-    try {
-        platform::Transaction tx(db);
-        core::KayitLoglaConn(m_session, db, table, SqlCondition::equals(u"BOREFNO"_s, header.BOREFNO), {}, u"D"_s, 0);
-        erase(db);
-        tx.commit();
-    } catch (const platform::UserError &e) {
-        core::UyariGoster(u"İptal işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    } catch (const platform::DbError &e) {
-        qWarning().noquote() << "Bordro silinemedi:" << e.details();
-        core::UyariGoster(u"İptal işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    }
     m_lock.reset();
     header = {};
     lines.clear();
     return true;
+}
+
+framework::LoggedRow PortfolioVoucher::loggedRow(const QString &failureNote) const
+{
+    return {portfolioTables(m_family).vouchers, SqlCondition::equals(u"BOREFNO"_s, header.BOREFNO), failureNote};
 }
 
 namespace {

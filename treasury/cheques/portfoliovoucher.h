@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/forms/loggedwrite.h"
 #include "framework/forms/recordwriter.h"
 #include "treasury/cheques/portfoliokinds.h"
 
@@ -217,6 +218,9 @@ private:
     void writeHeader(platform::Database &db);
     /// The delete's writes inside its transaction.
     void erase(platform::Database &db);
+    /// The voucher's row for save() and remove(), `failureNote` what the log
+    /// is told of a database failure.
+    framework::LoggedRow loggedRow(const QString &failureNote) const;
 
     core::Session &m_session;
     PortfolioFamily m_family;

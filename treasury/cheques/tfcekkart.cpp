@@ -2,15 +2,11 @@
 
 #include "core/openers/formopeners.h"
 #include "core/openers/openerarguments.h"
-#include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
-#include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
-#include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
-#include "framework/lists/gridlistlayout.h"
 #include "framework/skin/skin.h"
 #include "framework/skin/windowscolor.h"
 #include "framework/widgets/actiontrigger.h"
@@ -18,6 +14,7 @@
 #include "framework/widgets/gridcolors.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "treasury/cheques/portfoliowindows.h"
 #include "treasury/cheques/tfcekmkart.h"
 
 #include <QAction>
@@ -36,19 +33,8 @@ namespace {
 
 const QString FromVoucher = u"S"_s;
 
-struct ListTexts
-{
-    const char16_t *title;
-    const char16_t *layout;
-    const char16_t *right;
-};
-
-const ListTexts &listTexts(PortfolioFamily family)
-{
-    static constexpr ListTexts cheques{u"Çek Kart Bilgileri", u"L_CEKKART", u"M_CEK_KART"};
-    static constexpr ListTexts notes{u"Senet Kart Bilgileri", u"L_SENKART", u"M_SEN_KART"};
-    return family == PortfolioFamily::Cheque ? cheques : notes;
-}
+constexpr PortfolioWindowFamilies ListTexts{{u"Çek Kart Bilgileri", u"L_CEKKART"},
+                                            {u"Senet Kart Bilgileri", u"L_SENKART"}};
 
 QLabel *panelLabel(QHBoxLayout *row, QWidget *panel, const QString &caption, const QString &name)
 {
@@ -100,7 +86,7 @@ Tfcekkart::Tfcekkart(core::Session &session, PortfolioFamily family, const Portf
     , d(std::make_unique<Private>(session))
 {
     setObjectName(family == PortfolioFamily::Cheque ? u"fcekkart"_s : u"fsenkart"_s);
-    setWindowTitle(QString::fromUtf16(listTexts(family).title));
+    setWindowTitle(ListTexts.title(family));
     resize(1000, 520);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,13 +95,8 @@ Tfcekkart::Tfcekkart(core::Session &session, PortfolioFamily family, const Portf
     btnAktar = framework::addFormButton(ToolBar1, session, "btnAktar",
                                         picking() ? u"     &Aktar     "_s : u"   &Detay   "_s, 26, button);
     ToolBar1->addSeparator();
-    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, button);
-    btnCikis->setShortcut(QKeySequence(Qt::Key_Escape));
-    // Several of these windows may stand as tabs of one main window.
-    btnCikis->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(btnCikis);
+    btnCikis = addPortfolioExitButton(ToolBar1, session, this);
     framework::onTriggered(btnAktar, this, &Tfcekkart::btnAktarClick);
-    connect(btnCikis, &QAction::triggered, this, &QWidget::close);
     layout->addWidget(ToolBar1);
 
     cxGrid1 = new framework::DataGrid(this);
@@ -168,12 +149,8 @@ void Tfcekkart::MasterShow()
             FdBordroTar = request.date;
     }
     readPortfolioList(s, d->rows, m_family, picking() ? PortfolioListMode::Pick : PortfolioListMode::Browse, request);
-    framework::FormatAyarlaUni(d->rows, s);
     framework::GridLevel &l = d->level;
-    l.clearColumns();
-    framework::CxGridListeAyarla(s, &l, nullptr, QString::fromUtf16(listTexts(m_family).layout));
-    for (int c = 0; c < l.columnCount(); ++c)
-        l.column(c).readOnly = true;
+    layOutReadOnlyRows(s, d->rows, l, ListTexts.layout(m_family));
     const QColor marked = framework::toQColor(s.slot<framework::Skin>().OzelRenk8);
     l.rowColours = [this, marked](int recNo) -> std::optional<framework::GridLevel::RowColours> {
         const platform::Field *mark = d->rows.findField(u"OKUNDU"_s);
@@ -261,13 +238,8 @@ namespace {
 template<typename Window>
 Tfcekkart *openList(core::Session &session, PortfolioFamily family, const PortfolioListOpening &opening)
 {
-    if (opening.cGelYer != FromVoucher
-        && !core::MenuYetkisi(session, QString::fromUtf16(listTexts(family).right), core::Notify::Show))
-        return nullptr;
-    auto *window = new Window(session, opening);
-    framework::openChildWindow(window);
-    window->MasterShow();
-    return window;
+    return openPortfolioWindow(session, family, opening.cGelYer != FromVoucher,
+                               [&]() -> Tfcekkart * { return new Window(session, opening); });
 }
 
 } // namespace

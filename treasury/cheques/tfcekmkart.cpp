@@ -2,19 +2,16 @@
 
 #include "core/messages/messageservice.h"
 #include "core/openers/openerarguments.h"
-#include "core/rights/rights.h"
 #include "core/session/session.h"
-#include "framework/forms/formtoolbar.h"
 #include "framework/forms/tfbaseform.h"
-#include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
-#include "framework/lists/gridlistlayout.h"
 #include "framework/widgets/gridcolors.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "treasury/cheques/portfolioitem.h"
+#include "treasury/cheques/portfoliowindows.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -45,19 +42,7 @@ constexpr CardField ItemFields[] = {
     {u"TUTAR", u"Tutar"},       {u"TUTARTL", u"TL Tutar"},    {u"DOVKOD", u"Döviz"},
 };
 
-struct CardTexts
-{
-    const char16_t *title;
-    const char16_t *layout;
-    const char16_t *right;
-};
-
-const CardTexts &cardTexts(PortfolioFamily family)
-{
-    static constexpr CardTexts cheques{u"Çek Kart", u"L_CEKMKART", u"M_CEK_KART"};
-    static constexpr CardTexts notes{u"Senet Kart", u"L_SENMKART", u"M_SEN_KART"};
-    return family == PortfolioFamily::Cheque ? cheques : notes;
-}
+constexpr PortfolioWindowFamilies CardTexts{{u"Çek Kart", u"L_CEKMKART"}, {u"Senet Kart", u"L_SENMKART"}};
 
 } // namespace
 
@@ -93,17 +78,12 @@ Tfcekmkart::Tfcekmkart(core::Session &session, PortfolioFamily family, QWidget *
     , d(std::make_unique<Private>(session))
 {
     setObjectName(family == PortfolioFamily::Cheque ? u"fcekmkart"_s : u"fsenmkart"_s);
-    setWindowTitle(QString::fromUtf16(cardTexts(family).title));
+    setWindowTitle(CardTexts.title(family));
     resize(760, 520);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ToolBar1 = framework::newFormToolBar(this, 50);
-    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(96, 47));
-    btnCikis->setShortcut(QKeySequence(Qt::Key_Escape));
-    // Several of these windows may stand as tabs of one main window.
-    btnCikis->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(btnCikis);
-    connect(btnCikis, &QAction::triggered, this, &QWidget::close);
+    btnCikis = addPortfolioExitButton(ToolBar1, session, this);
     layout->addWidget(ToolBar1);
 
     auto *page = new QWidget(this);
@@ -155,15 +135,10 @@ void Tfcekmkart::MasterShow()
     framework::paintInContentColour(s, *this);
     const bool found = readPortfolioItem(s, m_family, Fnrefno, d->item, d->movements);
     framework::FormatAyarlaUni(d->item, s);
-    framework::FormatAyarlaUni(d->movements, s);
     for (auto it = d->fields.cbegin(); it != d->fields.cend(); ++it)
         it.value()->setText(found ? d->item.fieldByName(it.key()).text() : QString());
-    framework::GridLevel &l = d->level;
-    l.clearColumns();
-    framework::CxGridListeAyarla(s, &l, nullptr, QString::fromUtf16(cardTexts(m_family).layout));
-    for (int c = 0; c < l.columnCount(); ++c)
-        l.column(c).readOnly = true;
-    cxGrid1->setLevel(&l);
+    layOutReadOnlyRows(s, d->movements, d->level, CardTexts.layout(m_family));
+    cxGrid1->setLevel(&d->level);
     framework::GridRenkAyarla(s, cxGrid1);
     if (!found)
         core::UyariGoster(ItemNotFound);
@@ -179,13 +154,11 @@ namespace {
 template<typename Window>
 Tfcekmkart *openItemCard(core::Session &session, PortfolioFamily family, const PortfolioItemOpening &opening)
 {
-    if (!core::MenuYetkisi(session, QString::fromUtf16(cardTexts(family).right), core::Notify::Show))
-        return nullptr;
-    auto *window = new Window(session);
-    window->Fnrefno = opening.EREFNO;
-    framework::openChildWindow(window);
-    window->MasterShow();
-    return window;
+    return openPortfolioWindow(session, family, true, [&]() -> Tfcekmkart * {
+        auto *window = new Window(session);
+        window->Fnrefno = opening.EREFNO;
+        return window;
+    });
 }
 
 } // namespace

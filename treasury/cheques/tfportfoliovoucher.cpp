@@ -10,7 +10,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/forms/cardopening.h"
-#include "framework/forms/heldbackhandlers.h"
+#include "framework/forms/modellines.h"
 #include "framework/forms/lookupfields.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
@@ -29,7 +29,6 @@
 #include "framework/widgets/editorfactory.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
-#include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "printing/engine/formbasim.h"
@@ -115,6 +114,12 @@ void writeLine(Dataset &lines, const PortfolioLine &line, double borefno)
         lines.fieldByName(name).setValue(line.*member);
     lines.fieldByName(u"VADE"_s).setValue(storedDate(line.VADE));
     lines.fieldByName(VoucherNo).setValue(borefno);
+}
+
+/// writeLine for the voucher `key`, as the line helpers take it.
+auto lineWriter(double key)
+{
+    return [key](Dataset &lines, const PortfolioLine &line) { writeLine(lines, line, key); };
 }
 
 /// The header's names beside their codes: each the `result` of the row of
@@ -322,11 +327,7 @@ void TfPortfolioVoucher::MasterShow()
     });
 
     framework::FormatAyarlaDxMem(d->lines, s);
-    framework::GridLevel &lines = detailLevel();
-    framework::CxGridListeAyarla(s, &lines, nullptr, notes ? u"L_SENH"_s : u"L_CEKH"_s);
-    for (const QString &column : LookupColumns)
-        if (framework::CxGridKolonBul(lines, column) >= 0)
-            showEllipsisButton(column);
+    framework::GridLevel &lines = layOutDetailGrid(notes ? u"L_SENH"_s : u"L_CEKH"_s, LookupColumns);
     if (const int c = framework::CxGridKolonBul(lines, u"EREFNO"_s); c >= 0)
         lines.column(c).readOnly = true;
 
@@ -449,12 +450,7 @@ void TfPortfolioVoucher::bindLineFields()
     l.events().afterCancel = [this](Dataset &lines) {
         if (d->showing)
             return;
-        QList<PortfolioLine> &voucherLines = d->voucher.lines;
-        if (voucherLines.size() > lines.recordCount() && d->insertedRow >= 0)
-            voucherLines.removeAt(d->insertedRow);
-        else if (const int row = lines.recNo() - 1; row >= 0 && row < voucherLines.size())
-            voucherLines[row] = rowLine(lines, lines.recNo());
-        d->insertedRow = -1;
+        framework::takeCancelledLine(lines, d->voucher.lines, d->insertedRow, rowLine);
         showTotals();
     };
     l.events().afterPost = [this](Dataset &) { d->insertedRow = -1; };
@@ -475,57 +471,24 @@ void TfPortfolioVoucher::bindLineFields()
 
 void TfPortfolioVoucher::lineEdited(platform::Field &field)
 {
-    if (d->showing)
+    const int row = framework::takeEditedLine(d->voucher, d->lines, d->showing, field, RuleFields, TextFields,
+                                              [](PortfolioLine &, const QString &, const platform::Field &) {});
+    if (row < 0)
         return;
-    const int row = d->lines.recNo() - 1;
-    if (row < 0 || row >= d->voucher.lines.size())
-        return;
-    const QString name = field.name().toUpper();
-    const auto rule
-        = std::find_if(std::begin(RuleFields), std::end(RuleFields), [&](const auto &r) { return r.first == name; });
-    PortfolioLine &line = d->voucher.lines[row];
-    try {
-        if (rule != std::end(RuleFields)) {
-            d->voucher.setLineValue(row, rule->second, field.value());
-        } else {
-            for (const auto &[text, member] : TextFields)
-                if (text == name)
-                    line.*member = field.asString();
-        }
-    } catch (const platform::Abort &) {
-        // Told by the voucher; the line shows as the refusal left it.
-    }
     showLine(row);
     showTotals();
-    if (name == u"FIRCEK")
+    if (field.name().compare(u"FIRCEK"_s, Qt::CaseInsensitive) == 0)
         showLineAccess();
 }
 
 void TfPortfolioVoucher::showLine(int row)
 {
-    Dataset &l = d->lines;
-    if (!l.isEditing() || l.recNo() - 1 != row)
-        return;
-    const QScopedValueRollback showing(d->showing, true);
-    writeLine(l, d->voucher.lines.at(row), d->voucher.header.BOREFNO);
+    framework::showEditedLine(d->lines, d->showing, d->voucher.lines, row, lineWriter(d->voucher.header.BOREFNO));
 }
 
 void TfPortfolioVoucher::showLines()
 {
-    platform::MemoryDataset &l = d->lines;
-    {
-        const QScopedValueRollback showing(d->showing, true);
-        const framework::HeldBackHandlers held(l);
-        const platform::HeldControls quiet(l);
-        l.close();
-        l.open();
-        for (const PortfolioLine &line : std::as_const(d->voucher.lines)) {
-            l.append();
-            writeLine(l, line, d->voucher.header.BOREFNO);
-            l.post();
-        }
-        l.first();
-    }
+    framework::refillLines(d->lines, d->showing, d->voucher.lines, lineWriter(d->voucher.header.BOREFNO));
     showTotals();
     showLineAccess();
 }
@@ -578,21 +541,11 @@ void TfPortfolioVoucher::showLineAccess()
         grid.column(c).readOnly = known && !d->voucher.lines.at(row).own();
 }
 
-void TfPortfolioVoucher::readVoucher(double borefno)
-{
-    d->header.setParams({{VoucherNo, borefno}});
-    if (d->header.isActive())
-        d->header.refresh();
-    else
-        d->header.open();
-}
-
 void TfPortfolioVoucher::loadEntryRecord()
 {
     if (lInserting)
         return;
-    if (!d->header.isEditing() && qry().isActive() && !qry().isEmpty())
-        readVoucher(qry().fieldByName(VoucherNo).asFloat());
+    readListedDocument(d->header, VoucherNo);
     Tfmastdet2i::loadEntryRecord();
 }
 

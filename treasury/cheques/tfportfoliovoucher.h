@@ -96,7 +96,6 @@ protected:
 
 private:
     void headerNewRecord();
-    void readVoucher(double borefno);
     void readNames();
     void showNames();
     bool storedAsShown() const;
