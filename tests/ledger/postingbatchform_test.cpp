@@ -142,6 +142,7 @@ TEST_P(PostingBatchFormTest, TheChequeAndNoteKindsListTheirVouchersAndOpenThemFr
         form->btnlistele->click();
         ASSERT_EQ(form->batch().records().rows.size(), 1);
         EXPECT_EQ(form->batch().records().rows[0].BELGENO, k.document);
+        vexa::testing::saveScreenshot(*form, u"postingbatch-"_s + k.opener);
         form->batch().log.UyariEkle(u"Muh.kodu boş."_s, 5);
         form->warningDblClick(0);
         ASSERT_EQ(calls.size(), 1u);
