@@ -245,6 +245,42 @@ TEST_P(RecordPostingTest, ACollectedNoteDebitsTheCashAccountParameter)
     }
 }
 
+// The sides of a movement follow its voucher's state and whether the item
+// is the firm's own: link modules, the item's or the voucher's bank by
+// module, the account, the cash account; cheques and notes each by their
+// own modules.
+TEST_P(RecordPostingTest, ChequeAndNoteMovementsPostTheSidesOfTheirState)
+{
+    db().exec(u"INSERT INTO MHENTEGRE (REFNO, MODULKODU, AKTIF, HESAPKODU, BKODU, BKODU2) VALUES "
+              "(11, '52', 'E', '102.52', 'B1', 'B1'), (12, '53', 'E', '103.53', 'B2', 'B2'), (13, '60', 'E', '103.60', NULL, NULL), "
+              "(14, '80', 'E', '321.80', NULL, NULL), (15, '92', 'E', '102.92', 'B1', 'B1'), (16, '93', 'E', '321.93', 'B2', 'B2')"_s);
+    const struct
+    {
+        bool note;
+        QString state;
+        bool own;
+        QStringList lines;
+    } cases[] = {
+        {false, u"52"_s, true, {u"120.01|0"_s, u"103.53|1"_s}},  {false, u"52"_s, false, {u"120.01|0"_s, u"103.60|1"_s}},
+        {false, u"53"_s, false, {u"102.52|0"_s, u"101.01|1"_s}}, {false, u"57"_s, false, {u"102.01|0"_s, u"102.52|1"_s}},
+        {false, u"65"_s, true, {u"103.53|0"_s, u"102.01|1"_s}},  {false, u"65"_s, false, {u"120.01|0"_s, u"XXX|1"_s}},
+        {true, u"52"_s, true, {u"120.01|0"_s, u"321.93|1"_s}},   {true, u"53"_s, false, {u"102.92|0"_s, u"121.01|1"_s}},
+        {true, u"69"_s, false, {u"321.80|0"_s, u"100.09|1"_s}},  {false, u"69"_s, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.note ? u"note "_s : u"cheque "_s).toStdString() + c.state.toStdString() + (c.own ? " own" : ""));
+        for (const char *table : {"MHFISH", "MHFISM", "CEKB", "CEKH", "CEKM", "SENB", "SENH", "SENM"})
+            db().exec(u"DELETE FROM "_s + QString::fromLatin1(table));
+        cheque(c.note ? u"SENB"_s : u"CEKB"_s, 1, c.state, u"2024-02-05"_s, {21});
+        db().exec(u"UPDATE "_s + (c.note ? u"SENB"_s : u"CEKB"_s) + u" SET BKODU = 'B1'"_s);
+        db().exec(u"INSERT INTO "_s + (c.note ? u"SENM"_s : u"CEKM"_s)
+                      + u" (EREFNO, FIRCEK, BKODU, TUTAR, DOVKOD, TUTARTL) VALUES (21, :F, 'B2', 100, 'TL', 100)"_s,
+                  {{u"F"_s, c.own ? u"E"_s : u"H"_s}});
+        post(c.note ? 6 : 2);
+        EXPECT_EQ(rows(u"SELECT HESAPKODU, BA FROM MHFISH ORDER BY REFNO"_s), c.lines);
+    }
+}
+
 // Two workstations posting the same list of bank movements at once: each
 // movement is posted once.
 TEST_P(RecordPostingTest, TwoWorkstationsPostingOneBankListPostEachMovementOnce)
