@@ -1,5 +1,6 @@
 #include "ledger/posting/recordposting.h"
 
+#include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "ledger/posting/linklookups.h"
@@ -9,9 +10,6 @@
 #include "ledger/posting/postingtexts.h"
 #include "ledger/posting/recordlines.h"
 #include "ledger/vouchers/journalvoucher.h"
-#include "platform/db/query.h"
-
-#include "core/registry/registry.h"
 
 #include <QHash>
 
@@ -265,6 +263,7 @@ void mhBankaEnt(core::Session &session, int, const PostingList &list, const QLis
                 if (k.ISLEMTUR == islemtur) {
                     bankDebit = k.bankDebit;
                     fields.BELGETURUACIK = k.text;
+                    break;
                 }
         } else {
             other = {DoluIseAl(list.text(row, u"MUHKODU"_s), ownAccount), DoluIseAl(list.text(row, u"MASMERKOD"_s), ownCentre)};
