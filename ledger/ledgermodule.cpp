@@ -18,6 +18,8 @@
 #include "ledger/ledgerparameters.h"
 #include "ledger/posting/tfmhentegrasyon.h"
 #include "ledger/posting/linkcards.h"
+#include "ledger/posting/postingkinds.h"
+#include "ledger/vouchers/vouchersources.h"
 #include "ledger/posting/tfmhbaglantikodlari.h"
 #include "ledger/posting/tfmhentegrebaglantikodlari.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
@@ -129,6 +131,11 @@ void LedgerModule::registerInto(core::Registry &registry)
         banks.columns.append({QString::fromUtf16(module), u"MUHKODU"_s + suffix, u"MASMERKOD"_s + suffix});
     }
     registry.part<LinkCards>().add(LinkCardKind::Bank, std::move(banks));
+    // A deleted voucher frees the treasury's records posted to it: the bank
+    // movements, card slips and cheque and note vouchers.
+    for (const PostingKind &kind : postingKinds())
+        if (kind.table == u"BANKAH" || kind.table == u"KKM" || kind.table == u"CEKB" || kind.table == u"SENB")
+            registry.part<VoucherSources>().add(kind.kaynak, kind.table);
     registerVoucherForms(registry);
 
     registry.part<core::DocumentNumberWidths>().add(u"MHFISM"_s, parameters::VoucherNumberWidth);

@@ -98,6 +98,7 @@ table=(
   "xml-export#vexa_xmlexport_bench#^Export/#Writer=BareStatements#real#1.5#10,000 sales invoices of 10 lines listed and written as the accounting package's XML file#the listing's and the lines' statements and the accounts' look-ups on the raw driver into plain structs, the same file appended by a plain string writer"
   "earchive-send#vexa_earchivesend_bench#^Send/#InvoiceSend=BareExchanges#real#1.3#200 stored invoices of 5 lines sent as e-archive invoices to the fake integrator#the same Login, TransferSalesInvoiceFile and GetTransferFileStatus exchanges by a plain libcurl client with the prebuilt bodies, and the send's own statements (the test, the claim, the checks, the record) on the raw driver"
   "posting#vexa_posting_bench#^Post/#Assembly=BareStatements#real#2#10,000 invoices of two lines posted in ten-day vouchers, each stamped#the three headers, a block of keys with the 20,000 lines several to a statement and the 10,000 conditional stamps in one transaction, on the raw driver"
+  "bank-posting#vexa_bankposting_bench#^BankPost/#Batch=BareStatements#real#2#10,000 bank movements of a month posted by the batch in daily vouchers, each stamped#the 29 headers, a block of keys with the 20,000 lines several to a statement and the 10,000 conditional stamps in one transaction, on the raw driver"
   "posting-list#vexa_posting_bench#^List/#PostingBatch=BareSelect#real#1.5#A month of 100,000 account movements listed by the posting batch#the list's SELECT on the raw driver, every column of every row read"
 )
 

@@ -2,6 +2,7 @@
 
 #include "core/registry/registry.h"
 #include "ledger/posting/postingsources.h"
+#include "platform/db/query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +44,23 @@ const QString CardSlips =
     "WHERE (S.MHFISNO IS NULL OR S.MHFISNO = 0) AND S.ISLEMTUR IN ('42', '43') AND S.TARIH >= :TARIH1 AND S.TARIH <= :TARIH2 "
     "ORDER BY S.TARIH, S.REFNO"_s;
 
+// Cheque and note vouchers of the states that post; notes add "69".
+QString portfolioVouchers(const QString &table, const QString &states)
+{
+    return u"SELECT B.BOREFNO AS REFNO, B.BOREFNO, B.ISLEMTUR, B.TARIH, B.BKODU, B.KODU, B.ACIKLAMA, B.DOVKOD, B.TUTAR, B.TUTARTL, "
+           "B.EVRAK, B.MHFISNO, B.MUHKODU AS HMUHKODU, B.MASMERKOD AS HMASMERKOD, K.FIRMA FROM "_s
+        + table + u" B LEFT JOIN KART K ON K.KODU = B.KODU WHERE (B.MHFISNO IS NULL OR B.MHFISNO = 0) AND B.ISLEMTUR IN ("_s + states
+        + u") AND B.TARIH >= :TARIH1 AND B.TARIH <= :TARIH2 ORDER BY B.TARIH, B.BOREFNO"_s;
+}
+
+const QString PortfolioStates = u"'51', '52', '53', '55', '56', '57', '58', '59', '60', '61', '62', '64', '65'"_s;
+
+const QString TransferMovements =
+    u"SELECT C.CREFNO, C.HTARIH, C.KODU, C.BA, C.CACIKLAMA, C.DOVKOD, C.TUTAR, C.TUTARTL, C.MUHKODU AS HMUHKODU, "
+    "C.MASMERKOD AS HMASMERKOD FROM CARIHAR C JOIN CARIHARM M ON M.CFISNO = C.CFISNO WHERE C.CFISNO = :CFISNO AND C.KA = 'C' "
+    "AND C.ICINSI = 'F' AND M.FISTURU = '75' AND (C.MHFISNO IS NULL OR C.MHFISNO = 0) AND C.HTARIH >= :TARIH1 "
+    "AND C.HTARIH <= :TARIH2 ORDER BY C.HTARIH, C.CREFNO"_s;
+
 } // namespace
 
 void registerAccountPosting(core::Registry &registry)
@@ -63,22 +81,40 @@ void registerAccountPosting(core::Registry &registry)
                     .documentColumns = {u"EVRAKNO"_s},
                     .documentLabel = u"Fiş.No:"_s,
                     .stamp = movements});
-    // The bank movements and card slips are stamped under the treasury's
-    // rules, which come with their posting rules.
+    sources.transferMovements = [](platform::Database &db, double cfisNo, const QDate &from, const QDate &to) {
+        platform::Query q(db, TransferMovements);
+        q.bind({{u"CFISNO"_s, cfisNo}, {u"TARIH1"_s, QDateTime(from, QTime())}, {u"TARIH2"_s, QDateTime(to, QTime(23, 59, 59))}});
+        q.exec();
+        return ledger::PostingList::read(q);
+    };
     sources.add(1, {.sql = BankMovements,
                     .binds = {},
                     .dateColumn = u"TARIH"_s,
                     .keyColumn = u"BREFNO"_s,
                     .documentColumns = {u"EVRAK"_s},
                     .documentLabel = u"Ref.No:"_s,
-                    .stamp = {}});
+                    .stamp = ledger::conditionalStamp(u"BANKAH"_s, u"BREFNO"_s)});
     sources.add(3, {.sql = CardSlips,
                     .binds = {},
                     .dateColumn = u"TARIH"_s,
                     .keyColumn = u"REFNO"_s,
                     .documentColumns = {u"EVRAKNO"_s},
                     .documentLabel = u"Fiş No:"_s,
-                    .stamp = {}});
+                    .stamp = ledger::conditionalStamp(u"KKM"_s, u"REFNO"_s)});
+    const struct
+    {
+        int nIslem;
+        QString table;
+        QString states;
+    } portfolios[] = {{2, u"CEKB"_s, PortfolioStates}, {6, u"SENB"_s, PortfolioStates + u", '69'"_s}};
+    for (const auto &p : portfolios)
+        sources.add(p.nIslem, {.sql = portfolioVouchers(p.table, p.states),
+                               .binds = {},
+                               .dateColumn = u"TARIH"_s,
+                               .keyColumn = u"BOREFNO"_s,
+                               .documentColumns = {u"EVRAK"_s},
+                               .documentLabel = u"Bordro No:"_s,
+                               .stamp = ledger::conditionalStamp(p.table, u"BOREFNO"_s)});
 }
 
 } // namespace vexa::accounts

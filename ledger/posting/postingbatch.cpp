@@ -3,6 +3,8 @@
 #include "core/messages/messageservice.h"
 #include "ledger/ledgerparameters.h"
 #include "ledger/posting/invoiceposting.h"
+#include "ledger/posting/portfolioposting.h"
+#include "ledger/posting/recordposting.h"
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "ledger/posting/postingkinds.h"
@@ -26,12 +28,17 @@ PostingRoutine postingRoutine(PostingRule rule)
 {
     switch (rule) {
     case PostingRule::AccountMovements:
+        return &mhCarEnt;
     case PostingRule::AccountTransfers:
+        return &mhCarEntV;
     case PostingRule::BankMovements:
+        return &mhBankaEnt;
     case PostingRule::Cheques:
+        return &mhCekEnt;
     case PostingRule::Notes:
+        return &mhSenEnt;
     case PostingRule::CardSlips:
-        break;
+        return &mhKredikEnt;
     case PostingRule::Invoices:
         return &mhFatEnt;
     }
@@ -47,6 +54,23 @@ QVariant PostingList::value(int row, const QString &name) const
 QDate PostingList::date(int row, const QString &name) const
 {
     return platform::Query::toDateTime(value(row, name)).date();
+}
+
+PostingList PostingList::read(platform::Query &q)
+{
+    PostingList list;
+    QStringList names;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toUpper();
+    list.setColumns(names);
+    while (q.next()) {
+        Row row;
+        for (int i = 0; i < names.size(); ++i)
+            row.values.append(q.value(i));
+        list.rows.append(std::move(row));
+    }
+    return list;
 }
 
 void PostingList::setColumns(const QStringList &names)
@@ -182,6 +206,8 @@ bool PostingBatch::list()
         return false;
     }
     m_list = PostingList();
+    m_list.from = from;
+    m_list.to = to;
     m_listed = false;
     if (!m_source || !postingKindListed(m_kind->nIslem))
         return false;

@@ -14,6 +14,9 @@
 namespace vexa::core {
 class Session;
 }
+namespace vexa::platform {
+class Query;
+}
 
 namespace vexa::ledger {
 
@@ -36,6 +39,9 @@ public:
 
     QStringList columns;
     QList<Row> rows;
+    /// The range the list was made for.
+    QDate from;
+    QDate to;
 
     /// The column's place; -1 for none.
     int column(const QString &name) const { return m_places.value(name.toUpper(), -1); }
@@ -44,6 +50,8 @@ public:
     double number(int row, const QString &name) const { return value(row, name).toDouble(); }
     QDate date(int row, const QString &name) const;
     void setColumns(const QStringList &names);
+    /// The rows of an executed query, all selected, without group or document number.
+    static PostingList read(platform::Query &q);
 
 private:
     QHash<QString, int> m_places;

@@ -31,8 +31,7 @@ const PostingKind *postingKind(int nIslem)
 
 bool postingKindListed(int nIslem)
 {
-    const PostingKind *kind = postingKind(nIslem);
-    return kind && kind->rule != PostingRule::Cheques && kind->rule != PostingRule::Notes;
+    return postingKind(nIslem) != nullptr;
 }
 
 

@@ -28,8 +28,7 @@ struct PostingKind
 std::span<const PostingKind> postingKinds();
 /// The kind of `nIslem`; nullptr for none.
 const PostingKind *postingKind(int nIslem);
-/// Whether the batch can list the kind's records (the cheque and note
-/// vouchers cannot yet).
+/// Whether the batch knows the kind (a menu's nIslem may name none).
 bool postingKindListed(int nIslem);
 
 } // namespace vexa::ledger

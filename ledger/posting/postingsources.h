@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/posting/postingbatch.h"
 #include "ledger/posting/voucherassembly.h"
 #include "platform/db/sqlparam.h"
 
@@ -62,6 +63,12 @@ public:
 
     /// The lines of invoice `fisNo`, as the invoicing reads them.
     InvoiceLines invoiceLines;
+
+    /// The movements of a transfer voucher (CFISNO `key`) dated from `from`
+    /// to `to` and not posted yet, by date: CREFNO, HTARIH, KODU, BA,
+    /// CACIKLAMA, DOVKOD, TUTAR, TUTARTL, HMUHKODU, HMASMERKOD.
+    using Records = std::function<PostingList(platform::Database &db, double key, const QDate &from, const QDate &to)>;
+    Records transferMovements;
 
 private:
     QHash<int, PostingSource> m_sources;

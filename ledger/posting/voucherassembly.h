@@ -116,6 +116,7 @@ public:
         VoucherLine line;
     };
     const QList<Line> &lines() const { return m_lines; }
+    const PostingOptions &options() const { return m_options; }
     const QList<AssembledVoucher> &vouchers() const { return m_vouchers; }
     /// The voucher each record was stamped with, by the record's key (0 until written).
     double voucherOf(double source) const;

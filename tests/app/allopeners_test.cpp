@@ -38,9 +38,8 @@ namespace {
 const QString NotYet = u"Bu bölüm henüz kullanılamıyor"_s;
 
 /// The menu codes whose opener is registered but answers "Bu bölüm henüz
-/// kullanılamıyor" for the kind the code gives it (the posting of cheque and
-/// note vouchers).
-const QStringList KindsToCome{u"menu code 231504"_s, u"menu code 231505"_s};
+/// kullanılamıyor" for the kind the code gives it (none now).
+const QStringList KindsToCome{};
 
 /// The openers the menu and the program's forms call whose windows come
 /// with subsystems not built yet: each answers "Bu bölüm henüz

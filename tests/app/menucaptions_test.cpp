@@ -102,6 +102,8 @@ TEST_P(MenuCaptions, EachEntryOpensAWindowOfItsCaption)
         {QStringLiteral("231501"), QStringLiteral("Muhasebe Entegrasyon")},
         {QStringLiteral("231502"), QStringLiteral("Muhasebe Entegrasyon")},
         {QStringLiteral("231503"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231504"), QStringLiteral("Muhasebe Entegrasyon")},
+        {QStringLiteral("231505"), QStringLiteral("Muhasebe Entegrasyon")},
         {QStringLiteral("231506"), QStringLiteral("Muhasebe Entegrasyon")},
         {QStringLiteral("231507"), QStringLiteral("Muhasebe Entegrasyon")},
         {QStringLiteral("231508"), QStringLiteral("Muhasebe Entegrasyon")},

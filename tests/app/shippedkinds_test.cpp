@@ -478,6 +478,28 @@ TEST_P(ShippedVoucherSources, TheInvoicesAndAccountMovementsOfAVoucherAreFreed)
     EXPECT_FALSE(sources.has(u"M"_s));
 }
 
+// A deleted voucher frees the bank movements, card slips and cheque and
+// note vouchers posted to it, each by its own letter.
+TEST_P(ShippedVoucherSources, TheTreasurysRecordsOfAVoucherAreFreed)
+{
+    const app::ProgramModules modules(session().registry());
+    const ledger::VoucherSources &sources = session().registry().part<ledger::VoucherSources>();
+    const struct
+    {
+        QString letter;
+        QString table;
+        QString key;
+    } cases[] = {{u"B"_s, u"BANKAH"_s, u"BREFNO"_s}, {u"R"_s, u"KKM"_s, u"REFNO"_s}, {u"E"_s, u"CEKB"_s, u"BOREFNO"_s},
+                 {u"S"_s, u"SENB"_s, u"BOREFNO"_s}};
+    for (const auto &c : cases)
+        db().exec(u"INSERT INTO "_s + c.table + u" ("_s + c.key + u", MHFISNO) VALUES (1, 5), (2, 6)"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.letter.toStdString());
+        sources.release(db(), c.letter, 5);
+        EXPECT_EQ(rows(u"SELECT "_s + c.key + u", MHFISNO FROM "_s + c.table + u" ORDER BY 1"_s), (QStringList{u"1|0"_s, u"2|6"_s}));
+    }
+}
+
 VEXA_INSTANTIATE_BACKENDS(ShippedVoucherSources);
 
 } // namespace

@@ -1,6 +1,6 @@
 // The posting batch's window over the account movements: what it opens
-// on, the list and its selection, the locked options, "Yeni Sorgu", the
-// run of a kind whose rule is to come, and the kinds not available yet.
+// on, the list and its selection, the locked options, the run, "Yeni
+// Sorgu", and the cheque and note kinds with their warnings' openers.
 #include "ledger/posting/tfmhentegrasyon.h"
 
 #include "accounts/posting/accountpostingsources.h"
@@ -80,9 +80,11 @@ TEST_P(PostingBatchFormTest, TheWindowListsSelectsAndLocksItsOptionsUntilANewQue
     EXPECT_TRUE(form->batch().records().rows[0].SEC);
     vexa::testing::saveScreenshot(*form, u"postingbatch-list"_s);
 
+    // One voucher a record; the movements without a cash desk post "XXX".
     form->btnfisolustur->click();
-    EXPECT_EQ(form->batch().log.warnings().value(0).UYARI, u"Cari Hareketleri için muhasebe kuralı henüz kullanılamıyor."_s);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISM"_s), 0);
+    EXPECT_EQ(form->batch().log.warnings().value(0).UYARI, u"Muh.kodu boş. Ch.Ref:21,02.02.2024"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISM"_s), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR WHERE MHFISNO > 0"_s), 2);
 
     form->JvImgBtn1->click();
     EXPECT_FALSE(form->batch().listed());
@@ -113,13 +115,39 @@ TEST_P(PostingBatchFormTest, AWarningOpensItsRecordThroughTheKindsOpener)
     EXPECT_EQ(calls[0].sender, form);
 }
 
-TEST_P(PostingBatchFormTest, TheChequeAndNoteKindsAreNotAvailableYet)
+// The cheque and note kinds list their vouchers of the posting states with
+// "Bordro No:"; a warning of a voucher opens it through cekAc or senAc.
+TEST_P(PostingBatchFormTest, TheChequeAndNoteKindsListTheirVouchersAndOpenThemFromAWarning)
 {
-    for (int kind : {2, 6}) {
+    db().exec(u"INSERT INTO CEKB (BOREFNO, ISLEMTUR, TARIH, KODU, EVRAK, MHFISNO) VALUES (5, '51', '2024-02-03', 'C1', 'B-5', 0), "
+              "(6, '50', '2024-02-03', 'C1', '', 0), (7, '56', '2024-02-04', 'C1', '', 3)"_s);
+    db().exec(u"INSERT INTO SENB (BOREFNO, ISLEMTUR, TARIH, KODU, EVRAK, MHFISNO) VALUES (8, '69', '2024-02-03', 'C1', '', 0)"_s);
+    const struct
+    {
+        int nIslem;
+        QString opener;
+        QString caption;
+        QString document;
+    } kinds[] = {{2, u"cekAc"_s, u"Çek Hareketleri"_s, u"B-5 Bordro No:5"_s}, {6, u"senAc"_s, u"Senet Hareketleri"_s, u"Bordro No:8"_s}};
+    for (const auto &k : kinds) {
+        SCOPED_TRACE(k.opener.toStdString());
+        std::vector<core::OpenerCall> calls;
+        session().registry().part<core::FormOpeners>().registerOpener(k.opener,
+                                                                      [&calls](const core::OpenerCall &call) { calls.push_back(call); });
         session().registry().part<core::FormOpeners>().open(u"mhEntegrasyonAc"_s,
-                                                            {.session = session(), .extras = {{u"nIslem"_s, kind}}});
-        EXPECT_EQ(messages.takeTexts(), QStringList{u"Bu bölüm henüz kullanılamıyor"_s});
-        EXPECT_EQ(vexa::testing::shownWindow<TfmhEntegrasyon>(), nullptr);
+                                                            {.session = session(), .extras = {{u"nIslem"_s, k.nIslem}}});
+        TfmhEntegrasyon *form = vexa::testing::shownWindow<TfmhEntegrasyon>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->lblIslem->text(), k.caption);
+        form->btnlistele->click();
+        ASSERT_EQ(form->batch().records().rows.size(), 1);
+        EXPECT_EQ(form->batch().records().rows[0].BELGENO, k.document);
+        vexa::testing::saveScreenshot(*form, u"postingbatch-"_s + k.opener);
+        form->batch().log.UyariEkle(u"Muh.kodu boş."_s, 5);
+        form->warningDblClick(0);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].csorgu.sql().startsWith(u"BOREFNO = :"_s)) << qPrintable(calls[0].csorgu.sql());
+        vexa::testing::deleteWindows<TfmhEntegrasyon>();
     }
 }
 

@@ -155,10 +155,12 @@ TEST_P(PostingBatchTest, TheAccountListShowsOneMemberOfACounterPair)
     batch.selectAll(false);
     for (const ledger::PostingList::Row &row : batch.records().rows)
         EXPECT_FALSE(row.SEC);
-    // Kinds whose rule is to come say so and post nothing.
-    EXPECT_FALSE(batch.run());
-    EXPECT_EQ(batch.log.warnings().value(0).UYARI, u"Cari Hareketleri için muhasebe kuralı henüz kullanılamıyor."_s);
+    // Nothing selected: the run posts nothing and stamps nothing.
+    EXPECT_TRUE(batch.run());
+    EXPECT_TRUE(batch.log.warnings().isEmpty());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM MHFISM"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR WHERE MHFISNO = 5"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CARIHAR WHERE MHFISNO > 0"_s), 1);
 }
 
 VEXA_INSTANTIATE_BACKENDS(PostingBatchTest);
