@@ -89,7 +89,7 @@ protected:
 // card's day of next month once the card is typed; the typed instalments
 // total in the header; the save writes the slip, its instalments, its
 // account row and the card's row, and the slip opened again from its list
-// shows its instalments.
+// shows its instalments; its delete takes them and both rows.
 TEST_P(CardSlipForm, ASlipTypedInTheWindowSavesAndReopensWithItsInstalments)
 {
     Tfkredik *form = treasury::kredikAc({.session = session(), .lyeni = true});
@@ -135,6 +135,12 @@ TEST_P(CardSlipForm, ASlipTypedInTheWindowSavesAndReopensWithItsInstalments)
     ASSERT_NE(stored, nullptr) << qPrintable(messages.lastText());
     EXPECT_EQ(stored->header().fieldByName(u"TUTAR"_s).asFloat(), 100);
     EXPECT_EQ(stored->lines().recordCount(), 2);
+
+    messages.answer(core::mesajSonucu::Evet);
+    ASSERT_TRUE(run([&] { stored->btniptalClick(); })) << qPrintable(messages.lastText());
+    for (const char *table : {"KKM", "KKH", "BANKAH"})
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QLatin1String(table)), 0) << table;
+    EXPECT_EQ(accountRows.value(1), u"K KREFNO "_s + QString::number(refno) + u" -"_s);
 }
 
 // The plan dialog proposes the slip's total, one instalment and the card's

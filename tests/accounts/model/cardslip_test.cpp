@@ -2,7 +2,17 @@
 
 #include "accounts/movements/bankaccountrows.h"
 #include "platform/db/query.h"
+#include "core/dictionary/fielddictionary.h"
+#include "platform/data/field.h"
+#include "platform/data/memorydataset.h"
+#include "platform/db/transaction.h"
+#include "platform/usererror.h"
+#include "tests/core/holdingworkstation.h"
+#include "treasury/bank/bankcards.h"
+#include "treasury/bank/bankmessages.h"
 #include "treasury/cards/cardslip.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +269,80 @@ TEST_P(CardSlipTest, ASecondSessionCannotEditTheSlipBeingEdited)
     mine.reset();
     CardSlip theirs(*other);
     EXPECT_TRUE(theirs.open(key));
+}
+
+// Another workstation on PostgreSQL: a slip saved while the card's delete
+// holds the card waits for it and is then refused, writing nothing; a delete
+// made while a slip's save holds the card waits and finds the slip.
+TEST_P(CardSlipTest, ASlipAndItsCardsDeleteWaitForEachOther)
+{
+    if (!isPostgres())
+        GTEST_SKIP() << "SQLite's one writer serialises the writes by itself";
+    const auto card = [&] {
+        auto row = std::make_unique<platform::MemoryDataset>();
+        vexa::core::AlanlariOlustur(session(), u"BANKA"_s, *row);
+        row->open();
+        row->append();
+        row->fieldByName(u"BKODU"_s).setValue(u"K0"_s);
+        return row;
+    };
+    // What the step was refused with, once it waited for the other transaction.
+    const auto timed = [&](const std::function<QString()> &step) {
+        QElapsedTimer timer;
+        timer.start();
+        messages.clear();
+        const QString refused = step();
+        EXPECT_GE(timer.elapsed(), 300) << "it waited for the other transaction";
+        return refused;
+    };
+    {
+        const auto deleted = card();
+        vexa::testing::HoldingWorkstation deleting(
+            firm().settings(),
+            [&](vexa::core::Session &s) {
+                vexa::treasury::writeBankCardDelete(s, *deleted);
+                s.DBConn.exec(u"DELETE FROM BANKA WHERE BKODU = 'K0'"_s);
+            },
+            std::chrono::milliseconds(500));
+        auto s = slip();
+        s->header.BKODU = u"K0"_s;
+        EXPECT_TRUE(timed([&] { return s->save() ? QString() : messages.lastText(); })
+                        .contains(vexa::treasury::messages::BankCodeMissing))
+            << qPrintable(messages.lastText());
+    }
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM KKM"_s).toInt(), 0);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM BANKAH"_s).toInt(), 0);
+
+    db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('K0', 'Kart 2', 'K', 'TL')"_s);
+    {
+        vexa::testing::HoldingWorkstation saving(
+            firm().settings(),
+            [&](vexa::core::Session &s) {
+                prepare(s);
+                s.KullaniciKodu = u"8"_s;
+                s.Bugun = QDate(2024, 1, 10);
+                vexa::accounts::registerTreasuryAccountRows(s.registry());
+                CardSlip theirs(s);
+                theirs.create();
+                theirs.header.KODU = u"C1"_s;
+                theirs.header.BKODU = u"K0"_s;
+                theirs.setLineAmount(0, 10);
+                ASSERT_TRUE(theirs.save()) << qPrintable(messages.lastText());
+            },
+            std::chrono::milliseconds(500));
+        EXPECT_EQ(timed([&] {
+                      try {
+                          platform::Transaction tx(session().DBConn);
+                          vexa::treasury::writeBankCardDelete(session(), *card());
+                          tx.commit();
+                          return QString();
+                      } catch (const vexa::platform::UserError &e) {
+                          return e.text();
+                      }
+                  }),
+                  vexa::treasury::messages::BankCardHasMovements);
+    }
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM KKM WHERE BKODU = 'K0'"_s).toInt(), 1);
 }
 
 } // namespace
