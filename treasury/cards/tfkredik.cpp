@@ -21,6 +21,9 @@
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
 #include "framework/widgets/actiontrigger.h"
+#include "framework/widgets/controlkind.h"
+#include "framework/widgets/editorcolors.h"
+#include "framework/widgets/editorfactory.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
@@ -173,6 +176,14 @@ void Tfkredik::MasterShow()
 
     if (auto *codes = dynamic_cast<framework::LookupSettingsAccess *>(framework::EkranItemBul(*TabGiris1, u"YETKIKODU"_s)))
         codes->setCodeLookup(core::YetkiKoduLookupAyarla(s));
+    // The account's name beside its code.
+    if (QWidget *code = framework::EkranItemBul(*TabGiris1, u"KODU"_s)) {
+        const framework::EditorFactory factory(framework::EditorColors::fromSession(s));
+        QWidget *name = factory.create(framework::ControlKind::DataLabel, &d->header, u"FIRMA"_s, TabGiris1);
+        name->setObjectName(u"lblFIRMA"_s);
+        name->setGeometry(code->x() + code->width() + 6, code->y(), 240, code->height());
+        name->show();
+    }
     PageGiris->setFixedHeight(qMax(220, PageGiris->minimumHeight()));
 }
 
