@@ -14,6 +14,7 @@
 #include "treasury/bank/bnkh01ac.h"
 #include "treasury/bank/tfbanka.h"
 #include "treasury/bank/tfbankaekstre.h"
+#include "treasury/cards/tfkredik.h"
 #include "treasury/cash/tfkasah01.h"
 #include "treasury/cash/tfkasah02.h"
 #include "treasury/cash/tfkasam.h"
@@ -190,6 +191,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"cekmkartAc"_s, &cekmkartAc);
     openers.registerOpener(u"senmkartAc"_s, &senmkartAc);
     registerPortfolioVoucherForms(registry);
+    registerCardSlipForm(registry);
     registerTreasuryHistory(registry.part<shell::HistoryKinds>());
     registerRateWords(registry);
     registry.part<printing::FormPrintServices>().sellingRate = &KurAl;

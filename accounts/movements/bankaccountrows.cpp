@@ -40,6 +40,10 @@ void registerTreasuryAccountRows(core::Registry &registry)
     services.accountRow = [](core::Session &session, double brefno, const std::optional<treasury::TreasuryAccountRow> &row) {
         AccountMovements(session).replace(MovementSource::linked(u"B"_s, u"BREFNO"_s, brefno), movementsOf(row));
     };
+    services.linkedAccountRow = [](core::Session &session, const QString &ka, const QString &linkColumn, double key,
+                                   const std::optional<treasury::TreasuryAccountRow> &row) {
+        AccountMovements(session).replace(MovementSource::linked(ka, linkColumn, key), movementsOf(row));
+    };
     services.keyedAccountRow = [](core::Session &session, const QString &ka, double crefno,
                                   const std::optional<treasury::TreasuryAccountRow> &row) {
         const QList<double> keys = AccountMovements(session).replace(

@@ -63,7 +63,7 @@ const QStringList StillToCome{
     u"istakip_takvimAc"_s, u"istakiptel22Ac"_s, u"istakiptelAc"_s,
     u"izin_tahakkukAc"_s, u"kalite_dokumantakibiAc"_s,
     u"kalite_duzonleyicifaaliyetAc"_s, u"kalite_klbsertifikaAc"_s, u"kalite_klbyonetimAc"_s,
-    u"krediAc"_s, u"kredikAc"_s,
+    u"krediAc"_s,
     u"kulmalserfisAc"_s, u"kysbelgeAc"_s, u"kysbelgedagitimAc"_s, u"malzihtlistAc"_s, u"masrafbaksorAc"_s,
     u"mhGecmisDonem1Ac"_s, u"mhKasaDefteri_SorguAc"_s, u"mhKebirDefteri_SorguAc"_s,
     u"mhMaliBilancoAc"_s, u"mhMaliGelirAc"_s, u"mhMaliSatMalAc"_s, u"mhMasrafDurumRapAc"_s,

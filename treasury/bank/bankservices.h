@@ -47,6 +47,12 @@ struct BankMovementServices
     /// it. Returns the row's key, 0 for none.
     std::function<double(core::Session &, const QString &ka, double crefno, const std::optional<TreasuryAccountRow> &row)>
         keyedAccountRow;
+    /// Inside the caller's transaction, throws: makes the account rows of
+    /// source `ka` linked by `linkColumn` = `key` (a credit-card slip: "K",
+    /// KREFNO) the one row given, or none.
+    std::function<void(core::Session &, const QString &ka, const QString &linkColumn, double key,
+                       const std::optional<TreasuryAccountRow> &row)>
+        linkedAccountRow;
     /// Whether a movement posted to ledger voucher `mhfisno` may still
     /// change; tells its own refusal. Unfilled: every movement may.
     std::function<bool(core::Session &, double mhfisno)> postingCheck;
