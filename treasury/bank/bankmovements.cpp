@@ -19,6 +19,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
+#include "platform/abort.h"
 #include "platform/logicerror.h"
 #include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankkinds.h"
@@ -263,7 +264,9 @@ void BankMovements::writeCashRows(const BankMovement &m, bool paymentOrder)
     line.OZELKOD = m.OZELKOD;
     line.PRJNO = m.PRJNO;
     line.YETKIKODU = m.YETKIKODU;
-    KasaHarEkle(m_session, line);
+    // A cash row that failed has told why; the movement goes with it.
+    if (KasaHarEkle(m_session, line) == 0)
+        throw platform::Abort();
     if (!paymentOrder)
         return;
     // The order pays the expense out of the cash the bank row brought in:
@@ -273,7 +276,8 @@ void BankMovements::writeCashRows(const BankMovement &m, bool paymentOrder)
     line.CACIKLAMA = m.ACIKLAMA + u" (Otm.Ödm "_s + m.MASKOD + u" )"_s;
     line.MASKOD = m.MASKOD;
     line.earlierLines = EarlierCashLines::Keep;
-    KasaHarEkle(m_session, line);
+    if (KasaHarEkle(m_session, line) == 0)
+        throw platform::Abort();
 }
 
 void BankMovements::writeAccountRow(const BankMovement &m)
@@ -374,6 +378,12 @@ void BankMovements::checkErase(const BankMovement &m)
     if (current.BFISNO > 0)
         core::refuse(m_session, messages::BankVoucherRow);
     checkStoredPair(current);
+}
+
+void BankMovements::dropEntry(const BankMovement &m)
+{
+    removePostings(m);
+    m_session.DBConn.exec(u"DELETE FROM BANKAH WHERE BREFNO = :BREFNO"_s, {{u"BREFNO"_s, m.BREFNO}});
 }
 
 void BankMovements::eraseEntry(const BankMovement &m)
