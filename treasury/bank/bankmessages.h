@@ -37,5 +37,6 @@ inline const QString SameDocumentNumber = u"Aynı evrak no mevcut"_s;
 inline const QString DebitNotTaken = u"Borç Girmeyiniz."_s;
 inline const QString CreditNotTaken = u"Alacak Girmeyiniz."_s;
 inline const QString NoRate = u" için kur bilgisi yok"_s;
+inline const QString LeaveEditMode = u"Düzeltme modundan çıkınız"_s;
 
 } // namespace vexa::treasury::messages
