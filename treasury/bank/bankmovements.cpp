@@ -239,8 +239,13 @@ void BankMovements::checkEntry(BankMovement &m)
 
 void BankMovements::removePostings(const BankMovement &m)
 {
-    KasaHarSil(m_session, u"B"_s, m.BREFNO);
-    if (const auto &rows = services(m_session).accountRow)
+    // The one writer wrote what the kind asks: a known kind is spared the
+    // removal of what it never writes.
+    const BankKind *kind = bankKind(m.ISLEMTUR);
+    const bool cash = !kind || kind->posting == BankPosting::CashRow || kind->posting == BankPosting::TwoCashRows;
+    if (cash)
+        KasaHarSil(m_session, u"B"_s, m.BREFNO);
+    if (const auto &rows = services(m_session).accountRow; rows && (!kind || kind->posting == BankPosting::AccountRow))
         rows(m_session, m.BREFNO, std::nullopt);
     if (m.BREFNO != 0 && m.KHBREFNO != 0)
         deleteRow(m.KHBREFNO);
@@ -352,8 +357,8 @@ void BankMovements::writeEntry(BankMovement &m, BankRow row)
         // Posted or closed since the checks: asked again where it counts.
         checkStoredPair(before);
         removePostings(before);
+        removePostings(m);
     }
-    removePostings(m);
 
     if (kind->posting == BankPosting::CashRow || kind->posting == BankPosting::TwoCashRows)
         writeCashRows(m, kind->posting == BankPosting::TwoCashRows);

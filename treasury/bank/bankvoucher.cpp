@@ -33,6 +33,7 @@
 #include "treasury/rates/rates.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -320,18 +321,28 @@ void BankVoucher::checkSave()
     });
 
     const auto &services = s.registry().part<BankMovementServices>();
+    // A code that passed on one line passes on the next: each is asked once.
+    QSet<QString> banks;
+    QSet<QString> columns;
     forEachLine(m_lines, NoChange, [&](Dataset &l) {
         const BankMovement m = BankMovement::fromRecord(l);
         if (blank(m.BKODU))
             core::refuse(s, messages::BankCodeBlank);
-        if (core::KodKontrol(s, u"BANKA"_s, u"BKODU"_s, {}, {}, nullptr, core::CodeCheck::MustExist, m.BKODU)
-            == core::CodeCheckResult::Missing)
-            core::refuse(s, messages::BankCodeMissing);
+        if (!banks.contains(m.BKODU)) {
+            if (core::KodKontrol(s, u"BANKA"_s, u"BKODU"_s, {}, {}, nullptr, core::CodeCheck::MustExist, m.BKODU)
+                == core::CodeCheckResult::Missing)
+                core::refuse(s, messages::BankCodeMissing);
+            banks.insert(m.BKODU);
+        }
         requireRate(l.recNo());
         const BankKind *kind = bankKind(m.ISLEMTUR);
         if (!kind || incomplete(s, m))
             core::refuse(s, messages::BankMissingInformation);
-        checkKindColumns(s, m, *kind);
+        const QString asked = QStringList{m.ISLEMTUR, m.KODU, m.MASKOD, m.KASAKOD}.join(QChar(0x1f));
+        if (!columns.contains(asked)) {
+            checkKindColumns(s, m, *kind);
+            columns.insert(asked);
+        }
         if (services.postingCheck)
             core::abortUnless(services.postingCheck(s, m.MHFISNO));
         if (!blank(m.MUHKODU)) {
@@ -366,14 +377,12 @@ QList<BankMovement> BankVoucher::movements() const
 
 QList<BankMovement> BankVoucher::storedRows()
 {
-    QList<double> keys;
-    platform::Query q(m_session.DBConn, u"SELECT BREFNO FROM BANKAH WHERE BFISNO=:BFISNO ORDER BY BREFNO"_s);
+    platform::Query q(m_session.DBConn, u"SELECT "_s + BankMovement::columnList()
+                                            + u" FROM BANKAH WHERE BFISNO=:BFISNO ORDER BY BREFNO"_s);
     q.bind(Bfisno, bfisno()).exec();
-    while (q.next())
-        keys << q.number(u"BREFNO"_s);
     QList<BankMovement> rows;
-    for (double brefno : keys)
-        rows << m_movements.load(brefno);
+    while (q.next())
+        rows << BankMovement::fromQuery(q);
     return rows;
 }
 
