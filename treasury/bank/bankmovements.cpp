@@ -88,6 +88,11 @@ BankMovements::BankMovements(core::Session &session)
 void BankMovements::insertRow(const BankMovement &m)
 {
     lockBankCards(m_session.DBConn, {m.BKODU});
+    insertLocked(m);
+}
+
+void BankMovements::insertLocked(const BankMovement &m)
+{
     m_session.DBConn.exec(insertStatement(), m.params());
 }
 
@@ -368,10 +373,11 @@ void BankMovements::writeEntry(BankMovement &m, BankRow row)
     m.AKTAR2.clear();
     if (isBlank(m.ACIKLAMA))
         m.ACIKLAMA = kind->defaultText;
+    // The card's lock is held since the start of the write.
     if (row == BankRow::Stored)
         updateRow(m);
     else
-        insertRow(m);
+        insertLocked(m);
 }
 
 void BankMovements::checkErase(const BankMovement &m)

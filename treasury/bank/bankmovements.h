@@ -68,6 +68,8 @@ public:
 
 private:
     void updateRow(const BankMovement &m);
+    /// insertRow with the card's lock already held.
+    void insertLocked(const BankMovement &m);
     void removePostings(const BankMovement &m);
     void writeCashRows(const BankMovement &m, bool paymentOrder);
     void writeAccountRow(const BankMovement &m);
