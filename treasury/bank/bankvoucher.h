@@ -59,8 +59,8 @@ public:
     void bankahNewRecord();
     /// The amount entered in BORC or ALACAK, or the currency changed
     /// (`fieldName`): the kind's side rules, the line's movement, TUTAR and
-    /// TUTARTL. A side the kind refuses is told, set back to 0 and ends in
-    /// Abort.
+    /// TUTARTL (0 for a currency without any rate). A side the kind refuses
+    /// is told and set back to 0, the line as it was.
     void edtcolumn_exit(const QString &fieldName);
 
     /// The checks of a posted line (`bankahBeforePost`); a refusal shows its
