@@ -19,7 +19,6 @@
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
-#include "platform/abort.h"
 #include "platform/logicerror.h"
 #include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankkinds.h"
@@ -274,9 +273,7 @@ void BankMovements::writeCashRows(const BankMovement &m, bool paymentOrder)
     line.OZELKOD = m.OZELKOD;
     line.PRJNO = m.PRJNO;
     line.YETKIKODU = m.YETKIKODU;
-    // A cash row that failed has told why; the movement goes with it.
-    if (KasaHarEkle(m_session, line) == 0)
-        throw platform::Abort();
+    KasaHarEkle(m_session, line);
     if (!paymentOrder)
         return;
     // The order pays the expense out of the cash the bank row brought in:
@@ -286,8 +283,7 @@ void BankMovements::writeCashRows(const BankMovement &m, bool paymentOrder)
     line.CACIKLAMA = m.ACIKLAMA + u" (Otm.Ödm "_s + m.MASKOD + u" )"_s;
     line.MASKOD = m.MASKOD;
     line.earlierLines = EarlierCashLines::Keep;
-    if (KasaHarEkle(m_session, line) == 0)
-        throw platform::Abort();
+    KasaHarEkle(m_session, line);
 }
 
 void BankMovements::writeAccountRow(const BankMovement &m)
