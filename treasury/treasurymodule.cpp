@@ -14,6 +14,7 @@
 #include "treasury/bank/bnkh01ac.h"
 #include "treasury/bank/tfbanka.h"
 #include "treasury/bank/tfbankaekstre.h"
+#include "treasury/bank/tfbankaharaketfisi.h"
 #include "treasury/cards/tfkredik.h"
 #include "treasury/cash/tfkasah01.h"
 #include "treasury/cash/tfkasah02.h"
@@ -176,6 +177,7 @@ void TreasuryModule::registerInto(core::Registry &registry)
     });
     registerTreasuryCards(registry.part<core::DefinitionForms>());
     registerBankMovementForm(registry);
+    registerBankVoucherForm(registry);
     core::FormOpeners &openers = registry.part<core::FormOpeners>();
     openers.registerOpener(u"bankaAc"_s, &bankaAc);
     openers.registerOpener(u"bankasekstreAc"_s, &bankasekstreAc);

@@ -75,6 +75,8 @@ MovementSourceTarget movementSourceTarget(const MovementSourceRow &row, const st
         return target("cariharAc", keyIs("CREFNO", row.CREFNO),
                       {{QStringLiteral("cObjKod"), QStringLiteral("0061")},
                        {QStringLiteral("cModul"), QStringLiteral("M_CARI_HAREKET")}});
+    if (ka == QLatin1String("B") && row.BFISNO > 0)
+        return target("banka_haraketfisiAc", keyIs("BFISNO", row.BFISNO));
     if (ka == QLatin1String("B"))
         return target("bnkh01Ac", keyIs("BREFNO", row.BREFNO), {{QStringLiteral("lKK"), false}});
     if (ka == QLatin1String("K"))
@@ -93,8 +95,21 @@ std::optional<InvoiceKind> invoiceKind(core::Session &session, double FISNO)
     return InvoiceKind{q.text(QStringLiteral("FISTURU")), q.text(QStringLiteral("FISTURU2"))};
 }
 
-void openMovementSource(core::Session &session, const MovementSourceRow &row, QObject *sender)
+double bankVoucherOf(core::Session &session, double brefno)
 {
+    if (brefno <= 0)
+        return 0;
+    return session.DBConn
+        .scalar(QStringLiteral("SELECT COALESCE(MAX(BFISNO), 0) FROM BANKAH WHERE BREFNO = :BREFNO"),
+                {{QStringLiteral("BREFNO"), brefno}})
+        .toDouble();
+}
+
+void openMovementSource(core::Session &session, const MovementSourceRow &listed, QObject *sender)
+{
+    MovementSourceRow row = listed;
+    if (row.KA.trimmed() == QLatin1String("B") && row.BFISNO <= 0)
+        row.BFISNO = bankVoucherOf(session, row.BREFNO);
     const bool invoice = row.KA.trimmed() == QLatin1String("F") && row.FISNO > 0;
     const MovementSourceTarget t = movementSourceTarget(row, invoice ? invoiceKind(session, row.FISNO) : std::nullopt);
     if (t.opensNothing())

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 using namespace vexa;
 using accounts::InvoiceKind;
@@ -42,7 +43,9 @@ QString extrasText(const QVariantHash &extras)
 TEST(MovementSourceTarget, EachSourceOpensItsDocument)
 {
     const auto row = [](const char *ka, double crefno, double cfisno = 0, double brefno = 0, double krefno = 0,
-                        double fisno = 0) { return MovementSourceRow{QLatin1String(ka), crefno, cfisno, brefno, krefno, fisno}; };
+                        double fisno = 0, double bfisno = 0) {
+        return MovementSourceRow{QLatin1String(ka), crefno, cfisno, brefno, krefno, fisno, bfisno};
+    };
     const InvoiceKind importPurchase{QStringLiteral("Alış"), QStringLiteral("T")};
     const struct
     {
@@ -75,6 +78,7 @@ TEST(MovementSourceTarget, EachSourceOpensItsDocument)
         {"a cheque", row("E", 5), {}, "cekAc", "CREFNO = :CREFNO", 5, "", ""},
         {"a note", row("S", 5), {}, "senAc", "CREFNO = :CREFNO", 5, "", ""},
         {"a bank movement", row("B", 5, 0, 11), {}, "bnkh01Ac", "BREFNO = :BREFNO", 11, "lKK=false", ""},
+        {"a bank voucher's line", row("B", 5, 0, 11, 0, 0, 13), {}, "banka_haraketfisiAc", "BFISNO = :BFISNO", 13, "", ""},
         {"a credit-card slip", row("K", 5, 0, 0, 12), {}, "kredikAc", "REFNO = :REFNO", 12, "", ""},
         {"an unknown source", row("X", 5), {}, "", "", 0, "", ""},
     };
@@ -259,6 +263,15 @@ TEST_P(MovementList, ADoubleClickOpensTheSourceDocument)
     record(QStringLiteral("caritopluhareketAc"));
     record(QStringLiteral("cariharAc"));
     record(QStringLiteral("furetimharAc"));
+    record(QStringLiteral("banka_haraketfisiAc"));
+    record(QStringLiteral("bnkh01Ac"));
+    // Two bank movements' rows: a line of bank voucher 13 and one of the bank movement card.
+    for (const auto &[crefno, brefno, bfisno] : {std::tuple{21, 31, 13}, std::tuple{22, 32, 0}}) {
+        db().exec(u"INSERT INTO CARIHAR (CREFNO, HTARIH, KODU, KA, BREFNO, BA, TUTAR, TUTARTL) "
+                  "VALUES (:C, :H, 'M1', 'B', :B, 'B', 10, 10)"_s,
+                  {{u"C"_s, crefno}, {u"H"_s, at(2024, 9, 1, 0)}, {u"B"_s, brefno}});
+        db().exec(u"INSERT INTO BANKAH (BREFNO, BFISNO, KA) VALUES (:B, :F, 'B')"_s, {{u"B"_s, brefno}, {u"F"_s, bfisno}});
+    }
     auto form = shown(QStringLiteral("M1"));
     form->button(u"tbListe"_s)->trigger();
     const struct
@@ -272,6 +285,8 @@ TEST_P(MovementList, ADoubleClickOpensTheSourceDocument)
         {3, "furetimharAc FISNO = :FISNO 9 cFisturu2=T cObjKod=0050 cno=03", ""},
         {4, "", ""},
         {5, "", "Bu bölüm henüz kullanılamıyor"},
+        {21, "banka_haraketfisiAc BFISNO = :BFISNO 13 ", ""},
+        {22, "bnkh01Ac BREFNO = :BREFNO 32 lKK=false", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.crefno);

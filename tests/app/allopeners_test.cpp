@@ -55,7 +55,7 @@ const QStringList StillToCome{
     u"aktrprAc"_s, u"aktstepAc"_s, u"animsatici_2Ac"_s, u"animsatici_takipAc"_s,
     u"anketyonetAc"_s, u"arac_maskodAc"_s, u"arac_otoAc"_s, u"arackiralamaAc"_s, u"arz_bAc"_s, u"arz_bakimliAc"_s,
     u"arz_calisilmayanmusteriAc"_s, u"arz_kapasitekullanimAc"_s, u"arz_karalisteAc"_s, u"arz_oh3Ac"_s, u"arz_ohAc"_s,
-    u"arztekrarsorAc"_s, u"babsformAc"_s, u"banka_haraketfisiAc"_s, u"btakipAc"_s,
+    u"arztekrarsorAc"_s, u"babsformAc"_s, u"btakipAc"_s,
     u"btakiprprAc"_s, u"carikartserAc"_s, u"eDefterAc"_s,
     u"egitimAc"_s, u"egitimkAc"_s, u"ekiptgirAc"_s, u"ekipyetkiAc"_s, u"emirAc"_s,
     u"fat_babsformAc"_s, u"firsatAc"_s,

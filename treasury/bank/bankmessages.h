@@ -30,4 +30,13 @@ inline const QString SaveFirst = u"Önce kaydetmelisiniz"_s;
 inline const QString BankCardHasMovements = u"Banka kartı hareket kayıtları var!"_s;
 inline const QString BankCodeMissing = u"Banka Kodu bulunamadı."_s;
 
+// The bank voucher.
+inline const QString BankCodeBlank = u"Banka Kodu boş geçilemez."_s;
+inline const QString NoMovements = u"Hareket giriniz."_s;
+inline const QString SameDocumentNumber = u"Aynı evrak no mevcut"_s;
+inline const QString DebitNotTaken = u"Borç Girmeyiniz."_s;
+inline const QString CreditNotTaken = u"Alacak Girmeyiniz."_s;
+inline const QString NoRate = u" için kur bilgisi yok"_s;
+inline const QString LeaveEditMode = u"Düzeltme modundan çıkınız"_s;
+
 } // namespace vexa::treasury::messages

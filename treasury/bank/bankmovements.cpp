@@ -87,6 +87,11 @@ BankMovements::BankMovements(core::Session &session)
 void BankMovements::insertRow(const BankMovement &m)
 {
     lockBankCards(m_session.DBConn, {m.BKODU});
+    insertLocked(m);
+}
+
+void BankMovements::insertLocked(const BankMovement &m)
+{
     m_session.DBConn.exec(insertStatement(), m.params());
 }
 
@@ -238,8 +243,13 @@ void BankMovements::checkEntry(BankMovement &m)
 
 void BankMovements::removePostings(const BankMovement &m)
 {
-    KasaHarSil(m_session, u"B"_s, m.BREFNO);
-    if (const auto &rows = services(m_session).accountRow)
+    // The one writer wrote what the kind asks: a known kind is spared the
+    // removal of what it never writes.
+    const BankKind *kind = bankKind(m.ISLEMTUR);
+    const bool cash = !kind || kind->posting == BankPosting::CashRow || kind->posting == BankPosting::TwoCashRows;
+    if (cash)
+        KasaHarSil(m_session, u"B"_s, m.BREFNO);
+    if (const auto &rows = services(m_session).accountRow; rows && (!kind || kind->posting == BankPosting::AccountRow))
         rows(m_session, m.BREFNO, std::nullopt);
     if (m.BREFNO != 0 && m.KHBREFNO != 0)
         deleteRow(m.KHBREFNO);
@@ -348,8 +358,8 @@ void BankMovements::writeEntry(BankMovement &m, BankRow row)
         // Posted or closed since the checks: asked again where it counts.
         checkStoredPair(before);
         removePostings(before);
+        removePostings(m);
     }
-    removePostings(m);
 
     if (kind->posting == BankPosting::CashRow || kind->posting == BankPosting::TwoCashRows)
         writeCashRows(m, kind->posting == BankPosting::TwoCashRows);
@@ -359,10 +369,11 @@ void BankMovements::writeEntry(BankMovement &m, BankRow row)
     m.AKTAR2.clear();
     if (isBlank(m.ACIKLAMA))
         m.ACIKLAMA = kind->defaultText;
+    // The card's lock is held since the start of the write.
     if (row == BankRow::Stored)
         updateRow(m);
     else
-        insertRow(m);
+        insertLocked(m);
 }
 
 void BankMovements::checkErase(const BankMovement &m)
@@ -374,6 +385,12 @@ void BankMovements::checkErase(const BankMovement &m)
     if (current.BFISNO > 0)
         core::refuse(m_session, messages::BankVoucherRow);
     checkStoredPair(current);
+}
+
+void BankMovements::dropEntry(const BankMovement &m)
+{
+    removePostings(m);
+    m_session.DBConn.exec(u"DELETE FROM BANKAH WHERE BREFNO = :BREFNO"_s, {{u"BREFNO"_s, m.BREFNO}});
 }
 
 void BankMovements::eraseEntry(const BankMovement &m)

@@ -58,14 +58,22 @@ public:
     /// Inside the delete's transaction: the cash rows, the account row, the
     /// other row of the pair, the event-log row and the row itself.
     void eraseEntry(const BankMovement &m);
+    /// Inside the caller's transaction: the stored movement's cash rows,
+    /// account row and row, without an event row (a voucher writing its
+    /// rows anew).
+    void dropEntry(const BankMovement &m);
+    /// Whether the stored movement may still change or go: its period and
+    /// its posting; refuses by throwing.
+    void checkStored(const BankMovement &m);
 
 private:
     void updateRow(const BankMovement &m);
+    /// insertRow with the card's lock already held.
+    void insertLocked(const BankMovement &m);
     void removePostings(const BankMovement &m);
     void writeCashRows(const BankMovement &m, bool paymentOrder);
     void writeAccountRow(const BankMovement &m);
     double writeCounter(const BankMovement &m);
-    void checkStored(const BankMovement &m);
     /// checkStored on a stored row and on the other row of its pair.
     void checkStoredPair(const BankMovement &stored);
 
