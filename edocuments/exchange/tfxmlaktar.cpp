@@ -209,7 +209,14 @@ TfXmlAktar::TfXmlAktar(core::Session &session, QWidget *parent)
     d->warningGrid->setLevel(&d->warnings);
 }
 
-TfXmlAktar::~TfXmlAktar() = default;
+TfXmlAktar::~TfXmlAktar()
+{
+    // The grids, child widgets, would go after the members: they go first,
+    // so that hiding them on the way out never reads a level already gone.
+    delete d->selectionGrid;
+    delete d->messageGrid;
+    delete d->warningGrid;
+}
 
 const ExportKind &TfXmlAktar::kind() const
 {
