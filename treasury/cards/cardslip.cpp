@@ -4,9 +4,7 @@
 #include "core/counters/keys.h"
 #include "core/dictionary/valuelookup.h"
 #include "core/history/eventlog.h"
-#include "core/history/recordhistory.h"
 #include "core/locks/recordkeylock.h"
-#include "core/messages/messageservice.h"
 #include "core/messages/refusal.h"
 #include "core/registry/registry.h"
 #include "core/rights/period.h"
@@ -14,22 +12,18 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
+#include "framework/forms/headerfields.h"
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
-#include "platform/db/dberror.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlcondition.h"
-#include "platform/db/transaction.h"
 #include "platform/logicerror.h"
-#include "platform/usererror.h"
 #include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankmovements.h"
 #include "treasury/bank/bankservices.h"
 #include "treasury/cash/cashlinesave.h"
 #include "treasury/checks/treasurychecks.h"
-
-#include <QDebug>
 
 using namespace Qt::StringLiterals;
 using vexa::platform::SqlCondition;
@@ -164,24 +158,14 @@ void CardSlip::readLines()
 
 void CardSlip::takeHeader(const platform::Dataset &record)
 {
-    for (const auto &[name, member] : HeaderTexts)
-        if (const platform::Field *f = record.findField(name))
-            header.*member = f->asString();
-    for (const auto &[name, member] : HeaderNumbers)
-        if (const platform::Field *f = record.findField(name))
-            header.*member = f->asFloat();
+    framework::takeHeaderFields(record, header, HeaderTexts, HeaderNumbers);
     if (const platform::Field *f = record.findField(u"TARIH"_s))
         header.TARIH = f->asDateTime().date();
 }
 
 void CardSlip::showHeader(platform::Dataset &record) const
 {
-    for (const auto &[name, member] : HeaderTexts)
-        if (platform::Field *f = record.findField(name))
-            f->setValue(header.*member);
-    for (const auto &[name, member] : HeaderNumbers)
-        if (platform::Field *f = record.findField(name))
-            f->setValue(header.*member);
+    framework::showHeaderFields(record, header, HeaderTexts, HeaderNumbers);
     if (platform::Field *f = record.findField(u"TARIH"_s))
         f->setValue(storedDate(header.TARIH));
 }
@@ -418,31 +402,8 @@ bool CardSlip::save()
         if (!locked())
             return false;
     }
-    try {
-        checkSave();
-    } catch (const platform::Abort &) {
-        return false;
-    }
-    platform::Database &db = m_session.DBConn;
-    const SqlCondition key = SqlCondition::equals(u"REFNO"_s, header.REFNO);
-    try {
-        platform::Transaction tx(db);
-        const bool stored = db.scalar(u"SELECT COUNT(*) FROM KKM"_s + key.where(), key.params()).toInt() > 0;
-        if (stored)
-            core::KayitLoglaConn(m_session, db, u"KKM"_s, key, {}, u"U"_s, 0);
-        write(db);
-        if (!stored)
-            core::KayitLoglaConn(m_session, db, u"KKM"_s, key, {}, u"I"_s, 0);
-        tx.commit();
-    } catch (const platform::UserError &e) {
-        core::MesajGoster(e.text(), e.caption().isEmpty() ? u"Uyarı"_s : e.caption(), core::MesajTipi::Tamam);
-        return false;
-    } catch (const platform::DbError &e) {
-        qWarning().noquote() << "Kredi kartı slibi kaydedilemedi:" << e.details();
-        core::UyariGoster(u"Kayıt işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    }
-    return true;
+    return framework::saveLogged(m_session, loggedRow(u"Kredi kartı slibi kaydedilemedi"_s), [this] { checkSave(); },
+                                 [this](platform::Database &db) { write(db); });
 }
 
 void CardSlip::checkRemove()
@@ -468,31 +429,19 @@ void CardSlip::erase(platform::Database &db)
 
 bool CardSlip::remove()
 {
-    if (!locked())
+    if (!locked()
+        || !framework::removeLogged(m_session, loggedRow(u"Kredi kartı slibi silinemedi"_s), [this] { checkRemove(); },
+                                    [this](platform::Database &db) { erase(db); }))
         return false;
-    try {
-        checkRemove();
-    } catch (const platform::Abort &) {
-        return false;
-    }
-    platform::Database &db = m_session.DBConn;
-    try {
-        platform::Transaction tx(db);
-        core::KayitLoglaConn(m_session, db, u"KKM"_s, SqlCondition::equals(u"REFNO"_s, header.REFNO), {}, u"D"_s, 0);
-        erase(db);
-        tx.commit();
-    } catch (const platform::UserError &e) {
-        core::UyariGoster(u"İptal işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    } catch (const platform::DbError &e) {
-        qWarning().noquote() << "Kredi kartı slibi silinemedi:" << e.details();
-        core::UyariGoster(u"İptal işlemi tamamlanamadı\r\n\r\n"_s + e.text());
-        return false;
-    }
     m_lock.reset();
     header = {};
     lines.clear();
     return true;
+}
+
+framework::LoggedRow CardSlip::loggedRow(const QString &failureNote) const
+{
+    return {u"KKM"_s, SqlCondition::equals(u"REFNO"_s, header.REFNO), failureNote};
 }
 
 void CardSlip::checkRecord(platform::Dataset &record)

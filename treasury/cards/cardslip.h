@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/forms/loggedwrite.h"
 #include "framework/forms/recordwriter.h"
 
 #include <QDate>
@@ -151,6 +152,9 @@ private:
     void writeBankRow(platform::Database &db);
     void removeBankRows(platform::Database &db);
     void erase(platform::Database &db);
+    /// The slip's row for save() and remove(), `failureNote` what the log is
+    /// told of a database failure.
+    framework::LoggedRow loggedRow(const QString &failureNote) const;
 
     core::Session &m_session;
     RecordLock m_lockHolder;

@@ -15,6 +15,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
+#include "framework/forms/headerfields.h"
 #include "platform/abort.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
@@ -915,24 +916,14 @@ const std::pair<QString, double PortfolioVoucherHeader::*> HeaderNumbers[]
 
 void PortfolioVoucher::takeHeader(const platform::Dataset &record)
 {
-    for (const auto &[name, member] : HeaderTexts)
-        if (const platform::Field *f = record.findField(name))
-            header.*member = f->asString();
-    for (const auto &[name, member] : HeaderNumbers)
-        if (const platform::Field *f = record.findField(name))
-            header.*member = f->asFloat();
+    framework::takeHeaderFields(record, header, HeaderTexts, HeaderNumbers);
     if (const platform::Field *f = record.findField(u"TARIH"_s))
         header.TARIH = f->asDateTime().date();
 }
 
 void PortfolioVoucher::showHeader(platform::Dataset &record) const
 {
-    for (const auto &[name, member] : HeaderTexts)
-        if (platform::Field *f = record.findField(name))
-            f->setValue(header.*member);
-    for (const auto &[name, member] : HeaderNumbers)
-        if (platform::Field *f = record.findField(name))
-            f->setValue(header.*member);
+    framework::showHeaderFields(record, header, HeaderTexts, HeaderNumbers);
     if (platform::Field *f = record.findField(u"TARIH"_s))
         f->setValue(storedDate(header.TARIH));
     if (platform::Field *f = record.findField(u"VADETAR"_s))
