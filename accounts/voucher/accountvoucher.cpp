@@ -18,6 +18,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "framework/forms/heldbackhandlers.h"
+#include "framework/forms/modellines.h"
 #include "ledger/ledgerchecks.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -56,28 +57,6 @@ const QString Tarih = QStringLiteral("TARIH");
 bool isBlank(const QString &text)
 {
     return text.trimmed().isEmpty();
-}
-
-/// Runs `change` on every line in order, each edited and posted without the
-/// line handlers; the current line stays current.
-template<typename Change>
-void forEachLine(platform::MemoryDataset &lines, bool &noChange, Change &&change)
-{
-    const QScopedValueRollback quiet(noChange, true);
-    if (lines.isEditing())
-        lines.post();
-    const int current = lines.recNo();
-    const platform::HeldControls held(lines);
-    try {
-        for (lines.first(); !lines.eof(); lines.next())
-            change(lines);
-    } catch (...) {
-        if (lines.isEditing())
-            lines.cancel();
-        lines.setRecNo(current);
-        throw;
-    }
-    lines.setRecNo(current);
 }
 
 } // namespace
@@ -252,7 +231,7 @@ void AccountVoucher::reconvertLines()
 {
     if (NoChange || !m_lines.isActive() || m_lines.isEmpty())
         return;
-    forEachLine(m_lines, NoChange, [this](Dataset &l) {
+    framework::forEachLine(m_lines, NoChange, [this](Dataset &l) {
         const double local = localAmount();
         if (local != l.fieldByName(TutarTL).asFloat()) {
             l.edit();
@@ -357,7 +336,7 @@ void AccountVoucher::checkSave()
     // amount in the local currency of that date.
     const QVariant date = tarih.value();
     const double key = cfisno();
-    forEachLine(m_lines, NoChange, [&](Dataset &l) {
+    framework::forEachLine(m_lines, NoChange, [&](Dataset &l) {
         l.edit();
         l.fieldByName(QStringLiteral("HTARIH")).setValue(date);
         l.fieldByName(Cfisno).setValue(key);
@@ -369,7 +348,7 @@ void AccountVoucher::checkSave()
     if (k && k->balanced && !virmankontrol())
         refuse(messages::Unbalanced);
 
-    forEachLine(m_lines, NoChange, [&](Dataset &l) {
+    framework::forEachLine(m_lines, NoChange, [&](Dataset &l) {
         const QString maskod = l.fieldByName(QStringLiteral("MASKOD")).asString();
         const QString muhkodu = l.fieldByName(QStringLiteral("MUHKODU")).asString();
         const bool keepsExpense = l.fieldByName(Ba).asString() == QLatin1String("B");
@@ -511,27 +490,11 @@ void AccountVoucher::load()
         q.emplace(m_session.DBConn, QStringLiteral("SELECT * FROM CARIHAR WHERE COALESCE(CFISNO,0)=:CFISNO ORDER BY CREFNO"));
         q->bind(Cfisno, key).exec();
     }
-    {
-        const framework::HeldBackHandlers held(l);
-        const platform::HeldControls quietControls(l);
-        l.close();
-        l.open();
-        QList<Field *> fields;
-        while (q && q->next()) {
-            if (fields.isEmpty())
-                for (int i = 0; i < q->fieldCount(); ++i)
-                    fields << l.findField(q->fieldName(i));
-            l.append();
-            for (int i = 0; i < fields.size(); ++i)
-                if (fields[i] && !fields[i]->isReadOnly())
-                    fields[i]->setValue(q->value(i));
-            const QString ba = l.fieldByName(Ba).asString();
-            if (ba == QLatin1String("B") || ba == QLatin1String("A"))
-                l.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(l.fieldByName(Tutar).value());
-            l.post();
-        }
-        l.first();
-    }
+    framework::fillLinesFrom(l, q ? &*q : nullptr, false, [](Dataset &line) {
+        const QString ba = line.fieldByName(Ba).asString();
+        if (ba == QLatin1String("B") || ba == QLatin1String("A"))
+            line.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(line.fieldByName(Tutar).value());
+    });
     kartqryupd();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/query.h"
 
 #include <QList>
 #include <QScopedValueRollback>
@@ -102,6 +103,57 @@ int takeEditedLine(Model &model, const platform::Dataset &lines, bool showing, c
         // Told by the model; the line shows as the refusal left it.
     }
     return row;
+}
+
+/// Runs `change` on every record of `lines` in order, `noChange` set (the
+/// dataset's handlers leave the model alone meanwhile) and the controls
+/// still; an edit left open is posted first, a failure cancels the record's
+/// edit. The current record stays current.
+template <class Change>
+void forEachLine(platform::MemoryDataset &lines, bool &noChange, Change &&change)
+{
+    const QScopedValueRollback quiet(noChange, true);
+    if (lines.isEditing())
+        lines.post();
+    const int current = lines.recNo();
+    const platform::HeldControls held(lines);
+    try {
+        for (lines.first(); !lines.eof(); lines.next())
+            change(lines);
+    } catch (...) {
+        if (lines.isEditing())
+            lines.cancel();
+        lines.setRecNo(current);
+        throw;
+    }
+    lines.setRecNo(current);
+}
+
+/// Fills `lines` anew with the rows of `rows` (no rows when none is given),
+/// quietly: the dataset's handlers held back and its controls still. A
+/// row's columns go into the same-named fields (a read-only field only when
+/// `readOnlyToo`), then `complete(lines)` finishes the line before it is
+/// posted. The first line is current.
+template <class Complete>
+void fillLinesFrom(platform::MemoryDataset &lines, platform::Query *rows, bool readOnlyToo, Complete &&complete)
+{
+    const HeldBackHandlers held(lines);
+    const platform::HeldControls quiet(lines);
+    lines.close();
+    lines.open();
+    QList<platform::Field *> fields;
+    while (rows && rows->next()) {
+        if (fields.isEmpty())
+            for (int i = 0; i < rows->fieldCount(); ++i)
+                fields << lines.findField(rows->fieldName(i));
+        lines.append();
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i] && (readOnlyToo || !fields[i]->isReadOnly()))
+                fields[i]->setValue(rows->value(i));
+        complete(lines);
+        lines.post();
+    }
+    lines.first();
 }
 
 } // namespace vexa::framework

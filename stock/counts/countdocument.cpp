@@ -13,6 +13,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/heldbackhandlers.h"
+#include "framework/forms/modellines.h"
 #include "framework/progress/progress.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -218,24 +219,7 @@ void CountDocument::load()
                   "FROM SAYIM WHERE FISNO = :FISNO ORDER BY REFNO"_s);
         q->bind(Fisno, key).exec();
     }
-    {
-        const framework::HeldBackHandlers held(l);
-        const platform::HeldControls quietControls(l);
-        l.close();
-        l.open();
-        QList<Field *> fields;
-        while (q && q->next()) {
-            if (fields.isEmpty())
-                for (int i = 0; i < q->fieldCount(); ++i)
-                    fields << l.findField(q->fieldName(i));
-            l.append();
-            for (int i = 0; i < fields.size(); ++i)
-                if (fields[i])
-                    fields[i]->setValue(q->value(i));
-            l.post();
-        }
-        l.first();
-    }
+    framework::fillLinesFrom(l, q ? &*q : nullptr, true, [](platform::Dataset &) {});
     SayimSeriNoYukle(m_session, m_serials, m_lines, SerialLines::All);
     m_linesChanged = false;
 }

@@ -15,6 +15,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "framework/forms/heldbackhandlers.h"
+#include "framework/forms/modellines.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/heldcontrols.h"
@@ -60,28 +61,6 @@ const QString Yetkikodu = u"YETKIKODU"_s;
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
-}
-
-/// Runs `change` on every line in order without the line handlers; the
-/// current line stays current.
-template<typename Change>
-void forEachLine(platform::MemoryDataset &lines, bool &noChange, Change &&change)
-{
-    const QScopedValueRollback quiet(noChange, true);
-    if (lines.isEditing())
-        lines.post();
-    const int current = lines.recNo();
-    const platform::HeldControls held(lines);
-    try {
-        for (lines.first(); !lines.eof(); lines.next())
-            change(lines);
-    } catch (...) {
-        if (lines.isEditing())
-            lines.cancel();
-        lines.setRecNo(current);
-        throw;
-    }
-    lines.setRecNo(current);
 }
 
 void setSide(Dataset &line, const BankVoucherSide &side)
@@ -310,7 +289,7 @@ void BankVoucher::checkSave()
     const QVariant date = tarih.value();
     const QVariant yetkikodu = m_header.fieldByName(Yetkikodu).value();
     const double key = bfisno();
-    forEachLine(m_lines, NoChange, [&](Dataset &l) {
+    framework::forEachLine(m_lines, NoChange, [&](Dataset &l) {
         l.edit();
         l.fieldByName(Tarih).setValue(date);
         l.fieldByName(Bfisno).setValue(key);
@@ -324,7 +303,7 @@ void BankVoucher::checkSave()
     // A code that passed on one line passes on the next: each is asked once.
     QSet<QString> banks;
     QSet<QString> columns;
-    forEachLine(m_lines, NoChange, [&](Dataset &l) {
+    framework::forEachLine(m_lines, NoChange, [&](Dataset &l) {
         const BankMovement m = BankMovement::fromRecord(l);
         if (blank(m.BKODU))
             core::refuse(s, messages::BankCodeBlank);
@@ -436,25 +415,11 @@ void BankVoucher::load()
         q.emplace(m_session.DBConn, u"SELECT * FROM BANKAH WHERE BFISNO=:BFISNO ORDER BY BREFNO"_s);
         q->bind(Bfisno, key).exec();
     }
-    const framework::HeldBackHandlers held(l);
-    const platform::HeldControls quietControls(l);
-    l.close();
-    l.open();
-    QList<Field *> fields;
-    while (q && q->next()) {
-        if (fields.isEmpty())
-            for (int i = 0; i < q->fieldCount(); ++i)
-                fields << l.findField(q->fieldName(i));
-        l.append();
-        for (int i = 0; i < fields.size(); ++i)
-            if (fields[i] && !fields[i]->isReadOnly())
-                fields[i]->setValue(q->value(i));
-        const QString ba = l.fieldByName(u"BA"_s).asString();
+    framework::fillLinesFrom(l, q ? &*q : nullptr, false, [](Dataset &line) {
+        const QString ba = line.fieldByName(u"BA"_s).asString();
         if (ba == QLatin1String("B") || ba == QLatin1String("A"))
-            l.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(l.fieldByName(Tutar).value());
-        l.post();
-    }
-    l.first();
+            line.fieldByName(ba == QLatin1String("B") ? Borc : Alacak).setValue(line.fieldByName(Tutar).value());
+    });
 }
 
 void BankVoucher::checkRecord(Dataset &)
