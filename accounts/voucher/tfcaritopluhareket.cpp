@@ -282,19 +282,12 @@ void Tfcaritopluhareket::cxGrid1DBTableView1ButtonClick(const QString &fieldName
     const CodeColumn *c = codeColumn(fieldName);
     if (!c || !linesEditable())
         return;
-    Dataset &lines = d->carihar;
     framework::LookupRequest request;
     request.table = QLatin1String(c->table);
     request.keyField = QLatin1String(c->key);
     request.order = QLatin1String(c->key);
     request.filter = QLatin1String(c->lookupFilter);
-    request.searchText = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(fieldName).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    if (!lines.isEditing())
-        lines.edit();
-    lines.fieldByName(fieldName).setValue(chosen->first());
+    framework::chooseCode(session(), d->carihar, fieldName, request);
 }
 
 void Tfcaritopluhareket::FisBasimi1Click()

@@ -7,6 +7,8 @@
 
 #include "core/registry/registry.h"
 #include "core/session/session.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
 
 namespace vexa::framework {
 
@@ -26,6 +28,17 @@ LookupResult ListedenSecConn(core::Session &session, const LookupRequest &reques
 LookupResult ListedenSec(core::Session &session, const LookupRequest &request)
 {
     return ListedenSecConn(session, request, session.DBConn);
+}
+
+void chooseCode(core::Session &session, platform::Dataset &record, const QString &fieldName, LookupRequest request)
+{
+    request.searchText = record.isActive() && !record.isEmpty() ? record.fieldByName(fieldName).asString() : QString();
+    const LookupResult chosen = ListedenSec(session, request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    if (!record.isEditing())
+        record.edit();
+    record.fieldByName(fieldName).setValue(chosen->first());
 }
 
 } // namespace vexa::framework

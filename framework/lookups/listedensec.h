@@ -7,6 +7,7 @@ class Session;
 }
 namespace vexa::platform {
 class Database;
+class Dataset;
 }
 
 namespace vexa::framework {
@@ -19,5 +20,9 @@ namespace vexa::framework {
 LookupResult ListedenSecConn(core::Session &session, const LookupRequest &request, platform::Database &db);
 /// The same on the session's connection.
 LookupResult ListedenSec(core::Session &session, const LookupRequest &request);
+/// The lookup behind the "..." button of code field `fieldName` of
+/// `record`: ListedenSec searching from the code the field holds; a chosen
+/// code goes into the field, the record edited for it.
+void chooseCode(core::Session &session, platform::Dataset &record, const QString &fieldName, LookupRequest request);
 
 } // namespace vexa::framework

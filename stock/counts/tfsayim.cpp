@@ -515,13 +515,7 @@ void Tfsayim::DBGrid2EditButtonClick()
     }
     if (name == QLatin1String("LOTNO"))
         request.condition = SqlCondition::equals(u"STOKKOD"_s, lines.fieldByName(u"STOKKOD"_s).asString());
-    request.searchText = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(name).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(s, request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    if (!lines.isEditing())
-        lines.edit();
-    lines.fieldByName(name).setValue(chosen->first());
+    framework::chooseCode(s, lines, name, request);
 }
 
 void Tfsayim::SayilmayanlarRaporu1Click()

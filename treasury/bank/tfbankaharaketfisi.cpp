@@ -301,19 +301,12 @@ void Tfbanka_haraketfisi::cxGrid1DBTableView1ButtonClick(const QString &fieldNam
     const CodeColumn *c = codeColumn(fieldName);
     if (!c || !linesEditable())
         return;
-    Dataset &lines = d->bankah;
     framework::LookupRequest request;
     request.table = QLatin1String(c->table);
     request.keyField = QLatin1String(c->key);
     request.order = QLatin1String(c->key);
     request.filter = QLatin1String(c->lookupFilter);
-    request.searchText = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(fieldName).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    if (!lines.isEditing())
-        lines.edit();
-    lines.fieldByName(fieldName).setValue(chosen->first());
+    framework::chooseCode(session(), d->bankah, fieldName, request);
 }
 
 QString Tfbanka_haraketfisi::lineText(const QString &field) const

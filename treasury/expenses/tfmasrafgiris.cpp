@@ -206,19 +206,12 @@ void TfMasrafGiris::cxGrid1DBTableView1ButtonClick(const QString &fieldName, QOb
     const CodeColumn *c = codeColumn(fieldName);
     if (!c || !linesEditable())
         return;
-    platform::MemoryDataset &lines = d->lines;
     framework::LookupRequest request;
     request.table = QString::fromUtf16(c->table);
     request.keyField = QString::fromUtf16(c->key);
     request.order = request.keyField;
     request.filter = QString::fromUtf16(c->lookupFilter);
-    request.searchText = lines.isActive() && !lines.isEmpty() ? lines.fieldByName(fieldName).asString() : QString();
-    const framework::LookupResult chosen = framework::ListedenSec(session(), request);
-    if (!chosen || chosen->isEmpty())
-        return;
-    if (!lines.isEditing())
-        lines.edit();
-    lines.fieldByName(fieldName).setValue(chosen->first());
+    framework::chooseCode(session(), d->lines, fieldName, request);
 }
 
 TfMasrafGiris *MasrafGirisAc(core::Session &session, const TreasuryCardOpening &opening)
