@@ -2,15 +2,18 @@
 #include "core/openers/formopeners.h"
 #include "core/registry/registry.h"
 #include "core/settings/formats.h"
+#include "framework/lists/printlist.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/civiltime.h"
+#include "printing/engine/formbasim.h"
 #include "tests/core/sessiontest.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 #include "treasury/bank/bankmessages.h"
 #include "treasury/bank/tfbankaharaketfisi.h"
+#include "treasury/cheques/tfportfoliovoucher.h"
 #include "treasury/treasurymodule.h"
 
 #include <QApplication>
@@ -160,6 +163,57 @@ TEST_P(BankVoucherForm, AVoucherIsMadeFromItsKindSavedLockedWhileEditedAndDelete
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM KASAH"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM BANKAHARM"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM LOGBILGI WHERE DOSYA = 'BANKAH' AND TIP = 'D'"_s), 1);
+}
+
+// "Fiş Basımı" prints the stored voucher through its shipped design: the
+// header above its lines with their debit and credit; "Fiş Dizaynı" hands
+// the design list the same request.
+TEST_P(BankVoucherForm, ThePrintGivesTheHeaderAboveItsLines)
+{
+    db().exec(u"INSERT INTO BANKA (BKODU, BADI, BK, DOVKOD) VALUES ('B2', 'Sanayi Şube', 'B', 'TL')"_s);
+    auto form = open(session());
+    choose(u"80"_s);
+    ASSERT_TRUE(run([&] { form->btnyeniClick(); })) << qPrintable(messages.lastText());
+    form->bankaharm().fieldByName(u"EVRAKNO"_s).setText(u"EV-17"_s);
+    Dataset &lines = form->bankah();
+    lines.fieldByName(u"BKODU"_s).setText(u"B1"_s);
+    lines.fieldByName(u"BORC"_s).setValue(1250.5);
+    lines.fieldByName(u"ACIKLAMA"_s).setText(u"Günlük hasılat"_s);
+    lines.post();
+    lines.append();
+    lines.fieldByName(u"BKODU"_s).setText(u"B2"_s);
+    lines.fieldByName(u"ALACAK"_s).setText(u"300"_s);
+    lines.fieldByName(u"ACIKLAMA"_s).setText(u"Kasaya çekilen"_s);
+    ASSERT_TRUE(run([&] { form->btnpostClick(); })) << qPrintable(messages.lastText());
+    const double bfisno = form->bankaharm().fieldByName(u"BFISNO"_s).asFloat();
+    enter(*form, bfisno);
+
+    QList<framework::PrintListRequest> listed;
+    session().registry().part<framework::PrintList>().opener
+        = [&listed](core::Session &, const framework::PrintListRequest &r) { listed << r; };
+    form->FisDizayni1Click();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().FRkodu, u"F_BANKAHARTOPLU"_s);
+    printing::FormBasimRequest print = treasury::formPrint(listed.first());
+    print.cDokum = u"S"_s;
+    const QStringList page = printing::FormBasim(session(), print);
+    const QString text = page.join(u'\n');
+    EXPECT_TRUE(text.contains(u"BANKA HAREKET FİŞİ"_s)) << qPrintable(text);
+    EXPECT_TRUE(text.contains(u"Evrak No : EV-17"_s)) << qPrintable(text);
+    const auto lineOf = [&page](const QString &bank) {
+        for (const QString &l : page)
+            if (l.trimmed().startsWith(bank + u' '))
+                return l;
+        return QString();
+    };
+    const QString first = lineOf(u"B1"_s);
+    const QString second = lineOf(u"B2"_s);
+    EXPECT_TRUE(first.contains(u"Günlük hasılat"_s) && (first.contains(u"1,250.50"_s) || first.contains(u"1.250,50"_s)
+                                                         || first.contains(u"1250.50"_s) || first.contains(u"1250,50"_s)))
+        << qPrintable(text);
+    EXPECT_TRUE(second.contains(u"Kasaya çekilen"_s) && (second.contains(u"300.00"_s) || second.contains(u"300,00"_s)))
+        << qPrintable(text);
+    EXPECT_LT(page.indexOf(first), page.indexOf(second)) << "the lines in their order";
 }
 
 VEXA_INSTANTIATE_BACKENDS(BankVoucherForm);

@@ -28,6 +28,7 @@
 #include "printing/engine/formbasim.h"
 #include "treasury/bank/bankmessages.h"
 #include "treasury/bank/bankvoucher.h"
+#include "treasury/cheques/tfportfoliovoucher.h"
 
 #include <QAction>
 #include <QMenu>
@@ -352,18 +353,7 @@ void Tfbanka_haraketfisi::FisBasimi1Click()
     }
     if (!d->kart.isActive())
         d->kart.open();
-    const framework::PrintListRequest data
-        = printData(d->bankah, d->bankaharm, d->kart, lineText(u"BKODU"_s), this);
-    printing::FormBasimRequest request;
-    request.cRKodu = data.FRkodu;
-    request.DSetDetail = data.FDSetDetail;
-    request.DSetMaster = data.FDSetMaster;
-    request.LocateDataSet = data.FLocateDataSetName;
-    request.LocateKeyField = data.FLocateDataSetKeyField;
-    request.LocateKeyValue = data.FLocateDataSetKeyValue.toString();
-    request.datasets = data.datasets;
-    request.sender = this;
-    printing::FormBasim(session(), request);
+    printing::FormBasim(session(), formPrint(printData(d->bankah, d->bankaharm, d->kart, lineText(u"BKODU"_s), this)));
 }
 
 void Tfbanka_haraketfisi::FisDizayni1Click()
