@@ -340,13 +340,14 @@ double BankMovements::writeCounter(const BankMovement &m)
     return counter.BREFNO;
 }
 
-void BankMovements::writeEntry(BankMovement &m, BankRow row)
+void BankMovements::writeEntry(BankMovement &m, BankRow row, BankCardLocks locks)
 {
     const BankKind *kind = bankKind(m.ISLEMTUR);
     if (!kind)
         throw platform::LogicError(u"Banka hareket türü yok: "_s + m.ISLEMTUR);
     // Both cards of a pair at once, in the order of their names.
-    lockBankCards(m_session.DBConn, {m.BKODU, m.KHBKODU});
+    if (locks == BankCardLocks::Take)
+        lockBankCards(m_session.DBConn, {m.BKODU, m.KHBKODU});
     if (m.BREFNO <= 0)
         m.BREFNO = core::NoAl(m_session, u"BREFNO"_s, u"BANKAH"_s, u"BREFNO"_s);
     // What the movement wrote before, as stored: the caller's copy may name

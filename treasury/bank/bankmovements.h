@@ -17,6 +17,10 @@ using BankMovement = BankahRow;
 /// Whether a movement's row is in the table yet.
 enum class BankRow { New, Stored };
 
+/// Whether the write takes the locks of the movement's cards itself or its
+/// caller (a voucher, for all its cards at once) holds them already.
+enum class BankCardLocks { Take, Held };
+
 /// The one writer of BANKAH, and the steps of the movement the bank
 /// movement card enters (source "B"): its checks, its row with what hangs
 /// on it (cash rows, the account row, the other row of a transfer pair) and
@@ -51,7 +55,9 @@ public:
     /// Inside the save's transaction: removes what the movement wrote
     /// before, writes what its kind asks, then the row itself (a stored row
     /// that is gone throws). Sets KHBREFNO, KHDOVKOD, AKTAR2 and ACIKLAMA.
-    void writeEntry(BankMovement &m, BankRow row);
+    /// With `Held` the caller holds both cards' locks and has read that
+    /// the cards are there.
+    void writeEntry(BankMovement &m, BankRow row, BankCardLocks locks = BankCardLocks::Take);
     /// The delete's checks on the movement as stored (and on the other row
     /// of its pair); refuses by throwing.
     void checkErase(const BankMovement &m);

@@ -377,7 +377,7 @@ void BankVoucher::write(platform::Transaction &)
     QStringList cards;
     for (const QList<BankMovement> *rows : {&stored, &lines})
         for (const BankMovement &m : *rows)
-            cards << m.BKODU;
+            cards << m.BKODU << m.KHBKODU;
     lockBankCards(s.DBConn, cards);
 
     const bool headerStored
@@ -389,7 +389,7 @@ void BankVoucher::write(platform::Transaction &)
     for (const BankMovement &row : stored)
         m_movements.dropEntry(row);
     for (BankMovement m : lines)
-        m_movements.writeEntry(m, BankRow::New);
+        m_movements.writeEntry(m, BankRow::New, BankCardLocks::Held);
 }
 
 void BankVoucher::checkErase()
