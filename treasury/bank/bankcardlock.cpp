@@ -2,9 +2,8 @@
 
 #include "core/messages/refusal.h"
 #include "platform/db/database.h"
+#include "platform/db/turkishtext.h"
 #include "treasury/bank/bankmessages.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -12,7 +11,9 @@ namespace vexa::treasury {
 
 QString bankCardLockName(const QString &code)
 {
-    return u"BANKA:"_s + code.trimmed();
+    // Codes compare without regard to case (the Turkish pairs): two spellings
+    // of one card take one lock.
+    return u"BANKA:"_s + platform::turkish::toUpper(code.trimmed());
 }
 
 void lockBankCards(platform::Database &connection, QStringList codes)
@@ -20,10 +21,13 @@ void lockBankCards(platform::Database &connection, QStringList codes)
     for (QString &code : codes)
         code = code.trimmed();
     codes.removeAll(QString());
-    std::ranges::sort(codes);
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    for (const QString &code : codes)
-        connection.lockUntilTransactionEnds(bankCardLockName(code));
+    QStringList names;
+    for (const QString &code : std::as_const(codes))
+        names.append(bankCardLockName(code));
+    names.sort();
+    names.removeDuplicates();
+    for (const QString &name : std::as_const(names))
+        connection.lockUntilTransactionEnds(name);
     for (const QString &code : codes)
         if (connection.scalar(u"SELECT COUNT(*) FROM BANKA WHERE BKODU = :BKODU"_s, {{u"BKODU"_s, code}}).toLongLong()
             == 0)

@@ -3,6 +3,7 @@
 // account summary kept to its own bank and currency, and the bank statement
 // carrying in and running a balance per bank and currency.
 
+#include "treasury/bank/bankcardlock.h"
 #include "treasury/bank/bankcards.h"
 #include "treasury/bank/bankmessages.h"
 #include "treasury/bank/bankmovements.h"
@@ -204,6 +205,16 @@ TEST_P(BankCards, ACardThatRecordsNameIsNotDeleted)
 // Every writer of a bank row tests the card again under its lock: a card
 // deleted since the checks is refused inside the transaction, for either
 // card of a transfer pair.
+// The database finds a card by its code whatever the case of its letters,
+// so every spelling of one code takes the card's one lock.
+TEST(BankCardLock, EverySpellingOfACodeNamesOneLock)
+{
+    using vexa::treasury::bankCardLockName;
+    EXPECT_EQ(bankCardLockName(u"ziraat-i1"_s), bankCardLockName(u" ZİRAAT-İ1 "_s));
+    EXPECT_EQ(bankCardLockName(u"ışık"_s), bankCardLockName(u"IŞIK"_s));
+    EXPECT_NE(bankCardLockName(u"B1"_s), bankCardLockName(u"B2"_s));
+}
+
 TEST_P(BankCards, AMovementOnACardThatIsGoneIsRefused)
 {
     treasury::BankMovements movements(session());
