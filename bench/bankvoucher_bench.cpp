@@ -4,13 +4,14 @@
 //
 // - BankVoucher: the save of a stored "80" voucher (its checks, line by
 //   line; the number's test under its lock, the bank cards' locks, the header
-//   updated, the stored rows with their cash and account rows deleted, every
-//   line and its cash row inserted with the cash row's key), one transaction
-//   per run.
+//   updated, the stored rows with their cash and account rows deleted and the
+//   lines' cash rows and then the lines inserted several to a statement and
+//   the cash rows read back), one transaction per run.
 // - BareStatements: in one transaction the same writes: the header's UPDATE,
-//   the stored rows read, for each the DELETEs of its cash rows and itself
-//   (a deposit writes no account row), then for each line its cash row's key, its cash row's
-//   and its own INSERT.
+//   the stored rows read, their cash rows and themselves deleted (a deposit
+//   writes no account row), then the cash rows' keys in one block
+//   and the cash rows and the lines inserted, as many rows a statement as the
+//   program deletes and writes, each of every column the writer stores.
 //
 //     vexa_bankvoucher_bench --benchmark_enable_random_interleaving=true
 //
@@ -19,6 +20,7 @@
 #include "accounts/movements/bankaccountrows.h"
 #include "bench/benchmain.h"
 #include "bench/rawstatements.h"
+#include "bench/rawsteps.h"
 #include "bench/workstation.h"
 #include "core/dictionary/fielddictionary.h"
 #include "core/messages/messageservice.h"
@@ -26,6 +28,8 @@
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
+#include "platform/db/query.h"
+#include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 #include "treasury/bank/bankvoucher.h"
 
@@ -41,6 +45,11 @@ using platform::Transaction;
 namespace {
 
 constexpr int Lines = 300;
+/// The columns the cash writer stores, its key first.
+const QStringList CashColumns{u"KREFNO"_s,   u"CREFNO"_s,    u"BREFNO"_s, u"MSREFNO"_s,  u"KASAKOD"_s,   u"KA"_s,
+                              u"HTARIH"_s,   u"KODU"_s,      u"BA"_s,     u"TUTAR"_s,    u"TUTARTL"_s,   u"DOVKOD"_s,
+                              u"ICINSI"_s,   u"CEVRAK"_s,    u"CACIKLAMA"_s, u"MASKOD"_s, u"OKULKODU"_s, u"OZELKOD"_s,
+                              u"OZELKOD2"_s, u"YETKIKODU"_s, u"ISLEMTUR"_s, u"PRJNO"_s};
 
 void createFirm(Database &db)
 {
@@ -116,52 +125,63 @@ void modelSave(benchmark::State &state, Runs &runs)
     state.SetItemsProcessed(state.iterations() * Lines);
 }
 
+// The rows as the writer stores them, every column of each: a bank row and
+// its cash row per line, their values in the columns' order.
+struct StoredLine
+{
+    QVariantList bank;
+    QVariantList cash;
+};
+
+QList<StoredLine> storedLines(Database &db, double bfisno)
+{
+    QList<StoredLine> lines;
+    platform::Query q(db, u"SELECT "_s + treasury::BankMovement::columnList() + u" FROM BANKAH WHERE BFISNO = :BFISNO ORDER BY BREFNO"_s);
+    q.bind(u"BFISNO"_s, bfisno).exec();
+    while (q.next()) {
+        const treasury::BankMovement m = treasury::BankMovement::fromQuery(q);
+        platform::Query cash(db, u"SELECT "_s + CashColumns.join(u","_s) + u" FROM KASAH WHERE KA = 'B' AND BREFNO = :BREFNO"_s);
+        cash.bind(u"BREFNO"_s, m.BREFNO).exec();
+        if (!cash.next())
+            qFatal("the bank row %.0f has no cash row", m.BREFNO);
+        StoredLine line;
+        for (const platform::SqlParam &p : m.params())
+            line.bank << p.value;
+        for (int c = 0; c < CashColumns.size(); ++c)
+            line.cash << cash.value(c);
+        lines.append(line);
+    }
+    return lines;
+}
+
 void bareStatements(benchmark::State &state, Runs &runs)
 {
     bench::RawConnection raw(runs.workstation.session.DBConn);
     const double bfisno = runs.voucher->bfisno();
     const platform::SqlParams voucher{{u"BFISNO"_s, bfisno}};
     const QDateTime date(QDate(2024, 3, 5), QTime());
-    struct Line
-    {
-        double brefno;
-        double amount;
-        QString text;
-    };
-    QList<Line> lines;
-    platform::MemoryDataset &l = runs.lines;
-    for (l.first(); !l.eof(); l.next())
-        lines.append({l.fieldByName(u"BREFNO"_s).asFloat(), l.fieldByName(u"TUTAR"_s).asFloat(),
-                      l.fieldByName(u"ACIKLAMA"_s).asString()});
+    QList<StoredLine> lines = storedLines(runs.workstation.session.DBConn, bfisno);
     for (auto _ : state) {
         bench::RawTransaction tx(raw);
         raw.run(u"UPDATE BANKAHARM SET TARIH = :TARIH, FISTURU = '80' WHERE BFISNO = :BFISNO"_s,
                 {{u"TARIH"_s, date}, {u"BFISNO"_s, bfisno}});
-        const QList<double> stored = raw.column(u"SELECT BREFNO FROM BANKAH WHERE BFISNO = :BFISNO"_s, voucher, u"BREFNO"_s);
-        for (double brefno : stored) {
-            const platform::SqlParams key{{u"BREFNO"_s, brefno}};
-            raw.run(u"DELETE FROM KASAH WHERE KA = 'B' AND BREFNO = :BREFNO"_s, key);
-            raw.run(u"DELETE FROM BANKAH WHERE BREFNO = :BREFNO"_s, key);
+        QVariantList stored;
+        for (const double brefno : raw.column(u"SELECT BREFNO FROM BANKAH WHERE BFISNO = :BFISNO"_s, voucher, u"BREFNO"_s))
+            stored << brefno;
+        for (const char16_t *table : {u"KASAH", u"BANKAH"})
+            for (const platform::SqlCondition &some : platform::SqlCondition::inParts(u"BREFNO"_s, stored))
+                raw.run(u"DELETE FROM "_s + QString::fromUtf16(table) + some.where(), some.params());
+        double key = bench::rawKey(raw, u"KREFNO"_s, u"KASAH"_s, u"KREFNO"_s, int(lines.size()));
+        bench::RawRowInserts cash(raw, u"KASAH"_s, CashColumns);
+        for (StoredLine &line : lines) {
+            line.cash.first() = key++;
+            cash.add(line.cash);
         }
-        for (const Line &line : lines) {
-            const double krefno = raw.number(u"UPDATE NOLAR SET FLAGNO = COALESCE((SELECT MAX(KREFNO) FROM KASAH WHERE KREFNO > "
-                                             "COALESCE(NOLAR.FLAGNO, 0)), NOLAR.FLAGNO, 0) + 1 WHERE FLAG = 'KREFNO' RETURNING FLAGNO"_s);
-            raw.run(u"INSERT INTO KASAH (KREFNO, KASAKOD, KA, KODU, BREFNO, HTARIH, BA, TUTAR, TUTARTL, DOVKOD, ICINSI, "
-                    "CACIKLAMA) VALUES (:KREFNO, 'KASA', 'B', 'B1', :BREFNO, :HTARIH, 'B', :TUTAR, :TUTAR, 'TL', 'N', :ACIKLAMA)"_s,
-                    {{u"KREFNO"_s, krefno},
-                     {u"BREFNO"_s, line.brefno},
-                     {u"HTARIH"_s, date},
-                     {u"TUTAR"_s, line.amount},
-                     {u"ACIKLAMA"_s, line.text}});
-            raw.run(u"INSERT INTO BANKAH (BREFNO, TARIH, BKODU, HESTUR, TUTAR, TUTARTL, DOVKOD, ISLEMTUR, ACIKLAMA, KA, BA, "
-                    "KASAKOD, BFISNO) VALUES (:BREFNO, :TARIH, 'B1', 'BCHS', :TUTAR, :TUTAR, 'TL', '31', :ACIKLAMA, 'B', 'B', "
-                    "'KASA', :BFISNO)"_s,
-                    {{u"BREFNO"_s, line.brefno},
-                     {u"TARIH"_s, date},
-                     {u"TUTAR"_s, line.amount},
-                     {u"ACIKLAMA"_s, line.text},
-                     {u"BFISNO"_s, bfisno}});
-        }
+        cash.finish();
+        bench::RawRowInserts bank(raw, u"BANKAH"_s, treasury::BankMovement::columns());
+        for (const StoredLine &line : lines)
+            bank.add(line.bank);
+        bank.finish();
         tx.commit();
     }
     state.SetItemsProcessed(state.iterations() * Lines);

@@ -26,6 +26,7 @@ Query::Query(Query &&other) noexcept
     , m_sql(std::move(other.m_sql))
     , m_bound(std::move(other.m_bound))
     , m_placeholders(std::move(other.m_placeholders))
+    , m_boundIndex(std::move(other.m_boundIndex))
     , m_nextBound(std::exchange(other.m_nextBound, 0))
     , m_prepared(std::exchange(other.m_prepared, false))
     , m_preparedSql(std::move(other.m_preparedSql))
@@ -84,6 +85,7 @@ void Query::prepare(const QString &sql)
     m_sql = sql;
     m_bound.clear();
     m_placeholders.clear();
+    m_boundIndex.clear();
     m_nextBound = 0;
     m_record = QSqlRecord();
     m_prepared = false;
@@ -92,20 +94,34 @@ void Query::prepare(const QString &sql)
 Query &Query::bind(const QString &name, const QVariant &value)
 {
     const QStringView bare = name.startsWith(QLatin1Char(':')) ? QStringView(name).sliced(1) : QStringView(name);
-    // A statement run again is bound in the same order: the search starts
-    // after the value bound last, which finds each at once, also among the
-    // thousand placeholders of a statement of many rows.
+    // A statement run again is bound in the same order: the value after the
+    // one bound last is looked at first, which finds each at once. Else a
+    // few names are searched, and the many of a statement of many rows
+    // found by their index.
     const qsizetype count = m_bound.size();
-    for (qsizetype k = 0; k < count; ++k) {
-        const qsizetype i = (m_nextBound + k) % count;
-        if (m_bound[i].name == bare) {
-            m_bound[i].value = value;
-            m_nextBound = i + 1;
-            return *this;
-        }
+    const auto found = [&](qsizetype i) -> Query & {
+        m_bound[i].value = value;
+        m_nextBound = i + 1;
+        return *this;
+    };
+    if (count > 0 && m_bound[m_nextBound % count].name == bare)
+        return found(m_nextBound % count);
+    constexpr qsizetype Searched = 16;
+    if (count <= Searched) {
+        for (qsizetype i = 0; i < count; ++i)
+            if (m_bound[i].name == bare)
+                return found(i);
+    } else {
+        if (m_boundIndex.isEmpty())
+            for (qsizetype i = 0; i < count; ++i)
+                m_boundIndex.insert(m_bound[i].name, i);
+        if (const auto at = m_boundIndex.constFind(bare.toString()); at != m_boundIndex.cend())
+            return found(*at);
     }
     m_bound.append({bare.toString(), value});
     m_placeholders.append(QLatin1Char(':') + m_bound.last().name);
+    if (!m_boundIndex.isEmpty())
+        m_boundIndex.insert(m_bound.last().name, count);
     m_nextBound = 0;
     return *this;
 }

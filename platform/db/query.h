@@ -4,6 +4,7 @@
 #include "platform/db/sqlparam.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -100,6 +101,8 @@ private:
     SqlParams m_bound;
     /// The bound names as the statement writes them (":NAME").
     QStringList m_placeholders;
+    /// The places of m_bound's names, once they are many.
+    QHash<QString, qsizetype> m_boundIndex;
     /// Where the next bind starts its search.
     qsizetype m_nextBound = 0;
     bool m_prepared = false;

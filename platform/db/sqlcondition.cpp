@@ -52,6 +52,15 @@ SqlCondition SqlCondition::in(const QString &column, const QVariantList &values)
     return SqlCondition(column + QLatin1String(" IN (") + placeholders.join(QLatin1Char(',')) + QLatin1Char(')'), params);
 }
 
+QList<SqlCondition> SqlCondition::inParts(const QString &column, const QVariantList &values)
+{
+    constexpr qsizetype PerPart = 500;
+    QList<SqlCondition> parts;
+    for (qsizetype from = 0; from < values.size(); from += PerPart)
+        parts << in(column, values.mid(from, PerPart));
+    return parts;
+}
+
 SqlCondition SqlCondition::likeCondition(const QString &column, const QString &pattern, bool escaped)
 {
     checkIdentifier(column);

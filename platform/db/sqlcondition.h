@@ -29,6 +29,9 @@ public:
     static SqlCondition equals(const QString &column, const QVariant &value);
     /// `column IN (...)`; an empty list gives a condition that no row meets.
     static SqlCondition in(const QString &column, const QVariantList &values);
+    /// `in` over `values` some hundred at a time, so that no statement
+    /// outgrows a server's placeholders; none for no values.
+    static QList<SqlCondition> inParts(const QString &column, const QVariantList &values);
     /// LIKE with a pattern whose `%` and `_` are wildcards (the caller's own).
     static SqlCondition like(const QString &column, const QString &pattern);
     /// LIKE on text a user typed: `%`, `_` and the escape character in it

@@ -21,6 +21,8 @@ void lockBankCards(platform::Database &connection, QStringList codes)
     for (QString &code : codes)
         code = code.trimmed();
     codes.removeAll(QString());
+    // A voucher names its card on every line: each is looked up once.
+    codes.removeDuplicates();
     QStringList names;
     for (const QString &code : std::as_const(codes))
         names.append(bankCardLockName(code));

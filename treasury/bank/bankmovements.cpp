@@ -18,6 +18,7 @@
 #include "platform/data/fieldvalue.h"
 #include "platform/db/dberror.h"
 #include "platform/db/query.h"
+#include "platform/db/rowinserts.h"
 #include "platform/db/sqlcondition.h"
 #include "platform/logicerror.h"
 #include "treasury/bank/bankcardlock.h"
@@ -241,21 +242,25 @@ void BankMovements::checkEntry(BankMovement &m)
     m.BA = kind->BA;
 }
 
-void BankMovements::removePostings(const BankMovement &m)
+void BankMovements::removePostings(const QList<BankMovement> &movements)
 {
     // The one writer wrote what the kind asks: a known kind is spared the
     // removal of what it never writes.
-    const BankKind *kind = bankKind(m.ISLEMTUR);
-    const bool cash = !kind || kind->posting == BankPosting::CashRow || kind->posting == BankPosting::TwoCashRows;
-    if (cash)
-        KasaHarSil(m_session, u"B"_s, m.BREFNO);
-    if (const auto &rows = services(m_session).accountRow; rows && (!kind || kind->posting == BankPosting::AccountRow))
-        rows(m_session, m.BREFNO, std::nullopt);
-    if (m.BREFNO != 0 && m.KHBREFNO != 0)
-        deleteRow(m.KHBREFNO);
+    QList<double> cash;
+    const auto &accountRows = services(m_session).accountRow;
+    for (const BankMovement &m : movements) {
+        const BankKind *kind = bankKind(m.ISLEMTUR);
+        if (!kind || kind->posting == BankPosting::CashRow || kind->posting == BankPosting::TwoCashRows)
+            cash << m.BREFNO;
+        if (accountRows && (!kind || kind->posting == BankPosting::AccountRow))
+            accountRows(m_session, m.BREFNO, std::nullopt);
+        if (m.BREFNO != 0 && m.KHBREFNO != 0)
+            deleteRow(m.KHBREFNO);
+    }
+    deleteSourcesCashLines(m_session, u"B"_s, cash);
 }
 
-void BankMovements::writeCashRows(const BankMovement &m, bool paymentOrder)
+QList<CashLine> BankMovements::cashRows(const BankMovement &m, bool paymentOrder) const
 {
     CashLine line;
     line.KASAKOD = m.KASAKOD;
@@ -273,17 +278,19 @@ void BankMovements::writeCashRows(const BankMovement &m, bool paymentOrder)
     line.OZELKOD = m.OZELKOD;
     line.PRJNO = m.PRJNO;
     line.YETKIKODU = m.YETKIKODU;
-    KasaHarEkle(m_session, line);
+    // What the movement wrote before is gone already: removed with the
+    // stored row's postings, and a new row has none.
+    line.earlierLines = EarlierCashLines::Keep;
     if (!paymentOrder)
-        return;
+        return {line};
     // The order pays the expense out of the cash the bank row brought in:
     // the desk's balance stays as it was.
-    line.KODU.clear();
-    line.BA = u"B"_s;
-    line.CACIKLAMA = m.ACIKLAMA + u" (Otm.Ödm "_s + m.MASKOD + u" )"_s;
-    line.MASKOD = m.MASKOD;
-    line.earlierLines = EarlierCashLines::Keep;
-    KasaHarEkle(m_session, line);
+    CashLine payment = line;
+    payment.KODU.clear();
+    payment.BA = u"B"_s;
+    payment.CACIKLAMA = m.ACIKLAMA + u" (Otm.Ödm "_s + m.MASKOD + u" )"_s;
+    payment.MASKOD = m.MASKOD;
+    return {line, payment};
 }
 
 void BankMovements::writeAccountRow(const BankMovement &m)
@@ -342,39 +349,70 @@ double BankMovements::writeCounter(const BankMovement &m)
 
 void BankMovements::writeEntry(BankMovement &m, BankRow row, BankCardLocks locks)
 {
-    const BankKind *kind = bankKind(m.ISLEMTUR);
-    if (!kind)
-        throw platform::LogicError(u"Banka hareket türü yok: "_s + m.ISLEMTUR);
-    // Both cards of a pair at once, in the order of their names.
+    QList<BankMovement> one{m};
+    writeEntries(one, row, locks);
+    m = one.first();
+}
+
+void BankMovements::writeEntries(QList<BankMovement> &movements, BankRow row, BankCardLocks locks)
+{
+    QList<const BankKind *> kinds;
+    QStringList cards;
+    int newKeys = 0;
+    for (const BankMovement &m : std::as_const(movements)) {
+        const BankKind *kind = bankKind(m.ISLEMTUR);
+        if (!kind)
+            throw platform::LogicError(u"Banka hareket türü yok: "_s + m.ISLEMTUR);
+        kinds << kind;
+        cards << m.BKODU << m.KHBKODU;
+        newKeys += m.BREFNO <= 0 ? 1 : 0;
+    }
+    // Every card at once, in the order of their names.
     if (locks == BankCardLocks::Take)
-        lockBankCards(m_session.DBConn, {m.BKODU, m.KHBKODU});
-    if (m.BREFNO <= 0)
-        m.BREFNO = core::NoAl(m_session, u"BREFNO"_s, u"BANKAH"_s, u"BREFNO"_s);
-    // What the movement wrote before, as stored: the caller's copy may name
+        lockBankCards(m_session.DBConn, cards);
+    double next = newKeys > 0 ? core::NoAl(m_session, u"BREFNO"_s, u"BANKAH"_s, u"BREFNO"_s, newKeys) : 0;
+    for (BankMovement &m : movements)
+        if (m.BREFNO <= 0)
+            m.BREFNO = next++;
+    // What a movement wrote before, as stored: the caller's copy may name
     // another pair than the one the table holds.
     if (row == BankRow::Stored) {
-        BankMovement before = load(m.BREFNO);
-        if (before.BREFNO == 0)
-            throw platform::DbError(platform::DbError::Kind::Statement, Gone, updateStatement());
-        // Posted or closed since the checks: asked again where it counts.
-        checkStoredPair(before);
-        removePostings(before);
-        removePostings(m);
+        QList<BankMovement> before;
+        for (const BankMovement &m : std::as_const(movements)) {
+            before << load(m.BREFNO);
+            if (before.last().BREFNO == 0)
+                throw platform::DbError(platform::DbError::Kind::Statement, Gone, updateStatement());
+            // Posted or closed since the checks: asked again where it counts.
+            checkStoredPair(before.last());
+        }
+        removePostings(before + movements);
     }
 
-    if (kind->posting == BankPosting::CashRow || kind->posting == BankPosting::TwoCashRows)
-        writeCashRows(m, kind->posting == BankPosting::TwoCashRows);
-    if (kind->posting == BankPosting::AccountRow)
-        writeAccountRow(m);
-    m.KHBREFNO = kind->posting == BankPosting::CounterRow ? writeCounter(m) : 0;
-    m.AKTAR2.clear();
-    if (isBlank(m.ACIKLAMA))
-        m.ACIKLAMA = kind->defaultText;
-    // The card's lock is held since the start of the write.
-    if (row == BankRow::Stored)
-        updateRow(m);
-    else
-        insertLocked(m);
+    QList<CashLine> cash;
+    for (qsizetype i = 0; i < movements.size(); ++i) {
+        BankMovement &m = movements[i];
+        const BankPosting posting = kinds.at(i)->posting;
+        if (posting == BankPosting::CashRow || posting == BankPosting::TwoCashRows)
+            cash << cashRows(m, posting == BankPosting::TwoCashRows);
+        if (posting == BankPosting::AccountRow)
+            writeAccountRow(m);
+        m.KHBREFNO = posting == BankPosting::CounterRow ? writeCounter(m) : 0;
+        m.AKTAR2.clear();
+        if (isBlank(m.ACIKLAMA))
+            m.ACIKLAMA = kinds.at(i)->defaultText;
+    }
+    if (!cash.isEmpty())
+        writeCashLines(m_session, cash);
+    // The cards' locks are held since the start of the write.
+    if (row == BankRow::Stored) {
+        for (const BankMovement &m : std::as_const(movements))
+            updateRow(m);
+        return;
+    }
+    platform::RowInserts rows(m_session.DBConn, u"BANKAH"_s, BankMovement::columns());
+    for (const BankMovement &m : std::as_const(movements))
+        rows.add(m.params());
+    rows.finish();
 }
 
 void BankMovements::checkErase(const BankMovement &m)
@@ -388,16 +426,20 @@ void BankMovements::checkErase(const BankMovement &m)
     checkStoredPair(current);
 }
 
-void BankMovements::dropEntry(const BankMovement &m)
+void BankMovements::dropEntries(const QList<BankMovement> &movements)
 {
-    removePostings(m);
-    m_session.DBConn.exec(u"DELETE FROM BANKAH WHERE BREFNO = :BREFNO"_s, {{u"BREFNO"_s, m.BREFNO}});
+    removePostings(movements);
+    QVariantList keys;
+    for (const BankMovement &m : movements)
+        keys << m.BREFNO;
+    for (const SqlCondition &some : SqlCondition::inParts(u"BREFNO"_s, keys))
+        m_session.DBConn.exec(u"DELETE FROM BANKAH"_s + some.where(), some.params());
 }
 
 void BankMovements::eraseEntry(const BankMovement &m)
 {
     checkStoredPair(m);
-    removePostings(m);
+    removePostings({m});
     const core::TableDictionary bankah = core::TableDictionary::read(m_session.DBConn, u"BANKAH"_s);
     const auto shown = [&](const char *column, const QVariant &value) {
         return core::displayedValue(m_session, bankah, QLatin1String(column), value);

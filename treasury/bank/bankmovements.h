@@ -11,6 +11,8 @@ class Dataset;
 
 namespace vexa::treasury {
 
+struct CashLine;
+
 /// One BANKAH row.
 using BankMovement = BankahRow;
 
@@ -58,16 +60,20 @@ public:
     /// With `Held` the caller holds both cards' locks and has read that
     /// the cards are there.
     void writeEntry(BankMovement &m, BankRow row, BankCardLocks locks = BankCardLocks::Take);
+    /// writeEntry for several movements together (a voucher's lines): their
+    /// keys from one counter step, their cash rows and new rows written
+    /// several to a statement.
+    void writeEntries(QList<BankMovement> &movements, BankRow row, BankCardLocks locks = BankCardLocks::Take);
     /// The delete's checks on the movement as stored (and on the other row
     /// of its pair); refuses by throwing.
     void checkErase(const BankMovement &m);
     /// Inside the delete's transaction: the cash rows, the account row, the
     /// other row of the pair, the event-log row and the row itself.
     void eraseEntry(const BankMovement &m);
-    /// Inside the caller's transaction: the stored movement's cash rows,
-    /// account row and row, without an event row (a voucher writing its
+    /// Inside the caller's transaction: the stored movements' cash rows,
+    /// account rows and rows, without an event row (a voucher writing its
     /// rows anew).
-    void dropEntry(const BankMovement &m);
+    void dropEntries(const QList<BankMovement> &movements);
     /// Whether the stored movement may still change or go: its period and
     /// its posting; refuses by throwing.
     void checkStored(const BankMovement &m);
@@ -76,8 +82,10 @@ private:
     void updateRow(const BankMovement &m);
     /// insertRow with the card's lock already held.
     void insertLocked(const BankMovement &m);
-    void removePostings(const BankMovement &m);
-    void writeCashRows(const BankMovement &m, bool paymentOrder);
+    void removePostings(const QList<BankMovement> &movements);
+    /// The cash rows of `m`: its own, and with `paymentOrder` the one
+    /// paying its expense.
+    QList<CashLine> cashRows(const BankMovement &m, bool paymentOrder) const;
     void writeAccountRow(const BankMovement &m);
     double writeCounter(const BankMovement &m);
     /// checkStored on a stored row and on the other row of its pair.

@@ -370,14 +370,13 @@ void BankVoucher::write(platform::Transaction &)
     core::Session &s = m_session;
     core::checkDocumentNumberFree(s.DBConn, u"BANKAHARM"_s, u"EVRAKNO"_s, m_header.fieldByName(u"EVRAKNO"_s).asString(),
                                   {Bfisno}, {}, {bfisno()});
-    const QList<BankMovement> lines = movements();
+    QList<BankMovement> lines = movements();
     // Every card the voucher names, stored or written, at once and in the
     // order of their names, so two vouchers never wait for each other.
     const QList<BankMovement> stored = storedRows();
     QStringList cards;
-    for (const QList<BankMovement> *rows : {&stored, &lines})
-        for (const BankMovement &m : *rows)
-            cards << m.BKODU << m.KHBKODU;
+    for (const BankMovement &m : stored + lines)
+        cards << m.BKODU << m.KHBKODU;
     lockBankCards(s.DBConn, cards);
 
     const bool headerStored
@@ -386,10 +385,8 @@ void BankVoucher::write(platform::Transaction &)
         m_headerRow->modifyRow(s.DBConn, m_header);
     else
         m_headerRow->insertRow(s.DBConn, m_header);
-    for (const BankMovement &row : stored)
-        m_movements.dropEntry(row);
-    for (BankMovement m : lines)
-        m_movements.writeEntry(m, BankRow::New, BankCardLocks::Held);
+    m_movements.dropEntries(stored);
+    m_movements.writeEntries(lines, BankRow::New, BankCardLocks::Held);
 }
 
 void BankVoucher::checkErase()

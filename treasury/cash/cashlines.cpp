@@ -6,11 +6,17 @@
 #include "core/settings/formats.h"
 #include "core/text/storednumber.h"
 #include "platform/db/dberror.h"
+#include "platform/db/rowinserts.h"
+#include "platform/db/sqlcondition.h"
 #include "platform/db/transaction.h"
 #include "platform/usererror.h"
 #include "treasury/treasurymessages.h"
 
 #include <QDebug>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::treasury {
 
@@ -38,45 +44,93 @@ Links linksOf(const QString &kind, double sourceKey)
     return {none, none, none};
 }
 
-bool isStored(core::Session &session, double key)
+const QStringList &cashColumns()
 {
-    return session.DBConn.scalar(QStringLiteral("SELECT KREFNO FROM KASAH WHERE KREFNO = :KREFNO"),
-                                 {{QStringLiteral("KREFNO"), key}})
-        .isValid();
+    static const QStringList columns{u"KREFNO"_s, u"CREFNO"_s,    u"BREFNO"_s,    u"MSREFNO"_s,  u"KASAKOD"_s, u"KA"_s,
+                                     u"HTARIH"_s, u"KODU"_s,      u"BA"_s,        u"TUTAR"_s,    u"TUTARTL"_s, u"DOVKOD"_s,
+                                     u"ICINSI"_s, u"CEVRAK"_s,    u"CACIKLAMA"_s, u"MASKOD"_s,   u"OKULKODU"_s,
+                                     u"OZELKOD"_s, u"OZELKOD2"_s, u"YETKIKODU"_s, u"ISLEMTUR"_s, u"PRJNO"_s};
+    return columns;
+}
+
+/// `line`'s values under `key`, in the order of cashColumns().
+QVariantList valuesOf(core::Session &session, const CashLine &line, double key)
+{
+    const Links links = linksOf(line.kind, line.sourceKey);
+    return {key,
+            links.account,
+            links.bank,
+            links.expense,
+            line.KASAKOD.trimmed().isEmpty() ? u"KASA"_s : line.KASAKOD,
+            line.kind == QLatin1String("M") ? u"K"_s : line.kind,
+            line.HTARIH,
+            line.KODU,
+            line.BA,
+            line.TUTAR,
+            line.TUTARTL,
+            line.DOVKOD.isEmpty() ? session.slot<core::Formats>().DovKod1 : line.DOVKOD,
+            line.ICINSI,
+            line.CEVRAK,
+            line.CACIKLAMA.left(DescriptionLength),
+            line.MASKOD,
+            line.OKULKODU,
+            line.OZELKOD,
+            line.OZELKOD2,
+            line.YETKIKODU,
+            line.ISLEMTUR,
+            line.PRJNO};
+}
+
+/// Whether every one of `keys` is in KASAH.
+bool allStored(core::Session &session, const QList<qint64> &keys)
+{
+    QVariantList values;
+    for (const qint64 key : keys)
+        values << double(key);
+    qsizetype stored = 0;
+    for (const platform::SqlCondition &some : platform::SqlCondition::inParts(u"KREFNO"_s, values))
+        stored += session.DBConn.scalar(u"SELECT COUNT(*) FROM KASAH"_s + some.where(), some.params()).toLongLong();
+    return stored == keys.size();
 }
 
 /// A cash line not written, its own scope rolled back. Inside a caller's
 /// transaction no message may wait for the user (an SQLite writer holds the
 /// whole file): the failure is thrown, for the caller to show once its
 /// transaction has rolled back. Outside one it is shown (a database cause
-/// after the sentence, and logged whole), and gives 0.
-qint64 failed(core::Session &session, const platform::UserError &failure)
+/// after the sentence, and logged whole).
+void failed(core::Session &session, const platform::UserError &failure)
 {
     if (session.DBConn.transactionDepth() > 0)
         throw failure;
     if (failure.cause())
         qWarning().noquote() << "Kasa satırı yazılamadı:" << failure.details();
     core::MesajGoster(failure.text(), failure.caption(), core::MesajTipi::Tamam);
-    return 0;
 }
 
 } // namespace
 
 void KasaHarSil(core::Session &session, const QString &kind, double sourceKey)
 {
-    if (sourceKey == 0)
-        return;
+    deleteSourcesCashLines(session, kind, {sourceKey});
+}
+
+void deleteSourcesCashLines(core::Session &session, const QString &kind, const QList<double> &sourceKeys)
+{
     QString column;
     if (kind == QLatin1String("C") || kind == QLatin1String("CH"))
-        column = QStringLiteral("CREFNO");
+        column = u"CREFNO"_s;
     else if (kind == QLatin1String("B"))
-        column = QStringLiteral("BREFNO");
+        column = u"BREFNO"_s;
     else if (kind == QLatin1String("M"))
-        column = QStringLiteral("MSREFNO");
+        column = u"MSREFNO"_s;
     else
         return;
-    session.DBConn.exec(QLatin1String("DELETE FROM KASAH WHERE ") + column + QLatin1String(" = :CREFNO"),
-                        {{QStringLiteral("CREFNO"), sourceKey}});
+    QVariantList keys;
+    for (const double key : sourceKeys)
+        if (key != 0)
+            keys << key;
+    for (const platform::SqlCondition &some : platform::SqlCondition::inParts(column, keys))
+        session.DBConn.exec(u"DELETE FROM KASAH"_s + some.where(), some.params());
 }
 
 void deleteCashLine(core::Session &session, double krefno)
@@ -88,54 +142,45 @@ void deleteCashLine(core::Session &session, double krefno)
 
 qint64 KasaHarEkle(core::Session &session, const CashLine &line)
 {
-    core::checkStoredNumber(core::StoredNumber::Amount, QStringLiteral("TUTAR"), line.TUTAR);
-    core::checkStoredNumber(core::StoredNumber::Amount, QStringLiteral("TUTARTL"), line.TUTARTL);
+    const QList<qint64> keys = writeCashLines(session, {line});
+    return keys.isEmpty() ? 0 : keys.first();
+}
+
+QList<qint64> writeCashLines(core::Session &session, const QList<CashLine> &lines)
+{
+    for (const CashLine &line : lines) {
+        core::checkStoredNumber(core::StoredNumber::Amount, u"TUTAR"_s, line.TUTAR);
+        core::checkStoredNumber(core::StoredNumber::Amount, u"TUTARTL"_s, line.TUTARTL);
+    }
     try {
         platform::Transaction tx(session.DBConn);
-        if (line.earlierLines == EarlierCashLines::Replace)
-            KasaHarSil(session, line.kind, line.sourceKey);
-        deleteCashLine(session, line.KREFNO);
-        const double key = line.KREFNO > 0 ? line.KREFNO
-                                           : core::NoAl(session, QStringLiteral("KREFNO"), QStringLiteral("KASAH"),
-                                                        QStringLiteral("KREFNO"));
-        const Links links = linksOf(line.kind, line.sourceKey);
-        session.DBConn.exec(
-            QStringLiteral("INSERT INTO KASAH (KREFNO,CREFNO,BREFNO,MSREFNO,KASAKOD,KA,HTARIH,KODU,BA,TUTAR,TUTARTL,"
-                           "DOVKOD,ICINSI,CEVRAK,CACIKLAMA,MASKOD,OKULKODU,OZELKOD,OZELKOD2,YETKIKODU,ISLEMTUR,PRJNO) "
-                           "VALUES (:KREFNO,:CREFNO,:BREFNO,:MSREFNO,:KASAKOD,:KA,:HTARIH,:KODU,:BA,:TUTAR,:TUTARTL,"
-                           ":DOVKOD,:ICINSI,:CEVRAK,:CACIKLAMA,:MASKOD,:OKULKODU,:OZELKOD,:OZELKOD2,:YETKIKODU,"
-                           ":ISLEMTUR,:PRJNO)"),
-            {{QStringLiteral("KREFNO"), key},
-             {QStringLiteral("CREFNO"), links.account},
-             {QStringLiteral("BREFNO"), links.bank},
-             {QStringLiteral("MSREFNO"), links.expense},
-             {QStringLiteral("KASAKOD"), line.KASAKOD.trimmed().isEmpty() ? QStringLiteral("KASA") : line.KASAKOD},
-             {QStringLiteral("KA"), line.kind == QLatin1String("M") ? QStringLiteral("K") : line.kind},
-             {QStringLiteral("HTARIH"), line.HTARIH},
-             {QStringLiteral("KODU"), line.KODU},
-             {QStringLiteral("BA"), line.BA},
-             {QStringLiteral("TUTAR"), line.TUTAR},
-             {QStringLiteral("TUTARTL"), line.TUTARTL},
-             {QStringLiteral("DOVKOD"), line.DOVKOD.isEmpty() ? session.slot<core::Formats>().DovKod1 : line.DOVKOD},
-             {QStringLiteral("ICINSI"), line.ICINSI},
-             {QStringLiteral("CEVRAK"), line.CEVRAK},
-             {QStringLiteral("CACIKLAMA"), line.CACIKLAMA.left(DescriptionLength)},
-             {QStringLiteral("MASKOD"), line.MASKOD},
-             {QStringLiteral("OKULKODU"), line.OKULKODU},
-             {QStringLiteral("OZELKOD"), line.OZELKOD},
-             {QStringLiteral("OZELKOD2"), line.OZELKOD2},
-             {QStringLiteral("YETKIKODU"), line.YETKIKODU},
-             {QStringLiteral("ISLEMTUR"), line.ISLEMTUR},
-             {QStringLiteral("PRJNO"), line.PRJNO}});
-        if (!isStored(session, key)) {
+        int newKeys = 0;
+        for (const CashLine &line : lines) {
+            if (line.earlierLines == EarlierCashLines::Replace)
+                KasaHarSil(session, line.kind, line.sourceKey);
+            deleteCashLine(session, line.KREFNO);
+            newKeys += line.KREFNO > 0 ? 0 : 1;
+        }
+        double next = newKeys > 0 ? core::NoAl(session, u"KREFNO"_s, u"KASAH"_s, u"KREFNO"_s, newKeys) : 0;
+        QList<qint64> keys;
+        platform::RowInserts rows(session.DBConn, u"KASAH"_s, cashColumns());
+        for (const CashLine &line : lines) {
+            const double key = line.KREFNO > 0 ? line.KREFNO : next++;
+            keys << qint64(key);
+            rows.add(valuesOf(session, line, key));
+        }
+        rows.finish();
+        if (!allStored(session, keys)) {
             tx.rollback();
-            return failed(session, platform::UserError(messages::CashLineNotWritten, QStringLiteral("Uyarı")));
+            failed(session, platform::UserError(messages::CashLineNotWritten, u"Uyarı"_s));
+            return {};
         }
         tx.commit();
-        return qint64(key);
+        return keys;
     } catch (const platform::DbError &e) {
         // The scope has rolled back to where the caller stood.
-        return failed(session, platform::UserError(messages::CashLineFailed, QStringLiteral("Hata"), e));
+        failed(session, platform::UserError(messages::CashLineFailed, u"Hata"_s, e));
+        return {};
     }
 }
 

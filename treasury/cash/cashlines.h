@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace vexa::core {
@@ -66,10 +67,20 @@ struct CashLine
 /// (checkStoredNumber) before anything is written.
 qint64 KasaHarEkle(core::Session &session, const CashLine &line);
 
+/// KasaHarEkle for several lines in one scope, their keys in their order:
+/// the earlier lines they replace are those stored before the call, their
+/// new keys come from one counter step, and the rows are written several
+/// to a statement and read back together. A failure writes none of them
+/// and gives an empty list, shown or thrown as KasaHarEkle's.
+QList<qint64> writeCashLines(core::Session &session, const QList<CashLine> &lines);
+
 /// Deletes the cash lines of a source movement: kind "C" or "CH" by CREFNO,
 /// "B" by BREFNO, "M" by MSREFNO. A key of 0 or any other kind deletes
 /// nothing. Shows nothing; database errors pass to the caller.
 void KasaHarSil(core::Session &session, const QString &kind, double sourceKey);
+/// KasaHarSil for several source movements of one kind, a few statements
+/// for them all.
+void deleteSourcesCashLines(core::Session &session, const QString &kind, const QList<double> &sourceKeys);
 
 /// Deletes the cash line `krefno` of a source that keeps its line's key;
 /// nothing for 0 or below. Database errors pass to the caller.
