@@ -264,6 +264,49 @@ TEST_P(CashLines, ALineThatDoesNotReadBackIsRolledBack)
     EXPECT_EQ(lines(), QStringList({"B 0 51 0 ESKI"}));
 }
 
+// Several lines written together replace what their sources held before
+// the call, take consecutive new keys beside a line's own, and go all or
+// none: one that does not read back leaves every earlier line in place.
+TEST_P(CashLines, LinesWrittenTogetherReplaceTheirSourcesEarlierLinesAndGoAllOrNone)
+{
+    KasaHarEkle(session(), line(QStringLiteral("B"), 51, QStringLiteral("ESKI-51")));
+    KasaHarEkle(session(), line(QStringLiteral("C"), 61, QStringLiteral("ESKI-61")));
+    CashLine own = line(QStringLiteral("K"), 0, QStringLiteral("KENDI"));
+    own.KREFNO = 500;
+    CashLine kept = line(QStringLiteral("B"), 51, QStringLiteral("YENI-51b"));
+    kept.earlierLines = vexa::treasury::EarlierCashLines::Keep;
+    const QList<qint64> keys = vexa::treasury::writeCashLines(
+        session(), {line(QStringLiteral("B"), 51, QStringLiteral("YENI-51")), own, kept, line(QStringLiteral("C"), 61, QStringLiteral("YENI-61"))});
+    ASSERT_EQ(keys.size(), 4);
+    EXPECT_EQ(keys.at(1), 500);
+    EXPECT_EQ(keys.at(2), keys.at(0) + 1) << "new keys follow each other";
+    EXPECT_EQ(lines(), QStringList({"B 0 51 0 YENI-51", "B 0 51 0 YENI-51b", "C 61 0 0 YENI-61", "K - - - KENDI"}));
+
+    // A server rule that swallows the second new row.
+    if (isPostgres()) {
+        db().exec(QStringLiteral("CREATE FUNCTION KASAH_YUT() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$ BEGIN DELETE FROM KASAH WHERE KREFNO = NEW.KREFNO; RETURN NULL; END $$"));
+        db().exec(QStringLiteral("CREATE TRIGGER KASAH_YUT AFTER INSERT ON KASAH FOR EACH ROW "
+                                 "WHEN (NEW.CEVRAK = 'YUTULAN') EXECUTE FUNCTION KASAH_YUT()"));
+    } else {
+        db().exec(QStringLiteral("CREATE TRIGGER KASAH_YUT AFTER INSERT ON KASAH WHEN NEW.CEVRAK = 'YUTULAN' "
+                                 "BEGIN DELETE FROM KASAH WHERE KREFNO = NEW.KREFNO; END"));
+    }
+    const QStringList before = lines();
+    {
+        vexa::platform::Transaction tx(session().DBConn);
+        try {
+            vexa::treasury::writeCashLines(session(), {line(QStringLiteral("B"), 71, QStringLiteral("A")),
+                                                       line(QStringLiteral("B"), 72, QStringLiteral("YUTULAN"))});
+            ADD_FAILURE() << "a line that does not read back was not told";
+        } catch (const vexa::platform::UserError &e) {
+            EXPECT_EQ(e.text(), vexa::treasury::messages::CashLineNotWritten);
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(lines(), before);
+}
+
 VEXA_INSTANTIATE_BACKENDS(CashLines);
 
 } // namespace
