@@ -10,6 +10,7 @@
 #include "framework/lookups/lookuptables.h"
 #include "ledger/bankmovementchecks.h"
 // Journal numbering and the journal.
+#include "ledger/books/tfmhyevmiyedefterisorgu.h"
 #include "ledger/books/tfmhyevmiyenover.h"
 #include "ledger/chart/accountlinks.h"
 #include "ledger/chart/chartupgrade.h"
@@ -117,6 +118,7 @@ void LedgerModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"mhEntegrasyonAc"_s, &mhEntegrasyonAc);
     // Journal numbering and the journal.
     openers.registerOpener(u"mhYevmiyeNo_VerAc"_s, &mhYevmiyeNo_VerAc);
+    openers.registerOpener(u"mhYevmiyeDefteri_SorguAc"_s, &mhYevmiyeDefteri_SorguAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

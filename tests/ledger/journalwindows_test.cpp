@@ -1,25 +1,32 @@
-// The journal numbering window through its menu code: where the numbering
-// starts, its question and refusals.
+// The journal numbering and the journal windows through their menu codes:
+// where the numbering starts, its question and refusals, and the journal's
+// preview with its options.
 #include "core/messages/messageservice.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
 #include "core/registry/registry.h"
+#include "framework/report/reportpreview.h"
 #include "framework/widgets/tadateedit.h"
+#include "ledger/books/tfmhyevmiyedefterisorgu.h"
 #include "ledger/books/tfmhyevmiyenover.h"
 #include "ledger/ledgermodule.h"
 #include "platform/db/query.h"
 #include "tests/core/sessiontest.h"
+#include "tests/support/reportpreviews.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/toplevelwindows.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 using namespace vexa;
 using namespace Qt::StringLiterals;
+using ledger::TfmhYevmiyeDefteri_Sorgu;
 using ledger::TfmhYevmiyeNo_Ver;
 
 namespace {
@@ -39,7 +46,7 @@ protected:
 
     void TearDown() override
     {
-        vexa::testing::deleteWindows<TfmhYevmiyeNo_Ver>();
+        vexa::testing::deleteWindows<TfmhYevmiyeNo_Ver, TfmhYevmiyeDefteri_Sorgu, framework::ReportPreview>();
         SessionTest::TearDown();
     }
 
@@ -111,6 +118,37 @@ TEST_P(JournalWindows, TheNumberingShowsWhereItStartsAndNumbersOnlyAfterYes)
     QApplication::sendEvent(form, &esc);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open.isNull());
+}
+
+TEST_P(JournalWindows, TheJournalListsItsPreviewWithTheOptionsShown)
+{
+    for (int v = 0; v < 70; ++v)
+        voucher(10 + v, QDate(2024, 1, 2).addDays(v), double(v + 1));
+    TfmhYevmiyeDefteri_Sorgu *form = openFromMenu<TfmhYevmiyeDefteri_Sorgu>("230502");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle(), u"Yevmiye Defteri"_s);
+    EXPECT_EQ(form->edTarih1->text(), u"01.01.2024"_s);
+    EXPECT_EQ(form->edTarih2->text(), u"31.12.2024"_s);
+    EXPECT_EQ((QStringList{form->cbUstHesap->currentText(), form->cbFisNo->currentText(), form->cbTarih->currentText()}),
+              (QStringList{u"Evet"_s, u"Hayır"_s, u"Evet"_s}));
+    EXPECT_EQ(form->edSayfa->value(), 1);
+
+    form->cbFisNo->setCurrentText(u"Evet"_s);
+    form->edSayfa->setValue(0);
+    form->btnListe->trigger();
+    framework::ReportPreview *preview = vexa::testing::shownWindow<framework::ReportPreview>();
+    ASSERT_NE(preview, nullptr);
+    preview->resize(1000, 900);
+    preview->fitPage();
+    vexa::testing::saveScreenshot(*preview, u"journal-preview-1"_s);
+    preview->nextPage();
+    vexa::testing::saveScreenshot(*preview, u"journal-preview-2"_s);
+    const platform::report::PageModel pages = vexa::testing::takePreview();
+    ASSERT_GE(pages.pages.size(), 2u);
+    const QStringList texts = vexa::testing::pageTexts(pages);
+    for (const QString &text : {u"YEVMİYE DEFTERİ"_s, u"Sayfa : 1"_s, u"Sayfa : 2"_s, u"Devir :"_s, u"Toplam :"_s, u"E-10"_s,
+                                u"ALICILAR"_s, u"  600.01"_s})
+        EXPECT_TRUE(texts.contains(text)) << qPrintable(text);
 }
 
 } // namespace
