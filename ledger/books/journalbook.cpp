@@ -40,13 +40,14 @@ QHash<QString, QString> mainNames(platform::Database &db)
 /// side, with the sums of the voucher's lines of that side under it.
 QList<JournalRow> withMainRows(const QList<JournalRow> &lines, const QHash<QString, QString> &names)
 {
-    const auto keyOf = [](const JournalRow &line) -> QString { return (line.credit ? u"A"_s : u"B"_s) + mainCode(line.code.trimmed()); };
+    const auto keyOf = [](const JournalRow &line) -> QString { return (line.credit ? u"A"_s : u"B"_s) + mainCode(line.account); };
     QHash<QString, JournalRow> sums;
     for (const JournalRow &line : lines) {
         auto found = sums.find(keyOf(line));
         if (found == sums.end()) {
-            const QString main = mainCode(line.code.trimmed());
+            const QString main = mainCode(line.account);
             JournalRow sum;
+            sum.account = main;
             sum.code = indented(main, line.credit);
             sum.name = names.value(main);
             sum.credit = line.credit;
@@ -111,7 +112,9 @@ Journal readJournal(platform::Database &db, const JournalOptions &options)
             journal.entries.append(entry);
         }
         const bool credit = lines.text(u"BA"_s).toInt() == 1;
-        journal.entries.last().rows.append({.code = indented(lines.text(u"HESAPKODU"_s), credit),
+        const QString account = lines.text(u"HESAPKODU"_s);
+        journal.entries.last().rows.append({.account = account,
+                                            .code = indented(account, credit),
                                             .name = lines.text(u"HESAPADI"_s),
                                             .text = lines.text(u"ACIKLAMA"_s),
                                             .credit = credit,

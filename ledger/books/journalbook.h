@@ -37,6 +37,9 @@ struct JournalOptions
 /// one side under one main account. Credit rows are indented two blanks.
 struct JournalRow
 {
+    /// The account code (a main-account row's main code) and the code as
+    /// it prints.
+    QString account;
     QString code;
     QString name;
     QString text;

@@ -59,6 +59,8 @@ qint64 numberOn(platform::Database &db, const QList<NumberedVoucher> &found, qin
 
 std::optional<QString> journalRangeRefusal(const QDate &from, const QDate &to)
 {
+    if (!from.isValid() || !to.isValid())
+        return QString::fromUtf16(JournalRangeMissing);
     if (from.year() != to.year())
         return QString::fromUtf16(JournalRangeTwoYears);
     if (to < from)

@@ -35,9 +35,10 @@ struct JournalNumbering
 
 inline constexpr char16_t JournalRangeTwoYears[] = u"Tarih aralığı tek bir mali yıl içinde olmalıdır";
 inline constexpr char16_t JournalRangeReversed[] = u"Bitiş tarihi, başlangıç tarihinden önce olamaz";
+inline constexpr char16_t JournalRangeMissing[] = u"Lütfen tarih aralığını giriniz";
 
 /// Why the vouchers of `from`..`to` cannot be numbered; none when they can:
-/// the range lies in one fiscal (calendar) year.
+/// both dates are given and the range lies in one fiscal (calendar) year.
 std::optional<QString> journalRangeRefusal(const QDate &from, const QDate &to);
 
 /// The start of a run over a range beginning on `from`.

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -78,6 +79,9 @@ TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidg
     grid->addWidget(new QLabel(u"Hangi Sayfadan Başlayacak?"_s, this), 4, 0);
     grid->addWidget(edSayfa, 4, 1);
     grid->setRowStretch(5, 1);
+    // The fields keep their widths; what the tab has more stays free.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
+    grid->setColumnStretch(3, 1);
     layout->addLayout(grid, 1);
 }
 

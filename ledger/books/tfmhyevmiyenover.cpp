@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -65,6 +66,9 @@ TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
     grid->addWidget(new QLabel(u"İlk Yevmiye No"_s, this), 3, 0);
     grid->addWidget(edIlkNo, 3, 1);
     grid->setRowStretch(4, 1);
+    // The fields keep their widths; what the tab has more stays free.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
+    grid->setColumnStretch(3, 1);
     layout->addLayout(grid, 1);
     connect(edTarih1, &QLineEdit::editingFinished, this, [this] { framework::runControlEvent([this] { showStart(); }); });
 }

@@ -144,7 +144,14 @@ TEST_P(JournalBook, MainAccountRowsSumTheirSideAndOnlyTheyAddToThePageTotals)
         EXPECT_TRUE(hasText(page, u"  600.01"_s)) << "credit rows print indented";
         EXPECT_FALSE(hasText(page, u"999,00"_s));
         EXPECT_FALSE(hasText(page, u"E-2"_s)) << "no document number unless asked for";
+        EXPECT_TRUE(hasText(page, u"05.03.2024 10:30"_s));
     }
+    ledger::Journal asked = journal(true);
+    asked.options.documentNumbers = true;
+    asked.options.printTime = false;
+    const rpt::PageModel pages = ledger::journalPages(asked);
+    EXPECT_TRUE(hasText(pages.pages.front(), u"E-2"_s));
+    EXPECT_FALSE(hasText(pages.pages.front(), u"05.03.2024 10:30"_s));
 }
 
 TEST_P(JournalBook, EveryPageCarriesItsTotalsToTheNextOverThreeHundredLines)

@@ -119,6 +119,8 @@ TEST_P(JournalNumbering, ARefusedRangeOrAFailureHalfWayLeavesEveryNumber)
         {QDate(2023, 12, 1), QDate(2024, 1, 31), ledger::JournalRangeTwoYears},
         {QDate(2024, 1, 1), QDate(2025, 12, 31), ledger::JournalRangeTwoYears},
         {QDate(2024, 3, 1), QDate(2024, 2, 1), ledger::JournalRangeReversed},
+        {QDate(), QDate(2024, 2, 1), ledger::JournalRangeMissing},
+        {QDate(2024, 3, 1), QDate(), ledger::JournalRangeMissing},
     };
     for (const auto &c : refused) {
         try {
