@@ -9,6 +9,9 @@
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
 #include "ledger/bankmovementchecks.h"
+// Journal numbering and the journal.
+#include "ledger/books/tfmhyevmiyedefterisorgu.h"
+#include "ledger/books/tfmhyevmiyenover.h"
 #include "ledger/chart/accountlinks.h"
 #include "ledger/chart/chartupgrade.h"
 #include "ledger/chart/tfmhhesplan.h"
@@ -113,6 +116,9 @@ void LedgerModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"mhEntegreBaglantiKodlariAc"_s, &mhEntegreBaglantiKodlariAc);
     openers.registerOpener(u"mhBaglantiKodlariAc"_s, &mhBaglantiKodlariAc);
     openers.registerOpener(u"mhEntegrasyonAc"_s, &mhEntegrasyonAc);
+    // Journal numbering and the journal.
+    openers.registerOpener(u"mhYevmiyeNo_VerAc"_s, &mhYevmiyeNo_VerAc);
+    openers.registerOpener(u"mhYevmiyeDefteri_SorguAc"_s, &mhYevmiyeDefteri_SorguAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

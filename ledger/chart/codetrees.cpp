@@ -66,6 +66,11 @@ QString parentCode(const QString &code)
     return dot < 0 ? QString() : code.left(dot);
 }
 
+platform::SqlCondition subtreeCondition(const QString &column, const QString &code)
+{
+    return platform::SqlCondition::equals(column, code) || platform::SqlCondition::startsWith(column, code + u'.');
+}
+
 std::optional<QString> treeSaveRefusal(core::Session &session, const CodeTree &tree, const QString &code)
 {
     const QString parent = parentCode(code);

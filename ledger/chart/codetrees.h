@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/sqlcondition.h"
+
 #include <QString>
 
 #include <optional>
@@ -37,6 +39,11 @@ struct CodeTree
 /// The parent of `code`: the code without its last "."-separated part;
 /// empty for a main code (one without ".").
 QString parentCode(const QString &code);
+
+/// `column` naming `code` or any code under it in its tree ("120" takes
+/// "120", "120.01" and "120.01.001", not "1200"): the condition a total of a
+/// main or intermediate code sums its lines by.
+platform::SqlCondition subtreeCondition(const QString &column, const QString &code);
 
 /// Why a record of `tree` may not be saved under `code`; none when it may.
 /// A code under a parent needs that parent in the tree and without voucher

@@ -292,7 +292,10 @@ QSqlError PostgresDialect::readRows(QSqlQuery &query, const QSqlRecord &record, 
 
 QString PostgresDialect::beginTransactionSql(TransactionAccess access) const
 {
-    return access == TransactionAccess::ReadOnly ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN");
+    // A reader sees one snapshot for all its statements, as SQLite's deferred
+    // transaction does from its first read: a report's lines and its sums agree.
+    return access == TransactionAccess::ReadOnly ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                                 : QStringLiteral("BEGIN");
 }
 
 void PostgresDialect::transactionBegun(Database &db, TransactionAccess, std::chrono::milliseconds limit) const

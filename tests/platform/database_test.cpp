@@ -512,6 +512,20 @@ TEST_P(DatabaseTest, AReaderDoesNotWaitForAnotherWorkstationsWriteLock)
     EXPECT_EQ(rows(), 2);
 }
 
+TEST_P(DatabaseTest, AReadScopeSeesOneSnapshotForAllItsStatements)
+{
+    insert(QStringLiteral("A"));
+    Database writer;
+    writer.open(firm().settings());
+    {
+        Transaction read(db(), TransactionAccess::ReadOnly);
+        EXPECT_EQ(rows(), 1);
+        writer.exec(QStringLiteral("INSERT INTO T (KOD) VALUES ('B')"));
+        EXPECT_EQ(rows(), 1) << "a row committed after the first read stays out of the scope";
+    }
+    EXPECT_EQ(rows(), 2);
+}
+
 TEST_P(DatabaseTest, ATransactionLockMakesAnotherWorkstationWaitUntilTheTransactionEnds)
 {
     EXPECT_THROW(db().lockUntilTransactionEnds(QStringLiteral("STOK:A")), vexa::platform::LogicError);

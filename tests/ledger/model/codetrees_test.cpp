@@ -49,6 +49,31 @@ TEST_P(CodeTrees, TheChartViewAddsThePostedTotalsOfEachAccountAndItsSubAccounts)
               (QStringList{u"120|100|120|0|20"_s, u"120.01|100|0|100|0"_s, u"120.02|0|120|0|120"_s, u"1200|5|0|5|0"_s}));
 }
 
+// A code's subtree is itself and the codes under it, whatever the letters
+// LIKE would otherwise read as wildcards.
+TEST_P(CodeTrees, ASubtreeHoldsTheCodeAndTheCodesUnderItOnly)
+{
+    db().exec(u"INSERT INTO MHFISH (REFNO, HESAPKODU) VALUES (1, '120'), (2, '120.01'), (3, '120.01.001'), "
+              "(4, '1200'), (5, '121.01'), (6, '12_.01'), (7, '12%'), (8, '120.02')"_s);
+    const struct
+    {
+        QString code;
+        QStringList lines;
+    } cases[] = {
+        {u"120"_s, {u"120"_s, u"120.01"_s, u"120.01.001"_s, u"120.02"_s}},
+        {u"120.01"_s, {u"120.01"_s, u"120.01.001"_s}},
+        {u"12_"_s, {u"12_.01"_s}},
+        {u"12%"_s, {u"12%"_s}},
+        {u"12"_s, {}},
+    };
+    for (const auto &c : cases) {
+        const platform::SqlCondition subtree = ledger::subtreeCondition(u"HESAPKODU"_s, c.code);
+        EXPECT_EQ(rows(u"SELECT HESAPKODU FROM MHFISH"_s + subtree.where() + u" ORDER BY HESAPKODU"_s, subtree.params()),
+                  c.lines)
+            << qPrintable(c.code);
+    }
+}
+
 TEST_P(CodeTrees, AnEmptyChartGetsTheUniformChartAndAnyOtherChartNothing)
 {
     EXPECT_EQ(fillChart(), 257);

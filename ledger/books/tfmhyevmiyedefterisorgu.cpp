@@ -1,0 +1,132 @@
+#include "ledger/books/tfmhyevmiyedefterisorgu.h"
+
+#include "core/connection/connection.h"
+#include "core/session/session.h"
+#include "framework/forms/formtoolbar.h"
+#include "framework/forms/windowhost.h"
+#include "framework/report/reportpreview.h"
+#include "framework/widgets/controlevent.h"
+#include "framework/widgets/tadateedit.h"
+#include "ledger/books/journalbook.h"
+#include "ledger/books/journalreport.h"
+#include "platform/report/pagemodel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::ledger {
+
+namespace {
+
+const QString Evet = u"Evet"_s;
+const QString Hayir = u"Hayır"_s;
+
+QComboBox *yesNo(QWidget *parent, const char *name)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->addItems({Evet, Hayir});
+    return box;
+}
+
+} // namespace
+
+TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidget *parent)
+    : TfBaseForm(session, parent)
+{
+    setObjectName(u"fmhYevmiyeDefteri_Sorgu"_s);
+    setWindowTitle(u"Yevmiye Defteri"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(460, 300);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = framework::newFormToolBar(this, 50);
+    btnListe = framework::addFormButton(ToolBar1, session, "btnListe", u"Liste"_s, 10, QSize(90, 47));
+    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(90, 47));
+    connect(btnListe, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnListeClick(); }); });
+    connect(btnCikis, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnCikisClick(); }); });
+    layout->addWidget(ToolBar1);
+
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(12, 12, 12, 12);
+    edTarih1 = new framework::TaDateEdit(this);
+    edTarih1->setObjectName(u"edTarih1"_s);
+    edTarih2 = new framework::TaDateEdit(this);
+    edTarih2->setObjectName(u"edTarih2"_s);
+    cbUstHesap = yesNo(this, "cbUstHesap");
+    cbFisNo = yesNo(this, "cbFisNo");
+    cbTarih = yesNo(this, "cbTarih");
+    edSayfa = new QSpinBox(this);
+    edSayfa->setObjectName(u"edSayfa"_s);
+    edSayfa->setRange(-999999, 999999);
+    grid->addWidget(new QLabel(u"Tarih"_s, this), 0, 0);
+    grid->addWidget(edTarih1, 0, 1);
+    grid->addWidget(edTarih2, 0, 2);
+    grid->addWidget(new QLabel(u"Üst hesap basılacak mı?"_s, this), 1, 0);
+    grid->addWidget(cbUstHesap, 1, 1);
+    grid->addWidget(new QLabel(u"Fiş No basılacak mı?"_s, this), 2, 0);
+    grid->addWidget(cbFisNo, 2, 1);
+    grid->addWidget(new QLabel(u"Tarih basılacak mı?"_s, this), 3, 0);
+    grid->addWidget(cbTarih, 3, 1);
+    grid->addWidget(new QLabel(u"Hangi Sayfadan Başlayacak?"_s, this), 4, 0);
+    grid->addWidget(edSayfa, 4, 1);
+    grid->setRowStretch(5, 1);
+    // The fields keep their widths; what the tab has more stays free.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid, 1);
+}
+
+void TfmhYevmiyeDefteri_Sorgu::mastershow()
+{
+    const int year = session().Bugun.year();
+    edTarih1->setDate(QDate(year, 1, 1));
+    edTarih2->setDate(QDate(year, 12, 31));
+    cbUstHesap->setCurrentText(Evet);
+    cbFisNo->setCurrentText(Hayir);
+    cbTarih->setCurrentText(Evet);
+    edSayfa->setValue(1);
+}
+
+JournalOptions TfmhYevmiyeDefteri_Sorgu::options() const
+{
+    JournalOptions o;
+    o.from = edTarih1->date();
+    o.to = edTarih2->date();
+    o.mainAccounts = cbUstHesap->currentText() == Evet;
+    o.documentNumbers = cbFisNo->currentText() == Evet;
+    o.printTime = cbTarih->currentText() == Evet;
+    o.firstPage = edSayfa->value();
+    return o;
+}
+
+void TfmhYevmiyeDefteri_Sorgu::btnListeClick()
+{
+    JournalOptions o = options();
+    o.firm = core::ServisAlanOku(session(), u"FIRMAADI"_s).trimmed();
+    o.printedAt = session().DBConn.serverNow();
+    framework::showReportPreview(journalPages(readJournal(session().DBConn, o)), framework::PreviewMode::NonModal, this);
+}
+
+void TfmhYevmiyeDefteri_Sorgu::btnCikisClick()
+{
+    close();
+}
+
+TfmhYevmiyeDefteri_Sorgu *mhYevmiyeDefteri_SorguAc(core::Session &session)
+{
+    auto *form = new TfmhYevmiyeDefteri_Sorgu(session);
+    framework::openChildWindow(form);
+    form->mastershow();
+    return form;
+}
+
+} // namespace vexa::ledger

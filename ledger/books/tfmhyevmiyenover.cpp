@@ -1,0 +1,140 @@
+#include "ledger/books/tfmhyevmiyenover.h"
+
+#include "core/messages/messageservice.h"
+#include "core/session/session.h"
+#include "framework/forms/formtoolbar.h"
+#include "framework/forms/windowhost.h"
+#include "framework/widgets/controlevent.h"
+#include "framework/widgets/tadateedit.h"
+#include "ledger/books/journalnumbering.h"
+#include "platform/data/displayformatter.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSpacerItem>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vexa::ledger {
+
+TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
+    : TfBaseForm(session, parent)
+{
+    setObjectName(u"fmhYevmiyeNo_Ver"_s);
+    setWindowTitle(u"Yevmiye Madde Numarası"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(420, 260);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = framework::newFormToolBar(this, 50);
+    btnTamam = framework::addFormButton(ToolBar1, session, "btnTamam", u"Tamam"_s, 44, QSize(90, 47));
+    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(90, 47));
+    connect(btnTamam, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnTamamClick(); }); });
+    connect(btnCikis, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnCikisClick(); }); });
+    layout->addWidget(ToolBar1);
+
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(12, 12, 12, 12);
+    edTarih1 = new framework::TaDateEdit(this);
+    edTarih1->setObjectName(u"edTarih1"_s);
+    edTarih2 = new framework::TaDateEdit(this);
+    edTarih2->setObjectName(u"edTarih2"_s);
+    const auto shown = [this](const char *name) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        return edit;
+    };
+    edSonTarih = shown("edSonTarih");
+    edSonNo = shown("edSonNo");
+    edIlkNo = shown("edIlkNo");
+    edSonNo->setAlignment(Qt::AlignRight);
+    edIlkNo->setAlignment(Qt::AlignRight);
+    grid->addWidget(new QLabel(u"Tarih"_s, this), 0, 0);
+    grid->addWidget(edTarih1, 0, 1);
+    grid->addWidget(edTarih2, 0, 2);
+    grid->addWidget(new QLabel(u"Son Yevmiye Tarihi"_s, this), 1, 0);
+    grid->addWidget(edSonTarih, 1, 1);
+    grid->addWidget(new QLabel(u"Son Yevmiye No"_s, this), 2, 0);
+    grid->addWidget(edSonNo, 2, 1);
+    grid->addWidget(new QLabel(u"İlk Yevmiye No"_s, this), 3, 0);
+    grid->addWidget(edIlkNo, 3, 1);
+    grid->setRowStretch(4, 1);
+    // The fields keep their widths; what the tab has more stays free.
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
+    grid->setColumnStretch(3, 1);
+    layout->addLayout(grid, 1);
+    connect(edTarih1, &QLineEdit::editingFinished, this, [this] { framework::runControlEvent([this] { showStart(); }); });
+}
+
+void TfmhYevmiyeNo_Ver::mastershow()
+{
+    const int year = session().Bugun.year();
+    edTarih1->setDate(QDate(year, 1, 1));
+    edTarih2->setDate(QDate(year, 12, 31));
+    showStart();
+}
+
+void TfmhYevmiyeNo_Ver::showStart()
+{
+    const QDate from = edTarih1->date();
+    if (!from.isValid()) {
+        edSonTarih->clear();
+        edSonNo->clear();
+        edIlkNo->clear();
+        return;
+    }
+    const JournalNumberStart start = journalNumberStart(session().DBConn, from);
+    edSonTarih->setText(start.lastDate.toString(u"dd.MM.yyyy"_s));
+    edSonNo->setText(platform::DisplayFormatter::formatNumber(start.lastNumber, u",0"_s));
+    edIlkNo->setText(platform::DisplayFormatter::formatNumber(start.firstNumber(), u",0"_s));
+}
+
+void TfmhYevmiyeNo_Ver::btnTamamClick()
+{
+    const QDate from = edTarih1->date();
+    const QDate to = edTarih2->date();
+    if (const std::optional<QString> refusal = journalRangeRefusal(from, to)) {
+        core::UyariGoster(*refusal);
+        return;
+    }
+    if (core::MesajGoster(u"Devam edecek misiniz?"_s, u"Dikkat"_s, core::MesajTipi::EvetHayir) != core::mesajSonucu::Evet)
+        return;
+    numberJournal(session().DBConn, from, to);
+    showStart();
+    core::UyariGoster(u"Yevmiye numaralama işlemi tamamlanmıştır"_s);
+}
+
+void TfmhYevmiyeNo_Ver::btnCikisClick()
+{
+    close();
+}
+
+void TfmhYevmiyeNo_Ver::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        btnCikis->trigger();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        btnTamam->trigger();
+        return;
+    }
+    TfBaseForm::keyPressEvent(event);
+}
+
+TfmhYevmiyeNo_Ver *mhYevmiyeNo_VerAc(core::Session &session)
+{
+    auto *form = new TfmhYevmiyeNo_Ver(session);
+    framework::openChildWindow(form);
+    form->mastershow();
+    return form;
+}
+
+} // namespace vexa::ledger
