@@ -9,6 +9,8 @@
 #include "framework/definitions/definitioncard.h"
 #include "framework/lookups/lookuptables.h"
 #include "ledger/bankmovementchecks.h"
+#include "ledger/books/tfmhkasadefteri_sorgu.h"
+#include "ledger/books/tfmhkebirdefteri_sorgu.h"
 #include "ledger/chart/accountlinks.h"
 #include "ledger/chart/chartupgrade.h"
 #include "ledger/chart/tfmhhesplan.h"
@@ -113,6 +115,9 @@ void LedgerModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"mhEntegreBaglantiKodlariAc"_s, &mhEntegreBaglantiKodlariAc);
     openers.registerOpener(u"mhBaglantiKodlariAc"_s, &mhBaglantiKodlariAc);
     openers.registerOpener(u"mhEntegrasyonAc"_s, &mhEntegrasyonAc);
+    // The general-ledger book and the cash book.
+    openers.registerOpener(u"mhKebirDefteri_SorguAc"_s, &mhKebirDefteri_SorguAc);
+    openers.registerOpener(u"mhKasaDefteri_SorguAc"_s, &mhKasaDefteri_SorguAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.
