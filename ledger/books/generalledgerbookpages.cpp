@@ -76,7 +76,7 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     const auto current = [&book](const ReportContext &c) -> const GeneralLedgerAccount & {
         return book.accounts[c.dataset()->field(LedgerRow::Account).asInteger()];
     };
-    const auto currentSideTotals = [&totals](const ReportContext &c) -> const SideTotals & {
+    const auto accountTotals = [&totals](const ReportContext &c) -> const SideTotals & {
         return totals[c.dataset()->field(LedgerRow::Account).asInteger()];
     };
 
@@ -150,14 +150,14 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     Band &gf = group.footer;
     gf.height = 22;
     boldText(gf, QRectF(251, 3, 176, 16), TextContent::literal(u"Toplam"_s)).alignment = Qt::AlignRight;
-    rightAligned(boldText(gf, QRectF(427, 3, 95, 16), TextContent::computed([currentSideTotals](const ReportContext &c) {
-        return amountText(currentSideTotals(c).debit);
+    rightAligned(boldText(gf, QRectF(427, 3, 95, 16), TextContent::computed([accountTotals](const ReportContext &c) {
+        return amountText(accountTotals(c).debit);
     })));
-    rightAligned(boldText(gf, QRectF(522, 3, 95, 16), TextContent::computed([currentSideTotals](const ReportContext &c) {
-        return amountText(currentSideTotals(c).credit);
+    rightAligned(boldText(gf, QRectF(522, 3, 95, 16), TextContent::computed([accountTotals](const ReportContext &c) {
+        return amountText(accountTotals(c).credit);
     })));
-    rightAligned(boldText(gf, QRectF(617, 3, 101, 16), TextContent::computed([currentSideTotals](const ReportContext &c) {
-        return balanceText(currentSideTotals(c).debit - currentSideTotals(c).credit);
+    rightAligned(boldText(gf, QRectF(617, 3, 101, 16), TextContent::computed([accountTotals](const ReportContext &c) {
+        return balanceText(accountTotals(c).debit - accountTotals(c).credit);
     })));
     gf.addLine(QLineF(427, 1, 718, 1));
 

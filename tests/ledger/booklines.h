@@ -13,6 +13,9 @@ namespace vexa::testing {
 class BookLinesTest : public SessionTest
 {
 protected:
+    /// The moment the pages say they were printed at.
+    static QDateTime printedAt() { return platform::civilDateTime(QDate(2024, 3, 5), QTime(9, 30)); }
+
     void account(const QString &code, const QString &name)
     {
         db().exec(QStringLiteral("INSERT INTO MHHESAPPLAN (HESAPKODU, HESAPADI) VALUES (:K, :A)"),

@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDateTime PrintedAt = platform::civilDateTime(QDate(2024, 3, 5), QTime(9, 30));
-
 class GeneralLedgerBook : public vexa::testing::BookLinesTest
 {
 protected:
@@ -48,7 +46,7 @@ protected:
     QStringList texts(bool newPagePerAccount = false)
     {
         const ledger::GeneralLedgerBook book = ledger::readGeneralLedgerBook(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
-        return vexa::testing::pageTexts(ledger::generalLedgerBookPages(book, newPagePerAccount, PrintedAt));
+        return vexa::testing::pageTexts(ledger::generalLedgerBookPages(book, newPagePerAccount, printedAt()));
     }
 };
 
@@ -74,8 +72,8 @@ TEST_P(GeneralLedgerBook, EveryMainAccountPrintsWithItsTreesCarriedAmountsLinesA
 TEST_P(GeneralLedgerBook, EachAccountStartsAPageOfItsOwnOnlyWhenAsked)
 {
     const ledger::GeneralLedgerBook book = ledger::readGeneralLedgerBook(db(), QDate(2024, 1, 1), QDate(2024, 12, 31));
-    EXPECT_EQ(ledger::generalLedgerBookPages(book, false, PrintedAt).pages.size(), 1u);
-    const platform::report::PageModel pages = ledger::generalLedgerBookPages(book, true, PrintedAt);
+    EXPECT_EQ(ledger::generalLedgerBookPages(book, false, printedAt()).pages.size(), 1u);
+    const platform::report::PageModel pages = ledger::generalLedgerBookPages(book, true, printedAt());
     ASSERT_EQ(pages.pages.size(), 3u);
     const QStringList codes{u"100"_s, u"120"_s, u"600"_s};
     for (int p = 0; p < 3; ++p) {
