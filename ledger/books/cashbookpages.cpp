@@ -97,11 +97,11 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
         double x, width;
         bool right;
     };
-    const ColumnBox columns[] = {{u"Tarih", 0, 58, false},        {u"Fiş Türü", 58, 62, false},
-                                 {u"Fiş No", 120, 52, false},      {u"Açıklama", 172, 136, false},
-                                 {u"Borç", 308, 66, true},         {u"Alacak", 374, 66, true},
-                                 {u"Borç (TL)", 440, 70, true},    {u"Alacak (TL)", 510, 70, true},
-                                 {u"Dvz", 582, 30, false},         {u"Bakiye", 612, 106, true}};
+    const ColumnBox columns[] = {{u"Tarih", 0, 68, false},        {u"Fiş Türü", 68, 58, false},
+                                 {u"Fiş No", 126, 44, false},      {u"Açıklama", 170, 120, false},
+                                 {u"Borç", 290, 66, true},         {u"Alacak", 356, 66, true},
+                                 {u"Borç (TL)", 422, 74, true},    {u"Alacak (TL)", 496, 76, true},
+                                 {u"Dvz", 576, 30, false},         {u"Bakiye", 606, 112, true}};
 
     Group &group = r.addGroup(GroupKey::byField(u"GUN"_s));
     group.startOnNewPage = newPagePerDay;
@@ -117,14 +117,14 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
     gh.addText(QRectF(540, 4, 100, 16), TextContent::literal(from));
     boldText(gh, QRectF(420, 20, 120, 16), TextContent::literal(u"Bitiş Tarihi          :"_s));
     gh.addText(QRectF(540, 20, 100, 16), TextContent::literal(to));
-    boldText(gh, QRectF(172, 44, 136, 16), TextContent::literal(u"Devreden Tutar"_s));
-    rightAligned(gh.addText(QRectF(440, 44, 70, 16), TextContent::computed([current](const ReportContext &c) {
+    boldText(gh, QRectF(170, 44, 150, 16), TextContent::literal(u"Devreden Tutar"_s));
+    rightAligned(gh.addText(QRectF(422, 44, 74, 16), TextContent::computed([current](const ReportContext &c) {
         return amountText(current(c).BAKB);
     })));
-    rightAligned(gh.addText(QRectF(510, 44, 70, 16), TextContent::computed([current](const ReportContext &c) {
+    rightAligned(gh.addText(QRectF(496, 44, 76, 16), TextContent::computed([current](const ReportContext &c) {
         return amountText(current(c).BAKA);
     })));
-    rightAligned(gh.addText(QRectF(612, 44, 106, 16), TextContent::computed([current](const ReportContext &c) {
+    rightAligned(gh.addText(QRectF(606, 44, 112, 16), TextContent::computed([current](const ReportContext &c) {
         return balanceText(current(c).BAKB - current(c).BAKA, BalanceSide::Bracketed);
     })));
     if (book.hasLines)
@@ -138,32 +138,32 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
     Band &d = r.detail;
     d.height = 15;
     d.printWhen = withLines;
-    d.addText(QRectF(0, 0, 58, 15), TextContent::field(u"TARIH"_s, u"dd.MM.yyyy"_s));
-    d.addText(QRectF(58, 0, 62, 15), TextContent::field(u"FISKOD"_s));
-    d.addText(QRectF(120, 0, 52, 15), TextContent::field(u"EVRAKNO"_s));
-    d.addText(QRectF(172, 0, 136, 15), TextContent::field(u"ACIKLAMA"_s));
-    rightAligned(d.addText(QRectF(308, 0, 66, 15), TextContent::field(u"BORC"_s, BookAmountFormat)));
-    rightAligned(d.addText(QRectF(374, 0, 66, 15), TextContent::field(u"ALACAK"_s, BookAmountFormat)));
-    rightAligned(d.addText(QRectF(440, 0, 70, 15), TextContent::field(u"BORCTL"_s, BookAmountFormat)));
-    rightAligned(d.addText(QRectF(510, 0, 70, 15), TextContent::field(u"ALACAKTL"_s, BookAmountFormat)));
-    d.addText(QRectF(582, 0, 30, 15), TextContent::field(u"DOVKOD"_s));
-    rightAligned(d.addText(QRectF(612, 0, 106, 15), TextContent::computed([](const ReportContext &c) {
+    d.addText(QRectF(0, 0, 68, 15), TextContent::field(u"TARIH"_s, u"dd.MM.yyyy"_s));
+    d.addText(QRectF(68, 0, 58, 15), TextContent::field(u"FISKOD"_s));
+    d.addText(QRectF(126, 0, 44, 15), TextContent::field(u"EVRAKNO"_s));
+    d.addText(QRectF(170, 0, 120, 15), TextContent::field(u"ACIKLAMA"_s));
+    rightAligned(d.addText(QRectF(290, 0, 66, 15), TextContent::field(u"BORC"_s, BookAmountFormat)));
+    rightAligned(d.addText(QRectF(356, 0, 66, 15), TextContent::field(u"ALACAK"_s, BookAmountFormat)));
+    rightAligned(d.addText(QRectF(422, 0, 74, 15), TextContent::field(u"BORCTL"_s, BookAmountFormat)));
+    rightAligned(d.addText(QRectF(496, 0, 76, 15), TextContent::field(u"ALACAKTL"_s, BookAmountFormat)));
+    d.addText(QRectF(576, 0, 30, 15), TextContent::field(u"DOVKOD"_s));
+    rightAligned(d.addText(QRectF(606, 0, 112, 15), TextContent::computed([](const ReportContext &c) {
         return balanceText(c.dataset()->field(CashRow::Balance).asFloat(), BalanceSide::Bracketed);
     })));
 
     Band &gf = group.footer;
     gf.height = 22;
     gf.printWhen = withLines;
-    gf.addLine(QLineF(440, 1, 718, 1));
-    boldText(gf, QRectF(172, 3, 140, 16), TextContent::literal(u"Listelenen kayıt :"_s));
-    gf.addText(QRectF(312, 3, 60, 16), TextContent::aggregate(u"KAYIT"_s));
-    rightAligned(boldText(gf, QRectF(440, 3, 70, 16), TextContent::computed([dayTotals](const ReportContext &c) {
+    gf.addLine(QLineF(422, 1, 718, 1));
+    boldText(gf, QRectF(170, 3, 110, 16), TextContent::literal(u"Listelenen kayıt :"_s));
+    gf.addText(QRectF(290, 3, 60, 16), TextContent::aggregate(u"KAYIT"_s));
+    rightAligned(boldText(gf, QRectF(422, 3, 74, 16), TextContent::computed([dayTotals](const ReportContext &c) {
         return amountText(dayTotals(c).debit);
     })));
-    rightAligned(boldText(gf, QRectF(510, 3, 70, 16), TextContent::computed([dayTotals](const ReportContext &c) {
+    rightAligned(boldText(gf, QRectF(496, 3, 76, 16), TextContent::computed([dayTotals](const ReportContext &c) {
         return amountText(dayTotals(c).credit);
     })));
-    rightAligned(boldText(gf, QRectF(612, 3, 106, 16), TextContent::computed([dayTotals](const ReportContext &c) {
+    rightAligned(boldText(gf, QRectF(606, 3, 112, 16), TextContent::computed([dayTotals](const ReportContext &c) {
         return balanceText(dayTotals(c).debit - dayTotals(c).credit, BalanceSide::Bracketed);
     })));
     return layoutReport(r);

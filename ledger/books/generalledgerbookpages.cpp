@@ -87,10 +87,10 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     Band &head = r.pageHeader;
     head.height = 58;
     boldText(head, QRectF(0, 0, 718, 22), TextContent::literal(u" DEFTER-İ KEBİR "_s)).alignment = Qt::AlignHCenter;
-    boldText(head, QRectF(0, 24, 110, 16), TextContent::literal(u"Başlangıç Tarihi :"_s));
-    head.addText(QRectF(110, 24, 100, 16), TextContent::literal(book.from.toString(u"dd.MM.yyyy"_s)));
-    boldText(head, QRectF(0, 40, 110, 16), TextContent::literal(u"Bitiş Tarihi :"_s));
-    head.addText(QRectF(110, 40, 100, 16), TextContent::literal(book.to.toString(u"dd.MM.yyyy"_s)));
+    boldText(head, QRectF(0, 24, 120, 16), TextContent::literal(u"Başlangıç Tarihi :"_s));
+    head.addText(QRectF(120, 24, 100, 16), TextContent::literal(book.from.toString(u"dd.MM.yyyy"_s)));
+    boldText(head, QRectF(0, 40, 120, 16), TextContent::literal(u"Bitiş Tarihi :"_s));
+    head.addText(QRectF(120, 40, 100, 16), TextContent::literal(book.to.toString(u"dd.MM.yyyy"_s)));
     rightAligned(head.addText(QRectF(518, 24, 200, 16), TextContent::date(printedAt, u"dd.MM.yyyy hh:mm"_s)));
     rightAligned(head.addText(QRectF(518, 40, 200, 16), TextContent::pageNumber(u"Sayfa : %1 / %2"_s)));
 
@@ -100,8 +100,8 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
         double x, width;
         bool right;
     };
-    const ColumnBox columns[] = {{u"Tarih", 0, 62, false},       {u"Fiş Türü", 62, 75, false},
-                                 {u"Fiş No", 137, 65, false},     {u"Yev.No", 202, 45, true},
+    const ColumnBox columns[] = {{u"Tarih", 0, 72, false},       {u"Fiş Türü", 72, 68, false},
+                                 {u"Fiş No", 140, 62, false},     {u"Yev.No", 202, 45, true},
                                  {u"Açıklama", 251, 176, false},  {u"Borç", 427, 95, true},
                                  {u"Alacak", 522, 95, true},      {u"Bakiye", 617, 101, true}};
 
@@ -109,10 +109,10 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     group.startOnNewPage = newPagePerAccount;
     Band &gh = group.header;
     gh.height = 62;
-    boldText(gh, QRectF(0, 4, 80, 16), TextContent::literal(u"Hesap Kodu :"_s));
-    boldText(gh, QRectF(80, 4, 160, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPKODU; }));
-    boldText(gh, QRectF(0, 20, 80, 16), TextContent::literal(u"Hesap Adı :"_s));
-    boldText(gh, QRectF(80, 20, 340, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
+    boldText(gh, QRectF(0, 4, 90, 16), TextContent::literal(u"Hesap Kodu :"_s));
+    boldText(gh, QRectF(90, 4, 160, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPKODU; }));
+    boldText(gh, QRectF(0, 20, 90, 16), TextContent::literal(u"Hesap Adı :"_s));
+    boldText(gh, QRectF(90, 20, 330, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
     gh.addText(QRectF(251, 20, 176, 16), TextContent::literal(u"Devir"_s)).alignment = Qt::AlignRight;
     rightAligned(gh.addText(QRectF(427, 20, 95, 16), TextContent::computed([current](const ReportContext &c) {
         return amountText(current(c).BAKBORC);
@@ -133,9 +133,9 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     Band &d = r.detail;
     d.height = 15;
     d.printWhen = [](const ReportContext &c) { return !c.dataset()->field(LedgerRow::Date).isNull(); };
-    d.addText(QRectF(0, 0, 62, 15), TextContent::field(u"TARIH"_s, u"dd.MM.yyyy"_s));
-    d.addText(QRectF(62, 0, 75, 15), TextContent::field(u"FISKOD"_s));
-    d.addText(QRectF(137, 0, 65, 15), TextContent::field(u"EVRAKNO"_s));
+    d.addText(QRectF(0, 0, 72, 15), TextContent::field(u"TARIH"_s, u"dd.MM.yyyy"_s));
+    d.addText(QRectF(72, 0, 68, 15), TextContent::field(u"FISKOD"_s));
+    d.addText(QRectF(140, 0, 62, 15), TextContent::field(u"EVRAKNO"_s));
     rightAligned(d.addText(QRectF(202, 0, 45, 15), TextContent::computed([](const ReportContext &c) {
         const qint64 n = c.dataset()->field(LedgerRow::JournalNo).asInteger();
         return n > 0 ? QString::number(n) : QString();

@@ -66,6 +66,8 @@ TEST_P(BookWindows, TheGeneralLedgerBookOpensOnTheWorkingYearAndShowsItsPreview)
     vexa::testing::saveScreenshot(*form, u"kebirdefteri-query"_s);
     form->chkSayfa->setChecked(true);
     form->btnListe->trigger();
+    if (auto *preview = vexa::testing::shownWindow<framework::ReportPreview>())
+        vexa::testing::saveScreenshot(*preview, u"kebirdefteri-preview"_s);
     const platform::report::PageModel pages = vexa::testing::takePreview();
     EXPECT_EQ(pages.name, u"Defter-i Kebir"_s);
     // A page for each of the two main accounts.
@@ -93,6 +95,8 @@ TEST_P(BookWindows, TheCashBookStartsOnTheCashMainAccountAndRefusesAnyOther)
     // Enter runs the window.
     form->edHesapKodu->setText(u"100"_s);
     QTest::keyClick(form, Qt::Key_Return);
+    if (auto *preview = vexa::testing::shownWindow<framework::ReportPreview>())
+        vexa::testing::saveScreenshot(*preview, u"kasadefteri-preview"_s);
     const platform::report::PageModel pages = vexa::testing::takePreview();
     EXPECT_EQ(pages.name, u"Kasa Defteri"_s);
     EXPECT_TRUE(vexa::testing::pageTexts(pages).join(u'|').contains(u"|03.02.2024|Tahsil fişi|T1|Tahsilat|75,00|0,00|75,00|0,00||75,00 (B)|"_s));
