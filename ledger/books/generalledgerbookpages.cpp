@@ -109,10 +109,10 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     group.startOnNewPage = newPagePerAccount;
     Band &gh = group.header;
     gh.height = 62;
-    boldText(gh, QRectF(0, 4, 90, 16), TextContent::literal(u"Hesap Kodu :"_s));
-    boldText(gh, QRectF(90, 4, 160, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPKODU; }));
-    boldText(gh, QRectF(0, 20, 90, 16), TextContent::literal(u"Hesap Adı :"_s));
-    boldText(gh, QRectF(90, 20, 330, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
+    boldText(gh, QRectF(0, 4, 100, 16), TextContent::literal(u"Hesap Kodu :"_s));
+    boldText(gh, QRectF(100, 4, 150, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPKODU; }));
+    boldText(gh, QRectF(0, 20, 100, 16), TextContent::literal(u"Hesap Adı :"_s));
+    boldText(gh, QRectF(100, 20, 320, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
     gh.addText(QRectF(251, 20, 176, 16), TextContent::literal(u"Devir"_s)).alignment = Qt::AlignRight;
     rightAligned(gh.addText(QRectF(427, 20, 95, 16), TextContent::computed([current](const ReportContext &c) {
         return amountText(current(c).BAKBORC);
