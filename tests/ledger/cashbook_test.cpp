@@ -69,6 +69,9 @@ TEST_P(CashBook, AnIntermediateAccountListsItsSubtreeDayByDay)
     for (const ledger::CashBookDay &day : book.days)
         days << u"%1 %2 %3/%4 %5"_s.arg(day.day.toString(u"dd.MM"_s), day.HESAPKODU).arg(day.BAKB).arg(day.BAKA).arg(day.lines.size());
     EXPECT_EQ(days, (QStringList{u"03.01 100.01.001 200/0 1"_s, u"03.01 100.01.002 0/30 1"_s, u"04.01 100.01.001 200/50 1"_s}));
+    // "Her gün ayrı sayfadan başlasın": a page for each day row.
+    EXPECT_EQ(ledger::cashBookPages(book, false, printedAt()).pages.size(), 1u);
+    EXPECT_EQ(ledger::cashBookPages(book, true, printedAt()).pages.size(), 3u);
 
     const QString all = texts(u"100.01"_s, QDate(2024, 1, 1), QDate(2024, 1, 31)).join(u'|');
     EXPECT_TRUE(all.contains(u"Hesap Kodu :|100.01.001|Hesap Adı    :|Merkez|Başlangıç Tarihi :|01.01.2024|"
