@@ -12,6 +12,8 @@
 // Journal numbering and the journal.
 #include "ledger/books/tfmhyevmiyedefterisorgu.h"
 #include "ledger/books/tfmhyevmiyenover.h"
+#include "ledger/books/tfmhkasadefteri_sorgu.h"
+#include "ledger/books/tfmhkebirdefteri_sorgu.h"
 #include "ledger/chart/accountlinks.h"
 #include "ledger/chart/chartupgrade.h"
 #include "ledger/chart/tfmhhesplan.h"
@@ -119,6 +121,9 @@ void LedgerModule::registerInto(core::Registry &registry)
     // Journal numbering and the journal.
     openers.registerOpener(u"mhYevmiyeNo_VerAc"_s, &mhYevmiyeNo_VerAc);
     openers.registerOpener(u"mhYevmiyeDefteri_SorguAc"_s, &mhYevmiyeDefteri_SorguAc);
+    // The general-ledger book and the cash book.
+    openers.registerOpener(u"mhKebirDefteri_SorguAc"_s, &mhKebirDefteri_SorguAc);
+    openers.registerOpener(u"mhKasaDefteri_SorguAc"_s, &mhKasaDefteri_SorguAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

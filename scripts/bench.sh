@@ -101,6 +101,7 @@ table=(
   "posting#vexa_posting_bench#^Post/#Assembly=BareStatements#real#2#10,000 invoices of two lines posted in ten-day vouchers, each stamped#the three headers, a block of keys with the 20,000 lines several to a statement and the 10,000 conditional stamps in one transaction, on the raw driver"
   "bank-posting#vexa_bankposting_bench#^BankPost/#Batch=BareStatements#real#2#10,000 bank movements of a month posted by the batch in daily vouchers, each stamped#the 29 headers, a block of keys with the 20,000 lines several to a statement and the 10,000 conditional stamps in one transaction, on the raw driver"
   "posting-list#vexa_posting_bench#^List/#PostingBatch=BareSelect#real#1.5#A month of 100,000 account movements listed by the posting batch#the list's SELECT on the raw driver, every column of every row read"
+  "general-ledger-book#vexa_generalledgerbook_bench#.#Book=BareStatements#real#1.5#The general-ledger book of a year of 1,000,000 voucher lines over 5,000 accounts, to its last page#the book's three SELECTs on the raw driver in one reading transaction, the rows in the same plain structs, laid out by the same report"
 )
 
 usage() {

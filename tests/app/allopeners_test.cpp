@@ -65,7 +65,7 @@ const QStringList StillToCome{
     u"kalite_duzonleyicifaaliyetAc"_s, u"kalite_klbsertifikaAc"_s, u"kalite_klbyonetimAc"_s,
     u"krediAc"_s,
     u"kulmalserfisAc"_s, u"kysbelgeAc"_s, u"kysbelgedagitimAc"_s, u"malzihtlistAc"_s, u"masrafbaksorAc"_s,
-    u"mhGecmisDonem1Ac"_s, u"mhKasaDefteri_SorguAc"_s, u"mhKebirDefteri_SorguAc"_s,
+    u"mhGecmisDonem1Ac"_s,
     u"mhMaliBilancoAc"_s, u"mhMaliGelirAc"_s, u"mhMaliSatMalAc"_s, u"mhMasrafDurumRapAc"_s,
     u"mhMizannAc"_s, u"mhMuavinDefteri_SorguAc"_s, u"mrsAc"_s,
     u"odemepln2Ac"_s, u"odemepln2ListAc"_s, u"pazdurumAc"_s, u"pers_izin_cizelgeAc"_s, u"pers_satanlzAc"_s,
