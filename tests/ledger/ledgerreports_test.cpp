@@ -15,6 +15,7 @@
 #include "ledger/reports/tfmasrafekstresi.h"
 #include "ledger/reports/tfmhentegrefisler.h"
 #include "ledger/reports/tfmhhesapozeti.h"
+#include "ledger/vouchers/tfmhfisgririsi.h"
 #include "framework/grid/datagrid.h"
 #include "framework/widgets/tadateedit.h"
 #include "platform/data/field.h"
@@ -98,7 +99,7 @@ protected:
     void TearDown() override
     {
         vexa::testing::deleteWindows<ledger::TfMhHesPlan, ledger::TfmhMasrafMerkezi, ledger::TfMasrafDurumRap,
-                                     ledger::TfmhEntegreFisler>();
+                                     ledger::TfmhEntegreFisler, ledger::TfmhFisGririsi>();
         SessionTest::TearDown();
     }
 
@@ -263,6 +264,25 @@ TEST_P(LedgerReports, ASourceRecordOpensItsOwnFormByNameWithItsKey)
         }
         delete form;
     }
+}
+
+TEST_P(LedgerReports, TheVouchersIlgiliCariFislerListsTheSourceRecordsOfTheStoredVoucher)
+{
+    grant(u"M_MUH_FIS"_s, {u"INS"_s, u"UPD"_s, u"DEL"_s});
+    db().exec(u"INSERT INTO MHFISM (FISNO, FISTURU, TARIH, KAYNAK) VALUES (9, '54', '2024-03-01', 'B')"_s);
+    db().exec(u"INSERT INTO BANKAH (BREFNO, TARIH, MHFISNO) VALUES (21, '2024-03-01', 9), (22, '2024-03-01', 8)"_s);
+    ledger::TfmhFisGririsi *voucher = ledger::mhFisGirisiAc(
+        {.session = session(), .csorgu = platform::SqlCondition::equals(u"FISNO"_s, 9), .cActivePage = u"1"_s});
+    ASSERT_TRUE(voucher);
+    EXPECT_EQ(voucher->IlgiliCariFisler1->text(), u"İlgili Cari Fişler"_s);
+    voucher->IlgiliCariFisler1->trigger();
+    auto *sources = vexa::testing::shownWindow<ledger::TfmhEntegreFisler>();
+    ASSERT_TRUE(sources);
+    EXPECT_EQ(sources->cKaynak, u"B"_s);
+    EXPECT_EQ(sources->FISNO, 9);
+    EXPECT_EQ(sources->windowTitle(), u"Banka Hareketleri"_s);
+    ASSERT_EQ(sources->qry().recordCount(), 1);
+    EXPECT_EQ(sources->qry().fieldByName(u"REFNO"_s).asFloat(), 21);
 }
 
 VEXA_INSTANTIATE_BACKENDS(LedgerReports);
