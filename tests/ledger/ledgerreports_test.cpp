@@ -166,10 +166,12 @@ TEST_P(LedgerReports, TheCardsMenusOpenTheSummariesAndTheStatementOfTheCurrentCo
 
 TEST_P(LedgerReports, TheCostCentreStatementRunsItsBalanceOverTheSubtreesLines)
 {
-    const auto pages = [this](bool special) {
+    const auto pages = [this](bool special, const QString &accountTo = QString()) {
         const ledger::CostCentreStatementRange range{.code = u"M1"_s,
                                                      .from = platform::civilDateTime(QDate(2024, 1, 1)),
                                                      .to = platform::civilDateTime(QDate(2024, 12, 31), QTime(23, 59)),
+                                                     .accountFrom = u"770"_s,
+                                                     .accountTo = accountTo,
                                                      .specialVouchers = special};
         const platform::report::PageModel model = ledger::costCentreStatementPages(
             ledger::costCentreStatement(db(), range), range, u"Deneme A.Ş."_s, platform::civilDateTime(QDate(2024, 3, 5)));
@@ -180,6 +182,7 @@ TEST_P(LedgerReports, TheCostCentreStatementRunsItsBalanceOverTheSubtreesLines)
                                          u"04.03.2024|4|54|770.01|M1|Satır|0,00|2.000,00|749,50|A"_s,
                                          u"*Toplam :|1.250,50|2.000,00"_s}));
     EXPECT_EQ(pages(true).at(1), u"03.03.2024|3|55|770.01|M1.01.01|Satır|5,00|0,00|1.255,50|B"_s);
+    EXPECT_EQ(pages(false, u"770"_s), QStringList{u"*Toplam :|0,00|0,00"_s});
 }
 
 TEST_P(LedgerReports, TheStatusReportPrintsMainCostCentresBoldIntermediateOnesItalicAndTotalsTheMainOnes)
