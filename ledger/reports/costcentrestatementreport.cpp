@@ -71,8 +71,8 @@ PageModel costCentreStatementPages(const QList<CostCentreStatementLine> &lines, 
         const char16_t *field;
         double x, width;
         const char16_t *format;
-    } columns[] = {{u"Tarih", u"TARIH", 0, 62, u"dd.MM.yyyy"},     {u"Fiş No", u"FISNO", 62, 50, u"0"},
-                   {u"Tür", u"FISTURU", 112, 28, nullptr},        {u"Hesap Kodu", u"HESAPKODU", 140, 88, nullptr},
+    } columns[] = {{u"Tarih", u"TARIH", 0, 70, u"dd.MM.yyyy"},     {u"Fiş No", u"FISNO", 70, 45, u"0"},
+                   {u"Tür", u"FISTURU", 118, 25, nullptr},        {u"Hesap Kodu", u"HESAPKODU", 143, 85, nullptr},
                    {u"M.Merkezi", u"MASMERKOD", 228, 70, nullptr}, {u"Açıklama", u"ACIKLAMA", 298, 150, nullptr},
                    {u"Borç", u"BORCTL", 448, 85, u",0.00"},        {u"Alacak", u"ALACAKTL", 533, 85, u",0.00"},
                    {u"Bakiye", u"BAKIYE", 618, 85, u",0.00"},      {u"", u"BA", 703, 15, nullptr}};

@@ -91,7 +91,7 @@ TfmhHesapOzeti::TfmhHesapOzeti(core::Session &session, const CodeTree &tree, con
     buttons->addWidget(btnCikis);
     layout->addLayout(buttons);
     connect(btnCikis, &QPushButton::clicked, this, &QDialog::reject);
-    resize(680, 480);
+    resize(720, 560);
 }
 
 TfmhHesapOzeti::~TfmhHesapOzeti()

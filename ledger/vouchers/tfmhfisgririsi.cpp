@@ -426,9 +426,11 @@ void TfmhFisGririsi::FisDizayni1Click()
     framework::RaporListesiAc(session(), voucherDocument(d->print, this));
 }
 
+// The records a stored voucher was posted from stay its own while the
+// user edits its lines.
 void TfmhFisGririsi::IlgiliCariFisler1Click()
 {
-    if (storedAsShown())
+    if (d->mhfism.isActive() && d->mhfism.state() != Dataset::State::Insert && d->voucher.header.FISNO > 0)
         mhEntegreFislerAc(session(), d->voucher.header.KAYNAK, d->voucher.header.FISNO);
 }
 

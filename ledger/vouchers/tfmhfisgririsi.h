@@ -77,8 +77,8 @@ public:
     /// workbook the Excel file chooser gives, the rows counted in a
     /// progress window, then shown.
     void ExceldenFisAktarimi1Click();
-    /// "İlgili Cari Fişler": the source records of the stored voucher
-    /// (mhEntegreFislerAc).
+    /// "İlgili Cari Fişler": the source records of the stored voucher on
+    /// screen, edited or not (mhEntegreFislerAc); nothing for a new one.
     void IlgiliCariFisler1Click();
     /// What the print and the design list read: the stored voucher.
     VoucherPrint &printData() const;

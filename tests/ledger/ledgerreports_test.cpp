@@ -286,6 +286,22 @@ TEST_P(LedgerReports, TheVouchersIlgiliCariFislerListsTheSourceRecordsOfTheStore
     EXPECT_EQ(sources->windowTitle(), u"Banka Hareketleri"_s);
     ASSERT_EQ(sources->qry().recordCount(), 1);
     EXPECT_EQ(sources->qry().fieldByName(u"REFNO"_s).asFloat(), 21);
+    delete sources;
+
+    // Edited, the voucher still has its records; a new one has none.
+    platform::QueryDataset &header = voucher->mhfism();
+    if (header.state() != platform::Dataset::State::Edit)
+        header.edit();
+    header.fieldByName(u"ACIKLAMA"_s).setValue(u"Düzeltildi"_s);
+    voucher->IlgiliCariFisler1->trigger();
+    sources = vexa::testing::shownWindow<ledger::TfmhEntegreFisler>();
+    ASSERT_TRUE(sources);
+    EXPECT_EQ(sources->FISNO, 9);
+    delete sources;
+    ledger::TfmhFisGririsi *fresh = ledger::mhFisGirisiAc({.session = session(), .lyeni = true, .extras = {{u"cFisTuru"_s, u"54"_s}}});
+    ASSERT_TRUE(fresh);
+    fresh->IlgiliCariFisler1->trigger();
+    EXPECT_FALSE(vexa::testing::shownWindow<ledger::TfmhEntegreFisler>());
 }
 
 VEXA_INSTANTIATE_BACKENDS(LedgerReports);
