@@ -6,6 +6,7 @@
 #include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
+#include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/grid/gridviewoptions.h"
 #include "framework/lists/gridlistlayout.h"
@@ -61,6 +62,10 @@ TfmhEntegreFisler::TfmhEntegreFisler(core::Session &session, const QString &kayn
     setWindowTitle(list->caption);
     d->rows.setSql(list->sql, {{u"MHFISNO"_s, fisNo}});
     d->rows.open();
+    framework::FormatAyarlaUni(d->rows, session);
+    for (int i = 0; i < d->rows.fieldCount(); ++i)
+        if (d->rows.field(i).type() == platform::FieldType::DateTime)
+            d->rows.field(i).setDisplayFormat(u"dd.MM.yyyy"_s);
 
     // The layout's columns that the letter's query gives.
     d->level = std::make_unique<framework::GridLevel>(u"cxGrid1DBTableView1"_s, d->rows);

@@ -239,15 +239,16 @@ TEST_P(LedgerReports, ASourceRecordOpensItsOwnFormByNameWithItsKey)
         QString letter;
         QString caption;
         QString firstColumn;
+        QString firstDate;
         int rows;
         QStringList opened;
     } cases[] = {
-        {u"C"_s, u"Cari Hareketleri"_s, u"Ref No"_s, 2,
+        {u"C"_s, u"Cari Hareketleri"_s, u"Ref No"_s, u"02.03.2024"_s, 2,
          {u"cariharAc CREFNO 11 [cModul=M_CARI_HAREKET,cObjKod=0061] "_s, u"caritopluhareketAc CFISNO 4 [] "_s}},
-        {u"B"_s, u"Banka Hareketleri"_s, u"Ref No"_s, 1, {u"bnkh01Ac BREFNO 21 [lKK=false] "_s}},
-        {u"F"_s, u"Fatura Hareketleri"_s, u"Fiş No"_s, 1, {u"furetimharAc FISNO 61 [cFisturu2=T,cObjKod=0050,cno=03] 1"_s}},
-        {u"M"_s, u"Entegrasyon Fişleri"_s, QString(), 0, {}},
-        {u"K"_s, u"Entegrasyon Fişleri"_s, QString(), 0, {}},
+        {u"B"_s, u"Banka Hareketleri"_s, u"Ref No"_s, u"01.03.2024"_s, 1, {u"bnkh01Ac BREFNO 21 [lKK=false] "_s}},
+        {u"F"_s, u"Fatura Hareketleri"_s, u"Fiş No"_s, u"04.03.2024"_s, 1, {u"furetimharAc FISNO 61 [cFisturu2=T,cObjKod=0050,cno=03] 1"_s}},
+        {u"M"_s, u"Entegrasyon Fişleri"_s, QString(), QString(), 0, {}},
+        {u"K"_s, u"Entegrasyon Fişleri"_s, QString(), QString(), 0, {}},
     };
     for (const auto &c : cases) {
         calls.clear();
@@ -264,6 +265,7 @@ TEST_P(LedgerReports, ASourceRecordOpensItsOwnFormByNameWithItsKey)
         if (rows > 0) {
             QAbstractItemModel *model = form->cxGrid1->findChild<QTableView *>()->model();
             EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), c.firstColumn) << qPrintable(c.letter);
+            EXPECT_EQ(model->data(model->index(0, 1)).toString(), c.firstDate) << qPrintable(c.letter);
         }
         delete form;
     }
