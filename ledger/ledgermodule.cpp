@@ -4,6 +4,7 @@
 #include "core/dictionary/definitionforms.h"
 #include "core/openers/formopeners.h"
 #include "core/openers/menuentries.h"
+#include "core/openers/openerarguments.h"
 #include "core/registry/registry.h"
 #include "core/rights/rights.h"
 #include "framework/definitions/definitioncard.h"
@@ -27,6 +28,9 @@
 #include "ledger/vouchers/vouchersources.h"
 #include "ledger/posting/tfmhbaglantikodlari.h"
 #include "ledger/posting/tfmhentegrebaglantikodlari.h"
+#include "ledger/reports/tfmasrafdurumrap.h"
+#include "ledger/reports/tfmhentegrefisler.h"
+#include "ledger/reports/tfmhhesapozeti.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
@@ -124,6 +128,22 @@ void LedgerModule::registerInto(core::Registry &registry)
     // The general-ledger book and the cash book.
     openers.registerOpener(u"mhKebirDefteri_SorguAc"_s, &mhKebirDefteri_SorguAc);
     openers.registerOpener(u"mhKasaDefteri_SorguAc"_s, &mhKasaDefteri_SorguAc);
+    // The summaries and the cost-centre report; the source records of a
+    // voucher by its source letter and number.
+    openers.registerOpener(u"mhHesapOzetiAc"_s, [](const core::OpenerCall &call) {
+        core::OpenerArguments a(call);
+        mhHesapOzetiAc(call.session, a.checked(a.text(u"cKodu"_s)));
+    });
+    openers.registerOpener(u"mhMasrafHesapOzetiAc"_s, [](const core::OpenerCall &call) {
+        core::OpenerArguments a(call);
+        mhMasrafHesapOzetiAc(call.session, a.checked(a.text(u"cKodu"_s)));
+    });
+    openers.registerOpener(u"mhMasrafDurumRapAc"_s, &mhMasrafDurumRapAc);
+    openers.registerOpener(u"mhEntegreFislerAc"_s, [](const core::OpenerCall &call) {
+        core::OpenerArguments a(call);
+        const QString kaynak = a.text(u"cKaynak"_s);
+        mhEntegreFislerAc(call.session, kaynak, a.checked(a.number<double>(u"nFisNo"_s)));
+    });
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

@@ -3,6 +3,7 @@
 #include "core/unavailable/notyetavailable.h"
 #include "framework/forms/cardopening.h"
 #include "framework/widgets/actiontrigger.h"
+#include "ledger/reports/tfmhhesapozeti.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
@@ -54,7 +55,7 @@ void TfMhHesPlan::HesapEkstre1Click()
 void TfMhHesPlan::HesapOzeti1Click()
 {
     if (!currentCode().isEmpty())
-        core::notYetAvailable();
+        mhHesapOzetiAc(session(), currentCode());
 }
 
 void TfMhHesPlan::newRecordDefaults()

@@ -1,8 +1,9 @@
 #include "ledger/chart/tfmhmasrafmerkezi.h"
 
-#include "core/unavailable/notyetavailable.h"
 #include "framework/forms/cardopening.h"
 #include "framework/widgets/actiontrigger.h"
+#include "ledger/reports/tfmasrafekstresi.h"
+#include "ledger/reports/tfmhhesapozeti.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -36,17 +37,18 @@ void TfmhMasrafMerkezi::MasterShow()
     CodeTreeCard::MasterShow();
 }
 
-// The cost-centre statement and summary come with the ledger's books.
 void TfmhMasrafMerkezi::Ekstre1Click()
 {
-    if (!currentCode().isEmpty())
-        core::notYetAvailable();
+    if (currentCode().isEmpty())
+        return;
+    TfMasrafEkstresi statement(session(), currentCode(), this);
+    statement.exec();
 }
 
 void TfmhMasrafMerkezi::HesapOzeti1Click()
 {
     if (!currentCode().isEmpty())
-        core::notYetAvailable();
+        mhMasrafHesapOzetiAc(session(), currentCode());
 }
 
 void TfmhMasrafMerkezi::newRecordDefaults()

@@ -18,6 +18,7 @@
 #include "ledger/posting/postingbatch.h"
 #include "ledger/posting/postingkinds.h"
 #include "ledger/posting/postingtexts.h"
+#include "ledger/reports/sourcerecords.h"
 #include "platform/data/heldcontrols.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/sqlcondition.h"
@@ -39,28 +40,6 @@ using namespace Qt::StringLiterals;
 namespace vexa::ledger {
 
 namespace {
-
-/// What a double click on a warning of a kind opens: the opener, the key
-/// column of its condition and the arguments it is called with.
-struct WarningOpener
-{
-    int nIslem;
-    QString opener;
-    QString keyColumn;
-    QVariantHash extras;
-};
-
-const QList<WarningOpener> &warningOpeners()
-{
-    static const QList<WarningOpener> openers{
-        {0, u"cariharAc"_s, u"CREFNO"_s, {{u"cObjKod"_s, u"0061"_s}, {u"cModul"_s, u"M_CARI_HAREKET"_s}}},
-        {1, u"bnkh01Ac"_s, u"BREFNO"_s, {{u"lKK"_s, false}}},
-        {2, u"cekAc"_s, u"BOREFNO"_s, {}},
-        {6, u"senAc"_s, u"BOREFNO"_s, {}},
-        {3, u"kredikAc"_s, u"REFNO"_s, {}},
-    };
-    return openers;
-}
 
 /// The type of a list column by its first value that is not null.
 platform::FieldType fieldTypeOf(const PostingList &list, int column)
@@ -396,19 +375,17 @@ void TfmhEntegrasyon::warningDblClick(int row)
     const QList<PostingWarning> &warnings = d->batch.log.warnings();
     if (row < 0 || row >= warnings.size() || warnings[row].REFNO == 0)
         return;
-    const int kind = d->batch.kind().nIslem;
-    for (const WarningOpener &o : warningOpeners()) {
-        if (o.nIslem != kind)
-            continue;
-        const core::FormOpeners &openers = session().registry().part<core::FormOpeners>();
-        if (!openers.hasOpener(o.opener))
-            return;
-        openers.open(o.opener, core::OpenerCall{.session = session(),
-                                                .csorgu = platform::SqlCondition::equals(o.keyColumn, warnings[row].REFNO),
-                                                .sender = this,
-                                                .extras = o.extras});
+    // A warning names one record of the kind; the transfers' vouchers and
+    // the invoices open nothing from it.
+    const PostingKind &kind = d->batch.kind();
+    if (kind.rule == PostingRule::AccountTransfers || kind.rule == PostingRule::Invoices)
         return;
-    }
+    const std::optional<SourceRecordOpening> opening = sourceRecordOpening(session().DBConn, kind.kaynak, warnings[row].REFNO, 0);
+    const core::FormOpeners &openers = session().registry().part<core::FormOpeners>();
+    if (!opening || !openers.hasOpener(opening->opener))
+        return;
+    openers.open(opening->opener,
+                 core::OpenerCall{.session = session(), .csorgu = opening->csorgu, .sender = this, .extras = opening->extras});
 }
 
 PostingBatchOpening PostingBatchOpening::fromCall(const core::OpenerCall &call)

@@ -19,6 +19,7 @@
 #include "framework/lookups/lookuprequest.h"
 #include "framework/progress/progresswindow.h"
 #include "framework/widgets/actiontrigger.h"
+#include "ledger/reports/tfmhentegrefisler.h"
 #include "ledger/vouchers/journalvoucher.h"
 #include "ledger/vouchers/tfmhfaturagiris.h"
 #include "ledger/vouchers/tfmhfisturusecimi.h"
@@ -174,6 +175,8 @@ TfmhFisGririsi::TfmhFisGririsi(core::Session &session, QWidget *parent)
                                 &TfmhFisGririsi::ExceldenFisAktarimi1Click);
     FisDizayni1 = item(u"Fiş Dizaynı"_s, u"FisDizayni1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
                        &TfmhFisGririsi::FisDizayni1Click);
+    IlgiliCariFisler1 = item(u"İlgili Cari Fişler"_s, u"IlgiliCariFisler1"_s, QKeySequence(),
+                             &TfmhFisGririsi::IlgiliCariFisler1Click);
 }
 
 TfmhFisGririsi::~TfmhFisGririsi()
@@ -421,6 +424,14 @@ void TfmhFisGririsi::FisDizayni1Click()
     if (storedAsShown())
         d->print.read(d->voucher.header.FISNO);
     framework::RaporListesiAc(session(), voucherDocument(d->print, this));
+}
+
+// The records a stored voucher was posted from stay its own while the
+// user edits its lines.
+void TfmhFisGririsi::IlgiliCariFisler1Click()
+{
+    if (d->mhfism.isActive() && d->mhfism.state() != Dataset::State::Insert && d->voucher.header.FISNO > 0)
+        mhEntegreFislerAc(session(), d->voucher.header.KAYNAK, d->voucher.header.FISNO);
 }
 
 void TfmhFisGririsi::ExceldenFisAktarimi1Click()

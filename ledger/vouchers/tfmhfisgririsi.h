@@ -77,6 +77,9 @@ public:
     /// workbook the Excel file chooser gives, the rows counted in a
     /// progress window, then shown.
     void ExceldenFisAktarimi1Click();
+    /// "İlgili Cari Fişler": the source records of the stored voucher on
+    /// screen, edited or not (mhEntegreFislerAc); nothing for a new one.
+    void IlgiliCariFisler1Click();
     /// What the print and the design list read: the stored voucher.
     VoucherPrint &printData() const;
 
@@ -85,6 +88,7 @@ public:
     QAction *FisBasimi1;
     QAction *FisDizayni1;
     QAction *ExceldenFisAktarimi1;
+    QAction *IlgiliCariFisler1;
 
 protected:
     void loadEntryRecord() override;
