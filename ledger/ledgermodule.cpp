@@ -22,6 +22,8 @@
 #include "ledger/vouchers/vouchersources.h"
 #include "ledger/posting/tfmhbaglantikodlari.h"
 #include "ledger/posting/tfmhentegrebaglantikodlari.h"
+#include "ledger/reports/tfmhmizann.h"
+#include "ledger/reports/tfmhmuavindefteri_sorgu.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
@@ -113,6 +115,9 @@ void LedgerModule::registerInto(core::Registry &registry)
     openers.registerOpener(u"mhEntegreBaglantiKodlariAc"_s, &mhEntegreBaglantiKodlariAc);
     openers.registerOpener(u"mhBaglantiKodlariAc"_s, &mhBaglantiKodlariAc);
     openers.registerOpener(u"mhEntegrasyonAc"_s, &mhEntegrasyonAc);
+    // The trial balance and the subsidiary ledger.
+    openers.registerOpener(u"mhMizannAc"_s, &mhMizannAc);
+    openers.registerOpener(u"mhMuavinDefteri_SorguAc"_s, &mhMuavinDefteri_SorguAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

@@ -67,7 +67,7 @@ const QStringList StillToCome{
     u"kulmalserfisAc"_s, u"kysbelgeAc"_s, u"kysbelgedagitimAc"_s, u"malzihtlistAc"_s, u"masrafbaksorAc"_s,
     u"mhGecmisDonem1Ac"_s, u"mhKasaDefteri_SorguAc"_s, u"mhKebirDefteri_SorguAc"_s,
     u"mhMaliBilancoAc"_s, u"mhMaliGelirAc"_s, u"mhMaliSatMalAc"_s, u"mhMasrafDurumRapAc"_s,
-    u"mhMizannAc"_s, u"mhMuavinDefteri_SorguAc"_s, u"mhYevmiyeDefteri_SorguAc"_s, u"mhYevmiyeNo_VerAc"_s, u"mrsAc"_s,
+    u"mhYevmiyeDefteri_SorguAc"_s, u"mhYevmiyeNo_VerAc"_s, u"mrsAc"_s,
     u"odemepln2Ac"_s, u"odemepln2ListAc"_s, u"pazdurumAc"_s, u"pers_izin_cizelgeAc"_s, u"pers_satanlzAc"_s,
     u"pers_tahakkukAc"_s, u"persizinleriAc"_s, u"policeAc"_s, u"rapservisprimAc"_s, u"rarzanalizsorAc"_s,
     u"receteAc"_s, u"rootbilgiAc"_s, u"rootbolgeAc"_s, u"satanalizsorAc"_s,
