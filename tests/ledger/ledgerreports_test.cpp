@@ -126,6 +126,8 @@ TEST_P(LedgerReports, TheTrialBalanceListsOnItsSecondPageAndPrintsItsRowsAndGran
     vexa::testing::saveScreenshot(*form, u"mizan-liste"_s);
 
     form->button(u"tbRapor"_s)->trigger();
+    if (auto *preview = vexa::testing::shownWindow<framework::ReportPreview>())
+        vexa::testing::saveScreenshot(*preview, u"mizan-rapor"_s);
     const platform::report::PageModel pages = takePreview();
     const QStringList printed = pageTexts(pages);
     ASSERT_EQ(pages.pages.size(), 1u);
@@ -196,6 +198,8 @@ TEST_P(LedgerReports, TheSubsidiaryLedgerPrintsEachAccountFromItsOpeningBalanceO
         form->conditionPage().control<QCheckBox>(u"chkSayfa"_s).setChecked(c.pagePerAccount);
         form->conditionPage().control<QCheckBox>(u"chkDovizli"_s).setChecked(c.currency);
         form->button(u"btnTamam"_s)->trigger();
+        if (auto *preview = vexa::testing::shownWindow<framework::ReportPreview>(); preview && c.pagePerAccount)
+            vexa::testing::saveScreenshot(*preview, u"muavin-defter"_s);
         const platform::report::PageModel pages = takePreview();
         EXPECT_EQ(pages.pages.size(), c.pages) << c.name;
         const QStringList printed = pageTexts(pages);
