@@ -39,6 +39,8 @@ protected:
         line(2, u"320.01"_s, u"2025-01-02"_s, u"TL"_s, 0, 80, 0, 80);
         // 102.01: a line in the range only.
         line(2, u"102.01"_s, u"2024-05-05"_s, u"TL"_s, 0, 25, 0, 25);
+        // Debit lines written without their credit side.
+        db().exec(u"UPDATE MHFISH SET ALACAK = NULL, ALACAKTL = NULL WHERE HESAPKODU = '100.01'"_s);
     }
 
     void line(int voucher, const QString &account, const QString &day, const QString &currency, double borc, double alacak,

@@ -34,8 +34,9 @@ protected:
         line(u"120.01.01.001"_s, u"2024-03-01"_s, 0, 250.5);
         line(u"120.01.01.002"_s, u"2024-03-02"_s, 300, 0);
         line(u"120.02"_s, u"2024-04-01"_s, 0, 40);
-        // A credit line alone: its debit side is missing, not NULL-poisoned.
+        // A credit line alone, written without its debit side.
         line(u"320.01"_s, u"2024-05-01"_s, 0, 700);
+        db().exec(u"UPDATE MHFISH SET BORCTL = NULL WHERE HESAPKODU = '320.01'"_s);
         line(u"600"_s, u"2024-06-01"_s, 200, 200);
         // Outside the range, and a special voucher: neither counts.
         line(u"100.01"_s, u"2023-12-31"_s, 999, 0);
