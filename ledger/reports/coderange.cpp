@@ -10,7 +10,7 @@ namespace vexa::ledger {
 
 namespace {
 
-QString parameterName(const QString &column, const char16_t *suffix)
+QString rangeParameterName(const QString &column, const char16_t *suffix)
 {
     QString name = column;
     name.replace(u'.', u'_');
@@ -23,11 +23,11 @@ platform::SqlCondition codeRangeCondition(const QString &column, const QString &
 {
     platform::SqlCondition condition;
     if (!from.isEmpty()) {
-        const QString name = parameterName(column, u"_KOD1");
+        const QString name = rangeParameterName(column, u"_KOD1");
         condition = condition && platform::SqlCondition(column + u" >= :"_s + name, {{name, from}});
     }
     if (!to.isEmpty()) {
-        const QString name = parameterName(column, u"_KOD2");
+        const QString name = rangeParameterName(column, u"_KOD2");
         condition = condition && (platform::SqlCondition(column + u" <= :"_s + name, {{name, to}}) || subtreeCondition(column, to));
     }
     return condition;
@@ -35,8 +35,8 @@ platform::SqlCondition codeRangeCondition(const QString &column, const QString &
 
 platform::SqlCondition dateRangeCondition(const QString &column, const QDate &from, const QDate &to)
 {
-    const QString first = parameterName(column, u"_TAR1");
-    const QString last = parameterName(column, u"_TAR2");
+    const QString first = rangeParameterName(column, u"_TAR1");
+    const QString last = rangeParameterName(column, u"_TAR2");
     return platform::SqlCondition(column + u" >= :"_s + first + u" AND "_s + column + u" <= :"_s + last,
                                   {{first, QDateTime(from, QTime(0, 0))}, {last, QDateTime(to, QTime(23, 59, 59, 999))}});
 }

@@ -20,7 +20,7 @@ namespace vexa::ledger {
 
 namespace {
 
-struct LedgerAccount
+struct SubsidiaryAccount
 {
     QString code;
     QString name;
@@ -28,7 +28,7 @@ struct LedgerAccount
 };
 
 /// The selection's conditions on the lines H and the chart P.
-platform::SqlCondition selection(const SubsidiaryLedgerOptions &options)
+platform::SqlCondition subsidiarySelection(const SubsidiaryLedgerOptions &options)
 {
     platform::SqlCondition c = codeRangeCondition(u"H.HESAPKODU"_s, options.fromCode, options.toCode);
     if (!options.fromSpecial.isEmpty())
@@ -40,9 +40,10 @@ platform::SqlCondition selection(const SubsidiaryLedgerOptions &options)
     return c;
 }
 
-QString side(double balance)
+/// "(B)" for a debit balance, "(A)" for a credit one, nothing at 0.
+QString balanceSide(double balance)
 {
-    return balance > 0 ? u"B"_s : balance < 0 ? u"A"_s : QString();
+    return balance > 0 ? u"(B)"_s : balance < 0 ? u"(A)"_s : QString();
 }
 
 } // namespace
@@ -69,14 +70,14 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
     }
     platform::Database &db = session.DBConn;
     const int decimals = session.slot<core::Formats>().CarDec;
-    const platform::SqlCondition selected = selection(options);
+    const platform::SqlCondition selected = subsidiarySelection(options);
     const QDateTime start(options.from, QTime(0, 0));
     const QDateTime end(options.to, QTime(23, 59, 59, 999));
 
     rows.close();
     rows.open();
     rows.disableControls();
-    std::vector<LedgerAccount> accounts;
+    std::vector<SubsidiaryAccount> accounts;
     {
         platform::Transaction read(db, platform::TransactionAccess::ReadOnly);
         const platform::SqlCondition upToEnd = platform::SqlCondition(u"H.TARIH <= :SONTARIH"_s, {{u"SONTARIH"_s, end}}) && selected;
@@ -97,13 +98,13 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
                                       + inRange.where() + u" ORDER BY H.HESAPKODU, H.TARIH, H.FISNO, H.SATIRNO, H.REFNO"_s);
         lines.bind(inRange.params()).exec();
         bool more = lines.next();
-        for (const LedgerAccount &account : accounts) {
+        for (const SubsidiaryAccount &account : accounts) {
             const auto accountRow = [&] {
                 rows.append();
                 rows.fieldByName(u"HESAPKODU"_s).setValue(account.code);
                 rows.fieldByName(u"HESAPADI"_s).setValue(account.name);
                 rows.fieldByName(u"DEVIR"_s).setValue(std::abs(account.opening));
-                rows.fieldByName(u"DEVIRBA"_s).setValue(side(account.opening));
+                rows.fieldByName(u"DEVIRBA"_s).setValue(balanceSide(account.opening));
             };
             // The lines come in the accounts' order: those of an account
             // follow until the code changes.
@@ -125,7 +126,7 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
                 rows.fieldByName(u"BORCTL"_s).setValue(borcTl);
                 rows.fieldByName(u"ALACAKTL"_s).setValue(alacakTl);
                 rows.fieldByName(u"BAKIYE"_s).setValue(std::abs(balance));
-                rows.fieldByName(u"BA"_s).setValue(balance > 0 ? u"(B)"_s : balance < 0 ? u"(A)"_s : QString());
+                rows.fieldByName(u"BA"_s).setValue(balanceSide(balance));
                 rows.post();
                 listed = true;
                 more = lines.next();
@@ -134,7 +135,7 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
                 accountRow();
                 rows.fieldByName(u"SATIR"_s).setValue(0);
                 rows.fieldByName(u"BAKIYE"_s).setValue(std::abs(balance));
-                rows.fieldByName(u"BA"_s).setValue(balance > 0 ? u"(B)"_s : balance < 0 ? u"(A)"_s : QString());
+                rows.fieldByName(u"BA"_s).setValue(balanceSide(balance));
                 rows.post();
             }
         }

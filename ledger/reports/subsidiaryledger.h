@@ -37,11 +37,11 @@ struct SubsidiaryLedgerOptions
 ///
 /// The rows: one per line, and one for an account without a line in the
 /// range (SATIR 0) so that its opening balance prints. Every row holds its
-/// account's HESAPKODU, HESAPADI and opening DEVIR (BORCTL − ALACAKTL,
-/// DEVIRBA "B" or "A"); a line (SATIR 1) its EVRAKNO (of the voucher), TARIH,
-/// FISKOD (the type's name), ACIKLAMA, DOVKOD, BORC, ALACAK, BORCTL,
-/// ALACAKTL and the balance after it, BAKIYE as an amount and BA "(B)" for
-/// a debit, "(A)" for a credit balance (an account's row without a line
+/// account's HESAPKODU, HESAPADI and opening DEVIR (BORCTL − ALACAKTL as an
+/// amount, DEVIRBA "(B)" for a debit, "(A)" for a credit balance); a line
+/// (SATIR 1) its EVRAKNO (of the voucher), TARIH, FISKOD (the type's name),
+/// ACIKLAMA, DOVKOD, BORC, ALACAK, BORCTL, ALACAKTL and the balance after it,
+/// BAKIYE as an amount and BA its side (an account's row without a line
 /// holds its opening balance there).
 class SubsidiaryLedger
 {

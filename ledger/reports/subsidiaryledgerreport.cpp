@@ -16,9 +16,9 @@ namespace rpt = platform::report;
 
 namespace {
 
-constexpr double LedgerRowHeight = 15;
+constexpr double SubsidiaryRowHeight = 15;
 
-struct ReportColumn
+struct SubsidiaryColumn
 {
     double width;
     const char *title;
@@ -26,15 +26,15 @@ struct ReportColumn
     bool amount = false;
 };
 
-rpt::TextItem &ledgerCell(rpt::Band &band, double left, double width, double top, rpt::TextContent content, bool amount)
+rpt::TextItem &subsidiaryCell(rpt::Band &band, double left, double width, double top, rpt::TextContent content, bool amount)
 {
-    rpt::TextItem &t = band.addText(QRectF(left, top, width, LedgerRowHeight), std::move(content));
+    rpt::TextItem &t = band.addText(QRectF(left, top, width, SubsidiaryRowHeight), std::move(content));
     t.font.setPointSizeF(7.5);
     t.alignment = (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     return t;
 }
 
-std::vector<ReportColumn> columns(bool currency)
+std::vector<SubsidiaryColumn> subsidiaryColumns(bool currency)
 {
     if (currency)
         return {{52, "Tarih", "TARIH"},
@@ -67,21 +67,21 @@ rpt::PageModel subsidiaryLedgerPages(platform::Dataset &rows, const SubsidiaryLe
     r.name = u"Muavin defter"_s;
     r.dataset = &rows;
     const double width = r.page.printableWidth();
-    const std::vector<ReportColumn> shown = columns(print.currency);
+    const std::vector<SubsidiaryColumn> shown = subsidiaryColumns(print.currency);
 
     rpt::Band &head = r.pageHeader;
-    ledgerCell(head, 0, width - 150, 0, rpt::TextContent::literal(print.firm), false).font.setBold(true);
-    ledgerCell(head, width - 150, 150, 0, rpt::TextContent::date(print.printed, u"dd.MM.yyyy hh:mm"_s), true);
+    subsidiaryCell(head, 0, width - 150, 0, rpt::TextContent::literal(print.firm), false).font.setBold(true);
+    subsidiaryCell(head, width - 150, 150, 0, rpt::TextContent::date(print.printed, u"dd.MM.yyyy hh:mm"_s), true);
     rpt::TextItem &title = head.addText(QRectF(0, 16, width, 22), rpt::TextContent::literal(u"MUAVİN DEFTERİ"_s));
     title.font.setPointSizeF(12);
     title.font.setBold(true);
     title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    ledgerCell(head, 0, 300, 40,
+    subsidiaryCell(head, 0, 300, 40,
          rpt::TextContent::literal(print.from.toString(u"dd.MM.yyyy"_s) + u" - "_s + print.to.toString(u"dd.MM.yyyy"_s)), false);
-    ledgerCell(head, width - 120, 120, 40, rpt::TextContent::pageNumber(u"Sayfa: %1"_s), true);
+    subsidiaryCell(head, width - 120, 120, 40, rpt::TextContent::pageNumber(u"Sayfa: %1"_s), true);
     double left = 0;
-    for (const ReportColumn &c : shown) {
-        ledgerCell(head, left, c.width, 58, rpt::TextContent::literal(QString::fromUtf8(c.title)), c.amount).font.setBold(true);
+    for (const SubsidiaryColumn &c : shown) {
+        subsidiaryCell(head, left, c.width, 58, rpt::TextContent::literal(QString::fromUtf8(c.title)), c.amount).font.setBold(true);
         left += c.width;
     }
     head.addLine(QLineF(0, 74, width, 74));
@@ -89,46 +89,42 @@ rpt::PageModel subsidiaryLedgerPages(platform::Dataset &rows, const SubsidiaryLe
 
     rpt::Group &account = r.addGroup(rpt::GroupKey::byField(u"HESAPKODU"_s));
     account.startOnNewPage = print.pagePerAccount;
-    account.header.height = LedgerRowHeight + 4;
-    ledgerCell(account.header, 0, 110, 2, rpt::TextContent::field(u"HESAPKODU"_s), false).font.setBold(true);
-    ledgerCell(account.header, 110, width - 340, 2, rpt::TextContent::field(u"HESAPADI"_s), false).font.setBold(true);
-    ledgerCell(account.header, width - 230, 70, 2, rpt::TextContent::literal(u"Devir :"_s), false);
-    ledgerCell(account.header, width - 160, 130, 2, rpt::TextContent::field(u"DEVIR"_s, amounts), true);
-    ledgerCell(account.header, width - 30, 30, 2, rpt::TextContent::computed([](const rpt::ReportContext &context) {
-             const QString side = context.dataset()->fieldByName(u"DEVIRBA"_s).asString();
-             return side.isEmpty() ? QString() : u"("_s + side + u')';
-         }),
-         false);
+    account.header.height = SubsidiaryRowHeight + 4;
+    subsidiaryCell(account.header, 0, 110, 2, rpt::TextContent::field(u"HESAPKODU"_s), false).font.setBold(true);
+    subsidiaryCell(account.header, 110, width - 340, 2, rpt::TextContent::field(u"HESAPADI"_s), false).font.setBold(true);
+    subsidiaryCell(account.header, width - 230, 70, 2, rpt::TextContent::literal(u"Devir :"_s), false);
+    subsidiaryCell(account.header, width - 160, 130, 2, rpt::TextContent::field(u"DEVIR"_s, amounts), true);
+    subsidiaryCell(account.header, width - 30, 30, 2, rpt::TextContent::field(u"DEVIRBA"_s), false);
 
-    r.detail.height = LedgerRowHeight;
+    r.detail.height = SubsidiaryRowHeight;
     r.detail.printWhen = [](const rpt::ReportContext &context) {
         return context.dataset()->fieldByName(u"SATIR"_s).asInteger() == 1;
     };
     left = 0;
-    for (const ReportColumn &c : shown) {
+    for (const SubsidiaryColumn &c : shown) {
         const QString field = QLatin1String(c.field);
         const QString format = c.amount ? amounts : field == u"TARIH" ? u"dd.MM.yyyy"_s : QString();
-        ledgerCell(r.detail, left, c.width, 0, rpt::TextContent::field(field, format), c.amount);
+        subsidiaryCell(r.detail, left, c.width, 0, rpt::TextContent::field(field, format), c.amount);
         left += c.width;
     }
 
     // The account's totals under its local-currency columns, and its closing balance.
-    account.footer.height = LedgerRowHeight + 6;
+    account.footer.height = SubsidiaryRowHeight + 6;
     account.footer.addLine(QLineF(0, 1, width, 1));
     left = 0;
-    for (const ReportColumn &c : shown) {
+    for (const SubsidiaryColumn &c : shown) {
         const QString field = QLatin1String(c.field);
         if (field == u"BORCTL" || field == u"ALACAKTL") {
             const QString name = u"HESAP_"_s + field;
             r.addAggregate(name, rpt::AggregateKind::Sum, field, rpt::AggregateScope::Group, 0);
-            ledgerCell(account.footer, left, c.width, 3, rpt::TextContent::aggregate(name, amounts), true).font.setBold(true);
+            subsidiaryCell(account.footer, left, c.width, 3, rpt::TextContent::aggregate(name, amounts), true).font.setBold(true);
         } else if (field == u"BAKIYE" || field == u"BA") {
-            ledgerCell(account.footer, left, c.width, 3, rpt::TextContent::field(field, c.amount ? amounts : QString()), c.amount)
+            subsidiaryCell(account.footer, left, c.width, 3, rpt::TextContent::field(field, c.amount ? amounts : QString()), c.amount)
                 .font.setBold(true);
         }
         left += c.width;
     }
-    ledgerCell(account.footer, 0, 200, 3, rpt::TextContent::literal(u"Toplam :"_s), false).font.setBold(true);
+    subsidiaryCell(account.footer, 0, 200, 3, rpt::TextContent::literal(u"Toplam :"_s), false).font.setBold(true);
     return rpt::layoutReport(r);
 }
 

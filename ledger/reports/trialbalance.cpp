@@ -21,14 +21,14 @@ namespace vexa::ledger {
 
 namespace {
 
-struct SubtreeSums
+struct TrialSums
 {
     double borc = 0;
     double alacak = 0;
     qint64 lines = 0;
 };
 
-struct ChartAccount
+struct TrialAccount
 {
     QString code;
     QString name;
@@ -65,8 +65,8 @@ void TrialBalance::run(core::Session &session, const TrialBalanceOptions &option
     platform::Database &db = session.DBConn;
     const int decimals = session.slot<core::Formats>().CarDec;
 
-    std::vector<ChartAccount> accounts;
-    QHash<QString, SubtreeSums> subtrees;
+    std::vector<TrialAccount> accounts;
+    QHash<QString, TrialSums> subtrees;
     {
         platform::Transaction read(db, platform::TransactionAccess::ReadOnly);
         const platform::SqlCondition range = codeRangeCondition(u"HESAPKODU"_s, options.fromCode, options.toCode);
@@ -86,7 +86,7 @@ void TrialBalance::run(core::Session &session, const TrialBalanceOptions &option
             const double alacak = sums.value(2).toDouble();
             const qint64 count = sums.value(3).toLongLong();
             for (QString code = sums.value(0).toString(); !code.isEmpty(); code = parentCode(code)) {
-                SubtreeSums &s = subtrees[code];
+                TrialSums &s = subtrees[code];
                 s.borc += borc;
                 s.alacak += alacak;
                 s.lines += count;
@@ -100,8 +100,8 @@ void TrialBalance::run(core::Session &session, const TrialBalanceOptions &option
     rows.open();
     rows.disableControls();
     m_totals = {};
-    for (const ChartAccount &account : accounts) {
-        const SubtreeSums s = subtrees.value(account.code);
+    for (const TrialAccount &account : accounts) {
+        const TrialSums s = subtrees.value(account.code);
         const double borc = core::Yuvarla(decimals, s.borc);
         const double alacak = core::Yuvarla(decimals, s.alacak);
         const double balance = core::Yuvarla(decimals, borc - alacak);

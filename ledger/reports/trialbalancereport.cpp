@@ -13,7 +13,7 @@ namespace rpt = platform::report;
 
 namespace {
 
-constexpr double RowHeight = 16;
+constexpr double TrialRowHeight = 16;
 
 struct TrialColumn
 {
@@ -21,16 +21,18 @@ struct TrialColumn
     double width;
     const char *title;
     const char *field;
+    bool amount;
 };
 
 const TrialColumn TrialColumns[] = {
-    {0, 110, "Hesap Kodu", "HESAPKODU"}, {110, 208, "Hesap Adı", "HESAPADI"}, {318, 100, "Borç", "BORC"},
-    {418, 100, "Alacak", "ALACAK"},      {518, 100, "Borç Bakiye", "BBORC"},  {618, 100, "Alacak Bakiye", "BALACAK"},
+    {0, 110, "Hesap Kodu", "HESAPKODU", false},  {110, 208, "Hesap Adı", "HESAPADI", false},
+    {318, 100, "Borç", "BORC", true},            {418, 100, "Alacak", "ALACAK", true},
+    {518, 100, "Borç Bakiye", "BBORC", true},    {618, 100, "Alacak Bakiye", "BALACAK", true},
 };
 
-rpt::TextItem &cell(rpt::Band &band, double left, double width, double top, rpt::TextContent content, bool amount)
+rpt::TextItem &trialCell(rpt::Band &band, double left, double width, double top, rpt::TextContent content, bool amount)
 {
-    rpt::TextItem &t = band.addText(QRectF(left, top, width, RowHeight), std::move(content));
+    rpt::TextItem &t = band.addText(QRectF(left, top, width, TrialRowHeight), std::move(content));
     t.font.setPointSizeF(8);
     t.alignment = (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     return t;
@@ -52,25 +54,22 @@ rpt::PageModel trialBalancePages(platform::Dataset &rows, const TrialBalanceTota
     title.font.setPointSizeF(14);
     title.font.setBold(true);
     title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
-    cell(head, width - 120, 120, 0, rpt::TextContent::pageNumber(u"Sayfa: %1"_s), true);
-    cell(head, 0, 100, 26, rpt::TextContent::literal(u"Başlangıç Tarihi :"_s), false);
-    cell(head, 100, 100, 26, rpt::TextContent::literal(from.toString(u"dd.MM.yyyy"_s)), false);
-    cell(head, 0, 100, 42, rpt::TextContent::literal(u"Bitiş Tarihi :"_s), false);
-    cell(head, 100, 100, 42, rpt::TextContent::literal(to.toString(u"dd.MM.yyyy"_s)), false);
-    cell(head, width - 200, 200, 42, rpt::TextContent::date(printed, u"dd.MM.yyyy hh:mm"_s), true);
+    trialCell(head, width - 120, 120, 0, rpt::TextContent::pageNumber(u"Sayfa: %1"_s), true);
+    trialCell(head, 0, 100, 26, rpt::TextContent::literal(u"Başlangıç Tarihi :"_s), false);
+    trialCell(head, 100, 100, 26, rpt::TextContent::literal(from.toString(u"dd.MM.yyyy"_s)), false);
+    trialCell(head, 0, 100, 42, rpt::TextContent::literal(u"Bitiş Tarihi :"_s), false);
+    trialCell(head, 100, 100, 42, rpt::TextContent::literal(to.toString(u"dd.MM.yyyy"_s)), false);
+    trialCell(head, width - 200, 200, 42, rpt::TextContent::date(printed, u"dd.MM.yyyy hh:mm"_s), true);
     for (const TrialColumn &c : TrialColumns) {
-        rpt::TextItem &t = cell(head, c.left, c.width, 62, rpt::TextContent::literal(QString::fromUtf8(c.title)), c.left >= 318);
-        t.font.setBold(true);
+        trialCell(head, c.left, c.width, 62, rpt::TextContent::literal(QString::fromUtf8(c.title)), c.amount).font.setBold(true);
     }
     head.addLine(QLineF(0, 79, width, 79));
     head.height = 82;
 
-    r.detail.height = RowHeight;
-    for (const TrialColumn &c : TrialColumns) {
-        const bool amount = c.left >= 318;
-        cell(r.detail, c.left, c.width, 0,
-             rpt::TextContent::field(QLatin1String(c.field), amount ? amounts : QString()), amount);
-    }
+    r.detail.height = TrialRowHeight;
+    for (const TrialColumn &c : TrialColumns)
+        trialCell(r.detail, c.left, c.width, 0, rpt::TextContent::field(QLatin1String(c.field), c.amount ? amounts : QString()),
+                  c.amount);
 
     r.addAggregate(u"LISTELENEN"_s, rpt::AggregateKind::Count, QString());
     rpt::Band &foot = r.summary;
@@ -80,10 +79,10 @@ rpt::PageModel trialBalancePages(platform::Dataset &rows, const TrialBalanceTota
         const TrialColumn &c = TrialColumns[2 + i];
         const QString name = u"TOPLAM%1"_s.arg(i + 1);
         r.setVariable(name, figures[i]);
-        cell(foot, c.left, c.width, 4, rpt::TextContent::variable(name, amounts), true).font.setBold(true);
+        trialCell(foot, c.left, c.width, 4, rpt::TextContent::variable(name, amounts), true).font.setBold(true);
     }
-    cell(foot, 0, 200, 4, rpt::TextContent::aggregate(u"LISTELENEN"_s, u"0"_s).withPattern(u"Listelenen : %1"_s), false);
-    foot.height = 4 + RowHeight;
+    trialCell(foot, 0, 200, 4, rpt::TextContent::aggregate(u"LISTELENEN"_s, u"0"_s).withPattern(u"Listelenen : %1"_s), false);
+    foot.height = 4 + TrialRowHeight;
     return rpt::layoutReport(r);
 }
 

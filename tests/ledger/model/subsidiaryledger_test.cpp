@@ -90,10 +90,10 @@ protected:
 TEST_P(SubsidiaryLedgerTest, EachAccountOpensWithItsEarlierBalanceAndRunsItOnOverItsLines)
 {
     EXPECT_EQ(printed(year()), (QStringList{
-                                   u"100.01|500B|500(B)"_s,
+                                   u"100.01|500(B)|500(B)"_s,
                                    u"102.01|0|E-2|0|25|25(A)"_s,
-                                   u"120.01|250B|E-2|0|600|350(A)"_s,
-                                   u"120.01|250B|E-2|500|0|150(B)"_s,
+                                   u"120.01|250(B)|E-2|0|600|350(A)"_s,
+                                   u"120.01|250(B)|E-2|500|0|150(B)"_s,
                                }));
     EXPECT_EQ(m_ledger.accountCount(), 3) << "an account with lines after the end only is left out";
 }
@@ -106,12 +106,12 @@ TEST_P(SubsidiaryLedgerTest, TheSelectionNarrowsTheLinesAndTheOpeningBalanceAlik
         ledger::SubsidiaryLedgerOptions options;
         QStringList rows;
     } cases[] = {
-        {"a currency", {.currency = u"USD"_s}, {u"120.01|300B|E-2|0|600|300(A)"_s}},
-        {"an account preset into both fields", {.fromCode = u"100.01"_s, .toCode = u"100.01"_s}, {u"100.01|500B|500(B)"_s}},
+        {"a currency", {.currency = u"USD"_s}, {u"120.01|300(B)|E-2|0|600|300(A)"_s}},
+        {"an account preset into both fields", {.fromCode = u"100.01"_s, .toCode = u"100.01"_s}, {u"100.01|500(B)|500(B)"_s}},
         {"a main account as the upper bound holds its tree", {.toCode = u"102"_s},
-         {u"100.01|500B|500(B)"_s, u"102.01|0|E-2|0|25|25(A)"_s}},
+         {u"100.01|500(B)|500(B)"_s, u"102.01|0|E-2|0|25|25(A)"_s}},
         {"special codes B to C", {.fromSpecial = u"B"_s, .toSpecial = u"C"_s},
-         {u"102.01|0|E-2|0|25|25(A)"_s, u"120.01|250B|E-2|0|600|350(A)"_s, u"120.01|250B|E-2|500|0|150(B)"_s}},
+         {u"102.01|0|E-2|0|25|25(A)"_s, u"120.01|250(B)|E-2|0|600|350(A)"_s, u"120.01|250(B)|E-2|500|0|150(B)"_s}},
     };
     for (const auto &c : cases) {
         ledger::SubsidiaryLedgerOptions o = c.options;
