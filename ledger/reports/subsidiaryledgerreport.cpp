@@ -37,10 +37,10 @@ rpt::TextItem &subsidiaryCell(rpt::Band &band, double left, double width, double
 std::vector<SubsidiaryColumn> subsidiaryColumns(bool currency)
 {
     if (currency)
-        return {{52, "Tarih", "TARIH"},
+        return {{60, "Tarih", "TARIH"},
                 {60, "Evrak No", "EVRAKNO"},
                 {60, "Fiş Türü", "FISKOD"},
-                {126, "Açıklama", "ACIKLAMA"},
+                {118, "Açıklama", "ACIKLAMA"},
                 {30, "Döviz", "DOVKOD"},
                 {65, "Borç", "BORC", true},
                 {65, "Alacak", "ALACAK", true},
