@@ -31,6 +31,8 @@
 #include "ledger/reports/tfmasrafdurumrap.h"
 #include "ledger/reports/tfmhentegrefisler.h"
 #include "ledger/reports/tfmhhesapozeti.h"
+#include "ledger/reports/tfmhmizann.h"
+#include "ledger/reports/tfmhmuavindefteri_sorgu.h"
 #include "ledger/vouchers/tfmhfisgririsi.h"
 #include "schema/upgradesteps.h"
 #include "shell/history/historykinds.h"
@@ -144,6 +146,9 @@ void LedgerModule::registerInto(core::Registry &registry)
         const QString kaynak = a.text(u"cKaynak"_s);
         mhEntegreFislerAc(call.session, kaynak, a.checked(a.number<double>(u"nFisNo"_s)));
     });
+    // The trial balance and the subsidiary ledger.
+    openers.registerOpener(u"mhMizannAc"_s, &mhMizannAc);
+    openers.registerOpener(u"mhMuavinDefteri_SorguAc"_s, &mhMuavinDefteri_SorguAc);
     registerChartUpgrade(registry.part<schema::UpgradeSteps>());
     // The treasury builds before the ledger: the ledger names the treasury's
     // columns that keep an account in the chart.

@@ -31,9 +31,10 @@ private:
 /// What a button of a list report's toolbar does to the pages: "Liste" runs
 /// the conditions (Enter on them too), the exit button closes the window
 /// from the conditions and goes back from the list ("Geri"; Esc), a result
-/// button works on the list and is enabled with it, the others are always
-/// enabled; a hidden one stays in the toolbar unseen, as the design has it.
-enum class ButtonRole { List, Exit, Result, Always, Hidden };
+/// button works on the list and is enabled with it, a query button is
+/// enabled with the conditions only, the others are always enabled; a
+/// hidden one stays in the toolbar unseen, as the design has it.
+enum class ButtonRole { List, Exit, Result, Query, Always, Hidden };
 
 /// One entry of a list report's toolbar; an entry without a name is a
 /// separator.

@@ -92,6 +92,7 @@ struct ListReportWindow::Private
     QAction *listButton = nullptr;
     QAction *exitButton = nullptr;
     QList<QAction *> resultButtons;
+    QList<QAction *> queryButtons;
     QString exitText;
     QIcon exitIcon;
 
@@ -116,6 +117,7 @@ void ListReportWindow::Private::addButtons(ListReportWindow &window)
         case ButtonRole::List: listButton = action; break;
         case ButtonRole::Exit: exitButton = action; break;
         case ButtonRole::Result: resultButtons << action; break;
+        case ButtonRole::Query: queryButtons << action; break;
         case ButtonRole::Hidden: action->setVisible(false); break;
         case ButtonRole::Always: break;
         }
@@ -257,6 +259,8 @@ void ListReportWindow::switchTo(QWidget &page, QWidget &other)
     d->listButton->setEnabled(query);
     for (QAction *action : std::as_const(d->resultButtons))
         action->setEnabled(!query);
+    for (QAction *action : std::as_const(d->queryButtons))
+        action->setEnabled(query);
 }
 
 void ListReportWindow::showQuery()

@@ -4,6 +4,7 @@
 #include "framework/forms/cardopening.h"
 #include "framework/widgets/actiontrigger.h"
 #include "ledger/reports/tfmhhesapozeti.h"
+#include "ledger/reports/tfmhmuavindefteri_sorgu.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
@@ -45,12 +46,13 @@ void TfMhHesPlan::MasterShow()
     CodeTreeCard::MasterShow();
 }
 
-// The subsidiary ledger and the account summary come with the ledger's books.
 void TfMhHesPlan::HesapEkstre1Click()
 {
-    if (!currentCode().isEmpty())
-        core::notYetAvailable();
+    if (const QString code = currentCode(); !code.isEmpty())
+        mhMuavinDefteri_SorguAc(session(), {.cHesapKodu = code});
 }
+
+// The account summary comes with the ledger's summaries.
 
 void TfMhHesPlan::HesapOzeti1Click()
 {

@@ -20,6 +20,7 @@
 #include "framework/progress/progresswindow.h"
 #include "framework/widgets/actiontrigger.h"
 #include "ledger/reports/tfmhentegrefisler.h"
+#include "ledger/reports/tfmhmuavindefteri_sorgu.h"
 #include "ledger/vouchers/journalvoucher.h"
 #include "ledger/vouchers/tfmhfaturagiris.h"
 #include "ledger/vouchers/tfmhfisturusecimi.h"
@@ -171,6 +172,8 @@ TfmhFisGririsi::TfmhFisGririsi(core::Session &session, QWidget *parent)
     addAction(KopyasiniOlustur1);
     connect(KopyasiniOlustur1, &QAction::triggered, this, [this] { KopyasiniOlustur1Click(); });
     FisBasimi1 = item(u"Fiş Basımı"_s, u"FisBasimi1"_s, QKeySequence(Qt::Key_F4), &TfmhFisGririsi::FisBasimi1Click);
+    HesapEkstre1 =
+        item(u"Hesap Ekstre  "_s, u"HesapEkstre1"_s, QKeySequence(Qt::Key_F8), &TfmhFisGririsi::HesapEkstre1Click);
     ExceldenFisAktarimi1 = item(u"Excel'den Fiş Aktarımı"_s, u"ExceldenFisAktarimi1"_s, QKeySequence(),
                                 &TfmhFisGririsi::ExceldenFisAktarimi1Click);
     FisDizayni1 = item(u"Fiş Dizaynı"_s, u"FisDizayni1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
@@ -417,6 +420,14 @@ void TfmhFisGririsi::FisBasimi1Click()
     }
     d->print.read(d->voucher.header.FISNO);
     printing::FormBasim(session(), printing::documentPrint(voucherDocument(d->print, this), QString()));
+}
+
+void TfmhFisGririsi::HesapEkstre1Click()
+{
+    if (d->mhfish.isEmpty())
+        return;
+    if (const QString account = d->mhfish.fieldByName(u"HESAPKODU"_s).asString().trimmed(); !account.isEmpty())
+        mhMuavinDefteri_SorguAc(session(), {.cHesapKodu = account});
 }
 
 void TfmhFisGririsi::FisDizayni1Click()

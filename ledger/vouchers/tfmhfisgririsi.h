@@ -71,6 +71,9 @@ public:
     /// "Fiş Basımı" (F4): the stored voucher through its form design
     /// "F_MHFISM", the destination asked.
     void FisBasimi1Click();
+    /// "Hesap Ekstre  " (F8): the subsidiary ledger of the current line's
+    /// account; nothing for a line without one.
+    void HesapEkstre1Click();
     /// "Fiş Dizaynı" (Shift+F4): the design list of "F_MHFISM".
     void FisDizayni1Click();
     /// "Excel'den Fiş Aktarımı" (not for a cash voucher): the lines of the
@@ -86,6 +89,7 @@ public:
     QAction *FaturaGirisi1;
     QAction *KopyasiniOlustur1;
     QAction *FisBasimi1;
+    QAction *HesapEkstre1;
     QAction *FisDizayni1;
     QAction *ExceldenFisAktarimi1;
     QAction *IlgiliCariFisler1;
