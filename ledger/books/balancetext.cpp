@@ -9,16 +9,21 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::ledger {
 
-QString balanceText(double balance, BalanceSide side)
+QString balanceSide(double balance, BalanceSide side)
 {
     const int sign = core::roundedSign(2, balance);
-    const QString amount = platform::DisplayFormatter::formatNumber(sign == 0 ? 0.0 : std::abs(balance), BookAmountFormat);
     if (sign == 0)
-        return amount;
+        return QString();
     const QString letter = sign > 0 ? u"B"_s : u"A"_s;
-    if (side == BalanceSide::Letter)
-        return amount + u' ' + letter;
-    return amount + u" ("_s + letter + u')';
+    return side == BalanceSide::Letter ? letter : u'(' + letter + u')';
+}
+
+QString balanceText(double balance, BalanceSide side)
+{
+    const QString marked = balanceSide(balance, side);
+    const QString amount
+        = platform::DisplayFormatter::formatNumber(marked.isEmpty() ? 0.0 : std::abs(balance), BookAmountFormat);
+    return marked.isEmpty() ? amount : amount + u' ' + marked;
 }
 
 } // namespace vexa::ledger

@@ -35,12 +35,6 @@ platform::SqlCondition summedLines(platform::Database &db, const CodeTree &tree,
 
 } // namespace
 
-QString balanceSide(double amount)
-{
-    const int sign = core::roundedSign(2, amount);
-    return sign > 0 ? u"B"_s : sign < 0 ? u"A"_s : QString();
-}
-
 QList<CodeSummaryRow> codeSummary(platform::Database &db, const CodeTree &tree, const QString &code, int year)
 {
     platform::Transaction read(db, platform::TransactionAccess::ReadOnly);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/books/balancetext.h"
+
 #include <QList>
 #include <QString>
 
@@ -12,10 +14,6 @@ class Database;
 namespace vexa::ledger {
 
 struct CodeTree;
-
-/// "B" for a debit (positive) amount, "A" for a credit (negative) one,
-/// empty for one that shows as 0 in two decimals.
-QString balanceSide(double amount);
 
 /// One row of a code's year summary: "Açılış", a month, "Kapanış" or
 /// "TOPLAM", its debit and credit in the local currency and its balance;

@@ -4,6 +4,7 @@
 #include "core/settings/formats.h"
 #include "core/text/rounding.h"
 #include "framework/grid/displayformats.h"
+#include "ledger/books/balancetext.h"
 #include "ledger/reports/coderange.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -38,12 +39,6 @@ platform::SqlCondition subsidiarySelection(const SubsidiaryLedgerOptions &option
     if (!options.currency.isEmpty())
         c = c && platform::SqlCondition::equals(u"H.DOVKOD"_s, options.currency);
     return c;
-}
-
-/// "(B)" for a debit balance, "(A)" for a credit one, nothing at 0.
-QString balanceSide(double balance)
-{
-    return balance > 0 ? u"(B)"_s : balance < 0 ? u"(A)"_s : QString();
 }
 
 } // namespace
@@ -104,7 +99,7 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
                 rows.fieldByName(u"HESAPKODU"_s).setValue(account.code);
                 rows.fieldByName(u"HESAPADI"_s).setValue(account.name);
                 rows.fieldByName(u"DEVIR"_s).setValue(std::abs(account.opening));
-                rows.fieldByName(u"DEVIRBA"_s).setValue(balanceSide(account.opening));
+                rows.fieldByName(u"DEVIRBA"_s).setValue(balanceSide(account.opening, BalanceSide::Bracketed));
             };
             // The lines come in the accounts' order: those of an account
             // follow until the code changes.
@@ -126,7 +121,7 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
                 rows.fieldByName(u"BORCTL"_s).setValue(borcTl);
                 rows.fieldByName(u"ALACAKTL"_s).setValue(alacakTl);
                 rows.fieldByName(u"BAKIYE"_s).setValue(std::abs(balance));
-                rows.fieldByName(u"BA"_s).setValue(balanceSide(balance));
+                rows.fieldByName(u"BA"_s).setValue(balanceSide(balance, BalanceSide::Bracketed));
                 rows.post();
                 listed = true;
                 more = lines.next();
@@ -135,7 +130,7 @@ void SubsidiaryLedger::run(core::Session &session, const SubsidiaryLedgerOptions
                 accountRow();
                 rows.fieldByName(u"SATIR"_s).setValue(0);
                 rows.fieldByName(u"BAKIYE"_s).setValue(std::abs(balance));
-                rows.fieldByName(u"BA"_s).setValue(balanceSide(balance));
+                rows.fieldByName(u"BA"_s).setValue(balanceSide(balance, BalanceSide::Bracketed));
                 rows.post();
             }
         }
