@@ -6,8 +6,7 @@
 #include <QMenu>
 #include <QWidget>
 
-namespace vexa::framework
-{
+namespace vexa::framework {
 
 QAction *addMenuItem(QWidget &form, QMenu &menu, const QString &caption, const QString &objectName,
                      const QKeySequence &key, std::function<void()> handler, ItemKey where)

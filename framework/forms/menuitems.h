@@ -10,8 +10,7 @@ class QAction;
 class QMenu;
 class QWidget;
 
-namespace vexa::framework
-{
+namespace vexa::framework {
 
 /// Where the key of a menu item works.
 enum class ItemKey {

@@ -7,8 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace vexa::invoicing
-{
+namespace vexa::invoicing {
 
 void titleFromMenu(QWidget &window, core::Session &session, const QString &menuCode)
 {

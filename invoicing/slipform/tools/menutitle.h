@@ -4,13 +4,11 @@
 
 class QWidget;
 
-namespace vexa::core
-{
+namespace vexa::core {
 class Session;
 }
 
-namespace vexa::invoicing
-{
+namespace vexa::invoicing {
 
 /// The window is called as the menu entry `menuCode` (YMENUSYS), when that
 /// has a name.
