@@ -10,6 +10,7 @@
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/dialogs/dialogroutines.h"
+#include "framework/forms/menuitems.h"
 #include "framework/forms/windowhost.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -136,21 +137,17 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(core::Session &session, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption, auto handler) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, handler] { framework::runControlEvent([this, handler] { handler(this); }); });
-        return action;
-    };
-    Aklama1 = item(PopupMenu1, "Aklama1", u"Tahsilat Görüşme Notu"_s, std::mem_fn(&Tfsorcbakiyelst::Aklama1Click));
+    Aklama1 = framework::addMenuItem(*this, *PopupMenu1, u"Tahsilat Görüşme Notu"_s, u"Aklama1"_s, {},
+                                     &Tfsorcbakiyelst::Aklama1Click, framework::ItemKey::InMenu);
     Kategori1 = PopupMenu1->addMenu(u"Kategori"_s);
     Kategori1->setObjectName(u"Kategori1"_s);
     const char *const categoryItems[] = {"Yeil1", "Krmz1", "Mavi2", "turuncu1", "Sar2", "bO1"};
     const QList<BalanceCategory> &categories = balanceCategories();
     for (qsizetype i = 0; i < categories.size(); ++i) {
         const QString code = categories.at(i).code;
-        QAction *action = item(Kategori1, categoryItems[i], categories.at(i).caption,
-                               [code](Tfsorcbakiyelst *form) { form->KategoriUpd(code); });
+        QAction *action = framework::addMenuItem(
+            *this, *Kategori1, categories.at(i).caption, QLatin1String(categoryItems[i]), {},
+            [this, code] { KategoriUpd(code); }, framework::ItemKey::InMenu);
         if (const std::optional<QColor> mark = categories.at(i).mark) {
             QPixmap swatch(12, 12);
             swatch.fill(*mark);
@@ -158,14 +155,18 @@ Tfsorcbakiyelst::Tfsorcbakiyelst(core::Session &session, QWidget *parent)
         }
     }
     PopupMenu1->addSeparator();
-    CariKart1 = item(PopupMenu1, "CariKart1", u"Cari Kart"_s, std::mem_fn(&Tfsorcbakiyelst::SpeedButton2Click));
-    CariEkstre1 = item(PopupMenu1, "CariEkstre1", u"Cari Ekstre"_s, std::mem_fn(&Tfsorcbakiyelst::SpeedButton1Click));
-    CariHareketler1 = item(PopupMenu1, "CariHareketler1", u"Cari Hareketler"_s,
-                           std::mem_fn(&Tfsorcbakiyelst::CariHareketler1Click));
-    AyrntlTahsilatListesi1 = item(PopupMenu1, "AyrntlTahsilatListesi1", u"Ayrıntılı Tahsilat Listesi"_s,
-                                  std::mem_fn(&Tfsorcbakiyelst::AyrntlTahsilatListesi1Click));
-    AyrntldemeListesi1 = item(PopupMenu1, "AyrntldemeListesi1", u"Ayrıntılı Ödeme Listesi"_s,
-                              std::mem_fn(&Tfsorcbakiyelst::AyrntldemeListesi1Click));
+    CariKart1 = framework::addMenuItem(*this, *PopupMenu1, u"Cari Kart"_s, u"CariKart1"_s, {},
+                                       &Tfsorcbakiyelst::SpeedButton2Click, framework::ItemKey::InMenu);
+    CariEkstre1 = framework::addMenuItem(*this, *PopupMenu1, u"Cari Ekstre"_s, u"CariEkstre1"_s, {},
+                                         &Tfsorcbakiyelst::SpeedButton1Click, framework::ItemKey::InMenu);
+    CariHareketler1 = framework::addMenuItem(*this, *PopupMenu1, u"Cari Hareketler"_s, u"CariHareketler1"_s, {},
+                                             &Tfsorcbakiyelst::CariHareketler1Click, framework::ItemKey::InMenu);
+    AyrntlTahsilatListesi1
+        = framework::addMenuItem(*this, *PopupMenu1, u"Ayrıntılı Tahsilat Listesi"_s, u"AyrntlTahsilatListesi1"_s, {},
+                                 &Tfsorcbakiyelst::AyrntlTahsilatListesi1Click, framework::ItemKey::InMenu);
+    AyrntldemeListesi1
+        = framework::addMenuItem(*this, *PopupMenu1, u"Ayrıntılı Ödeme Listesi"_s, u"AyrntldemeListesi1"_s, {},
+                                 &Tfsorcbakiyelst::AyrntldemeListesi1Click, framework::ItemKey::InMenu);
 
     if (QTableView *view = grid().view(level())) {
         view->setItemDelegateForColumn(level().findColumn(u"TAHRENK"_s), new CategoryMarkDelegate(view));

@@ -14,11 +14,11 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/forms/menuitems.h"
 #include "framework/lists/designseed.h"
 #include "framework/lists/printlist.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
@@ -102,27 +102,22 @@ Tfcariharekr::Tfcariharekr(core::Session &session, QWidget *parent)
     // keys it gives come back into the record.
     editor().setWriter(&d->model);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfcariharekr::*handler)()) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        if (handler)
-            framework::onTriggered(action, this, handler);
-        return action;
-    };
-    Yazdir1 = item(QStringLiteral("Yazdır"), QStringLiteral("Yazdir1"), QKeySequence(Qt::Key_F4),
-                   &Tfcariharekr::Yazdir1Click);
-    CariKart1 = item(QStringLiteral("Cari Kart"), QStringLiteral("CariKart1"), QKeySequence(Qt::Key_F5),
-                     &Tfcariharekr::CariKart1Click);
+    Yazdir1 = framework::addMenuItem(*this, *ppMenu, QStringLiteral("Yazdır"), QStringLiteral("Yazdir1"),
+                                     QKeySequence(Qt::Key_F4), &Tfcariharekr::Yazdir1Click, framework::ItemKey::InMenu);
+    CariKart1
+        = framework::addMenuItem(*this, *ppMenu, QStringLiteral("Cari Kart"), QStringLiteral("CariKart1"),
+                                 QKeySequence(Qt::Key_F5), &Tfcariharekr::CariKart1Click, framework::ItemKey::InMenu);
     // Hidden from the start and without an action, as the form has always had it.
-    CokluFisBasimi1 = item(QStringLiteral("Çoklu Fiş Basımı"), QStringLiteral("CokluFisBasimi1"),
-                           QKeySequence(Qt::Key_F7), nullptr);
+    CokluFisBasimi1
+        = framework::addMenuItem(*this, *ppMenu, QStringLiteral("Çoklu Fiş Basımı"), QStringLiteral("CokluFisBasimi1"),
+                                 QKeySequence(Qt::Key_F7), nullptr, framework::ItemKey::InMenu);
     CokluFisBasimi1->setVisible(false);
-    BagliMuhFisi1 = item(QStringLiteral("Bağlı Muh.Fişi"), QStringLiteral("BagliMuhFisi1"), QKeySequence(),
-                         &Tfcariharekr::BagliMuhFisi1Click);
-    FisDizayni1 = item(QStringLiteral("Fiş Dizaynı"), QStringLiteral("FisDizayni1"),
-                       QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tfcariharekr::FisDizayni1Click);
+    BagliMuhFisi1
+        = framework::addMenuItem(*this, *ppMenu, QStringLiteral("Bağlı Muh.Fişi"), QStringLiteral("BagliMuhFisi1"),
+                                 QKeySequence(), &Tfcariharekr::BagliMuhFisi1Click, framework::ItemKey::InMenu);
+    FisDizayni1 = framework::addMenuItem(*this, *ppMenu, QStringLiteral("Fiş Dizaynı"), QStringLiteral("FisDizayni1"),
+                                         QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tfcariharekr::FisDizayni1Click,
+                                         framework::ItemKey::InMenu);
 }
 
 Tfcariharekr::~Tfcariharekr()

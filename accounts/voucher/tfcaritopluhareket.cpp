@@ -15,6 +15,7 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/forms/menuitems.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -22,7 +23,6 @@
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
@@ -129,24 +129,15 @@ Tfcaritopluhareket::Tfcaritopluhareket(core::Session &session, QWidget *parent)
     // The voucher checks, writes and deletes its header and its lines.
     editor().setWriter(d->voucher.get());
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfcaritopluhareket::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    FisBasimi1 = item(QStringLiteral("Fiş Basımı"), QStringLiteral("FisBasimi1"), QKeySequence(Qt::Key_F4),
-                      &Tfcaritopluhareket::FisBasimi1Click);
-    CariKart1 = item(QStringLiteral("Cari Kart"), QStringLiteral("CariKart1"), QKeySequence(Qt::Key_F5),
-                     &Tfcaritopluhareket::CariKart1Click);
-    BagliMuhFisi1 = item(QStringLiteral("Bağlı Muh.Fişi (Satır bazlı)"), QStringLiteral("BagliMuhFisi1"),
-                         QKeySequence(), &Tfcaritopluhareket::BagliMuhFisi1Click);
-    FisDizayni1 = item(QStringLiteral("Fiş Dizaynı"), QStringLiteral("FisDizayni1"),
-                       QKeySequence(Qt::CTRL | Qt::Key_F4), &Tfcaritopluhareket::FisDizayni1Click);
+    FisBasimi1 = framework::addMenuItem(*this, *PpMenuMD, QStringLiteral("Fiş Basımı"), QStringLiteral("FisBasimi1"),
+                                        QKeySequence(Qt::Key_F4), &Tfcaritopluhareket::FisBasimi1Click);
+    CariKart1 = framework::addMenuItem(*this, *PpMenuMD, QStringLiteral("Cari Kart"), QStringLiteral("CariKart1"),
+                                       QKeySequence(Qt::Key_F5), &Tfcaritopluhareket::CariKart1Click);
+    BagliMuhFisi1 = framework::addMenuItem(*this, *PpMenuMD, QStringLiteral("Bağlı Muh.Fişi (Satır bazlı)"),
+                                           QStringLiteral("BagliMuhFisi1"), QKeySequence(),
+                                           &Tfcaritopluhareket::BagliMuhFisi1Click);
+    FisDizayni1 = framework::addMenuItem(*this, *PpMenuMD, QStringLiteral("Fiş Dizaynı"), QStringLiteral("FisDizayni1"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_F4), &Tfcaritopluhareket::FisDizayni1Click);
 }
 
 Tfcaritopluhareket::~Tfcaritopluhareket()

@@ -11,10 +11,10 @@
 #include "edocuments/edocumentsmessages.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/liststatement.h"
+#include "framework/forms/menuitems.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
 #include "framework/lookups/listedensec.h"
-#include "framework/widgets/actiontrigger.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 #include "platform/db/query.h"
@@ -92,17 +92,10 @@ Tfstokkodef::Tfstokkodef(core::Session &session, QWidget *parent)
         stokqryupd();
     });
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfstokkodef::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-    };
-    item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfstokkodef::CariKart1Click);
-    item(u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), &Tfstokkodef::StokBilgi1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                           &Tfstokkodef::CariKart1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8),
+                           &Tfstokkodef::StokBilgi1Click);
 }
 
 Tfstokkodef::~Tfstokkodef()

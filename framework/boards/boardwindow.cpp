@@ -9,6 +9,7 @@
 #include "framework/boards/stagechooser.h"
 #include "framework/boards/tvexaekip5.h"
 #include "framework/boards/tvexaekipdetay5.h"
+#include "framework/forms/menuitems.h"
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/widgets/calculator.h"
 #include "framework/widgets/controlevent.h"
@@ -176,11 +177,7 @@ void BoardWindow::buildPanelMenu()
 
 QAction *BoardWindow::addPanelMenuItem(const QString &caption, const QKeySequence &shortcut)
 {
-    QAction *action = EkipMenu->addAction(caption);
-    action->setShortcut(shortcut);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
-    return action;
+    return addMenuItem(*this, *EkipMenu, caption, QString(), shortcut, {});
 }
 
 QAction *BoardWindow::addToolButton(const QString &caption)

@@ -8,6 +8,7 @@
 #include "framework/documents/tfbelgef.h"
 #include "framework/forms/formkeys.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/menuitems.h"
 #include "framework/frameworkparameters.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/listquery.h"
@@ -124,13 +125,12 @@ Tfbelge::Tfbelge(core::Session &session, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const QString &caption, void (Tfbelge::*action)()) {
-        connect(PopupMenu1->addAction(caption), &QAction::triggered, this,
-                [this, action] { runControlEvent([this, action] { (this->*action)(); }); });
-    };
-    item(QStringLiteral("Birlikte aç"), &Tfbelge::BirlikteAcClick);
-    item(QStringLiteral("Düzelt"), &Tfbelge::DuzeltClick);
-    item(QStringLiteral("İptal"), &Tfbelge::satir_iptalbuttonClick);
+    framework::addMenuItem(*this, *PopupMenu1, QStringLiteral("Birlikte aç"), QString(), {}, &Tfbelge::BirlikteAcClick,
+                           framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *PopupMenu1, QStringLiteral("Düzelt"), QString(), {}, &Tfbelge::DuzeltClick,
+                           framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *PopupMenu1, QStringLiteral("İptal"), QString(), {}, &Tfbelge::satir_iptalbuttonClick,
+                           framework::ItemKey::InMenu);
     if (QTableView *view = cxGrid1->view(d->level)) {
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setContextMenuPolicy(Qt::CustomContextMenu);

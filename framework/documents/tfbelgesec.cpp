@@ -4,6 +4,7 @@
 #include "framework/dialogs/dialogservice.h"
 #include "framework/documents/storepaths.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/menuitems.h"
 #include "framework/forms/tfbaseform.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -106,18 +107,13 @@ Tfbelgesec::Tfbelgesec(core::Session &session, ChooserRequest request, QWidget *
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto item = [this](const QString &caption, const QKeySequence &keys, void (Tfbelgesec::*action)()) {
-        QAction *a = PopupMenu1->addAction(caption);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, action] { runControlEvent([this, action] { (this->*action)(); }); });
-    };
-    item(QStringLiteral("Dosya Seç"), QKeySequence(Qt::CTRL | Qt::Key_S), &Tfbelgesec::DosyaSecClick);
-    item(QStringLiteral("Dosya Aç"), QKeySequence(Qt::CTRL | Qt::Key_A), &Tfbelgesec::DosyaAcClick);
+    framework::addMenuItem(*this, *PopupMenu1, QStringLiteral("Dosya Seç"), QString(),
+                           QKeySequence(Qt::CTRL | Qt::Key_S), &Tfbelgesec::DosyaSecClick);
+    framework::addMenuItem(*this, *PopupMenu1, QStringLiteral("Dosya Aç"), QString(),
+                           QKeySequence(Qt::CTRL | Qt::Key_A), &Tfbelgesec::DosyaAcClick);
     PopupMenu1->addSeparator();
-    item(QStringLiteral("Dosya Sil"), QKeySequence(Qt::CTRL | Qt::Key_D), &Tfbelgesec::DosyaSilClick);
+    framework::addMenuItem(*this, *PopupMenu1, QStringLiteral("Dosya Sil"), QString(),
+                           QKeySequence(Qt::CTRL | Qt::Key_D), &Tfbelgesec::DosyaSilClick);
     if (QTableView *view = DBGrid1->view(d->level)) {
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setContextMenuPolicy(Qt::CustomContextMenu);

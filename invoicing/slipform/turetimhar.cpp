@@ -1,5 +1,6 @@
 #include "invoicing/slipform/turetimhar.h"
 
+#include "framework/forms/menuitems.h"
 #include "invoicing/addlines/linelinks.h"
 #include "invoicing/addlines/waybillsummary.h"
 #include "invoicing/documents/stockdocument.h"
@@ -11,7 +12,7 @@
 #include "invoicing/slipform/tools/codenames.h"
 #include "invoicing/slipform/tools/deletionhooks.h"
 #include "invoicing/slipform/tools/headerlookups.h"
-#include "invoicing/slipform/tools/menuitem.h"
+#include "invoicing/slipform/tools/menutitle.h"
 #include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/printchecks.h"
 #include "invoicing/slipform/tools/gridtools.h"
@@ -117,31 +118,34 @@ Turetimhar::Turetimhar(core::Session &session, const SlipOpening &opening, QWidg
 
     d->menuTools = std::make_unique<SlipMenuTools>(*this, doc);
     SlipMenuTools &tools = *d->menuTools;
-    const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
-                             std::function<void()> handler) {
-        return addMenuItem(*this, caption, objectName, key, std::move(handler));
-    };
     const bool invoicePrint = slipPrintDesign(doc.objectCode()) == QLatin1String("F_FAT1");
-    FaturaBas1 = item(invoicePrint ? u"Fat.Yazdır"_s : u"Fiş Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4),
-                      [this] { FaturaBas1Click(); });
-    FatDizayn1 = item(invoicePrint ? u"Fat.Dizayn"_s : u"Fiş Dizayn"_s, u"FatDizayn1"_s,
-                      QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { FatDizayn1Click(); });
-    FaturaForm1 = item(u"Fatura Yazdır (Form)"_s, u"FaturaForm1"_s, QKeySequence(), [this] { FaturaForm1Click(); });
-    ExcelDokumu1 = item(u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(), [this] { ExcelDokumu1Click(); });
-    ExcelDizayn1 = item(u"Excel Dizayn"_s, u"ExcelDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                        [this] { ExcelDizayn1Click(); });
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(); });
-    KdvTevkifat1 = item(u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
-                        [&tools] { tools.KdvTevkifat1Click(); });
-    StokBilgi1 = item(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), [&tools] { tools.StokBilgi1Click(); });
+    FaturaBas1 = framework::addMenuItem(*this, *PpMenuMD, invoicePrint ? u"Fat.Yazdır"_s : u"Fiş Yazdır"_s,
+                                        u"FaturaBas1"_s, QKeySequence(Qt::Key_F4), [this] { FaturaBas1Click(); });
+    FatDizayn1
+        = framework::addMenuItem(*this, *PpMenuMD, invoicePrint ? u"Fat.Dizayn"_s : u"Fiş Dizayn"_s, u"FatDizayn1"_s,
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { FatDizayn1Click(); });
+    FaturaForm1 = framework::addMenuItem(*this, *PpMenuMD, u"Fatura Yazdır (Form)"_s, u"FaturaForm1"_s, QKeySequence(),
+                                         [this] { FaturaForm1Click(); });
+    ExcelDokumu1 = framework::addMenuItem(*this, *PpMenuMD, u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(),
+                                          [this] { ExcelDokumu1Click(); });
+    ExcelDizayn1 = framework::addMenuItem(*this, *PpMenuMD, u"Excel Dizayn"_s, u"ExcelDizayn1"_s,
+                                          QKeySequence(Qt::SHIFT | Qt::Key_F11), [this] { ExcelDizayn1Click(); });
+    CariKart1 = framework::addMenuItem(*this, *PpMenuMD, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       [&tools] { tools.CariKart1Click(); });
+    KdvTevkifat1
+        = framework::addMenuItem(*this, *PpMenuMD, u"KDV Tevkifatı"_s, u"KdvTevkifat1"_s,
+                                 QKeySequence(Qt::CTRL | Qt::Key_F12), [&tools] { tools.KdvTevkifat1Click(); });
+    StokBilgi1 = framework::addMenuItem(*this, *PpMenuMD, u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8),
+                                        [&tools] { tools.StokBilgi1Click(); });
     // The payment plan comes with its own subsystem.
     OdemePlani1 = PpMenuMD->addAction(u"Ödeme Planı"_s);
     OdemePlani1->setObjectName(u"OdemePlani1"_s);
     OdemePlani1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F9));
     connect(OdemePlani1, &QAction::triggered, this, [] { core::notYetAvailable(); });
-    IrsaliyeAktar1 = item(u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(), [this] { IrsaliyeAktar1Click(); });
-    BagliSiparisler1 =
-        item(u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s, QKeySequence(), [this] { BagliSiparisler1Click(); });
+    IrsaliyeAktar1 = framework::addMenuItem(*this, *PpMenuMD, u"İrsaliye Aktar"_s, u"IrsaliyeAktar1"_s, QKeySequence(),
+                                            [this] { IrsaliyeAktar1Click(); });
+    BagliSiparisler1 = framework::addMenuItem(*this, *PpMenuMD, u"Bağlı Siparişler"_s, u"BagliSiparisler1"_s,
+                                              QKeySequence(), [this] { BagliSiparisler1Click(); });
     d->gridTools = new SlipGridTools(*this, d->document);
     tools.addSlipItems(*TabAciklama);
 }

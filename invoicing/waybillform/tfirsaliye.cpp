@@ -1,5 +1,6 @@
 #include "invoicing/waybillform/tfirsaliye.h"
 
+#include "framework/forms/menuitems.h"
 #include "invoicing/documents/nochangescope.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
@@ -8,7 +9,7 @@
 #include "invoicing/slipform/tools/gridtools.h"
 #include "invoicing/slipform/tools/deletionhooks.h"
 #include "invoicing/slipform/tools/headerlookups.h"
-#include "invoicing/slipform/tools/menuitem.h"
+#include "invoicing/slipform/tools/menutitle.h"
 #include "invoicing/slipform/tools/notepages.h"
 #include "invoicing/slipform/tools/slipmenutools.h"
 #include "invoicing/slipform/furetimharac.h"
@@ -128,52 +129,58 @@ void Tfirsaliye::buildMenu()
 {
     d->menuTools = std::make_unique<SlipMenuTools>(*this, d->document);
     SlipMenuTools &tools = *d->menuTools;
-    const auto item = [this](const QString &caption, const QString &objectName, const QKeySequence &key,
-                             std::function<void()> handler) {
-        return addMenuItem(*this, caption, objectName, key, std::move(handler));
-    };
     d->waybillTools = std::make_unique<WaybillTools>(*this, d->document, [this] { return saved(); });
     WaybillTools &output = *d->waybillTools;
-    FaturaBas1 = item(u"İrsaliye Yazdır"_s, u"FaturaBas1"_s, QKeySequence(Qt::Key_F4),
-                      [&output] { output.FaturaBas1Click(); });
-    PdfDkm1 = item(u"İrsaliye Yazdır (Form)"_s, u"PdfDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F),
-                   [&output] { output.PdfDkm1Click(); });
-    ExcelDkm1 = item(u"Excel Dökümü"_s, u"ExcelDkm1"_s, QKeySequence(Qt::CTRL | Qt::Key_F11),
-                     [&output] { output.ExcelDkm1Click(); });
-    Faturalastir1 = item(u"Fatura Geçiş"_s, u"Faturalastir1"_s, QKeySequence(Qt::Key_F7), [this] { Faturalastir1Click(); });
-    irsaliyeKopyala1 = item(u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s, QKeySequence(Qt::Key_F3),
-                            [&output] { output.irsaliyeKopyala1Click(); });
-    KonsinyeGirisGec1 = item(u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s, QKeySequence(),
-                             [&output] { output.KonsinyeGirisGec1Click(); });
-    iadeAlmSipari1 = item(u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s, QKeySequence(),
-                          [&output] { output.iadeAlmSipari1Click(); });
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [&tools] { tools.CariKart1Click(u"K"_s); });
-    StokBilgi1 = item(u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), [&tools] { tools.StokBilgi1Click(); });
+    FaturaBas1 = framework::addMenuItem(*this, *PpMenuMD, u"İrsaliye Yazdır"_s, u"FaturaBas1"_s,
+                                        QKeySequence(Qt::Key_F4), [&output] { output.FaturaBas1Click(); });
+    PdfDkm1 = framework::addMenuItem(*this, *PpMenuMD, u"İrsaliye Yazdır (Form)"_s, u"PdfDkm1"_s,
+                                     QKeySequence(Qt::CTRL | Qt::Key_F), [&output] { output.PdfDkm1Click(); });
+    ExcelDkm1 = framework::addMenuItem(*this, *PpMenuMD, u"Excel Dökümü"_s, u"ExcelDkm1"_s,
+                                       QKeySequence(Qt::CTRL | Qt::Key_F11), [&output] { output.ExcelDkm1Click(); });
+    Faturalastir1 = framework::addMenuItem(*this, *PpMenuMD, u"Fatura Geçiş"_s, u"Faturalastir1"_s,
+                                           QKeySequence(Qt::Key_F7), [this] { Faturalastir1Click(); });
+    irsaliyeKopyala1 = framework::addMenuItem(*this, *PpMenuMD, u"Kopyasını Oluştur"_s, u"irsaliyeKopyala1"_s,
+                                              QKeySequence(Qt::Key_F3), [&output] { output.irsaliyeKopyala1Click(); });
+    KonsinyeGirisGec1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Konsinye Giriş İrsaliye Geçiş"_s, u"KonsinyeGirisGec1"_s,
+                                 QKeySequence(), [&output] { output.KonsinyeGirisGec1Click(); });
+    iadeAlmSipari1 = framework::addMenuItem(*this, *PpMenuMD, u"İade Alınan Sipariş Geçişi"_s, u"iadeAlmSipari1"_s,
+                                            QKeySequence(), [&output] { output.iadeAlmSipari1Click(); });
+    CariKart1 = framework::addMenuItem(*this, *PpMenuMD, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       [&tools] { tools.CariKart1Click(u"K"_s); });
+    StokBilgi1 = framework::addMenuItem(*this, *PpMenuMD, u"Stok Kart"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8),
+                                        [&tools] { tools.StokBilgi1Click(); });
     // "Stok Fiyat Bilgi" is the grid tools' item.
     d->gridTools = new SlipGridTools(*this, d->document);
     StokFiyatBilgi1 = findChild<QAction *>(u"StokFiyatBilgi1"_s);
-    StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s, QKeySequence(),
-                            [&tools] { tools.StokBakiyeListe1Click(); });
-    KDVTevkifat1 = item(u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s, QKeySequence(Qt::CTRL | Qt::Key_F12),
-                        [&tools] { tools.KdvTevkifat1Click(); });
-    Maliyetler1 = item(u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(), [&tools] { tools.Maliyetler1Click(); });
-    KonsinyeListe1 = item(u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), [this] {
-        stock::StokKonsinyeAc(session(), {.cKodu = d->document.header.fieldByName(u"KODU"_s).asString()});
-    });
-    SerinoTakip1 = item(u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(), [&output] { output.SerinoTakip1Click(); });
-    RafKoduBakiye1 = item(u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s, QKeySequence(Qt::ALT | Qt::Key_R),
-                          [&tools] { tools.RafKoduBakiye1Click(); });
-    AraToplamDeiim1 = item(u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s, QKeySequence(),
-                           [&tools] { tools.AraToplamDegisim1Click(); });
-    KurGncelle1 = item(u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(), [&tools] { tools.KurGuncelle1Click(); });
-    StokPaket1 =
-        item(u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(), [&tools] { tools.StokPaketSecim1Click(); });
-    ExcelFormDizayn1 = item(u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s, QKeySequence(),
-                            [&output] { output.ExcelFormDizayn1Click(); });
-    FatDizayn1 = item(u"İrs.Dizayn"_s, u"FatDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                      [&output] { output.FatDizayn1Click(); });
-    BarkodGirii1 = item(u"Barkod Girişi"_s, u"BarkodGirii1"_s, QKeySequence(Qt::CTRL | Qt::Key_B),
-                        [&tools] { tools.BarkodGirisi1Click(); });
+    StokBakiyeListe1 = framework::addMenuItem(*this, *PpMenuMD, u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s,
+                                              QKeySequence(), [&tools] { tools.StokBakiyeListe1Click(); });
+    KDVTevkifat1
+        = framework::addMenuItem(*this, *PpMenuMD, u"KDV Tevkifatı"_s, u"KDVTevkifat1"_s,
+                                 QKeySequence(Qt::CTRL | Qt::Key_F12), [&tools] { tools.KdvTevkifat1Click(); });
+    Maliyetler1 = framework::addMenuItem(*this, *PpMenuMD, u"Maliyetler"_s, u"Maliyetler1"_s, QKeySequence(),
+                                         [&tools] { tools.Maliyetler1Click(); });
+    KonsinyeListe1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Konsinye Liste"_s, u"KonsinyeListe1"_s, QKeySequence(), [this] {
+              stock::StokKonsinyeAc(session(), {.cKodu = d->document.header.fieldByName(u"KODU"_s).asString()});
+          });
+    SerinoTakip1 = framework::addMenuItem(*this, *PpMenuMD, u"Seri No Takip"_s, u"SerinoTakip1"_s, QKeySequence(),
+                                          [&output] { output.SerinoTakip1Click(); });
+    RafKoduBakiye1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s,
+                                 QKeySequence(Qt::ALT | Qt::Key_R), [&tools] { tools.RafKoduBakiye1Click(); });
+    AraToplamDeiim1 = framework::addMenuItem(*this, *PpMenuMD, u"Ara Toplam Değişim"_s, u"AraToplamDeiim1"_s,
+                                             QKeySequence(), [&tools] { tools.AraToplamDegisim1Click(); });
+    KurGncelle1 = framework::addMenuItem(*this, *PpMenuMD, u"Kur Güncelle"_s, u"KurGncelle1"_s, QKeySequence(),
+                                         [&tools] { tools.KurGuncelle1Click(); });
+    StokPaket1 = framework::addMenuItem(*this, *PpMenuMD, u"Stok Paket Seçim"_s, u"StokPaket1"_s, QKeySequence(),
+                                        [&tools] { tools.StokPaketSecim1Click(); });
+    ExcelFormDizayn1 = framework::addMenuItem(*this, *PpMenuMD, u"Excel Form Dizaynı"_s, u"ExcelFormDizayn1"_s,
+                                              QKeySequence(), [&output] { output.ExcelFormDizayn1Click(); });
+    FatDizayn1 = framework::addMenuItem(*this, *PpMenuMD, u"İrs.Dizayn"_s, u"FatDizayn1"_s,
+                                        QKeySequence(Qt::SHIFT | Qt::Key_F4), [&output] { output.FatDizayn1Click(); });
+    BarkodGirii1 = framework::addMenuItem(*this, *PpMenuMD, u"Barkod Girişi"_s, u"BarkodGirii1"_s,
+                                          QKeySequence(Qt::CTRL | Qt::Key_B), [&tools] { tools.BarkodGirisi1Click(); });
     tools.addNoteList(*TabAciklama);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/widgets/actiontrigger.h"
 #include "ledger/reports/tfmhhesapozeti.h"
 #include "ledger/reports/tfmhmuavindefteri_sorgu.h"
+#include "framework/forms/menuitems.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
 
@@ -26,17 +27,10 @@ TfMhHesPlan::TfMhHesPlan(core::Session &session, QWidget *parent)
 {
     setObjectName(u"fMhHesPlan"_s);
     setWindowTitle(u"Hesap Planı"_s);
-    const auto item = [this](const QString &caption, const QString &name, Qt::Key key, void (TfMhHesPlan::*handler)()) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(QKeySequence(key));
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    HesapEkstre1 = item(u"Hesap Ekstre  "_s, u"HesapEkstre1"_s, Qt::Key_F8, &TfMhHesPlan::HesapEkstre1Click);
-    HesapOzeti1 = item(u"Hesap Özeti"_s, u"HesapOzeti1"_s, Qt::Key_F9, &TfMhHesPlan::HesapOzeti1Click);
+    HesapEkstre1 = framework::addMenuItem(*this, *ppMenu, u"Hesap Ekstre  "_s, u"HesapEkstre1"_s,
+                                          QKeySequence(Qt::Key_F8), &TfMhHesPlan::HesapEkstre1Click);
+    HesapOzeti1 = framework::addMenuItem(*this, *ppMenu, u"Hesap Özeti"_s, u"HesapOzeti1"_s, QKeySequence(Qt::Key_F9),
+                                         &TfMhHesPlan::HesapOzeti1Click);
 }
 
 void TfMhHesPlan::MasterShow()

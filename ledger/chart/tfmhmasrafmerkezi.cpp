@@ -4,6 +4,7 @@
 #include "framework/widgets/actiontrigger.h"
 #include "ledger/reports/tfmasrafekstresi.h"
 #include "ledger/reports/tfmhhesapozeti.h"
+#include "framework/forms/menuitems.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -20,14 +21,10 @@ TfmhMasrafMerkezi::TfmhMasrafMerkezi(core::Session &session, QWidget *parent)
 {
     setObjectName(u"fmhMasrafMerkezi"_s);
     setWindowTitle(u"Masraf Merkezi"_s);
-    const auto item = [this](const QString &caption, const QString &name, void (TfmhMasrafMerkezi::*handler)()) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    Ekstre1 = item(u"Ekstre"_s, u"Ekstre1"_s, &TfmhMasrafMerkezi::Ekstre1Click);
-    HesapOzeti1 = item(u"Hesap Özeti"_s, u"HesapOzeti1"_s, &TfmhMasrafMerkezi::HesapOzeti1Click);
+    Ekstre1 = framework::addMenuItem(*this, *ppMenu, u"Ekstre"_s, u"Ekstre1"_s, {}, &TfmhMasrafMerkezi::Ekstre1Click,
+                                     framework::ItemKey::InMenu);
+    HesapOzeti1 = framework::addMenuItem(*this, *ppMenu, u"Hesap Özeti"_s, u"HesapOzeti1"_s, {},
+                                         &TfmhMasrafMerkezi::HesapOzeti1Click, framework::ItemKey::InMenu);
 }
 
 void TfmhMasrafMerkezi::MasterShow()

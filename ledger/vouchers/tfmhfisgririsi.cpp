@@ -10,6 +10,7 @@
 #include "core/session/session.h"
 #include "framework/dialogs/dialogservice.h"
 #include "framework/forms/cardopening.h"
+#include "framework/forms/menuitems.h"
 #include "framework/forms/modellines.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -18,7 +19,6 @@
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookuprequest.h"
 #include "framework/progress/progresswindow.h"
-#include "framework/widgets/actiontrigger.h"
 #include "ledger/reports/tfmhentegrefisler.h"
 #include "ledger/reports/tfmhmuavindefteri_sorgu.h"
 #include "ledger/vouchers/journalvoucher.h"
@@ -154,32 +154,23 @@ TfmhFisGririsi::TfmhFisGririsi(core::Session &session, QWidget *parent)
     // The voucher checks, writes and deletes its header and its lines.
     editor().setWriter(&d->voucher);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (TfmhFisGririsi::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    FaturaGirisi1 = item(u"Fatura Girişi"_s, u"FaturaGirisi1"_s, QKeySequence(), &TfmhFisGririsi::FaturaGirisi1Click);
-    KopyasiniOlustur1 = PpMenuMD->addAction(u"Kopyasını Oluştur"_s);
-    KopyasiniOlustur1->setObjectName(u"KopyasiniOlustur1"_s);
-    KopyasiniOlustur1->setShortcut(QKeySequence(Qt::Key_F3));
-    KopyasiniOlustur1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(KopyasiniOlustur1);
+    FaturaGirisi1 = framework::addMenuItem(*this, *PpMenuMD, u"Fatura Girişi"_s, u"FaturaGirisi1"_s, QKeySequence(),
+                                           &TfmhFisGririsi::FaturaGirisi1Click);
+    // Connected straight: the copy runs outside the control event.
+    KopyasiniOlustur1 = framework::addMenuItem(*this, *PpMenuMD, u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s,
+                                               QKeySequence(Qt::Key_F3), {});
     connect(KopyasiniOlustur1, &QAction::triggered, this, [this] { KopyasiniOlustur1Click(); });
-    FisBasimi1 = item(u"Fiş Basımı"_s, u"FisBasimi1"_s, QKeySequence(Qt::Key_F4), &TfmhFisGririsi::FisBasimi1Click);
-    HesapEkstre1 =
-        item(u"Hesap Ekstre  "_s, u"HesapEkstre1"_s, QKeySequence(Qt::Key_F8), &TfmhFisGririsi::HesapEkstre1Click);
-    ExceldenFisAktarimi1 = item(u"Excel'den Fiş Aktarımı"_s, u"ExceldenFisAktarimi1"_s, QKeySequence(),
-                                &TfmhFisGririsi::ExceldenFisAktarimi1Click);
-    FisDizayni1 = item(u"Fiş Dizaynı"_s, u"FisDizayni1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                       &TfmhFisGririsi::FisDizayni1Click);
-    IlgiliCariFisler1 = item(u"İlgili Cari Fişler"_s, u"IlgiliCariFisler1"_s, QKeySequence(),
-                             &TfmhFisGririsi::IlgiliCariFisler1Click);
+    FisBasimi1 = framework::addMenuItem(*this, *PpMenuMD, u"Fiş Basımı"_s, u"FisBasimi1"_s, QKeySequence(Qt::Key_F4),
+                                        &TfmhFisGririsi::FisBasimi1Click);
+    HesapEkstre1 = framework::addMenuItem(*this, *PpMenuMD, u"Hesap Ekstre  "_s, u"HesapEkstre1"_s,
+                                          QKeySequence(Qt::Key_F8), &TfmhFisGririsi::HesapEkstre1Click);
+    ExceldenFisAktarimi1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Excel'den Fiş Aktarımı"_s, u"ExceldenFisAktarimi1"_s,
+                                 QKeySequence(), &TfmhFisGririsi::ExceldenFisAktarimi1Click);
+    FisDizayni1 = framework::addMenuItem(*this, *PpMenuMD, u"Fiş Dizaynı"_s, u"FisDizayni1"_s,
+                                         QKeySequence(Qt::SHIFT | Qt::Key_F4), &TfmhFisGririsi::FisDizayni1Click);
+    IlgiliCariFisler1 = framework::addMenuItem(*this, *PpMenuMD, u"İlgili Cari Fişler"_s, u"IlgiliCariFisler1"_s,
+                                               QKeySequence(), &TfmhFisGririsi::IlgiliCariFisler1Click);
 }
 
 TfmhFisGririsi::~TfmhFisGririsi()

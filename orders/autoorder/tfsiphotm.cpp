@@ -1,5 +1,6 @@
 #include "orders/autoorder/tfsiphotm.h"
 
+#include "framework/forms/menuitems.h"
 #include "orders/autoorder/autoorderneeds.h"
 #include "orders/documents/siparisac.h"
 #include "orders/documents/tfsiparis.h"
@@ -97,12 +98,8 @@ TfSiphOtm::TfSiphOtm(core::Session &session, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    StokBilgi1 = PopupMenu1->addAction(u"Stok Bilgi"_s);
-    StokBilgi1->setObjectName(u"StokBilgi1"_s);
-    StokBilgi1->setShortcut(QKeySequence(Qt::Key_F8));
-    StokBilgi1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    list->addAction(StokBilgi1);
-    framework::onTriggered(StokBilgi1, this, &TfSiphOtm::StokBilgi1Click);
+    StokBilgi1 = framework::addMenuItem(*list, *PopupMenu1, u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8),
+                                        [this] { StokBilgi1Click(); });
 }
 
 TfSiphOtm::~TfSiphOtm() = default;

@@ -1,5 +1,6 @@
 #include "orders/documents/tfsiparis.h"
 
+#include "framework/forms/menuitems.h"
 #include "orders/activities/orderactivities.h"
 #include "orders/approval/orderapprovalrequest.h"
 #include "orders/approval/siparisonaymail.h"
@@ -53,7 +54,6 @@
 #include "invoicing/slipform/tools/focusleft.h"
 #include "invoicing/slipform/tools/linedescription.h"
 #include "invoicing/slipform/tools/linemove.h"
-#include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/tools/notepages.h"
 #include "platform/abort.h"
 #include "platform/data/field.h"
@@ -248,29 +248,39 @@ void Tfsiparis::buildPages()
 
 void Tfsiparis::buildMenu()
 {
-    const auto item = [this](const QString &caption, const char *name, const QKeySequence &key, std::function<void()> handler) {
-        return invoicing::addMenuItem(*this, caption, QLatin1String(name), key, std::move(handler));
-    };
     const auto later = [] { core::notYetAvailable(); };
-    CariKart1 = item(u"Cari Kart"_s, "CariKart1", QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-    StokKart1 = item(u"Stok Kart"_s, "StokKart1", QKeySequence(Qt::Key_F8), [this] { StokKart1Click(); });
-    SiparisYazdir1 = item(u"Sipariş Yazdır"_s, "SiparisYazdir1", QKeySequence(Qt::Key_F4), [this] { SiparisYazdir1Click(); });
-    SipDizayn1 = item(u"Sip.Dizayn"_s, "SipDizayn1", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { SipDizayn1Click(); });
-    HepsiniTeslimEt1 = item(u"Hepsini Teslim Et"_s, "HepsiniTeslimEt1", {}, [this] { HepsiniTeslimEt1Click(); });
-    HepsiniRezerveEt1 = item(u"Hepsini Rezerve Et"_s, "HepsiniRezerveEt1", {}, [this] { HepsiniRezerveEt1Click(); });
-    VerilenSiparisOlustur1 =
-        item(u"Verilen Sipariş Oluştur"_s, "VerilenSiparisOlustur1", {}, [this] { VerilenSiparisOlustur1Click(); });
-    AraToplamDegisim1 = item(u"Ara Toplam Değişim"_s, "AraToplamDegisim1", {}, [this] { AraToplamDegisim1Click(); });
+    CariKart1 = framework::addMenuItem(*this, *PpMenuMD, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       [this] { CariKart1Click(); });
+    StokKart1 = framework::addMenuItem(*this, *PpMenuMD, u"Stok Kart"_s, u"StokKart1"_s, QKeySequence(Qt::Key_F8),
+                                       [this] { StokKart1Click(); });
+    SiparisYazdir1 = framework::addMenuItem(*this, *PpMenuMD, u"Sipariş Yazdır"_s, u"SiparisYazdir1"_s,
+                                            QKeySequence(Qt::Key_F4), [this] { SiparisYazdir1Click(); });
+    SipDizayn1 = framework::addMenuItem(*this, *PpMenuMD, u"Sip.Dizayn"_s, u"SipDizayn1"_s,
+                                        QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { SipDizayn1Click(); });
+    HepsiniTeslimEt1 = framework::addMenuItem(*this, *PpMenuMD, u"Hepsini Teslim Et"_s, u"HepsiniTeslimEt1"_s, {},
+                                              [this] { HepsiniTeslimEt1Click(); });
+    HepsiniRezerveEt1 = framework::addMenuItem(*this, *PpMenuMD, u"Hepsini Rezerve Et"_s, u"HepsiniRezerveEt1"_s, {},
+                                               [this] { HepsiniRezerveEt1Click(); });
+    VerilenSiparisOlustur1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Verilen Sipariş Oluştur"_s, u"VerilenSiparisOlustur1"_s, {},
+                                 [this] { VerilenSiparisOlustur1Click(); });
+    AraToplamDegisim1 = framework::addMenuItem(*this, *PpMenuMD, u"Ara Toplam Değişim"_s, u"AraToplamDegisim1"_s, {},
+                                               [this] { AraToplamDegisim1Click(); });
     // What the conversions, outputs, approval requests and tracking bring.
-    item(u"İrsaliye Geçiş"_s, "rsaliyeletir1", QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] { rsaliyeletir1Click(); });
-    item(u"Fatura Geçiş"_s, "Faturalatr1", QKeySequence(Qt::Key_F7), [this] { Faturalatr1Click(); });
-    item(u"Servis Fişi Geçiş"_s, "ServisFisiGecis1", {}, later);
-    item(u"Kopyasını Oluştur"_s, "KopyasiniOlustur1", QKeySequence(Qt::Key_F3), later);
-    item(u"Kur Güncelle"_s, "KurGuncelle1", {}, [this] { d->activityPage->KurGncelle1Click(); });
-    UrunTeslimKontrol1 =
-        item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9), [this] { UrunTeslimKontrol1Click(); });
-    UrunSecimi1 = item(u"Ürün Seçimi"_s, "UrunSecimi1", {}, [this] { UrunSecimi1Click(); });
-    item(u"Sipariş Takibi"_s, "SiparisTakibi1", {}, later);
+    framework::addMenuItem(*this, *PpMenuMD, u"İrsaliye Geçiş"_s, u"rsaliyeletir1"_s,
+                           QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] { rsaliyeletir1Click(); });
+    framework::addMenuItem(*this, *PpMenuMD, u"Fatura Geçiş"_s, u"Faturalatr1"_s, QKeySequence(Qt::Key_F7),
+                           [this] { Faturalatr1Click(); });
+    framework::addMenuItem(*this, *PpMenuMD, u"Servis Fişi Geçiş"_s, u"ServisFisiGecis1"_s, {}, later);
+    framework::addMenuItem(*this, *PpMenuMD, u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s, QKeySequence(Qt::Key_F3),
+                           later);
+    framework::addMenuItem(*this, *PpMenuMD, u"Kur Güncelle"_s, u"KurGuncelle1"_s, {},
+                           [this] { d->activityPage->KurGncelle1Click(); });
+    UrunTeslimKontrol1 = framework::addMenuItem(*this, *PpMenuMD, u"Ürün Teslim Kontrol"_s, u"UrunTeslimKontrol1"_s,
+                                                QKeySequence(Qt::Key_F9), [this] { UrunTeslimKontrol1Click(); });
+    UrunSecimi1 = framework::addMenuItem(*this, *PpMenuMD, u"Ürün Seçimi"_s, u"UrunSecimi1"_s, {},
+                                         [this] { UrunSecimi1Click(); });
+    framework::addMenuItem(*this, *PpMenuMD, u"Sipariş Takibi"_s, u"SiparisTakibi1"_s, {}, later);
     // The invoices and the quotation linked to the stored order.
     const auto linkedList = [this](const QString &opener) {
         return [this, opener] {
@@ -282,14 +292,18 @@ void Tfsiparis::buildMenu()
                 opener, {.session = s, .sender = this, .extras = {{u"nSipNo"_s, h.fieldByName(u"SIPNO"_s).asFloat()}}});
         };
     };
-    item(u"Bağlı Teklifler"_s, "BagliTeklifler1", {}, linkedList(u"siparis_teklifAc"_s));
-    BagliFaturalar1 = item(u"Bağlı Faturalar"_s, "BagliFaturalar1", {}, linkedList(u"siphtakip5Ac"_s));
-    MalTeslimGecis1 = item(u"Mal Teslim Geçiş"_s, "MalTeslimGecis1", {}, later);
-    ExcelKodBirlestir1 = item(u"Excel Dökümü (Kod Birleştir)"_s, "ExcelKodBirlestir1", {},
-                              [this] { d->outputs->ExcelDkmKodBirletir1Click(); });
+    framework::addMenuItem(*this, *PpMenuMD, u"Bağlı Teklifler"_s, u"BagliTeklifler1"_s, {},
+                           linkedList(u"siparis_teklifAc"_s));
+    BagliFaturalar1 = framework::addMenuItem(*this, *PpMenuMD, u"Bağlı Faturalar"_s, u"BagliFaturalar1"_s, {},
+                                             linkedList(u"siphtakip5Ac"_s));
+    MalTeslimGecis1 = framework::addMenuItem(*this, *PpMenuMD, u"Mal Teslim Geçiş"_s, u"MalTeslimGecis1"_s, {}, later);
+    ExcelKodBirlestir1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Excel Dökümü (Kod Birleştir)"_s, u"ExcelKodBirlestir1"_s, {},
+                                 [this] { d->outputs->ExcelDkmKodBirletir1Click(); });
     d->outputs->addMenuItems(*this);
     OnayTalebiSeparator = PpMenuMD->addSeparator();
-    OnayTalebi1 = item(u"Onay Talebi "_s, "OnayTalebi1", {}, [this] { OnayTalebi1Click(); });
+    OnayTalebi1 = framework::addMenuItem(*this, *PpMenuMD, u"Onay Talebi "_s, u"OnayTalebi1"_s, {},
+                                         [this] { OnayTalebi1Click(); });
 }
 
 void Tfsiparis::buildLinePanel()

@@ -1,5 +1,6 @@
 #include "orders/followup/tfsiphtakip.h"
 
+#include "framework/forms/menuitems.h"
 #include "orders/approval/approvalmessages.h"
 #include "orders/approval/siparisonaymail.h"
 #include "orders/documents/siparisac.h"
@@ -28,7 +29,6 @@
 #include "framework/report/gridreport.h"
 #include "framework/screens/conditionpage.h"
 #include "framework/skin/skin.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "invoicing/kinds/slipkinds.h"
 #include "invoicing/waybillform/irsaliyeac.h"
@@ -106,20 +106,14 @@ Tfsiphtakip::Tfsiphtakip(core::Session &session, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    const auto item = [this](const char *name, const QString &caption, const QKeySequence &key, auto handler) {
-        QAction *action = PopupMenu1->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [this, handler] { framework::runControlEvent([this, handler] { handler(); }); });
-        return action;
-    };
-    SipariOnay1 = item("SipariOnay1", u"Sipariş Onay"_s, Qt::Key_F3, [this] { SipariOnay1Click(); });
-    SipariRed1 = item("SipariRed1", u"Sipariş Red"_s, {}, [this] { SipariRed1Click(); });
+    SipariOnay1 = framework::addMenuItem(*this, *PopupMenu1, u"Sipariş Onay"_s, u"SipariOnay1"_s, Qt::Key_F3,
+                                         [this] { SipariOnay1Click(); });
+    SipariRed1 = framework::addMenuItem(*this, *PopupMenu1, u"Sipariş Red"_s, u"SipariRed1"_s, {},
+                                        [this] { SipariRed1Click(); });
     PopupMenu1->addSeparator();
     const auto transferItem = [&](const char *name, const QString &caption, TransferKind kind) {
-        return item(name, caption, {}, [this, kind, caption] { transfer(kind, caption); });
+        return framework::addMenuItem(*this, *PopupMenu1, caption, QLatin1String(name), {},
+                                      [this, kind, caption] { transfer(kind, caption); });
     };
     VerilenSiparisOlustur1 = transferItem("VerilenSiparisOlustur1", u"Verilen Sipariş Oluştur"_s, TransferKind::GivenOrder);
     VerilenIthalatSiparisiOlustur1 = transferItem("VerilenIthalatSiparisiOlustur1", u"Verilen İthalat Siparişi Oluştur"_s,
@@ -127,14 +121,20 @@ Tfsiphtakip::Tfsiphtakip(core::Session &session, QWidget *parent)
     SatisIrsaliyesiOlustur1 =
         transferItem("SatisIrsaliyesiOlustur1", u"Satış İrsaliyesi Oluştur"_s, TransferKind::SalesWaybill);
     AlisIrsaliyesiOlustur1 = transferItem("AlisIrsaliyesiOlustur1", u"Alış İrsaliyesi Oluştur"_s, TransferKind::PurchaseWaybill);
-    KarsiSiparisListesi1 = item("KarsiSiparisListesi1", u"Karşı Sipariş Listesi"_s, {}, [this] { KarsilananSipClick(); });
+    KarsiSiparisListesi1 = framework::addMenuItem(*this, *PopupMenu1, u"Karşı Sipariş Listesi"_s,
+                                                  u"KarsiSiparisListesi1"_s, {}, [this] { KarsilananSipClick(); });
     PopupMenu1->addSeparator();
-    Sipari1 = item("Sipari1", u"Sipariş Fişi"_s, Qt::Key_F9, [this] { Sipari1Click(); });
-    lgiliFaturaveyarsaliye1 = item("lgiliFaturaveyarsaliye1", u"İlgili Fatura veya İrsaliye"_s, {},
-                                   [this] { lgiliFaturaveyarsaliye1Click(); });
-    CariKart2 = item("CariKart2", u"Cari Kart"_s, Qt::Key_F5, [this] { CariKart2Click(); });
-    StokKart1 = item("StokKart1", u"Stok Bilgi"_s, Qt::Key_F8, [this] { StokKart1Click(); });
-    SipariBilgileri1 = item("SipariBilgileri1", u"Sipariş İşlem Takibi"_s, {}, [this] { SipariBilgileri1Click(); });
+    Sipari1 = framework::addMenuItem(*this, *PopupMenu1, u"Sipariş Fişi"_s, u"Sipari1"_s, Qt::Key_F9,
+                                     [this] { Sipari1Click(); });
+    lgiliFaturaveyarsaliye1
+        = framework::addMenuItem(*this, *PopupMenu1, u"İlgili Fatura veya İrsaliye"_s, u"lgiliFaturaveyarsaliye1"_s, {},
+                                 [this] { lgiliFaturaveyarsaliye1Click(); });
+    CariKart2 = framework::addMenuItem(*this, *PopupMenu1, u"Cari Kart"_s, u"CariKart2"_s, Qt::Key_F5,
+                                       [this] { CariKart2Click(); });
+    StokKart1 = framework::addMenuItem(*this, *PopupMenu1, u"Stok Bilgi"_s, u"StokKart1"_s, Qt::Key_F8,
+                                       [this] { StokKart1Click(); });
+    SipariBilgileri1 = framework::addMenuItem(*this, *PopupMenu1, u"Sipariş İşlem Takibi"_s, u"SipariBilgileri1"_s, {},
+                                              [this] { SipariBilgileri1Click(); });
 }
 
 Tfsiphtakip::~Tfsiphtakip() = default;

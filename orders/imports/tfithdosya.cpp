@@ -1,5 +1,6 @@
 #include "orders/imports/tfithdosya.h"
 
+#include "framework/forms/menuitems.h"
 #include "orders/documents/siparisac.h"
 #include "orders/imports/importcardopening.h"
 #include "orders/imports/importdistribution.h"
@@ -131,14 +132,10 @@ Tfithdosya::Tfithdosya(core::Session &session, QWidget *parent)
     DokYonet1->DokMasterDataSetFields = {Ithkodu};
     documents->addWidget(DokYonet1);
 
-    const auto item = [this](const QString &caption, const char *name, void (Tfithdosya::*click)()) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, click] { framework::runControlEvent([this, click] { (this->*click)(); }); });
-        return action;
-    };
-    Masraf1 = item(u"Masraf Dağıtımı Uygula"_s, "Masraf1", &Tfithdosya::Masraf1Click);
-    MasrafDatmptal1 = item(u"Masraf Dağıtımı  İptal"_s, "MasrafDatmptal1", &Tfithdosya::MasrafDatmptal1Click);
+    Masraf1 = framework::addMenuItem(*this, *ppMenu, u"Masraf Dağıtımı Uygula"_s, u"Masraf1"_s, {},
+                                     &Tfithdosya::Masraf1Click, framework::ItemKey::InMenu);
+    MasrafDatmptal1 = framework::addMenuItem(*this, *ppMenu, u"Masraf Dağıtımı  İptal"_s, u"MasrafDatmptal1"_s, {},
+                                             &Tfithdosya::MasrafDatmptal1Click, framework::ItemKey::InMenu);
 }
 
 Tfithdosya::~Tfithdosya()

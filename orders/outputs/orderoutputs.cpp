@@ -1,5 +1,6 @@
 #include "orders/outputs/orderoutputs.h"
 
+#include "framework/forms/menuitems.h"
 #include "orders/documents/orderdocument.h"
 #include "orders/ordersmessages.h"
 #include "orders/outputs/orderoutputnames.h"
@@ -12,7 +13,6 @@
 #include "framework/forms/tfmastdet2.h"
 #include "framework/grid/displayformats.h"
 #include "framework/lists/printlist.h"
-#include "invoicing/slipform/tools/menuitem.h"
 #include "messaging/sms/tfsendsms.h"
 #include "platform/data/field.h"
 #include "platform/data/memorydataset.h"
@@ -48,17 +48,18 @@ OrderOutputs::OrderOutputs(core::Session &session, OrderDocument &document, QWid
 
 void OrderOutputs::addMenuItems(framework::Tfmastdet2 &form)
 {
-    const auto item = [&form](const QString &caption, const char *name, const QKeySequence &key,
-                              std::function<void()> handler) {
-        return invoicing::addMenuItem(form, caption, QLatin1String(name), key, std::move(handler));
-    };
-    ExcelDokum1 = item(u"Excel Dökümü"_s, "ExcelDokum1", QKeySequence(Qt::Key_F11), [this] { ExcelDokum1Click(); });
-    ExcelDizayn1 = item(u"Excel Form Dizaynı"_s, "ExcelDizayn1", QKeySequence(Qt::SHIFT | Qt::Key_F11),
-                        [this] { ExcelDizayn1Click(); });
-    WordDkm1 = item(u"Word Dökümü"_s, "WordDkm1", QKeySequence(Qt::Key_F12), [this] { WordDkm1Click(); });
-    PdfDkm1 = item(u"Pdf Dökümü"_s, "PdfDkm1", QKeySequence(Qt::Key_F10), [this] { PdfDkm1Click(); });
-    SipariForm1 = item(u"Sipariş Yazdır(Seçimli,Form)"_s, "SipariForm1", {}, [this] { SipariForm1Click(); });
-    Sms1 = item(u"Sms"_s, "Sms1", QKeySequence(Qt::ALT | Qt::Key_S), [this] { Sms1Click(); });
+    ExcelDokum1 = framework::addMenuItem(form, *form.PpMenuMD, u"Excel Dökümü"_s, u"ExcelDokum1"_s,
+                                         QKeySequence(Qt::Key_F11), [this] { ExcelDokum1Click(); });
+    ExcelDizayn1 = framework::addMenuItem(form, *form.PpMenuMD, u"Excel Form Dizaynı"_s, u"ExcelDizayn1"_s,
+                                          QKeySequence(Qt::SHIFT | Qt::Key_F11), [this] { ExcelDizayn1Click(); });
+    WordDkm1 = framework::addMenuItem(form, *form.PpMenuMD, u"Word Dökümü"_s, u"WordDkm1"_s, QKeySequence(Qt::Key_F12),
+                                      [this] { WordDkm1Click(); });
+    PdfDkm1 = framework::addMenuItem(form, *form.PpMenuMD, u"Pdf Dökümü"_s, u"PdfDkm1"_s, QKeySequence(Qt::Key_F10),
+                                     [this] { PdfDkm1Click(); });
+    SipariForm1 = framework::addMenuItem(form, *form.PpMenuMD, u"Sipariş Yazdır(Seçimli,Form)"_s, u"SipariForm1"_s, {},
+                                         [this] { SipariForm1Click(); });
+    Sms1 = framework::addMenuItem(form, *form.PpMenuMD, u"Sms"_s, u"Sms1"_s, QKeySequence(Qt::ALT | Qt::Key_S),
+                                  [this] { Sms1Click(); });
 }
 
 QString OrderOutputs::documentName() const

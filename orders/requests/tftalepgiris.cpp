@@ -1,5 +1,7 @@
 #include "orders/requests/tftalepgiris.h"
 
+#include "framework/forms/menuitems.h"
+#include "framework/widgets/controlevent.h"
 #include "orders/requests/requestentry.h"
 #include "orders/requests/requestlistrefresh.h"
 #include "orders/requests/requestoutputs.h"
@@ -16,7 +18,6 @@
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "platform/db/sqlcondition.h"
@@ -90,24 +91,20 @@ Tftalepgiris::Tftalepgiris(core::Session &session, QWidget *parent)
     else
         Panel2->setLayout(moves);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tftalepgiris::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-    };
-    item(u"Talep Yazdır"_s, u"TalepYazdir1"_s, QKeySequence(Qt::Key_F4), &Tftalepgiris::TalepYazdir1Click);
-    item(u"Word Dökümü"_s, u"WordDokumu1"_s, QKeySequence(Qt::Key_F12), &Tftalepgiris::WordDokumu1Click);
-    item(u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(Qt::Key_F11), &Tftalepgiris::ExcelDokumu1Click);
-    item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tftalepgiris::CariKart1Click);
-    item(u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), &Tftalepgiris::StokBilgi1Click);
-    item(u"Excel Form Dizaynı"_s, u"ExcelFormDizayni1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F11),
-         &Tftalepgiris::ExcelFormDizayni1Click);
-    item(u"Talep Form Dizayn"_s, u"TalepFormDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
-         &Tftalepgiris::TalepFormDizayn1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Talep Yazdır"_s, u"TalepYazdir1"_s, QKeySequence(Qt::Key_F4),
+                           &Tftalepgiris::TalepYazdir1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Word Dökümü"_s, u"WordDokumu1"_s, QKeySequence(Qt::Key_F12),
+                           &Tftalepgiris::WordDokumu1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Excel Dökümü"_s, u"ExcelDokumu1"_s, QKeySequence(Qt::Key_F11),
+                           &Tftalepgiris::ExcelDokumu1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                           &Tftalepgiris::CariKart1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8),
+                           &Tftalepgiris::StokBilgi1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Excel Form Dizaynı"_s, u"ExcelFormDizayni1"_s,
+                           QKeySequence(Qt::SHIFT | Qt::Key_F11), &Tftalepgiris::ExcelFormDizayni1Click);
+    framework::addMenuItem(*this, *PpMenuMD, u"Talep Form Dizayn"_s, u"TalepFormDizayn1"_s,
+                           QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tftalepgiris::TalepFormDizayn1Click);
 }
 
 Tftalepgiris::~Tftalepgiris()

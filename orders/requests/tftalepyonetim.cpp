@@ -1,5 +1,6 @@
 #include "orders/requests/tftalepyonetim.h"
 
+#include "framework/forms/menuitems.h"
 #include "orders/requests/requestactions.h"
 #include "orders/requests/requestlist.h"
 #include "orders/requests/requestoutputs.h"
@@ -132,29 +133,31 @@ void Tftalepyonetim::buildToolbar()
             b->setPopupMode(QToolButton::InstantPopup);
         return std::pair{menu, b};
     };
-    const auto item = [this](QMenu *menu, const QString &caption, const char *name, void (Tftalepyonetim::*handler)()) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        framework::onTriggered(a, this, handler);
-        return a;
-    };
     TalepGirisi = button("TalepGirisi", u"Talep Girişi"_s, 0, &Tftalepyonetim::TalepGirisiClick);
     auto [outputs, outputButton] = dropDown("Dokum", u"Döküm"_s, 10);
-    item(outputs, u"Talep Yazdır"_s, "TalepYazdir1", &Tftalepyonetim::TalepYazdir1Click);
-    item(outputs, u"Excel Dökümü"_s, "ExcelDokumu1", &Tftalepyonetim::ExcelDokumu1Click);
-    item(outputs, u"Word Dökümü"_s, "WordDokumu1", &Tftalepyonetim::WordDokumu1Click);
-    item(outputs, u"Pdf Dökümü"_s, "PdfDokumu1", &Tftalepyonetim::PdfDokumu1Click);
+    framework::addMenuItem(*this, *outputs, u"Talep Yazdır"_s, u"TalepYazdir1"_s, {},
+                           &Tftalepyonetim::TalepYazdir1Click, framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *outputs, u"Excel Dökümü"_s, u"ExcelDokumu1"_s, {},
+                           &Tftalepyonetim::ExcelDokumu1Click, framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *outputs, u"Word Dökümü"_s, u"WordDokumu1"_s, {}, &Tftalepyonetim::WordDokumu1Click,
+                           framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *outputs, u"Pdf Dökümü"_s, u"PdfDokumu1"_s, {}, &Tftalepyonetim::PdfDokumu1Click,
+                           framework::ItemKey::InMenu);
     auto [conversions, conversionButton] = dropDown("Gecis", u"Geçiş"_s, 2);
     Gecis = conversionButton;
-    item(conversions, u"Teklif Oluştur"_s, "TeklifOlustur1", &Tftalepyonetim::TeklifOlustur1Click);
-    item(conversions, u"Sipariş Oluştur"_s, "SiparisOlustur1", &Tftalepyonetim::SiparisOlustur1Click);
+    framework::addMenuItem(*this, *conversions, u"Teklif Oluştur"_s, u"TeklifOlustur1"_s, {},
+                           &Tftalepyonetim::TeklifOlustur1Click, framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *conversions, u"Sipariş Oluştur"_s, u"SiparisOlustur1"_s, {},
+                           &Tftalepyonetim::SiparisOlustur1Click, framework::ItemKey::InMenu);
     IsEmriOlustur1 = conversions->addAction(u"İş Emri Oluştur"_s);
     IsEmriOlustur1->setObjectName(u"IsEmriOlustur1"_s);
     IsEmriOlustur1->setVisible(false);
-    item(conversions, u"Depo Transfer Fişi Oluştur"_s, "DepoTransferFisiOlustur1",
-         &Tftalepyonetim::DepoTransferFisiOlustur1Click);
-    item(conversions, u"Depo Teslim (İrsaliye)"_s, "DepoTeslimIrsaliye1", &Tftalepyonetim::DepoTeslimIrsaliye1Click);
-    item(conversions, u"Depo Teslim (Fatura)"_s, "DepoTeslimFatura1", &Tftalepyonetim::DepoTeslimFatura1Click);
+    framework::addMenuItem(*this, *conversions, u"Depo Transfer Fişi Oluştur"_s, u"DepoTransferFisiOlustur1"_s, {},
+                           &Tftalepyonetim::DepoTransferFisiOlustur1Click, framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *conversions, u"Depo Teslim (İrsaliye)"_s, u"DepoTeslimIrsaliye1"_s, {},
+                           &Tftalepyonetim::DepoTeslimIrsaliye1Click, framework::ItemKey::InMenu);
+    framework::addMenuItem(*this, *conversions, u"Depo Teslim (Fatura)"_s, u"DepoTeslimFatura1"_s, {},
+                           &Tftalepyonetim::DepoTeslimFatura1Click, framework::ItemKey::InMenu);
     auto [filters, filterButton] = dropDown("Filtre", filterCaption(RequestFilter::AwaitingApproval), 6);
     Filtre = filterButton;
     for (int f = 0; f < 4; ++f) {
@@ -176,26 +179,23 @@ void Tftalepyonetim::buildToolbar()
 void Tftalepyonetim::buildPopup()
 {
     d->popup = new QMenu(this);
-    const auto item = [this](const QString &caption, const char *name, const QKeySequence &key,
-                             void (Tftalepyonetim::*handler)()) {
-        QAction *a = d->popup->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        framework::onTriggered(a, this, handler);
-        return a;
-    };
-    TalepOnay1 = item(u"Talep Onay"_s, "TalepOnay1", QKeySequence(Qt::Key_F3), &Tftalepyonetim::TalepOnay1Click);
-    TalepRed1 = item(u"Talep Red"_s, "TalepRed1", {}, &Tftalepyonetim::TalepRed1Click);
-    OnayGeriAl1 = item(u"Onay İşlemini Geri Al"_s, "OnayGeriAl1", {}, &Tftalepyonetim::OnayGeriAl1Click);
-    IptalEdilenMiktarEkle1 =
-        item(u"İptal Edilen Miktar Ekle"_s, "IptalEdilenMiktarEkle1", {}, &Tftalepyonetim::IptalEdilenMiktarEkle1Click);
-    IptalEdilenMiktariSifirla1 = item(u"İptal Edilen Miktarı Sıfırla"_s, "IptalEdilenMiktariSifirla1", {},
-                                      &Tftalepyonetim::IptalEdilenMiktariSifirla1Click);
+    TalepOnay1 = framework::addMenuItem(*this, *d->popup, u"Talep Onay"_s, u"TalepOnay1"_s, QKeySequence(Qt::Key_F3),
+                                        &Tftalepyonetim::TalepOnay1Click);
+    TalepRed1
+        = framework::addMenuItem(*this, *d->popup, u"Talep Red"_s, u"TalepRed1"_s, {}, &Tftalepyonetim::TalepRed1Click);
+    OnayGeriAl1 = framework::addMenuItem(*this, *d->popup, u"Onay İşlemini Geri Al"_s, u"OnayGeriAl1"_s, {},
+                                         &Tftalepyonetim::OnayGeriAl1Click);
+    IptalEdilenMiktarEkle1
+        = framework::addMenuItem(*this, *d->popup, u"İptal Edilen Miktar Ekle"_s, u"IptalEdilenMiktarEkle1"_s, {},
+                                 &Tftalepyonetim::IptalEdilenMiktarEkle1Click);
+    IptalEdilenMiktariSifirla1
+        = framework::addMenuItem(*this, *d->popup, u"İptal Edilen Miktarı Sıfırla"_s, u"IptalEdilenMiktariSifirla1"_s,
+                                 {}, &Tftalepyonetim::IptalEdilenMiktariSifirla1Click);
     d->popup->addSeparator();
-    d->cariKart = item(u"Cari Kart"_s, "CariKart1", QKeySequence(Qt::Key_F5), &Tftalepyonetim::CariKart1Click);
-    d->stokBilgi = item(u"Stok Bilgi"_s, "StokBilgi1", QKeySequence(Qt::Key_F8), &Tftalepyonetim::StokBilgi1Click);
+    d->cariKart = framework::addMenuItem(*this, *d->popup, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                         &Tftalepyonetim::CariKart1Click);
+    d->stokBilgi = framework::addMenuItem(*this, *d->popup, u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8),
+                                          &Tftalepyonetim::StokBilgi1Click);
 }
 
 void Tftalepyonetim::mastershow()

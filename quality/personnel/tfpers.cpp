@@ -1,5 +1,6 @@
 #include "quality/personnel/tfpers.h"
 
+#include "framework/forms/menuitems.h"
 #include "quality/personnel/idcard.h"
 #include "quality/personnel/personnelrules.h"
 #include "quality/qualitymessages.h"
@@ -100,28 +101,30 @@ Tfpers::Tfpers(core::Session &session, QWidget *parent)
     DokYonet1->DokMasterDataSetFields = {Pkodu};
     documents->addWidget(DokYonet1);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             std::function<void()> handler) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
-        return action;
-    };
-    MailGonder1 = item(QStringLiteral("Mail Gönder"), QStringLiteral("MailGonder1"), {}, [this] { MailGonder1Click(); });
-    SmsGonder1 = item(QStringLiteral("Sms Gönder"), QStringLiteral("SmsGonder1"), {}, [this] { SmsGonder1Click(); });
-    ServisPersGecis1 = item(QStringLiteral("Servis Pers.Geçiş"), QStringLiteral("ServisPersGecis1"), {},
-                            [this] { ServisPersGecis1Click(); });
-    KimlikOn1 = item(QStringLiteral("Kimlik bas (ön yüz)"), QStringLiteral("KimlikOn1"), {}, [this] { KimlikOnClick(); });
-    KimlikArka1 = item(QStringLiteral("Kimlik bas (arka yüz)"), QStringLiteral("KimlikArka1"), {},
-                       [this] { KimlikArkaClick(); });
+    MailGonder1 = framework::addMenuItem(
+        *this, *ppMenu, QStringLiteral("Mail Gönder"), QStringLiteral("MailGonder1"), {},
+        [this] { MailGonder1Click(); }, framework::ItemKey::InMenu);
+    SmsGonder1 = framework::addMenuItem(
+        *this, *ppMenu, QStringLiteral("Sms Gönder"), QStringLiteral("SmsGonder1"), {}, [this] { SmsGonder1Click(); },
+        framework::ItemKey::InMenu);
+    ServisPersGecis1 = framework::addMenuItem(
+        *this, *ppMenu, QStringLiteral("Servis Pers.Geçiş"), QStringLiteral("ServisPersGecis1"), {},
+        [this] { ServisPersGecis1Click(); }, framework::ItemKey::InMenu);
+    KimlikOn1 = framework::addMenuItem(
+        *this, *ppMenu, QStringLiteral("Kimlik bas (ön yüz)"), QStringLiteral("KimlikOn1"), {},
+        [this] { KimlikOnClick(); }, framework::ItemKey::InMenu);
+    KimlikArka1 = framework::addMenuItem(
+        *this, *ppMenu, QStringLiteral("Kimlik bas (arka yüz)"), QStringLiteral("KimlikArka1"), {},
+        [this] { KimlikArkaClick(); }, framework::ItemKey::InMenu);
     // The Word output comes with the office documents.
-    WordDokumu1 = item(QStringLiteral("Word Dökümü"), QStringLiteral("WordDokumu1"), QKeySequence(Qt::Key_F12),
-                       core::notYetAvailable);
-    ExcelDokumu1 = item(QStringLiteral("Excel Dökümü"), QStringLiteral("ExcelDokumu1"), QKeySequence(Qt::Key_F11),
-                        [this] { ExcelDokumu1Click(); });
-    ExcelFormDizayni1 = item(QStringLiteral("Excel Form Dizaynı"), QStringLiteral("ExcelFormDizayni1"), {},
-                             [this] { ExcelFormDizayni1Click(); });
+    WordDokumu1 = framework::addMenuItem(*this, *ppMenu, QStringLiteral("Word Dökümü"), QStringLiteral("WordDokumu1"),
+                                         QKeySequence(Qt::Key_F12), core::notYetAvailable, framework::ItemKey::InMenu);
+    ExcelDokumu1 = framework::addMenuItem(
+        *this, *ppMenu, QStringLiteral("Excel Dökümü"), QStringLiteral("ExcelDokumu1"), QKeySequence(Qt::Key_F11),
+        [this] { ExcelDokumu1Click(); }, framework::ItemKey::InMenu);
+    ExcelFormDizayni1 = framework::addMenuItem(
+        *this, *ppMenu, QStringLiteral("Excel Form Dizaynı"), QStringLiteral("ExcelFormDizayni1"), {},
+        [this] { ExcelFormDizayni1Click(); }, framework::ItemKey::InMenu);
 }
 
 Tfpers::~Tfpers()

@@ -5,6 +5,7 @@
 #include "core/registry/registry.h"
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
+#include "framework/forms/menuitems.h"
 #include "framework/lookups/tqvldbcomedit5.h"
 #include "framework/widgets/controlevent.h"
 #include "platform/data/field.h"
@@ -56,12 +57,8 @@ StageCard::StageCard(core::Session &session, StageWindow window, QWidget *parent
             tekstepAfterScroll();
     });
 
-    DetaySahalari1 = ppMenu->addAction(u"Detay Sahaları"_s);
-    DetaySahalari1->setObjectName(u"DetaySahalari1"_s);
-    DetaySahalari1->setShortcut(QKeySequence(Qt::Key_F8));
-    DetaySahalari1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(DetaySahalari1);
-    connect(DetaySahalari1, &QAction::triggered, this, [this] { framework::runControlEvent([this] { DetaySahalari1Click(); }); });
+    DetaySahalari1 = framework::addMenuItem(*this, *ppMenu, u"Detay Sahaları"_s, u"DetaySahalari1"_s,
+                                            QKeySequence(Qt::Key_F8), [this] { DetaySahalari1Click(); });
 }
 
 StageCard::~StageCard()

@@ -34,8 +34,8 @@
 #include "framework/lists/printlist.h"
 #include "framework/logview/tflogviewm.h"
 #include "framework/lookups/lookupsettings.h"
+#include "framework/forms/menuitems.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/gridlevel.h"
@@ -352,10 +352,13 @@ void Tfteklif::buildOperations(bool given)
     core::Session &s = session();
     const bool workflow = parameters::ApprovalWorkflow.read(s);
     for (const Operation &entry : operations()) {
-        QAction *action = PpMenuMD->addAction(QString::fromUtf8(entry.caption));
-        action->setShortcut(entry.key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
+        const QString caption = QString::fromUtf8(entry.caption);
+        const std::function<void()> side = entry.handler ? nullptr : d->sideActions->operation(caption);
+        QAction *action = entry.handler
+                              ? framework::addMenuItem(*this, *PpMenuMD, caption, QString(), entry.key, entry.handler)
+                              : framework::addMenuItem(*this, *PpMenuMD, caption, QString(), entry.key, side);
+        if (!entry.handler && !side)
+            connect(action, &QAction::triggered, this, [] { core::notYetAvailable(); });
         const QString right = QString::fromUtf8(entry.right);
         switch (entry.shown) {
         case Shown::Always:
@@ -373,12 +376,6 @@ void Tfteklif::buildOperations(bool given)
             action->setVisible(core::IslemYetkisi(s, cmodul, right, core::Notify::Silent));
             break;
         }
-        if (entry.handler)
-            framework::onTriggered(action, this, entry.handler);
-        else if (std::function<void()> side = d->sideActions->operation(QString::fromUtf8(entry.caption)))
-            connect(action, &QAction::triggered, this, [side] { framework::runControlEvent(side); });
-        else
-            connect(action, &QAction::triggered, this, [] { core::notYetAvailable(); });
     }
 }
 

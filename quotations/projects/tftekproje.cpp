@@ -1,5 +1,6 @@
 #include "quotations/projects/tftekproje.h"
 
+#include "framework/forms/menuitems.h"
 #include "quotations/projects/projectfigures.h"
 #include "quotations/projects/projectmessages.h"
 #include "quotations/projects/projectparameters.h"
@@ -339,32 +340,28 @@ Tftekproje::Tftekproje(core::Session &session, QWidget *parent)
     onDoubleClick(grid(TabAktivite, u"DBGridAktivite"_s, d->aktiviteler, u"L_GORUSMELER"_s).first,
                   [this] { DBGridAktiviteDblClick(); });
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             std::function<void()> handler) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
-        return action;
-    };
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), [this] { CariKart1Click(); });
-    ProjeGiderFaturasi1 = item(u"Proje Gider Faturası (Yeni Kayıt)"_s, u"ProjeGiderFaturasi1"_s, {},
-                               [this] { ProjeGiderFaturasi1Click(); });
-    ProjeGiderListesi1 = item(u"Proje Gider Faturası Listesi"_s, u"ProjeGiderListesi1"_s, {},
-                              [this] { ProjeMalzemeListesi(u"Gider Faturası"_s); });
-    ProjeAlinanUrunler1 = item(u"Proje Alınan Ürünler Listesi"_s, u"ProjeAlinanUrunler1"_s, QKeySequence(Qt::Key_F9),
-                               [this] { ProjeMalzemeListesi(u"Alış"_s); });
-    ProjeVerilenUrunler1 = item(u"Proje Verilen Ürünler Listesi"_s, u"ProjeVerilenUrunler1"_s,
-                                QKeySequence(Qt::Key_F10), [this] { ProjeMalzemeListesi(u"Satış"_s); });
-    ProjeCariHareket1 = item(u"Proje Cari Hareket Listesi"_s, u"ProjeCariHareket1"_s, QKeySequence(Qt::Key_F7),
-                             [this] { ProjeCariHareket1Click(); });
-    ProjeServis1 = item(u"Proje Servis Listesi"_s, u"ProjeServis1"_s, QKeySequence(Qt::Key_F8),
-                        [this] { ProjeServis1Click(); });
-    ProjeCalismaSaatleri1 = item(u"Proje Çalışma Saatleri"_s, u"ProjeCalismaSaatleri1"_s, {},
+    CariKart1 = framework::addMenuItem(*this, *ppMenu, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       [this] { CariKart1Click(); });
+    ProjeGiderFaturasi1 = framework::addMenuItem(*this, *ppMenu, u"Proje Gider Faturası (Yeni Kayıt)"_s,
+                                                 u"ProjeGiderFaturasi1"_s, {}, [this] { ProjeGiderFaturasi1Click(); });
+    ProjeGiderListesi1
+        = framework::addMenuItem(*this, *ppMenu, u"Proje Gider Faturası Listesi"_s, u"ProjeGiderListesi1"_s, {},
+                                 [this] { ProjeMalzemeListesi(u"Gider Faturası"_s); });
+    ProjeAlinanUrunler1
+        = framework::addMenuItem(*this, *ppMenu, u"Proje Alınan Ürünler Listesi"_s, u"ProjeAlinanUrunler1"_s,
+                                 QKeySequence(Qt::Key_F9), [this] { ProjeMalzemeListesi(u"Alış"_s); });
+    ProjeVerilenUrunler1
+        = framework::addMenuItem(*this, *ppMenu, u"Proje Verilen Ürünler Listesi"_s, u"ProjeVerilenUrunler1"_s,
+                                 QKeySequence(Qt::Key_F10), [this] { ProjeMalzemeListesi(u"Satış"_s); });
+    ProjeCariHareket1 = framework::addMenuItem(*this, *ppMenu, u"Proje Cari Hareket Listesi"_s, u"ProjeCariHareket1"_s,
+                                               QKeySequence(Qt::Key_F7), [this] { ProjeCariHareket1Click(); });
+    ProjeServis1 = framework::addMenuItem(*this, *ppMenu, u"Proje Servis Listesi"_s, u"ProjeServis1"_s,
+                                          QKeySequence(Qt::Key_F8), [this] { ProjeServis1Click(); });
+    ProjeCalismaSaatleri1
+        = framework::addMenuItem(*this, *ppMenu, u"Proje Çalışma Saatleri"_s, u"ProjeCalismaSaatleri1"_s, {},
                                  [this] { ProjeCalismaSaatleri1Click(); });
-    ProjeOzet1 = item(u"Proje Özet"_s, u"ProjeOzet1"_s, {}, [this] { ProjeOzet1Click(); });
+    ProjeOzet1
+        = framework::addMenuItem(*this, *ppMenu, u"Proje Özet"_s, u"ProjeOzet1"_s, {}, [this] { ProjeOzet1Click(); });
 }
 
 Tftekproje::~Tftekproje()

@@ -2,6 +2,7 @@
 
 #include "core/messages/messageservice.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/menuitems.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/datacontrol.h"
 #include "framework/widgets/dbimage.h"
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace vexa::shell {
 
@@ -114,20 +117,14 @@ Tffirma::Tffirma(core::Session &session, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto addItem = [this](const char *name, const QString &caption, const QKeySequence &keys,
-                                void (Tffirma::*handler)()) {
-        auto *item = PopupMenu1->addAction(caption);
-        item->setObjectName(QLatin1String(name));
-        item->setShortcut(keys);
-        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        DBImage1->addAction(item);
-        connectHandler(item, this, handler);
-        return item;
-    };
-    Kes1 = addItem("Kes1", QStringLiteral("Kes"), QKeySequence::Cut, &Tffirma::Kes1Click);
-    Kopyala1 = addItem("Kopyala1", QStringLiteral("Kopyala"), QKeySequence::Copy, &Tffirma::Kopyala1Click);
-    Yaptr1 = addItem("Yaptr1", QStringLiteral("Yapıştır"), QKeySequence::Paste, &Tffirma::Yaptr1Click);
-    emizle1 = addItem("emizle1", QStringLiteral("Temizle"), QKeySequence(Qt::Key_Delete), &Tffirma::emizle1Click);
+    Kes1 = framework::addMenuItem(*DBImage1, *PopupMenu1, QStringLiteral("Kes"), u"Kes1"_s, QKeySequence::Cut,
+                                  [this] { Kes1Click(); });
+    Kopyala1 = framework::addMenuItem(*DBImage1, *PopupMenu1, QStringLiteral("Kopyala"), u"Kopyala1"_s,
+                                      QKeySequence::Copy, [this] { Kopyala1Click(); });
+    Yaptr1 = framework::addMenuItem(*DBImage1, *PopupMenu1, QStringLiteral("Yapıştır"), u"Yaptr1"_s,
+                                    QKeySequence::Paste, [this] { Yaptr1Click(); });
+    emizle1 = framework::addMenuItem(*DBImage1, *PopupMenu1, QStringLiteral("Temizle"), u"emizle1"_s,
+                                     QKeySequence(Qt::Key_Delete), [this] { emizle1Click(); });
 
     d->notices = servis.subscribe([this](const platform::DatasetChange &change) {
         using Kind = platform::DatasetChange::Kind;

@@ -1,5 +1,6 @@
 #include "stock/cards/tfstok.h"
 
+#include "framework/forms/menuitems.h"
 #include "stock/cards/stockcard.h"
 #include "stock/cards/stockcardcopy.h"
 #include "stock/cards/stockcarderase.h"
@@ -241,20 +242,24 @@ Tfstok::Tfstok(core::Session &session, QWidget *parent)
     DokYonet1->DokMasterDataSetFields = {Stokkod};
     documents->addWidget(DokYonet1);
 
-    const auto item = [this](const QString &caption, const char *name, const QKeySequence &key, std::function<void()> handler) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
-        return action;
-    };
     // The barcode labels come with their own window.
-    StokDurum1 = item(u"Stok Durum"_s, "StokDurum1", QKeySequence(Qt::Key_F8), [this] { StokDurum1Click(); });
-    KopyasnOlutur1 = item(u"Kopyasını Oluştur"_s, "KopyasnOlutur1", QKeySequence(Qt::Key_F3), [this] { KopyasnOlutur1Click(); });
-    MAa1 = item(u"Malzeme-Hizmet Geçiş"_s, "MAa1", {}, [this] { MAa1Click(); });
-    AlisFiyati1 = item(u"Alış Fiyatı"_s, "AlisFiyati1", {}, [this] { AlisFiyati1Click(); });
-    SatisFiyati1 = item(u"Satış Fiyatı"_s, "SatisFiyati1", {}, [this] { SatisFiyati1Click(); });
-    BarkodBas1 = item(u"Barkod Bas"_s, "BarkodBas1", {}, [this] { BarkodBas1Click(); });
+    StokDurum1 = framework::addMenuItem(
+        *this, *ppMenu, u"Stok Durum"_s, u"StokDurum1"_s, QKeySequence(Qt::Key_F8), [this] { StokDurum1Click(); },
+        framework::ItemKey::InMenu);
+    KopyasnOlutur1 = framework::addMenuItem(
+        *this, *ppMenu, u"Kopyasını Oluştur"_s, u"KopyasnOlutur1"_s, QKeySequence(Qt::Key_F3),
+        [this] { KopyasnOlutur1Click(); }, framework::ItemKey::InMenu);
+    MAa1 = framework::addMenuItem(
+        *this, *ppMenu, u"Malzeme-Hizmet Geçiş"_s, u"MAa1"_s, {}, [this] { MAa1Click(); }, framework::ItemKey::InMenu);
+    AlisFiyati1 = framework::addMenuItem(
+        *this, *ppMenu, u"Alış Fiyatı"_s, u"AlisFiyati1"_s, {}, [this] { AlisFiyati1Click(); },
+        framework::ItemKey::InMenu);
+    SatisFiyati1 = framework::addMenuItem(
+        *this, *ppMenu, u"Satış Fiyatı"_s, u"SatisFiyati1"_s, {}, [this] { SatisFiyati1Click(); },
+        framework::ItemKey::InMenu);
+    BarkodBas1 = framework::addMenuItem(
+        *this, *ppMenu, u"Barkod Bas"_s, u"BarkodBas1"_s, {}, [this] { BarkodBas1Click(); },
+        framework::ItemKey::InMenu);
 
     // A right click on the list floats the balance of the card under it: the
     // list's table is made later, and passes the click on to its grid.

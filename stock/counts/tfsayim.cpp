@@ -9,6 +9,7 @@
 #include "framework/export/gridexcelexport.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/forms/menuitems.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -152,33 +153,27 @@ Tfsayim::Tfsayim(core::Session &session, QWidget *parent)
     editor().setWriter(d->document.get());
     buildPanel();
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfsayim::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        if (handler)
-            framework::onTriggered(action, this, handler);
-        return action;
-    };
-    SayilmayanlarRaporu1 = item(u"Sayılmayanlar Raporu"_s, u"SayilmayanlarRaporu1"_s, QKeySequence(Qt::Key_F7),
-                                &Tfsayim::SayilmayanlarRaporu1Click);
-    BakiyeliSayilmayanlar1 = item(u"Bakiyeli sayılmayanlar raporu"_s, u"BakiyeliSayilmayanlar1"_s, QKeySequence(),
-                                  &Tfsayim::BakiyeliSayilmayanlar1Click);
-    SayimRaporu1 = item(u"Sayım Raporu"_s, u"SayimRaporu1"_s, QKeySequence(Qt::Key_F8), &Tfsayim::SayimRaporu1Click);
-    SayimRaporuExcel1 = item(u"Sayım Raporu (Excel)"_s, u"SayimRaporuExcel1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8),
-                             &Tfsayim::SayimRaporuExcel1Click);
-    SayimKabul1 = item(u"Sayım Kabul"_s, u"SayimKabul1"_s, QKeySequence(Qt::Key_F9), &Tfsayim::SayimKabul1Click);
-    SifirBakiyeEkle1 = item(u"Sayılmayanları \"0\" bakiye olarak ekle"_s, u"SifirBakiyeEkle1"_s, QKeySequence(),
-                            &Tfsayim::SifirBakiyeEkle1Click);
-    TxtDosyasindanAl1 = item(u"Txt Dosyasından Verileri Al"_s, u"TxtDosyasindanAl1"_s, QKeySequence(),
-                             &Tfsayim::TxtDosyasindanAl1Click);
-    PdlCihazindanAl1 = item(u"Pdl Cihazından Verileri Al"_s, u"PdlCihazindanAl1"_s, QKeySequence(),
-                            &Tfsayim::PdlCihazindanAl1Click);
-    PdlHafizaBosalt1 = item(u"Pdl Cihazının Hafızasını Boşalt"_s, u"PdlHafizaBosalt1"_s, QKeySequence(),
-                            &Tfsayim::PdlHafizaBosalt1Click);
+    SayilmayanlarRaporu1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Sayılmayanlar Raporu"_s, u"SayilmayanlarRaporu1"_s,
+                                 QKeySequence(Qt::Key_F7), &Tfsayim::SayilmayanlarRaporu1Click);
+    BakiyeliSayilmayanlar1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Bakiyeli sayılmayanlar raporu"_s, u"BakiyeliSayilmayanlar1"_s,
+                                 QKeySequence(), &Tfsayim::BakiyeliSayilmayanlar1Click);
+    SayimRaporu1 = framework::addMenuItem(*this, *PpMenuMD, u"Sayım Raporu"_s, u"SayimRaporu1"_s,
+                                          QKeySequence(Qt::Key_F8), &Tfsayim::SayimRaporu1Click);
+    SayimRaporuExcel1 = framework::addMenuItem(*this, *PpMenuMD, u"Sayım Raporu (Excel)"_s, u"SayimRaporuExcel1"_s,
+                                               QKeySequence(Qt::SHIFT | Qt::Key_F8), &Tfsayim::SayimRaporuExcel1Click);
+    SayimKabul1 = framework::addMenuItem(*this, *PpMenuMD, u"Sayım Kabul"_s, u"SayimKabul1"_s, QKeySequence(Qt::Key_F9),
+                                         &Tfsayim::SayimKabul1Click);
+    SifirBakiyeEkle1 = framework::addMenuItem(*this, *PpMenuMD, u"Sayılmayanları \"0\" bakiye olarak ekle"_s,
+                                              u"SifirBakiyeEkle1"_s, QKeySequence(), &Tfsayim::SifirBakiyeEkle1Click);
+    TxtDosyasindanAl1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Txt Dosyasından Verileri Al"_s, u"TxtDosyasindanAl1"_s,
+                                 QKeySequence(), &Tfsayim::TxtDosyasindanAl1Click);
+    PdlCihazindanAl1 = framework::addMenuItem(*this, *PpMenuMD, u"Pdl Cihazından Verileri Al"_s, u"PdlCihazindanAl1"_s,
+                                              QKeySequence(), &Tfsayim::PdlCihazindanAl1Click);
+    PdlHafizaBosalt1 = framework::addMenuItem(*this, *PpMenuMD, u"Pdl Cihazının Hafızasını Boşalt"_s,
+                                              u"PdlHafizaBosalt1"_s, QKeySequence(), &Tfsayim::PdlHafizaBosalt1Click);
 }
 
 Tfsayim::~Tfsayim()

@@ -6,9 +6,9 @@
 #include "core/rights/rights.h"
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
+#include "framework/forms/menuitems.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "platform/data/field.h"
 #include "platform/data/querydataset.h"
 #include "stock/checks/stockrights.h"
@@ -75,18 +75,13 @@ Tfstokhar::Tfstokhar(core::Session &session, QWidget *parent)
 
     editor().setWriter(&d->model);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfstokhar::*handler)()) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfstokhar::CariKart1Click);
-    StokBilgi1 = item(u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8), &Tfstokhar::StokBilgi1Click);
-    SeriNoListesi1 = item(u"Seri No Listesi"_s, u"SeriNoListesi1"_s, QKeySequence(Qt::CTRL | Qt::Key_N),
-                          &Tfstokhar::SeriNoListesi1Click);
+    CariKart1 = framework::addMenuItem(*this, *ppMenu, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       &Tfstokhar::CariKart1Click, framework::ItemKey::InMenu);
+    StokBilgi1 = framework::addMenuItem(*this, *ppMenu, u"Stok Bilgi"_s, u"StokBilgi1"_s, QKeySequence(Qt::Key_F8),
+                                        &Tfstokhar::StokBilgi1Click, framework::ItemKey::InMenu);
+    SeriNoListesi1 = framework::addMenuItem(*this, *ppMenu, u"Seri No Listesi"_s, u"SeriNoListesi1"_s,
+                                            QKeySequence(Qt::CTRL | Qt::Key_N), &Tfstokhar::SeriNoListesi1Click,
+                                            framework::ItemKey::InMenu);
 }
 
 Tfstokhar::~Tfstokhar()

@@ -6,6 +6,7 @@
 #include "framework/dialogs/dialogroutines.h"
 #include "framework/forms/formclasses.h"
 #include "framework/forms/formtoolbar.h"
+#include "framework/forms/menuitems.h"
 #include "framework/lookups/listedensec.h"
 #include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
@@ -91,24 +92,22 @@ Tfstokagac::Tfstokagac(core::Session &session, QWidget *parent)
 
     ppMenu = new QMenu(u"İşlemler"_s, this);
     ppMenu->setObjectName(u"ppMenu"_s);
-    const auto item = [this](const char *name, const QString &caption, void (Tfstokagac::*handler)(),
-                             const QKeySequence &shortcut = {}) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    AnaGrupEkle1 = item("AnaGrupEkle1", u"Ana Grup Ekle"_s, &Tfstokagac::AnaGrupEkle1Click);
-    AltGrupEkle1 = item("AltGrupEkle1", u"Alt Grup Ekle"_s, &Tfstokagac::AltGrupEkle1Click);
-    AltStokEkle1 = item("AltStokEkle1", u"Alt Cihaz Ekle"_s, &Tfstokagac::AltStokEkle1Click);
-    Kopyalanan1 = item("Kopyalanan1", u"Kopyalanan Cihazları Ekle"_s, &Tfstokagac::Kopyalanan1Click);
-    YukariTasi1 = item("YukariTasi1", u"Yukarı Taşı"_s, &Tfstokagac::YukariTasi1Click, QKeySequence(Qt::CTRL | Qt::Key_Up));
-    AsagiTasi1 = item("AsagiTasi1", u"Aşağı Taşı"_s, &Tfstokagac::AsagiTasi1Click, QKeySequence(Qt::CTRL | Qt::Key_Down));
-    BaslikDegistir1 = item("BaslikDegistir1", u"Başlık Değiştir"_s, &Tfstokagac::BaslikDegistir1Click);
-    Sil1 = item("Sil1", u"Sil"_s, &Tfstokagac::Sil1Click, QKeySequence(Qt::Key_Delete));
+    AnaGrupEkle1 = framework::addMenuItem(*this, *ppMenu, u"Ana Grup Ekle"_s, u"AnaGrupEkle1"_s, {},
+                                          &Tfstokagac::AnaGrupEkle1Click);
+    AltGrupEkle1 = framework::addMenuItem(*this, *ppMenu, u"Alt Grup Ekle"_s, u"AltGrupEkle1"_s, {},
+                                          &Tfstokagac::AltGrupEkle1Click);
+    AltStokEkle1 = framework::addMenuItem(*this, *ppMenu, u"Alt Cihaz Ekle"_s, u"AltStokEkle1"_s, {},
+                                          &Tfstokagac::AltStokEkle1Click);
+    Kopyalanan1 = framework::addMenuItem(*this, *ppMenu, u"Kopyalanan Cihazları Ekle"_s, u"Kopyalanan1"_s, {},
+                                         &Tfstokagac::Kopyalanan1Click);
+    YukariTasi1 = framework::addMenuItem(*this, *ppMenu, u"Yukarı Taşı"_s, u"YukariTasi1"_s,
+                                         QKeySequence(Qt::CTRL | Qt::Key_Up), &Tfstokagac::YukariTasi1Click);
+    AsagiTasi1 = framework::addMenuItem(*this, *ppMenu, u"Aşağı Taşı"_s, u"AsagiTasi1"_s,
+                                        QKeySequence(Qt::CTRL | Qt::Key_Down), &Tfstokagac::AsagiTasi1Click);
+    BaslikDegistir1 = framework::addMenuItem(*this, *ppMenu, u"Başlık Değiştir"_s, u"BaslikDegistir1"_s, {},
+                                             &Tfstokagac::BaslikDegistir1Click);
+    Sil1 = framework::addMenuItem(*this, *ppMenu, u"Sil"_s, u"Sil1"_s, QKeySequence(Qt::Key_Delete),
+                                  &Tfstokagac::Sil1Click);
 
     connect(cxStokAgac, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QTreeWidgetItem *over = cxStokAgac->itemAt(at);

@@ -365,6 +365,24 @@ QList<BankMovement> BankVoucher::storedRows()
     return rows;
 }
 
+QList<BankMovement> BankVoucher::storedLinks()
+{
+    platform::Query q(m_session.DBConn,
+                      u"SELECT BREFNO, ISLEMTUR, KHBREFNO, BKODU, KHBKODU FROM BANKAH WHERE BFISNO=:BFISNO ORDER BY BREFNO"_s);
+    q.bind(Bfisno, bfisno()).exec();
+    QList<BankMovement> rows;
+    while (q.next()) {
+        BankMovement m;
+        m.BREFNO = q.value(0).toDouble();
+        m.ISLEMTUR = q.value(1).toString();
+        m.KHBREFNO = q.value(2).toDouble();
+        m.BKODU = q.value(3).toString();
+        m.KHBKODU = q.value(4).toString();
+        rows << m;
+    }
+    return rows;
+}
+
 void BankVoucher::write(platform::Transaction &)
 {
     core::Session &s = m_session;
@@ -373,7 +391,7 @@ void BankVoucher::write(platform::Transaction &)
     QList<BankMovement> lines = movements();
     // Every card the voucher names, stored or written, at once and in the
     // order of their names, so two vouchers never wait for each other.
-    const QList<BankMovement> stored = storedRows();
+    const QList<BankMovement> stored = storedLinks();
     QStringList cards;
     for (const BankMovement &m : stored + lines)
         cards << m.BKODU << m.KHBKODU;

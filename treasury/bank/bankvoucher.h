@@ -94,6 +94,9 @@ private:
     /// The lines as movements, as the save writes them.
     QList<BankMovement> movements() const;
     QList<BankMovement> storedRows();
+    /// The stored lines with what their rewrite removes and locks: the key,
+    /// the kind, the other row of a pair and both cards.
+    QList<BankMovement> storedLinks();
     /// The local amount of the line being edited; nullopt for a currency
     /// without any rate.
     std::optional<double> localAmount() const;

@@ -10,6 +10,7 @@
 #include "core/session/session.h"
 #include "framework/forms/cardopening.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/forms/menuitems.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
 #include "framework/lists/gridlistlayout.h"
@@ -17,7 +18,6 @@
 #include "framework/lookups/listedensec.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
@@ -139,25 +139,18 @@ Tfbanka_haraketfisi::Tfbanka_haraketfisi(core::Session &session, QWidget *parent
     setDetail(d->bankah, u"bankah"_s);
     editor().setWriter(d->voucher.get());
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfbanka_haraketfisi::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    FisBasimi1 = item(u"Fiş Basımı"_s, u"FisBasimi1"_s, QKeySequence(Qt::Key_F4), &Tfbanka_haraketfisi::FisBasimi1Click);
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfbanka_haraketfisi::CariKart1Click);
-    CariEkstre1 = item(u"Cari Ekstre"_s, u"CariEkstre1"_s, QKeySequence(Qt::ALT | Qt::Key_F5),
-                       &Tfbanka_haraketfisi::CariEkstre1Click);
-    BankaKarti1 = item(u"Banka Kartı"_s, u"BankaKarti1"_s, QKeySequence(Qt::Key_F9), &Tfbanka_haraketfisi::BankaKarti1Click);
-    BagliMuhFisi1 = item(u"Bağlı Muh.Fişi (Satır bazlı)"_s, u"BagliMuhFisi1"_s, QKeySequence(),
-                         &Tfbanka_haraketfisi::BagliMuhFisi1Click);
-    FisDizayni1 = item(u"Fiş Dizaynı"_s, u"FisDizayni1"_s, QKeySequence(Qt::CTRL | Qt::Key_F4),
-                       &Tfbanka_haraketfisi::FisDizayni1Click);
+    FisBasimi1 = framework::addMenuItem(*this, *PpMenuMD, u"Fiş Basımı"_s, u"FisBasimi1"_s, QKeySequence(Qt::Key_F4),
+                                        &Tfbanka_haraketfisi::FisBasimi1Click);
+    CariKart1 = framework::addMenuItem(*this, *PpMenuMD, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       &Tfbanka_haraketfisi::CariKart1Click);
+    CariEkstre1 = framework::addMenuItem(*this, *PpMenuMD, u"Cari Ekstre"_s, u"CariEkstre1"_s,
+                                         QKeySequence(Qt::ALT | Qt::Key_F5), &Tfbanka_haraketfisi::CariEkstre1Click);
+    BankaKarti1 = framework::addMenuItem(*this, *PpMenuMD, u"Banka Kartı"_s, u"BankaKarti1"_s, QKeySequence(Qt::Key_F9),
+                                         &Tfbanka_haraketfisi::BankaKarti1Click);
+    BagliMuhFisi1 = framework::addMenuItem(*this, *PpMenuMD, u"Bağlı Muh.Fişi (Satır bazlı)"_s, u"BagliMuhFisi1"_s,
+                                           QKeySequence(), &Tfbanka_haraketfisi::BagliMuhFisi1Click);
+    FisDizayni1 = framework::addMenuItem(*this, *PpMenuMD, u"Fiş Dizaynı"_s, u"FisDizayni1"_s,
+                                         QKeySequence(Qt::CTRL | Qt::Key_F4), &Tfbanka_haraketfisi::FisDizayni1Click);
 }
 
 Tfbanka_haraketfisi::~Tfbanka_haraketfisi()

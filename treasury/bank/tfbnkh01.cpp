@@ -11,9 +11,9 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/forms/menuitems.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
@@ -87,19 +87,15 @@ Tfbnkh01::Tfbnkh01(core::Session &session, QWidget *parent)
     rate.setReadOnly(true);
     editor().setWriter(&d->model);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfbnkh01::*handler)()) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfbnkh01::CariKart1Click);
-    CariEkstre1 = item(u"Cari Ekstre"_s, u"CariEkstre1"_s, QKeySequence(Qt::ALT | Qt::Key_F5),
-                       &Tfbnkh01::CariEkstre1Click);
-    BankaKart1 = item(u"Banka Kart"_s, u"BankaKart1"_s, QKeySequence(Qt::Key_F9), &Tfbnkh01::BankaKart1Click);
-    BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, u"BagliMuhFisi1"_s, QKeySequence(), &Tfbnkh01::BagliMuhFisi1Click);
+    CariKart1 = framework::addMenuItem(*this, *ppMenu, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       &Tfbnkh01::CariKart1Click, framework::ItemKey::InMenu);
+    CariEkstre1
+        = framework::addMenuItem(*this, *ppMenu, u"Cari Ekstre"_s, u"CariEkstre1"_s, QKeySequence(Qt::ALT | Qt::Key_F5),
+                                 &Tfbnkh01::CariEkstre1Click, framework::ItemKey::InMenu);
+    BankaKart1 = framework::addMenuItem(*this, *ppMenu, u"Banka Kart"_s, u"BankaKart1"_s, QKeySequence(Qt::Key_F9),
+                                        &Tfbnkh01::BankaKart1Click, framework::ItemKey::InMenu);
+    BagliMuhFisi1 = framework::addMenuItem(*this, *ppMenu, u"Bağlı Muh.Fişi"_s, u"BagliMuhFisi1"_s, QKeySequence(),
+                                           &Tfbnkh01::BagliMuhFisi1Click, framework::ItemKey::InMenu);
 }
 
 Tfbnkh01::~Tfbnkh01()

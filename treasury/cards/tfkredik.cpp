@@ -12,6 +12,7 @@
 #include "framework/forms/cardopening.h"
 #include "framework/forms/heldbackhandlers.h"
 #include "framework/forms/lookupfields.h"
+#include "framework/forms/menuitems.h"
 #include "framework/grid/datagrid.h"
 #include "framework/grid/displayformats.h"
 #include "framework/grid/gridlevel.h"
@@ -20,7 +21,6 @@
 #include "framework/lists/printlist.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
 #include "framework/widgets/editorfactory.h"
@@ -113,22 +113,14 @@ Tfkredik::Tfkredik(core::Session &session, QWidget *parent)
 
     editor().setWriter(&d->slip);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (Tfkredik::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
-    demePlanOlutur1 = item(u"Ödeme/Tahsilat Planı Oluştur"_s, u"demePlanOlutur1"_s, QKeySequence(Qt::Key_F7),
-                           &Tfkredik::demePlanOlutur1Click);
-    CariKart1 = item(u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5), &Tfkredik::CariKart1Click);
-    FormBas1 = item(u"Form Bas"_s, u"FormBas1"_s, QKeySequence(Qt::Key_F4), &Tfkredik::FormBas1Click);
-    FormDizayn1 = item(u"Form Dizaynı"_s, u"FormDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                       &Tfkredik::FormDizayn1Click);
+    demePlanOlutur1 = framework::addMenuItem(*this, *PpMenuMD, u"Ödeme/Tahsilat Planı Oluştur"_s, u"demePlanOlutur1"_s,
+                                             QKeySequence(Qt::Key_F7), &Tfkredik::demePlanOlutur1Click);
+    CariKart1 = framework::addMenuItem(*this, *PpMenuMD, u"Cari Kart"_s, u"CariKart1"_s, QKeySequence(Qt::Key_F5),
+                                       &Tfkredik::CariKart1Click);
+    FormBas1 = framework::addMenuItem(*this, *PpMenuMD, u"Form Bas"_s, u"FormBas1"_s, QKeySequence(Qt::Key_F4),
+                                      &Tfkredik::FormBas1Click);
+    FormDizayn1 = framework::addMenuItem(*this, *PpMenuMD, u"Form Dizaynı"_s, u"FormDizayn1"_s,
+                                         QKeySequence(Qt::SHIFT | Qt::Key_F4), &Tfkredik::FormDizayn1Click);
 }
 
 Tfkredik::~Tfkredik()

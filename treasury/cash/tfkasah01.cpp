@@ -5,6 +5,7 @@
 #include "core/session/session.h"
 #include "core/settings/formats.h"
 #include "framework/forms/cardopening.h"
+#include "framework/forms/menuitems.h"
 #include "framework/lists/printlist.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
@@ -37,16 +38,12 @@ Tfkasah01::Tfkasah01(core::Session &session, QWidget *parent)
     setObjectName(u"fkasah01"_s);
     setWindowTitle(MovementsTitle);
     dSet.events().onNewRecord = [this](platform::Dataset &) { dSetNewRecord(); };
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             std::function<void()> handler) {
-        QAction *action = ppMenu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, [handler] { framework::runControlEvent(handler); });
-        return action;
-    };
-    Yazdr1 = item(u"Yazdır"_s, u"Yazdr1"_s, QKeySequence(Qt::Key_F4), [this] { Yazdr1Click(); });
-    FiDizayn1 = item(u"Fiş Dizaynı"_s, u"FiDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { FiDizayn1Click(); });
+    Yazdr1 = framework::addMenuItem(
+        *this, *ppMenu, u"Yazdır"_s, u"Yazdr1"_s, QKeySequence(Qt::Key_F4), [this] { Yazdr1Click(); },
+        framework::ItemKey::InMenu);
+    FiDizayn1 = framework::addMenuItem(
+        *this, *ppMenu, u"Fiş Dizaynı"_s, u"FiDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
+        [this] { FiDizayn1Click(); }, framework::ItemKey::InMenu);
 }
 
 void Tfkasah01::MasterShow()

@@ -10,6 +10,7 @@
 #include "core/session/session.h"
 #include "core/unavailable/notyetavailable.h"
 #include "framework/forms/cardopening.h"
+#include "framework/forms/menuitems.h"
 #include "framework/forms/modellines.h"
 #include "framework/forms/lookupfields.h"
 #include "framework/grid/datagrid.h"
@@ -22,7 +23,6 @@
 #include "framework/lookups/lookuprequest.h"
 #include "framework/lookups/lookupsettings.h"
 #include "framework/screens/screenbuilder.h"
-#include "framework/widgets/actiontrigger.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/controlkind.h"
 #include "framework/widgets/editorcolors.h"
@@ -227,27 +227,20 @@ TfPortfolioVoucher::TfPortfolioVoucher(core::Session &session, PortfolioFamily f
 
     editor().setWriter(&d->voucher);
 
-    const auto item = [this](const QString &caption, const QString &name, const QKeySequence &key,
-                             void (TfPortfolioVoucher::*handler)()) {
-        QAction *action = PpMenuMD->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
-        framework::onTriggered(action, this, handler);
-        return action;
-    };
     const QString hint = notes ? u"F7-Senet Kart Listesi"_s : u"F7-Çek Kart Listesi"_s;
-    KartListesi1 = item(hint.mid(3), u"KartListesi1"_s, QKeySequence(Qt::Key_F7), &TfPortfolioVoucher::KartListesiClick);
-    BordroYazdir1
-        = item(u"Bordro Yazdır"_s, u"BordroYazdir1"_s, QKeySequence(Qt::Key_F4), &TfPortfolioVoucher::BordroYazdir1Click);
-    SiraliOlustur1 = item(notes ? u"Sıralı Senet Oluştur"_s : u"Sıralı Çek Oluştur"_s, u"SiraliOlustur1"_s,
-                          QKeySequence(), &TfPortfolioVoucher::SiraliOlustur1Click);
-    BordroDizayn1 = item(u"Bordro Dizayn"_s, u"BordroDizayn1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F4),
-                         &TfPortfolioVoucher::BordroDizayn1Click);
+    KartListesi1 = framework::addMenuItem(*this, *PpMenuMD, hint.mid(3), u"KartListesi1"_s, QKeySequence(Qt::Key_F7),
+                                          &TfPortfolioVoucher::KartListesiClick);
+    BordroYazdir1 = framework::addMenuItem(*this, *PpMenuMD, u"Bordro Yazdır"_s, u"BordroYazdir1"_s,
+                                           QKeySequence(Qt::Key_F4), &TfPortfolioVoucher::BordroYazdir1Click);
+    SiraliOlustur1
+        = framework::addMenuItem(*this, *PpMenuMD, notes ? u"Sıralı Senet Oluştur"_s : u"Sıralı Çek Oluştur"_s,
+                                 u"SiraliOlustur1"_s, QKeySequence(), &TfPortfolioVoucher::SiraliOlustur1Click);
+    BordroDizayn1
+        = framework::addMenuItem(*this, *PpMenuMD, u"Bordro Dizayn"_s, u"BordroDizayn1"_s,
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F4), &TfPortfolioVoucher::BordroDizayn1Click);
     if (notes)
-        SenetBastir1
-            = item(u"Senet Bastır"_s, u"SenetBastir1"_s, QKeySequence(), &TfPortfolioVoucher::SenetBastir1Click);
+        SenetBastir1 = framework::addMenuItem(*this, *PpMenuMD, u"Senet Bastır"_s, u"SenetBastir1"_s, QKeySequence(),
+                                              &TfPortfolioVoucher::SenetBastir1Click);
 
     sbKartListesi = new QToolButton(Panel2);
     sbKartListesi->setObjectName(u"sbKartListesi"_s);

@@ -1,5 +1,6 @@
 #include "invoicing/slipform/tools/gridtools.h"
 
+#include "framework/forms/menuitems.h"
 #include "invoicing/addlines/documentcopy.h"
 #include "invoicing/addlines/satirekle.h"
 #include "invoicing/documents/slipcodecolumns.h"
@@ -10,7 +11,6 @@
 #include "invoicing/slipform/tools/currentcell.h"
 #include "invoicing/slipform/tools/gridtoolsmessages.h"
 #include "invoicing/slipform/tools/linedescription.h"
-#include "invoicing/slipform/tools/menuitem.h"
 #include "invoicing/slipform/turetimhar.h"
 
 #include "core/dictionary/valuelookup.h"
@@ -92,12 +92,11 @@ SlipGridTools::SlipGridTools(framework::Tfmastdet2 &form, StockDocument &documen
     connect(btnSeriNo, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { SeriNoGirisi(); }); });
     connect(sbMuadil, &QToolButton::clicked, this, [this] { framework::runControlEvent([this] { MuadilSec(); }); });
 
-    const auto item = [&](const QString &caption, const QString &name, const QKeySequence &key, void (SlipGridTools::*run)()) {
-        addMenuItem(form, caption, name, key, [this, run] { (this->*run)(); });
-    };
-    item(u"Stok Fiyat Bilgi"_s, u"StokFiyatBilgi1"_s, QKeySequence(Qt::SHIFT | Qt::Key_F8), &SlipGridTools::StokFiyatBilgi);
+    framework::addMenuItem(form, *form.PpMenuMD, u"Stok Fiyat Bilgi"_s, u"StokFiyatBilgi1"_s,
+                           QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { StokFiyatBilgi(); });
     if (!document.isWaybill())
-        item(u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s, QKeySequence(Qt::Key_F3), &SlipGridTools::KopyasiniOlustur);
+        framework::addMenuItem(form, *form.PpMenuMD, u"Kopyasını Oluştur"_s, u"KopyasiniOlustur1"_s,
+                               QKeySequence(Qt::Key_F3), [this] { KopyasiniOlustur(); });
 
     // The long description of a line, edited over its cell.
     m_description = new LineDescriptionEditor(form, document.lines);

@@ -1,5 +1,6 @@
 #include "invoicing/slipform/tools/slipmenutools.h"
 
+#include "framework/forms/menuitems.h"
 #include "invoicing/dialogs/tftekliftutar2.h"
 #include "invoicing/documents/stockdocument.h"
 #include "invoicing/invoicingmessages.h"
@@ -7,7 +8,6 @@
 #include "invoicing/dialogs/tfkdvtevkifat.h"
 #include "invoicing/slipform/tools/boxlabel.h"
 #include "invoicing/slipform/tools/lineupdates.h"
-#include "invoicing/slipform/tools/menuitem.h"
 
 #include "core/connection/connection.h"
 #include "core/dictionary/valuelookup.h"
@@ -61,27 +61,33 @@ SlipMenuTools::SlipMenuTools(framework::Tfmastdet2 &form, StockDocument &documen
 void SlipMenuTools::addSlipItems(QWidget &notePage)
 {
     framework::Tfmastdet2 &form = m_form;
-    const auto item = [&form](const QString &caption, const char *name, const QKeySequence &key,
-                              std::function<void()> handler) {
-        return addMenuItem(form, caption, QLatin1String(name), key, std::move(handler));
-    };
-    Ekstre1 = item(u"Ekstre"_s, "Ekstre1", QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); });
-    Maliyetler1 = item(u"Maliyetler"_s, "Maliyetler1", {}, [this] { Maliyetler1Click(); });
-    RafKoduBakiye1 =
-        item(u"Raf Kodu Bakiye"_s, "RafKoduBakiye1", QKeySequence(Qt::ALT | Qt::Key_R), [this] { RafKoduBakiye1Click(); });
-    AraToplamDegisim1 = item(u"Ara Toplam Değişim"_s, "AraToplamDegisim1", {}, [this] { AraToplamDegisim1Click(); });
-    KurGuncelle1 = item(u"Kur Güncelle"_s, "KurGuncelle1", {}, [this] { KurGuncelle1Click(); });
-    BarkodGirisi1 = item(u"Barkod Girişi"_s, "BarkodGirisi1", QKeySequence(Qt::CTRL | Qt::Key_B),
-                         [this] { BarkodGirisi1Click(); });
-    IthalatMasraflari1 = item(u"İthalat Masrafları"_s, "IthalatMasraflari1", QKeySequence(Qt::CTRL | Qt::Key_T),
-                              [this] { IthalatMasraflari1Click(); });
-    StokPaketSecim1 = item(u"Stok Paket Seçim"_s, "StokPaketSecim1", {}, [this] { StokPaketSecim1Click(); });
-    StokBakiyeListe1 = item(u"Stok Bakiye Liste"_s, "StokBakiyeListe1", {}, [this] { StokBakiyeListe1Click(); });
-    KoliEtiketi1 = item(u"Koli Etiketi"_s, "KoliEtiketi1", {}, [this] { KoliEtiketi1Click(); });
-    UrunTeslimKontrol1 = item(u"Ürün Teslim Kontrol"_s, "UrunTeslimKontrol1", QKeySequence(Qt::Key_F9),
-                              [this] { UrunTeslimKontrol1Click(); });
-    KdvDahil1 = item(u"Kdv Dahil İşlemi"_s, "KdvDahil1", {}, [this] { furetimhar_kdvAc(*this, &m_form); });
-    BagliMuhFisi1 = item(u"Bağlı Muh.Fişi"_s, "BagliMuhFisi1", {}, [this] { BagliMuhFisi1Click(); });
+    Ekstre1 = framework::addMenuItem(form, *form.PpMenuMD, u"Ekstre"_s, u"Ekstre1"_s,
+                                     QKeySequence(Qt::ALT | Qt::Key_F5), [this] { Ekstre1Click(); });
+    Maliyetler1 = framework::addMenuItem(form, *form.PpMenuMD, u"Maliyetler"_s, u"Maliyetler1"_s, {},
+                                         [this] { Maliyetler1Click(); });
+    RafKoduBakiye1 = framework::addMenuItem(form, *form.PpMenuMD, u"Raf Kodu Bakiye"_s, u"RafKoduBakiye1"_s,
+                                            QKeySequence(Qt::ALT | Qt::Key_R), [this] { RafKoduBakiye1Click(); });
+    AraToplamDegisim1 = framework::addMenuItem(form, *form.PpMenuMD, u"Ara Toplam Değişim"_s, u"AraToplamDegisim1"_s,
+                                               {}, [this] { AraToplamDegisim1Click(); });
+    KurGuncelle1 = framework::addMenuItem(form, *form.PpMenuMD, u"Kur Güncelle"_s, u"KurGuncelle1"_s, {},
+                                          [this] { KurGuncelle1Click(); });
+    BarkodGirisi1 = framework::addMenuItem(form, *form.PpMenuMD, u"Barkod Girişi"_s, u"BarkodGirisi1"_s,
+                                           QKeySequence(Qt::CTRL | Qt::Key_B), [this] { BarkodGirisi1Click(); });
+    IthalatMasraflari1
+        = framework::addMenuItem(form, *form.PpMenuMD, u"İthalat Masrafları"_s, u"IthalatMasraflari1"_s,
+                                 QKeySequence(Qt::CTRL | Qt::Key_T), [this] { IthalatMasraflari1Click(); });
+    StokPaketSecim1 = framework::addMenuItem(form, *form.PpMenuMD, u"Stok Paket Seçim"_s, u"StokPaketSecim1"_s, {},
+                                             [this] { StokPaketSecim1Click(); });
+    StokBakiyeListe1 = framework::addMenuItem(form, *form.PpMenuMD, u"Stok Bakiye Liste"_s, u"StokBakiyeListe1"_s, {},
+                                              [this] { StokBakiyeListe1Click(); });
+    KoliEtiketi1 = framework::addMenuItem(form, *form.PpMenuMD, u"Koli Etiketi"_s, u"KoliEtiketi1"_s, {},
+                                          [this] { KoliEtiketi1Click(); });
+    UrunTeslimKontrol1 = framework::addMenuItem(form, *form.PpMenuMD, u"Ürün Teslim Kontrol"_s, u"UrunTeslimKontrol1"_s,
+                                                QKeySequence(Qt::Key_F9), [this] { UrunTeslimKontrol1Click(); });
+    KdvDahil1 = framework::addMenuItem(form, *form.PpMenuMD, u"Kdv Dahil İşlemi"_s, u"KdvDahil1"_s, {},
+                                       [this] { furetimhar_kdvAc(*this, &m_form); });
+    BagliMuhFisi1 = framework::addMenuItem(form, *form.PpMenuMD, u"Bağlı Muh.Fişi"_s, u"BagliMuhFisi1"_s, {},
+                                           [this] { BagliMuhFisi1Click(); });
     addNoteList(notePage);
 }
 
