@@ -2,22 +2,19 @@
 
 #include "core/connection/connection.h"
 #include "core/session/session.h"
-#include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
 #include "framework/report/reportpreview.h"
-#include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "ledger/books/journalbook.h"
 #include "ledger/books/journalreport.h"
+#include "ledger/books/querycontrols.h"
 #include "platform/report/pagemodel.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
 #include <QSpinBox>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -48,19 +45,17 @@ TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidg
     resize(460, 300);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = framework::newFormToolBar(this, 50);
-    btnListe = framework::addFormButton(ToolBar1, session, "btnListe", u"Liste"_s, 10, QSize(90, 47));
-    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(90, 47));
-    connect(btnListe, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnListeClick(); }); });
-    connect(btnCikis, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnCikisClick(); }); });
-    layout->addWidget(ToolBar1);
+    const QueryToolBar bar =
+        addQueryToolBar(this, layout, session, "btnListe", u"Liste"_s, 10, QSize(90, 47), [this] { btnListeClick(); });
+    ToolBar1 = bar.bar;
+    btnListe = bar.run;
+    btnCikis = bar.exit;
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(12, 12, 12, 12);
-    edTarih1 = new framework::TaDateEdit(this);
-    edTarih1->setObjectName(u"edTarih1"_s);
-    edTarih2 = new framework::TaDateEdit(this);
-    edTarih2->setObjectName(u"edTarih2"_s);
+    const DateRangeEdits dates = newDateRange(this, u"edTarih1"_s, u"edTarih2"_s);
+    edTarih1 = dates.from;
+    edTarih2 = dates.to;
     cbUstHesap = yesNo(this, "cbUstHesap");
     cbFisNo = yesNo(this, "cbFisNo");
     cbTarih = yesNo(this, "cbTarih");
@@ -87,9 +82,7 @@ TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidg
 
 void TfmhYevmiyeDefteri_Sorgu::mastershow()
 {
-    const int year = session().Bugun.year();
-    edTarih1->setDate(QDate(year, 1, 1));
-    edTarih2->setDate(QDate(year, 12, 31));
+    showWorkingYear({edTarih1, edTarih2}, session());
     cbUstHesap->setCurrentText(Evet);
     cbFisNo->setCurrentText(Hayir);
     cbTarih->setCurrentText(Evet);
@@ -114,11 +107,6 @@ void TfmhYevmiyeDefteri_Sorgu::btnListeClick()
     o.firm = core::ServisAlanOku(session(), u"FIRMAADI"_s).trimmed();
     o.printedAt = session().DBConn.serverNow();
     framework::showReportPreview(journalPages(readJournal(session().DBConn, o)), framework::PreviewMode::NonModal, this);
-}
-
-void TfmhYevmiyeDefteri_Sorgu::btnCikisClick()
-{
-    close();
 }
 
 TfmhYevmiyeDefteri_Sorgu *mhYevmiyeDefteri_SorguAc(core::Session &session)

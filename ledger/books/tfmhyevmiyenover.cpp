@@ -2,20 +2,19 @@
 
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
-#include "framework/forms/formtoolbar.h"
 #include "framework/forms/windowhost.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "ledger/books/journalnumbering.h"
+#include "ledger/books/querycontrols.h"
 #include "platform/data/displayformatter.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSpacerItem>
 #include <QLineEdit>
-#include <QToolBar>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -31,19 +30,17 @@ TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
     resize(420, 260);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = framework::newFormToolBar(this, 50);
-    btnTamam = framework::addFormButton(ToolBar1, session, "btnTamam", u"Tamam"_s, 44, QSize(90, 47));
-    btnCikis = framework::addFormButton(ToolBar1, session, "btnCikis", u"Çıkış"_s, 0, QSize(90, 47));
-    connect(btnTamam, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnTamamClick(); }); });
-    connect(btnCikis, &QAction::triggered, this, [this] { framework::runControlEvent([this] { btnCikisClick(); }); });
-    layout->addWidget(ToolBar1);
+    const QueryToolBar bar =
+        addQueryToolBar(this, layout, session, "btnTamam", u"Tamam"_s, 44, QSize(90, 47), [this] { btnTamamClick(); });
+    ToolBar1 = bar.bar;
+    btnTamam = bar.run;
+    btnCikis = bar.exit;
 
     auto *grid = new QGridLayout;
     grid->setContentsMargins(12, 12, 12, 12);
-    edTarih1 = new framework::TaDateEdit(this);
-    edTarih1->setObjectName(u"edTarih1"_s);
-    edTarih2 = new framework::TaDateEdit(this);
-    edTarih2->setObjectName(u"edTarih2"_s);
+    const DateRangeEdits dates = newDateRange(this, u"edTarih1"_s, u"edTarih2"_s);
+    edTarih1 = dates.from;
+    edTarih2 = dates.to;
     const auto shown = [this](const char *name) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
@@ -75,9 +72,7 @@ TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
 
 void TfmhYevmiyeNo_Ver::mastershow()
 {
-    const int year = session().Bugun.year();
-    edTarih1->setDate(QDate(year, 1, 1));
-    edTarih2->setDate(QDate(year, 12, 31));
+    showWorkingYear({edTarih1, edTarih2}, session());
     showStart();
 }
 
@@ -109,11 +104,6 @@ void TfmhYevmiyeNo_Ver::btnTamamClick()
     numberJournal(session().DBConn, from, to);
     showStart();
     core::UyariGoster(u"Yevmiye numaralama işlemi tamamlanmıştır"_s);
-}
-
-void TfmhYevmiyeNo_Ver::btnCikisClick()
-{
-    close();
 }
 
 void TfmhYevmiyeNo_Ver::keyPressEvent(QKeyEvent *event)

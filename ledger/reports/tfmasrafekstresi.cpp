@@ -5,6 +5,7 @@
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/widgets/tadateedit.h"
+#include "ledger/books/querycontrols.h"
 #include "ledger/reports/costcentrestatement.h"
 #include "ledger/reports/costcentrestatementreport.h"
 #include "platform/db/civiltime.h"
@@ -25,13 +26,10 @@ TfMasrafEkstresi::TfMasrafEkstresi(core::Session &session, const QString &costCe
 {
     setObjectName(u"fMasrafEkstresi"_s);
     setWindowTitle(u"Masraf Merkezi Ekstresi"_s);
-    const int year = session.Bugun.year();
-    dtTarih1 = new framework::TaDateEdit(this);
-    dtTarih1->setObjectName(u"dtTarih1"_s);
-    dtTarih1->setDate(QDate(year, 1, 1));
-    dtTarih2 = new framework::TaDateEdit(this);
-    dtTarih2->setObjectName(u"dtTarih2"_s);
-    dtTarih2->setDate(QDate(year, 12, 31));
+    const DateRangeEdits dates = newDateRange(this, u"dtTarih1"_s, u"dtTarih2"_s);
+    showWorkingYear(dates, session);
+    dtTarih1 = dates.from;
+    dtTarih2 = dates.to;
     const auto account = [&](const char16_t *name) {
         auto *edit = new framework::TaComboEdit(session, this);
         edit->setObjectName(QString::fromUtf16(name));
