@@ -15,12 +15,7 @@ namespace vexa::ledger {
 BookQueryForm::BookQueryForm(core::Session &session, const char *name, const QString &caption, QWidget *parent)
     : TfBaseForm(session, parent)
 {
-    setObjectName(QString::fromLatin1(name));
-    setWindowTitle(caption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(520, 260);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = queryWindowLayout(this, QString::fromLatin1(name), caption, QSize(520, 260));
     const QueryToolBar bar =
         addQueryToolBar(this, layout, session, "btnListe", u"Liste"_s, 10, QSize(96, 47), [this] { btnListeClick(); });
     ToolBar1 = bar.bar;

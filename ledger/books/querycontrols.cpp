@@ -13,6 +13,17 @@ using namespace Qt::StringLiterals;
 
 namespace vexa::ledger {
 
+QVBoxLayout *queryWindowLayout(QWidget *window, const QString &name, const QString &title, QSize size)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(title);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(size);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 QueryToolBar addQueryToolBar(QWidget *window, QBoxLayout *layout, core::Session &session, const char *runName,
                              const QString &runCaption, int image, QSize button, std::function<void()> run,
                              const char *exitName)

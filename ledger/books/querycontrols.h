@@ -8,6 +8,7 @@
 class QAction;
 class QBoxLayout;
 class QToolBar;
+class QVBoxLayout;
 class QWidget;
 
 namespace vexa::core {
@@ -19,6 +20,11 @@ class TaDateEdit;
 }
 
 namespace vexa::ledger {
+
+/// Names `window` `name`, captions it `title`, gives it `size` and lets it
+/// free itself when closed; returns its layout, the toolbar's and the
+/// options' place, without margins.
+QVBoxLayout *queryWindowLayout(QWidget *window, const QString &name, const QString &title, QSize size);
 
 /// The toolbar of a ledger query window: its one action and "Çıkış".
 struct QueryToolBar

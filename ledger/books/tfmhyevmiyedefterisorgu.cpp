@@ -3,6 +3,7 @@
 #include "core/connection/connection.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/widgets/tadateedit.h"
 #include "ledger/books/journalbook.h"
@@ -12,7 +13,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -39,12 +39,7 @@ QComboBox *yesNo(QWidget *parent, const char *name)
 TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidget *parent)
     : TfBaseForm(session, parent)
 {
-    setObjectName(u"fmhYevmiyeDefteri_Sorgu"_s);
-    setWindowTitle(u"Yevmiye Defteri"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(460, 300);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = queryWindowLayout(this, u"fmhYevmiyeDefteri_Sorgu"_s, u"Yevmiye Defteri"_s, QSize(460, 300));
     const QueryToolBar bar =
         addQueryToolBar(this, layout, session, "btnListe", u"Liste"_s, 10, QSize(90, 47), [this] { btnListeClick(); });
     ToolBar1 = bar.bar;
@@ -62,18 +57,13 @@ TfmhYevmiyeDefteri_Sorgu::TfmhYevmiyeDefteri_Sorgu(core::Session &session, QWidg
     edSayfa = new QSpinBox(this);
     edSayfa->setObjectName(u"edSayfa"_s);
     edSayfa->setRange(-999999, 999999);
-    grid->addWidget(new QLabel(u"Tarih"_s, this), 0, 0);
-    grid->addWidget(edTarih1, 0, 1);
-    grid->addWidget(edTarih2, 0, 2);
-    grid->addWidget(new QLabel(u"Üst hesap basılacak mı?"_s, this), 1, 0);
-    grid->addWidget(cbUstHesap, 1, 1);
-    grid->addWidget(new QLabel(u"Fiş No basılacak mı?"_s, this), 2, 0);
-    grid->addWidget(cbFisNo, 2, 1);
-    grid->addWidget(new QLabel(u"Tarih basılacak mı?"_s, this), 3, 0);
-    grid->addWidget(cbTarih, 3, 1);
-    grid->addWidget(new QLabel(u"Hangi Sayfadan Başlayacak?"_s, this), 4, 0);
-    grid->addWidget(edSayfa, 4, 1);
-    grid->setRowStretch(5, 1);
+    const int rows = framework::addConditionRows(*grid, this,
+                                                 {{"Tarih", edTarih1, edTarih2},
+                                                  {"Üst hesap basılacak mı?", cbUstHesap},
+                                                  {"Fiş No basılacak mı?", cbFisNo},
+                                                  {"Tarih basılacak mı?", cbTarih},
+                                                  {"Hangi Sayfadan Başlayacak?", edSayfa}});
+    grid->setRowStretch(rows, 1);
     // The fields keep their widths; what the tab has more stays free.
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
     grid->setColumnStretch(3, 1);

@@ -3,6 +3,7 @@
 #include "core/messages/messageservice.h"
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/widgets/controlevent.h"
 #include "framework/widgets/tadateedit.h"
 #include "ledger/books/journalnumbering.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -24,12 +24,7 @@ namespace vexa::ledger {
 TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
     : TfBaseForm(session, parent)
 {
-    setObjectName(u"fmhYevmiyeNo_Ver"_s);
-    setWindowTitle(u"Yevmiye Madde Numarası"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(420, 260);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = queryWindowLayout(this, u"fmhYevmiyeNo_Ver"_s, u"Yevmiye Madde Numarası"_s, QSize(420, 260));
     const QueryToolBar bar =
         addQueryToolBar(this, layout, session, "btnTamam", u"Tamam"_s, 44, QSize(90, 47), [this] { btnTamamClick(); });
     ToolBar1 = bar.bar;
@@ -53,16 +48,12 @@ TfmhYevmiyeNo_Ver::TfmhYevmiyeNo_Ver(core::Session &session, QWidget *parent)
     edIlkNo = shown("edIlkNo");
     edSonNo->setAlignment(Qt::AlignRight);
     edIlkNo->setAlignment(Qt::AlignRight);
-    grid->addWidget(new QLabel(u"Tarih"_s, this), 0, 0);
-    grid->addWidget(edTarih1, 0, 1);
-    grid->addWidget(edTarih2, 0, 2);
-    grid->addWidget(new QLabel(u"Son Yevmiye Tarihi"_s, this), 1, 0);
-    grid->addWidget(edSonTarih, 1, 1);
-    grid->addWidget(new QLabel(u"Son Yevmiye No"_s, this), 2, 0);
-    grid->addWidget(edSonNo, 2, 1);
-    grid->addWidget(new QLabel(u"İlk Yevmiye No"_s, this), 3, 0);
-    grid->addWidget(edIlkNo, 3, 1);
-    grid->setRowStretch(4, 1);
+    const int rows = framework::addConditionRows(*grid, this,
+                                                 {{"Tarih", edTarih1, edTarih2},
+                                                  {"Son Yevmiye Tarihi", edSonTarih},
+                                                  {"Son Yevmiye No", edSonNo},
+                                                  {"İlk Yevmiye No", edIlkNo}});
+    grid->setRowStretch(rows, 1);
     // The fields keep their widths; what the tab has more stays free.
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
     grid->setColumnStretch(3, 1);

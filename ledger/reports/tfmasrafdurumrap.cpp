@@ -2,6 +2,7 @@
 
 #include "core/session/session.h"
 #include "framework/forms/windowhost.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/widgets/tadateedit.h"
@@ -34,16 +35,8 @@ TfMasrafDurumRap::TfMasrafDurumRap(core::Session &session, QWidget *parent)
     tbListe = bar.run;
     tbCikis = bar.exit;
 
-    const auto code = [&](const char16_t *name) {
-        auto *edit = new framework::TaComboEdit(session, this);
-        edit->setObjectName(QString::fromUtf16(name));
-        edit->setXlTable(u"MHMASRAF"_s);
-        edit->setXlKey(u"MASMERKOD"_s);
-        edit->setXlOrder(u"MASMERKOD"_s);
-        return edit;
-    };
-    edHes1 = code(u"edHes1");
-    edHes2 = code(u"edHes2");
+    edHes1 = framework::codeLookupEdit(session, this, "edHes1", u"MHMASRAF"_s, u"MASMERKOD"_s);
+    edHes2 = framework::codeLookupEdit(session, this, "edHes2", u"MHMASRAF"_s, u"MASMERKOD"_s);
     const DateRangeEdits dates = newDateRange(this, u"dtTarih1"_s, u"dtTarih2"_s);
     showWorkingYear(dates, session);
     dtTarih1 = dates.from;

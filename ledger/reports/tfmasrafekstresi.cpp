@@ -2,6 +2,7 @@
 
 #include "core/connection/connection.h"
 #include "core/session/session.h"
+#include "framework/lookups/codelookupedit.h"
 #include "framework/lookups/tacomboedit.h"
 #include "framework/report/reportpreview.h"
 #include "framework/widgets/tadateedit.h"
@@ -30,16 +31,8 @@ TfMasrafEkstresi::TfMasrafEkstresi(core::Session &session, const QString &costCe
     showWorkingYear(dates, session);
     dtTarih1 = dates.from;
     dtTarih2 = dates.to;
-    const auto account = [&](const char16_t *name) {
-        auto *edit = new framework::TaComboEdit(session, this);
-        edit->setObjectName(QString::fromUtf16(name));
-        edit->setXlTable(u"MHHESAPPLAN"_s);
-        edit->setXlKey(u"HESAPKODU"_s);
-        edit->setXlOrder(u"HESAPKODU"_s);
-        return edit;
-    };
-    edFromKod = account(u"edFromKod");
-    edToKod = account(u"edToKod");
+    edFromKod = framework::codeLookupEdit(session, this, "edFromKod", u"MHHESAPPLAN"_s, u"HESAPKODU"_s);
+    edToKod = framework::codeLookupEdit(session, this, "edToKod", u"MHHESAPPLAN"_s, u"HESAPKODU"_s);
     cbOzel = new QCheckBox(u"Özel Fişler Görünsün"_s, this);
     cbOzel->setObjectName(u"cbOzel"_s);
 
