@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <functional>
 #include <span>
 
 namespace vexa::ledger {
@@ -108,6 +109,36 @@ inline void columnCaptions(platform::report::Band &band, double top, std::span<c
 inline QString amountText(double value)
 {
     return platform::DisplayFormatter::formatNumber(value, BookAmountFormat);
+}
+
+/// Where a book prints a debit, a credit and their balance: each box's left
+/// edge and width.
+struct SideBoxes
+{
+    double debitX, debitWidth;
+    double creditX, creditWidth;
+    double balanceX, balanceWidth;
+};
+
+/// The debit, the credit and their balance that `sides` gives for the
+/// walked row, right-aligned in `boxes` at `top` of `band`, bold where
+/// `bold`, the balance's side marked as `side`.
+inline void sideAmounts(platform::report::Band &band, const SideBoxes &boxes, double top, bool bold, BalanceSide side,
+                        const std::function<SideTotals(const platform::report::ReportContext &)> &sides)
+{
+    using platform::report::ReportContext;
+    const auto amount = [&](double x, double width, std::function<QString(const ReportContext &)> text) {
+        platform::report::TextItem &t = band.addText(QRectF(x, top, width, 16), platform::report::TextContent::computed(std::move(text)));
+        t.alignment = Qt::AlignRight;
+        if (bold)
+            t.font.setBold(true);
+    };
+    amount(boxes.debitX, boxes.debitWidth, [sides](const ReportContext &c) { return amountText(sides(c).debit); });
+    amount(boxes.creditX, boxes.creditWidth, [sides](const ReportContext &c) { return amountText(sides(c).credit); });
+    amount(boxes.balanceX, boxes.balanceWidth, [sides, side](const ReportContext &c) {
+        const SideTotals s = sides(c);
+        return balanceText(s.debit - s.credit, side);
+    });
 }
 
 } // namespace vexa::ledger

@@ -80,6 +80,7 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
                                  {u"Borç", 290, 66, true},         {u"Alacak", 356, 66, true},
                                  {u"Borç (TL)", 422, 74, true},    {u"Alacak (TL)", 496, 76, true},
                                  {u"Dvz", 576, 30, false},         {u"Bakiye", 606, 112, true}};
+    const SideBoxes amounts{422, 74, 496, 76, 606, 112};
 
     Group &group = r.addGroup(GroupKey::byField(u"GUN"_s));
     group.startOnNewPage = newPagePerDay;
@@ -91,15 +92,8 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
     gh.addText(QRectF(100, 20, 300, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
     periodRows(gh, QPointF(420, 4), u"Başlangıç Tarihi :"_s, u"Bitiş Tarihi          :"_s, book.from, book.to);
     boldText(gh, QRectF(170, 44, 150, 16), TextContent::literal(u"Devreden Tutar"_s));
-    rightAligned(gh.addText(QRectF(422, 44, 74, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKB);
-    })));
-    rightAligned(gh.addText(QRectF(496, 44, 76, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKA);
-    })));
-    rightAligned(gh.addText(QRectF(606, 44, 112, 16), TextContent::computed([current](const ReportContext &c) {
-        return balanceText(current(c).BAKB - current(c).BAKA, BalanceSide::Bracketed);
-    })));
+    sideAmounts(gh, amounts, 44, false, BalanceSide::Bracketed,
+                [current](const ReportContext &c) { return SideTotals{current(c).BAKB, current(c).BAKA}; });
     if (book.hasLines)
         columnCaptions(gh, 68, columns);
 
@@ -125,15 +119,7 @@ platform::report::PageModel cashBookPages(const CashBook &book, bool newPagePerD
     gf.addLine(QLineF(422, 1, 718, 1));
     boldText(gf, QRectF(170, 3, 110, 16), TextContent::literal(u"Listelenen kayıt :"_s));
     gf.addText(QRectF(290, 3, 60, 16), TextContent::aggregate(u"KAYIT"_s));
-    rightAligned(boldText(gf, QRectF(422, 3, 74, 16), TextContent::computed([dayTotals](const ReportContext &c) {
-        return amountText(dayTotals(c).debit);
-    })));
-    rightAligned(boldText(gf, QRectF(496, 3, 76, 16), TextContent::computed([dayTotals](const ReportContext &c) {
-        return amountText(dayTotals(c).credit);
-    })));
-    rightAligned(boldText(gf, QRectF(606, 3, 112, 16), TextContent::computed([dayTotals](const ReportContext &c) {
-        return balanceText(dayTotals(c).debit - dayTotals(c).credit, BalanceSide::Bracketed);
-    })));
+    sideAmounts(gf, amounts, 3, true, BalanceSide::Bracketed, dayTotals);
     return layoutReport(r);
 }
 

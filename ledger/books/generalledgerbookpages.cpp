@@ -78,6 +78,7 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
                                  {u"Fiş No", 140, 62, false},     {u"Yev.No", 202, 45, true},
                                  {u"Açıklama", 251, 176, false},  {u"Borç", 427, 95, true},
                                  {u"Alacak", 522, 95, true},      {u"Bakiye", 617, 101, true}};
+    const SideBoxes amounts{427, 95, 522, 95, 617, 101};
 
     Group &group = r.addGroup(GroupKey::byField(u"HESAP"_s));
     group.startOnNewPage = newPagePerAccount;
@@ -88,15 +89,8 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     boldText(gh, QRectF(0, 20, 100, 16), TextContent::literal(u"Hesap Adı :"_s));
     boldText(gh, QRectF(100, 20, 320, 16), TextContent::computed([current](const ReportContext &c) { return current(c).HESAPADI; }));
     gh.addText(QRectF(251, 20, 176, 16), TextContent::literal(u"Devir"_s)).alignment = Qt::AlignRight;
-    rightAligned(gh.addText(QRectF(427, 20, 95, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKBORC);
-    })));
-    rightAligned(gh.addText(QRectF(522, 20, 95, 16), TextContent::computed([current](const ReportContext &c) {
-        return amountText(current(c).BAKAL);
-    })));
-    rightAligned(gh.addText(QRectF(617, 20, 101, 16), TextContent::computed([current](const ReportContext &c) {
-        return balanceText(current(c).BAKBORC - current(c).BAKAL);
-    })));
+    sideAmounts(gh, amounts, 20, false, BalanceSide::Letter,
+                [current](const ReportContext &c) { return SideTotals{current(c).BAKBORC, current(c).BAKAL}; });
     columnCaptions(gh, 42, columns);
 
     Band &d = r.detail;
@@ -119,15 +113,7 @@ platform::report::PageModel generalLedgerBookPages(const GeneralLedgerBook &book
     Band &gf = group.footer;
     gf.height = 22;
     boldText(gf, QRectF(251, 3, 176, 16), TextContent::literal(u"Toplam"_s)).alignment = Qt::AlignRight;
-    rightAligned(boldText(gf, QRectF(427, 3, 95, 16), TextContent::computed([accountTotals](const ReportContext &c) {
-        return amountText(accountTotals(c).debit);
-    })));
-    rightAligned(boldText(gf, QRectF(522, 3, 95, 16), TextContent::computed([accountTotals](const ReportContext &c) {
-        return amountText(accountTotals(c).credit);
-    })));
-    rightAligned(boldText(gf, QRectF(617, 3, 101, 16), TextContent::computed([accountTotals](const ReportContext &c) {
-        return balanceText(accountTotals(c).debit - accountTotals(c).credit);
-    })));
+    sideAmounts(gf, amounts, 3, true, BalanceSide::Letter, accountTotals);
     gf.addLine(QLineF(427, 1, 718, 1));
 
     const double debit = book.totalDebit();
